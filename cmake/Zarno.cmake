@@ -1,0 +1,84 @@
+# Each subsystem folder gives up to three libraries, chosen by file name:
+#   zarno_<sub>        forms and computing code (every *.cpp but the two below); no Qt
+#   zarno_<sub>_paint  *_paint.cpp: off-screen drawing with Qt Gui only
+#   zarno_<sub>_ui     *_window.cpp: the Qt widgets that show the forms
+# The layering is kept by these link lines.
+function(zarno_subsystem sub)
+  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB windows CONFIGURE_DEPENDS ${dir}/*_window.cpp)
+  file(GLOB paints CONFIGURE_DEPENDS ${dir}/*_paint.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  set(forms ${all})
+  if(windows)
+    list(REMOVE_ITEM forms ${windows})
+  endif()
+  if(paints)
+    list(REMOVE_ITEM forms ${paints})
+  endif()
+
+  add_library(zarno_${sub} STATIC ${forms} ${headers})
+  set_target_properties(zarno_${sub} PROPERTIES LINKER_LANGUAGE CXX)
+  target_include_directories(zarno_${sub} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(zarno_${sub} PUBLIC ${ARG_DEPS})
+
+  if(paints)
+    add_library(zarno_${sub}_paint STATIC ${paints})
+    target_link_libraries(zarno_${sub}_paint PUBLIC zarno_${sub} Qt6::Gui)
+  endif()
+
+  if(windows)
+    add_library(zarno_${sub}_ui STATIC ${windows})
+    set_target_properties(zarno_${sub}_ui PROPERTIES AUTOMOC ON)
+    target_link_libraries(zarno_${sub}_ui PUBLIC zarno_${sub} zarno_ui_qt Qt6::Widgets ${ARG_UI_DEPS})
+    if(paints)
+      target_link_libraries(zarno_${sub}_ui PUBLIC zarno_${sub}_paint)
+    endif()
+    target_precompile_headers(zarno_${sub}_ui PRIVATE <QtWidgets>)
+  endif()
+endfunction()
+
+# One test executable per library, from tests/<sub>/: *_window_test.cpp go to
+# test_<sub>_ui, *_paint_test.cpp to test_<sub>_paint, the rest to test_<sub>.
+# Window and paint tests get a QApplication on the offscreen platform.
+function(zarno_tests sub)
+  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+  file(GLOB all CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  file(GLOB windows CONFIGURE_DEPENDS ${dir}/*_window_test.cpp)
+  file(GLOB paints CONFIGURE_DEPENDS ${dir}/*_paint_test.cpp)
+  set(logic ${all})
+  if(windows)
+    list(REMOVE_ITEM logic ${windows})
+  endif()
+  if(paints)
+    list(REMOVE_ITEM logic ${paints})
+  endif()
+  foreach(suffix "" _paint _ui)
+    if(TARGET zarno_${sub}${suffix})
+      set(lib${suffix} zarno_${sub}${suffix})
+    else()
+      set(lib${suffix} "")
+    endif()
+  endforeach()
+  if(logic)
+    _zarno_test_exe(test_${sub} "${logic}" zarno_test_main ${lib} ${ARG_DEPS})
+  endif()
+  if(paints)
+    _zarno_test_exe(test_${sub}_paint "${paints}" zarno_test_main_gui ${lib_paint} ${ARG_DEPS})
+  endif()
+  if(windows)
+    _zarno_test_exe(test_${sub}_ui "${windows}" zarno_test_main_gui ${lib_ui} ${ARG_DEPS} ${ARG_UI_DEPS})
+  endif()
+endfunction()
+
+function(_zarno_test_exe name sources main)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${main} zarno_testsupport ${ARGN} GTest::gtest GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT 120
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()

@@ -1,0 +1,99 @@
+#include "app/window_set.h"
+
+#include <QWidget>
+
+#include "core/forms.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_window.h"
+#include "core/daten_form.h"
+#include "core/daten_window.h"
+#include "core/start_form.h"
+#include "core/start_window.h"
+#include "dxf/viewer_form.h"
+#include "dxf/viewer_window.h"
+#include "contours/geom_form.h"
+#include "contours/geom_window.h"
+#include "contours/syntax_form.h"
+#include "contours/syntax_window.h"
+#include "contours/editor_form.h"
+#include "contours/editor_window.h"
+#include "core/info_form.h"
+#include "core/info_window.h"
+#include "core/input_form.h"
+#include "core/input_window.h"
+#include "mainwindow/memo_form.h"
+#include "mainwindow/memo_window.h"
+#include "contours/insel_form.h"
+#include "contours/insel_window.h"
+#include "machining/turn_form.h"
+#include "machining/turn_window.h"
+#include "mainwindow/manager_form.h"
+#include "mainwindow/manager_window.h"
+#include "dxf/dxf_form.h"
+#include "dxf/dxf_window.h"
+#include "sketch/sketch_form.h"
+#include "sketch/sketch_window.h"
+#include "ncoutput/stringgrid_form.h"
+#include "ncoutput/stringgrid_window.h"
+#include "mainwindow/project_settings_form.h"
+#include "mainwindow/project_settings_window.h"
+#include "step/step_form.h"
+#include "step/step_window.h"
+#include "model3d/model_form.h"
+#include "model3d/model_window.h"
+#include "core/settings_form.h"
+#include "core/settings_window.h"
+
+template <class F, class W>
+void WindowSet::Add() {
+  // The window exists before the creation handler runs, so that what the
+  // handler sets reaches the screen.
+  F* form = new F;
+  FormGlobal<F>() = form;
+  Application.Forms.add(*form);
+  auto window = std::make_unique<W>(*form);
+  form->FormCreate();
+  entries_.push_back({[form] { form->FormDestroy(); }, std::move(window), [form] {
+                        Application.Forms.remove(*form);
+                        FormGlobal<F>() = nullptr;
+                        delete form;
+                      }});
+}
+
+void WindowSet::create() {
+  Add<TForma, TFormaWindow>();
+  Add<TFormaDaten, TFormaDatenWindow>();
+  Add<TFormaStart, TFormaStartWindow>();
+  Add<TFormaViewer, TFormaViewerWindow>();
+  Add<TFormaGeom, TFormaGeomWindow>();
+  Add<TFormaSyntax, TFormaSyntaxWindow>();
+  Add<TFormaEditor, TFormaEditorWindow>();
+  Add<TFormaInfo, TFormaInfoWindow>();
+  Add<TFormaInput, TFormaInputWindow>();
+  Add<TFormaMemo, TFormaMemoWindow>();
+  Add<TFormaInsel, TFormaInselWindow>();
+  Add<TFormaTurn, TFormaTurnWindow>();
+  Add<TFormaManager, TFormaManagerWindow>();
+  Add<TFormaDxf, TFormaDxfWindow>();
+  Add<TFormaSketch, TFormaSketchWindow>();
+  Add<TFormaStringGrid, TFormaStringGridWindow>();
+  Add<TFormaProjectSettings, TFormaProjectSettingsWindow>();
+  Add<TFormaStep, TFormaStepWindow>();
+  Add<TFormaModel, TFormaModelWindow>();
+  Add<TFormaSettings, TFormaSettingsWindow>();
+}
+
+bool WindowSet::startUp() {
+  Forma->Show();
+  return !Application.Terminated;
+}
+
+void WindowSet::destroy() {
+  while (!entries_.empty()) {
+    Entry& e = entries_.back();
+    e.formDestroy();
+    e.window.reset();
+    e.freeForm();
+    entries_.pop_back();
+  }
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "ui/form.h"
+
+// The contour editor: edits one contour's text with a preview.
+class TFormaEditor : public ui::Form {
+public:
+  TFormaEditor() : ui::Form("TFormaEditor") {}
+};

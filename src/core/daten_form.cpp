@@ -1,0 +1,3 @@
+#include "core/daten_form.h"
+
+void TFormaDaten::FormCreate() { LocateToolFile(); }

@@ -1,0 +1,36 @@
+#pragma once
+// Text inside the program is UTF-8. Positions that users see (carets, error
+// markers, column widths) count characters; these helpers convert between
+// character, byte and Qt (UTF-16) positions. Upper-casing in readers is
+// ASCII-only, so a Cyrillic or German word is never changed by it.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+// The number of characters (code points) in a UTF-8 text.
+std::size_t CharCount(std::string_view s);
+// The byte index of character number `chars` (0-based); the text's size when
+// it has fewer characters.
+std::size_t ByteIndex(std::string_view s, std::size_t chars);
+// The number of characters before byte index `bytes`.
+std::size_t CharIndex(std::string_view s, std::size_t bytes);
+// The UTF-16 index (as Qt counts) of byte index `bytes`.
+std::size_t QtIndex(std::string_view s, std::size_t bytes);
+
+bool IsValidUtf8(std::string_view s);
+bool IsAscii(std::string_view s);
+
+constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+std::string UpperAscii(std::string_view s);
+constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string LowerAscii(std::string_view s);
+bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
+
+// Trimming removes blanks and control characters (every byte up to 0x20).
+std::string_view Trim(std::string_view s);
+std::string_view TrimLeft(std::string_view s);
+std::string_view TrimRight(std::string_view s);
+
+}  // namespace text

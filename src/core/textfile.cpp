@@ -1,0 +1,268 @@
+#include "core/textfile.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "core/text.h"
+
+namespace textfile {
+namespace {
+
+CodePage currentCodePage = CodePage::Windows1252;
+
+// One converter per direction and code page, opened on first use.
+class Converter {
+public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts `in`; on an invalid or unrepresentable sequence calls
+  // onBad(in, pos) which appends a replacement and returns the bytes to skip,
+  // or 0 to give up.
+  template <class OnBad>
+  bool convert(std::string_view in, std::string& out, OnBad onBad) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::array<char, 4096> buf;
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    while (srcLeft > 0) {
+      char* dst = buf.data();
+      size_t dstLeft = buf.size();
+      size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      out.append(buf.data(), dst - buf.data());
+      if (r != static_cast<size_t>(-1)) continue;
+      if (errno == E2BIG) continue;
+      size_t skip = onBad(out, static_cast<size_t>(src - in.data()));
+      if (skip == 0 || skip > srcLeft) return false;
+      src += skip;
+      srcLeft -= skip;
+      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
+    return true;
+  }
+
+private:
+  iconv_t cd_;
+};
+
+Converter& Decoder(CodePage cp) {
+  static Converter d1251("UTF-8", "CP1251"), d1252("UTF-8", "CP1252");
+  return cp == CodePage::Windows1251 ? d1251 : d1252;
+}
+
+Converter& Encoder(CodePage cp) {
+  static Converter e1251("CP1251", "UTF-8"), e1252("CP1252", "UTF-8");
+  return cp == CodePage::Windows1251 ? e1251 : e1252;
+}
+
+void AppendUtf8(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string_view StripBom(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  return bytes;
+}
+
+// Writes to a fresh temporary file beside `path`, flushes it to disk and
+// renames it over the target.
+bool WriteAtomically(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return false;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
+  static std::mt19937 rng{std::random_device{}()};
+  std::string tmp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(rng() % 1000000);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (ok && left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else p += n, left -= static_cast<size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  // Keep the permissions of the file being replaced.
+  struct stat st;
+  if (ok && ::stat(path.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string s;
+  size_t total = 0;
+  for (const auto& l : lines) total += l.size() + 2;
+  s.reserve(total);
+  for (const auto& l : lines) {
+    s += l;
+    s += "\r\n";
+  }
+  return s;
+}
+
+}  // namespace
+
+CodePage CurrentCodePage() { return currentCodePage; }
+void SetCurrentCodePage(CodePage codePage) { currentCodePage = codePage; }
+CodePage CodePageForLanguage(int languageIndex) {
+  return languageIndex == 2 ? CodePage::Windows1251 : CodePage::Windows1252;
+}
+
+std::string Decode(std::string_view bytes, CodePage codePage) {
+  bytes = StripBom(bytes);
+  if (text::IsAscii(bytes)) return std::string(bytes);
+  if (codePage == CodePage::Utf8 || text::IsValidUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  Converter& d = Decoder(codePage);
+  // A byte the code page leaves undefined becomes the control character of
+  // the same number, so no byte is lost.
+  d.convert(bytes, out, [&](std::string& o, size_t pos) {
+    AppendUtf8(o, static_cast<unsigned char>(bytes[pos]));
+    return size_t{1};
+  });
+  return out;
+}
+
+std::optional<std::string> Encode(std::string_view utf8, CodePage codePage) {
+  if (codePage == CodePage::Utf8 || text::IsAscii(utf8)) return std::string(utf8);
+  std::string out;
+  out.reserve(utf8.size());
+  // Control characters 0x80..0x9F came from undefined bytes: write them back.
+  bool ok = Encoder(codePage).convert(utf8, out, [&](std::string& o, size_t pos) -> size_t {
+    auto c0 = static_cast<unsigned char>(utf8[pos]);
+    if (c0 == 0xC2 && pos + 1 < utf8.size()) {
+      auto c1 = static_cast<unsigned char>(utf8[pos + 1]);
+      if (c1 >= 0x80 && c1 <= 0x9F) {
+        o += static_cast<char>(c1);
+        return 2;
+      }
+    }
+    return 0;
+  });
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+std::vector<std::string> SplitLines(std::string_view s) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\n' && s[i] != '\r') continue;
+    lines.emplace_back(s.substr(start, i - start));
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < s.size()) lines.emplace_back(s.substr(start));
+  return lines;
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  if (path.empty()) return false;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  auto size = in.tellg();
+  if (size < 0) return false;
+  in.seekg(0);
+  bytes.resize(static_cast<size_t>(size));
+  if (size > 0 && !in.read(bytes.data(), size)) {
+    bytes.clear();
+    return false;
+  }
+  return true;
+}
+
+bool ReadText(const std::string& path, std::string& out, CodePage codePage) {
+  out.clear();
+  std::string bytes;
+  if (!ReadBytes(path, bytes)) return false;
+  std::string decoded = Decode(bytes, codePage);
+  out.reserve(decoded.size());
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    if (decoded[i] == '\r') {
+      out += '\n';
+      if (i + 1 < decoded.size() && decoded[i + 1] == '\n') ++i;
+    } else {
+      out += decoded[i];
+    }
+  }
+  return true;
+}
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, CodePage codePage) {
+  lines.clear();
+  std::string bytes;
+  if (!ReadBytes(path, bytes)) return false;
+  lines = SplitLines(Decode(bytes, codePage));
+  return true;
+}
+
+bool WriteBytes(const std::string& path, std::string_view bytes) { return WriteAtomically(path, bytes); }
+
+static bool WriteEncoded(const std::string& path, const std::string& utf8, CodePage codePage, Kind kind) {
+  if (auto encoded = Encode(utf8, codePage)) return WriteAtomically(path, *encoded);
+  if (kind == Kind::Document) return WriteAtomically(path, utf8);
+  // An NC control reads 8-bit text only: what it cannot show becomes "?".
+  std::string out;
+  Encoder(codePage).convert(utf8, out, [&](std::string& o, size_t pos) -> size_t {
+    o += '?';
+    size_t n = 1;
+    while (pos + n < utf8.size() && (static_cast<unsigned char>(utf8[pos + n]) & 0xC0) == 0x80) ++n;
+    return n;
+  });
+  return WriteAtomically(path, out);
+}
+
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines, CodePage codePage, Kind kind) {
+  return WriteEncoded(path, JoinCrLf(lines), codePage, kind);
+}
+
+bool WriteText(const std::string& path, std::string_view text, CodePage codePage, Kind kind) {
+  std::string s;
+  s.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      s += "\r\n";
+    } else if (c == '\n') {
+      s += "\r\n";
+    } else {
+      s += c;
+    }
+  }
+  return WriteEncoded(path, s, codePage, kind);
+}
+
+}  // namespace textfile

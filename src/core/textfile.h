@@ -1,0 +1,57 @@
+#pragma once
+// The one reader and writer of the system's text files.
+//
+// Files are written in the 8-bit code page of the interface language
+// (Windows-1251 for Russian, Windows-1252 otherwise) with CR LF line ends. A
+// file that holds a character its code page cannot represent is written whole
+// in UTF-8 instead (nothing is replaced), except NC programs, whose controls
+// read 8-bit text only. Readers accept CR LF and LF; a file whose bytes are
+// valid UTF-8 and hold non-ASCII characters is read as UTF-8, any other as the
+// code page. A write goes to a temporary file beside the target that is then
+// renamed over it, so a failed write leaves the old file as it was.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textfile {
+
+enum class CodePage { Windows1251, Windows1252, Utf8 };
+
+// The code page of the current interface language; the language switch sets it.
+CodePage CurrentCodePage();
+void SetCurrentCodePage(CodePage codePage);
+// LanguageIndex 0 German, 1 English, 2 Russian.
+CodePage CodePageForLanguage(int languageIndex);
+
+// Bytes of a file to UTF-8 (see above for the choice of decoding).
+std::string Decode(std::string_view bytes, CodePage codePage);
+// UTF-8 to the code page; nothing when a character cannot be represented.
+std::optional<std::string> Encode(std::string_view utf8, CodePage codePage);
+
+// Splits a text into lines at CR LF, LF or a lone CR; a line end at the very
+// end does not start another line.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Reads a whole file as lines. False, with `lines` emptied, when the file is
+// missing, is no regular file or cannot be read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines,
+               CodePage codePage = CurrentCodePage());
+// Reads a whole file as one text with "\n" line ends.
+bool ReadText(const std::string& path, std::string& text, CodePage codePage = CurrentCodePage());
+// Reads a file's bytes unchanged.
+bool ReadBytes(const std::string& path, std::string& bytes);
+
+enum class Kind { Document, NcProgram };
+
+// Writes each line followed by CR LF. False when the file could not be
+// written; the old file is then unchanged.
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines,
+                CodePage codePage = CurrentCodePage(), Kind kind = Kind::Document);
+// Writes a text whose lines end with "\n" (or CR LF) with CR LF line ends.
+bool WriteText(const std::string& path, std::string_view text, CodePage codePage = CurrentCodePage(),
+               Kind kind = Kind::Document);
+// Writes bytes unchanged, through a temporary file and a rename.
+bool WriteBytes(const std::string& path, std::string_view bytes);
+
+}  // namespace textfile

@@ -1,0 +1,5 @@
+#include "mainwindow/main_window.h"
+
+#include "mainwindow/main_form.h"
+
+TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, parent), Form(form) {}

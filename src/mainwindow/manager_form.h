@@ -1,0 +1,8 @@
+#pragma once
+#include "ui/form.h"
+
+// The file manager window.
+class TFormaManager : public ui::Form {
+public:
+  TFormaManager() : ui::Form("TFormaManager") {}
+};

@@ -1,0 +1,67 @@
+#pragma once
+// The Qt side of a form: a widget that shows the form's state, forwards user
+// events to the form's handlers and tells the form list when it is activated.
+// Base is QWidget, QDialog or QMainWindow.
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/form.h"
+
+namespace ui::qt {
+
+template <class Base>
+class FormWindow : public Base, public FormView {
+public:
+  explicit FormWindow(Form& form, QWidget* parent = nullptr) : Base(parent), form_(form) {
+    form.View = this;
+    Base::setObjectName(QString::fromStdString(form.ClassName()));
+  }
+  ~FormWindow() override {
+    if (form_.View == this) form_.View = nullptr;
+  }
+
+  void show() override { Base::show(); }
+  void hide() override { Base::hide(); }
+  bool visible() const override { return Base::isVisible(); }
+  void repaint() override {
+    refresh();
+    Base::update();
+  }
+  void setCaption(const std::string& caption) override { Base::setWindowTitle(QString::fromStdString(caption)); }
+  void runModal() override {
+    QEventLoop loop;
+    loop_ = &loop;
+    Base::setWindowModality(Qt::ApplicationModal);
+    Base::show();
+    loop.exec();
+    loop_ = nullptr;
+    Base::setWindowModality(Qt::NonModal);
+  }
+  void setFocus() override {
+    Base::activateWindow();
+    Base::setFocus();
+  }
+  void moveCursorTo(int x, int y) override { QCursor::setPos(Base::mapToGlobal(QPoint(x, y))); }
+
+  // Reads the form's state into the controls; windows override it.
+  virtual void refresh() {}
+
+  Form& form() { return form_; }
+
+protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate && form_.List) form_.List->activated(form_);
+    if (e->type() == QEvent::Hide && loop_) loop_->quit();
+    return Base::event(e);
+  }
+
+private:
+  Form& form_;
+  QPointer<QEventLoop> loop_;
+};
+
+}  // namespace ui::qt

@@ -1,0 +1,158 @@
+#include "ui/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <QUrl>
+#include <cstdlib>
+
+#include "ui/form.h"
+#include "ui/qt/qt_colors.h"
+#include "ui/version_info.h"
+#include "ui/timer.h"
+
+namespace ui::qt {
+
+QtPlatform::QtPlatform() {
+  sincePump_.start();
+  setPlatform(this);
+}
+
+QtPlatform::~QtPlatform() {
+  for (auto& [timer, qtimer] : timers_) delete qtimer;
+  if (&platform() == this) setPlatform(nullptr);
+}
+
+void QtPlatform::startTimer(Timer& timer, int intervalMs) {
+  QTimer*& q = timers_[&timer];
+  if (!q) {
+    q = new QTimer;
+    q->setSingleShot(true);
+    Timer* t = &timer;
+    QObject::connect(q, &QTimer::timeout, [t] { t->fire(); });
+  }
+  q->start(intervalMs);
+}
+
+void QtPlatform::stopTimer(Timer& timer) {
+  auto it = timers_.find(&timer);
+  if (it == timers_.end()) return;
+  it->second->stop();
+  // Deleted later: stopTimer may run inside that QTimer's own timeout.
+  it->second->deleteLater();
+  timers_.erase(it);
+}
+
+void QtPlatform::pumpEvents() {
+  if (sincePump_.elapsed() < 20) return;
+  QCoreApplication::processEvents();
+  sincePump_.restart();
+}
+
+void QtPlatform::runModal(Form& form) {
+  if (form.View) form.View->runModal();
+}
+
+Answer QtPlatform::messageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                              MessageKind kind) {
+  QMessageBox box(parent_);
+  box.setText(QString::fromStdString(text));
+  box.setWindowTitle(QString::fromStdString(caption.empty() ? std::string("Zarno") : caption));
+  switch (kind) {
+    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
+  }
+  switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok: return idOk;
+    case QMessageBox::Yes: return idYes;
+    case QMessageBox::No: return idNo;
+    default: return idCancel;
+  }
+}
+
+QString QtFilter(const std::string& filter) {
+  QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    out << parts[i] + " (" + parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ') + ")";
+  return out.join(";;");
+}
+
+static QString StartPath(const FileDialog& d) {
+  QString dir = QString::fromStdString(d.InitialDir);
+  if (d.FileName.empty()) return dir;
+  QString name = QString::fromStdString(d.FileName);
+  return QFileInfo(name).isAbsolute() || dir.isEmpty() ? name : dir + "/" + name;
+}
+
+static bool RunFileDialog(QWidget* parent, FileDialog& d, bool save) {
+  QString filter = QtFilter(d.Filter);
+  QStringList filters = filter.split(";;");
+  QString selected = d.FilterIndex >= 1 && d.FilterIndex <= filters.size() ? filters[d.FilterIndex - 1] : QString();
+  QString title = QString::fromStdString(d.Title);
+  QString name = save ? QFileDialog::getSaveFileName(parent, title, StartPath(d), filter, &selected)
+                      : QFileDialog::getOpenFileName(parent, title, StartPath(d), filter, &selected);
+  if (name.isEmpty()) return false;
+  if (save && !d.DefaultExt.empty() && QFileInfo(name).suffix().isEmpty())
+    name += "." + QString::fromStdString(d.DefaultExt);
+  d.FileName = name.toStdString();
+  int index = filters.indexOf(selected);
+  if (index >= 0) d.FilterIndex = index + 1;
+  return true;
+}
+
+bool QtPlatform::openFileDialog(FileDialog& dialog) { return RunFileDialog(parent_, dialog, false); }
+bool QtPlatform::saveFileDialog(FileDialog& dialog) { return RunFileDialog(parent_, dialog, true); }
+
+std::string QtPlatform::chooseFolder(const std::string& startFolder) {
+  return QFileDialog::getExistingDirectory(parent_, QString(), QString::fromStdString(startFolder)).toStdString();
+}
+
+bool QtPlatform::chooseColor(Color& color) {
+  QColor c = QColorDialog::getColor(ToQColor(color), parent_);
+  if (!c.isValid()) return false;
+  color = FromQColor(c);
+  return true;
+}
+
+bool QtPlatform::openInShell(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+bool QtPlatform::startProgram(const std::string& program, const std::vector<std::string>& args) {
+  QStringList list;
+  for (const auto& a : args) list << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(program), list);
+}
+
+std::uint32_t QtPlatform::keyboardLayoutId() {
+  QLocale input = QGuiApplication::inputMethod() ? QGuiApplication::inputMethod()->locale() : QLocale::c();
+  if (input.language() != QLocale::C && input.language() != QLocale::AnyLanguage)
+    return LayoutIdForLanguage(input.name().toStdString());
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return LayoutIdForLanguage(v);
+  }
+  return 0;
+}
+
+std::optional<std::string> QtPlatform::versionValue(const std::string& key) { return BuiltInVersionValue(key); }
+
+}  // namespace ui::qt

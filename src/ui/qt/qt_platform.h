@@ -1,0 +1,47 @@
+#pragma once
+// The toolkit layer on Qt: real timers, the event loop, QMessageBox and the
+// common dialogs, QDesktopServices and QProcess for the shell.
+#include <QElapsedTimer>
+#include <QPointer>
+#include <map>
+
+#include "ui/platform.h"
+
+
+#include <QWidget>
+
+namespace ui::qt {
+
+class QtPlatform : public Platform {
+public:
+  QtPlatform();
+  ~QtPlatform() override;
+
+  // The window that dialogs belong to (the main window once it exists).
+  void setDialogParent(QWidget* parent) { parent_ = parent; }
+
+  void startTimer(Timer& timer, int intervalMs) override;
+  void stopTimer(Timer& timer) override;
+  void pumpEvents() override;
+  void runModal(Form& form) override;
+  Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons,
+                    MessageKind kind) override;
+  bool openFileDialog(FileDialog& dialog) override;
+  bool saveFileDialog(FileDialog& dialog) override;
+  std::string chooseFolder(const std::string& startFolder) override;
+  bool chooseColor(Color& color) override;
+  bool openInShell(const std::string& path) override;
+  bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
+  std::uint32_t keyboardLayoutId() override;
+  std::optional<std::string> versionValue(const std::string& key) override;
+
+private:
+  std::map<Timer*, QTimer*> timers_;
+  QElapsedTimer sincePump_;
+  QPointer<QWidget> parent_;
+};
+
+// "Text files|*.txt;*.geo|All|*.*" → "Text files (*.txt *.geo);;All (*.*)".
+QString QtFilter(const std::string& filter);
+
+}  // namespace ui::qt

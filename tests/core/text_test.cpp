@@ -1,0 +1,48 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+TEST(Text, PositionsCountCharactersNotBytes) {
+  struct Case {
+    std::string s;
+    std::size_t chars;
+  } cases[] = {{"", 0}, {"L X10", 5}, {"Kontur Äußere", 13}, {"Контур", 6}, {"a€b", 3}, {"😀x", 2}};
+  for (const auto& c : cases) EXPECT_EQ(text::CharCount(c.s), c.chars) << c.s;
+
+  std::string s = "Ф1 ä€😀z";
+  // characters: Ф 1 ' ' ä € 😀 z
+  EXPECT_EQ(text::ByteIndex(s, 0), 0u);
+  EXPECT_EQ(text::ByteIndex(s, 1), 2u);
+  EXPECT_EQ(text::ByteIndex(s, 4), 6u);
+  EXPECT_EQ(text::ByteIndex(s, 6), 13u);
+  EXPECT_EQ(text::ByteIndex(s, 99), s.size());
+  EXPECT_EQ(text::CharIndex(s, 6), 4u);
+  EXPECT_EQ(text::CharIndex(s, 1000), 7u);
+  // Qt counts the emoji as two UTF-16 units.
+  EXPECT_EQ(text::QtIndex(s, 13), 7u);
+  EXPECT_EQ(text::QtIndex(s, s.size()), 8u);
+}
+
+TEST(Text, Utf8Validity) {
+  struct Case {
+    std::string s;
+    bool valid;
+  } cases[] = {{"plain", true},           {"Größe", true},          {"\xC4nderung", false},
+               {"\xC3", false},            {"\xE2\x82", false},      {"\xC0\x80", false},
+               {"\xED\xA0\x80", false},    {"\xF4\x90\x80\x80", false}, {"\xF0\x9F\x98\x80", true}};
+  for (const auto& c : cases) EXPECT_EQ(text::IsValidUtf8(c.s), c.valid) << c.s;
+}
+
+TEST(Text, UpperCasingIsAsciiOnly) {
+  EXPECT_EQ(text::UpperAscii("g41 x10 äöü ф"), "G41 X10 äöü ф");
+  EXPECT_EQ(text::LowerAscii("STEP.Ä"), "step.Ä");
+  EXPECT_TRUE(text::EqualsIgnoreCaseAscii("Color_Default", "COLOR_default"));
+  EXPECT_FALSE(text::EqualsIgnoreCaseAscii("Ä", "ä"));
+}
+
+TEST(Text, TrimRemovesBlanksAndControlCharacters) {
+  EXPECT_EQ(text::Trim(" \t x y \r\n"), "x y");
+  EXPECT_EQ(text::TrimLeft("  x "), "x ");
+  EXPECT_EQ(text::TrimRight("  x \x01"), "  x");
+  EXPECT_EQ(text::Trim("   "), "");
+}

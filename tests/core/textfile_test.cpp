@@ -1,0 +1,161 @@
+#include "core/textfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <filesystem>
+
+#include "support/world.h"
+
+using textfile::CodePage;
+
+TEST(TextFile, WritesTheLanguageCodePageWithCrLf) {
+  TempFolder dir;
+  struct Case {
+    CodePage cp;
+    std::vector<std::string> lines;
+    std::string bytes;
+  } cases[] = {
+      {CodePage::Windows1252, {"%1", "L X10 Y0"}, "%1\r\nL X10 Y0\r\n"},
+      {CodePage::Windows1252, {"Außenkontur Ä"}, "Au\xDF" "enkontur \xC4\r\n"},
+      {CodePage::Windows1251, {"Контур 1"}, "\xCA\xEE\xED\xF2\xF3\xF0 1\r\n"},
+      {CodePage::Windows1252, {}, ""},
+      {CodePage::Windows1252, {""}, "\r\n"},
+  };
+  for (const auto& c : cases) {
+    std::string file = dir.path("a.txt");
+    ASSERT_TRUE(textfile::WriteLines(file, c.lines, c.cp));
+    EXPECT_EQ(FileBytes(file), c.bytes);
+    std::vector<std::string> back;
+    ASSERT_TRUE(textfile::ReadLines(file, back, c.cp));
+    EXPECT_EQ(back, c.lines);
+  }
+}
+
+TEST(TextFile, UnrepresentableTextIsWrittenWholeInUtf8AndReadBack) {
+  TempFolder dir;
+  std::string file = dir.path("mixed.txt");
+  // German umlaut and Cyrillic in one file: no single code page holds both.
+  std::vector<std::string> lines{"Größe", "Контур"};
+  ASSERT_TRUE(textfile::WriteLines(file, lines, CodePage::Windows1252));
+  EXPECT_EQ(FileBytes(file), "Größe\r\nКонтур\r\n");
+  std::vector<std::string> back;
+  ASSERT_TRUE(textfile::ReadLines(file, back, CodePage::Windows1251));
+  EXPECT_EQ(back, lines);
+}
+
+TEST(TextFile, NcProgramsStayEightBit) {
+  TempFolder dir;
+  std::string file = dir.path("p.h");
+  ASSERT_TRUE(textfile::WriteLines(file, {"; Größe Ф"}, CodePage::Windows1252, textfile::Kind::NcProgram));
+  EXPECT_EQ(FileBytes(file), "; Gr\xF6\xDF" "e ?\r\n");
+}
+
+TEST(TextFile, ReadingAcceptsLfCrLfAndDetectsUtf8) {
+  TempFolder dir;
+  struct Case {
+    std::string bytes;
+    CodePage cp;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\nb\n", CodePage::Windows1252, {"a", "b"}},
+      {"a\r\nb", CodePage::Windows1252, {"a", "b"}},
+      {"a\r\n\r\nb\r\n", CodePage::Windows1252, {"a", "", "b"}},
+      {"x\ry", CodePage::Windows1252, {"x", "y"}},
+      {"\xC4nderung", CodePage::Windows1252, {"Änderung"}},
+      {"\xC4nderung", CodePage::Windows1251, {"Дnderung"}},
+      {"Änderung", CodePage::Windows1251, {"Änderung"}},  // valid UTF-8 wins
+      {"\xEF\xBB\xBFplain", CodePage::Windows1252, {"plain"}},
+      {"", CodePage::Windows1252, {}},
+  };
+  for (const auto& c : cases) {
+    std::string file = dir.path("r.txt");
+    WriteFile(file, c.bytes);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(textfile::ReadLines(file, lines, c.cp));
+    EXPECT_EQ(lines, c.lines) << c.bytes;
+  }
+  std::string text;
+  WriteFile(dir.path("t.txt"), "a\r\nb\rc\n");
+  ASSERT_TRUE(textfile::ReadText(dir.path("t.txt"), text));
+  EXPECT_EQ(text, "a\nb\nc\n");
+}
+
+TEST(TextFile, UndefinedCodePageBytesSurviveARoundTrip) {
+  TempFolder dir;
+  std::string file = dir.path("u.txt");
+  WriteFile(file, "a\x81z\r\n");  // 0x81 is undefined in Windows-1252
+  std::vector<std::string> lines;
+  ASSERT_TRUE(textfile::ReadLines(file, lines, CodePage::Windows1252));
+  ASSERT_TRUE(textfile::WriteLines(file, lines, CodePage::Windows1252));
+  EXPECT_EQ(FileBytes(file), "a\x81z\r\n");
+}
+
+TEST(TextFile, MissingOrUnreadableFileReadsAsMissing) {
+  TempFolder dir;
+  std::vector<std::string> lines{"stale"};
+  EXPECT_FALSE(textfile::ReadLines(dir.path("none.txt"), lines));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(textfile::ReadLines("", lines));
+  EXPECT_FALSE(textfile::ReadLines(dir.path(""), lines));  // a folder
+  if (geteuid() != 0) {  // root reads everything
+    WriteFile(dir.path("secret.txt"), "x");
+    chmod(dir.path("secret.txt").c_str(), 0);
+    EXPECT_FALSE(textfile::ReadLines(dir.path("secret.txt"), lines));
+  }
+}
+
+TEST(TextFile, FailedWriteLeavesTheOldFile) {
+  TempFolder dir;
+  std::string file = dir.path("keep.txt");
+  ASSERT_TRUE(textfile::WriteLines(file, {"old"}));
+  // A folder in the way of the temporary file, and a target that is a folder.
+  EXPECT_FALSE(textfile::WriteLines(dir.path("missing/x.txt"), {"new"}));
+  EXPECT_FALSE(textfile::WriteLines(dir.path(""), {"new"}));
+  EXPECT_FALSE(textfile::WriteLines("", {"new"}));
+  if (geteuid() != 0) {
+    chmod(dir.path("").c_str(), 0555);  // no new files in the folder
+    EXPECT_FALSE(textfile::WriteLines(file, {"new"}));
+    chmod(dir.path("").c_str(), 0755);
+  }
+  EXPECT_EQ(FileBytes(file), "old\r\n");
+  // No temporary file is left behind.
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path(""))) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(TextFile, ReplacingKeepsPermissions) {
+  TempFolder dir;
+  std::string file = dir.path("p.txt");
+  ASSERT_TRUE(textfile::WriteLines(file, {"a"}));
+  chmod(file.c_str(), 0600);
+  ASSERT_TRUE(textfile::WriteText(file, "b\nc"));
+  EXPECT_EQ(FileBytes(file), "b\r\nc");
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(TextFile, ResultsDoNotDependOnTheProcessLocale) {
+  TempFolder dir;
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "ru_RU.UTF-8"))
+    GTEST_SKIP() << "no comma-decimal locale installed";
+  std::string file = dir.path("l.txt");
+  EXPECT_TRUE(textfile::WriteLines(file, {"X1.5 Ä"}, CodePage::Windows1252));
+  EXPECT_EQ(FileBytes(file), "X1.5 \xC4\r\n");
+  std::vector<std::string> lines;
+  EXPECT_TRUE(textfile::ReadLines(file, lines, CodePage::Windows1252));
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(lines, std::vector<std::string>{"X1.5 Ä"});
+}
+
+TEST(TextFile, CodePageFollowsTheLanguage) {
+  EXPECT_EQ(textfile::CodePageForLanguage(0), CodePage::Windows1252);
+  EXPECT_EQ(textfile::CodePageForLanguage(1), CodePage::Windows1252);
+  EXPECT_EQ(textfile::CodePageForLanguage(2), CodePage::Windows1251);
+}

@@ -1,0 +1,183 @@
+// The same scripts run against the test backend and the Qt backend: the test
+// doubles must behave as the program's real toolkit layer does.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "ui/form.h"
+#include "ui/platform.h"
+#include "ui/qt/form_window.h"
+#include "ui/qt/qt_platform.h"
+#include "ui/testing/test_platform.h"
+#include "ui/timer.h"
+
+namespace {
+
+class DialogForm : public ui::Form {
+public:
+  DialogForm() : ui::Form("DialogForm") {}
+  void ButtonOkClick() {
+    ModalResult = ui::mrOk;
+    Hide();
+  }
+  int Entered = 0;
+};
+
+// What a script needs of a backend.
+class Harness {
+public:
+  virtual ~Harness() = default;
+  virtual void wait(int ms) = 0;
+  // The next modal run of `form` runs `script` while the form is shown.
+  virtual void scriptModal(DialogForm& form, std::function<void(DialogForm&)> script) = 0;
+  virtual void answerQuestion(ui::Answer answer) = 0;
+  virtual void answerOpenFile(const std::string& path) = 0;
+};
+
+class TestHarness : public Harness {
+public:
+  void wait(int ms) override { platform.advance(ms); }
+  void scriptModal(DialogForm&, std::function<void(DialogForm&)> script) override {
+    platform.expectModal([script](ui::Form& f) { script(static_cast<DialogForm&>(f)); });
+  }
+  void answerQuestion(ui::Answer a) override { platform.answerMessage(a); }
+  void answerOpenFile(const std::string& path) override { platform.answerFile(path); }
+  ui::testing::TestPlatform platform;
+};
+
+class QtHarness : public Harness {
+public:
+  void wait(int ms) override {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  void scriptModal(DialogForm& form, std::function<void(DialogForm&)> script) override {
+    if (!window) window = std::make_unique<ui::qt::FormWindow<QDialog>>(form);
+    QTimer::singleShot(20, [&form, script] { script(form); });
+  }
+  void answerQuestion(ui::Answer a) override {
+    QTimer::singleShot(20, [a] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      box->button(a == ui::idYes ? QMessageBox::Yes : a == ui::idNo ? QMessageBox::No : QMessageBox::Cancel)
+          ->click();
+    });
+  }
+  void answerOpenFile(const std::string& path) override {
+    // The dialog may take a few event-loop turns to appear: poll for it.
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, path] {
+      QFileDialog* dialog = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+      if (!dialog) return;
+      poll->stop();
+      poll->deleteLater();
+      if (path.empty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(QString::fromStdString(path));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start();
+  }
+  ui::qt::QtPlatform platform;
+  std::unique_ptr<ui::qt::FormWindow<QDialog>> window;
+};
+
+class Backends : public ::testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override {
+    if (std::string(GetParam()) == "qt") harness = std::make_unique<QtHarness>();
+    else harness = std::make_unique<TestHarness>();
+  }
+  void TearDown() override {
+    harness.reset();
+    ui::setPlatform(nullptr);
+  }
+  std::unique_ptr<Harness> harness;
+};
+
+TEST_P(Backends, OneShotTimerIsNotRestartedByArmingAgain) {
+  int ticks = 0;
+  ui::Timer t(300, [&] { ++ticks; });
+  t.armOnce();
+  harness->wait(150);
+  t.armOnce();
+  harness->wait(80);
+  EXPECT_EQ(ticks, 0);
+  harness->wait(170);  // 400 ms after the first arm: ticked once, not restarted at 150
+  EXPECT_EQ(ticks, 1);
+  EXPECT_FALSE(t.armed());
+  t.armOnce();
+  t.stop();
+  harness->wait(400);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_P(Backends, ModalRunEndsWhenTheFormHidesItself) {
+  DialogForm form;
+  harness->scriptModal(form, [](DialogForm& f) {
+    f.Entered = 42;
+    f.ButtonOkClick();
+  });
+  EXPECT_EQ(ui::runModal(form), ui::mrOk);
+  EXPECT_EQ(form.Entered, 42);
+  EXPECT_FALSE(form.Visible());
+}
+
+TEST_P(Backends, ModalRunClosedWithoutOkKeepsNoResult) {
+  DialogForm form;
+  harness->scriptModal(form, [](DialogForm& f) { f.Hide(); });
+  EXPECT_EQ(ui::runModal(form), ui::mrNone);
+  EXPECT_FALSE(form.Visible());
+}
+
+TEST_P(Backends, QuestionReturnsTheButtonPressed) {
+  harness->answerQuestion(ui::idNo);
+  EXPECT_EQ(ui::messageBox("Save changes?", "Zarno", ui::Buttons::YesNoCancel, ui::MessageKind::Question),
+            ui::idNo);
+  harness->answerQuestion(ui::idYes);
+  EXPECT_EQ(ui::messageBox("Save changes?", "Zarno", ui::Buttons::YesNo, ui::MessageKind::Question), ui::idYes);
+}
+
+TEST_P(Backends, OpenDialogGivesTheChosenFileOrKeepsTheOldName) {
+  auto dir = std::filesystem::temp_directory_path() / "zarno-backends";
+  std::filesystem::create_directories(dir);
+  std::string file = (dir / "part.zo").string();
+  std::ofstream(file) << "{Zarno}";
+  ui::FileDialog d;
+  d.InitialDir = dir.string();
+  d.Filter = "Projects|*.zo|All|*.*";
+  harness->answerOpenFile(file);
+  EXPECT_TRUE(ui::platform().openFileDialog(d));
+  EXPECT_EQ(std::filesystem::path(d.FileName), std::filesystem::path(file));
+  harness->answerOpenFile("");
+  EXPECT_FALSE(ui::platform().openFileDialog(d));
+  EXPECT_EQ(std::filesystem::path(d.FileName), std::filesystem::path(file));
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, Backends, ::testing::Values("test", "qt"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(QtFilter, PairsOfDescriptionAndPatterns) {
+  EXPECT_EQ(ui::qt::QtFilter("Projects|*.zo|All|*.*").toStdString(), "Projects (*.zo);;All (*.*)");
+  EXPECT_EQ(ui::qt::QtFilter("Models|*.stl;*.stp;*.step").toStdString(), "Models (*.stl *.stp *.step)");
+  EXPECT_EQ(ui::qt::QtFilter("").toStdString(), "");
+}
+
+}  // namespace
