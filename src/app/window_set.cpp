@@ -1,6 +1,7 @@
 #include "app/window_set.h"
 
 #include <QWidget>
+#include <filesystem>
 
 #include "core/forms.h"
 #include "mainwindow/main_form.h"
@@ -53,7 +54,7 @@ void WindowSet::Add() {
   Application.Forms.add(*form);
   auto window = std::make_unique<W>(*form);
   form->FormCreate();
-  entries_.push_back({[form] { form->FormDestroy(); }, std::move(window), [form] {
+  entries_.push_back({form, std::move(window), [form] {
                         Application.Forms.remove(*form);
                         FormGlobal<F>() = nullptr;
                         delete form;
@@ -84,14 +85,18 @@ void WindowSet::create() {
 }
 
 bool WindowSet::startUp() {
+  std::error_code ec;
+  if (!std::filesystem::exists(FormaDaten->GetSettingsFile(), ec) && !RunFirstRunLanguageChoice()) return false;
+  Forma->SetCaption(Application.Title);
   Forma->Show();
-  return !Application.Terminated;
+  return true;
 }
 
 void WindowSet::destroy() {
   while (!entries_.empty()) {
     Entry& e = entries_.back();
-    e.formDestroy();
+    if (BeforeDestroy) BeforeDestroy(*e.form);
+    e.form->FormDestroy();
     e.window.reset();
     e.freeForm();
     entries_.pop_back();

@@ -7,6 +7,10 @@
 
 #include <QWidget>
 
+namespace ui {
+class Form;
+}
+
 class WindowSet {
 public:
   WindowSet() = default;
@@ -23,12 +27,15 @@ public:
   // Destroys the windows and forms in the reverse order of their creation.
   void destroy();
 
+  // Called with each form right before its destruction handler runs.
+  std::function<void(ui::Form&)> BeforeDestroy;
+
 private:
   template <class F, class W>
   void Add();
 
   struct Entry {
-    std::function<void()> formDestroy;  // runs the form's destruction handler
+    ui::Form* form;
     std::unique_ptr<QWidget> window;
     std::function<void()> freeForm;
   };

@@ -5,4 +5,6 @@
 class TFormaEditor : public ui::Form {
 public:
   TFormaEditor() : ui::Form("TFormaEditor") {}
+
+  void HandleFormCommand(int code) override;
 };

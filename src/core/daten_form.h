@@ -11,4 +11,10 @@ public:
   TFormaDaten() : ui::Form("TFormaDaten") {}
 
   void FormCreate() override;
+
+  // Sends message Msg with the command Code to every form, synchronously, the
+  // most recently activated first. The list is taken once at the start, so a
+  // receiver that takes the focus neither gets the command twice nor makes
+  // another form miss it.
+  void BroadcastToForms(int Msg, int Code);
 };

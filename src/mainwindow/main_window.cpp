@@ -2,4 +2,8 @@
 
 #include "mainwindow/main_form.h"
 
-TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, parent), Form(form) {}
+TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
+  setMinimumSize(800, 600);
+}
+
+void TFormaWindow::show() { showMaximized(); }

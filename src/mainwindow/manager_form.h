@@ -5,4 +5,6 @@
 class TFormaManager : public ui::Form {
 public:
   TFormaManager() : ui::Form("TFormaManager") {}
+
+  void HandleFormCommand(int code) override;
 };

@@ -5,4 +5,8 @@
 class TFormaStringGrid : public ui::Form {
 public:
   TFormaStringGrid() : ui::Form("TFormaStringGrid") {}
+
+  void HandleFormCommand(int code) override;
+  // Lays the controls out again.
+  void FormResize();
 };

@@ -1,0 +1,39 @@
+#include "core/start_form.h"
+
+#include "core/forms.h"
+#include "ui/platform.h"
+
+TFormaStart::TFormaStart() : ui::Form("TFormaStart") { ComboBoxStart.Items = {"German", "English", "Russian"}; }
+
+void TFormaStart::ButtonStartClick() {
+  Tag = 1;
+  ModalResult = ui::mrOk;
+  Hide();
+}
+
+void TFormaStart::FormClose() {
+  if (Tag != 0) {
+    Hide();
+    return;
+  }
+  Application.Title = "?";
+  Application.Terminate();
+  Hide();
+}
+
+int LanguageForLayout(unsigned layoutId) {
+  int index = 0;
+  if (layoutId == 0x04070407) index = 0;
+  if (layoutId == 0x04090409) index = 1;
+  if (layoutId == 0x04190419) index = 2;
+  return index;
+}
+
+bool RunFirstRunLanguageChoice() {
+  TFormaStart& start = *FormaStart;
+  start.ComboBoxStart.ItemIndex = LanguageForLayout(ui::platform().keyboardLayoutId());
+  ui::runModal(start);
+  // However the dialog went away, without "Ok" the start is abandoned.
+  if (start.Tag == 0) start.FormClose();
+  return !Application.Terminated;
+}

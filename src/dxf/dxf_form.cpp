@@ -1,0 +1,11 @@
+#include "dxf/dxf_form.h"
+
+#include "core/form_commands.h"
+#include "core/forms.h"
+#include "core/settings_form.h"
+
+void TFormaDxf::HandleFormCommand(int code) {
+  if (code == CmdLanguageChanged) ComboBoxLanguage.ItemIndex = FormaSettings->GetLanguage();
+  if (!Visible()) return;
+  Repaint();
+}

@@ -1,0 +1,13 @@
+#include "model3d/model_form.h"
+
+#include "core/form_commands.h"
+#include "core/forms.h"
+#include "core/settings_form.h"
+
+void TFormaModel::HandleFormCommand(int code) {
+  SetCaption(Application.Title);
+  if (code == CmdLanguageChanged) ComboBoxLanguage.ItemIndex = FormaSettings->GetLanguage();
+  if (!Visible()) return;
+  SetCaption(Caption + " | " + OpenDialog.FileName);
+  Repaint();
+}

@@ -1,0 +1,11 @@
+#include "sketch/sketch_form.h"
+
+#include "core/form_commands.h"
+#include "core/forms.h"
+#include "core/settings_form.h"
+
+void TFormaSketch::HandleFormCommand(int code) {
+  if (code == CmdRefresh) return;
+  if (code == CmdLanguageChanged) ComboBoxLanguage.ItemIndex = FormaSettings->GetLanguage();
+  Repaint();
+}
