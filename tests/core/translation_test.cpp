@@ -58,7 +58,9 @@ TEST(Translation, EveryRowGivesItsOwnTextInEveryLanguage) {
       std::string text = LookupTranslation(id, language);
       EXPECT_FALSE(text.empty());
       std::string stored(text::Trim(std::string_view(table[wanted]).substr(table[wanted].find('=') + 1)));
-      if (language != "German") EXPECT_EQ(text, stored);
+      if (language != "German") {
+        EXPECT_EQ(text, stored);
+      }
       EXPECT_EQ(text, LookupTranslation(table, id, language)) << "the index differs from the scan";
     }
   }
