@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -75,24 +76,44 @@ public:
     });
   }
   void answerOpenFile(const std::string& path) override {
-    // The dialog may take a few event-loop turns to appear: poll for it.
-    auto* poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [poll, path] {
-      QFileDialog* dialog = nullptr;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
-      if (!dialog) return;
-      poll->stop();
-      poll->deleteLater();
-      if (path.empty()) {
-        dialog->reject();
-        return;
+    // The dialog takes a few event-loop turns to appear and to list its
+    // folder, and may ignore an accept that comes too early: answer on every
+    // turn until it is gone, and give up after a few seconds so that a broken
+    // dialog fails the test instead of hanging it.
+    // Each answer belongs to the first dialog it sees, and ends with it.
+    struct Watch {
+      QTimer timer;
+      QElapsedTimer clock;
+      QPointer<QFileDialog> dialog;
+      bool seen = false;
+    };
+    auto* watch = new Watch;
+    watch->clock.start();
+    watch->timer.setInterval(20);
+    QObject::connect(&watch->timer, &QTimer::timeout, [watch, path] {
+      if (!watch->seen) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) watch->dialog = d;
+        watch->seen = watch->dialog != nullptr;
       }
-      dialog->selectFile(QString::fromStdString(path));
-      QMetaObject::invokeMethod(dialog, "accept");
+      const bool late = watch->clock.elapsed() > 5000;
+      if (watch->dialog && watch->dialog->isVisible()) {
+        if (path.empty() || late) {
+          if (!path.empty()) ADD_FAILURE() << "the file dialog did not take " << path;
+          watch->dialog->reject();
+        } else {
+          watch->dialog->selectFile(QString::fromStdString(path));
+          QMetaObject::invokeMethod(watch->dialog, "accept");
+        }
+        return;  // keep watching until it has closed
+      }
+      if (!watch->seen && !late) return;
+      if (!watch->seen) ADD_FAILURE() << "no file dialog appeared";
+      watch->timer.stop();
+      watch->timer.disconnect();
+      QTimer::singleShot(0, [watch] { delete watch; });
     });
-    poll->start();
+    watch->timer.start();
   }
   ui::qt::QtPlatform platform;
   std::unique_ptr<ui::qt::FormWindow<QDialog>> window;
