@@ -39,6 +39,7 @@ class Harness {
 public:
   virtual ~Harness() = default;
   virtual void wait(int ms) = 0;
+  virtual long long now() = 0;  // milliseconds
   // The next modal run of `form` runs `script` while the form is shown.
   virtual void scriptModal(DialogForm& form, std::function<void(DialogForm&)> script) = 0;
   virtual void answerQuestion(ui::Answer answer) = 0;
@@ -48,6 +49,7 @@ public:
 class TestHarness : public Harness {
 public:
   void wait(int ms) override { platform.advance(ms); }
+  long long now() override { return platform.Now; }
   void scriptModal(DialogForm&, std::function<void(DialogForm&)> script) override {
     platform.expectModal([script](ui::Form& f) { script(static_cast<DialogForm&>(f)); });
   }
@@ -63,6 +65,12 @@ public:
     t.start();
     while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
   }
+  long long now() override { return clock.elapsed(); }
+  QElapsedTimer clock = [] {
+    QElapsedTimer c;
+    c.start();
+    return c;
+  }();
   void scriptModal(DialogForm& form, std::function<void(DialogForm&)> script) override {
     if (!window) window = std::make_unique<ui::qt::FormWindow<QDialog>>(form);
     QTimer::singleShot(20, [&form, script] { script(form); });
@@ -134,14 +142,19 @@ protected:
 
 TEST_P(Backends, OneShotTimerIsNotRestartedByArmingAgain) {
   int ticks = 0;
-  ui::Timer t(300, [&] { ++ticks; });
+  long long tickedAt = -1;
+  const long long start = harness->now();
+  ui::Timer t(300, [&] {
+    ++ticks;
+    tickedAt = harness->now() - start;
+  });
   t.armOnce();
-  harness->wait(150);
-  t.armOnce();
-  harness->wait(80);
-  EXPECT_EQ(ticks, 0);
-  harness->wait(170);  // 400 ms after the first arm: ticked once, not restarted at 150
+  harness->wait(200);
+  t.armOnce();  // a restart would move the tick to 500 ms or later
+  for (int i = 0; i < 100 && ticks == 0; ++i) harness->wait(20);
   EXPECT_EQ(ticks, 1);
+  EXPECT_GE(tickedAt, 300);
+  EXPECT_LT(tickedAt, 500);
   EXPECT_FALSE(t.armed());
   t.armOnce();
   t.stop();
