@@ -10,9 +10,12 @@
 //
 // The larger operations leave their results in the public Result... fields
 // and in the fillet slots; callers read them right after the call, because
-// the next call of a kernel operation may overwrite them. A failing operation
-// leaves the fields as they were at the step where it failed.
+// the next call of a kernel operation may overwrite them. An operation built on
+// others (crossings of elements, fillets) also leaves the fields those others
+// wrote. A failing operation leaves the fields as they were at the step where
+// it failed.
 #include <cmath>
+#include <concepts>
 #include <numbers>
 
 #include "core/novalue.h"
@@ -22,13 +25,74 @@ struct ElementGeometry {
   double Type = 0, V1 = 0, V2 = 0, V3 = 0, V4 = 0, V5 = 0;
 };
 
+// A record that carries an element either as ElementType plus Geometry[0..4]
+// (the compiled contour elements) or as Type plus V1..V5.
+template <class Element>
+concept ElementRecord = requires(Element e) {
+  { e.ElementType } -> std::convertible_to<double>;
+  { e.Geometry[4] } -> std::convertible_to<double>;
+} || requires(Element e) {
+  { e.Type } -> std::convertible_to<double>;
+  { e.V5 } -> std::convertible_to<double>;
+};
+
+// The type and geometry of a record, for a fillet slot or any kernel call.
+template <ElementRecord Element>
+ElementGeometry ElementGeometryOf(const Element& e) {
+  if constexpr (requires { e.Geometry[4]; })
+    return {double(e.ElementType), double(e.Geometry[0]), double(e.Geometry[1]), double(e.Geometry[2]),
+            double(e.Geometry[3]), double(e.Geometry[4])};
+  else
+    return {double(e.Type), double(e.V1), double(e.V2), double(e.V3), double(e.V4), double(e.V5)};
+}
+
+// Writes a type and geometry (a trimmed fillet slot, the fillet arc) back into
+// a record; the record's other fields stay.
+template <ElementRecord Element>
+void AssignElementGeometry(Element& e, const ElementGeometry& g) {
+  if constexpr (requires { e.Geometry[4]; }) {
+    e.ElementType = g.Type;
+    e.Geometry[0] = g.V1;
+    e.Geometry[1] = g.V2;
+    e.Geometry[2] = g.V3;
+    e.Geometry[3] = g.V4;
+    e.Geometry[4] = g.V5;
+  } else {
+    e.Type = g.Type;
+    e.V1 = g.V1;
+    e.V2 = g.V2;
+    e.V3 = g.V3;
+    e.V4 = g.V4;
+    e.V5 = g.V5;
+  }
+}
+
 class GeometryKernel {
 public:
   using ElementGeometry = ::ElementGeometry;
 
-  // Results of SegmentLengthAndAngle.
+  // Results of SegmentLengthAndAngle and TangentOfTwoCircles.
   double ResultLength = 0;
   double ResultAngle = 0;
+  // IntersectOffsetLines: the centre and its feet on line 1 and 2;
+  // TangentOfTwoCircles: its touching points (not the centre).
+  double ResultCentreX = 0, ResultCentreY = 0;
+  double ResultTangent1X = 0, ResultTangent1Y = 0;
+  double ResultTangent2X = 0, ResultTangent2Y = 0;
+  // TangentOfTwoCircles: directions from each centre to its touching point.
+  double ResultTangentAngle1 = 0, ResultTangentAngle2 = 0;
+  // IntersectCircles.
+  double ResultCrossX = 0, ResultCrossY = 0;
+  double ResultCrossAngle1 = 0, ResultCrossAngle2 = 0;
+  double ResultCentreAngle1 = 0, ResultCentreAngle2 = 0;
+  // IntersectLineCircle: the first and the second crossing along the line.
+  double ResultLinePoint1X = 0, ResultLinePoint1Y = 0;
+  double ResultLinePoint2X = 0, ResultLinePoint2Y = 0;
+
+  // FilletElements rounds the corner where FilletFirst ends and FilletSecond
+  // starts; the caller fills both, the operation trims them and writes the
+  // rounding arc or chamfer line into FilletArc.
+  ElementGeometry FilletFirst, FilletSecond, FilletArc;
 
   // Start and end point; other types leave the outputs unwritten.
   static void ElementEndPoints(double Type, double V1, double V2, double V3, double V4, double V5, double& StartX,
@@ -100,6 +164,41 @@ public:
   // direction, arcs both above or both below half a turn.
   static bool SameDirectionElements(double Type1, double V1, double V2, double V3, double V4, double V5,
                                     double Type2, double W1, double W2, double W3, double W4, double W5);
+
+  // The centre of the circle of radius R left of both lines (right for R < 0)
+  // into ResultCentre, its feet on line 1 and 2 into ResultTangent1 and 2;
+  // R = 0 gives the plain crossing. False for parallel (or opposite) lines.
+  bool IntersectOffsetLines(double X1, double Y1, double Angle1, double X2, double Y2, double Angle2, double R);
+  // The crossings of the line through (Px, Py), moved Shift - Offset to the
+  // right, with the circle about (Cx, Cy) of radius |R - Offset|, in the order
+  // along the line, into ResultLinePoint1 and 2. A tangent line counts as
+  // crossing.
+  bool IntersectLineCircle(double Px, double Py, double Shift, double Angle, double Cx, double Cy, double R,
+                           double Offset);
+  // One crossing of the circles of radius |R1 - Offset| and |R2 - Offset| into
+  // ResultCross, with the angles ResultCentreAngle1/2 and ResultCrossAngle1/2.
+  // Solution 1 lies right of centre 1 → centre 2 for Offset <= 0, left for
+  // Offset > 0; Solution 2 on the other side. Also leaves ResultLength and
+  // ResultAngle of the direction to centre 2.
+  bool IntersectCircles(double X1, double Y1, double R1, double X2, double Y2, double R2, double Offset,
+                        double Solution);
+  // The line touching both circles, the signed radii choosing the sides.
+  bool TangentOfTwoCircles(double X1, double Y1, double R1, double X2, double Y2, double R2);
+  // Whether P lies on the arc (within 0.001 of its circle).
+  static bool PointOnArc(double Xc, double Yc, double R, double StartAngle, double EndAngle, double Px, double Py);
+  // Whether P lies on the segment (within 1e-7).
+  static bool PointOnSegment(double X1, double Y1, double X2, double Y2, double Px, double Py);
+  // The crossings of the carriers (whole line, whole circle) of two elements:
+  // 1 found, 0 not. Outputs not found stay NoValue. A line and an arc give
+  // their crossings in the line's direction.
+  int IntersectElements(double Type1, double V1, double V2, double V3, double V4, double V5, double Type2,
+                        double W1, double W2, double W3, double W4, double W5, double& X1, double& Y1, double& X2,
+                        double& Y2);
+  // Rounds (R > 0), chamfers (R < 0, two lines only) or trims (R = 0) the
+  // corner between the fillet slots. True when FilletArc holds a rounding arc
+  // of non-zero radius or a chamfer was made; on false the slots are unchanged
+  // except that R = 0 trims them.
+  bool FilletElements(double R);
 
   // Space distance; below 1e-7 exactly 0.
   static double Distance3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2);
