@@ -1,6 +1,232 @@
 #pragma once
 // The data window's 2D and 3D geometry kernel with its result fields.
+//
+// Every 2D element of the program is carried as a type and five values
+// (ElementGeometry): a line (type 1) from (V1, V2) to (V3, V4), an arc
+// (type 2) about (V1, V2) with the signed radius V3 (positive counter-clockwise)
+// from the angle V4 to the angle V5, in radians. A point is a line of length
+// zero. Types are compared exactly with 1.0 and 2.0; an element of any other
+// type is left alone and leaves the outputs of an operation unwritten.
+//
+// The larger operations leave their results in the public Result... fields
+// and in the fillet slots; callers read them right after the call, because
+// the next call of a kernel operation may overwrite them. An operation built on
+// others (crossings of elements, fillets) also leaves the fields those others
+// wrote. A failing operation leaves the fields as they were at the step where
+// it failed.
+#include <cmath>
+#include <concepts>
+#include <numbers>
+
+#include "core/novalue.h"
+
+// One 2D element: its type and its five geometry values.
+struct ElementGeometry {
+  double Type = 0, V1 = 0, V2 = 0, V3 = 0, V4 = 0, V5 = 0;
+};
+
+// A record that carries an element either as ElementType plus Geometry[0..4]
+// (the compiled contour elements) or as Type plus V1..V5.
+template <class Element>
+concept ElementRecord = requires(Element e) {
+  { e.ElementType } -> std::convertible_to<double>;
+  { e.Geometry[4] } -> std::convertible_to<double>;
+} || requires(Element e) {
+  { e.Type } -> std::convertible_to<double>;
+  { e.V5 } -> std::convertible_to<double>;
+};
+
+// The type and geometry of a record, for a fillet slot or any kernel call.
+template <ElementRecord Element>
+ElementGeometry ElementGeometryOf(const Element& e) {
+  if constexpr (requires { e.Geometry[4]; })
+    return {double(e.ElementType), double(e.Geometry[0]), double(e.Geometry[1]), double(e.Geometry[2]),
+            double(e.Geometry[3]), double(e.Geometry[4])};
+  else
+    return {double(e.Type), double(e.V1), double(e.V2), double(e.V3), double(e.V4), double(e.V5)};
+}
+
+// Writes a type and geometry (a trimmed fillet slot, the fillet arc) back into
+// a record; the record's other fields stay.
+template <ElementRecord Element>
+void AssignElementGeometry(Element& e, const ElementGeometry& g) {
+  if constexpr (requires { e.Geometry[4]; }) {
+    e.ElementType = g.Type;
+    e.Geometry[0] = g.V1;
+    e.Geometry[1] = g.V2;
+    e.Geometry[2] = g.V3;
+    e.Geometry[3] = g.V4;
+    e.Geometry[4] = g.V5;
+  } else {
+    e.Type = g.Type;
+    e.V1 = g.V1;
+    e.V2 = g.V2;
+    e.V3 = g.V3;
+    e.V4 = g.V4;
+    e.V5 = g.V5;
+  }
+}
 
 class GeometryKernel {
 public:
+  using ElementGeometry = ::ElementGeometry;
+
+  // Results of SegmentLengthAndAngle and TangentOfTwoCircles.
+  double ResultLength = 0;
+  double ResultAngle = 0;
+  // IntersectOffsetLines: the centre and its feet on line 1 and 2;
+  // TangentOfTwoCircles: its touching points (not the centre).
+  double ResultCentreX = 0, ResultCentreY = 0;
+  double ResultTangent1X = 0, ResultTangent1Y = 0;
+  double ResultTangent2X = 0, ResultTangent2Y = 0;
+  // TangentOfTwoCircles: directions from each centre to its touching point.
+  double ResultTangentAngle1 = 0, ResultTangentAngle2 = 0;
+  // IntersectCircles.
+  double ResultCrossX = 0, ResultCrossY = 0;
+  double ResultCrossAngle1 = 0, ResultCrossAngle2 = 0;
+  double ResultCentreAngle1 = 0, ResultCentreAngle2 = 0;
+  // IntersectLineCircle: the first and the second crossing along the line.
+  double ResultLinePoint1X = 0, ResultLinePoint1Y = 0;
+  double ResultLinePoint2X = 0, ResultLinePoint2Y = 0;
+
+  // FilletElements rounds the corner where FilletFirst ends and FilletSecond
+  // starts; the caller fills both, the operation trims them and writes the
+  // rounding arc or chamfer line into FilletArc.
+  ElementGeometry FilletFirst, FilletSecond, FilletArc;
+
+  // Start and end point; other types leave the outputs unwritten.
+  static void ElementEndPoints(double Type, double V1, double V2, double V3, double V4, double V5, double& StartX,
+                               double& StartY, double& EndX, double& EndY);
+  static void ElementStartEndPoints(double Type, double V1, double V2, double V3, double V4, double V5,
+                                    double& StartX, double& StartY, double& EndX, double& EndY);
+  static void ElementStartPoint(double Type, double V1, double V2, double V3, double V4, double V5, double& X,
+                                double& Y);
+  static void ElementFirstPoint(double Type, double V1, double V2, double V3, double V4, double V5, double& X,
+                                double& Y);
+  static void ElementEndPoint(double Type, double V1, double V2, double V3, double V4, double V5, double& X,
+                              double& Y);
+  static void ElementLastPoint(double Type, double V1, double V2, double V3, double V4, double V5, double& X,
+                               double& Y);
+  // A line's middle, an arc's point at half its sweep.
+  static void ElementMidPoint(double Type, double V1, double V2, double V3, double V4, double V5, double& X,
+                              double& Y);
+
+  // Same points, opposite direction.
+  static void ReverseElement(double& Type, double& V1, double& V2, double& V3, double& V4, double& V5);
+  // NoValue as a shift counts as 0. V1, V2 move for every type.
+  static void MoveElement(double DX, double DY, double& Type, double& V1, double& V2, double& V3, double& V4,
+                          double& V5);
+  // Turns about (Xc, Yc); NoValue counts as 0. An arc keeps its signed radius
+  // and gets both angles anew in 0..2π. Leaves ResultLength and ResultAngle of
+  // its last polar step.
+  void RotateElement(double Angle, double Xc, double Yc, double& Type, double& V1, double& V2, double& V3,
+                     double& V4, double& V5);
+
+  // Plane distance; below 1e-7 exactly 0, so callers test coincidence with == 0.
+  static double Distance(double X1, double Y1, double X2, double Y2) {
+    double d = std::sqrt((X1 - X2) * (X1 - X2) + (Y1 - Y2) * (Y1 - Y2));
+    return std::fabs(d) < 1e-7 ? 0.0 : d;
+  }
+
+  // Direction of (X1, Y1)→(X2, Y2), 0 for equal points. Built quadrant by
+  // quadrant from the arctangent of magnitudes so that the axes give exactly
+  // 0, π/2, π and 3π/2 and callers get the same last bits everywhere.
+  static double DirectionAngle(double X1, double Y1, double X2, double Y2) {
+    constexpr double pi = std::numbers::pi;
+    double dx = X2 - X1, dy = Y2 - Y1;
+    if (dx > 0 && dy >= 0) return std::atan(std::fabs(dy) / std::fabs(dx));
+    if (dx <= 0 && dy > 0) return pi / 2 + std::atan(std::fabs(dx) / std::fabs(dy));
+    if (dx < 0 && dy <= 0) return pi + std::atan(std::fabs(dy) / std::fabs(dx));
+    if (dx >= 0 && dy < 0) return 3 * pi / 2 + std::atan(std::fabs(dx) / std::fabs(dy));
+    return 0;
+  }
+
+  // ResultLength := the length (0 below 1e-9), ResultAngle := the direction.
+  void SegmentLengthAndAngle(double X1, double Y1, double X2, double Y2) {
+    ResultLength = 0;
+    ResultAngle = 0;
+    double length = std::sqrt((X2 - X1) * (X2 - X1) + (Y2 - Y1) * (Y2 - Y1));
+    ResultLength = length < 1e-9 ? 0.0 : length;
+    ResultAngle = DirectionAngle(X1, Y1, X2, Y2);
+  }
+
+  // The signed sweep from StartAngle to EndAngle: counter-clockwise (positive)
+  // for R >= 0, clockwise (negative) for R < 0, 0 <= |Sweep| < 2π. Equal
+  // angles and angles a whole turn apart give 0.
+  static void ArcSweepAngle(double R, double StartAngle, double EndAngle, double& Sweep);
+  // 0 when the short turn (under π) from FromAngle to ToAngle runs counter-
+  // clockwise for Dir >= 0 (clockwise for Dir < 0); -1 otherwise, and for equal
+  // or opposite angles.
+  static int AngleReachedInDirection(double Dir, double FromAngle, double ToAngle);
+  // The same with a tolerance of 1e-4 instead of 1e-7.
+  static int AngleReachedInDirectionLoose(double Dir, double FromAngle, double ToAngle);
+  // Whether two neighbouring elements continue each other: lines of the same
+  // direction, arcs both above or both below half a turn.
+  static bool SameDirectionElements(double Type1, double V1, double V2, double V3, double V4, double V5,
+                                    double Type2, double W1, double W2, double W3, double W4, double W5);
+
+  // The centre of the circle of radius R left of both lines (right for R < 0)
+  // into ResultCentre, its feet on line 1 and 2 into ResultTangent1 and 2;
+  // R = 0 gives the plain crossing. False for parallel (or opposite) lines.
+  bool IntersectOffsetLines(double X1, double Y1, double Angle1, double X2, double Y2, double Angle2, double R);
+  // The crossings of the line through (Px, Py), moved Shift - Offset to the
+  // right, with the circle about (Cx, Cy) of radius |R - Offset|, in the order
+  // along the line, into ResultLinePoint1 and 2. A tangent line counts as
+  // crossing.
+  bool IntersectLineCircle(double Px, double Py, double Shift, double Angle, double Cx, double Cy, double R,
+                           double Offset);
+  // One crossing of the circles of radius |R1 - Offset| and |R2 - Offset| into
+  // ResultCross, with the angles ResultCentreAngle1/2 and ResultCrossAngle1/2.
+  // Solution 1 lies right of centre 1 → centre 2 for Offset <= 0, left for
+  // Offset > 0; Solution 2 on the other side. Also leaves ResultLength and
+  // ResultAngle of the direction to centre 2.
+  bool IntersectCircles(double X1, double Y1, double R1, double X2, double Y2, double R2, double Offset,
+                        double Solution);
+  // The line touching both circles, the signed radii choosing the sides.
+  bool TangentOfTwoCircles(double X1, double Y1, double R1, double X2, double Y2, double R2);
+  // Whether P lies on the arc (within 0.001 of its circle).
+  static bool PointOnArc(double Xc, double Yc, double R, double StartAngle, double EndAngle, double Px, double Py);
+  // Whether P lies on the segment (within 1e-7).
+  static bool PointOnSegment(double X1, double Y1, double X2, double Y2, double Px, double Py);
+  // The crossings of the carriers (whole line, whole circle) of two elements:
+  // 1 found, 0 not. Outputs not found stay NoValue. A line and an arc give
+  // their crossings in the line's direction.
+  int IntersectElements(double Type1, double V1, double V2, double V3, double V4, double V5, double Type2,
+                        double W1, double W2, double W3, double W4, double W5, double& X1, double& Y1, double& X2,
+                        double& Y2);
+  // Rounds (R > 0), chamfers (R < 0, two lines only) or trims (R = 0) the
+  // corner between the fillet slots. True when FilletArc holds a rounding arc
+  // of non-zero radius or a chamfer was made; on false the slots are unchanged
+  // except that R = 0 trims them.
+  bool FilletElements(double R);
+
+  // Space distance; below 1e-7 exactly 0.
+  static double Distance3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2);
+  // Heron's area; 0 when a side or the area is below 0.001.
+  static double TriangleArea3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double X3,
+                               double Y3, double Z3);
+  // True when P lies in the triangle, its edges and corners (area sums within 0.001).
+  static bool PointInTriangle3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double X3,
+                                double Y3, double Z3, double Px, double Py, double Pz);
+  // Distance of P from the infinite line through P1, P2; 0 when degenerate.
+  static double PointLineDistance3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double Px,
+                                    double Py, double Pz);
+  // A·x + B·y + C·z + D = 0 through the three points, not normalised.
+  static void PlaneFromPoints(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double X3,
+                              double Y3, double Z3, double& A, double& B, double& C, double& D);
+  // Signed distance of P from the plane of the three points; NoValue when there
+  // is no plane or a plane point is not given.
+  static double PointPlaneDistance(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double X3,
+                                   double Y3, double Z3, double Px, double Py, double Pz);
+  // The crossing of the line Q1→Q2 with the plane of P1, P2, P3; false (X, Y,
+  // Z unwritten) for Q1 = Q2 or a line parallel to the plane.
+  static bool IntersectLinePlane(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double X3,
+                                 double Y3, double Z3, double QX1, double QY1, double QZ1, double QX2, double QY2,
+                                 double QZ2, double& X, double& Y, double& Z);
+  // The angle 0..π between the directions P1→P2 and P3→P4; 0 when one is undefined.
+  static double AngleBetweenLines3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double X3,
+                                    double Y3, double Z3, double X4, double Y4, double Z4);
+  // Unit normal of (P1 − P2) × (P2 − P3): 1, or 0 with (0, 0, 0) when degenerate.
+  static int NormalOfThreePoints(double X1, double Y1, double Z1, double X2, double Y2, double Z2, double X3,
+                                 double Y3, double Z3, double& Nx, double& Ny, double& Nz);
 };
