@@ -28,7 +28,9 @@ TEST(WindowSet, CreatesTwentyWindowsInOrderAndDestroysThemInReverse) {
     set.BeforeDestroy = [&](ui::Form& f) {
       destroyed.push_back(f.ClassName());
       // The main window still exists while every later form is destroyed.
-      if (f.ClassName() != "TForma") EXPECT_TRUE(Forma) << f.ClassName();
+      if (f.ClassName() != "TForma") {
+        EXPECT_TRUE(Forma) << f.ClassName();
+      }
     };
   }
   std::vector<std::string> reversed(kCreationOrder.rbegin(), kCreationOrder.rend());

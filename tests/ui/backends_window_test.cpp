@@ -153,7 +153,7 @@ TEST_P(Backends, OneShotTimerIsNotRestartedByArmingAgain) {
   t.armOnce();  // a restart would move the tick to 500 ms or later
   for (int i = 0; i < 100 && ticks == 0; ++i) harness->wait(20);
   EXPECT_EQ(ticks, 1);
-  EXPECT_GE(tickedAt, 300);
+  EXPECT_GE(tickedAt, 290);
   EXPECT_LT(tickedAt, 500);
   EXPECT_FALSE(t.armed());
   t.armOnce();

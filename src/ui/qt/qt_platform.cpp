@@ -35,6 +35,7 @@ void QtPlatform::startTimer(Timer& timer, int intervalMs) {
   if (!q) {
     q = new QTimer;
     q->setSingleShot(true);
+    q->setTimerType(Qt::PreciseTimer);  // coarse timers may fire 5 % early
     Timer* t = &timer;
     QObject::connect(q, &QTimer::timeout, [t] { t->fire(); });
   }
