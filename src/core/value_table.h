@@ -36,7 +36,7 @@ public:
 
   // Every entry becomes the blank value.
   void Reset() {
-    for (std::size_t i = 0; i < dirty_; ++i) items_[i] = blank_;
+    for (std::size_t i = 0; i < dirty_; ++i) Blank(items_[i]);
     dirty_ = 0;
   }
 
@@ -44,13 +44,22 @@ public:
   void Reset(std::size_t first, std::size_t last) {
     assert(first <= last && last <= Last);
     const std::size_t end = std::min(last + 1, dirty_);
-    for (std::size_t i = first; i < end; ++i) items_[i] = blank_;
+    for (std::size_t i = first; i < end; ++i) Blank(items_[i]);
     if (end == dirty_) dirty_ = std::min(dirty_, first);
   }
 
-  const T& Blank() const { return blank_; }
-
 private:
+  void Blank(T& item) const {
+    // Clearing keeps a text's storage for the next value.
+    if constexpr (requires { item.clear(); }) {
+      if (blank_.empty()) {
+        item.clear();
+        return;
+      }
+    }
+    item = blank_;
+  }
+
   std::array<T, Last + 1> items_;
   T blank_;
   std::size_t dirty_;

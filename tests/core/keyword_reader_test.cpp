@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <random>
@@ -260,5 +263,150 @@ TEST(KeywordReader, ArbitraryTextNeverGivesGarbage) {
     const auto& d = static_cast<const TFormaDaten&>(daten);
     ASSERT_TRUE(std::isfinite(result)) << line;
     for (std::size_t k = 1; k <= 20; ++k) ASSERT_TRUE(std::isfinite(d.Values[k])) << line;
+  }
+}
+
+namespace {
+
+// The reader's steps carried out one by one on copies of the text, as plainly
+// as they can be written, to check the reader's shortcuts against.
+struct LiteralReading {
+  double result = NoValue;
+  std::vector<double> values = std::vector<double>(1255, NoValue);
+  std::vector<std::string> texts = std::vector<std::string>(1255);
+};
+
+std::string TrimAll(std::string s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.erase(0, 1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
+  return s;
+}
+
+std::string TrimLeadingBlanks(std::string s) {
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  return s;
+}
+
+bool MatchesNumberGrammar(const std::string& s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t exponent = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++exponent;
+    if (exponent == 0) return false;
+  }
+  return i == s.size();
+}
+
+bool LiteralNumber(std::string s, bool comma, double& value) {
+  if (comma) {
+    const std::size_t c = s.find(',');
+    if (c != std::string::npos) s[c] = '.';
+  }
+  if (!MatchesNumberGrammar(s)) return false;
+  if (s[0] == '+') s.erase(0, 1);
+  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+LiteralReading ReadLiterally(std::string line, const std::string& keyword, const std::array<double, 255>& variables) {
+  LiteralReading r;
+  line = " " + TrimAll(line) + " ";
+  const std::string key = " " + TrimAll(keyword);
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return r;
+  std::string rest = TrimLeadingBlanks(line.substr(at + key.size()));
+
+  int operation = 0;
+  const char* patterns[] = {" + ", " - ", " / ", " * "};
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t p = rest.find(patterns[i], 1);
+    if (p == std::string::npos) continue;
+    operation = i + 1;
+    rest[p + 1] = ' ';
+  }
+
+  int k = 0;
+  while (rest.find(' ') != std::string::npos) {
+    rest = TrimLeadingBlanks(rest);
+    if (r.values[1] != NoValue && !rest.empty() && rest[0] == '+') {
+      std::string addend = TrimLeadingBlanks(rest.substr(1));
+      addend = TrimAll(addend.substr(0, addend.find(' ')));
+      double v;
+      if (!LiteralNumber(addend, true, v)) return r;
+      r.values[1] += v;
+      break;
+    }
+    if (++k > 1254) break;
+    const std::string token = rest.substr(0, rest.find(' '));
+    rest.erase(0, token.size());
+    if (token.empty()) break;
+    const bool negated = token.rfind("-#", 0) == 0;
+    if (token[0] == '#' || negated) {
+      double n;
+      if (!LiteralNumber(token.substr(negated ? 2 : 1), false, n) || n < 1 || n > 254) break;
+      const double variable = variables[static_cast<std::size_t>(std::nearbyint(n))];
+      r.values[k] = negated ? -variable : variable;
+      r.texts[k] = token;
+      continue;
+    }
+    double v;
+    std::string text = token;
+    if (text.find(',') != std::string::npos) text[text.find(',')] = '.';
+    if (!LiteralNumber(token, true, v) || std::fabs(v) > 999999) break;
+    r.values[k] = v;
+    r.texts[k] = text;
+  }
+  r.result = r.values[1];
+
+  const double a = r.values[1], b = r.values[2];
+  if (operation != 0 && a != NoValue && b != NoValue && !(operation == 3 && b == 0)) {
+    const double combined = operation == 1 ? a + b : operation == 2 ? a - b : operation == 3 ? a / b : a * b;
+    if (std::isfinite(combined)) {
+      r.values[1] = combined;
+      for (int i = 2; i <= 254; ++i) {
+        r.values[i] = NoValue;
+        r.texts[i].clear();
+      }
+      r.result = combined;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(KeywordReader, AgreesWithTheStepsCarriedOutLiterally) {
+  World world;
+  auto& daten = world.create<TFormaDaten>();
+  std::mt19937 random(2024);
+  for (std::size_t n = 1; n <= 254; ++n) daten.Variables[n] = static_cast<double>(random() % 2001) / 8.0 - 125.0;
+  const std::vector<std::string> pieces = {
+      "X",   "Y",   "R",    "X10", "Y-5",  "RD2",  "10",   "-3",  "2,5",   "1,2,3", ".5",   "5.",  "+5",   "+a",
+      "1e2", "1e",  "inf",  "#3",  "-#7",  "#2.5", "#300", "#0",  "+",     "-",     "*",    "/",   "+2",   "0",
+      "-0",  "7,",  "1e400", "999999", "1000000", "x", "G1", "\t", "  ", "+#3", "--1", "#", "-#", ";", "(a)"};
+  const std::vector<std::string> keys = {"X", "Y", "R", "RD", "", " X ", "G1 X", "#"};
+  const auto& tables = static_cast<const TFormaDaten&>(daten);
+  for (int i = 0; i < 30000; ++i) {
+    std::string line;
+    const int words = static_cast<int>(random() % 9);
+    for (int w = 0; w < words; ++w) line += (random() % 4 ? " " : "") + pieces[random() % pieces.size()];
+    const std::string& key = keys[random() % keys.size()];
+    const LiteralReading want = ReadLiterally(line, key, daten.Variables);
+    const double got = daten.GetKeywordValue(line, key);
+    ASSERT_EQ(got, want.result) << "line \"" << line << "\", keyword \"" << key << "\"";
+    for (std::size_t k = 1; k <= 1254; ++k) {
+      ASSERT_EQ(tables.Values[k], want.values[k]) << "line \"" << line << "\", keyword \"" << key << "\", entry " << k;
+      ASSERT_EQ(tables.ValueTexts[k], want.texts[k]) << "line \"" << line << "\", keyword \"" << key << "\", entry " << k;
+    }
   }
 }
