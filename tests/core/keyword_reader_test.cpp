@@ -390,7 +390,7 @@ TEST(KeywordReader, AgreesWithTheStepsCarriedOutLiterally) {
   auto& daten = world.create<TFormaDaten>();
   std::mt19937 random(2024);
   for (std::size_t n = 1; n <= 254; ++n) daten.Variables[n] = static_cast<double>(random() % 2001) / 8.0 - 125.0;
-  const std::vector<std::string> pieces = {
+  const std::vector<std::string> fragments = {
       "X",   "Y",   "R",    "X10", "Y-5",  "RD2",  "10",   "-3",  "2,5",   "1,2,3", ".5",   "5.",  "+5",   "+a",
       "1e2", "1e",  "inf",  "#3",  "-#7",  "#2.5", "#300", "#0",  "+",     "-",     "*",    "/",   "+2",   "0",
       "-0",  "7,",  "1e400", "999999", "1000000", "x", "G1", "\t", "  ", "+#3", "--1", "#", "-#", ";", "(a)"};
@@ -399,7 +399,7 @@ TEST(KeywordReader, AgreesWithTheStepsCarriedOutLiterally) {
   for (int i = 0; i < 30000; ++i) {
     std::string line;
     const int words = static_cast<int>(random() % 9);
-    for (int w = 0; w < words; ++w) line += (random() % 4 ? " " : "") + pieces[random() % pieces.size()];
+    for (int w = 0; w < words; ++w) line += (random() % 4 ? " " : "") + fragments[random() % fragments.size()];
     const std::string& key = keys[random() % keys.size()];
     const LiteralReading want = ReadLiterally(line, key, daten.Variables);
     const double got = daten.GetKeywordValue(line, key);
