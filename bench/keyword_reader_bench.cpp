@@ -13,7 +13,8 @@ namespace {
 
 const std::string VertexLine = "      vertex 1.5 -2.25 3e1";
 const std::string ContourLine = "G1 X12.5 Y-3.25 Z-2 RND0.5 F250 S1200 M3";
-const char* const ContourKeywords[] = {"X", "Y", "Z", "RND", "F", "S", "M"};
+// Callers pass literal keywords, whose lengths are known when compiling.
+constexpr std::string_view ContourKeywords[] = {"X", "Y", "Z", "RND", "F", "S", "M"};
 
 // The baseline: split at blanks, skip each token's letters and convert the
 // rest with from_chars, once for the whole line.
@@ -56,7 +57,7 @@ void BM_GetKeywordValue_Contour(benchmark::State& state) {
   DataTextServices services;
   for (auto _ : state) {
     double sum = 0;
-    for (const char* key : ContourKeywords) sum += services.GetKeywordValue(ContourLine, key);
+    for (std::string_view key : ContourKeywords) sum += services.GetKeywordValue(ContourLine, key);
     benchmark::DoNotOptimize(sum);
   }
 }
