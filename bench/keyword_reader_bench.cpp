@@ -1,0 +1,70 @@
+// Every reader of the system (contour language, process lists, tool library,
+// ASCII STL, STEP) goes through GetKeywordValue, so it should cost little more
+// than converting the same numbers with std::from_chars alone.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "core/data_text.h"
+
+namespace {
+
+const std::string VertexLine = "      vertex 1.5 -2.25 3e1";
+const std::string ContourLine = "G1 X12.5 Y-3.25 Z-2 RND0.5 F250 S1200 M3";
+// Callers pass literal keywords, whose lengths are known when compiling.
+constexpr std::string_view ContourKeywords[] = {"X", "Y", "Z", "RND", "F", "S", "M"};
+
+// The baseline: split at blanks, skip each token's letters and convert the
+// rest with from_chars, once for the whole line.
+double FromCharsLoop(std::string_view line) {
+  double sum = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    std::size_t end = line.find(' ', i);
+    if (end == std::string_view::npos) end = line.size();
+    std::size_t first = i;
+    while (first < end && ((line[first] >= 'A' && line[first] <= 'Z') || (line[first] >= 'a' && line[first] <= 'z')))
+      ++first;
+    double v = 0;
+    if (std::from_chars(line.data() + first, line.data() + end, v).ec == std::errc()) sum += v;
+    i = end;
+  }
+  return sum;
+}
+
+void BM_FromCharsLoop_Vertex(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(FromCharsLoop(VertexLine));
+}
+
+void BM_GetKeywordValue_Vertex(benchmark::State& state) {
+  DataTextServices services;
+  for (auto _ : state) {
+    double sum = services.GetKeywordValue(VertexLine, "vertex");
+    sum += services.Values[2] + services.Values[3];
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_FromCharsLoop_Contour(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(FromCharsLoop(ContourLine));
+}
+
+// One call per keyword, as the contour compiler reads a line.
+void BM_GetKeywordValue_Contour(benchmark::State& state) {
+  DataTextServices services;
+  for (auto _ : state) {
+    double sum = 0;
+    for (std::string_view key : ContourKeywords) sum += services.GetKeywordValue(ContourLine, key);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FromCharsLoop_Vertex);
+BENCHMARK(BM_GetKeywordValue_Vertex);
+BENCHMARK(BM_FromCharsLoop_Contour);
+BENCHMARK(BM_GetKeywordValue_Contour);
