@@ -1,0 +1,206 @@
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/data_text.h"
+#include "core/geometry_kernel.h"
+#include "core/novalue.h"
+#include "core/text.h"
+
+namespace {
+
+struct Ends {
+  double sx, sy, ex, ey;
+};
+
+Ends EndsOf(const TFormaGeom::GeomT& e) {
+  Ends p{0, 0, 0, 0};
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementEndPoints(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.sx, p.sy, p.ex, p.ey);
+  return p;
+}
+
+// Every run of blanks becomes one blank, then the text is trimmed.
+std::string Tidy(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += c;
+  }
+  return std::string(text::Trim(out));
+}
+
+std::string Number(int decimals, double v) { return DataTextServices::FormatNumber(decimals, v); }
+
+bool Selected(const TFormaGeom::GeomT* e, double contour, bool all) {
+  return e && (all || e->Contour == contour);
+}
+
+}  // namespace
+
+bool TFormaGeom::ContourToText(int Contour, int Dialect, std::vector<std::string>& Lines, const std::string& Extra,
+                               const std::string& Name) {
+  if (ElementCount <= 0 || Contour < 0) return false;
+  Lines.clear();
+  // Dialect 2 writes the turning words; its second coordinate is a diameter.
+  const bool turning = Dialect == 2;
+  const char* first = turning ? " v" : " x";
+  const char* second = turning ? " w" : " y";
+  const double factor = turning ? 2.0 : 1.0;
+  constexpr int decimals = 6;
+
+  const GeomT* previousWritten = nullptr;
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    const GeomT* e = Element(i);
+    if (!e || e->Contour != Contour) continue;
+    const bool arc = e->ElementType == 2;
+    if (e->ElementType != 1 && !arc) continue;
+    if (arc && std::fabs(e->Geometry[2]) < 1e-7) continue;
+    Ends p = EndsOf(*e);
+    p.sy *= factor;
+    p.ey *= factor;
+    if (GeometryKernel::Distance(p.sx, p.sy, p.ex, p.ey) == 0 && !Lines.empty()) continue;
+
+    std::string suffix;
+    if (arc) {
+      double sweep = 0;
+      GeometryKernel::ArcSweepAngle(e->Geometry[2], e->Geometry[3], e->Geometry[4], sweep);
+      suffix = "b" + Number(decimals, e->Geometry[2]);
+      if (std::fabs(sweep) > std::numbers::pi) suffix += " 2";
+    }
+    if (!previousWritten) {
+      static const char* const kinds[] = {"g40", "g41", "g42", "g81"};
+      Lines.emplace_back(e->Kind <= 3 ? kinds[e->Kind] : "g40");
+      if (!text::Trim(Extra).empty()) Lines.push_back("d" + Extra);
+      Lines.push_back(
+          Tidy(std::string(first) + Number(decimals, p.sx) + " " + second + Number(decimals, p.sy) + " "));
+    }
+    std::string line;
+    if (std::fabs(p.sx - p.ex) > 1e-7) line += std::string(first) + Number(decimals, p.ex) + " ";
+    if (std::fabs(p.sy - p.ey) > 1e-7) line += std::string(second) + Number(decimals, p.ey) + " ";
+    line = Tidy(line + suffix);
+    if (!line.empty()) Lines.push_back(std::move(line));
+    previousWritten = e;
+
+    // A gap to the next element of the contour starts a new piece there.
+    for (std::int32_t j = i + 1; j <= ElementCount; ++j) {
+      const GeomT* next = Element(j);
+      if (!next) continue;
+      if (next->Contour == Contour && (next->ElementType == 1 || next->ElementType == 2)) {
+        Ends q = EndsOf(*next);
+        q.sy *= factor;
+        if (std::hypot(q.sx - p.ex, q.sy - p.ey) >= 0.001) {
+          Lines.emplace_back("|");
+          Lines.push_back(std::string(first) + Number(decimals, q.sx) + " " + second + Number(decimals, q.sy) + " ");
+        }
+      }
+      break;
+    }
+  }
+  if (Lines.empty()) return false;
+  std::string name;
+  for (char c : Name)
+    if (c != '%') name += c;
+  Lines.insert(Lines.begin(), "(" + std::string(text::Trim(name)) + ")");
+  return true;
+}
+
+bool TFormaGeom::ContourToGCode(std::vector<std::string>& Lines, double Contour, double Plane) {
+  struct Words {
+    const char *first, *second, *centre1, *centre2;
+    double factor;
+  };
+  Words w;
+  if (Plane == 17)
+    w = {" X", " Y", " I", " J", 1};
+  else if (Plane == 18)
+    w = {" Z", " X", " K", " I", 2};
+  else if (Plane == 19)
+    w = {" Y", " Z", " J", " K", 1};
+  else
+    return false;
+  if (Contour < 0 || ElementCount <= 0) return false;
+  Lines.clear();
+  constexpr int decimals = 3;
+  const bool all = Contour == 0;
+  auto word = [&](const char* letter, double v) { return std::string(letter) + Number(decimals, v); };
+
+  std::string name, feedText, feedWritten;
+  int compensationStart = -1, compensationEnd = -1;
+  int compensationKind = 0;
+  bool firstElement = true;
+  // Where the last hole of a drilling contour was written.
+  double holeX = 0, holeY = 0;
+  auto nextLineIndex = [&] { return Lines.empty() ? 1 : static_cast<int>(Lines.size()); };
+  auto block = [&](std::string text) {
+    Lines.push_back(std::move(text));
+    if (Lines.size() > 1 && feedText != feedWritten) {
+      Lines.back() += " " + feedText;
+      feedWritten = feedText;
+    }
+  };
+
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    const GeomT* e = Element(i);
+    if (!Selected(e, Contour, all)) continue;
+    const bool arc = e->ElementType == 2;
+    if (e->ElementType != 1 && !arc) continue;
+    if (!e->ContourName.empty()) name = e->ContourName;
+    if (e->Feed > 0 && e->Feed < NoValue) feedText = "F" + Number(decimals, e->Feed);
+    if (compensationStart < 0 && (e->Kind == 1 || e->Kind == 2)) {
+      compensationStart = nextLineIndex();
+      compensationKind = e->Kind;
+    } else if (compensationStart >= 0 && compensationEnd < 0 && e->Kind == 0) {
+      compensationEnd = nextLineIndex();
+    }
+    const Ends p = EndsOf(*e);
+    const bool drilling = e->Kind == 3;
+
+    if (firstElement) {
+      firstElement = false;
+      const std::string start = word(w.first, p.sx) + word(w.second, w.factor * p.sy);
+      if (drilling) {
+        Lines.emplace_back(text::Trim(start));
+        holeX = p.sx, holeY = p.sy;
+      } else {
+        block("G0" + start);
+      }
+    } else if (drilling && (std::fabs(p.sx - holeX) > 0.001 || std::fabs(p.sy - holeY) > 0.001)) {
+      // A hole that does not follow on from the last one is written too.
+      std::string words;
+      if (std::fabs(p.sx - holeX) > 0.001) words += word(w.first, p.sx);
+      if (std::fabs(p.sy - holeY) > 0.001) words += word(w.second, w.factor * p.sy);
+      Lines.emplace_back(text::Trim(words));
+      holeX = p.sx, holeY = p.sy;
+    }
+
+    std::string words;
+    if (std::fabs(p.sx - p.ex) > 0.001) words += word(w.first, p.ex);
+    if (std::fabs(p.sy - p.ey) > 0.001) words += word(w.second, w.factor * p.ey);
+    if (words.empty()) continue;
+    if (drilling) {
+      Lines.emplace_back(text::Trim(words));
+      holeX = p.ex, holeY = p.ey;
+    } else if (!arc) {
+      block((e->Feed >= NoValue ? "G0" : "G1") + words);
+    } else {
+      const double i0 = e->Geometry[0] - p.sx, j0 = e->Geometry[1] - p.sy;
+      block((e->Geometry[2] < 0 ? "G2" : "G3") + words + word(w.centre1, i0) + word(w.centre2, j0));
+    }
+  }
+
+  if (Lines.size() > 1 && compensationStart >= 0) {
+    const int last = static_cast<int>(Lines.size()) - 1;
+    Lines[static_cast<std::size_t>(std::min(compensationStart, last))] += compensationKind == 1 ? " g41" : " g42";
+    Lines[static_cast<std::size_t>(compensationEnd >= 0 ? std::min(compensationEnd, last) : last)] += " G40";
+  }
+  if (!name.empty()) Lines.insert(Lines.begin(), "(" + name + ")");
+  Lines.insert(Lines.begin(), "SPF" + std::to_string(static_cast<long long>(std::nearbyint(all ? 0 : Contour))));
+  Lines.insert(Lines.begin(), "%");
+  Lines.emplace_back("M17");
+  return true;
+}

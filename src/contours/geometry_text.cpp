@@ -1,0 +1,80 @@
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/novalue.h"
+#include "core/text.h"
+#include "core/textfile.h"
+
+void TFormaGeom::AppendGeometryText(std::vector<std::string>& List) {
+  // The text as a whole loses its leading and trailing blanks and empty lines.
+  std::size_t begin = 0, end = List.size();
+  while (begin < end && text::Trim(List[begin]).empty()) ++begin;
+  while (end > begin && text::Trim(List[end - 1]).empty()) --end;
+  List.erase(List.begin() + static_cast<std::ptrdiff_t>(end), List.end());
+  List.erase(List.begin(), List.begin() + static_cast<std::ptrdiff_t>(begin));
+  if (!List.empty()) {
+    List.front() = std::string(text::TrimLeft(List.front()));
+    List.back() = std::string(text::TrimRight(List.back()));
+  }
+  // The preview slot is scratch and never part of a project.
+  for (int n = 1; n < PreviewSlot; ++n) {
+    const auto& slot = ContourTexts[static_cast<std::size_t>(n)];
+    if (slot.empty()) continue;
+    List.emplace_back();
+    List.push_back("%" + std::to_string(n));
+    for (const std::string& line : slot) {
+      const std::string_view trimmed = text::Trim(line);
+      if (!trimmed.empty()) List.emplace_back(trimmed);
+    }
+  }
+}
+
+TFormaGeom::GeometryLoad TFormaGeom::LoadGeometryFile(const std::string& FileName) {
+  std::vector<std::string> lines;
+  if (!textfile::ReadLines(FileName, lines)) return GeometryLoad::FileMissing;
+  WholeText = std::move(lines);
+  for (int n = 1; n <= SlotCount; ++n) {
+    ContourTexts[static_cast<std::size_t>(n)].clear();
+    HoleDiameters[static_cast<std::size_t>(n)].fill(0);
+  }
+
+  // A block headed "%254" was a preview when it was saved; it is given the
+  // first free slot once every other block is in place.
+  std::vector<std::string> previewBlock;
+  bool previewSeen = false;
+  std::vector<std::string>* slot = nullptr;
+  for (const std::string& raw : WholeText) {
+    const std::string_view line = text::Trim(raw);
+    if (!line.empty() && line.front() == '%') {
+      const double v = FormaDaten->GetKeywordValue(line, "%");
+      if (v == NoValue || v < 1 || v > SlotCount) continue;
+      const int n = static_cast<int>(std::nearbyint(v));
+      if (n == PreviewSlot) {
+        slot = &previewBlock;
+        previewSeen = true;
+      } else {
+        slot = &ContourTexts[static_cast<std::size_t>(n)];
+      }
+      const std::size_t open = line.find('('), close = line.find(')');
+      if (open != std::string_view::npos && close != std::string_view::npos && open < close)
+        slot->emplace_back(text::Trim(line.substr(open - 1, close - open + 2)));
+      continue;
+    }
+    if (slot) slot->emplace_back(line);
+  }
+
+  GeometryLoad result = GeometryLoad::Loaded;
+  if (previewSeen && !previewBlock.empty()) {
+    int free = 0;
+    if (FirstFreeContour(free))
+      ContourTexts[static_cast<std::size_t>(free)] = std::move(previewBlock);
+    else
+      result = GeometryLoad::PreviewNotLoaded;
+  }
+  return result;
+}

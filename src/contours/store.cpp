@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+
+TFormaGeom::TFormaGeom() : ui::Form("TFormaGeom") {
+  Elements.resize(1);
+  SecondElements.resize(1);
+  ContourVisible.fill(1);
+  ContourVisible[0] = 0;
+}
+
+TFormaGeom::~TFormaGeom() = default;
+
+namespace {
+
+// Appends a fresh record to a 1-based list. The list's vector may be longer
+// than its count (a caller shortened the count); the slot is then reused.
+bool AppendElement(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeom::GeomT*& current) {
+  if (count < 0) count = -count;
+  if (count >= TFormaGeom::MaxElements) return false;
+  std::unique_ptr<TFormaGeom::GeomT> element(new (std::nothrow) TFormaGeom::GeomT);
+  if (!element) return false;
+  ++count;
+  if (list.size() <= static_cast<std::size_t>(count)) list.resize(static_cast<std::size_t>(count) + 1);
+  current = element.get();
+  list[static_cast<std::size_t>(count)] = std::move(element);
+  return true;
+}
+
+void ClearList(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeom::GeomT*& current) {
+  list.clear();
+  list.resize(1);
+  count = 0;
+  current = nullptr;
+}
+
+}  // namespace
+
+TFormaGeom::GeomT* TFormaGeom::Element(std::int32_t i) const {
+  if (i < 1 || i > ElementCount || static_cast<std::size_t>(i) >= Elements.size()) return nullptr;
+  return Elements[static_cast<std::size_t>(i)].get();
+}
+
+bool TFormaGeom::NewElement() { return AppendElement(Elements, ElementCount, CurrentElement); }
+
+bool TFormaGeom::NewElement2() {
+  return AppendElement(SecondElements, SecondElementCount, CurrentSecondElement);
+}
+
+void TFormaGeom::FreeElements() {
+  ClearList(Elements, ElementCount, CurrentElement);
+  ++Generation;
+  if (TFormaDaten* daten = FormaDaten.ifCreated()) daten->ClearCycleRecords();
+}
+
+void TFormaGeom::FreeElements2() {
+  ClearList(SecondElements, SecondElementCount, CurrentSecondElement);
+  ++Generation;
+}
+
+void TFormaGeom::CompactContourElements() {
+  if (ElementCount == 0) return;
+  ++Generation;
+  const std::size_t end = std::min(static_cast<std::size_t>(std::abs(ElementCount)) + 1, Elements.size());
+  ElementList kept;
+  kept.reserve(end);
+  kept.emplace_back(nullptr);
+  for (std::size_t i = 1; i < end; ++i) {
+    if (!Elements[i]) continue;
+    std::int32_t& contour = Elements[i]->Contour;
+    if (contour < 0 && contour != std::numeric_limits<std::int32_t>::min()) contour = -contour;
+    kept.push_back(std::move(Elements[i]));
+  }
+  if (kept.size() == 1) {
+    ClearList(Elements, ElementCount, CurrentElement);
+    return;
+  }
+  if (!TransformLines.empty()) {
+    // Buckets 1..254 and 1000..1254 in that order, then every other number;
+    // each keeps the elements' previous order.
+    constexpr int groups = 2 * (SlotCount + 1) + 1;
+    auto group = [](std::int32_t n) {
+      if (n >= 1 && n <= SlotCount) return n - 1;
+      if (n >= DerivedOffset && n <= DerivedOffset + SlotCount) return SlotCount + (n - DerivedOffset);
+      return groups - 1;
+    };
+    std::array<std::size_t, groups + 1> start{};
+    for (std::size_t i = 1; i < kept.size(); ++i) ++start[static_cast<std::size_t>(group(kept[i]->Contour)) + 1];
+    for (std::size_t g = 1; g <= groups; ++g) start[g] += start[g - 1];
+    ElementList grouped(kept.size());
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+      const std::size_t g = static_cast<std::size_t>(group(kept[i]->Contour));
+      grouped[1 + start[g]++] = std::move(kept[i]);
+    }
+    kept = std::move(grouped);
+  }
+  Elements = std::move(kept);
+  ElementCount = static_cast<std::int32_t>(Elements.size() - 1);
+  CurrentElement = Elements.back().get();
+}
+
+bool TFormaGeom::ContourExists(double n) {
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    CurrentElement = e;
+    if (e->Contour == n) return true;
+  }
+  return false;
+}
+
+int TFormaGeom::ContourKind(double n) {
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    CurrentElement = e;
+    if (e->Contour == n) return e->Kind;
+  }
+  return -1;
+}
+
+std::uint8_t TFormaGeom::ContourKindByte(double n) {
+  const int kind = ContourKind(n);
+  return kind < 0 ? 255 : static_cast<std::uint8_t>(kind);
+}
+
+bool TFormaGeom::SetContourKindFrom(double n, double kind, std::int32_t from) {
+  if (n < 1 || n > SlotCount + AliasOffset) return false;
+  const auto k = static_cast<std::uint8_t>(static_cast<int>(std::nearbyint(kind)));
+  const double alias = n + AliasOffset;
+  bool any = false;
+  for (std::int32_t i = std::max(from, 1); i <= ElementCount; ++i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    CurrentElement = e;
+    if (e->Contour == n || e->Contour == alias) {
+      e->Kind = k;
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool TFormaGeom::SetContourKind(double n, double kind) { return SetContourKindFrom(n, kind, 1); }
+
+bool TFormaGeom::RenumberContour(double oldNumber, double newNumber) {
+  const auto number = static_cast<std::int32_t>(std::nearbyint(newNumber));
+  bool any = false;
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    CurrentElement = e;
+    if (e->Contour == oldNumber) {
+      e->Contour = number;
+      any = true;
+    }
+  }
+  return any;
+}
+
+void TFormaGeom::DeleteContourElements(double n) {
+  ++Generation;
+  GeomT* lastKept = nullptr;
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    if (e->Contour == n)
+      Elements[static_cast<std::size_t>(i)].reset();
+    else
+      lastKept = e;
+  }
+  CurrentElement = lastKept;
+}
+
+void TFormaGeom::PurgeTemporaryElements() {
+  ++Generation;
+  GeomT* lastKept = nullptr;
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    const std::int32_t c = e->Contour;
+    if (c == OffsetScratchContour || c == ShapeScratchContour || c == RadialPassScratchContour)
+      Elements[static_cast<std::size_t>(i)].reset();
+    else
+      lastKept = e;
+  }
+  CurrentElement = lastKept;
+}
+
+bool TFormaGeom::FindContourFirstAndLast(double n, GeomT*& first, GeomT*& last) {
+  first = last = nullptr;
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    CurrentElement = e;
+    if (e->Contour == n) {
+      if (!first) first = e;
+      last = e;
+    } else if (first) {
+      break;
+    }
+  }
+  return first != nullptr;
+}
+
+bool TFormaGeom::MarkElementsOutsideRange(GeomT* first, GeomT* last, double n) {
+  if (!first || !last) return false;
+  bool any = false;
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    CurrentElement = e;
+    if (e == first) break;
+    if (e->Contour == n) e->Marked = 1, any = true;
+  }
+  for (std::int32_t i = ElementCount; i >= 1; --i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    CurrentElement = e;
+    if (e == last) break;
+    if (e->Contour == n) e->Marked = 1, any = true;
+  }
+  return any;
+}
+
+bool TFormaGeom::SetContourNameFrom(const std::string& name, double n, std::int32_t from) {
+  if (!(n >= 1 && n <= SlotCount)) return false;
+  ContourNames[static_cast<std::size_t>(std::nearbyint(n))] = name;
+  bool any = false;
+  for (std::int32_t i = std::max(from, 1); i <= ElementCount; ++i) {
+    GeomT* e = Element(i);
+    if (!e) continue;
+    CurrentElement = e;
+    if (e->Contour == n) {
+      e->ContourName = name;
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool TFormaGeom::SetContourName(const std::string& name, double n) { return SetContourNameFrom(name, n, 1); }
+
+void TFormaGeom::ShowAllContours() {
+  for (int n = 1; n <= SlotCount; ++n) ContourVisible[static_cast<std::size_t>(n)] = 1;
+}
+
+bool TFormaGeom::FirstFreeContour(int& slot) {
+  for (int n = 1; n < PreviewSlot; ++n) {
+    if (ContourTexts[static_cast<std::size_t>(n)].empty()) {
+      slot = n;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/novalue.h"
+#include "support/world.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr double pi = std::numbers::pi;
+
+struct Fixture {
+  World world;
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+
+  TFormaGeom::GeomT& Add(int contour, double type, double v1, double v2, double v3, double v4, double v5,
+                         std::uint8_t kind, double feed) {
+    EXPECT_TRUE(geom.NewElement());
+    TFormaGeom::GeomT& e = *geom.CurrentElement;
+    e.Contour = contour;
+    e.ElementType = type;
+    e.Geometry = {v1, v2, v3, v4, v5};
+    e.Kind = kind;
+    e.Feed = feed;
+    return e;
+  }
+  TFormaGeom::GeomT& Line(int contour, double x1, double y1, double x2, double y2, std::uint8_t kind = 0,
+                          double feed = 0) {
+    return Add(contour, 1, x1, y1, x2, y2, 0, kind, feed);
+  }
+  TFormaGeom::GeomT& Arc(int contour, double cx, double cy, double r, double a1, double a2, std::uint8_t kind = 0,
+                         double feed = 0) {
+    return Add(contour, 2, cx, cy, r, a1, a2, kind, feed);
+  }
+  // The square of (0, 0), (10, 0), (10, 10), (0, 10) as contour 5, G41, feed 200, named P.
+  void Square() {
+    Line(5, 0, 0, 10, 0, 1, 200).ContourName = "P";
+    Line(5, 10, 0, 10, 10, 1, 200).ContourName = "P";
+    Line(5, 10, 10, 0, 10, 1, 200).ContourName = "P";
+    Line(5, 0, 10, 0, 0, 1, 200).ContourName = "P";
+  }
+};
+
+std::string Show(const Lines& lines) {
+  std::string s;
+  for (const auto& l : lines) s += "[" + l + "]\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(ContourText, SquareAsTextAndAsIsoCode) {
+  Fixture f;
+  f.Square();
+  Lines text, iso;
+  ASSERT_TRUE(f.geom.ContourToText(5, 3, text, "", "P"));
+  EXPECT_EQ(text, (Lines{"(P)", "g41", "x0 y0", "x10", "y10", "x0", "y0"})) << Show(text);
+  ASSERT_TRUE(f.geom.ContourToGCode(iso, 5, 17));
+  EXPECT_EQ(iso, (Lines{"%", "SPF5", "(P)", "G0 X0 Y0", "G1 X10 F200 g41", "G1 Y10", "G1 X0", "G1 Y0 G40", "M17"}))
+      << Show(iso);
+}
+
+TEST(ContourText, EmptyListOrNegativeContourLeavesTheCallersLines) {
+  Fixture f;
+  Lines lines{"keep"};
+  EXPECT_FALSE(f.geom.ContourToText(1, 3, lines, "", "n"));
+  EXPECT_FALSE(f.geom.ContourToGCode(lines, 1, 17));
+  EXPECT_EQ(lines, Lines{"keep"});
+  f.Line(-1, 0, 0, 1, 0);
+  EXPECT_FALSE(f.geom.ContourToText(-1, 3, lines, "", "n"));
+  EXPECT_FALSE(f.geom.ContourToGCode(lines, -1, 17));
+  EXPECT_FALSE(f.geom.ContourToGCode(lines, 0, 20));
+  EXPECT_EQ(lines, Lines{"keep"});
+  // A contour without elements clears the lines and writes nothing.
+  EXPECT_FALSE(f.geom.ContourToText(3, 3, lines, "", "n"));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST(ContourText, TextLinesForElements) {
+  struct Element {
+    double type, v1, v2, v3, v4, v5;
+    int contour = 1;
+    std::uint8_t kind = 0;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Element> elements;
+    int contour, dialect;
+    std::string extra, name;
+    Lines want;
+  } cases[] = {
+      {"quarter arc counter-clockwise",
+       {{2, 0, 0, 10, 0, pi / 2}},
+       1, 3, "", "Arc",
+       {"(Arc)", "g40", "x10 y0", "x0 y10 b10"}},
+      {"clockwise arc over half a turn",
+       {{2, 0, 0, -5, 0, pi / 2}},
+       1, 3, "", "",
+       {"()", "g40", "x5 y0", "x0 y5 b-5 2"}},
+      {"counter-clockwise arc over half a turn",
+       {{2, 5, 0, 5, pi, pi / 2}},
+       1, 3, "", "",
+       {"()", "g40", "x0 y0", "x5 y5 b5 2"}},
+      {"two pieces",
+       {{1, 0, 0, 10, 0, 0}, {1, 20, 0, 30, 0, 0}},
+       1, 3, "", "",
+       {"()", "g40", "x0 y0", "x10", "|", " x20  y0 ", "x30"}},
+      {"a gap below 0.001 is no break",
+       {{1, 0, 0, 10, 0, 0}, {1, 10.0009, 0, 20, 0, 0}},
+       1, 3, "", "",
+       {"()", "g40", "x0 y0", "x10", "x20"}},
+      {"turning words double Y, not the radius",
+       {{1, 0, 10, -20, 10, 0}, {2, -20, 15, -5, 3 * pi / 2, pi}},
+       1, 2, "", "",
+       {"()", "g40", "v0 w20", "v-20", "v-25 w30 b-5"}},
+      {"hole diameters and the name without %",
+       {{1, 0, 0, 0, 0, 0, 4, 3}, {1, 0, 0, 10.5, 0, 0, 4, 3}},
+       4, 3, "5 8.5", " 50% Bolt %",
+       {"(50 Bolt)", "g81", "d5 8.5", "x0 y0", "x10.5"}},
+      {"zero-length elements after the first and zero arcs are skipped",
+       {{1, 1, 1, 1, 1, 0}, {1, 1, 1, 1, 1, 0}, {2, 1, 1, 0, 0, 1}, {1, 1, 1, 2, 1, 0}},
+       1, 3, "", "",
+       {"()", "g40", "x1 y1", "x2"}},
+      {"contour 0 means elements numbered 0",
+       {{1, 0, 0, 1, 0, 0, 1}, {1, 5, 5, 6.1234567, 5, 0, 0}},
+       0, 3, "", "",
+       {"()", "g40", "x5 y5", "x6.123457"}},
+      {"the kind line comes from the first written element",
+       {{1, 0, 0, 1, 0, 0, 1, 2}, {1, 1, 0, 1, 1, 0, 1, 1}},
+       1, 3, "", "",
+       {"()", "g42", "x0 y0", "x1", "y1"}},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    for (const auto& e : c.elements) f.Add(e.contour, e.type, e.v1, e.v2, e.v3, e.v4, e.v5, e.kind, 0);
+    Lines lines{"old"};
+    EXPECT_TRUE(f.geom.ContourToText(c.contour, c.dialect, lines, c.extra, c.name)) << c.what;
+    EXPECT_EQ(lines, c.want) << c.what << "\n" << Show(lines);
+  }
+}
+
+TEST(ContourText, IsoBlocksForElements) {
+  struct Element {
+    double type, v1, v2, v3, v4, v5;
+    std::uint8_t kind = 0;
+    double feed = 0;
+    int contour = 3;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Element> elements;
+    double contour, plane;
+    Lines want;
+  } cases[] = {
+      {"clockwise arc in G18: X doubled, offsets not",
+       {{1, 0, 10, -10, 10, 0}, {2, -10, 5, -5, pi / 2, pi}},
+       3, 18,
+       {"%", "SPF3", "G0 Z0 X20", "G1 Z-10", "G2 Z-15 X10 K0 I-5", "M17"}},
+      {"G19 words and a counter-clockwise arc",
+       {{2, 0, 0, 2, 0, pi / 2}},
+       3, 19,
+       {"%", "SPF3", "G0 Y2 Z0", "G3 Y0 Z2 J-2 K0", "M17"}},
+      {"a full circle writes no block",
+       {{2, 0, 0, 5, 0, 2 * pi}},
+       3, 17,
+       {"%", "SPF3", "G0 X5 Y0", "M17"}},
+      {"every hole of a drilling contour, bare",
+       {{1, 0, 0, 10, 0, 0, 3, 100}, {1, 10, 0, 10, 10, 0, 3, 100}, {1, 30, 5, 30, 5, 0, 3, 100}},
+       3, 17,
+       {"%", "SPF3", "X0 Y0", "X10", "Y10", "X30 Y5", "M17"}},
+      {"rapid and feed changes, compensation ends at the G40 element",
+       {{1, 0, 0, 5, 0, 0, 0, NoValue},
+        {1, 5, 0, 10, 0, 0, 2, 100},
+        {1, 10, 0, 10, 5, 0, 2, 150},
+        {1, 10, 5, 10, 9, 0, 0, 150},
+        {1, 10, 9, 10, 9.0005, 0, 0, 150}},
+       3, 17,
+       {"%", "SPF3", "G0 X0 Y0", "G0 X5", "G1 X10 F100 g42", "G1 Y5 F150", "G1 Y9 G40", "M17"}},
+      {"contour 0 writes every element",
+       {{1, 0, 0, 1, 0, 0, 0, 0, 1}, {1, 1, 0, 1, 1, 0, 0, 0, 2}},
+       0, 17,
+       {"%", "SPF0", "G0 X0 Y0", "G1 X1", "G1 Y1", "M17"}},
+      {"three decimals",
+       {{1, 0.00049, 0, 1.23456, 2.0004, 0}},
+       3, 17,
+       {"%", "SPF3", "G0 X0 Y0", "G1 X1.235 Y2", "M17"}},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    for (const auto& e : c.elements) f.Add(e.contour, e.type, e.v1, e.v2, e.v3, e.v4, e.v5, e.kind, e.feed);
+    Lines lines{"old"};
+    EXPECT_TRUE(f.geom.ContourToGCode(lines, c.contour, c.plane)) << c.what;
+    EXPECT_EQ(lines, c.want) << c.what << "\n" << Show(lines);
+  }
+}
+
+TEST(ContourText, NameOfIsoSubprogramIsTheLastNameMet) {
+  Fixture f;
+  f.Line(2, 0, 0, 1, 0).ContourName = "A";
+  f.Line(2, 1, 0, 2, 0);
+  f.Line(2, 2, 0, 3, 0).ContourName = "B";
+  Lines lines;
+  ASSERT_TRUE(f.geom.ContourToGCode(lines, 2, 17));
+  EXPECT_EQ(lines[2], "(B)");
+}
+
+TEST(ContourText, WritersIgnoreTheProcessLocale) {
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+  Fixture f;
+  f.Line(1, 0, 0, 2.5, 0.125, 0, 12.5);
+  f.Line(1, 2.5, 0.125, 3.75, 0.125, 0, 12.5);
+  Lines text, iso;
+  EXPECT_TRUE(f.geom.ContourToText(1, 3, text, "", ""));
+  EXPECT_TRUE(f.geom.ContourToGCode(iso, 1, 17));
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_EQ(text, (Lines{"()", "g40", "x0 y0", "x2.5 y0.125", "x3.75"}));
+  EXPECT_EQ(iso, (Lines{"%", "SPF1", "G0 X0 Y0", "G1 X2.5 Y0.125 F12.5", "G1 X3.75", "M17"}));
+}
