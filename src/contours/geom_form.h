@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "contours/compile_state.h"
 #include "ui/form.h"
 
 class TFormaGeom : public ui::Form {
@@ -48,6 +50,13 @@ public:
     double Extra = 0;               // a Z value (3D repetition, depth passes)
     std::string Text;
     std::uint8_t Kind = 0;          // 0 G40, 1 G41, 2 G42, 3 drilling
+
+    // Records come from a pool: every compilation frees and makes them by
+    // the ten thousand.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, const std::nothrow_t&) noexcept;
   };
 
   using ElementList = std::vector<std::unique_ptr<GeomT>>;
@@ -153,7 +162,8 @@ public:
   };
   // Replaces all slots by the "%n" blocks of a text file (lines before the
   // first valid header and malformed headers are ignored; a repeated header
-  // appends to its slot; a "%254" block goes to the first free slot).
+  // appends to its slot; a "%254" block goes to the first free slot), then
+  // compiles all slots (RebuildAndCompile).
   GeometryLoad LoadGeometryFile(const std::string& FileName);
 
   // Writes the elements numbered exactly Contour (0 too) as contour text:
@@ -168,8 +178,115 @@ public:
   // element list, a negative contour or another plane.
   bool ContourToGCode(std::vector<std::string>& Lines, double Contour, double Plane);
 
+  // Compiles a geometry text ("%n" headers, contour-language lines) into
+  // Elements, replacing them. ErrorText is empty when everything compiled,
+  // else the contour number, "   :   ( ", the failing line and " )"; the
+  // elements compiled before the error stay. The table's caption shows the
+  // error text. Events are pumped once per line; clearing Busy meanwhile
+  // cancels the compilation (the caption is then left alone), and a call
+  // while Busy is set is refused. The project's TransformLines are applied
+  // after the last contour. StartInContourOne counts for this call only.
+  CompileStatus CompileContours(const std::vector<std::string>& Lines, std::string& ErrorText);
+  // Joins all non-empty slots into WholeText ("%n", the lines, an empty
+  // line), compiles it and shows the error text as the caption. A
+  // compilation running meanwhile is cancelled first.
+  void RebuildAndCompile();
+  // Empties the recycle bin, WholeText, all names and texts, then compiles.
+  void ClearAllContours();
+  // Puts "&" before the shape words of an upper-case line, so that no
+  // one- or two-letter word is found at their start.
+  static void MarkCycleKeywords(std::string& line);
+
+  // The compilation running now (nested ones included), or nullptr.
+  CompileState* Compile = nullptr;
+
+  // The compiler's word handlers. The compiler reads the words of a line in
+  // a fixed order and hands each group to its handler, which gets the running
+  // compilation's state (the line, the points, the modal values) and says how
+  // the line goes on. The groups and where they plug in:
+  //   - moves.cpp: the ISO words (after the G-codes), the point words, the
+  //     move to the line's point, and the element producers that every
+  //     handler uses (AddElement, AddPoint, FinishElement, EndOfStatement);
+  //   - corners.cpp: RDM and CFM where they stand, the rounding or chamfer of
+  //     the corner after a move (looking at the previous moving line), and
+  //     the rounding at the start of the AR and RA tangent moves;
+  //   - repetitions.cpp and transformations.cpp: the whole-contour words
+  //     (each ends its line) and each transformation line of the project,
+  //     applied after all contours are compiled;
+  //   - offsets.cpp, approach.cpp, depth_passes.cpp: FE and FREPE, FL, FR and
+  //     FRL, FREPZ (each ends its line);
+  //   - shapes.cpp, engraving.cpp: the pockets and the engraving (first words
+  //     read; each ends its line) and the turning words (last, acting on the
+  //     element the line made).
+  // A handler returns Failed for an error in its line, Statement when its
+  // word completed the line (the points then follow the last element), Done
+  // when it passed the line over, and Continue to let the line go on. Every
+  // element a handler makes or changes goes through FinishElement, and a
+  // full store is an error of the line.
+  LineStep IsoWords(CompileState& s);
+  LineStep PointWords(CompileState& s);
+  LineStep MoveToPoint(CompileState& s);
+  // AR a r [2] and RA r a [2]: a tangent line and arc (or arc and line) from
+  // the previous point to the line's point.
+  LineStep TangentLineThenArc(CompileState& s, double a, double r, double option);
+  LineStep TangentArcThenLine(CompileState& s, double r, double a, double option);
+  // Gives a new or rewritten element the contour number, feed, rapid and kind
+  // of the compilation.
+  void FinishElement(CompileState& s, GeomT& e);
+  // Adds a line (type 1) or arc (type 2) and finishes it; a line of zero
+  // length or an arc of radius 0 is left out. False when the store is full.
+  bool AddElement(CompileState& s, double type, double v1, double v2, double v3, double v4, double v5);
+  // Adds a point element (a line with equal ends); false when the store is full.
+  bool AddPoint(CompileState& s, double x, double y);
+  // The current and previous point become the end of the last element.
+  void EndOfStatement(CompileState& s);
+
+  LineStep ModalCornerWords(CompileState& s);
+  LineStep CornerDecision(CompileState& s);
+  bool RoundCornerAtTangentStart(CompileState& s, bool withModalRounding);
+
+  LineStep HandleREPL(CompileState& s);
+  LineStep HandleREPA(CompileState& s);
+  LineStep HandleFREPL(CompileState& s);
+  LineStep HandleFREPA(CompileState& s);
+  LineStep HandleFREP(CompileState& s);
+  LineStep HandleFA(CompileState& s);
+  LineStep HandleFS(CompileState& s);
+  LineStep HandleFMX(CompileState& s);
+  LineStep HandleFMY(CompileState& s);
+  LineStep HandleFN(CompileState& s);
+  LineStep HandleFT(CompileState& s);
+  // One line of TransformLines, prepared (comment cut, upper case, marked,
+  // a blank at both ends) in s.Line, with s.Contour -1, after the elements
+  // were compacted and regrouped; the handler reads its exclusion list and
+  // its word and carries it out on the selected contours.
+  LineStep TransformationLine(CompileState& s);
+
+  LineStep HandleFE(CompileState& s);
+  LineStep HandleFREPE(CompileState& s);
+  LineStep HandleFREPZ(CompileState& s);
+  LineStep HandleFL(CompileState& s);
+  LineStep HandleFR(CompileState& s);
+  LineStep HandleFRL(CompileState& s);
+
+  LineStep HandleENGRAVING(CompileState& s);
+  LineStep HandleCIRCULAR(CompileState& s);
+  LineStep HandleRECTANGULAR(CompileState& s);
+  LineStep HandleDRILLING(CompileState& s);
+  LineStep HandleTAPPING(CompileState& s);
+  LineStep HandleTHREAD(CompileState& s);
+  LineStep HandleSLOT(CompileState& s);
+
 private:
-  // Sets the name of the elements of contour n from index `from` on.
-  bool SetContourNameFrom(const std::string& name, double n, std::int32_t from);
-  bool SetContourKindFrom(double n, double kind, std::int32_t from);
+  // Records of emptied lists, handed out again by NewElement and NewElement2.
+  ElementList recycled_;
+  friend struct LinePreparation;
+  enum class Prepared { Ready, Skip, SkipToHeader, NameOnly };
+  Prepared PrepareLine(CompileState& s, const std::string& raw, std::string& name, bool& nameOnLine);
+  LineStep CompileLine(CompileState& s, std::string& name, bool& nameOnLine);
+  LineStep HeaderWord(CompileState& s, std::string& name, bool& nameOnLine);
+  bool AssignVariables(CompileState& s);
+  LineStep KindAndIsoWords(CompileState& s);
+  bool EndOfContour(CompileState& s);
+
 };

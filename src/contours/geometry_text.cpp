@@ -37,6 +37,9 @@ void TFormaGeom::AppendGeometryText(std::vector<std::string>& List) {
 TFormaGeom::GeometryLoad TFormaGeom::LoadGeometryFile(const std::string& FileName) {
   std::vector<std::string> lines;
   if (!textfile::ReadLines(FileName, lines)) return GeometryLoad::FileMissing;
+  // The texts change: a compilation running now (perhaps over WholeText) is
+  // cancelled.
+  Busy = 0;
   WholeText = std::move(lines);
   for (int n = 1; n <= SlotCount; ++n) {
     ContourTexts[static_cast<std::size_t>(n)].clear();
@@ -76,5 +79,7 @@ TFormaGeom::GeometryLoad TFormaGeom::LoadGeometryFile(const std::string& FileNam
     else
       result = GeometryLoad::PreviewNotLoaded;
   }
+  RebuildAndCompile();
+  Repaint();
   return result;
 }

@@ -8,6 +8,66 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 
+namespace {
+
+// Freed records are kept for the next ones; the pool grows by chunks and
+// never shrinks, so it holds at most the most records ever alive at once.
+class RecordPool {
+public:
+  void* take(std::size_t size) {
+    if (size != sizeof(TFormaGeom::GeomT)) return ::operator new(size, std::nothrow);
+    if (!free_) grow();
+    if (!free_) return nullptr;
+    Slot* slot = free_;
+    free_ = slot->next;
+    return slot;
+  }
+  void give(void* p, std::size_t size) {
+    if (!p) return;
+    if (size != sizeof(TFormaGeom::GeomT)) {
+      ::operator delete(p);
+      return;
+    }
+    Slot* slot = static_cast<Slot*>(p);
+    slot->next = free_;
+    free_ = slot;
+  }
+
+private:
+  union Slot {
+    Slot* next;
+    alignas(TFormaGeom::GeomT) unsigned char record[sizeof(TFormaGeom::GeomT)];
+  };
+  static constexpr std::size_t kChunk = 4096;
+  void grow() {
+    std::unique_ptr<Slot[]> chunk(new (std::nothrow) Slot[kChunk]);
+    if (!chunk) return;
+    for (std::size_t i = kChunk; i-- > 0;) {
+      chunk[i].next = free_;
+      free_ = &chunk[i];
+    }
+    chunks_.push_back(std::move(chunk));
+  }
+  Slot* free_ = nullptr;
+  std::vector<std::unique_ptr<Slot[]>> chunks_;
+};
+
+RecordPool& Pool() {
+  static RecordPool* pool = new RecordPool;  // lives as long as the program
+  return *pool;
+}
+
+}  // namespace
+
+void* TFormaGeom::GeomT::operator new(std::size_t size) {
+  void* p = Pool().take(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void* TFormaGeom::GeomT::operator new(std::size_t size, const std::nothrow_t&) noexcept { return Pool().take(size); }
+void TFormaGeom::GeomT::operator delete(void* p) noexcept { Pool().give(p, sizeof(GeomT)); }
+void TFormaGeom::GeomT::operator delete(void* p, const std::nothrow_t&) noexcept { Pool().give(p, sizeof(GeomT)); }
+
 TFormaGeom::TFormaGeom() : ui::Form("TFormaGeom") {
   Elements.resize(1);
   SecondElements.resize(1);
@@ -21,19 +81,41 @@ namespace {
 
 // Appends a fresh record to a 1-based list. The list's vector may be longer
 // than its count (a caller shortened the count); the slot is then reused.
-bool AppendElement(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeom::GeomT*& current) {
+bool AppendElement(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeom::GeomT*& current,
+                   TFormaGeom::ElementList& recycled) {
   if (count < 0) count = -count;
   if (count >= TFormaGeom::MaxElements) return false;
-  std::unique_ptr<TFormaGeom::GeomT> element(new (std::nothrow) TFormaGeom::GeomT);
-  if (!element) return false;
+  std::unique_ptr<TFormaGeom::GeomT> element;
+  if (!recycled.empty()) {
+    element = std::move(recycled.back());
+    recycled.pop_back();
+    *element = TFormaGeom::GeomT{};
+  } else {
+    element.reset(new (std::nothrow) TFormaGeom::GeomT);
+    if (!element) return false;
+  }
   ++count;
-  if (list.size() <= static_cast<std::size_t>(count)) list.resize(static_cast<std::size_t>(count) + 1);
   current = element.get();
-  list[static_cast<std::size_t>(count)] = std::move(element);
+  const auto index = static_cast<std::size_t>(count);
+  if (list.size() == index)
+    list.push_back(std::move(element));
+  else if (list.size() > index)
+    list[index] = std::move(element);
+  else {
+    list.resize(index + 1);
+    list[index] = std::move(element);
+  }
   return true;
 }
 
-void ClearList(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeom::GeomT*& current) {
+// Empties a list. Its records are kept for the next ones: a compilation
+// frees and makes them by the ten thousand, and a record that is reused is
+// written once instead of being destroyed and built again. The first ones
+// come back first, so that a list stays in address order.
+void ClearList(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeom::GeomT*& current,
+               TFormaGeom::ElementList& recycled) {
+  for (std::size_t i = list.size(); i-- > 1;)
+    if (list[i]) recycled.push_back(std::move(list[i]));
   list.clear();
   list.resize(1);
   count = 0;
@@ -47,20 +129,20 @@ TFormaGeom::GeomT* TFormaGeom::Element(std::int32_t i) const {
   return Elements[static_cast<std::size_t>(i)].get();
 }
 
-bool TFormaGeom::NewElement() { return AppendElement(Elements, ElementCount, CurrentElement); }
+bool TFormaGeom::NewElement() { return AppendElement(Elements, ElementCount, CurrentElement, recycled_); }
 
 bool TFormaGeom::NewElement2() {
-  return AppendElement(SecondElements, SecondElementCount, CurrentSecondElement);
+  return AppendElement(SecondElements, SecondElementCount, CurrentSecondElement, recycled_);
 }
 
 void TFormaGeom::FreeElements() {
-  ClearList(Elements, ElementCount, CurrentElement);
+  ClearList(Elements, ElementCount, CurrentElement, recycled_);
   ++Generation;
   if (TFormaDaten* daten = FormaDaten.ifCreated()) daten->ClearCycleRecords();
 }
 
 void TFormaGeom::FreeElements2() {
-  ClearList(SecondElements, SecondElementCount, CurrentSecondElement);
+  ClearList(SecondElements, SecondElementCount, CurrentSecondElement, recycled_);
   ++Generation;
 }
 
@@ -68,17 +150,17 @@ void TFormaGeom::CompactContourElements() {
   if (ElementCount == 0) return;
   ++Generation;
   const std::size_t end = std::min(static_cast<std::size_t>(std::abs(ElementCount)) + 1, Elements.size());
-  ElementList kept;
-  kept.reserve(end);
-  kept.emplace_back(nullptr);
+  std::size_t kept = 1;
   for (std::size_t i = 1; i < end; ++i) {
     if (!Elements[i]) continue;
     std::int32_t& contour = Elements[i]->Contour;
     if (contour < 0 && contour != std::numeric_limits<std::int32_t>::min()) contour = -contour;
-    kept.push_back(std::move(Elements[i]));
+    if (kept != i) Elements[kept] = std::move(Elements[i]);
+    ++kept;
   }
-  if (kept.size() == 1) {
-    ClearList(Elements, ElementCount, CurrentElement);
+  Elements.resize(kept);
+  if (kept == 1) {
+    ClearList(Elements, ElementCount, CurrentElement, recycled_);
     return;
   }
   if (!TransformLines.empty()) {
@@ -91,17 +173,16 @@ void TFormaGeom::CompactContourElements() {
       return groups - 1;
     };
     std::array<std::size_t, groups + 1> start{};
-    for (std::size_t i = 1; i < kept.size(); ++i) ++start[static_cast<std::size_t>(group(kept[i]->Contour)) + 1];
+    for (std::size_t i = 1; i < kept; ++i) ++start[static_cast<std::size_t>(group(Elements[i]->Contour)) + 1];
     for (std::size_t g = 1; g <= groups; ++g) start[g] += start[g - 1];
-    ElementList grouped(kept.size());
-    for (std::size_t i = 1; i < kept.size(); ++i) {
-      const std::size_t g = static_cast<std::size_t>(group(kept[i]->Contour));
-      grouped[1 + start[g]++] = std::move(kept[i]);
+    ElementList grouped(kept);
+    for (std::size_t i = 1; i < kept; ++i) {
+      const std::size_t g = static_cast<std::size_t>(group(Elements[i]->Contour));
+      grouped[1 + start[g]++] = std::move(Elements[i]);
     }
-    kept = std::move(grouped);
+    Elements = std::move(grouped);
   }
-  Elements = std::move(kept);
-  ElementCount = static_cast<std::int32_t>(Elements.size() - 1);
+  ElementCount = static_cast<std::int32_t>(kept - 1);
   CurrentElement = Elements.back().get();
 }
 
@@ -130,12 +211,12 @@ std::uint8_t TFormaGeom::ContourKindByte(double n) {
   return kind < 0 ? 255 : static_cast<std::uint8_t>(kind);
 }
 
-bool TFormaGeom::SetContourKindFrom(double n, double kind, std::int32_t from) {
+bool TFormaGeom::SetContourKind(double n, double kind) {
   if (n < 1 || n > SlotCount + AliasOffset) return false;
   const auto k = static_cast<std::uint8_t>(static_cast<int>(std::nearbyint(kind)));
   const double alias = n + AliasOffset;
   bool any = false;
-  for (std::int32_t i = std::max(from, 1); i <= ElementCount; ++i) {
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
     GeomT* e = Element(i);
     if (!e) continue;
     CurrentElement = e;
@@ -147,7 +228,6 @@ bool TFormaGeom::SetContourKindFrom(double n, double kind, std::int32_t from) {
   return any;
 }
 
-bool TFormaGeom::SetContourKind(double n, double kind) { return SetContourKindFrom(n, kind, 1); }
 
 bool TFormaGeom::RenumberContour(double oldNumber, double newNumber) {
   const auto number = static_cast<std::int32_t>(std::nearbyint(newNumber));
@@ -229,11 +309,11 @@ bool TFormaGeom::MarkElementsOutsideRange(GeomT* first, GeomT* last, double n) {
   return any;
 }
 
-bool TFormaGeom::SetContourNameFrom(const std::string& name, double n, std::int32_t from) {
+bool TFormaGeom::SetContourName(const std::string& name, double n) {
   if (!(n >= 1 && n <= SlotCount)) return false;
   ContourNames[static_cast<std::size_t>(std::nearbyint(n))] = name;
   bool any = false;
-  for (std::int32_t i = std::max(from, 1); i <= ElementCount; ++i) {
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
     GeomT* e = Element(i);
     if (!e) continue;
     CurrentElement = e;
@@ -245,7 +325,6 @@ bool TFormaGeom::SetContourNameFrom(const std::string& name, double n, std::int3
   return any;
 }
 
-bool TFormaGeom::SetContourName(const std::string& name, double n) { return SetContourNameFrom(name, n, 1); }
 
 void TFormaGeom::ShowAllContours() {
   for (int n = 1; n <= SlotCount; ++n) ContourVisible[static_cast<std::size_t>(n)] = 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <numbers>
@@ -225,4 +226,72 @@ TEST(ContourText, WritersIgnoreTheProcessLocale) {
   std::setlocale(LC_ALL, saved.c_str());
   EXPECT_EQ(text, (Lines{"()", "g40", "x0 y0", "x2.5 y0.125", "x3.75"}));
   EXPECT_EQ(iso, (Lines{"%", "SPF1", "G0 X0 Y0", "G1 X2.5 Y0.125 F12.5", "G1 X3.75", "M17"}));
+}
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+struct Snapshot {
+  double type;
+  std::array<double, 5> g;
+  int contour, kind;
+  std::string name;
+};
+
+std::vector<Snapshot> Take(const TFormaGeom& geom) {
+  std::vector<Snapshot> s;
+  for (int i = 1; i <= geom.ElementCount; ++i)
+    if (const auto* e = geom.Element(i))
+      s.push_back({e->ElementType, e->Geometry, e->Contour, e->Kind, e->ContourName});
+  return s;
+}
+
+}  // namespace
+
+TEST(ContourText, WrittenContoursCompileToTheSameElements) {
+  const std::string text =
+      "%1\n(Outline)\ng41\nx0 y0\nx20 y0\nx20 y10 b5\nx0 y10 b-10 2\ny0\n"
+      "%2\nx0 y0\nx10 y0 b-7 2\n|\nx30 y0\nx40 y5\nx40 y20 b10\nx30 y20 b-6\n|\nx50 y50\nix5\niy-5 b3 2\n"
+      "%3\ng42\nx0 y0\nx15 y0\nx15 y15 b15\nx-5 y15 b-10\n"
+      "%4\ng81\nx0 y0\nx10 y0\nx10 y10\n"
+      "%5\nx1 y2\n";
+  for (int dialect : {3, 2}) {
+    Fixture f;
+    std::vector<std::string> source = SplitLines(text);
+    std::string error;
+    ASSERT_EQ(f.geom.CompileContours(source, error), CompileStatus::Done);
+    ASSERT_EQ(error, "");
+    const std::vector<Snapshot> before = Take(f.geom);
+    ASSERT_EQ(before.size(), 16u);
+
+    std::vector<std::string> written;
+    for (int n = 1; n <= 5; ++n) {
+      Lines lines;
+      ASSERT_TRUE(f.geom.ContourToText(n, dialect, lines, "", f.geom.ContourNames[n])) << n;
+      written.push_back("%" + std::to_string(n));
+      written.insert(written.end(), lines.begin(), lines.end());
+    }
+    ASSERT_EQ(f.geom.CompileContours(written, error), CompileStatus::Done) << Show(written);
+    ASSERT_EQ(error, "");
+    const std::vector<Snapshot> after = Take(f.geom);
+    ASSERT_EQ(after.size(), before.size()) << Show(written);
+    for (std::size_t k = 0; k < before.size(); ++k) {
+      EXPECT_EQ(after[k].type, before[k].type) << k << "\n" << Show(written);
+      EXPECT_EQ(after[k].contour, before[k].contour) << k;
+      EXPECT_EQ(after[k].kind, before[k].kind) << k;
+      EXPECT_EQ(after[k].name, before[k].name) << k;
+      for (int j = 0; j < 5; ++j) EXPECT_NEAR(after[k].g[j], before[k].g[j], 1e-9) << k << " value " << j;
+    }
+  }
 }

@@ -1,0 +1,645 @@
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/text.h"
+#include "ui/platform.h"
+
+namespace {
+
+// The shape words, in the order in which they are marked.
+constexpr std::string_view kShapeWords[] = {"RECTANGULAR", "ENGRAVING", "DRILLING", "TAPPING",
+                                            "CIRCULAR",    "THREAD",    "SLOT"};
+
+bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Upper-cases an ASCII line in place; true when it holds a run of four or
+// more letters (only then can a shape word be in it).
+bool UpperCase(std::string& line) {
+  int run = 0;
+  bool longRun = false;
+  for (char& c : line) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (IsUpperLetter(c)) {
+      if (++run >= 4) longRun = true;
+    } else {
+      run = 0;
+    }
+  }
+  return longRun;
+}
+
+std::string_view TrimBlanks(std::string_view s) { return text::Trim(s); }
+
+}  // namespace
+
+void TFormaGeom::MarkCycleKeywords(std::string& line) {
+  for (std::string_view word : kShapeWords) {
+    std::size_t pos = line.find(word);
+    while (pos != std::string::npos) {
+      line.insert(pos, 1, '&');
+      pos = line.find(word, pos + word.size() + 1);
+    }
+  }
+}
+
+std::size_t CompileState::FindAmongStarts(std::string_view word) const {
+  const std::string_view letters = word.substr(1);
+  for (std::uint32_t p : wordStarts_) {
+    if (Line[p] != letters[0] || Line.size() - p < letters.size()) continue;
+    std::size_t k = 1;
+    while (k < letters.size() && Line[p + k] == letters[k]) ++k;
+    if (k == letters.size()) return p - 1;
+  }
+  return npos;
+}
+
+void CompileState::NoteStart(std::size_t pos) {
+  const auto c = static_cast<unsigned char>(Line[pos]);
+  if (c == ' ') return;
+  NoteChars(c, pos + 1 < Line.size() ? static_cast<unsigned char>(Line[pos + 1]) : 0);
+  const auto at = static_cast<std::uint32_t>(pos);
+  auto it = wordStarts_.end();
+  while (it != wordStarts_.begin() && *(it - 1) > at) --it;
+  if (it == wordStarts_.begin() || *(it - 1) != at) wordStarts_.insert(it, at);
+}
+
+bool CompileState::TakeFound(std::string_view word, double& first) {
+  const std::size_t pos = FindAmongStarts(word);
+  if (pos == npos) return false;
+  // Reading from the word's own place finds the same first occurrence that
+  // the keyword reader would find in the whole line.
+  first = Data->GetKeywordValue(std::string_view(Line).substr(pos), word.substr(1));
+  MarkErrorWord(pos + 1, word.size() - 1);
+  return true;
+}
+
+bool CompileState::TakeFlagFound(std::string_view word) {
+  const std::size_t pos = FindAmongStarts(word);
+  if (pos == npos) return false;
+  std::size_t letters = word.size() - 1;
+  while (letters > 0 && word[letters] == ' ') --letters;
+  BlankLetters(pos + 1, letters);
+  return true;
+}
+
+void CompileState::MarkErrorWord(std::size_t pos, std::size_t letters) {
+  const std::size_t end = std::min(pos + letters, Line.size());
+  for (std::size_t i = pos; i < end; ++i) Line[i] = ' ';
+  if (end < Line.size()) Line[end] = '_';
+}
+
+void CompileState::BlankLetters(std::size_t pos, std::size_t letters) {
+  const std::size_t end = std::min(pos + letters, Line.size());
+  for (std::size_t i = pos; i < end; ++i) Line[i] = ' ';
+  // The character after the word now follows a blank.
+  if (end < Line.size() && end > pos) NoteStart(end);
+}
+
+// Prepares a line: upper case, shape words marked, a blank at both ends, and
+// the places where its words start.
+struct LinePreparation {
+  using Prepared = TFormaGeom::Prepared;
+
+  // The prepared line from a line without its name: a blank, the text up to
+  // its comment without trailing blanks, upper case, a blank; its shape
+  // words marked and its words indexed. Done in one pass over the text,
+  // since every line of every compilation goes through it.
+  static Prepared Copy(CompileState& s, std::string_view text) {
+    std::string& line = s.PreparedLine;
+    line.resize(text.size() + 2);
+    char* out = line.data();
+    out[0] = ' ';
+    s.wordStarts_.clear();
+    std::size_t n = 1, first = 0, last = 0;
+    int run = 0;
+    bool longRun = false, slash = false;
+    char previous = ' ';
+    for (char c : text) {
+      if (c == ';') break;
+      if (c == '/') slash = true;
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c >= 'A' && c <= 'Z') {
+        if (++run >= 4) longRun = true;
+      } else {
+        run = 0;
+      }
+      if (static_cast<unsigned char>(c) > ' ') {
+        if (!first) first = n;
+        last = n;
+      }
+      if (previous == ' ' && c != ' ') s.wordStarts_.push_back(static_cast<std::uint32_t>(n));
+      out[n++] = c;
+      previous = c;
+    }
+    if (!first) return Prepared::Skip;
+    // A blank stays at both ends, so that a word at the end is found too.
+    line[last + 1] = ' ';
+    line.resize(last + 2);
+    while (!s.wordStarts_.empty() && s.wordStarts_.back() > last) s.wordStarts_.pop_back();
+    if (last == first + 1 && line[first] == '%' && line[last] == '0') return Prepared::Skip;
+    if (slash) {
+      if (line.find(" / ") != std::string::npos) return Prepared::Skip;
+      if (line.find(" //") != std::string::npos) return Prepared::SkipToHeader;
+    }
+    if (longRun) {
+      const std::size_t before = line.size();
+      TFormaGeom::MarkCycleKeywords(line);
+      if (line.size() != before) Index(s);
+    }
+    NotePairs(s);
+    return Prepared::Ready;
+  }
+
+  // Upper-cases the prepared line, marks its shape words and indexes it.
+  static void Finish(CompileState& s) {
+    if (Index(s)) {
+      const std::size_t before = s.PreparedLine.size();
+      TFormaGeom::MarkCycleKeywords(s.PreparedLine);
+      if (s.PreparedLine.size() != before) Index(s);
+    }
+    NotePairs(s);
+  }
+
+  // Upper-cases the line and notes where its words start; true when it holds
+  // a run of four or more letters (only then can a shape word be in it).
+  static bool Index(CompileState& s) {
+    std::string& line = s.PreparedLine;
+    s.wordStarts_.clear();
+    int run = 0;
+    bool longRun = false;
+    char previous = 'x';
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      char& c = line[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (IsUpperLetter(c)) {
+        if (++run >= 4) longRun = true;
+      } else {
+        run = 0;
+      }
+      if (previous == ' ' && c != ' ') s.wordStarts_.push_back(static_cast<std::uint32_t>(i));
+      previous = c;
+    }
+    return longRun;
+  }
+
+  static void NotePairs(CompileState& s) {
+    const std::string& line = s.PreparedLine;
+    s.startChars_[0] = s.startChars_[1] = 0;
+    s.startPairs_[0] = s.startPairs_[1] = 0;
+    for (std::uint32_t p : s.wordStarts_)
+      s.NoteChars(static_cast<unsigned char>(line[p]),
+                  p + 1 < line.size() ? static_cast<unsigned char>(line[p + 1]) : 0);
+  }
+};
+
+void CompileState::StartWords() {
+  Line = PreparedLine;
+  lookaheadReady_ = false;
+}
+
+double CompileState::TangentAngle() {
+  if (tangentFromLine_) {
+    // What the kernel's tangent of two circles of radius 0 gives.
+    tangentAngle_ = GeometryKernel::DirectionAngle(tangentLine_[0], tangentLine_[1], tangentLine_[2], tangentLine_[3]);
+    tangentFromLine_ = false;
+  }
+  return tangentAngle_;
+}
+
+const std::string& CompileState::Lookahead() {
+  if (!lookaheadReady_) {
+    lookaheadReady_ = true;
+    lookahead_.clear();
+    if (Input && LineIndex + 1 < Input->size()) {
+      lookahead_ = " " + (*Input)[LineIndex + 1] + " ";
+      if (UpperCase(lookahead_)) TFormaGeom::MarkCycleKeywords(lookahead_);
+    }
+  }
+  return lookahead_;
+}
+
+void CompileState::ResetContour(std::int32_t elementCount) {
+  Contour = 0;
+  ElementsAtContourStart = PieceStart = elementCount;
+  PX = PY = QX = QY = NoValue;
+  Name.clear();
+  NameRead = false;
+  Kind = 0;
+  KindOverride = -1;
+  Feed = 0;
+  Rapid = false;
+  BaseRadius = PreviousBaseRadius = 0;
+  SetTangentAngle(0);
+  ShortArcRadius = LongArcRadius = 0;
+  PendingRounding = ModalRounding = PendingChamfer = ModalChamfer = NoValue;
+  GMode = -1;
+  Absolute = true;
+  PlaneChosen = false;
+  FirstWord = SecondWord = FirstCentreWord = SecondCentreWord = {};
+  Divisor = 1;
+  FrepLimit = 0;
+  DerivedContour = false;
+  ChainEndsAtQ = false;
+}
+
+TFormaGeom::Prepared TFormaGeom::PrepareLine(CompileState& s, const std::string& raw, std::string& name,
+                                             bool& nameOnLine) {
+  // The name is taken before the comment is cut, so "x10 ; old (Flange)"
+  // names the contour.
+  const std::size_t open = raw.find('(');
+  if (open != std::string::npos) {
+    const std::size_t close = raw.rfind(')');
+    if (close != std::string::npos && close > open) {
+      name.assign(TrimBlanks(std::string_view(raw).substr(open + 1, close - open - 1)));
+      nameOnLine = true;
+      std::string rest;
+      rest.reserve(raw.size());
+      rest.append(raw, 0, open);
+      rest.append(raw, close + 1);
+      if (TrimBlanks(rest).empty()) return Prepared::NameOnly;
+      return LinePreparation::Copy(s, rest);
+    }
+  }
+  return LinePreparation::Copy(s, raw);
+}
+
+bool TFormaGeom::AssignVariables(CompileState& s) {
+  if (!s.MayHold(" #")) return true;
+  // Assignments "#n=" are done in increasing n, before every other word.
+  std::vector<int> numbers;
+  for (std::size_t pos = s.Line.find(" #"); pos != std::string::npos; pos = s.Line.find(" #", pos + 1)) {
+    std::size_t digits = pos + 2;
+    while (digits < s.Line.size() && s.Line[digits] >= '0' && s.Line[digits] <= '9') ++digits;
+    if (digits == pos + 2 || digits >= s.Line.size() || s.Line[digits] != '=' || s.Line[pos + 2] == '0') continue;
+    int n = 0;
+    const auto [ptr, ec] = std::from_chars(s.Line.data() + pos + 2, s.Line.data() + digits, n);
+    if (ec != std::errc() || n < 1 || n > DataTextServices::VariableCount) continue;
+    numbers.push_back(n);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  char word[8] = " #";
+  for (int n : numbers) {
+    const auto [end, ec] = std::to_chars(word + 2, word + 6, n);
+    *end = '=';
+    double v = NoValue;
+    s.Take(std::string_view(word, static_cast<std::size_t>(end + 1 - word)), v);
+    if (v == NoValue) return false;
+    FormaDaten->Variables[static_cast<std::size_t>(n)] = v;
+  }
+  return true;
+}
+
+bool TFormaGeom::EndOfContour(CompileState& s) {
+  const std::int32_t n = s.Contour;
+  if (n < 1 || n > SlotCount) return true;
+  if (s.PointKnown() && ElementCount == s.ElementsAtContourStart && !AddPoint(s, s.PX, s.PY)) return false;
+  // The contour's elements all stand after its start: no other contour makes
+  // elements with its number, and a header never opens it again.
+  const std::int32_t from = s.ElementsAtContourStart + 1;
+  if (s.NameRead) ContourNames[static_cast<std::size_t>(n)] = s.Name;
+  const bool applyKind = s.Kind != 0 && s.KindOverride == -1;
+  const double alias = n + AliasOffset;
+  const bool everyElement = s.NameRead || applyKind;
+  for (std::int32_t i = from; i <= ElementCount; ++i) {
+    GeomT* e = Elements[static_cast<std::size_t>(i)].get();
+    if (!e) continue;
+    CurrentElement = e;
+    if (e->Contour == n) {
+      s.ContourClosed[static_cast<std::size_t>(n)] = true;
+      if (!everyElement) break;
+      if (s.NameRead) e->ContourName = s.Name;
+    }
+    if (applyKind && (e->Contour == n || e->Contour == alias)) e->Kind = static_cast<std::uint8_t>(s.Kind);
+  }
+  return true;
+}
+
+LineStep TFormaGeom::HeaderWord(CompileState& s, std::string& name, bool& nameOnLine) {
+  double v = NoValue;
+  s.Take(" %", v);
+  if (!EndOfContour(s)) return LineStep::Failed;
+  s.ResetContour(ElementCount);
+  // A name on the header line belongs to the contour it starts.
+  if (nameOnLine) {
+    s.Name = std::move(name);
+    s.NameRead = true;
+    nameOnLine = false;
+  }
+  if (v != NoValue) {
+    const double n = std::fabs(std::nearbyint(v));
+    s.Contour = static_cast<std::int32_t>(n);
+    if (n < 1 || n > SlotCount || s.ContourClosed[static_cast<std::size_t>(n)]) return LineStep::Failed;
+    return LineStep::Done;
+  }
+  // The preview slot is never chosen for a contour without number.
+  for (int n = 1; n < PreviewSlot; ++n) {
+    if (!s.ContourClosed[static_cast<std::size_t>(n)]) {
+      s.Contour = n;
+      return LineStep::Done;
+    }
+  }
+  return LineStep::Failed;
+}
+
+LineStep TFormaGeom::KindAndIsoWords(CompileState& s) {
+  // Before the contour's first point a kind word sets the whole contour's
+  // kind; after it, the kind of the elements that follow.
+  const bool beforeFirstPoint = s.PX == NoValue && s.PY == NoValue;
+  auto kindWord = [&](int kind) {
+    if (!beforeFirstPoint)
+      s.KindOverride = kind;
+    else if (kind != 0)
+      s.Kind = kind;
+  };
+  if (s.MayHold(" G")) {
+    if (s.TakeFlag(" G40 ")) kindWord(0);
+    if (s.TakeFlag(" G41 ")) kindWord(1);
+    if (s.TakeFlag(" G42 ")) kindWord(2);
+    if (s.MayHold(" G8")) {
+      static constexpr std::string_view drilling[] = {" G81 ", " G82 ", " G83 ", " G84 ", " G85 ",
+                                                      " G86 ", " G87 ", " G88 ", " G89 "};
+      for (std::string_view w : drilling)
+        if (s.TakeFlag(w)) s.Kind = 3;
+    }
+    static constexpr std::pair<std::string_view, int> modes[] = {
+        {" G0 ", 0}, {" G1 ", 1}, {" G2 ", 2}, {" G3 ", 3}, {" G00 ", 0}, {" G01 ", 1}, {" G02 ", 2}, {" G03 ", 3}};
+    for (const auto& [w, mode] : modes)
+      if (s.TakeFlag(w)) s.GMode = mode;
+    if (s.TakeFlag(" G90 ")) s.Absolute = true;
+    if (s.TakeFlag(" G91 ")) s.Absolute = false;
+  }
+  if (s.GMode != -1) return IsoWords(s);
+  return LineStep::Continue;
+}
+
+LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameOnLine) {
+  const std::int32_t lineStart = ElementCount;
+  const std::uint64_t finishedBefore = s.Finished;
+  const bool chainAtQ = s.ChainEndsAtQ;
+  s.StartWords();
+  s.PreviousBaseRadius = s.BaseRadius;
+  s.BaseRadius = 0;
+  s.ShortArcRadius = s.LongArcRadius = 0;
+
+  if (!AssignVariables(s)) return LineStep::Failed;
+
+  if (s.MayHold(" &")) {
+    if (s.Has(" &ENGRAVING")) return HandleENGRAVING(s);
+    if (s.Has(" &CIRCULAR")) return HandleCIRCULAR(s);
+    if (s.Has(" &RECTANGULAR")) return HandleRECTANGULAR(s);
+  }
+
+  if (s.Has(" %")) return HeaderWord(s, name, nameOnLine);
+  if (nameOnLine) {
+    s.Name = std::move(name);
+    s.NameRead = true;
+    nameOnLine = false;
+  }
+
+  double v = NoValue;
+  if (s.Take(" D", v) && s.Contour >= 1 && s.Contour <= SlotCount) {
+    if (v == NoValue) return LineStep::Failed;
+    auto& holes = HoleDiameters[static_cast<std::size_t>(s.Contour)];
+    holes.fill(0);
+    for (int k = 1; k <= 10; ++k) {
+      const double d = s.Value(k);
+      if (d == NoValue) break;
+      holes[static_cast<std::size_t>(k - 1)] = d;
+    }
+  }
+
+  if (s.Has(" |") && TrimBlanks(s.Line) == "|") {
+    if (s.PointKnown() && s.PreviousKnown()) {
+      // The next point starts a new piece, without a connecting element.
+      s.QX = s.QY = NoValue;
+      s.PieceStart = ElementCount;
+      s.ChainEndsAtQ = false;
+      s.GMode = -1;
+      s.ShortArcRadius = s.LongArcRadius = 0;
+      s.BaseRadius = s.PreviousBaseRadius = 0;
+      s.PendingRounding = s.ModalRounding = s.PendingChamfer = s.ModalChamfer = NoValue;
+    }
+    return LineStep::Done;
+  }
+
+  if (LineStep step = ModalCornerWords(s); step != LineStep::Continue) return step;
+  if (LineStep step = KindAndIsoWords(s); step != LineStep::Continue) return step;
+
+  using Handler = LineStep (TFormaGeom::*)(CompileState&);
+  static constexpr std::pair<std::string_view, Handler> contourWords[] = {
+      {" REPL", &TFormaGeom::HandleREPL},   {" REPA", &TFormaGeom::HandleREPA}, {" FREPZ", &TFormaGeom::HandleFREPZ},
+      {" FREPE", &TFormaGeom::HandleFREPE}, {" FREPL", &TFormaGeom::HandleFREPL}, {" FREPA", &TFormaGeom::HandleFREPA},
+      {" FREP", &TFormaGeom::HandleFREP},   {" FA", &TFormaGeom::HandleFA},       {" FE", &TFormaGeom::HandleFE},
+      {" FL", &TFormaGeom::HandleFL},       {" FS", &TFormaGeom::HandleFS},       {" FMX", &TFormaGeom::HandleFMX},
+      {" FMY", &TFormaGeom::HandleFMY},     {" FN", &TFormaGeom::HandleFN},       {" FRL", &TFormaGeom::HandleFRL},
+      {" FR", &TFormaGeom::HandleFR},       {" FT", &TFormaGeom::HandleFT},
+  };
+  if (s.MayHold(" F") || s.MayHold(" R")) {
+    for (const auto& [word, handler] : contourWords)
+      if (s.Has(word)) return (this->*handler)(s);
+  }
+
+  if (LineStep step = PointWords(s); step != LineStep::Continue) return step;
+
+  const std::int32_t beforeMove = ElementCount;
+  const bool moving = s.PointKnown();
+  s.MoveStartsAtQ = false;
+  s.MoveFinished = 0;
+  if (LineStep step = MoveToPoint(s); step != LineStep::Continue) return step;
+  if (ElementCount > beforeMove) {
+    if (LineStep step = CornerDecision(s); step != LineStep::Continue) return step;
+  }
+  // Elements made only by a move that starts where the chain ends join by
+  // construction.
+  const bool joined = chainAtQ && s.MoveStartsAtQ && beforeMove == lineStart &&
+                      s.Finished - finishedBefore == s.MoveFinished &&
+                      static_cast<std::uint64_t>(ElementCount - lineStart) == s.MoveFinished;
+  if (s.Finished - finishedBefore != s.MoveFinished) s.ChainEndsAtQ = false;
+
+  // Within a piece, each element the line made starts where the one before
+  // it ended.
+  if (ElementCount > lineStart && !joined) {
+    const GeomT* previous = nullptr;
+    for (std::int32_t i = lineStart; i > s.PieceStart && !previous; --i)
+      previous = Elements[static_cast<std::size_t>(i)].get();
+    for (std::int32_t i = lineStart + 1; i <= ElementCount; ++i) {
+      const GeomT* e = Elements[static_cast<std::size_t>(i)].get();
+      if (!e) continue;
+      if (previous) {
+        double ex = 0, ey = 0, sx = 0, sy = 0;
+        const auto& p = previous->Geometry;
+        const auto& g = e->Geometry;
+        GeometryKernel::ElementLastPoint(previous->ElementType, p[0], p[1], p[2], p[3], p[4], ex, ey);
+        GeometryKernel::ElementFirstPoint(e->ElementType, g[0], g[1], g[2], g[3], g[4], sx, sy);
+        if ((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy) > 0.001 * 0.001) return LineStep::Failed;
+      }
+      previous = e;
+    }
+  }
+  if (moving) std::swap(s.PreviousMovingLine, s.PreparedLine);
+
+  if (s.MayHold(" &")) {
+    if (s.Has(" &DRILLING")) return HandleDRILLING(s);
+    if (s.Has(" &TAPPING")) return HandleTAPPING(s);
+    if (s.Has(" &THREAD")) return HandleTHREAD(s);
+    if (s.Has(" &SLOT")) return HandleSLOT(s);
+  }
+  return LineStep::Continue;
+}
+
+CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines, std::string& ErrorText) {
+  if (Busy) return CompileStatus::Busy;
+  ErrorText.clear();
+  Busy = 1;
+  FreeElements();
+  TFormaDaten& daten = *FormaDaten;
+  for (int n = 1; n <= DataTextServices::VariableCount; ++n) daten.Variables[static_cast<std::size_t>(n)] = 0;
+  for (int n = 1; n <= SlotCount; ++n) {
+    ContourNames[static_cast<std::size_t>(n)].clear();
+    HoleDiameters[static_cast<std::size_t>(n)].fill(0);
+  }
+
+  CompileState s;
+  s.Data = &daten;
+  CompileState* const outer = Compile;
+  Compile = &s;
+  s.Input = &Lines;
+  s.ResetContour(ElementCount);
+  if (StartInContourOne) s.Contour = 1;
+
+  bool cancelled = false;
+  bool failed = false;
+  std::string failedLine;
+  std::int32_t failedContour = 0;
+  auto fail = [&](const std::string& line) {
+    failed = true;
+    failedLine = line;
+    failedContour = s.Contour;
+  };
+  // Pumps events; false when the compilation was cancelled meanwhile.
+  auto pump = [&] {
+    ui::pumpEvents();
+    if (Busy) return true;
+    cancelled = true;
+    return false;
+  };
+
+  std::string name;
+  for (std::size_t w = 0; w < Lines.size() && !failed; ++w) {
+    if (!pump() || w >= Lines.size()) break;
+    const std::string& raw = Lines[w];
+    if (raw.empty()) continue;
+    s.LineIndex = w;
+    s.RawLine = raw;
+    bool nameOnLine = false;
+    const Prepared prepared = PrepareLine(s, raw, name, nameOnLine);
+    // A name counts even on a line that is then left out.
+    if (prepared != Prepared::Ready && nameOnLine) {
+      s.Name = std::move(name);
+      s.NameRead = true;
+    }
+    if (prepared == Prepared::NameOnly || prepared == Prepared::Skip) continue;
+    if (prepared == Prepared::SkipToHeader) {
+      // Everything up to the next line that begins with "%1".."%9" is left out.
+      std::size_t next = w + 1;
+      for (; next < Lines.size(); ++next) {
+        const std::string_view t = TrimBlanks(Lines[next]);
+        if (t.size() >= 2 && t[0] == '%' && t[1] >= '1' && t[1] <= '9') break;
+        if (!pump()) break;
+      }
+      if (cancelled) break;
+      w = next - 1;
+      continue;
+    }
+    const LineStep step = CompileLine(s, name, nameOnLine);
+    if (nameOnLine) {
+      s.Name = std::move(name);
+      s.NameRead = true;
+    }
+    if (step == LineStep::Failed)
+      fail(raw);
+    else if (step == LineStep::Statement)
+      EndOfStatement(s);
+  }
+
+  if (!failed && !cancelled && !EndOfContour(s)) {
+    // Only the point element of the last contour can fail here (a full
+    // store); the report names the contour's last line.
+    auto last = std::find_if(Lines.rbegin(), Lines.rend(), [](const std::string& l) { return !TrimBlanks(l).empty(); });
+    fail(last != Lines.rend() ? *last : std::string("%"));
+  }
+
+  if (!failed && !cancelled && ElementCount > 0 && !TransformLines.empty()) {
+    CompactContourElements();
+    for (const std::string& raw : TransformLines) {
+      s.Contour = -1;
+      s.RawLine = raw;
+      std::string& line = s.PreparedLine;
+      line.assign(1, ' ');
+      line.append(raw, 0, raw.find(';'));
+      line += ' ';
+      LinePreparation::Finish(s);
+      s.StartWords();
+      if (TransformationLine(s) == LineStep::Failed) {
+        fail(raw);
+        break;
+      }
+    }
+  }
+
+  CompactContourElements();
+  ApproachEnabled = 1;
+  if (failed && !TrimBlanks(failedLine).empty()) {
+    char number[16];
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, failedContour);
+    ErrorText.assign(number, end);
+    ErrorText += "   :   ( ";
+    ErrorText += failedLine;
+    ErrorText += " )";
+  }
+  if (!cancelled) SetCaption(ErrorText);
+  Busy = 0;
+  StartInContourOne = 0;
+  Compile = outer;
+  return cancelled ? CompileStatus::Cancelled : CompileStatus::Done;
+}
+
+void TFormaGeom::RebuildAndCompile() {
+  // A compilation running now may be reading WholeText: it is cancelled.
+  Busy = 0;
+  WholeText.clear();
+  for (int n = 1; n <= SlotCount; ++n) {
+    const auto& slot = ContourTexts[static_cast<std::size_t>(n)];
+    if (slot.empty()) continue;
+    WholeText.push_back("%" + std::to_string(n));
+    WholeText.insert(WholeText.end(), slot.begin(), slot.end());
+    WholeText.emplace_back();
+  }
+  std::string error;
+  if (CompileContours(WholeText, error) == CompileStatus::Done) SetCaption(error);
+  WholeText.clear();
+}
+
+void TFormaGeom::ClearAllContours() {
+  // The texts change: a compilation running now is cancelled.
+  Busy = 0;
+  ListBox.Items.clear();
+  ListBox.ItemIndex = -1;
+  WholeText.clear();
+  for (int n = 1; n <= SlotCount; ++n) {
+    ContourNames[static_cast<std::size_t>(n)].clear();
+    ContourTexts[static_cast<std::size_t>(n)].clear();
+  }
+  RebuildAndCompile();
+}

@@ -1,0 +1,444 @@
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr double kDegree = pi / 180;
+// Constructed points and tangent checks closer than this coincide.
+constexpr double kCoincident = 1e-7;
+
+// The direction of a taper: diameter change a over length b, both above 0.
+bool TaperDirection(double& a, double b) {
+  if (b == NoValue) return true;
+  if (!(a > 0 && b > 0)) return false;
+  a = (std::atan(a / 2 / std::fabs(b)) + pi) / kDegree;
+  return true;
+}
+
+}  // namespace
+
+void TFormaGeom::FinishElement(CompileState& s, GeomT& e) {
+  ++s.Finished;
+  if (s.Contour == 0) s.Contour = 1;
+  e.Contour = s.Contour;
+  if (s.Feed != 0) e.Feed = s.Feed;
+  if (s.Rapid && e.ElementType == 1) e.Feed = NoValue;
+  if (s.KindOverride != -1) e.Kind = static_cast<std::uint8_t>(s.KindOverride);
+  s.Rapid = false;
+}
+
+bool TFormaGeom::AddElement(CompileState& s, double type, double v1, double v2, double v3, double v4, double v5) {
+  if (type == 1 && v1 == v3 && v2 == v4) return true;
+  if (type == 2 && v3 == 0) return true;
+  if (!NewElement()) return false;
+  GeomT& e = *CurrentElement;
+  e.ElementType = type;
+  e.Geometry = {v1, v2, v3, v4, v5};
+  FinishElement(s, e);
+  return true;
+}
+
+bool TFormaGeom::AddPoint(CompileState& s, double x, double y) {
+  if (!NewElement()) return false;
+  GeomT& e = *CurrentElement;
+  // Finished before it becomes a line, so a point is never made rapid.
+  FinishElement(s, e);
+  e.ElementType = 1;
+  e.Geometry = {x, y, x, y, 0};
+  return true;
+}
+
+void TFormaGeom::EndOfStatement(CompileState& s) {
+  for (std::int32_t i = ElementCount; i >= 1; --i) {
+    const GeomT* e = Element(i);
+    if (!e) continue;
+    const auto& g = e->Geometry;
+    double x = s.PX, y = s.PY;
+    GeometryKernel::ElementLastPoint(e->ElementType, g[0], g[1], g[2], g[3], g[4], x, y);
+    s.PX = s.QX = x;
+    s.PY = s.QY = y;
+    s.ChainEndsAtQ = true;
+    return;
+  }
+}
+
+// ISO words: the coordinates of the plane chosen for the contour, then the
+// direction A of a straight move or the centre or radius of an arc.
+LineStep TFormaGeom::IsoWords(CompileState& s) {
+  if (!s.PlaneChosen) {
+    if (s.Has(" X") && s.Has(" Y")) {
+      s.PlaneChosen = true;
+      s.FirstWord = " X", s.SecondWord = " Y", s.FirstCentreWord = " I", s.SecondCentreWord = " J";
+      s.Divisor = 1;
+    } else if (s.Has(" X") && s.Has(" Z")) {
+      // The turning plane: Z along the axis, X on the diameter.
+      s.PlaneChosen = true;
+      s.FirstWord = " Z", s.SecondWord = " X", s.FirstCentreWord = " K", s.SecondCentreWord = " I";
+      s.Divisor = 2;
+    }
+  }
+  if (!s.PlaneChosen) return LineStep::Continue;
+
+  double v = NoValue;
+  const bool firstGiven = s.Take(s.FirstWord, v);
+  if (firstGiven) {
+    if (v == NoValue) return LineStep::Failed;
+    if (s.Absolute)
+      s.PX = v;
+    else if (s.PX != NoValue)
+      s.PX += v;
+  }
+  const bool secondGiven = s.Take(s.SecondWord, v);
+  if (secondGiven) {
+    if (v == NoValue) return LineStep::Failed;
+    v /= s.Divisor;
+    if (s.Absolute)
+      s.PY = v;
+    else if (s.PY != NoValue)
+      s.PY += v;
+  }
+  if (!s.PointKnown() || !s.PreviousKnown() || (s.PX == s.QX && s.PY == s.QY)) return LineStep::Continue;
+
+  TFormaDaten& d = *FormaDaten;
+  if (s.GMode <= 1) {
+    if (!s.Take(" A", v)) return LineStep::Continue;
+    if (v == NoValue) return LineStep::Failed;
+    const double second = s.Value(2);
+    bool crossed = false;
+    if (secondGiven) {
+      if (second == NoValue) return LineStep::Failed;
+      crossed = d.IntersectOffsetLines(s.QX, s.QY, second * kDegree, s.PX, s.PY, 0, 0);
+    } else if (firstGiven) {
+      crossed = d.IntersectOffsetLines(s.QX, s.QY, v * kDegree, s.PX, s.PY, pi / 2, 0);
+    } else {
+      return LineStep::Continue;
+    }
+    if (!crossed) return LineStep::Failed;
+    s.PX = d.ResultCentreX;
+    s.PY = d.ResultCentreY;
+    if (GeometryKernel::Distance(s.PX, s.PY, s.QX, s.QY) == 0) return LineStep::Failed;
+    return LineStep::Continue;
+  }
+
+  double i = 0, j = 0, r = 0;
+  if (s.Take(s.FirstCentreWord, v) && v != NoValue) i = v;
+  if (s.Take(s.SecondCentreWord, v) && v != NoValue) j = v;
+  if (s.Take(" R", v) && v != NoValue) r = v;
+  if (i == 0 && j == 0 && r == 0) return LineStep::Failed;
+  if (i != 0 || j != 0) {
+    // The centre decides between the short and the long arc; the arc itself
+    // is then built through both points like a "B" arc.
+    const double cx = s.QX + i, cy = s.QY + j;
+    double radius = std::sqrt(i * i + j * j);
+    if (s.GMode == 2) radius = -radius;
+    double sweep = 0;
+    GeometryKernel::ArcSweepAngle(radius, GeometryKernel::DirectionAngle(cx, cy, s.QX, s.QY),
+                                  GeometryKernel::DirectionAngle(cx, cy, s.PX, s.PY), sweep);
+    (std::fabs(sweep) <= pi ? s.ShortArcRadius : s.LongArcRadius) = radius;
+  } else {
+    const double radius = s.GMode == 2 ? -std::fabs(r) : std::fabs(r);
+    (r > 0 ? s.ShortArcRadius : s.LongArcRadius) = radius;
+  }
+  return LineStep::Continue;
+}
+
+// The point words, in their order.
+LineStep TFormaGeom::PointWords(CompileState& s) {
+  TFormaDaten& d = *FormaDaten;
+  double v = NoValue;
+
+  if (s.MayHold(" L") || s.MayHold(" C")) {
+    if (s.Take(" LL", v)) {
+      // Six values were read when the first and the sixth were.
+      const double y1 = s.Value(2), a1 = s.Value(3), x2 = s.Value(4), y2 = s.Value(5), a2 = s.Value(6);
+      if (v == NoValue || a2 == NoValue) return LineStep::Failed;
+      if (!d.IntersectOffsetLines(v, y1, a1 * kDegree, x2, y2, a2 * kDegree, 0)) return LineStep::Failed;
+      s.PX = d.ResultCentreX;
+      s.PY = d.ResultCentreY;
+    }
+    if (s.Take(" LC", v)) {
+      const double y = s.Value(2), a = s.Value(3), xc = s.Value(4), yc = s.Value(5), rc = s.Value(6);
+      const double which = s.Value(7);
+      if (v == NoValue || rc == NoValue) return LineStep::Failed;
+      if (!d.IntersectLineCircle(v, y, 0, a * kDegree, xc, yc, rc, 0)) return LineStep::Failed;
+      s.PX = which == 2 ? d.ResultLinePoint2X : d.ResultLinePoint1X;
+      s.PY = which == 2 ? d.ResultLinePoint2Y : d.ResultLinePoint1Y;
+    }
+    if (s.Take(" CC", v)) {
+      const double yc1 = s.Value(2), rc1 = s.Value(3), xc2 = s.Value(4), yc2 = s.Value(5), rc2 = s.Value(6);
+      const double which = s.Value(7);
+      if (v == NoValue || rc2 == NoValue) return LineStep::Failed;
+      if (!d.IntersectCircles(v, yc1, rc1, xc2, yc2, rc2, 0, which == 2 ? 2 : 1)) return LineStep::Failed;
+      s.PX = d.ResultCrossX;
+      s.PY = d.ResultCrossY;
+    }
+  }
+
+  // X (V) with an angle, or a taper, while Y is still the previous point's:
+  // the point on the line from the previous point in that direction.
+  for (std::string_view word : {std::string_view(" X"), std::string_view(" V")}) {
+    if (!s.Take(word, v)) continue;
+    double a = s.Value(2);
+    const double b = s.Value(3);
+    if (v == NoValue) return LineStep::Failed;
+    s.PX = v;
+    if (a != NoValue && s.PreviousKnown() && s.QX != s.PX && s.QY == s.PY) {
+      if (!TaperDirection(a, b)) return LineStep::Failed;
+      if (!d.IntersectOffsetLines(s.QX, s.QY, a * kDegree, s.PX, s.PY, pi / 2, 0)) return LineStep::Failed;
+      s.PX = d.ResultCentreX;
+      s.PY = d.ResultCentreY;
+      if (GeometryKernel::Distance(s.PX, s.PY, s.QX, s.QY) == 0) return LineStep::Failed;
+    }
+  }
+  for (std::string_view word : {std::string_view(" Y"), std::string_view(" W")}) {
+    if (!s.Take(word, v)) continue;
+    const double a = s.Value(2);
+    if (v == NoValue) return LineStep::Failed;
+    s.PY = word == " W" ? v / 2 : v;
+    if (a != NoValue && s.PreviousKnown() && s.QX == s.PX && s.QY != s.PY) {
+      if (!d.IntersectOffsetLines(s.QX, s.QY, a * kDegree, s.PX, s.PY, 0, 0)) return LineStep::Failed;
+      s.PX = d.ResultCentreX;
+      s.PY = d.ResultCentreY;
+      if (GeometryKernel::Distance(s.PX, s.PY, s.QX, s.QY) == 0) return LineStep::Failed;
+    }
+  }
+
+  // Incremental words may stand several times; each round takes the next of
+  // each. "L1=" and "L2=" (thread run-in and run-out) keep L out.
+  if (s.MayHold(" I") || s.MayHold(" L")) {
+    const bool polar = !s.Has(" L1=") && !s.Has(" L2=");
+    for (int round = 0; round < 10; ++round) {
+      bool any = false;
+      for (std::string_view word : {std::string_view(" IX"), std::string_view(" IV")}) {
+        if (!s.Take(word, v)) continue;
+        any = true;
+        double a = s.Value(2);
+        const double b = s.Value(3);
+        if (v == NoValue || s.PX == NoValue) return LineStep::Failed;
+        if (a != NoValue) {
+          if (!TaperDirection(a, b) || s.PY == NoValue) return LineStep::Failed;
+          const double r = a * kDegree;
+          if (std::fabs(std::cos(r)) < kCoincident || std::fabs(std::tan(r)) < kCoincident) return LineStep::Failed;
+          s.PY += std::tan(r) * v;
+        }
+        s.PX += v;
+      }
+      for (std::string_view word : {std::string_view(" IY"), std::string_view(" IW")}) {
+        if (!s.Take(word, v)) continue;
+        any = true;
+        const double a = s.Value(2);
+        if (v == NoValue || s.PY == NoValue) return LineStep::Failed;
+        if (a != NoValue) {
+          const double r = a * kDegree;
+          if (s.PX == NoValue || std::fabs(std::sin(r)) < kCoincident) return LineStep::Failed;
+          const double cot = std::cos(r) / std::sin(r);
+          if (std::fabs(cot) < kCoincident) return LineStep::Failed;
+          s.PX += cot * v;
+        }
+        s.PY += v;
+      }
+      if (polar && s.Take(" L", v)) {
+        any = true;
+        const double a = s.Value(2);
+        if (v == NoValue || a == NoValue || !s.PointKnown()) return LineStep::Failed;
+        s.PX += v * std::cos(a * kDegree);
+        s.PY += v * std::sin(a * kDegree);
+      }
+      if (!any) break;
+    }
+  }
+
+  if (s.Take(" B", v) && s.PointKnown()) {
+    if (v == NoValue || v == 0) return LineStep::Failed;
+    (s.Value(2) == 2 ? s.LongArcRadius : s.ShortArcRadius) = v;
+  }
+  if (!s.PointKnown()) {
+    s.ShortArcRadius = s.LongArcRadius = 0;
+    s.BaseRadius = s.PreviousBaseRadius = 0;
+  }
+
+  if (s.MayHold(" A") || s.MayHold(" R")) {
+    if (s.Take(" AR", v)) {
+      if (LineStep step = TangentLineThenArc(s, v, s.Value(2), s.Value(3)); step != LineStep::Continue) return step;
+    }
+    if (s.Take(" RA", v)) {
+      if (LineStep step = TangentArcThenLine(s, v, s.Value(2), s.Value(3)); step != LineStep::Continue) return step;
+    }
+    if (s.Take(" R", v) && v != NoValue) s.BaseRadius = v;
+    if (s.Take(" A", v)) {
+      // A corner point: from this point in direction a1 to the line in
+      // direction a2 through the point of the next line.
+      const double a1 = v, a2 = s.Value(2);
+      if (a1 == NoValue || a2 == NoValue) return LineStep::Failed;
+      if (!s.Input || s.LineIndex + 1 >= s.Input->size()) return LineStep::Failed;
+      if (!s.PointKnown() || !s.PreviousKnown() || GeometryKernel::Distance(s.PX, s.PY, s.QX, s.QY) != 0)
+        return LineStep::Failed;
+      const std::string& next = s.Lookahead();
+      auto nextValue = [&](std::string_view word, double& value) {
+        if (next.find(word) == std::string::npos) return false;
+        value = d.GetKeywordValue(next, word.substr(1));
+        return true;
+      };
+      double x2 = NoValue, y2 = NoValue;
+      if (!nextValue(" X", x2) && !nextValue(" V", x2)) return LineStep::Failed;
+      if (x2 == NoValue) return LineStep::Failed;
+      if (nextValue(" Y", y2)) {
+        if (y2 == NoValue) return LineStep::Failed;
+      } else if (nextValue(" W", y2)) {
+        if (y2 == NoValue) return LineStep::Failed;
+        y2 /= 2;
+      } else {
+        return LineStep::Failed;
+      }
+      if (!d.IntersectOffsetLines(s.PX, s.PY, a1 * kDegree, x2, y2, a2 * kDegree, 0)) return LineStep::Failed;
+      s.PX = d.ResultCentreX;
+      s.PY = d.ResultCentreY;
+    }
+  }
+
+  if (s.TakeFlag(" MAX")) s.Rapid = true;
+  if (s.Take(" F", v) && v != NoValue) s.Feed = std::fabs(v);
+  return LineStep::Continue;
+}
+
+// The move from the previous point to the line's point: a tangent line (from
+// the previous point's base circle, along an arc about it) or an arc of the
+// given radius, through the kernel's constructions.
+LineStep TFormaGeom::MoveToPoint(CompileState& s) {
+  if (!s.PointKnown()) return LineStep::Continue;
+  if (!s.PreviousKnown()) {
+    s.QX = s.PX;
+    s.QY = s.PY;
+    return LineStep::Continue;
+  }
+  if (s.PX == s.QX && s.PY == s.QY) return LineStep::Continue;
+  TFormaDaten& d = *FormaDaten;
+  const double rq = s.PreviousBaseRadius, r = s.BaseRadius;
+  // Without a base circle at Q the move starts at Q; without one at P it
+  // ends at P, the next Q.
+  const std::uint64_t finishedBefore = s.Finished;
+  s.MoveStartsAtQ = rq == 0;
+  const bool straight = s.ShortArcRadius == 0 && s.LongArcRadius == 0;
+  if (straight && rq == 0 && r == 0 &&
+      (s.PX - s.QX) * (s.PX - s.QX) + (s.PY - s.QY) * (s.PY - s.QY) > 0) {
+    // The tangent of two circles of radius 0 is the line itself, and its
+    // angle at the end is the line's direction.
+    if (!AddElement(s, 1, s.QX, s.QY, s.PX, s.PY, 0)) return LineStep::Failed;
+    s.SetTangentAngleAlong(s.QX, s.QY, s.PX, s.PY);
+    s.QX = s.PX;
+    s.QY = s.PY;
+    s.MoveFinished = s.Finished - finishedBefore;
+    s.ChainEndsAtQ = true;
+    return LineStep::Continue;
+  }
+  if (straight) {
+    if (!d.TangentOfTwoCircles(s.QX, s.QY, rq, s.PX, s.PY, r)) return LineStep::Failed;
+    const double t1x = d.ResultTangent1X, t1y = d.ResultTangent1Y, t2x = d.ResultTangent2X, t2y = d.ResultTangent2Y;
+    const double leave = d.ResultTangentAngle1, touch = d.ResultTangentAngle2;
+    if (rq != 0 && !AddElement(s, 2, s.QX, s.QY, rq, s.TangentAngle(), leave)) return LineStep::Failed;
+    if (!AddElement(s, 1, t1x, t1y, t2x, t2y, 0)) return LineStep::Failed;
+    s.SetTangentAngle(touch);
+  } else {
+    double radius = 0;
+    if (s.ShortArcRadius != 0) {
+      radius = s.ShortArcRadius;
+      if (!d.IntersectCircles(s.QX, s.QY, rq, s.PX, s.PY, r, s.ShortArcRadius, 1)) return LineStep::Failed;
+    }
+    if (s.LongArcRadius != 0) {
+      radius = s.LongArcRadius;
+      if (!d.IntersectCircles(s.QX, s.QY, rq, s.PX, s.PY, r, s.LongArcRadius, 2)) return LineStep::Failed;
+    }
+    const double cx = d.ResultCrossX, cy = d.ResultCrossY;
+    const double leave = d.ResultCrossAngle1, touch = d.ResultCrossAngle2;
+    const double from = d.ResultCentreAngle1, to = d.ResultCentreAngle2;
+    if (rq != 0 && !AddElement(s, 2, s.QX, s.QY, rq, s.TangentAngle(), leave)) return LineStep::Failed;
+    if (!AddElement(s, 2, cx, cy, radius, from, to)) return LineStep::Failed;
+    s.SetTangentAngle(touch);
+  }
+  s.QX = s.PX;
+  s.QY = s.PY;
+  s.MoveFinished = s.Finished - finishedBefore;
+  s.ChainEndsAtQ = r == 0;
+  return LineStep::Continue;
+}
+
+// AR: a line from the previous point in direction a, then an arc of radius r
+// tangent to it that ends at the line's point.
+LineStep TFormaGeom::TangentLineThenArc(CompileState& s, double a, double r, double option) {
+  if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
+  if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
+  TFormaDaten& d = *FormaDaten;
+  const double qx = s.QX, qy = s.QY, px = s.PX, py = s.PY;
+  d.SegmentLengthAndAngle(0, 0, std::cos(a * kDegree), std::sin(a * kDegree));
+  a = d.ResultAngle;
+  const double ux = std::cos(a), uy = std::sin(a);
+  const double nx = std::cos(a + pi / 2), ny = std::sin(a + pi / 2);
+  // F: the foot of the line's point on the tangent line.
+  if (!d.IntersectOffsetLines(qx, qy, a, px, py, a + pi / 2, 0)) return LineStep::Failed;
+  const double fx = d.ResultCentreX, fy = d.ResultCentreY;
+  const double z = GeometryKernel::Distance(fx, fy, px, py);
+  if (z == 0) return LineStep::Failed;
+  const double left = GeometryKernel::Distance(px, py, qx + nx, qy + ny);
+  const double right = GeometryKernel::Distance(px, py, qx + std::cos(a - pi / 2), qy + std::sin(a - pi / 2));
+  if (left > right) r = -r;
+  const double dd = std::fabs(std::fabs(z) - std::fabs(r));
+  if (std::fabs(r) < dd) return LineStep::Failed;
+  const double root = std::sqrt(r * r - dd * dd);
+  const double along = option == 2 ? root : -root;
+  const double tx = fx + along * ux, ty = fy + along * uy;
+  if (std::fabs(GeometryKernel::DirectionAngle(qx, qy, tx, ty) - a) > kCoincident) return LineStep::Failed;
+  if (!AddElement(s, 1, qx, qy, tx, ty, 0)) return LineStep::Failed;
+  if (!RoundCornerAtTangentStart(s, false)) return LineStep::Failed;
+  const double cx = tx + r * nx, cy = ty + r * ny;
+  const double from = GeometryKernel::DirectionAngle(cx, cy, tx, ty);
+  const double to = GeometryKernel::DirectionAngle(cx, cy, px, py);
+  const double ex = cx + std::fabs(r) * std::cos(to), ey = cy + std::fabs(r) * std::sin(to);
+  if (std::fabs(ex - px) > kCoincident || std::fabs(ey - py) > kCoincident) return LineStep::Failed;
+  if (!AddElement(s, 2, cx, cy, r, from, to)) return LineStep::Failed;
+  s.QX = px;
+  s.QY = py;
+  return LineStep::Continue;
+}
+
+// RA: an arc of radius r from the previous point, then a line in direction a
+// that ends at the line's point.
+LineStep TFormaGeom::TangentArcThenLine(CompileState& s, double r, double a, double option) {
+  if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
+  if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
+  TFormaDaten& d = *FormaDaten;
+  const double qx = s.QX, qy = s.QY, px = s.PX, py = s.PY;
+  d.SegmentLengthAndAngle(0, 0, std::cos(a * kDegree), std::sin(a * kDegree));
+  a = d.ResultAngle;
+  const double ux = std::cos(a), uy = std::sin(a);
+  const double nx = std::cos(a + pi / 2), ny = std::sin(a + pi / 2);
+  // F: the foot of the previous point on the line through the line's point.
+  if (!d.IntersectOffsetLines(px, py, a, qx, qy, a + pi / 2, 0)) return LineStep::Failed;
+  const double fx = d.ResultCentreX, fy = d.ResultCentreY;
+  const double z = GeometryKernel::Distance(fx, fy, qx, qy);
+  if (z == 0) return LineStep::Failed;
+  const double left = GeometryKernel::Distance(qx, qy, px + nx, py + ny);
+  const double right = GeometryKernel::Distance(qx, qy, px + std::cos(a - pi / 2), py + std::sin(a - pi / 2));
+  if (left > right) r = -r;
+  const double dd = std::fabs(std::fabs(z) - std::fabs(r));
+  if (std::fabs(r) < dd) return LineStep::Failed;
+  const double root = std::sqrt(r * r - dd * dd);
+  const double along = option == 2 ? -root : root;
+  const double tx = fx + along * ux, ty = fy + along * uy;
+  const double cx = tx + r * nx, cy = ty + r * ny;
+  if (std::fabs(GeometryKernel::Distance(tx, ty, cx, cy) - std::fabs(r)) > kCoincident) return LineStep::Failed;
+  if (std::fabs(GeometryKernel::DirectionAngle(tx, ty, px, py) - a) > kCoincident) return LineStep::Failed;
+  const double from = GeometryKernel::DirectionAngle(cx, cy, qx, qy);
+  const double to = GeometryKernel::DirectionAngle(cx, cy, tx, ty);
+  if (!AddElement(s, 2, cx, cy, r, from, to)) return LineStep::Failed;
+  if (!RoundCornerAtTangentStart(s, true)) return LineStep::Failed;
+  if (!AddElement(s, 1, tx, ty, px, py, 0)) return LineStep::Failed;
+  s.QX = px;
+  s.QY = py;
+  return LineStep::Continue;
+}
