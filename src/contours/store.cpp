@@ -89,7 +89,21 @@ bool AppendElement(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeo
   if (!recycled.empty()) {
     element = std::move(recycled.back());
     recycled.pop_back();
-    *element = TFormaGeom::GeomT{};
+    // As a new record is built (the texts keep their buffers).
+    TFormaGeom::GeomT& e = *element;
+    e.Marked = 0;
+    e.CycleIndex = -1;
+    e.Offset = 0;
+    e.Feed = 0;
+    e.ContourName.clear();
+    e.ElementCode = 0;
+    e.Contour = 0;
+    e.ThreadStep = 0;
+    e.ElementType = 0;
+    e.Geometry = {};
+    e.Extra = 0;
+    e.Text.clear();
+    e.Kind = 0;
   } else {
     element.reset(new (std::nothrow) TFormaGeom::GeomT);
     if (!element) return false;

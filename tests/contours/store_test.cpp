@@ -79,6 +79,35 @@ TEST(ContourStore, NewElementIsInitialised) {
   EXPECT_EQ(e->Kind, 0);
 }
 
+TEST(ContourStore, ElementsOfAnEmptiedListComeBackAsNew) {
+  Fixture f;
+  for (int list = 1; list <= 2; ++list) {
+    ASSERT_TRUE(list == 1 ? f.geom.NewElement() : f.geom.NewElement2());
+    GeomT& e = list == 1 ? *f.geom.CurrentElement : *f.geom.CurrentSecondElement;
+    e = {1, 7, 2.5, 300, std::string(40, 'n'), 233, 5, 3, 2, {1, 2, 3, 4, 5}, 9, "t", 2};
+  }
+  f.geom.FreeElements();
+  f.geom.FreeElements2();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(f.geom.NewElement());
+    const GeomT fresh;
+    const GeomT& e = *f.geom.CurrentElement;
+    EXPECT_EQ(e.Marked, fresh.Marked);
+    EXPECT_EQ(e.CycleIndex, fresh.CycleIndex);
+    EXPECT_EQ(e.Offset, fresh.Offset);
+    EXPECT_EQ(e.Feed, fresh.Feed);
+    EXPECT_EQ(e.ContourName, fresh.ContourName);
+    EXPECT_EQ(e.ElementCode, fresh.ElementCode);
+    EXPECT_EQ(e.Contour, fresh.Contour);
+    EXPECT_EQ(e.ThreadStep, fresh.ThreadStep);
+    EXPECT_EQ(e.ElementType, fresh.ElementType);
+    EXPECT_EQ(e.Geometry, fresh.Geometry);
+    EXPECT_EQ(e.Extra, fresh.Extra);
+    EXPECT_EQ(e.Text, fresh.Text);
+    EXPECT_EQ(e.Kind, fresh.Kind);
+  }
+}
+
 TEST(ContourStore, BothListsHoldAtMostOneHundredThousand) {
   Fixture f;
   TFormaGeom& g = f.geom;
