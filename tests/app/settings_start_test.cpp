@@ -102,7 +102,9 @@ TEST(SettingsAtStart, StoredProjectTypeIsSelectedAtTheNextStart) {
     EXPECT_EQ(Forma->ProcessTypTurn.Checked, c.turn);
     std::string file = Saved(world);
     EXPECT_EQ(file.find("[Project]") != std::string::npos, *c.written != 0);
-    if (*c.written) EXPECT_NE(file.find(c.written), std::string::npos) << file;
+    if (*c.written) {
+      EXPECT_NE(file.find(c.written), std::string::npos) << file;
+    }
   }
 }
 
