@@ -132,10 +132,10 @@ public:
   void TimerColorTimer();
   // The start timer's tick: the language, then the colours.
   void TimerTimer();
-  // The language switch; runs only while ActionLanguage is enabled, and
-  // disables it: every window's texts and the messages in the checked
-  // language, the default folders, the dialogs' start folders, then the
-  // colours and the CmdLanguageChanged broadcast.
+  // The language switch. Runs only while ActionLanguage is enabled, and
+  // disables it: puts the messages and every window's texts into the checked
+  // language, sets the default folders and the dialogs' start folders, then
+  // refreshes the colours and broadcasts CmdLanguageChanged.
   void ActionLanguageExecute();
 
   // Checks the language of LanguageIndex Index (0 German, 1 English, 2

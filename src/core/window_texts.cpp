@@ -85,7 +85,9 @@ std::vector<WindowText> ParseWindowTexts(std::string_view Text, std::vector<std:
     std::vector<std::string_view> fields = Fields(line);
     WindowText entry;
     if (fields.size() < 3 || !ReadProperty(fields[2], fields, entry)) {
-      Errors.push_back("line " + std::to_string(number) + ": " + std::string(line));
+      char digits[16];
+      auto written = std::to_chars(digits, digits + sizeof digits, number);
+      Errors.push_back("line " + std::string(digits, written.ptr) + ": " + std::string(line));
       continue;
     }
     entry.Window = std::string(fields[0]);
