@@ -78,6 +78,7 @@ TFormaInfoWindow::TFormaInfoWindow(TFormaInfo& form, QWidget* parent) : FormWind
   SpeedButtonExit->setDefault(true);
   outer->addWidget(SpeedButtonExit);
   connect(SpeedButtonExit, &QPushButton::clicked, this, [this] { Form.SpeedButtonExitClick(); });
+  publishControls();
   refresh();
 }
 

@@ -85,6 +85,7 @@ TFormaInputWindow::TFormaInputWindow(TFormaInput& form, QWidget* parent) : FormW
   connect(Edit, &QLineEdit::selectionChanged, this, [this] { reportSelection(); });
   connect(ButtonOk, &QPushButton::clicked, this, [this] { Form.ButtonOkClick(); });
   connect(ButtonCancel, &QPushButton::clicked, this, [this] { Form.ButtonCancelClick(); });
+  publishControls();
 }
 
 TFormaInputWindow::~TFormaInputWindow() { Form.TextWidth = nullptr; }

@@ -1,6 +1,9 @@
 #pragma once
+#include <array>
 #include <string>
+#include <string_view>
 
+#include "core/window_texts.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -80,6 +83,34 @@ public:
   FileAction ActionSave;
   ui::FileDialog OpenDialog;
 
+  // The texts that the windows show in message boxes and help lines, in the
+  // current language; every language switch fills them.
+  struct MessageInfoT {
+    std::string TransformationPrompt;
+    std::string DeleteQuestion;
+    std::string InvalidInput;
+    std::string InvalidFormat;
+    std::string ProjectChangedQuit;
+    std::string ProjectChangedOpen;
+    std::string ProjectChangedNew;
+    std::string ChangeQuestion;
+    std::string ReplaceFileQuestion;
+    // The names of the cycles CycleNumbers, in that order.
+    std::array<std::string, 10> CycleNames;
+    // The help lines of the process table's columns ColumnNames, in that order.
+    std::array<std::string, 16> ColumnHelp;
+    std::string ToolNameCaption;
+
+    static constexpr std::array<int, 10> CycleNumbers = {81, 82, 83, 84, 85, 86, 87, 91, 92, 93};
+    static constexpr std::array<std::string_view, 16> ColumnNames = {
+        "CZ0", "CZ1", "CZ2", "CZ3", "CI", "CM", "CD", "CS", "G", "F", "FV", "FH", "M", "Q", "T", "S"};
+  };
+  MessageInfoT Messages;
+
+  // The controls that the last language switch found no window control for,
+  // per window class (see ApplyWindowTexts).
+  UnresolvedTargets UnresolvedTextTargets;
+
   // The start timer (200 ms, armed at creation) and the colour timer (100 ms).
   ui::Timer Timer;
   ui::Timer TimerColor;
@@ -101,7 +132,10 @@ public:
   void TimerColorTimer();
   // The start timer's tick: the language, then the colours.
   void TimerTimer();
-  // The language switch; runs only while ActionLanguage is enabled.
+  // The language switch. Runs only while ActionLanguage is enabled, and
+  // disables it: puts the messages and every window's texts into the checked
+  // language, sets the default folders and the dialogs' start folders, then
+  // refreshes the colours and broadcasts CmdLanguageChanged.
   void ActionLanguageExecute();
 
   // Checks the language of LanguageIndex Index (0 German, 1 English, 2

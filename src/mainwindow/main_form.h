@@ -22,6 +22,15 @@ public:
   // tag 1 and is checked.
   ui::Action ProcessTypMill;
   ui::Action ProcessTypTurn;
+  // Thread kind (external, internal) and turning cycle of the turning
+  // dialogs; the language switch replaces their items and keeps the choice.
+  ui::ComboBox ComboBoxThreadTyp1;
+  ui::ComboBox ComboBoxTurn;
+  // Projects are opened and saved in PathProject, NC programs opened in
+  // PathProgram.
+  ui::FileDialog OpenDialog;
+  ui::FileDialog SaveDialog;
+  ui::FileDialog OpenDialogISO;
 
   // A click on a project type item also records the type in the settings, so
   // that a later language switch keeps it and Settings.ini saves it.
