@@ -1,8 +1,27 @@
 #pragma once
+#include <string>
+
 #include "ui/form.h"
 
-// The about box.
+// The about box: the program's version and legal notice from its version
+// information, and the application title as caption.
 class TFormaInfo : public ui::Form {
 public:
-  TFormaInfo() : ui::Form("TFormaInfo") {}
+  TFormaInfo();
+
+  struct {
+    std::string Caption;
+  } VersionTitle;
+  struct {
+    std::string Caption;
+  } StaticTextRights;
+
+  // Reads the version information: the Russian string table first, then the
+  // German one, which replaces every value it also holds.
+  void FormCreate() override;
+  // The caption becomes the application title.
+  void FormShow();
+  void SpeedButtonExitClick();
+  // Esc closes the box.
+  void FormKeyDown(int& Key);
 };

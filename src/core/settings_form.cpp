@@ -1,10 +1,212 @@
 #include "core/settings_form.h"
 
-TFormaSettings::TFormaSettings() : ui::Form("TFormaSettings") {
+#include <filesystem>
+
+#include "core/daten_form.h"
+#include "core/form_commands.h"
+#include "core/forms.h"
+#include "core/ini_file.h"
+#include "core/textfile.h"
+#include "mainwindow/main_form.h"
+#include "ui/platform.h"
+
+namespace {
+
+struct StoredColor {
+  const char* Key;
+  ui::Color TFormaSettings::*Field;
+  ui::Color Default;
+};
+
+// The stored colours in the order Settings.ini lists them. The key spellings
+// are the file's own and must stay as they are.
+const StoredColor kStoredColors[] = {
+    {"Color_Cursor", &TFormaSettings::ColorCursor, ui::clRed},
+    {"Color_Axes_X", &TFormaSettings::ColorAxesX, ui::clBlue},
+    {"Color_Axes_Y", &TFormaSettings::ColorAxesY, ui::clGreen},
+    {"Color_Axes_Z", &TFormaSettings::ColorAxesZ, ui::clRed},
+    {"Color_Brush", &TFormaSettings::ColorBrush, ui::clBlack},
+    {"Color_Text_Normal", &TFormaSettings::ColorTextNormal, ui::clAqua},
+    {"Color_Text_Cursor", &TFormaSettings::ColorTextCursor, ui::clLime},
+    {"Color_Text_Message", &TFormaSettings::ColorTextMessage, ui::clYellow},
+    {"Color_Default", &TFormaSettings::ColorDefault, ui::clWhite},
+    {"Color_Default_Additionall", &TFormaSettings::ColorDefaultAdditional, ui::clFuchsia},
+    {"Color_Select", &TFormaSettings::ColorSelect, ui::clYellow},
+    {"Color_Cont_Create", &TFormaSettings::ColorContCreate, ui::clFuchsia},
+    {"Color_Enabled", &TFormaSettings::ColorEnabled, ui::clGray},
+    {"Color_Tool_Typ_0", &TFormaSettings::ColorToolType0, ui::clWhite},
+    {"Color_Tool_Typ_1", &TFormaSettings::ColorToolType1, ui::clOlive},
+    {"Color_Tool_Typ_2", &TFormaSettings::ColorToolType2, ui::clLime},
+    {"Color_Tool_Max", &TFormaSettings::ColorToolMax, ui::clFuchsia},
+    {"Color_Tool_Drill", &TFormaSettings::ColorToolDrill, ui::clAqua},
+    {"Color_Tool_Thread", &TFormaSettings::ColorToolThread, ui::clOlive},
+    {"Color_Model", &TFormaSettings::ColorModel, 0xF7C9F4},
+    {"Color_Model_Brush", &TFormaSettings::ColorModelBrush, 0xC51489},
+    {"Color_Model_Additionall", &TFormaSettings::ColorModelAdditional, ui::clPurple},
+    {"Color_Model_Transparent", &TFormaSettings::ColorModelTransparent, ui::clBlue},
+};
+
+constexpr int kTextSize = 10;
+
+struct FolderKey {
+  const char* Key;
+  std::string TFormaSettings::*Field;
+};
+
+// The folders in the order they are written.
+const FolderKey kFolders[] = {
+    {"Dxf", &TFormaSettings::PathDxf},         {"Master", &TFormaSettings::PathMaster},
+    {"Model", &TFormaSettings::PathModel},     {"Sketch", &TFormaSettings::PathSketch},
+    {"Program", &TFormaSettings::PathProgram}, {"Project", &TFormaSettings::PathProject},
+    {"Processes", &TFormaSettings::PathProcesses},
+};
+
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+// LanguageIndex of a language name as Settings.ini stores it, or -1.
+int LanguageOfName(const std::string& name) {
+  if (name == "German") return 0;
+  if (name == "English") return 1;
+  if (name == "Russian") return 2;
+  return -1;
+}
+
+// Reads Settings.ini. Folder names are written in the code page of the
+// interface language, so the file is decoded with the code page of the
+// language it names (which is plain ASCII and found either way).
+bool ReadSettingsFile(const std::string& path, IniFile& ini) {
+  std::string bytes;
+  if (path.empty() || !textfile::ReadBytes(path, bytes)) return false;
+  const textfile::CodePage current = textfile::CurrentCodePage();
+  ini.Parse(textfile::SplitLines(textfile::Decode(bytes, current)));
+  if (auto name = ini.ReadString("Language", "Language_Name")) {
+    int language = LanguageOfName(*name);
+    if (language >= 0 && textfile::CodePageForLanguage(language) != current)
+      ini.Parse(textfile::SplitLines(textfile::Decode(bytes, textfile::CodePageForLanguage(language))));
+  }
+  return true;
+}
+
+}  // namespace
+
+TFormaSettings::TFormaSettings()
+    : ui::Form("TFormaSettings"), Timer(200, [this] { TimerTimer(); }), TimerColor(100, [this] { TimerColorTimer(); }) {
+  ActionDefaultExecute();
   Language_Russian.Checked = true;
   Language_Russian.Caption = "Russian";
   Language_German.Caption = "German";
   Language_English.Caption = "English";
+}
+
+void TFormaSettings::FormCreate() {
+  for (const FolderKey& f : kFolders) (this->*f.Field).clear();
+  ProjectTypeName.clear();
+  ScaleX = 0;
+  ActionDefaultExecute();
+  CheckLanguageItem(Language_Russian);
+  ActionOpen.Hint = FormaDaten->GetSettingsFile();
+  OpenDialog.Filter = "*.ini|*.ini|*.*|*.*";
+  OpenDialog.DefaultExt = "ini";
+  ActionOpenExecute();
+  Timer.armOnce();
+}
+
+void TFormaSettings::FormDestroy() {
+  Timer.stop();
+  TimerColor.stop();
+  ActionSave.Hint = FormaDaten->GetSettingsFile();
+  if (!ActionSaveExecute()) ui::showMessage("Settings.ini could not be written:\r\n" + ActionSave.Hint);
+}
+
+void TFormaSettings::ActionDefaultExecute() {
+  for (const StoredColor& c : kStoredColors) this->*c.Field = c.Default;
+  ColorSimulationArea = ui::clAqua;
+  TextSize = kTextSize;
+}
+
+void TFormaSettings::ActionOpenExecute() {
+  IniFile ini;
+  if (!ReadSettingsFile(ActionOpen.Hint, ini)) return;
+
+  // A key is taken only when it is present; what it does not give stays.
+  for (const StoredColor& c : kStoredColors)
+    if (auto value = ini.ReadString("Color", c.Key))
+      if (auto color = IniInteger(*value)) this->*c.Field = *color;
+
+  if (auto value = ini.ReadString("Scale", "Scale_X")) ScaleX = IniInteger(*value).value_or(1);
+
+  if (auto value = ini.ReadString("Language", "Language_Name"))
+    for (ui::Action* item : {&Language_Russian, &Language_German, &Language_English})
+      if (*value == item->Caption) CheckLanguageItem(*item);
+
+  for (const FolderKey& f : kFolders) {
+    auto value = ini.ReadString("Path", f.Key);
+    if (!value || value->empty()) continue;
+    std::string& folder = this->*f.Field;
+    folder = *value;
+    if (!IsFolder(folder)) folder.clear();
+  }
+
+  if (auto value = ini.ReadString("Project", "Project_Typ"); value && !value->empty()) ProjectTypeName = *value;
+}
+
+bool TFormaSettings::ActionSaveExecute() {
+  // An abandoned start leaves no settings behind, so the next start asks for
+  // the language again.
+  if (Application.Title == "?") return true;
+  if (ActionSave.Hint.empty()) return true;
+
+  IniFile ini;
+  for (const StoredColor& c : kStoredColors) ini.WriteInteger("Color", c.Key, this->*c.Field);
+
+  if (TForma* main = Forma.ifCreated()) {
+    if (main->ProcessTypMill.Checked)
+      ini.WriteString("Project", "Project_Typ", main->ProcessTypMill.Caption);
+    else if (main->ProcessTypTurn.Checked)
+      ini.WriteString("Project", "Project_Typ", main->ProcessTypTurn.Caption);
+  }
+
+  for (const FolderKey& f : kFolders) {
+    const std::string& folder = this->*f.Field;
+    if (!folder.empty() && IsFolder(folder)) ini.WriteString("Path", f.Key, folder);
+  }
+
+  if (ScaleX != 0) ini.WriteInteger("Scale", "Scale_X", ScaleX);
+
+  for (const ui::Action* item : {&Language_Russian, &Language_German, &Language_English}) {
+    if (!item->Checked) continue;
+    ini.WriteString("Language", "Language_Name", item->Caption);
+    break;
+  }
+
+  // The whole file goes to a temporary name first and replaces the old one
+  // only when it was written completely.
+  return ini.Save(ActionSave.Hint);
+}
+
+void TFormaSettings::ActionScreenExecute() { TimerColor.armOnce(); }
+
+void TFormaSettings::TimerColorTimer() {
+  TimerColor.stop();
+  FormaDaten->BroadcastToForms(FormCommand, CmdRefresh);
+}
+
+void TFormaSettings::TimerTimer() {
+  Timer.stop();
+  ActionLanguageExecute();
+  ActionScreenExecute();
+}
+
+void TFormaSettings::SetLanguage(int Index) {
+  if (ui::Action* item = LanguageItem(Index)) {
+    CheckLanguageItem(*item);
+    ActionLanguage.Caption = item->Caption;
+  }
+  ActionLanguage.Enabled = true;
+  ActionLanguageExecute();
 }
 
 int TFormaSettings::GetLanguage() const {
@@ -12,4 +214,25 @@ int TFormaSettings::GetLanguage() const {
   if (Language_German.Checked) return 0;
   if (Language_Russian.Checked) return 2;
   return -1;
+}
+
+bool TFormaSettings::CheckLanguage(int LanguageIndex) {
+  ui::Action* item = LanguageItem(LanguageIndex);
+  if (!item) return false;
+  CheckLanguageItem(*item);
+  return true;
+}
+
+ui::Action* TFormaSettings::LanguageItem(int LanguageIndex) {
+  switch (LanguageIndex) {
+    case 0: return &Language_German;
+    case 1: return &Language_English;
+    case 2: return &Language_Russian;
+    default: return nullptr;
+  }
+}
+
+void TFormaSettings::CheckLanguageItem(ui::Action& item) {
+  for (ui::Action* other : {&Language_Russian, &Language_German, &Language_English}) other->Checked = false;
+  item.Checked = true;
 }

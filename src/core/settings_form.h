@@ -1,22 +1,154 @@
 #pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/window_texts.h"
+#include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/timer.h"
 
-// The settings window: never shown; holds colours, folders, the language and
-// the message texts that every window reads.
+// The settings window: never shown; holds the program-wide settings that
+// every window reads (colours, folders, the 3D view's X scale, the language,
+// the last project type). They are read from Settings.ini when the window is
+// created and written back when it is destroyed at exit.
 class TFormaSettings : public ui::Form {
 public:
   TFormaSettings();
 
-  // The language: three radio items of a hidden menu; their hints are the
-  // language names that Settings.ini stores and the translation table uses.
+  // Drawing colours (0x00BBGGRR), read by the windows at every paint and
+  // written directly by their colour panels. All but the last two are stored.
+  ui::Color ColorCursor;
+  ui::Color ColorAxesX;
+  ui::Color ColorAxesY;
+  ui::Color ColorAxesZ;
+  ui::Color ColorBrush;
+  ui::Color ColorTextNormal;
+  ui::Color ColorTextCursor;
+  ui::Color ColorTextMessage;
+  ui::Color ColorDefault;
+  ui::Color ColorDefaultAdditional;
+  ui::Color ColorSelect;
+  ui::Color ColorContCreate;
+  ui::Color ColorEnabled;
+  ui::Color ColorToolType0;
+  ui::Color ColorToolType1;
+  ui::Color ColorToolType2;
+  ui::Color ColorToolMax;
+  ui::Color ColorToolDrill;
+  ui::Color ColorToolThread;
+  ui::Color ColorModel;
+  ui::Color ColorModelBrush;
+  ui::Color ColorModelAdditional;
+  ui::Color ColorModelTransparent;
+  ui::Color ColorSimulationArea;
+  // Font size of the texts drawn on the canvases.
+  int TextSize;
+
+  // The 3D view's X compression in percent; 0 is none.
+  int ScaleX = 0;
+
+  // Folders; empty when unset. An empty PathDxf, PathModel or PathSketch
+  // means PathProject.
+  std::string PathDxf;
+  std::string PathModel;
+  std::string PathSketch;
+  std::string PathMaster;
+  std::string PathProject;
+  std::string PathProgram;
+  std::string PathProcesses;
+
+  // The last project type: "Mill" or "Turn" (the hints of the main window's
+  // ProcessTypMill and ProcessTypTurn), or empty.
+  std::string ProjectTypeName;
+
+  // The language: three radio items of a hidden menu; their captions hold
+  // the hints "Russian", "German", "English", which Settings.ini stores and
+  // the translation table uses as language names.
   ui::Action Language_Russian;
   ui::Action Language_German;
   ui::Action Language_English;
+  // The hidden menu item above them; its caption is the current language name.
+  ui::Action Language;
   // The language switch; enabled by the layout, disabled after every switch.
+  // Its caption is the language name that the lookups search for.
   ui::Action ActionLanguage;
 
+  // An action whose hint names the settings file it reads or writes.
+  struct FileAction : ui::Action {
+    std::string Hint;
+  };
+  FileAction ActionOpen;
+  FileAction ActionSave;
+  ui::FileDialog OpenDialog;
+
+  // The texts that the windows show in message boxes and help lines, in the
+  // current language; every language switch fills them.
+  struct MessageInfoT {
+    std::string TransformationPrompt;
+    std::string DeleteQuestion;
+    std::string InvalidInput;
+    std::string InvalidFormat;
+    std::string ProjectChangedQuit;
+    std::string ProjectChangedOpen;
+    std::string ProjectChangedNew;
+    std::string ChangeQuestion;
+    std::string ReplaceFileQuestion;
+    // The names of the cycles CycleNumbers, in that order.
+    std::array<std::string, 10> CycleNames;
+    // The help lines of the process table's columns ColumnNames, in that order.
+    std::array<std::string, 16> ColumnHelp;
+    std::string ToolNameCaption;
+
+    static constexpr std::array<int, 10> CycleNumbers = {81, 82, 83, 84, 85, 86, 87, 91, 92, 93};
+    static constexpr std::array<std::string_view, 16> ColumnNames = {
+        "CZ0", "CZ1", "CZ2", "CZ3", "CI", "CM", "CD", "CS", "G", "F", "FV", "FH", "M", "Q", "T", "S"};
+  };
+  MessageInfoT Messages;
+
+  // The controls that the last language switch found no window control for,
+  // per window class (see ApplyWindowTexts).
+  UnresolvedTargets UnresolvedTextTargets;
+
+  // The start timer (200 ms, armed at creation) and the colour timer (100 ms).
+  ui::Timer Timer;
+  ui::Timer TimerColor;
+
+  // Defaults, then Settings.ini; arms the start timer.
+  void FormCreate() override;
+  // Writes Settings.ini, unless the start was abandoned.
+  void FormDestroy() override;
+
+  // All stored colours, ColorSimulationArea and TextSize to their defaults.
+  void ActionDefaultExecute();
+  // Reads the file named by ActionOpen's hint over the current settings.
+  void ActionOpenExecute();
+  // Writes the file named by ActionSave's hint afresh. False when it could
+  // not be written; the old file is then unchanged.
+  bool ActionSaveExecute();
+  // Arms the colour timer, whose tick tells every window to take the colours.
+  void ActionScreenExecute();
+  void TimerColorTimer();
+  // The start timer's tick: the language, then the colours.
+  void TimerTimer();
+  // The language switch. Runs only while ActionLanguage is enabled, and
+  // disables it: puts the messages and every window's texts into the checked
+  // language, sets the default folders and the dialogs' start folders, then
+  // refreshes the colours and broadcasts CmdLanguageChanged.
+  void ActionLanguageExecute();
+
+  // Checks the language of LanguageIndex Index (0 German, 1 English, 2
+  // Russian; other values check nothing) and switches to it.
+  void SetLanguage(int Index);
   // LanguageIndex of the checked item: 1 English, else 0 German, else 2
   // Russian (tested in this order); -1 when none is checked.
   int GetLanguage() const;
+  // Checks the radio item of a LanguageIndex, unchecking the others; false
+  // (and nothing changed) for any other value.
+  bool CheckLanguage(int LanguageIndex);
+
+private:
+  ui::Action* LanguageItem(int LanguageIndex);
+  void CheckLanguageItem(ui::Action& item);
 };

@@ -1,6 +1,7 @@
 #include "core/start_form.h"
 
 #include "core/forms.h"
+#include "core/settings_form.h"
 #include "ui/platform.h"
 
 TFormaStart::TFormaStart() : ui::Form("TFormaStart") { ComboBoxStart.Items = {"German", "English", "Russian"}; }
@@ -35,5 +36,12 @@ bool RunFirstRunLanguageChoice() {
   ui::runModal(start);
   // However the dialog went away, without "Ok" the start is abandoned.
   if (start.Tag == 0) start.FormClose();
-  return !Application.Terminated;
+  if (Application.Terminated) return false;
+  // A typed text that names no item checks nothing: the language stays the
+  // one checked before.
+  TFormaSettings& settings = *FormaSettings;
+  settings.CheckLanguage(start.ComboBoxStart.ItemIndex);
+  settings.ActionLanguage.Enabled = true;
+  settings.ActionLanguageExecute();
+  return true;
 }

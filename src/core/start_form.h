@@ -23,6 +23,7 @@ public:
 int LanguageForLayout(unsigned layoutId);
 
 // The first-run language choice, before the message loop starts: preselects
-// the language from the keyboard layout and runs the dialog modally. False
-// when the dialog was closed without "Ok": the program then ends at once.
+// the language from the keyboard layout, runs the dialog modally and switches
+// every window to the chosen language. False when the dialog was closed
+// without "Ok": the program then ends at once.
 bool RunFirstRunLanguageChoice();

@@ -9,6 +9,8 @@ public:
 
   // Interface language selector: items de, en, ru (LanguageIndex).
   ui::ComboBox ComboBoxLanguage;
+  // Drawings are opened in PathDxf, else PathProject.
+  ui::FileDialog OpenDialog;
 
   void HandleFormCommand(int code) override;
 };

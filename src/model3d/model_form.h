@@ -9,7 +9,11 @@ public:
 
   // Interface language selector: items de, en, ru (LanguageIndex).
   ui::ComboBox ComboBoxLanguage;
+  // Models, and the files of the transformation slots, are opened and saved
+  // in PathModel, else PathProject.
   ui::FileDialog OpenDialog;
+  ui::FileDialog OpenDialogTrans;
+  ui::FileDialog SaveDialogTrans;
 
   void HandleFormCommand(int code) override;
 };

@@ -9,6 +9,9 @@ public:
 
   // Interface language selector: items de, en, ru (LanguageIndex).
   ui::ComboBox ComboBoxLanguage;
+  // Sketches are opened and saved in PathSketch, else PathProject.
+  ui::FileDialog OpenDialog;
+  ui::FileDialog SaveDialog;
 
   void HandleFormCommand(int code) override;
 };

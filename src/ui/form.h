@@ -2,6 +2,7 @@
 // The Qt-free base of every window's form, and the interface through which a
 // form reaches the widget that shows it.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
   int Tag = 0;
   int ModalResult = mrNone;
   TextTable Texts;
+  // The object names of the controls that the form's window has built. The
+  // window fills it when its layout is complete; it stays empty without a
+  // window, and a text for a name missing here reaches no control.
+  std::set<std::string> Controls;
 
 private:
   std::string className_;

@@ -120,7 +120,7 @@ TEST(Translation, KnownRowsGiveTheirTexts) {
       {"43763", "Между двух точек", "Abstand zwischen zwei Punkten", "=Distance between two points"},
       {"374806", "По диаметру окружности", "Nach Kreisdurchmesser", "=By the diameter"},
       {"826571", "1.1   Точка", "1.1  Punkt", "1.1  Point"},
-      {"855128", "2.7   Фаска между прямыми", "2.7  Fase", "2-7  Chamfer"},
+      {"855128", "2.7   Фаска между прямыми", "2.7  Fase", "2.7  Chamfer"},
       {"714472", "Перевести на русский", "Vorlagen übersetzen", "Translate into English"},
       {"671653", "Увеличить", "Vergrößern", "Zoom In"},
       {"542056", "О программе...", "Über das Programm...", "About..."},

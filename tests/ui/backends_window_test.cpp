@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/world.h"
 #include "ui/form.h"
 #include "ui/platform.h"
 #include "ui/qt/form_window.h"
@@ -105,13 +106,21 @@ public:
         watch->seen = watch->dialog != nullptr;
       }
       const bool late = watch->clock.elapsed() > 5000;
+      // A file dialog that finds the name not yet listed warns in a box of
+      // its own: close it and answer again.
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+          QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+          return;
+        }
       if (watch->dialog && watch->dialog->isVisible()) {
         if (path.empty() || late) {
           if (!path.empty()) ADD_FAILURE() << "the file dialog did not take " << path;
           watch->dialog->reject();
         } else {
           watch->dialog->selectFile(QString::fromStdString(path));
-          QMetaObject::invokeMethod(watch->dialog, "accept");
+          // Queued: accept may run a modal box, which must not block this watch.
+          QMetaObject::invokeMethod(watch->dialog, "accept", Qt::QueuedConnection);
         }
         return;  // keep watching until it has closed
       }
@@ -189,12 +198,11 @@ TEST_P(Backends, QuestionReturnsTheButtonPressed) {
 }
 
 TEST_P(Backends, OpenDialogGivesTheChosenFileOrKeepsTheOldName) {
-  auto dir = std::filesystem::temp_directory_path() / "zarno-backends";
-  std::filesystem::create_directories(dir);
-  std::string file = (dir / "part.zo").string();
-  std::ofstream(file) << "{Zarno}";
+  TempFolder dir;
+  std::string file = dir.path("part.zo");
+  WriteFile(file, "{Zarno}");
   ui::FileDialog d;
-  d.InitialDir = dir.string();
+  d.InitialDir = dir.path();
   d.Filter = "Projects|*.zo|All|*.*";
   harness->answerOpenFile(file);
   EXPECT_TRUE(ui::platform().openFileDialog(d));
@@ -202,7 +210,6 @@ TEST_P(Backends, OpenDialogGivesTheChosenFileOrKeepsTheOldName) {
   harness->answerOpenFile("");
   EXPECT_FALSE(ui::platform().openFileDialog(d));
   EXPECT_EQ(std::filesystem::path(d.FileName), std::filesystem::path(file));
-  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, Backends, ::testing::Values("test", "qt"),

@@ -2,6 +2,7 @@
 // The Qt side of a form: a widget that shows the form's state, forwards user
 // events to the form's handlers and tells the form list when it is activated.
 // Base is QWidget, QDialog or QMainWindow.
+#include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
@@ -53,6 +54,17 @@ public:
   Form& form() { return form_; }
 
 protected:
+  // Tells the form the object names of every control and action built so far;
+  // windows call it at the end of their layout.
+  void publishControls() {
+    form_.Controls.clear();
+    for (const QWidget* w : Base::template findChildren<QWidget*>())
+      if (!w->objectName().isEmpty()) form_.Controls.insert(w->objectName().toStdString());
+    for (const QAction* a : Base::template findChildren<QAction*>())
+      if (!a->objectName().isEmpty()) form_.Controls.insert(a->objectName().toStdString());
+  }
+
+
   bool event(QEvent* e) override {
     if (e->type() == QEvent::WindowActivate && form_.List) form_.List->activated(form_);
     if (e->type() == QEvent::Hide && loop_) loop_->quit();

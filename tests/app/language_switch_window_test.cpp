@@ -1,0 +1,74 @@
+// The language switch with the program's real windows: every control that the
+// map names exists in the windows that are built in full, and they show the
+// texts of the language at once.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "all_forms.h"
+#include "app/window_set.h"
+
+namespace {
+
+// The windows whose layout is complete. Each window that is built in full
+// joins this list.
+const char* const kWindowsInFull[] = {"TFormaInfo", "TFormaInput"};
+
+std::string Join(const std::vector<std::string>& names) {
+  std::string s;
+  for (const std::string& n : names) s += (s.empty() ? "" : " ") + n;
+  return s;
+}
+
+QString TextOf(ui::Form& form, const char* control) {
+  auto* window = dynamic_cast<QWidget*>(form.View);
+  if (!window) return "<no window>";
+  auto* button = window->findChild<QAbstractButton*>(control);
+  return button ? button->text() : QString("<no %1>").arg(control);
+}
+
+}  // namespace
+
+TEST(LanguageSwitchWindows, WindowsBuiltInFullHaveEveryMappedControl) {
+  World world;
+  WriteFile(world.path("Settings.ini"), "[Language]\r\nLanguage_Name=English\r\n");
+  WindowSet set;
+  set.create();
+  world.Platform.advance(200);
+  ASSERT_FALSE(FormaSettings->ActionLanguage.Enabled);
+
+  const auto& unresolved = FormaSettings->UnresolvedTextTargets;
+  for (const char* window : kWindowsInFull) {
+    auto it = unresolved.find(window);
+    EXPECT_TRUE(it == unresolved.end()) << window << " lacks " << Join(it->second);
+  }
+  // The windows still to be built are reported, not silently skipped.
+  ASSERT_TRUE(unresolved.contains("TForma"));
+  EXPECT_EQ(unresolved.at("TForma").front(), "ActionBuferArc");
+}
+
+TEST(LanguageSwitchWindows, WindowsShowTheTextsOfEachLanguageAtOnce) {
+  struct Case {
+    int language;
+    const char* exit;
+    const char* ok;
+    const char* cancel;
+  } cases[] = {
+      {1, "Cancel", "Input", "Cancel"},
+      {0, "Schließen", "Eingabe", "Schließen"},
+      {2, "Закрыть", "Ввод", "Закрыть"},
+  };
+  World world;
+  WriteFile(world.path("Settings.ini"), "");
+  WindowSet set;
+  set.create();
+  world.Platform.advance(300);
+  for (const auto& c : cases) {
+    FormaSettings->SetLanguage(c.language);
+    EXPECT_EQ(TextOf(*FormaInfo, "SpeedButtonExit").toStdString(), c.exit);
+    EXPECT_EQ(TextOf(*FormaInput, "ButtonOk").toStdString(), c.ok);
+    EXPECT_EQ(TextOf(*FormaInput, "ButtonCancel").toStdString(), c.cancel);
+  }
+}

@@ -1,0 +1,64 @@
+#include "core/info_form.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/world.h"
+#include "ui/keys.h"
+
+TEST(AboutBox, VersionInformationGermanTableOverRussian) {
+  const std::string ru = "StringFileInfo\\041904E3\\";
+  const std::string de = "StringFileInfo\\040704E4\\";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> version;
+    std::string title, rights, caption;
+  } cases[] = {
+      {"no version information", {}, "Zarno", "", "Zarno"},
+      {"only the German table",
+       {{de + "ProductVersion", "2.1"}, {de + "LegalCopyright", "© Die Entwickler"}, {de + "ProductName", "Zarno DE"}},
+       "2.1", "© Die Entwickler", "Zarno DE"},
+      {"only the Russian table",
+       {{ru + "ProductVersion", "1.0"}, {ru + "LegalCopyright", "© Разработчики"}, {ru + "ProductName", "Зарно"}},
+       "1.0", "© Разработчики", "Зарно"},
+      {"both: German wins where it has a value",
+       {{ru + "ProductVersion", "1.0"},
+        {ru + "LegalCopyright", "© Разработчики"},
+        {ru + "ProductName", "Зарно"},
+        {de + "ProductVersion", "2.1"},
+        {de + "ProductName", "Zarno DE"}},
+       "2.1", "© Разработчики", "Zarno DE"},
+      {"other keys are not read", {{"StringFileInfo\\040904E4\\ProductVersion", "9"}}, "Zarno", "", "Zarno"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    world.Platform.Version = c.version;
+    Application.Title = "Zarno test";
+    auto& info = world.create<TFormaInfo>();
+    EXPECT_EQ(info.VersionTitle.Caption, c.title);
+    EXPECT_EQ(info.StaticTextRights.Caption, c.rights);
+    EXPECT_EQ(info.Caption, c.caption);
+    info.FormShow();
+    EXPECT_EQ(info.Caption, "Zarno test");
+  }
+}
+
+TEST(AboutBox, ExitButtonAndEscClose) {
+  World world;
+  auto& info = world.create<TFormaInfo>();
+  EXPECT_EQ(info.Texts["SpeedButtonExit"].Caption, "Отменить");
+  int other = ui::VK_RETURN;
+  info.Show();
+  info.FormKeyDown(other);
+  EXPECT_EQ(other, ui::VK_RETURN);
+  EXPECT_TRUE(info.Visible());
+  int esc = ui::VK_ESCAPE;
+  info.FormKeyDown(esc);
+  EXPECT_EQ(esc, 0);
+  EXPECT_FALSE(info.Visible());
+  info.Show();
+  info.SpeedButtonExitClick();
+  EXPECT_FALSE(info.Visible());
+}
