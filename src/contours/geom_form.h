@@ -277,6 +277,42 @@ public:
   LineStep HandleTHREAD(CompileState& s);
   LineStep HandleSLOT(CompileState& s);
 
+  // Shape words and engraving: the stroke font, engraved text, and the joins of the turning words.
+  // Clears the font table and loads the stroke font's lines from
+  // "Default/Engraving.txt" beside the program (none when it is missing).
+  void FormCreate() override;
+  // One stroke of a glyph in font units: the character's code point, then
+  // the element type and geometry as in GeomT.
+  struct GlyphElementT {
+    double Code = 0;
+    double ElementType = 0;
+    std::array<double, 5> Geometry{};
+  };
+  // The lines of the stroke font file, parsed on first use into
+  // GlyphElements (GlyphTop its last index, -1 when empty) and the
+  // font-wide LetterSpacing.
+  std::vector<std::string> FontLines;
+  std::vector<GlyphElementT> GlyphElements;
+  std::int32_t GlyphTop = -1;
+  double LetterSpacing = 0;
+  // Parses FontLines; reading stops at the first line that breaks the
+  // format, keeping what was read before it. True when any stroke or the
+  // spacing was read.
+  bool ReadEngravingFont();
+  void ClearEngravingFont();
+  // Adds the strokes of a UTF-8 text as elements of Contour: along a straight
+  // base line from (X, Y) in the direction Angle (radians) when Radius is 0,
+  // else clockwise round the circle about (X, Y), the first character at
+  // Angle. True when elements were added and the store did not run full;
+  // false also for text on a circle too small for its letters.
+  bool EngraveText(const std::string& Text, double Contour, double X, double Y, double Angle, double Radius,
+                   double Height, double K);
+  // Makes the compiled contour reach (x, y): the last element of the
+  // contour, a line, is stretched there, or a line is added after an arc or
+  // from the current point when the contour has no element yet. False when
+  // the store is full.
+  bool JoinContourToPoint(CompileState& s, double x, double y);
+
 private:
   // Records of emptied lists, handed out again by NewElement and NewElement2.
   ElementList recycled_;

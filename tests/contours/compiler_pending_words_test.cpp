@@ -20,7 +20,6 @@ TEST(ContourCompilerPendingWords, LinesWithTheseWordsMakeNoElementsAndNoError) {
     std::vector<Elem> want;
     std::vector<std::string> transformLines = {};
   } cases[] = {
-      {"ENGRAVING", base + "engraving x0 y20 a0 r0 h5 {AB}", line},
       {"CIRCULAR", base + "circular x50 y0 r10 p4", line},
       {"RECTANGULAR", base + "rectangular x50 y0 lx40 ly20 r0 p5", line},
       {"RDM", "x0 y0\nrdm2\nx10 y0\nx10 y10", corner},
@@ -45,10 +44,6 @@ TEST(ContourCompilerPendingWords, LinesWithTheseWordsMakeNoElementsAndNoError) {
       {"FRL", "g41\nx0 y0\nx20 y0\nx20 y20\nfrl 5 90", square},
       {"FR", base + "fr 5 0", line},
       {"FT", base + "ft 5 5", line},
-      {"DRILLING", "x0 y0\nx-20 y0 drilling q5 p1", {L(0, 0, -20, 0)}},
-      {"TAPPING", "x0 y0\nx-20 y0 tapping m1.5", {L(0, 0, -20, 0)}},
-      {"THREAD", "x0 y10\nx-30 y10 thread m1.5 h-1 p4", {L(0, 10, -30, 10)}},
-      {"SLOT", "x-10 y0\nx-20 y0 slot m3 e0.2 h5", {L(-10, 0, -20, 0)}},
       {"transformation line FT", base, line, {"ft 10 0"}},
       {"transformation line FA", base, line, {"fa 0 0 90 [ 2 ]"}},
   };
