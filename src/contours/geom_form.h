@@ -297,6 +297,16 @@ public:
   // outside 1..ElementCount, an empty slot, an element of none of n,
   // n + AliasOffset, n + DerivedOffset (for n > 0), or a full store.
   bool AppendElementCopy(int n, std::int32_t i, std::int32_t count);
+  // Whether the contour being compiled has made an element of its own.
+  bool ContourHasElements(const CompileState& s) const;
+  // Gives the contour's elements the contour kind when it is set (with
+  // onlySides, only G41 and G42); false when no element took it.
+  bool ApplyContourKind(CompileState& s, bool onlySides);
+  // REPA: appends copies 1..copies of the contour made so far, turned about
+  // (x, y) by k times the angle that carries its start point onto its end
+  // point; false when start and end do not lie on one circle about (x, y),
+  // when they coincide, or when the store is full.
+  bool RepeatRotated(CompileState& s, double x, double y, int copies);
 
   LineStep HandleFE(CompileState& s);
   LineStep HandleFREPE(CompileState& s);

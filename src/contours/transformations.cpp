@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -253,15 +257,223 @@ bool TFormaGeom::AppendElementCopy(int n, std::int32_t i, std::int32_t count) {
   return true;
 }
 
-// The compiler words are not carried out yet: each ends its line without
-// changing the contour, and the project's transformation lines change
-// nothing.
+bool TFormaGeom::ContourHasElements(const CompileState& s) const {
+  for (std::int32_t i = s.ElementsAtContourStart + 1; i <= ElementCount; ++i) {
+    const GeomT* e = Element(i);
+    if (e && e->Contour == s.Contour) return true;
+  }
+  return false;
+}
 
-LineStep TFormaGeom::HandleFA(CompileState&) { return LineStep::Done; }
-LineStep TFormaGeom::HandleFS(CompileState&) { return LineStep::Done; }
-LineStep TFormaGeom::HandleFMX(CompileState&) { return LineStep::Done; }
-LineStep TFormaGeom::HandleFMY(CompileState&) { return LineStep::Done; }
-LineStep TFormaGeom::HandleFN(CompileState&) { return LineStep::Done; }
-LineStep TFormaGeom::HandleFT(CompileState&) { return LineStep::Done; }
+bool TFormaGeom::ApplyContourKind(CompileState& s, bool onlySides) {
+  if (s.Kind == 0 || (onlySides && s.Kind != 1 && s.Kind != 2)) return true;
+  return SetContourKind(s.Contour, s.Kind);
+}
 
-LineStep TFormaGeom::TransformationLine(CompileState&) { return LineStep::Done; }
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+}  // namespace
+
+// FA x y a: turns the contour about (x, y) by a degrees.
+LineStep TFormaGeom::HandleFA(CompileState& s) {
+  double x = NoValue;
+  s.Take(" FA", x);
+  const double y = s.Value(2), a = s.Value(3);
+  if (a == NoValue || a == 0) return LineStep::Failed;
+  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!RotateContour(s.Contour, x, y, a * kDegree, 0)) return LineStep::Failed;
+  if (s.DerivedContour && !RotateContour(s.Contour + DerivedOffset, x, y, a * kDegree, 0)) return LineStep::Failed;
+  return LineStep::Statement;
+}
+
+// FS f: scales the contour about the origin by |f|, 0.01..100.
+LineStep TFormaGeom::HandleFS(CompileState& s) {
+  double f = NoValue;
+  s.Take(" FS", f);
+  if (f == NoValue || std::fabs(f) < 0.01 || std::fabs(f) > 100) return LineStep::Failed;
+  if (!ContourHasElements(s)) return LineStep::Failed;
+  if (!ScaleContour(s.Contour, std::fabs(f))) return LineStep::Failed;
+  if (s.DerivedContour && !ScaleContour(s.Contour + DerivedOffset, std::fabs(f))) return LineStep::Failed;
+  return LineStep::Statement;
+}
+
+namespace {
+
+// The contour's kind after a word that exchanged G41 and G42 on its elements
+// is that of its first element.
+void ReadKindBack(TFormaGeom& geom, CompileState& s) {
+  const int kind = geom.ContourKind(s.Contour);
+  if (kind >= 0) s.Kind = kind;
+}
+
+}  // namespace
+
+LineStep TFormaGeom::HandleFMX(CompileState& s) {
+  s.TakeFlag(" FMX");
+  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!MirrorContour(s.Contour, 1)) return LineStep::Failed;
+  if (s.DerivedContour && !MirrorContour(s.Contour + DerivedOffset, 1)) return LineStep::Failed;
+  ReadKindBack(*this, s);
+  return LineStep::Statement;
+}
+
+LineStep TFormaGeom::HandleFMY(CompileState& s) {
+  s.TakeFlag(" FMY");
+  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!MirrorContour(s.Contour, 2)) return LineStep::Failed;
+  if (s.DerivedContour && !MirrorContour(s.Contour + DerivedOffset, 2)) return LineStep::Failed;
+  ReadKindBack(*this, s);
+  return LineStep::Statement;
+}
+
+// FN: the contour's own kind goes onto its elements first, so that the
+// reversal, which exchanges G41 and G42, keeps the tool on the same side of
+// the material; the contour's kind is then that of the reversed elements.
+LineStep TFormaGeom::HandleFN(CompileState& s) {
+  s.TakeFlag(" FN");
+  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!ReverseContour(s.Contour)) return LineStep::Failed;
+  ReadKindBack(*this, s);
+  return LineStep::Statement;
+}
+
+// FT x y: moves the contour by (x, y).
+LineStep TFormaGeom::HandleFT(CompileState& s) {
+  double x = NoValue;
+  s.Take(" FT", x);
+  double y = s.Value(2);
+  if (x == NoValue) return LineStep::Failed;
+  if (y == NoValue) y = 0;
+  if (x == 0 && y == 0) return LineStep::Failed;
+  if (!ContourHasElements(s) || !ApplyContourKind(s, true)) return LineStep::Failed;
+  if (!MoveCopyContour(s.Contour, x, y, 0, 0)) return LineStep::Failed;
+  if (s.DerivedContour && !MoveCopyContour(s.Contour + DerivedOffset, x, y, 0, 0)) return LineStep::Failed;
+  return LineStep::Statement;
+}
+
+namespace {
+
+// The contours a transformation line acts on: every existing contour
+// 1..254 not in its list, and every existing derived contour whose number
+// and whose contour's number are both not in it.
+std::vector<std::int32_t> TransformedContours(TFormaGeom& geom, const std::vector<double>& listed) {
+  constexpr std::int32_t slots = TFormaGeom::SlotCount, derived = TFormaGeom::DerivedOffset;
+  std::vector<bool> exists(static_cast<std::size_t>(derived + slots + 1), false);
+  for (std::int32_t i = 1; i <= geom.ElementCount; ++i) {
+    const GeomT* e = geom.Element(i);
+    if (!e) continue;
+    const std::int32_t n = e->Contour;
+    if ((n >= 1 && n <= slots) || (n > derived && n <= derived + slots)) exists[static_cast<std::size_t>(n)] = true;
+  }
+  auto isListed = [&](double n) { return std::find(listed.begin(), listed.end(), n) != listed.end(); };
+  std::vector<std::int32_t> contours;
+  for (std::int32_t n = 1; n <= slots; ++n)
+    if (exists[static_cast<std::size_t>(n)] && !isListed(n)) contours.push_back(n);
+  for (std::int32_t n = derived + 1; n <= derived + slots; ++n)
+    if (exists[static_cast<std::size_t>(n)] && !isListed(n) && !isListed(n - derived)) contours.push_back(n);
+  return contours;
+}
+
+}  // namespace
+
+LineStep TFormaGeom::TransformationLine(CompileState& s) {
+  // Copies that an earlier line appended join their contours again, so that
+  // each contour is one run for the operations that act on the first run.
+  CompactContourElements();
+
+  bool listed = false;
+  std::vector<double> list;
+  if (s.Has(" [")) {
+    listed = true;
+    const std::size_t close = s.Line.find(']');
+    if (close != std::string::npos) s.BlankLetters(close, 1);
+    double v = NoValue;
+    s.Take(" [", v);
+    for (int k = 1; k <= DataTextServices::ValueCount && s.Value(k) != NoValue; ++k) list.push_back(s.Value(k));
+  }
+  const std::vector<std::int32_t> contours = listed ? TransformedContours(*this, list) : std::vector<std::int32_t>{};
+  // Without a list the operation acts once on all elements (contour 0).
+  auto forEach = [&](auto&& operation) {
+    if (!listed) return operation(0.0);
+    for (std::int32_t n : contours)
+      if (!operation(static_cast<double>(n))) return false;
+    return true;
+  };
+  auto selected = [&](const GeomT& e) {
+    return !listed || std::find(contours.begin(), contours.end(), e.Contour) != contours.end();
+  };
+  // Appends `copies` times a copy of every selected element that was in the
+  // list before the line, placed by the k-th copy's move.
+  auto appendCopies = [&](int copies, auto&& place) {
+    const std::int32_t count = ElementCount;
+    for (int k = 1; k <= copies; ++k) {
+      for (std::int32_t i = 1; i <= count; ++i) {
+        const GeomT* e = Element(i);
+        if (!e || !selected(*e)) continue;
+        if (!AppendElementCopy(0, i, count)) return false;
+        place(*CurrentElement, k);
+      }
+    }
+    return true;
+  };
+
+  double v = NoValue;
+  if (s.Take(" FA", v)) {
+    const double x = v, y = s.Value(2), a = s.Value(3);
+    if (a == NoValue || a == 0) return LineStep::Failed;
+    return forEach([&](double n) { return RotateContour(n, x, y, a * kDegree, 0); }) ? LineStep::Done
+                                                                                       : LineStep::Failed;
+  }
+  for (const auto& [word, axis] : {std::pair{" FMX", 1.0}, std::pair{" FMY", 2.0}}) {
+    if (s.TakeFlag(word))
+      return forEach([&](double n) { return MirrorContour(n, axis); }) ? LineStep::Done : LineStep::Failed;
+  }
+  if (s.TakeFlag(" FN")) {
+    // A derived contour was reversed with its contour when that was reversed.
+    auto reversedWithItsContour = [&](double n) {
+      return n > DerivedOffset && std::find(contours.begin(), contours.end(), n - DerivedOffset) != contours.end();
+    };
+    return forEach([&](double n) { return reversedWithItsContour(n) || ReverseContour(n); }) ? LineStep::Done
+                                                                                              : LineStep::Failed;
+  }
+  if (s.Take(" FS", v)) {
+    if (v == NoValue || std::fabs(v) < 0.01 || std::fabs(v) > 100) return LineStep::Failed;
+    const double f = std::fabs(v);
+    if (!listed) {
+      ScaleContour(0, f);
+      return LineStep::Done;
+    }
+    return forEach([&](double n) { return ScaleContour(n, f); }) ? LineStep::Done : LineStep::Failed;
+  }
+  if (s.Take(" FT", v)) {
+    const double x = v, y = s.Value(2) == NoValue ? 0 : s.Value(2);
+    if (x == NoValue || (x == 0 && y == 0)) return LineStep::Failed;
+    return forEach([&](double n) { return MoveCopyContour(n, x, y, 0, 0); }) ? LineStep::Done : LineStep::Failed;
+  }
+  if (s.Take(" FREPA", v)) {
+    const double x = v == NoValue ? 0 : v, y = s.Value(2) == NoValue ? 0 : s.Value(2);
+    const double a = s.Value(3);
+    double p = s.Value(4);
+    if (a == NoValue || a == 0) return LineStep::Failed;
+    if (p < 1) p = 1;
+    if (p > 100) return LineStep::Failed;
+    TFormaDaten& d = *FormaDaten;
+    const bool done = appendCopies(static_cast<int>(std::nearbyint(p)), [&](GeomT& e, int k) {
+      auto& g = e.Geometry;
+      d.RotateElement(k * a * kDegree, x, y, e.ElementType, g[0], g[1], g[2], g[3], g[4]);
+    });
+    return done ? LineStep::Done : LineStep::Failed;
+  }
+  const bool several = s.Has(" FREPL");
+  if (several ? s.Take(" FREPL", v) : s.Take(" FREP", v)) {
+    const double x = v == NoValue ? 0 : v, y = s.Value(2) == NoValue ? 0 : s.Value(2);
+    double p = several ? s.Value(3) : 1;
+    if (x == 0 && y == 0) return LineStep::Failed;
+    p = p == NoValue || p < 1 ? 1 : std::min(p, 100.0);
+    const bool done = appendCopies(static_cast<int>(std::nearbyint(p)), [&](GeomT& e, int k) { Shift(e, k * x, k * y); });
+    return done ? LineStep::Done : LineStep::Failed;
+  }
+  return LineStep::Done;
+}

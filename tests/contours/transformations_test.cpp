@@ -286,3 +286,146 @@ TEST(ContourTransformations, FullStoreEndsTheCopiesWithFalse) {
     EXPECT_NE(g.Element(1), nullptr) << c.name;
   }
 }
+
+namespace {
+
+struct WordCase {
+  const char* text;
+  std::vector<Elem> want;
+  std::string error = "";
+  std::vector<std::string> transformLines = {};
+};
+
+void CheckWords(const std::vector<WordCase>& cases) {
+  for (const auto& c : cases) {
+    Fixture f;
+    f.geom.TransformLines = c.transformLines;
+    const std::string what = c.text + (c.transformLines.empty() ? "" : " / " + c.transformLines.front());
+    EXPECT_EQ(f.Compile(c.text), CompileStatus::Done) << what;
+    EXPECT_EQ(f.error, c.error) << what;
+    EXPECT_TRUE(SameElements(f.geom, c.want)) << what;
+  }
+}
+
+}  // namespace
+
+TEST(ContourTransformationWords, TurnScaleMirrorReverseAndMove) {
+  CheckWords({
+      {"x0 y0\nx10 y0\nfa 0 0 90", {L(0, 0, 0, 10)}},
+      {"x0 y0\nx10 y0\nfa 5 0 180", {L(10, 0, 0, 0)}},
+      {"x0 y0\nx10 y0\nfa 0 0 90\nix5", {L(0, 0, 0, 10), L(0, 10, 5, 10)}},
+      {"x0 y0\nx10 y0\nfs 2\niy1", {L(0, 0, 20, 0), L(20, 0, 20, 1)}},
+      {"x0 y0\nx10 y0\nfs -0.5", {L(0, 0, 5, 0)}},
+      {"x0 y0\nx10 y5\nfmx", {L(0, 0, -10, 5)}},
+      {"x0 y0\nx10 y5\nfmy", {L(0, 0, 10, -5)}},
+      {"x0 y0\nx10 y0\nx10 y10\nfn\nix-5", {L(10, 10, 10, 0), L(10, 0, 0, 0), L(0, 0, -5, 0)}},
+      {"x0 y0\nx10 y0\nft 5", {L(5, 0, 15, 0)}},
+      {"x0 y0\nx10 y0\nft 0 5\nix1", {L(0, 5, 10, 5), L(10, 5, 11, 5)}},
+  });
+}
+
+TEST(ContourTransformationWords, BadValuesAndMissingElementsAreLineErrors) {
+  const std::string line = "x0 y0\nx10 y0\n";
+  const std::vector<Elem> kept{L(0, 0, 10, 0)};
+  CheckWords({
+      {(line + "fa 0 0").c_str(), kept, "1   :   ( fa 0 0 )"},
+      {(line + "fa 0 0 0").c_str(), kept, "1   :   ( fa 0 0 0 )"},
+      {(line + "fs").c_str(), kept, "1   :   ( fs )"},
+      {(line + "fs 1").c_str(), kept, "1   :   ( fs 1 )"},
+      {(line + "fs 0.009").c_str(), kept, "1   :   ( fs 0.009 )"},
+      {(line + "fs 101").c_str(), kept, "1   :   ( fs 101 )"},
+      {(line + "ft").c_str(), kept, "1   :   ( ft )"},
+      {(line + "ft 0").c_str(), kept, "1   :   ( ft 0 )"},
+      {(line + "ft 0 0").c_str(), kept, "1   :   ( ft 0 0 )"},
+      {"x0 y0\nfa 0 0 90", {}, "0   :   ( fa 0 0 90 )"},
+      {"%2\nx0 y0\nfmx", {}, "2   :   ( fmx )"},
+      {"%2\nx0 y0\nx1 y0\n%3\nfn", {L(0, 0, 1, 0, 2)}, "3   :   ( fn )"},
+      {"%2\nx0 y0\nfs 2", {}, "2   :   ( fs 2 )"},
+      {"%2\nft 1 1", {}, "2   :   ( ft 1 1 )"},
+  });
+}
+
+// Which words give the contour's elements its kind before they act: a
+// G41 contour whose only element was made under G40 shows it.
+TEST(ContourTransformationWords, KindIsAppliedFirstByMostWords) {
+  struct Case {
+    const char* kindWord;
+    const char* word;
+    int kind;  // of the contour's first element afterwards
+  } cases[] = {
+      {"g41", "fa 0 0 90", 1}, {"g41", "fmx", 2},         {"g41", "fmy", 2},    {"g41", "fn", 2},
+      {"g42", "fn", 1},        {"g41", "ft 1 0", 1},      {"g81", "ft 1 0", 0}, {"g81", "fa 0 0 90", 3},
+      {"g41", "fs 2", 0},      {"g41", "frepl 0 5", 1},   {"g41", "frep 0 5", 1}, {"g41", "frepa 0 0 90 1", 1},
+      {"g41", "repl 1", 0},    {"g41", "repa 5 -5 1", 0},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    const std::string text = std::string(c.kindWord) + "\nx0 y0\ng40\nx10 y0\n" + c.word;
+    ASSERT_EQ(f.Compile(text), CompileStatus::Done) << text;
+    EXPECT_EQ(f.error, "") << text;
+    const TFormaGeom::GeomT* first = nullptr;
+    for (int i = 1; i <= f.geom.ElementCount && !first; ++i)
+      if (f.geom.Element(i)->Contour == 1) first = f.geom.Element(i);
+    ASSERT_NE(first, nullptr) << text;
+    EXPECT_EQ(first->Kind, c.kind) << text;
+  }
+}
+
+// After FN, FMX and FMY the contour's kind is the one its elements show, and
+// the end of the contour gives it to every element.
+TEST(ContourTransformationWords, KindIsReadBackAfterReversalAndMirroring) {
+  CheckWords({
+      {"g41\nx0 y0\nx10 y0\nx10 y10\nfn", {L(10, 10, 10, 0, 1, 2), L(10, 0, 0, 0, 1, 2)}},
+      {"g41\nx0 y0\nx10 y0\nfmx\nx-10 y10", {L(0, 0, -10, 0, 1, 2), L(-10, 0, -10, 10, 1, 2)}},
+      {"g42\nx0 y0\nx10 y0\nfmy\nfmx\nx-10 y10", {L(0, 0, -10, 0, 1, 2), L(-10, 0, -10, 10, 1, 2)}},
+      {"g41\nx0 y0\nx10 y0\nfa 0 0 90\nx0 y20", {L(0, 0, 0, 10, 1, 1), L(0, 10, 0, 20, 1, 1)}},
+  });
+}
+
+TEST(ContourTransformationLines, ActOnAllOrOnTheContoursNotListed) {
+  const char* two = "%1\nx0 y0\nx10 y0\n%2\nx0 y5\nx10 y5";
+  CheckWords({
+      {two, {L(10, 0, 20, 0, 1), L(10, 5, 20, 5, 2)}, "", {"ft 10 0"}},
+      {two, {L(10, 0, 20, 0, 1), L(0, 5, 10, 5, 2)}, "", {"ft 10 0 [ 2 ]"}},
+      {two, {L(10, 0, 20, 0, 1), L(0, 5, 10, 5, 2)}, "", {"FT 10 [2]"}},
+      {two, {L(0, 0, 10, 0, 1), L(0, 5, 10, 5, 2)}, "", {"ft 10 0 [ 1 2 ]"}},
+      {two, {L(0, 0, 0, 10, 1), L(0, 5, 10, 5, 2)}, "", {"fa 0 0 90 [ 2 ]"}},
+      {two, {L(0, 0, -10, 0, 1), L(0, 5, -10, 5, 2)}, "", {"fmx"}},
+      {two, {L(0, 0, 10, 0, 1), L(0, -5, 10, -5, 2)}, "", {"fmy [ 1 ]"}},
+      {two, {L(10, 0, 0, 0, 1), L(10, 5, 0, 5, 2)}, "", {"fn"}},
+      {two, {L(0, 0, 10, 0, 1), L(10, 5, 0, 5, 2)}, "", {"fn [ 1 ]"}},
+      {two, {L(0, 0, 20, 0, 1), L(0, 10, 20, 10, 2)}, "", {"fs 2 ; twice as large"}},
+      {two, {L(0, 0, 10, 0, 1), L(0, 5, 10, 5, 2)}, "", {"fs 1"}},
+      {two, {L(0, 0, 10, 0, 1), L(0, 0, 0, 10, 1), L(0, 5, 10, 5, 2)}, "", {"frepa 0 0 90 1 [ 2 ]"}},
+      {two, {L(0, 0, 10, 0, 1), L(0, 0, 0, 10, 1), L(0, 5, 10, 5, 2), L(-5, 0, -5, 10, 2)}, "", {"frepa 0 0 90 0"}},
+      {two,
+       {L(0, 0, 10, 0, 1), L(0, 1, 10, 1, 1), L(0, 2, 10, 2, 1), L(0, 5, 10, 5, 2), L(0, 6, 10, 6, 2),
+        L(0, 7, 10, 7, 2)},
+       "",
+       {"frepl 0 1 2"}},
+      {two, {L(0, 0, 10, 0, 1), L(0, 5, 10, 5, 2), L(0, 6, 10, 6, 2)}, "", {"frep 0 1 [ 1 ]"}},
+      {two, {L(0, 0, 10, 0, 1), L(0, 5, 10, 5, 2)}, "", {"nothing to do here"}},
+  });
+}
+
+TEST(ContourTransformationLines, LinesFollowEachOtherAndCopiesMoveWithTheirContour) {
+  Fixture f;
+  f.geom.TransformLines = {"frepl 0 1 1 [ 9 ]", "ft 10 0 [ 9 ]", "fa 0 0 90 [ 2 ]"};
+  ASSERT_EQ(f.Compile("%1\nx0 y0\nx10 y0\n%2\nx0 y5\nx10 y5"), CompileStatus::Done);
+  EXPECT_EQ(f.error, "");
+  EXPECT_TRUE(SameElements(f.geom, {L(0, 10, 0, 20, 1), L(-1, 10, -1, 20, 1), L(10, 5, 20, 5, 2),
+                                    L(10, 6, 20, 6, 2)}));
+}
+
+TEST(ContourTransformationLines, BadValuesAreErrorsOfContourMinusOne) {
+  const char* one = "x0 y0\nx10 y0";
+  const std::vector<Elem> kept{L(0, 0, 10, 0)};
+  const std::vector<std::string> bad[] = {
+      {"fa 0 0"}, {"fa 0 0 0"},  {"fs"},       {"fs 0.001"},        {"fs 1 [ 9 ]"},     {"ft"},
+      {"ft 0"},   {"frepl 0 0"}, {"frep"},     {"frepa 0 0 90 101"}, {"frepa 0 0 0 1"}, {"frepa 0 0 90"},
+  };
+  for (const auto& lines : bad)
+    CheckWords({{one, kept, "-1   :   ( " + lines.front() + " )", lines}});
+  // The lines before the bad one have acted.
+  CheckWords({{one, {L(5, 0, 15, 0)}, "-1   :   ( fs 200 )", {"ft 5 0", "fs 200", "ft 5 0"}}});
+}
