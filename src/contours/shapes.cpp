@@ -16,7 +16,8 @@ constexpr double kCoincident = 1e-7;
 
 using GeomT = TFormaGeom::GeomT;
 
-// The index of the last element of the list, 0 when it holds none.
+// The index of the last element standing before index before, 0 when there
+// is none.
 std::int32_t LastIndex(const TFormaGeom& g, std::int32_t before) {
   for (std::int32_t i = before - 1; i >= 1; --i)
     if (g.Element(i)) return i;
@@ -96,6 +97,73 @@ bool LeadTo(TFormaGeom& g, CompileState& s, std::int32_t removed, double x, doub
   return AddLine(g, s, ex, ey, x, y, join);
 }
 
+// A pocket is built in the scratch contour, each element finished as any
+// element of the contour; false when the store is full.
+bool AddPocketElement(TFormaGeom& g, CompileState& s, double type, double v1, double v2, double v3, double v4,
+                      double v5) {
+  const std::int32_t before = g.ElementCount;
+  if (!g.AddElement(s, type, v1, v2, v3, v4, v5)) return false;
+  if (g.ElementCount != before) g.CurrentElement->Contour = TFormaGeom::ShapeScratchContour;
+  return true;
+}
+
+// The pocket words: a connecting line from the current point, when the
+// contour has one, then the path that build makes in the scratch contour,
+// reversed for k = 2 and moved by (dx, dy) there, then given to the contour.
+template <class Build>
+LineStep Pocket(TFormaGeom& g, CompileState& s, double k, double dx, double dy, Build build) {
+  constexpr double scratch = TFormaGeom::ShapeScratchContour;
+  // The connecting line is made first, so that it stands before the path;
+  // its end is known once the path is.
+  GeomT* connect = nullptr;
+  if (s.PX != NoValue || s.PY != NoValue) {
+    if (!g.NewElement()) return LineStep::Failed;
+    connect = g.CurrentElement;
+    connect->ElementType = 1;
+    connect->Geometry = {s.PX, s.PY, s.PX, s.PY, 0};
+    g.FinishElement(s, *connect);
+  }
+  auto removeConnect = [&] {
+    for (std::int32_t i = g.ElementCount; i >= 1 && connect; --i) {
+      if (g.Element(i) != connect) continue;
+      RemoveElement(g, i);
+      connect = nullptr;
+    }
+  };
+  // A path that fails leaves nothing behind.
+  auto fail = [&] {
+    g.DeleteContourElements(scratch);
+    removeConnect();
+    return LineStep::Failed;
+  };
+  const std::int32_t pathFrom = g.ElementCount + 1;
+  if (!build()) return fail();
+  if (k == 2) {
+    if (!g.ReverseContour(scratch)) return fail();
+    // The reversed copies are new records: they are finished again, so that
+    // the path keeps the contour's feed.
+    for (std::int32_t i = pathFrom; i <= g.ElementCount; ++i) {
+      GeomT* e = g.Element(i);
+      if (!e || e->Contour != scratch) continue;
+      g.FinishElement(s, *e);
+      e->Contour = scratch;
+    }
+  }
+  if ((dx != 0 || dy != 0) && !g.MoveCopyContour(scratch, dx, dy, 0, 0)) return fail();
+  double sx = 0, sy = 0, ex = 0, ey = 0;
+  if (!g.ContourEndPoints(scratch, sx, sy, ex, ey)) return fail();
+  g.RenumberContour(scratch, s.Contour);
+  if (connect) {
+    auto& v = connect->Geometry;
+    if (v[0] == NoValue) v[0] = sx;
+    if (v[1] == NoValue) v[1] = sy;
+    v[2] = sx, v[3] = sy;
+    // A pocket that starts at the current point needs no connecting line.
+    if (v[0] == sx && v[1] == sy) removeConnect();
+  }
+  return LineStep::Statement;
+}
+
 }  // namespace
 
 bool TFormaGeom::JoinContourToPoint(CompileState& s, double x, double y) {
@@ -129,9 +197,90 @@ bool TFormaGeom::JoinContourToPoint(CompileState& s, double x, double y) {
   return AddElement(s, 1, ex, ey, x, y, 0);
 }
 
-// The pockets end their line without making elements until they are built.
-LineStep TFormaGeom::HandleCIRCULAR(CompileState&) { return LineStep::Done; }
-LineStep TFormaGeom::HandleRECTANGULAR(CompileState&) { return LineStep::Done; }
+// CIRCULAR x y r p k: full circles about (x, y) from the centre out to r,
+// p apart.
+LineStep TFormaGeom::HandleCIRCULAR(CompileState& s) {
+  s.TakeFlag(" &CIRCULAR");
+  double x = NoValue, y = NoValue, r = NoValue, p = NoValue, k = NoValue;
+  s.Take(" X", x);
+  s.Take(" Y", y);
+  s.Take(" R", r);
+  s.Take(" P", p);
+  s.Take(" K", k);
+  if (x == NoValue) x = 0;
+  if (y == NoValue) y = 0;
+  if (r == NoValue || p == NoValue) return LineStep::Failed;
+  r = std::fabs(r);
+  p = std::fabs(p);
+  if (r == 0 || p < 0.1 || !(p < r)) return LineStep::Failed;
+  return Pocket(*this, s, k, 0, 0, [&] {
+    // Each ring is a line outwards and two half circles.
+    double ring = 0;
+    while (ring != r) {
+      const double previous = ring;
+      ring = previous + p > r - kCoincident ? r : previous + p;
+      if (!AddPocketElement(*this, s, 1, x + previous, y, x + ring, y, 0) ||
+          !AddPocketElement(*this, s, 2, x, y, ring, 0, pi) || !AddPocketElement(*this, s, 2, x, y, ring, pi, 2 * pi))
+        return false;
+    }
+    return true;
+  });
+}
+
+// RECTANGULAR x y lx ly r p k: rectangles about (x, y), p apart, out to
+// lx by ly with corners of radius r.
+LineStep TFormaGeom::HandleRECTANGULAR(CompileState& s) {
+  s.TakeFlag(" &RECTANGULAR");
+  double x = NoValue, y = NoValue, lx = NoValue, ly = NoValue, r = NoValue, p = NoValue, k = NoValue;
+  s.Take(" X", x);
+  s.Take(" Y", y);
+  s.Take(" LX", lx);
+  s.Take(" LY", ly);
+  s.Take(" R", r);
+  s.Take(" P", p);
+  s.Take(" K", k);
+  if (x == NoValue) x = 0;
+  if (y == NoValue) y = 0;
+  if (lx == NoValue || ly == NoValue || p == NoValue || !(lx > 0) || !(ly > 0)) return LineStep::Failed;
+  r = r == NoValue ? 0 : std::fabs(r);
+  p = std::fabs(p);
+  if (p < 0.1 || (r != 0 && r < p)) return LineStep::Failed;
+  // The corner centres of the outermost ring (its corners when the rings
+  // are sharp); a pocket too small to hold them has no path.
+  const double a = lx / 2 - (r != 0 ? r : p), b = ly / 2 - (r != 0 ? r : p);
+  if (!(a > 0) || !(b > 0)) return LineStep::Failed;
+  return Pocket(*this, s, k, x, y, [&] {
+    // Rings about the origin, each starting on the diagonal at distance
+    // ring: sharp while the ring reaches no further than the corner centre,
+    // then rounded about the corner centres with the radius ring - diagonal.
+    const double diagonal = std::hypot(a, b), outer = diagonal + r, t = std::atan(b / a);
+    const double ux = std::cos(t), uy = std::sin(t);
+    auto line = [&](double x1, double y1, double x2, double y2) {
+      return AddPocketElement(*this, s, 1, x1, y1, x2, y2, 0);
+    };
+    auto arc = [&](double cx, double cy, double radius, double from, double to) {
+      return AddPocketElement(*this, s, 2, cx, cy, radius, from, to);
+    };
+    double ring = 0;
+    while (ring != outer) {
+      const double previous = ring;
+      ring = previous + p > outer - kCoincident ? outer : previous + p;
+      const double cx = ring * ux, cy = ring * uy;
+      if (!line(previous * ux, previous * uy, cx, cy)) return false;
+      const double rho = ring - diagonal;
+      if (rho < kCoincident) {
+        if (!line(cx, cy, -cx, cy) || !line(-cx, cy, -cx, -cy) || !line(-cx, -cy, cx, -cy) || !line(cx, -cy, cx, cy))
+          return false;
+        continue;
+      }
+      if (!arc(a, b, rho, t, pi / 2) || !line(a, b + rho, -a, b + rho) || !arc(-a, b, rho, pi / 2, pi) ||
+          !line(-a - rho, b, -a - rho, -b) || !arc(-a, -b, rho, pi, 1.5 * pi) || !line(-a, -b - rho, a, -b - rho) ||
+          !arc(a, -b, rho, 1.5 * pi, 2 * pi) || !line(a + rho, -b, a + rho, b) || !arc(a, b, rho, 0, t))
+        return false;
+    }
+    return true;
+  });
+}
 
 // DRILLING q p: the axis line becomes pecks of depth q from its start to its
 // end, each later peck approached rapidly to p short of the depth before and

@@ -20,8 +20,6 @@ TEST(ContourCompilerPendingWords, LinesWithTheseWordsMakeNoElementsAndNoError) {
     std::vector<Elem> want;
     std::vector<std::string> transformLines = {};
   } cases[] = {
-      {"CIRCULAR", base + "circular x50 y0 r10 p4", line},
-      {"RECTANGULAR", base + "rectangular x50 y0 lx40 ly20 r0 p5", line},
       {"RDM", "x0 y0\nrdm2\nx10 y0\nx10 y10", corner},
       {"CFM", "x0 y0\ncfm2\nx10 y0\nx10 y10", corner},
       {"RD", "x0 y0\nx10 y0 rd2\nx10 y10", corner},

@@ -1,6 +1,9 @@
 // The shape words: pockets and the turning words on the element before
 // them, with their rapid moves, element codes and the thread's cycle record.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compile_helpers.h"
@@ -63,6 +66,120 @@ std::vector<Elem> Join(std::vector<std::vector<Elem>> parts) {
 }
 
 }  // namespace
+
+TEST(ShapeWords, CircularPocketRingsFromTheCentre) {
+  Check({
+      // Rings at 4, 8 and the radius 10, each a line outwards and two half
+      // circles.
+      {"circular x0 y0 r10 p4",
+       {L(0, 0, 4, 0), A(0, 0, 4, 0, pi), A(0, 0, 4, pi, 2 * pi), L(4, 0, 8, 0), A(0, 0, 8, 0, pi),
+        A(0, 0, 8, pi, 2 * pi), L(8, 0, 10, 0), A(0, 0, 10, 0, pi), A(0, 0, 10, pi, 2 * pi)}},
+      // k2 runs the same path backwards, from the outside to the centre.
+      {"circular x0 y0 r-10 p-4 k2",
+       {A(0, 0, -10, 2 * pi, pi), A(0, 0, -10, pi, 0), L(10, 0, 8, 0), A(0, 0, -8, 2 * pi, pi), A(0, 0, -8, pi, 0),
+        L(8, 0, 4, 0), A(0, 0, -4, 2 * pi, pi), A(0, 0, -4, pi, 0), L(4, 0, 0, 0)}},
+      // From a current point a connecting line leads to the path's start.
+      {"x20 y0\ncircular x50 y0 r3 p2",
+       {L(20, 0, 50, 0), L(50, 0, 52, 0), A(50, 0, 2, 0, pi), A(50, 0, 2, pi, 2 * pi), L(52, 0, 53, 0),
+        A(50, 0, 3, 0, pi), A(50, 0, 3, pi, 2 * pi)}},
+      {"x20 y0\ncircular x50 y0 r3 p2 k2",
+       {L(20, 0, 53, 0), A(50, 0, -3, 2 * pi, pi), A(50, 0, -3, pi, 0), L(53, 0, 52, 0), A(50, 0, -2, 2 * pi, pi),
+        A(50, 0, -2, pi, 0), L(52, 0, 50, 0)}},
+      // A coordinate of the current point not yet known comes from the
+      // path's start; a pocket starting at the current point needs no line.
+      {"x20\ncircular x50 y5 r3 p2",
+       {L(20, 5, 50, 5), L(50, 5, 52, 5), A(50, 5, 2, 0, pi), A(50, 5, 2, pi, 2 * pi), L(52, 5, 53, 5),
+        A(50, 5, 3, 0, pi), A(50, 5, 3, pi, 2 * pi)}},
+      {"x50 y0\ncircular x50 r3 p2",
+       {L(50, 0, 52, 0), A(50, 0, 2, 0, pi), A(50, 0, 2, pi, 2 * pi), L(52, 0, 53, 0), A(50, 0, 3, 0, pi),
+        A(50, 0, 3, pi, 2 * pi)}},
+      // The next line goes on from the end of the path; the feed holds for
+      // the whole path, reversed or not.
+      {"circular r3 p2\nx10 y0",
+       {L(0, 0, 2, 0), A(0, 0, 2, 0, pi), A(0, 0, 2, pi, 2 * pi), L(2, 0, 3, 0), A(0, 0, 3, 0, pi),
+        A(0, 0, 3, pi, 2 * pi), L(3, 0, 10, 0)}},
+      {"%3\nf100\nx0 y0\ncircular r3 p2 k2",
+       {L(0, 0, 3, 0, 3, 0, 100), A(0, 0, -3, 2 * pi, pi, 3, 0, 100), A(0, 0, -3, pi, 0, 3, 0, 100),
+        L(3, 0, 2, 0, 3, 0, 100), A(0, 0, -2, 2 * pi, pi, 3, 0, 100), A(0, 0, -2, pi, 0, 3, 0, 100),
+        L(2, 0, 0, 0, 3, 0, 100)}},
+  });
+}
+
+TEST(ShapeWords, RectangularPocketRings) {
+  // a = 15, b = 5: sharp rings with corners s·(3, 1)/√10 for s = 5, 10, 15
+  // and √250 (clamped), which is the corner (15, 5).
+  const double u = 3 / std::sqrt(10.0), v = 1 / std::sqrt(10.0);
+  std::vector<Elem> sharp;
+  double previous = 0;
+  for (double s : {5.0, 10.0, 15.0, std::sqrt(250.0)}) {
+    const double x = s * u, y = s * v;
+    sharp.insert(sharp.end(), {L(previous * u, previous * v, x, y), L(x, y, -x, y), L(-x, y, -x, -y),
+                               L(-x, -y, x, -y), L(x, -y, x, y)});
+    previous = s;
+  }
+  // a = 3, b = 4 (diagonal 5, outer ring 7): two sharp rings, then rings
+  // rounded with 1 and 2 about the corner centres (±3, ±4).
+  const double t = std::atan(4.0 / 3.0);
+  const std::vector<Elem> rounded = {
+      L(0, 0, 1.2, 1.6), L(1.2, 1.6, -1.2, 1.6), L(-1.2, 1.6, -1.2, -1.6), L(-1.2, -1.6, 1.2, -1.6),
+      L(1.2, -1.6, 1.2, 1.6), L(1.2, 1.6, 2.4, 3.2), L(2.4, 3.2, -2.4, 3.2), L(-2.4, 3.2, -2.4, -3.2),
+      L(-2.4, -3.2, 2.4, -3.2), L(2.4, -3.2, 2.4, 3.2), L(2.4, 3.2, 3.6, 4.8), A(3, 4, 1, t, pi / 2),
+      L(3, 5, -3, 5), A(-3, 4, 1, pi / 2, pi), L(-4, 4, -4, -4), A(-3, -4, 1, pi, 1.5 * pi), L(-3, -5, 3, -5),
+      A(3, -4, 1, 1.5 * pi, 2 * pi), L(4, -4, 4, 4), A(3, 4, 1, 0, t), L(3.6, 4.8, 4.2, 5.6),
+      A(3, 4, 2, t, pi / 2), L(3, 6, -3, 6), A(-3, 4, 2, pi / 2, pi), L(-5, 4, -5, -4), A(-3, -4, 2, pi, 1.5 * pi),
+      L(-3, -6, 3, -6), A(3, -4, 2, 1.5 * pi, 2 * pi), L(5, -4, 5, 4), A(3, 4, 2, 0, t)};
+  Check({
+      {"rectangular x0 y0 lx40 ly20 r0 p5", sharp},
+      {"rectangular lx10 ly12 r-2 p2", rounded},
+  });
+
+  // Moved to (x, y) as a whole, reversed by k2; the connecting line ends at
+  // the moved start, and the elements before it stay.
+  auto moved = [](std::vector<Elem> elements, double dx, double dy) {
+    for (Elem& e : elements) {
+      e.v1 += dx, e.v2 += dy;
+      if (e.type == 1) e.v3 += dx, e.v4 += dy;
+    }
+    return elements;
+  };
+  auto reversed = [](std::vector<Elem> elements) {
+    std::reverse(elements.begin(), elements.end());
+    for (Elem& e : elements) {
+      if (e.type == 1)
+        std::swap(e.v1, e.v3), std::swap(e.v2, e.v4);
+      else
+        e.v3 = -e.v3, std::swap(e.v4, e.v5);
+    }
+    return elements;
+  };
+  Check({
+      {"rectangular x10 y5 lx10 ly12 r2 p2", moved(rounded, 10, 5)},
+      {"x-10 y0\nx0 y0\nrectangular x10 y5 lx10 ly12 r2 p2 k2",
+       Join({{L(-10, 0, 0, 0), L(0, 0, 14.2, 10.6)}, reversed(moved(rounded, 10, 5))})},
+  });
+}
+
+TEST(ShapeWords, PocketValuesOutOfRangeAreErrors) {
+  const char* errors[] = {
+      "circular x0 y0 p4",     "circular r0 p4",        "circular r10",          "circular r10 p0.05",
+      "circular r10 p10",      "circular r10 p-12",     "rectangular ly20 p5",   "rectangular lx40 ly0 p5",
+      "rectangular lx-40 ly20 p5", "rectangular lx40 ly20", "rectangular lx40 ly20 p0.05",
+      // The corner radius at least the step and below half of each size;
+      // without corner radius each size above twice the step.
+      "rectangular lx40 ly20 r5 p6", "rectangular lx10 ly20 r5 p2", "rectangular lx40 ly10 p5",
+  };
+  for (const char* text : errors) {
+    Fixture f;
+    EXPECT_EQ(f.Compile(text), CompileStatus::Done) << text;
+    EXPECT_EQ(f.error, std::string("0   :   ( ") + text + " )") << text;
+    EXPECT_EQ(f.geom.ElementCount, 0) << text;
+  }
+  // A path that fills the store is an error, and leaves nothing behind.
+  Fixture f;
+  ASSERT_EQ(f.Compile("x-1 y0\nx0 y0\ncircular r99999 p0.1"), CompileStatus::Done);
+  EXPECT_EQ(f.error, "1   :   ( circular r99999 p0.1 )");
+  EXPECT_TRUE(SameElements(f.geom, {L(-1, 0, 0, 0)}));
+}
 
 TEST(ShapeWords, DrillingPecksWithRapidApproachesAndRetracts) {
   Check({
