@@ -13,7 +13,6 @@ TEST(ContourCompilerPendingWords, LinesWithTheseWordsMakeNoElementsAndNoError) {
   const std::string base = "x0 y0\nx10 y0\n";
   const std::vector<Elem> line{L(0, 0, 10, 0)};
   const std::vector<Elem> corner{L(0, 0, 10, 0), L(10, 0, 10, 10)};
-  const std::vector<Elem> square{L(0, 0, 20, 0, 1, 1), L(20, 0, 20, 20, 1, 1)};
   struct Case {
     const char* word;
     std::string text;
@@ -30,20 +29,14 @@ TEST(ContourCompilerPendingWords, LinesWithTheseWordsMakeNoElementsAndNoError) {
       {"C", "x0 y0\nx10 y0 c2\nx10 y10", corner},
       {"REPL", base + "repl 2", line},
       {"REPA", "x10 y0\nx0 y0\nx0 y10\nrepa 0 0 3", {L(10, 0, 0, 0), L(0, 0, 0, 10)}},
-      {"FREPZ", base + "frepz 0 0 -10 2", line},
-      {"FREPE", "g41\nx0 y0\nx20 y0\nx20 y20\nfrepe 5", square},
       {"FREPL", base + "frepl 0 5 2", line},
       {"FREPA", base + "frepa 0 0 90 3", line},
       {"FREP", base + "frep 0 5", line},
       {"FA", base + "fa 0 0 90", line},
-      {"FE", "g41\nx0 y0\nx20 y0\nx20 y20\nfe 2", square},
-      {"FL", base + "fl 5 180 5 0", line},
       {"FS", base + "fs 2", line},
       {"FMX", base + "fmx", line},
       {"FMY", base + "fmy", line},
       {"FN", base + "fn", line},
-      {"FRL", "g41\nx0 y0\nx20 y0\nx20 y20\nfrl 5 90", square},
-      {"FR", base + "fr 5 0", line},
       {"FT", base + "ft 5 5", line},
       {"DRILLING", "x0 y0\nx-20 y0 drilling q5 p1", {L(0, 0, -20, 0)}},
       {"TAPPING", "x0 y0\nx-20 y0 tapping m1.5", {L(0, 0, -20, 0)}},
