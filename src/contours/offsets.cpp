@@ -230,8 +230,8 @@ bool TFormaGeom::OffsetContour(double source, double target, double offset, std:
       previous = &made;
       continue;
     }
-    // An offset path has to begin and end with a line, which alone can be
-    // moved to meet its neighbour.
+    // The path's way in and out are lines that keep their place; an arc
+    // cannot be one.
     if (arc && (first || i == initial)) return false;
     if (first) {
       previous = &made;
