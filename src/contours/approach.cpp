@@ -67,12 +67,6 @@ ContourSpan SpanOf(TFormaGeom& geom, double n) {
   return span;
 }
 
-// Gives the contour's kind to its elements before a word that needs it on
-// them; false when the contour has no element to take it.
-bool ApplyContourKind(TFormaGeom& geom, const CompileState& s) {
-  return s.Kind == 0 || geom.SetContourKind(s.Contour, s.Kind);
-}
-
 }  // namespace
 
 void TFormaGeom::MoveLastElement(std::int32_t index) {
@@ -260,7 +254,7 @@ LineStep CompileApproach(TFormaGeom& geom, CompileState& s, ApproachWord word) {
     geom.PurgeTemporaryElements();
     return LineStep::Failed;
   };
-  if (geom.ElementCount <= s.ElementsAtContourStart || !ApplyContourKind(geom, s)) return refuse();
+  if (!geom.ContourHasElements(s) || !geom.ApplyContourKind(s, false)) return refuse();
   if (word != ApproachWord::FL && v[0] == NoValue) return refuse();
   for (int k : {1, 3})
     if (v[k] != NoValue) v[k] *= kDegree;

@@ -46,7 +46,7 @@ LineStep TFormaGeom::HandleFREPZ(CompileState& s) {
     PurgeTemporaryElements();
     return LineStep::Failed;
   };
-  if (ElementCount <= s.ElementsAtContourStart || s.DerivedContour || x == NoValue) return refuse();
+  if (!ContourHasElements(s) || s.DerivedContour || x == NoValue) return refuse();
   if (!RepeatAlongVector(s, x, y, z, step)) return refuse();
   return LineStep::Statement;
 }

@@ -262,6 +262,52 @@ public:
   // its word and carries it out on the selected contours.
   LineStep TransformationLine(CompileState& s);
 
+  // Corners, repetitions and whole-contour transformations.
+  // The whole-contour operations select the elements numbered n or
+  // n + AliasOffset (every element for n <= 0), skip empty slots and leave
+  // CurrentElement at the last element they visited or appended. Appending
+  // stops at a full store, and the operation then returns false.
+  // Mirrors in X (axis 1) or Y (axis 2); G41 and G42 exchange. True when an
+  // element was selected.
+  bool MirrorContour(double n, double axis);
+  // Turns the first unbroken run of selected elements about the pivot by the
+  // angle (radians) in place, or, for copies 1..1000, appends that many
+  // copies turned by k times the angle (fresh records of the source's contour
+  // and type). NoValue counts as 0; false for an empty list, more than 1000
+  // copies, or no angle and no copies.
+  bool RotateContour(double n, double pivotX, double pivotY, double angle, double copies);
+  // Scales the selected elements about the origin by |factor|; false for 0
+  // and 1, and when nothing was selected.
+  bool ScaleContour(double n, double factor);
+  // Replaces the elements of n, n + AliasOffset and n + DerivedOffset (every
+  // element for n <= 0) by reversed copies at the end of the list, in
+  // reverse order; their slots are left empty. True when any was reversed.
+  bool ReverseContour(double n);
+  // Shifts the first unbroken run of selected elements in place, or appends
+  // copies 1..100 shifted k times; with no shift, copies are shifted by the
+  // vector from the contour's start to its end. A limit k != 0 confines the
+  // operation to list positions 1..k. False for an empty list, nothing to
+  // do, or a closed contour repeated without shift.
+  bool MoveCopyContour(double n, double dX, double dY, double copies, double limit);
+  // The start of the first and the end of the last element numbered exactly
+  // n; all four NoValue and false when there is none.
+  bool ContourEndPoints(double n, double& startX, double& startY, double& endX, double& endY);
+  // Appends a copy of the element at i (its mark, name, contour, offset,
+  // type, geometry, text and kind) and makes it current; false for a count
+  // outside 1..ElementCount, an empty slot, an element of none of n,
+  // n + AliasOffset, n + DerivedOffset (for n > 0), or a full store.
+  bool AppendElementCopy(int n, std::int32_t i, std::int32_t count);
+  // Whether the contour being compiled has made an element of its own.
+  bool ContourHasElements(const CompileState& s) const;
+  // Gives the contour's elements the contour kind when it is set (with
+  // onlySides, only G41 and G42); false when no element took it.
+  bool ApplyContourKind(CompileState& s, bool onlySides);
+  // REPA: appends copies 1..copies of the contour made so far, turned about
+  // (x, y) by k times the angle that carries its start point onto its end
+  // point; false when start and end do not lie on one circle about (x, y),
+  // when they coincide, or when the store is full.
+  bool RepeatRotated(CompileState& s, double x, double y, int copies);
+
   LineStep HandleFE(CompileState& s);
   LineStep HandleFREPE(CompileState& s);
   LineStep HandleFREPZ(CompileState& s);

@@ -61,12 +61,6 @@ bool SameDirection(double a, double b) {
   return d < kVanishing;
 }
 
-// Gives the contour's kind to its elements before a word that needs it on
-// them; false when the contour has no element to take it.
-bool ApplyContourKind(TFormaGeom& geom, const CompileState& s) {
-  return s.Kind == 0 || geom.SetContourKind(s.Contour, s.Kind);
-}
-
 // How joining a new offset element to the one before it went: kept, the new
 // arc removed (and the offset goes on, or stops), or the offset stops.
 enum class Join { Kept, ArcVanished, ArcRefused, Failed };
@@ -264,8 +258,7 @@ LineStep TFormaGeom::HandleFE(CompileState& s) {
     PurgeTemporaryElements();
     return LineStep::Failed;
   };
-  if (s.DerivedContour || ElementCount <= s.ElementsAtContourStart) return refuse();
-  if (!ApplyContourKind(*this, s)) return refuse();
+  if (s.DerivedContour || !ContourHasElements(s) || !ApplyContourKind(s, false)) return refuse();
   if (e == NoValue || e <= 0) return refuse();
 
   const double n = s.Contour;
@@ -329,7 +322,7 @@ LineStep TFormaGeom::HandleFREPE(CompileState& s) {
     PurgeTemporaryElements();
     return LineStep::Failed;
   };
-  if (ElementCount <= s.ElementsAtContourStart || s.DerivedContour || r == NoValue) return refuse();
+  if (!ContourHasElements(s) || s.DerivedContour || r == NoValue) return refuse();
   // The passes are made of the contour's G41 and G42 elements, while the
   // contour's own kind (written before its first point) reaches its elements
   // only when the contour ends: it is given to them now, as the contour's end

@@ -27,23 +27,10 @@ TEST(ContourCompilerPendingWords, LinesWithTheseWordsMakeNoElementsAndNoError) {
       {"RD", "x0 y0\nx10 y0 rd2\nx10 y10", corner},
       {"CF", "x0 y0\nx10 y0 cf2\nx10 y10", corner},
       {"C", "x0 y0\nx10 y0 c2\nx10 y10", corner},
-      {"REPL", base + "repl 2", line},
-      {"REPA", "x10 y0\nx0 y0\nx0 y10\nrepa 0 0 3", {L(10, 0, 0, 0), L(0, 0, 0, 10)}},
-      {"FREPL", base + "frepl 0 5 2", line},
-      {"FREPA", base + "frepa 0 0 90 3", line},
-      {"FREP", base + "frep 0 5", line},
-      {"FA", base + "fa 0 0 90", line},
-      {"FS", base + "fs 2", line},
-      {"FMX", base + "fmx", line},
-      {"FMY", base + "fmy", line},
-      {"FN", base + "fn", line},
-      {"FT", base + "ft 5 5", line},
       {"DRILLING", "x0 y0\nx-20 y0 drilling q5 p1", {L(0, 0, -20, 0)}},
       {"TAPPING", "x0 y0\nx-20 y0 tapping m1.5", {L(0, 0, -20, 0)}},
       {"THREAD", "x0 y10\nx-30 y10 thread m1.5 h-1 p4", {L(0, 10, -30, 10)}},
       {"SLOT", "x-10 y0\nx-20 y0 slot m3 e0.2 h5", {L(-10, 0, -20, 0)}},
-      {"transformation line FT", base, line, {"ft 10 0"}},
-      {"transformation line FA", base, line, {"fa 0 0 90 [ 2 ]"}},
   };
   for (const auto& c : cases) {
     Fixture f;
