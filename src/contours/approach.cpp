@@ -1,8 +1,305 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string_view>
+
 #include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
 
-// The approach and departure words are not carried out yet: each ends its
-// line without making elements.
+namespace {
 
-LineStep TFormaGeom::HandleFL(CompileState&) { return LineStep::Done; }
-LineStep TFormaGeom::HandleFR(CompileState&) { return LineStep::Done; }
-LineStep TFormaGeom::HandleFRL(CompileState&) { return LineStep::Done; }
+using GeomT = TFormaGeom::GeomT;
+
+constexpr double pi = std::numbers::pi;
+constexpr double kDegree = pi / 180;
+// A lead-in centre this close to the axis Y = 0 is put on it.
+constexpr double kOnAxis = 1e-4;
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+Point StartOf(const GeomT& e) {
+  Point p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementStartPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
+  return p;
+}
+
+Point EndOf(const GeomT& e) {
+  Point p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementEndPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
+  return p;
+}
+
+Point Towards(Point p, double length, double angle) {
+  return {p.x + length * std::cos(angle), p.y + length * std::sin(angle)};
+}
+
+double LineDirection(const GeomT& e) {
+  const auto& g = e.Geometry;
+  return GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]);
+}
+
+// What the lead-in and lead-out moves take from the contour: its first and
+// last element, the first one's list position, the first feed that is not 0.
+struct ContourSpan {
+  GeomT* first = nullptr;
+  GeomT* last = nullptr;
+  std::int32_t firstAt = 0;
+  double firstFeed = 0;
+};
+
+ContourSpan SpanOf(TFormaGeom& geom, double n) {
+  ContourSpan span;
+  for (std::int32_t i = 1; i <= geom.ElementCount; ++i) {
+    GeomT* e = geom.Element(i);
+    if (!e || e->Contour != n) continue;
+    geom.CurrentElement = e;
+    if (!span.first) span.first = e, span.firstAt = i;
+    if (span.firstFeed == 0) span.firstFeed = e->Feed;
+    span.last = e;
+  }
+  return span;
+}
+
+}  // namespace
+
+void TFormaGeom::MoveLastElement(std::int32_t index) {
+  if (index < 0 || index >= ElementCount) return;
+  auto begin = Elements.begin();
+  std::rotate(begin + index + 1, begin + ElementCount, begin + ElementCount + 1);
+  ++Generation;
+}
+
+bool TFormaGeom::ApproachByRadius(double n, double r1, double a1, double r2, double a2) {
+  for (double* v : {&r1, &a1, &r2, &a2})
+    if (*v == NoValue) *v = 0;
+  const ContourSpan span = SpanOf(*this, n);
+  if (!span.first) return false;
+  const auto number = static_cast<std::int32_t>(std::nearbyint(n));
+  const std::uint8_t kind = span.first->Kind;
+  const double departureFeed = span.last->Feed;
+
+  // The centre of an arc of radius r that touches the element at the point p
+  // on the same side; false when the element is an arc that would not be
+  // larger than it.
+  auto centreAt = [](const GeomT& e, Point p, double r, Point& c) {
+    if (e.ElementType == 1) {
+      c = Towards(p, r, LineDirection(e) + pi / 2);
+      return true;
+    }
+    const double own = e.Geometry[2];
+    if ((own > 0 && r > 0 && r >= own) || (own < 0 && r < 0 && r <= own)) return false;
+    const Point centre{e.Geometry[0], e.Geometry[1]};
+    c = Towards(centre, std::fabs(own - r), GeometryKernel::DirectionAngle(centre.x, centre.y, p.x, p.y));
+    return true;
+  };
+
+  bool added = false;
+  if (r1 != 0) {
+    const Point start = StartOf(*span.first);
+    Point c;
+    if (!centreAt(*span.first, start, r1, c)) return false;
+    if (!NewElement()) return false;
+    GeomT& arc = *CurrentElement;
+    arc.Contour = number;
+    arc.Feed = span.firstFeed;
+    arc.Kind = kind;
+    arc.ElementType = 2;
+    arc.Geometry = {c.x, c.y, r1, a1, GeometryKernel::DirectionAngle(c.x, c.y, start.x, start.y)};
+    MoveLastElement(span.firstAt - 1);
+    added = true;
+  }
+  if (r2 != 0) {
+    const Point end = EndOf(*span.last);
+    Point c;
+    if (!centreAt(*span.last, end, r2, c)) return added;
+    if (!NewElement()) return added;
+    GeomT& arc = *CurrentElement;
+    arc.Contour = number;
+    arc.Feed = departureFeed;
+    arc.Kind = kind;
+    arc.ElementType = 2;
+    arc.Geometry = {c.x, c.y, r2, GeometryKernel::DirectionAngle(c.x, c.y, end.x, end.y), a2};
+    added = true;
+  }
+  return added;
+}
+
+bool TFormaGeom::ApproachLineRadius(double n, double r1, double a1, double r2, double a2) {
+  auto sweep = [](double& a) {
+    if (a == NoValue) return;
+    a = std::fabs(a);
+    if (a == 0 || a > pi) a = NoValue;
+  };
+  sweep(a1);
+  sweep(a2);
+  if (r1 == 0) r1 = NoValue;
+  if (r2 == 0) r2 = NoValue;
+  const ContourSpan span = SpanOf(*this, n);
+  if (!span.first || (span.first->Kind != 1 && span.first->Kind != 2)) return false;
+  if (span.first->Kind == 2) {
+    if (r1 != NoValue) r1 = -r1;
+    if (r2 != NoValue) r2 = -r2;
+  }
+  GeomT* listLast = nullptr;
+  for (std::int32_t i = ElementCount; i >= 1 && !listLast; --i) listLast = Element(i);
+  const auto number = static_cast<std::int32_t>(std::nearbyint(n));
+
+  auto add = [&](double type, const std::array<double, 5>& g, double feed, std::uint8_t kind) {
+    if (!NewElement()) return false;
+    GeomT& e = *CurrentElement;
+    e.Contour = number;
+    e.Feed = feed;
+    e.Kind = kind;
+    e.ElementType = type;
+    e.Geometry = g;
+    return true;
+  };
+  // The centre of the arc of radius r at the point p of the element, on the
+  // side the radius's sign gives; at is the angle of p on an arc element.
+  auto centreAt = [](const GeomT& e, Point p, double at, double r) {
+    if (e.ElementType == 1) {
+      Point c = Towards(p, r, LineDirection(e) + pi / 2);
+      if (std::fabs(c.y) <= kOnAxis) c.y = 0;
+      return c;
+    }
+    return Towards(p, r, at + (e.Geometry[2] > 0 ? pi : 0));
+  };
+
+  if (r1 != NoValue) {
+    const GeomT& first = *span.first;
+    const std::uint8_t kind = first.Kind;
+    const double feed = first.Feed;
+    const Point start = StartOf(first);
+    const Point c = centreAt(first, start, first.Geometry[3], r1);
+    Point p = start;
+    if (a1 != NoValue) {
+      const double end = GeometryKernel::DirectionAngle(c.x, c.y, start.x, start.y);
+      const double from = r1 > 0 ? end - a1 : end + a1;
+      if (!add(2, {c.x, c.y, r1, from, end}, feed, kind)) return false;
+      MoveLastElement(span.firstAt - 1);
+      p = Towards(c, std::fabs(r1), from);
+    }
+    if (!add(1, {c.x, c.y, p.x, p.y, 0}, feed, kind)) return false;
+    MoveLastElement(span.firstAt - 1);
+  }
+  if (r2 != NoValue && listLast) {
+    const std::uint8_t kind = listLast->Kind;
+    const double feed = listLast->Feed;
+    const Point end = EndOf(*listLast);
+    const Point c = centreAt(*listLast, end, listLast->Geometry[4], r2);
+    Point p = end;
+    if (a2 != NoValue) {
+      const double from = GeometryKernel::DirectionAngle(c.x, c.y, end.x, end.y);
+      const double to = r2 > 0 ? from + a2 : from - a2;
+      if (!add(2, {c.x, c.y, r2, from, to}, feed, kind)) return false;
+      p = Towards(c, std::fabs(r2), to);
+    }
+    if (!add(1, {p.x, p.y, c.x, c.y, 0}, feed, kind)) return false;
+  }
+  return true;
+}
+
+bool TFormaGeom::ApproachByLine(double n, double l1, double a1, double l2, double a2) {
+  if (l1 == NoValue) l1 = 0;
+  if (l2 == NoValue) l2 = 0;
+  const ContourSpan span = SpanOf(*this, n);
+  if (!span.first) return false;
+  const auto number = static_cast<std::int32_t>(std::nearbyint(n));
+  const std::uint8_t kind = span.first->Kind;
+  const double departureFeed = span.last->Feed;
+  auto addLine = [&](Point from, Point to, double feed) {
+    if (!NewElement()) return false;
+    GeomT& e = *CurrentElement;
+    e.Contour = number;
+    e.Feed = feed;
+    e.Kind = kind;
+    e.ElementType = 1;
+    e.Geometry = {from.x, from.y, to.x, to.y, 0};
+    return true;
+  };
+  bool added = false;
+  if (l1 != 0 && a1 != NoValue) {
+    const Point start = StartOf(*span.first);
+    if (!addLine(Towards(start, l1, a1), start, span.firstFeed)) return false;
+    MoveLastElement(span.firstAt - 1);
+    added = true;
+  }
+  if (l2 != 0 && a2 != NoValue) {
+    const Point end = EndOf(*span.last);
+    if (!addLine(end, Towards(end, l2, a2), departureFeed)) return false;
+    added = true;
+  }
+  return added;
+}
+
+namespace {
+
+enum class ApproachWord { FL, FR, FRL };
+
+// The compiler's part of FL, FR and FRL: the values, the contour's kind, the
+// operation, and the mark on every element it added.
+LineStep CompileApproach(TFormaGeom& geom, CompileState& s, ApproachWord word) {
+  static constexpr std::string_view words[] = {" FL", " FR", " FRL"};
+  double v[4] = {NoValue, NoValue, NoValue, NoValue};
+  s.Take(words[static_cast<int>(word)], v[0]);
+  for (int k = 1; k < 4; ++k) v[k] = s.Value(k + 1);
+  auto refuse = [&] {
+    geom.PurgeTemporaryElements();
+    return LineStep::Failed;
+  };
+  if (!geom.ContourHasElements(s) || !geom.ApplyContourKind(s, false)) return refuse();
+  if (word != ApproachWord::FL && v[0] == NoValue) return refuse();
+  for (int k : {1, 3})
+    if (v[k] != NoValue) v[k] *= kDegree;
+  if (word == ApproachWord::FRL) {
+    if (v[1] != NoValue && v[2] == NoValue && v[3] == NoValue) {
+      v[2] = v[0];
+      v[3] = v[1];
+    } else if (v[1] == NoValue) {
+      v[2] = v[0];
+    }
+    v[0] = std::clamp(v[0], -100.0, 100.0);
+    v[2] = std::clamp(v[2], -100.0, 100.0);
+  }
+  const double n = s.Contour;
+  TFormaGeom::GeomT* first = nullptr;
+  TFormaGeom::GeomT* last = nullptr;
+  if (!geom.FindContourFirstAndLast(n, first, last)) return refuse();
+  bool done = false;
+  switch (word) {
+    case ApproachWord::FL:
+      done = geom.ApproachByLine(n, v[0], v[1], v[2], v[3]);
+      break;
+    case ApproachWord::FR:
+      done = geom.ApproachByRadius(n, v[0], v[1], v[2], v[3]);
+      break;
+    case ApproachWord::FRL:
+      done = geom.ApproachLineRadius(n, v[0], v[1], v[2], v[3]);
+      break;
+  }
+  // Marking finds the added elements outside the contour's former run; none
+  // marked means the word added nothing.
+  if (!done || !geom.MarkElementsOutsideRange(first, last, n)) return refuse();
+  return LineStep::Statement;
+}
+
+}  // namespace
+
+LineStep TFormaGeom::HandleFL(CompileState& s) { return CompileApproach(*this, s, ApproachWord::FL); }
+
+LineStep TFormaGeom::HandleFR(CompileState& s) {
+  if (!ApproachEnabled) return LineStep::Done;
+  return CompileApproach(*this, s, ApproachWord::FR);
+}
+
+LineStep TFormaGeom::HandleFRL(CompileState& s) {
+  if (!ApproachEnabled) return LineStep::Done;
+  return CompileApproach(*this, s, ApproachWord::FRL);
+}

@@ -1,6 +1,199 @@
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
 
-// The 3D repetition (FREPZ) is not carried out yet: it ends its line without
-// making elements.
+namespace {
 
-LineStep TFormaGeom::HandleFREPZ(CompileState&) { return LineStep::Done; }
+using GeomT = TFormaGeom::GeomT;
+
+// Elements whose ends lie this close belong to one piece of a path; a piece
+// whose ends lie this close is closed.
+constexpr double kPieceGap = 0.001;
+// Shortest step of a 3D repetition.
+constexpr double kShortestStep = 0.1;
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+Point StartOf(const GeomT& e) {
+  Point p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementStartPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
+  return p;
+}
+
+Point EndOf(const GeomT& e) {
+  Point p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementEndPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
+  return p;
+}
+
+}  // namespace
+
+LineStep TFormaGeom::HandleFREPZ(CompileState& s) {
+  double x = NoValue;
+  s.Take(" FREPZ", x);
+  const double y = s.Value(2), z = s.Value(3), step = s.Value(4);
+  const std::int32_t before = ElementCount;
+  auto refuse = [&] {
+    DiscardElementsAfter(before);
+    PurgeTemporaryElements();
+    return LineStep::Failed;
+  };
+  if (!ContourHasElements(s) || s.DerivedContour || x == NoValue) return refuse();
+  if (!RepeatAlongVector(s, x, y, z, step)) return refuse();
+  return LineStep::Statement;
+}
+
+bool TFormaGeom::RepeatAlongVector(CompileState& s, double x, double y, double z, double step) {
+  step = step == NoValue ? 0 : std::fabs(step);
+  if (step < kShortestStep) return false;
+  if (x == NoValue) x = 0;
+  if (y == NoValue) y = 0;
+  if (z == NoValue) z = 0;
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (step > length) return false;
+  const double n = s.Contour;
+  std::int32_t from = 0, to = 0;
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    const GeomT* e = Element(i);
+    if (!e || e->Contour != n) continue;
+    if (!from) from = i;
+    to = i;
+  }
+  if (!from) return false;
+  const double m = std::nearbyint(length / step);
+  const auto derived = static_cast<std::int32_t>(n + DerivedOffset);
+  // A copy at every step, the first on the source itself; the store fills
+  // long before the count of copies leaves the range of exact integers.
+  for (double k = 0; k <= m; ++k) {
+    const double dx = k * x / m, dy = k * y / m, dz = k * z / m;
+    for (std::int32_t i = from; i <= to; ++i) {
+      const GeomT* e = Element(i);
+      if (!e) continue;
+      if (!NewElement()) return false;
+      GeomT& copy = *CurrentElement;
+      copy.Contour = derived;
+      copy.ElementType = e->ElementType;
+      copy.Geometry = e->Geometry;
+      copy.Extra = dz;
+      copy.Kind = static_cast<std::uint8_t>(s.Kind);
+      auto& g = copy.Geometry;
+      if (copy.ElementType == 1) {
+        g[0] += dx, g[1] += dy, g[2] += dx, g[3] += dy;
+        g[4] += dz;
+      } else {
+        g[0] += dx, g[1] += dy;
+      }
+    }
+  }
+  return true;
+}
+
+bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double StartZ, double FinalZ,
+                                         double ClearanceZ, double DepthStep, double PlungeFeed,
+                                         double ContourFeed) {
+  const double source = std::fabs(Source);
+  // A step of 0 would never reach the final depth.
+  if (!(DepthStep > 0)) return false;
+  if (ContourExists(Target) || !ContourExists(source)) return false;
+  const std::int32_t before = ElementCount;
+  const auto target = static_cast<std::int32_t>(std::nearbyint(Target));
+
+  FreeElements2();
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    const GeomT* e = Element(i);
+    if (!e || e->Contour != source) continue;
+    if (!NewElement2()) {
+      FreeElements2();
+      return false;
+    }
+    GeomT& copy = *CurrentSecondElement;
+    copy.ElementType = e->ElementType;
+    copy.Geometry = e->Geometry;
+    copy.Kind = e->Kind;
+  }
+  auto work = [this](std::int32_t i) -> const GeomT& { return *SecondElements[static_cast<std::size_t>(i)]; };
+
+  auto fail = [&] {
+    FreeElements2();
+    DiscardElementsAfter(before);
+    return false;
+  };
+  // A line at Z from z1 to z2 (a point when the ends are equal).
+  auto line = [&](Point a, Point b, double z1, double z2, double feed, std::uint8_t kind) {
+    if (!NewElement()) return false;
+    GeomT& e = *CurrentElement;
+    e.Contour = target;
+    e.ElementType = 1;
+    e.Geometry = {a.x, a.y, b.x, b.y, z1};
+    e.Extra = z2;
+    e.Feed = feed;
+    e.Kind = kind;
+    return true;
+  };
+  // An element of the piece at depth z, reversed for a pass backwards.
+  auto cut = [&](const GeomT& w, double z, bool backwards) {
+    if (!NewElement()) return false;
+    GeomT& e = *CurrentElement;
+    e.Contour = target;
+    e.ElementType = w.ElementType;
+    e.Geometry = w.Geometry;
+    e.Kind = w.Kind;
+    auto& g = e.Geometry;
+    if (backwards) {
+      GeometryKernel::ReverseElement(e.ElementType, g[0], g[1], g[2], g[3], g[4]);
+      if (e.Kind == 1 || e.Kind == 2) e.Kind = static_cast<std::uint8_t>(3 - e.Kind);
+    }
+    if (e.ElementType == 1) g[4] = z;
+    e.Extra = z;
+    e.Feed = ContourFeed;
+    return true;
+  };
+
+  bool haveLast = false;
+  Point last;
+  const std::int32_t count = SecondElementCount;
+  for (std::int32_t begin = 1; begin <= count;) {
+    std::int32_t end = begin;
+    while (end < count) {
+      const Point e = EndOf(work(end)), s = StartOf(work(end + 1));
+      if (GeometryKernel::Distance(e.x, e.y, s.x, s.y) > kPieceGap) break;
+      ++end;
+    }
+    const Point s = StartOf(work(begin)), e = EndOf(work(end));
+    const bool closed = GeometryKernel::Distance(s.x, s.y, e.x, e.y) < kPieceGap;
+    int direction = closed ? 0 : 1;
+
+    if (haveLast && !line(last, s, ClearanceZ, ClearanceZ, NoValue, 0)) return fail();
+    if (!line(s, s, ClearanceZ, StartZ, NoValue, 0)) return fail();
+    for (double c = StartZ; c != FinalZ;) {
+      double a = c - DepthStep;
+      if (a < FinalZ) a = FinalZ;
+      if (direction != -1) {
+        if (!line(s, s, c, a, PlungeFeed, 0)) return fail();
+        for (std::int32_t i = begin; i <= end; ++i)
+          if (!cut(work(i), a, false)) return fail();
+      } else {
+        if (!line(e, e, c, a, PlungeFeed, 0)) return fail();
+        for (std::int32_t i = end; i >= begin; --i)
+          if (!cut(work(i), a, true)) return fail();
+      }
+      direction = -direction;
+      c = a;
+    }
+    const GeomT& written = *CurrentElement;
+    last = EndOf(written);
+    if (!line(last, last, FinalZ, ClearanceZ, NoValue, 0)) return fail();
+    haveLast = true;
+    begin = end + 1;
+  }
+  FreeElements2();
+  return true;
+}

@@ -315,6 +315,74 @@ public:
   LineStep HandleFR(CompileState& s);
   LineStep HandleFRL(CompileState& s);
 
+  // Offsets, approach and departure moves, derived contours and depth passes.
+  //
+  // The equidistant of the elements numbered |source| at the given offset
+  // (NoValue counts as 0), appended as contour target. The kind of the first
+  // element decides the side: G40 no offset, G41 left, G42 right. Lines move
+  // sideways and arcs change their radius, and neighbours are trimmed or
+  // extended to meet again; but the first line, and a line standing last in
+  // the list, stay where they are (they are the lead-in and lead-out of the
+  // path) and are only cut or lengthened. Each source element taken is
+  // disposed of; points and full circles are left in place. False when the
+  // operation stopped (an arc turning inside out or reversing its radius, an
+  // arc first or last in the path, elements that cannot be joined, a full
+  // store): the elements done so far stay moved. The walk may start at
+  // firstPosition when the caller knows that no source element stands before it.
+  bool OffsetContour(double source, double target, double offset, std::int32_t firstPosition = 1);
+  // The lead-in and lead-out words on contour n (its elements numbered n
+  // exactly), angles in radians; the lead-in elements are put in front of
+  // the contour, the lead-out elements stay at the end of the list.
+  // FR: an arc of signed radius r1 from the absolute angle a1 into the
+  // contour's start, an arc of radius r2 from its end to the angle a2; NoValue
+  // counts as 0 and a radius 0 adds no arc. True when an arc was added; false
+  // for an arc that would not be smaller than the contour's arc it touches on
+  // the same side (for the lead-out: the lead-in's result).
+  bool ApproachByRadius(double n, double r1, double a1, double r2, double a2);
+  // FRL: a line from the centre of an arc of radius r1 (left of a G41
+  // contour, right of a G42 one), then that arc over the sweep a1 into the
+  // start; at the end the arc of radius r2 over a2 and the line back to its
+  // centre. A radius 0, a sweep 0 or above π, and NoValue count as not given.
+  // False only when the contour is missing or not G41 or G42 (or the store
+  // is full).
+  bool ApproachLineRadius(double n, double r1, double a1, double r2, double a2);
+  // FL: a line of length l1 coming from the direction a1 into the start, a
+  // line of length l2 leaving the end in the direction a2. True when a line
+  // was added.
+  bool ApproachByLine(double n, double l1, double a1, double l2, double a2);
+  // Moves the list's last element to position index + 1, the elements from
+  // there on one place up; nothing when index is the element count.
+  void MoveLastElement(std::int32_t index);
+  // FREPZ: contour n + 1000 as m + 1 copies of contour n (the run from its
+  // first to its last element) along the vector (x, y, z), m = round(length /
+  // step); copy k is shifted by k/m of the vector, its Z (k·z/m) in Extra and,
+  // for a line, in the start Z (the fifth value) too. False for a step below
+  // 0.1 or longer than the vector, a missing contour, a full store.
+  bool RepeatAlongVector(CompileState& s, double x, double y, double z, double step);
+  // FREPE: contour n + 1000 as offset passes of the G41 and G42 elements of
+  // contour n, r apart, from the length of the first line (less 0.001) down to
+  // r plus the allowance h = min(|e|, r/2); an open contour is cut back and
+  // forth, the first pass backwards. Built through the scratch contours 1000
+  // and 2001; the passes get the kind G40, and so does the compile state.
+  bool RadialPasses(CompileState& s, double r, double e);
+  // The milling path of contour |Source| at depths, as contour Target (the
+  // caller passes the source number + 1000): per piece of the source (a gap
+  // above 0.001 starts a new one) a rapid link at ClearanceZ from the last
+  // retract, a rapid descent from ClearanceZ to StartZ, then passes stepping
+  // DepthStep down to FinalZ, each entered by a plunge at PlungeFeed and
+  // cut at ContourFeed (an open piece back and forth, a closed one always
+  // forward), and a rapid retract to ClearanceZ. A line carries its start Z
+  // in its fifth value and its end Z in Extra; an arc its Z in Extra. StartZ
+  // is the safety plane above the surface (surface Z + safety distance).
+  // False, with nothing built, when Target exists, Source does not or the
+  // step is not above 0; false when the store fills (the part built is
+  // removed again).
+  bool BuildContourDepthPasses(double Source, double Target, double StartZ, double FinalZ, double ClearanceZ,
+                               double DepthStep, double PlungeFeed, double ContourFeed);
+  // Disposes of every element after list position count, which becomes the
+  // element count: what a refused word had appended goes again.
+  void DiscardElementsAfter(std::int32_t count);
+
   LineStep HandleENGRAVING(CompileState& s);
   LineStep HandleCIRCULAR(CompileState& s);
   LineStep HandleRECTANGULAR(CompileState& s);

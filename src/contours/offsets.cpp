@@ -1,7 +1,449 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
 #include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
 
-// The equidistant (FE) and the radial passes (FREPE) are not carried out
-// yet: each ends its line without making elements.
+namespace {
 
-LineStep TFormaGeom::HandleFE(CompileState&) { return LineStep::Done; }
-LineStep TFormaGeom::HandleFREPE(CompileState&) { return LineStep::Done; }
+using GeomT = TFormaGeom::GeomT;
+
+constexpr double pi = std::numbers::pi;
+// Element ends closer than this meet: an offset path leaves them alone, and
+// the equidistant word keeps them in one piece.
+constexpr double kJoinGap = 0.001;
+// Source elements shorter than this (or sweeping less) have no direction to
+// offset, and are left where they are.
+constexpr double kVanishing = 1e-7;
+// An offset arc sweeping less than this is no usable element any more.
+constexpr double kShortestSweep = 0.01;
+
+struct Ends {
+  double sx = 0, sy = 0, ex = 0, ey = 0;
+};
+
+Ends EndsOf(const GeomT& e) {
+  Ends p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementEndPoints(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.sx, p.sy, p.ex, p.ey);
+  return p;
+}
+
+double PlainDistance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+
+double SweepMagnitude(const GeomT& e) {
+  double sweep = 0;
+  GeometryKernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4], sweep);
+  return std::fabs(sweep);
+}
+
+double LineDirection(const GeomT& e) {
+  const auto& g = e.Geometry;
+  return GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]);
+}
+
+// Two directions are taken as perpendicular when their points on a circle
+// of radius 100 lie 100·√2 apart, within 0.001.
+bool Perpendicular(double a, double b) {
+  constexpr double radius = 100;
+  const double chord = PlainDistance(radius * std::cos(a), radius * std::sin(a), radius * std::cos(b),
+                                     radius * std::sin(b));
+  return std::fabs(chord - radius * std::numbers::sqrt2) <= 0.001;
+}
+
+// Directions closer than this (whichever way round) are the same.
+bool SameDirection(double a, double b) {
+  double d = std::fmod(std::fabs(a - b), 2 * pi);
+  if (d > pi) d = 2 * pi - d;
+  return d < kVanishing;
+}
+
+// How joining a new offset element to the one before it went: kept, the new
+// arc removed (and the offset goes on, or stops), or the offset stops.
+enum class Join { Kept, ArcVanished, ArcRefused, Failed };
+
+// The arc whose start just moved is compared with its source arc: one that
+// turned inside out or became too short stops the offset; one whose sweep
+// came to nothing is dropped.
+Join CheckMovedArc(const GeomT& arc, double sourceSweep) {
+  const double d = SweepMagnitude(arc);
+  if ((d > pi && sourceSweep < pi) || (d < pi && sourceSweep > pi)) return Join::ArcRefused;
+  // The sweep of angles computed from points is only ever "exactly" 0 or a
+  // whole turn to within rounding.
+  if (d < kVanishing || d > 2 * pi - kVanishing) return Join::ArcVanished;
+  if (d < kShortestSweep) return Join::ArcRefused;
+  return Join::Kept;
+}
+
+// Makes the new offset element meet the previous one of the path.
+Join JoinOffsetElements(TFormaDaten& d, GeomT& previous, GeomT& next, double sourceSweep) {
+  const Ends p = EndsOf(previous), n = EndsOf(next);
+  if (PlainDistance(p.ex, p.ey, n.sx, n.sy) <= kJoinGap) return Join::Kept;
+  auto& pg = previous.Geometry;
+  auto& ng = next.Geometry;
+  const bool previousLine = previous.ElementType == 1, nextLine = next.ElementType == 1;
+
+  if (previousLine && nextLine) {
+    const double a1 = LineDirection(previous), a2 = LineDirection(next);
+    if (SameDirection(a1, a2)) return Join::Kept;
+    // Opposite lines are parallel for the kernel and cannot be joined.
+    if (!d.IntersectOffsetLines(pg[0], pg[1], a1, ng[0], ng[1], a2, 0)) return Join::Failed;
+    pg[2] = ng[0] = d.ResultCentreX;
+    pg[3] = ng[1] = d.ResultCentreY;
+    return Join::Kept;
+  }
+
+  // Of the two crossings of a line with a circle, the one nearer to the
+  // given point (the first on a tie).
+  auto nearer = [&d](double x, double y, double& cx, double& cy) {
+    const double d1 = PlainDistance(x, y, d.ResultLinePoint1X, d.ResultLinePoint1Y);
+    const double d2 = PlainDistance(x, y, d.ResultLinePoint2X, d.ResultLinePoint2Y);
+    cx = d2 < d1 ? d.ResultLinePoint2X : d.ResultLinePoint1X;
+    cy = d2 < d1 ? d.ResultLinePoint2Y : d.ResultLinePoint1Y;
+  };
+
+  if (previousLine) {
+    const double a = LineDirection(previous);
+    if (!d.IntersectLineCircle(pg[0], pg[1], 0, a, ng[0], ng[1], ng[2], 0))
+      return Perpendicular(ng[3], a) ? Join::Kept : Join::Failed;
+    double x = 0, y = 0;
+    nearer(p.ex, p.ey, x, y);
+    pg[2] = x;
+    pg[3] = y;
+    ng[3] = GeometryKernel::DirectionAngle(ng[0], ng[1], x, y);
+    return CheckMovedArc(next, sourceSweep);
+  }
+
+  if (nextLine) {
+    const double a = LineDirection(next);
+    if (!d.IntersectLineCircle(ng[0], ng[1], 0, a, pg[0], pg[1], pg[2], 0))
+      return Perpendicular(pg[4], a) ? Join::Kept : Join::Failed;
+    double x = 0, y = 0;
+    nearer(n.sx, n.sy, x, y);
+    pg[4] = GeometryKernel::DirectionAngle(pg[0], pg[1], x, y);
+    ng[0] = x;
+    ng[1] = y;
+    return Join::Kept;
+  }
+
+  if (!d.IntersectCircles(pg[0], pg[1], pg[2], ng[0], ng[1], ng[2], 0, 1)) return Join::Failed;
+  const double x1 = d.ResultCrossX, y1 = d.ResultCrossY;
+  if (!d.IntersectCircles(pg[0], pg[1], pg[2], ng[0], ng[1], ng[2], 0, 2)) return Join::Failed;
+  const double x2 = d.ResultCrossX, y2 = d.ResultCrossY;
+  const bool second = PlainDistance(n.sx, n.sy, x2, y2) < PlainDistance(n.sx, n.sy, x1, y1);
+  const double x = second ? x2 : x1, y = second ? y2 : y1;
+  pg[4] = GeometryKernel::DirectionAngle(pg[0], pg[1], x, y);
+  ng[3] = GeometryKernel::DirectionAngle(ng[0], ng[1], x, y);
+  return CheckMovedArc(next, sourceSweep);
+}
+
+// Disposes of the elements numbered contour after list position after: the
+// scratch elements that a piece or a pass left, all of which stand after
+// its start.
+void DisposeAfter(TFormaGeom& geom, std::int32_t after, std::int32_t contour) {
+  ++geom.Generation;
+  for (std::int32_t i = after + 1; i <= geom.ElementCount; ++i) {
+    auto& slot = geom.Elements[static_cast<std::size_t>(i)];
+    if (!slot || slot->Contour != contour) continue;
+    if (geom.CurrentElement == slot.get()) geom.CurrentElement = nullptr;
+    slot.reset();
+  }
+}
+
+}  // namespace
+
+void TFormaGeom::DiscardElementsAfter(std::int32_t count) {
+  if (count < 0 || count >= ElementCount) return;
+  ++Generation;
+  for (std::int32_t i = count + 1; i <= ElementCount; ++i) Elements[static_cast<std::size_t>(i)].reset();
+  Elements.resize(static_cast<std::size_t>(count) + 1);
+  ElementCount = count;
+  CurrentElement = nullptr;
+  for (std::int32_t i = count; i >= 1 && !CurrentElement; --i) CurrentElement = Elements[static_cast<std::size_t>(i)].get();
+}
+
+bool TFormaGeom::OffsetContour(double source, double target, double offset, std::int32_t firstPosition) {
+  if (offset == NoValue) offset = 0;
+  TFormaDaten& d = *FormaDaten;
+  const double number = std::fabs(source);
+  const auto targetNumber = static_cast<std::int32_t>(std::nearbyint(target));
+  // Elements appended here are never visited.
+  const std::int32_t initial = ElementCount;
+  bool sideFixed = false;
+  std::uint8_t kind = 0;
+  bool written = false;
+  GeomT* previous = nullptr;
+
+  for (std::int32_t i = std::max(firstPosition, 1); i <= initial; ++i) {
+    GeomT* e = Element(i);
+    if (!e || e->Contour != number) continue;
+    CurrentElement = e;
+    const Ends ends = EndsOf(*e);
+    if (GeometryKernel::Distance(ends.sx, ends.sy, ends.ex, ends.ey) == 0) continue;
+    const bool arc = e->ElementType == 2;
+    const double sourceSweep = arc ? SweepMagnitude(*e) : 0;
+    if (arc && sourceSweep < kVanishing) continue;
+    if (!sideFixed) {
+      sideFixed = true;
+      kind = e->Kind;
+      if (kind == 0) offset = 0;
+      if (kind == 2) offset = -offset;
+    }
+    const double type = e->ElementType;
+    auto g = e->Geometry;
+    const std::uint8_t marked = e->Marked;
+    Elements[static_cast<std::size_t>(i)].reset();
+    ++Generation;
+    CurrentElement = nullptr;
+
+    if (type == 1 && written && i < initial) {
+      d.SegmentLengthAndAngle(g[0], g[1], g[2], g[3]);
+      const double nx = offset * std::cos(d.ResultAngle + pi / 2), ny = offset * std::sin(d.ResultAngle + pi / 2);
+      g[0] += nx, g[1] += ny, g[2] += nx, g[3] += ny;
+    }
+    if (arc) {
+      const double radius = g[2] - offset;
+      if ((g[2] > 0 && radius < 0) || (g[2] < 0 && radius > 0)) return false;
+      g[2] = radius;
+    }
+
+    if (!NewElement()) return false;
+    GeomT& made = *CurrentElement;
+    made.Contour = targetNumber;
+    made.Offset = offset;
+    made.Kind = kind;
+    made.ElementType = type;
+    made.Geometry = g;
+    made.Marked = marked;
+    const bool first = !written;
+    written = true;
+    if (offset == 0) {
+      previous = &made;
+      continue;
+    }
+    // The path's way in and out are lines that keep their place; an arc
+    // cannot be one.
+    if (arc && (first || i == initial)) return false;
+    if (first) {
+      previous = &made;
+      continue;
+    }
+    switch (JoinOffsetElements(d, *previous, made, sourceSweep)) {
+      case Join::Kept:
+        previous = &made;
+        break;
+      case Join::ArcVanished:
+        DiscardElementsAfter(ElementCount - 1);
+        break;
+      case Join::ArcRefused:
+        DiscardElementsAfter(ElementCount - 1);
+        return false;
+      case Join::Failed:
+        return false;
+    }
+  }
+  return true;
+}
+
+LineStep TFormaGeom::HandleFE(CompileState& s) {
+  if (!ApproachEnabled) return LineStep::Done;
+  double e = NoValue;
+  s.Take(" FE", e);
+  const std::int32_t before = ElementCount;
+  auto refuse = [&] {
+    DiscardElementsAfter(before);
+    PurgeTemporaryElements();
+    return LineStep::Failed;
+  };
+  if (s.DerivedContour || !ContourHasElements(s) || !ApplyContourKind(s, false)) return refuse();
+  if (e == NoValue || e <= 0) return refuse();
+
+  const double n = s.Contour;
+  const double derived = n + DerivedOffset;
+  std::int32_t from = 0;
+  for (std::int32_t i = 1; i <= before && !from; ++i)
+    if (const GeomT* x = Element(i); x && x->Contour == n) from = i;
+  if (!from) return refuse();
+  const std::uint8_t kind = Element(from)->Kind;
+  if (kind == 0 || ContourExists(derived)) return refuse();
+  // One side for the whole contour: the offset takes it from the first element.
+  bool later = false;
+  for (std::int32_t i = from + 1; i <= before; ++i) {
+    const GeomT* x = Element(i);
+    if (!x) continue;
+    later = true;
+    if (x->Contour == n && x->Kind != kind) return refuse();
+  }
+  if (!later) return refuse();
+
+  DeleteContourElements(OffsetScratchContour);
+  std::int32_t pieceStart = ElementCount;
+  for (std::int32_t i = from; i <= before; ++i) {
+    GeomT* x = Element(i);
+    if (!x) continue;
+    CurrentElement = x;
+    if (x->Feed != 0) return refuse();
+    if (!NewElement()) return refuse();
+    GeomT& copy = *CurrentElement;
+    copy.Contour = OffsetScratchContour;
+    copy.ElementType = x->ElementType;
+    copy.Geometry = x->Geometry;
+    copy.Kind = x->Kind;
+    // A piece ends at the last element and where the next one does not start
+    // at this one's end.
+    const GeomT* next = nullptr;
+    for (std::int32_t k = i + 1; k <= before && !next; ++k) next = Element(k);
+    if (next) {
+      const Ends here = EndsOf(*x), there = EndsOf(*next);
+      if (GeometryKernel::Distance(here.ex, here.ey, there.sx, there.sy) <= kJoinGap) continue;
+    }
+    if (!OffsetContour(OffsetScratchContour, derived, e, pieceStart + 1)) return refuse();
+    DisposeAfter(*this, pieceStart, OffsetScratchContour);
+    pieceStart = ElementCount;
+    // Both refuse a derived number and change nothing; the derived contour
+    // is named and typed after its contour where it is read.
+    if (s.NameRead) SetContourName(s.Name, derived);
+    if (s.Kind != 0) SetContourKind(derived, s.Kind);
+  }
+  s.DerivedContour = true;
+  return LineStep::Statement;
+}
+
+LineStep TFormaGeom::HandleFREPE(CompileState& s) {
+  double r = NoValue;
+  s.Take(" FREPE", r);
+  const double e = s.Value(2);
+  const std::int32_t before = ElementCount;
+  auto refuse = [&] {
+    DiscardElementsAfter(before);
+    PurgeTemporaryElements();
+    return LineStep::Failed;
+  };
+  if (!ContourHasElements(s) || s.DerivedContour || r == NoValue) return refuse();
+  // The passes are made of the contour's G41 and G42 elements, while the
+  // contour's own kind (written before its first point) reaches its elements
+  // only when the contour ends: it is given to them now, as the contour's end
+  // would.
+  if (s.Kind != 0 && s.KindOverride == -1 && !SetContourKind(s.Contour, s.Kind)) return refuse();
+  if (!RadialPasses(s, r, e)) return refuse();
+  return LineStep::Statement;
+}
+
+bool TFormaGeom::RadialPasses(CompileState& s, double r, double e) {
+  const double n = s.Contour;
+  e = e == NoValue ? 0 : std::fabs(e);
+  if (r == NoValue || r == 0) return false;
+  r = std::fabs(r);
+  const double h = std::min(e, r / 2);
+
+  std::int32_t firstAt = 0, lastAt = 0;
+  const GeomT* first = nullptr;
+  const GeomT* lastLine = nullptr;
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    const GeomT* x = Element(i);
+    if (!x || x->Contour != n || (x->Kind != 1 && x->Kind != 2)) continue;
+    if (!first) first = x, firstAt = i;
+    lastAt = i;
+    if (x->ElementType == 1) lastLine = x;
+  }
+  if (!first || first->ElementType != 1) return false;
+  const auto& g = first->Geometry;
+  const double m = PlainDistance(g[0], g[1], g[2], g[3]) - kJoinGap;
+  if (m - h - r < 0) return false;
+  const double sx = g[0], sy = g[1];
+  const double tx = lastLine->Geometry[2], ty = lastLine->Geometry[3];
+  const bool closed = PlainDistance(sx, sy, tx, ty) <= kVanishing;
+  // The copies offset for each pass take the contour's kind, which gives the
+  // side; a contour whose kind was only given after its first point takes
+  // that of its first pass element.
+  const std::uint8_t kind = s.Kind != 0 ? static_cast<std::uint8_t>(s.Kind) : first->Kind;
+
+  // Every pass appends at least one copy of each source position, so a
+  // distance that asks for more passes than the store can take fails
+  // before the work.
+  std::int64_t perPass = 0;
+  for (std::int32_t i = firstAt; i <= lastAt; ++i)
+    if (Element(i)) ++perPass;
+  {
+    std::int64_t passes = 0;
+    for (double f = r + m - h;;) {
+      f -= r;
+      if (f < r) f = r;
+      ++passes;
+      if (ElementCount + passes * perPass > MaxElements) return false;
+      if (f == r) break;
+    }
+  }
+
+  DeleteContourElements(OffsetScratchContour);
+  DeleteContourElements(RadialPassScratchContour);
+  // The passes stand after everything the contour had, so that none of its
+  // own elements is taken into them.
+  const std::int32_t j = ElementCount + 1;
+  std::int32_t passStart = ElementCount;
+  bool forward = true;
+  for (double f = r + m - h;;) {
+    f -= r;
+    if (f < r) f = r;
+    const double d = f + h;
+    DisposeAfter(*this, passStart, RadialPassScratchContour);
+    passStart = ElementCount;
+    for (std::int32_t i = firstAt; i <= lastAt; ++i) {
+      const GeomT* x = Element(i);
+      if (!x) continue;
+      if (!NewElement()) return false;
+      GeomT& copy = *CurrentElement;
+      copy.Contour = OffsetScratchContour;
+      copy.ElementType = x->ElementType;
+      copy.Geometry = x->Geometry;
+      copy.Offset = d;
+      copy.Kind = kind;
+    }
+    if (!OffsetContour(OffsetScratchContour, RadialPassScratchContour, d, passStart + 1)) return false;
+    if (!closed) forward = !forward;
+    if (forward) {
+      for (std::int32_t i = passStart + 1; i <= ElementCount; ++i)
+        if (GeomT* x = Element(i); x && x->Contour == RadialPassScratchContour) x->Contour = static_cast<std::int32_t>(n);
+    } else {
+      // The pass backwards: its elements again, last first, each reversed.
+      for (std::int32_t i = ElementCount; i > passStart; --i) {
+        const GeomT* x = Element(i);
+        if (!x || x->Contour != RadialPassScratchContour) continue;
+        const GeomT source = *x;
+        if (!NewElement()) return false;
+        GeomT& copy = *CurrentElement;
+        copy.Contour = static_cast<std::int32_t>(n);
+        copy.ElementType = source.ElementType;
+        copy.Geometry = source.Geometry;
+        copy.Kind = source.Kind;
+        copy.Offset = d;
+        auto& c = copy.Geometry;
+        GeometryKernel::ReverseElement(copy.ElementType, c[0], c[1], c[2], c[3], c[4]);
+      }
+    }
+    if (f == r) break;
+  }
+
+  for (std::int32_t i = j; i <= ElementCount; ++i) {
+    GeomT* x = Element(i);
+    if (!x) continue;
+    const auto& c = x->Geometry;
+    const bool vanished = x->ElementType == 1 ? PlainDistance(c[0], c[1], c[2], c[3]) <= kVanishing
+                                              : std::fabs(c[2]) <= kVanishing;
+    if (vanished) x->Contour = RadialPassScratchContour;
+  }
+  DeleteContourElements(OffsetScratchContour);
+  DeleteContourElements(RadialPassScratchContour);
+  for (std::int32_t i = j; i <= ElementCount; ++i) {
+    if (GeomT* x = Element(i)) {
+      x->Contour = static_cast<std::int32_t>(n + DerivedOffset);
+      x->Kind = 0;
+      CurrentElement = x;
+    }
+  }
+  s.Kind = 0;
+  return true;
+}
