@@ -268,3 +268,11 @@ TEST(EngravingWord, ShippedFontEngravesEveryScript) {
     for (double v : e->Geometry) EXPECT_TRUE(std::isfinite(v));
   }
 }
+
+TEST(EngravingWord, KeepsTheDerivedContoursOfEarlierContours) {
+  FontFixture f(kFontA);
+  ASSERT_EQ(f.Compile("%1\ng41\nx0 y0\nx20 y0\nx20 y20\nfe 2\n%2\nengraving x0 y0 h10 {A}"), CompileStatus::Done);
+  EXPECT_EQ(f.error, "");
+  EXPECT_TRUE(f.geom.ContourExists(1001));
+  EXPECT_TRUE(f.geom.ContourExists(2));
+}
