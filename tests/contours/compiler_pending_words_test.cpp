@@ -12,7 +12,6 @@ using namespace compiletest;
 TEST(ContourCompilerPendingWords, LinesWithTheseWordsMakeNoElementsAndNoError) {
   const std::string base = "x0 y0\nx10 y0\n";
   const std::vector<Elem> line{L(0, 0, 10, 0)};
-  const std::vector<Elem> corner{L(0, 0, 10, 0), L(10, 0, 10, 10)};
   const std::vector<Elem> square{L(0, 0, 20, 0, 1, 1), L(20, 0, 20, 20, 1, 1)};
   struct Case {
     const char* word;
@@ -23,11 +22,6 @@ TEST(ContourCompilerPendingWords, LinesWithTheseWordsMakeNoElementsAndNoError) {
       {"ENGRAVING", base + "engraving x0 y20 a0 r0 h5 {AB}", line},
       {"CIRCULAR", base + "circular x50 y0 r10 p4", line},
       {"RECTANGULAR", base + "rectangular x50 y0 lx40 ly20 r0 p5", line},
-      {"RDM", "x0 y0\nrdm2\nx10 y0\nx10 y10", corner},
-      {"CFM", "x0 y0\ncfm2\nx10 y0\nx10 y10", corner},
-      {"RD", "x0 y0\nx10 y0 rd2\nx10 y10", corner},
-      {"CF", "x0 y0\nx10 y0 cf2\nx10 y10", corner},
-      {"C", "x0 y0\nx10 y0 c2\nx10 y10", corner},
       {"FREPZ", base + "frepz 0 0 -10 2", line},
       {"FREPE", "g41\nx0 y0\nx20 y0\nx20 y20\nfrepe 5", square},
       {"FE", "g41\nx0 y0\nx20 y0\nx20 y20\nfe 2", square},
