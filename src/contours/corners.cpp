@@ -1,16 +1,256 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <string_view>
+
 #include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
 
-// Corner rounding and chamfers are not carried out yet: RDM and CFM are taken
-// out of their line (so that no other word is found in them), and corners
-// stay sharp.
+namespace {
 
+using GeomT = TFormaGeom::GeomT;
+constexpr double pi = std::numbers::pi;
+// A fillet whose ends lie closer than this is left out.
+constexpr double kShortestFillet = 0.001;
+// Chamfer points closer than this coincide.
+constexpr double kCoincident = 1e-7;
+
+// Where a word stands in a prepared line: the first blank followed by its
+// letters; the word C is never the start of CC.
+std::size_t FindWord(const std::string& line, std::string_view word) {
+  std::size_t pos = line.find(word);
+  if (word == " C")
+    while (pos != std::string::npos && pos + 2 < line.size() && line[pos + 2] == 'C') pos = line.find(word, pos + 1);
+  return pos;
+}
+
+// Reads the first value of a word in a prepared line (NoValue when it has
+// none) and removes the word, as the compiler removes the words it read:
+// its letters and the character after them become blanks, that character
+// then "_". False when the word is not in the line.
+bool TakeWord(std::string& line, std::string_view word, DataTextServices& data, double& value) {
+  const std::size_t pos = FindWord(line, word);
+  if (pos == std::string::npos) return false;
+  value = data.GetKeywordValue(std::string_view(line).substr(pos), word.substr(1));
+  const std::size_t end = std::min(pos + word.size(), line.size());
+  for (std::size_t i = pos + 1; i < end; ++i) line[i] = ' ';
+  if (end < line.size()) line[end] = '_';
+  return true;
+}
+
+// The last two elements of the contour's current piece, when both belong to
+// the contour being compiled; `at` is the list position of the second.
+bool LastTwoElements(TFormaGeom& geom, const CompileState& s, GeomT*& first, GeomT*& second, std::int32_t& at) {
+  first = second = nullptr;
+  const std::int32_t start = std::max(s.PieceStart, s.ElementsAtContourStart);
+  for (std::int32_t i = geom.ElementCount; i > start; --i) {
+    GeomT* e = geom.Element(i);
+    if (!e) continue;
+    if (!second) {
+      second = e;
+      at = i;
+      continue;
+    }
+    first = e;
+    return first->Contour == second->Contour;
+  }
+  return false;
+}
+
+// Whether a fillet's touching point lies on the element it trims, and not
+// at the element's far end (which would leave nothing of it): a fillet that
+// does not fit between the elements would otherwise turn them backwards.
+// Where the elements already meet tangentially the touching points of the
+// (then vanishing) fillet may stray a little past the corner; closer to it
+// than a fillet that is left out, they count as on the element.
+bool TouchesWithin(const ElementGeometry& g, double x, double y, bool cornerAtEnd) {
+  double sx = 0, sy = 0, ex = 0, ey = 0;
+  GeometryKernel::ElementEndPoints(g.Type, g.V1, g.V2, g.V3, g.V4, g.V5, sx, sy, ex, ey);
+  const double farX = cornerAtEnd ? sx : ex, farY = cornerAtEnd ? sy : ey;
+  const double cornerX = cornerAtEnd ? ex : sx, cornerY = cornerAtEnd ? ey : sy;
+  if (GeometryKernel::Distance(x, y, farX, farY) == 0) return false;
+  if (std::hypot(x - cornerX, y - cornerY) < kShortestFillet) return true;
+  if (g.Type == 1) return GeometryKernel::PointOnSegment(sx, sy, ex, ey, x, y);
+  if (g.Type != 2) return false;
+  double whole = 0, part = 0;
+  GeometryKernel::ArcSweepAngle(g.V3, g.V4, g.V5, whole);
+  if (whole == 0) return true;  // a full circle
+  GeometryKernel::ArcSweepAngle(g.V3, g.V4, GeometryKernel::DirectionAngle(g.V1, g.V2, x, y), part);
+  return std::fabs(part) <= std::fabs(whole);
+}
+
+// The rest of the corner's second element after a rounding or chamfer: an
+// element of the contour like the one it was cut from, with that element's
+// feed and kind. (The trimmed first element keeps its own: a feed or kind
+// given on the line after the corner is not moved back onto it.)
+void FinishRemainder(TFormaGeom& geom, CompileState& s, GeomT& remainder, const GeomT& cutFrom) {
+  geom.FinishElement(s, remainder);
+  remainder.Feed = cutFrom.Feed;
+  remainder.Kind = cutFrom.Kind;
+}
+
+}  // namespace
+
+// RDM and CFM on the line being read: the modal value for the following
+// corners. Each clears the other's modal value and whatever was pending.
 LineStep TFormaGeom::ModalCornerWords(CompileState& s) {
   double v = NoValue;
-  if (s.Has(" RDM")) s.Take(" RDM", v);
-  if (s.Has(" CFM")) s.Take(" CFM", v);
+  if (s.Take(" RDM", v)) {
+    if (v == NoValue) return LineStep::Failed;
+    s.ModalRounding = v;
+    s.ModalChamfer = s.PendingRounding = s.PendingChamfer = NoValue;
+  }
+  if (s.Take(" CFM", v)) {
+    if (v == NoValue) return LineStep::Failed;
+    s.ModalChamfer = v;
+    s.ModalRounding = s.PendingRounding = s.PendingChamfer = NoValue;
+  }
   return LineStep::Continue;
 }
 
-LineStep TFormaGeom::CornerDecision(CompileState&) { return LineStep::Continue; }
+// After a move that made elements: the corner words of the line whose point
+// is the corner (the previous moving line) decide how the corner between
+// the last two elements is treated.
+LineStep TFormaGeom::CornerDecision(CompileState& s) {
+  std::string& line = s.PreviousMovingLine;
+  DataTextServices& data = *s.Data;
+  double v = NoValue;
+  // RDM and CFM were taken when their line was read; they are removed so
+  // that RD and CF are not found in them.
+  TakeWord(line, " RDM", data, v);
+  if (TakeWord(line, " RD", data, v)) {
+    if (v == NoValue) return LineStep::Failed;
+    s.PendingRounding = v;
+    s.ModalChamfer = s.PendingChamfer = NoValue;
+  }
+  TakeWord(line, " CFM", data, v);
+  if (TakeWord(line, " CF", data, v)) {
+    if (v == NoValue) return LineStep::Failed;
+    s.PendingChamfer = v;
+    s.ModalRounding = s.PendingRounding = NoValue;
+  }
+  if (TakeWord(line, " C", data, v)) {
+    if (v == NoValue) return LineStep::Failed;
+    if (v > 0) s.PendingRounding = v;
+    if (v < 0) s.PendingChamfer = -std::fabs(v);
+  }
+  // A modal value applies where the line gives none; an explicit 0 keeps
+  // the corner sharp.
+  if (s.ModalRounding != NoValue && s.ModalRounding != 0) {
+    s.ModalChamfer = NoValue;
+    if (s.PendingRounding == NoValue)
+      s.PendingRounding = s.ModalRounding;
+    else if (s.PendingRounding == 0)
+      s.PendingRounding = NoValue;
+  }
+  if (s.ModalChamfer != NoValue && s.ModalChamfer != 0) {
+    if (s.PendingChamfer == NoValue)
+      s.PendingChamfer = s.ModalChamfer;
+    else if (s.PendingChamfer == 0)
+      s.PendingChamfer = NoValue;
+  }
+  if (s.PendingRounding != NoValue && s.PendingRounding != 0) {
+    if (!RoundCorner(s)) return LineStep::Failed;
+    s.PendingRounding = s.PendingChamfer = NoValue;
+  }
+  if (s.PendingChamfer != NoValue && s.PendingChamfer != 0) {
+    if (!ChamferCorner(s)) return LineStep::Failed;
+    s.PendingRounding = s.PendingChamfer = NoValue;
+  }
+  return LineStep::Continue;
+}
 
-bool TFormaGeom::RoundCornerAtTangentStart(CompileState&, bool) { return true; }
+// The corner at the start of an AR line (without the modal rounding) or an
+// RA line (with it), right after its first element was made: rounded with
+// the RD of the previous moving line, which is then used up.
+bool TFormaGeom::RoundCornerAtTangentStart(CompileState& s, bool withModalRounding) {
+  if (withModalRounding && s.ModalRounding != NoValue) s.PendingRounding = s.ModalRounding;
+  std::string& line = s.PreviousMovingLine;
+  double v = NoValue;
+  TakeWord(line, " RDM", *s.Data, v);
+  if (TakeWord(line, " RD", *s.Data, v)) {
+    if (v == NoValue) return false;
+    s.PendingRounding = v;
+  }
+  if (s.PendingRounding == NoValue) return true;
+  if (!RoundCorner(s)) return false;
+  s.PendingRounding = s.PendingChamfer = NoValue;
+  return true;
+}
+
+bool TFormaGeom::RoundCorner(CompileState& s) {
+  const double p = s.PendingRounding;
+  if (p == NoValue || p == 0) return true;
+  GeomT *first = nullptr, *second = nullptr;
+  std::int32_t at = 0;
+  if (!LastTwoElements(*this, s, first, second, at)) return true;
+  TFormaDaten& d = *FormaDaten;
+  const ElementGeometry before1 = ElementGeometryOf(*first), before2 = ElementGeometryOf(*second);
+  d.FilletFirst = before1;
+  d.FilletSecond = before2;
+  if (!d.FilletElements(std::fabs(p))) return false;
+  const ElementGeometry trimmed1 = d.FilletFirst, rest = d.FilletSecond, fillet = d.FilletArc;
+  double t1x = 0, t1y = 0, t2x = 0, t2y = 0;
+  GeometryKernel::ElementEndPoint(trimmed1.Type, trimmed1.V1, trimmed1.V2, trimmed1.V3, trimmed1.V4, trimmed1.V5, t1x,
+                                  t1y);
+  GeometryKernel::ElementStartPoint(rest.Type, rest.V1, rest.V2, rest.V3, rest.V4, rest.V5, t2x, t2y);
+  if (!TouchesWithin(before1, t1x, t1y, true) || !TouchesWithin(before2, t2x, t2y, false)) return false;
+
+  if (!NewElement()) return false;
+  GeomT& remainder = *CurrentElement;
+  AssignElementGeometry(*first, trimmed1);
+  AssignElementGeometry(*second, fillet);
+  FinishElement(s, *second);
+  AssignElementGeometry(remainder, rest);
+  FinishRemainder(*this, s, remainder, *second);
+
+  double fx = 0, fy = 0, gx = 0, gy = 0;
+  GeometryKernel::ElementEndPoints(fillet.Type, fillet.V1, fillet.V2, fillet.V3, fillet.V4, fillet.V5, fx, fy, gx, gy);
+  if (std::hypot(gx - fx, gy - fy) < kShortestFillet) {
+    // The trimmed elements meet directly: the rest takes the fillet's slot.
+    Elements[static_cast<std::size_t>(at)] = std::move(Elements[static_cast<std::size_t>(ElementCount)]);
+    --ElementCount;
+    Elements.resize(static_cast<std::size_t>(ElementCount) + 1);
+    ++Generation;
+    CurrentElement = Elements[static_cast<std::size_t>(at)].get();
+  }
+  return true;
+}
+
+bool TFormaGeom::ChamferCorner(CompileState& s) {
+  double c = s.PendingChamfer;
+  if (c == NoValue || c == 0) return true;
+  GeomT *first = nullptr, *second = nullptr;
+  std::int32_t at = 0;
+  if (!LastTwoElements(*this, s, first, second, at)) return true;
+  if (first->ElementType != 1 || second->ElementType != 1) return true;
+  const auto& g1 = first->Geometry;
+  const auto& g2 = second->Geometry;
+  const double sx = g1[0], sy = g1[1], kx = g1[2], ky = g1[3], ex = g2[2], ey = g2[3];
+  TFormaDaten& d = *FormaDaten;
+  d.SegmentLengthAndAngle(sx, sy, kx, ky);
+  const double a1 = d.ResultAngle, length1 = d.ResultLength;
+  d.SegmentLengthAndAngle(g2[0], g2[1], ex, ey);
+  const double a2 = d.ResultAngle, length2 = d.ResultLength;
+  const double back = a1 + pi;
+  // A negative value is the length of the chamfer itself: the legs that give it.
+  if (c < 0) c = std::fabs(c) / std::hypot(std::cos(back) - std::cos(a2), std::sin(back) - std::sin(a2));
+  if (a1 == a2 || a2 == back || a1 == a2 + pi) return false;
+  if (length1 < c || c > length2) return false;
+  const double ax = kx + c * std::cos(back), ay = ky + c * std::sin(back);
+  const double bx = kx + c * std::cos(a2), by = ky + c * std::sin(a2);
+  if (std::hypot(bx - ax, by - ay) < kCoincident) return false;
+
+  const double fifth = g2[4];
+  if (!NewElement()) return false;
+  GeomT& remainder = *CurrentElement;
+  first->Geometry = {sx, sy, ax, ay, g1[4]};
+  second->Geometry = {ax, ay, bx, by, 0};
+  FinishElement(s, *second);
+  remainder.ElementType = 1;
+  remainder.Geometry = {bx, by, ex, ey, fifth};
+  FinishRemainder(*this, s, remainder, *second);
+  return true;
+}

@@ -307,6 +307,14 @@ public:
   // point; false when start and end do not lie on one circle about (x, y),
   // when they coincide, or when the store is full.
   bool RepeatRotated(CompileState& s, double x, double y, int copies);
+  // Round (with the pending rounding radius) or chamfer (with the pending
+  // chamfer) the corner between the last two elements of the current piece
+  // of the contour: the first is trimmed, the second becomes the fillet or
+  // chamfer, and the rest of the second is appended. True when there was
+  // nothing to do; false when the treatment does not fit (a touching point
+  // off its element, parallel or reversing lines) or the store is full.
+  bool RoundCorner(CompileState& s);
+  bool ChamferCorner(CompileState& s);
 
   LineStep HandleFE(CompileState& s);
   LineStep HandleFREPE(CompileState& s);

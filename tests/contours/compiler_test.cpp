@@ -155,10 +155,10 @@ TEST(ContourCompiler, ChainBreaks) {
 }
 
 TEST(ContourCompiler, WordsAreFoundAtTheirFirstOccurrence) {
-  // " R" finds the RD of "rd10 r5" first, which has no value: the base
+  // " R" finds the RD of "rd5 r5" first, which has no value: the base
   // radius after it is lost. Written before RD it counts.
   Check({
-      {"x0 y0\nx10 y0 rd10 r5\nx10 y10", {L(0, 0, 10, 0), L(10, 0, 10, 10)}},
+      {"x0 y0\nx10 y0 rd5 r5\nx10 y10", {L(0, 0, 5, 0), A(5, 5, 5, 3 * pi / 2, 0), L(10, 5, 10, 10)}},
       {"x0 y0\nx10 y0 x20 y5", {L(0, 0, 10, 0)}},
       {"x0 y0\nx10 y0 max\nx20 y0 maximum", {L(0, 0, 10, 0, 1, 0, NoValue), L(10, 0, 20, 0, 1, 0, NoValue)}},
   });
