@@ -225,8 +225,10 @@ bool TFormaGeom::EngraveText(const std::string& Text, double Contour, double X, 
 
   // On a circle each character turns the next one by the arcsine of its
   // width over the radius; a circle too small for that has no answer, and
-  // nothing is made.
+  // nothing is made. A radius not above the height would put the letters'
+  // feet beyond the centre, mirrored and overlapping: refused too.
   std::vector<double> turns;
+  if (radius > 0 && radius <= height) return false;
   if (radius > 0) {
     for (const Character& c : characters) {
       double chord = LetterSpacing * height * K;

@@ -206,6 +206,9 @@ TEST(EngraveText, RefusedTexts) {
       // (0.5 · 10 + 1 · 10) / (12 - 10) leaves the arcsine's range.
       {"a circle too small for the letters", "A", 12},
       {"a circle as small as the height", "A", 10},
+      // Inside the letters' height: the arcsine would be in range, but the
+      // letters would stand mirrored across the centre.
+      {"a circle smaller than the height", "A", 5},
   };
   for (const auto& c : cases) {
     FontFixture f(kFontA);
