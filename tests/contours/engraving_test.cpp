@@ -206,15 +206,19 @@ TEST(EngraveText, RefusedTexts) {
       // (0.5 · 10 + 1 · 10) / (12 - 10) leaves the arcsine's range.
       {"a circle too small for the letters", "A", 12},
       {"a circle as small as the height", "A", 10},
-      // Inside the letters' height: the arcsine would be in range, but the
-      // letters would stand mirrored across the centre.
-      {"a circle smaller than the height", "A", 5},
   };
   for (const auto& c : cases) {
     FontFixture f(kFontA);
     EXPECT_FALSE(f.geom.EngraveText(c.text, 1, 0, 0, 0, c.radius, 10, 1)) << c.what;
     EXPECT_EQ(f.geom.ElementCount, 0) << c.what;
   }
+  // A narrow letter keeps the arcsine in range on a circle inside the letter
+  // height (0.1 · 10 / (5 - 10)), but would stand mirrored across the centre.
+  FontFixture narrow({"% K32 0.1", "% K73", "X0 Y0", "X0 Y1 |"});
+  EXPECT_TRUE(narrow.geom.EngraveText("I", 1, 0, 0, 0, 20, 10, 1));
+  narrow.geom.FreeElements();
+  EXPECT_FALSE(narrow.geom.EngraveText("I", 1, 0, 0, 0, 5, 10, 1));
+  EXPECT_EQ(narrow.geom.ElementCount, 0);
 }
 
 TEST(EngravingWord, CompilesWithTheValuesOutsideTheBraces) {
