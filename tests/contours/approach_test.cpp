@@ -9,16 +9,6 @@ namespace {
 
 using GeomT = TFormaGeom::GeomT;
 
-void Put(TFormaGeom& geom, const Elem& e) {
-  ASSERT_TRUE(geom.NewElement());
-  GeomT& x = *geom.CurrentElement;
-  x.ElementType = e.type;
-  x.Geometry = {e.v1, e.v2, e.v3, e.v4, e.v5};
-  x.Contour = e.contour;
-  x.Kind = static_cast<std::uint8_t>(e.kind);
-  x.Feed = e.feed;
-}
-
 std::vector<int> Marks(const TFormaGeom& geom) {
   std::vector<int> v;
   for (int i = 1; i <= geom.ElementCount; ++i)
@@ -40,7 +30,7 @@ struct OpCase {
 void CheckOperations(const std::vector<OpCase>& cases) {
   for (const auto& c : cases) {
     Fixture f;
-    for (const Elem& e : c.contour) Put(f.geom, e);
+    for (const Elem& e : c.contour) PutElement(f.geom, e);
     bool result = false;
     switch (c.op) {
       case Op::ByRadius:
@@ -145,7 +135,7 @@ TEST(ApproachMoves, MoveLastElement) {
   } cases[] = {{0, {4, 1, 2, 3}}, {2, {1, 2, 4, 3}}, {3, {1, 2, 3, 4}}, {4, {1, 2, 3, 4}}};
   for (const auto& c : cases) {
     Fixture f;
-    for (int n = 1; n <= 4; ++n) Put(f.geom, L(0, 0, 1, 1, n));
+    for (int n = 1; n <= 4; ++n) PutElement(f.geom, L(0, 0, 1, 1, n));
     const GeomT* last = f.geom.Element(4);
     f.geom.MoveLastElement(c.index);
     std::vector<int> order;

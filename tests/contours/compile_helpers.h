@@ -59,6 +59,18 @@ inline std::string Describe(const TFormaGeom& geom) {
   return s;
 }
 
+// Appends an element with the fields of e, as a compiler would have made it.
+inline TFormaGeom::GeomT& PutElement(TFormaGeom& geom, const Elem& e) {
+  EXPECT_TRUE(geom.NewElement());
+  TFormaGeom::GeomT& x = *geom.CurrentElement;
+  x.ElementType = e.type;
+  x.Geometry = {e.v1, e.v2, e.v3, e.v4, e.v5};
+  x.Contour = e.contour;
+  x.Kind = static_cast<std::uint8_t>(e.kind);
+  x.Feed = e.feed;
+  return x;
+}
+
 // The list holds exactly these elements, in this order.
 inline ::testing::AssertionResult SameElements(const TFormaGeom& geom, const std::vector<Elem>& want) {
   std::vector<const TFormaGeom::GeomT*> got;
@@ -90,5 +102,21 @@ struct Fixture {
     return geom.CompileContours(SplitText(text), error);
   }
 };
+
+// A contour text and what it compiles to: the elements and the error text.
+struct TextCase {
+  const char* text;
+  std::vector<Elem> want;
+  std::string error = "";
+};
+
+inline void CheckTexts(const std::vector<TextCase>& cases) {
+  for (const auto& c : cases) {
+    Fixture f;
+    EXPECT_EQ(f.Compile(c.text), CompileStatus::Done) << c.text;
+    EXPECT_EQ(f.error, c.error) << c.text;
+    EXPECT_TRUE(SameElements(f.geom, c.want)) << c.text;
+  }
+}
 
 }  // namespace compiletest

@@ -8,21 +8,6 @@ using namespace compiletest;
 
 namespace {
 
-struct Case {
-  const char* text;
-  std::vector<Elem> want;
-  std::string error = "";
-};
-
-void Check(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Compile(c.text), CompileStatus::Done) << c.text;
-    EXPECT_EQ(f.error, c.error) << c.text;
-    EXPECT_TRUE(SameElements(f.geom, c.want)) << c.text;
-  }
-}
-
 std::string Repeat(const std::string& text, int times) {
   std::string s;
   for (int i = 0; i < times; ++i) s += text;
@@ -32,7 +17,7 @@ std::string Repeat(const std::string& text, int times) {
 }  // namespace
 
 TEST(ContourCompiler, HeadersAndContourNumbers) {
-  Check({
+  CheckTexts({
       // Without a header the first element makes contour 1; a point alone
       // makes nothing.
       {"x0 y0\nx1 y0", {L(0, 0, 1, 0, 1)}},
@@ -80,7 +65,7 @@ TEST(ContourCompiler, NamesCommentsAndSkippedLines) {
   EXPECT_EQ(f.geom.ContourNames[3], "Three");
   EXPECT_EQ(f.geom.ContourNames[4], "spaced");
 
-  Check({
+  CheckTexts({
       {"x0 y0\n; only a comment\n  \nx5 / 2\nx1 y0", {L(0, 0, 1, 0)}},
       {"x0 y0\nx1 y0 ;\tx9", {L(0, 0, 1, 0)}},
       // "//" leaves out everything up to a line beginning with "%1".."%9".
@@ -97,7 +82,7 @@ TEST(ContourCompiler, NamesCommentsAndSkippedLines) {
 }
 
 TEST(ContourCompiler, ContourKinds) {
-  Check({
+  CheckTexts({
       {"g41\nx0 y0\nx1 y0\ny1", {L(0, 0, 1, 0, 1, 1), L(1, 0, 1, 1, 1, 1)}},
       {"G42 x0 y0\nx1 y0", {L(0, 0, 1, 0, 1, 2)}},
       {"g41\ng40\nx0 y0\nx1 y0", {L(0, 0, 1, 0, 1, 1)}},
@@ -112,7 +97,7 @@ TEST(ContourCompiler, ContourKinds) {
 }
 
 TEST(ContourCompiler, VariablesAndHoleDiameters) {
-  Check({
+  CheckTexts({
       {"#1=10 #2=#1 * 2\nx#1 y0\nx#2 y#1\nx-#1", {L(10, 0, 20, 10), L(20, 10, -10, 10)}},
       // Assignments are done in increasing number before the other words.
       {"x#2 y0 #2=#1 + 5 #1=1\nx0", {L(6, 0, 0, 0)}},
@@ -144,7 +129,7 @@ TEST(ContourCompiler, VariablesAndHoleDiameters) {
 }
 
 TEST(ContourCompiler, ChainBreaks) {
-  Check({
+  CheckTexts({
       {"x0 y0\nx10 y0\n|\nx20 y0\nx30 y0", {L(0, 0, 10, 0), L(20, 0, 30, 0)}},
       {"x0 y0\nx10 y0\n |  ; gap\nix5\nix5", {L(0, 0, 10, 0), L(15, 0, 20, 0)}},
       {"|\nx0 y0\nx10 y0", {L(0, 0, 10, 0)}},
@@ -157,7 +142,7 @@ TEST(ContourCompiler, ChainBreaks) {
 TEST(ContourCompiler, WordsAreFoundAtTheirFirstOccurrence) {
   // " R" finds the RD of "rd5 r5" first, which has no value: the base
   // radius after it is lost. Written before RD it counts.
-  Check({
+  CheckTexts({
       {"x0 y0\nx10 y0 rd5 r5\nx10 y10", {L(0, 0, 5, 0), A(5, 5, 5, 3 * pi / 2, 0), L(10, 5, 10, 10)}},
       {"x0 y0\nx10 y0 x20 y5", {L(0, 0, 10, 0)}},
       {"x0 y0\nx10 y0 max\nx20 y0 maximum", {L(0, 0, 10, 0, 1, 0, NoValue), L(10, 0, 20, 0, 1, 0, NoValue)}},

@@ -14,21 +14,6 @@ namespace {
 
 const double r2 = std::sqrt(2.0);
 
-struct Case {
-  const char* text;
-  std::vector<Elem> want;
-  std::string error = "";
-};
-
-void Check(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Compile(c.text), CompileStatus::Done) << c.text;
-    EXPECT_EQ(f.error, c.error) << c.text;
-    EXPECT_TRUE(SameElements(f.geom, c.want)) << c.text;
-  }
-}
-
 // The direction in which an element runs at its start or its end.
 double Heading(const TFormaGeom::GeomT& e, bool atEnd) {
   const auto& g = e.Geometry;
@@ -70,7 +55,7 @@ double Heading(const TFormaGeom::GeomT& e, bool atEnd) {
 
 TEST(ContourCorners, RoundingAndChamfersOfTwoLines) {
   const double leg = 10 / r2;
-  Check({
+  CheckTexts({
       {"x0 y0\nx100 y0 rd10\nx100 y100", {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
       // A right turn is rounded clockwise.
       {"x0 y0\nx100 y0 rd10\nx100 y-100", {L(0, 0, 90, 0), A(90, -10, -10, pi / 2, 2 * pi), L(100, -10, 100, -100)}},
@@ -95,7 +80,7 @@ TEST(ContourCorners, RoundingAndChamfersOfTwoLines) {
 }
 
 TEST(ContourCorners, TheCornerIsThatOfThePreviousMovingLine) {
-  Check({
+  CheckTexts({
       // A line that only sets the feed is the previous moving line: the RD
       // before it is lost.
       {"x0 y0\nx100 y0 rd10\nf100\nx100 y100", {L(0, 0, 100, 0), L(100, 0, 100, 100, 1, 0, 100)}},
@@ -112,7 +97,7 @@ TEST(ContourCorners, TheCornerIsThatOfThePreviousMovingLine) {
 }
 
 TEST(ContourCorners, ModalRoundingAndChamfer) {
-  Check({
+  CheckTexts({
       {"x0 y0 rdm5\nx100 y0\nx100 y100\nx0 y100",
        {L(0, 0, 95, 0), A(95, 5, 5, 3 * pi / 2, 0), L(100, 5, 100, 95), A(95, 95, 5, 0, pi / 2), L(95, 100, 0, 100)}},
       // rd0 keeps one corner sharp under RDM.
@@ -137,7 +122,7 @@ TEST(ContourCorners, ModalRoundingAndChamfer) {
 }
 
 TEST(ContourCorners, AShortFilletIsLeftOut) {
-  Check({
+  CheckTexts({
       {"x0 y0\nx100 y0 rd0.0001\nx100 y100", {L(0, 0, 99.9999, 0), L(100, 0.0001, 100, 100)}},
   });
 }
@@ -176,7 +161,7 @@ TEST(ContourCorners, FilletsBetweenLinesAndArcs) {
 }
 
 TEST(ContourCorners, RefusedTreatmentsAreErrorsOfTheLineThatMadeTheCorner) {
-  Check({
+  CheckTexts({
       // The fillet would eat the whole first line, or touch beyond either line.
       {"x0 y0\nx10 y0 rd10\nx10 y10", {L(0, 0, 10, 0), L(10, 0, 10, 10)}, "1   :   ( x10 y10 )"},
       {"x0 y0\nx10 y0 rd20\nx10 y100", {L(0, 0, 10, 0), L(10, 0, 10, 100)}, "1   :   ( x10 y100 )"},
@@ -224,7 +209,7 @@ TEST(ContourCorners, FilletsTouchingBeyondAnArcAreRefused) {
 // The RD of the line before AR or RA rounds the corner where their first
 // element starts, and only that corner; RA also takes the modal rounding.
 TEST(ContourCorners, RoundingAtTheStartOfTangentMoves) {
-  Check({
+  CheckTexts({
       {"x0 y-50\nx0 y0 rd10\nx100 y50 ar0 50\nx150 y50",
        {L(0, -50, 0, -10), A(10, -10, -10, pi, pi / 2), L(10, 0, 50, 0), A(50, 50, 50, 3 * pi / 2, 0),
         L(100, 50, 150, 50)}},

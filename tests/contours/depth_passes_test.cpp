@@ -61,16 +61,6 @@ std::string Describe(const TFormaGeom& geom, int contour) {
   return ::testing::AssertionSuccess();
 }
 
-void Put(TFormaGeom& geom, const Elem& e) {
-  ASSERT_TRUE(geom.NewElement());
-  GeomT& x = *geom.CurrentElement;
-  x.ElementType = e.type;
-  x.Geometry = {e.v1, e.v2, e.v3, e.v4, e.v5};
-  x.Contour = e.contour;
-  x.Kind = static_cast<std::uint8_t>(e.kind);
-  x.Feed = e.feed;
-}
-
 bool HasContour(const TFormaGeom& geom, int n) {
   for (int i = 1; i <= geom.ElementCount; ++i)
     if (const auto* e = geom.Element(i); e && e->Contour == n) return true;
@@ -125,8 +115,8 @@ TEST(DepthPasses, PathsOfPieces) {
   };
   for (const auto& c : cases) {
     Fixture f;
-    Put(f.geom, L(50, 50, 60, 60, 2));
-    for (const Elem& e : c.source) Put(f.geom, e);
+    PutElement(f.geom, L(50, 50, 60, 60, 2));
+    for (const Elem& e : c.source) PutElement(f.geom, e);
     // The source's sign does not count.
     EXPECT_TRUE(f.geom.BuildContourDepthPasses(-1, 1001, c.start, c.final, c.clearance, c.step, 50, 200)) << c.name;
     EXPECT_TRUE(SamePath(f.geom, 1001, c.want)) << c.name;
@@ -147,14 +137,14 @@ TEST(DepthPasses, RefusalsBuildNothing) {
   };
   for (const auto& c : cases) {
     Fixture f;
-    Put(f.geom, L(0, 0, 10, 0, 1, 1));
-    Put(f.geom, L(0, 0, 5, 5, 2));
+    PutElement(f.geom, L(0, 0, 10, 0, 1, 1));
+    PutElement(f.geom, L(0, 0, 5, 5, 2));
     EXPECT_FALSE(f.geom.BuildContourDepthPasses(c.source, c.target, 0, -5, 5, c.step, 50, 200)) << c.name;
     EXPECT_EQ(f.geom.ElementCount, 2) << c.name;
   }
   // A second call for the same contour finds its target.
   Fixture f;
-  Put(f.geom, L(0, 0, 10, 0, 1, 1));
+  PutElement(f.geom, L(0, 0, 10, 0, 1, 1));
   ASSERT_TRUE(f.geom.BuildContourDepthPasses(1, 1001, 0, -5, 5, 5, 50, 200));
   const std::int32_t count = f.geom.ElementCount;
   EXPECT_FALSE(f.geom.BuildContourDepthPasses(1, 1001, 0, -5, 5, 5, 50, 200));
@@ -163,7 +153,7 @@ TEST(DepthPasses, RefusalsBuildNothing) {
 
 TEST(DepthPasses, AFullStoreFailsAndLeavesNoPartOfThePath) {
   Fixture f;
-  Put(f.geom, L(0, 0, 10, 0, 1, 1));
+  PutElement(f.geom, L(0, 0, 10, 0, 1, 1));
   EXPECT_FALSE(f.geom.BuildContourDepthPasses(1, 1001, 0, -1e9, 5, 1, 50, 200));
   EXPECT_FALSE(HasContour(f.geom, 1001));
   EXPECT_EQ(f.geom.ElementCount, 1);

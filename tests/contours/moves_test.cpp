@@ -10,24 +10,10 @@ namespace {
 
 const double r3 = std::sqrt(3.0);
 
-struct Case {
-  const char* text;
-  std::vector<Elem> want;
-};
-
-void Check(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Compile(c.text), CompileStatus::Done) << c.text;
-    EXPECT_EQ(f.error, "") << c.text;
-    EXPECT_TRUE(SameElements(f.geom, c.want)) << c.text;
-  }
-}
-
 }  // namespace
 
 TEST(ContourMoves, AbsolutePolarAndIncrementalPoints) {
-  Check({
+  CheckTexts({
       {"x0 y0\nx10 y0\ny10", {L(0, 0, 10, 0), L(10, 0, 10, 10)}},
       {"x0 y0\nx0 y0\nx5 y0", {L(0, 0, 5, 0)}},
       {"X0 Y0\nX 5", {L(0, 0, 5, 0)}},
@@ -49,7 +35,7 @@ TEST(ContourMoves, AbsolutePolarAndIncrementalPoints) {
 }
 
 TEST(ContourMoves, ConstructedPoints) {
-  Check({
+  CheckTexts({
       {"x0 y0\nll 0 0 45 10 0 135", {L(0, 0, 5, 5)}},
       {"x0 y0\nlc 0 0 0 5 0 1", {L(0, 0, 4, 0)}},
       {"x0 y0\nlc 0 0 0 5 0 1 2", {L(0, 0, 6, 0)}},
@@ -62,7 +48,7 @@ TEST(ContourMoves, ConstructedPoints) {
 }
 
 TEST(ContourMoves, ArcsThroughTwoPoints) {
-  Check({
+  CheckTexts({
       {"x0 y0\nx10 y0 b5", {A(5, 0, 5, pi, 0)}},
       {"x0 y0\nx10 y0 b10", {A(5, 5 * r3, 10, 4 * pi / 3, 5 * pi / 3)}},
       {"x0 y0\nx10 y0 b10 2", {A(5, -5 * r3, 10, 2 * pi / 3, pi / 3)}},
@@ -75,7 +61,7 @@ TEST(ContourMoves, ArcsThroughTwoPoints) {
 
 TEST(ContourMoves, TangentsOfBaseCircles) {
   const double c30 = std::cos(pi / 6);
-  Check({
+  CheckTexts({
       // The tangent to the circle of radius 5 about (10, 0), then an arc
       // about it from where that tangent touched to where the next leaves.
       {"x0 y0\nx10 y0 r5\nx10 y10",
@@ -86,7 +72,7 @@ TEST(ContourMoves, TangentsOfBaseCircles) {
 }
 
 TEST(ContourMoves, TangentConstructions) {
-  Check({
+  CheckTexts({
       {"x0 y0\nx100 y50 ar0 50", {L(0, 0, 50, 0), A(50, 50, 50, 3 * pi / 2, 0)}},
       {"x0 y0\nx100 y50 ar0 50 2", {L(0, 0, 150, 0), A(150, 50, 50, 3 * pi / 2, pi)}},
       {"x0 y0\nx100 y50 ra50 0", {A(50, 0, -50, pi, pi / 2), L(50, 50, 100, 50)}},
@@ -95,7 +81,7 @@ TEST(ContourMoves, TangentConstructions) {
 }
 
 TEST(ContourMoves, IsoMoves) {
-  Check({
+  CheckTexts({
       {"g1 x0 y0\nx10 y0\ng2 x20 y0 i5 j0\ng3 x30 y0 r5\ng91 g1 x5 y5",
        {L(0, 0, 10, 0), A(15, 0, -5, pi, 0), A(25, 0, 5, pi, 0), L(30, 0, 35, 5)}},
       {"g1 x0 y0\ng3 x10 y0 r-10", {A(5, -5 * r3, 10, 2 * pi / 3, pi / 3)}},
@@ -115,7 +101,7 @@ TEST(ContourMoves, IsoMoves) {
 }
 
 TEST(ContourMoves, FeedsAndRapids) {
-  Check({
+  CheckTexts({
       {"f200\nx0 y0\nx10 y0\nf-50 y5", {L(0, 0, 10, 0, 1, 0, 200), L(10, 0, 10, 5, 1, 0, 50)}},
       {"f100\nx0 y0\nx10 y0 max\nx20 y0", {L(0, 0, 10, 0, 1, 0, NoValue), L(10, 0, 20, 0, 1, 0, 100)}},
       {"x0 y0\nx10 y0 b5 max\nx20 y0 max", {A(5, 0, 5, pi, 0), L(10, 0, 20, 0, 1, 0, NoValue)}},

@@ -10,16 +10,6 @@ namespace {
 
 using GeomT = TFormaGeom::GeomT;
 
-void Put(TFormaGeom& geom, const Elem& e) {
-  ASSERT_TRUE(geom.NewElement());
-  GeomT& x = *geom.CurrentElement;
-  x.ElementType = e.type;
-  x.Geometry = {e.v1, e.v2, e.v3, e.v4, e.v5};
-  x.Contour = e.contour;
-  x.Kind = static_cast<std::uint8_t>(e.kind);
-  x.Feed = e.feed;
-}
-
 bool HasContour(const TFormaGeom& geom, int n) {
   for (int i = 1; i <= geom.ElementCount; ++i)
     if (const auto* e = geom.Element(i); e && e->Contour == n) return true;
@@ -163,7 +153,7 @@ TEST(OffsetContour, LinesArcsAndJoins) {
   };
   for (const auto& c : cases) {
     Fixture f;
-    for (const Elem& e : c.source) Put(f.geom, e);
+    for (const Elem& e : c.source) PutElement(f.geom, e);
     EXPECT_EQ(f.geom.OffsetContour(5, 1005, c.offset), c.result) << c.name;
     EXPECT_TRUE(SameElements(f.geom, c.want)) << c.name;
   }
@@ -171,10 +161,10 @@ TEST(OffsetContour, LinesArcsAndJoins) {
 
 TEST(OffsetContour, WrittenElementsCarryTheOffsetTheKindAndTheMark) {
   Fixture f;
-  Put(f.geom, L(0, 10, 0, 0, 5, 2));
-  Put(f.geom, L(0, 0, 20, 0, 5, 1));
+  PutElement(f.geom, L(0, 10, 0, 0, 5, 2));
+  PutElement(f.geom, L(0, 0, 20, 0, 5, 1));
   f.geom.CurrentElement->Marked = 1;
-  Put(f.geom, L(20, 0, 20, 10, 5, 1));
+  PutElement(f.geom, L(20, 0, 20, 10, 5, 1));
   // A negative source number names the same contour; the target is rounded.
   ASSERT_TRUE(f.geom.OffsetContour(-5, 1004.6, 2));
   EXPECT_EQ(Offsets(f.geom, 1005), (std::vector<double>{-2, -2, -2}));
@@ -185,18 +175,18 @@ TEST(OffsetContour, WrittenElementsCarryTheOffsetTheKindAndTheMark) {
   EXPECT_EQ(marks, (std::vector<int>{0, 1, 0}));
   // NoValue as offset is no offset.
   Fixture g;
-  Put(g.geom, L(0, 10, 0, 0, 5, 1));
-  Put(g.geom, L(0, 0, 20, 0, 5, 1));
-  Put(g.geom, L(20, 0, 20, 10, 5, 1));
+  PutElement(g.geom, L(0, 10, 0, 0, 5, 1));
+  PutElement(g.geom, L(0, 0, 20, 0, 5, 1));
+  PutElement(g.geom, L(20, 0, 20, 10, 5, 1));
   ASSERT_TRUE(g.geom.OffsetContour(5, 1005, NoValue));
   EXPECT_TRUE(SameElements(g.geom, {L(0, 10, 0, 0, 1005, 1), L(0, 0, 20, 0, 1005, 1), L(20, 0, 20, 10, 1005, 1)}));
 }
 
 TEST(OffsetContour, AFullStoreStopsIt) {
   Fixture f;
-  Put(f.geom, L(0, 10, 0, 0, 5, 1));
-  Put(f.geom, L(0, 0, 20, 0, 5, 1));
-  while (f.geom.ElementCount < TFormaGeom::MaxElements) Put(f.geom, L(0, 0, 1, 1, 6));
+  PutElement(f.geom, L(0, 10, 0, 0, 5, 1));
+  PutElement(f.geom, L(0, 0, 20, 0, 5, 1));
+  while (f.geom.ElementCount < TFormaGeom::MaxElements) PutElement(f.geom, L(0, 0, 1, 1, 6));
   EXPECT_FALSE(f.geom.OffsetContour(5, 1005, 2));
   EXPECT_FALSE(HasContour(f.geom, 1005));
 }

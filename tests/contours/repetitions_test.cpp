@@ -10,21 +10,6 @@ using namespace compiletest;
 
 namespace {
 
-struct Case {
-  const char* text;
-  std::vector<Elem> want;
-  std::string error = "";
-};
-
-void Check(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Compile(c.text), CompileStatus::Done) << c.text;
-    EXPECT_EQ(f.error, c.error) << c.text;
-    EXPECT_TRUE(SameElements(f.geom, c.want)) << c.text;
-  }
-}
-
 // An element by its points, for arcs whose angles may come out a whole turn
 // apart: type, start, end, and for an arc its centre and signed radius.
 struct Trace {
@@ -60,7 +45,7 @@ struct Trace {
 }  // namespace
 
 TEST(ContourRepetitions, RepeatEndToStart) {
-  Check({
+  CheckTexts({
       // Copies keep their source's kind; as fresh records they carry no feed.
       {"x0 y0\nf50\nx10 y0\ny5\nrepl 2\nix1",
        {L(0, 0, 10, 0, 1, 0, 50), L(10, 0, 10, 5, 1, 0, 50), L(10, 5, 20, 5), L(20, 5, 20, 10), L(20, 10, 30, 10),
@@ -101,7 +86,7 @@ TEST(ContourRepetitions, RepeatRotatedAboutACentre) {
 
 TEST(ContourRepetitions, RepeatRotatedCopiesAreFinished) {
   // The copies take the compilation's feed and their source's kind.
-  Check({
+  CheckTexts({
       {"g41\nx10 y0\nf20\nx0 y0\nx0 y10\nrepa 0 0 1",
        {L(10, 0, 0, 0, 1, 1, 20), L(0, 0, 0, 10, 1, 1, 20), L(0, 10, 0, 0, 1, 1, 20), L(0, 0, -10, 0, 1, 1, 20)}},
   });
@@ -110,7 +95,7 @@ TEST(ContourRepetitions, RepeatRotatedCopiesAreFinished) {
 TEST(ContourRepetitions, RepeatRotatedRefusals) {
   const std::string part = "x10 y0\nx0 y0\nx0 y10\n";
   const std::vector<Elem> kept{L(10, 0, 0, 0), L(0, 0, 0, 10)};
-  Check({
+  CheckTexts({
       {(part + "repa 2 1 3").c_str(), kept, "1   :   ( repa 2 1 3 )"},
       {"x0 y0\nx10 y0\nx0 y0\nrepa 5 5 1", {L(0, 0, 10, 0), L(10, 0, 0, 0)}, "1   :   ( repa 5 5 1 )"},
       {(part + "repa 0 0").c_str(), kept, "1   :   ( repa 0 0 )"},
@@ -122,7 +107,7 @@ TEST(ContourRepetitions, RepeatRotatedRefusals) {
 }
 
 TEST(ContourRepetitions, ShiftedCopies) {
-  Check({
+  CheckTexts({
       // Each FREP copies the contour as it stood at the first FREP.
       {"x0 y0\nx10 y0\nfrep 0 5\nfrep 0 10\nix1",
        {L(0, 0, 10, 0), L(0, 5, 10, 5), L(0, 10, 10, 10), L(10, 10, 11, 10)}},
@@ -139,7 +124,7 @@ TEST(ContourRepetitions, ShiftedCopies) {
 }
 
 TEST(ContourRepetitions, RotatedCopies) {
-  Check({
+  CheckTexts({
       {"x10 y0\nx20 y0\nfrepa 0 0 90 2", {L(10, 0, 20, 0), L(0, 10, 0, 20), L(-10, 0, -20, 0)}},
       {"x10 y0\nx20 y0\nfrepa 10 0 180 1", {L(10, 0, 20, 0), L(10, 0, 0, 0)}},
       // Copies are fresh records (no feed); the contour's kind reaches them at

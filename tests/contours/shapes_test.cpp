@@ -15,21 +15,6 @@ namespace {
 
 constexpr double R = NoValue;  // the feed of a rapid move
 
-struct Case {
-  const char* text;
-  std::vector<Elem> want;
-  std::string error = "";
-};
-
-void Check(const std::vector<Case>& cases) {
-  for (const auto& c : cases) {
-    Fixture f;
-    EXPECT_EQ(f.Compile(c.text), CompileStatus::Done) << c.text;
-    EXPECT_EQ(f.error, c.error) << c.text;
-    EXPECT_TRUE(SameElements(f.geom, c.want)) << c.text;
-  }
-}
-
 // The thread marks of an element: its code, its step within a pass and its
 // cycle record (-1 none).
 struct Mark {
@@ -68,7 +53,7 @@ std::vector<Elem> Join(std::vector<std::vector<Elem>> parts) {
 }  // namespace
 
 TEST(ShapeWords, CircularPocketRingsFromTheCentre) {
-  Check({
+  CheckTexts({
       // Rings at 4, 8 and the radius 10, each a line outwards and two half
       // circles.
       {"circular x0 y0 r10 p4",
@@ -128,7 +113,7 @@ TEST(ShapeWords, RectangularPocketRings) {
       A(3, -4, 1, 1.5 * pi, 2 * pi), L(4, -4, 4, 4), A(3, 4, 1, 0, t), L(3.6, 4.8, 4.2, 5.6),
       A(3, 4, 2, t, pi / 2), L(3, 6, -3, 6), A(-3, 4, 2, pi / 2, pi), L(-5, 4, -5, -4), A(-3, -4, 2, pi, 1.5 * pi),
       L(-3, -6, 3, -6), A(3, -4, 2, 1.5 * pi, 2 * pi), L(5, -4, 5, 4), A(3, 4, 2, 0, t)};
-  Check({
+  CheckTexts({
       {"rectangular x0 y0 lx40 ly20 r0 p5", sharp},
       {"rectangular lx10 ly12 r-2 p2", rounded},
   });
@@ -152,7 +137,7 @@ TEST(ShapeWords, RectangularPocketRings) {
     }
     return elements;
   };
-  Check({
+  CheckTexts({
       {"rectangular x10 y5 lx10 ly12 r2 p2", moved(rounded, 10, 5)},
       {"x-10 y0\nx0 y0\nrectangular x10 y5 lx10 ly12 r2 p2 k2",
        Join({{L(-10, 0, 0, 0), L(0, 0, 14.2, 10.6)}, reversed(moved(rounded, 10, 5))})},
@@ -182,7 +167,7 @@ TEST(ShapeWords, PocketValuesOutOfRangeAreErrors) {
 }
 
 TEST(ShapeWords, DrillingPecksWithRapidApproachesAndRetracts) {
-  Check({
+  CheckTexts({
       // The second and later pecks start p short of the depth before; every
       // retract to the start is rapid.
       {"x0 y0\nx-20 y0 drilling q5 p1",
@@ -272,7 +257,7 @@ TEST(ShapeWords, TaperedThreadWithRunInRunOutAfterALine) {
 }
 
 TEST(ShapeWords, ThreadValuesAndSides) {
-  Check({
+  CheckTexts({
       // h > 0 cuts away from the axis with the clearance towards it (an
       // internal thread), mirroring h < 0.
       {"x0 y10\nx-30 y10 thread m1.5 h1 p2",
@@ -314,7 +299,7 @@ TEST(ShapeWords, SlotPlungesAcrossTheGroove) {
     return alongY ? std::vector<Elem>{L(top, u, bottom, u), L(bottom, u, top, u, 1, 0, R)}
                   : std::vector<Elem>{L(u, top, u, bottom), L(u, bottom, u, top, 1, 0, R)};
   };
-  Check({
+  CheckTexts({
       // The last plunge is one width short of the end.
       {"x-10 y0\nx-20 y0 slot m3 e0.2 h5",
        Join({plunge(-10, 5, 0.2, false), {L(-10, 5, -13, 5, 1, 0, R)}, plunge(-13, 5, 0.2, false),
@@ -339,7 +324,7 @@ TEST(ShapeWords, SlotPlungesAcrossTheGroove) {
 }
 
 TEST(ShapeWords, TurningWordsNeedTheirElementInTheCurrentContour) {
-  Check({
+  CheckTexts({
       // Without a previous point the word is ignored and the line goes on.
       {"drilling q5", {}},
       {"thread m1.5 h1\nx0 y10\nx-30 y10", {L(0, 10, -30, 10)}},

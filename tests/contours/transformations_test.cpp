@@ -12,20 +12,8 @@ using GeomT = TFormaGeom::GeomT;
 
 namespace {
 
-// Appends an element as the expected-element builders describe it.
-GeomT& Put(TFormaGeom& g, const Elem& w) {
-  EXPECT_TRUE(g.NewElement());
-  GeomT& e = *g.CurrentElement;
-  e.ElementType = w.type;
-  e.Geometry = {w.v1, w.v2, w.v3, w.v4, w.v5};
-  e.Contour = w.contour;
-  e.Kind = static_cast<std::uint8_t>(w.kind);
-  e.Feed = w.feed;
-  return e;
-}
-
 void PutAll(TFormaGeom& g, const std::vector<Elem>& list) {
-  for (const Elem& w : list) Put(g, w);
+  for (const Elem& w : list) PutElement(g, w);
 }
 
 }  // namespace
@@ -223,7 +211,7 @@ TEST(ContourTransformations, ContourEndPoints) {
 TEST(ContourTransformations, AppendElementCopy) {
   Fixture f;
   TFormaGeom& g = f.geom;
-  GeomT& source = Put(g, A(1, 2, -3, 4, 5, 1005, 2, 70));
+  GeomT& source = PutElement(g, A(1, 2, -3, 4, 5, 1005, 2, 70));
   source.Marked = 1;
   source.ContourName = "Rim";
   source.Offset = 2.5;
@@ -232,7 +220,7 @@ TEST(ContourTransformations, AppendElementCopy) {
   source.ElementCode = 233;
   source.Extra = -4;
   source.ThreadStep = 2;
-  Put(g, L(0, 0, 1, 1, 6));
+  PutElement(g, L(0, 0, 1, 1, 6));
   g.Elements.push_back(nullptr);
   ++g.ElementCount;
   struct Case {
