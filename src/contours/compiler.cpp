@@ -66,7 +66,7 @@ std::size_t CompileState::FindAmongStarts(std::string_view word) const {
 void CompileState::NoteStart(std::size_t pos) {
   const auto c = static_cast<unsigned char>(Line[pos]);
   if (c == ' ') return;
-  NoteChars(c, pos + 1 < Line.size() ? static_cast<unsigned char>(Line[pos + 1]) : 0);
+  index_.Note(c, pos + 1 < Line.size() ? static_cast<unsigned char>(Line[pos + 1]) : 0);
   const auto at = static_cast<std::uint32_t>(pos);
   auto it = wordStarts_.end();
   while (it != wordStarts_.begin() && *(it - 1) > at) --it;
@@ -194,11 +194,10 @@ struct LinePreparation {
 
   static void NotePairs(CompileState& s) {
     const std::string& line = s.PreparedLine;
-    s.startChars_[0] = s.startChars_[1] = 0;
-    s.startPairs_[0] = s.startPairs_[1] = 0;
+    s.index_.Clear();
     for (std::uint32_t p : s.wordStarts_)
-      s.NoteChars(static_cast<unsigned char>(line[p]),
-                  p + 1 < line.size() ? static_cast<unsigned char>(line[p + 1]) : 0);
+      s.index_.Note(static_cast<unsigned char>(line[p]),
+                    p + 1 < line.size() ? static_cast<unsigned char>(line[p + 1]) : 0);
   }
 };
 
@@ -487,7 +486,7 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
       previous = e;
     }
   }
-  if (moving) std::swap(s.PreviousMovingLine, s.PreparedLine);
+  if (moving) s.KeepAsPreviousMovingLine();
 
   if (s.MayHold(" &")) {
     if (s.Has(" &DRILLING")) return HandleDRILLING(s);
