@@ -359,6 +359,19 @@ const std::vector<std::string> kErrorTexts = {
     "x0 y0\nx10 y0\n|\nx10 y0 rd2 rd3 x20\nx20 y10",
     "g2 x0 y0\nx10 y0",
     "x0 y0\nx10 y0 b5 cf2\nx10 y10 x20 y20 cf1\nx30 y20",
+    // How lines are prepared: case, blanks and tabs, bytes of UTF-8,
+    // comments, block deletes, "%0", shape words inside other words.
+    "  %0  \n\tx0\ty0\t\nX10 Y0\n   \n;\n x10 y10 ;x20\nx40 y20 \xc3\xa4 x50\nix5\xc2\xa0iy5\nix5\tiy5 \nx80 y0",
+    "x0 y0\nx20y20 x30 y20",
+    "%1\n% 0\nx0 y0\n%0 x5\nx10 y0",
+    "x0 y0\nx10 y0 / \n/ x20 y0\nx30 y0 /x40\n x40 y10\nx50 y10 // x60\nx70 y0\n%2\nx0 y5\nx5 y5",
+    "x0 y0\nx10 y0\n//\nx20 y0\n%\nx1 y1\nx2 y1",
+    "x0 y0 (First)\nx10 y0 ; (Second\nx10 y10 (Third)) ; x20\n(Fourth\n(Fifth)\nx20 y10",
+    "x0 y0\nx10 y0\nRectangularX x5 y5\nx0 y0 CIRCULARcircular\nx20 y0 drillingQ5 threadm1\nslot\nx30 y0",
+    "x0 y0\nx10 y0 rd1 RD2 rD3\nx10 y10 Rd4\nx20 y10\nx20 y20 CFM1 cfm2\nx30 y20 c1c2 cc\nx30 y30",
+    "x0 y0\nx10 y0\nx20 y10 rdm2rd3\nx20 y20",
+    "x0 y0 f100 F200\nx10 y0 f-50 max MAX\nx20 y0 fmax\nx30 y0 MAX f\nx40 y0",
+    "#2=3 #1=#2 #3=#1\nx#1 y#3\nx#2 y0\n#0=5\n#01=4 x#1\ny#1",
 };
 
 std::string CompileProject(Fixture& f) {
