@@ -105,6 +105,35 @@ void CompileState::BlankLetters(std::size_t pos, std::size_t letters) {
   if (end < Line.size() && end > pos) NoteStart(end);
 }
 
+// What the line preparation needs to know of a character.
+enum : unsigned {
+  kLetter = 1,         // A..Z, a..z
+  kVisible = 2,        // above the blank (bytes of UTF-8 sequences too)
+  kStop = 4,           // ";" (the comment) or "/" (a skipped line)
+  kNotBlankShift = 3,  // the bit after it: anything but the blank
+};
+
+struct CharTable {
+  unsigned char upper[256];
+  unsigned char kind[256];
+};
+
+constexpr CharTable MakeCharTable() {
+  CharTable t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    t.upper[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    unsigned kind = 0;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) kind |= kLetter;
+    if (c > ' ') kind |= kVisible;
+    if (c == ';' || c == '/') kind |= kStop;
+    if (c != ' ') kind |= 1u << kNotBlankShift;
+    t.kind[c] = static_cast<unsigned char>(kind);
+  }
+  return t;
+}
+
+constexpr CharTable kChars = MakeCharTable();
+
 // Prepares a line: upper case, shape words marked, a blank at both ends, and
 // the places where its words start.
 struct LinePreparation {
@@ -119,34 +148,42 @@ struct LinePreparation {
     line.resize(text.size() + 2);
     char* out = line.data();
     out[0] = ' ';
-    s.wordStarts_.clear();
-    std::size_t n = 1, first = 0, last = 0;
-    int run = 0;
+    // At most one word starts at each character; the list is cut to its
+    // length afterwards. The loop has no branch that depends on the kind of
+    // character but the rare stop at ";" or "/".
+    s.wordStarts_.resize(text.size() + 1);
+    std::uint32_t* starts = s.wordStarts_.data();
+    std::size_t count = 0, last = 0;
+    unsigned run = 0;
     bool longRun = false, slash = false;
-    char previous = ' ';
-    for (char c : text) {
-      if (c == ';') break;
-      if (c == '/') slash = true;
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c >= 'A' && c <= 'Z') {
-        if (++run >= 4) longRun = true;
-      } else {
-        run = 0;
+    unsigned afterBlank = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const unsigned kind = kChars.kind[c];
+      if (kind & kStop) [[unlikely]] {
+        if (c == ';') break;
+        slash = true;
       }
-      if (static_cast<unsigned char>(c) > ' ') {
-        if (!first) first = n;
-        last = n;
-      }
-      if (previous == ' ' && c != ' ') s.wordStarts_.push_back(static_cast<std::uint32_t>(n));
-      out[n++] = c;
-      previous = c;
+      const std::size_t n = i + 1;
+      out[n] = static_cast<char>(kChars.upper[c]);
+      run = (kind & kLetter) ? run + 1 : 0;
+      longRun |= run >= 4;
+      last = (kind & kVisible) ? n : last;
+      starts[count] = static_cast<std::uint32_t>(n);
+      count += afterBlank & (kind >> kNotBlankShift);
+      afterBlank = c == ' ';
     }
-    if (!first) return Prepared::Skip;
+    if (!last) return Prepared::Skip;
     // A blank stays at both ends, so that a word at the end is found too.
     line[last + 1] = ' ';
     line.resize(last + 2);
-    while (!s.wordStarts_.empty() && s.wordStarts_.back() > last) s.wordStarts_.pop_back();
-    if (last == first + 1 && line[first] == '%' && line[last] == '0') return Prepared::Skip;
+    while (count > 0 && starts[count - 1] > last) --count;
+    s.wordStarts_.resize(count);
+    if (last >= 2 && line[last] == '0' && line[last - 1] == '%') {
+      std::size_t first = 1;
+      while (static_cast<unsigned char>(line[first]) <= ' ') ++first;
+      if (first == last - 1) return Prepared::Skip;
+    }
     if (slash) {
       if (line.find(" / ") != std::string::npos) return Prepared::Skip;
       if (line.find(" //") != std::string::npos) return Prepared::SkipToHeader;

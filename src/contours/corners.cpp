@@ -26,12 +26,7 @@ std::size_t FindWord(const std::string& line, std::string_view word) {
   return pos;
 }
 
-// Reads the first value of a word in the previous moving line (NoValue when
-// it has none) and removes the word, as the compiler removes the words it
-// read: its letters and the character after them become blanks, that
-// character then "_". False when the word is not in the line.
-bool TakeWord(CompileState& s, std::string_view word, double& value) {
-  if (!s.PreviousMayHold(word)) return false;
+bool TakeFoundWord(CompileState& s, std::string_view word, double& value) {
   std::string& line = s.PreviousMovingLine;
   const std::size_t pos = FindWord(line, word);
   if (pos == std::string::npos) return false;
@@ -40,6 +35,14 @@ bool TakeWord(CompileState& s, std::string_view word, double& value) {
   for (std::size_t i = pos + 1; i < end; ++i) line[i] = ' ';
   if (end < line.size()) line[end] = '_';
   return true;
+}
+
+// Reads the first value of a word in the previous moving line (NoValue when
+// it has none) and removes the word, as the compiler removes the words it
+// read: its letters and the character after them become blanks, that
+// character then "_". False when the word is not in the line.
+inline bool TakeWord(CompileState& s, std::string_view word, double& value) {
+  return s.PreviousMayHold(word) && TakeFoundWord(s, word, value);
 }
 
 // The last two elements of the contour's current piece, when both belong to
