@@ -206,7 +206,9 @@ private:
   // word mostly stops at once and a present one looks only there. The index
   // only grows while words are read (a blanked word lets the character after
   // it start a word), so it holds for the prepared line as well.
+  // The list's vector only grows: the first wordStartCount_ entries hold.
   std::vector<std::uint32_t> wordStarts_;
+  std::size_t wordStartCount_ = 0;
   WordStartIndex index_;
   WordStartIndex previousIndex_;
   void NoteStart(std::size_t pos);

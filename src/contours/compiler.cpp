@@ -54,7 +54,9 @@ void TFormaGeom::MarkCycleKeywords(std::string& line) {
 
 std::size_t CompileState::FindAmongStarts(std::string_view word) const {
   const std::string_view letters = word.substr(1);
-  for (std::uint32_t p : wordStarts_) {
+  const std::uint32_t* starts = wordStarts_.data();
+  for (std::size_t i = 0; i < wordStartCount_; ++i) {
+    const std::uint32_t p = starts[i];
     if (Line[p] != letters[0] || Line.size() - p < letters.size()) continue;
     std::size_t k = 1;
     while (k < letters.size() && Line[p + k] == letters[k]) ++k;
@@ -68,9 +70,15 @@ void CompileState::NoteStart(std::size_t pos) {
   if (c == ' ') return;
   index_.Note(c, pos + 1 < Line.size() ? static_cast<unsigned char>(Line[pos + 1]) : 0);
   const auto at = static_cast<std::uint32_t>(pos);
-  auto it = wordStarts_.end();
-  while (it != wordStarts_.begin() && *(it - 1) > at) --it;
-  if (it == wordStarts_.begin() || *(it - 1) != at) wordStarts_.insert(it, at);
+  std::size_t i = wordStartCount_;
+  while (i > 0 && wordStarts_[i - 1] > at) --i;
+  if (i > 0 && wordStarts_[i - 1] == at) return;
+  if (wordStartCount_ == wordStarts_.size()) wordStarts_.push_back(0);
+  std::copy_backward(wordStarts_.begin() + static_cast<std::ptrdiff_t>(i),
+                     wordStarts_.begin() + static_cast<std::ptrdiff_t>(wordStartCount_),
+                     wordStarts_.begin() + static_cast<std::ptrdiff_t>(wordStartCount_ + 1));
+  wordStarts_[i] = at;
+  ++wordStartCount_;
 }
 
 bool CompileState::TakeFound(std::string_view word, double& first) {
@@ -105,29 +113,28 @@ void CompileState::BlankLetters(std::size_t pos, std::size_t letters) {
   if (end < Line.size() && end > pos) NoteStart(end);
 }
 
-// What the line preparation needs to know of a character.
+// What the line preparation needs to know of a character: its upper case
+// in the low byte, and above it these bits.
 enum : unsigned {
-  kLetter = 1,         // A..Z, a..z
-  kVisible = 2,        // above the blank (bytes of UTF-8 sequences too)
-  kStop = 4,           // ";" (the comment) or "/" (a skipped line)
-  kNotBlankShift = 3,  // the bit after it: anything but the blank
+  kLetterShift = 8,                 // A..Z, a..z
+  kVisible = 1u << 9,               // above the blank (bytes of UTF-8 sequences too)
+  kStop = 1u << 10,                 // ";" (the comment) or "/" (a skipped line)
+  kNotBlankShift = 11,              // anything but the blank
 };
 
 struct CharTable {
-  unsigned char upper[256];
-  unsigned char kind[256];
+  std::uint16_t entry[256];
 };
 
 constexpr CharTable MakeCharTable() {
   CharTable t{};
   for (unsigned c = 0; c < 256; ++c) {
-    t.upper[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    unsigned kind = 0;
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) kind |= kLetter;
-    if (c > ' ') kind |= kVisible;
-    if (c == ';' || c == '/') kind |= kStop;
-    if (c != ' ') kind |= 1u << kNotBlankShift;
-    t.kind[c] = static_cast<unsigned char>(kind);
+    unsigned entry = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) entry |= 1u << kLetterShift;
+    if (c > ' ') entry |= kVisible;
+    if (c == ';' || c == '/') entry |= kStop;
+    if (c != ' ') entry |= 1u << kNotBlankShift;
+    t.entry[c] = static_cast<std::uint16_t>(entry);
   }
   return t;
 }
@@ -148,29 +155,27 @@ struct LinePreparation {
     line.resize(text.size() + 2);
     char* out = line.data();
     out[0] = ' ';
-    // At most one word starts at each character; the list is cut to its
-    // length afterwards. The loop has no branch that depends on the kind of
-    // character but the rare stop at ";" or "/".
-    s.wordStarts_.resize(text.size() + 1);
-    std::uint32_t* starts = s.wordStarts_.data();
+    // At most one word starts at each character; the count says how many
+    // did. The loop has no branch on the kind of character but the rare
+    // stop at ";" or "/".
+    std::uint32_t* starts = Starts(s, text.size());
     std::size_t count = 0, last = 0;
-    unsigned run = 0;
-    bool longRun = false, slash = false;
+    unsigned letters = 0;
+    bool slash = false;
     unsigned afterBlank = 1;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const auto c = static_cast<unsigned char>(text[i]);
-      const unsigned kind = kChars.kind[c];
-      if (kind & kStop) [[unlikely]] {
+      const unsigned entry = kChars.entry[c];
+      if (entry & kStop) [[unlikely]] {
         if (c == ';') break;
         slash = true;
       }
       const std::size_t n = i + 1;
-      out[n] = static_cast<char>(kChars.upper[c]);
-      run = (kind & kLetter) ? run + 1 : 0;
-      longRun |= run >= 4;
-      last = (kind & kVisible) ? n : last;
+      out[n] = static_cast<char>(entry);
+      letters += (entry >> kLetterShift) & 1;
+      last = (entry & kVisible) ? n : last;
       starts[count] = static_cast<std::uint32_t>(n);
-      count += afterBlank & (kind >> kNotBlankShift);
+      count += afterBlank & (entry >> kNotBlankShift);
       afterBlank = c == ' ';
     }
     if (!last) return Prepared::Skip;
@@ -178,7 +183,7 @@ struct LinePreparation {
     line[last + 1] = ' ';
     line.resize(last + 2);
     while (count > 0 && starts[count - 1] > last) --count;
-    s.wordStarts_.resize(count);
+    s.wordStartCount_ = count;
     if (last >= 2 && line[last] == '0' && line[last - 1] == '%') {
       std::size_t first = 1;
       while (static_cast<unsigned char>(line[first]) <= ' ') ++first;
@@ -188,13 +193,33 @@ struct LinePreparation {
       if (line.find(" / ") != std::string::npos) return Prepared::Skip;
       if (line.find(" //") != std::string::npos) return Prepared::SkipToHeader;
     }
-    if (longRun) {
+    if (letters >= 4 && HasLongRun(line)) {
       const std::size_t before = line.size();
       TFormaGeom::MarkCycleKeywords(line);
       if (line.size() != before) Index(s);
     }
     NotePairs(s);
     return Prepared::Ready;
+  }
+
+  // Room for the word starts of a line of this many characters (and the
+  // blanks around it).
+  static std::uint32_t* Starts(CompileState& s, std::size_t characters) {
+    if (s.wordStarts_.size() < characters + 2) s.wordStarts_.resize(characters + 2);
+    return s.wordStarts_.data();
+  }
+
+  // Whether an upper-case line holds a run of four or more letters (only
+  // then can a shape word be in it).
+  static bool HasLongRun(std::string_view line) {
+    int run = 0;
+    for (char c : line) {
+      if (!IsUpperLetter(c))
+        run = 0;
+      else if (++run == 4)
+        return true;
+    }
+    return false;
   }
 
   // Upper-cases the prepared line, marks its shape words and indexes it.
@@ -211,7 +236,8 @@ struct LinePreparation {
   // a run of four or more letters (only then can a shape word be in it).
   static bool Index(CompileState& s) {
     std::string& line = s.PreparedLine;
-    s.wordStarts_.clear();
+    std::uint32_t* starts = Starts(s, line.size());
+    std::size_t count = 0;
     int run = 0;
     bool longRun = false;
     char previous = 'x';
@@ -223,18 +249,21 @@ struct LinePreparation {
       } else {
         run = 0;
       }
-      if (previous == ' ' && c != ' ') s.wordStarts_.push_back(static_cast<std::uint32_t>(i));
+      if (previous == ' ' && c != ' ') starts[count++] = static_cast<std::uint32_t>(i);
       previous = c;
     }
+    s.wordStartCount_ = count;
     return longRun;
   }
 
   static void NotePairs(CompileState& s) {
     const std::string& line = s.PreparedLine;
     s.index_.Clear();
-    for (std::uint32_t p : s.wordStarts_)
+    for (std::size_t i = 0; i < s.wordStartCount_; ++i) {
+      const std::uint32_t p = s.wordStarts_[i];
       s.index_.Note(static_cast<unsigned char>(line[p]),
                     p + 1 < line.size() ? static_cast<unsigned char>(line[p + 1]) : 0);
+    }
   }
 };
 
