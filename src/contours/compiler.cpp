@@ -457,7 +457,7 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   s.BaseRadius = 0;
   s.ShortArcRadius = s.LongArcRadius = 0;
 
-  if (!AssignVariables(s)) return LineStep::Failed;
+  if (s.MayHold(" #") && !AssignVariables(s)) return LineStep::Failed;
 
   if (s.MayHold(" &")) {
     if (s.Has(" &ENGRAVING")) return HandleENGRAVING(s);
@@ -498,8 +498,14 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
     return LineStep::Done;
   }
 
-  if (LineStep step = ModalCornerWords(s); step != LineStep::Continue) return step;
-  if (LineStep step = KindAndIsoWords(s); step != LineStep::Continue) return step;
+  // The steps that most lines pass over are entered only when their words
+  // may be in the line.
+  if (s.MayHold(" RDM") || s.MayHold(" CFM")) {
+    if (LineStep step = ModalCornerWords(s); step != LineStep::Continue) return step;
+  }
+  if (s.MayHold(" G") || s.GMode != -1) {
+    if (LineStep step = KindAndIsoWords(s); step != LineStep::Continue) return step;
+  }
 
   using Handler = LineStep (TFormaGeom::*)(CompileState&);
   static constexpr std::pair<std::string_view, Handler> contourWords[] = {
