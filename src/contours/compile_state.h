@@ -136,6 +136,13 @@ struct CompileState {
   // False when the word (" RD") is surely not in the previous moving line.
   // Every moving line is probed for the corner words and most hold none.
   bool PreviousMayHold(std::string_view word) const { return previousIndex_.MayHold(word); }
+  // False when the corner at the end of the previous move surely stays as it
+  // is: no corner word can be in the previous moving line and no rounding or
+  // chamfer is pending or modal.
+  bool CornerMayChange() const {
+    return PreviousMayHold(" R") || PreviousMayHold(" C") || PendingRounding != NoValue ||
+           ModalRounding != NoValue || PendingChamfer != NoValue || ModalChamfer != NoValue;
+  }
   // The prepared line becomes the previous moving line, with its index.
   void KeepAsPreviousMovingLine() {
     std::swap(PreviousMovingLine, PreparedLine);

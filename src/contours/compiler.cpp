@@ -52,17 +52,28 @@ void TFormaGeom::MarkCycleKeywords(std::string& line) {
   }
 }
 
-std::size_t CompileState::FindAmongStarts(std::string_view word) const {
-  const std::string_view letters = word.substr(1);
-  const std::uint32_t* starts = wordStarts_.data();
-  for (std::size_t i = 0; i < wordStartCount_; ++i) {
+namespace {
+
+// Where the word (with its leading blank) first occurs in line among the
+// word starts, or npos.
+[[gnu::always_inline]] inline std::size_t FindAtStarts(std::string_view line, const std::uint32_t* starts,
+                                                       std::size_t count, std::string_view word) {
+  const char* letters = word.data() + 1;
+  const std::size_t length = word.size() - 1;
+  for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t p = starts[i];
-    if (Line[p] != letters[0] || Line.size() - p < letters.size()) continue;
+    if (line[p] != letters[0] || line.size() - p < length) continue;
     std::size_t k = 1;
-    while (k < letters.size() && Line[p + k] == letters[k]) ++k;
-    if (k == letters.size()) return p - 1;
+    while (k < length && line[p + k] == letters[k]) ++k;
+    if (k == length) return p - 1;
   }
-  return npos;
+  return CompileState::npos;
+}
+
+}  // namespace
+
+std::size_t CompileState::FindAmongStarts(std::string_view word) const {
+  return FindAtStarts(Line, wordStarts_.data(), wordStartCount_, word);
 }
 
 void CompileState::NoteStart(std::size_t pos) {
@@ -82,11 +93,12 @@ void CompileState::NoteStart(std::size_t pos) {
 }
 
 bool CompileState::TakeFound(std::string_view word, double& first) {
-  const std::size_t pos = FindAmongStarts(word);
+  const std::size_t pos = FindAtStarts(Line, wordStarts_.data(), wordStartCount_, word);
   if (pos == npos) return false;
   // Reading from the word's own place finds the same first occurrence that
   // the keyword reader would find in the whole line.
-  first = Data->GetKeywordValue(std::string_view(Line).substr(pos), word.substr(1));
+  first = Data->GetKeywordValue(std::string_view(Line.data() + pos, Line.size() - pos),
+                                std::string_view(word.data() + 1, word.size() - 1));
   MarkErrorWord(pos + 1, word.size() - 1);
   return true;
 }
@@ -528,7 +540,7 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   s.MoveStartsAtQ = false;
   s.MoveFinished = 0;
   if (LineStep step = MoveToPoint(s); step != LineStep::Continue) return step;
-  if (ElementCount > beforeMove) {
+  if (ElementCount > beforeMove && s.CornerMayChange()) {
     if (LineStep step = CornerDecision(s); step != LineStep::Continue) return step;
   }
   // Elements made only by a move that starts where the chain ends join by
