@@ -293,7 +293,10 @@ double CompileState::TangentAngle() {
   return tangentAngle_;
 }
 
-const std::string& CompileState::Lookahead() {
+// The functions marked cold run once per contour or for rare words; they are
+// compiled for size and kept apart from the code that every line runs, so
+// that this stays in the instruction cache.
+[[gnu::cold]] const std::string& CompileState::Lookahead() {
   if (!lookaheadReady_) {
     lookaheadReady_ = true;
     lookahead_.clear();
@@ -377,7 +380,7 @@ bool TFormaGeom::AssignVariables(CompileState& s) {
   return true;
 }
 
-bool TFormaGeom::EndOfContour(CompileState& s) {
+[[gnu::cold]] bool TFormaGeom::EndOfContour(CompileState& s) {
   const std::int32_t n = s.Contour;
   if (n < 1 || n > SlotCount) return true;
   if (s.PointKnown() && ElementCount == s.ElementsAtContourStart && !AddPoint(s, s.PX, s.PY)) return false;
@@ -402,7 +405,7 @@ bool TFormaGeom::EndOfContour(CompileState& s) {
   return true;
 }
 
-LineStep TFormaGeom::HeaderWord(CompileState& s, std::string& name, bool& nameOnLine) {
+[[gnu::cold]] LineStep TFormaGeom::HeaderWord(CompileState& s, std::string& name, bool& nameOnLine) {
   double v = NoValue;
   s.Take(" %", v);
   if (!EndOfContour(s)) return LineStep::Failed;

@@ -371,8 +371,9 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
 }
 
 // AR: a line from the previous point in direction a, then an arc of radius r
-// tangent to it that ends at the line's point.
-LineStep TFormaGeom::TangentLineThenArc(CompileState& s, double a, double r, double option) {
+// tangent to it that ends at the line's point. (AR and RA are rare: compiled
+// for size and kept apart from the code that every line runs.)
+[[gnu::cold]] LineStep TFormaGeom::TangentLineThenArc(CompileState& s, double a, double r, double option) {
   if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
   if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
   TFormaDaten& d = *FormaDaten;
@@ -410,7 +411,7 @@ LineStep TFormaGeom::TangentLineThenArc(CompileState& s, double a, double r, dou
 
 // RA: an arc of radius r from the previous point, then a line in direction a
 // that ends at the line's point.
-LineStep TFormaGeom::TangentArcThenLine(CompileState& s, double r, double a, double option) {
+[[gnu::cold]] LineStep TFormaGeom::TangentArcThenLine(CompileState& s, double r, double a, double option) {
   if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
   if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
   TFormaDaten& d = *FormaDaten;
