@@ -522,18 +522,26 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
     if (LineStep step = KindAndIsoWords(s); step != LineStep::Continue) return step;
   }
 
-  using Handler = LineStep (TFormaGeom::*)(CompileState&);
-  static constexpr std::pair<std::string_view, Handler> contourWords[] = {
-      {" REPL", &TFormaGeom::HandleREPL},   {" REPA", &TFormaGeom::HandleREPA}, {" FREPZ", &TFormaGeom::HandleFREPZ},
-      {" FREPE", &TFormaGeom::HandleFREPE}, {" FREPL", &TFormaGeom::HandleFREPL}, {" FREPA", &TFormaGeom::HandleFREPA},
-      {" FREP", &TFormaGeom::HandleFREP},   {" FA", &TFormaGeom::HandleFA},       {" FE", &TFormaGeom::HandleFE},
-      {" FL", &TFormaGeom::HandleFL},       {" FS", &TFormaGeom::HandleFS},       {" FMX", &TFormaGeom::HandleFMX},
-      {" FMY", &TFormaGeom::HandleFMY},     {" FN", &TFormaGeom::HandleFN},       {" FRL", &TFormaGeom::HandleFRL},
-      {" FR", &TFormaGeom::HandleFR},       {" FT", &TFormaGeom::HandleFT},
-  };
+  // The contour words, in this order; each written out, so that its quick
+  // test is a constant.
   if (s.MayHold(" F") || s.MayHold(" R")) {
-    for (const auto& [word, handler] : contourWords)
-      if (s.Has(word)) return (this->*handler)(s);
+    if (s.Has(" REPL")) return HandleREPL(s);
+    if (s.Has(" REPA")) return HandleREPA(s);
+    if (s.Has(" FREPZ")) return HandleFREPZ(s);
+    if (s.Has(" FREPE")) return HandleFREPE(s);
+    if (s.Has(" FREPL")) return HandleFREPL(s);
+    if (s.Has(" FREPA")) return HandleFREPA(s);
+    if (s.Has(" FREP")) return HandleFREP(s);
+    if (s.Has(" FA")) return HandleFA(s);
+    if (s.Has(" FE")) return HandleFE(s);
+    if (s.Has(" FL")) return HandleFL(s);
+    if (s.Has(" FS")) return HandleFS(s);
+    if (s.Has(" FMX")) return HandleFMX(s);
+    if (s.Has(" FMY")) return HandleFMY(s);
+    if (s.Has(" FN")) return HandleFN(s);
+    if (s.Has(" FRL")) return HandleFRL(s);
+    if (s.Has(" FR")) return HandleFR(s);
+    if (s.Has(" FT")) return HandleFT(s);
   }
 
   if (LineStep step = PointWords(s); step != LineStep::Continue) return step;
