@@ -452,10 +452,16 @@ LineStep TFormaGeom::KindAndIsoWords(CompileState& s) {
       for (std::string_view w : drilling)
         if (s.TakeFlag(w)) s.Kind = 3;
     }
-    static constexpr std::pair<std::string_view, int> modes[] = {
-        {" G0 ", 0}, {" G1 ", 1}, {" G2 ", 2}, {" G3 ", 3}, {" G00 ", 0}, {" G01 ", 1}, {" G02 ", 2}, {" G03 ", 3}};
-    for (const auto& [w, mode] : modes)
-      if (s.TakeFlag(w)) s.GMode = mode;
+    // Written out, so that each quick test is a constant; of several, the
+    // last one tested sets the mode.
+    if (s.TakeFlag(" G0 ")) s.GMode = 0;
+    if (s.TakeFlag(" G1 ")) s.GMode = 1;
+    if (s.TakeFlag(" G2 ")) s.GMode = 2;
+    if (s.TakeFlag(" G3 ")) s.GMode = 3;
+    if (s.TakeFlag(" G00 ")) s.GMode = 0;
+    if (s.TakeFlag(" G01 ")) s.GMode = 1;
+    if (s.TakeFlag(" G02 ")) s.GMode = 2;
+    if (s.TakeFlag(" G03 ")) s.GMode = 3;
     if (s.TakeFlag(" G90 ")) s.Absolute = true;
     if (s.TakeFlag(" G91 ")) s.Absolute = false;
   }
