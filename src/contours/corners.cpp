@@ -26,6 +26,7 @@ std::size_t FindWord(const std::string& line, std::string_view word) {
   return pos;
 }
 
+// TakeWord once the quick test allows the word.
 bool TakeFoundWord(CompileState& s, std::string_view word, double& value) {
   std::string& line = s.PreviousMovingLine;
   const std::size_t pos = FindWord(line, word);

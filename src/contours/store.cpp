@@ -81,8 +81,8 @@ namespace {
 
 // Appends a fresh record to a 1-based list. The list's vector may be longer
 // than its count (a caller shortened the count); the slot is then reused.
-[[gnu::always_inline]] inline bool AppendElement(TFormaGeom::ElementList& list, std::int32_t& count,
-                                                TFormaGeom::GeomT*& current, TFormaGeom::ElementList& recycled) {
+bool AppendElement(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeom::GeomT*& current,
+                   TFormaGeom::ElementList& recycled) {
   if (count < 0) count = -count;
   if (count >= TFormaGeom::MaxElements) return false;
   std::unique_ptr<TFormaGeom::GeomT> element;
