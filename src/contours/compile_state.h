@@ -30,6 +30,30 @@ enum class CompileStatus {
   Cancelled,  // stopped because Busy was cleared while it pumped events
 };
 
+// Which characters start the words of a line, and which pairs of first two
+// characters (hashed): a quick test that rules out most absent words.
+struct WordStartIndex {
+  std::uint64_t chars[2] = {0, 0};
+  std::uint64_t pairs[2] = {0, 0};
+
+  // False when no word of the line begins like the word (given with its
+  // leading blank); true does not mean that one does.
+  bool MayHold(std::string_view word) const {
+    const auto c = static_cast<unsigned char>(word[1]);
+    if (c < 128 && !((chars[c >> 6] >> (c & 63)) & 1)) return false;
+    if (word.size() < 3) return true;
+    const unsigned bit = PairBit(c, static_cast<unsigned char>(word[2]));
+    return (pairs[bit >> 6] >> (bit & 63)) & 1;
+  }
+  void Note(unsigned char first, unsigned char second) {
+    if (first < 128) chars[first >> 6] |= std::uint64_t{1} << (first & 63);
+    const unsigned bit = PairBit(first, second);
+    pairs[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+  }
+  void Clear() { chars[0] = chars[1] = pairs[0] = pairs[1] = 0; }
+  static unsigned PairBit(unsigned char first, unsigned char second) { return (first * 11u + second) & 127u; }
+};
+
 struct CompileState {
   static constexpr std::size_t npos = std::string::npos;
 
@@ -109,6 +133,21 @@ struct CompileState {
   // reached the move step; its corner words round or chamfer the corner at
   // the end of its move. Kept across contour headers.
   std::string PreviousMovingLine;
+  // False when the word (" RD") is surely not in the previous moving line.
+  // Every moving line is probed for the corner words and most hold none.
+  bool PreviousMayHold(std::string_view word) const { return previousIndex_.MayHold(word); }
+  // False when the corner at the end of the previous move surely stays as it
+  // is: no corner word can be in the previous moving line and no rounding or
+  // chamfer is pending or modal.
+  bool CornerMayChange() const {
+    return PreviousMayHold(" R") || PreviousMayHold(" C") || PendingRounding != NoValue ||
+           ModalRounding != NoValue || PendingChamfer != NoValue || ModalChamfer != NoValue;
+  }
+  // The prepared line becomes the previous moving line, with its index.
+  void KeepAsPreviousMovingLine() {
+    std::swap(PreviousMovingLine, PreparedLine);
+    previousIndex_ = index_;
+  }
 
   // The line being compiled: as typed, as prepared (name and comment cut,
   // upper case, shape words marked with "&", a blank at both ends) and the
@@ -126,13 +165,7 @@ struct CompileState {
   bool Has(std::string_view word) const { return Find(word) != npos; }
   // False when the word is surely not in the line (a quick test; true does
   // not mean it is there).
-  bool MayHold(std::string_view word) const {
-    const auto c = static_cast<unsigned char>(word[1]);
-    if (c < 128 && !((startChars_[c >> 6] >> (c & 63)) & 1)) return false;
-    if (word.size() < 3) return true;
-    const unsigned bit = PairBit(c, static_cast<unsigned char>(word[2]));
-    return (startPairs_[bit >> 6] >> (bit & 63)) & 1;
-  }
+  bool MayHold(std::string_view word) const { return index_.MayHold(word); }
   // Finds the word, reads its values with the keyword reader (Value(k) gives
   // them) and removes it from the line. False when the word is not in the
   // line; `first` is the first value, NoValue when the word has none.
@@ -176,18 +209,15 @@ struct CompileState {
 
 private:
   // Where a blank is followed by another character, in increasing order,
-  // and a bit for each such character (c < 128), so that a search for an
-  // absent word mostly stops at once and a present one looks only there.
+  // and the index of their first characters, so that a search for an absent
+  // word mostly stops at once and a present one looks only there. The index
+  // only grows while words are read (a blanked word lets the character after
+  // it start a word), so it holds for the prepared line as well.
+  // The list's vector only grows: the first wordStartCount_ entries hold.
   std::vector<std::uint32_t> wordStarts_;
-  std::uint64_t startChars_[2] = {0, 0};
-  // A bit for each pair of a word's first two characters (hashed).
-  std::uint64_t startPairs_[2] = {0, 0};
-  static unsigned PairBit(unsigned char first, unsigned char second) { return (first * 11u + second) & 127u; }
-  void NoteChars(unsigned char first, unsigned char second) {
-    if (first < 128) startChars_[first >> 6] |= std::uint64_t{1} << (first & 63);
-    const unsigned bit = PairBit(first, second);
-    startPairs_[bit >> 6] |= std::uint64_t{1} << (bit & 63);
-  }
+  std::size_t wordStartCount_ = 0;
+  WordStartIndex index_;
+  WordStartIndex previousIndex_;
   void NoteStart(std::size_t pos);
   std::size_t FindAmongStarts(std::string_view word) const;
   bool TakeFound(std::string_view word, double& first);

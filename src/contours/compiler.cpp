@@ -52,33 +52,53 @@ void TFormaGeom::MarkCycleKeywords(std::string& line) {
   }
 }
 
-std::size_t CompileState::FindAmongStarts(std::string_view word) const {
-  const std::string_view letters = word.substr(1);
-  for (std::uint32_t p : wordStarts_) {
-    if (Line[p] != letters[0] || Line.size() - p < letters.size()) continue;
+namespace {
+
+// Where the word (with its leading blank) first occurs in line among the
+// word starts, or npos.
+[[gnu::always_inline]] inline std::size_t FindAtStarts(std::string_view line, const std::uint32_t* starts,
+                                                       std::size_t count, std::string_view word) {
+  const char* letters = word.data() + 1;
+  const std::size_t length = word.size() - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t p = starts[i];
+    if (line[p] != letters[0] || line.size() - p < length) continue;
     std::size_t k = 1;
-    while (k < letters.size() && Line[p + k] == letters[k]) ++k;
-    if (k == letters.size()) return p - 1;
+    while (k < length && line[p + k] == letters[k]) ++k;
+    if (k == length) return p - 1;
   }
-  return npos;
+  return CompileState::npos;
+}
+
+}  // namespace
+
+std::size_t CompileState::FindAmongStarts(std::string_view word) const {
+  return FindAtStarts(Line, wordStarts_.data(), wordStartCount_, word);
 }
 
 void CompileState::NoteStart(std::size_t pos) {
   const auto c = static_cast<unsigned char>(Line[pos]);
   if (c == ' ') return;
-  NoteChars(c, pos + 1 < Line.size() ? static_cast<unsigned char>(Line[pos + 1]) : 0);
+  index_.Note(c, pos + 1 < Line.size() ? static_cast<unsigned char>(Line[pos + 1]) : 0);
   const auto at = static_cast<std::uint32_t>(pos);
-  auto it = wordStarts_.end();
-  while (it != wordStarts_.begin() && *(it - 1) > at) --it;
-  if (it == wordStarts_.begin() || *(it - 1) != at) wordStarts_.insert(it, at);
+  std::size_t i = wordStartCount_;
+  while (i > 0 && wordStarts_[i - 1] > at) --i;
+  if (i > 0 && wordStarts_[i - 1] == at) return;
+  if (wordStartCount_ == wordStarts_.size()) wordStarts_.push_back(0);
+  std::copy_backward(wordStarts_.begin() + static_cast<std::ptrdiff_t>(i),
+                     wordStarts_.begin() + static_cast<std::ptrdiff_t>(wordStartCount_),
+                     wordStarts_.begin() + static_cast<std::ptrdiff_t>(wordStartCount_ + 1));
+  wordStarts_[i] = at;
+  ++wordStartCount_;
 }
 
 bool CompileState::TakeFound(std::string_view word, double& first) {
-  const std::size_t pos = FindAmongStarts(word);
+  const std::size_t pos = FindAtStarts(Line, wordStarts_.data(), wordStartCount_, word);
   if (pos == npos) return false;
   // Reading from the word's own place finds the same first occurrence that
   // the keyword reader would find in the whole line.
-  first = Data->GetKeywordValue(std::string_view(Line).substr(pos), word.substr(1));
+  first = Data->GetKeywordValue(std::string_view(Line.data() + pos, Line.size() - pos),
+                                std::string_view(word.data() + 1, word.size() - 1));
   MarkErrorWord(pos + 1, word.size() - 1);
   return true;
 }
@@ -105,6 +125,34 @@ void CompileState::BlankLetters(std::size_t pos, std::size_t letters) {
   if (end < Line.size() && end > pos) NoteStart(end);
 }
 
+// What the line preparation needs to know of a character: its upper case
+// in the low byte, and above it these bits.
+enum : unsigned {
+  kLetterShift = 8,                 // A..Z, a..z
+  kVisible = 1u << 9,               // above the blank (bytes of UTF-8 sequences too)
+  kStop = 1u << 10,                 // ";" (the comment) or "/" (a skipped line)
+  kNotBlankShift = 11,              // anything but the blank
+};
+
+struct CharTable {
+  std::uint16_t entry[256];
+};
+
+constexpr CharTable MakeCharTable() {
+  CharTable t{};
+  for (unsigned c = 0; c < 256; ++c) {
+    unsigned entry = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) entry |= 1u << kLetterShift;
+    if (c > ' ') entry |= kVisible;
+    if (c == ';' || c == '/') entry |= kStop;
+    if (c != ' ') entry |= 1u << kNotBlankShift;
+    t.entry[c] = static_cast<std::uint16_t>(entry);
+  }
+  return t;
+}
+
+constexpr CharTable kChars = MakeCharTable();
+
 // Prepares a line: upper case, shape words marked, a blank at both ends, and
 // the places where its words start.
 struct LinePreparation {
@@ -119,45 +167,71 @@ struct LinePreparation {
     line.resize(text.size() + 2);
     char* out = line.data();
     out[0] = ' ';
-    s.wordStarts_.clear();
-    std::size_t n = 1, first = 0, last = 0;
-    int run = 0;
-    bool longRun = false, slash = false;
-    char previous = ' ';
-    for (char c : text) {
-      if (c == ';') break;
-      if (c == '/') slash = true;
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c >= 'A' && c <= 'Z') {
-        if (++run >= 4) longRun = true;
-      } else {
-        run = 0;
+    // At most one word starts at each character; the count says how many
+    // did. The loop has no branch on the kind of character but the rare
+    // stop at ";" or "/".
+    std::uint32_t* starts = Starts(s, text.size());
+    std::size_t count = 0, last = 0;
+    unsigned letters = 0;
+    bool slash = false;
+    unsigned afterBlank = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      const unsigned entry = kChars.entry[c];
+      if (entry & kStop) [[unlikely]] {
+        if (c == ';') break;
+        slash = true;
       }
-      if (static_cast<unsigned char>(c) > ' ') {
-        if (!first) first = n;
-        last = n;
-      }
-      if (previous == ' ' && c != ' ') s.wordStarts_.push_back(static_cast<std::uint32_t>(n));
-      out[n++] = c;
-      previous = c;
+      const std::size_t n = i + 1;
+      out[n] = static_cast<char>(entry);
+      letters += (entry >> kLetterShift) & 1;
+      last = (entry & kVisible) ? n : last;
+      starts[count] = static_cast<std::uint32_t>(n);
+      count += afterBlank & (entry >> kNotBlankShift);
+      afterBlank = c == ' ';
     }
-    if (!first) return Prepared::Skip;
+    if (!last) return Prepared::Skip;
     // A blank stays at both ends, so that a word at the end is found too.
     line[last + 1] = ' ';
     line.resize(last + 2);
-    while (!s.wordStarts_.empty() && s.wordStarts_.back() > last) s.wordStarts_.pop_back();
-    if (last == first + 1 && line[first] == '%' && line[last] == '0') return Prepared::Skip;
+    while (count > 0 && starts[count - 1] > last) --count;
+    s.wordStartCount_ = count;
+    if (last >= 2 && line[last] == '0' && line[last - 1] == '%') {
+      std::size_t first = 1;
+      while (static_cast<unsigned char>(line[first]) <= ' ') ++first;
+      if (first == last - 1) return Prepared::Skip;
+    }
     if (slash) {
       if (line.find(" / ") != std::string::npos) return Prepared::Skip;
       if (line.find(" //") != std::string::npos) return Prepared::SkipToHeader;
     }
-    if (longRun) {
+    if (letters >= 4 && HasLongRun(line)) {
       const std::size_t before = line.size();
       TFormaGeom::MarkCycleKeywords(line);
       if (line.size() != before) Index(s);
     }
     NotePairs(s);
     return Prepared::Ready;
+  }
+
+  // Room for the word starts of a line of this many characters (and the
+  // blanks around it).
+  static std::uint32_t* Starts(CompileState& s, std::size_t characters) {
+    if (s.wordStarts_.size() < characters + 2) s.wordStarts_.resize(characters + 2);
+    return s.wordStarts_.data();
+  }
+
+  // Whether an upper-case line holds a run of four or more letters (only
+  // then can a shape word be in it).
+  static bool HasLongRun(std::string_view line) {
+    int run = 0;
+    for (char c : line) {
+      if (!IsUpperLetter(c))
+        run = 0;
+      else if (++run == 4)
+        return true;
+    }
+    return false;
   }
 
   // Upper-cases the prepared line, marks its shape words and indexes it.
@@ -174,7 +248,8 @@ struct LinePreparation {
   // a run of four or more letters (only then can a shape word be in it).
   static bool Index(CompileState& s) {
     std::string& line = s.PreparedLine;
-    s.wordStarts_.clear();
+    std::uint32_t* starts = Starts(s, line.size());
+    std::size_t count = 0;
     int run = 0;
     bool longRun = false;
     char previous = 'x';
@@ -186,19 +261,21 @@ struct LinePreparation {
       } else {
         run = 0;
       }
-      if (previous == ' ' && c != ' ') s.wordStarts_.push_back(static_cast<std::uint32_t>(i));
+      if (previous == ' ' && c != ' ') starts[count++] = static_cast<std::uint32_t>(i);
       previous = c;
     }
+    s.wordStartCount_ = count;
     return longRun;
   }
 
   static void NotePairs(CompileState& s) {
     const std::string& line = s.PreparedLine;
-    s.startChars_[0] = s.startChars_[1] = 0;
-    s.startPairs_[0] = s.startPairs_[1] = 0;
-    for (std::uint32_t p : s.wordStarts_)
-      s.NoteChars(static_cast<unsigned char>(line[p]),
-                  p + 1 < line.size() ? static_cast<unsigned char>(line[p + 1]) : 0);
+    s.index_.Clear();
+    for (std::size_t i = 0; i < s.wordStartCount_; ++i) {
+      const std::uint32_t p = s.wordStarts_[i];
+      s.index_.Note(static_cast<unsigned char>(line[p]),
+                    p + 1 < line.size() ? static_cast<unsigned char>(line[p + 1]) : 0);
+    }
   }
 };
 
@@ -216,7 +293,10 @@ double CompileState::TangentAngle() {
   return tangentAngle_;
 }
 
-const std::string& CompileState::Lookahead() {
+// The functions marked cold run once per contour or for rare words; they are
+// compiled for size and kept apart from the code that every line runs, so
+// that this stays in the instruction cache.
+[[gnu::cold]] const std::string& CompileState::Lookahead() {
   if (!lookaheadReady_) {
     lookaheadReady_ = true;
     lookahead_.clear();
@@ -300,7 +380,7 @@ bool TFormaGeom::AssignVariables(CompileState& s) {
   return true;
 }
 
-bool TFormaGeom::EndOfContour(CompileState& s) {
+[[gnu::cold]] bool TFormaGeom::EndOfContour(CompileState& s) {
   const std::int32_t n = s.Contour;
   if (n < 1 || n > SlotCount) return true;
   if (s.PointKnown() && ElementCount == s.ElementsAtContourStart && !AddPoint(s, s.PX, s.PY)) return false;
@@ -325,7 +405,7 @@ bool TFormaGeom::EndOfContour(CompileState& s) {
   return true;
 }
 
-LineStep TFormaGeom::HeaderWord(CompileState& s, std::string& name, bool& nameOnLine) {
+[[gnu::cold]] LineStep TFormaGeom::HeaderWord(CompileState& s, std::string& name, bool& nameOnLine) {
   double v = NoValue;
   s.Take(" %", v);
   if (!EndOfContour(s)) return LineStep::Failed;
@@ -372,10 +452,16 @@ LineStep TFormaGeom::KindAndIsoWords(CompileState& s) {
       for (std::string_view w : drilling)
         if (s.TakeFlag(w)) s.Kind = 3;
     }
-    static constexpr std::pair<std::string_view, int> modes[] = {
-        {" G0 ", 0}, {" G1 ", 1}, {" G2 ", 2}, {" G3 ", 3}, {" G00 ", 0}, {" G01 ", 1}, {" G02 ", 2}, {" G03 ", 3}};
-    for (const auto& [w, mode] : modes)
-      if (s.TakeFlag(w)) s.GMode = mode;
+    // Written out, so that each quick test is a constant; of several, the
+    // last one tested sets the mode.
+    if (s.TakeFlag(" G0 ")) s.GMode = 0;
+    if (s.TakeFlag(" G1 ")) s.GMode = 1;
+    if (s.TakeFlag(" G2 ")) s.GMode = 2;
+    if (s.TakeFlag(" G3 ")) s.GMode = 3;
+    if (s.TakeFlag(" G00 ")) s.GMode = 0;
+    if (s.TakeFlag(" G01 ")) s.GMode = 1;
+    if (s.TakeFlag(" G02 ")) s.GMode = 2;
+    if (s.TakeFlag(" G03 ")) s.GMode = 3;
     if (s.TakeFlag(" G90 ")) s.Absolute = true;
     if (s.TakeFlag(" G91 ")) s.Absolute = false;
   }
@@ -392,7 +478,7 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   s.BaseRadius = 0;
   s.ShortArcRadius = s.LongArcRadius = 0;
 
-  if (!AssignVariables(s)) return LineStep::Failed;
+  if (s.MayHold(" #") && !AssignVariables(s)) return LineStep::Failed;
 
   if (s.MayHold(" &")) {
     if (s.Has(" &ENGRAVING")) return HandleENGRAVING(s);
@@ -433,21 +519,35 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
     return LineStep::Done;
   }
 
-  if (LineStep step = ModalCornerWords(s); step != LineStep::Continue) return step;
-  if (LineStep step = KindAndIsoWords(s); step != LineStep::Continue) return step;
+  // The steps that most lines pass over are entered only when their words
+  // may be in the line.
+  if (s.MayHold(" RDM") || s.MayHold(" CFM")) {
+    if (LineStep step = ModalCornerWords(s); step != LineStep::Continue) return step;
+  }
+  if (s.MayHold(" G") || s.GMode != -1) {
+    if (LineStep step = KindAndIsoWords(s); step != LineStep::Continue) return step;
+  }
 
-  using Handler = LineStep (TFormaGeom::*)(CompileState&);
-  static constexpr std::pair<std::string_view, Handler> contourWords[] = {
-      {" REPL", &TFormaGeom::HandleREPL},   {" REPA", &TFormaGeom::HandleREPA}, {" FREPZ", &TFormaGeom::HandleFREPZ},
-      {" FREPE", &TFormaGeom::HandleFREPE}, {" FREPL", &TFormaGeom::HandleFREPL}, {" FREPA", &TFormaGeom::HandleFREPA},
-      {" FREP", &TFormaGeom::HandleFREP},   {" FA", &TFormaGeom::HandleFA},       {" FE", &TFormaGeom::HandleFE},
-      {" FL", &TFormaGeom::HandleFL},       {" FS", &TFormaGeom::HandleFS},       {" FMX", &TFormaGeom::HandleFMX},
-      {" FMY", &TFormaGeom::HandleFMY},     {" FN", &TFormaGeom::HandleFN},       {" FRL", &TFormaGeom::HandleFRL},
-      {" FR", &TFormaGeom::HandleFR},       {" FT", &TFormaGeom::HandleFT},
-  };
+  // The contour words, in this order; each written out, so that its quick
+  // test is a constant.
   if (s.MayHold(" F") || s.MayHold(" R")) {
-    for (const auto& [word, handler] : contourWords)
-      if (s.Has(word)) return (this->*handler)(s);
+    if (s.Has(" REPL")) return HandleREPL(s);
+    if (s.Has(" REPA")) return HandleREPA(s);
+    if (s.Has(" FREPZ")) return HandleFREPZ(s);
+    if (s.Has(" FREPE")) return HandleFREPE(s);
+    if (s.Has(" FREPL")) return HandleFREPL(s);
+    if (s.Has(" FREPA")) return HandleFREPA(s);
+    if (s.Has(" FREP")) return HandleFREP(s);
+    if (s.Has(" FA")) return HandleFA(s);
+    if (s.Has(" FE")) return HandleFE(s);
+    if (s.Has(" FL")) return HandleFL(s);
+    if (s.Has(" FS")) return HandleFS(s);
+    if (s.Has(" FMX")) return HandleFMX(s);
+    if (s.Has(" FMY")) return HandleFMY(s);
+    if (s.Has(" FN")) return HandleFN(s);
+    if (s.Has(" FRL")) return HandleFRL(s);
+    if (s.Has(" FR")) return HandleFR(s);
+    if (s.Has(" FT")) return HandleFT(s);
   }
 
   if (LineStep step = PointWords(s); step != LineStep::Continue) return step;
@@ -457,7 +557,7 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   s.MoveStartsAtQ = false;
   s.MoveFinished = 0;
   if (LineStep step = MoveToPoint(s); step != LineStep::Continue) return step;
-  if (ElementCount > beforeMove) {
+  if (ElementCount > beforeMove && s.CornerMayChange()) {
     if (LineStep step = CornerDecision(s); step != LineStep::Continue) return step;
   }
   // Elements made only by a move that starts where the chain ends join by
@@ -487,7 +587,7 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
       previous = e;
     }
   }
-  if (moving) std::swap(s.PreviousMovingLine, s.PreparedLine);
+  if (moving) s.KeepAsPreviousMovingLine();
 
   if (s.MayHold(" &")) {
     if (s.Has(" &DRILLING")) return HandleDRILLING(s);

@@ -26,18 +26,24 @@ std::size_t FindWord(const std::string& line, std::string_view word) {
   return pos;
 }
 
-// Reads the first value of a word in a prepared line (NoValue when it has
-// none) and removes the word, as the compiler removes the words it read:
-// its letters and the character after them become blanks, that character
-// then "_". False when the word is not in the line.
-bool TakeWord(std::string& line, std::string_view word, DataTextServices& data, double& value) {
+// TakeWord once the quick test allows the word.
+bool TakeFoundWord(CompileState& s, std::string_view word, double& value) {
+  std::string& line = s.PreviousMovingLine;
   const std::size_t pos = FindWord(line, word);
   if (pos == std::string::npos) return false;
-  value = data.GetKeywordValue(std::string_view(line).substr(pos), word.substr(1));
+  value = s.Data->GetKeywordValue(std::string_view(line).substr(pos), word.substr(1));
   const std::size_t end = std::min(pos + word.size(), line.size());
   for (std::size_t i = pos + 1; i < end; ++i) line[i] = ' ';
   if (end < line.size()) line[end] = '_';
   return true;
+}
+
+// Reads the first value of a word in the previous moving line (NoValue when
+// it has none) and removes the word, as the compiler removes the words it
+// read: its letters and the character after them become blanks, that
+// character then "_". False when the word is not in the line.
+inline bool TakeWord(CompileState& s, std::string_view word, double& value) {
+  return s.PreviousMayHold(word) && TakeFoundWord(s, word, value);
 }
 
 // The last two elements of the contour's current piece, when both belong to
@@ -114,24 +120,22 @@ LineStep TFormaGeom::ModalCornerWords(CompileState& s) {
 // is the corner (the previous moving line) decide how the corner between
 // the last two elements is treated.
 LineStep TFormaGeom::CornerDecision(CompileState& s) {
-  std::string& line = s.PreviousMovingLine;
-  DataTextServices& data = *s.Data;
   double v = NoValue;
   // RDM and CFM were taken when their line was read; they are removed so
   // that RD and CF are not found in them.
-  TakeWord(line, " RDM", data, v);
-  if (TakeWord(line, " RD", data, v)) {
+  TakeWord(s, " RDM", v);
+  if (TakeWord(s, " RD", v)) {
     if (v == NoValue) return LineStep::Failed;
     s.PendingRounding = v;
     s.ModalChamfer = s.PendingChamfer = NoValue;
   }
-  TakeWord(line, " CFM", data, v);
-  if (TakeWord(line, " CF", data, v)) {
+  TakeWord(s, " CFM", v);
+  if (TakeWord(s, " CF", v)) {
     if (v == NoValue) return LineStep::Failed;
     s.PendingChamfer = v;
     s.ModalRounding = s.PendingRounding = NoValue;
   }
-  if (TakeWord(line, " C", data, v)) {
+  if (TakeWord(s, " C", v)) {
     if (v == NoValue) return LineStep::Failed;
     if (v > 0) s.PendingRounding = v;
     if (v < 0) s.PendingChamfer = -std::fabs(v);
@@ -167,10 +171,9 @@ LineStep TFormaGeom::CornerDecision(CompileState& s) {
 // the RD of the previous moving line, which is then used up.
 bool TFormaGeom::RoundCornerAtTangentStart(CompileState& s, bool withModalRounding) {
   if (withModalRounding && s.ModalRounding != NoValue) s.PendingRounding = s.ModalRounding;
-  std::string& line = s.PreviousMovingLine;
   double v = NoValue;
-  TakeWord(line, " RDM", *s.Data, v);
-  if (TakeWord(line, " RD", *s.Data, v)) {
+  TakeWord(s, " RDM", v);
+  if (TakeWord(s, " RD", v)) {
     if (v == NoValue) return false;
     s.PendingRounding = v;
   }

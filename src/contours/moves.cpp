@@ -182,8 +182,9 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
 
   // X (V) with an angle, or a taper, while Y is still the previous point's:
   // the point on the line from the previous point in that direction.
-  for (std::string_view word : {std::string_view(" X"), std::string_view(" V")}) {
-    if (!s.Take(word, v)) continue;
+  // Each word of a pair is written out, so that its quick test is a constant.
+  for (int k = 0; k < 2; ++k) {
+    if (!(k == 0 ? s.Take(" X", v) : s.Take(" V", v))) continue;
     double a = s.Value(2);
     const double b = s.Value(3);
     if (v == NoValue) return LineStep::Failed;
@@ -196,11 +197,12 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
       if (GeometryKernel::Distance(s.PX, s.PY, s.QX, s.QY) == 0) return LineStep::Failed;
     }
   }
-  for (std::string_view word : {std::string_view(" Y"), std::string_view(" W")}) {
-    if (!s.Take(word, v)) continue;
+  for (int k = 0; k < 2; ++k) {
+    const bool w = k == 1;
+    if (!(w ? s.Take(" W", v) : s.Take(" Y", v))) continue;
     const double a = s.Value(2);
     if (v == NoValue) return LineStep::Failed;
-    s.PY = word == " W" ? v / 2 : v;
+    s.PY = w ? v / 2 : v;
     if (a != NoValue && s.PreviousKnown() && s.QX == s.PX && s.QY != s.PY) {
       if (!d.IntersectOffsetLines(s.QX, s.QY, a * kDegree, s.PX, s.PY, 0, 0)) return LineStep::Failed;
       s.PX = d.ResultCentreX;
@@ -215,8 +217,8 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
     const bool polar = !s.Has(" L1=") && !s.Has(" L2=");
     for (int round = 0; round < 10; ++round) {
       bool any = false;
-      for (std::string_view word : {std::string_view(" IX"), std::string_view(" IV")}) {
-        if (!s.Take(word, v)) continue;
+      for (int k = 0; k < 2; ++k) {
+        if (!(k == 0 ? s.Take(" IX", v) : s.Take(" IV", v))) continue;
         any = true;
         double a = s.Value(2);
         const double b = s.Value(3);
@@ -229,8 +231,8 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
         }
         s.PX += v;
       }
-      for (std::string_view word : {std::string_view(" IY"), std::string_view(" IW")}) {
-        if (!s.Take(word, v)) continue;
+      for (int k = 0; k < 2; ++k) {
+        if (!(k == 0 ? s.Take(" IY", v) : s.Take(" IW", v))) continue;
         any = true;
         const double a = s.Value(2);
         if (v == NoValue || s.PY == NoValue) return LineStep::Failed;
@@ -369,8 +371,9 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
 }
 
 // AR: a line from the previous point in direction a, then an arc of radius r
-// tangent to it that ends at the line's point.
-LineStep TFormaGeom::TangentLineThenArc(CompileState& s, double a, double r, double option) {
+// tangent to it that ends at the line's point. (AR and RA are rare: compiled
+// for size and kept apart from the code that every line runs.)
+[[gnu::cold]] LineStep TFormaGeom::TangentLineThenArc(CompileState& s, double a, double r, double option) {
   if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
   if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
   TFormaDaten& d = *FormaDaten;
@@ -408,7 +411,7 @@ LineStep TFormaGeom::TangentLineThenArc(CompileState& s, double a, double r, dou
 
 // RA: an arc of radius r from the previous point, then a line in direction a
 // that ends at the line's point.
-LineStep TFormaGeom::TangentArcThenLine(CompileState& s, double r, double a, double option) {
+[[gnu::cold]] LineStep TFormaGeom::TangentArcThenLine(CompileState& s, double r, double a, double option) {
   if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
   if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
   TFormaDaten& d = *FormaDaten;

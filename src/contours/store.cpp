@@ -165,7 +165,11 @@ void TFormaGeom::CompactContourElements() {
   ++Generation;
   const std::size_t end = std::min(static_cast<std::size_t>(std::abs(ElementCount)) + 1, Elements.size());
   std::size_t kept = 1;
+  // The records lie far apart in memory, and a compilation's first ones have
+  // long left the cache when it ends: they are fetched some ahead.
+  constexpr std::size_t ahead = 16;
   for (std::size_t i = 1; i < end; ++i) {
+    if (i + ahead < end) __builtin_prefetch(Elements[i + ahead].get());
     if (!Elements[i]) continue;
     std::int32_t& contour = Elements[i]->Contour;
     if (contour < 0 && contour != std::numeric_limits<std::int32_t>::min()) contour = -contour;
