@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "contours/element_ends.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -18,23 +19,9 @@ constexpr double kDegree = pi / 180;
 // A lead-in centre this close to the axis Y = 0 is put on it.
 constexpr double kOnAxis = 1e-4;
 
-struct Point {
-  double x = 0, y = 0;
-};
-
-Point StartOf(const GeomT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementStartPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
-
-Point EndOf(const GeomT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementEndPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
+using element_ends::EndOf;
+using element_ends::Point;
+using element_ends::StartOf;
 
 Point Towards(Point p, double length, double angle) {
   return {p.x + length * std::cos(angle), p.y + length * std::sin(angle)};

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "contours/element_ends.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -16,23 +17,9 @@ constexpr double kPieceGap = 0.001;
 // Shortest step of a 3D repetition.
 constexpr double kShortestStep = 0.1;
 
-struct Point {
-  double x = 0, y = 0;
-};
-
-Point StartOf(const GeomT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementStartPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
-
-Point EndOf(const GeomT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementEndPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
+using element_ends::EndOf;
+using element_ends::Point;
+using element_ends::StartOf;
 
 }  // namespace
 

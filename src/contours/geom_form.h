@@ -254,6 +254,7 @@ public:
   LineStep HandleFS(CompileState& s);
   LineStep HandleFMX(CompileState& s);
   LineStep HandleFMY(CompileState& s);
+  LineStep MirrorByWord(CompileState& s, double axis);
   LineStep HandleFN(CompileState& s);
   LineStep HandleFT(CompileState& s);
   // One line of TransformLines, prepared (comment cut, upper case, marked,

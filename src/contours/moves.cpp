@@ -21,6 +21,39 @@ bool TaperDirection(double& a, double b) {
   return true;
 }
 
+// Where AR and RA meet their line: the tangent line runs through L in the
+// direction a (degrees); the arc of radius r touches it and passes through O.
+// The radius gets the sign of the side O lies on, and `ahead` takes the
+// touching point that lies ahead of O's foot along the line.
+struct TangentTouch {
+  double a = 0;  // the line's direction in radians, 0 <= a < 2 pi
+  double nx = 0, ny = 0;  // the unit vector to the line's left
+  double r = 0;
+  double tx = 0, ty = 0;  // the touching point
+};
+
+bool TouchOfLineAndArc(double lx, double ly, double ox, double oy, double a, double r, bool ahead, TangentTouch& t) {
+  TFormaDaten& d = *FormaDaten;
+  d.SegmentLengthAndAngle(0, 0, std::cos(a * kDegree), std::sin(a * kDegree));
+  a = d.ResultAngle;
+  const double ux = std::cos(a), uy = std::sin(a);
+  const double nx = std::cos(a + pi / 2), ny = std::sin(a + pi / 2);
+  // F: the foot of O on the tangent line.
+  if (!d.IntersectOffsetLines(lx, ly, a, ox, oy, a + pi / 2, 0)) return false;
+  const double fx = d.ResultCentreX, fy = d.ResultCentreY;
+  const double z = GeometryKernel::Distance(fx, fy, ox, oy);
+  if (z == 0) return false;
+  const double left = GeometryKernel::Distance(ox, oy, lx + nx, ly + ny);
+  const double right = GeometryKernel::Distance(ox, oy, lx + std::cos(a - pi / 2), ly + std::sin(a - pi / 2));
+  if (left > right) r = -r;
+  const double dd = std::fabs(std::fabs(z) - std::fabs(r));
+  if (std::fabs(r) < dd) return false;
+  const double root = std::sqrt(r * r - dd * dd);
+  const double along = ahead ? root : -root;
+  t = {a, nx, ny, r, fx + along * ux, fy + along * uy};
+  return true;
+}
+
 }  // namespace
 
 void TFormaGeom::FinishElement(CompileState& s, GeomT& e) {
@@ -376,25 +409,12 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
 [[gnu::cold]] LineStep TFormaGeom::TangentLineThenArc(CompileState& s, double a, double r, double option) {
   if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
   if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
-  TFormaDaten& d = *FormaDaten;
   const double qx = s.QX, qy = s.QY, px = s.PX, py = s.PY;
-  d.SegmentLengthAndAngle(0, 0, std::cos(a * kDegree), std::sin(a * kDegree));
-  a = d.ResultAngle;
-  const double ux = std::cos(a), uy = std::sin(a);
-  const double nx = std::cos(a + pi / 2), ny = std::sin(a + pi / 2);
-  // F: the foot of the line's point on the tangent line.
-  if (!d.IntersectOffsetLines(qx, qy, a, px, py, a + pi / 2, 0)) return LineStep::Failed;
-  const double fx = d.ResultCentreX, fy = d.ResultCentreY;
-  const double z = GeometryKernel::Distance(fx, fy, px, py);
-  if (z == 0) return LineStep::Failed;
-  const double left = GeometryKernel::Distance(px, py, qx + nx, qy + ny);
-  const double right = GeometryKernel::Distance(px, py, qx + std::cos(a - pi / 2), qy + std::sin(a - pi / 2));
-  if (left > right) r = -r;
-  const double dd = std::fabs(std::fabs(z) - std::fabs(r));
-  if (std::fabs(r) < dd) return LineStep::Failed;
-  const double root = std::sqrt(r * r - dd * dd);
-  const double along = option == 2 ? root : -root;
-  const double tx = fx + along * ux, ty = fy + along * uy;
+  TangentTouch touch;
+  if (!TouchOfLineAndArc(qx, qy, px, py, a, r, option == 2, touch)) return LineStep::Failed;
+  a = touch.a;
+  r = touch.r;
+  const double tx = touch.tx, ty = touch.ty, nx = touch.nx, ny = touch.ny;
   if (std::fabs(GeometryKernel::DirectionAngle(qx, qy, tx, ty) - a) > kCoincident) return LineStep::Failed;
   if (!AddElement(s, 1, qx, qy, tx, ty, 0)) return LineStep::Failed;
   if (!RoundCornerAtTangentStart(s, false)) return LineStep::Failed;
@@ -414,25 +434,12 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
 [[gnu::cold]] LineStep TFormaGeom::TangentArcThenLine(CompileState& s, double r, double a, double option) {
   if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
   if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
-  TFormaDaten& d = *FormaDaten;
   const double qx = s.QX, qy = s.QY, px = s.PX, py = s.PY;
-  d.SegmentLengthAndAngle(0, 0, std::cos(a * kDegree), std::sin(a * kDegree));
-  a = d.ResultAngle;
-  const double ux = std::cos(a), uy = std::sin(a);
-  const double nx = std::cos(a + pi / 2), ny = std::sin(a + pi / 2);
-  // F: the foot of the previous point on the line through the line's point.
-  if (!d.IntersectOffsetLines(px, py, a, qx, qy, a + pi / 2, 0)) return LineStep::Failed;
-  const double fx = d.ResultCentreX, fy = d.ResultCentreY;
-  const double z = GeometryKernel::Distance(fx, fy, qx, qy);
-  if (z == 0) return LineStep::Failed;
-  const double left = GeometryKernel::Distance(qx, qy, px + nx, py + ny);
-  const double right = GeometryKernel::Distance(qx, qy, px + std::cos(a - pi / 2), py + std::sin(a - pi / 2));
-  if (left > right) r = -r;
-  const double dd = std::fabs(std::fabs(z) - std::fabs(r));
-  if (std::fabs(r) < dd) return LineStep::Failed;
-  const double root = std::sqrt(r * r - dd * dd);
-  const double along = option == 2 ? -root : root;
-  const double tx = fx + along * ux, ty = fy + along * uy;
+  TangentTouch touch;
+  if (!TouchOfLineAndArc(px, py, qx, qy, a, r, option != 2, touch)) return LineStep::Failed;
+  a = touch.a;
+  r = touch.r;
+  const double tx = touch.tx, ty = touch.ty, nx = touch.nx, ny = touch.ny;
   const double cx = tx + r * nx, cy = ty + r * ny;
   if (std::fabs(GeometryKernel::Distance(tx, ty, cx, cy) - std::fabs(r)) > kCoincident) return LineStep::Failed;
   if (std::fabs(GeometryKernel::DirectionAngle(tx, ty, px, py) - a) > kCoincident) return LineStep::Failed;

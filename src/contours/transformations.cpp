@@ -312,18 +312,20 @@ void ReadKindBack(TFormaGeom& geom, CompileState& s) {
 
 LineStep TFormaGeom::HandleFMX(CompileState& s) {
   s.TakeFlag(" FMX");
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (!MirrorContour(s.Contour, 1)) return LineStep::Failed;
-  if (s.DerivedContour && !MirrorContour(s.Contour + DerivedOffset, 1)) return LineStep::Failed;
-  ReadKindBack(*this, s);
-  return LineStep::Statement;
+  return MirrorByWord(s, 1);
 }
 
 LineStep TFormaGeom::HandleFMY(CompileState& s) {
   s.TakeFlag(" FMY");
+  return MirrorByWord(s, 2);
+}
+
+// The contour and its derived contour mirrored about the axis (1 X, 2 Y), with
+// the contour's kind put on the elements first and read back after.
+LineStep TFormaGeom::MirrorByWord(CompileState& s, double axis) {
   if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (!MirrorContour(s.Contour, 2)) return LineStep::Failed;
-  if (s.DerivedContour && !MirrorContour(s.Contour + DerivedOffset, 2)) return LineStep::Failed;
+  if (!MirrorContour(s.Contour, axis)) return LineStep::Failed;
+  if (s.DerivedContour && !MirrorContour(s.Contour + DerivedOffset, axis)) return LineStep::Failed;
   ReadKindBack(*this, s);
   return LineStep::Statement;
 }

@@ -76,6 +76,8 @@ TEST(ContourMoves, TangentConstructions) {
       {"x0 y0\nx100 y50 ar0 50", {L(0, 0, 50, 0), A(50, 50, 50, 3 * pi / 2, 0)}},
       {"x0 y0\nx100 y50 ar0 50 2", {L(0, 0, 150, 0), A(150, 50, 50, 3 * pi / 2, pi)}},
       {"x0 y0\nx100 y50 ra50 0", {A(50, 0, -50, pi, pi / 2), L(50, 50, 100, 50)}},
+      // The second solution touches the line behind the previous point's foot.
+      {"x0 y0\nx100 y50 ra50 0 2", {A(-50, 0, -50, 0, pi / 2), L(-50, 50, 100, 50)}},
       {"x0 y50\nx100 y0 ra50 0", {A(50, 50, 50, pi, 3 * pi / 2), L(50, 0, 100, 0)}},
   });
 }
