@@ -95,10 +95,10 @@ void CompileState::NoteStart(std::size_t pos) {
 bool CompileState::TakeFound(std::string_view word, double& first) {
   const std::size_t pos = FindAtStarts(Line, wordStarts_.data(), wordStartCount_, word);
   if (pos == npos) return false;
-  // Reading from the word's own place finds the same first occurrence that
-  // the keyword reader would find in the whole line.
-  first = Data->GetKeywordValue(std::string_view(Line.data() + pos, Line.size() - pos),
-                                std::string_view(word.data() + 1, word.size() - 1));
+  // The word's place is the first occurrence that the keyword reader would
+  // find in the whole line, so its search is spared.
+  const std::size_t after = pos + word.size();
+  first = Data->GetValueAfterKeyword(std::string_view(Line.data() + after, Line.size() - after));
   MarkErrorWord(pos + 1, word.size() - 1);
   return true;
 }
