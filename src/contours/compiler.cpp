@@ -163,7 +163,7 @@ struct LinePreparation {
   // words marked and its words indexed. Done in one pass over the text,
   // since every line of every compilation goes through it.
   static Prepared Copy(CompileState& s, std::string_view text) {
-    std::string& line = s.PreparedLine;
+    std::string& line = s.Line;
     line.resize(text.size() + 2);
     char* out = line.data();
     out[0] = ' ';
@@ -237,9 +237,9 @@ struct LinePreparation {
   // Upper-cases the prepared line, marks its shape words and indexes it.
   static void Finish(CompileState& s) {
     if (Index(s)) {
-      const std::size_t before = s.PreparedLine.size();
-      TFormaGeom::MarkCycleKeywords(s.PreparedLine);
-      if (s.PreparedLine.size() != before) Index(s);
+      const std::size_t before = s.Line.size();
+      TFormaGeom::MarkCycleKeywords(s.Line);
+      if (s.Line.size() != before) Index(s);
     }
     NotePairs(s);
   }
@@ -247,7 +247,7 @@ struct LinePreparation {
   // Upper-cases the line and notes where its words start; true when it holds
   // a run of four or more letters (only then can a shape word be in it).
   static bool Index(CompileState& s) {
-    std::string& line = s.PreparedLine;
+    std::string& line = s.Line;
     std::uint32_t* starts = Starts(s, line.size());
     std::size_t count = 0;
     int run = 0;
@@ -269,7 +269,7 @@ struct LinePreparation {
   }
 
   static void NotePairs(CompileState& s) {
-    const std::string& line = s.PreparedLine;
+    const std::string& line = s.Line;
     s.index_.Clear();
     for (std::size_t i = 0; i < s.wordStartCount_; ++i) {
       const std::uint32_t p = s.wordStarts_[i];
@@ -280,7 +280,10 @@ struct LinePreparation {
 };
 
 void CompileState::StartWords() {
-  Line = PreparedLine;
+  // Only a line that may hold a corner word needs its prepared text kept for
+  // the corner at the end of its move; most lines hold none.
+  keepPrepared_ = index_.MayHold(" R") || index_.MayHold(" C");
+  if (keepPrepared_) PreparedLine = Line;
   lookaheadReady_ = false;
 }
 
@@ -685,7 +688,7 @@ CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines,
     for (const std::string& raw : TransformLines) {
       s.Contour = -1;
       s.RawLine = raw;
-      std::string& line = s.PreparedLine;
+      std::string& line = s.Line;
       line.assign(1, ' ');
       line.append(raw, 0, raw.find(';'));
       line += ' ';
