@@ -130,7 +130,7 @@ void CompileState::BlankLetters(std::size_t pos, std::size_t letters) {
 enum : unsigned {
   kLetterShift = 8,                 // A..Z, a..z
   kVisible = 1u << 9,               // above the blank (bytes of UTF-8 sequences too)
-  kStop = 1u << 10,                 // ";" (the comment) or "/" (a skipped line)
+  kStop = 1u << 10,                 // ";" (the comment), "/" (a skipped line) or "(" (a name)
   kNotBlankShift = 11,              // anything but the blank
 };
 
@@ -144,7 +144,7 @@ constexpr CharTable MakeCharTable() {
     unsigned entry = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) entry |= 1u << kLetterShift;
     if (c > ' ') entry |= kVisible;
-    if (c == ';' || c == '/') entry |= kStop;
+    if (c == ';' || c == '/' || c == '(') entry |= kStop;
     if (c != ' ') entry |= 1u << kNotBlankShift;
     t.entry[c] = static_cast<std::uint16_t>(entry);
   }
@@ -161,15 +161,17 @@ struct LinePreparation {
   // The prepared line from a line without its name: a blank, the text up to
   // its comment without trailing blanks, upper case, a blank; its shape
   // words marked and its words indexed. Done in one pass over the text,
-  // since every line of every compilation goes through it.
-  static Prepared Copy(CompileState& s, std::string_view text) {
+  // since every line of every compilation goes through it. With `named`,
+  // a text that holds "(" is left as soon as that is seen, with *named set
+  // (the result then means nothing): the caller cuts the name out first.
+  static Prepared Copy(CompileState& s, std::string_view text, bool* named) {
     std::string& line = s.Line;
     line.resize(text.size() + 2);
     char* out = line.data();
     out[0] = ' ';
     // At most one word starts at each character; the count says how many
     // did. The loop has no branch on the kind of character but the rare
-    // stop at ";" or "/".
+    // stop at ";", "/" or "(".
     std::uint32_t* starts = Starts(s, text.size());
     std::size_t count = 0, last = 0;
     unsigned letters = 0;
@@ -179,8 +181,19 @@ struct LinePreparation {
       const auto c = static_cast<unsigned char>(text[i]);
       const unsigned entry = kChars.entry[c];
       if (entry & kStop) [[unlikely]] {
-        if (c == ';') break;
-        slash = true;
+        if (c == ';') {
+          if (named && text.find('(', i) != std::string_view::npos) {
+            *named = true;
+            return Prepared::Skip;
+          }
+          break;
+        }
+        if (c == '/') {
+          slash = true;
+        } else if (named) {
+          *named = true;
+          return Prepared::Skip;
+        }
       }
       const std::size_t n = i + 1;
       out[n] = static_cast<char>(entry);
@@ -337,23 +350,26 @@ void CompileState::ResetContour(std::int32_t elementCount) {
 
 TFormaGeom::Prepared TFormaGeom::PrepareLine(CompileState& s, const std::string& raw, std::string& name,
                                              bool& nameOnLine) {
+  // Most lines hold no name: they are prepared as they stand, and the
+  // preparation says when it meets a "(".
+  bool named = false;
+  const Prepared prepared = LinePreparation::Copy(s, raw, &named);
+  if (!named) return prepared;
   // The name is taken before the comment is cut, so "x10 ; old (Flange)"
   // names the contour.
   const std::size_t open = raw.find('(');
-  if (open != std::string::npos) {
-    const std::size_t close = raw.rfind(')');
-    if (close != std::string::npos && close > open) {
-      name.assign(TrimBlanks(std::string_view(raw).substr(open + 1, close - open - 1)));
-      nameOnLine = true;
-      std::string rest;
-      rest.reserve(raw.size());
-      rest.append(raw, 0, open);
-      rest.append(raw, close + 1);
-      if (TrimBlanks(rest).empty()) return Prepared::NameOnly;
-      return LinePreparation::Copy(s, rest);
-    }
+  const std::size_t close = raw.rfind(')');
+  if (close != std::string::npos && close > open) {
+    name.assign(TrimBlanks(std::string_view(raw).substr(open + 1, close - open - 1)));
+    nameOnLine = true;
+    std::string rest;
+    rest.reserve(raw.size());
+    rest.append(raw, 0, open);
+    rest.append(raw, close + 1);
+    if (TrimBlanks(rest).empty()) return Prepared::NameOnly;
+    return LinePreparation::Copy(s, rest, nullptr);
   }
-  return LinePreparation::Copy(s, raw);
+  return LinePreparation::Copy(s, raw, nullptr);
 }
 
 bool TFormaGeom::AssignVariables(CompileState& s) {
