@@ -202,6 +202,16 @@ struct CompileState {
   const std::vector<std::string>* Input = nullptr;
   std::size_t LineIndex = 0;
 
+  // False once a handler of a contour word (a shape, a repetition, an
+  // operation) ran: those may leave empty slots or any contour number. The
+  // point, move and corner words make elements of the contour being
+  // compiled (numbered 1 and up) only.
+  bool OnlyWordElements = true;
+  LineStep Handled(LineStep step) {
+    OnlyWordElements = false;
+    return step;
+  }
+
   // Contours closed in this compilation with elements of their own: a header
   // cannot open them again, and "%" without number skips them.
   std::array<bool, 256> ContourClosed{};

@@ -500,9 +500,9 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   if (s.MayHold(" #") && !AssignVariables(s)) return LineStep::Failed;
 
   if (s.MayHold(" &")) {
-    if (s.Has(" &ENGRAVING")) return HandleENGRAVING(s);
-    if (s.Has(" &CIRCULAR")) return HandleCIRCULAR(s);
-    if (s.Has(" &RECTANGULAR")) return HandleRECTANGULAR(s);
+    if (s.Has(" &ENGRAVING")) return s.Handled(HandleENGRAVING(s));
+    if (s.Has(" &CIRCULAR")) return s.Handled(HandleCIRCULAR(s));
+    if (s.Has(" &RECTANGULAR")) return s.Handled(HandleRECTANGULAR(s));
   }
 
   if (s.Has(" %")) return HeaderWord(s, name, nameOnLine);
@@ -550,23 +550,23 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   // The contour words, in this order; each written out, so that its quick
   // test is a constant.
   if (s.MayHold(" F") || s.MayHold(" R")) {
-    if (s.Has(" REPL")) return HandleREPL(s);
-    if (s.Has(" REPA")) return HandleREPA(s);
-    if (s.Has(" FREPZ")) return HandleFREPZ(s);
-    if (s.Has(" FREPE")) return HandleFREPE(s);
-    if (s.Has(" FREPL")) return HandleFREPL(s);
-    if (s.Has(" FREPA")) return HandleFREPA(s);
-    if (s.Has(" FREP")) return HandleFREP(s);
-    if (s.Has(" FA")) return HandleFA(s);
-    if (s.Has(" FE")) return HandleFE(s);
-    if (s.Has(" FL")) return HandleFL(s);
-    if (s.Has(" FS")) return HandleFS(s);
-    if (s.Has(" FMX")) return HandleFMX(s);
-    if (s.Has(" FMY")) return HandleFMY(s);
-    if (s.Has(" FN")) return HandleFN(s);
-    if (s.Has(" FRL")) return HandleFRL(s);
-    if (s.Has(" FR")) return HandleFR(s);
-    if (s.Has(" FT")) return HandleFT(s);
+    if (s.Has(" REPL")) return s.Handled(HandleREPL(s));
+    if (s.Has(" REPA")) return s.Handled(HandleREPA(s));
+    if (s.Has(" FREPZ")) return s.Handled(HandleFREPZ(s));
+    if (s.Has(" FREPE")) return s.Handled(HandleFREPE(s));
+    if (s.Has(" FREPL")) return s.Handled(HandleFREPL(s));
+    if (s.Has(" FREPA")) return s.Handled(HandleFREPA(s));
+    if (s.Has(" FREP")) return s.Handled(HandleFREP(s));
+    if (s.Has(" FA")) return s.Handled(HandleFA(s));
+    if (s.Has(" FE")) return s.Handled(HandleFE(s));
+    if (s.Has(" FL")) return s.Handled(HandleFL(s));
+    if (s.Has(" FS")) return s.Handled(HandleFS(s));
+    if (s.Has(" FMX")) return s.Handled(HandleFMX(s));
+    if (s.Has(" FMY")) return s.Handled(HandleFMY(s));
+    if (s.Has(" FN")) return s.Handled(HandleFN(s));
+    if (s.Has(" FRL")) return s.Handled(HandleFRL(s));
+    if (s.Has(" FR")) return s.Handled(HandleFR(s));
+    if (s.Has(" FT")) return s.Handled(HandleFT(s));
   }
 
   if (LineStep step = PointWords(s); step != LineStep::Continue) return step;
@@ -609,10 +609,10 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   if (moving) s.KeepAsPreviousMovingLine();
 
   if (s.MayHold(" &")) {
-    if (s.Has(" &DRILLING")) return HandleDRILLING(s);
-    if (s.Has(" &TAPPING")) return HandleTAPPING(s);
-    if (s.Has(" &THREAD")) return HandleTHREAD(s);
-    if (s.Has(" &SLOT")) return HandleSLOT(s);
+    if (s.Has(" &DRILLING")) return s.Handled(HandleDRILLING(s));
+    if (s.Has(" &TAPPING")) return s.Handled(HandleTAPPING(s));
+    if (s.Has(" &THREAD")) return s.Handled(HandleTHREAD(s));
+    if (s.Has(" &SLOT")) return s.Handled(HandleSLOT(s));
   }
   return LineStep::Continue;
 }
@@ -717,7 +717,16 @@ CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines,
     }
   }
 
-  CompactContourElements();
+  // Lines of point and move words alone leave no empty slot and no negative
+  // contour number: the compaction would then only walk every record (long
+  // out of the cache) to find nothing to do.
+  if (s.OnlyWordElements && TransformLines.empty() && ElementCount > 0 &&
+      Elements.size() == static_cast<std::size_t>(ElementCount) + 1) {
+    ++Generation;
+    CurrentElement = Elements.back().get();
+  } else {
+    CompactContourElements();
+  }
   ApproachEnabled = 1;
   if (failed && !TrimBlanks(failedLine).empty()) {
     char number[16];
