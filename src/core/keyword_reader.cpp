@@ -27,7 +27,8 @@ std::size_t FindChar(std::string_view s, char c) {
   return NotFound;
 }
 
-std::string_view SkipBlanks(std::string_view s) {
+// Every reading calls it several times: kept inline.
+[[gnu::always_inline]] inline std::string_view SkipBlanks(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   return s.substr(i);
