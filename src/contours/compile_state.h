@@ -143,15 +143,22 @@ struct CompileState {
     return PreviousMayHold(" R") || PreviousMayHold(" C") || PendingRounding != NoValue ||
            ModalRounding != NoValue || PendingChamfer != NoValue || ModalChamfer != NoValue;
   }
-  // The prepared line becomes the previous moving line, with its index.
+  // The prepared line becomes the previous moving line, with its index. A
+  // line whose copy was not kept holds no corner word, and neither does the
+  // empty line that stands for it.
   void KeepAsPreviousMovingLine() {
-    std::swap(PreviousMovingLine, PreparedLine);
+    if (keepPrepared_)
+      std::swap(PreviousMovingLine, PreparedLine);
+    else
+      PreviousMovingLine.clear();
     previousIndex_ = index_;
   }
 
-  // The line being compiled: as typed, as prepared (name and comment cut,
-  // upper case, shape words marked with "&", a blank at both ends) and the
-  // working copy, from which every word is removed once it has been read.
+  // The line being compiled: as typed, and the line prepared (name and
+  // comment cut, upper case, shape words marked with "&", a blank at both
+  // ends), from which every word is removed once it has been read. A copy of
+  // the prepared line is kept (by StartWords) only when it may hold a corner
+  // word.
   std::string_view RawLine;
   std::string PreparedLine;
   std::string Line;
@@ -195,12 +202,22 @@ struct CompileState {
   const std::vector<std::string>* Input = nullptr;
   std::size_t LineIndex = 0;
 
+  // False once a handler of a contour word (a shape, a repetition, an
+  // operation) ran: those may leave empty slots or any contour number. The
+  // point, move and corner words make elements of the contour being
+  // compiled (numbered 1 and up) only.
+  bool OnlyWordElements = true;
+  LineStep Handled(LineStep step) {
+    OnlyWordElements = false;
+    return step;
+  }
+
   // Contours closed in this compilation with elements of their own: a header
   // cannot open them again, and "%" without number skips them.
   std::array<bool, 256> ContourClosed{};
 
-  // Sets the working line from the prepared line (whose words were indexed
-  // when it was prepared).
+  // Starts the reading of the prepared line (whose words were indexed when
+  // it was prepared).
   void StartWords();
 
   // Resets the state for a new contour (its number 0), keeping the line
@@ -218,6 +235,7 @@ private:
   std::size_t wordStartCount_ = 0;
   WordStartIndex index_;
   WordStartIndex previousIndex_;
+  bool keepPrepared_ = false;
   void NoteStart(std::size_t pos);
   std::size_t FindAmongStarts(std::string_view word) const;
   bool TakeFound(std::string_view word, double& first);

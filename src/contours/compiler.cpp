@@ -95,10 +95,10 @@ void CompileState::NoteStart(std::size_t pos) {
 bool CompileState::TakeFound(std::string_view word, double& first) {
   const std::size_t pos = FindAtStarts(Line, wordStarts_.data(), wordStartCount_, word);
   if (pos == npos) return false;
-  // Reading from the word's own place finds the same first occurrence that
-  // the keyword reader would find in the whole line.
-  first = Data->GetKeywordValue(std::string_view(Line.data() + pos, Line.size() - pos),
-                                std::string_view(word.data() + 1, word.size() - 1));
+  // The word's place is the first occurrence that the keyword reader would
+  // find in the whole line, so its search is spared.
+  const std::size_t after = pos + word.size();
+  first = Data->GetValueAfterKeyword(std::string_view(Line.data() + after, Line.size() - after));
   MarkErrorWord(pos + 1, word.size() - 1);
   return true;
 }
@@ -130,7 +130,7 @@ void CompileState::BlankLetters(std::size_t pos, std::size_t letters) {
 enum : unsigned {
   kLetterShift = 8,                 // A..Z, a..z
   kVisible = 1u << 9,               // above the blank (bytes of UTF-8 sequences too)
-  kStop = 1u << 10,                 // ";" (the comment) or "/" (a skipped line)
+  kStop = 1u << 10,                 // ";" (the comment), "/" (a skipped line) or "(" (a name)
   kNotBlankShift = 11,              // anything but the blank
 };
 
@@ -144,7 +144,7 @@ constexpr CharTable MakeCharTable() {
     unsigned entry = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) entry |= 1u << kLetterShift;
     if (c > ' ') entry |= kVisible;
-    if (c == ';' || c == '/') entry |= kStop;
+    if (c == ';' || c == '/' || c == '(') entry |= kStop;
     if (c != ' ') entry |= 1u << kNotBlankShift;
     t.entry[c] = static_cast<std::uint16_t>(entry);
   }
@@ -161,15 +161,17 @@ struct LinePreparation {
   // The prepared line from a line without its name: a blank, the text up to
   // its comment without trailing blanks, upper case, a blank; its shape
   // words marked and its words indexed. Done in one pass over the text,
-  // since every line of every compilation goes through it.
-  static Prepared Copy(CompileState& s, std::string_view text) {
-    std::string& line = s.PreparedLine;
+  // since every line of every compilation goes through it. With `named`,
+  // a text that holds "(" is left as soon as that is seen, with *named set
+  // (the result then means nothing): the caller cuts the name out first.
+  static Prepared Copy(CompileState& s, std::string_view text, bool* named) {
+    std::string& line = s.Line;
     line.resize(text.size() + 2);
     char* out = line.data();
     out[0] = ' ';
     // At most one word starts at each character; the count says how many
     // did. The loop has no branch on the kind of character but the rare
-    // stop at ";" or "/".
+    // stop at ";", "/" or "(".
     std::uint32_t* starts = Starts(s, text.size());
     std::size_t count = 0, last = 0;
     unsigned letters = 0;
@@ -179,8 +181,19 @@ struct LinePreparation {
       const auto c = static_cast<unsigned char>(text[i]);
       const unsigned entry = kChars.entry[c];
       if (entry & kStop) [[unlikely]] {
-        if (c == ';') break;
-        slash = true;
+        if (c == ';') {
+          if (named && text.find('(', i) != std::string_view::npos) {
+            *named = true;
+            return Prepared::Skip;
+          }
+          break;
+        }
+        if (c == '/') {
+          slash = true;
+        } else if (named) {
+          *named = true;
+          return Prepared::Skip;
+        }
       }
       const std::size_t n = i + 1;
       out[n] = static_cast<char>(entry);
@@ -237,9 +250,9 @@ struct LinePreparation {
   // Upper-cases the prepared line, marks its shape words and indexes it.
   static void Finish(CompileState& s) {
     if (Index(s)) {
-      const std::size_t before = s.PreparedLine.size();
-      TFormaGeom::MarkCycleKeywords(s.PreparedLine);
-      if (s.PreparedLine.size() != before) Index(s);
+      const std::size_t before = s.Line.size();
+      TFormaGeom::MarkCycleKeywords(s.Line);
+      if (s.Line.size() != before) Index(s);
     }
     NotePairs(s);
   }
@@ -247,7 +260,7 @@ struct LinePreparation {
   // Upper-cases the line and notes where its words start; true when it holds
   // a run of four or more letters (only then can a shape word be in it).
   static bool Index(CompileState& s) {
-    std::string& line = s.PreparedLine;
+    std::string& line = s.Line;
     std::uint32_t* starts = Starts(s, line.size());
     std::size_t count = 0;
     int run = 0;
@@ -269,7 +282,7 @@ struct LinePreparation {
   }
 
   static void NotePairs(CompileState& s) {
-    const std::string& line = s.PreparedLine;
+    const std::string& line = s.Line;
     s.index_.Clear();
     for (std::size_t i = 0; i < s.wordStartCount_; ++i) {
       const std::uint32_t p = s.wordStarts_[i];
@@ -280,7 +293,10 @@ struct LinePreparation {
 };
 
 void CompileState::StartWords() {
-  Line = PreparedLine;
+  // Only a line that may hold a corner word needs its prepared text kept for
+  // the corner at the end of its move; most lines hold none.
+  keepPrepared_ = index_.MayHold(" R") || index_.MayHold(" C");
+  if (keepPrepared_) PreparedLine = Line;
   lookaheadReady_ = false;
 }
 
@@ -334,23 +350,26 @@ void CompileState::ResetContour(std::int32_t elementCount) {
 
 TFormaGeom::Prepared TFormaGeom::PrepareLine(CompileState& s, const std::string& raw, std::string& name,
                                              bool& nameOnLine) {
+  // Most lines hold no name: they are prepared as they stand, and the
+  // preparation says when it meets a "(".
+  bool named = false;
+  const Prepared prepared = LinePreparation::Copy(s, raw, &named);
+  if (!named) return prepared;
   // The name is taken before the comment is cut, so "x10 ; old (Flange)"
   // names the contour.
   const std::size_t open = raw.find('(');
-  if (open != std::string::npos) {
-    const std::size_t close = raw.rfind(')');
-    if (close != std::string::npos && close > open) {
-      name.assign(TrimBlanks(std::string_view(raw).substr(open + 1, close - open - 1)));
-      nameOnLine = true;
-      std::string rest;
-      rest.reserve(raw.size());
-      rest.append(raw, 0, open);
-      rest.append(raw, close + 1);
-      if (TrimBlanks(rest).empty()) return Prepared::NameOnly;
-      return LinePreparation::Copy(s, rest);
-    }
+  const std::size_t close = raw.rfind(')');
+  if (close != std::string::npos && close > open) {
+    name.assign(TrimBlanks(std::string_view(raw).substr(open + 1, close - open - 1)));
+    nameOnLine = true;
+    std::string rest;
+    rest.reserve(raw.size());
+    rest.append(raw, 0, open);
+    rest.append(raw, close + 1);
+    if (TrimBlanks(rest).empty()) return Prepared::NameOnly;
+    return LinePreparation::Copy(s, rest, nullptr);
   }
-  return LinePreparation::Copy(s, raw);
+  return LinePreparation::Copy(s, raw, nullptr);
 }
 
 bool TFormaGeom::AssignVariables(CompileState& s) {
@@ -481,9 +500,9 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   if (s.MayHold(" #") && !AssignVariables(s)) return LineStep::Failed;
 
   if (s.MayHold(" &")) {
-    if (s.Has(" &ENGRAVING")) return HandleENGRAVING(s);
-    if (s.Has(" &CIRCULAR")) return HandleCIRCULAR(s);
-    if (s.Has(" &RECTANGULAR")) return HandleRECTANGULAR(s);
+    if (s.Has(" &ENGRAVING")) return s.Handled(HandleENGRAVING(s));
+    if (s.Has(" &CIRCULAR")) return s.Handled(HandleCIRCULAR(s));
+    if (s.Has(" &RECTANGULAR")) return s.Handled(HandleRECTANGULAR(s));
   }
 
   if (s.Has(" %")) return HeaderWord(s, name, nameOnLine);
@@ -531,23 +550,23 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   // The contour words, in this order; each written out, so that its quick
   // test is a constant.
   if (s.MayHold(" F") || s.MayHold(" R")) {
-    if (s.Has(" REPL")) return HandleREPL(s);
-    if (s.Has(" REPA")) return HandleREPA(s);
-    if (s.Has(" FREPZ")) return HandleFREPZ(s);
-    if (s.Has(" FREPE")) return HandleFREPE(s);
-    if (s.Has(" FREPL")) return HandleFREPL(s);
-    if (s.Has(" FREPA")) return HandleFREPA(s);
-    if (s.Has(" FREP")) return HandleFREP(s);
-    if (s.Has(" FA")) return HandleFA(s);
-    if (s.Has(" FE")) return HandleFE(s);
-    if (s.Has(" FL")) return HandleFL(s);
-    if (s.Has(" FS")) return HandleFS(s);
-    if (s.Has(" FMX")) return HandleFMX(s);
-    if (s.Has(" FMY")) return HandleFMY(s);
-    if (s.Has(" FN")) return HandleFN(s);
-    if (s.Has(" FRL")) return HandleFRL(s);
-    if (s.Has(" FR")) return HandleFR(s);
-    if (s.Has(" FT")) return HandleFT(s);
+    if (s.Has(" REPL")) return s.Handled(HandleREPL(s));
+    if (s.Has(" REPA")) return s.Handled(HandleREPA(s));
+    if (s.Has(" FREPZ")) return s.Handled(HandleFREPZ(s));
+    if (s.Has(" FREPE")) return s.Handled(HandleFREPE(s));
+    if (s.Has(" FREPL")) return s.Handled(HandleFREPL(s));
+    if (s.Has(" FREPA")) return s.Handled(HandleFREPA(s));
+    if (s.Has(" FREP")) return s.Handled(HandleFREP(s));
+    if (s.Has(" FA")) return s.Handled(HandleFA(s));
+    if (s.Has(" FE")) return s.Handled(HandleFE(s));
+    if (s.Has(" FL")) return s.Handled(HandleFL(s));
+    if (s.Has(" FS")) return s.Handled(HandleFS(s));
+    if (s.Has(" FMX")) return s.Handled(HandleFMX(s));
+    if (s.Has(" FMY")) return s.Handled(HandleFMY(s));
+    if (s.Has(" FN")) return s.Handled(HandleFN(s));
+    if (s.Has(" FRL")) return s.Handled(HandleFRL(s));
+    if (s.Has(" FR")) return s.Handled(HandleFR(s));
+    if (s.Has(" FT")) return s.Handled(HandleFT(s));
   }
 
   if (LineStep step = PointWords(s); step != LineStep::Continue) return step;
@@ -590,10 +609,10 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   if (moving) s.KeepAsPreviousMovingLine();
 
   if (s.MayHold(" &")) {
-    if (s.Has(" &DRILLING")) return HandleDRILLING(s);
-    if (s.Has(" &TAPPING")) return HandleTAPPING(s);
-    if (s.Has(" &THREAD")) return HandleTHREAD(s);
-    if (s.Has(" &SLOT")) return HandleSLOT(s);
+    if (s.Has(" &DRILLING")) return s.Handled(HandleDRILLING(s));
+    if (s.Has(" &TAPPING")) return s.Handled(HandleTAPPING(s));
+    if (s.Has(" &THREAD")) return s.Handled(HandleTHREAD(s));
+    if (s.Has(" &SLOT")) return s.Handled(HandleSLOT(s));
   }
   return LineStep::Continue;
 }
@@ -685,7 +704,7 @@ CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines,
     for (const std::string& raw : TransformLines) {
       s.Contour = -1;
       s.RawLine = raw;
-      std::string& line = s.PreparedLine;
+      std::string& line = s.Line;
       line.assign(1, ' ');
       line.append(raw, 0, raw.find(';'));
       line += ' ';
@@ -698,7 +717,16 @@ CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines,
     }
   }
 
-  CompactContourElements();
+  // Lines of point and move words alone leave no empty slot and no negative
+  // contour number: the compaction would then only walk every record (long
+  // out of the cache) to find nothing to do.
+  if (s.OnlyWordElements && TransformLines.empty() && ElementCount > 0 &&
+      Elements.size() == static_cast<std::size_t>(ElementCount) + 1) {
+    ++Generation;
+    CurrentElement = Elements.back().get();
+  } else {
+    CompactContourElements();
+  }
   ApproachEnabled = 1;
   if (failed && !TrimBlanks(failedLine).empty()) {
     char number[16];

@@ -38,6 +38,10 @@ public:
   // ValueTexts and returns the first (NoValue when none). The tables are
   // shared: copy what you need before calling again. Never throws on any text.
   double GetKeywordValue(std::string_view Line, std::string_view Keyword);
+  // GetKeywordValue for a keyword already found: RestOfLine is what follows
+  // the keyword's first occurrence up to the end of the line. For a reader
+  // that knows where its words stand, it spares the search.
+  double GetValueAfterKeyword(std::string_view RestOfLine);
 
   // The count of decimals for numbers written into generated texts, and for
   // numbers shown on screen.
@@ -77,6 +81,8 @@ public:
   const CycleT* CycleRecord(std::int32_t Index) const;
 
 private:
+  // The values after a keyword, from the first character that is no blank.
+  double ReadAfterKeyword(std::string_view rest);
   // Rest of the line with its operator characters blanked; reused so that
   // reading a line allocates nothing once warm.
   std::string scratch_;

@@ -27,7 +27,8 @@ std::size_t FindChar(std::string_view s, char c) {
   return NotFound;
 }
 
-std::string_view SkipBlanks(std::string_view s) {
+// Every reading calls it several times: kept inline.
+[[gnu::always_inline]] inline std::string_view SkipBlanks(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   return s.substr(i);
@@ -176,22 +177,8 @@ bool ReadNumber(std::string_view token, double& value) {
 
 }  // namespace keyword
 
-double DataTextServices::GetKeywordValue(std::string_view Line, std::string_view Keyword) {
-  Values.Reset();
-  ValueTexts.Reset();
-
-  // The line counts as framed by one blank on each side: a keyword may stand
-  // at its start, and the last token ends at its end.
-  const std::string_view line = TrimLine(Line);
-  const std::string_view key = TrimLine(Keyword);
-  std::string_view rest = line;
-  if (!key.empty()) {
-    const std::size_t at = FindKeyword(line, key);
-    if (at == NotFound) return NoValue;
-    rest = line.substr(at + key.size());
-  }
-  rest = SkipBlanks(rest);
-
+// Both readers come here for every word: kept inline in each.
+[[gnu::always_inline]] inline double DataTextServices::ReadAfterKeyword(std::string_view rest) {
   // An operation's characters are blanked before the values are read. That
   // changes only tokens that are an operator character alone, so most lines
   // are read as they stand, and read again with the operators blanked only
@@ -232,4 +219,31 @@ double DataTextServices::GetKeywordValue(std::string_view Line, std::string_view
     }
   }
   return std::as_const(Values)[1];
+}
+
+double DataTextServices::GetKeywordValue(std::string_view Line, std::string_view Keyword) {
+  Values.Reset();
+  ValueTexts.Reset();
+
+  // The line counts as framed by one blank on each side: a keyword may stand
+  // at its start, and the last token ends at its end.
+  const std::string_view line = TrimLine(Line);
+  const std::string_view key = TrimLine(Keyword);
+  std::string_view rest = line;
+  if (!key.empty()) {
+    const std::size_t at = FindKeyword(line, key);
+    if (at == NotFound) return NoValue;
+    rest = line.substr(at + key.size());
+  }
+  return ReadAfterKeyword(SkipBlanks(rest));
+}
+
+double DataTextServices::GetValueAfterKeyword(std::string_view RestOfLine) {
+  Values.Reset();
+  ValueTexts.Reset();
+  // The line's end is trimmed as GetKeywordValue trims the whole line; its
+  // start is the keyword's, so only the blanks after the keyword go.
+  std::size_t end = RestOfLine.size();
+  while (end > 0 && static_cast<unsigned char>(RestOfLine[end - 1]) <= ' ') --end;
+  return ReadAfterKeyword(SkipBlanks(RestOfLine.substr(0, end)));
 }

@@ -298,3 +298,31 @@ TEST(ContourCompiler, ShapeWordsAreMarked) {
     EXPECT_EQ(line, c.want) << c.line;
   }
 }
+
+// A compilation of point, move and corner words alone leaves its elements
+// compact (no empty slot, no negative contour number) without compacting
+// them: compacting again must change nothing.
+TEST(ContourCompiler, WordElementsAreLeftCompact) {
+  const std::vector<std::string> texts = {
+      "x0 y0\nx10 y0\nx10 y10 b5\nx0 y10 b-5 2",
+      "%3\n(Flange)\ng41\nx0 y0 r2\nx10 y0 r3\nx20 y5\nl10 90\nix5 iy5",
+      "x0 y0\nx10 y0 rd2\nx10 y10 cf1\nx0 y10 rdm1\nx0 y0\ny-10",
+      "x0 y0\nx10 y0\nx20 y20 ar0 10\nx30 y0 ra10 0\nx40 y0 a90 0\nx50 y10",
+      "g90 g1 x0 y0\nx10 y0\ng2 x20 y0 i5 j0\ng3 x30 y0 r5\n|\nx40 y0\nx50 y0",
+      "%1\nx0 y0\nx1 y0\n%2\nx0 y0\nx2 y0 c1\nx2 y2\n%5\nx0 y0\nx20 b0",
+  };
+  for (const auto& text : texts) {
+    Fixture f;
+    EXPECT_EQ(f.Compile(text), CompileStatus::Done) << text;
+    const std::string before = Describe(f.geom);
+    const std::int32_t count = f.geom.ElementCount;
+    const std::size_t slots = f.geom.Elements.size();
+    const auto* current = f.geom.CurrentElement;
+    EXPECT_GT(count, 0) << text;
+    f.geom.CompactContourElements();
+    EXPECT_EQ(Describe(f.geom), before) << text;
+    EXPECT_EQ(f.geom.ElementCount, count) << text;
+    EXPECT_EQ(f.geom.Elements.size(), slots) << text;
+    EXPECT_EQ(f.geom.CurrentElement, current) << text;
+  }
+}

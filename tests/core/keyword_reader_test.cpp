@@ -410,3 +410,40 @@ TEST(KeywordReader, AgreesWithTheStepsCarriedOutLiterally) {
     }
   }
 }
+
+// A reader that found the keyword itself (the contour compiler) hands over
+// only what follows it; it must read exactly what GetKeywordValue reads from
+// the keyword's place on.
+TEST(KeywordReader, ReadingAfterAFoundKeywordAgreesWithTheSearch) {
+  World world;
+  auto& daten = world.create<TFormaDaten>();
+  std::mt19937 random(77);
+  for (std::size_t n = 1; n <= 254; ++n) daten.Variables[n] = static_cast<double>(random() % 2001) / 8.0 - 125.0;
+  const std::vector<std::string> fragments = {"X",  "Y",  "RD", "X10", "Y-5", "10",  "-3", "2,5", "+5", "+a", "#3",
+                                              "-#7", "+", "-",  "*",   "/",   "+2",  "0",  "x",   "\t", "  ", "\x01",
+                                              "1e2", "1e400", "1000000", ".5"};
+  const std::vector<std::string> keys = {"X", "Y", "RD", "#3"};
+  const auto& tables = static_cast<const TFormaDaten&>(daten);
+  std::vector<double> values(1255);
+  std::vector<std::string> texts(1255);
+  int found = 0;
+  for (int i = 0; i < 30000; ++i) {
+    std::string line = " ";
+    const int words = static_cast<int>(random() % 9);
+    for (int w = 0; w < words; ++w) line += fragments[random() % fragments.size()] + (random() % 4 ? " " : "");
+    const std::string& key = keys[random() % keys.size()];
+    std::size_t at = line.find(" " + key);
+    if (at == std::string::npos) continue;
+    ++found;
+    const std::string from = line.substr(at);
+    const double want = daten.GetKeywordValue(from, key);
+    for (std::size_t k = 1; k <= 1254; ++k) values[k] = tables.Values[k], texts[k] = tables.ValueTexts[k];
+    const double got = daten.GetValueAfterKeyword(std::string_view(line).substr(at + 1 + key.size()));
+    ASSERT_EQ(got, want) << "line \"" << line << "\", keyword \"" << key << "\"";
+    for (std::size_t k = 1; k <= 1254; ++k) {
+      ASSERT_EQ(tables.Values[k], values[k]) << "line \"" << line << "\", keyword \"" << key << "\", entry " << k;
+      ASSERT_EQ(tables.ValueTexts[k], texts[k]) << "line \"" << line << "\", keyword \"" << key << "\", entry " << k;
+    }
+  }
+  EXPECT_GT(found, 4000);
+}
