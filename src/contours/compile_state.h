@@ -181,9 +181,9 @@ struct CompileState {
   bool TakeFlag(std::string_view word) { return MayHold(word) && TakeFlagFound(word); }
   // Value k (1-based) of the last Take.
   double Value(int k) const { return std::as_const(Data->Values)[static_cast<std::size_t>(k)]; }
-  // Removes a word read at pos: its letters and the character after them
-  // become blanks, and that character then "_".
-  void MarkErrorWord(std::size_t pos, std::size_t letters);
+  // Removes a word read at pos of a line: its letters and the character
+  // after them become blanks, and that character then "_".
+  static void MarkErrorWord(std::string& line, std::size_t pos, std::size_t letters);
   // Blanks only the letters of a word without value.
   void BlankLetters(std::size_t pos, std::size_t letters);
 

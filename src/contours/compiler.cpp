@@ -22,23 +22,13 @@ constexpr std::string_view kShapeWords[] = {"RECTANGULAR", "ENGRAVING", "DRILLIN
 
 bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Upper-cases an ASCII line in place; true when it holds a run of four or
-// more letters (only then can a shape word be in it).
-bool UpperCase(std::string& line) {
-  int run = 0;
-  bool longRun = false;
-  for (char& c : line) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (IsUpperLetter(c)) {
-      if (++run >= 4) longRun = true;
-    } else {
-      run = 0;
-    }
-  }
-  return longRun;
+// A name read on the line becomes the contour's name.
+void TakeName(CompileState& s, std::string& name, bool& nameOnLine) {
+  if (!nameOnLine) return;
+  s.Name = std::move(name);
+  s.NameRead = true;
+  nameOnLine = false;
 }
-
-std::string_view TrimBlanks(std::string_view s) { return text::Trim(s); }
 
 }  // namespace
 
@@ -99,7 +89,7 @@ bool CompileState::TakeFound(std::string_view word, double& first) {
   // find in the whole line, so its search is spared.
   const std::size_t after = pos + word.size();
   first = Data->GetValueAfterKeyword(std::string_view(Line.data() + after, Line.size() - after));
-  MarkErrorWord(pos + 1, word.size() - 1);
+  MarkErrorWord(Line, pos + 1, word.size() - 1);
   return true;
 }
 
@@ -112,10 +102,10 @@ bool CompileState::TakeFlagFound(std::string_view word) {
   return true;
 }
 
-void CompileState::MarkErrorWord(std::size_t pos, std::size_t letters) {
-  const std::size_t end = std::min(pos + letters, Line.size());
-  for (std::size_t i = pos; i < end; ++i) Line[i] = ' ';
-  if (end < Line.size()) Line[end] = '_';
+void CompileState::MarkErrorWord(std::string& line, std::size_t pos, std::size_t letters) {
+  const std::size_t end = std::min(pos + letters, line.size());
+  for (std::size_t i = pos; i < end; ++i) line[i] = ' ';
+  if (end < line.size()) line[end] = '_';
 }
 
 void CompileState::BlankLetters(std::size_t pos, std::size_t letters) {
@@ -247,38 +237,31 @@ struct LinePreparation {
     return false;
   }
 
+  // Upper-cases a line and marks its shape words.
+  static void UpperCaseAndMark(std::string& line) {
+    for (char& c : line) c = text::UpperAscii(c);
+    if (HasLongRun(line)) TFormaGeom::MarkCycleKeywords(line);
+  }
+
   // Upper-cases the prepared line, marks its shape words and indexes it.
   static void Finish(CompileState& s) {
-    if (Index(s)) {
-      const std::size_t before = s.Line.size();
-      TFormaGeom::MarkCycleKeywords(s.Line);
-      if (s.Line.size() != before) Index(s);
-    }
+    UpperCaseAndMark(s.Line);
+    Index(s);
     NotePairs(s);
   }
 
-  // Upper-cases the line and notes where its words start; true when it holds
-  // a run of four or more letters (only then can a shape word be in it).
-  static bool Index(CompileState& s) {
-    std::string& line = s.Line;
+  // Notes where the words of the line start.
+  static void Index(CompileState& s) {
+    const std::string& line = s.Line;
     std::uint32_t* starts = Starts(s, line.size());
     std::size_t count = 0;
-    int run = 0;
-    bool longRun = false;
     char previous = 'x';
     for (std::size_t i = 0; i < line.size(); ++i) {
-      char& c = line[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (IsUpperLetter(c)) {
-        if (++run >= 4) longRun = true;
-      } else {
-        run = 0;
-      }
+      const char c = line[i];
       if (previous == ' ' && c != ' ') starts[count++] = static_cast<std::uint32_t>(i);
       previous = c;
     }
     s.wordStartCount_ = count;
-    return longRun;
   }
 
   static void NotePairs(CompileState& s) {
@@ -318,7 +301,7 @@ double CompileState::TangentAngle() {
     lookahead_.clear();
     if (Input && LineIndex + 1 < Input->size()) {
       lookahead_ = " " + (*Input)[LineIndex + 1] + " ";
-      if (UpperCase(lookahead_)) TFormaGeom::MarkCycleKeywords(lookahead_);
+      LinePreparation::UpperCaseAndMark(lookahead_);
     }
   }
   return lookahead_;
@@ -360,13 +343,13 @@ TFormaGeom::Prepared TFormaGeom::PrepareLine(CompileState& s, const std::string&
   const std::size_t open = raw.find('(');
   const std::size_t close = raw.rfind(')');
   if (close != std::string::npos && close > open) {
-    name.assign(TrimBlanks(std::string_view(raw).substr(open + 1, close - open - 1)));
+    name.assign(text::Trim(std::string_view(raw).substr(open + 1, close - open - 1)));
     nameOnLine = true;
     std::string rest;
     rest.reserve(raw.size());
     rest.append(raw, 0, open);
     rest.append(raw, close + 1);
-    if (TrimBlanks(rest).empty()) return Prepared::NameOnly;
+    if (text::Trim(rest).empty()) return Prepared::NameOnly;
     return LinePreparation::Copy(s, rest, nullptr);
   }
   return LinePreparation::Copy(s, raw, nullptr);
@@ -430,11 +413,7 @@ bool TFormaGeom::AssignVariables(CompileState& s) {
   if (!EndOfContour(s)) return LineStep::Failed;
   s.ResetContour(ElementCount);
   // A name on the header line belongs to the contour it starts.
-  if (nameOnLine) {
-    s.Name = std::move(name);
-    s.NameRead = true;
-    nameOnLine = false;
-  }
+  TakeName(s, name, nameOnLine);
   if (v != NoValue) {
     const double n = std::fabs(std::nearbyint(v));
     s.Contour = static_cast<std::int32_t>(n);
@@ -506,11 +485,7 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   }
 
   if (s.Has(" %")) return HeaderWord(s, name, nameOnLine);
-  if (nameOnLine) {
-    s.Name = std::move(name);
-    s.NameRead = true;
-    nameOnLine = false;
-  }
+  TakeName(s, name, nameOnLine);
 
   double v = NoValue;
   if (s.Take(" D", v) && s.Contour >= 1 && s.Contour <= SlotCount) {
@@ -524,7 +499,7 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
     }
   }
 
-  if (s.Has(" |") && TrimBlanks(s.Line) == "|") {
+  if (s.Has(" |") && text::Trim(s.Line) == "|") {
     if (s.PointKnown() && s.PreviousKnown()) {
       // The next point starts a new piece, without a connecting element.
       s.QX = s.QY = NoValue;
@@ -664,16 +639,13 @@ CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines,
     bool nameOnLine = false;
     const Prepared prepared = PrepareLine(s, raw, name, nameOnLine);
     // A name counts even on a line that is then left out.
-    if (prepared != Prepared::Ready && nameOnLine) {
-      s.Name = std::move(name);
-      s.NameRead = true;
-    }
+    if (prepared != Prepared::Ready) TakeName(s, name, nameOnLine);
     if (prepared == Prepared::NameOnly || prepared == Prepared::Skip) continue;
     if (prepared == Prepared::SkipToHeader) {
       // Everything up to the next line that begins with "%1".."%9" is left out.
       std::size_t next = w + 1;
       for (; next < Lines.size(); ++next) {
-        const std::string_view t = TrimBlanks(Lines[next]);
+        const std::string_view t = text::Trim(Lines[next]);
         if (t.size() >= 2 && t[0] == '%' && t[1] >= '1' && t[1] <= '9') break;
         if (!pump()) break;
       }
@@ -682,10 +654,7 @@ CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines,
       continue;
     }
     const LineStep step = CompileLine(s, name, nameOnLine);
-    if (nameOnLine) {
-      s.Name = std::move(name);
-      s.NameRead = true;
-    }
+    TakeName(s, name, nameOnLine);
     if (step == LineStep::Failed)
       fail(raw);
     else if (step == LineStep::Statement)
@@ -695,7 +664,8 @@ CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines,
   if (!failed && !cancelled && !EndOfContour(s)) {
     // Only the point element of the last contour can fail here (a full
     // store); the report names the contour's last line.
-    auto last = std::find_if(Lines.rbegin(), Lines.rend(), [](const std::string& l) { return !TrimBlanks(l).empty(); });
+    auto last =
+        std::find_if(Lines.rbegin(), Lines.rend(), [](const std::string& l) { return !text::Trim(l).empty(); });
     fail(last != Lines.rend() ? *last : std::string("%"));
   }
 
@@ -728,7 +698,7 @@ CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines,
     CompactContourElements();
   }
   ApproachEnabled = 1;
-  if (failed && !TrimBlanks(failedLine).empty()) {
+  if (failed && !text::Trim(failedLine).empty()) {
     char number[16];
     const auto [end, ec] = std::to_chars(number, number + sizeof number, failedContour);
     ErrorText.assign(number, end);

@@ -32,9 +32,7 @@ bool TakeFoundWord(CompileState& s, std::string_view word, double& value) {
   const std::size_t pos = FindWord(line, word);
   if (pos == std::string::npos) return false;
   value = s.Data->GetKeywordValue(std::string_view(line).substr(pos), word.substr(1));
-  const std::size_t end = std::min(pos + word.size(), line.size());
-  for (std::size_t i = pos + 1; i < end; ++i) line[i] = ' ';
-  if (end < line.size()) line[end] = '_';
+  CompileState::MarkErrorWord(line, pos + 1, word.size() - 1);
   return true;
 }
 
