@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "contours/element_ends.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -85,15 +86,8 @@ bool TFormaGeom::RepeatRotated(CompileState& s, double x, double y, int copies) 
     last = i;
   }
   if (!first) return false;
-  double sx = 0, sy = 0, ex = 0, ey = 0;
-  {
-    const GeomT& a = *Element(first);
-    const GeomT& b = *Element(last);
-    GeometryKernel::ElementStartPoint(a.ElementType, a.Geometry[0], a.Geometry[1], a.Geometry[2], a.Geometry[3],
-                                      a.Geometry[4], sx, sy);
-    GeometryKernel::ElementEndPoint(b.ElementType, b.Geometry[0], b.Geometry[1], b.Geometry[2], b.Geometry[3],
-                                    b.Geometry[4], ex, ey);
-  }
+  const auto [sx, sy] = element_ends::StartOf(*Element(first));
+  const auto [ex, ey] = element_ends::EndOf(*Element(last));
   TFormaDaten& d = *FormaDaten;
   d.SegmentLengthAndAngle(x, y, sx, sy);
   const double rs = d.ResultLength, as = d.ResultAngle;

@@ -86,6 +86,38 @@ bool FirstSelectedRun(TFormaGeom& geom, double n, std::int32_t end, std::int32_t
   return from != 0;
 }
 
+// Moves the elements at list positions from..to in place by place(e, 1)
+// when count is 0, else appends count copies of them (fresh records of the
+// source's contour and type, and kind when asked), copy k placed by
+// place(copy, k). False when the store is full.
+template <class Place>
+bool MoveRunOrAppendCopies(TFormaGeom& geom, std::int32_t from, std::int32_t to, int count, bool copyKind,
+                           Place place) {
+  if (count == 0) {
+    for (std::int32_t i = from; i <= to; ++i) {
+      GeomT* e = geom.Element(i);
+      if (!e) continue;
+      geom.CurrentElement = e;
+      place(*e, 1);
+    }
+    return true;
+  }
+  for (int k = 1; k <= count; ++k) {
+    for (std::int32_t i = from; i <= to; ++i) {
+      const GeomT* source = geom.Element(i);
+      if (!source) continue;
+      if (!geom.NewElement()) return false;
+      GeomT& copy = *geom.CurrentElement;
+      copy.Contour = source->Contour;
+      copy.ElementType = source->ElementType;
+      if (copyKind) copy.Kind = source->Kind;
+      copy.Geometry = source->Geometry;
+      place(copy, k);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TFormaGeom::RotateContour(double n, double pivotX, double pivotY, double angle, double copies) {
@@ -100,28 +132,8 @@ bool TFormaGeom::RotateContour(double n, double pivotX, double pivotY, double an
   if (angle == 0 && count == 0) return false;
   std::int32_t from = 0, to = 0;
   if (!FirstSelectedRun(*this, n, ElementCount, from, to)) return true;
-  if (count == 0) {
-    for (std::int32_t i = from; i <= to; ++i) {
-      GeomT* e = Element(i);
-      if (!e) continue;
-      CurrentElement = e;
-      Turn(*e, angle, pivotX, pivotY);
-    }
-    return true;
-  }
-  for (int k = 1; k <= static_cast<int>(count); ++k) {
-    for (std::int32_t i = from; i <= to; ++i) {
-      const GeomT* source = Element(i);
-      if (!source) continue;
-      if (!NewElement()) return false;
-      GeomT& copy = *CurrentElement;
-      copy.Contour = source->Contour;
-      copy.ElementType = source->ElementType;
-      copy.Geometry = source->Geometry;
-      Turn(copy, k * angle, pivotX, pivotY);
-    }
-  }
-  return true;
+  return MoveRunOrAppendCopies(*this, from, to, static_cast<int>(count), false,
+                               [&](GeomT& e, int k) { Turn(e, k * angle, pivotX, pivotY); });
 }
 
 bool TFormaGeom::ScaleContour(double n, double factor) {
@@ -197,29 +209,7 @@ bool TFormaGeom::MoveCopyContour(double n, double dX, double dY, double copies, 
   }
   std::int32_t from = 0, to = 0;
   if (!FirstSelectedRun(*this, n, end, from, to)) return true;
-  if (count == 0) {
-    for (std::int32_t i = from; i <= to; ++i) {
-      GeomT* e = Element(i);
-      if (!e) continue;
-      CurrentElement = e;
-      Shift(*e, dX, dY);
-    }
-    return true;
-  }
-  for (int k = 1; k <= count; ++k) {
-    for (std::int32_t i = from; i <= to; ++i) {
-      const GeomT* source = Element(i);
-      if (!source) continue;
-      if (!NewElement()) return false;
-      GeomT& copy = *CurrentElement;
-      copy.Contour = source->Contour;
-      copy.ElementType = source->ElementType;
-      copy.Kind = source->Kind;
-      copy.Geometry = source->Geometry;
-      Shift(copy, k * dX, k * dY);
-    }
-  }
-  return true;
+  return MoveRunOrAppendCopies(*this, from, to, count, true, [&](GeomT& e, int k) { Shift(e, k * dX, k * dY); });
 }
 
 bool TFormaGeom::ContourEndPoints(double n, double& startX, double& startY, double& endX, double& endY) {
