@@ -90,39 +90,40 @@ void AddDrawnBlock(Project& p, int a) {
   line("x" + N(a + 60), {"X"});
 }
 
+// Contour n's header, name and kind.
+void AddHeader(Project& p, int n) {
+  AddLine(p, "%" + N(n), {"%"});
+  AddLine(p, "(Contour " + N(n) + ")", {});
+  AddLine(p, n % 2 ? "g41" : "g42", {});
+}
+
+// The lines as the compiler reads its words: upper case, a blank at both ends.
+void AddUpperLines(Project& p) {
+  for (const auto& l : p.lines) p.upper.push_back(" " + text::UpperAscii(l) + " ");
+}
+
 Project MakeDrawnProject() {
   Project p;
   for (int n = 1; n <= 253; ++n) {
-    p.reads.emplace_back(p.lines.size(), "%");
-    p.lines.push_back("%" + std::to_string(n));
-    p.lines.push_back("(Contour " + std::to_string(n) + ")");
-    p.lines.emplace_back(n % 2 ? "g41" : "g42");
-    p.reads.emplace_back(p.lines.size(), "X");
-    p.reads.emplace_back(p.lines.size(), "Y");
-    p.lines.emplace_back("x0 y0");
+    AddHeader(p, n);
+    AddLine(p, "x0 y0", {"X", "Y"});
     for (int block = 0; block < 37; ++block) AddDrawnBlock(p, 60 * block);
     p.lines.emplace_back();
   }
-  for (const auto& l : p.lines) p.upper.push_back(" " + text::UpperAscii(l) + " ");
+  AddUpperLines(p);
   return p;
 }
 
 Project MakeProject() {
   Project p;
   for (int n = 1; n <= 253; ++n) {
-    p.reads.emplace_back(p.lines.size(), "%");
-    p.lines.push_back("%" + std::to_string(n));
-    p.lines.push_back("(Contour " + std::to_string(n) + ")");
-    p.lines.emplace_back(n % 2 ? "g41" : "g42");
-    p.reads.emplace_back(p.lines.size(), "#1=");
-    p.lines.emplace_back("#1=10");
-    p.reads.emplace_back(p.lines.size(), "X");
-    p.reads.emplace_back(p.lines.size(), "Y");
-    p.lines.emplace_back("x0 y0");
+    AddHeader(p, n);
+    AddLine(p, "#1=10", {"#1="});
+    AddLine(p, "x0 y0", {"X", "Y"});
     for (int block = 0; block < 13; ++block) AddBlock(p, 170 * block);
     p.lines.emplace_back();
   }
-  for (const auto& l : p.lines) p.upper.push_back(" " + text::UpperAscii(l) + " ");
+  AddUpperLines(p);
   return p;
 }
 
