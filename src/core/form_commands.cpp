@@ -4,15 +4,12 @@
 #include "core/text.h"
 
 int FormCommandForExtension(std::string_view fileName) {
-  std::string upper = text::UpperAscii(fileName);
-  auto endsWith = [&](std::string_view ext) {
-    return upper.size() >= ext.size() && upper.compare(upper.size() - ext.size(), ext.size(), ext) == 0;
-  };
-  if (endsWith(".STEP")) return CmdOpenStep;
-  if (endsWith(".STP")) return CmdOpenStp;
-  if (endsWith(".STL")) return CmdOpenStl;
-  if (endsWith(".DXF")) return CmdOpenDxf;
-  if (endsWith(".ZO")) return CmdOpenProject;
+  const std::string upper = text::UpperAscii(fileName);
+  if (upper.ends_with(".STEP")) return CmdOpenStep;
+  if (upper.ends_with(".STP")) return CmdOpenStp;
+  if (upper.ends_with(".STL")) return CmdOpenStl;
+  if (upper.ends_with(".DXF")) return CmdOpenDxf;
+  if (upper.ends_with(".ZO")) return CmdOpenProject;
   return 0;
 }
 

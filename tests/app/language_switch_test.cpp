@@ -6,22 +6,12 @@
 
 #include "all_forms.h"
 #include "core/form_commands.h"
+#include "support/command_log.h"
 #include "ui/testing/test_platform.h"
 
 namespace {
 
 constexpr int kGerman = 0, kEnglish = 1, kRussian = 2;
-
-class CommandLog : public ui::Form {
-public:
-  CommandLog() : ui::Form("CommandLog") { Application.Forms.add(*this); }
-  void HandleFormCommand(int code) override {
-    Codes.push_back(code);
-    if (OnCommand) OnCommand(code);
-  }
-  std::vector<int> Codes;
-  std::function<void(int)> OnCommand;
-};
 
 // A window stand-in that runs a probe whenever its form asks for a repaint.
 class ProbeView : public ui::FormView {

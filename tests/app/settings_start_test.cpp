@@ -6,6 +6,7 @@
 
 #include "all_forms.h"
 #include "core/form_commands.h"
+#include "support/command_log.h"
 
 namespace {
 
@@ -34,13 +35,6 @@ const char* const kDefaultColors =
     "Color_Model_Brush=12915849\r\n"
     "Color_Model_Additionall=8388736\r\n"
     "Color_Model_Transparent=16711680\r\n";
-
-class CommandLog : public ui::Form {
-public:
-  CommandLog() : ui::Form("CommandLog") { Application.Forms.add(*this); }
-  void HandleFormCommand(int code) override { Codes.push_back(code); }
-  std::vector<int> Codes;
-};
 
 std::string Saved(World& world) {
   DestroyForm<TFormaSettings>();

@@ -3,6 +3,7 @@
 #include "all_forms.h"
 #include "core/form_commands.h"
 #include "core/textfile.h"
+#include "support/command_log.h"
 
 namespace {
 
@@ -58,12 +59,7 @@ TEST(FirstRun, TheChosenLanguageIsCheckedAndApplied) {
     auto& start = CreateStartForms(world);
     auto& settings = *FormaSettings;
     settings.CheckLanguage(c.before);
-    std::vector<int> codes;
-    struct Probe : ui::Form {
-      explicit Probe(std::vector<int>& log) : ui::Form("Probe"), log(log) { Application.Forms.add(*this); }
-      void HandleFormCommand(int code) override { log.push_back(code); }
-      std::vector<int>& log;
-    } probe(codes);
+    CommandLog log;
     world.Platform.expectModal([&](ui::Form&) {
       start.ComboBoxStart.ItemIndex = c.chosen;
       start.ButtonStartClick();
@@ -75,7 +71,7 @@ TEST(FirstRun, TheChosenLanguageIsCheckedAndApplied) {
               1);
     EXPECT_EQ(settings.ActionLanguage.Caption, c.name);
     EXPECT_FALSE(settings.ActionLanguage.Enabled);
-    EXPECT_EQ(codes, std::vector<int>{CmdLanguageChanged});
+    EXPECT_EQ(log.Codes, std::vector<int>{CmdLanguageChanged});
     EXPECT_EQ(textfile::CurrentCodePage(), textfile::CodePageForLanguage(c.language));
   }
 }

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 
