@@ -20,16 +20,12 @@ constexpr double kDegree = pi / 180;
 constexpr double kOnAxis = 1e-4;
 
 using element_ends::EndOf;
+using element_ends::LineDirection;
 using element_ends::Point;
 using element_ends::StartOf;
 
 Point Towards(Point p, double length, double angle) {
   return {p.x + length * std::cos(angle), p.y + length * std::sin(angle)};
-}
-
-double LineDirection(const GeomT& e) {
-  const auto& g = e.Geometry;
-  return GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]);
 }
 
 // What the lead-in and lead-out moves take from the contour: its first and
