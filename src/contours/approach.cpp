@@ -20,6 +20,7 @@ constexpr double kDegree = pi / 180;
 constexpr double kOnAxis = 1e-4;
 
 using element_ends::EndOf;
+using element_ends::LineDirection;
 using element_ends::Point;
 using element_ends::StartOf;
 
@@ -27,9 +28,18 @@ Point Towards(Point p, double length, double angle) {
   return {p.x + length * std::cos(angle), p.y + length * std::sin(angle)};
 }
 
-double LineDirection(const GeomT& e) {
-  const auto& g = e.Geometry;
-  return GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]);
+// Appends a lead-in or lead-out element of the contour and makes it current;
+// false when the store is full.
+bool AddMove(TFormaGeom& geom, std::int32_t contour, double feed, std::uint8_t kind, double type,
+             const std::array<double, 5>& g) {
+  if (!geom.NewElement()) return false;
+  GeomT& e = *geom.CurrentElement;
+  e.Contour = contour;
+  e.Feed = feed;
+  e.Kind = kind;
+  e.ElementType = type;
+  e.Geometry = g;
+  return true;
 }
 
 // What the lead-in and lead-out moves take from the contour: its first and
@@ -92,13 +102,9 @@ bool TFormaGeom::ApproachByRadius(double n, double r1, double a1, double r2, dou
     const Point start = StartOf(*span.first);
     Point c;
     if (!centreAt(*span.first, start, r1, c)) return false;
-    if (!NewElement()) return false;
-    GeomT& arc = *CurrentElement;
-    arc.Contour = number;
-    arc.Feed = span.firstFeed;
-    arc.Kind = kind;
-    arc.ElementType = 2;
-    arc.Geometry = {c.x, c.y, r1, a1, GeometryKernel::DirectionAngle(c.x, c.y, start.x, start.y)};
+    if (!AddMove(*this, number, span.firstFeed, kind, 2,
+                 {c.x, c.y, r1, a1, GeometryKernel::DirectionAngle(c.x, c.y, start.x, start.y)}))
+      return false;
     MoveLastElement(span.firstAt - 1);
     added = true;
   }
@@ -106,13 +112,9 @@ bool TFormaGeom::ApproachByRadius(double n, double r1, double a1, double r2, dou
     const Point end = EndOf(*span.last);
     Point c;
     if (!centreAt(*span.last, end, r2, c)) return added;
-    if (!NewElement()) return added;
-    GeomT& arc = *CurrentElement;
-    arc.Contour = number;
-    arc.Feed = departureFeed;
-    arc.Kind = kind;
-    arc.ElementType = 2;
-    arc.Geometry = {c.x, c.y, r2, GeometryKernel::DirectionAngle(c.x, c.y, end.x, end.y), a2};
+    if (!AddMove(*this, number, departureFeed, kind, 2,
+                 {c.x, c.y, r2, GeometryKernel::DirectionAngle(c.x, c.y, end.x, end.y), a2}))
+      return added;
     added = true;
   }
   return added;
@@ -138,16 +140,6 @@ bool TFormaGeom::ApproachLineRadius(double n, double r1, double a1, double r2, d
   for (std::int32_t i = ElementCount; i >= 1 && !listLast; --i) listLast = Element(i);
   const auto number = static_cast<std::int32_t>(std::nearbyint(n));
 
-  auto add = [&](double type, const std::array<double, 5>& g, double feed, std::uint8_t kind) {
-    if (!NewElement()) return false;
-    GeomT& e = *CurrentElement;
-    e.Contour = number;
-    e.Feed = feed;
-    e.Kind = kind;
-    e.ElementType = type;
-    e.Geometry = g;
-    return true;
-  };
   // The centre of the arc of radius r at the point p of the element, on the
   // side the radius's sign gives; at is the angle of p on an arc element.
   auto centreAt = [](const GeomT& e, Point p, double at, double r) {
@@ -169,11 +161,11 @@ bool TFormaGeom::ApproachLineRadius(double n, double r1, double a1, double r2, d
     if (a1 != NoValue) {
       const double end = GeometryKernel::DirectionAngle(c.x, c.y, start.x, start.y);
       const double from = r1 > 0 ? end - a1 : end + a1;
-      if (!add(2, {c.x, c.y, r1, from, end}, feed, kind)) return false;
+      if (!AddMove(*this, number, feed, kind, 2, {c.x, c.y, r1, from, end})) return false;
       MoveLastElement(span.firstAt - 1);
       p = Towards(c, std::fabs(r1), from);
     }
-    if (!add(1, {c.x, c.y, p.x, p.y, 0}, feed, kind)) return false;
+    if (!AddMove(*this, number, feed, kind, 1, {c.x, c.y, p.x, p.y, 0})) return false;
     MoveLastElement(span.firstAt - 1);
   }
   if (r2 != NoValue && listLast) {
@@ -185,10 +177,10 @@ bool TFormaGeom::ApproachLineRadius(double n, double r1, double a1, double r2, d
     if (a2 != NoValue) {
       const double from = GeometryKernel::DirectionAngle(c.x, c.y, end.x, end.y);
       const double to = r2 > 0 ? from + a2 : from - a2;
-      if (!add(2, {c.x, c.y, r2, from, to}, feed, kind)) return false;
+      if (!AddMove(*this, number, feed, kind, 2, {c.x, c.y, r2, from, to})) return false;
       p = Towards(c, std::fabs(r2), to);
     }
-    if (!add(1, {p.x, p.y, c.x, c.y, 0}, feed, kind)) return false;
+    if (!AddMove(*this, number, feed, kind, 1, {p.x, p.y, c.x, c.y, 0})) return false;
   }
   return true;
 }
@@ -202,14 +194,7 @@ bool TFormaGeom::ApproachByLine(double n, double l1, double a1, double l2, doubl
   const std::uint8_t kind = span.first->Kind;
   const double departureFeed = span.last->Feed;
   auto addLine = [&](Point from, Point to, double feed) {
-    if (!NewElement()) return false;
-    GeomT& e = *CurrentElement;
-    e.Contour = number;
-    e.Feed = feed;
-    e.Kind = kind;
-    e.ElementType = 1;
-    e.Geometry = {from.x, from.y, to.x, to.y, 0};
-    return true;
+    return AddMove(*this, number, feed, kind, 1, {from.x, from.y, to.x, to.y, 0});
   };
   bool added = false;
   if (l1 != 0 && a1 != NoValue) {

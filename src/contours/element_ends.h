@@ -3,8 +3,8 @@
 #include "contours/geom_form.h"
 #include "core/geometry_kernel.h"
 
-// Where a stored element starts and ends, for the code that joins elements
-// into paths.
+// Where a stored element starts and ends, and which way a line runs, for the
+// code that joins elements into paths.
 namespace element_ends {
 
 struct Point {
@@ -23,6 +23,12 @@ inline Point EndOf(const TFormaGeom::GeomT& e) {
   const auto& g = e.Geometry;
   GeometryKernel::ElementEndPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
   return p;
+}
+
+// The direction of a line element from its start to its end.
+inline double LineDirection(const TFormaGeom::GeomT& e) {
+  const auto& g = e.Geometry;
+  return GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]);
 }
 
 }  // namespace element_ends

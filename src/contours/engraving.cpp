@@ -308,8 +308,6 @@ LineStep TFormaGeom::HandleENGRAVING(CompileState& s) {
   if (x == NoValue || y == NoValue || h == NoValue) return LineStep::Failed;
   if (a == NoValue) a = 0;
   if (r == NoValue) r = 0;
-  if (k == NoValue || k == 0) k = 1;
-  k = std::clamp(k, 0.5, 2.0);
 
   const std::int32_t before = ElementCount;
   const bool engraved = EngraveText(text, s.Contour == 0 ? 1 : s.Contour, x, y, a * pi / 180, r, h, k);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "contours/element_ends.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -21,16 +22,10 @@ constexpr double kVanishing = 1e-7;
 // An offset arc sweeping less than this is no usable element any more.
 constexpr double kShortestSweep = 0.01;
 
-struct Ends {
-  double sx = 0, sy = 0, ex = 0, ey = 0;
-};
-
-Ends EndsOf(const GeomT& e) {
-  Ends p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementEndPoints(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.sx, p.sy, p.ex, p.ey);
-  return p;
-}
+using element_ends::EndOf;
+using element_ends::LineDirection;
+using element_ends::Point;
+using element_ends::StartOf;
 
 double PlainDistance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
@@ -38,11 +33,6 @@ double SweepMagnitude(const GeomT& e) {
   double sweep = 0;
   GeometryKernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4], sweep);
   return std::fabs(sweep);
-}
-
-double LineDirection(const GeomT& e) {
-  const auto& g = e.Geometry;
-  return GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]);
 }
 
 // Two directions are taken as perpendicular when their points on a circle
@@ -80,8 +70,8 @@ Join CheckMovedArc(const GeomT& arc, double sourceSweep) {
 
 // Makes the new offset element meet the previous one of the path.
 Join JoinOffsetElements(TFormaDaten& d, GeomT& previous, GeomT& next, double sourceSweep) {
-  const Ends p = EndsOf(previous), n = EndsOf(next);
-  if (PlainDistance(p.ex, p.ey, n.sx, n.sy) <= kJoinGap) return Join::Kept;
+  const Point p = EndOf(previous), n = StartOf(next);
+  if (PlainDistance(p.x, p.y, n.x, n.y) <= kJoinGap) return Join::Kept;
   auto& pg = previous.Geometry;
   auto& ng = next.Geometry;
   const bool previousLine = previous.ElementType == 1, nextLine = next.ElementType == 1;
@@ -110,7 +100,7 @@ Join JoinOffsetElements(TFormaDaten& d, GeomT& previous, GeomT& next, double sou
     if (!d.IntersectLineCircle(pg[0], pg[1], 0, a, ng[0], ng[1], ng[2], 0))
       return Perpendicular(ng[3], a) ? Join::Kept : Join::Failed;
     double x = 0, y = 0;
-    nearer(p.ex, p.ey, x, y);
+    nearer(p.x, p.y, x, y);
     pg[2] = x;
     pg[3] = y;
     ng[3] = GeometryKernel::DirectionAngle(ng[0], ng[1], x, y);
@@ -122,7 +112,7 @@ Join JoinOffsetElements(TFormaDaten& d, GeomT& previous, GeomT& next, double sou
     if (!d.IntersectLineCircle(ng[0], ng[1], 0, a, pg[0], pg[1], pg[2], 0))
       return Perpendicular(pg[4], a) ? Join::Kept : Join::Failed;
     double x = 0, y = 0;
-    nearer(n.sx, n.sy, x, y);
+    nearer(n.x, n.y, x, y);
     pg[4] = GeometryKernel::DirectionAngle(pg[0], pg[1], x, y);
     ng[0] = x;
     ng[1] = y;
@@ -133,7 +123,7 @@ Join JoinOffsetElements(TFormaDaten& d, GeomT& previous, GeomT& next, double sou
   const double x1 = d.ResultCrossX, y1 = d.ResultCrossY;
   if (!d.IntersectCircles(pg[0], pg[1], pg[2], ng[0], ng[1], ng[2], 0, 2)) return Join::Failed;
   const double x2 = d.ResultCrossX, y2 = d.ResultCrossY;
-  const bool second = PlainDistance(n.sx, n.sy, x2, y2) < PlainDistance(n.sx, n.sy, x1, y1);
+  const bool second = PlainDistance(n.x, n.y, x2, y2) < PlainDistance(n.x, n.y, x1, y1);
   const double x = second ? x2 : x1, y = second ? y2 : y1;
   pg[4] = GeometryKernel::DirectionAngle(pg[0], pg[1], x, y);
   ng[3] = GeometryKernel::DirectionAngle(ng[0], ng[1], x, y);
@@ -181,8 +171,8 @@ bool TFormaGeom::OffsetContour(double source, double target, double offset, std:
     GeomT* e = Element(i);
     if (!e || e->Contour != number) continue;
     CurrentElement = e;
-    const Ends ends = EndsOf(*e);
-    if (GeometryKernel::Distance(ends.sx, ends.sy, ends.ex, ends.ey) == 0) continue;
+    const Point start = StartOf(*e), end = EndOf(*e);
+    if (GeometryKernel::Distance(start.x, start.y, end.x, end.y) == 0) continue;
     const bool arc = e->ElementType == 2;
     const double sourceSweep = arc ? SweepMagnitude(*e) : 0;
     if (arc && sourceSweep < kVanishing) continue;
@@ -297,8 +287,8 @@ LineStep TFormaGeom::HandleFE(CompileState& s) {
     const GeomT* next = nullptr;
     for (std::int32_t k = i + 1; k <= before && !next; ++k) next = Element(k);
     if (next) {
-      const Ends here = EndsOf(*x), there = EndsOf(*next);
-      if (GeometryKernel::Distance(here.ex, here.ey, there.sx, there.sy) <= kJoinGap) continue;
+      const Point here = EndOf(*x), there = StartOf(*next);
+      if (GeometryKernel::Distance(here.x, here.y, there.x, there.y) <= kJoinGap) continue;
     }
     if (!OffsetContour(OffsetScratchContour, derived, e, pieceStart + 1)) return refuse();
     DisposeAfter(*this, pieceStart, OffsetScratchContour);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "contours/element_ends.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -91,10 +92,9 @@ bool LeadTo(TFormaGeom& g, CompileState& s, std::int32_t removed, double x, doub
     return true;
   }
   if (e->ElementType != 2) return true;
-  double ex = 0, ey = 0;
-  GeometryKernel::ElementLastPoint(e->ElementType, v[0], v[1], v[2], v[3], v[4], ex, ey);
-  if (std::hypot(ex - x, ey - y) < kJoin) return true;
-  return AddLine(g, s, ex, ey, x, y, join);
+  const element_ends::Point end = element_ends::EndOf(*e);
+  if (std::hypot(end.x - x, end.y - y) < kJoin) return true;
+  return AddLine(g, s, end.x, end.y, x, y, join);
 }
 
 // A pocket is built in the scratch contour, each element finished as any
@@ -186,15 +186,13 @@ bool TFormaGeom::JoinContourToPoint(CompileState& s, double x, double y) {
     s.QY = s.PY;
     return true;
   }
-  auto& v = last->Geometry;
-  double ex = 0, ey = 0;
-  GeometryKernel::ElementLastPoint(last->ElementType, v[0], v[1], v[2], v[3], v[4], ex, ey);
-  if (std::hypot(ex - x, ey - y) < kJoin) return true;
+  const element_ends::Point end = element_ends::EndOf(*last);
+  if (std::hypot(end.x - x, end.y - y) < kJoin) return true;
   if (last->ElementType == 1) {
-    v[2] = x, v[3] = y;
+    last->Geometry[2] = x, last->Geometry[3] = y;
     return true;
   }
-  return AddElement(s, 1, ex, ey, x, y, 0);
+  return AddElement(s, 1, end.x, end.y, x, y, 0);
 }
 
 // CIRCULAR x y r p k: full circles about (x, y) from the centre out to r,

@@ -61,12 +61,6 @@ std::string Describe(const TFormaGeom& geom, int contour) {
   return ::testing::AssertionSuccess();
 }
 
-bool HasContour(const TFormaGeom& geom, int n) {
-  for (int i = 1; i <= geom.ElementCount; ++i)
-    if (const auto* e = geom.Element(i); e && e->Contour == n) return true;
-  return false;
-}
-
 }  // namespace
 
 TEST(DepthPasses, PathsOfPieces) {
@@ -120,7 +114,7 @@ TEST(DepthPasses, PathsOfPieces) {
     // The source's sign does not count.
     EXPECT_TRUE(f.geom.BuildContourDepthPasses(-1, 1001, c.start, c.final, c.clearance, c.step, 50, 200)) << c.name;
     EXPECT_TRUE(SamePath(f.geom, 1001, c.want)) << c.name;
-    EXPECT_FALSE(HasContour(f.geom, 1002)) << c.name;
+    EXPECT_FALSE(f.geom.ContourExists(1002)) << c.name;
     EXPECT_EQ(f.geom.SecondElementCount, 0) << c.name;
   }
 }
@@ -155,7 +149,7 @@ TEST(DepthPasses, AFullStoreFailsAndLeavesNoPartOfThePath) {
   Fixture f;
   PutElement(f.geom, L(0, 0, 10, 0, 1, 1));
   EXPECT_FALSE(f.geom.BuildContourDepthPasses(1, 1001, 0, -1e9, 5, 1, 50, 200));
-  EXPECT_FALSE(HasContour(f.geom, 1001));
+  EXPECT_FALSE(f.geom.ContourExists(1001));
   EXPECT_EQ(f.geom.ElementCount, 1);
   EXPECT_EQ(f.geom.SecondElementCount, 0);
 }

@@ -10,12 +10,6 @@ namespace {
 
 using GeomT = TFormaGeom::GeomT;
 
-bool HasContour(const TFormaGeom& geom, int n) {
-  for (int i = 1; i <= geom.ElementCount; ++i)
-    if (const auto* e = geom.Element(i); e && e->Contour == n) return true;
-  return false;
-}
-
 // The Offset field of every element numbered n, in list order.
 std::vector<double> Offsets(const TFormaGeom& geom, int n) {
   std::vector<double> v;
@@ -37,7 +31,7 @@ void CheckCompiled(const std::vector<CompileCase>& cases) {
     EXPECT_EQ(f.error, c.error) << c.text;
     EXPECT_TRUE(SameElements(f.geom, c.want)) << c.text;
     // Whatever happened, no scratch contour is left.
-    for (int scratch : {1000, 2000, 2001}) EXPECT_FALSE(HasContour(f.geom, scratch)) << c.text << " " << scratch;
+    for (int scratch : {1000, 2000, 2001}) EXPECT_FALSE(f.geom.ContourExists(scratch)) << c.text << " " << scratch;
   }
 }
 
@@ -188,7 +182,7 @@ TEST(OffsetContour, AFullStoreStopsIt) {
   PutElement(f.geom, L(0, 0, 20, 0, 5, 1));
   while (f.geom.ElementCount < TFormaGeom::MaxElements) PutElement(f.geom, L(0, 0, 1, 1, 6));
   EXPECT_FALSE(f.geom.OffsetContour(5, 1005, 2));
-  EXPECT_FALSE(HasContour(f.geom, 1005));
+  EXPECT_FALSE(f.geom.ContourExists(1005));
 }
 
 TEST(EquidistantWord, BuildsTheDerivedContourPieceByPiece) {
@@ -290,8 +284,8 @@ TEST(EquidistantWord, AFullStoreIsAnErrorOfTheLine) {
   for (int i = 0; i < TFormaGeom::MaxElements / 2 - 1; ++i) text += "x0 y0\nx0 y10\n";
   f.Compile(text + "x0 y0\nx20 y0\nfe 2");
   EXPECT_EQ(f.error, "1   :   ( fe 2 )");
-  EXPECT_FALSE(HasContour(f.geom, 1001));
-  EXPECT_FALSE(HasContour(f.geom, 1000));
+  EXPECT_FALSE(f.geom.ContourExists(1001));
+  EXPECT_FALSE(f.geom.ContourExists(1000));
   EXPECT_EQ(f.geom.ElementCount, TFormaGeom::MaxElements);
 }
 
@@ -374,9 +368,9 @@ TEST(RadialPassesWord, PassesThatFillTheStoreAreAnErrorAndGoAgain) {
     Fixture f;
     f.Compile(std::string("g41\nx0 y0\nx20000 y0\nx20000 y20\nx0 y20\n") + word);
     EXPECT_EQ(f.error, std::string("1   :   ( ") + word + " )");
-    EXPECT_FALSE(HasContour(f.geom, 1001)) << word;
-    EXPECT_FALSE(HasContour(f.geom, 1000)) << word;
-    EXPECT_FALSE(HasContour(f.geom, 2001)) << word;
+    EXPECT_FALSE(f.geom.ContourExists(1001)) << word;
+    EXPECT_FALSE(f.geom.ContourExists(1000)) << word;
+    EXPECT_FALSE(f.geom.ContourExists(2001)) << word;
     EXPECT_EQ(f.geom.ElementCount, 3) << word;
   }
 }
