@@ -41,18 +41,8 @@ int AngleReached(double Dir, double FromAngle, double ToAngle, double tolerance)
 
 void GeometryKernel::ElementEndPoints(double Type, double V1, double V2, double V3, double V4, double V5,
                                       double& StartX, double& StartY, double& EndX, double& EndY) {
-  if (Type == 1.0) {
-    StartX = V1;
-    StartY = V2;
-    EndX = V3;
-    EndY = V4;
-  } else if (Type == 2.0) {
-    double r = std::fabs(V3);
-    StartX = V1 + r * std::cos(V4);
-    StartY = V2 + r * std::sin(V4);
-    EndX = V1 + r * std::cos(V5);
-    EndY = V2 + r * std::sin(V5);
-  }
+  ElementStartPoint(Type, V1, V2, V3, V4, V5, StartX, StartY);
+  ElementEndPoint(Type, V1, V2, V3, V4, V5, EndX, EndY);
 }
 
 void GeometryKernel::ElementStartEndPoints(double Type, double V1, double V2, double V3, double V4, double V5,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/data_text.h"
+#include "core/text.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ std::size_t FindChar(std::string_view s, char c) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
   return s.substr(i);
-}
-
-// Blanks and control characters off both ends.
-std::string_view TrimLine(std::string_view s) {
-  std::size_t first = 0, end = s.size();
-  while (first < end && static_cast<unsigned char>(s[first]) <= ' ') ++first;
-  while (end > first && static_cast<unsigned char>(s[end - 1]) <= ' ') --end;
-  return s.substr(first, end - first);
 }
 
 // The first place where key (not empty) stands at the start of line or after
@@ -139,7 +132,7 @@ Reading ReadValues(std::string_view rest, bool stopAtOperator, DataTextServices&
     if (token[0] == '+' && std::as_const(values)[1] != NoValue) {
       // "+v" adds v to the first value; the rest of the line is not read.
       std::string_view addend = SkipBlanks(rest.substr(1));
-      addend = TrimLine(addend.substr(0, FindChar(addend, ' ')));
+      addend = text::Trim(addend.substr(0, FindChar(addend, ' ')));
       double v;
       if (!keyword::ReadNumber(addend, v)) return Reading::AdditionFailed;
       values[1] += v;
@@ -227,8 +220,8 @@ double DataTextServices::GetKeywordValue(std::string_view Line, std::string_view
 
   // The line counts as framed by one blank on each side: a keyword may stand
   // at its start, and the last token ends at its end.
-  const std::string_view line = TrimLine(Line);
-  const std::string_view key = TrimLine(Keyword);
+  const std::string_view line = text::Trim(Line);
+  const std::string_view key = text::Trim(Keyword);
   std::string_view rest = line;
   if (!key.empty()) {
     const std::size_t at = FindKeyword(line, key);
@@ -243,7 +236,5 @@ double DataTextServices::GetValueAfterKeyword(std::string_view RestOfLine) {
   ValueTexts.Reset();
   // The line's end is trimmed as GetKeywordValue trims the whole line; its
   // start is the keyword's, so only the blanks after the keyword go.
-  std::size_t end = RestOfLine.size();
-  while (end > 0 && static_cast<unsigned char>(RestOfLine[end - 1]) <= ' ') --end;
-  return ReadAfterKeyword(SkipBlanks(RestOfLine.substr(0, end)));
+  return ReadAfterKeyword(SkipBlanks(text::TrimRight(RestOfLine)));
 }

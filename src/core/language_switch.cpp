@@ -65,11 +65,7 @@ void TFormaSettings::ActionLanguageExecute() {
   if (!ActionLanguage.Enabled) return;
 
   // 1. The language name that every lookup searches for.
-  for (const ui::Action* item : {&Language_Russian, &Language_German, &Language_English}) {
-    if (!item->Checked) continue;
-    ActionLanguage.Caption = item->Caption;
-    break;
-  }
+  if (const ui::Action* item = CheckedLanguageItem()) ActionLanguage.Caption = item->Caption;
   Language.Caption = ActionLanguage.Caption;
   const std::string& language = ActionLanguage.Caption;
   // Text files follow the interface language's code page.

@@ -176,11 +176,7 @@ bool TFormaSettings::ActionSaveExecute() {
 
   if (ScaleX != 0) ini.WriteInteger("Scale", "Scale_X", ScaleX);
 
-  for (const ui::Action* item : {&Language_Russian, &Language_German, &Language_English}) {
-    if (!item->Checked) continue;
-    ini.WriteString("Language", "Language_Name", item->Caption);
-    break;
-  }
+  if (const ui::Action* item = CheckedLanguageItem()) ini.WriteString("Language", "Language_Name", item->Caption);
 
   // The whole file goes to a temporary name first and replaces the old one
   // only when it was written completely.
@@ -230,6 +226,12 @@ ui::Action* TFormaSettings::LanguageItem(int LanguageIndex) {
     case 2: return &Language_Russian;
     default: return nullptr;
   }
+}
+
+const ui::Action* TFormaSettings::CheckedLanguageItem() const {
+  for (const ui::Action* item : {&Language_Russian, &Language_German, &Language_English})
+    if (item->Checked) return item;
+  return nullptr;
 }
 
 void TFormaSettings::CheckLanguageItem(ui::Action& item) {

@@ -150,5 +150,7 @@ public:
 
 private:
   ui::Action* LanguageItem(int LanguageIndex);
+  // The first checked of Russian, German, English; nullptr when none is.
+  const ui::Action* CheckedLanguageItem() const;
   void CheckLanguageItem(ui::Action& item);
 };

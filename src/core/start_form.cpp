@@ -23,11 +23,9 @@ void TFormaStart::FormClose() {
 }
 
 int LanguageForLayout(unsigned layoutId) {
-  int index = 0;
-  if (layoutId == 0x04070407) index = 0;
-  if (layoutId == 0x04090409) index = 1;
-  if (layoutId == 0x04190419) index = 2;
-  return index;
+  if (layoutId == 0x04090409) return 1;
+  if (layoutId == 0x04190419) return 2;
+  return 0;
 }
 
 bool RunFirstRunLanguageChoice() {

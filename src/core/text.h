@@ -29,8 +29,17 @@ std::string LowerAscii(std::string_view s);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 
 // Trimming removes blanks and control characters (every byte up to 0x20).
-std::string_view Trim(std::string_view s);
-std::string_view TrimLeft(std::string_view s);
-std::string_view TrimRight(std::string_view s);
+// Inline: the readers trim every line they read.
+constexpr std::string_view TrimLeft(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+  return s.substr(i);
+}
+constexpr std::string_view TrimRight(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= ' ') --n;
+  return s.substr(0, n);
+}
+constexpr std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
 }  // namespace text

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <numbers>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "core/daten_form.h"
 #include "core/geometry_kernel.h"
+#include "element_checks.h"
 #include "support/world.h"
 
 namespace {
@@ -16,33 +16,6 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 using Element = ElementGeometry;
-
-std::string Describe(const Element& e) {
-  std::ostringstream s;
-  s.precision(17);
-  s << "(" << e.Type << ", " << e.V1 << ", " << e.V2 << ", " << e.V3 << ", " << e.V4 << ", " << e.V5 << ")";
-  return s.str();
-}
-
-// Angles that differ by a whole turn name the same direction.
-double AngleGap(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), 2 * pi);
-  return std::min(d, 2 * pi - d);
-}
-
-void ExpectSameElement(const Element& got, const Element& want, double tolerance, const std::string& what) {
-  EXPECT_EQ(got.Type, want.Type) << what;
-  EXPECT_NEAR(got.V1, want.V1, tolerance) << what << " got " << Describe(got);
-  EXPECT_NEAR(got.V2, want.V2, tolerance) << what << " got " << Describe(got);
-  EXPECT_NEAR(got.V3, want.V3, tolerance) << what << " got " << Describe(got);
-  if (want.Type == 2.0) {
-    EXPECT_LE(AngleGap(got.V4, want.V4), tolerance) << what << " got " << Describe(got);
-    EXPECT_LE(AngleGap(got.V5, want.V5), tolerance) << what << " got " << Describe(got);
-  } else {
-    EXPECT_NEAR(got.V4, want.V4, tolerance) << what << " got " << Describe(got);
-    EXPECT_NEAR(got.V5, want.V5, tolerance) << what << " got " << Describe(got);
-  }
-}
 
 TEST(ElementGeometry, KernelLivesOnTheDataWindowWithZeroedResults) {
   World world;

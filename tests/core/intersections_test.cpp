@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 #include <random>
-#include <sstream>
 #include <string>
 #include <type_traits>
 
 #include "core/daten_form.h"
 #include "core/geometry_kernel.h"
+#include "element_checks.h"
 #include "support/world.h"
 
 namespace {
@@ -18,33 +18,6 @@ constexpr double pi = std::numbers::pi;
 const double root3 = std::sqrt(3.0);
 
 using Element = ElementGeometry;
-
-std::string Describe(const Element& e) {
-  std::ostringstream s;
-  s.precision(10);
-  s << "(" << e.Type << ", " << e.V1 << ", " << e.V2 << ", " << e.V3 << ", " << e.V4 << ", " << e.V5 << ")";
-  return s.str();
-}
-
-double AngleGap(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), 2 * pi);
-  return std::min(d, 2 * pi - d);
-}
-
-void ExpectElement(const Element& got, const Element& want, const std::string& what) {
-  const double tolerance = 1e-9;
-  EXPECT_EQ(got.Type, want.Type) << what << ": got " << Describe(got);
-  EXPECT_NEAR(got.V1, want.V1, tolerance) << what << ": got " << Describe(got);
-  EXPECT_NEAR(got.V2, want.V2, tolerance) << what << ": got " << Describe(got);
-  EXPECT_NEAR(got.V3, want.V3, tolerance) << what << ": got " << Describe(got);
-  if (want.Type == 2.0) {
-    EXPECT_LE(AngleGap(got.V4, want.V4), tolerance) << what << ": got " << Describe(got);
-    EXPECT_LE(AngleGap(got.V5, want.V5), tolerance) << what << ": got " << Describe(got);
-  } else {
-    EXPECT_NEAR(got.V4, want.V4, tolerance) << what << ": got " << Describe(got);
-    EXPECT_NEAR(got.V5, want.V5, tolerance) << what << ": got " << Describe(got);
-  }
-}
 
 void ExpectSameBits(const Element& got, const Element& want, const std::string& what) {
   EXPECT_TRUE(got.Type == want.Type && got.V1 == want.V1 && got.V2 == want.V2 && got.V3 == want.V3 &&
@@ -462,9 +435,9 @@ TEST(Fillets, EdgeCases) {
     k.FilletArc = {9, 9, 9, 9, 9, 9};
     EXPECT_EQ(k.FilletElements(c.r), c.result) << c.what;
     bool changes = c.trimmedFirst.Type != 0;
-    ExpectElement(k.FilletFirst, changes ? c.trimmedFirst : c.first, std::string(c.what) + ", first");
-    ExpectElement(k.FilletSecond, changes ? c.trimmedSecond : c.second, std::string(c.what) + ", second");
-    ExpectElement(k.FilletArc, changes ? c.arc : Element{9, 9, 9, 9, 9, 9}, std::string(c.what) + ", fillet");
+    ExpectSameElement(k.FilletFirst, changes ? c.trimmedFirst : c.first, 1e-9, std::string(c.what) + ", first");
+    ExpectSameElement(k.FilletSecond, changes ? c.trimmedSecond : c.second, 1e-9, std::string(c.what) + ", second");
+    ExpectSameElement(k.FilletArc, changes ? c.arc : Element{9, 9, 9, 9, 9, 9}, 1e-9, std::string(c.what) + ", fillet");
     if (!changes) {
       ExpectSameBits(k.FilletFirst, c.first, std::string(c.what) + ", first");
       ExpectSameBits(k.FilletSecond, c.second, std::string(c.what) + ", second");
