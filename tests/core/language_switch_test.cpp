@@ -8,16 +8,10 @@
 #include "core/input_form.h"
 #include "core/settings_form.h"
 #include "core/textfile.h"
+#include "support/command_log.h"
 #include "support/world.h"
 
 namespace {
-
-class CommandLog : public ui::Form {
-public:
-  CommandLog() : ui::Form("CommandLog") { Application.Forms.add(*this); }
-  void HandleFormCommand(int code) override { Codes.push_back(code); }
-  std::vector<int> Codes;
-};
 
 constexpr int kGerman = 0, kEnglish = 1, kRussian = 2;
 

@@ -8,19 +8,12 @@
 #include "core/daten_form.h"
 #include "core/form_commands.h"
 #include "core/textfile.h"
+#include "support/command_log.h"
 #include "support/world.h"
 
 using namespace std::string_literals;
 
 namespace {
-
-// A form that logs the form commands it receives.
-class Probe : public ui::Form {
-public:
-  Probe() : ui::Form("Probe") { Application.Forms.add(*this); }
-  void HandleFormCommand(int code) override { Codes.push_back(code); }
-  std::vector<int> Codes;
-};
 
 struct ColorDefault {
   const char* key;
@@ -316,7 +309,7 @@ TEST(Settings, SetLanguageChecksOneItemAndSwitches) {
   World world;
   auto& s = CreateSettings(world);
   s.SetLanguage(1);
-  Probe probe;
+  CommandLog probe;
   for (const auto& c : cases) {
     probe.Codes.clear();
     s.SetLanguage(c.index);
@@ -334,7 +327,7 @@ TEST(Settings, ScreenRefreshIsOneBroadcastAfterABurst) {
   World world;
   auto& s = CreateSettings(world);
   s.Timer.stop();
-  Probe probe;
+  CommandLog probe;
   s.ActionScreenExecute();
   world.Platform.advance(40);
   s.ActionScreenExecute();
@@ -356,7 +349,7 @@ TEST(Settings, StartTimerAppliesTheLanguageThenOneRefresh) {
   World world;
   WriteFile(world.path("Settings.ini"), "[Language]\r\nLanguage_Name=German\r\n");
   auto& s = CreateSettings(world);
-  Probe probe;
+  CommandLog probe;
   world.Platform.advance(199);
   EXPECT_TRUE(probe.Codes.empty());
   world.Platform.advance(1);
@@ -374,7 +367,7 @@ TEST(Settings, StartTimerAfterASwitchOnlyRefreshes) {
   World world;
   auto& s = CreateSettings(world);
   s.ActionLanguage.Enabled = false;
-  Probe probe;
+  CommandLog probe;
   world.Platform.advance(300);
   EXPECT_EQ(probe.Codes, std::vector<int>{CmdRefresh});
   EXPECT_EQ(s.ActionLanguage.Caption, "");
