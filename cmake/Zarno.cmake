@@ -1,3 +1,11 @@
+# One precompiled <QtWidgets> shared by every window library: a header of its
+# own per library cost about 370 MB and half a minute each.
+function(zarno_widgets_pch)
+  add_library(zarno_widgets_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/widgets_pch.cpp)
+  target_link_libraries(zarno_widgets_pch PUBLIC Qt6::Widgets)
+  target_precompile_headers(zarno_widgets_pch PRIVATE <QtWidgets>)
+endfunction()
+
 # Each subsystem folder gives up to three libraries, chosen by file name:
 #   zarno_<sub>        forms and computing code (every *.cpp but the two below); no Qt
 #   zarno_<sub>_paint  *_paint.cpp: off-screen drawing with Qt Gui only
@@ -35,7 +43,7 @@ function(zarno_subsystem sub)
     if(paints)
       target_link_libraries(zarno_${sub}_ui PUBLIC zarno_${sub}_paint)
     endif()
-    target_precompile_headers(zarno_${sub}_ui PRIVATE <QtWidgets>)
+    target_precompile_headers(zarno_${sub}_ui REUSE_FROM zarno_widgets_pch)
   endif()
 endfunction()
 
