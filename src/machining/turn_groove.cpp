@@ -26,6 +26,10 @@ constexpr double kChordHit = 0.005;
 // A second hit of a chord lies at least this far from the first.
 constexpr double kSecondHit = 0.1;
 constexpr double kSmallestStep = 0.1;
+// A slice that would leave less than this to the depth goes to the depth:
+// the measured depth carries the rounding of its distances, and a sliver
+// slice for it would cut nothing.
+constexpr double kDepthReached = 1e-7;
 // At most this many extra allowances make passes.
 constexpr int kMostPasses = 99;
 
@@ -249,8 +253,8 @@ bool TFormaTurn::RoughGrooveMode1(double K, double M, double F) {
   const std::vector<SamplePoint> samples = SampleContour();
   double previous = 0, current = 0;
   while (current != depth) {
-    const double next = std::min(current + M, depth);
-    current = next == current ? depth : next;
+    const double next = current + M;
+    current = next >= depth - kDepthReached || next == current ? depth : next;
     const bool last = current == depth;
     const SliceResult r =
         CutGrooveSlice(samples, cx, cy, sx + previous * ux, sy + previous * uy, ex + previous * ux,
