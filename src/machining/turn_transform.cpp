@@ -176,7 +176,18 @@ void TFormaTurn::RecordUndercutSample(std::int32_t slot, const ElementT& e, doub
     if (x < last.X && endX > startX) return;
     if (y < last.Y && endY > startY) return;
     if (y > last.Y && endY < startY) return;
-    if (std::hypot(x - last.X, y - last.Y) < kSampleStep - kStepSlack) return;
+    constexpr double nearest = (kSampleStep - kStepSlack) * (kSampleStep - kStepSlack);
+    if ((x - last.X) * (x - last.X) + (y - last.Y) * (y - last.Y) < nearest) return;
+  }
+  // A run of samples from one element only needs its first and its latest
+  // sample: the ones between would just be marked used when the contour is
+  // rebuilt. Keeping the list at two samples per run spares writing hundreds
+  // of thousands of records.
+  const std::size_t n = UndercutSamples.size();
+  if (n >= 2 && UndercutSamples[n - 1].SourceIndex == slot && UndercutSamples[n - 2].SourceIndex == slot) {
+    UndercutSamples[n - 1].X = x;
+    UndercutSamples[n - 1].Y = y;
+    return;
   }
   UndercutSamples.push_back({slot, 0, e.ElementType, {e.Geometry[0], e.Geometry[1], e.Geometry[2]}, x, y});
 }
