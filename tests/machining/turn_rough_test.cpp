@@ -71,6 +71,13 @@ TEST(TurnRoughing, MakesThePathElementByElement) {
         L(-2, 7, -2, 6 - r3, F), A(-1, 6, 2, 4 * pi / 3, 3 * pi / 2, F), L(-1, 4, -0.5, 4.5, R),
         L(-0.5, 4.5, -0.5, 7, R), L(-0.5, 7, -3, 7, R), L(-3, 7, -3, 6, F), A(-1, 6, 2, pi, 4 * pi / 3, F),
         L(-2, 6 - r3, -1.5, 6.5 - r3, R), L(-1.5, 6.5 - r3, -1.5, 7, R), L(-1.5, 7, -1, 7, R)}},
+      // Trimmed at the first level to 60 degrees, the clockwise arc of 270
+      // degrees has moved across half a turn and is left out; at the second
+      // it keeps 210 degrees.
+      {"a clockwise arc trimmed below half a turn", 1, {A(-2, 4, -2, 0, pi / 2), L(-2, 6, -6, 6)}, 1, F, 0,
+       {L(0, 5, -2 - r3, 5, F), L(-2, 6, -6, 6, F), L(-6, 6, -5.5, 6.5, R), L(-5.5, 6.5, 0, 6.5, R),
+        L(0, 6.5, 0, 4, R), A(-2, 4, -2, 0, 5 * pi / 6, F), L(-2 - r3, 5, -1.5 - r3, 5.5, R),
+        L(-1.5 - r3, 5.5, 0, 5.5, R), L(0, 5.5, 0, 5, R)}},
       // The last level is clamped to the start radius; L = 1 lifts off by 1;
       // a feed of "rapid" cuts without feed.
       {"clamped last level", 1, {L(0, 4, -10, 4), L(-10, 4, -10, 7)}, 2, R, 1,
