@@ -139,6 +139,10 @@ std::int32_t TFormaInsel::HatchPocket() {
   BusyGuard guard;
   if (SetBusyCursor) SetBusyCursor();
   LastStatus = Status::Failed;
+  // What a cancelled run left belongs to no line of this one.
+  HatchSegments.Clear();
+  Crossings.Clear();
+  CrossingContours.clear();
 
   HatchRun run;
   run.a = HatchAngle;

@@ -156,6 +156,8 @@ TEST(IslandHatch, RefusedAndCancelledRunsAddNothing) {
     EXPECT_EQ(Application.BusyFlag, c.busy ? 1 : 0) << c.name;
     if (c.status == Status::Cancelled) {
       EXPECT_LE(lines, 16) << c.name;
+      EXPECT_EQ(f.insel.HatchPocket(), 16) << c.name << ": a new run starts afresh";
+      EXPECT_EQ(f.Result(2).size(), 8u) << c.name;
     } else {
       EXPECT_EQ(lines, 0) << c.name;
       EXPECT_EQ(f.insel.HatchSegments.Count(), 0) << c.name;
