@@ -62,26 +62,10 @@ void WindowSet::Add() {
 }
 
 void WindowSet::create() {
-  Add<TForma, TFormaWindow>();
-  Add<TFormaDaten, TFormaDatenWindow>();
-  Add<TFormaStart, TFormaStartWindow>();
-  Add<TFormaViewer, TFormaViewerWindow>();
-  Add<TFormaGeom, TFormaGeomWindow>();
-  Add<TFormaSyntax, TFormaSyntaxWindow>();
-  Add<TFormaEditor, TFormaEditorWindow>();
-  Add<TFormaInfo, TFormaInfoWindow>();
-  Add<TFormaInput, TFormaInputWindow>();
-  Add<TFormaMemo, TFormaMemoWindow>();
-  Add<TFormaInsel, TFormaInselWindow>();
-  Add<TFormaTurn, TFormaTurnWindow>();
-  Add<TFormaManager, TFormaManagerWindow>();
-  Add<TFormaDxf, TFormaDxfWindow>();
-  Add<TFormaSketch, TFormaSketchWindow>();
-  Add<TFormaStringGrid, TFormaStringGridWindow>();
-  Add<TFormaProjectSettings, TFormaProjectSettingsWindow>();
-  Add<TFormaStep, TFormaStepWindow>();
-  Add<TFormaModel, TFormaModelWindow>();
-  Add<TFormaSettings, TFormaSettingsWindow>();
+  // Each form's window class is the form's class name with "Window".
+#define ZARNO_ADD_FORM(Class, Global) Add<Class, Class##Window>();
+  ZARNO_FORMS(ZARNO_ADD_FORM)
+#undef ZARNO_ADD_FORM
 }
 
 bool WindowSet::startUp() {

@@ -41,6 +41,12 @@ struct FileDialog {
   std::string DefaultExt;
   std::string Title;
   int FilterIndex = 1;
+
+  // Starts afresh in Folder: no file name chosen.
+  void StartIn(const std::string& Folder) {
+    FileName.clear();
+    InitialDir = Folder;
+  }
 };
 
 }  // namespace ui
