@@ -63,6 +63,8 @@ void WindowSet::Add() {
 
 void WindowSet::create() {
   Add<TForma, TFormaWindow>();
+  // The windows below the main window reach its tool path through this.
+  FormaProgram = Forma.get();
   Add<TFormaDaten, TFormaDatenWindow>();
   Add<TFormaStart, TFormaStartWindow>();
   Add<TFormaViewer, TFormaViewerWindow>();
@@ -101,4 +103,5 @@ void WindowSet::destroy() {
     e.freeForm();
     entries_.pop_back();
   }
+  FormaProgram = nullptr;
 }
