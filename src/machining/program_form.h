@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "contours/geom_form.h"
 #include "core/forms.h"
 #include "ui/controls.h"
+
+class ContourIndex;
 
 class TFormaProgram {
 public:
@@ -210,6 +213,91 @@ public:
   // theirs.
   void ResetModalState();
 
+  // The eight cycle values of a milling process; NoValue when not given.
+  struct CycleValuesT {
+    double CN = 65535;
+    double CM = 65535;
+    double CZ0 = 65535;
+    double CZ1 = 65535;
+    double CZ2 = 65535;
+    double CZ3 = 65535;
+    double CI = 65535;
+    double CD = 65535;
+  };
+
+  // The working state of one interpreter run.
+  struct ProcessRunT {
+    std::string NumberText;       // from the last " N=" line
+    bool ToolNumberRead = false;  // a " T=" line was read in this run
+    // The tool geometry of the last " Q=" line and its mirror mode (the
+    // fourth value), from which every turning label restores the tool.
+    double SavedShape = 0;
+    double SavedValue1 = 0;
+    double SavedValue2 = 0;
+    double SavedValue3 = 0;
+    double MirrorMode = 65535;
+    // The cycle values as the keys set them, and the copy that a milling
+    // LABEL line checks and completes and its moves use; the checks never
+    // write back, so a second LABEL line of a process sees the keyed values.
+    CycleValuesT Cycle;
+    CycleValuesT Label;
+    // The bottom of the passes MachineChain makes (CN 92 lowers it pass by
+    // pass).
+    double ChainBottom = 0;
+  };
+  ProcessRunT ProcessRun;
+
+  // The process interpreter. Builds the tool path from the process list:
+  // Error is empty on success, else the failing line (or the last " N="
+  // text), " / " and the process name when a tool is set, and " ?". Reads the
+  // project settings lines for the spindle limit, the blank and the path
+  // transformations. Uses the contour store (FormaGeom) and the data window
+  // (FormaDaten), which must exist.
+  void RunProcessTable(const std::vector<std::string>& List, std::string& Error);
+  // A "TOOL=" line: the same name (ignoring case) as the last element's tool
+  // keeps the tool and continues from that element's end; another name
+  // resets the modal state and numbers the tool previous + 1.
+  void ChangeTool(const std::string& Name);
+  // The tool geometry of a " Q=" line from its values d, a, l (NoValue when
+  // absent): shape 1 cylinder, 2 pointed tool, 3 form tool, 0 none.
+  static void SetToolShape(double& Shape, double& Value1, double& Value2, double& Value3, double D, double A,
+                           double L);
+  // The eight cycle values to NoValue; the active tool leaves its hole cycle.
+  void ResetCycleValues();
+
+  // The program elements' own steps.
+  //
+  // Copies the modal state into the element just appended; Label 0.
+  void StoreModalStateInElement();
+  // The last step of every program builder: drops empty moves, prepares
+  // the stepping scroll bar, the tool filter and the path check action.
+  void FinalizeProgram();
+  void CompactProgramElements();
+  // Shows program element Index (the stepping scroll bar's position, -1 to
+  // count + 1) as the tool position: 0 the start of element 1, k the end of
+  // element k.
+  void GotoProgramElement(int Index);
+  bool MatchesToolFilter() const;
+  // Polled by the simulation and animation loops.
+  bool SimulationStopRequested() const;
+
+  // The machining moves of a LABEL line. Each returns false when it cannot
+  // make its moves (an error of the line).
+  //
+  // First and last store index of contour n, the start of the first and the
+  // end of the last element; false for n 0 or a contour without elements.
+  bool ContourRange(double n, std::int32_t& First, std::int32_t& Last, double& StartX, double& StartY,
+                    double& EndX, double& EndY);
+  // The hole positions of drilling contour n at the retract Z.
+  bool MachineHoleContour(double n);
+  // Adds the connected pieces of contour n to ChainTable; n 0 empties it.
+  bool SplitContourIntoChains(int n);
+  // The passes over one chain (store indexes) down to ProcessRun.ChainBottom.
+  bool MachineChain(std::int32_t First, std::int32_t Last);
+  // TRANS and ROTATE of the whole path (angle in degrees, counter-clockwise).
+  void ShiftPath(double DX, double DY);
+  void RotatePath(double Angle, double CX, double CY);
+
   // Hooks of the main window. The tool-path code reaches the window's view,
   // status bar and picking only through these.
   //
@@ -227,6 +315,46 @@ public:
   // True when any of the seven view values differs from the copy the
   // running simulation saved when it started.
   virtual bool ViewDiffersFromSaved() const { return false; }
+
+private:
+  // How a process line ends: examined further by the keys that follow,
+  // finished with the error cleared, finished with the error kept (reported
+  // only when it is the last line), or the run stops with its error.
+  enum class LineResult { GoOn, Next, Finished, Stop };
+  // The parameters a depth-pass contour was built with in this run.
+  struct DepthPassT {
+    std::int32_t Contour = 0;
+    double CZ0 = 0, CZ1 = 0, CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0;
+  };
+
+  void StartProcessRun();
+  LineResult ProcessLine(const std::string& own, const std::string& upper);
+  bool MillingLabel(const std::string& upper);
+  void ReadSettingsLines();
+  void ReadBlankKeys(const std::string& upper, bool turningKeys, bool millingKeys);
+  void ReadBlankAfterError();
+  void LimitSpindleSpeed(std::int32_t limit);
+
+  bool MachineTurningLabels(const std::vector<double>& labels);
+  bool MachineHoleLabels(const std::vector<double>& labels);
+  bool MachineDepthPassLabels(const std::vector<double>& labels);
+  bool MachineChainLabels(const std::vector<double>& labels);
+  // The kind of the first element of contour n; -1 when it has none.
+  int LabelContourKind(double n) const;
+  // Appends a program element with the modal state; nullptr when the store
+  // is full.
+  GeomT* AppendMove();
+  GeomT* AppendRapidLine(double X1, double Y1, double X2, double Y2, double Z1, double Z2);
+  GeomT* AppendCopy(const TFormaGeom::GeomT& source);
+
+  std::unique_ptr<ContourIndex> contours_;
+  // The depth-pass contours this run built, and those of the last run with
+  // the contour store's generation when it ended: while the store is
+  // unchanged since, they are still there and are deleted at the next start.
+  std::vector<DepthPassT> depthPassRuns_;
+  std::vector<std::int32_t> builtDepthPasses_;
+  std::uint64_t depthPassGeneration_ = 0;
+  bool depthPassesKnown_ = false;
 };
 
 // The main window's form as its tool-path part, for the windows below the

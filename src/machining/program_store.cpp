@@ -3,6 +3,7 @@
 #include "machining/program_form.h"
 
 #include "core/novalue.h"
+#include "machining/contour_index.h"
 
 FormRef<TFormaProgram> FormaProgram("FormaProgram");
 
@@ -37,7 +38,7 @@ T* At(const std::vector<std::unique_ptr<T>>& list, std::int32_t count, std::int3
 
 }  // namespace
 
-TFormaProgram::TFormaProgram() {
+TFormaProgram::TFormaProgram() : contours_(std::make_unique<ContourIndex>()) {
   ResetBlank();
   ActionRadius.Enabled = false;
   ActionKonturEquidistTest.Enabled = false;
