@@ -2,6 +2,7 @@
 // element, the finishing step of every program builder, stepping through the
 // program and the stop test of the simulation loops.
 #include <cmath>
+#include <numbers>
 
 #include "core/forms.h"
 #include "core/novalue.h"
@@ -37,8 +38,14 @@ namespace {
 // of the double nearest 2π is not 0) and that does not descend as a helix.
 bool IsEmptyMove(const TFormaProgram::GeomT& e) {
   if (e.ElementType == 1) return e.X1 == e.X2 && e.Y1 == e.Y2 && e.Z1 == e.Z2 && e.HoleCycle == 0;
-  if (e.ElementType == 2)
-    return std::cos(e.Y2) == std::cos(e.Z1) && std::sin(e.Y2) == std::sin(e.Z1) && e.HelixDepth == 0;
+  if (e.ElementType == 2) {
+    if (e.HelixDepth != 0) return false;
+    // Angles that differ by more than a millionth of a turn's remainder give
+    // points too far apart for equal cosines and sines: the test is decided
+    // without them.
+    if (std::fabs(std::remainder(e.Y2 - e.Z1, 2 * std::numbers::pi)) > 1e-6) return false;
+    return std::cos(e.Y2) == std::cos(e.Z1) && std::sin(e.Y2) == std::sin(e.Z1);
+  }
   return false;
 }
 

@@ -348,6 +348,10 @@ private:
   GeomT* AppendCopy(const TFormaGeom::GeomT& source);
 
   std::unique_ptr<ContourIndex> contours_;
+  // Records freed by the clears, used again by the allocators.
+  std::vector<std::unique_ptr<GeomT>> spareProgramElements_;
+  std::vector<std::unique_ptr<HoleCycleT>> spareHoleCycles_;
+  std::vector<std::unique_ptr<EquidistantElementT>> spareEquidistant_;
   // The depth-pass contours this run built, and those of the last run with
   // the contour store's generation when it ended: while the store is
   // unchanged since, they are still there and are deleted at the next start.

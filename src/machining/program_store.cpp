@@ -10,11 +10,25 @@ FormRef<TFormaProgram> FormaProgram("FormaProgram");
 namespace {
 
 // Appends a default record at index count + 1 (slot 0 stays empty); false,
-// changing nothing, when the store already holds limit records.
+// changing nothing, when the store already holds limit records. Records
+// freed by a clear are used again: every interpreter run frees and makes
+// them by the ten thousand.
 template <class T>
-bool Append(std::vector<std::unique_ptr<T>>& list, std::int32_t& count, T*& current, std::int32_t limit) {
+bool Append(std::vector<std::unique_ptr<T>>& list, std::int32_t& count, T*& current, std::int32_t limit,
+            std::vector<std::unique_ptr<T>>& spare) {
   if (count >= limit) return false;
-  auto record = std::make_unique<T>();
+  std::unique_ptr<T> record;
+  if (spare.empty()) {
+    record = std::make_unique<T>();
+  } else {
+    // The records lie far apart in memory and have long left the cache: the
+    // next ones are fetched some ahead.
+    constexpr std::size_t ahead = 8;
+    if (spare.size() > ahead) __builtin_prefetch(spare[spare.size() - 1 - ahead].get(), 1);
+    record = std::move(spare.back());
+    spare.pop_back();
+    *record = T{};
+  }
   list.resize(static_cast<std::size_t>(count) + 1);
   current = record.get();
   list.push_back(std::move(record));
@@ -23,7 +37,10 @@ bool Append(std::vector<std::unique_ptr<T>>& list, std::int32_t& count, T*& curr
 }
 
 template <class T>
-void Clear(std::vector<std::unique_ptr<T>>& list, std::int32_t& count, T*& current, std::uint64_t& generation) {
+void Clear(std::vector<std::unique_ptr<T>>& list, std::int32_t& count, T*& current, std::uint64_t& generation,
+           std::vector<std::unique_ptr<T>>& spare) {
+  for (auto& record : list)
+    if (record) spare.push_back(std::move(record));
   list.clear();
   count = 0;
   current = nullptr;
@@ -57,16 +74,16 @@ TFormaProgram::TFormaProgram() : contours_(std::make_unique<ContourIndex>()) {
 TFormaProgram::~TFormaProgram() = default;
 
 bool TFormaProgram::AddProgramElement() {
-  return Append(ProgramElements, ProgramElementCount, CurrentProgramElement, MaxProgramElements);
+  return Append(ProgramElements, ProgramElementCount, CurrentProgramElement, MaxProgramElements, spareProgramElements_);
 }
 
 // The list refuses only above 1,000 records: the 1,001st still fits.
 bool TFormaProgram::AddHoleCycleRecord() {
-  return Append(HoleCycles, HoleCycleCount, CurrentHoleCycle, MaxHoleCycles);
+  return Append(HoleCycles, HoleCycleCount, CurrentHoleCycle, MaxHoleCycles, spareHoleCycles_);
 }
 
 bool TFormaProgram::AddEquidistantElement() {
-  return Append(Equidistant, EquidistantCount, CurrentEquidistantElement, MaxEquidistantElements);
+  return Append(Equidistant, EquidistantCount, CurrentEquidistantElement, MaxEquidistantElements, spareEquidistant_);
 }
 
 TFormaProgram::GeomT* TFormaProgram::ProgramElement(std::int32_t i) const {
@@ -82,8 +99,8 @@ TFormaProgram::EquidistantElementT* TFormaProgram::EquidistantElement(std::int32
 }
 
 void TFormaProgram::ClearProgram() {
-  Clear(HoleCycles, HoleCycleCount, CurrentHoleCycle, HoleCycleGeneration);
-  Clear(ProgramElements, ProgramElementCount, CurrentProgramElement, ProgramGeneration);
+  Clear(HoleCycles, HoleCycleCount, CurrentHoleCycle, HoleCycleGeneration, spareHoleCycles_);
+  Clear(ProgramElements, ProgramElementCount, CurrentProgramElement, ProgramGeneration, spareProgramElements_);
   // The active tool's link is an index into the list just emptied.
   ActiveTool.HoleCycle = 0;
   ClearPoleAndGearModule();
@@ -95,7 +112,7 @@ void TFormaProgram::ClearProgram() {
 
 bool TFormaProgram::ClearEquidistantElements() {
   const bool any = EquidistantCount > 0;
-  Clear(Equidistant, EquidistantCount, CurrentEquidistantElement, EquidistantGeneration);
+  Clear(Equidistant, EquidistantCount, CurrentEquidistantElement, EquidistantGeneration, spareEquidistant_);
   return any;
 }
 
