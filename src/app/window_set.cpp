@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <type_traits>
 
 #include "core/forms.h"
 #include "mainwindow/main_form.h"
@@ -62,8 +63,12 @@ void WindowSet::Add() {
 }
 
 void WindowSet::create() {
-  // Each form's window class is the form's class name with "Window".
-#define ZARNO_ADD_FORM(Class, Global) Add<Class, Class##Window>();
+  // Each form's window class is the form's class name with "Window". The
+  // windows below the main window reach its tool path through FormaProgram,
+  // set as soon as the main window exists.
+#define ZARNO_ADD_FORM(Class, Global)                                   \
+  Add<Class, Class##Window>();                                          \
+  if constexpr (std::is_same_v<Class, TForma>) FormaProgram = Forma.get();
   ZARNO_FORMS(ZARNO_ADD_FORM)
 #undef ZARNO_ADD_FORM
 }
@@ -85,4 +90,5 @@ void WindowSet::destroy() {
     e.freeForm();
     entries_.pop_back();
   }
+  FormaProgram = nullptr;
 }

@@ -20,6 +20,7 @@ struct ComboBox {
   std::vector<std::string> Items;
   int ItemIndex = -1;
   std::string Text;
+  bool Enabled = true;
 };
 
 struct CheckBox {
@@ -47,6 +48,28 @@ struct FileDialog {
     FileName.clear();
     InitialDir = Folder;
   }
+};
+
+// A scroll bar: its range, position and whether it has the input focus.
+struct ScrollBar {
+  int Min = 0;
+  int Max = 100;
+  int Position = 0;
+  int Tag = 0;
+  bool Enabled = true;
+  bool Visible = true;
+  bool Focused = false;
+};
+
+// A panel or group box: shown or hidden, where it stands, and its tag.
+struct Panel {
+  bool Visible = true;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  int Tag = 0;
+  std::string Caption;
 };
 
 }  // namespace ui
