@@ -109,12 +109,6 @@ void PlaceStroke(TFormaDaten& d, double type, std::array<double, 5>& v, double x
 
 }  // namespace
 
-void TFormaGeom::FormCreate() {
-  ClearEngravingFont();
-  FontLines.clear();
-  textfile::ReadLines(FormaDaten->GetProgramFolder() + "Default/Engraving.txt", FontLines);
-}
-
 void TFormaGeom::ClearEngravingFont() {
   GlyphElements.clear();
   GlyphTop = -1;
