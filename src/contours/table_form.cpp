@@ -109,7 +109,7 @@ void TFormaGeom::FormCreate() {
   PCreate_G81.Tag = 3;
   OpenDialog.DefaultExt = "txt";
   OpenDialog.Filter = "*.*|*.*|*.txt|*.txt";
-  OpenDialog.InitialDir = "Project";
+  OpenDialog.InitialDir = FormaDaten->GetProgramFolder() + "Project";
 
   // The design texts; the language switch replaces them.
   Texts["ActionDelete"].Caption = "Удалить";

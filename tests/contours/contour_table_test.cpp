@@ -96,6 +96,8 @@ TEST(ContourTable, CreationGivesAGridRowForEveryUserContour) {
   EXPECT_EQ(t.geom.ContourVisible[1], 1);
   EXPECT_EQ(t.geom.ContourVisible[254], 1);
   EXPECT_FALSE(t.geom.FontLines.empty()) << "the stroke font is loaded at creation";
+  EXPECT_EQ(t.geom.OpenDialog.InitialDir, t.world.path("Project"));
+  EXPECT_EQ(t.geom.OpenDialog.DefaultExt, "txt");
 }
 
 TEST(ContourTable, RefreshShowsNumberNameKindAndHideMarker) {
