@@ -342,6 +342,22 @@ TEST(ContourTable, RetypeWithoutAKindWordAsksNothing) {
   EXPECT_EQ(t.geom.ContourTexts[4], (Lines{"(a)", "x0 y0"}));
 }
 
+TEST(ContourTable, RenameAndRetypeActOnlyOnTheTable) {
+  Table t;
+  t.geom.ContourTexts[4] = {"(a)", "g41"};
+  t.Select(4);
+  t.geom.ListBox.Visible = true;  // the bin covers the grid
+  t.geom.ReplaceNameClick();
+  t.geom.ReplaceTypClick();
+  EXPECT_EQ(t.world.Platform.ModalRuns, 0);
+  t.geom.ListBox.Visible = false;
+  t.Select(0);
+  t.geom.ReplaceNameClick();
+  t.geom.ReplaceTypClick();
+  EXPECT_EQ(t.world.Platform.ModalRuns, 0);
+  EXPECT_EQ(t.geom.ContourTexts[4], (Lines{"(a)", "g41"}));
+}
+
 TEST(ContourTable, RenameAndRetypeCancelARunningCompilation) {
   Table t;
   t.geom.ContourTexts[4] = {"g41"};

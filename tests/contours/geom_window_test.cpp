@@ -186,6 +186,10 @@ TEST(GeomWindow, RendersOffscreen) {
     menu->popup(w.window.mapToGlobal(QPoint(40, 40)));
     menu->grab().save(QString(dir) + "/contour_table_menu.png");
     menu->hide();
+    w.geom.Texts["StringGrid"].Items = {"Контур", "Комментарий", "Тип", "Скрыть"};
+    w.window.resize(360, 240);
+    w.geom.RefreshContourGrid();
+    w.window.grab().save(QString(dir) + "/contour_table_small.png");
   }
   w.window.hide();
 }
