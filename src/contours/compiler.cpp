@@ -546,6 +546,9 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
   }
 
   if (LineStep step = PointWords(s); step != LineStep::Continue) return step;
+  // A point with a base radius is a tangent joint: there is no corner to
+  // round or chamfer, whatever size the words ask for.
+  if (s.BaseRadius != 0 && s.PreparedHoldsCornerWord()) return LineStep::Failed;
 
   const std::int32_t beforeMove = ElementCount;
   const bool moving = s.PointKnown();

@@ -93,6 +93,11 @@ void FinishRemainder(TFormaGeom& geom, CompileState& s, GeomT& remainder, const 
 
 }  // namespace
 
+bool CompileState::PreparedHoldsCornerWord() const {
+  // " RD" also finds RDM, and " C" finds CF and CFM (never CC).
+  return FindWord(PreparedLine, " RD") != std::string::npos || FindWord(PreparedLine, " C") != std::string::npos;
+}
+
 // RDM and CFM on the line being read: the modal value for the following
 // corners. Each clears the other's modal value and whatever was pending.
 LineStep TFormaGeom::ModalCornerWords(CompileState& s) {

@@ -67,7 +67,9 @@ void TFormaGeom::FinishElement(CompileState& s, GeomT& e) {
 }
 
 bool TFormaGeom::AddElement(CompileState& s, double type, double v1, double v2, double v3, double v4, double v5) {
-  if (type == kLineType && v1 == v3 && v2 == v4) return true;
+  // A line too short for a direction (a previous point lying on the next
+  // base circle leaves one of a few 1e-16) is left out like one of length 0.
+  if (type == kLineType && kernel::PlainDistance({v1, v2}, {v3, v4}) < tolerance::kCoincident) return true;
   if (type == kArcType && v3 == 0) return true;
   if (!NewElement()) return false;
   GeomT& e = *CurrentElement;
@@ -448,6 +450,11 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
   const double tx = touch.tx, ty = touch.ty, nx = touch.nx, ny = touch.ny;
   const double cx = tx + r * nx, cy = ty + r * ny;
   if (std::fabs(kernel::Distance({tx, ty}, {cx, cy}) - std::fabs(r)) > kCoincident) return LineStep::Failed;
+  // The arc must start at the current point: with the radius on the far side
+  // of the line from it, none does, and nothing before the move would show
+  // the jump.
+  if (std::fabs(kernel::PlainDistance({cx, cy}, {qx, qy}) - std::fabs(r)) > tolerance::kJoinGap)
+    return LineStep::Failed;
   if (std::fabs(kernel::DirectionAngle({tx, ty}, {px, py}) - a) > kCoincident) return LineStep::Failed;
   const double from = kernel::DirectionAngle({cx, cy}, {qx, qy});
   const double to = kernel::DirectionAngle({cx, cy}, {tx, ty});
