@@ -110,12 +110,6 @@ void PlaceStroke(double type, std::array<double, 5>& v, double x, double y, doub
 
 }  // namespace
 
-void TFormaGeom::FormCreate() {
-  ClearEngravingFont();
-  FontLines.clear();
-  textfile::ReadLines(FormaDaten->GetProgramFolder() + "Default/Engraving.txt", FontLines);
-}
-
 void TFormaGeom::ClearEngravingFont() {
   GlyphElements.clear();
   GlyphTop = -1;
