@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -15,6 +16,8 @@ namespace {
 constexpr double kSmallestStep = 0.1;
 // A line ending this near a level is entered at its end.
 constexpr double kOnLevel = 0.001;
+// Farther than this from an element's extent, a search line cannot meet it.
+constexpr double kBeyondReach = 1e-6;
 
 }  // namespace
 
@@ -61,6 +64,16 @@ bool TFormaTurn::FinishContourPass(double Typ, double Feed) {
 static std::optional<Point> EntryCandidate(const ElementT& e, Point through, double angle, bool alongX) {
   const auto& g = e.Geometry;
   auto offset = [&](Point p) { return alongX ? std::fabs(through.x - p.x) : std::fabs(through.y - p.y); };
+  // Elements that lie wholly to one side of the search line cannot meet it
+  // (the margin is wider than the kernel's tolerances): most of a long
+  // contour is passed over without a crossing to compute.
+  const double level = alongX ? through.y : through.x;
+  if (e.ElementType == 1.0) {
+    const double a = alongX ? g[1] : g[0], b = alongX ? g[3] : g[2];
+    if (level < std::min(a, b) - kBeyondReach || level > std::max(a, b) + kBeyondReach) return std::nullopt;
+  } else if (e.ElementType == 2.0) {
+    if (std::fabs(level - (alongX ? g[1] : g[0])) > std::fabs(g[2]) + kBeyondReach) return std::nullopt;
+  }
   if (e.ElementType == 1.0) {
     const double direction = GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]);
     const auto c = turn::CrossLines({g[0], g[1]}, direction, through, angle);
