@@ -143,8 +143,14 @@ bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
     }
 
     std::string line;
-    if (std::fabs(endV - startV) > kUnchanged) line += " v" + number(endV) + " ";
-    if (std::fabs(endW - startW) > kUnchanged) line += " w" + number(endW) + " ";
+    line.reserve(48);
+    auto word = [&line, &number](const char* letter, double value) {
+      line += letter;
+      line += number(value);
+      line += ' ';
+    };
+    if (std::fabs(endV - startV) > kUnchanged) word(" v", endV);
+    if (std::fabs(endW - startW) > kUnchanged) word(" w", endW);
     line += arcWord;
 
     if (previous == 0 && e->Compensation == 1) line += " g41";
@@ -152,7 +158,7 @@ bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
     if (previous != 0 && e->Compensation == 0) Lines.back() += " g40";
 
     if (e->Feed != lastFeed && e->Feed != NoValue && e->Feed != 0) {
-      line += " f" + number(e->Feed) + " ";
+      word(" f", e->Feed);
       lastFeed = e->Feed;
     }
     if (e->Feed == NoValue && !line.empty()) line += " max ";
