@@ -26,6 +26,7 @@ const struct {
     {&MessageInfoT::ProjectChangedQuit, "818876"},  {&MessageInfoT::ProjectChangedOpen, "59781"},
     {&MessageInfoT::ProjectChangedNew, "498155"},   {&MessageInfoT::ChangeQuestion, "95225"},
     {&MessageInfoT::ReplaceFileQuestion, "381600"}, {&MessageInfoT::ToolNameCaption, "77555"},
+    {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.
@@ -50,6 +51,13 @@ const struct {
     {&TFormaStringGrid::CaptionPosition, "415166"},
 };
 
+void FillMessages(MessageInfoT& messages, const std::string& language) {
+  auto lookup = [&language](const char* id) { return LookupTranslation(id, language); };
+  for (const auto& m : kMessageIds) messages.*m.Member = lookup(m.Id);
+  for (std::size_t i = 0; i < std::size(kCycleNameIds); ++i) messages.CycleNames[i] = lookup(kCycleNameIds[i]);
+  for (std::size_t i = 0; i < std::size(kColumnHelpIds); ++i) messages.ColumnHelp[i] = lookup(kColumnHelpIds[i]);
+}
+
 void StartIn(ui::FileDialog& dialog, const std::string& folder) {
   dialog.FileName.clear();
   dialog.InitialDir = folder;
@@ -60,6 +68,10 @@ const std::string& OrProject(const std::string& folder, const std::string& proje
 }
 
 }  // namespace
+
+void TFormaSettings::TranslateMessages() {
+  if (const ui::Action* item = CheckedLanguageItem()) FillMessages(Messages, item->Caption);
+}
 
 void TFormaSettings::ActionLanguageExecute() {
   if (!ActionLanguage.Enabled) return;
@@ -83,9 +95,7 @@ void TFormaSettings::ActionLanguageExecute() {
   auto lookup = [&language](const std::string& id) { return LookupTranslation(id, language); };
 
   // 5. Messages.
-  for (const auto& m : kMessageIds) Messages.*m.Member = lookup(m.Id);
-  for (std::size_t i = 0; i < std::size(kCycleNameIds); ++i) Messages.CycleNames[i] = lookup(kCycleNameIds[i]);
-  for (std::size_t i = 0; i < std::size(kColumnHelpIds); ++i) Messages.ColumnHelp[i] = lookup(kColumnHelpIds[i]);
+  FillMessages(Messages, language);
 
   // 6. The windows' texts; each window shows its own at once.
   TFormaStringGrid* grid = FormaStringGrid.ifCreated();
