@@ -298,6 +298,22 @@ public:
   void ShiftPath(double DX, double DY);
   void RotatePath(double Angle, double CX, double CY);
 
+  // The tool-centre path check. Moves every G41/G42 element sideways by the
+  // tool's compensation radius, joins moved neighbours at their crossings and
+  // checks that the path still hangs together. At the first fault it reports
+  // the element and cuts the program off from it. False for an empty program
+  // and after a fault. The equidistant list is its scratch and is empty
+  // afterwards. Not to be run twice on one program: it would offset the
+  // offset elements again.
+  bool BuildToolCentrePath();
+  // Tells the operator which element the tool does not fit and puts the
+  // mouse world position (and the pointer) on its end point; nothing for an
+  // empty slot.
+  void ReportToolPathFault(std::int32_t Index);
+  // The radius a G41/G42 element is compensated by: the cylinder's radius,
+  // the pointed tool's half diameter; 0 for other shapes.
+  static double CompensationRadius(const GeomT& e);
+
   // Hooks of the main window. The tool-path code reaches the window's view,
   // status bar and picking only through these.
   //
@@ -315,6 +331,8 @@ public:
   // True when any of the seven view values differs from the copy the
   // running simulation saved when it started.
   virtual bool ViewDiffersFromSaved() const { return false; }
+  // Moves the mouse pointer onto the world point when it lies in the view.
+  virtual void MovePointerToWorld(double X, double Y) {}
 
 private:
   // How a process line ends: with the error cleared, with the error kept

@@ -1,0 +1,239 @@
+// The tool-centre path check: the compensated stretches of the tool path
+// moved onto the path of the tool centre, element by element, joined and
+// checked for gaps and for arcs the offset turned inside out.
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <optional>
+
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "core/settings_form.h"
+#include "core/tolerances.h"
+#include "machining/program_form.h"
+#include "ui/platform.h"
+
+namespace {
+
+using GeomT = TFormaProgram::GeomT;
+using kernel::Point;
+constexpr double pi = std::numbers::pi;
+
+// Neighbouring centre-path elements whose ends lie this far apart or further
+// do not meet: the tool would have to jump.
+constexpr double kCentrePathGap = 0.01;
+
+ElementGeometry GeometryOf(const GeomT& e) { return {e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1}; }
+
+bool IsFlatLine(const GeomT& e) { return e.ElementType == kLineType && e.Z1 == e.Z2; }
+bool IsZMove(const GeomT* e) { return e && e->ElementType == kLineType && e->Z1 != e->Z2; }
+// A neighbour that does not exist counts as one without compensation.
+int CompensationOf(const GeomT* e) { return e ? e->Compensation : 0; }
+
+// Type and geometry allow an offset: a flat line, or an arc of some radius
+// between two different angles.
+bool OffsetGeometry(const GeomT& e) {
+  if (e.ElementType == kLineType) return e.Z1 == e.Z2;
+  if (e.ElementType == kArcType) return e.X2 != 0 && e.Y2 != e.Z1;
+  return false;
+}
+
+bool Compensated(const GeomT& e) { return e.Compensation == 1 || e.Compensation == 2; }
+
+double LineDirection(const GeomT& line) { return kernel::SegmentLengthAndAngle({line.X1, line.Y1}, {line.X2, line.Y2}).angle; }
+
+double SquaredDistance(Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+// The crossing nearer to p; the first one on a tie.
+Point NearerCrossing(const kernel::LineCircle& c, Point p) {
+  return SquaredDistance(c.second, p) < SquaredDistance(c.first, p) ? c.second : c.first;
+}
+
+// Joins A's end and B's start at the crossing of their carriers. Leaves both
+// as they are when they already meet, run in one direction or do not cross.
+void JoinElements(GeomT& a, GeomT& b) {
+  const std::optional<Point> aEnd = kernel::EndPoint(GeometryOf(a));
+  const std::optional<Point> bStart = kernel::StartPoint(GeometryOf(b));
+  if (!aEnd || !bStart) return;
+  if (kernel::Distance(*aEnd, *bStart) < tolerance::kJoinGap) return;
+  const bool aLine = a.ElementType == kLineType, bLine = b.ElementType == kLineType;
+  if (aLine && bLine) {
+    const double aA = LineDirection(a), aB = LineDirection(b);
+    if (std::fabs(aA - aB) < tolerance::kSameDirection) return;
+    const auto cross = kernel::IntersectOffsetLines({a.X1, a.Y1}, aA, {b.X1, b.Y1}, aB, 0);
+    if (!cross) return;
+    a.X2 = b.X1 = cross->centre.x;
+    a.Y2 = b.Y1 = cross->centre.y;
+  } else if (aLine) {
+    const auto cross = kernel::IntersectLineCircle({a.X1, a.Y1}, 0, LineDirection(a), {b.X1, b.Y1}, b.X2, 0);
+    if (!cross) return;
+    const Point p = NearerCrossing(*cross, *aEnd);
+    a.X2 = p.x;
+    a.Y2 = p.y;
+    b.Y2 = kernel::DirectionAngle({b.X1, b.Y1}, p);
+  } else if (bLine) {
+    const auto cross = kernel::IntersectLineCircle({b.X1, b.Y1}, 0, LineDirection(b), {a.X1, a.Y1}, a.X2, 0);
+    if (!cross) return;
+    const Point p = NearerCrossing(*cross, *bStart);
+    a.Z1 = kernel::DirectionAngle({a.X1, a.Y1}, p);
+    b.X1 = p.x;
+    b.Y1 = p.y;
+  } else {
+    const auto first = kernel::IntersectCircles({a.X1, a.Y1}, a.X2, {b.X1, b.Y1}, b.X2, 0, 1);
+    if (!first) return;
+    Point p = first->cross;
+    if (const auto second = kernel::IntersectCircles({a.X1, a.Y1}, a.X2, {b.X1, b.Y1}, b.X2, 0, 2))
+      if (SquaredDistance(second->cross, *bStart) < SquaredDistance(p, *bStart)) p = second->cross;
+    a.Z1 = kernel::DirectionAngle({a.X1, a.Y1}, p);
+    b.Y2 = kernel::DirectionAngle({b.X1, b.Y1}, p);
+  }
+}
+
+// Whether an arc's sweep lies on different sides of half a turn before and
+// after; exactly half a turn counts as a change.
+bool SweepChangedSides(double before, double after) {
+  const bool bothAbove = before > pi && after > pi;
+  const bool bothBelow = before < pi && after < pi;
+  return !bothAbove && !bothBelow;
+}
+
+}  // namespace
+
+double TFormaProgram::CompensationRadius(const GeomT& e) {
+  if (e.ToolShape == 1) return e.ToolRadius;
+  if (e.ToolShape == 2) return e.ToolValue2;
+  return 0;
+}
+
+bool TFormaProgram::BuildToolCentrePath() {
+  if (ProgramElementCount <= 0) return false;
+  const std::int32_t count = ProgramElementCount;
+
+  // The programmed geometry, kept for the sweep test. One copy per slot, so
+  // that copy i always belongs to element i; an empty slot leaves its copy
+  // without type.
+  ClearEquidistantElements();
+  bool copied = true;
+  for (std::int32_t i = 1; i <= count; ++i) {
+    copied = AddEquidistantElement();
+    if (!copied) break;
+    if (const GeomT* e = ProgramElement(i)) {
+      EquidistantElementT& copy = *CurrentEquidistantElement;
+      copy.ElementType = e->ElementType;
+      copy.Geometry = {e->X1, e->Y1, e->X2, e->Y2, e->Z1, 0};
+    }
+  }
+
+  std::int32_t fault = 0;
+  if (copied) {
+    bool offset = false;
+    for (std::int32_t i = 1; i <= count && fault == 0; ++i) {
+      GeomT* e = ProgramElement(i);
+      if (!e || e->ToolNumber == 0 || e->HoleCycle != 0 || !Compensated(*e) || !OffsetGeometry(*e)) continue;
+      const double radius = CompensationRadius(*e);
+      if (radius == 0) continue;
+      const double r = e->Compensation == 1 ? radius : -radius;
+      const GeomT* prev = ProgramElement(i - 1);
+      const GeomT* next = ProgramElement(i + 1);
+      if (e->ElementType == kLineType) {
+        // A compensated line next to a plunge or retract is where the tool
+        // moves onto or off the contour: it must be long enough for that.
+        const bool approach = (IsZMove(prev) && prev->Compensation == 0) || (IsZMove(next) && next->Compensation == 0);
+        if (approach && kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2}) < std::fabs(r)) {
+          fault = i;
+          break;
+        }
+        const double side = LineDirection(*e) + pi / 2;
+        const double dx = r * std::cos(side), dy = r * std::sin(side);
+        // The ends of a compensated stretch stay where they are programmed;
+        // the join below connects them to their moved neighbours.
+        if (!(IsZMove(prev) || CompensationOf(next) == 0)) {
+          e->X1 += dx;
+          e->Y1 += dy;
+        }
+        if (!(IsZMove(next) || CompensationOf(prev) == 0)) {
+          e->X2 += dx;
+          e->Y2 += dy;
+        }
+      } else {
+        const double R = e->X2, moved = R - r;
+        // The tool does not fit into the arc: its centre path would turn round.
+        if ((R > 0 && moved < 0) || (R < 0 && moved > 0)) {
+          fault = i;
+          break;
+        }
+        e->X2 = moved;
+      }
+      offset = true;
+    }
+
+    for (std::int32_t j = 2; j <= count; ++j) {
+      GeomT* a = ProgramElement(j - 1);
+      GeomT* b = ProgramElement(j);
+      if (!a || !b || !Compensated(*a) || !OffsetGeometry(*a)) continue;
+      if (b->ElementType == kLineType && !IsFlatLine(*b)) continue;
+      JoinElements(*a, *b);
+    }
+
+    if (offset && fault == 0) {
+      for (std::int32_t i = 1; i < count; ++i) {
+        const GeomT* e = ProgramElement(i);
+        const GeomT* next = ProgramElement(i + 1);
+        if (!e || !next || !Compensated(*e)) continue;
+        const auto end = kernel::EndPoint(GeometryOf(*e));
+        const auto start = kernel::StartPoint(GeometryOf(*next));
+        if (end && start && kernel::Distance(*end, *start) >= kCentrePathGap) {
+          fault = i;
+          break;
+        }
+      }
+      // A gap is most often the trace of an arc the offset turned inside
+      // out; that arc is the one to name.
+      if (fault != 0) {
+        for (std::int32_t i = 1; i <= count; ++i) {
+          const GeomT* e = ProgramElement(i);
+          const EquidistantElementT* copy = EquidistantElement(i);
+          if (!e || e->ElementType != kArcType || !copy || copy->ElementType != kArcType) continue;
+          const double now = std::fabs(kernel::ArcSweepAngle(e->X2, e->Y2, e->Z1));
+          const double programmed =
+              std::fabs(kernel::ArcSweepAngle(copy->Geometry[2], copy->Geometry[3], copy->Geometry[4]));
+          if (SweepChangedSides(programmed, now)) {
+            fault = i;
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  if (fault >= 1) {
+    ReportToolPathFault(fault);
+    bool freed = false;
+    for (std::int32_t i = fault; i <= count; ++i) {
+      auto& slot = ProgramElements[static_cast<std::size_t>(i)];
+      if (!slot) continue;
+      if (CurrentProgramElement == slot.get()) CurrentProgramElement = nullptr;
+      spareProgramElements_.push_back(std::move(slot));
+      freed = true;
+    }
+    if (freed) ++ProgramGeneration;
+    // The current element must not be left on a freed record.
+    for (std::int32_t i = fault - 1; i >= 1 && !CurrentProgramElement; --i) CurrentProgramElement = ProgramElement(i);
+  }
+  ClearEquidistantElements();
+  return fault == 0;
+}
+
+void TFormaProgram::ReportToolPathFault(std::int32_t Index) {
+  const GeomT* e = ProgramElement(Index);
+  if (!e) return;
+  const Point end = kernel::EndPoint(GeometryOf(*e)).value_or(Point{0, 0});
+  std::string detail;
+  if (!e->ToolName.empty()) detail += e->ToolName + "\r";
+  if (!e->ProcessName.empty()) detail += e->ProcessName + "\r";
+  ui::messageBox(FormaSettings->Messages.InvalidInput + "\r" + detail, Application.Title, ui::Buttons::Ok,
+                 ui::MessageKind::Warning);
+  MouseWorldX = end.x;
+  MouseWorldY = end.y;
+  MovePointerToWorld(end.x, end.y);
+}

@@ -1,0 +1,408 @@
+// The tool-centre path check on small programs built element by element:
+// the offset, the joins, the faults, the report and the cut-off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/daten_form.h"
+#include "core/settings_form.h"
+#include "machining/program_form.h"
+#include "support/world.h"
+
+namespace {
+
+using GeomT = TFormaProgram::GeomT;
+constexpr double pi = std::numbers::pi;
+constexpr char kMessage[] = "Invalid parameter input !";
+
+// An element: type, the six geometry values and the compensation.
+struct E {
+  double type, x1, y1, x2, y2, z1, z2;
+  int comp = 0;
+};
+E L(double x1, double y1, double x2, double y2, int comp, double z = -1) { return {1, x1, y1, x2, y2, z, z, comp}; }
+// A plunge or retract at (x, y).
+E V(double x, double y, double z1, double z2, int comp = 0) { return {1, x, y, x, y, z1, z2, comp}; }
+E A(double cx, double cy, double r, double a1, double a2, int comp, double z = -1) {
+  return {2, cx, cy, r, a1, a2, z, comp};
+}
+
+// The tool every element carries unless a case says otherwise.
+struct Tool {
+  double shape = 1, radius = 2, value2 = 0;
+  int number = 1;
+  int hole = 0;
+};
+
+class Program : public TFormaProgram {
+public:
+  std::vector<std::pair<double, double>> PointerMoves;
+  void MovePointerToWorld(double X, double Y) override { PointerMoves.push_back({X, Y}); }
+};
+
+struct Fixture {
+  World world;
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  Program program;
+
+  Fixture() { settings.Messages.InvalidInput = kMessage; }
+
+  void Build(const std::vector<E>& elements, Tool tool = {}) {
+    if (tool.hole) {
+      ASSERT_TRUE(program.AddHoleCycleRecord());
+    }
+    for (const E& e : elements) {
+      ASSERT_TRUE(program.AddProgramElement());
+      GeomT& g = *program.CurrentProgramElement;
+      g.ElementType = e.type;
+      g.X1 = e.x1;
+      g.Y1 = e.y1;
+      g.X2 = e.x2;
+      g.Y2 = e.y2;
+      g.Z1 = e.z1;
+      g.Z2 = e.z2;
+      g.Compensation = static_cast<std::uint8_t>(e.comp);
+      g.ToolShape = tool.shape;
+      g.ToolRadius = tool.radius;
+      g.ToolValue2 = tool.value2;
+      g.ToolNumber = tool.number;
+      g.HoleCycle = tool.hole;
+      g.ToolName = "Mill 4";
+      g.ProcessName = "Pocket";
+    }
+  }
+};
+
+std::string Describe(const TFormaProgram& p) {
+  std::ostringstream s;
+  s.precision(12);
+  for (int i = 1; i <= p.ProgramElementCount; ++i) {
+    const GeomT* e = p.ProgramElement(i);
+    if (!e) {
+      s << "  " << i << ": empty\n";
+      continue;
+    }
+    s << "  " << i << ": " << e->ElementType << " (" << e->X1 << ", " << e->Y1 << ", " << e->X2 << ", " << e->Y2
+      << ", " << e->Z1 << ", " << e->Z2 << ")\n";
+  }
+  return s.str();
+}
+
+// Compares the slots 1..count with the expected elements (nullopt: an empty
+// slot), each geometry value within 1e-9.
+::testing::AssertionResult SameProgram(const TFormaProgram& p, const std::vector<std::optional<E>>& want) {
+  if (p.ProgramElementCount != static_cast<int>(want.size()))
+    return ::testing::AssertionFailure() << "count " << p.ProgramElementCount << ", want " << want.size() << "\n"
+                                         << Describe(p);
+  for (int i = 1; i <= p.ProgramElementCount; ++i) {
+    const GeomT* e = p.ProgramElement(i);
+    const auto& w = want[static_cast<std::size_t>(i - 1)];
+    if (!e || !w) {
+      if (bool(e) != bool(w)) return ::testing::AssertionFailure() << "slot " << i << " differs\n" << Describe(p);
+      continue;
+    }
+    const double got[7] = {e->ElementType, e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2};
+    const double exp[7] = {w->type, w->x1, w->y1, w->x2, w->y2, w->z1, w->z2};
+    for (int j = 0; j < 7; ++j)
+      if (std::fabs(got[j] - exp[j]) > 1e-9)
+        return ::testing::AssertionFailure() << "element " << i << " value " << j << " is " << got[j] << ", want "
+                                             << exp[j] << "\n"
+                                             << Describe(p);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+double Direction(double fromX, double fromY, double toX, double toY) {
+  double a = std::atan2(toY - fromY, toX - fromX);
+  return a < 0 ? a + 2 * pi : a;
+}
+
+const std::optional<E> none;
+
+struct Case {
+  const char* name;
+  std::vector<E> program;
+  bool result;
+  int fault;  // 0: none
+  std::vector<std::optional<E>> after;
+  double faultX = 0, faultY = 0;
+};
+
+// A plunge, three G41 (G42) lines round a corner pair and a retract. The end
+// elements of the stretch stay on the contour; the middle one moves and the
+// joins meet it.
+TEST(BuildToolCentrePath, OffsetsJoinsAndCutsOffPrograms) {
+  const double lineArcX = 15 - std::sqrt(45.0);
+  const double s7 = std::sqrt(7.0);
+  const Case cases[] = {
+      {"G41 lines between plunge and retract",
+       {V(0, 0, 5, -1), L(0, 0, 10, 0, 1), L(10, 0, 10, 10, 1), L(10, 10, 0, 10, 1), V(0, 10, -1, 5)},
+       true,
+       0,
+       {V(0, 0, 5, -1), L(0, 0, 8, 0, 1), L(8, 0, 8, 10, 1), L(8, 10, 0, 10, 1), V(0, 10, -1, 5)}},
+      {"G42 lines between plunge and retract",
+       {V(0, 0, 5, -1), L(0, 0, 10, 0, 2), L(10, 0, 10, 10, 2), L(10, 10, 0, 10, 2), V(0, 10, -1, 5)},
+       true,
+       0,
+       {V(0, 0, 5, -1), L(0, 0, 12, 0, 2), L(12, 0, 12, 10, 2), L(12, 10, 0, 10, 2), V(0, 10, -1, 5)}},
+      {"a right angle inside a longer stretch",
+       {L(0, 0, 10, 0, 1), L(10, 0, 20, 0, 1), L(20, 0, 20, 10, 1), L(20, 10, 20, 20, 1)},
+       true,
+       0,
+       {L(0, 2, 0, 2, 1), L(0, 2, 18, 2, 1), L(18, 2, 18, 20, 1), L(18, 20, 18, 20, 1)}},
+      {"an approach line shorter than the radius after a plunge",
+       {V(0, 0, 5, -1), L(0, 0, 1.5, 0, 1), L(1.5, 0, 1.5, 10, 1), V(1.5, 10, -1, 5)},
+       false,
+       2,
+       {V(0, 0, 5, -1), none, none, none},
+       1.5,
+       0},
+      {"a leaving line shorter than the radius before a retract",
+       {V(0, 0, 5, -1), L(0, 0, 10, 0, 1), L(10, 0, 10, 1, 1), V(10, 1, -1, 5)},
+       false,
+       3,
+       {V(0, 0, 5, -1), L(0, 0, 10, 0, 1), none, none},
+       10,
+       1},
+      {"a short line next to a compensated plunge is no approach",
+       {V(0, 0, 5, -1, 1), L(0, 0, 1, 0, 1), L(1, 0, 1, 10, 1), V(1, 10, -1, 5, 1)},
+       true,
+       0,
+       {V(0, 0, 5, -1, 1), L(0, 0, -5.0 / 3, -10.0 / 3, 1), L(-5.0 / 3, -10.0 / 3, 1, 10, 1), V(1, 10, -1, 5, 1)}},
+      {"a line running straight back cannot be joined",
+       {L(0, 0, 10, 0, 1), L(10, 0, 20, 0, 1), L(20, 0, 10, 0, 1), L(10, 0, 0, 0, 1)},
+       false,
+       2,
+       {L(0, 2, 0, 2, 1), none, none, none},
+       20,
+       2},
+      {"a half circle anywhere is named instead of the gap",
+       {A(5, 0, 5, 0, pi, 0), L(0, 0, 10, 0, 1), L(10, 0, 20, 0, 1), L(20, 0, 10, 0, 1), L(10, 0, 0, 0, 1)},
+       false,
+       1,
+       {none, none, none, none, none},
+       0,
+       0},
+      {"a quarter circle leaves the gap named",
+       {A(5, 0, 5, 0, pi / 2, 0), L(0, 0, 10, 0, 1), L(10, 0, 20, 0, 1), L(20, 0, 10, 0, 1), L(10, 0, 0, 0, 1)},
+       false,
+       3,
+       {A(5, 0, 5, 0, pi / 2, 0), L(0, 2, 0, 2, 1), none, none, none},
+       20,
+       2},
+      {"a line meeting a clockwise arc at a corner",
+       {L(-10, 0, 0, 0, 1), L(0, 0, 10, 0, 1), A(15, 0, -5, pi, pi / 2, 1), A(15, 0, -5, pi / 2, 0, 1)},
+       true,
+       0,
+       {L(-10, 2, -10, 2, 1), L(-10, 2, lineArcX, 2, 1), A(15, 0, -7, Direction(15, 0, lineArcX, 2), pi / 2, 1),
+        A(15, 0, -7, pi / 2, 0, 1)}},
+      {"two counter-clockwise arcs at a corner",
+       {A(0, 0, 10, -pi / 2, 0, 1), A(10, 10, 10, -pi / 2, 0, 1)},
+       true,
+       0,
+       {A(0, 0, 8, -pi / 2, Direction(0, 0, 5 + s7, 5 - s7), 1),
+        A(10, 10, 8, Direction(10, 10, 5 + s7, 5 - s7), 0, 1)}},
+      {"a line meeting an arc behind its end takes the nearer, second crossing",
+       {L(-10, 0, 0, 0, 2), L(0, 0, 10, 0, 2), A(8, 0, 2, 0, pi / 2, 2)},
+       true,
+       0,
+       {L(-10, -2, -10, -2, 2), L(-10, -2, 8 + std::sqrt(12.0), -2, 2),
+        A(8, 0, 4, Direction(8, 0, 8 + std::sqrt(12.0), -2), pi / 2, 2)}},
+      {"two clockwise arcs meet at the other crossing",
+       {A(0, 0, -10, pi, pi / 2, 2), A(10, 10, -10, pi, pi / 2, 2)},
+       true,
+       0,
+       {A(0, 0, -8, pi, Direction(0, 0, 5 - s7, 5 + s7), 2), A(10, 10, -8, Direction(10, 10, 5 - s7, 5 + s7), pi / 2, 2)}},
+      {"concentric arcs 0.05 apart leave a gap",
+       {A(0, 0, 10, 0, pi / 2, 1), A(0, 0, 8.05, pi / 2, pi, 0)},
+       false,
+       1,
+       {none, none},
+       0,
+       8},
+      {"concentric arcs 0.005 apart are close enough",
+       {A(0, 0, 10, 0, pi / 2, 1), A(0, 0, 8.005, pi / 2, pi, 0)},
+       true,
+       0,
+       {A(0, 0, 8, 0, pi / 2, 1), A(0, 0, 8.005, pi / 2, pi, 0)}},
+      {"a counter-clockwise arc too small for the tool with G41",
+       {A(0, 0, 1.5, 0, pi / 2, 1)},
+       false,
+       1,
+       {none},
+       0,
+       1.5},
+      {"the same arc with G42 grows",
+       {A(0, 0, 1.5, 0, pi / 2, 2)},
+       true,
+       0,
+       {A(0, 0, 3.5, 0, pi / 2, 2)}},
+      {"a clockwise arc with G41 grows",
+       {A(0, 0, -10, pi / 2, 0, 1)},
+       true,
+       0,
+       {A(0, 0, -12, pi / 2, 0, 1)}},
+      {"a clockwise arc too small with G42",
+       {A(0, 0, -1, pi / 2, 0, 2)},
+       false,
+       1,
+       {none},
+       1,
+       0},
+      {"an arc of the tool's radius shrinks to a point",
+       {A(0, 0, 2, 0, pi / 2, 1)},
+       true,
+       0,
+       {A(0, 0, 0, 0, pi / 2, 1)}},
+      {"G40 moves only",
+       {V(0, 0, 5, -1), L(0, 0, 10, 0, 0), A(10, 5, 5, -pi / 2, 0, 0)},
+       true,
+       0,
+       {V(0, 0, 5, -1), L(0, 0, 10, 0, 0), A(10, 5, 5, -pi / 2, 0, 0)}},
+      {"an arc without sweep and one without radius are passed over",
+       {A(0, 0, 10, 1, 1, 1), A(0, 0, 0, 0, 1, 1)},
+       true,
+       0,
+       {A(0, 0, 10, 1, 1, 1), A(0, 0, 0, 0, 1, 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Build(c.program);
+    if (c.fault) f.world.Platform.answerMessage(ui::idOk);
+    f.program.MouseWorldX = f.program.MouseWorldY = -99;
+    const auto generation = f.program.ProgramGeneration;
+    EXPECT_EQ(f.program.BuildToolCentrePath(), c.result);
+    EXPECT_TRUE(SameProgram(f.program, c.after));
+    EXPECT_EQ(f.program.EquidistantCount, 0);
+    const auto& asked = f.world.Platform.AskedLog;
+    if (c.fault == 0) {
+      EXPECT_TRUE(asked.empty());
+      EXPECT_EQ(f.program.ProgramGeneration, generation);
+      EXPECT_EQ(f.program.MouseWorldX, -99);
+      continue;
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, "message");
+    EXPECT_EQ(asked[0].text, std::string(kMessage) + "\rMill 4\rPocket\r");
+    EXPECT_NEAR(f.program.MouseWorldX, c.faultX, 1e-9);
+    EXPECT_NEAR(f.program.MouseWorldY, c.faultY, 1e-9);
+    ASSERT_EQ(f.program.PointerMoves.size(), 1u);
+    EXPECT_EQ(f.program.PointerMoves[0].first, f.program.MouseWorldX);
+    EXPECT_EQ(f.program.PointerMoves[0].second, f.program.MouseWorldY);
+    EXPECT_GT(f.program.ProgramGeneration, generation);
+    // Nothing may keep pointing at a freed element.
+    const TFormaProgram::GeomT* current = f.program.CurrentProgramElement;
+    bool alive = current == nullptr;
+    for (int i = 1; i < c.fault; ++i) alive = alive || current == f.program.ProgramElement(i);
+    EXPECT_TRUE(alive);
+  }
+}
+
+// Which elements the check moves: G41/G42 with a tool number and the
+// compensation radius of the tool's shape, outside hole cycles.
+TEST(BuildToolCentrePath, OffsetsOnlyEligibleElementsByTheShapesRadius) {
+  struct ToolCase {
+    const char* name;
+    Tool tool;
+    double radius;  // of the arc of radius 10 afterwards
+  };
+  const ToolCase cases[] = {
+      {"a cylinder by its radius", {1, 2, 0, 1, 0}, 8},
+      {"a pointed tool by half its diameter, not its tip length", {2, 7, 3, 1, 0}, 7},
+      {"a form tool is not compensated", {3, 0.5, 0.3, 1, 0}, 10},
+      {"no tool shape", {0, 2, 0, 1, 0}, 10},
+      {"tool number 0", {1, 2, 0, 0, 0}, 10},
+      {"radius 0", {1, 0, 5, 1, 0}, 10},
+      {"a pointed tool of diameter 0", {2, 7, 0, 1, 0}, 10},
+      {"a move of a hole cycle", {1, 2, 0, 1, 1}, 10},
+  };
+  for (const ToolCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Build({A(0, 0, 10, 0, pi / 2, 1)}, c.tool);
+    EXPECT_TRUE(f.program.BuildToolCentrePath());
+    EXPECT_EQ(f.program.ProgramElement(1)->X2, c.radius);
+  }
+}
+
+TEST(BuildToolCentrePath, EmptyProgramIsFalseAndShowsNothing) {
+  Fixture f;
+  ASSERT_TRUE(f.program.AddEquidistantElement());
+  EXPECT_FALSE(f.program.BuildToolCentrePath());
+  EXPECT_TRUE(f.world.Platform.AskedLog.empty());
+  EXPECT_TRUE(f.program.PointerMoves.empty());
+}
+
+TEST(BuildToolCentrePath, ScratchListIsEmptiedOfWhatItHeldBefore) {
+  Fixture f;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.program.AddEquidistantElement());
+  f.Build({A(0, 0, 10, 0, pi / 2, 1)});
+  EXPECT_TRUE(f.program.BuildToolCentrePath());
+  EXPECT_EQ(f.program.EquidistantCount, 0);
+}
+
+// Ends closer than 0.001 are left apart; from there on they are joined.
+TEST(BuildToolCentrePath, JoinsOnlyEndsThatLieApart) {
+  struct JoinCase {
+    double gap;
+    bool joined;
+  };
+  for (const JoinCase& c : {JoinCase{0.0005, false}, JoinCase{0.002, true}}) {
+    SCOPED_TRACE(c.gap);
+    Fixture f;
+    // The middle line's end moves to (10, 2); the G40 line starts beside it.
+    f.Build({L(0, -10, 0, 0, 1), L(0, 0, 10, 0, 1), L(10 + c.gap, 2, 20, 12, 0)});
+    EXPECT_TRUE(f.program.BuildToolCentrePath());
+    const GeomT& a = *f.program.ProgramElement(2);
+    const GeomT& b = *f.program.ProgramElement(3);
+    if (!c.joined) {
+      EXPECT_EQ(a.X2, 10);
+      EXPECT_NEAR(a.Y2, 2, 1e-12);
+      EXPECT_EQ(b.X1, 10 + c.gap);
+      continue;
+    }
+    EXPECT_EQ(a.X2, b.X1);
+    EXPECT_EQ(a.Y2, b.Y1);
+    // The crossing lies on both carriers: y = x / 5 and the G40 line.
+    EXPECT_NEAR(a.Y2, a.X2 / 5, 1e-9);
+    EXPECT_NEAR((a.X2 - 20) * 10 - (a.Y2 - 12) * (10 - c.gap), 0, 1e-9);
+  }
+}
+
+TEST(ReportToolPathFault, NamesOnlyWhatTheElementCarries) {
+  struct NameCase {
+    std::string tool, process, text;
+  };
+  const NameCase cases[] = {
+      {"", "", std::string(kMessage) + "\r"},
+      {"Drill", "", std::string(kMessage) + "\rDrill\r"},
+      {"", "N10 G1 X5", std::string(kMessage) + "\rN10 G1 X5\r"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Fixture f;
+    f.Build({A(3, 4, -2, 0, pi, 1)});
+    f.program.ProgramElement(1)->ToolName = c.tool;
+    f.program.ProgramElement(1)->ProcessName = c.process;
+    f.world.Platform.answerMessage(ui::idOk);
+    f.program.ReportToolPathFault(1);
+    ASSERT_EQ(f.world.Platform.AskedLog.size(), 1u);
+    EXPECT_EQ(f.world.Platform.AskedLog[0].text, c.text);
+    EXPECT_NEAR(f.program.MouseWorldX, 1, 1e-12);
+    EXPECT_NEAR(f.program.MouseWorldY, 4, 1e-12);
+  }
+  Fixture f;
+  f.Build({A(3, 4, -2, 0, pi, 1)});
+  f.program.ReportToolPathFault(2);
+  EXPECT_TRUE(f.world.Platform.AskedLog.empty());
+  EXPECT_TRUE(f.program.PointerMoves.empty());
+}
+
+}  // namespace
