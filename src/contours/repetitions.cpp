@@ -3,40 +3,40 @@
 #include <numbers>
 
 #include "contours/element_ends.h"
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
-// Start and end points of a repeated part closer than this coincide.
-constexpr double kCoincident = 1e-7;
+using tolerance::kDegree;
+using tolerance::kCoincident;
 
 bool CopiesInRange(double p) { return p != NoValue && p >= 1 && p <= 100; }
 
 }  // namespace
 
 // REPL p: p copies of the contour, each starting where the one before ends.
-LineStep TFormaGeom::HandleREPL(CompileState& s) {
+LineStep ContourCompiler::HandleREPL(CompileState& s) {
   double p = NoValue;
   s.Take(" REPL", p);
-  if (!ContourHasElements(s)) return LineStep::Failed;
-  return MoveCopyContour(s.Contour, 0, 0, p, 0) ? LineStep::Statement : LineStep::Failed;
+  if (!Form.ContourHasElements(s)) return LineStep::Failed;
+  return Form.MoveCopyContour(s.Contour, 0, 0, p, 0) ? LineStep::Statement : LineStep::Failed;
 }
 
 // REPA x y p: p copies of the contour made so far, turned about (x, y).
-LineStep TFormaGeom::HandleREPA(CompileState& s) {
+LineStep ContourCompiler::HandleREPA(CompileState& s) {
   double x = NoValue;
   s.Take(" REPA", x);
   const double y = s.Value(2), p = s.Value(3);
   if (x == NoValue || y == NoValue || !CopiesInRange(p)) return LineStep::Failed;
-  if (!ContourHasElements(s)) return LineStep::Failed;
-  return RepeatRotated(s, x, y, static_cast<int>(std::nearbyint(p))) ? LineStep::Statement : LineStep::Failed;
+  if (!Form.ContourHasElements(s)) return LineStep::Failed;
+  return Form.RepeatRotated(s, x, y, static_cast<int>(std::nearbyint(p))) ? LineStep::Statement : LineStep::Failed;
 }
 
 // FREPL x y p: p copies shifted by k·(x, y).
-LineStep TFormaGeom::HandleFREPL(CompileState& s) {
+LineStep ContourCompiler::HandleFREPL(CompileState& s) {
   double x = NoValue;
   s.Take(" FREPL", x);
   double y = s.Value(2), p = s.Value(3);
@@ -44,36 +44,36 @@ LineStep TFormaGeom::HandleFREPL(CompileState& s) {
   if (y == NoValue) y = 0;
   if (p == NoValue) p = 1;
   if ((x == 0 && y == 0) || !CopiesInRange(p)) return LineStep::Failed;
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (!MoveCopyContour(s.Contour, x, y, p, 0)) return LineStep::Failed;
-  if (s.DerivedContour && !MoveCopyContour(s.Contour + DerivedOffset, x, y, p, 0)) return LineStep::Failed;
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!Form.MoveCopyContour(s.Contour, x, y, p, 0)) return LineStep::Failed;
+  if (s.DerivedContour && !Form.MoveCopyContour(s.Contour + Form.DerivedOffset, x, y, p, 0)) return LineStep::Failed;
   return LineStep::Statement;
 }
 
 // FREPA x y a p: p copies turned about (x, y) by k·a degrees.
-LineStep TFormaGeom::HandleFREPA(CompileState& s) {
+LineStep ContourCompiler::HandleFREPA(CompileState& s) {
   double x = NoValue;
   s.Take(" FREPA", x);
   const double y = s.Value(2), a = s.Value(3), p = s.Value(4);
   if (a == NoValue || a == 0 || !CopiesInRange(p)) return LineStep::Failed;
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (!RotateContour(s.Contour, x, y, a * kDegree, p)) return LineStep::Failed;
-  if (s.DerivedContour && !RotateContour(s.Contour + DerivedOffset, x, y, a * kDegree, p)) return LineStep::Failed;
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!Form.RotateContour(s.Contour, x, y, a * kDegree, p)) return LineStep::Failed;
+  if (s.DerivedContour && !Form.RotateContour(s.Contour + Form.DerivedOffset, x, y, a * kDegree, p)) return LineStep::Failed;
   return LineStep::Statement;
 }
 
 // FREP x y: one copy shifted by (x, y) of the contour as it stood at its
 // first FREP, so that several FREP lines do not copy each other's copies.
-LineStep TFormaGeom::HandleFREP(CompileState& s) {
+LineStep ContourCompiler::HandleFREP(CompileState& s) {
   double x = NoValue;
   s.Take(" FREP", x);
   double y = s.Value(2);
   if (x == NoValue) x = 0;
   if (y == NoValue) y = 0;
   if (x == 0 && y == 0) return LineStep::Failed;
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (s.FrepLimit == 0) s.FrepLimit = ElementCount;
-  return MoveCopyContour(s.Contour, x, y, 1, s.FrepLimit) ? LineStep::Statement : LineStep::Failed;
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return LineStep::Failed;
+  if (s.FrepLimit == 0) s.FrepLimit = Form.ElementCount;
+  return Form.MoveCopyContour(s.Contour, x, y, 1, s.FrepLimit) ? LineStep::Statement : LineStep::Failed;
 }
 
 bool TFormaGeom::RepeatRotated(CompileState& s, double x, double y, int copies) {
@@ -88,31 +88,28 @@ bool TFormaGeom::RepeatRotated(CompileState& s, double x, double y, int copies) 
   if (!first) return false;
   const auto [sx, sy] = element_ends::StartOf(*Element(first));
   const auto [ex, ey] = element_ends::EndOf(*Element(last));
-  TFormaDaten& d = *FormaDaten;
-  d.SegmentLengthAndAngle(x, y, sx, sy);
-  const double rs = d.ResultLength, as = d.ResultAngle;
-  d.SegmentLengthAndAngle(x, y, ex, ey);
-  const double re = d.ResultLength;
+  const kernel::Polar toStart = kernel::SegmentLengthAndAngle({x, y}, {sx, sy});
+  const double rs = toStart.length, as = toStart.angle;
+  const double re = kernel::SegmentLengthAndAngle({x, y}, {ex, ey}).length;
   if (std::fabs(rs - re) > kCoincident) return false;
   // A closed part has no rotation that carries its start onto its end.
   const double h = std::sqrt((sx - ex) * (sx - ex) + (sy - ey) * (sy - ey)) / 2;
   if (h < kCoincident) return false;
   double step = 2 * std::asin(std::clamp(h / rs, -1.0, 1.0));
-  if (GeometryKernel::Distance(x + re * std::cos(as + step), y + re * std::sin(as + step), ex, ey) != 0) step = -step;
+  if (kernel::Distance({x + re * std::cos(as + step), y + re * std::sin(as + step)}, {ex, ey}) != 0) step = -step;
 
   for (int k = 1; k <= copies; ++k) {
     for (std::int32_t i = first; i <= count; ++i) {
       const GeomT* source = Element(i);
       if (!source) continue;
-      if (source->ElementType != 1 && !(source->ElementType == 2 && source->Geometry[2] != 0)) continue;
+      if (source->ElementType != kLineType && !(source->ElementType == kArcType && source->Geometry[2] != 0)) continue;
       if (!NewElement()) return false;
       GeomT& copy = *CurrentElement;
       FinishElement(s, copy);
       copy.ElementType = source->ElementType;
       copy.Geometry = source->Geometry;
       copy.Kind = source->Kind;
-      auto& g = copy.Geometry;
-      d.RotateElement(k * step, x, y, copy.ElementType, g[0], g[1], g[2], g[3], g[4]);
+      RotateRecord(copy, k * step, {x, y});
     }
   }
   return true;

@@ -151,8 +151,10 @@ public:
   void TimerTimer();
   // The language switch. Runs only while ActionLanguage is enabled, and
   // disables it: puts the messages and every window's texts into the checked
-  // language, sets the default folders and the dialogs' start folders, then
-  // refreshes the colours and broadcasts CmdLanguageChanged.
+  // language, sets the default folders, lets every form take the change step
+  // by step (ui::Form::LanguageChanged: the project type, the views per
+  // language, the dialogs' start folders), then refreshes the colours and
+  // broadcasts CmdLanguageChanged.
   void ActionLanguageExecute();
 
   // Puts the messages into the checked language (step 5 of the switch), for

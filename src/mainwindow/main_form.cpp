@@ -30,3 +30,21 @@ void TForma::HandleFormCommand(int code) {
   }
   Repaint();
 }
+
+void TForma::LanguageChanged(const ui::LanguageChange& change) {
+  switch (change.Step) {
+    case ui::LanguageStep::Settings:
+      // The settings hold the project type; the items only show it.
+      ProcessTypMill.Checked = ProcessTypMill.Caption == change.ProjectTypeName;
+      ProcessTypTurn.Checked = ProcessTypTurn.Caption == change.ProjectTypeName;
+      break;
+    case ui::LanguageStep::Dialogs:
+      // The caption keeps the project's name: it comes from the project, not
+      // the dialog.
+      OpenDialog.StartIn(change.Folders.Project);
+      SaveDialog.StartIn(change.Folders.Project);
+      OpenDialogISO.StartIn(change.Folders.Programs);
+      break;
+    default: break;
+  }
+}

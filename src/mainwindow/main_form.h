@@ -38,4 +38,5 @@ public:
   void ProcessTypTurnClick();
 
   void HandleFormCommand(int code) override;
+  void LanguageChanged(const ui::LanguageChange& change) override;
 };

@@ -25,6 +25,7 @@ public:
   std::string CaptionTool;
 
   void HandleFormCommand(int code) override;
+  void LanguageChanged(const ui::LanguageChange& change) override;
   // Lays the controls out again.
   void FormResize();
 };
