@@ -405,6 +405,8 @@ public:
 
   // Refills the grid from the store and repaints it.
   void RefreshContourGrid();
+  // The column titles and the hide markers take the new language.
+  void LanguageChanged(const ui::LanguageChange& change) override;
   // The kind column of a contour text: g40, g41, g42 or g81, the marks of
   // MAX and {1}..{3}, and for drilling the values of its first D word.
   std::string ContourKindSummary(const std::vector<std::string>& Text);
