@@ -100,6 +100,8 @@ public:
     // The help lines of the process table's columns ColumnNames, in that order.
     std::array<std::string, 16> ColumnHelp;
     std::string ToolNameCaption;
+    // A file could not be written; the writer adds the file's path.
+    std::string WriteFailed;
 
     static constexpr std::array<int, 10> CycleNumbers = {81, 82, 83, 84, 85, 86, 87, 91, 92, 93};
     static constexpr std::array<std::string_view, 16> ColumnNames = {

@@ -6,3 +6,5 @@
 void TFormaStringGrid::HandleFormCommand(int code) { FormResize(); }
 
 void TFormaStringGrid::FormResize() { Repaint(); }
+
+void TFormaStringGrid::ActionAutoExecute() { ++ActionAutoRuns; }

@@ -43,4 +43,35 @@ struct FileDialog {
   int FilterIndex = 1;
 };
 
+// A scroll bar: position within Min..Max.
+struct ScrollBar {
+  int Position = 0;
+  int Min = 0;
+  int Max = 100;
+  int Tag = 0;
+  bool Enabled = true;
+  bool Visible = true;
+};
+
+// A multi-line text box.
+struct Memo {
+  std::vector<std::string> Lines;
+  bool Enabled = true;
+  bool Visible = true;
+  bool Modified = false;
+};
+
+// A panel or group box: placed by the form's own layout code, shown or hidden
+// by the algorithms; Caption only where code reads it back.
+struct Panel {
+  bool Visible = true;
+  bool Enabled = true;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  int Tag = 0;
+  std::string Caption;
+};
+
 }  // namespace ui

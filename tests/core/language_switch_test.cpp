@@ -23,6 +23,7 @@ std::vector<std::string> AllMessages(const TFormaSettings::MessageInfoT& m) {
   all.insert(all.end(), m.CycleNames.begin(), m.CycleNames.end());
   all.insert(all.end(), m.ColumnHelp.begin(), m.ColumnHelp.end());
   all.push_back(m.ToolNameCaption);
+  all.push_back(m.WriteFailed);
   return all;
 }
 
@@ -88,6 +89,8 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
       {"ColumnHelp T", "Tool number", "Werkzeugnummer", "Номер инструмента"},
       {"ColumnHelp S", "Spindle speed", "Spindeldrehzahl", "Обороты шпинделя"},
       {"ToolNameCaption", "Tool name", "Werkzeugname", "Обозначение инструмента"},
+      {"WriteFailed", "The file could not be written:", "Die Datei konnte nicht geschrieben werden:",
+       "Не удалось записать файл:"},
   };
   Core core;
   ASSERT_EQ(AllMessages(core.settings.Messages).size(), std::size(cases));
