@@ -279,6 +279,16 @@ std::vector<std::string> TForma::CollectTransformLines(const std::vector<std::st
   return lines;
 }
 
+void TForma::JoinContourTexts(const TFormaGeom& geom, std::vector<std::string>& lines) {
+  for (int n = 1; n <= TFormaGeom::SlotCount; ++n) {
+    const std::vector<std::string>& text = geom.ContourTexts[static_cast<std::size_t>(n)];
+    if (text.empty()) continue;
+    lines.push_back("%" + std::to_string(n));
+    lines.insert(lines.end(), text.begin(), text.end());
+    lines.emplace_back();
+  }
+}
+
 CompileStatus TForma::RebuildGeometryFromContourTexts(std::string& error) {
   error.clear();
   TFormaGeom* geom = FormaGeom.ifCreated();
@@ -287,13 +297,7 @@ CompileStatus TForma::RebuildGeometryFromContourTexts(std::string& error) {
   geom->TransformLines.clear();
   TFormaProjectSettings* settings = FormaProjectSettings.ifCreated();
   if (settings && settings->SpeedButtonActiv.Checked) geom->TransformLines = CollectTransformLines(ProjectSettingsList);
-  for (int n = 1; n <= TFormaGeom::SlotCount; ++n) {
-    const std::vector<std::string>& text = geom->ContourTexts[static_cast<std::size_t>(n)];
-    if (text.empty()) continue;
-    ScratchText.push_back("%" + std::to_string(n));
-    ScratchText.insert(ScratchText.end(), text.begin(), text.end());
-    ScratchText.emplace_back();
-  }
+  JoinContourTexts(*geom, ScratchText);
   const CompileStatus status = geom->CompileContours(ScratchText, error);
   geom->TransformLines.clear();
   ScratchText.clear();

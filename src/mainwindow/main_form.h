@@ -17,6 +17,8 @@
 // The main window: the 2D view, contour construction, the project and its
 // processes. The tool-path stores come from TFormaProgram; the construction
 // buffer, the view and the pick live here.
+class TFormaGeom;
+
 class TForma : public ui::Form, public TFormaProgram {
 public:
   TForma();
@@ -325,6 +327,9 @@ public:
   // Compiles the text of every contour slot, with the project's
   // transformation lines while the project settings ask for them.
   CompileStatus RebuildGeometryFromContourTexts(std::string& error);
+  // Appends "%n", the lines and an empty line for every contour slot n that
+  // holds text, in slot order.
+  static void JoinContourTexts(const TFormaGeom& geom, std::vector<std::string>& lines);
   // The transformation lines among project settings lines, trimmed and in
   // lower case: "//" ends them, a line starting with "/" is skipped.
   static std::vector<std::string> CollectTransformLines(const std::vector<std::string>& settingsLines);
