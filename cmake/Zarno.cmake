@@ -85,6 +85,9 @@ function(_zarno_test_exe name sources main)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${main} zarno_testsupport ${ARGN} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Fixtures are found by an absolute path: __FILE__ may be relative when a
+  # compiler cache rewrites paths.
+  target_compile_definitions(${name} PRIVATE ZARNO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT 120

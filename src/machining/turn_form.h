@@ -1,8 +1,200 @@
 #pragma once
+// The turning cycles window: it has no controls of its own and exists as the
+// owner of the three turning element lists (the operator's input, the
+// contour the tool follows, the generated path) and of the cycles that fill
+// them. Qt-free; the main window's dialog drives it.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ui/form.h"
 
-// The turning cycles window.
 class TFormaTurn : public ui::Form {
 public:
   TFormaTurn() : ui::Form("TFormaTurn") {}
+
+  static constexpr std::int32_t MaxElements = 10000;
+
+  // One line or arc of a turning contour or path, in the turning plane (X
+  // along the spindle axis, Y the radius). Geometry: a line X1, Y1, X2, Y2
+  // (the fifth has no meaning); an arc centre X, centre Y, signed radius
+  // (positive counter-clockwise), start angle, end angle in radians.
+  struct ElementT {
+    double Feed = 0;  // path elements: NoValue rapid, 0 no feed given
+    double ElementType = 0;  // 1 line, 2 arc
+    std::array<double, 5> Geometry{};
+    std::uint8_t Compensation = 0;  // 0 g40, 1 g41, 2 g42
+  };
+
+  // A 1-based list of owned records. A slot may be empty after a removal;
+  // every reader skips empty slots.
+  struct ElementList {
+    std::vector<std::unique_ptr<ElementT>> Slots{1};  // index 0 unused
+    std::int32_t Count = 0;
+    ElementT* Current = nullptr;
+    // Raised by every clear, compaction and removal: a kept pointer or index
+    // is valid only while the generation it was taken at holds.
+    std::uint64_t Generation = 0;
+
+    // The element in slot i, or nullptr for an empty slot or i outside 1..Count.
+    ElementT* Element(std::int32_t i) const {
+      return i >= 1 && i <= Count ? Slots[static_cast<std::size_t>(i)].get() : nullptr;
+    }
+    // Appends a zeroed record as the new current element; false (nothing
+    // changed) when the list holds MaxElements already.
+    bool Add();
+    void Clear();
+    // Frees the element in the last slot and shrinks the list by it.
+    void RemoveLast();
+    // Moves the last element to slot 1, the others up one slot.
+    void MoveLastToFront();
+  };
+
+  ElementList InputElements;
+  ElementList ContourElements;
+  ElementList PathElements;
+
+  // One sample point of RemoveUndercuts, with the element it lies on.
+  struct UndercutSampleT {
+    std::int32_t SourceIndex = 0;
+    double Used = 0;
+    double ElementType = 0;
+    std::array<double, 3> Geometry{};
+    double X = 0, Y = 0;
+  };
+  // The work list of RemoveUndercuts, indexed from 0; empty between calls.
+  std::vector<UndercutSampleT> UndercutSamples;
+
+  bool AddPathElement() { return PathElements.Add(); }
+  bool AddContourElement() { return ContourElements.Add(); }
+  bool AddInputElement() { return InputElements.Add(); }
+  void ClearPathElements() { PathElements.Clear(); }
+  void ClearContourElements() { ContourElements.Clear(); }
+  void ClearInputElements() { InputElements.Clear(); }
+  // Path, then contour, then input.
+  void ClearTurnLists();
+
+  // The start of the first and the end of the last contour element; false,
+  // with the outputs untouched, when the contour list holds none.
+  bool TurnContourEndPoints(double& StartX, double& StartY, double& EndX, double& EndY) const;
+  // Drops the path elements whose ends lie less than 1e-7 apart (full circles
+  // too) and packs the others, in order, into slots 1..n.
+  void CompactPathElements();
+  // Writes the path as contour-language lines ("v" for X, "w" for the
+  // diameter), replacing Lines. False, with Lines untouched, for an empty path.
+  bool WriteTurnPathText(std::vector<std::string>& Lines) const;
+
+  // Builds the contour list from the input list: shifted by (E1, E2), offset
+  // by the allowance E3 to the side Typ gives (1 left, 2 right of travel, 0
+  // none), re-joined, with an approach line (L1, A1) in front and a departure
+  // line (L2, A2) behind. True with the contour's end points in the four
+  // outputs; false, outputs untouched, when nothing was written or the
+  // transformation stopped (a radius changing sign, a join without crossing,
+  // a full list).
+  bool TransformTurnContour(double& StartX, double& StartY, double E1, double E2, double E3, double L1, double A1,
+                            double L2, double A2, double Typ, double& EndX, double& EndY);
+  // Replaces the contour by one without the parts that run back against the
+  // main direction from (StartX, StartY) to (EndX, EndY). True with the new
+  // ends in the four values when the new contour has an element.
+  bool RemoveUndercuts(double& StartX, double& StartY, double& EndX, double& EndY);
+
+  // The finishing pass: the contour once, at Feed, compensated by Typ.
+  bool FinishContourPass(double Typ, double Feed);
+  // Roughing in levels of step M: mode 1 cuts along the spindle axis at
+  // radius levels, mode 2 across it at positions along the axis; F the feed,
+  // L the lift-off distance. The four points are taken from the contour.
+  bool RoughContourMode1(double StartX, double StartY, double EndX, double EndY, double M, double F, double L);
+  bool RoughContourMode2(double StartX, double StartY, double EndX, double EndY, double M, double F, double L);
+
+  // The groove in the contour list: its mouth S..E, the midpoint of the
+  // mouth, the depth and the direction Theta from the mouth into it.
+  bool MeasureGroove(double& Theta, double& Depth, double& MidX, double& MidY, double& StartX, double& StartY,
+                     double& EndX, double& EndY) const;
+  // One slice of the first groove cycle between the outer chord P1..P2 and
+  // the inner chord Q1..Q2, started and ended at C; Last 1 for the final one.
+  bool CutGrooveSlice(double Theta, double CX, double CY, double P1x, double P1y, double P2x, double P2y,
+                      double Q1x, double Q1y, double Q2x, double Q2y, double M, double F, double Last);
+  // Groove cycle (1): slices of depth M at feed F, started K outside the mouth.
+  bool RoughGrooveMode1(double K, double M, double F);
+  // Groove cycle (2): the whole profile once per extra allowance listed in
+  // AllowanceText, the last first, alternating the direction.
+  bool RoughGrooveMode2(double K, double E1, double E2, double E3, double L1, double A1, double L2, double A2,
+                        double Typ, const std::string& AllowanceText);
+
+  // A sample point of a contour element and the slot it lies on.
+  struct SamplePoint {
+    double X = 0, Y = 0;
+    std::int32_t Slot = 0;
+  };
+
+private:
+  // How a groove slice ended: a full path list ends the whole cycle, a slice
+  // without hits only that slice.
+  enum class SliceResult { Cut, NoCut, ListFull };
+  struct ChordHits {
+    double H1x = 0, H1y = 0, H2x = 0, H2y = 0;
+    std::int32_t A1 = 0, A2 = 0;
+  };
+  struct Level;
+
+  // Removes the new arc at the end of the contour list when trimming moved it
+  // across half a turn; true when it stays.
+  bool CheckTrimmedArc(double sourceSweep);
+  void RecordUndercutSample(std::int32_t slot, const ElementT& e, double x, double y, double startX,
+                            double startY, double endX, double endY);
+  bool FindHorizontalEntry(double level, double SX, Level& state) const;
+  bool FindVerticalEntry(double level, double EY, Level& state) const;
+  bool RoughContour(int mode, double M, double F, double L);
+  static void TrackDeepestPoint(double sx, double sy, double ex, double ey, double px, double py, double& depth,
+                                double& deepX, double& deepY);
+  static bool FindGrooveCrossings(const std::vector<SamplePoint>& samples, double P1x, double P1y, double P2x,
+                                  double P2y, double Q1x, double Q1y, double Q2x, double Q2y, ChordHits& outer,
+                                  ChordHits& inner);
+  static void RecordChordHit(const SamplePoint& p, double lx, double ly, double ux, double uy, ChordHits& hits,
+                             bool& any);
+  SliceResult CutGrooveSlice(const std::vector<SamplePoint>& samples, double CX, double CY, double P1x, double P1y,
+                             double P2x, double P2y, double Q1x, double Q1y, double Q2x, double Q2y, double M,
+                             double F, bool last);
+  // Every contour element sampled a chord of 0.001 apart, in slot order.
+  std::vector<SamplePoint> SampleContour() const;
+  // Appends a path element; nullptr when the path list is full.
+  ElementT* AppendPath(double type, const std::array<double, 5>& geometry, double feed);
+  ElementT* AppendPathLine(double x1, double y1, double x2, double y2, double feed);
 };
+
+// Plane geometry of the turning cycles over the data window's kernel.
+namespace turn {
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+Point StartOf(const TFormaTurn::ElementT& e);
+Point EndOf(const TFormaTurn::ElementT& e);
+// A line's start (end) point becomes p; an arc's start (end) angle becomes the
+// direction from its centre to p.
+void MoveStart(TFormaTurn::ElementT& e, Point p);
+void MoveEnd(TFormaTurn::ElementT& e, Point p);
+// Same points, opposite direction: a line's points swapped, an arc's radius
+// negated and its angles swapped.
+void Reverse(TFormaTurn::ElementT& e);
+// The signed sweep of an arc element.
+double Sweep(const TFormaTurn::ElementT& e);
+double Distance(Point a, Point b);
+double Direction(Point from, Point to);
+// The crossing of two infinite lines; none for parallel or opposite lines.
+std::optional<Point> CrossLines(Point p1, double angle1, Point p2, double angle2);
+// The crossings of an infinite line with a circle, in the line's direction.
+std::optional<std::pair<Point, Point>> CrossLineCircle(Point p, double angle, Point centre, double r);
+// One crossing of two circles (solution 1 or 2 as the kernel numbers them).
+std::optional<Point> CrossCircles(Point c1, double r1, Point c2, double r2, int solution);
+// Whether a trimmed piece still stands for its element: same type, a line of
+// non-zero length in the same direction, an arc whose sweep is not of the
+// other side of half a turn (judged on magnitudes, whichever way it turns).
+bool SameDirectionPiece(const TFormaTurn::ElementT& piece, const TFormaTurn::ElementT& whole);
+
+}  // namespace turn

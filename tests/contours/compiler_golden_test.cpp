@@ -19,11 +19,7 @@ using namespace compiletest;
 
 namespace {
 
-std::string GoldenPath() {
-  std::string here = __FILE__;
-  here.erase(here.find_last_of('/') + 1);
-  return here + "../data/contours/compiler_golden.txt";
-}
+std::string GoldenPath() { return std::string(ZARNO_TEST_DATA) + "/contours/compiler_golden.txt"; }
 
 std::string N(int v) { return std::to_string(v); }
 

@@ -1,0 +1,262 @@
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "core/novalue.h"
+#include "machining/turn_form.h"
+
+using ElementT = TFormaTurn::ElementT;
+
+bool TFormaTurn::ElementList::Add() {
+  if (Count > MaxElements - 1) return false;
+  Slots.resize(static_cast<std::size_t>(Count) + 1);
+  Slots.push_back(std::make_unique<ElementT>());
+  ++Count;
+  Current = Slots.back().get();
+  return true;
+}
+
+void TFormaTurn::ElementList::Clear() {
+  Slots.clear();
+  Slots.resize(1);
+  Count = 0;
+  Current = nullptr;
+  ++Generation;
+}
+
+void TFormaTurn::ElementList::RemoveLast() {
+  if (Count == 0) return;
+  Slots.resize(static_cast<std::size_t>(Count));
+  --Count;
+  Current = Count > 0 ? Slots.back().get() : nullptr;
+  ++Generation;
+}
+
+void TFormaTurn::ElementList::MoveLastToFront() {
+  if (Count < 2) return;
+  auto last = std::move(Slots.back());
+  Slots.pop_back();
+  Slots.insert(Slots.begin() + 1, std::move(last));
+  ++Generation;
+}
+
+void TFormaTurn::ClearTurnLists() {
+  ClearPathElements();
+  ClearContourElements();
+  ClearInputElements();
+}
+
+bool TFormaTurn::TurnContourEndPoints(double& StartX, double& StartY, double& EndX, double& EndY) const {
+  const ElementT* first = nullptr;
+  const ElementT* last = nullptr;
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i)
+    if (const ElementT* e = ContourElements.Element(i)) {
+      if (!first) first = e;
+      last = e;
+    }
+  if (!first) return false;
+  const turn::Point s = turn::StartOf(*first), e = turn::EndOf(*last);
+  StartX = s.x;
+  StartY = s.y;
+  EndX = e.x;
+  EndY = e.y;
+  return true;
+}
+
+void TFormaTurn::CompactPathElements() {
+  std::vector<std::unique_ptr<ElementT>> kept(1);
+  for (std::int32_t i = 1; i <= PathElements.Count; ++i) {
+    auto& slot = PathElements.Slots[static_cast<std::size_t>(i)];
+    if (!slot) continue;
+    const bool lineOrArc = slot->ElementType == 1.0 || slot->ElementType == 2.0;
+    if (lineOrArc && turn::Distance(turn::StartOf(*slot), turn::EndOf(*slot)) != 0) kept.push_back(std::move(slot));
+  }
+  PathElements.Slots = std::move(kept);
+  PathElements.Count = static_cast<std::int32_t>(PathElements.Slots.size()) - 1;
+  PathElements.Current = PathElements.Count > 0 ? PathElements.Slots.back().get() : nullptr;
+  ++PathElements.Generation;
+}
+
+namespace {
+
+// Coordinates that differ by no more than this are not written again.
+constexpr double kUnchanged = 1e-7;
+
+// Every run of blanks becomes one blank, and the ends are trimmed.
+std::string TidyBlanks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
+  if (PathElements.Count == 0) return false;
+  const int decimals = FormaDaten->TextDecimals;
+  auto number = [decimals](double v) { return DataTextServices::FormatNumber(decimals, v); };
+
+  Lines.clear();
+  Lines.push_back("g40");
+  bool firstLine = false;
+  double lastFeed = 0;
+
+  for (std::int32_t i = 1; i <= PathElements.Count; ++i) {
+    const ElementT* e = PathElements.Element(i);
+    if (!e) continue;
+    const ElementT* before = PathElements.Element(i - 1);
+    const int previous = before ? before->Compensation : 0;
+
+    if (e->ElementType != 1.0 && e->ElementType != 2.0) continue;
+    const auto& g = e->Geometry;
+    double startV, startW, endV, endW;
+    std::string arcWord;
+    if (e->ElementType == 1.0) {
+      startV = g[0];
+      startW = 2 * g[1];
+      endV = g[2];
+      endW = 2 * g[3];
+    } else {
+      const double r = std::fabs(g[2]);
+      if (r < kUnchanged) continue;
+      startV = g[0] + r * std::cos(g[3]);
+      startW = 2 * (g[1] + r * std::sin(g[3]));
+      endV = g[0] + r * std::cos(g[4]);
+      endW = 2 * (g[1] + r * std::sin(g[4]));
+      arcWord = " b" + number(g[2]);
+      if (std::fabs(turn::Sweep(*e)) > std::numbers::pi) arcWord += " 2";
+    }
+
+    if (!firstLine) {
+      firstLine = true;
+      Lines.push_back(TidyBlanks(" v" + number(startV) + " " + " w" + number(startW) + " max "));
+    }
+
+    std::string line;
+    if (std::fabs(endV - startV) > kUnchanged) line += " v" + number(endV) + " ";
+    if (std::fabs(endW - startW) > kUnchanged) line += " w" + number(endW) + " ";
+    line += arcWord;
+
+    if (previous == 0 && e->Compensation == 1) line += " g41";
+    if (previous == 0 && e->Compensation == 2) line += " g42";
+    if (previous != 0 && e->Compensation == 0) Lines.back() += " g40";
+
+    if (e->Feed != lastFeed && e->Feed != NoValue && e->Feed != 0) {
+      line += " f" + number(e->Feed) + " ";
+      lastFeed = e->Feed;
+    }
+    if (e->Feed == NoValue && !line.empty()) line += " max ";
+    Lines.push_back(TidyBlanks(line));
+  }
+
+  int state = 0;
+  for (const std::string& line : Lines) {
+    if (line.find("g40") != std::string::npos) state = 0;
+    if (line.find("g41") != std::string::npos) state = 1;
+    if (line.find("g42") != std::string::npos) state = 2;
+  }
+  if (state == 1 || state == 2) Lines.back() += " g40";
+  return !Lines.empty();
+}
+
+namespace turn {
+
+Point StartOf(const ElementT& e) {
+  Point p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementStartPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
+  return p;
+}
+
+Point EndOf(const ElementT& e) {
+  Point p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementEndPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
+  return p;
+}
+
+void MoveStart(ElementT& e, Point p) {
+  auto& g = e.Geometry;
+  if (e.ElementType == 1.0) {
+    g[0] = p.x;
+    g[1] = p.y;
+  } else if (e.ElementType == 2.0) {
+    g[3] = GeometryKernel::DirectionAngle(g[0], g[1], p.x, p.y);
+  }
+}
+
+void MoveEnd(ElementT& e, Point p) {
+  auto& g = e.Geometry;
+  if (e.ElementType == 1.0) {
+    g[2] = p.x;
+    g[3] = p.y;
+  } else if (e.ElementType == 2.0) {
+    g[4] = GeometryKernel::DirectionAngle(g[0], g[1], p.x, p.y);
+  }
+}
+
+void Reverse(ElementT& e) {
+  auto& g = e.Geometry;
+  if (e.ElementType == 1.0) {
+    std::swap(g[0], g[2]);
+    std::swap(g[1], g[3]);
+  } else if (e.ElementType == 2.0) {
+    g[2] = -g[2];
+    std::swap(g[3], g[4]);
+  }
+}
+
+double Sweep(const ElementT& e) {
+  double sweep = 0;
+  GeometryKernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4], sweep);
+  return sweep;
+}
+
+double Distance(Point a, Point b) { return GeometryKernel::Distance(a.x, a.y, b.x, b.y); }
+
+double Direction(Point from, Point to) { return GeometryKernel::DirectionAngle(from.x, from.y, to.x, to.y); }
+
+std::optional<Point> CrossLines(Point p1, double angle1, Point p2, double angle2) {
+  GeometryKernel k;
+  if (!k.IntersectOffsetLines(p1.x, p1.y, angle1, p2.x, p2.y, angle2, 0)) return std::nullopt;
+  return Point{k.ResultCentreX, k.ResultCentreY};
+}
+
+std::optional<std::pair<Point, Point>> CrossLineCircle(Point p, double angle, Point centre, double r) {
+  GeometryKernel k;
+  if (!k.IntersectLineCircle(p.x, p.y, 0, angle, centre.x, centre.y, r, 0)) return std::nullopt;
+  return std::pair{Point{k.ResultLinePoint1X, k.ResultLinePoint1Y}, Point{k.ResultLinePoint2X, k.ResultLinePoint2Y}};
+}
+
+std::optional<Point> CrossCircles(Point c1, double r1, Point c2, double r2, int solution) {
+  GeometryKernel k;
+  if (!k.IntersectCircles(c1.x, c1.y, r1, c2.x, c2.y, r2, 0, solution)) return std::nullopt;
+  return Point{k.ResultCrossX, k.ResultCrossY};
+}
+
+bool SameDirectionPiece(const ElementT& piece, const ElementT& whole) {
+  if (piece.ElementType != whole.ElementType) return false;
+  if (piece.ElementType == 2.0) {
+    constexpr double pi = std::numbers::pi;
+    // The kernel's own test is the one for lines; for arcs it compares signed
+    // sweeps, which would let every clockwise piece pass.
+    const double s1 = std::fabs(Sweep(piece)), s2 = std::fabs(Sweep(whole));
+    if (s1 < 1e-7 || s2 < 1e-7) return false;
+    return !((s1 < pi && s2 > pi) || (s1 > pi && s2 < pi));
+  }
+  const auto& v = piece.Geometry;
+  const auto& w = whole.Geometry;
+  return GeometryKernel::SameDirectionElements(piece.ElementType, v[0], v[1], v[2], v[3], v[4], whole.ElementType,
+                                               w[0], w[1], w[2], w[3], w[4]);
+}
+
+}  // namespace turn

@@ -1,0 +1,286 @@
+#include <cmath>
+#include <numbers>
+
+#include "core/geometry_kernel.h"
+#include "core/novalue.h"
+#include "machining/turn_form.h"
+
+using ElementT = TFormaTurn::ElementT;
+using turn::Point;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+// Points closer than this are one point; directions closer than this are one
+// direction; sweeps smaller than this are none.
+constexpr double kCoincident = 1e-7;
+// The sample step of the undercut removal: a chord of 0.001 on arcs.
+constexpr double kSampleStep = 0.001;
+// Samples this much nearer than the step (rounding of k·step) still count as
+// a step apart.
+constexpr double kStepSlack = 1e-9;
+// Arcs smaller than this give no samples.
+constexpr double kSmallestSampledRadius = 0.01;
+// Gaps between rebuilt elements up to this stay open.
+constexpr double kBridgedGap = 0.002;
+
+// The angle between two directions, 0..π.
+double AngleBetween(double a, double b) {
+  double d = std::fmod(std::fabs(a - b), 2 * pi);
+  return d > pi ? 2 * pi - d : d;
+}
+
+double LineDirection(const ElementT& e) {
+  return GeometryKernel::DirectionAngle(e.Geometry[0], e.Geometry[1], e.Geometry[2], e.Geometry[3]);
+}
+
+// The nearer of two points to p; the first on a tie.
+Point Nearer(const std::pair<Point, Point>& points, Point p) {
+  return turn::Distance(points.second, p) < turn::Distance(points.first, p) ? points.second : points.first;
+}
+
+}  // namespace
+
+bool TFormaTurn::CheckTrimmedArc(double sourceSweep) {
+  ElementT* arc = ContourElements.Element(ContourElements.Count);
+  if (!arc) return true;
+  const double s = std::fabs(sourceSweep), t = std::fabs(turn::Sweep(*arc));
+  // A half turn matches either side: only sweeps clearly on opposite sides of
+  // it mean that the trimming moved the arc across.
+  const bool across = (s < pi - kCoincident && t > pi + kCoincident) || (t < pi - kCoincident && s > pi + kCoincident);
+  if (!across) return true;
+  ContourElements.RemoveLast();
+  return false;
+}
+
+bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1, double E2, double E3, double L1,
+                                      double A1, double L2, double A2, double Typ, double& EndX, double& EndY) {
+  ClearContourElements();
+  if (E1 == NoValue) E1 = 0;
+  if (E2 == NoValue) E2 = 0;
+  if (E3 == NoValue) E3 = 0;
+  const double typ = std::nearbyint(Typ);
+  if (!(typ == 0 || typ == 1 || typ == 2)) return false;
+  const double d = typ == 0 ? 0 : typ == 1 ? E3 : -E3;
+  const auto compensation = static_cast<std::uint8_t>(typ);
+  bool result = false;
+
+  for (std::int32_t i = 1; i <= InputElements.Count; ++i) {
+    const ElementT* source = InputElements.Element(i);
+    if (!source) continue;
+    ElementT moved = *source;
+    auto& g = moved.Geometry;
+    double sourceSweep = 0;
+    if (moved.ElementType == 1.0) {
+      if (GeometryKernel::Distance(g[0], g[1], g[2], g[3]) == 0) continue;
+      g[0] += E1;
+      g[1] += E2;
+      g[2] += E1;
+      g[3] += E2;
+      const double side = LineDirection(moved) + pi / 2;
+      g[0] += d * std::cos(side);
+      g[1] += d * std::sin(side);
+      g[2] += d * std::cos(side);
+      g[3] += d * std::sin(side);
+    } else if (moved.ElementType == 2.0) {
+      sourceSweep = turn::Sweep(moved);
+      if (std::fabs(sourceSweep) < kCoincident) continue;
+      g[0] += E1;
+      g[1] += E2;
+      const double r = g[2];
+      g[2] = r - d;
+      if ((r > 0 && g[2] < 0) || (r < 0 && g[2] > 0)) return false;
+    }
+
+    if (!AddContourElement()) return false;
+    ElementT& added = *ContourElements.Current;
+    added.ElementType = moved.ElementType;
+    added.Geometry = moved.Geometry;
+    added.Compensation = compensation;
+    if (!result) {
+      result = true;
+      continue;
+    }
+
+    ElementT* previous = ContourElements.Element(ContourElements.Count - 1);
+    if (!previous) continue;
+    const Point S = turn::StartOf(added), P = turn::EndOf(*previous);
+    if (turn::Distance(P, S) == 0) continue;
+    const bool lineBefore = previous->ElementType == 1.0, arcBefore = previous->ElementType == 2.0;
+    const bool lineNow = added.ElementType == 1.0, arcNow = added.ElementType == 2.0;
+    auto& p = previous->Geometry;
+    auto& n = added.Geometry;
+
+    if (lineBefore && lineNow) {
+      const double a1 = LineDirection(*previous), a2 = LineDirection(added);
+      // Lines of one direction keep their gap: their crossing is nowhere near.
+      if (AngleBetween(a1, a2) < kCoincident) continue;
+      const auto c = turn::CrossLines({p[0], p[1]}, a1, {n[0], n[1]}, a2);
+      if (!c) return false;
+      turn::MoveEnd(*previous, *c);
+      turn::MoveStart(added, *c);
+    } else if (lineBefore && arcNow) {
+      const auto points = turn::CrossLineCircle({p[0], p[1]}, LineDirection(*previous), {n[0], n[1]}, n[2]);
+      if (!points) return false;
+      const Point c = Nearer(*points, P);
+      turn::MoveEnd(*previous, c);
+      turn::MoveStart(added, c);
+      CheckTrimmedArc(sourceSweep);
+    } else if (arcBefore && lineNow) {
+      const auto points = turn::CrossLineCircle({n[0], n[1]}, LineDirection(added), {p[0], p[1]}, p[2]);
+      if (!points) return false;
+      const Point c = Nearer(*points, S);
+      turn::MoveEnd(*previous, c);
+      turn::MoveStart(added, c);
+    } else if (arcBefore && arcNow) {
+      const auto one = turn::CrossCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 1);
+      const auto two = turn::CrossCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 2);
+      if (!one || !two) return false;
+      const Point c = turn::Distance(*two, S) < turn::Distance(*one, S) ? *two : *one;
+      turn::MoveEnd(*previous, c);
+      turn::MoveStart(added, c);
+      CheckTrimmedArc(sourceSweep);
+    }
+  }
+
+  if (ContourElements.Count > 0) {
+    if (L1 != 0 && L1 != NoValue && A1 != NoValue) {
+      const ElementT* first = ContourElements.Element(1);
+      const Point s = first ? turn::StartOf(*first) : Point{};
+      if (!AddContourElement()) return false;
+      ElementT& line = *ContourElements.Current;
+      line.ElementType = 1;
+      line.Geometry = {s.x + std::fabs(L1) * std::cos(A1), s.y + std::fabs(L1) * std::sin(A1), s.x, s.y, 0};
+      line.Compensation = compensation;
+      ContourElements.MoveLastToFront();
+    }
+    if (L2 != 0 && L2 != NoValue && A2 != NoValue) {
+      const ElementT* last = ContourElements.Element(ContourElements.Count);
+      const Point e = last ? turn::EndOf(*last) : Point{};
+      if (!AddContourElement()) return false;
+      ElementT& line = *ContourElements.Current;
+      line.ElementType = 1;
+      line.Geometry = {e.x, e.y, e.x + std::fabs(L2) * std::cos(A2), e.y + std::fabs(L2) * std::sin(A2), 0};
+      line.Compensation = compensation;
+    }
+    TurnContourEndPoints(StartX, StartY, EndX, EndY);
+  }
+  return result;
+}
+
+void TFormaTurn::RecordUndercutSample(std::int32_t slot, const ElementT& e, double x, double y, double startX,
+                                      double startY, double endX, double endY) {
+  if (!UndercutSamples.empty()) {
+    const UndercutSampleT& last = UndercutSamples.back();
+    if (x > last.X && endX < startX) return;
+    if (x < last.X && endX > startX) return;
+    if (y < last.Y && endY > startY) return;
+    if (y > last.Y && endY < startY) return;
+    constexpr double nearest = (kSampleStep - kStepSlack) * (kSampleStep - kStepSlack);
+    if ((x - last.X) * (x - last.X) + (y - last.Y) * (y - last.Y) < nearest) return;
+  }
+  // A run of samples from one element only needs its first and its latest
+  // sample: the ones between would just be marked used when the contour is
+  // rebuilt. Keeping the list at two samples per run spares writing hundreds
+  // of thousands of records.
+  const std::size_t n = UndercutSamples.size();
+  if (n >= 2 && UndercutSamples[n - 1].SourceIndex == slot && UndercutSamples[n - 2].SourceIndex == slot) {
+    UndercutSamples[n - 1].X = x;
+    UndercutSamples[n - 1].Y = y;
+    return;
+  }
+  UndercutSamples.push_back({slot, 0, e.ElementType, {e.Geometry[0], e.Geometry[1], e.Geometry[2]}, x, y});
+}
+
+bool TFormaTurn::RemoveUndercuts(double& StartX, double& StartY, double& EndX, double& EndY) {
+  if (ContourElements.Count == 0) return false;
+  UndercutSamples.clear();
+  const double startX = StartX, startY = StartY, endX = EndX, endY = EndY;
+  std::uint8_t compensation = 0;
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i)
+    if (const ElementT* e = ContourElements.Element(i)) {
+      compensation = e->Compensation;
+      break;
+    }
+
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
+    const ElementT* e = ContourElements.Element(i);
+    if (!e) continue;
+    const auto& g = e->Geometry;
+    auto record = [&](double x, double y) { RecordUndercutSample(i, *e, x, y, startX, startY, endX, endY); };
+    if (e->ElementType == 1.0) {
+      double x1 = g[0], y1 = g[1], x2 = g[2], y2 = g[3];
+      // A line along the axis gets a slope of one step in the main direction,
+      // so that its samples pass the direction test.
+      if (std::fabs(y1 - y2) < kSampleStep) y2 += startY >= endY ? -kSampleStep : kSampleStep;
+      const double length = std::hypot(x2 - x1, y2 - y1);
+      if (length < kSampleStep) continue;
+      // Interpolated, not stepped along the direction: a line parallel to an
+      // axis keeps that coordinate exactly, as the direction test needs.
+      for (std::int64_t k = 0; k * kSampleStep < length; ++k) {
+        const double t = k * kSampleStep / length;
+        record(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+      }
+      record(x2, y2);
+    } else if (e->ElementType == 2.0) {
+      const double r = std::fabs(g[2]);
+      if (r < kSmallestSampledRadius) continue;
+      const double sweep = turn::Sweep(*e);
+      const double step = std::copysign(2 * std::fabs(std::asin(kSampleStep / 2 / r)), sweep);
+      for (std::int64_t k = 0; std::fabs(k * step) < std::fabs(sweep); ++k) {
+        const double a = g[3] + k * step;
+        record(g[0] + r * std::cos(a), g[1] + r * std::sin(a));
+      }
+      record(g[0] + r * std::cos(g[4]), g[1] + r * std::sin(g[4]));
+    }
+  }
+  if (UndercutSamples.empty()) return false;
+
+  ClearContourElements();
+  bool full = false;
+  const std::size_t count = UndercutSamples.size();
+  for (std::size_t j = 0; j < count && !full; ++j) {
+    UndercutSampleT& first = UndercutSamples[j];
+    if (first.Used != 0) continue;
+    first.Used = 1;
+    std::size_t last = j;
+    while (last + 1 < count && UndercutSamples[last + 1].Used == 0 &&
+           UndercutSamples[last + 1].SourceIndex == first.SourceIndex) {
+      ++last;
+      UndercutSamples[last].Used = 1;
+    }
+    if (last == j) continue;
+    const Point S{first.X, first.Y}, E{UndercutSamples[last].X, UndercutSamples[last].Y};
+
+    if (const ElementT* before = ContourElements.Element(ContourElements.Count)) {
+      const Point P = turn::EndOf(*before);
+      if (std::hypot(P.x - S.x, P.y - S.y) > kBridgedGap) {
+        if (!AddContourElement()) {
+          full = true;
+          break;
+        }
+        ElementT& bridge = *ContourElements.Current;
+        bridge.ElementType = 1;
+        bridge.Geometry = {P.x, P.y, S.x, S.y, 0};
+        bridge.Compensation = compensation;
+      }
+    }
+    if (!AddContourElement()) {
+      full = true;
+      break;
+    }
+    ElementT& e = *ContourElements.Current;
+    e.ElementType = first.ElementType;
+    e.Compensation = compensation;
+    if (first.ElementType == 2.0) {
+      const double cx = first.Geometry[0], cy = first.Geometry[1];
+      e.Geometry = {cx, cy, first.Geometry[2], GeometryKernel::DirectionAngle(cx, cy, S.x, S.y),
+                    GeometryKernel::DirectionAngle(cx, cy, E.x, E.y)};
+    } else {
+      e.Geometry = {S.x, S.y, E.x, E.y, 0};
+    }
+  }
+  UndercutSamples.clear();
+  if (full) return false;
+  return TurnContourEndPoints(StartX, StartY, EndX, EndY);
+}

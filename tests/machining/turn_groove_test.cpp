@@ -1,0 +1,279 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "turn_test_support.h"
+
+using namespace turntest;
+
+namespace {
+
+constexpr double F = 0.1;
+constexpr double R = Rapid;
+// Hits lie on the contour within this of a chord.
+constexpr double kHit = 0.0051;
+
+// A rectangular groove 4 wide and 3 deep under the radius 10.
+const std::vector<El> kGroove = {L(0, 10, 0, 7), L(0, 7, -4, 7), L(-4, 7, -4, 10)};
+
+bool AllFinite(const TFormaTurn::ElementList& list) {
+  for (int i = 1; i <= list.Count; ++i)
+    for (double v : list.Element(i)->Geometry)
+      if (!std::isfinite(v)) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(TurnGroove, MeasuresMouthDepthAndDirection) {
+  struct Case {
+    const char* name;
+    std::vector<El> contour;
+    double theta, depth, midX, midY;
+  };
+  const std::vector<Case> cases = {
+      {"rectangular groove", kGroove, 3 * pi / 2, 3, -2, 10},
+      // Seen from the other side the groove lies on the mouth's left.
+      {"groove entered backwards", {L(-4, 10, -4, 7), L(-4, 7, 0, 7), L(0, 7, 0, 10)}, 3 * pi / 2, 3, -2, 10},
+      {"groove in a face", {L(5, 0, 3, 0), L(3, 0, 3, 4), L(3, 4, 5, 4)}, pi, 2, 5, 2},
+      {"round bottom", {L(0, 10, 0, 8), A(-1, 8, -1, 0, pi), L(-2, 8, -2, 10)}, 3 * pi / 2, 3, -1, 10},
+      {"arc below radius 0.0005", {L(0, 10, 0, 7), A(-0.0002, 7, -0.0002, 0, pi), L(-0.0004, 7, -4, 7),
+                                   L(-4, 7, -4, 10)},
+       3 * pi / 2, 3, -2, 10},
+      {"arc of radius 0", {L(0, 10, 0, 7), A(0, 7, 0, 0, pi), L(0, 7, -4, 7), L(-4, 7, -4, 10)}, 3 * pi / 2, 3, -2,
+       10},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    PutAll(f.turn.ContourElements, c.contour);
+    double theta = 0, depth = 0, mx = 0, my = 0, sx = 0, sy = 0, ex = 0, ey = 0;
+    ASSERT_TRUE(f.turn.MeasureGroove(theta, depth, mx, my, sx, sy, ex, ey)) << c.name;
+    EXPECT_TRUE(SameAngle(theta, c.theta, 1e-12)) << c.name << " " << theta;
+    EXPECT_NEAR(depth, c.depth, 1e-6) << c.name;
+    EXPECT_NEAR(mx, c.midX, 1e-12) << c.name;
+    EXPECT_NEAR(my, c.midY, 1e-12) << c.name;
+  }
+}
+
+TEST(TurnGroove, RoundBottomTurnsTheDirection) {
+  // The bottom bulges up: the deepest point lies above the mouth.
+  Fixture f;
+  PutAll(f.turn.ContourElements, {L(0, 10, 0, 12), A(-1, 12, 1, 0, pi), L(-2, 12, -2, 10)});
+  double theta = 0, depth = 0, mx = 0, my = 0, sx = 0, sy = 0, ex = 0, ey = 0;
+  ASSERT_TRUE(f.turn.MeasureGroove(theta, depth, mx, my, sx, sy, ex, ey));
+  EXPECT_TRUE(SameAngle(theta, pi / 2, 1e-12)) << theta;
+  EXPECT_NEAR(depth, 3, 1e-6);
+}
+
+TEST(TurnGroove, NoGrooveNoPath) {
+  struct Case {
+    const char* name;
+    std::vector<El> contour;
+  };
+  const std::vector<Case> cases = {
+      {"two elements", {L(0, 10, 0, 7), L(0, 7, -4, 10)}},
+      {"mouth below 0.001", {L(0, 10, 0, 7), L(0, 7, 0.0005, 7), L(0.0005, 7, 0.0005, 10)}},
+      {"no depth", {L(0, 10, -1, 10), L(-1, 10, -3, 10), L(-3, 10, -4, 10)}},
+      {"first inner element without depth", {L(0, 10, -1, 10), L(-1, 10, -2, 10), L(-2, 10, -2, 7), L(-2, 7, -4, 10)}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    PutAll(f.turn.ContourElements, c.contour);
+    double theta = 7, depth = 7, mx = 7, my = 7, sx = 7, sy = 7, ex = 7, ey = 7;
+    EXPECT_FALSE(f.turn.MeasureGroove(theta, depth, mx, my, sx, sy, ex, ey)) << c.name;
+    EXPECT_TRUE(theta == 7 && depth == 7 && mx == 7 && ey == 7) << c.name;
+    EXPECT_FALSE(f.turn.RoughGrooveMode1(2, 1, F)) << c.name;
+    EXPECT_FALSE(f.turn.RoughGrooveMode2(2, 0, 0, 0, 0, 0, 0, 0, 2, "1 2")) << c.name;
+    EXPECT_EQ(f.turn.PathElements.Count, 0) << c.name;
+  }
+  Fixture f;
+  PutAll(f.turn.ContourElements, kGroove);
+  f.turn.ContourElements.Slots[1].reset();
+  double theta, depth, mx, my, sx, sy, ex, ey;
+  EXPECT_FALSE(f.turn.MeasureGroove(theta, depth, mx, my, sx, sy, ex, ey)) << "empty first slot";
+}
+
+TEST(TurnGroove, CycleOneCutsSlicesOfTheStep) {
+  struct Case {
+    const char* name;
+    double m;
+    std::vector<El> want;  // geometry within kHit of these
+  };
+  const double h = std::sqrt(0.5);
+  // The last slice enters one step before (0, 9), coming from C = (-2, 12).
+  const double ux = 2 / std::sqrt(13.0), uy = 3 / std::sqrt(13.0);
+  // A single slice enters the step (cut to the depth, 3) before the wall.
+  const double back = 3 / std::sqrt(8.0);
+  const std::vector<Case> cases = {
+      // Depth 3, step 1: outer chords at depths 0, 0, 1; inner at 1, 2, 3; the
+      // first approach halfway from C, the others one step before the wall.
+      {"depth 3, step 1", 1,
+       {L(-2, 12, -1, 11, R), L(-1, 11, 0, 10, F), L(0, 10, 0, 9, F), L(0, 9, -4, 9, F), L(-4, 9, -4, 10, F),
+        L(-4, 10, -2, 12, R),
+        L(-2, 12, -h, 10 + h, R), L(-h, 10 + h, 0, 10, F), L(0, 10, 0, 8, F), L(0, 8, -4, 8, F), L(-4, 8, -4, 10, F),
+        L(-4, 10, -2, 12, R),
+        L(-2, 12, -ux, 9 + uy, R), L(-ux, 9 + uy, 0, 9, F), L(0, 9, 0, 7, F), L(0, 7, -4, 7, F), L(-4, 7, -4, 9, F),
+        L(-4, 9, -2, 12, R)}},
+      {"step above the depth", 5,
+       {L(-2, 12, -2 * back, 10 + 2 * back, R), L(-2 * back, 10 + 2 * back, 0, 10, F), L(0, 10, 0, 7, F),
+        L(0, 7, -4, 7, F), L(-4, 7, -4, 10, F), L(-4, 10, -2, 12, R)}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    PutAll(f.turn.ContourElements, kGroove);
+    ASSERT_TRUE(f.turn.RoughGrooveMode1(2, c.m, F)) << c.name;
+    EXPECT_TRUE(SameElements(f.turn.PathElements, c.want, kHit)) << c.name;
+    EXPECT_TRUE(AllFinite(f.turn.PathElements));
+  }
+}
+
+TEST(TurnGroove, CycleOneRefusesSmallSteps) {
+  Fixture f;
+  PutAll(f.turn.ContourElements, kGroove);
+  EXPECT_FALSE(f.turn.RoughGrooveMode1(2, 0.0999, F));
+  EXPECT_FALSE(f.turn.RoughGrooveMode1(2, -1, F));
+  EXPECT_EQ(f.turn.PathElements.Count, 0);
+  // A rapid feed cuts without feed.
+  ASSERT_TRUE(f.turn.RoughGrooveMode1(2, 5, Rapid));
+  EXPECT_EQ(f.turn.PathElements.Element(3)->Feed, 0);
+  // A path list that fills up ends the cycle without a path.
+  f.turn.ClearPathElements();
+  for (int i = 0; i < TFormaTurn::MaxElements - 8; ++i) f.turn.AddPathElement();
+  EXPECT_FALSE(f.turn.RoughGrooveMode1(2, 1, F));
+}
+
+TEST(TurnGroove, CycleOneWithTinyArcs) {
+  for (double r : {0.0, 0.0002, -0.0004}) {
+    Fixture f;
+    PutAll(f.turn.ContourElements, {L(0, 10, 0, 7), A(-std::fabs(r), 7, r, 0, pi), L(-2 * std::fabs(r), 7, -4, 7),
+                                    L(-4, 7, -4, 10)});
+    ASSERT_TRUE(f.turn.RoughGrooveMode1(2, 1, F)) << r;
+    EXPECT_TRUE(AllFinite(f.turn.PathElements)) << r;
+    EXPECT_EQ(f.turn.PathElements.Count, 18 + 1) << r << "\n" << Describe(f.turn.PathElements);
+  }
+}
+
+namespace {
+
+// A groove 10 wide and 5 deep as the operator drew it, prepared with g42 and
+// no allowance (the tool inside the groove).
+struct GrooveTwo : Fixture {
+  GrooveTwo() {
+    PutAll(turn.InputElements, {L(0, 10, 0, 5), L(0, 5, -10, 5), L(-10, 5, -10, 10)});
+    double sx, sy, ex, ey;
+    EXPECT_TRUE(turn.TransformTurnContour(sx, sy, 0, 0, 0, 0, 0, 0, 0, 2, ex, ey));
+  }
+};
+
+}  // namespace
+
+TEST(TurnGroove, CycleTwoFollowsTheProfilePassByPass) {
+  GrooveTwo f;
+  ASSERT_TRUE(f.turn.RoughGrooveMode2(2, 0, 0, 0, 0, 0, 0, 0, 2, "1 2 3"));
+  EXPECT_TRUE(SameElements(
+      f.turn.PathElements,
+      {L(-5, 12, -4, 11, R), L(-4, 11, -3, 10), L(-3, 10, -3, 8), L(-3, 8, -7, 8), L(-7, 8, -7, 10),
+       L(-7, 10, -8, 10), L(-5, 12, -8, 10, R), L(-8, 10, -8, 7), L(-8, 7, -2, 7), L(-2, 7, -2, 10),
+       L(-2, 10, -1, 10), L(-1, 10, -1, 6), L(-1, 6, -9, 6), L(-9, 6, -9, 10), L(-9, 10, -5, 12, R)}));
+  std::vector<std::string> lines;
+  ASSERT_TRUE(f.turn.WriteTurnPathText(lines));
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("g41"), std::string::npos) << line;
+    EXPECT_EQ(line.find("g42"), std::string::npos) << line;
+  }
+  EXPECT_EQ(lines.front(), "g40");
+}
+
+TEST(TurnGroove, CycleTwoNeedsASideAndAList) {
+  struct Case {
+    const char* name;
+    double typ;
+    const char* list;
+    std::vector<El> input = {L(0, 10, 0, 5), L(0, 5, -10, 5), L(-10, 5, -10, 10)};
+  };
+  const std::vector<Case> cases = {
+      {"g40", 0, "1 2 3"},
+      {"no number", 2, "a b"},
+      {"empty list", 1, ""},
+      // The round bottom's radius 2 turns inside out at an allowance of 3.
+      {"pass that stops", 2, "3 1", {L(0, 10, 0, 7), A(-2, 7, -2, 0, pi), L(-4, 7, -4, 10)}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    PutAll(f.turn.InputElements, c.input);
+    double sx, sy, ex, ey;
+    ASSERT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, 0, 0, 0, 0, 0, 2, ex, ey)) << c.name;
+    EXPECT_FALSE(f.turn.RoughGrooveMode2(2, 0, 0, 0, 0, 0, 0, 0, c.typ, c.list)) << c.name;
+  }
+  // The same round bottom is cut at allowances up to 2.
+  Fixture f;
+  PutAll(f.turn.InputElements, {L(0, 10, 0, 7), A(-2, 7, -2, 0, pi), L(-4, 7, -4, 10)});
+  double sx, sy, ex, ey;
+  ASSERT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, 0, 0, 0, 0, 0, 2, ex, ey));
+  EXPECT_TRUE(f.turn.RoughGrooveMode2(2, 0, 0, 0, 0, 0, 0, 0, 2, "1.5 0.5"));
+}
+
+// Input list, transformation, cycle, text, and the contour compiler reading
+// the text back: one row per cycle.
+TEST(TurnCycles, EndToEnd) {
+  struct Case {
+    const char* name;
+    std::vector<El> input;
+    double e3, typ;
+    int cycle;
+  };
+  const std::vector<El> shaft = {L(0, 4, -5, 4), A(-5, 6, -2, 3 * pi / 2, pi), L(-7, 6, -10, 6),
+                                 L(-10, 6, -10, 8), L(-10, 8, -20, 8)};
+  const std::vector<El> groove = {L(0, 10, 0, 5), L(0, 5, -10, 5), L(-10, 5, -10, 10)};
+  const std::vector<Case> cases = {
+      {"finishing", shaft, 0.2, 2, 0},  {"roughing along", shaft, 0.5, 2, 1},
+      {"roughing across", shaft, 0.5, 2, 2}, {"groove (1)", groove, 0.3, 2, 3},
+      {"groove (2)", groove, 0.3, 2, 4},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    TFormaGeom& geom = f.world.create<TFormaGeom>();
+    PutAll(f.turn.InputElements, c.input);
+    double sx, sy, ex, ey;
+    ASSERT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, c.e3, 0, 0, 0, 0, c.typ, ex, ey)) << c.name;
+    bool made = false;
+    switch (c.cycle) {
+      case 0: made = f.turn.FinishContourPass(c.typ, 0.15); break;
+      case 1: made = f.turn.RoughContourMode1(sx, sy, ex, ey, 1, 0.25, 0); break;
+      case 2: made = f.turn.RoughContourMode2(sx, sy, ex, ey, 1, 0.25, 0); break;
+      case 3: made = f.turn.RoughGrooveMode1(2, 1, 0.1); break;
+      case 4: made = f.turn.RoughGrooveMode2(2, 0, 0, c.e3, 0, 0, 0, 0, c.typ, "0.5 1"); break;
+    }
+    ASSERT_TRUE(made) << c.name;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(f.turn.WriteTurnPathText(lines)) << c.name;
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find("nan"), std::string::npos) << c.name;
+      EXPECT_EQ(line.find("inf"), std::string::npos) << c.name;
+    }
+    std::string error = "unset";
+    geom.CompileContours(lines, error);
+    EXPECT_EQ(error, "") << c.name;
+    int compiled = 0;
+    for (int i = 1; i <= geom.ElementCount; ++i) compiled += geom.Element(i) != nullptr;
+    // Elements that do not move the tool (a cut that starts where the tool
+    // stands, the rapid to where the backward pass of groove cycle (2) starts)
+    // make no element.
+    int moves = 0;
+    turn::Point at = turn::StartOf(*f.turn.PathElements.Element(1));
+    for (int i = 1; i <= f.turn.PathElements.Count; ++i) {
+      const turn::Point to = turn::EndOf(*f.turn.PathElements.Element(i));
+      moves += turn::Distance(at, to) != 0;
+      at = to;
+    }
+    EXPECT_EQ(compiled, moves) << c.name;
+    const auto& last = *f.turn.PathElements.Element(f.turn.PathElements.Count);
+    const auto* back = geom.Element(geom.ElementCount);
+    ASSERT_NE(back, nullptr) << c.name;
+    TFormaTurn::ElementT b;
+    b.ElementType = back->ElementType;
+    b.Geometry = back->Geometry;
+    EXPECT_LT(turn::Distance(turn::EndOf(b), turn::EndOf(last)), 0.001) << c.name;
+  }
+}

@@ -1,0 +1,207 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "turn_test_support.h"
+
+using namespace turntest;
+
+namespace {
+
+constexpr double Unset = 777;
+
+struct Values {
+  double e1 = 0, e2 = 0, e3 = 0, l1 = 0, a1 = 0, l2 = 0, a2 = 0, typ = 0;
+};
+
+struct TransformCase {
+  const char* name;
+  std::vector<El> input;
+  Values v;
+  bool result;
+  std::vector<El> want = {};
+};
+
+// The crossing of the circles about (0, 0) with radius 4 and about (-4, 8)
+// with radius 6 that lies nearer to (0.8, 4.4): x = 2y - 7.5 on both.
+const double kCrossY = (30 + std::sqrt(95.0)) / 10;
+const double kCrossX = 2 * kCrossY - 7.5;
+// The line y = 10.5 meets the circle about (3, 10) of radius 1.5 at 3 ± √2.
+const double kGrooveHalf = std::sqrt(2.0);
+const double kGrooveAngle = std::atan2(0.5, kGrooveHalf);
+
+}  // namespace
+
+TEST(TurnTransform, BuildsTheContourTheToolFollows) {
+  const std::vector<TransformCase> cases = {
+      {"shift only", {L(0, 10, -10, 10), L(-10, 10, -10, 20)}, {.e1 = 1, .e2 = 2}, true,
+       {L(1, 12, -9, 12), L(-9, 12, -9, 22)}},
+      {"no value counts as no shift", {L(0, 10, -10, 10)}, {.e1 = NoValue, .e2 = NoValue, .e3 = NoValue, .typ = 1},
+       true, {L(0, 10, -10, 10, 0, 1)}},
+      {"g40 ignores the allowance", {L(0, 10, -10, 10), L(-10, 10, -10, 20)}, {.e3 = 5}, true,
+       {L(0, 10, -10, 10), L(-10, 10, -10, 20)}},
+      {"g41 offsets left of travel", {L(0, 10, -10, 10), L(-10, 10, -10, 20)}, {.e3 = 1, .typ = 1}, true,
+       {L(0, 9, -11, 9, 0, 1), L(-11, 9, -11, 20, 0, 1)}},
+      {"g42 offsets right of travel", {L(0, 10, -10, 10), L(-10, 10, -10, 20)}, {.e3 = 1, .typ = 2}, true,
+       {L(0, 11, -9, 11, 0, 2), L(-9, 11, -9, 20, 0, 2)}},
+      {"lines of one direction keep their gap", {L(0, 0, -5, 0), L(-6, 0, -10, 0)}, {.e3 = 1, .typ = 2}, true,
+       {L(0, 1, -5, 1, 0, 2), L(-6, 1, -10, 1, 0, 2)}},
+      {"zero-length line and zero sweep skipped", {L(0, 10, -5, 10), L(-5, 10, -5, 10), A(0, 0, 3, 1, 1),
+                                                  L(-5, 10, -5, 20)},
+       {.e3 = 1, .typ = 1}, true, {L(0, 9, -6, 9, 0, 1), L(-6, 9, -6, 20, 0, 1)}},
+      // A half-circle groove: both joins, and the trimmed half turn stays.
+      {"semicircular groove with an allowance", {L(10, 10, 5, 10), A(3, 10, -2, 0, pi), L(1, 10, -5, 10)},
+       {.e3 = 0.5, .typ = 2}, true,
+       {L(10, 10.5, 3 + kGrooveHalf, 10.5, 0, 2), A(3, 10, -1.5, kGrooveAngle, pi - kGrooveAngle, 0, 2),
+        L(3 - kGrooveHalf, 10.5, -5, 10.5, 0, 2)}},
+      {"arc after arc", {A(0, 0, 5, 0, pi / 2), A(-4, 8, -5, std::atan2(-3.0, 4.0) + 2 * pi, pi)},
+       {.e3 = 1, .typ = 1}, true,
+       {A(0, 0, 4, 0, std::atan2(kCrossY, kCrossX), 0, 1),
+        A(-4, 8, -6, std::atan2(kCrossY - 8, kCrossX + 4), pi, 0, 1)}},
+      // Trimming turns the arc's sweep past half a turn: it is dropped.
+      {"arc moved across half a turn", {L(0, 0, 10, 0), A(15, 0, 5, pi, 2 * pi - 0.01)}, {.e3 = 1, .typ = 1}, true,
+       {L(0, 1, 15 - std::sqrt(15.0), 1, 0, 1)}},
+      {"approach and departure", {L(0, 10, -10, 10)}, {.l1 = 5, .a1 = 0, .l2 = 3, .a2 = pi / 2, .typ = 2}, true,
+       {L(5, 10, 0, 10, 0, 2), L(0, 10, -10, 10, 0, 2), L(-10, 10, -10, 13, 0, 2)}},
+      {"negative lengths count by magnitude", {L(0, 10, -10, 10)}, {.l1 = -5, .a1 = 0, .l2 = -3, .a2 = pi / 2},
+       true, {L(5, 10, 0, 10), L(0, 10, -10, 10), L(-10, 10, -10, 13)}},
+      {"approach of length 0 or without angle", {L(0, 10, -10, 10)},
+       {.l1 = 0, .a1 = 0, .l2 = 3, .a2 = NoValue}, true, {L(0, 10, -10, 10)}},
+      {"approach of no length", {L(0, 10, -10, 10)}, {.l1 = NoValue, .a1 = 1, .l2 = 0, .a2 = 1}, true,
+       {L(0, 10, -10, 10)}},
+      {"empty input", {}, {}, false},
+      {"everything skipped", {L(1, 1, 1, 1), A(0, 0, 2, 1, 1)}, {.e3 = 1, .typ = 1}, false},
+      {"radius changing sign", {L(0, 0, 2, 0), A(2, 2, 2, 3 * pi / 2, 2 * pi)}, {.e3 = 3, .typ = 1}, false},
+      {"line and circle without crossing", {L(0, 0, 10, 0), A(5, 20, 2, 0, pi / 2)}, {}, false},
+      {"circles without crossing", {A(0, 0, 1, 0, pi / 2), A(10, 0, 1, pi / 2, pi)}, {}, false},
+      {"opposite lines have no crossing", {L(0, 0, 10, 0), L(9, 1, 0, 1)}, {}, false},
+      {"unknown compensation", {L(0, 0, 10, 0)}, {.typ = 3}, false},
+  };
+  for (const TransformCase& c : cases) {
+    Fixture f;
+    PutAll(f.turn.InputElements, c.input);
+    Put(f.turn.ContourElements, L(0, 0, 1, 1));  // emptied first
+    double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+    const Values& v = c.v;
+    EXPECT_EQ(f.turn.TransformTurnContour(sx, sy, v.e1, v.e2, v.e3, v.l1, v.a1, v.l2, v.a2, v.typ, ex, ey), c.result)
+        << c.name << "\n" << Describe(f.turn.ContourElements);
+    if (!c.result) {
+      EXPECT_TRUE(sx == Unset && sy == Unset && ex == Unset && ey == Unset) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(SameElements(f.turn.ContourElements, c.want, 1e-9)) << c.name;
+    if (f.turn.ContourElements.Count == static_cast<int>(c.want.size())) {
+      const turn::Point s = turn::StartOf(*f.turn.ContourElements.Element(1));
+      const turn::Point e = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
+      EXPECT_TRUE(sx == s.x && sy == s.y && ex == e.x && ey == e.y) << c.name;
+    }
+    EXPECT_EQ(f.turn.InputElements.Count, static_cast<int>(c.input.size())) << c.name;
+  }
+}
+
+TEST(TurnTransform, AFullContourListStops) {
+  Fixture f;
+  for (int i = 0; i < TFormaTurn::MaxElements; ++i) Put(f.turn.InputElements, L(-i, 10, -i - 1, 10));
+  double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+  EXPECT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, 0, 0, 0, 0, 0, 0, ex, ey));
+  EXPECT_EQ(ey, 10);
+  sx = sy = ex = ey = Unset;
+  // The approach line no longer fits.
+  EXPECT_FALSE(f.turn.TransformTurnContour(sx, sy, 0, 0, 0, 5, 0, 0, 0, 0, ex, ey));
+  EXPECT_TRUE(sx == Unset && ey == Unset);
+  EXPECT_EQ(f.turn.ContourElements.Count, TFormaTurn::MaxElements);
+}
+
+namespace {
+
+struct UndercutCase {
+  const char* name;
+  std::vector<El> contour;
+  std::vector<El> want;
+};
+
+// Each element of the result lies within a few sample steps of the wanted
+// one: same type, same compensation, ends and arc centre and radius within
+// the tolerance.
+::testing::AssertionResult CloseTo(const TFormaTurn::ElementList& list, const std::vector<El>& want, double tol) {
+  if (list.Count != static_cast<int>(want.size()))
+    return ::testing::AssertionFailure() << "got " << list.Count << " elements:\n" << Describe(list);
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    const TFormaTurn::ElementT& e = *list.Element(static_cast<int>(k) + 1);
+    TFormaTurn::ElementT w;
+    w.ElementType = want[k].type;
+    for (int j = 0; j < 5; ++j) w.Geometry[static_cast<std::size_t>(j)] = want[k].g[j];
+    const turn::Point s1 = turn::StartOf(e), s2 = turn::StartOf(w), e1 = turn::EndOf(e), e2 = turn::EndOf(w);
+    bool same = e.ElementType == w.ElementType && e.Compensation == want[k].comp && e.Feed == 0 &&
+                std::hypot(s1.x - s2.x, s1.y - s2.y) <= tol && std::hypot(e1.x - e2.x, e1.y - e2.y) <= tol;
+    if (w.ElementType == 2)
+      same = same && std::fabs(e.Geometry[0] - w.Geometry[0]) < 1e-12 &&
+             std::fabs(e.Geometry[1] - w.Geometry[1]) < 1e-12 && e.Geometry[2] == w.Geometry[2];
+    if (!same) return ::testing::AssertionFailure() << "element " << k + 1 << " differs; got:\n" << Describe(list);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(TurnUndercuts, CutsAwayWhatRunsBack) {
+  const std::vector<UndercutCase> cases = {
+      {"monotone profile keeps its shape",
+       {L(0, 10, -10, 10, 0, 2), L(-10, 10, -10, 15, 0, 2), A(-15, 15, 5, 0, pi / 2, 0, 2),
+        L(-15, 20, -25, 20, 0, 2)},
+       {L(0, 10, -10, 10, 0, 2), L(-10, 10, -10, 15, 0, 2), A(-15, 15, 5, 0, pi / 2, 0, 2),
+        L(-15, 20, -25, 20, 0, 2)}},
+      {"recess whose floor runs back",
+       {L(0, 10, -10, 10), L(-10, 10, -10, 5), L(-10, 5, -6, 5), L(-6, 5, -6, 15), L(-6, 15, -20, 15)},
+       {L(0, 10, -10, 10), L(-10, 10, -10, 15), L(-10, 15, -20, 15)}},
+      {"arcs below radius 0.01 are bridged",
+       {L(0, 10, -10, 10, 0, 1), A(-10, 10.005, 0.005, 3 * pi / 2, pi, 0, 1), L(-10.005, 10.005, -10.005, 20, 0, 1)},
+       {L(0, 10, -10, 10, 0, 1), L(-10, 10, -10.005, 10.005, 0, 1), L(-10.005, 10.005, -10.005, 20, 0, 1)}},
+      {"a gap of one step stays open",
+       {L(0, 10, -10, 10), L(-10, 10.0015, -10, 20)},
+       {L(0, 10, -10, 10), L(-10, 10.0015, -10, 20)}},
+  };
+  for (const UndercutCase& c : cases) {
+    Fixture f;
+    PutAll(f.turn.ContourElements, c.contour);
+    const turn::Point s = turn::StartOf(*f.turn.ContourElements.Element(1));
+    const turn::Point e = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
+    double sx = s.x, sy = s.y, ex = e.x, ey = e.y;
+    ASSERT_TRUE(f.turn.RemoveUndercuts(sx, sy, ex, ey)) << c.name;
+    EXPECT_TRUE(CloseTo(f.turn.ContourElements, c.want, 0.0025)) << c.name;
+    const turn::Point s2 = turn::StartOf(*f.turn.ContourElements.Element(1));
+    const turn::Point e2 = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
+    EXPECT_TRUE(sx == s2.x && sy == s2.y && ex == e2.x && ey == e2.y) << c.name;
+    EXPECT_TRUE(f.turn.UndercutSamples.empty()) << c.name;
+  }
+}
+
+TEST(TurnUndercuts, RunsAlongTheMainDirectionSampleBySample) {
+  // Every element of the result starts within a step of where the one before
+  // ended, and lines along an axis lean by one step at most.
+  Fixture f;
+  PutAll(f.turn.ContourElements, {L(0, 10, -10, 10), L(-10, 10, -10, 15), L(-10, 15, -20, 15)});
+  double sx = 0, sy = 10, ex = -20, ey = 15;
+  ASSERT_TRUE(f.turn.RemoveUndercuts(sx, sy, ex, ey));
+  ASSERT_EQ(f.turn.ContourElements.Count, 3) << Describe(f.turn.ContourElements);
+  const auto& list = f.turn.ContourElements;
+  EXPECT_NEAR(list.Element(1)->Geometry[3], 10.001, 1e-6);
+  EXPECT_EQ(list.Element(2)->Geometry[0], -10);
+  EXPECT_NEAR(list.Element(2)->Geometry[1], 10.002, 1e-12);
+  for (int i = 2; i <= 3; ++i) {
+    const turn::Point p = turn::EndOf(*list.Element(i - 1)), s = turn::StartOf(*list.Element(i));
+    EXPECT_LE(std::hypot(p.x - s.x, p.y - s.y), 0.0011) << i;
+  }
+}
+
+TEST(TurnUndercuts, NothingToSampleFails) {
+  Fixture f;
+  double sx = 1, sy = 2, ex = 3, ey = 1;
+  EXPECT_FALSE(f.turn.RemoveUndercuts(sx, sy, ex, ey));
+  // The nearly flat line leans one step down (the main direction falls) and
+  // so becomes shorter than a step.
+  PutAll(f.turn.ContourElements, {L(0, 0, 0.0005, 0.0009), A(0, 0, 0.009, 0, 1)});
+  EXPECT_FALSE(f.turn.RemoveUndercuts(sx, sy, ex, ey));
+  EXPECT_TRUE(sx == 1 && sy == 2 && ex == 3 && ey == 1);
+  EXPECT_EQ(f.turn.ContourElements.Count, 2);
+}
