@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <type_traits>
 
 #include "core/forms.h"
 #include "mainwindow/main_form.h"
@@ -62,26 +63,14 @@ void WindowSet::Add() {
 }
 
 void WindowSet::create() {
-  Add<TForma, TFormaWindow>();
-  Add<TFormaDaten, TFormaDatenWindow>();
-  Add<TFormaStart, TFormaStartWindow>();
-  Add<TFormaViewer, TFormaViewerWindow>();
-  Add<TFormaGeom, TFormaGeomWindow>();
-  Add<TFormaSyntax, TFormaSyntaxWindow>();
-  Add<TFormaEditor, TFormaEditorWindow>();
-  Add<TFormaInfo, TFormaInfoWindow>();
-  Add<TFormaInput, TFormaInputWindow>();
-  Add<TFormaMemo, TFormaMemoWindow>();
-  Add<TFormaInsel, TFormaInselWindow>();
-  Add<TFormaTurn, TFormaTurnWindow>();
-  Add<TFormaManager, TFormaManagerWindow>();
-  Add<TFormaDxf, TFormaDxfWindow>();
-  Add<TFormaSketch, TFormaSketchWindow>();
-  Add<TFormaStringGrid, TFormaStringGridWindow>();
-  Add<TFormaProjectSettings, TFormaProjectSettingsWindow>();
-  Add<TFormaStep, TFormaStepWindow>();
-  Add<TFormaModel, TFormaModelWindow>();
-  Add<TFormaSettings, TFormaSettingsWindow>();
+  // Each form's window class is the form's class name with "Window". The
+  // windows below the main window reach its tool path through FormaProgram,
+  // set as soon as the main window exists.
+#define ZARNO_ADD_FORM(Class, Global)                                   \
+  Add<Class, Class##Window>();                                          \
+  if constexpr (std::is_same_v<Class, TForma>) FormaProgram = Forma.get();
+  ZARNO_FORMS(ZARNO_ADD_FORM)
+#undef ZARNO_ADD_FORM
 }
 
 bool WindowSet::startUp() {
@@ -101,4 +90,5 @@ void WindowSet::destroy() {
     e.freeForm();
     entries_.pop_back();
   }
+  FormaProgram = nullptr;
 }

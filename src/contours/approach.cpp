@@ -15,18 +15,15 @@ namespace {
 using GeomT = TFormaGeom::GeomT;
 
 constexpr double pi = std::numbers::pi;
-constexpr double kDegree = pi / 180;
-// A lead-in centre this close to the axis Y = 0 is put on it.
-constexpr double kOnAxis = 1e-4;
+using tolerance::kDegree;
+using tolerance::kOnAxis;
 
 using element_ends::EndOf;
 using element_ends::LineDirection;
 using element_ends::Point;
 using element_ends::StartOf;
 
-Point Towards(Point p, double length, double angle) {
-  return {p.x + length * std::cos(angle), p.y + length * std::sin(angle)};
-}
+using kernel::Towards;
 
 // Appends a lead-in or lead-out element of the contour and makes it current;
 // false when the store is full.
@@ -86,14 +83,14 @@ bool TFormaGeom::ApproachByRadius(double n, double r1, double a1, double r2, dou
   // on the same side; false when the element is an arc that would not be
   // larger than it.
   auto centreAt = [](const GeomT& e, Point p, double r, Point& c) {
-    if (e.ElementType == 1) {
+    if (e.ElementType == kLineType) {
       c = Towards(p, r, LineDirection(e) + pi / 2);
       return true;
     }
     const double own = e.Geometry[2];
     if ((own > 0 && r > 0 && r >= own) || (own < 0 && r < 0 && r <= own)) return false;
     const Point centre{e.Geometry[0], e.Geometry[1]};
-    c = Towards(centre, std::fabs(own - r), GeometryKernel::DirectionAngle(centre.x, centre.y, p.x, p.y));
+    c = Towards(centre, std::fabs(own - r), kernel::DirectionAngle({centre.x, centre.y}, {p.x, p.y}));
     return true;
   };
 
@@ -103,7 +100,7 @@ bool TFormaGeom::ApproachByRadius(double n, double r1, double a1, double r2, dou
     Point c;
     if (!centreAt(*span.first, start, r1, c)) return false;
     if (!AddMove(*this, number, span.firstFeed, kind, 2,
-                 {c.x, c.y, r1, a1, GeometryKernel::DirectionAngle(c.x, c.y, start.x, start.y)}))
+                 {c.x, c.y, r1, a1, kernel::DirectionAngle({c.x, c.y}, {start.x, start.y})}))
       return false;
     MoveLastElement(span.firstAt - 1);
     added = true;
@@ -113,7 +110,7 @@ bool TFormaGeom::ApproachByRadius(double n, double r1, double a1, double r2, dou
     Point c;
     if (!centreAt(*span.last, end, r2, c)) return added;
     if (!AddMove(*this, number, departureFeed, kind, 2,
-                 {c.x, c.y, r2, GeometryKernel::DirectionAngle(c.x, c.y, end.x, end.y), a2}))
+                 {c.x, c.y, r2, kernel::DirectionAngle({c.x, c.y}, {end.x, end.y}), a2}))
       return added;
     added = true;
   }
@@ -143,7 +140,7 @@ bool TFormaGeom::ApproachLineRadius(double n, double r1, double a1, double r2, d
   // The centre of the arc of radius r at the point p of the element, on the
   // side the radius's sign gives; at is the angle of p on an arc element.
   auto centreAt = [](const GeomT& e, Point p, double at, double r) {
-    if (e.ElementType == 1) {
+    if (e.ElementType == kLineType) {
       Point c = Towards(p, r, LineDirection(e) + pi / 2);
       if (std::fabs(c.y) <= kOnAxis) c.y = 0;
       return c;
@@ -159,7 +156,7 @@ bool TFormaGeom::ApproachLineRadius(double n, double r1, double a1, double r2, d
     const Point c = centreAt(first, start, first.Geometry[3], r1);
     Point p = start;
     if (a1 != NoValue) {
-      const double end = GeometryKernel::DirectionAngle(c.x, c.y, start.x, start.y);
+      const double end = kernel::DirectionAngle({c.x, c.y}, {start.x, start.y});
       const double from = r1 > 0 ? end - a1 : end + a1;
       if (!AddMove(*this, number, feed, kind, 2, {c.x, c.y, r1, from, end})) return false;
       MoveLastElement(span.firstAt - 1);
@@ -175,7 +172,7 @@ bool TFormaGeom::ApproachLineRadius(double n, double r1, double a1, double r2, d
     const Point c = centreAt(*listLast, end, listLast->Geometry[4], r2);
     Point p = end;
     if (a2 != NoValue) {
-      const double from = GeometryKernel::DirectionAngle(c.x, c.y, end.x, end.y);
+      const double from = kernel::DirectionAngle({c.x, c.y}, {end.x, end.y});
       const double to = r2 > 0 ? from + a2 : from - a2;
       if (!AddMove(*this, number, feed, kind, 2, {c.x, c.y, r2, from, to})) return false;
       p = Towards(c, std::fabs(r2), to);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contours/geom_form.h"
+#include "core/geometry_kernel.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/text.h"
@@ -286,7 +287,7 @@ void CompileState::StartWords() {
 double CompileState::TangentAngle() {
   if (tangentFromLine_) {
     // What the kernel's tangent of two circles of radius 0 gives.
-    tangentAngle_ = GeometryKernel::DirectionAngle(tangentLine_[0], tangentLine_[1], tangentLine_[2], tangentLine_[3]);
+    tangentAngle_ = kernel::DirectionAngle({tangentLine_[0], tangentLine_[1]}, {tangentLine_[2], tangentLine_[3]});
     tangentFromLine_ = false;
   }
   return tangentAngle_;
@@ -571,12 +572,11 @@ LineStep TFormaGeom::CompileLine(CompileState& s, std::string& name, bool& nameO
       const GeomT* e = Elements[static_cast<std::size_t>(i)].get();
       if (!e) continue;
       if (previous) {
-        double ex = 0, ey = 0, sx = 0, sy = 0;
-        const auto& p = previous->Geometry;
-        const auto& g = e->Geometry;
-        GeometryKernel::ElementLastPoint(previous->ElementType, p[0], p[1], p[2], p[3], p[4], ex, ey);
-        GeometryKernel::ElementFirstPoint(e->ElementType, g[0], g[1], g[2], g[3], g[4], sx, sy);
-        if ((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy) > 0.001 * 0.001) return LineStep::Failed;
+        const kernel::Point end = kernel::EndPoint(ElementGeometryOf(*previous)).value_or(kernel::Point{});
+        const kernel::Point start = kernel::StartPoint(ElementGeometryOf(*e)).value_or(kernel::Point{});
+        const double ex = end.x, ey = end.y, sx = start.x, sy = start.y;
+        if ((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy) > tolerance::kJoinGap * tolerance::kJoinGap)
+          return LineStep::Failed;
       }
       previous = e;
     }

@@ -17,10 +17,9 @@ struct Ends {
 };
 
 Ends EndsOf(const TFormaGeom::GeomT& e) {
-  Ends p{0, 0, 0, 0};
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementEndPoints(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.sx, p.sy, p.ex, p.ey);
-  return p;
+  const ElementGeometry g = ElementGeometryOf(e);
+  const kernel::Point s = kernel::StartPoint(g).value_or(kernel::Point{}), t = kernel::EndPoint(g).value_or(kernel::Point{});
+  return {s.x, s.y, t.x, t.y};
 }
 
 // Every run of blanks becomes one blank, then the text is trimmed.
@@ -57,18 +56,17 @@ bool TFormaGeom::ContourToText(int Contour, int Dialect, std::vector<std::string
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
     const GeomT* e = Element(i);
     if (!e || e->Contour != Contour) continue;
-    const bool arc = e->ElementType == 2;
-    if (e->ElementType != 1 && !arc) continue;
-    if (arc && std::fabs(e->Geometry[2]) < 1e-7) continue;
+    const bool arc = e->ElementType == kArcType;
+    if (e->ElementType != kLineType && !arc) continue;
+    if (arc && std::fabs(e->Geometry[2]) < tolerance::kCoincident) continue;
     Ends p = EndsOf(*e);
     p.sy *= factor;
     p.ey *= factor;
-    if (GeometryKernel::Distance(p.sx, p.sy, p.ex, p.ey) == 0 && !Lines.empty()) continue;
+    if (kernel::Distance({p.sx, p.sy}, {p.ex, p.ey}) == 0 && !Lines.empty()) continue;
 
     std::string suffix;
     if (arc) {
-      double sweep = 0;
-      GeometryKernel::ArcSweepAngle(e->Geometry[2], e->Geometry[3], e->Geometry[4], sweep);
+      const double sweep = kernel::ArcSweepAngle(e->Geometry[2], e->Geometry[3], e->Geometry[4]);
       suffix = "b" + Number(decimals, e->Geometry[2]);
       if (std::fabs(sweep) > std::numbers::pi) suffix += " 2";
     }
@@ -80,8 +78,8 @@ bool TFormaGeom::ContourToText(int Contour, int Dialect, std::vector<std::string
           Tidy(std::string(first) + Number(decimals, p.sx) + " " + second + Number(decimals, p.sy) + " "));
     }
     std::string line;
-    if (std::fabs(p.sx - p.ex) > 1e-7) line += std::string(first) + Number(decimals, p.ex) + " ";
-    if (std::fabs(p.sy - p.ey) > 1e-7) line += std::string(second) + Number(decimals, p.ey) + " ";
+    if (std::fabs(p.sx - p.ex) > tolerance::kCoincident) line += std::string(first) + Number(decimals, p.ex) + " ";
+    if (std::fabs(p.sy - p.ey) > tolerance::kCoincident) line += std::string(second) + Number(decimals, p.ey) + " ";
     line = Tidy(line + suffix);
     if (!line.empty()) Lines.push_back(std::move(line));
     previousWritten = e;
@@ -90,10 +88,10 @@ bool TFormaGeom::ContourToText(int Contour, int Dialect, std::vector<std::string
     for (std::int32_t j = i + 1; j <= ElementCount; ++j) {
       const GeomT* next = Element(j);
       if (!next) continue;
-      if (next->Contour == Contour && (next->ElementType == 1 || next->ElementType == 2)) {
+      if (next->Contour == Contour && (next->ElementType == kLineType || next->ElementType == kArcType)) {
         Ends q = EndsOf(*next);
         q.sy *= factor;
-        if (std::hypot(q.sx - p.ex, q.sy - p.ey) >= 0.001) {
+        if (std::hypot(q.sx - p.ex, q.sy - p.ey) >= tolerance::kJoinGap) {
           Lines.emplace_back("|");
           Lines.push_back(std::string(first) + Number(decimals, q.sx) + " " + second + Number(decimals, q.sy) + " ");
         }
@@ -147,8 +145,8 @@ bool TFormaGeom::ContourToGCode(std::vector<std::string>& Lines, double Contour,
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
     const GeomT* e = Element(i);
     if (!Selected(e, Contour, all)) continue;
-    const bool arc = e->ElementType == 2;
-    if (e->ElementType != 1 && !arc) continue;
+    const bool arc = e->ElementType == kArcType;
+    if (e->ElementType != kLineType && !arc) continue;
     if (!e->ContourName.empty()) name = e->ContourName;
     if (e->Feed > 0 && e->Feed < NoValue) feedText = "F" + Number(decimals, e->Feed);
     if (compensationStart < 0 && (e->Kind == 1 || e->Kind == 2)) {
@@ -169,18 +167,18 @@ bool TFormaGeom::ContourToGCode(std::vector<std::string>& Lines, double Contour,
       } else {
         block("G0" + start);
       }
-    } else if (drilling && (std::fabs(p.sx - holeX) > 0.001 || std::fabs(p.sy - holeY) > 0.001)) {
+    } else if (drilling && (std::fabs(p.sx - holeX) > tolerance::kIsoCoordinateChange || std::fabs(p.sy - holeY) > tolerance::kIsoCoordinateChange)) {
       // A hole that does not follow on from the last one is written too.
       std::string words;
-      if (std::fabs(p.sx - holeX) > 0.001) words += word(w.first, p.sx);
-      if (std::fabs(p.sy - holeY) > 0.001) words += word(w.second, w.factor * p.sy);
+      if (std::fabs(p.sx - holeX) > tolerance::kIsoCoordinateChange) words += word(w.first, p.sx);
+      if (std::fabs(p.sy - holeY) > tolerance::kIsoCoordinateChange) words += word(w.second, w.factor * p.sy);
       Lines.emplace_back(text::Trim(words));
       holeX = p.sx, holeY = p.sy;
     }
 
     std::string words;
-    if (std::fabs(p.sx - p.ex) > 0.001) words += word(w.first, p.ex);
-    if (std::fabs(p.sy - p.ey) > 0.001) words += word(w.second, w.factor * p.ey);
+    if (std::fabs(p.sx - p.ex) > tolerance::kIsoCoordinateChange) words += word(w.first, p.ex);
+    if (std::fabs(p.sy - p.ey) > tolerance::kIsoCoordinateChange) words += word(w.second, w.factor * p.ey);
     if (words.empty()) continue;
     if (drilling) {
       Lines.emplace_back(text::Trim(words));

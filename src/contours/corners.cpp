@@ -7,15 +7,14 @@
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
+#include "core/geometry_kernel.h"
 
 namespace {
 
 using GeomT = TFormaGeom::GeomT;
 constexpr double pi = std::numbers::pi;
-// A fillet whose ends lie closer than this is left out.
-constexpr double kShortestFillet = 0.001;
-// Chamfer points closer than this coincide.
-constexpr double kCoincident = 1e-7;
+using tolerance::kCoincident;
+using tolerance::kShortestFillet;
 
 // Where a word stands in a prepared line: the first blank followed by its
 // letters; the word C is never the start of CC.
@@ -69,19 +68,16 @@ bool LastTwoElements(TFormaGeom& geom, const CompileState& s, GeomT*& first, Geo
 // Where the elements already meet tangentially the touching points of the
 // (then vanishing) fillet may stray a little past the corner; closer to it
 // than a fillet that is left out, they count as on the element.
-bool TouchesWithin(const ElementGeometry& g, double x, double y, bool cornerAtEnd) {
-  double sx = 0, sy = 0, ex = 0, ey = 0;
-  GeometryKernel::ElementEndPoints(g.Type, g.V1, g.V2, g.V3, g.V4, g.V5, sx, sy, ex, ey);
-  const double farX = cornerAtEnd ? sx : ex, farY = cornerAtEnd ? sy : ey;
-  const double cornerX = cornerAtEnd ? ex : sx, cornerY = cornerAtEnd ? ey : sy;
-  if (GeometryKernel::Distance(x, y, farX, farY) == 0) return false;
-  if (std::hypot(x - cornerX, y - cornerY) < kShortestFillet) return true;
-  if (g.Type == 1) return GeometryKernel::PointOnSegment(sx, sy, ex, ey, x, y);
-  if (g.Type != 2) return false;
-  double whole = 0, part = 0;
-  GeometryKernel::ArcSweepAngle(g.V3, g.V4, g.V5, whole);
+bool TouchesWithin(const ElementGeometry& g, kernel::Point p, bool cornerAtEnd) {
+  const auto start = kernel::StartPoint(g), end = kernel::EndPoint(g);
+  if (!start) return false;
+  const kernel::Point far = cornerAtEnd ? *start : *end, corner = cornerAtEnd ? *end : *start;
+  if (kernel::Distance(p, far) == 0) return false;
+  if (std::hypot(p.x - corner.x, p.y - corner.y) < kShortestFillet) return true;
+  if (g.Type == kLineType) return kernel::PointOnSegment(*start, *end, p);
+  const double whole = kernel::ArcSweepAngle(g.V3, g.V4, g.V5);
   if (whole == 0) return true;  // a full circle
-  GeometryKernel::ArcSweepAngle(g.V3, g.V4, GeometryKernel::DirectionAngle(g.V1, g.V2, x, y), part);
+  const double part = kernel::ArcSweepAngle(g.V3, g.V4, kernel::DirectionAngle({g.V1, g.V2}, p));
   return std::fabs(part) <= std::fabs(whole);
 }
 
@@ -187,17 +183,13 @@ bool TFormaGeom::RoundCorner(CompileState& s) {
   GeomT *first = nullptr, *second = nullptr;
   std::int32_t at = 0;
   if (!LastTwoElements(*this, s, first, second, at)) return true;
-  TFormaDaten& d = *FormaDaten;
   const ElementGeometry before1 = ElementGeometryOf(*first), before2 = ElementGeometryOf(*second);
-  d.FilletFirst = before1;
-  d.FilletSecond = before2;
-  if (!d.FilletElements(std::fabs(p))) return false;
-  const ElementGeometry trimmed1 = d.FilletFirst, rest = d.FilletSecond, fillet = d.FilletArc;
-  double t1x = 0, t1y = 0, t2x = 0, t2y = 0;
-  GeometryKernel::ElementEndPoint(trimmed1.Type, trimmed1.V1, trimmed1.V2, trimmed1.V3, trimmed1.V4, trimmed1.V5, t1x,
-                                  t1y);
-  GeometryKernel::ElementStartPoint(rest.Type, rest.V1, rest.V2, rest.V3, rest.V4, rest.V5, t2x, t2y);
-  if (!TouchesWithin(before1, t1x, t1y, true) || !TouchesWithin(before2, t2x, t2y, false)) return false;
+  const auto made = kernel::FilletElements(before1, before2, std::fabs(p));
+  if (!made || !made->made) return false;
+  const ElementGeometry trimmed1 = made->first, rest = made->second, fillet = made->arc;
+  if (!TouchesWithin(before1, *kernel::EndPoint(trimmed1), true) ||
+      !TouchesWithin(before2, *kernel::StartPoint(rest), false))
+    return false;
 
   if (!NewElement()) return false;
   GeomT& remainder = *CurrentElement;
@@ -207,9 +199,8 @@ bool TFormaGeom::RoundCorner(CompileState& s) {
   AssignElementGeometry(remainder, rest);
   FinishRemainder(*this, s, remainder, *second);
 
-  double fx = 0, fy = 0, gx = 0, gy = 0;
-  GeometryKernel::ElementEndPoints(fillet.Type, fillet.V1, fillet.V2, fillet.V3, fillet.V4, fillet.V5, fx, fy, gx, gy);
-  if (std::hypot(gx - fx, gy - fy) < kShortestFillet) {
+  const kernel::Point f = *kernel::StartPoint(fillet), g = *kernel::EndPoint(fillet);
+  if (std::hypot(g.x - f.x, g.y - f.y) < kShortestFillet) {
     // The trimmed elements meet directly: the rest takes the fillet's slot.
     Elements[static_cast<std::size_t>(at)] = std::move(Elements[static_cast<std::size_t>(ElementCount)]);
     --ElementCount;
@@ -226,15 +217,14 @@ bool TFormaGeom::ChamferCorner(CompileState& s) {
   GeomT *first = nullptr, *second = nullptr;
   std::int32_t at = 0;
   if (!LastTwoElements(*this, s, first, second, at)) return true;
-  if (first->ElementType != 1 || second->ElementType != 1) return true;
+  if (first->ElementType != kLineType || second->ElementType != kLineType) return true;
   const auto& g1 = first->Geometry;
   const auto& g2 = second->Geometry;
   const double sx = g1[0], sy = g1[1], kx = g1[2], ky = g1[3], ex = g2[2], ey = g2[3];
-  TFormaDaten& d = *FormaDaten;
-  d.SegmentLengthAndAngle(sx, sy, kx, ky);
-  const double a1 = d.ResultAngle, length1 = d.ResultLength;
-  d.SegmentLengthAndAngle(g2[0], g2[1], ex, ey);
-  const double a2 = d.ResultAngle, length2 = d.ResultLength;
+  const kernel::Polar leg1 = kernel::SegmentLengthAndAngle({sx, sy}, {kx, ky});
+  const kernel::Polar leg2 = kernel::SegmentLengthAndAngle({g2[0], g2[1]}, {ex, ey});
+  const double a1 = leg1.angle, length1 = leg1.length;
+  const double a2 = leg2.angle, length2 = leg2.length;
   const double back = a1 + pi;
   // A negative value is the length of the chamfer itself: the legs that give it.
   if (c < 0) c = std::fabs(c) / std::hypot(std::cos(back) - std::cos(a2), std::sin(back) - std::sin(a2));
@@ -250,7 +240,7 @@ bool TFormaGeom::ChamferCorner(CompileState& s) {
   first->Geometry = {sx, sy, ax, ay, g1[4]};
   second->Geometry = {ax, ay, bx, by, 0};
   FinishElement(s, *second);
-  remainder.ElementType = 1;
+  remainder.ElementType = kLineType;
   remainder.Geometry = {bx, by, ex, ey, fifth};
   FinishRemainder(*this, s, remainder, *second);
   return true;

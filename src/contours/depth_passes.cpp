@@ -13,7 +13,7 @@ using GeomT = TFormaGeom::GeomT;
 
 // Elements whose ends lie this close belong to one piece of a path; a piece
 // whose ends lie this close is closed.
-constexpr double kPieceGap = 0.001;
+constexpr double kPieceGap = tolerance::kJoinGap;
 // Shortest step of a 3D repetition.
 constexpr double kShortestStep = 0.1;
 
@@ -72,7 +72,7 @@ bool TFormaGeom::RepeatAlongVector(CompileState& s, double x, double y, double z
       copy.Extra = dz;
       copy.Kind = static_cast<std::uint8_t>(s.Kind);
       auto& g = copy.Geometry;
-      if (copy.ElementType == 1) {
+      if (copy.ElementType == kLineType) {
         g[0] += dx, g[1] += dy, g[2] += dx, g[3] += dy;
         g[4] += dz;
       } else {
@@ -135,10 +135,10 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
     e.Kind = w.Kind;
     auto& g = e.Geometry;
     if (backwards) {
-      GeometryKernel::ReverseElement(e.ElementType, g[0], g[1], g[2], g[3], g[4]);
+      ReverseRecord(e);
       if (e.Kind == 1 || e.Kind == 2) e.Kind = static_cast<std::uint8_t>(3 - e.Kind);
     }
-    if (e.ElementType == 1) g[4] = z;
+    if (e.ElementType == kLineType) g[4] = z;
     e.Extra = z;
     e.Feed = ContourFeed;
     return true;
@@ -151,11 +151,11 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
     std::int32_t end = begin;
     while (end < count) {
       const Point e = EndOf(work(end)), s = StartOf(work(end + 1));
-      if (GeometryKernel::Distance(e.x, e.y, s.x, s.y) > kPieceGap) break;
+      if (kernel::Distance({e.x, e.y}, {s.x, s.y}) > kPieceGap) break;
       ++end;
     }
     const Point s = StartOf(work(begin)), e = EndOf(work(end));
-    const bool closed = GeometryKernel::Distance(s.x, s.y, e.x, e.y) < kPieceGap;
+    const bool closed = kernel::Distance({s.x, s.y}, {e.x, e.y}) < kPieceGap;
     int direction = closed ? 0 : 1;
 
     if (haveLast && !line(last, s, ClearanceZ, ClearanceZ, NoValue, 0)) return fail();

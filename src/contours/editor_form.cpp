@@ -6,3 +6,9 @@
 void TFormaEditor::HandleFormCommand(int code) {
   if (code == CmdRefresh) Repaint();
 }
+
+void TFormaEditor::LanguageChanged(const ui::LanguageChange& change) {
+  if (change.Step != ui::LanguageStep::Dialogs) return;
+  OpenDialog.StartIn(change.Folders.Project);
+  SaveDialog.StartIn(change.Folders.Project);
+}

@@ -15,4 +15,5 @@ public:
   ui::FileDialog SaveDialog;
 
   void HandleFormCommand(int code) override;
+  void LanguageChanged(const ui::LanguageChange& change) override;
 };

@@ -7,28 +7,16 @@
 // code that joins elements into paths.
 namespace element_ends {
 
-struct Point {
-  double x = 0, y = 0;
-};
+using Point = kernel::Point;
 
-inline Point StartOf(const TFormaGeom::GeomT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementStartPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
-
-inline Point EndOf(const TFormaGeom::GeomT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementEndPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
+// The start and end of a line or arc; (0, 0) for another type.
+inline Point StartOf(const TFormaGeom::GeomT& e) { return kernel::StartPoint(ElementGeometryOf(e)).value_or(Point{}); }
+inline Point EndOf(const TFormaGeom::GeomT& e) { return kernel::EndPoint(ElementGeometryOf(e)).value_or(Point{}); }
 
 // The direction of a line element from its start to its end.
 inline double LineDirection(const TFormaGeom::GeomT& e) {
   const auto& g = e.Geometry;
-  return GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]);
+  return kernel::DirectionAngle({g[0], g[1]}, {g[2], g[3]});
 }
 
 }  // namespace element_ends

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contours/geom_form.h"
+#include "core/geometry_kernel.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/text.h"
@@ -61,16 +62,16 @@ Extent GlyphExtent(const std::vector<TFormaGeom::GlyphElementT>& glyphs, double 
   for (const auto& g : glyphs) {
     if (g.Code != code) continue;
     const auto& v = g.Geometry;
-    if (g.ElementType == 1) {
+    if (g.ElementType == kLineType) {
       extent.Take(v[0]);
       extent.Take(v[2]);
-    } else if (g.ElementType == 2) {
+    } else if (g.ElementType == kArcType) {
       const double r = std::fabs(v[2]);
       extent.Take(v[0] + r * std::cos(v[3]));
       extent.Take(v[0] + r * std::cos(v[4]));
       const double extremes[4][2] = {{v[0] + r, v[1]}, {v[0] - r, v[1]}, {v[0], v[1] + r}, {v[0], v[1] - r}};
       for (const auto& p : extremes)
-        if (GeometryKernel::PointOnArc(v[0], v[1], v[2], v[3], v[4], p[0], p[1])) extent.Take(p[0]);
+        if (kernel::PointOnArc({v[0], v[1]}, v[2], v[3], v[4], {p[0], p[1]})) extent.Take(p[0]);
     }
   }
   return extent;
@@ -78,42 +79,35 @@ Extent GlyphExtent(const std::vector<TFormaGeom::GlyphElementT>& glyphs, double 
 
 // Turns a point about (x, y) by angle, through its distance and direction
 // from there.
-void TurnPoint(TFormaDaten& d, double x, double y, double angle, double& px, double& py) {
-  d.SegmentLengthAndAngle(x, y, px, py);
-  const double length = d.ResultLength, direction = d.ResultAngle;
-  px = x + length * std::cos(direction + angle);
-  py = y + length * std::sin(direction + angle);
+void TurnPoint(double x, double y, double angle, double& px, double& py) {
+  const kernel::Point turned = kernel::RotatedPoint({px, py}, angle, {x, y});
+  px = turned.x;
+  py = turned.y;
 }
 
 // Moves a stroke (already in drawing units) by (x, y + radius) and turns it
 // about (x, y) by angle.
-void PlaceStroke(TFormaDaten& d, double type, std::array<double, 5>& v, double x, double y, double radius,
+void PlaceStroke(double type, std::array<double, 5>& v, double x, double y, double radius,
                  double angle) {
-  if (type == 1) {
+  if (type == kLineType) {
     v[0] += x, v[1] += y + radius, v[2] += x, v[3] += y + radius;
-    TurnPoint(d, x, y, angle, v[0], v[1]);
-    TurnPoint(d, x, y, angle, v[2], v[3]);
+    TurnPoint(x, y, angle, v[0], v[1]);
+    TurnPoint(x, y, angle, v[2], v[3]);
     return;
   }
   double cx = v[0] + x, cy = v[1] + y + radius;
   const double r = std::fabs(v[2]);
   double sx = cx + r * std::cos(v[3]), sy = cy + r * std::sin(v[3]);
   double ex = cx + r * std::cos(v[4]), ey = cy + r * std::sin(v[4]);
-  TurnPoint(d, x, y, angle, cx, cy);
-  TurnPoint(d, x, y, angle, sx, sy);
-  TurnPoint(d, x, y, angle, ex, ey);
+  TurnPoint(x, y, angle, cx, cy);
+  TurnPoint(x, y, angle, sx, sy);
+  TurnPoint(x, y, angle, ex, ey);
   v[0] = cx, v[1] = cy;
-  v[3] = GeometryKernel::DirectionAngle(cx, cy, sx, sy);
-  v[4] = GeometryKernel::DirectionAngle(cx, cy, ex, ey);
+  v[3] = kernel::DirectionAngle({cx, cy}, {sx, sy});
+  v[4] = kernel::DirectionAngle({cx, cy}, {ex, ey});
 }
 
 }  // namespace
-
-void TFormaGeom::FormCreate() {
-  ClearEngravingFont();
-  FontLines.clear();
-  textfile::ReadLines(FormaDaten->GetProgramFolder() + "Default/Engraving.txt", FontLines);
-}
 
 void TFormaGeom::ClearEngravingFont() {
   GlyphElements.clear();
@@ -177,13 +171,14 @@ bool TFormaGeom::ReadEngravingFont() {
     GlyphElementT glyph;
     glyph.Code = code;
     if (radius != NoValue && radius != 0) {
-      if (!d.IntersectCircles(qx, qy, 0, px, py, 0, radius, solution)) break;
-      const double cx = d.ResultCrossX, cy = d.ResultCrossY;
-      glyph.ElementType = 2;
-      glyph.Geometry = {cx, cy, radius, GeometryKernel::DirectionAngle(cx, cy, qx, qy),
-                        GeometryKernel::DirectionAngle(cx, cy, px, py)};
+      const auto centre = kernel::IntersectCircles({qx, qy}, 0, {px, py}, 0, radius, solution);
+      if (!centre) break;
+      const double cx = centre->cross.x, cy = centre->cross.y;
+      glyph.ElementType = kArcType;
+      glyph.Geometry = {cx, cy, radius, kernel::DirectionAngle({cx, cy}, {qx, qy}),
+                        kernel::DirectionAngle({cx, cy}, {px, py})};
     } else {
-      glyph.ElementType = 1;
+      glyph.ElementType = kLineType;
       glyph.Geometry = {qx, qy, px, py, 0};
     }
     GlyphElements.push_back(glyph);
@@ -239,7 +234,6 @@ bool TFormaGeom::EngraveText(const std::string& Text, double Contour, double X, 
     }
   }
 
-  TFormaDaten& d = *FormaDaten;
   const auto contour = static_cast<std::int32_t>(std::nearbyint(Contour));
   bool added = false;
   // Adds the glyph's strokes, shifted right by pen (font units), scaled by
@@ -247,14 +241,14 @@ bool TFormaGeom::EngraveText(const std::string& Text, double Contour, double X, 
   auto strokes = [&](double code, double pen, double angle) {
     for (const GlyphElementT& g : GlyphElements) {
       if (g.Code != code) continue;
-      if (g.ElementType != 1 && g.ElementType != 2) continue;
+      if (g.ElementType != kLineType && g.ElementType != kArcType) continue;
       std::array<double, 5> v = g.Geometry;
-      if (g.ElementType == 1) {
+      if (g.ElementType == kLineType) {
         v[0] = (v[0] + pen) * height, v[1] *= height, v[2] = (v[2] + pen) * height, v[3] *= height;
       } else {
         v[0] = (v[0] + pen) * height, v[1] *= height, v[2] *= height;
       }
-      PlaceStroke(d, g.ElementType, v, X, Y, radius, angle);
+      PlaceStroke(g.ElementType, v, X, Y, radius, angle);
       if (!NewElement()) return false;
       GeomT& e = *CurrentElement;
       e.Contour = contour;

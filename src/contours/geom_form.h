@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "contours/compile_state.h"
+#include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/timer.h"
 
 class TFormaGeom : public ui::Form {
 public:
@@ -401,8 +403,10 @@ public:
   LineStep HandleSLOT(CompileState& s);
 
   // Shape words and engraving: the stroke font, engraved text, and the joins of the turning words.
-  // Clears the font table and loads the stroke font's lines from
-  // "Default/Engraving.txt" beside the program (none when it is missing).
+  // Creation of the window: the smallest size, an empty store and grid,
+  // every contour visible, the flags reset, the font table cleared and the
+  // stroke font's lines loaded from "Default/Engraving.txt" beside the
+  // program (none when it is missing).
   void FormCreate() override;
   // One stroke of a glyph in font units: the character's code point, then
   // the element type and geometry as in GeomT.
@@ -435,6 +439,71 @@ public:
   // from the current point when the contour has no element yet. False when
   // the store is full.
   bool JoinContourToPoint(CompileState& s, double x, double y);
+
+  // The contour table: the window's grid, its pop-up menu and the recycle
+  // bin (ListBox above). The grid has the header row and one row per user
+  // contour 1..253; its columns are the number, the name, the kind summary
+  // and the hide marker.
+  static constexpr int GridRows = PreviewSlot;
+  static constexpr int MinWidth = 360;
+  static constexpr int MinHeight = 240;
+  int Width = MinWidth;
+  int Height = MinHeight;
+  ui::StringGrid StringGrid;
+  // Delete, the restores and the bin item start disabled; the new-contour
+  // items carry the tags 0..3 (FormCreate).
+  ui::Action ActionDelete;
+  ui::Action ActionDeleteUndo;
+  ui::Action ActionDeleteUndoList;
+  ui::Action ActionEdit;
+  ui::Action PCreate_G40;
+  ui::Action PCreate_G41;
+  ui::Action PCreate_G42;
+  ui::Action PCreate_G81;
+  ui::Action PList;
+  ui::FileDialog OpenDialog;
+  // 100 ms after a change of what is shown: the main window redraws.
+  ui::Timer TimerDraw{100, [this] { TimerDrawTimer(); }};
+  // 200 ms after a change of the contours: the main window redraws and the
+  // project is marked modified.
+  ui::Timer TimerModif{200, [this] { TimerModifTimer(); }};
+
+  // Refills the grid from the store and repaints it.
+  void RefreshContourGrid();
+  // The kind column of a contour text: g40, g41, g42 or g81, the marks of
+  // MAX and {1}..{3}, and for drilling the values of its first D word.
+  std::string ContourKindSummary(const std::vector<std::string>& Text);
+
+  // Moves the contour of the current row into the recycle bin.
+  void ActionDeleteExecute();
+  // Restores the bin block under the bin's selection.
+  void ActionDeleteUndoListExecute();
+  // Columns 1 and 2: edit the contour in the contour editor; column 3:
+  // toggle the hide marker.
+  void ActionEditExecute();
+  void StringGridClick();
+  void StringGridKeyDown(int& Key);
+  // A row was dragged from one row onto another.
+  void StringGridRowMoved(int FromIndex, int ToIndex);
+  void ReplaceNameClick();
+  void ReplaceTypClick();
+  // The four new-contour items; the item's tag chooses the kind.
+  void PCreate_G40Click(const ui::Action& Sender);
+  void PLoadClick();
+  void PDeleteAllClick();
+  void PListClick();
+  void ListBoxDblClick();
+  void ListBoxKeyDown(int& Key);
+  void FormShow();
+  void FormHide();
+  void FormDeactivate();
+  void FormCloseQuery(bool& CanClose);
+  void FormKeyDown(int& Key);
+  // The column widths for the window's Width and the grid's width.
+  void FormResize();
+  void FormDestroy() override;
+  void TimerDrawTimer();
+  void TimerModifTimer();
 
 private:
   // Records of emptied lists, handed out again by NewElement and NewElement2.

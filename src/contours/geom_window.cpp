@@ -1,5 +1,444 @@
 #include "contours/geom_window.h"
 
-#include "contours/geom_form.h"
+#include <QAbstractTableModel>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
-TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWindow(form, parent), Form(form) {}
+#include "contours/geom_form.h"
+#include "core/text.h"
+#include "ui/colors.h"
+#include "ui/qt/qt_colors.h"
+#include "ui/qt/qt_keys.h"
+
+namespace {
+
+constexpr int kBorderWidth = 5;
+// Cell texts stand this far right of and below the cell's corner.
+constexpr int kTextLeft = 6;
+constexpr int kTextTop = 2;
+
+QString CellText(const std::string& s) { return QString::fromStdString(std::string(text::Trim(s))); }
+
+// The title of a column: the language's, else the grid's header cell.
+std::string ColumnTitle(const TFormaGeom& form, int column) {
+  if (auto it = form.Texts.find("StringGrid"); it != form.Texts.end()) {
+    const auto& items = it->second.Items;
+    if (column < static_cast<int>(items.size()) && !items[static_cast<std::size_t>(column)].empty())
+      return items[static_cast<std::size_t>(column)];
+  }
+  const auto& cells = form.StringGrid.Cells;
+  if (column < static_cast<int>(cells.size()) && !cells[static_cast<std::size_t>(column)].empty())
+    return cells[static_cast<std::size_t>(column)][0];
+  return {};
+}
+
+void DrawCellText(QPainter& p, const QRect& cell, const QString& s) {
+  p.drawText(cell.adjusted(kTextLeft, kTextTop, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+}
+
+// The header row: the column titles in maroon on the fixed cells' colour.
+class TitleHeader : public QHeaderView {
+public:
+  TitleHeader(const TFormaGeom& form, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), form_(form) {}
+
+protected:
+  void paintSection(QPainter* p, const QRect& rect, int section) const override {
+    p->save();
+    p->fillRect(rect, palette().button());
+    p->setPen(palette().mid().color());
+    p->drawLine(rect.topRight(), rect.bottomRight());
+    p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    p->setPen(ui::qt::ToQColor(ui::clMaroon));
+    DrawCellText(*p, rect, CellText(ColumnTitle(form_, section)));
+    p->restore();
+  }
+
+private:
+  const TFormaGeom& form_;
+};
+
+// Fills each cell and writes its trimmed text; the fixed column has the
+// colour of the header.
+class CellPainter : public QStyledItemDelegate {
+public:
+  CellPainter(const TFormaGeom& form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool fixed = index.column() < form_.StringGrid.FixedCols;
+    const bool selected = !fixed && (option.state & QStyle::State_Selected);
+    const QPalette& pal = option.palette;
+    p->save();
+    p->fillRect(option.rect, fixed ? pal.button() : selected ? pal.highlight() : pal.base());
+    p->setPen(selected ? pal.highlightedText().color() : pal.text().color());
+    DrawCellText(*p, option.rect, index.data().toString());
+    p->restore();
+  }
+
+private:
+  const TFormaGeom& form_;
+};
+
+}  // namespace
+
+// The grid's rows below the header, read straight from the form's cells.
+class ContourGridModel : public QAbstractTableModel {
+public:
+  ContourGridModel(const TFormaGeom& form, QObject* parent) : QAbstractTableModel(parent), form_(form) {}
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(form_.StringGrid.RowCount - form_.StringGrid.FixedRows, 0);
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : form_.StringGrid.ColCount;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const int row = index.row() + form_.StringGrid.FixedRows;
+    if (!form_.StringGrid.ValidCell(index.column(), row)) return {};
+    return QString::fromStdString(
+        form_.StringGrid.Cells[static_cast<std::size_t>(index.column())][static_cast<std::size_t>(row)]);
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    return QString::fromStdString(ColumnTitle(form_, section));
+  }
+  // The form's cells changed (never their count while the window lives).
+  void cellsChanged() {
+    if (rowCount() != shownRows_ || columnCount() != shownColumns_) {
+      beginResetModel();
+      shownRows_ = rowCount();
+      shownColumns_ = columnCount();
+      endResetModel();
+      return;
+    }
+    if (shownRows_ > 0 && shownColumns_ > 0) emit dataChanged(index(0, 0), index(shownRows_ - 1, shownColumns_ - 1));
+    if (shownColumns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, shownColumns_ - 1);
+  }
+
+private:
+  const TFormaGeom& form_;
+  int shownRows_ = -1;
+  int shownColumns_ = -1;
+};
+
+TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  QFont windowFont("Tahoma");
+  windowFont.setPixelSize(11);
+  setFont(windowFont);
+  setMinimumSize(TFormaGeom::MinWidth, TFormaGeom::MinHeight);
+  resize(std::max(Form.Width, TFormaGeom::MinWidth), std::max(Form.Height, TFormaGeom::MinHeight));
+
+  auto* client = new QWidget(this);
+  client->setObjectName("Client");
+  auto* layout = new QGridLayout(client);
+  layout->setContentsMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth);
+  setCentralWidget(client);
+
+  Model = new ContourGridModel(Form, this);
+  StringGrid = new QTableView(client);
+  StringGrid->setObjectName("StringGrid");
+  StringGrid->setModel(Model);
+  StringGrid->setHorizontalHeader(new TitleHeader(Form, StringGrid));
+  StringGrid->setItemDelegate(new CellPainter(Form, StringGrid));
+  StringGrid->verticalHeader()->hide();
+  StringGrid->verticalHeader()->setMinimumSectionSize(4);
+  StringGrid->verticalHeader()->setDefaultSectionSize(Form.StringGrid.DefaultRowHeight);
+  StringGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  StringGrid->horizontalHeader()->setFixedHeight(Form.StringGrid.DefaultRowHeight);
+  StringGrid->horizontalHeader()->setMinimumSectionSize(4);
+  StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  StringGrid->horizontalHeader()->setHighlightSections(false);
+  StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  StringGrid->setCornerButtonEnabled(false);
+  layout->addWidget(StringGrid, 0, 0);
+
+  ListBox = new QListWidget(client);
+  ListBox->setObjectName("ListBox");
+  QFont binFont = font();
+  binFont.setPixelSize(13);
+  ListBox->setFont(binFont);
+  ListBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+  ListBox->hide();
+  layout->addWidget(ListBox, 0, 0);
+
+  ActionDelete = makeAction("ActionDelete", QKeySequence(Qt::Key_Delete), [this] { Form.ActionDeleteExecute(); });
+  ActionDeleteUndo = makeAction("ActionDeleteUndo", {}, nullptr);
+  ActionDeleteUndoList =
+      makeAction("ActionDeleteUndoList", {}, [this] { Form.ActionDeleteUndoListExecute(); });
+  ActionEdit = makeAction("ActionEdit", QKeySequence(Qt::ALT | Qt::Key_E), [this] { Form.ActionEditExecute(); });
+  PLoad = makeAction("PLoad", {}, [this] { Form.PLoadClick(); });
+  ReplaceName = makeAction("ReplaceName", QKeySequence(Qt::ALT | Qt::Key_1), [this] { Form.ReplaceNameClick(); });
+  ReplaceTyp = makeAction("ReplaceTyp", QKeySequence(Qt::ALT | Qt::Key_2), [this] { Form.ReplaceTypClick(); });
+  PDeleteAll = makeAction("PDeleteAll", {}, [this] { Form.PDeleteAllClick(); });
+  PList = makeAction("PList", {}, [this] { Form.PListClick(); });
+  ListBox->addAction(ActionDeleteUndoList);
+
+  PopupMenu = new QMenu(this);
+  PopupMenu->setObjectName("PopupMenu");
+  PopupMenu->setToolTipsVisible(true);
+  PCreate = PopupMenu->addMenu(QString());
+  PCreate->setObjectName("PCreate");
+  const std::pair<const char*, ui::Action TFormaGeom::*> kinds[] = {
+      {"PCreate_G40", &TFormaGeom::PCreate_G40},
+      {"PCreate_G41", &TFormaGeom::PCreate_G41},
+      {"PCreate_G42", &TFormaGeom::PCreate_G42},
+      {"PCreate_G81", &TFormaGeom::PCreate_G81},
+  };
+  for (const auto& [name, member] : kinds) {
+    QAction* item = makeAction(name, {}, [this, member] { Form.PCreate_G40Click(Form.*member); });
+    item->setText(QString(name).mid(8));
+    PCreate->addAction(item);
+  }
+  PopupMenu->addAction(PLoad);
+  PopupMenu->addSeparator();
+  PopupMenu->addAction(ReplaceName);
+  PopupMenu->addAction(ReplaceTyp);
+  PopupMenu->addAction(ActionEdit);
+  PopupMenu->addSeparator();
+  PopupMenu->addAction(ActionDelete);
+  PopupMenu->addAction(PDeleteAll);
+  PopupMenu->addSeparator();
+  PopupMenu->addAction(PList);
+
+  connect(StringGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu->popup(StringGrid->viewport()->mapToGlobal(pos)); });
+  connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            if (syncing_ || !current.isValid()) return;
+            // The fixed column never holds the current cell.
+            if (current.column() < Form.StringGrid.FixedCols) {
+              QMetaObject::invokeMethod(this, [this] { showCurrentCell(); }, Qt::QueuedConnection);
+              return;
+            }
+            Form.StringGrid.Col = current.column();
+            Form.StringGrid.Row = current.row() + Form.StringGrid.FixedRows;
+          });
+  connect(StringGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (index.column() < Form.StringGrid.FixedCols) return;
+    Form.StringGrid.Col = index.column();
+    Form.StringGrid.Row = index.row() + Form.StringGrid.FixedRows;
+    run([this] { Form.StringGridClick(); });
+  });
+  connect(StringGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+    if (syncing_) return;
+    auto& widths = Form.StringGrid.ColWidths;
+    if (column >= 0 && column < static_cast<int>(widths.size())) widths[static_cast<std::size_t>(column)] = size;
+  });
+  connect(ListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!syncing_) Form.ListBox.ItemIndex = row;
+  });
+  connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { run([this] { Form.ListBoxDblClick(); }); });
+
+  // The window previews every key, whichever control has the focus.
+  for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(StringGrid), static_cast<QObject*>(ListBox)})
+    o->installEventFilter(this);
+  StringGrid->viewport()->installEventFilter(this);
+
+  publishControls();
+  refresh();
+}
+
+TFormaGeomWindow::~TFormaGeomWindow() = default;
+
+QAction* TFormaGeomWindow::makeAction(const char* name, const QKeySequence& shortcut, std::function<void()> handler) {
+  auto* action = new QAction(this);
+  action->setObjectName(name);
+  if (!shortcut.isEmpty()) {
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+  if (handler) connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
+  return action;
+}
+
+void TFormaGeomWindow::run(const std::function<void()>& handler) {
+  handler();
+  refresh();
+}
+
+void TFormaGeomWindow::refresh() {
+  syncing_ = true;
+  setWindowTitle(QString::fromStdString(Form.Caption));
+
+  const auto& texts = Form.Texts;
+  auto apply = [&texts](QAction* action) {
+    if (auto it = texts.find(action->objectName().toStdString()); it != texts.end()) {
+      action->setText(QString::fromStdString(it->second.Caption));
+      action->setToolTip(QString::fromStdString(it->second.Hint));
+      action->setStatusTip(QString::fromStdString(it->second.Hint));
+    }
+  };
+  for (QAction* a : {ActionDelete, ActionDeleteUndo, ActionDeleteUndoList, ActionEdit, PLoad, ReplaceName, ReplaceTyp,
+                     PDeleteAll, PList})
+    apply(a);
+  if (auto it = texts.find("PCreate"); it != texts.end())
+    PCreate->setTitle(QString::fromStdString(it->second.Caption));
+  ActionDelete->setEnabled(Form.ActionDelete.Enabled);
+  ActionDeleteUndo->setEnabled(Form.ActionDeleteUndo.Enabled);
+  ActionDeleteUndoList->setEnabled(Form.ActionDeleteUndoList.Enabled);
+  ActionEdit->setEnabled(Form.ActionEdit.Enabled);
+  PList->setEnabled(Form.PList.Enabled);
+
+  Model->cellsChanged();
+  StringGrid->horizontalHeader()->viewport()->update();
+  resizeColumns();
+  showCurrentCell();
+
+  QStringList items;
+  for (const std::string& line : Form.ListBox.Items) items << QString::fromStdString(line);
+  bool same = ListBox->count() == items.size();
+  for (int i = 0; same && i < items.size(); ++i) same = ListBox->item(i)->text() == items[i];
+  if (!same) {
+    ListBox->clear();
+    ListBox->addItems(items);
+  }
+  if (ListBox->currentRow() != Form.ListBox.ItemIndex) ListBox->setCurrentRow(Form.ListBox.ItemIndex);
+  if (Form.ListBox.Visible) {
+    ListBox->show();
+    ListBox->raise();
+  } else {
+    ListBox->hide();
+  }
+  syncing_ = false;
+}
+
+void TFormaGeomWindow::showCurrentCell() {
+  const bool was = syncing_;
+  syncing_ = true;
+  const QModelIndex want = Model->index(Form.StringGrid.Row - Form.StringGrid.FixedRows,
+                                        std::max(Form.StringGrid.Col, Form.StringGrid.FixedCols));
+  if (want.isValid() && StringGrid->currentIndex() != want) StringGrid->setCurrentIndex(want);
+  syncing_ = was;
+}
+
+void TFormaGeomWindow::resizeColumns() {
+  const bool was = syncing_;
+  syncing_ = true;
+  const auto& widths = Form.StringGrid.ColWidths;
+  for (int c = 0; c < Model->columnCount() && c < static_cast<int>(widths.size()); ++c)
+    if (StringGrid->columnWidth(c) != widths[static_cast<std::size_t>(c)])
+      StringGrid->setColumnWidth(c, std::max(widths[static_cast<std::size_t>(c)], 4));
+  syncing_ = was;
+}
+
+void TFormaGeomWindow::setFocus() {
+  activateWindow();
+  if (Form.ListBox.Visible)
+    ListBox->setFocus();
+  else
+    StringGrid->setFocus();
+}
+
+bool TFormaGeomWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowDeactivate && Form.View == this) run([this] { Form.FormDeactivate(); });
+  return FormWindow::event(e);
+}
+
+void TFormaGeomWindow::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) {
+    if (!placed_) {
+      placed_ = true;
+      if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    }
+    Form.FormShow();
+  }
+  refresh();
+  FormWindow::showEvent(e);
+}
+
+void TFormaGeomWindow::hideEvent(QHideEvent* e) {
+  if (!e->spontaneous() && Form.View == this) {
+    Form.FormHide();
+    refresh();
+  }
+  FormWindow::hideEvent(e);
+}
+
+void TFormaGeomWindow::closeEvent(QCloseEvent* e) {
+  bool canClose = true;
+  Form.FormCloseQuery(canClose);
+  refresh();
+  if (!canClose) {
+    e->ignore();
+    return;
+  }
+  FormWindow::closeEvent(e);
+}
+
+bool TFormaGeomWindow::gridMouse(QEvent* e) {
+  // Dragging a row by its number cell onto another row.
+  auto* m = static_cast<QMouseEvent*>(e);
+  const QModelIndex at = StringGrid->indexAt(m->position().toPoint());
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+      if (m->button() != Qt::LeftButton || !at.isValid() || at.column() >= Form.StringGrid.FixedCols) return false;
+      dragFrom_ = at.row();
+      StringGrid->viewport()->setCursor(Qt::SizeVerCursor);
+      return true;
+    case QEvent::MouseMove:
+      return dragFrom_ >= 0;
+    case QEvent::MouseButtonRelease: {
+      if (dragFrom_ < 0) return false;
+      const int from = dragFrom_;
+      dragFrom_ = -1;
+      StringGrid->viewport()->unsetCursor();
+      if (at.isValid() && at.row() != from) {
+        const int fixed = Form.StringGrid.FixedRows;
+        run([this, from, to = at.row(), fixed] { Form.StringGridRowMoved(from + fixed, to + fixed); });
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TFormaGeomWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == StringGrid->viewport()) {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
+        e->type() == QEvent::MouseButtonRelease)
+      return gridMouse(e);
+    return FormWindow::eventFilter(watched, e);
+  }
+  if (watched == StringGrid && e->type() == QEvent::Resize) {
+    Form.Width = width();
+    Form.Height = height();
+    Form.StringGrid.Width = StringGrid->width();
+    Form.FormResize();
+    resizeColumns();
+    return false;
+  }
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    int key = ui::qt::VirtualKey(k->key(), k->modifiers());
+    if (key == ui::VK_NONE) return false;
+    // Key preview: the form sees every key first.
+    Form.FormKeyDown(key);
+    if (key == 0) {
+      refresh();
+      return true;
+    }
+    if (watched == StringGrid && key == ui::VK_RETURN) {
+      run([this, &key] { Form.StringGridKeyDown(key); });
+      return true;
+    }
+    if (watched == ListBox && key == ui::VK_RETURN) {
+      run([this, &key] { Form.ListBoxKeyDown(key); });
+      return true;
+    }
+    return false;
+  }
+  return FormWindow::eventFilter(watched, e);
+}

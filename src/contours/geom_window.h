@@ -1,14 +1,59 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
 
 #include "ui/qt/form_window.h"
 
+class QListWidget;
+class QMenu;
+class QTableView;
 class TFormaGeom;
+class ContourGridModel;
 
+namespace ui {
+struct Action;
+}
+
+// The contour table: the grid of contours, its pop-up menu and the recycle
+// bin that covers the grid while it is shown.
 class TFormaGeomWindow : public ui::qt::FormWindow<QMainWindow> {
 public:
   explicit TFormaGeomWindow(TFormaGeom& form, QWidget* parent = nullptr);
+  ~TFormaGeomWindow() override;
+  void refresh() override;
+  void setFocus() override;
+
+protected:
+  bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+  // Runs a handler of the form, then shows the form's state.
+  void run(const std::function<void()>& handler);
+  QAction* makeAction(const char* name, const QKeySequence& shortcut, std::function<void()> handler);
+  void resizeColumns();
+  void showCurrentCell();
+  bool gridMouse(QEvent* e);
+
   TFormaGeom& Form;
+  ContourGridModel* Model;
+  QTableView* StringGrid;
+  QListWidget* ListBox;
+  QMenu* PopupMenu;
+  QMenu* PCreate;
+  QAction* ActionDelete;
+  QAction* ActionDeleteUndo;
+  QAction* ActionDeleteUndoList;
+  QAction* ActionEdit;
+  QAction* PLoad;
+  QAction* ReplaceName;
+  QAction* ReplaceTyp;
+  QAction* PDeleteAll;
+  QAction* PList;
+  bool syncing_ = false;
+  bool placed_ = false;
+  int dragFrom_ = -1;
 };

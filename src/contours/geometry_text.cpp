@@ -80,6 +80,6 @@ TFormaGeom::GeometryLoad TFormaGeom::LoadGeometryFile(const std::string& FileNam
       result = GeometryLoad::PreviewNotLoaded;
   }
   RebuildAndCompile();
-  Repaint();
+  RefreshContourGrid();
   return result;
 }

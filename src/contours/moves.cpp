@@ -1,17 +1,18 @@
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string_view>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
+#include "core/geometry_kernel.h"
 
 namespace {
 
 constexpr double pi = std::numbers::pi;
-constexpr double kDegree = pi / 180;
-// Constructed points and tangent checks closer than this coincide.
-constexpr double kCoincident = 1e-7;
+using tolerance::kCoincident;
+using tolerance::kDegree;
 
 // The direction of a taper: diameter change a over length b, both above 0.
 bool TaperDirection(double& a, double b) {
@@ -33,18 +34,17 @@ struct TangentTouch {
 };
 
 bool TouchOfLineAndArc(double lx, double ly, double ox, double oy, double a, double r, bool ahead, TangentTouch& t) {
-  TFormaDaten& d = *FormaDaten;
-  d.SegmentLengthAndAngle(0, 0, std::cos(a * kDegree), std::sin(a * kDegree));
-  a = d.ResultAngle;
+  a = kernel::SegmentLengthAndAngle({0, 0}, {std::cos(a * kDegree), std::sin(a * kDegree)}).angle;
   const double ux = std::cos(a), uy = std::sin(a);
   const double nx = std::cos(a + pi / 2), ny = std::sin(a + pi / 2);
   // F: the foot of O on the tangent line.
-  if (!d.IntersectOffsetLines(lx, ly, a, ox, oy, a + pi / 2, 0)) return false;
-  const double fx = d.ResultCentreX, fy = d.ResultCentreY;
-  const double z = GeometryKernel::Distance(fx, fy, ox, oy);
+  const auto foot = kernel::IntersectOffsetLines({lx, ly}, a, {ox, oy}, a + pi / 2, 0);
+  if (!foot) return false;
+  const double fx = foot->centre.x, fy = foot->centre.y;
+  const double z = kernel::Distance({fx, fy}, {ox, oy});
   if (z == 0) return false;
-  const double left = GeometryKernel::Distance(ox, oy, lx + nx, ly + ny);
-  const double right = GeometryKernel::Distance(ox, oy, lx + std::cos(a - pi / 2), ly + std::sin(a - pi / 2));
+  const double left = kernel::Distance({ox, oy}, {lx + nx, ly + ny});
+  const double right = kernel::Distance({ox, oy}, {lx + std::cos(a - pi / 2), ly + std::sin(a - pi / 2)});
   if (left > right) r = -r;
   const double dd = std::fabs(std::fabs(z) - std::fabs(r));
   if (std::fabs(r) < dd) return false;
@@ -61,14 +61,14 @@ void TFormaGeom::FinishElement(CompileState& s, GeomT& e) {
   if (s.Contour == 0) s.Contour = 1;
   e.Contour = s.Contour;
   if (s.Feed != 0) e.Feed = s.Feed;
-  if (s.Rapid && e.ElementType == 1) e.Feed = NoValue;
+  if (s.Rapid && e.ElementType == kLineType) e.Feed = NoValue;
   if (s.KindOverride != -1) e.Kind = static_cast<std::uint8_t>(s.KindOverride);
   s.Rapid = false;
 }
 
 bool TFormaGeom::AddElement(CompileState& s, double type, double v1, double v2, double v3, double v4, double v5) {
-  if (type == 1 && v1 == v3 && v2 == v4) return true;
-  if (type == 2 && v3 == 0) return true;
+  if (type == kLineType && v1 == v3 && v2 == v4) return true;
+  if (type == kArcType && v3 == 0) return true;
   if (!NewElement()) return false;
   GeomT& e = *CurrentElement;
   e.ElementType = type;
@@ -82,7 +82,7 @@ bool TFormaGeom::AddPoint(CompileState& s, double x, double y) {
   GeomT& e = *CurrentElement;
   // Finished before it becomes a line, so a point is never made rapid.
   FinishElement(s, e);
-  e.ElementType = 1;
+  e.ElementType = kLineType;
   e.Geometry = {x, y, x, y, 0};
   return true;
 }
@@ -91,11 +91,9 @@ void TFormaGeom::EndOfStatement(CompileState& s) {
   for (std::int32_t i = ElementCount; i >= 1; --i) {
     const GeomT* e = Element(i);
     if (!e) continue;
-    const auto& g = e->Geometry;
-    double x = s.PX, y = s.PY;
-    GeometryKernel::ElementLastPoint(e->ElementType, g[0], g[1], g[2], g[3], g[4], x, y);
-    s.PX = s.QX = x;
-    s.PY = s.QY = y;
+    const kernel::Point end = kernel::EndPoint(ElementGeometryOf(*e)).value_or(kernel::Point{s.PX, s.PY});
+    s.PX = s.QX = end.x;
+    s.PY = s.QY = end.y;
     s.ChainEndsAtQ = true;
     return;
   }
@@ -138,24 +136,23 @@ LineStep TFormaGeom::IsoWords(CompileState& s) {
   }
   if (!s.PointKnown() || !s.PreviousKnown() || (s.PX == s.QX && s.PY == s.QY)) return LineStep::Continue;
 
-  TFormaDaten& d = *FormaDaten;
   if (s.GMode <= 1) {
     if (!s.Take(" A", v)) return LineStep::Continue;
     if (v == NoValue) return LineStep::Failed;
     const double second = s.Value(2);
-    bool crossed = false;
+    std::optional<kernel::OffsetLines> crossed;
     if (secondGiven) {
       if (second == NoValue) return LineStep::Failed;
-      crossed = d.IntersectOffsetLines(s.QX, s.QY, second * kDegree, s.PX, s.PY, 0, 0);
+      crossed = kernel::IntersectOffsetLines({s.QX, s.QY}, second * kDegree, {s.PX, s.PY}, 0, 0);
     } else if (firstGiven) {
-      crossed = d.IntersectOffsetLines(s.QX, s.QY, v * kDegree, s.PX, s.PY, pi / 2, 0);
+      crossed = kernel::IntersectOffsetLines({s.QX, s.QY}, v * kDegree, {s.PX, s.PY}, pi / 2, 0);
     } else {
       return LineStep::Continue;
     }
     if (!crossed) return LineStep::Failed;
-    s.PX = d.ResultCentreX;
-    s.PY = d.ResultCentreY;
-    if (GeometryKernel::Distance(s.PX, s.PY, s.QX, s.QY) == 0) return LineStep::Failed;
+    s.PX = crossed->centre.x;
+    s.PY = crossed->centre.y;
+    if (kernel::Distance({s.PX, s.PY}, {s.QX, s.QY}) == 0) return LineStep::Failed;
     return LineStep::Continue;
   }
 
@@ -170,9 +167,8 @@ LineStep TFormaGeom::IsoWords(CompileState& s) {
     const double cx = s.QX + i, cy = s.QY + j;
     double radius = std::sqrt(i * i + j * j);
     if (s.GMode == 2) radius = -radius;
-    double sweep = 0;
-    GeometryKernel::ArcSweepAngle(radius, GeometryKernel::DirectionAngle(cx, cy, s.QX, s.QY),
-                                  GeometryKernel::DirectionAngle(cx, cy, s.PX, s.PY), sweep);
+    const double sweep = kernel::ArcSweepAngle(radius, kernel::DirectionAngle({cx, cy}, {s.QX, s.QY}),
+                                               kernel::DirectionAngle({cx, cy}, {s.PX, s.PY}));
     (std::fabs(sweep) <= pi ? s.ShortArcRadius : s.LongArcRadius) = radius;
   } else {
     const double radius = s.GMode == 2 ? -std::fabs(r) : std::fabs(r);
@@ -191,25 +187,29 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
       // Six values were read when the first and the sixth were.
       const double y1 = s.Value(2), a1 = s.Value(3), x2 = s.Value(4), y2 = s.Value(5), a2 = s.Value(6);
       if (v == NoValue || a2 == NoValue) return LineStep::Failed;
-      if (!d.IntersectOffsetLines(v, y1, a1 * kDegree, x2, y2, a2 * kDegree, 0)) return LineStep::Failed;
-      s.PX = d.ResultCentreX;
-      s.PY = d.ResultCentreY;
+      const auto crossing = kernel::IntersectOffsetLines({v, y1}, a1 * kDegree, {x2, y2}, a2 * kDegree, 0);
+      if (!crossing) return LineStep::Failed;
+      s.PX = crossing->centre.x;
+      s.PY = crossing->centre.y;
     }
     if (s.Take(" LC", v)) {
       const double y = s.Value(2), a = s.Value(3), xc = s.Value(4), yc = s.Value(5), rc = s.Value(6);
       const double which = s.Value(7);
       if (v == NoValue || rc == NoValue) return LineStep::Failed;
-      if (!d.IntersectLineCircle(v, y, 0, a * kDegree, xc, yc, rc, 0)) return LineStep::Failed;
-      s.PX = which == 2 ? d.ResultLinePoint2X : d.ResultLinePoint1X;
-      s.PY = which == 2 ? d.ResultLinePoint2Y : d.ResultLinePoint1Y;
+      const auto crossings = kernel::IntersectLineCircle({v, y}, 0, a * kDegree, {xc, yc}, rc, 0);
+      if (!crossings) return LineStep::Failed;
+      const kernel::Point chosen = which == 2 ? crossings->second : crossings->first;
+      s.PX = chosen.x;
+      s.PY = chosen.y;
     }
     if (s.Take(" CC", v)) {
       const double yc1 = s.Value(2), rc1 = s.Value(3), xc2 = s.Value(4), yc2 = s.Value(5), rc2 = s.Value(6);
       const double which = s.Value(7);
       if (v == NoValue || rc2 == NoValue) return LineStep::Failed;
-      if (!d.IntersectCircles(v, yc1, rc1, xc2, yc2, rc2, 0, which == 2 ? 2 : 1)) return LineStep::Failed;
-      s.PX = d.ResultCrossX;
-      s.PY = d.ResultCrossY;
+      const auto crossing = kernel::IntersectCircles({v, yc1}, rc1, {xc2, yc2}, rc2, 0, which == 2 ? 2 : 1);
+      if (!crossing) return LineStep::Failed;
+      s.PX = crossing->cross.x;
+      s.PY = crossing->cross.y;
     }
   }
 
@@ -224,10 +224,11 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
     s.PX = v;
     if (a != NoValue && s.PreviousKnown() && s.QX != s.PX && s.QY == s.PY) {
       if (!TaperDirection(a, b)) return LineStep::Failed;
-      if (!d.IntersectOffsetLines(s.QX, s.QY, a * kDegree, s.PX, s.PY, pi / 2, 0)) return LineStep::Failed;
-      s.PX = d.ResultCentreX;
-      s.PY = d.ResultCentreY;
-      if (GeometryKernel::Distance(s.PX, s.PY, s.QX, s.QY) == 0) return LineStep::Failed;
+      const auto crossing = kernel::IntersectOffsetLines({s.QX, s.QY}, a * kDegree, {s.PX, s.PY}, pi / 2, 0);
+      if (!crossing) return LineStep::Failed;
+      s.PX = crossing->centre.x;
+      s.PY = crossing->centre.y;
+      if (kernel::Distance({s.PX, s.PY}, {s.QX, s.QY}) == 0) return LineStep::Failed;
     }
   }
   for (int k = 0; k < 2; ++k) {
@@ -237,10 +238,11 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
     if (v == NoValue) return LineStep::Failed;
     s.PY = w ? v / 2 : v;
     if (a != NoValue && s.PreviousKnown() && s.QX == s.PX && s.QY != s.PY) {
-      if (!d.IntersectOffsetLines(s.QX, s.QY, a * kDegree, s.PX, s.PY, 0, 0)) return LineStep::Failed;
-      s.PX = d.ResultCentreX;
-      s.PY = d.ResultCentreY;
-      if (GeometryKernel::Distance(s.PX, s.PY, s.QX, s.QY) == 0) return LineStep::Failed;
+      const auto crossing = kernel::IntersectOffsetLines({s.QX, s.QY}, a * kDegree, {s.PX, s.PY}, 0, 0);
+      if (!crossing) return LineStep::Failed;
+      s.PX = crossing->centre.x;
+      s.PY = crossing->centre.y;
+      if (kernel::Distance({s.PX, s.PY}, {s.QX, s.QY}) == 0) return LineStep::Failed;
     }
   }
 
@@ -312,7 +314,7 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
       const double a1 = v, a2 = s.Value(2);
       if (a1 == NoValue || a2 == NoValue) return LineStep::Failed;
       if (!s.Input || s.LineIndex + 1 >= s.Input->size()) return LineStep::Failed;
-      if (!s.PointKnown() || !s.PreviousKnown() || GeometryKernel::Distance(s.PX, s.PY, s.QX, s.QY) != 0)
+      if (!s.PointKnown() || !s.PreviousKnown() || kernel::Distance({s.PX, s.PY}, {s.QX, s.QY}) != 0)
         return LineStep::Failed;
       const std::string& next = s.Lookahead();
       auto nextValue = [&](std::string_view word, double& value) {
@@ -331,9 +333,10 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
       } else {
         return LineStep::Failed;
       }
-      if (!d.IntersectOffsetLines(s.PX, s.PY, a1 * kDegree, x2, y2, a2 * kDegree, 0)) return LineStep::Failed;
-      s.PX = d.ResultCentreX;
-      s.PY = d.ResultCentreY;
+      const auto crossing = kernel::IntersectOffsetLines({s.PX, s.PY}, a1 * kDegree, {x2, y2}, a2 * kDegree, 0);
+      if (!crossing) return LineStep::Failed;
+      s.PX = crossing->centre.x;
+      s.PY = crossing->centre.y;
     }
   }
 
@@ -353,7 +356,6 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
     return LineStep::Continue;
   }
   if (s.PX == s.QX && s.PY == s.QY) return LineStep::Continue;
-  TFormaDaten& d = *FormaDaten;
   const double rq = s.PreviousBaseRadius, r = s.BaseRadius;
   // Without a base circle at Q the move starts at Q; without one at P it
   // ends at P, the next Q.
@@ -364,7 +366,7 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
       (s.PX - s.QX) * (s.PX - s.QX) + (s.PY - s.QY) * (s.PY - s.QY) > 0) {
     // The tangent of two circles of radius 0 is the line itself, and its
     // angle at the end is the line's direction.
-    if (!AddElement(s, 1, s.QX, s.QY, s.PX, s.PY, 0)) return LineStep::Failed;
+    if (!AddElement(s, kLineType, s.QX, s.QY, s.PX, s.PY, 0)) return LineStep::Failed;
     s.SetTangentAngleAlong(s.QX, s.QY, s.PX, s.PY);
     s.QX = s.PX;
     s.QY = s.PY;
@@ -373,28 +375,32 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
     return LineStep::Continue;
   }
   if (straight) {
-    if (!d.TangentOfTwoCircles(s.QX, s.QY, rq, s.PX, s.PY, r)) return LineStep::Failed;
-    const double t1x = d.ResultTangent1X, t1y = d.ResultTangent1Y, t2x = d.ResultTangent2X, t2y = d.ResultTangent2Y;
-    const double leave = d.ResultTangentAngle1, touch = d.ResultTangentAngle2;
-    if (rq != 0 && !AddElement(s, 2, s.QX, s.QY, rq, s.TangentAngle(), leave)) return LineStep::Failed;
-    if (!AddElement(s, 1, t1x, t1y, t2x, t2y, 0)) return LineStep::Failed;
-    s.SetTangentAngle(touch);
+    const auto tangent = kernel::TangentOfTwoCircles({s.QX, s.QY}, rq, {s.PX, s.PY}, r);
+    if (!tangent) return LineStep::Failed;
+    if (rq != 0 && !AddElement(s, kArcType, s.QX, s.QY, rq, s.TangentAngle(), tangent->touchAngle1))
+      return LineStep::Failed;
+    if (!AddElement(s, kLineType, tangent->touch1.x, tangent->touch1.y, tangent->touch2.x, tangent->touch2.y, 0))
+      return LineStep::Failed;
+    s.SetTangentAngle(tangent->touchAngle2);
   } else {
     double radius = 0;
+    std::optional<kernel::CirclesCrossing> crossing;
     if (s.ShortArcRadius != 0) {
       radius = s.ShortArcRadius;
-      if (!d.IntersectCircles(s.QX, s.QY, rq, s.PX, s.PY, r, s.ShortArcRadius, 1)) return LineStep::Failed;
+      crossing = kernel::IntersectCircles({s.QX, s.QY}, rq, {s.PX, s.PY}, r, s.ShortArcRadius, 1);
+      if (!crossing) return LineStep::Failed;
     }
     if (s.LongArcRadius != 0) {
       radius = s.LongArcRadius;
-      if (!d.IntersectCircles(s.QX, s.QY, rq, s.PX, s.PY, r, s.LongArcRadius, 2)) return LineStep::Failed;
+      crossing = kernel::IntersectCircles({s.QX, s.QY}, rq, {s.PX, s.PY}, r, s.LongArcRadius, 2);
+      if (!crossing) return LineStep::Failed;
     }
-    const double cx = d.ResultCrossX, cy = d.ResultCrossY;
-    const double leave = d.ResultCrossAngle1, touch = d.ResultCrossAngle2;
-    const double from = d.ResultCentreAngle1, to = d.ResultCentreAngle2;
-    if (rq != 0 && !AddElement(s, 2, s.QX, s.QY, rq, s.TangentAngle(), leave)) return LineStep::Failed;
-    if (!AddElement(s, 2, cx, cy, radius, from, to)) return LineStep::Failed;
-    s.SetTangentAngle(touch);
+    if (rq != 0 && !AddElement(s, kArcType, s.QX, s.QY, rq, s.TangentAngle(), crossing->crossAngle1))
+      return LineStep::Failed;
+    if (!AddElement(s, kArcType, crossing->cross.x, crossing->cross.y, radius, crossing->centreAngle1,
+                    crossing->centreAngle2))
+      return LineStep::Failed;
+    s.SetTangentAngle(crossing->crossAngle2);
   }
   s.QX = s.PX;
   s.QY = s.PY;
@@ -415,15 +421,15 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
   a = touch.a;
   r = touch.r;
   const double tx = touch.tx, ty = touch.ty, nx = touch.nx, ny = touch.ny;
-  if (std::fabs(GeometryKernel::DirectionAngle(qx, qy, tx, ty) - a) > kCoincident) return LineStep::Failed;
-  if (!AddElement(s, 1, qx, qy, tx, ty, 0)) return LineStep::Failed;
+  if (std::fabs(kernel::DirectionAngle({qx, qy}, {tx, ty}) - a) > kCoincident) return LineStep::Failed;
+  if (!AddElement(s, kLineType, qx, qy, tx, ty, 0)) return LineStep::Failed;
   if (!RoundCornerAtTangentStart(s, false)) return LineStep::Failed;
   const double cx = tx + r * nx, cy = ty + r * ny;
-  const double from = GeometryKernel::DirectionAngle(cx, cy, tx, ty);
-  const double to = GeometryKernel::DirectionAngle(cx, cy, px, py);
+  const double from = kernel::DirectionAngle({cx, cy}, {tx, ty});
+  const double to = kernel::DirectionAngle({cx, cy}, {px, py});
   const double ex = cx + std::fabs(r) * std::cos(to), ey = cy + std::fabs(r) * std::sin(to);
   if (std::fabs(ex - px) > kCoincident || std::fabs(ey - py) > kCoincident) return LineStep::Failed;
-  if (!AddElement(s, 2, cx, cy, r, from, to)) return LineStep::Failed;
+  if (!AddElement(s, kArcType, cx, cy, r, from, to)) return LineStep::Failed;
   s.QX = px;
   s.QY = py;
   return LineStep::Continue;
@@ -441,13 +447,13 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
   r = touch.r;
   const double tx = touch.tx, ty = touch.ty, nx = touch.nx, ny = touch.ny;
   const double cx = tx + r * nx, cy = ty + r * ny;
-  if (std::fabs(GeometryKernel::Distance(tx, ty, cx, cy) - std::fabs(r)) > kCoincident) return LineStep::Failed;
-  if (std::fabs(GeometryKernel::DirectionAngle(tx, ty, px, py) - a) > kCoincident) return LineStep::Failed;
-  const double from = GeometryKernel::DirectionAngle(cx, cy, qx, qy);
-  const double to = GeometryKernel::DirectionAngle(cx, cy, tx, ty);
-  if (!AddElement(s, 2, cx, cy, r, from, to)) return LineStep::Failed;
+  if (std::fabs(kernel::Distance({tx, ty}, {cx, cy}) - std::fabs(r)) > kCoincident) return LineStep::Failed;
+  if (std::fabs(kernel::DirectionAngle({tx, ty}, {px, py}) - a) > kCoincident) return LineStep::Failed;
+  const double from = kernel::DirectionAngle({cx, cy}, {qx, qy});
+  const double to = kernel::DirectionAngle({cx, cy}, {tx, ty});
+  if (!AddElement(s, kArcType, cx, cy, r, from, to)) return LineStep::Failed;
   if (!RoundCornerAtTangentStart(s, true)) return LineStep::Failed;
-  if (!AddElement(s, 1, tx, ty, px, py, 0)) return LineStep::Failed;
+  if (!AddElement(s, kLineType, tx, ty, px, py, 0)) return LineStep::Failed;
   s.QX = px;
   s.QY = py;
   return LineStep::Continue;

@@ -13,14 +13,10 @@ namespace {
 using GeomT = TFormaGeom::GeomT;
 
 constexpr double pi = std::numbers::pi;
-// Element ends closer than this meet: an offset path leaves them alone, and
-// the equidistant word keeps them in one piece.
-constexpr double kJoinGap = 0.001;
-// Source elements shorter than this (or sweeping less) have no direction to
-// offset, and are left where they are.
-constexpr double kVanishing = 1e-7;
-// An offset arc sweeping less than this is no usable element any more.
-constexpr double kShortestSweep = 0.01;
+using tolerance::kJoinGap;
+using tolerance::kPerpendicularChord;
+using tolerance::kShortestSweep;
+using tolerance::kVanishing;
 
 using element_ends::EndOf;
 using element_ends::LineDirection;
@@ -30,18 +26,16 @@ using element_ends::StartOf;
 double PlainDistance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 double SweepMagnitude(const GeomT& e) {
-  double sweep = 0;
-  GeometryKernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4], sweep);
-  return std::fabs(sweep);
+  return std::fabs(kernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4]));
 }
 
 // Two directions are taken as perpendicular when their points on a circle
-// of radius 100 lie 100·√2 apart, within 0.001.
+// of radius 100 lie 100·√2 apart, within kPerpendicularChord.
 bool Perpendicular(double a, double b) {
   constexpr double radius = 100;
   const double chord = PlainDistance(radius * std::cos(a), radius * std::sin(a), radius * std::cos(b),
                                      radius * std::sin(b));
-  return std::fabs(chord - radius * std::numbers::sqrt2) <= 0.001;
+  return std::fabs(chord - radius * std::numbers::sqrt2) <= kPerpendicularChord;
 }
 
 // Directions closer than this (whichever way round) are the same.
@@ -69,64 +63,64 @@ Join CheckMovedArc(const GeomT& arc, double sourceSweep) {
 }
 
 // Makes the new offset element meet the previous one of the path.
-Join JoinOffsetElements(TFormaDaten& d, GeomT& previous, GeomT& next, double sourceSweep) {
+Join JoinOffsetElements(GeomT& previous, GeomT& next, double sourceSweep) {
   const Point p = EndOf(previous), n = StartOf(next);
   if (PlainDistance(p.x, p.y, n.x, n.y) <= kJoinGap) return Join::Kept;
   auto& pg = previous.Geometry;
   auto& ng = next.Geometry;
-  const bool previousLine = previous.ElementType == 1, nextLine = next.ElementType == 1;
+  const bool previousLine = previous.ElementType == kLineType, nextLine = next.ElementType == kLineType;
 
   if (previousLine && nextLine) {
     const double a1 = LineDirection(previous), a2 = LineDirection(next);
     if (SameDirection(a1, a2)) return Join::Kept;
     // Opposite lines are parallel for the kernel and cannot be joined.
-    if (!d.IntersectOffsetLines(pg[0], pg[1], a1, ng[0], ng[1], a2, 0)) return Join::Failed;
-    pg[2] = ng[0] = d.ResultCentreX;
-    pg[3] = ng[1] = d.ResultCentreY;
+    const auto crossing = kernel::IntersectOffsetLines({pg[0], pg[1]}, a1, {ng[0], ng[1]}, a2, 0);
+    if (!crossing) return Join::Failed;
+    pg[2] = ng[0] = crossing->centre.x;
+    pg[3] = ng[1] = crossing->centre.y;
     return Join::Kept;
   }
 
   // Of the two crossings of a line with a circle, the one nearer to the
   // given point (the first on a tie).
-  auto nearer = [&d](double x, double y, double& cx, double& cy) {
-    const double d1 = PlainDistance(x, y, d.ResultLinePoint1X, d.ResultLinePoint1Y);
-    const double d2 = PlainDistance(x, y, d.ResultLinePoint2X, d.ResultLinePoint2Y);
-    cx = d2 < d1 ? d.ResultLinePoint2X : d.ResultLinePoint1X;
-    cy = d2 < d1 ? d.ResultLinePoint2Y : d.ResultLinePoint1Y;
+  auto nearer = [](Point to, const kernel::LineCircle& crossings) {
+    const double d1 = PlainDistance(to.x, to.y, crossings.first.x, crossings.first.y);
+    const double d2 = PlainDistance(to.x, to.y, crossings.second.x, crossings.second.y);
+    return d2 < d1 ? crossings.second : crossings.first;
   };
 
   if (previousLine) {
     const double a = LineDirection(previous);
-    if (!d.IntersectLineCircle(pg[0], pg[1], 0, a, ng[0], ng[1], ng[2], 0))
-      return Perpendicular(ng[3], a) ? Join::Kept : Join::Failed;
-    double x = 0, y = 0;
-    nearer(p.x, p.y, x, y);
-    pg[2] = x;
-    pg[3] = y;
-    ng[3] = GeometryKernel::DirectionAngle(ng[0], ng[1], x, y);
+    const auto crossings = kernel::IntersectLineCircle({pg[0], pg[1]}, 0, a, {ng[0], ng[1]}, ng[2], 0);
+    if (!crossings) return Perpendicular(ng[3], a) ? Join::Kept : Join::Failed;
+    const Point x = nearer(p, *crossings);
+    pg[2] = x.x;
+    pg[3] = x.y;
+    ng[3] = kernel::DirectionAngle({ng[0], ng[1]}, x);
     return CheckMovedArc(next, sourceSweep);
   }
 
   if (nextLine) {
     const double a = LineDirection(next);
-    if (!d.IntersectLineCircle(ng[0], ng[1], 0, a, pg[0], pg[1], pg[2], 0))
-      return Perpendicular(pg[4], a) ? Join::Kept : Join::Failed;
-    double x = 0, y = 0;
-    nearer(n.x, n.y, x, y);
-    pg[4] = GeometryKernel::DirectionAngle(pg[0], pg[1], x, y);
-    ng[0] = x;
-    ng[1] = y;
+    const auto crossings = kernel::IntersectLineCircle({ng[0], ng[1]}, 0, a, {pg[0], pg[1]}, pg[2], 0);
+    if (!crossings) return Perpendicular(pg[4], a) ? Join::Kept : Join::Failed;
+    const Point x = nearer(n, *crossings);
+    pg[4] = kernel::DirectionAngle({pg[0], pg[1]}, x);
+    ng[0] = x.x;
+    ng[1] = x.y;
     return Join::Kept;
   }
 
-  if (!d.IntersectCircles(pg[0], pg[1], pg[2], ng[0], ng[1], ng[2], 0, 1)) return Join::Failed;
-  const double x1 = d.ResultCrossX, y1 = d.ResultCrossY;
-  if (!d.IntersectCircles(pg[0], pg[1], pg[2], ng[0], ng[1], ng[2], 0, 2)) return Join::Failed;
-  const double x2 = d.ResultCrossX, y2 = d.ResultCrossY;
+  const auto c1 = kernel::IntersectCircles({pg[0], pg[1]}, pg[2], {ng[0], ng[1]}, ng[2], 0, 1);
+  if (!c1) return Join::Failed;
+  const auto c2 = kernel::IntersectCircles({pg[0], pg[1]}, pg[2], {ng[0], ng[1]}, ng[2], 0, 2);
+  if (!c2) return Join::Failed;
+  const double x1 = c1->cross.x, y1 = c1->cross.y;
+  const double x2 = c2->cross.x, y2 = c2->cross.y;
   const bool second = PlainDistance(n.x, n.y, x2, y2) < PlainDistance(n.x, n.y, x1, y1);
   const double x = second ? x2 : x1, y = second ? y2 : y1;
-  pg[4] = GeometryKernel::DirectionAngle(pg[0], pg[1], x, y);
-  ng[3] = GeometryKernel::DirectionAngle(ng[0], ng[1], x, y);
+  pg[4] = kernel::DirectionAngle({pg[0], pg[1]}, {x, y});
+  ng[3] = kernel::DirectionAngle({ng[0], ng[1]}, {x, y});
   return CheckMovedArc(next, sourceSweep);
 }
 
@@ -157,7 +151,6 @@ void TFormaGeom::DiscardElementsAfter(std::int32_t count) {
 
 bool TFormaGeom::OffsetContour(double source, double target, double offset, std::int32_t firstPosition) {
   if (offset == NoValue) offset = 0;
-  TFormaDaten& d = *FormaDaten;
   const double number = std::fabs(source);
   const auto targetNumber = static_cast<std::int32_t>(std::nearbyint(target));
   // Elements appended here are never visited.
@@ -172,8 +165,8 @@ bool TFormaGeom::OffsetContour(double source, double target, double offset, std:
     if (!e || e->Contour != number) continue;
     CurrentElement = e;
     const Point start = StartOf(*e), end = EndOf(*e);
-    if (GeometryKernel::Distance(start.x, start.y, end.x, end.y) == 0) continue;
-    const bool arc = e->ElementType == 2;
+    if (kernel::Distance({start.x, start.y}, {end.x, end.y}) == 0) continue;
+    const bool arc = e->ElementType == kArcType;
     const double sourceSweep = arc ? SweepMagnitude(*e) : 0;
     if (arc && sourceSweep < kVanishing) continue;
     if (!sideFixed) {
@@ -190,8 +183,8 @@ bool TFormaGeom::OffsetContour(double source, double target, double offset, std:
     CurrentElement = nullptr;
 
     if (type == 1 && written && i < initial) {
-      d.SegmentLengthAndAngle(g[0], g[1], g[2], g[3]);
-      const double nx = offset * std::cos(d.ResultAngle + pi / 2), ny = offset * std::sin(d.ResultAngle + pi / 2);
+      const double angle = kernel::SegmentLengthAndAngle({g[0], g[1]}, {g[2], g[3]}).angle;
+      const double nx = offset * std::cos(angle + pi / 2), ny = offset * std::sin(angle + pi / 2);
       g[0] += nx, g[1] += ny, g[2] += nx, g[3] += ny;
     }
     if (arc) {
@@ -221,7 +214,7 @@ bool TFormaGeom::OffsetContour(double source, double target, double offset, std:
       previous = &made;
       continue;
     }
-    switch (JoinOffsetElements(d, *previous, made, sourceSweep)) {
+    switch (JoinOffsetElements(*previous, made, sourceSweep)) {
       case Join::Kept:
         previous = &made;
         break;
@@ -288,7 +281,7 @@ LineStep TFormaGeom::HandleFE(CompileState& s) {
     for (std::int32_t k = i + 1; k <= before && !next; ++k) next = Element(k);
     if (next) {
       const Point here = EndOf(*x), there = StartOf(*next);
-      if (GeometryKernel::Distance(here.x, here.y, there.x, there.y) <= kJoinGap) continue;
+      if (kernel::Distance({here.x, here.y}, {there.x, there.y}) <= kJoinGap) continue;
     }
     if (!OffsetContour(OffsetScratchContour, derived, e, pieceStart + 1)) return refuse();
     DisposeAfter(*this, pieceStart, OffsetScratchContour);
@@ -337,9 +330,9 @@ bool TFormaGeom::RadialPasses(CompileState& s, double r, double e) {
     if (!x || x->Contour != n || (x->Kind != 1 && x->Kind != 2)) continue;
     if (!first) first = x, firstAt = i;
     lastAt = i;
-    if (x->ElementType == 1) lastLine = x;
+    if (x->ElementType == kLineType) lastLine = x;
   }
-  if (!first || first->ElementType != 1) return false;
+  if (!first || first->ElementType != kLineType) return false;
   const auto& g = first->Geometry;
   const double m = PlainDistance(g[0], g[1], g[2], g[3]) - kJoinGap;
   if (m - h - r < 0) return false;
@@ -410,8 +403,7 @@ bool TFormaGeom::RadialPasses(CompileState& s, double r, double e) {
         copy.Geometry = source.Geometry;
         copy.Kind = source.Kind;
         copy.Offset = d;
-        auto& c = copy.Geometry;
-        GeometryKernel::ReverseElement(copy.ElementType, c[0], c[1], c[2], c[3], c[4]);
+        ReverseRecord(copy);
       }
     }
     if (f == r) break;
@@ -421,7 +413,7 @@ bool TFormaGeom::RadialPasses(CompileState& s, double r, double e) {
     GeomT* x = Element(i);
     if (!x) continue;
     const auto& c = x->Geometry;
-    const bool vanished = x->ElementType == 1 ? PlainDistance(c[0], c[1], c[2], c[3]) <= kVanishing
+    const bool vanished = x->ElementType == kLineType ? PlainDistance(c[0], c[1], c[2], c[3]) <= kVanishing
                                               : std::fabs(c[2]) <= kVanishing;
     if (vanished) x->Contour = RadialPassScratchContour;
   }

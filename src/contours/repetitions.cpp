@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
-// Start and end points of a repeated part closer than this coincide.
-constexpr double kCoincident = 1e-7;
+using tolerance::kDegree;
+using tolerance::kCoincident;
 
 bool CopiesInRange(double p) { return p != NoValue && p >= 1 && p <= 100; }
 
@@ -88,31 +87,28 @@ bool TFormaGeom::RepeatRotated(CompileState& s, double x, double y, int copies) 
   if (!first) return false;
   const auto [sx, sy] = element_ends::StartOf(*Element(first));
   const auto [ex, ey] = element_ends::EndOf(*Element(last));
-  TFormaDaten& d = *FormaDaten;
-  d.SegmentLengthAndAngle(x, y, sx, sy);
-  const double rs = d.ResultLength, as = d.ResultAngle;
-  d.SegmentLengthAndAngle(x, y, ex, ey);
-  const double re = d.ResultLength;
+  const kernel::Polar toStart = kernel::SegmentLengthAndAngle({x, y}, {sx, sy});
+  const double rs = toStart.length, as = toStart.angle;
+  const double re = kernel::SegmentLengthAndAngle({x, y}, {ex, ey}).length;
   if (std::fabs(rs - re) > kCoincident) return false;
   // A closed part has no rotation that carries its start onto its end.
   const double h = std::sqrt((sx - ex) * (sx - ex) + (sy - ey) * (sy - ey)) / 2;
   if (h < kCoincident) return false;
   double step = 2 * std::asin(std::clamp(h / rs, -1.0, 1.0));
-  if (GeometryKernel::Distance(x + re * std::cos(as + step), y + re * std::sin(as + step), ex, ey) != 0) step = -step;
+  if (kernel::Distance({x + re * std::cos(as + step), y + re * std::sin(as + step)}, {ex, ey}) != 0) step = -step;
 
   for (int k = 1; k <= copies; ++k) {
     for (std::int32_t i = first; i <= count; ++i) {
       const GeomT* source = Element(i);
       if (!source) continue;
-      if (source->ElementType != 1 && !(source->ElementType == 2 && source->Geometry[2] != 0)) continue;
+      if (source->ElementType != kLineType && !(source->ElementType == kArcType && source->Geometry[2] != 0)) continue;
       if (!NewElement()) return false;
       GeomT& copy = *CurrentElement;
       FinishElement(s, copy);
       copy.ElementType = source->ElementType;
       copy.Geometry = source->Geometry;
       copy.Kind = source->Kind;
-      auto& g = copy.Geometry;
-      d.RotateElement(k * step, x, y, copy.ElementType, g[0], g[1], g[2], g[3], g[4]);
+      RotateRecord(copy, k * step, {x, y});
     }
   }
   return true;

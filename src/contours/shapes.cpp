@@ -10,10 +10,9 @@
 namespace {
 
 constexpr double pi = std::numbers::pi;
+using tolerance::kCoincident;
 // Points closer than this are one point for the joins of the shapes.
-constexpr double kJoin = 0.001;
-// Constructed positions closer than this coincide.
-constexpr double kCoincident = 1e-7;
+constexpr double kJoin = tolerance::kJoinGap;
 
 using GeomT = TFormaGeom::GeomT;
 
@@ -45,7 +44,7 @@ LineStep Refusal(Turning t) { return t == Turning::Ignored ? LineStep::Continue 
 
 bool AxisLine(const GeomT& e) {
   const auto& g = e.Geometry;
-  return e.ElementType == 1 && g[1] == 0 && g[3] == 0 && g[0] != g[2];
+  return e.ElementType == kLineType && g[1] == 0 && g[3] == 0 && g[0] != g[2];
 }
 
 // Removes the element at index from the list; the store's compaction drops
@@ -87,11 +86,11 @@ bool LeadTo(TFormaGeom& g, CompileState& s, std::int32_t removed, double x, doub
   if (!e || !OfThisContour(s, *e, at)) return true;
   before = e;
   auto& v = e->Geometry;
-  if (e->ElementType == 1) {
+  if (e->ElementType == kLineType) {
     v[2] = x, v[3] = y;
     return true;
   }
-  if (e->ElementType != 2) return true;
+  if (e->ElementType != kArcType) return true;
   const element_ends::Point end = element_ends::EndOf(*e);
   if (std::hypot(end.x - x, end.y - y) < kJoin) return true;
   return AddLine(g, s, end.x, end.y, x, y, join);
@@ -171,7 +170,7 @@ bool TFormaGeom::JoinContourToPoint(CompileState& s, double x, double y) {
   std::int32_t at = ElementCount;
   for (; at >= 1; --at) {
     GeomT* e = Element(at);
-    if (e && (e->ElementType == 1 || e->ElementType == 2)) {
+    if (e && (e->ElementType == kLineType || e->ElementType == kArcType)) {
       last = e;
       break;
     }
@@ -188,7 +187,7 @@ bool TFormaGeom::JoinContourToPoint(CompileState& s, double x, double y) {
   }
   const element_ends::Point end = element_ends::EndOf(*last);
   if (std::hypot(end.x - x, end.y - y) < kJoin) return true;
-  if (last->ElementType == 1) {
+  if (last->ElementType == kLineType) {
     last->Geometry[2] = x, last->Geometry[3] = y;
     return true;
   }
@@ -354,7 +353,7 @@ LineStep TFormaGeom::HandleTHREAD(CompileState& s) {
   if (const Turning t = TurningElement(*this, s, at); t != Turning::Found) return Refusal(t);
   GeomT& thread = *Element(at);
   const auto& g = thread.Geometry;
-  if (thread.ElementType != 1 || !(g[1] > 0) || !(g[3] > 0) || g[0] == g[2]) return LineStep::Failed;
+  if (thread.ElementType != kLineType || !(g[1] > 0) || !(g[3] > 0) || g[0] == g[2]) return LineStep::Failed;
   s.TakeFlag(" &THREAD");
   double m = NoValue, h = NoValue, p = NoValue, l1 = NoValue, l2 = NoValue;
   s.Take(" M", m);
@@ -376,7 +375,7 @@ LineStep TFormaGeom::HandleTHREAD(CompileState& s) {
   auto& record = d.Cycles[static_cast<std::size_t>(cycle)].Values;
   double qx = g[0], qy = g[1], px = g[2], py = g[3];
   record[10] = qx, record[11] = qy, record[12] = px, record[13] = py;
-  const double a = GeometryKernel::DirectionAngle(qx, qy, px, py);
+  const double a = kernel::DirectionAngle({qx, qy}, {px, py});
   if (l1 != 0) qx += l1 * std::cos(a + pi), qy += l1 * std::sin(a + pi);
   if (l2 != 0) px += l2 * std::cos(a), py += l2 * std::sin(a);
   record[14] = qx, record[15] = qy, record[16] = px, record[17] = py;
@@ -436,9 +435,9 @@ LineStep TFormaGeom::HandleSLOT(CompileState& s) {
   if (const Turning t = TurningElement(*this, s, at); t != Turning::Found) return Refusal(t);
   const GeomT& slot = *Element(at);
   double x1 = slot.Geometry[0], y1 = slot.Geometry[1], x2 = slot.Geometry[2], y2 = slot.Geometry[3];
-  if (slot.ElementType != 1 || std::hypot(x2 - x1, y2 - y1) < kJoin) return LineStep::Failed;
-  const bool alongY = std::fabs(x1 - x2) < 0.01;
-  if (!alongY && !(std::fabs(y1 - y2) < 0.01)) return LineStep::Failed;
+  if (slot.ElementType != kLineType || std::hypot(x2 - x1, y2 - y1) < kJoin) return LineStep::Failed;
+  const bool alongY = std::fabs(x1 - x2) < tolerance::kSlotAxis;
+  if (!alongY && !(std::fabs(y1 - y2) < tolerance::kSlotAxis)) return LineStep::Failed;
   s.TakeFlag(" &SLOT");
   double m = NoValue, e = NoValue, h = NoValue;
   s.Take(" M", m);

@@ -17,4 +17,7 @@ public:
   TreeView TreeViewSyntaxEn;
   // Expands the visible tree level by level; its tag keeps the level (0..3).
   ui::Action FullExpand;
+
+  // Shows the tree of the new language, fully collapsed.
+  void LanguageChanged(const ui::LanguageChange& change) override;
 };

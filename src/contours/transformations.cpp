@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contours/geom_form.h"
+#include "core/geometry_kernel.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
 
@@ -26,15 +27,9 @@ bool SelectedBy(const GeomT& e, double n) {
   return n <= 0 || e.Contour == n || e.Contour == n + TFormaGeom::AliasOffset;
 }
 
-void Shift(GeomT& e, double dx, double dy) {
-  auto& g = e.Geometry;
-  GeometryKernel::MoveElement(dx, dy, e.ElementType, g[0], g[1], g[2], g[3], g[4]);
-}
+void Shift(GeomT& e, double dx, double dy) { MoveRecord(e, dx, dy); }
 
-void Turn(GeomT& e, double angle, double x, double y) {
-  auto& g = e.Geometry;
-  FormaDaten->RotateElement(angle, x, y, e.ElementType, g[0], g[1], g[2], g[3], g[4]);
-}
+void Turn(GeomT& e, double angle, double x, double y) { RotateRecord(e, angle, {x, y}); }
 
 }  // namespace
 
@@ -50,16 +45,17 @@ bool TFormaGeom::MirrorContour(double n, double axis) {
     any = true;
     ExchangeSides(*e);
     auto& g = e->Geometry;
-    if (e->ElementType == 1) {
+    if (e->ElementType == kLineType) {
       g[0] *= fx, g[2] *= fx;
       g[1] *= fy, g[3] *= fy;
-    } else if (e->ElementType == 2) {
-      double sx = 0, sy = 0, ex = 0, ey = 0;
-      GeometryKernel::ElementEndPoints(2, g[0], g[1], g[2], g[3], g[4], sx, sy, ex, ey);
+    } else if (e->ElementType == kArcType) {
+      const ElementGeometry arc = ElementGeometryOf(*e);
+      const auto [sx, sy] = *kernel::StartPoint(arc);
+      const auto [ex, ey] = *kernel::EndPoint(arc);
       g[0] *= fx, g[1] *= fy;
       g[2] = -g[2];
-      g[3] = GeometryKernel::DirectionAngle(g[0], g[1], sx * fx, sy * fy);
-      g[4] = GeometryKernel::DirectionAngle(g[0], g[1], ex * fx, ey * fy);
+      g[3] = kernel::DirectionAngle({g[0], g[1]}, {sx * fx, sy * fy});
+      g[4] = kernel::DirectionAngle({g[0], g[1]}, {ex * fx, ey * fy});
     }
   }
   return any;
@@ -147,9 +143,9 @@ bool TFormaGeom::ScaleContour(double n, double factor) {
     if (!SelectedBy(*e, n)) continue;
     any = true;
     auto& g = e->Geometry;
-    if (e->ElementType == 1) {
+    if (e->ElementType == kLineType) {
       for (int j = 0; j < 4; ++j) g[static_cast<std::size_t>(j)] *= factor;
-    } else if (e->ElementType == 2) {
+    } else if (e->ElementType == kArcType) {
       for (int j = 0; j < 3; ++j) g[static_cast<std::size_t>(j)] *= factor;
     }
   }
@@ -167,8 +163,7 @@ bool TFormaGeom::ReverseContour(double n) {
     // A copy that cannot be made leaves its source in place.
     if (!AppendElementCopy(n > 0 ? static_cast<int>(n) : 0, i, count)) return false;
     GeomT& copy = *CurrentElement;
-    auto& g = copy.Geometry;
-    GeometryKernel::ReverseElement(copy.ElementType, g[0], g[1], g[2], g[3], g[4]);
+    ReverseRecord(copy);
     ExchangeSides(copy);
     Elements[static_cast<std::size_t>(i)].reset();
     ++Generation;
@@ -197,9 +192,9 @@ bool TFormaGeom::MoveCopyContour(double n, double dX, double dY, double copies, 
       if (!e) continue;
       CurrentElement = e;
       if (!SelectedBy(*e, n)) continue;
-      const auto& g = e->Geometry;
-      if (!found) GeometryKernel::ElementStartPoint(e->ElementType, g[0], g[1], g[2], g[3], g[4], sx, sy);
-      GeometryKernel::ElementEndPoint(e->ElementType, g[0], g[1], g[2], g[3], g[4], ex, ey);
+      const ElementGeometry g = ElementGeometryOf(*e);
+      if (const auto p = kernel::StartPoint(g); p && !found) sx = p->x, sy = p->y;
+      if (const auto p = kernel::EndPoint(g)) ex = p->x, ey = p->y;
       found = true;
     }
     if (!found) return false;
@@ -220,9 +215,9 @@ bool TFormaGeom::ContourEndPoints(double n, double& startX, double& startY, doub
     if (!e) continue;
     CurrentElement = e;
     if (e->Contour != n) continue;
-    const auto& g = e->Geometry;
-    if (!found) GeometryKernel::ElementStartPoint(e->ElementType, g[0], g[1], g[2], g[3], g[4], startX, startY);
-    GeometryKernel::ElementEndPoint(e->ElementType, g[0], g[1], g[2], g[3], g[4], endX, endY);
+    const ElementGeometry g = ElementGeometryOf(*e);
+    if (const auto p = kernel::StartPoint(g); p && !found) startX = p->x, startY = p->y;
+    if (const auto p = kernel::EndPoint(g)) endX = p->x, endY = p->y;
     found = true;
   }
   return found;
@@ -262,7 +257,7 @@ bool TFormaGeom::ApplyContourKind(CompileState& s, bool onlySides) {
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
+using tolerance::kDegree;
 
 }  // namespace
 
@@ -451,11 +446,8 @@ LineStep TFormaGeom::TransformationLine(CompileState& s) {
     if (a == NoValue || a == 0) return LineStep::Failed;
     if (p < 1) p = 1;
     if (p > 100) return LineStep::Failed;
-    TFormaDaten& d = *FormaDaten;
-    const bool done = appendCopies(static_cast<int>(std::nearbyint(p)), [&](GeomT& e, int k) {
-      auto& g = e.Geometry;
-      d.RotateElement(k * a * kDegree, x, y, e.ElementType, g[0], g[1], g[2], g[3], g[4]);
-    });
+    const bool done = appendCopies(static_cast<int>(std::nearbyint(p)),
+                                   [&](GeomT& e, int k) { RotateRecord(e, k * a * kDegree, {x, y}); });
     return done ? LineStep::Done : LineStep::Failed;
   }
   const bool several = s.Has(" FREPL");

@@ -7,26 +7,33 @@
 
 #include "ui/form.h"
 
-class TForma;
-class TFormaDaten;
-class TFormaStart;
-class TFormaViewer;
-class TFormaGeom;
-class TFormaSyntax;
-class TFormaEditor;
-class TFormaInfo;
-class TFormaInput;
-class TFormaMemo;
-class TFormaInsel;
-class TFormaTurn;
-class TFormaManager;
-class TFormaDxf;
-class TFormaSketch;
-class TFormaStringGrid;
-class TFormaProjectSettings;
-class TFormaStep;
-class TFormaModel;
-class TFormaSettings;
+// The twenty forms, in the order the program creates them: X(class, global
+// reference). Everything that goes through all forms derives from this list.
+#define ZARNO_FORMS(X)                           \
+  X(TForma, Forma)                               \
+  X(TFormaDaten, FormaDaten)                     \
+  X(TFormaStart, FormaStart)                     \
+  X(TFormaViewer, FormaViewer)                   \
+  X(TFormaGeom, FormaGeom)                       \
+  X(TFormaSyntax, FormaSyntax)                   \
+  X(TFormaEditor, FormaEditor)                   \
+  X(TFormaInfo, FormaInfo)                       \
+  X(TFormaInput, FormaInput)                     \
+  X(TFormaMemo, FormaMemo)                       \
+  X(TFormaInsel, FormaInsel)                     \
+  X(TFormaTurn, FormaTurn)                       \
+  X(TFormaManager, FormaManager)                 \
+  X(TFormaDxf, FormaDxf)                         \
+  X(TFormaSketch, FormaSketch)                   \
+  X(TFormaStringGrid, FormaStringGrid)           \
+  X(TFormaProjectSettings, FormaProjectSettings) \
+  X(TFormaStep, FormaStep)                       \
+  X(TFormaModel, FormaModel)                     \
+  X(TFormaSettings, FormaSettings)
+
+#define ZARNO_DECLARE_FORM_CLASS(Class, Global) class Class;
+ZARNO_FORMS(ZARNO_DECLARE_FORM_CLASS)
+#undef ZARNO_DECLARE_FORM_CLASS
 
 [[noreturn]] void FormUsedBeforeCreation(const char* name);
 
@@ -58,70 +65,16 @@ private:
   T* form_ = nullptr;
 };
 
-extern FormRef<TForma> Forma;
-extern FormRef<TFormaDaten> FormaDaten;
-extern FormRef<TFormaStart> FormaStart;
-extern FormRef<TFormaViewer> FormaViewer;
-extern FormRef<TFormaGeom> FormaGeom;
-extern FormRef<TFormaSyntax> FormaSyntax;
-extern FormRef<TFormaEditor> FormaEditor;
-extern FormRef<TFormaInfo> FormaInfo;
-extern FormRef<TFormaInput> FormaInput;
-extern FormRef<TFormaMemo> FormaMemo;
-extern FormRef<TFormaInsel> FormaInsel;
-extern FormRef<TFormaTurn> FormaTurn;
-extern FormRef<TFormaManager> FormaManager;
-extern FormRef<TFormaDxf> FormaDxf;
-extern FormRef<TFormaSketch> FormaSketch;
-extern FormRef<TFormaStringGrid> FormaStringGrid;
-extern FormRef<TFormaProjectSettings> FormaProjectSettings;
-extern FormRef<TFormaStep> FormaStep;
-extern FormRef<TFormaModel> FormaModel;
-extern FormRef<TFormaSettings> FormaSettings;
-
 // The global reference of each form class.
 template <class T>
 FormRef<T>& FormGlobal();
-template <>
-FormRef<TForma>& FormGlobal<TForma>();
-template <>
-FormRef<TFormaDaten>& FormGlobal<TFormaDaten>();
-template <>
-FormRef<TFormaStart>& FormGlobal<TFormaStart>();
-template <>
-FormRef<TFormaViewer>& FormGlobal<TFormaViewer>();
-template <>
-FormRef<TFormaGeom>& FormGlobal<TFormaGeom>();
-template <>
-FormRef<TFormaSyntax>& FormGlobal<TFormaSyntax>();
-template <>
-FormRef<TFormaEditor>& FormGlobal<TFormaEditor>();
-template <>
-FormRef<TFormaInfo>& FormGlobal<TFormaInfo>();
-template <>
-FormRef<TFormaInput>& FormGlobal<TFormaInput>();
-template <>
-FormRef<TFormaMemo>& FormGlobal<TFormaMemo>();
-template <>
-FormRef<TFormaInsel>& FormGlobal<TFormaInsel>();
-template <>
-FormRef<TFormaTurn>& FormGlobal<TFormaTurn>();
-template <>
-FormRef<TFormaManager>& FormGlobal<TFormaManager>();
-template <>
-FormRef<TFormaDxf>& FormGlobal<TFormaDxf>();
-template <>
-FormRef<TFormaSketch>& FormGlobal<TFormaSketch>();
-template <>
-FormRef<TFormaStringGrid>& FormGlobal<TFormaStringGrid>();
-template <>
-FormRef<TFormaProjectSettings>& FormGlobal<TFormaProjectSettings>();
-template <>
-FormRef<TFormaStep>& FormGlobal<TFormaStep>();
-template <>
-FormRef<TFormaModel>& FormGlobal<TFormaModel>();
-template <>
-FormRef<TFormaSettings>& FormGlobal<TFormaSettings>();
+
+#define ZARNO_DECLARE_FORM_GLOBAL(Class, Global) \
+  extern FormRef<Class> Global;                  \
+  template <>                                    \
+  FormRef<Class>& FormGlobal<Class>();
+ZARNO_FORMS(ZARNO_DECLARE_FORM_GLOBAL)
+#undef ZARNO_DECLARE_FORM_GLOBAL
 
 // The application object: title, the hint text that carries file paths from
 // the sender of a form command to its receivers, the busy and cancel flag of

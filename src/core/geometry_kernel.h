@@ -8,17 +8,21 @@
 // zero. Types are compared exactly with 1.0 and 2.0; an element of any other
 // type is left alone and leaves the outputs of an operation unwritten.
 //
-// The larger operations leave their results in the public Result... fields
-// and in the fillet slots; callers read them right after the call, because
-// the next call of a kernel operation may overwrite them. An operation built on
-// others (crossings of elements, fillets) also leaves the fields those others
-// wrote. A failing operation leaves the fields as they were at the step where
-// it failed.
+// The computations are the free functions of namespace kernel: they take
+// element geometry and points and return their results by value (an empty
+// optional where the computation can fail). The data window's GeometryKernel
+// keeps the named operations with their result fields and fillet slots as thin
+// adapters over them: an adapter leaves its results in the public Result...
+// fields and in the fillet slots, and a failing one leaves the fields as they
+// were. New code calls the free functions.
 #include <cmath>
 #include <concepts>
 #include <numbers>
+#include <optional>
 
 #include "core/novalue.h"
+#include "core/point.h"
+#include "core/tolerances.h"
 
 // One 2D element: its type and its five geometry values.
 struct ElementGeometry {
@@ -67,6 +71,180 @@ void AssignElementGeometry(Element& e, const ElementGeometry& g) {
   }
 }
 
+
+// Element types, held as doubles and compared exactly.
+inline constexpr double kLineType = 1.0;
+inline constexpr double kArcType = 2.0;
+
+namespace kernel {
+
+// Plane distance; below kCoincident exactly 0, so callers test coincidence with == 0.
+inline double Distance(Point a, Point b) {
+  double d = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+  return std::fabs(d) < tolerance::kCoincident ? 0.0 : d;
+}
+
+// Direction of from→to in 0..2π, 0 for equal points. Built quadrant by
+// quadrant from the arctangent of magnitudes so that the axes give exactly
+// 0, π/2, π and 3π/2 and callers get the same last bits everywhere.
+inline double DirectionAngle(Point from, Point to) {
+  constexpr double pi = std::numbers::pi;
+  double dx = to.x - from.x, dy = to.y - from.y;
+  if (dx > 0 && dy >= 0) return std::atan(std::fabs(dy) / std::fabs(dx));
+  if (dx <= 0 && dy > 0) return pi / 2 + std::atan(std::fabs(dx) / std::fabs(dy));
+  if (dx < 0 && dy <= 0) return pi + std::atan(std::fabs(dy) / std::fabs(dx));
+  if (dx >= 0 && dy < 0) return 3 * pi / 2 + std::atan(std::fabs(dx) / std::fabs(dy));
+  return 0;
+}
+
+// A segment's length (0 below kPolarLengthZero) and direction.
+struct Polar {
+  double length = 0, angle = 0;
+};
+inline Polar SegmentLengthAndAngle(Point from, Point to) {
+  double length = std::sqrt((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y));
+  return {length < tolerance::kPolarLengthZero ? 0.0 : length, DirectionAngle(from, to)};
+}
+
+// Start, end and middle point of a line or arc; none for another type.
+inline std::optional<Point> StartPoint(const ElementGeometry& e) {
+  if (e.Type == kLineType) return Point{e.V1, e.V2};
+  if (e.Type == kArcType) return Point{e.V1 + std::fabs(e.V3) * std::cos(e.V4), e.V2 + std::fabs(e.V3) * std::sin(e.V4)};
+  return std::nullopt;
+}
+inline std::optional<Point> EndPoint(const ElementGeometry& e) {
+  if (e.Type == kLineType) return Point{e.V3, e.V4};
+  if (e.Type == kArcType) return Point{e.V1 + std::fabs(e.V3) * std::cos(e.V5), e.V2 + std::fabs(e.V3) * std::sin(e.V5)};
+  return std::nullopt;
+}
+std::optional<Point> MidPoint(const ElementGeometry& e);
+
+// Same points, opposite direction; another type unchanged.
+ElementGeometry Reversed(ElementGeometry e);
+// Shifted by (dx, dy); NoValue counts as 0. V1, V2 move for every type.
+ElementGeometry Moved(ElementGeometry e, double dx, double dy);
+// p turned about centre through its polar form, so that it keeps its exact
+// distance from the centre and only its direction turns.
+Point RotatedPoint(Point p, double angle, Point centre);
+// Turned about centre; NoValue counts as 0. An arc keeps its signed radius
+// and gets both angles anew in 0..2π.
+ElementGeometry Rotated(ElementGeometry e, double angle, Point centre);
+
+// The signed sweep from start to end: counter-clockwise (positive) for
+// r >= 0, clockwise (negative) for r < 0, 0 <= |sweep| < 2π. Equal angles
+// and angles a whole turn apart give 0.
+double ArcSweepAngle(double r, double startAngle, double endAngle);
+// Whether the short turn (under π) from one angle to the other runs counter-
+// clockwise for dir >= 0 (clockwise for dir < 0); false for equal or opposite
+// angles. The loose form allows kAngleReachedLoose instead of kAngleReached.
+bool AngleReachedInDirection(double dir, double fromAngle, double toAngle);
+bool AngleReachedInDirectionLoose(double dir, double fromAngle, double toAngle);
+// Whether two neighbouring elements continue each other: lines of the same
+// direction, arcs both above or both below half a turn.
+bool SameDirectionElements(const ElementGeometry& a, const ElementGeometry& b);
+
+// The centre of the circle of radius r left of both lines (right for r < 0)
+// and its feet on line 1 and 2; r = 0 gives the plain crossing. None for
+// parallel (or opposite) lines.
+struct OffsetLines {
+  Point centre, foot1, foot2;
+};
+std::optional<OffsetLines> IntersectOffsetLines(Point p1, double angle1, Point p2, double angle2, double r);
+// The crossings of the line through p, moved shift - offset to the right,
+// with the circle about c of radius |r - offset|, in the order along the line.
+// A tangent line counts as crossing.
+struct LineCircle {
+  Point first, second;
+};
+std::optional<LineCircle> IntersectLineCircle(Point p, double shift, double angle, Point c, double r, double offset);
+// One crossing of the circles of radius |r1 - offset| and |r2 - offset|,
+// with the directions from it to both centres (centreAngle), the same turned
+// by π where the radius and offset differ in sign (crossAngle), and its
+// distance from centre 2. Solution 1 lies right of centre 1 → centre 2 for
+// offset <= 0, left for offset > 0; solution 2 on the other side.
+struct CirclesCrossing {
+  Point cross;
+  double crossAngle1 = 0, crossAngle2 = 0, centreAngle1 = 0, centreAngle2 = 0;
+  double distance2 = 0;
+};
+std::optional<CirclesCrossing> IntersectCircles(Point c1, double r1, Point c2, double r2, double offset,
+                                                double solution);
+// The line touching both circles, the signed radii choosing the sides: the
+// touching points, the direction from 1 to 2 and the length between them, the
+// directions from each centre to its touching point.
+struct Tangent {
+  Point touch1, touch2;
+  double angle = 0, length = 0, touchAngle1 = 0, touchAngle2 = 0;
+};
+std::optional<Tangent> TangentOfTwoCircles(Point c1, double r1, Point c2, double r2);
+// Whether p lies on the arc (within kOnCircle of its circle).
+bool PointOnArc(Point centre, double r, double startAngle, double endAngle, Point p);
+// Whether p lies on the segment (within kCoincident).
+bool PointOnSegment(Point a, Point b, Point p);
+// The crossings of the carriers (whole line, whole circle) of two elements.
+// A line and an arc give their crossings in the line's direction; two lines
+// their one crossing. Points not found stay NoValue; two arcs of which only
+// one crossing was found are not found, with the first point set.
+struct ElementCrossings {
+  bool found = false;
+  Point first{NoValue, NoValue}, second{NoValue, NoValue};
+};
+ElementCrossings IntersectElements(const ElementGeometry& a, const ElementGeometry& b);
+// Rounds (r > 0), chamfers (r < 0, two lines only) or trims (r = 0) the
+// corner where first ends and second starts: both trimmed and the rounding
+// arc or chamfer line. None when no corner was found (nothing to change);
+// made is false for a trim without arc.
+struct Fillet {
+  ElementGeometry first, second, arc;
+  bool made = false;
+};
+std::optional<Fillet> FilletElements(const ElementGeometry& first, const ElementGeometry& second, double r);
+
+// Space distance; below kCoincident exactly 0.
+inline double Distance3D(Point3 a, Point3 b) {
+  double d = Length(a - b);
+  return std::fabs(d) < tolerance::kCoincident ? 0.0 : d;
+}
+// Heron's area; 0 when a side or the area is below kModelLength.
+double TriangleArea3D(Point3 p1, Point3 p2, Point3 p3);
+// Whether p lies in the triangle, its edges and corners.
+bool PointInTriangle3D(Point3 p1, Point3 p2, Point3 p3, Point3 p);
+// Distance of p from the line through p1, p2.
+double PointLineDistance3D(Point3 p1, Point3 p2, Point3 p);
+// A·x + B·y + C·z + D = 0 through the three points, not normalised.
+struct Plane {
+  double A = 0, B = 0, C = 0, D = 0;
+};
+Plane PlaneFromPoints(Point3 p1, Point3 p2, Point3 p3);
+// Signed distance of p from the plane of the three points; NoValue when there
+// is no plane or a plane point is not given.
+double PointPlaneDistance(Point3 p1, Point3 p2, Point3 p3, Point3 p);
+// The crossing of the line q1→q2 with the plane of p1, p2, p3; none for
+// q1 = q2 or a line parallel to the plane.
+std::optional<Point3> IntersectLinePlane(Point3 p1, Point3 p2, Point3 p3, Point3 q1, Point3 q2);
+// The angle 0..π between the directions p1→p2 and p3→p4; 0 when one is undefined.
+double AngleBetweenLines3D(Point3 p1, Point3 p2, Point3 p3, Point3 p4);
+// Unit normal of (p1 − p2) × (p2 − p3); none when degenerate.
+std::optional<Point3> NormalOfThreePoints(Point3 p1, Point3 p2, Point3 p3);
+
+}  // namespace kernel
+
+// A record's element reversed, moved or turned in place (kernel::Reversed,
+// kernel::Moved, kernel::Rotated).
+template <ElementRecord Element>
+void ReverseRecord(Element& e) {
+  AssignElementGeometry(e, kernel::Reversed(ElementGeometryOf(e)));
+}
+template <ElementRecord Element>
+void MoveRecord(Element& e, double dx, double dy) {
+  AssignElementGeometry(e, kernel::Moved(ElementGeometryOf(e), dx, dy));
+}
+template <ElementRecord Element>
+void RotateRecord(Element& e, double angle, kernel::Point centre) {
+  AssignElementGeometry(e, kernel::Rotated(ElementGeometryOf(e), angle, centre));
+}
+
+// The data window's kernel: the named operations with their result fields.
 class GeometryKernel {
 public:
   using ElementGeometry = ::ElementGeometry;
@@ -122,32 +300,16 @@ public:
   void RotateElement(double Angle, double Xc, double Yc, double& Type, double& V1, double& V2, double& V3,
                      double& V4, double& V5);
 
-  // Plane distance; below 1e-7 exactly 0, so callers test coincidence with == 0.
-  static double Distance(double X1, double Y1, double X2, double Y2) {
-    double d = std::sqrt((X1 - X2) * (X1 - X2) + (Y1 - Y2) * (Y1 - Y2));
-    return std::fabs(d) < 1e-7 ? 0.0 : d;
-  }
-
-  // Direction of (X1, Y1)→(X2, Y2), 0 for equal points. Built quadrant by
-  // quadrant from the arctangent of magnitudes so that the axes give exactly
-  // 0, π/2, π and 3π/2 and callers get the same last bits everywhere.
+  // The adapters of the named operations over namespace kernel.
+  static double Distance(double X1, double Y1, double X2, double Y2) { return kernel::Distance({X1, Y1}, {X2, Y2}); }
   static double DirectionAngle(double X1, double Y1, double X2, double Y2) {
-    constexpr double pi = std::numbers::pi;
-    double dx = X2 - X1, dy = Y2 - Y1;
-    if (dx > 0 && dy >= 0) return std::atan(std::fabs(dy) / std::fabs(dx));
-    if (dx <= 0 && dy > 0) return pi / 2 + std::atan(std::fabs(dx) / std::fabs(dy));
-    if (dx < 0 && dy <= 0) return pi + std::atan(std::fabs(dy) / std::fabs(dx));
-    if (dx >= 0 && dy < 0) return 3 * pi / 2 + std::atan(std::fabs(dx) / std::fabs(dy));
-    return 0;
+    return kernel::DirectionAngle({X1, Y1}, {X2, Y2});
   }
-
   // ResultLength := the length (0 below 1e-9), ResultAngle := the direction.
   void SegmentLengthAndAngle(double X1, double Y1, double X2, double Y2) {
-    ResultLength = 0;
-    ResultAngle = 0;
-    double length = std::sqrt((X2 - X1) * (X2 - X1) + (Y2 - Y1) * (Y2 - Y1));
-    ResultLength = length < 1e-9 ? 0.0 : length;
-    ResultAngle = DirectionAngle(X1, Y1, X2, Y2);
+    const kernel::Polar polar = kernel::SegmentLengthAndAngle({X1, Y1}, {X2, Y2});
+    ResultLength = polar.length;
+    ResultAngle = polar.angle;
   }
 
   // The signed sweep from StartAngle to EndAngle: counter-clockwise (positive)

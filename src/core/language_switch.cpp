@@ -1,5 +1,5 @@
-#include "contours/editor_form.h"
-#include "contours/syntax_form.h"
+#include <set>
+
 #include "core/daten_form.h"
 #include "core/form_commands.h"
 #include "core/forms.h"
@@ -7,11 +7,6 @@
 #include "core/textfile.h"
 #include "core/translation.h"
 #include "core/window_texts.h"
-#include "dxf/dxf_form.h"
-#include "mainwindow/main_form.h"
-#include "model3d/model_form.h"
-#include "ncoutput/stringgrid_form.h"
-#include "sketch/sketch_form.h"
 
 namespace {
 
@@ -39,26 +34,6 @@ const char* const kColumnHelpIds[] = {"514710", "514711", "514715", "514712", "5
                                       "514714", "514718", "646714", "516718", "514716", "514717",
                                       "514718", "616716", "246712", "514719"};
 static_assert(std::size(kColumnHelpIds) == MessageInfoT::ColumnNames.size());
-
-// The texts that the process table shows in place of its untranslated grid
-// titles.
-const struct {
-  std::string TFormaStringGrid::*Field;
-  const char* Id;
-} kGridTitleIds[] = {
-    {&TFormaStringGrid::CaptionName, "437786"},   {&TFormaStringGrid::CaptionTool, "637516"},
-    {&TFormaStringGrid::CaptionObject, "331596"}, {&TFormaStringGrid::CaptionLabel, "176511"},
-    {&TFormaStringGrid::CaptionPosition, "415166"},
-};
-
-void StartIn(ui::FileDialog& dialog, const std::string& folder) {
-  dialog.FileName.clear();
-  dialog.InitialDir = folder;
-}
-
-const std::string& OrProject(const std::string& folder, const std::string& project) {
-  return folder.empty() ? project : folder;
-}
 
 }  // namespace
 
@@ -88,58 +63,33 @@ void TFormaSettings::ActionLanguageExecute() {
   for (std::size_t i = 0; i < std::size(kCycleNameIds); ++i) Messages.CycleNames[i] = lookup(kCycleNameIds[i]);
   for (std::size_t i = 0; i < std::size(kColumnHelpIds); ++i) Messages.ColumnHelp[i] = lookup(kColumnHelpIds[i]);
 
-  // 6. The windows' texts; each window shows its own at once.
-  TFormaStringGrid* grid = FormaStringGrid.ifCreated();
-  UnresolvedTextTargets =
-      ApplyWindowTexts(WindowTextMap(), Application.Forms.forms(), lookup, [&](ui::Form& form) {
-        if (grid && &form == grid)
-          for (const auto& t : kGridTitleIds) grid->*t.Field = lookup(t.Id);
-        form.Repaint();
-      });
-
-  // 7. The project type that the settings hold.
-  if (TForma* main = Forma.ifCreated()) {
-    main->ProcessTypMill.Checked = main->ProcessTypMill.Caption == ProjectTypeName;
-    main->ProcessTypTurn.Checked = main->ProcessTypTurn.Caption == ProjectTypeName;
-  }
-
-  // 8. The syntax help shows the tree of the language, fully collapsed.
-  if (TFormaSyntax* syntax = FormaSyntax.ifCreated()) {
-    syntax->TreeViewSyntaxRu.Visible = language == "Russian";
-    syntax->TreeViewSyntaxDe.Visible = language == "German";
-    syntax->TreeViewSyntaxEn.Visible = language == "English";
-    syntax->FullExpand.Tag = 0;
-    syntax->Repaint();
-  }
-
-  // 9. File dialogs start afresh in their folders. The main window's caption
-  // keeps the project's name: it comes from the project, not the dialog.
-  if (TForma* main = Forma.ifCreated()) {
-    StartIn(main->OpenDialog, PathProject);
-    StartIn(main->SaveDialog, PathProject);
-    StartIn(main->OpenDialogISO, PathProgram);
-  }
-  if (TFormaEditor* editor = FormaEditor.ifCreated()) {
-    StartIn(editor->OpenDialog, PathProject);
-    StartIn(editor->SaveDialog, PathProject);
-  }
-  if (TFormaDxf* dxf = FormaDxf.ifCreated()) StartIn(dxf->OpenDialog, OrProject(PathDxf, PathProject));
-  if (TFormaModel* model = FormaModel.ifCreated()) {
-    const std::string& folder = OrProject(PathModel, PathProject);
-    StartIn(model->OpenDialog, folder);
-    StartIn(model->OpenDialogTrans, folder);
-    StartIn(model->SaveDialogTrans, folder);
-  }
-  if (TFormaSketch* sketch = FormaSketch.ifCreated()) {
-    const std::string& folder = OrProject(PathSketch, PathProject);
-    StartIn(sketch->OpenDialog, folder);
-    StartIn(sketch->SaveDialog, folder);
-  }
-  if (grid) {
-    StartIn(grid->OpenDialogProcesses, PathProcesses);
-    StartIn(grid->SaveDialogProcesses, PathProcesses);
-    StartIn(grid->OpenDialogTool, home);
-    StartIn(grid->SaveDialogProgram, PathProgram);
+  // 6. to 9. reach the windows through their forms, step by step over all
+  // of them: first every window's texts (each window shows its own at once),
+  // then the project type, then the views per language, then the dialogs.
+  ui::LanguageChange change;
+  change.Language = language;
+  change.Lookup = lookup;
+  change.ProjectTypeName = ProjectTypeName;
+  change.Folders = {.Program = home,
+                    .Project = PathProject,
+                    .Programs = PathProgram,
+                    .Processes = PathProcesses,
+                    .Dxf = PathDxf,
+                    .Model = PathModel,
+                    .Sketch = PathSketch};
+  const std::vector<ui::Form*> forms = Application.Forms.forms();
+  std::set<ui::Form*> shown;
+  auto showTexts = [&](ui::Form& form) {
+    shown.insert(&form);
+    form.LanguageChanged(change);
+    form.Repaint();
+  };
+  UnresolvedTextTargets = ApplyWindowTexts(WindowTextMap(), forms, lookup, showTexts);
+  for (ui::Form* form : forms)
+    if (!shown.contains(form)) showTexts(*form);
+  for (ui::LanguageStep step : {ui::LanguageStep::Settings, ui::LanguageStep::Views, ui::LanguageStep::Dialogs}) {
+    change.Step = step;
+    for (ui::Form* form : forms) form->LanguageChanged(change);
   }
 
   // 10. Only a caller that enables the action again can switch again.

@@ -7,7 +7,6 @@
 #include "core/forms.h"
 #include "core/ini_file.h"
 #include "core/textfile.h"
-#include "mainwindow/main_form.h"
 #include "ui/platform.h"
 
 namespace {
@@ -65,6 +64,9 @@ bool IsFolder(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_directory(path, ec);
 }
+
+// The project types that the main window offers.
+bool IsProjectType(const std::string& name) { return name == "Mill" || name == "Turn"; }
 
 // LanguageIndex of a language name as Settings.ini stores it, or -1.
 int LanguageOfName(const std::string& name) {
@@ -162,12 +164,10 @@ bool TFormaSettings::ActionSaveExecute() {
   IniFile ini;
   for (const StoredColor& c : kStoredColors) ini.WriteInteger("Color", c.Key, this->*c.Field);
 
-  if (TForma* main = Forma.ifCreated()) {
-    if (main->ProcessTypMill.Checked)
-      ini.WriteString("Project", "Project_Typ", main->ProcessTypMill.Caption);
-    else if (main->ProcessTypTurn.Checked)
-      ini.WriteString("Project", "Project_Typ", main->ProcessTypTurn.Caption);
-  }
+  // The main window's project type items set ProjectTypeName when clicked,
+  // and the language switch checks the item it names, so the name is what
+  // the items show; a name that no item has checks none and is not kept.
+  if (IsProjectType(ProjectTypeName)) ini.WriteString("Project", "Project_Typ", ProjectTypeName);
 
   for (const FolderKey& f : kFolders) {
     const std::string& folder = this->*f.Field;

@@ -136,8 +136,10 @@ public:
   void TimerTimer();
   // The language switch. Runs only while ActionLanguage is enabled, and
   // disables it: puts the messages and every window's texts into the checked
-  // language, sets the default folders and the dialogs' start folders, then
-  // refreshes the colours and broadcasts CmdLanguageChanged.
+  // language, sets the default folders, lets every form take the change step
+  // by step (ui::Form::LanguageChanged: the project type, the views per
+  // language, the dialogs' start folders), then refreshes the colours and
+  // broadcasts CmdLanguageChanged.
   void ActionLanguageExecute();
 
   // Checks the language of LanguageIndex Index (0 German, 1 English, 2

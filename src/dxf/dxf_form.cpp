@@ -9,3 +9,7 @@ void TFormaDxf::HandleFormCommand(int code) {
   if (!Visible()) return;
   Repaint();
 }
+
+void TFormaDxf::LanguageChanged(const ui::LanguageChange& change) {
+  if (change.Step == ui::LanguageStep::Dialogs) OpenDialog.StartIn(change.OrProject(change.Folders.Dxf));
+}

@@ -13,4 +13,5 @@ public:
   ui::FileDialog OpenDialog;
 
   void HandleFormCommand(int code) override;
+  void LanguageChanged(const ui::LanguageChange& change) override;
 };

@@ -1,8 +1,367 @@
 #pragma once
+// The main window's tool path: the program elements, the hole cycles, the
+// tool-centre path, the modal tool state, the blank and the process
+// interpreter. A base of the main window's form, so that the interpreter and
+// the NC generators build and are tested without the main window.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-// The main window's tool path: program elements and the process interpreter.
-// A base of the main window's form, so that the interpreter and the NC
-// generators build and are tested without the main window.
+#include "contours/geom_form.h"
+#include "core/forms.h"
+#include "ui/controls.h"
+
+class ContourIndex;
+
 class TFormaProgram {
 public:
+  TFormaProgram();
+  virtual ~TFormaProgram();
+  TFormaProgram(const TFormaProgram&) = delete;
+  TFormaProgram& operator=(const TFormaProgram&) = delete;
+
+  static constexpr std::int32_t MaxProgramElements = 100000;
+  // The hole cycle list refuses only above 1,000 records, so 1,001 fit.
+  static constexpr std::int32_t MaxHoleCycles = 1001;
+  static constexpr std::int32_t MaxEquidistantElements = 100000;
+  static constexpr int ChainTableSize = 1000;
+
+  // The parameters of one hole cycle (CN 81..87), after the interpreter's
+  // checks: BottomZ is the Z of the hole bottom, RetractZ never below it.
+  struct HoleCycleT {
+    double CircleDiameter = 0;  // CD; 0 when not given
+    double Feed = 0;            // FV
+    double FeedHorizontal = 0;  // FH
+    double ThreadPitch = 0;     // CM
+    double CycleNumber = 0;     // CN
+    double SurfaceZ = 0;        // CZ0
+    double SafetyDistance = 0;  // CZ1, 1..10
+    double BottomZ = 0;         // CZ2
+    double RetractZ = 0;        // CZ3
+    double PlungeStep = 0;      // CI
+  };
+
+  // One program element: one straight or circular move of the tool with the
+  // modal state that was in force when it was made. A line holds start X, Y,
+  // end X, Y, start Z, end Z; an arc centre X, Y, signed radius (negative
+  // clockwise), start and end angle, end Z.
+  struct GeomT {
+    std::int32_t HoleCycle = 0;     // index into HoleCycles; 0 none
+    std::int32_t CycleIndex = -1;   // the data window's cycle record of the source; -1 none
+    std::int32_t Reversed = 0;      // 2 for a contour run backwards (negative turning label)
+    double Feed = 0;                // NoValue: rapid
+    std::uint8_t SpindleCode = 255;  // 3 or 4; 255 none
+    std::uint8_t CoolantCode = 255;  // 7, 8 or 27; 255 none
+    std::int32_t ElementCode = 0;   // 284 tapping, 233 thread
+    std::int32_t Label = 0;         // source contour of a CN 91/92 move; 0 otherwise
+    double ElementType = 0;         // 1 line, 2 arc; 0 without geometry
+    double X1 = 0;
+    double Y1 = 0;
+    double X2 = 0;
+    double Y2 = 0;
+    double Z1 = 0;
+    double Z2 = 0;
+    double ToolShape = 0;  // 0 none, 1 cylinder, 2 pointed, 3 form tool
+    double ToolRadius = 0;
+    double ToolValue2 = 0;
+    double ToolValue3 = 0;
+    std::int32_t SpindleSpeed = 0;
+    std::int32_t ToolNumber = 0;
+    std::string ProcessName;
+    std::int32_t ToolIndex = 0;  // tool lines read when the move was made
+    std::string ToolName;
+    std::uint8_t Compensation = 0;  // 0 G40, 1 G41, 2 G42
+    double HelixDepth = 0;          // start Z minus end Z of a helical arc read from an NC program
+  };
+
+  // The modal tool and process state of the interpreter; outside a run the
+  // tool state of the element the stepping controls show.
+  struct ToolActivT {
+    std::int32_t HoleCycle = 0;  // index into HoleCycles; 0 none
+    std::int32_t Reversed = 0;
+    double Feed = 0;            // turning F, milling FV
+    double FeedHorizontal = 0;  // milling FH
+    std::int32_t ToolIndex = 0;
+    std::uint8_t SpindleCode = 3;
+    std::uint8_t CoolantCode = 255;
+    double ToolShape = 0;
+    double ToolRadius = 0;
+    double ToolValue2 = 0;
+    double ToolValue3 = 0;
+    std::int32_t SpindleSpeed = 0;
+    std::int32_t ToolNumber = 0;
+    std::string ProcessName;
+    std::string ToolName;
+    std::uint8_t Compensation = 0;
+    double LastX = 65535;  // last tool position; 65535 none
+    double LastY = 65535;
+    double LastZ = 65535;
+  };
+
+  // One element of the equidistant list: the tool-centre check's scratch
+  // copy of a program element, the buffer's offset preview and the gear's
+  // construction lines. Geometry in the order of GeomT's X1..Z2.
+  struct EquidistantElementT {
+    std::uint8_t Flag = 1;
+    std::int32_t Contour = 0;
+    double ElementType = 0;
+    std::array<double, 6> Geometry{};
+    std::uint8_t Compensation = 0;
+  };
+
+  struct BlankPointT {
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
+  };
+
+  // One piece (chain) of the contours of a CN 91/92 line: first and last
+  // index into the contour store; (0, 0) is free.
+  struct ChainT {
+    std::int32_t First = 0;
+    std::int32_t Last = 0;
+  };
+
+  // The stores, used from index 1 (index 0 stays empty). A slot may be empty
+  // after a deletion until the next compaction; readers skip empty slots.
+  // Each Generation is raised by every clear, compaction and deletion:
+  // whoever keeps a pointer or an index into a store keeps the generation
+  // with it and drops the reference when it changed.
+  std::vector<std::unique_ptr<GeomT>> ProgramElements;
+  std::int32_t ProgramElementCount = 0;
+  GeomT* CurrentProgramElement = nullptr;
+  std::uint64_t ProgramGeneration = 0;
+
+  std::vector<std::unique_ptr<HoleCycleT>> HoleCycles;
+  std::int32_t HoleCycleCount = 0;
+  HoleCycleT* CurrentHoleCycle = nullptr;
+  std::uint64_t HoleCycleGeneration = 0;
+
+  std::vector<std::unique_ptr<EquidistantElementT>> Equidistant;
+  std::int32_t EquidistantCount = 0;
+  EquidistantElementT* CurrentEquidistantElement = nullptr;
+  std::uint64_t EquidistantGeneration = 0;
+
+  ToolActivT ActiveTool;
+
+  // The blank (workpiece box) of the project settings; 65535 and -65535
+  // when not set. Valid when X and Y are increasing and Z does not decrease.
+  BlankPointT BlankMin;
+  BlankPointT BlankMax;
+  bool BlankValid = false;
+  // The spindle speed limit of the settings line smax; 0 none.
+  std::int32_t SpindleLimit = 0;
+  // The turning start position typed in EditRefer; 65535 when unset. The
+  // turning moves approach it while SpeedButtonRefer is down.
+  double ReferenceX = 65535;
+  double ReferenceY = 65535;
+  // 0 no project, 2 turning, 3 milling.
+  int ProjectType = 0;
+  // The project settings lines: blank, smax, TRANS, ROTATE, quoted header
+  // texts and the contour transformation lines.
+  std::vector<std::string> ProjectSettingsList;
+  // What the NC program read for display holds: 0 none, 2 turning (Z and X
+  // words), 3 milling (X and Y words).
+  std::int32_t NcProgramKind = 0;
+  // The chains of one CN 91/92 line, indexes 0..ChainTableSize - 1.
+  std::array<ChainT, ChainTableSize> ChainTable{};
+  // The world position under the mouse; the path check moves it to a fault.
+  double MouseWorldX = 0;
+  double MouseWorldY = 0;
+
+  // Control state that the tool-path code reads and writes.
+  ui::Action ActionRadius;              // the tool-centre path check; Tag 1 while it is shown
+  ui::Action ActionKonturEquidistTest;  // the compensation test; Tag 1 while it is shown
+  ui::ScrollBar ScrollBarTool;          // steps through the program elements
+  ui::ComboBox ComboBoxTool;            // tool filter: item k names the tool of ToolIndex k
+  ui::Action SpeedButtonRefer;          // start position active while down (Checked)
+  // The option box's display filters, all down (Checked) at start.
+  ui::Action SpeedButtonF;
+  ui::Action SpeedButtonG40;
+  ui::Action SpeedButtonG41;
+  ui::Action SpeedButtonG42;
+  ui::Action SpeedButtong81;
+  ui::Action SpeedButtonMax;
+  ui::Action SpeedButtonEnabledProcess;  // hides the program elements while down
+  ui::Action ButtonMillStart;            // "Simulate"; disabled at start
+  ui::Action ButtonStart;                // the simulation panel's start button
+  ui::Action ButtonRapid;                // Tag 1: the simulation was started with "--->"
+  ui::Panel PanelOption;                 // the simulation panel
+
+  // Store operations. Each add returns false, changing nothing, when its
+  // store is full, and otherwise makes the new record current.
+  bool AddProgramElement();
+  bool AddHoleCycleRecord();
+  bool AddEquidistantElement();
+  // The record at index i, or nullptr for an empty slot or an index outside
+  // 1..count.
+  GeomT* ProgramElement(std::int32_t i) const;
+  HoleCycleT* HoleCycleRecord(std::int32_t i) const;
+  EquidistantElementT* EquidistantElement(std::int32_t i) const;
+
+  // Frees every hole cycle record and program element; clears the pole and
+  // the gear module (no gear preview), NcProgramKind and the blank, and the
+  // active tool's link to a hole cycle.
+  void ClearProgram();
+  // True when there was an element.
+  bool ClearEquidistantElements();
+  // Blank X, Y, Z of BlankMin 65535, of BlankMax -65535, BlankValid false.
+  void ResetBlank();
+  // ActiveTool to its reset values; ToolIndex, ProcessName and ToolName keep
+  // theirs.
+  void ResetModalState();
+
+  // The eight cycle values of a milling process; NoValue when not given.
+  struct CycleValuesT {
+    double CN = 65535;
+    double CM = 65535;
+    double CZ0 = 65535;
+    double CZ1 = 65535;
+    double CZ2 = 65535;
+    double CZ3 = 65535;
+    double CI = 65535;
+    double CD = 65535;
+  };
+
+  // The working state of one interpreter run.
+  struct ProcessRunT {
+    std::string NumberText;       // from the last " N=" line
+    bool ToolNumberRead = false;  // a " T=" line was read in this run
+    // The tool geometry of the last " Q=" line and its mirror mode (the
+    // fourth value), from which every turning label restores the tool.
+    double SavedShape = 0;
+    double SavedValue1 = 0;
+    double SavedValue2 = 0;
+    double SavedValue3 = 0;
+    double MirrorMode = 65535;
+    // The cycle values as the keys set them, and the copy that a milling
+    // LABEL line checks and completes and its moves use; the checks never
+    // write back, so a second LABEL line of a process sees the keyed values.
+    CycleValuesT Cycle;
+    CycleValuesT Label;
+    // The bottom of the passes MachineChain makes (CN 92 lowers it pass by
+    // pass).
+    double ChainBottom = 0;
+  };
+  ProcessRunT ProcessRun;
+
+  // The process interpreter. Builds the tool path from the process list:
+  // Error is empty on success, else the failing line (or the last " N="
+  // text), " / " and the process name when a tool is set, and " ?". Reads the
+  // project settings lines for the spindle limit, the blank and the path
+  // transformations. Uses the contour store (FormaGeom) and the data window
+  // (FormaDaten), which must exist.
+  void RunProcessTable(const std::vector<std::string>& List, std::string& Error);
+  // A "TOOL=" line: the same name (ignoring case) as the last element's tool
+  // keeps the tool and continues from that element's end; another name
+  // resets the modal state and numbers the tool previous + 1.
+  void ChangeTool(const std::string& Name);
+  // The tool geometry of a " Q=" line from its values d, a, l (NoValue when
+  // absent): shape 1 cylinder, 2 pointed tool, 3 form tool, 0 none.
+  static void SetToolShape(double& Shape, double& Value1, double& Value2, double& Value3, double D, double A,
+                           double L);
+  // The eight cycle values to NoValue; the active tool leaves its hole cycle.
+  void ResetCycleValues();
+
+  // The program elements' own steps.
+  //
+  // Copies the modal state into the element just appended; Label 0.
+  void StoreModalStateInElement();
+  // The last step of every program builder: drops empty moves, prepares
+  // the stepping scroll bar, the tool filter and the path check action.
+  void FinalizeProgram();
+  void CompactProgramElements();
+  // Shows program element Index (the stepping scroll bar's position, -1 to
+  // count + 1) as the tool position: 0 the start of element 1, k the end of
+  // element k.
+  void GotoProgramElement(int Index);
+  bool MatchesToolFilter() const;
+  // Polled by the simulation and animation loops.
+  bool SimulationStopRequested() const;
+
+  // The machining moves of a LABEL line. Each returns false when it cannot
+  // make its moves (an error of the line).
+  //
+  // First and last store index of contour n, the start of the first and the
+  // end of the last element; false for n 0 or a contour without elements.
+  bool ContourRange(double n, std::int32_t& First, std::int32_t& Last, double& StartX, double& StartY,
+                    double& EndX, double& EndY);
+  // The hole positions of drilling contour n at the retract Z.
+  bool MachineHoleContour(double n);
+  // Adds the connected pieces of contour n to ChainTable; n 0 empties it.
+  bool SplitContourIntoChains(int n);
+  // The passes over one chain (store indexes) down to ProcessRun.ChainBottom.
+  bool MachineChain(std::int32_t First, std::int32_t Last);
+  // TRANS and ROTATE of the whole path (angle in degrees, counter-clockwise).
+  void ShiftPath(double DX, double DY);
+  void RotatePath(double Angle, double CX, double CY);
+
+  // Hooks of the main window. The tool-path code reaches the window's view,
+  // status bar and picking only through these.
+  //
+  // Arms the repaint timer, marks the project modified when Modified is 1,
+  // and repaints at once.
+  virtual void RefreshView(int Modified) {}
+  // Sets the pole and the gear pair's module to 0 (part of ClearProgram).
+  virtual void ClearPoleAndGearModule() {}
+  virtual void ClearPickedElement() {}
+  virtual void ClearStatusBar() {}
+  // Shows the current program element in the status bar and tells the view
+  // not to overwrite it with cursor data (the status bar's tag 1).
+  virtual void ShowStatusBar() {}
+  virtual void DrawScene() {}
+  // True when any of the seven view values differs from the copy the
+  // running simulation saved when it started.
+  virtual bool ViewDiffersFromSaved() const { return false; }
+
+private:
+  // How a process line ends: examined further by the keys that follow,
+  // finished with the error cleared, finished with the error kept (reported
+  // only when it is the last line), or the run stops with its error.
+  enum class LineResult { GoOn, Next, Finished, Stop };
+  // The parameters a depth-pass contour was built with in this run.
+  struct DepthPassT {
+    std::int32_t Contour = 0;
+    double CZ0 = 0, CZ1 = 0, CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0;
+  };
+
+  void StartProcessRun();
+  LineResult ProcessLine(const std::string& own, const std::string& upper);
+  bool MillingLabel(const std::string& upper);
+  void ReadSettingsLines();
+  void ReadBlankKeys(const std::string& upper, bool turningKeys, bool millingKeys);
+  void ReadBlankAfterError();
+  void LimitSpindleSpeed(std::int32_t limit);
+
+  bool MachineTurningLabels(const std::vector<double>& labels);
+  bool MachineHoleLabels(const std::vector<double>& labels);
+  bool MachineDepthPassLabels(const std::vector<double>& labels);
+  bool MachineChainLabels(const std::vector<double>& labels);
+  // The kind of the first element of contour n; -1 when it has none.
+  int LabelContourKind(double n) const;
+  // Appends a program element with the modal state; nullptr when the store
+  // is full.
+  GeomT* AppendMove();
+  GeomT* AppendRapidLine(double X1, double Y1, double X2, double Y2, double Z1, double Z2);
+  GeomT* AppendCopy(const TFormaGeom::GeomT& source);
+
+  std::unique_ptr<ContourIndex> contours_;
+  // Records freed by the clears, used again by the allocators.
+  std::vector<std::unique_ptr<GeomT>> spareProgramElements_;
+  std::vector<std::unique_ptr<HoleCycleT>> spareHoleCycles_;
+  std::vector<std::unique_ptr<EquidistantElementT>> spareEquidistant_;
+  // The depth-pass contours this run built, and those of the last run with
+  // the contour store's generation when it ended: while the store is
+  // unchanged since, they are still there and are deleted at the next start.
+  std::vector<DepthPassT> depthPassRuns_;
+  std::vector<std::int32_t> builtDepthPasses_;
+  std::uint64_t depthPassGeneration_ = 0;
+  bool depthPassesKnown_ = false;
 };
+
+// The main window's form as its tool-path part, for the windows below the
+// main window (process table, templates, program panel). The window set
+// points it to the main window's form.
+extern FormRef<TFormaProgram> FormaProgram;

@@ -121,8 +121,10 @@ void TForma::FormCreate() {
 
   ResetRadiusDrag();
   ResetGearPreview();
+  ClearProgram();
   ClearContourBuffer();
   ClearOffsetBuffer();
+  ClearEquidistantElements();
   HideGrid();
   ResetGrid();
   ClearPickedElement();
@@ -130,7 +132,9 @@ void TForma::FormCreate() {
   ResetMouseTracking();
   ResetViewTransform();
   ClearZoomWindow();
+  ResetModalState();
   ScratchText.clear();
+  ProjectSettingsList.clear();
   BitmapsCreated = true;
   BitmapWidth = 0;
   BitmapHeight = 0;
@@ -222,8 +226,11 @@ void TForma::FormDestroy() {
   Timer.stop();
   TimerRepaint.stop();
   if (FreeSimulationBuffer) FreeSimulationBuffer();
+  ClearProgram();
+  ClearEquidistantElements();
   ClearContourBuffer();
   ClearOffsetBuffer();
+  ProjectSettingsList.clear();
   ScratchText.clear();
   BitmapsCreated = false;
   BitmapWidth = 0;
@@ -260,6 +267,10 @@ void TForma::TimerRepaintTimer() {
     grid->ActionAuto.Enabled = true;
     grid->ActionAutoExecute();
   }
+  // The simulation shows the tool list of this run.
+  LastToolListText.clear();
+  for (const std::string& tool : ComboBoxTool.Items) LastToolListText += tool + "\n";
+  if (geom) geom->RefreshContourGrid();
   Repaint();
 }
 
@@ -409,6 +420,18 @@ void TForma::ClearCircleAid() {
   KeptElement = {};
 }
 
+void TForma::ResetReferencePoint() {
+  ReferenceX = 65535;
+  ReferenceY = 65535;
+}
+
+void TForma::ClearPoleAndGearModule() {
+  Picked.PoleX = 0;
+  Picked.PoleY = 0;
+  Picked.PoleZ = 0;
+  GearPair.Module = 0;
+}
+
 void TForma::ClearPickedElement() {
   const double poleX = Picked.PoleX, poleY = Picked.PoleY, poleZ = Picked.PoleZ;
   Picked = {};
@@ -540,4 +563,22 @@ const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
       {"FilesExit", &TForma::FilesExitClick},
   };
   return handlers;
+}
+
+void TForma::LanguageChanged(const ui::LanguageChange& change) {
+  switch (change.Step) {
+    case ui::LanguageStep::Settings:
+      // The settings hold the project type; the items only show it.
+      ProcessTypMill.Checked = ProcessTypMill.Caption == change.ProjectTypeName;
+      ProcessTypTurn.Checked = ProcessTypTurn.Caption == change.ProjectTypeName;
+      break;
+    case ui::LanguageStep::Dialogs:
+      // The caption keeps the project's name: it comes from the project, not
+      // the dialog.
+      OpenDialog.StartIn(change.Folders.Project);
+      SaveDialog.StartIn(change.Folders.Project);
+      OpenDialogISO.StartIn(change.Folders.Programs);
+      break;
+    default: break;
+  }
 }

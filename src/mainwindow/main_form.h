@@ -183,8 +183,6 @@ public:
   bool ProjectModified = false;
   // Work text of many operations; the repaint chain joins the contour texts in it.
   std::vector<std::string> ScratchText;
-  // The project settings lines.
-  std::vector<std::string> ProjectSettingsList;
   // The tool filter list's text as the last repaint tick left it.
   std::string LastToolListText;
 
@@ -205,7 +203,7 @@ public:
   ui::Action ActionNew, ActionOpen, ActionManager;
   ui::Action ActionDiametr, ActionReferens, ActionReferensX, ActionReferensY, ActionReferensXY, ActionReferensInput,
       ActionReferens0;
-  ui::Action ActionKonturEquidistTest, ActionKonturRadiusTest;
+  ui::Action ActionKonturRadiusTest;
   ui::Action ActionGroupBlock, ActionGroupBlockEdge, ActionGroupHole, ActionGroupHolePath, ActionGroupHoleDelete,
       ActionGroupEnabled, ActionGroupEnabledAbort, ActionGroupList, ActionGroupKontPath;
   ui::Action ActionBuferPoint, ActionBuferCursor, ActionBuferCircleCenter, ActionBuferArc, ActionBuferElement,
@@ -227,14 +225,13 @@ public:
       SpeedButtonPolus, SpeedButtonScale, SpeedButtonSave, SpeedButtonColor;
   // Right panel.
   ui::Action SpeedButtonDirect, SpeedButtonTyp0, SpeedButtonTyp1, SpeedButtonTyp2, SpeedButtonTyp3, SpeedButtonHint,
-      SpeedButtonBufferClear, SpeedButtonKonturSave, SpeedButtonEnabledKontur, SpeedButtonEnabledProcess,
-      SpeedButtonForm, SpeedButtonSettings, SpeedButtonEnabledGeom;
+      SpeedButtonBufferClear, SpeedButtonKonturSave, SpeedButtonEnabledKontur, SpeedButtonForm, SpeedButtonSettings, SpeedButtonEnabledGeom;
   // Left panel: contour templates and operation dialogs.
   ui::Action SpeedButtonKonturCircular, SpeedButtonKonturRectangular, SpeedButtonKonturEngraving,
       SpeedButtonKonturDrill, SpeedButtonKonturInsel, SpeedButtonTemp, SpeedButtonBufDrill, SpeedButtonBufPart,
       SpeedButtonBufPlan, SpeedButtonBufSlot, SpeedButtonBufTapp, SpeedButtonBufThread, SpeedButtonBufTurn;
   // Simulation panel and program filter box.
-  ui::Action ButtonStart, ButtonMillStart, ButtonAbort, ButtonNext, ButtonRapid, ButtonRapid2, ButtonOptionClose,
+  ui::Action ButtonAbort, ButtonNext, ButtonRapid2, ButtonOptionClose,
       SpeedButtonStop, SpeedButtonStopTool;
   ui::ScrollBar ScrollBarRapid;
   // Colour panel.
@@ -259,7 +256,7 @@ public:
   ui::ComboBox ComboBoxLanguage;
 
   // Panels and floating boxes.
-  ui::Panel ToolBarWindow, PanelLeft, PanelRight, StatusBar, Panel0, PanelGeom, PanelOption, PanelSelect,
+  ui::Panel ToolBarWindow, PanelLeft, PanelRight, StatusBar, Panel0, PanelGeom, PanelSelect,
       PanelGeomBuf, PanelBuf, PanelCursor, PanelTurn, PanelRefer, PanelMill, ProgressBar;
   ui::Panel GroupBoxColor, GroupBoxOption, GroupBoxEvol, GroupBoxSlot, GroupBoxThread, GroupBoxTurn,
       GroupBoxListBox, GroupBoxTurnAppr, GroupBoxTurnParam, GroupBoxTurnTrans;
@@ -321,7 +318,7 @@ public:
 
   // The one entry to the repaint chain: arms the repaint tick, marks the
   // project modified when asked (1), repaints at once.
-  void RefreshView(int modified);
+  void RefreshView(int modified) override;
   // The repaint tick: recompile all contours, then run the process table.
   void TimerRepaintTimer();
   // Compiles the text of every contour slot, with the project's
@@ -341,13 +338,14 @@ public:
   void TimerTimer();
 
   void HandleFormCommand(int code) override;
+  void LanguageChanged(const ui::LanguageChange& change) override;
   // Puts the sketch, DXF and model windows into their embedded mode.
   void EmbedToolWindows();
 
   // ---- Resets of small state ----
 
   void ResetRadiusDrag();
-  void ClearStatusBar();
+  void ClearStatusBar() override;
   void ResetIntersectionScan();
   void HideGrid();
   void ResetGrid();
@@ -358,8 +356,12 @@ public:
   void ClearZoomWindow();
   void ClearContourSelection();
   void ClearCircleAid();
+  // The turning start position to unset (65535).
+  void ResetReferencePoint();
   // Empties the pick, its source reference included; the pole stays.
-  void ClearPickedElement();
+  void ClearPickedElement() override;
+  // The pole to the origin and no gear pair: part of ClearProgram.
+  void ClearPoleAndGearModule() override;
 
   // ---- Commands ----
 

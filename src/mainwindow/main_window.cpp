@@ -143,6 +143,7 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
       {"ActionReferensInput", form.ActionReferensInput, "", ""},
       {"ActionReferens0", form.ActionReferens0, "", ""},
       {"ActionKonturEquidistTest", form.ActionKonturEquidistTest, "", ""},
+      {"ActionRadius", form.ActionRadius, "", "Проверить траекторию инструмента"},
       {"ActionKonturRadiusTest", form.ActionKonturRadiusTest, "", ""},
       {"ActionGroupBlock", form.ActionGroupBlock, "Ctrl+1", ""},
       {"ActionGroupBlockEdge", form.ActionGroupBlockEdge, "Ctrl+2", ""},
@@ -240,7 +241,7 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
                         "ActionReferens0"})
     mess->addAction(byName[n]);
   QMenu* korr = menu(mess, "PKorr", &form.PKorr, "Проверить коррекцию");
-  for (const char* n : {"ActionKonturEquidistTest", "ActionKonturRadiusTest"}) korr->addAction(byName[n]);
+  for (const char* n : {"ActionKonturEquidistTest", "ActionRadius", "ActionKonturRadiusTest"}) korr->addAction(byName[n]);
   mess->addMenu(korr);
   popup->addMenu(mess);
   popup->addSeparator();
@@ -460,6 +461,7 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
   {
     QWidget* refer = panel(ViewArea, "PanelRefer", form.PanelRefer, false);
     auto* line = new QHBoxLayout(refer);
+    line->addWidget(button(refer, "SpeedButtonRefer", form.SpeedButtonRefer, "", true));
     auto* edit = new QLineEdit(refer);
     edit->setObjectName("EditRefer");
     line->addWidget(edit);
@@ -510,6 +512,8 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
   {
     QWidget* option = panel(ViewArea, "GroupBoxOption", form.GroupBoxOption, true);
     auto* line = new QHBoxLayout(option);
+    comboBox(option, line, "ComboBoxTool");
+    scrollBar(option, line, "ScrollBarTool");
     line->addWidget(button(option, "ButtonOptionClose", form.ButtonOptionClose, "", false));
   }
   {

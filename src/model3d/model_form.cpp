@@ -11,3 +11,11 @@ void TFormaModel::HandleFormCommand(int code) {
   SetCaption(Caption + " | " + OpenDialog.FileName);
   Repaint();
 }
+
+void TFormaModel::LanguageChanged(const ui::LanguageChange& change) {
+  if (change.Step != ui::LanguageStep::Dialogs) return;
+  const std::string& folder = change.OrProject(change.Folders.Model);
+  OpenDialog.StartIn(folder);
+  OpenDialogTrans.StartIn(folder);
+  SaveDialogTrans.StartIn(folder);
+}

@@ -16,4 +16,5 @@ public:
   ui::FileDialog SaveDialogTrans;
 
   void HandleFormCommand(int code) override;
+  void LanguageChanged(const ui::LanguageChange& change) override;
 };

@@ -32,6 +32,7 @@ public:
   void ActionAutoExecute();
 
   void HandleFormCommand(int code) override;
+  void LanguageChanged(const ui::LanguageChange& change) override;
   // Lays the controls out again.
   void FormResize();
 };

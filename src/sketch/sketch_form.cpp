@@ -9,3 +9,10 @@ void TFormaSketch::HandleFormCommand(int code) {
   if (code == CmdLanguageChanged) ComboBoxLanguage.ItemIndex = FormaSettings->GetLanguage();
   Repaint();
 }
+
+void TFormaSketch::LanguageChanged(const ui::LanguageChange& change) {
+  if (change.Step != ui::LanguageStep::Dialogs) return;
+  const std::string& folder = change.OrProject(change.Folders.Sketch);
+  OpenDialog.StartIn(folder);
+  SaveDialog.StartIn(folder);
+}

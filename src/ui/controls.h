@@ -2,6 +2,7 @@
 // State records of controls that the forms' algorithms read or write as data.
 // They keep the control's name in the form (`ActionEdit.Tag`,
 // `ComboBoxTool.ItemIndex`, `OpenDialog.FileName`); the window shows them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct ComboBox {
   std::vector<std::string> Items;
   int ItemIndex = -1;
   std::string Text;
+  bool Enabled = true;
 };
 
 struct CheckBox {
@@ -41,16 +43,63 @@ struct FileDialog {
   std::string DefaultExt;
   std::string Title;
   int FilterIndex = 1;
+
+  // Starts afresh in Folder: no file name chosen.
+  void StartIn(const std::string& Folder) {
+    FileName.clear();
+    InitialDir = Folder;
+  }
 };
 
-// A scroll bar: position within Min..Max.
+// A scroll bar: its range, position and whether it has the input focus.
 struct ScrollBar {
-  int Position = 0;
   int Min = 0;
   int Max = 100;
+  int Position = 0;
   int Tag = 0;
   bool Enabled = true;
   bool Visible = true;
+  bool Focused = false;
+};
+
+// A panel or group box: shown or hidden, where it stands, and its tag.
+struct Panel {
+  bool Visible = true;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  int Tag = 0;
+  std::string Caption;
+};
+
+// A string grid: cells addressed Cells[column][row], the current cell (Col,
+// Row), the fixed columns and rows at the top left, the column widths and the
+// grid's own width in pixels.
+struct StringGrid {
+  std::vector<std::vector<std::string>> Cells;
+  int ColCount = 0;
+  int RowCount = 0;
+  int FixedCols = 1;
+  int FixedRows = 1;
+  int Col = 1;
+  int Row = 1;
+  int Tag = 0;
+  int DefaultColWidth = 64;
+  int DefaultRowHeight = 24;
+  std::vector<int> ColWidths;
+  int Width = 0;
+
+  // Sets the counts; cells and widths that still exist keep their values,
+  // new cells are empty and new columns take the default width.
+  void SetSize(int cols, int rows) {
+    ColCount = std::max(cols, 0);
+    RowCount = std::max(rows, 0);
+    Cells.resize(static_cast<std::size_t>(ColCount));
+    for (auto& column : Cells) column.resize(static_cast<std::size_t>(RowCount));
+    ColWidths.resize(static_cast<std::size_t>(ColCount), DefaultColWidth);
+  }
+  bool ValidCell(int c, int r) const { return c >= 0 && c < ColCount && r >= 0 && r < RowCount; }
 };
 
 // A multi-line text box.
@@ -61,17 +110,5 @@ struct Memo {
   bool Modified = false;
 };
 
-// A panel or group box: placed by the form's own layout code, shown or hidden
-// by the algorithms; Caption only where code reads it back.
-struct Panel {
-  bool Visible = true;
-  bool Enabled = true;
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-  int Tag = 0;
-  std::string Caption;
-};
 
 }  // namespace ui

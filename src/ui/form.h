@@ -1,6 +1,7 @@
 #pragma once
 // The Qt-free base of every window's form, and the interface through which a
 // form reaches the widget that shows it.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -40,6 +41,45 @@ using TextTable = std::map<std::string, ControlText>;
 
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
+// The steps in which a change of the interface language reaches the forms.
+// The switch runs each step over every form before it starts the next, so
+// that every window has its texts before any takes the project type, and so
+// on: no window runs ahead of another.
+enum class LanguageStep {
+  Texts,     // the form's texts of the map are set; the form is repainted next
+  Settings,  // controls that show a setting the switch restores
+  Views,     // views that exist once per language
+  Dialogs,   // file dialogs start afresh in their folders
+};
+
+// What a form needs to follow a change of the interface language.
+struct LanguageChange {
+  LanguageStep Step = LanguageStep::Texts;
+  // The language name: "Russian", "German" or "English".
+  std::string Language;
+  // The text of a translation table id in the new language.
+  std::function<std::string(const std::string& Id)> Lookup;
+  // The project type the settings hold: "Mill", "Turn" or empty.
+  std::string ProjectTypeName;
+  // The folders the file dialogs start in. The switch has filled an empty
+  // Project, Programs or Processes folder with its default; an empty Dxf,
+  // Model or Sketch folder means the Project folder (see OrProject).
+  struct {
+    std::string Program;    // the program's own folder
+    std::string Project;    // projects
+    std::string Programs;   // NC programs
+    std::string Processes;  // process templates
+    std::string Dxf;
+    std::string Model;
+    std::string Sketch;
+  } Folders;
+
+  // Folder, or the project folder when Folder is empty.
+  const std::string& OrProject(const std::string& Folder) const {
+    return Folder.empty() ? Folders.Project : Folder;
+  }
+};
+
 class FormList;
 
 class Form {
@@ -59,6 +99,14 @@ public:
 
   // The FormCommand message (number 100). Forms without a handler ignore it.
   virtual void HandleFormCommand(int code) {}
+
+  // The language switch calls this for every form, once per step of the
+  // change. A form takes here what it shows beyond its texts of the map;
+  // forms without such things ignore it. The texts step reaches a form right
+  // after the switch has set its texts (in the map's order, the forms without
+  // texts after them) and is followed by a repaint; the later steps go through
+  // the forms in the order of the form list.
+  virtual void LanguageChanged(const LanguageChange& change) {}
 
   // Visibility follows the widget when there is one, else the form's own flag.
   bool Visible() const { return View ? View->visible() : visible_; }

@@ -23,33 +23,16 @@
 #include "support/world.h"
 
 inline const std::vector<std::string> kCreationOrder = {
-    "TForma",        "TFormaDaten",  "TFormaStart",      "TFormaViewer",          "TFormaGeom",
-    "TFormaSyntax",  "TFormaEditor", "TFormaInfo",       "TFormaInput",           "TFormaMemo",
-    "TFormaInsel",   "TFormaTurn",   "TFormaManager",    "TFormaDxf",             "TFormaSketch",
-    "TFormaStringGrid", "TFormaProjectSettings", "TFormaStep", "TFormaModel", "TFormaSettings"};
+#define ZARNO_FORM_NAME(Class, Global) #Class,
+    ZARNO_FORMS(ZARNO_FORM_NAME)
+#undef ZARNO_FORM_NAME
+};
 
 // Creates all twenty forms in the program's order, without windows.
 inline void CreateAllForms(World& world) {
-  world.create<TForma>();
-  world.create<TFormaDaten>();
-  world.create<TFormaStart>();
-  world.create<TFormaViewer>();
-  world.create<TFormaGeom>();
-  world.create<TFormaSyntax>();
-  world.create<TFormaEditor>();
-  world.create<TFormaInfo>();
-  world.create<TFormaInput>();
-  world.create<TFormaMemo>();
-  world.create<TFormaInsel>();
-  world.create<TFormaTurn>();
-  world.create<TFormaManager>();
-  world.create<TFormaDxf>();
-  world.create<TFormaSketch>();
-  world.create<TFormaStringGrid>();
-  world.create<TFormaProjectSettings>();
-  world.create<TFormaStep>();
-  world.create<TFormaModel>();
-  world.create<TFormaSettings>();
+#define ZARNO_CREATE_FORM(Class, Global) world.create<Class>();
+  ZARNO_FORMS(ZARNO_CREATE_FORM)
+#undef ZARNO_CREATE_FORM
 }
 
 inline std::vector<std::string> FormNames() {

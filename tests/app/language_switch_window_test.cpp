@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTableView>
 #include <QWidget>
 
 #include "all_forms.h"
@@ -14,7 +15,7 @@ namespace {
 
 // The windows whose layout is complete. Each window that is built in full
 // joins this list.
-const char* const kWindowsInFull[] = {"TFormaInfo", "TFormaInput"};
+const char* const kWindowsInFull[] = {"TFormaInfo", "TFormaInput", "TFormaGeom", "TForma"};
 
 std::string Join(const std::vector<std::string>& names) {
   std::string s;
@@ -44,9 +45,15 @@ TEST(LanguageSwitchWindows, WindowsBuiltInFullHaveEveryMappedControl) {
     auto it = unresolved.find(window);
     EXPECT_TRUE(it == unresolved.end()) << window << " lacks " << Join(it->second);
   }
+  // The contour table's column titles are the language's.
+  auto* grid = dynamic_cast<QWidget*>(FormaGeom->View)->findChild<QTableView*>("StringGrid");
+  ASSERT_NE(grid, nullptr);
+  QStringList titles;
+  for (int c = 0; c < 4; ++c) titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(titles.join(","), "Contour,Comment,Type,Hide");
   // The windows still to be built are reported, not silently skipped.
-  ASSERT_TRUE(unresolved.contains("TForma"));
-  EXPECT_EQ(unresolved.at("TForma").front(), "ActionBuferArc");
+  ASSERT_TRUE(unresolved.contains("TFormaSketch"));
+  EXPECT_EQ(unresolved.at("TFormaSketch").front(), "ActionAbort");
 }
 
 TEST(LanguageSwitchWindows, WindowsShowTheTextsOfEachLanguageAtOnce) {

@@ -17,6 +17,8 @@ TEST(WindowSet, CreatesTwentyWindowsInOrderAndDestroysThemInReverse) {
     EXPECT_EQ(FormNames(), kCreationOrder);
     EXPECT_EQ(Application.Forms.size(), 20u);
     EXPECT_TRUE(Forma && FormaDaten && FormaGeom && FormaSettings && FormaStep);
+    // The windows below the main window reach its tool path through FormaProgram.
+    EXPECT_EQ(FormaProgram.ifCreated(), static_cast<TFormaProgram*>(Forma.get()));
     // Every form has its window.
     for (const ui::Form* f : Application.Forms.forms()) EXPECT_NE(f->View, nullptr) << f->ClassName();
 
@@ -36,6 +38,7 @@ TEST(WindowSet, CreatesTwentyWindowsInOrderAndDestroysThemInReverse) {
   std::vector<std::string> reversed(kCreationOrder.rbegin(), kCreationOrder.rend());
   EXPECT_EQ(destroyed, reversed);
   EXPECT_FALSE(Forma);
+  EXPECT_FALSE(FormaProgram);
   EXPECT_EQ(Application.Forms.size(), 0u);
 }
 

@@ -10,6 +10,7 @@
 #include "core/textfile.h"
 #include "support/command_log.h"
 #include "support/world.h"
+#include "ui/testing/test_platform.h"
 
 namespace {
 
@@ -174,4 +175,74 @@ TEST(LanguageSwitch, FoldersAndCodePageFollow) {
     EXPECT_EQ(s.PathProgram, "/kept/Program/") << c.name;
     EXPECT_EQ(s.PathProcesses, core.world.path("Processes/")) << c.name;
   }
+}
+
+namespace {
+
+// A form of a higher window, as the core sees it: it records every step of a
+// change that reaches it, and its repaints, and keeps what the change told it.
+class StepProbe : public ui::Form {
+public:
+  StepProbe(std::string name, std::vector<std::string>& log) : ui::Form(std::move(name)), log_(log) {
+    Application.Forms.add(*this);
+  }
+  void LanguageChanged(const ui::LanguageChange& change) override {
+    static const char* const kSteps[] = {"texts", "settings", "views", "dialogs"};
+    log_.push_back(ClassName() + " " + kSteps[static_cast<int>(change.Step)]);
+    Language = change.Language;
+    DeleteQuestion = change.Lookup("536152");
+    ProjectTypeName = change.ProjectTypeName;
+    Folders = {change.Folders.Program, change.Folders.Project, change.Folders.Programs, change.Folders.Processes,
+               change.OrProject(change.Folders.Dxf), change.OrProject(change.Folders.Model)};
+  }
+  std::string Language, DeleteQuestion, ProjectTypeName;
+  std::vector<std::string> Folders;
+
+private:
+  class LoggingView : public ui::testing::RecordingView {
+  public:
+    LoggingView(StepProbe& form) : RecordingView(form), form_(form) {}
+    void repaint() override { form_.log_.push_back(form_.ClassName() + " repaint"); }
+
+  private:
+    StepProbe& form_;
+  };
+  std::vector<std::string>& log_;
+  LoggingView view_{*this};
+};
+
+}  // namespace
+
+TEST(LanguageSwitch, EveryFormTakesEachStepBeforeAnyTakesTheNext) {
+  Core core;
+  TFormaSettings& s = core.settings;
+  std::vector<std::string> log;
+  // TFormaInfo has texts in the map; the probes, like most windows, have none.
+  StepProbe first("First", log), second("Second", log);
+  Application.activated(second);
+  // A second form of a class that has texts: the map's texts go to the first.
+  StepProbe info("TFormaInfo", log);
+  CommandLog commands;
+  commands.OnCommand = [&](int code) { log.push_back("broadcast " + std::to_string(code)); };
+  s.PathProject = "/p/";
+  s.PathDxf = "/d/";
+  s.ProjectTypeName = "Turn";
+
+  s.SetLanguage(kEnglish);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "Second texts", "Second repaint", "First texts", "First repaint", "TFormaInfo texts",
+                     "TFormaInfo repaint",                                                        //
+                     "Second settings", "First settings", "TFormaInfo settings",                  //
+                     "Second views", "First views", "TFormaInfo views",                           //
+                     "Second dialogs", "First dialogs", "TFormaInfo dialogs",                     //
+                     "broadcast " + std::to_string(CmdLanguageChanged)}));
+  EXPECT_EQ(core.info.Texts["SpeedButtonExit"].Caption, "Cancel");
+  EXPECT_TRUE(info.Texts.empty());
+
+  // What a form needs to follow: the language, its texts, the settings.
+  EXPECT_EQ(first.Language, "English");
+  EXPECT_EQ(first.DeleteQuestion, "Are you sure you want to delete ?");
+  EXPECT_EQ(first.ProjectTypeName, "Turn");
+  EXPECT_EQ(first.Folders, (std::vector<std::string>{core.world.home(), "/p/", core.world.path("Program/"),
+                                                     core.world.path("Processes/"), "/d/", "/p/"}));
 }

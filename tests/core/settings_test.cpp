@@ -229,6 +229,28 @@ TEST(Settings, WritesEverySettingInItsSection) {
                 "\r\n[Scale]\r\nScale_X=-20\r\n[Language]\r\nLanguage_Name=German\r\n");
 }
 
+TEST(Settings, TheProjectTypeIsWrittenFromTheSettingsAlone) {
+  // No main window exists here: the settings hold the project type.
+  struct Case {
+    const char* type;
+    const char* written;
+  } cases[] = {{"Mill", "[Project]\r\nProject_Typ=Mill\r\n"},
+               {"Turn", "[Project]\r\nProject_Typ=Turn\r\n"},
+               {"", ""},
+               {"turn", ""},
+               {"Drill", ""}};
+  for (const auto& c : cases) {
+    World world;
+    auto& s = CreateSettings(world);
+    s.ProjectTypeName = c.type;
+    s.ActionSave.Hint = world.path("out.ini");
+    ASSERT_TRUE(s.ActionSaveExecute());
+    EXPECT_EQ(FileBytes(world.path("out.ini")),
+              DefaultColorSection() + c.written + "[Language]\r\nLanguage_Name=Russian\r\n")
+        << c.type;
+  }
+}
+
 TEST(Settings, NothingIsWrittenAfterAnAbandonedStart) {
   struct Case {
     const char* name;

@@ -148,12 +148,16 @@ TEST(RepaintChain, AnErrorStopsTheChainAndAFixedTextClearsTheCaption) {
   EXPECT_EQ(w.grid.Caption, "");
 
   w.SetContour(2, {"g40", "x0 y0", "x"});
+  // The previous program stays when the chain stops.
+  ASSERT_TRUE(w.main.AddProgramElement());
+  const std::int32_t programElements = w.main.ProgramElementCount;
   w.mainView.Repaints = 0;
   w.main.RefreshView(0);
   const int repaintsBeforeTick = w.mainView.Repaints;
   w.world.Platform.advance(300);
   EXPECT_NE(w.grid.Caption, "");
   EXPECT_EQ(w.grid.ActionAutoRuns, 1);
+  EXPECT_EQ(w.main.ProgramElementCount, programElements);
 
   w.SetContour(2, {"g40", "x0 y0", "x10 y0"});
   w.main.RefreshView(0);
@@ -495,11 +499,11 @@ TEST(MainWindowLife, ResizingPlacesTheFloatingPanels) {
   MainWorld w;
   w.main.ClientWidth = w.main.Width = 1000;
   w.main.ClientHeight = w.main.Height = 700;
-  w.main.ToolBarWindow = {true, true, 0, 0, 1000, 60};
-  w.main.PanelLeft = {true, true, 0, 60, 40, 618};
-  w.main.PanelRight = {true, true, 960, 60, 40, 618};
-  w.main.StatusBar = {true, true, 0, 678, 1000, 22};
-  w.main.PanelSelect = {true, true, 45, 65, 300, 20};
+  w.main.ToolBarWindow = {true, 0, 0, 1000, 60};
+  w.main.PanelLeft = {true, 0, 60, 40, 618};
+  w.main.PanelRight = {true, 960, 60, 40, 618};
+  w.main.StatusBar = {true, 0, 678, 1000, 22};
+  w.main.PanelSelect = {true, 45, 65, 300, 20};
   w.main.PanelOption.Height = 40;
   w.main.PanelGeomBuf.Height = 30;
   w.main.GroupBoxColor.Width = 200;
@@ -677,4 +681,62 @@ TEST(Commands, ClosingTheSelectionPanelReturnsToTheProcessTable) {
   EXPECT_FALSE(w.main.PanelGeom.Visible);
   EXPECT_EQ(w.main.Selection[1], 0);
   EXPECT_TRUE(w.grid.Visible());
+}
+
+TEST(Resets, ClearProgramAlsoClearsThePoleTheGearPairAndTheNcProgramKind) {
+  MainWorld w;
+  ASSERT_TRUE(w.main.AddProgramElement());
+  w.main.Picked.PoleX = 1;
+  w.main.Picked.PoleY = 2;
+  w.main.Picked.PoleZ = 3;
+  w.main.GearPair.Module = 2;
+  w.main.NcProgramKind = 3;
+  w.main.ClearProgram();
+  EXPECT_EQ(w.main.ProgramElementCount, 0);
+  EXPECT_EQ(w.main.Picked.PoleX, 0);
+  EXPECT_EQ(w.main.Picked.PoleY, 0);
+  EXPECT_EQ(w.main.Picked.PoleZ, 0);
+  EXPECT_EQ(w.main.GearPair.Module, 0);
+  EXPECT_EQ(w.main.NcProgramKind, 0);
+  EXPECT_FALSE(w.main.BlankValid);
+}
+
+TEST(Resets, TheReferencePointBecomesUnset) {
+  World world;
+  TForma& main = world.create<TForma>();
+  main.ReferenceX = 4;
+  main.ReferenceY = 5;
+  main.ResetReferencePoint();
+  EXPECT_EQ(main.ReferenceX, 65535);
+  EXPECT_EQ(main.ReferenceY, 65535);
+}
+
+TEST(MainWindowLife, CreationResetsTheModalStateAndDestructionEmptiesTheStores) {
+  World world;
+  auto* main = new TForma;
+  main->ActiveTool.SpindleCode = 4;
+  main->ActiveTool.ToolName = "kept";
+  FormGlobal<TForma>() = main;
+  main->FormCreate();
+  EXPECT_EQ(main->ActiveTool.SpindleCode, 3);
+  EXPECT_EQ(main->ActiveTool.ToolName, "kept");
+  ASSERT_TRUE(main->AddProgramElement());
+  ASSERT_TRUE(main->AddBufferElement());
+  ASSERT_TRUE(main->AddEquidistantElement());
+  main->FormDestroy();
+  EXPECT_EQ(main->ProgramElementCount, 0);
+  EXPECT_EQ(main->Buffer.Count, 0);
+  EXPECT_EQ(main->EquidistantCount, 0);
+  FormGlobal<TForma>() = nullptr;
+  delete main;
+}
+
+TEST(RepaintChain, TheTickKeepsTheToolListForTheSimulation) {
+  MainWorld w;
+  w.SetContour(1, kSquare);
+  w.main.ComboBoxTool.Items = {"T1 Mill", "T2 Drill"};
+  w.main.RefreshView(0);
+  w.world.Platform.advance(300);
+  // One tool a line, as the tool list stood after the process table ran.
+  EXPECT_EQ(w.main.LastToolListText, "T1 Mill\nT2 Drill\n");
 }

@@ -93,6 +93,10 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ActionKonturSave", "Part 3.114, contour saving"},
     {"ActionKonturEquidistTest", "Part 3.115, contour checks"},
     {"ActionKonturRadiusTest", "Part 3.115, contour checks"},
+    {"ActionRadius", "Part 4.104, tool-centre path check"},
+    {"ComboBoxTool", "simulation panel issue"},
+    {"ScrollBarTool", "simulation panel issue"},
+    {"SpeedButtonRefer", "Part 3.113, buffer input line"},
     {"ActionKonturCreate", "Part 3.115, contour edits"},
     {"ActionKonturEdit", "Part 3.115, contour edits"},
     {"ActionGeomView", "Part 3.115, contour edits"},
@@ -288,6 +292,11 @@ TEST(MainWindowLook, ShowsTheTextsOfTheLanguage) {
     auto* menu = window.findChild<QMenu*>("PopupMenuDefault");
     menu->adjustSize();
     menu->grab().save(QString(png).replace(".png", "-popup.png"));
+    for (const char* sub : {"PKonturCreateElement", "PDxf", "PKonturVisuel", "PMess"}) {
+      auto* m = window.findChild<QMenu*>(sub);
+      m->adjustSize();
+      m->grab().save(QString(png).replace(".png", QString("-%1.png").arg(sub)));
+    }
     auto* files = window.findChild<QMenu*>("Files");
     files->adjustSize();
     files->grab().save(QString(png).replace(".png", "-files.png"));

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "all_forms.h"
+#include "core/daten_form.h"
 #include "core/form_commands.h"
+#include "core/settings_form.h"
+#include "core/start_form.h"
 #include "core/textfile.h"
 #include "support/command_log.h"
+#include "support/world.h"
 
 namespace {
 

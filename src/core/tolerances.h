@@ -1,0 +1,80 @@
+#pragma once
+// Every tolerance and geometric threshold of the kernel and the contour code,
+// named once. A test table pins each one from just inside and just outside,
+// so that a value loosened or tightened tenfold fails it.
+#include <numbers>
+
+namespace tolerance {
+
+// Points closer than this are one point: Distance and Distance3D return 0,
+// and segment, arc-end and chain-end tests accept it.
+inline constexpr double kCoincident = 1e-7;
+// SegmentLengthAndAngle reports shorter lengths as 0; it is the polar form of
+// rotations, where a centre on the point must give no length.
+inline constexpr double kPolarLengthZero = 1e-9;
+// Directions whose sine differs less than this are parallel: a crossing
+// further out would lie a trillion times the lines' distance away.
+inline constexpr double kParallelSine = 1e-12;
+// A line that touches or nearly touches a circle gets this much added to its
+// discriminant, so that callers always see two crossings 2·√1e-7 apart.
+inline constexpr double kTouchNudge = 1e-7;
+// A circle narrower than this cannot be crossed.
+inline constexpr double kSmallestCircle = 1e-6;
+// Two circles cross while the cosine at the first centre stays within this,
+// which lets rounding and slightly too small fillets through.
+inline constexpr double kCosineLimit = 1.0002;
+// A fillet radius this close to half the centre distance is always accepted.
+inline constexpr double kHalfDistanceSlack = 0.01;
+// How far from its circle a point may lie and still be on an arc.
+inline constexpr double kOnCircle = 0.001;
+// Stored arc angles whose difference is a whole number of turns within this
+// make a full circle.
+inline constexpr double kFullTurn = 1e-7;
+// Fillet centres whose distances from the corner differ less than this tie.
+inline constexpr double kFilletTie = 1e-7;
+// A turned start angle lands on the end angle when the unit-circle points are
+// this close; otherwise the arc takes the long way round.
+inline constexpr double kSweepLanding = 1e-10;
+// Two line directions are the same when cosines and sines agree this closely,
+// and an arc with a smaller sweep has no direction.
+inline constexpr double kSameDirection = 1e-7;
+// The angle-reached test: a turned point on the radius-10 circle meets the
+// target within this (the strict test) ...
+inline constexpr double kAngleReached = 1e-7;
+// ... or within this (the loose test that the fillets use, which must accept
+// the rounding of a fillet's own angles).
+inline constexpr double kAngleReachedLoose = 1e-4;
+
+// Model units: sides, areas, distances and plane coefficients below this are
+// nothing.
+inline constexpr double kModelLength = 0.001;
+// Heron's product of a flat triangle comes out around zero, negative ones
+// included; below this it is zero.
+inline constexpr double kHeronZero = 1e-7;
+// A unit vector is one when longer than this.
+inline constexpr double kUnitLength = 0.999;
+
+// Contour code.
+// Elements whose ends lie this far apart are not joined (a gap in a chain, a
+// new piece of a path, a line that does not reach its neighbour).
+inline constexpr double kJoinGap = 0.001;
+// A rounding whose arc would be shorter than this is left out.
+inline constexpr double kShortestFillet = 0.001;
+// A cosine or sine of an approach direction below this lies on an axis.
+inline constexpr double kOnAxis = 1e-4;
+// Two directions are perpendicular when their points on a circle of radius
+// 100 lie 100·√2 apart within this.
+inline constexpr double kPerpendicularChord = 0.001;
+// Offset source elements shorter (or sweeping less) than this have no
+// direction and stay where they are; directions closer than this are one.
+inline constexpr double kVanishing = 1e-7;
+// An offset arc sweeping less than this is no usable element any more.
+inline constexpr double kShortestSweep = 0.01;
+// A slot's line runs along an axis when its ends differ less than this across it.
+inline constexpr double kSlotAxis = 0.01;
+// An ISO word is written only for a coordinate that changes more than this.
+inline constexpr double kIsoCoordinateChange = 0.001;
+
+inline constexpr double kDegree = std::numbers::pi / 180;
+
+}  // namespace tolerance

@@ -1,0 +1,452 @@
+// The moves of a LABEL line: turning copies of the labelled contours, hole
+// positions of the drilling cycles, depth-pass contours (CN 93), contour
+// chains (CN 91 and 92), and the TRANS and ROTATE transformations of the
+// finished path.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/geometry_kernel.h"
+#include "core/novalue.h"
+#include "machining/contour_index.h"
+#include "machining/program_form.h"
+#include "machining/rounding.h"
+
+namespace {
+
+using SourceT = TFormaGeom::GeomT;
+using GeomT = TFormaProgram::GeomT;
+
+// Two points closer than this are one point of a chain or of a depth path.
+constexpr double kJoinGap = 0.001;
+// A chain whose ends lie closer than this is closed.
+constexpr double kClosedGap = 0.1;
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+Point StartOf(const SourceT& e) {
+  Point p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementFirstPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
+  return p;
+}
+
+Point EndOf(const SourceT& e) {
+  Point p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementLastPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
+  return p;
+}
+
+Point EndOf(const GeomT& e) {
+  Point p;
+  GeometryKernel::ElementLastPoint(e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1, p.x, p.y);
+  return p;
+}
+
+double Distance(Point a, Point b) { return GeometryKernel::Distance(a.x, a.y, b.x, b.y); }
+
+bool IsLineOrArc(const SourceT& e) { return e.ElementType == 1 || e.ElementType == 2; }
+
+// The direction of (cos θ, sin θ) with its cosine (mode 1) or sine (mode 2)
+// negated: a form tool's angle for a contour run backwards.
+double MirrorAngle(double angle, double mode) {
+  double c = std::cos(angle), s = std::sin(angle);
+  if (mode == 1)
+    c = -c;
+  else if (mode == 2)
+    s = -s;
+  else
+    return angle;
+  return GeometryKernel::DirectionAngle(0, 0, c, s);
+}
+
+}  // namespace
+
+TFormaProgram::GeomT* TFormaProgram::AppendMove() {
+  if (!AddProgramElement()) return nullptr;
+  StoreModalStateInElement();
+  return CurrentProgramElement;
+}
+
+TFormaProgram::GeomT* TFormaProgram::AppendRapidLine(double X1, double Y1, double X2, double Y2, double Z1,
+                                                     double Z2) {
+  GeomT* e = AppendMove();
+  if (!e) return nullptr;
+  e->ElementType = 1;
+  e->X1 = X1;
+  e->Y1 = Y1;
+  e->X2 = X2;
+  e->Y2 = Y2;
+  e->Z1 = Z1;
+  e->Z2 = Z2;
+  e->Feed = NoValue;
+  e->Compensation = 0;
+  return e;
+}
+
+TFormaProgram::GeomT* TFormaProgram::AppendCopy(const SourceT& source) {
+  GeomT* e = AppendMove();
+  if (!e) return nullptr;
+  e->ElementType = source.ElementType;
+  e->X1 = source.Geometry[0];
+  e->Y1 = source.Geometry[1];
+  e->X2 = source.Geometry[2];
+  e->Y2 = source.Geometry[3];
+  e->Z1 = source.Geometry[4];
+  e->Compensation = source.Kind;
+  return e;
+}
+
+int TFormaProgram::LabelContourKind(double n) const {
+  const std::vector<std::int32_t>* list = contours_->Of(n);
+  return list ? FormaGeom->Element(list->front())->Kind : -1;
+}
+
+bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
+  TFormaGeom& geom = *FormaGeom;
+  TFormaDaten& daten = *FormaDaten;
+  ToolActivT& tool = ActiveTool;
+  const bool fromStart = SpeedButtonRefer.Checked && ReferenceX != NoValue;
+  for (std::size_t j = 1; j <= labels.size(); ++j) {
+    const double v = labels[j - 1];
+    const double n = std::fabs(v);
+    const std::vector<std::int32_t>* list = contours_->Of(n);
+    if (!list) return false;
+
+    tool.Reversed = 0;
+    tool.ToolShape = ProcessRun.SavedShape;
+    tool.ToolRadius = ProcessRun.SavedValue1;
+    tool.ToolValue2 = ProcessRun.SavedValue2;
+    tool.ToolValue3 = ProcessRun.SavedValue3;
+    if (v < 0) {
+      tool.Reversed = 2;
+      if (tool.ToolShape == 3) {
+        tool.ToolRadius = MirrorAngle(tool.ToolRadius, ProcessRun.MirrorMode);
+        tool.ToolValue2 = MirrorAngle(tool.ToolValue2, ProcessRun.MirrorMode);
+      }
+    }
+
+    if (j == 1 && fromStart) {
+      tool.LastX = ReferenceX;
+      tool.LastY = ReferenceY;
+      const Point start = StartOf(*geom.Element(list->front()));
+      if (!AppendRapidLine(ReferenceX, ReferenceY, start.x, start.y, 0, 0)) return false;
+    }
+
+    for (std::int32_t k : *list) {
+      const SourceT& source = *geom.Element(k);
+      if (k > 1 && j > 1 && ProgramElementCount > 0) {
+        const Point from = EndOf(*ProgramElement(ProgramElementCount));
+        const Point to = StartOf(source);
+        if (Distance(from, to) > 0 && !AppendRapidLine(from.x, from.y, to.x, to.y, 0, 0)) return false;
+      }
+      GeomT* e = AppendCopy(source);
+      if (!e) return false;
+      e->Feed = source.Feed != 0 ? source.Feed : tool.Feed;
+      e->ElementCode = source.ElementCode;
+      e->CycleIndex = source.CycleIndex;
+      if (e->ElementCode == 284 && (e->Feed == 0 || e->Feed == NoValue)) return false;
+      if (e->CycleIndex != -1) {
+        TFormaDaten::CycleT* thread = daten.CycleRecord(e->CycleIndex);
+        if (thread && thread->Kind == 233) {
+          // A thread without its own feed takes the process's.
+          double& feed = thread->Values[23];
+          if (feed == 0) feed = tool.Feed;
+          if (feed == 0) return false;
+        }
+      }
+    }
+  }
+  if (fromStart && !labels.empty() && ProgramElementCount > 0) {
+    const Point end = EndOf(*ProgramElement(ProgramElementCount));
+    tool.LastX = end.x;
+    tool.LastY = end.y;
+    if (!AppendRapidLine(end.x, end.y, ReferenceX, ReferenceY, 0, 0)) return false;
+  }
+  return true;
+}
+
+bool TFormaProgram::ContourRange(double n, std::int32_t& First, std::int32_t& Last, double& StartX, double& StartY,
+                                 double& EndX, double& EndY) {
+  const std::vector<std::int32_t>* list = n == 0 ? nullptr : contours_->Of(n);
+  if (!list) return false;
+  const TFormaGeom& geom = *FormaGeom;
+  First = list->front();
+  Last = list->back();
+  const Point start = StartOf(*geom.Element(First));
+  const Point end = EndOf(*geom.Element(Last));
+  StartX = start.x;
+  StartY = start.y;
+  EndX = end.x;
+  EndY = end.y;
+  return true;
+}
+
+bool TFormaProgram::MachineHoleLabels(const std::vector<double>& labels) {
+  for (double n : labels)
+    if (LabelContourKind(n) != 3 || !MachineHoleContour(n)) return false;
+  return true;
+}
+
+bool TFormaProgram::MachineHoleContour(double n) {
+  ToolActivT& tool = ActiveTool;
+  std::int32_t first = 0, last = 0;
+  Point start, end;
+  if (tool.HoleCycle == 0 || !ContourRange(n, first, last, start.x, start.y, end.x, end.y)) return false;
+  const double retractZ = ProcessRun.Label.CZ3;
+  bool made = false;
+  if (ProgramElementCount > 0) {
+    const GeomT* previous = ProgramElement(ProgramElementCount);
+    if (previous && previous->ToolName == tool.ToolName) {
+      const Point from = EndOf(*previous);
+      const double fromZ = previous->Z2;
+      const bool sameCycle = previous->HoleCycle == tool.HoleCycle;
+      GeomT* link = AppendRapidLine(from.x, from.y, start.x, start.y, fromZ, retractZ);
+      if (!link) return false;
+      if (!sameCycle) link->HoleCycle = 0;
+      made = true;
+    }
+  }
+  const TFormaGeom& geom = *FormaGeom;
+  for (std::int32_t k : *contours_->Of(n)) {
+    const SourceT& source = *geom.Element(k);
+    const Point a = StartOf(source), b = EndOf(source);
+    const double d = Distance(a, b);
+    if (d > 0 && d < kJoinGap) continue;
+    // A point of the drilling contour is a hole; a longer element a
+    // traverse at the retract height between holes.
+    if (!AppendRapidLine(a.x, a.y, b.x, b.y, retractZ, retractZ)) return false;
+    made = true;
+  }
+  return made;
+}
+
+bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
+  TFormaGeom& geom = *FormaGeom;
+  const CycleValuesT& c = ProcessRun.Label;
+  const DepthPassT wanted{0, c.CZ0, c.CZ1, c.CZ2, c.CZ3, c.CI, ActiveTool.Feed, ActiveTool.FeedHorizontal};
+  bool havePrevious = false;
+  Point previous;
+  for (double n : labels) {
+    if (LabelContourKind(n) == 3) return false;
+    const double m = n + TFormaGeom::DerivedOffset;
+    if (!contours_->Of(m)) {
+      if (!geom.BuildContourDepthPasses(n, m, c.CZ0 + c.CZ1, c.CZ2, c.CZ3, c.CI, wanted.FV, wanted.FH)) {
+        contours_->Sync(geom);
+        return false;
+      }
+      DepthPassT built = wanted;
+      built.Contour = RoundToInt32(m);
+      depthPassRuns_.push_back(built);
+      builtDepthPasses_.push_back(built.Contour);
+      contours_->Sync(geom);
+    } else {
+      // Passes this run built for another process are reused only for the
+      // same depths and feeds; those the compiler made are taken as they are.
+      for (const DepthPassT& run : depthPassRuns_)
+        if (run.Contour == m && !(run.CZ0 == wanted.CZ0 && run.CZ1 == wanted.CZ1 && run.CZ2 == wanted.CZ2 &&
+                                  run.CZ3 == wanted.CZ3 && run.CI == wanted.CI && run.FV == wanted.FV &&
+                                  run.FH == wanted.FH))
+          return false;
+    }
+    const std::vector<std::int32_t>* list = contours_->Of(m);
+    if (!list) return false;
+    for (std::int32_t k : *list) {
+      const SourceT& source = *geom.Element(k);
+      const Point start = StartOf(source);
+      if (havePrevious && Distance(previous, start) > kJoinGap &&
+          !AppendRapidLine(previous.x, previous.y, start.x, start.y, c.CZ3, c.CZ3))
+        return false;
+      GeomT* e = AppendCopy(source);
+      if (!e) return false;
+      e->Z2 = source.Extra;
+      e->Feed = source.Feed;
+      previous = EndOf(*e);
+      havePrevious = true;
+    }
+  }
+  return true;
+}
+
+bool TFormaProgram::MachineChainLabels(const std::vector<double>& labels) {
+  SplitContourIntoChains(0);
+  for (double n : labels)
+    if (LabelContourKind(n) == 3 || !SplitContourIntoChains(RoundToInt32(n))) return false;
+  auto everyChain = [this] {
+    for (const ChainT& chain : ChainTable)
+      if (chain.First != 0 && chain.Last != 0 && !MachineChain(chain.First, chain.Last)) return false;
+    return true;
+  };
+  CycleValuesT& c = ProcessRun.Label;
+  if (c.CN == 91) {
+    ProcessRun.ChainBottom = c.CZ2;
+    return everyChain();
+  }
+  // CN 92: every chain at one depth before the next depth, one pass per call.
+  const double step = c.CI;
+  c.CI = NoValue;
+  double z = c.CZ0;
+  while (z > c.CZ2) {
+    z = std::max(z - step, c.CZ2);
+    ProcessRun.ChainBottom = z;
+    if (!everyChain()) return false;
+  }
+  return true;
+}
+
+bool TFormaProgram::SplitContourIntoChains(int n) {
+  if (n == 0) {
+    ChainTable.fill(ChainT{});
+    return true;
+  }
+  const TFormaGeom& geom = *FormaGeom;
+  if (geom.ElementCount == 1) {
+    // A label that names no contour must not machine another one.
+    const SourceT* only = geom.Element(1);
+    if (!only || only->Contour != n) return false;
+    ChainTable.fill(ChainT{});
+    ChainTable[0] = {1, 1};
+    return true;
+  }
+  std::size_t free = 0;
+  while (free < ChainTable.size() && (ChainTable[free].First != 0 || ChainTable[free].Last != 0)) ++free;
+  if (free == ChainTable.size()) return false;
+  const std::vector<std::int32_t>* list = contours_->Of(n);
+  if (!list) return false;
+  std::int32_t previous = 0;
+  for (std::int32_t k : *list) {
+    // An element starts a chain unless the element before it (empty slots
+    // passed over) is of the same contour and ends where it starts.
+    const bool continues = previous != 0 && contours_->Previous(k) == previous &&
+                           Distance(EndOf(*geom.Element(previous)), StartOf(*geom.Element(k))) <= kJoinGap;
+    if (!continues) {
+      if (free > 0 && ChainTable[free - 1].Last == 0) ChainTable[free - 1].Last = previous;
+      // More chains than the table holds are an error of the line.
+      if (free == ChainTable.size()) return false;
+      ChainTable[free++] = {k, 0};
+    }
+    previous = k;
+  }
+  ChainTable[free - 1].Last = previous;
+  return true;
+}
+
+bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
+  const TFormaGeom& geom = *FormaGeom;
+  if (First < 1 || Last > geom.ElementCount) return false;
+  const SourceT* first = geom.Element(First);
+  const SourceT* last = geom.Element(Last);
+  if (!first || !last || !IsLineOrArc(*first) || !IsLineOrArc(*last)) return false;
+  const Point S = StartOf(*first), E = EndOf(*last);
+  const bool closed = Distance(S, E) < kClosedGap;
+
+  const CycleValuesT& c = ProcessRun.Label;
+  const ToolActivT& tool = ActiveTool;
+  const double FV = tool.Feed, FH = tool.FeedHorizontal;
+  const double bottom = ProcessRun.ChainBottom;
+
+  if (ProgramElementCount > 0) {
+    const GeomT* previous = ProgramElement(ProgramElementCount);
+    if (previous && previous->ToolName == tool.ToolName && previous->ToolNumber == tool.ToolNumber) {
+      const Point from = EndOf(*previous);
+      const double fromZ = previous->Z2;
+      if (GeometryKernel::Distance3D(from.x, from.y, fromZ, S.x, S.y, c.CZ3) > kJoinGap &&
+          !AppendRapidLine(from.x, from.y, S.x, S.y, fromZ, c.CZ3))
+        return false;
+    }
+  }
+  const double safety = c.CZ0 + c.CZ1;
+  if (!AppendRapidLine(S.x, S.y, S.x, S.y, c.CZ3, safety)) return false;
+  double lastZ = safety;
+  // A pass at exactly the surface would be a zero-length plunge.
+  double z = c.CZ0 == 0 ? 0.0001 : c.CZ0;
+  bool rapidPlunge = false;
+  while (z > bottom) {
+    z = std::max(z - c.CI, bottom);
+    if (!rapidPlunge) {
+      GeomT* plunge = AppendRapidLine(S.x, S.y, S.x, S.y, lastZ, z);
+      if (!plunge) return false;
+      plunge->Feed = FV;
+    } else {
+      CurrentProgramElement->Z2 = z;
+    }
+    for (std::int32_t k = First; k <= Last; ++k) {
+      const SourceT* source = geom.Element(k);
+      if (!source) continue;
+      GeomT* e = AppendCopy(*source);
+      if (!e) return false;
+      e->Feed = FH;
+      e->Label = source->Contour;
+      if (e->ElementType == 1) e->Z1 = z;
+      e->Z2 = z;
+    }
+    lastZ = z;
+    if (z <= bottom) break;
+    if (!closed) {
+      // Back to the start above the material, and down to half a step above
+      // the next depth.
+      const double hover = z + c.CI / 2;
+      if (!AppendRapidLine(E.x, E.y, E.x, E.y, z, c.CZ3) || !AppendRapidLine(E.x, E.y, S.x, S.y, c.CZ3, c.CZ3) ||
+          !AppendRapidLine(S.x, S.y, S.x, S.y, c.CZ3, hover))
+        return false;
+      lastZ = hover;
+      if (FV == NoValue) rapidPlunge = true;
+    }
+  }
+  return AppendRapidLine(E.x, E.y, E.x, E.y, lastZ, c.CZ3) != nullptr;
+}
+
+void TFormaProgram::ShiftPath(double DX, double DY) {
+  if (DX == NoValue) DX = 0;
+  if (DY == NoValue) DY = 0;
+  if (DX == 0 && DY == 0) return;
+  for (std::int32_t i = 1; i <= ProgramElementCount; ++i) {
+    GeomT* e = ProgramElement(i);
+    if (!e) continue;
+    if (e->ElementType == 1) {
+      e->X1 += DX;
+      e->Y1 += DY;
+      e->X2 += DX;
+      e->Y2 += DY;
+    } else if (e->ElementType == 2) {
+      e->X1 += DX;
+      e->Y1 += DY;
+    }
+  }
+}
+
+void TFormaProgram::RotatePath(double Angle, double CX, double CY) {
+  if (Angle == NoValue) Angle = 0;
+  if (CX == NoValue) CX = 0;
+  if (CY == NoValue) CY = 0;
+  if (Angle == 0) return;
+  const double a = Angle * std::numbers::pi / 180;
+  GeometryKernel kernel;
+  auto turn = [&](double& x, double& y) {
+    kernel.SegmentLengthAndAngle(CX, CY, x, y);
+    x = CX + kernel.ResultLength * std::cos(kernel.ResultAngle + a);
+    y = CY + kernel.ResultLength * std::sin(kernel.ResultAngle + a);
+  };
+  for (std::int32_t i = 1; i <= ProgramElementCount; ++i) {
+    GeomT* e = ProgramElement(i);
+    if (!e) continue;
+    if (e->ElementType == 1) {
+      turn(e->X1, e->Y1);
+      turn(e->X2, e->Y2);
+    } else if (e->ElementType == 2) {
+      const double r = std::fabs(e->X2);
+      double sx = e->X1 + r * std::cos(e->Y2), sy = e->Y1 + r * std::sin(e->Y2);
+      double ex = e->X1 + r * std::cos(e->Z1), ey = e->Y1 + r * std::sin(e->Z1);
+      turn(sx, sy);
+      turn(ex, ey);
+      turn(e->X1, e->Y1);
+      e->Y2 = GeometryKernel::DirectionAngle(e->X1, e->Y1, sx, sy);
+      e->Z1 = GeometryKernel::DirectionAngle(e->X1, e->Y1, ex, ey);
+    }
+  }
+}

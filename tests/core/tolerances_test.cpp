@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+
+#include "core/geometry_kernel.h"
+#include "core/tolerances.h"
+
+// Every named tolerance of the kernel, probed from just inside (half the
+// tolerance) and just outside (twice it): a tolerance loosened or tightened
+// tenfold turns one of the two answers.
+namespace {
+
+constexpr double pi = std::numbers::pi;
+using namespace tolerance;
+
+struct Probe {
+  const char* name;
+  // The answer for a probe at `at` times the tolerance.
+  std::function<bool(double at)> answer;
+  bool inside, outside;
+};
+
+double Gap(double at, double tol) { return at * tol; }
+
+TEST(Tolerances, EachKernelToleranceHoldsAtItsBoundary) {
+  const Probe probes[] = {
+      {.name = "kCoincident: Distance cut to 0",
+       .answer = [](double at) { return kernel::Distance({0, 0}, {0, Gap(at, kCoincident)}) == 0; },
+       .inside = true,
+       .outside = false},
+      {.name = "kCoincident: point beside a segment's end",
+       .answer = [](double at) { return kernel::PointOnSegment({0, 0}, {10, 0}, {10 + Gap(at, kCoincident), 0}); },
+       .inside = true,
+       .outside = false},
+      {.name = "kPolarLengthZero: polar length cut to 0",
+       .answer = [](double at) { return kernel::SegmentLengthAndAngle({0, 0}, {Gap(at, kPolarLengthZero), 0}).length == 0; },
+       .inside = true,
+       .outside = false},
+      {.name = "kParallelSine: nearly parallel lines",
+       .answer = [](double at) { return !kernel::IntersectOffsetLines({0, 0}, 0, {0, 1}, Gap(at, kParallelSine), 0); },
+       .inside = true,
+       .outside = false},
+      {.name = "kTouchNudge: a line just missing a circle still touches it",
+       .answer =
+           [](double at) {
+             const double h = std::sqrt(1 + Gap(at, kTouchNudge));
+             return kernel::IntersectLineCircle({0, h}, 0, 0, {0, 0}, 1, 0).has_value();
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kSmallestCircle: a circle too narrow to cross",
+       .answer = [](double at) { return !kernel::IntersectCircles({0, 0}, Gap(at, kSmallestCircle), {1, 0}, 1, 0, 1); },
+       .inside = true,
+       .outside = false},
+      {.name = "kCosineLimit: circles a hair apart still cross",
+       .answer =
+           [](double at) {
+             const double d = 2 * (1 + Gap(at, kCosineLimit - 1));
+             return kernel::IntersectCircles({0, 0}, 1, {d, 0}, 1, 0, 1).has_value();
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kHalfDistanceSlack: a fillet radius near half the centre distance",
+       .answer =
+           [](double at) {
+             const double r = 5 - Gap(at, kHalfDistanceSlack);
+             return kernel::IntersectCircles({0, 0}, 0, {10, 0}, 0, r, 1).has_value();
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kOnCircle: a point beside an arc's circle",
+       .answer =
+           [](double at) {
+             const double r = 1 + Gap(at, kOnCircle);
+             return kernel::PointOnArc({0, 0}, 1, 0, pi, {0, r});
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kSweepLanding: a sweep a hair short of nothing",
+       .answer = [](double at) { return kernel::ArcSweepAngle(1, 0, -Gap(at, kSweepLanding) / 2) < 1; },
+       .inside = true,
+       .outside = false},
+      {.name = "kSameDirection: lines a hair apart in direction",
+       .answer =
+           [](double at) {
+             const double a = Gap(at, kSameDirection);
+             return kernel::SameDirectionElements({kLineType, 0, 0, 1, 0, 0},
+                                                  {kLineType, 0, 0, std::cos(a), std::sin(a), 0});
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kAngleReachedLoose: the wrong way round a hair's turn",
+       .answer = [](double at) { return kernel::AngleReachedInDirectionLoose(-1, 0, Gap(at, kAngleReachedLoose) / 20); },
+       .inside = true,
+       .outside = false},
+      {.name = "kModelLength: a triangle side too short",
+       .answer =
+           [](double at) { return kernel::TriangleArea3D({0, 0, 0}, {Gap(at, kModelLength), 0, 0}, {0, 1000, 0}) == 0; },
+       .inside = true,
+       .outside = false},
+      {.name = "kModelLength: a point beside a plane",
+       .answer =
+           [](double at) {
+             return kernel::PointPlaneDistance({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, Gap(at, kModelLength)}) == 0;
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kHeronZero: a point a hair off a line",
+       .answer =
+           [](double at) {
+             // Heron's product of the triangle is h²/4 for the base 1.
+             const double h = std::sqrt(4 * Gap(at, kHeronZero));
+             return kernel::PointLineDistance3D({0, 0, 0}, {1, 0, 0}, {0.5, h, 0}) == 0;
+           },
+       .inside = true,
+       .outside = false},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(p.answer(0.5), p.inside) << p.name << ", just inside";
+    EXPECT_EQ(p.answer(2), p.outside) << p.name << ", just outside";
+  }
+}
+
+// The strict angle test cannot be met from inside: a turn the wrong way that
+// ends within it starts from points that Distance already calls one. So only
+// its outside is pinned, against loosening.
+TEST(Tolerances, TheStrictAngleTestRefusesAWrongTurnJustOutside) {
+  EXPECT_FALSE(kernel::AngleReachedInDirection(-1, 0, 2 * kAngleReached / 20 * 3));
+  EXPECT_TRUE(kernel::AngleReachedInDirection(1, 0, 2 * kAngleReached / 20 * 3));
+}
+
+// A full circle is an arc whose angles differ by a whole turn within
+// kFullTurn. The point lies in the gap of an almost full arc, just outside
+// its circle: off the side of the chord on which the arc bulges, and still
+// on a full circle.
+TEST(Tolerances, AFullTurnWithinItsToleranceIsAFullCircle) {
+  for (double at : {0.5, 2.0}) {
+    const double gap = at * kFullTurn;
+    const double end = 2 * pi - gap;
+    const kernel::Point inGap = kernel::Towards({0, 0}, 1000 + kOnCircle / 2, end + gap / 2);
+    EXPECT_EQ(kernel::PointOnArc({0, 0}, 1000, 0, end, inGap), at < 1) << "gap of " << at << " times the tolerance";
+  }
+}
+
+}  // namespace

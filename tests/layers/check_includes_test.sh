@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The include check on small trees of its own: each case plants one source in
+# an otherwise clean tree and expects the check to pass, or to fail naming the
+# file, the line and the header.
+set -uo pipefail
+check="$(cd "$(dirname "$0")" && pwd)/check_includes.sh"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+# "<file under src/> | <its text> | <the report expected, or "ok">"
+cases=(
+  'core/a.cpp|#include "mainwindow/main_form.h"|src/core/a.cpp:1: includes "mainwindow/main_form.h": src/core may not include src/mainwindow'
+  'core/b.h|#pragma once\n#include <string>\n  #  include "contours/syntax_form.h"|src/core/b.h:3: includes "contours/syntax_form.h": src/core may not include src/contours'
+  'ui/qt/c.h|#include <core/forms.h>|src/ui/qt/c.h:1: includes "core/forms.h": src/ui may not include src/core'
+  'contours/d.cpp|#include "ncoutput/stringgrid_form.h"|src/contours/d.cpp:1: includes "ncoutput/stringgrid_form.h": src/contours may not include src/ncoutput'
+  'machining/e.cpp|#include "mainwindow/main_form.h"|src/machining/e.cpp:1: includes "mainwindow/main_form.h": src/machining may not include src/mainwindow'
+  'ncoutput/f.cpp|#include "mainwindow/main_form.h"|src/ncoutput/f.cpp:1: includes "mainwindow/main_form.h": src/ncoutput may not include src/mainwindow'
+  'step/g.cpp|#include "mainwindow/main_form.h"|src/step/g.cpp:1: includes "mainwindow/main_form.h": src/step may not include src/mainwindow'
+  'sketch/h.cpp|#include "app/window_set.h"|src/sketch/h.cpp:1: includes "app/window_set.h": src/sketch may not include src/app'
+  'core/i.cpp|#include "core/forms.h"\n#include "ui/form.h"|ok'
+  'mainwindow/j.cpp|#include "step/step_form.h"\n#include "ncoutput/stringgrid_form.h"|ok'
+  'app/k.cpp|#include "mainwindow/main_form.h"|ok'
+  'core/l.cpp|// #include "mainwindow/main_form.h" was here\nconst char* s = "#include \\"dxf/dxf_form.h\\"";|ok'
+  'core/m.cpp|#include "core/mainwindow/x.h"|ok'
+)
+
+failed=0
+for c in "${cases[@]}"; do
+  IFS='|' read -r file text expected <<<"$c"
+  root="$tmp/case"
+  rm -rf "$root"
+  mkdir -p "$root/src/core" "$root/src/ui" "$root/src/mainwindow"
+  printf '#include "ui/form.h"\n' >"$root/src/core/clean.cpp"
+  printf '#include "core/forms.h"\n' >"$root/src/mainwindow/clean.cpp"
+  mkdir -p "$(dirname "$root/src/$file")"
+  printf "$text\n" >"$root/src/$file"
+  output="$(bash "$check" "$root/src")"
+  status=$?
+  if [ "$expected" = ok ]; then
+    if [ $status -ne 0 ]; then
+      echo "FAIL $file: expected no report, got ($status):"; echo "$output"; failed=1
+    fi
+  elif [ $status -ne 1 ] || [ "$(head -n 1 <<<"$output")" != "$expected" ]; then
+    echo "FAIL $file: expected ($status)"; echo "  $expected"; echo "got:"; echo "$output"; failed=1
+  fi
+done
+
+[ $failed -eq 0 ] && echo "The include check reports every planted include and nothing else."
+exit $failed

@@ -1,0 +1,323 @@
+// The interpreter's line loop, keys, tool state, checks, error texts and
+// settings lines.
+#include <cmath>
+
+#include "interpreter_helpers.h"
+
+using namespace interpretertest;
+
+namespace {
+
+const char* kOpen = "%1\nx0 y0\nx10 y0";
+
+// A milling process on contour 1 with the given extra lines before its
+// cycle lines.
+std::string MillingWith(const std::string& lines) {
+  return "NAME=Fraesen\nTOOL=Mill\nT=1\nS=1000\nFV=100\nFH=200\n" + lines +
+         "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nCZ3=5\nLABEL=1";
+}
+
+TEST(Interpreter, ErrorTexts) {
+  struct Case {
+    const char* name;
+    int projectType;
+    std::string process;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a LABEL line before any T line", 3, "NAME=Bohrung\nTOOL=Drill\nS=1000\nLABEL=5", "LABEL=5 / Bohrung ?"},
+      {"a LABEL line without a value", 2, "NAME=Drehen\nTOOL=Turn\nT=1\nLABEL=", "LABEL= / Drehen ?"},
+      {"the last N= text replaces the line", 3, "N=12\nNAME=Bohrung\nTOOL=Drill\nLABEL=5", "12 / Bohrung ?"},
+      {"no tool: no process name", 3, "N=7 x\nLABEL=5", ""},
+      {"a line that matches nothing is reported when it is last", 3, "NAME=P\nTOOL=Mill\nT=1\nXYZ=3",
+       "XYZ=3 / P ?"},
+      {"a line that matches nothing is not reported in the middle", 3, "NAME=P\nTOOL=Mill\nT=1\nXYZ=3\nT=2", ""},
+      {"a turning F line alone stays reported when last", 2, "NAME=P\nTOOL=Turn\nF=0.2", "F=0.2 / P ?"},
+      {"S with a second value 0", 3, "NAME=P\nTOOL=Mill\nS=200 0", "S=200 0 / P ?"},
+      {"milling without spindle speed", 3, "NAME=P\nTOOL=Mill\nT=1\nCN=91\nCZ0=0\nCZ1=2\nLABEL=1",
+       "LABEL=1 / P ?"},
+      {"CZ0 missing", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ1=2\nLABEL=1", "LABEL=1 / P ?"},
+      {"CZ1 missing", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ0=0\nLABEL=1", "LABEL=1 / P ?"},
+      {"CZ1 zero", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ0=0\nCZ1=0\nLABEL=1", "LABEL=1 / P ?"},
+      {"CN 91 without FV", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFH=1\nCN=91\nCZ0=0\nCZ1=2\nLABEL=1",
+       "LABEL=1 / P ?"},
+      {"CN 87 without FH", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nCN=87\nCZ0=0\nCZ1=2\nLABEL=1", "LABEL=1 / P ?"},
+      {"CN 85 with a circle smaller than the tool", 3,
+       "NAME=P\nTOOL=Mill\nT=1\nQ=10\nS=100\nFV=1\nFH=1\nCN=85\nCD=8\nCZ0=0\nCZ1=2\nLABEL=1", "LABEL=1 / P ?"},
+      {"an empty list", 3, "", ""},
+      {"comments, blank lines and the end of the list", 3,
+       "/ comment\n   \n\nNAME=P\nTOOL=Mill\n//\nLABEL=1", ""},
+      {"a slash without a blank is a normal line", 3, "NAME=P\nTOOL=Mill\n/comment", "/comment / P ?"},
+      {"no project: nothing is read", 0, "LABEL=5", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.projectType);
+    f.Compile(kOpen);
+    EXPECT_EQ(f.Run(c.process), c.error);
+  }
+}
+
+TEST(Interpreter, AFailureKeepsWhatTheProcessesBeforeMade) {
+  Fixture f;
+  f.Compile("%1\nx0 y0\nx10 y0\n%2\nx0 y5\nx10 y5");
+  const std::string ok = "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nCZ3=5\n";
+  const std::string list = "NAME=One\nTOOL=Mill\nT=1\nS=1000\nFV=100\nFH=200\n" + ok + "LABEL=1\n\nNAME=Two\n" + ok +
+                           "LABEL=2\n\nNAME=Three\nCN=91\nCZ1=2\nLABEL=1\n\nNAME=Four\n" + ok + "LABEL=2";
+  EXPECT_EQ(f.Run(list), "LABEL=1 / Three ?");
+  std::string names;
+  for (int i = 1; i <= f.program.ProgramElementCount; ++i)
+    if (names.find(f.program.ProgramElement(i)->ProcessName) == std::string::npos)
+      names += f.program.ProgramElement(i)->ProcessName + " ";
+  EXPECT_EQ(names, "One Two ");
+  EXPECT_EQ(f.program.SpindleLimit, 0);
+}
+
+TEST(Interpreter, ToolStateOfTheElements) {
+  struct Case {
+    const char* name;
+    std::string lines;
+    int spindle;
+    double feed;  // of the cut, FH
+    double plunge;
+    int spindleCode, coolantCode;
+  };
+  const Case cases[] = {
+      {"S and two values: a cutting speed at a diameter", "S=200 50\n", 1270, 200, 100, 3, 255},
+      {"feeds per revolution", "S=2000\nFV=0.1\nFH=0.05\n", 2000, 100, 200, 3, 255},
+      {"M codes: 3/4 and 7/8/27 only, the later wins", "M=4 9 8 5 27\n", 1000, 200, 100, 4, 27},
+      {"a rounded speed, halves to even", "S=1000.5\n", 1000, 200, 100, 3, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Compile(kOpen);
+    ASSERT_EQ(f.Run(MillingWith(c.lines)), "");
+    const TFormaProgram::GeomT* cut = nullptr;
+    const TFormaProgram::GeomT* plunge = nullptr;
+    for (int i = 1; i <= f.program.ProgramElementCount; ++i) {
+      const auto* e = f.program.ProgramElement(i);
+      if (e->Label == 1 && !cut) cut = e;
+      if (e->Label == 0 && e->Feed != rapid && !plunge) plunge = e;
+    }
+    ASSERT_TRUE(cut && plunge) << Describe(f.program);
+    EXPECT_EQ(cut->SpindleSpeed, c.spindle);
+    EXPECT_EQ(cut->Feed, c.feed);
+    EXPECT_EQ(plunge->Feed, c.plunge);
+    EXPECT_EQ(cut->SpindleCode, c.spindleCode);
+    EXPECT_EQ(cut->CoolantCode, c.coolantCode);
+    EXPECT_EQ(cut->ToolName, "Mill");
+    EXPECT_EQ(cut->ProcessName, "Fraesen");
+    EXPECT_EQ(cut->ToolNumber, 1);
+  }
+}
+
+TEST(Interpreter, ToolChangesAndToolIndexes) {
+  Fixture f;
+  f.Compile("%1\nx0 y0\nx10 y0\n%2\nx0 y5\nx10 y5");
+  const std::string cycle = "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nCZ3=5\n";
+  // The same tool again (other letter case) keeps its state; a tool without
+  // a T line takes the previous number + 1 and starts from reset values.
+  const std::string list = "NAME=Schruppen\nTOOL=Mill\nT=4\nS=1000\nFV=100\nFH=200\nM=8\n" + cycle +
+                           "LABEL=1\n\nNAME=Schlichten\nTOOL=MILL\n" + cycle + "LABEL=2\n\nNAME=Bohren\nTOOL=Drill\n" +
+                           "S=500\nFV=50\nFH=60\n" + cycle + "LABEL=1";
+  ASSERT_EQ(f.Run(list), "");
+  struct Want {
+    const char* process;
+    const char* tool;
+    int number, index, spindle, coolant;
+  };
+  const Want wants[] = {{"Schruppen", "Mill", 4, 1, 1000, 8}, {"Schlichten", "MILL", 4, 2, 1000, 8},
+                        {"Bohren", "Drill", 5, 3, 500, 255}};
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.process);
+    const TFormaProgram::GeomT* e = nullptr;
+    for (int i = 1; i <= f.program.ProgramElementCount && !e; ++i)
+      if (f.program.ProgramElement(i)->ProcessName == w.process) e = f.program.ProgramElement(i);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->ToolName, w.tool);
+    EXPECT_EQ(e->ToolNumber, w.number);
+    EXPECT_EQ(e->ToolIndex, w.index);
+    EXPECT_EQ(e->SpindleSpeed, w.spindle);
+    EXPECT_EQ(e->CoolantCode, w.coolant);
+  }
+  // The tool filter lists the same tool twice, under each of its indexes.
+  EXPECT_EQ(f.program.ComboBoxTool.Items, (std::vector<std::string>{"", "Mill", "MILL", "Drill"}));
+}
+
+TEST(Interpreter, ToolShapes) {
+  struct Case {
+    double d, a, l;
+    double shape, v1, v2, v3;
+  };
+  const double deg = std::acos(-1.0) / 180;
+  const Case cases[] = {
+      {10, NoValue, NoValue, 1, 5, 0, 0},
+      {-10, NoValue, NoValue, 1, 5, 0, 0},
+      {8, 120, NoValue, 2, 4 / std::tan(60 * deg), 4, 0},
+      {-8, 120, NoValue, 2, -4 / std::tan(60 * deg), 4, 0},
+      {8, 90, NoValue, 0, 0, 0, 0},
+      {8, 180, NoValue, 0, 0, 0, 0},
+      {30, 60, 5, 3, 30 * deg, 60 * deg, 5},
+      {30, 60, -5, 3, 30 * deg, 60 * deg, 5},
+      {30, 60, 0, 3, 0, 0, 0},
+      {30, 60, 101, 3, 0, 0, 0},
+      {30, 30, 5, 3, 0, 0, 0},
+      {NoValue, NoValue, NoValue, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.d << " " << c.a << " " << c.l);
+    double shape = -1, v1 = -1, v2 = -1, v3 = -1;
+    TFormaProgram::SetToolShape(shape, v1, v2, v3, c.d, c.a, c.l);
+    EXPECT_EQ(shape, c.shape);
+    EXPECT_NEAR(v1, c.v1, 1e-12);
+    EXPECT_NEAR(v2, c.v2, 1e-12);
+    EXPECT_NEAR(v3, c.v3, 1e-12);
+  }
+}
+
+TEST(Interpreter, ProcessNamesKeepTheirCase) {
+  Fixture f;
+  f.Compile(kOpen);
+  ASSERT_EQ(f.Run(MillingWith("NAME= Bohren mit Kühlung \n")), "");
+  EXPECT_EQ(f.program.ProgramElement(1)->ProcessName, "Bohren mit Kühlung");
+}
+
+TEST(Interpreter, ALabelLineDoesNotRewriteTheCycleValues) {
+  // Two LABEL lines of one process cut at the same depth: the checks work
+  // on a copy, so the second does not take CZ0 - |CZ2| a second time.
+  Fixture f;
+  f.Compile("%1\nx0 y0\nx10 y0\n%2\nx0 y5\nx10 y5");
+  ASSERT_EQ(f.Run("NAME=P\nTOOL=Mill\nT=1\nS=1000\nFV=100\nFH=200\nCN=91\nCZ0=10\nCZ1=2\nCZ2=4\nCZ3=20\n"
+                  "LABEL=1\nLABEL=2"),
+            "");
+  double lowest1 = 100, lowest2 = 100;
+  for (int i = 1; i <= f.program.ProgramElementCount; ++i) {
+    const auto* e = f.program.ProgramElement(i);
+    if (e->Label == 1) lowest1 = std::min(lowest1, e->Z2);
+    if (e->Label == 2) lowest2 = std::min(lowest2, e->Z2);
+  }
+  EXPECT_EQ(lowest1, 6);
+  EXPECT_EQ(lowest2, 6);
+}
+
+TEST(Interpreter, TheSimulationsRapidButtonMakesOnePlungePerPass) {
+  Fixture f;
+  f.Compile(kOpen);
+  f.program.PanelOption.Visible = true;
+  f.program.ButtonRapid.Tag = 1;
+  ASSERT_EQ(f.Run("NAME=P\nTOOL=Mill\nT=1\nS=1000\nFV=100\nFH=200\nCN=91\nCZ0=0\nCZ1=2\nCZ2=6\nCZ3=5\nCI=2\nLABEL=1"),
+            "");
+  int passes = 0;
+  for (int i = 1; i <= f.program.ProgramElementCount; ++i) passes += f.program.ProgramElement(i)->Label == 1;
+  EXPECT_EQ(passes, 1);
+}
+
+struct SettingsCase {
+  const char* settings;
+  int projectType;
+  double x1, y1, z1, x2, y2, z2;
+  bool valid;
+  int limit = 0;
+};
+
+TEST(Interpreter, SettingsLinesGiveTheBlankAndTheSpindleLimit) {
+  const double none = NoValue;
+  const SettingsCase cases[] = {
+      {"x1=50 x2=-50\ny1=-20 y2=20\nz1=-30", 3, -50, -20, -30, 50, 20, 0, true},
+      {"v1=-100 v2=0\nw=60", 2, -100, -30, 0, 0, 30, 0, true},
+      {"v1=-100 v2=0\nw 60", 2, -100, -30, 0, 0, 30, 0, true},
+      {"x1=0 x2=10 y1=0 y2=10 z1=5", 3, 0, 0, 5, 10, 10, 0, false},
+      {"x1=0 x2=10 y1=0 y2=10 z1=5 z2=5", 3, 0, 0, 5, 10, 10, 5, true},
+      {"/x1=-5 x2=5\nx1=0 x2=10 y1=0 y2=1", 3, 0, 0, 0, 10, 1, 0, true},
+      {"x1=0 x2=10 y1=0 y2=1\ntrans w5", 3, 0, 0, 0, 10, 1, 0, true},
+      {"x1=0 x2=10 y1=0 y2=1\nrotate a90 x5", 3, 0, 0, 0, 10, 1, 0, true},
+      {"smax=2500 x1=-1\nx2=1", 3, none, none, 0, 1, -none, 0, false, 2500},
+      {"smax 2000", 3, none, none, 0, -none, -none, 0, false, 2000},
+      {"smax=0 x1=-1 x2=1 y1=-1 y2=1", 3, -1, -1, 0, 1, 1, 0, true},
+      {"/smax=2000", 3, none, none, 0, -none, -none, 0, false, 0},
+      {"smax=1000.5", 2, none, none, 0, -none, -none, 0, false, 1000},
+      {"", 0, none, none, none, -none, -none, -none, false},
+  };
+  for (const SettingsCase& c : cases) {
+    SCOPED_TRACE(c.settings);
+    Fixture f(c.projectType);
+    f.Compile(kOpen);
+    EXPECT_EQ(f.Run("", c.settings), "");
+    const TFormaProgram& p = f.program;
+    EXPECT_EQ(p.BlankMin.X, c.x1);
+    EXPECT_EQ(p.BlankMin.Y, c.y1);
+    EXPECT_EQ(p.BlankMin.Z, c.z1);
+    EXPECT_EQ(p.BlankMax.X, c.x2);
+    EXPECT_EQ(p.BlankMax.Y, c.y2);
+    EXPECT_EQ(p.BlankMax.Z, c.z2);
+    EXPECT_EQ(p.BlankValid, c.valid);
+    EXPECT_EQ(p.SpindleLimit, c.limit);
+  }
+}
+
+TEST(Interpreter, AfterAnErrorOnlyTheBlankKeysOfTheProjectTypeAreRead) {
+  const char* settings = "x1=10 x2=-10\nv1=-7 v2=3\ny1=-1 y2=1\nsmax=100\ntrans x5";
+  Fixture f;
+  f.Compile(kOpen);
+  EXPECT_EQ(f.Run("NAME=P\nTOOL=Mill\nLABEL=1", settings), "LABEL=1 / P ?");
+  EXPECT_EQ(f.program.BlankMin.X, 10) << "no swap after an error";
+  EXPECT_EQ(f.program.BlankMax.X, -10);
+  EXPECT_FALSE(f.program.BlankValid);
+  EXPECT_EQ(f.program.SpindleLimit, 0);
+  Fixture t(2);
+  t.Compile(kOpen);
+  EXPECT_EQ(t.Run("NAME=P\nTOOL=Turn\nLABEL=1", settings), "LABEL=1 / P ?");
+  EXPECT_EQ(t.program.BlankMin.X, -7);
+  EXPECT_EQ(t.program.BlankMax.X, 3);
+  EXPECT_EQ(t.program.BlankMin.Y, NoValue);
+}
+
+TEST(Interpreter, ASpindleLimitScalesTheFeedsOfFasterElementsAndEachHoleRecordOnce) {
+  Fixture f;
+  f.Compile("%1\nx0 y0\nx10 y0\n%3\ng81\nx0 y0\nx5 y0\nx10 y0");
+  ASSERT_EQ(f.Run("NAME=P\nTOOL=Mill\nT=1\nS=5000\nFV=1000\nFH=2000\nCN=91\nCZ0=0\nCZ1=2\nCZ2=2\nCZ3=5\nLABEL=1\n"
+                  "NAME=D\nTOOL=Drill\nT=2\nS=2000\nFV=400\nFH=800\nCN=81\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=3",
+                  "smax=2500"),
+            "");
+  const TFormaProgram& p = f.program;
+  EXPECT_EQ(p.SpindleLimit, 2500);
+  for (int i = 1; i <= p.ProgramElementCount; ++i) {
+    const auto* e = p.ProgramElement(i);
+    SCOPED_TRACE(Describe(*e));
+    if (e->ToolName == "Mill") {
+      EXPECT_EQ(e->SpindleSpeed, 2500);
+      if (e->Label == 1) EXPECT_EQ(e->Feed, 1000);
+      if (e->Label == 0 && e->Feed != rapid) EXPECT_EQ(e->Feed, 500);
+    } else {
+      EXPECT_EQ(e->SpindleSpeed, 2000) << "below the limit";
+      EXPECT_EQ(e->Feed, rapid);
+    }
+  }
+  ASSERT_EQ(p.HoleCycleCount, 1);
+  EXPECT_EQ(p.HoleCycleRecord(1)->Feed, 400);
+  EXPECT_EQ(p.HoleCycleRecord(1)->FeedHorizontal, 800);
+
+  Fixture g;
+  g.Compile("%3\ng81\nx0 y0\nx5 y0\nx10 y0");
+  ASSERT_EQ(g.Run("NAME=D\nTOOL=Drill\nT=2\nS=5000\nFV=400\nFH=800\nCN=81\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=3", "smax=2500"),
+            "");
+  ASSERT_EQ(g.program.HoleCycleCount, 1);
+  EXPECT_EQ(g.program.HoleCycleRecord(1)->Feed, 200) << "scaled once though two elements point to it";
+  EXPECT_EQ(g.program.HoleCycleRecord(1)->FeedHorizontal, 400);
+}
+
+TEST(Interpreter, ARunStartsFromAnEmptyProgramAndResetsTheReadValues) {
+  Fixture f;
+  f.Compile(kOpen);
+  ASSERT_EQ(f.Run(MillingWith("")), "");
+  const int once = f.program.ProgramElementCount;
+  f.daten.Variables[5] = 3;
+  ASSERT_EQ(f.Run(MillingWith("")), "");
+  EXPECT_EQ(f.program.ProgramElementCount, once);
+  EXPECT_EQ(f.daten.Variables[5], 0);
+  EXPECT_EQ(f.program.ActiveTool.LastX, NoValue) << "the modal state is reset at the end";
+  EXPECT_EQ(f.program.PickedCleared, 2);
+}
+
+}  // namespace

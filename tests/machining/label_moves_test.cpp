@@ -1,0 +1,327 @@
+// The moves of LABEL lines on contours compiled by the real compiler.
+#include <cmath>
+#include <numbers>
+
+#include "interpreter_helpers.h"
+
+using namespace interpretertest;
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// A milling process: tool Mill, S 1000, FV 100, FH 200, then the given lines.
+std::string Milling(const std::string& cycle) {
+  return "NAME=Fraesen\nTOOL=Mill\nT=1\nS=1000\nFV=100\nFH=200\n" + cycle;
+}
+
+struct MoveCase {
+  const char* name;
+  int projectType;
+  const char* contours;
+  std::string process;
+  std::vector<Move> want;
+};
+
+const char* kOpen = "%1\nx0 y0\nx10 y0";
+const char* kSquare = "%1\nx0 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0";
+const char* kTwoOpen = "%1\nx0 y0\nx10 y0\n%2\nx0 y20\nx10 y20";
+
+std::vector<MoveCase> Cases() {
+  return {
+      {"CN 91, open contour: passes at 8, 6 and 4, returning at CZ3 and hovering half a step above the next depth",
+       3,
+       kOpen,
+       Milling("CN=91\nCZ0=10\nCZ1=2\nCZ2=6\nCZ3=20\nCI=2\nLABEL=1"),
+       {V(0, 0, 20, 12, rapid),                                                                       //
+        V(0, 0, 12, 8, 100), L(0, 0, 8, 10, 0, 8, 200, 0, 1),                                        //
+        V(10, 0, 8, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 9, rapid),                //
+        V(0, 0, 9, 6, 100), L(0, 0, 6, 10, 0, 6, 200, 0, 1),                                         //
+        V(10, 0, 6, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 7, rapid),                //
+        V(0, 0, 7, 4, 100), L(0, 0, 4, 10, 0, 4, 200, 0, 1),                                         //
+        V(10, 0, 4, 20, rapid)}},
+      {"CN 91, closed contour: the tool stays down and plunges at the start",
+       3,
+       kSquare,
+       Milling("CN=91\nCZ0=10\nCZ1=2\nCZ2=6\nCZ3=20\nCI=2\nLABEL=1"),
+       {V(0, 0, 20, 12, rapid),
+        V(0, 0, 12, 8, 100), L(0, 0, 8, 10, 0, 8, 200, 0, 1), L(10, 0, 8, 10, 10, 8, 200, 0, 1),
+        L(10, 10, 8, 0, 10, 8, 200, 0, 1), L(0, 10, 8, 0, 0, 8, 200, 0, 1),
+        V(0, 0, 8, 6, 100), L(0, 0, 6, 10, 0, 6, 200, 0, 1), L(10, 0, 6, 10, 10, 6, 200, 0, 1),
+        L(10, 10, 6, 0, 10, 6, 200, 0, 1), L(0, 10, 6, 0, 0, 6, 200, 0, 1),
+        V(0, 0, 6, 4, 100), L(0, 0, 4, 10, 0, 4, 200, 0, 1), L(10, 0, 4, 10, 10, 4, 200, 0, 1),
+        L(10, 10, 4, 0, 10, 4, 200, 0, 1), L(0, 10, 4, 0, 0, 4, 200, 0, 1),
+        V(0, 0, 4, 20, rapid)}},
+      {"CN 91 with a surface at 0 starts from 0.0001",
+       3,
+       kOpen,
+       Milling("CN=91\nCZ0=0\nCZ1=2\nCZ2=6\nCZ3=5\nCI=4\nLABEL=1"),
+       {V(0, 0, 5, 2, rapid),
+        V(0, 0, 2, -3.9999, 100), L(0, 0, -3.9999, 10, 0, -3.9999, 200, 0, 1),
+        V(10, 0, -3.9999, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -1.9999, rapid),
+        V(0, 0, -1.9999, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
+        V(10, 0, -6, 5, rapid)}},
+      {"CN 92 with two contours: every chain at one depth before the next, linked at CZ3",
+       3,
+       kTwoOpen,
+       Milling("CN=92\nCZ0=0\nCZ1=2\nCZ2=6\nCZ3=5\nCI=3\nLABEL=1 2"),
+       {V(0, 0, 5, 2, rapid), V(0, 0, 2, -3, 100), L(0, 0, -3, 10, 0, -3, 200, 0, 1), V(10, 0, -3, 5, rapid),
+        L(10, 0, 5, 0, 20, 5, rapid), V(0, 20, 5, 2, rapid), V(0, 20, 2, -3, 100),
+        L(0, 20, -3, 10, 20, -3, 200, 0, 2), V(10, 20, -3, 5, rapid),
+        L(10, 20, 5, 0, 0, 5, rapid), V(0, 0, 5, 2, rapid), V(0, 0, 2, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
+        V(10, 0, -6, 5, rapid),
+        L(10, 0, 5, 0, 20, 5, rapid), V(0, 20, 5, 2, rapid), V(0, 20, 2, -6, 100),
+        L(0, 20, -6, 10, 20, -6, 200, 0, 2), V(10, 20, -6, 5, rapid)}},
+      {"CN 91 over a contour broken by a gap: two chains, each to full depth",
+       3,
+       "%1\nx0 y0\nx10 y0\n|\nx20 y0\nx30 y0",
+       Milling("CN=91\nCZ0=0\nCZ1=1\nCZ2=2\nCZ3=5\nLABEL=1"),
+       {V(0, 0, 5, 1, rapid), V(0, 0, 1, -2, 100), L(0, 0, -2, 10, 0, -2, 200, 0, 1), V(10, 0, -2, 5, rapid),
+        L(10, 0, 5, 20, 0, 5, rapid), V(20, 0, 5, 1, rapid), V(20, 0, 1, -2, 100),
+        L(20, 0, -2, 30, 0, -2, 200, 0, 1), V(30, 0, -2, 5, rapid)}},
+      {"CN 81: hole moves at the retract Z on the hole record, a link only for the same tool",
+       3,
+       "%3\ng81\nx0 y0\nx10 y0\nx10 y10\nx10.0005 y10\n%4\ng81\nx5 y5",
+       Milling("CN=81\nCZ0=0\nCZ1=2\nCZ2=10\nCZ3=3\nLABEL=3 4\nNAME=Senken\nTOOL=Countersink\nT=2\n"
+               "S=500\nFV=50\nCN=82\nCZ0=0\nCZ1=2\nCZ2=1\nLABEL=4"),
+       {L(0, 0, 3, 10, 0, 3, rapid, 0, 0, 1), L(10, 0, 3, 10, 10, 3, rapid, 0, 0, 1),
+        L(10, 10, 3, 5, 5, 3, rapid, 0, 0, 1), L(5, 5, 3, 5, 5, 3, rapid, 0, 0, 1),
+        L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 2)}},
+      {"turning copies with the start position: approach, a rapid link between labels, return",
+       2,
+       "%1\nx0 y10\nx-20 y10\n%2\nx-30 y20\nx-40 y20 f0.1",
+       "NAME=Drehen\nTOOL=Turn\nT=1\nF=0.3\nLABEL=1 2",
+       {L(50, 60, 0, 0, 10, 0, rapid), L(0, 10, 0, -20, 10, 0, 0.3), L(-20, 10, 0, -30, 20, 0, rapid),
+        L(-30, 20, 0, -40, 20, 0, 0.1), L(-40, 20, 0, 50, 60, 0, rapid)}},
+  };
+}
+
+TEST(LabelMoves, ElementListsOfLabelLines) {
+  for (const MoveCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.projectType);
+    f.Compile(c.contours);
+    if (c.projectType == 2) {
+      f.program.SpeedButtonRefer.Checked = true;
+      f.program.ReferenceX = 50;
+      f.program.ReferenceY = 60;
+    }
+    EXPECT_EQ(f.Run(c.process), "");
+    EXPECT_TRUE(SameMoves(f.program, c.want));
+  }
+}
+
+// A process list cannot give FV the rapid value (the reader takes 65535 for
+// "not given"), so the chain is machined directly.
+TEST(LabelMoves, ARapidPlungeFeedGoesStraightToTheNextDepth) {
+  Fixture f;
+  f.Compile(kOpen);
+  TFormaProgram& p = f.program;
+  p.ActiveTool.ToolName = "Mill";
+  p.ActiveTool.Feed = NoValue;
+  p.ActiveTool.FeedHorizontal = 200;
+  auto& c = p.ProcessRun.Label;
+  c.CZ0 = 10;
+  c.CZ1 = 2;
+  c.CZ3 = 20;
+  c.CI = 3;
+  p.ProcessRun.ChainBottom = 4;
+  ASSERT_TRUE(p.MachineChain(1, 1));
+  EXPECT_TRUE(SameMoves(p, {V(0, 0, 20, 12, rapid), V(0, 0, 12, 7, rapid), L(0, 0, 7, 10, 0, 7, 200, 0, 1),
+                            V(10, 0, 7, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 4, rapid),
+                            L(0, 0, 4, 10, 0, 4, 200, 0, 1), V(10, 0, 4, 20, rapid)}));
+  EXPECT_FALSE(p.MachineChain(0, 1));
+  EXPECT_FALSE(p.MachineChain(1, 2)) << "beyond the store";
+}
+
+TEST(LabelMoves, HoleRecordsHoldTheCheckedCycleValues) {
+  Fixture f;
+  f.Compile("%3\ng81\nx5 y5");
+  ASSERT_EQ(f.Run(Milling("CN=83\nCM=-1.5\nCZ0=2\nCZ1=0.5\nCZ2=-8\nCI=0\nCD=-6\nLABEL=3")), "");
+  ASSERT_EQ(f.program.HoleCycleCount, 1);
+  const auto& h = *f.program.HoleCycleRecord(1);
+  // CZ3 defaults to CZ0 + CZ1 before CZ1 is held to 1..10.
+  const double want[10] = {6, 100, 200, 1.5, 83, 2, 1, -6, 2.5, 9};
+  const double got[10] = {h.CircleDiameter, h.Feed,     h.FeedHorizontal, h.ThreadPitch, h.CycleNumber,
+                          h.SurfaceZ,       h.SafetyDistance, h.BottomZ, h.RetractZ,    h.PlungeStep};
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(got[k], want[k]) << "value " << k;
+}
+
+TEST(LabelMoves, TurningLabelsRunBackwardsMirrorAFormToolsAngles) {
+  struct Case {
+    double mirror;
+    double angle1, angle2;  // degrees
+  };
+  for (const Case& c : {Case{1, 150, 120}, Case{2, 330, 300}, Case{0, 30, 60}}) {
+    SCOPED_TRACE(c.mirror);
+    Fixture f(2);
+    f.Compile("%3\nx0 y10\nx-20 y10");
+    const std::string q = "Q=30 60 5 " + std::to_string(int(c.mirror));
+    ASSERT_EQ(f.Run("NAME=Form\nTOOL=Form\nT=1\n" + q + "\nF=0.2\nLABEL=-3"), "");
+    ASSERT_EQ(f.program.ProgramElementCount, 1);
+    const auto& e = *f.program.ProgramElement(1);
+    EXPECT_EQ(e.Reversed, 2);
+    EXPECT_EQ(e.ToolShape, 3);
+    EXPECT_NEAR(e.ToolRadius, c.angle1 * pi / 180, 1e-12);
+    EXPECT_NEAR(e.ToolValue2, c.angle2 * pi / 180, 1e-12);
+    EXPECT_EQ(e.X1, 0) << "the contour keeps its own direction";
+  }
+  Fixture f(2);
+  f.Compile("%3\nx0 y10\nx-20 y10");
+  ASSERT_EQ(f.Run("NAME=Turn\nTOOL=Turn\nT=1\nQ=0.8\nF=0.2\nLABEL=-3"), "");
+  EXPECT_EQ(f.program.ProgramElement(1)->ToolRadius, 0.4) << "a cylindrical tool keeps its radius";
+}
+
+TEST(LabelMoves, ThreadsWithoutFeedTakeTheProcessFeed) {
+  Fixture f(2);
+  f.Compile("%1\nx0 y10\nx-30 y10 thread m1.5 h-1");
+  f.daten.Cycles[0].Values[23] = 0;
+  ASSERT_EQ(f.Run("NAME=Gewinde\nTOOL=Thread\nT=3\nF=2\nLABEL=1"), "");
+  EXPECT_EQ(f.daten.Cycles[0].Values[23], 2);
+  // Without a process feed there is none to take.
+  Fixture g(2);
+  g.Compile("%1\nx0 y10\nx-30 y10 thread m1.5 h-1");
+  g.daten.Cycles[0].Values[23] = 0;
+  EXPECT_EQ(g.Run("NAME=Gewinde\nTOOL=Thread\nT=3\nLABEL=1"), "LABEL=1 / Gewinde ?");
+}
+
+TEST(LabelMoves, ATappingMoveNeedsAFeed) {
+  Fixture f(2);
+  f.Compile("%1\nx0 y0\nx-20 y0 tapping m1");
+  for (int i = 1; i <= f.geom.ElementCount; ++i)
+    if (auto* e = f.geom.Element(i); e && e->ElementCode == 284) e->Feed = 0;
+  EXPECT_EQ(f.Run("NAME=Tap\nTOOL=Tap\nT=4\nLABEL=1"), "LABEL=1 / Tap ?");
+  EXPECT_EQ(f.Run("NAME=Tap\nTOOL=Tap\nT=4\nF=1\nLABEL=1"), "");
+}
+
+TEST(LabelMoves, DepthPassesAreCopiedWithTheirZAndFeeds) {
+  Fixture f;
+  f.Compile(kOpen);
+  const std::string process = Milling("CN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCZ3=5\nCI=2\nLABEL=1");
+  ASSERT_EQ(f.Run(process), "");
+  std::vector<const TFormaGeom::GeomT*> passes;
+  for (int i = 1; i <= f.geom.ElementCount; ++i)
+    if (auto* e = f.geom.Element(i); e && e->Contour == 1001) passes.push_back(e);
+  ASSERT_FALSE(passes.empty());
+  ASSERT_EQ(f.program.ProgramElementCount, static_cast<int>(passes.size()));
+  double lowest = 0;
+  for (std::size_t k = 0; k < passes.size(); ++k) {
+    const auto& e = *f.program.ProgramElement(static_cast<int>(k) + 1);
+    const auto& s = *passes[k];
+    EXPECT_EQ(e.ElementType, s.ElementType);
+    EXPECT_EQ(e.X1, s.Geometry[0]);
+    EXPECT_EQ(e.Y2, s.Geometry[3]);
+    EXPECT_EQ(e.Z1, s.Geometry[4]);
+    EXPECT_EQ(e.Z2, s.Extra);
+    EXPECT_EQ(e.Feed, s.Feed);
+    EXPECT_EQ(e.Label, 0);
+    lowest = std::min(lowest, e.Z2);
+  }
+  EXPECT_EQ(lowest, -4) << "the passes reach the bottom CZ0 - |CZ2|";
+
+  // A second run rebuilds the passes rather than reusing the old ones: a
+  // deeper bottom reaches the path.
+  ASSERT_EQ(f.Run(Milling("CN=93\nCZ0=0\nCZ1=2\nCZ2=6\nCZ3=5\nCI=2\nLABEL=1")), "");
+  lowest = 0;
+  for (int i = 1; i <= f.program.ProgramElementCount; ++i) lowest = std::min(lowest, f.program.ProgramElement(i)->Z2);
+  EXPECT_EQ(lowest, -6);
+}
+
+TEST(LabelMoves, ASecondDepthPassProcessReusesOnlyTheSameDepths) {
+  Fixture f;
+  f.Compile(kOpen);
+  const std::string first = Milling("CN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCZ3=5\nCI=2\nLABEL=1\n");
+  ASSERT_EQ(f.Run(first + "NAME=Again\nCN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCZ3=5\nCI=2\nLABEL=1"), "");
+  const int once = f.program.ProgramElementCount;
+  EXPECT_GT(once, 0);
+  EXPECT_EQ(f.Run(first + "NAME=Deeper\nCN=93\nCZ0=0\nCZ1=2\nCZ2=5\nCZ3=5\nCI=2\nLABEL=1"),
+            "LABEL=1 / Deeper ?");
+}
+
+TEST(LabelMoves, DerivedContoursOfTheCompilerAreReused) {
+  Fixture f;
+  f.Compile("%1\ng41\nx0 y0\nx20 y0\nx20 y20\nfe 2");
+  ASSERT_TRUE(f.geom.ContourExists(1001));
+  ASSERT_EQ(f.Run(Milling("CN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCZ3=5\nCI=2\nLABEL=1")), "");
+  EXPECT_TRUE(f.geom.ContourExists(1001));
+  ASSERT_EQ(f.Run(Milling("CN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCZ3=5\nCI=2\nLABEL=1")), "");
+  EXPECT_TRUE(f.geom.ContourExists(1001)) << "a run never deletes what the compiler built";
+}
+
+TEST(LabelMoves, LabelErrors) {
+  struct Case {
+    const char* name;
+    int projectType;
+    const char* contours;
+    std::string process;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a missing contour in turning", 2, kOpen, "NAME=T\nTOOL=T\nT=1\nLABEL=1 7", "LABEL=1 7 / T ?"},
+      {"holes on a contour that is no drilling contour", 3, kOpen, Milling("CN=81\nCZ0=0\nCZ1=2\nLABEL=1"),
+       "LABEL=1 / Fraesen ?"},
+      {"depth passes of a drilling contour", 3, "%3\ng81\nx5 y5", Milling("CN=93\nCZ0=0\nCZ1=2\nLABEL=3"),
+       "LABEL=3 / Fraesen ?"},
+      {"depth passes of a missing contour", 3, kOpen, Milling("CN=93\nCZ0=0\nCZ1=2\nLABEL=9"),
+       "LABEL=9 / Fraesen ?"},
+      {"chains of a missing contour", 3, kTwoOpen, Milling("CN=91\nCZ0=0\nCZ1=2\nLABEL=9"), "LABEL=9 / Fraesen ?"},
+      {"chains of a missing contour in a store of one element", 3, "%1\nx0 y0\nx10 y0",
+       Milling("CN=92\nCZ0=0\nCZ1=2\nLABEL=2"), "LABEL=2 / Fraesen ?"},
+      {"another cycle number makes nothing and is no error", 3, kOpen, Milling("CN=50\nCZ0=0\nCZ1=2\nLABEL=1"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.projectType);
+    f.Compile(c.contours);
+    EXPECT_EQ(f.Run(c.process), c.error);
+  }
+}
+
+TEST(LabelMoves, MoreThanAThousandChainsAreAnError) {
+  std::string contour = "%1\n";
+  for (int k = 0; k < 1001; ++k)
+    contour += "x" + std::to_string(3 * k) + " y0\nx" + std::to_string(3 * k + 1) + " y0\n|\n";
+  contour += "%2\nx0 y50\nx10 y50";
+  Fixture f;
+  f.Compile(contour);
+  EXPECT_EQ(f.Run(Milling("CN=91\nCZ0=0\nCZ1=2\nCZ2=1\nLABEL=2\nLABEL=1")), "LABEL=1 / Fraesen ?");
+  EXPECT_GT(f.program.ProgramElementCount, 0) << "the moves made so far stay";
+}
+
+TEST(LabelMoves, TransAndRotateMoveTheFinishedPath) {
+  struct Case {
+    const char* settings;
+    Move want;
+  };
+  const Case cases[] = {
+      {"trans v5 x7", L(7, 0, 0, 17, 0, 0, 0.3)},
+      {"trans v5 w-2", L(5, -2, 0, 15, -2, 0, 0.3)},
+      {"rotate a90", L(0, 0, 0, 0, 10, 0, 0.3)},
+      {"rotate a90 x10", L(10, -10, 0, 10, 0, 0, 0.3)},
+      {"trans x10\nrotate a90", L(0, 10, 0, 0, 20, 0, 0.3)},
+      {"rotate a90\ntrans x10", L(10, 0, 0, 10, 10, 0, 0.3)},
+      {"/trans x10", L(0, 0, 0, 10, 0, 0, 0.3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    Fixture f(2);
+    f.Compile(kOpen);
+    EXPECT_EQ(f.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", c.settings), "");
+    EXPECT_TRUE(SameMoves(f.program, {c.want}));
+  }
+  // An arc keeps its signed radius and takes its angles from the turned ends.
+  Fixture f(2);
+  f.Compile("%1\nx10 y0\nx0 y10 b-10");
+  ASSERT_EQ(f.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", "rotate a90"), "");
+  ASSERT_EQ(f.program.ProgramElementCount, 1);
+  const auto& a = *f.program.ProgramElement(1);
+  const auto& s = *f.geom.Element(1);
+  EXPECT_EQ(a.ElementType, 2);
+  EXPECT_EQ(a.X2, s.Geometry[2]);
+  EXPECT_NEAR(a.X1, -s.Geometry[1], 1e-9);
+  EXPECT_NEAR(a.Y1, s.Geometry[0], 1e-9);
+  EXPECT_NEAR(std::cos(a.Y2), std::cos(s.Geometry[3] + pi / 2), 1e-9);
+  EXPECT_NEAR(std::sin(a.Z1), std::sin(s.Geometry[4] + pi / 2), 1e-9);
+}
+
+}  // namespace
