@@ -24,7 +24,8 @@ bool IsId(const std::string& s) {
 
 TEST(Translation, BuiltInTableHasAllRowsInFiveLineEntries) {
   const auto& table = TranslationTable();
-  ASSERT_EQ(table.size(), 439u * 5);
+  // The rows of the source table and the messages added since (from id 900001 on).
+  ASSERT_EQ(table.size(), (439u + 1u) * 5);
   std::set<std::string> ids;
   for (std::size_t i = 0; i < table.size(); i += 5) {
     const std::string& id = table[i];
