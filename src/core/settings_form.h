@@ -100,6 +100,8 @@ public:
     // The help lines of the process table's columns ColumnNames, in that order.
     std::array<std::string, 16> ColumnHelp;
     std::string ToolNameCaption;
+    // A file could not be written; the writer adds the file's path.
+    std::string WriteFailed;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.
