@@ -332,7 +332,7 @@ public:
   // running simulation saved when it started.
   virtual bool ViewDiffersFromSaved() const { return false; }
   // Moves the mouse pointer onto the world point when it lies in the view.
-  virtual void MovePointerToWorld(double X, double Y) {}
+  virtual void MovePointerToWorld(double X, double Y, double Z) {}
 
 private:
   // How a process line ends: with the error cleared, with the error kept

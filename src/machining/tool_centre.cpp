@@ -227,7 +227,9 @@ bool TFormaProgram::BuildToolCentrePath() {
 void TFormaProgram::ReportToolPathFault(std::int32_t Index) {
   const GeomT* e = ProgramElement(Index);
   if (!e) return;
+  const bool known = e->ElementType == kLineType || e->ElementType == kArcType;
   const Point end = kernel::EndPoint(GeometryOf(*e)).value_or(Point{0, 0});
+  const double endZ = known ? e->Z2 : 0;
   std::string detail;
   if (!e->ToolName.empty()) detail += e->ToolName + "\r";
   if (!e->ProcessName.empty()) detail += e->ProcessName + "\r";
@@ -235,5 +237,5 @@ void TFormaProgram::ReportToolPathFault(std::int32_t Index) {
                  ui::MessageKind::Warning);
   MouseWorldX = end.x;
   MouseWorldY = end.y;
-  MovePointerToWorld(end.x, end.y);
+  MovePointerToWorld(end.x, end.y, endZ);
 }

@@ -559,6 +559,7 @@ const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
       {"SpeedButtonForm", &TForma::SpeedButtonFormClick},
       {"SpeedButtonEnabledProcess", &TForma::SpeedButtonEnabledProcessClick},
       {"ActionDiametr", &TForma::ActionDiametrExecute},
+      {"ActionRadius", &TForma::ActionRadiusExecute},
       {"ButtonStringGridAbort", &TForma::ButtonStringGridAbortClick},
       {"FilesExit", &TForma::FilesExitClick},
   };

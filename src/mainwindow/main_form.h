@@ -382,6 +382,11 @@ public:
   void ActionDiametrExecute();
   // Closes the contour selection panel and returns to the process table.
   void ButtonStringGridAbortClick();
+  // Shows the tool-centre path of the freshly interpreted program, or the
+  // plain path again when it is shown (tag 1).
+  void ActionRadiusExecute();
+  // Moves the pointer onto a world point that lies in the view.
+  void MovePointerToWorld(double X, double Y, double Z) override;
   void FilesExitClick();
 
   // The calculator Calc starts: the first of the known desktop calculators

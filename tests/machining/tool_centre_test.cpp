@@ -41,8 +41,11 @@ struct Tool {
 
 class Program : public TFormaProgram {
 public:
-  std::vector<std::pair<double, double>> PointerMoves;
-  void MovePointerToWorld(double X, double Y) override { PointerMoves.push_back({X, Y}); }
+  struct PointerMove {
+    double x, y, z;
+  };
+  std::vector<PointerMove> PointerMoves;
+  void MovePointerToWorld(double X, double Y, double Z) override { PointerMoves.push_back({X, Y, Z}); }
 };
 
 struct Fixture {
@@ -294,8 +297,9 @@ TEST(BuildToolCentrePath, OffsetsJoinsAndCutsOffPrograms) {
     EXPECT_NEAR(f.program.MouseWorldX, c.faultX, 1e-9);
     EXPECT_NEAR(f.program.MouseWorldY, c.faultY, 1e-9);
     ASSERT_EQ(f.program.PointerMoves.size(), 1u);
-    EXPECT_EQ(f.program.PointerMoves[0].first, f.program.MouseWorldX);
-    EXPECT_EQ(f.program.PointerMoves[0].second, f.program.MouseWorldY);
+    EXPECT_EQ(f.program.PointerMoves[0].x, f.program.MouseWorldX);
+    EXPECT_EQ(f.program.PointerMoves[0].y, f.program.MouseWorldY);
+    EXPECT_EQ(f.program.PointerMoves[0].z, c.program[static_cast<std::size_t>(c.fault - 1)].z2);
     EXPECT_GT(f.program.ProgramGeneration, generation);
     // Nothing may keep pointing at a freed element.
     const TFormaProgram::GeomT* current = f.program.CurrentProgramElement;
