@@ -93,7 +93,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ActionKonturSave", "Part 3.114, contour saving"},
     {"ActionKonturEquidistTest", "Part 3.115, contour checks"},
     {"ActionKonturRadiusTest", "Part 3.115, contour checks"},
-    {"ActionRadius", "Part 4.104, tool-centre path check"},
     {"ComboBoxTool", "simulation panel issue"},
     {"ScrollBarTool", "simulation panel issue"},
     {"SpeedButtonRefer", "Part 3.113, buffer input line"},
