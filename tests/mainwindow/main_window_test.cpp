@@ -216,7 +216,6 @@ TEST(MainWindowControls, HooksStillEmptyAreListedWithWhatFillsThem) {
       {"ClearSketchElementMarks", !main.ClearSketchElementMarks, "Part 0.6, sketch window"},
       {"ClearExtractedElementMarks", !main.ClearExtractedElementMarks, "Part 0.8, model window"},
       {"FreeSimulationBuffer", !main.FreeSimulationBuffer, "Part 4.106, milling simulation"},
-      {"ActionReferensExecute", !main.ActionReferensExecute, "view issue, Part 3.107"},
       {"ActionOpenExecute", !main.ActionOpenExecute, "project issue, Part 3.102"},
       {"ShowBufferPointMarker", !main.ShowBufferPointMarker, "Parts 3.111 and 3.112, TimerCursor's PanelBuf"},
       {"SpeedButtonModelClick", !main.SpeedButtonModelClick, "model window issue"},
