@@ -442,8 +442,15 @@ public:
   bool IsViewToolDown() const;
   bool TurnedView() const { return RotationX != 0 || RotationZ != 0; }
 
-  // Stepwise zoom about the anchor pixel, kept within the scale limits.
-  void ZoomBy(double factor);
+  // Stepwise zoom about the anchor pixel (multiply or divide the scale),
+  // kept within the scale limits.
+  void ZoomIn(double factor);
+  void ZoomOut(double factor);
+  // One tick of the held zoom buttons.
+  void AutoZoomStep();
+  // Turn about Z and tilt about X by pixel motion, each kept within -pi..pi.
+  void TurnBy(double pixels);
+  void TiltBy(double pixels);
   void SpeedButtonPlusMouseDown();
   void SpeedButtonMinusMouseDown();
   // Mouse-down of the tilt button: the pressed button's tag as the zoom mode.
