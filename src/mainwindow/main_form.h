@@ -464,6 +464,22 @@ public:
   void FormMouseWheel(int delta);
   void FormMouseWheelDown();
 
+  // The mouse over the view; Shift holds ui::ShiftFlag bits.
+  void FormMouseDown(int Shift, int X, int Y);
+  void FormMouseMove(int Shift, int X, int Y);
+  void FormMouseUp(int Shift, int X, int Y);
+  // The magnifier: a view of radius 5 % of the bitmap height about the point.
+  void MagnifyAtPoint(double x, double y);
+  void EndMagnifier();
+  // The arc of a radius drag through the dragged element's ends and the
+  // mouse; radius 0 is the straight line.
+  double DragRadius = 0, DragCentreX = 0, DragCentreY = 0, DragStartAngle = 0, DragEndAngle = 0;
+  void UpdateRadiusDrag(double mouseX, double mouseY);
+  // Snaps to the nearest element when the mouse moves with no button or key.
+  std::function<void()> SnapToNearestElement;
+  // Adds the picked point to the construction buffer.
+  std::function<void()> ActionBuferPointExecute;
+
   // The pole commands.
   void ActionReferensXExecute();
   void ActionReferensYExecute();

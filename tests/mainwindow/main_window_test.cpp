@@ -217,6 +217,8 @@ TEST(MainWindowControls, HooksStillEmptyAreListedWithWhatFillsThem) {
       {"ClearExtractedElementMarks", !main.ClearExtractedElementMarks, "Part 0.8, model window"},
       {"FreeSimulationBuffer", !main.FreeSimulationBuffer, "Part 4.106, milling simulation"},
       {"ActionOpenExecute", !main.ActionOpenExecute, "project issue, Part 3.102"},
+      {"SnapToNearestElement", !main.SnapToNearestElement, "Part 3.111, snapping; mouse move step 10"},
+      {"ActionBuferPointExecute", !main.ActionBuferPointExecute, "Part 3.112, buffer; mouse-up case 5"},
       {"ShowBufferPointMarker", !main.ShowBufferPointMarker, "Parts 3.111 and 3.112, TimerCursor's PanelBuf"},
       {"SpeedButtonModelClick", !main.SpeedButtonModelClick, "model window issue"},
       {"TimerTurn", !main.TimerTurn.OnTick, "turning dialog issue"},
