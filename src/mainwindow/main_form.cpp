@@ -328,6 +328,7 @@ void TForma::TimerCursorTimer() {
 
 void TForma::TimerTimer() {
   // One auto-zoom step per tick until the zoom buttons stop the timer.
+  AutoZoomStep();
   Timer.armOnce();
   Repaint();
 }

@@ -289,7 +289,7 @@ public:
   // Frees the milling simulation's depth buffer.
   std::function<void()> FreeSimulationBuffer;
   // Fits the view to the drawing's extents.
-  std::function<void()> ActionReferensExecute;
+  std::function<void()> ActionReferensExecute = [this] { ZoomToExtents(); };
   // Opens a project (the file dialog, or the hint text while ActionOpen's tag is 1).
   std::function<void()> ActionOpenExecute;
   // Places and shows the marker of a picked buffer point.
@@ -392,6 +392,106 @@ public:
   // The calculator Calc starts: the first of the known desktop calculators
   // found on PATH; empty when there is none.
   static std::string FindCalculator();
+
+
+  // ---- View transform and navigation ----
+
+  // What the magnifier and the simulations keep of the view while they
+  // change it.
+  struct SavedViewT {
+    double RotationX = 0, RotationZ = 0;
+    double ViewOriginX = 0, ViewOriginY = 0;
+    double ViewScale = 1;
+    double ViewAnchorX = 0, ViewAnchorY = 0;
+  };
+  SavedViewT SavedView;
+  // Pixel and world position of the last tracked mouse position.
+  int MouseX = 0, MouseY = 0;
+  double MouseWorldX = 0, MouseWorldY = 0;
+  // A button or modifier was down at the last mouse move: arcs are drawn
+  // coarser meanwhile.
+  bool ButtonHeld = false;
+  // 0 none, 1 zoom in, 2 zoom out; stepped by Timer.
+  std::uint8_t AutoZoom = 0;
+  bool Magnified = false;
+  // The next arc or helix is filled; the next point is drawn marked.
+  bool FillNextShape = false;
+  bool MarkNextPoint = false;
+
+  // World point to bitmap pixel: shift by the origin, turn about Z, tilt about
+  // X, scale about the anchor; screen Y grows downwards.
+  void WorldToScreen(double x, double y, double z, double& sx, double& sy) const;
+  // The same for the plain view, without turn, tilt and Z.
+  void WorldToScreenFlat(double x, double y, double& sx, double& sy) const;
+  // Inverse of WorldToScreenFlat.
+  void ScreenToWorld(double sx, double sy, double& x, double& y) const;
+
+  // The extents of what the view shows; empty as 65535 / -65535.
+  struct ViewBoxT {
+    double MinX = 65535, MinY = 65535, MaxX = -65535, MaxY = -65535;
+  };
+  static void ExtendBoxByPoint(ViewBoxT& box, double x, double y);
+  // Kind 1 adds both ends of a line, kind 2 seven points along an arc; other
+  // kinds add nothing.
+  static void ExtendBoundingBox(ViewBoxT& box, double kind, double v1, double v2, double v3, double v4, double v5);
+  // The box of everything the view shows.
+  ViewBoxT ViewExtents() const;
+  // Centres the box on the bitmap with a margin; an empty box gives scale 1
+  // at the origin.
+  void FitViewToBox(const ViewBoxT& box);
+  // Zoom to extents: fit, clear the pick, end turning and tilting.
+  void ZoomToExtents();
+  // Shows the world rectangle filling the bitmap; thinner than 0.001 ignored.
+  void ZoomToRect(double x1, double y1, double x2, double y2);
+  // True while the zoom window, turn or tilt tool is down.
+  bool IsViewToolDown() const;
+  bool TurnedView() const { return RotationX != 0 || RotationZ != 0; }
+
+  // Stepwise zoom about the anchor pixel (multiply or divide the scale),
+  // kept within the scale limits.
+  void ZoomIn(double factor);
+  void ZoomOut(double factor);
+  // One tick of the held zoom buttons.
+  void AutoZoomStep();
+  // Turn about Z and tilt about X by pixel motion, each kept within -pi..pi.
+  void TurnBy(double pixels);
+  void TiltBy(double pixels);
+  void SpeedButtonPlusMouseDown();
+  void SpeedButtonMinusMouseDown();
+  // Mouse-down of the tilt button: the pressed button's tag as the zoom mode.
+  void TimeDown(int tag);
+  void TimeStop();
+  void SpeedButtonNormalClick();
+  void SpeedButtonZoomClick();
+  void SpeedButtonScaleClick();
+  // Wheel over the view (only while EditFocus has the focus).
+  bool EditFocusFocused = false;
+  void FormMouseWheel(int delta);
+  void FormMouseWheelDown();
+
+  // The mouse over the view; Shift holds ui::ShiftFlag bits.
+  void FormMouseDown(int Shift, int X, int Y);
+  void FormMouseMove(int Shift, int X, int Y);
+  void FormMouseUp(int Shift, int X, int Y);
+  // The magnifier: a view of radius 5 % of the bitmap height about the point.
+  void MagnifyAtPoint(double x, double y);
+  void EndMagnifier();
+  // The arc of a radius drag through the dragged element's ends and the
+  // mouse; radius 0 is the straight line.
+  double DragRadius = 0, DragCentreX = 0, DragCentreY = 0, DragStartAngle = 0, DragEndAngle = 0;
+  void UpdateRadiusDrag(double mouseX, double mouseY);
+  // Snaps to the nearest element when the mouse moves with no button or key.
+  std::function<void()> SnapToNearestElement;
+  // Adds the picked point to the construction buffer.
+  std::function<void()> ActionBuferPointExecute;
+
+  // The pole commands.
+  void ActionReferensXExecute();
+  void ActionReferensYExecute();
+  void ActionReferensXYExecute();
+  void ActionReferens0Execute();
+  void SpeedButtonPolusClick();
+  void ActionReferensInputExecute();
 
   // The controls whose click (or change) the form handles, by object name,
   // for the window to connect.

@@ -8,15 +8,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_paint.h"
+#include "ui/keys.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ public:
   explicit View(TFormaWindow& owner) : QWidget(&owner), owner_(owner) {
     setObjectName("View");
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    setMouseTracking(true);
   }
 
   QMenu* PopupMenu = nullptr;
@@ -47,6 +51,31 @@ protected:
     QPainter(this).drawImage(0, 0, picture);
   }
   void resizeEvent(QResizeEvent*) override { owner_.viewResized(); }
+  // The buttons and modifier keys held, as the form's shift flags.
+  static int ShiftOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
+    int shift = 0;
+    if (keys & Qt::ShiftModifier) shift |= ui::ssShift;
+    if (keys & Qt::AltModifier) shift |= ui::ssAlt;
+    if (keys & Qt::ControlModifier) shift |= ui::ssCtrl;
+    if (buttons & Qt::LeftButton) shift |= ui::ssLeft;
+    if (buttons & Qt::RightButton) shift |= ui::ssRight;
+    if (buttons & Qt::MiddleButton) shift |= ui::ssMiddle;
+    return shift;
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    owner_.Form.FormMouseDown(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y());
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    owner_.Form.FormMouseMove(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y());
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    // The released button still counts, as the form's handler expects.
+    const QPoint p = e->position().toPoint();
+    owner_.Form.FormMouseUp(ShiftOf(e->buttons() | e->button(), e->modifiers()), p.x(), p.y());
+  }
+  void wheelEvent(QWheelEvent* e) override { owner_.Form.FormMouseWheel(e->angleDelta().y()); }
   void contextMenuEvent(QContextMenuEvent* e) override {
     if (PopupMenu) PopupMenu->popup(e->globalPos());
   }

@@ -490,7 +490,8 @@ TEST(MainWindowLife, ResizingKeepsTheLeastSizeAndSizesThePictures) {
     EXPECT_EQ(w.main.BitmapWidth, c.width - 4);
     EXPECT_EQ(w.main.BitmapHeight, c.height - 30);
     EXPECT_EQ(w.main.ViewAnchorX, (c.width - 4) / 2);
-    EXPECT_EQ(w.main.ViewAnchorY, (c.height - 30) / 2);
+    // The resize fits the (empty) view: anchor Y lies 10 pixels below the middle.
+    EXPECT_EQ(w.main.ViewAnchorY, (c.height - 30) / 2.0 + 10);
     EXPECT_EQ(w.main.ViewScale, 1);
   }
 }

@@ -1,0 +1,227 @@
+// The mouse over the main window's view: zoom window, magnifier, middle
+// button, turning and tilting, panning and the radius drag.
+#include <algorithm>
+#include <cmath>
+
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "mainwindow/main_form.h"
+#include "ui/keys.h"
+
+namespace {
+constexpr double kHalfTurn = 3.14159265358979323846 / 2;
+}  // namespace
+
+void TForma::MagnifyAtPoint(double x, double y) {
+  SavedView.ViewOriginX = ViewOriginX;
+  SavedView.ViewOriginY = ViewOriginY;
+  SavedView.ViewScale = ViewScale;
+  SavedView.ViewAnchorX = ViewAnchorX;
+  SavedView.ViewAnchorY = ViewAnchorY;
+  ViewAnchorX = Width / 2.0;
+  ViewAnchorY = PanelRight.Top + PanelRight.Height / 2.0;
+  const double r = BitmapHeight * 0.05 / ViewScale;
+  ViewOriginX = x;
+  ViewOriginY = y;
+  ViewScale = r > 0 ? std::min(BitmapWidth, BitmapHeight) / (2 * r) : 65535;
+  // A picture without height has nothing to magnify; keep a usable scale.
+  if (!(ViewScale > 0)) ViewScale = SavedView.ViewScale;
+}
+
+void TForma::EndMagnifier() {
+  ViewOriginX = SavedView.ViewOriginX;
+  ViewOriginY = SavedView.ViewOriginY;
+  ViewScale = SavedView.ViewScale;
+  ViewAnchorX = SavedView.ViewAnchorX;
+  ViewAnchorY = SavedView.ViewAnchorY;
+  Magnified = false;
+}
+
+void TForma::UpdateRadiusDrag(double mouseX, double mouseY) {
+  const kernel::Point s{RadiusDrag.StartX, RadiusDrag.StartY}, e{RadiusDrag.EndX, RadiusDrag.EndY},
+      m{mouseX, mouseY};
+  const kernel::Point mid1{(s.x + e.x) / 2, (s.y + e.y) / 2}, mid2{(e.x + m.x) / 2, (e.y + m.y) / 2};
+  const auto crossing = kernel::IntersectOffsetLines(mid1, kernel::DirectionAngle(s, e) + kHalfTurn, mid2,
+                                                     kernel::DirectionAngle(e, m) + kHalfTurn, 0);
+  // Without a crossing (mouse in line with the element) the last arc stays.
+  if (!crossing) return;
+  const kernel::Point c = crossing->centre;
+  double r = kernel::Distance(c, s);
+  const double side = (e.x - s.x) * (m.y - s.y) - (e.y - s.y) * (m.x - s.x);
+  if (side > 0) r = -r;
+  DragCentreX = c.x;
+  DragCentreY = c.y;
+  DragRadius = std::fabs(r) > 1000 ? 0 : r;
+  DragStartAngle = kernel::DirectionAngle(c, s);
+  DragEndAngle = kernel::DirectionAngle(c, e);
+}
+
+void TForma::FormMouseDown(int Shift, int X, int Y) {
+  EditFocusFocused = true;
+  TimeStop();
+  if (SpeedButtonZoom.Checked) {
+    ScreenToWorld(X, Y, ZoomWindow[0], ZoomWindow[1]);
+    ZoomWindow[2] = ZoomWindow[0] + 0.001;
+    ZoomWindow[3] = ZoomWindow[1] + 0.001;
+  }
+  if (SpeedButtonScale.Checked && !IsViewToolDown() && Shift == ui::ssLeft) {
+    MouseWorldX = Picked.PointX;
+    MouseWorldY = Picked.PointY;
+    MagnifyAtPoint(Picked.PointX, Picked.PointY);
+    Magnified = true;
+    Repaint();
+    return;
+  }
+  if (Shift != ui::ssMiddle) {
+    MouseX = X;
+    MouseY = Y;
+    DragAnchorX = X;
+    DragAnchorY = Y;
+    MouseMoved = false;
+  } else {
+    ViewAnchorX = Width / 2.0;
+    ViewAnchorY = PanelRight.Top + PanelRight.Height / 2.0;
+    ViewScale = 1;
+    ViewOriginX = Picked.PointX;
+    ViewOriginY = Picked.PointY;
+    if (TFormaDaten* daten = FormaDaten.ifCreated())
+      daten->SetCursorToFormPoint(*this, static_cast<int>(std::nearbyint(ViewAnchorX)),
+                                  static_cast<int>(std::nearbyint(ViewAnchorY)));
+  }
+  Repaint();
+}
+
+void TForma::FormMouseMove(int Shift, int X, int Y) {
+  // The simulation's height readout under the mouse joins with the simulation.
+  ButtonHeld = Shift != 0;
+  if (DragAnchorX == 0) {
+    MouseX = X;
+    MouseY = Y;
+    DragAnchorX = X;
+    DragAnchorY = Y;
+    return;
+  }
+  if (Shift == ui::ssMiddle) SpeedButtonZoom.Checked = false;
+  if (Shift != ui::ssCtrl) {
+    MouseX = X;
+    MouseY = Y;
+    MouseMoved = true;
+    // A turned view has no inverse: the picked point stands for the mouse.
+    if (TurnedView()) {
+      MouseWorldX = Picked.PointX;
+      MouseWorldY = Picked.PointY;
+    } else {
+      ScreenToWorld(X, Y, MouseWorldX, MouseWorldY);
+    }
+  }
+  if (RadiusDrag.Kind != 0) {
+    const std::uint64_t generation = RadiusDrag.Kind == 110 ? Buffer.Generation : EquidistantGeneration;
+    if (RadiusDrag.Element.Generation != generation) {
+      // The store changed under the drag: the element it refers to is gone.
+      ResetRadiusDrag();
+    } else {
+      UpdateRadiusDrag(MouseWorldX, MouseWorldY);
+      const int decimals = FormaDaten.ifCreated() ? FormaDaten.ifCreated()->DisplayDecimals : 4;
+      EditGeomBuf.Text = "r" + DataTextServices::FormatNumber(decimals, DragRadius);
+      Repaint();
+      return;
+    }
+  }
+  const bool left = (Shift & ui::ssLeft) != 0;
+  if (left && ((Shift & (ui::ssAlt | ui::ssCtrl | ui::ssShift)) != 0 || SpeedButtonRotX.Checked ||
+               SpeedButtonRotZ.Checked)) {
+    if (SpeedButtonRotZ.Checked || (Shift & (ui::ssAlt | ui::ssShift)) != 0) TurnBy(DragAnchorX - X);
+    if (SpeedButtonRotX.Checked || (Shift & (ui::ssCtrl | ui::ssShift)) != 0) TiltBy(DragAnchorY - Y);
+    DragAnchorX = X;
+    DragAnchorY = Y;
+    Repaint();
+    return;
+  }
+  if (Shift == ui::ssMiddle) {
+    if (X > DragAnchorX) ViewScale *= 1.125;
+    if (X < DragAnchorX) ViewScale /= 1.125;
+    ViewScale = std::max(std::min(ViewScale, ViewScaleMax), ViewScaleMin);
+    ViewAnchorX = Width / 2.0;
+    ViewAnchorY = Height / 2.0;
+    DragAnchorX = X;
+    DragAnchorY = Y;
+    Repaint();
+    return;
+  }
+  if (Shift == ui::ssLeft) {
+    const bool cornersDiffer = ZoomWindow[0] != ZoomWindow[2] || ZoomWindow[1] != ZoomWindow[3];
+    if (cornersDiffer || SpeedButtonZoom.Checked) {
+      // Corner 2 follows only while both corners stay apart.
+      if (MouseWorldX != ZoomWindow[0] && MouseWorldY != ZoomWindow[1]) {
+        ZoomWindow[2] = MouseWorldX;
+        ZoomWindow[3] = MouseWorldY;
+      }
+      Repaint();
+      return;
+    }
+    ViewAnchorX += X - DragAnchorX;
+    ViewAnchorY += Y - DragAnchorY;
+    DragAnchorX = X;
+    DragAnchorY = Y;
+    Repaint();
+    return;
+  }
+  if (Shift == ui::ssCtrl) return;
+  if (Shift == 0 && SnapToNearestElement) SnapToNearestElement();
+  Repaint();
+}
+
+void TForma::FormMouseUp(int Shift, int X, int Y) {
+  if (SpeedButtonScale.Checked && !IsViewToolDown()) {
+    EndMagnifier();
+  } else if (Shift == ui::ssMiddle) {
+    if (TFormaDaten* daten = FormaDaten.ifCreated())
+      daten->SetCursorToFormPoint(*this, static_cast<int>(DragAnchorX), static_cast<int>(DragAnchorY));
+  } else if (SpeedButtonZoom.Checked && ZoomWindow[0] != ZoomWindow[2] && ZoomWindow[1] != ZoomWindow[3]) {
+    ZoomToRect(ZoomWindow[0], ZoomWindow[1], ZoomWindow[2], ZoomWindow[3]);
+    SpeedButtonZoom.Checked = false;
+    ClearZoomWindow();
+  } else if (CirclePreviewRadius[0] == 0 || MouseMoved) {
+    if (RadiusDrag.Kind == 0) {
+      ButtonHeld = false;
+      TimeStop();
+      MouseX = X;
+      MouseY = Y;
+      DragAnchorX = X;
+      DragAnchorY = Y;
+      SpeedButtonRotZ.Checked = false;
+      SpeedButtonRotX.Checked = false;
+    } else {
+      const bool buffer = RadiusDrag.Kind == 110;
+      const std::uint64_t generation = buffer ? Buffer.Generation : EquidistantGeneration;
+      const std::int32_t index = RadiusDrag.Element.Index;
+      if (RadiusDrag.Element.Generation == generation) {
+        double type = DragRadius != 0 ? kArcType : kLineType;
+        std::array<double, 5> g = DragRadius != 0
+                                      ? std::array<double, 5>{DragCentreX, DragCentreY, DragRadius, DragStartAngle,
+                                                              DragEndAngle}
+                                      : std::array<double, 5>{RadiusDrag.StartX, RadiusDrag.StartY, RadiusDrag.EndX,
+                                                              RadiusDrag.EndY, 0};
+        if (buffer) {
+          if (BufferElementT* e = Buffer.at(index)) {
+            e->ElementType = type;
+            e->Geometry = g;
+          }
+        } else if (index >= 1 && index <= EquidistantCount && index < static_cast<std::int32_t>(Equidistant.size())) {
+          if (auto& e = Equidistant[static_cast<std::size_t>(index)]) {
+            e->ElementType = type;
+            std::copy(g.begin(), g.end(), e->Geometry.begin());
+          }
+        }
+      }
+      ResetRadiusDrag();
+    }
+  } else {
+    // A click with a circle preview on: the point joins the buffer.
+    Picked.PointX = MouseWorldX;
+    Picked.PointY = MouseWorldY;
+    if (ActionBuferPointExecute) ActionBuferPointExecute();
+  }
+  Repaint();
+}

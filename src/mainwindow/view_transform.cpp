@@ -1,0 +1,137 @@
+// The view's transforms between world and bitmap pixels, and the fits that
+// place the world on the bitmap.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "contours/geom_form.h"
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "mainwindow/main_form.h"
+
+void TForma::WorldToScreen(double x, double y, double z, double& sx, double& sy) const {
+  const double dx = x - ViewOriginX, dy = y - ViewOriginY, dz = z - ViewOriginZ;
+  const double u = dx * std::cos(RotationZ) - dy * std::sin(RotationZ);
+  const double v = dx * std::sin(RotationZ) + dy * std::cos(RotationZ);
+  const double w = v * std::cos(RotationX) + dz * std::sin(RotationX);
+  sx = u * ViewScale + ViewAnchorX;
+  sy = ViewAnchorY - w * ViewScale;
+}
+
+void TForma::WorldToScreenFlat(double x, double y, double& sx, double& sy) const {
+  sx = (x - ViewOriginX) * ViewScale + ViewAnchorX;
+  sy = ViewAnchorY - (y - ViewOriginY) * ViewScale;
+}
+
+void TForma::ScreenToWorld(double sx, double sy, double& x, double& y) const {
+  x = (sx - ViewAnchorX) / ViewScale + ViewOriginX;
+  y = (ViewAnchorY - sy) / ViewScale + ViewOriginY;
+}
+
+void TForma::ExtendBoxByPoint(ViewBoxT& box, double x, double y) {
+  box.MinX = std::min(box.MinX, x);
+  box.MaxX = std::max(box.MaxX, x);
+  box.MinY = std::min(box.MinY, y);
+  box.MaxY = std::max(box.MaxY, y);
+}
+
+void TForma::ExtendBoundingBox(ViewBoxT& box, double kind, double v1, double v2, double v3, double v4, double v5) {
+  if (kind == kLineType) {
+    ExtendBoxByPoint(box, v1, v2);
+    ExtendBoxByPoint(box, v3, v4);
+    return;
+  }
+  if (kind != kArcType) return;
+  // An arc adds seven points along it; equal start and end directions are a
+  // whole turn.
+  const double r = v3;
+  double sweep;
+  if (std::hypot(std::cos(v4) - std::cos(v5), std::sin(v4) - std::sin(v5)) < 1e-7)
+    sweep = r < 0 ? -2 * std::numbers::pi : 2 * std::numbers::pi;
+  else
+    sweep = kernel::ArcSweepAngle(r, v4, v5);
+  for (int k = 0; k <= 6; ++k) {
+    const double t = v4 + k * sweep / 6;
+    ExtendBoxByPoint(box, v1 + std::fabs(r) * std::cos(t), v2 + std::fabs(r) * std::sin(t));
+  }
+}
+
+TForma::ViewBoxT TForma::ViewExtents() const {
+  ViewBoxT box;
+  if (Grid.Shown) {
+    ExtendBoundingBox(box, kLineType, Grid.X1, Grid.Y1, Grid.X2, Grid.Y1, 0);
+    ExtendBoundingBox(box, kLineType, Grid.X1, Grid.Y2, Grid.X2, Grid.Y2, 0);
+  }
+  if (!SpeedButtonEnabledKontur.Checked) {
+    if (const TFormaGeom* geom = FormaGeom.ifCreated()) {
+      for (std::int32_t i = 1; i <= geom->ElementCount && i < static_cast<std::int32_t>(geom->Elements.size()); ++i) {
+        const auto& e = geom->Elements[static_cast<std::size_t>(i)];
+        if (!e || e->Feed == NoValue) continue;
+        const auto& g = e->Geometry;
+        ExtendBoundingBox(box, e->ElementType, g[0], g[1], g[2], g[3], g[4]);
+      }
+    }
+  }
+  if (!SpeedButtonEnabledProcess.Checked) {
+    for (std::int32_t i = 1; i <= ProgramElementCount && i < static_cast<std::int32_t>(ProgramElements.size()); ++i) {
+      const auto& e = ProgramElements[static_cast<std::size_t>(i)];
+      if (!e || e->Feed == NoValue) continue;
+      const double kind = e->ElementType == 84 ? kLineType : e->ElementType;
+      ExtendBoundingBox(box, kind, e->X1, e->Y1, e->X2, e->Y2, e->Z1);
+    }
+  }
+  auto addStoreElement = [&box](double type, const auto& g) {
+    if (type == 83 || type == 84)
+      ExtendBoundingBox(box, kLineType, g[0], 0, g[1], 0, 0);
+    else
+      ExtendBoundingBox(box, type, g[0], g[1], g[2], g[3], g[4]);
+  };
+  for (std::int32_t i = 1; i <= EquidistantCount && i < static_cast<std::int32_t>(Equidistant.size()); ++i)
+    if (const auto& e = Equidistant[static_cast<std::size_t>(i)]) addStoreElement(e->ElementType, e->Geometry);
+  for (std::int32_t i = 1; i <= Buffer.Count; ++i)
+    if (const BufferElementT* e = Buffer.at(i)) addStoreElement(e->ElementType, e->Geometry);
+  if ((ProjectType == 2 || ProjectType == 3) && SpeedButtonForm.Enabled && !SpeedButtonForm.Checked && BlankValid) {
+    ExtendBoundingBox(box, kLineType, BlankMin.X, BlankMin.Y, BlankMax.X, BlankMax.Y, 0);
+    ExtendBoundingBox(box, kLineType, BlankMin.X, BlankMax.Y, BlankMax.X, BlankMin.Y, 0);
+  }
+  return box;
+}
+
+void TForma::FitViewToBox(const ViewBoxT& box) {
+  ViewAnchorX = BitmapWidth / 2;
+  ViewAnchorY = BitmapHeight / 2.0 + 10;
+  ViewScale = 1;
+  ViewOriginX = 0;
+  ViewOriginY = 0;
+  if (kernel::Distance({box.MinX, box.MinY}, {box.MaxX, box.MaxY}) == 0) return;
+  if (box.MinX >= box.MaxX && box.MinY >= box.MaxY) return;
+  ViewOriginX = (box.MinX + box.MaxX) / 2;
+  ViewOriginY = (box.MinY + box.MaxY) / 2;
+  const double sx = box.MaxX > box.MinX ? BitmapWidth / (box.MaxX - box.MinX) : 65535;
+  const double sy = box.MaxY > box.MinY ? (BitmapHeight - 2.0 * ToolBarWindow.Height) / (box.MaxY - box.MinY) : 65535;
+  const double scale = 0.75 * std::min(sx, sy);
+  // A bitmap not laid out yet (or smaller than the toolbars) has no room:
+  // keep the unit scale rather than a zero or negative one.
+  if (scale > 0) ViewScale = scale;
+}
+
+void TForma::ZoomToExtents() {
+  FitViewToBox(ViewExtents());
+  ClearPickedElement();
+  RotationX = 0;
+  RotationZ = 0;
+}
+
+void TForma::ZoomToRect(double x1, double y1, double x2, double y2) {
+  if (std::fabs(x1 - x2) <= 0.001 || std::fabs(y1 - y2) <= 0.001) return;
+  if (BitmapWidth <= 0 || BitmapHeight <= 0) return;
+  ViewAnchorX = BitmapWidth / 2.0;
+  ViewAnchorY = BitmapHeight / 2.0;
+  ViewOriginX = (x1 + x2) / 2;
+  ViewOriginY = (y1 + y2) / 2;
+  ViewScale = std::min(BitmapWidth / std::fabs(x2 - x1), BitmapHeight / std::fabs(y2 - y1));
+}
+
+bool TForma::IsViewToolDown() const {
+  return SpeedButtonZoom.Checked || SpeedButtonRotZ.Checked || SpeedButtonRotX.Checked;
+}

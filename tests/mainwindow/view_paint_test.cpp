@@ -1,0 +1,281 @@
+// The view's drawing primitives, checked by probing pixels of a small picture.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <numbers>
+
+#include "core/daten_form.h"
+#include "core/settings_form.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/view_paint.h"
+#include "support/world.h"
+#include "ui/qt/qt_colors.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr ui::Color kRed = 0x0000FF;
+constexpr ui::Color kBlue = 0xFF0000;
+constexpr ui::Color kGreen = 0x00FF00;
+
+// A 100 x 80 white picture; world (0, 0) at pixel (50, 40), one unit a pixel.
+struct PaintWorld {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  QImage picture{100, 80, QImage::Format_RGB32};
+
+  PaintWorld() {
+    picture.fill(Qt::white);
+    main.ViewAnchorX = 50;
+    main.ViewAnchorY = 40;
+    settings.ColorCursor = kGreen;
+  }
+  bool Ink(int x, int y) const { return picture.pixelColor(x, y) != QColor(Qt::white); }
+  QColor At(int x, int y) const { return picture.pixelColor(x, y); }
+  int InkCount() const {
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) n += Ink(x, y);
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(DrawLine, LinesSquaresAndEndsNotGiven) {
+  {
+    PaintWorld w;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.SetPen(kRed);
+      p.DrawLine(-20, 0, 20, 0, 0, 0);
+    }
+    EXPECT_EQ(w.At(40, 40), ui::qt::ToQColor(kRed));
+    EXPECT_TRUE(w.Ink(65, 40));
+    EXPECT_FALSE(w.Ink(50, 35));
+  }
+  {
+    // Both ends on one pixel with one Z: the outline of a square of 3.
+    PaintWorld w;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.SetPen(kRed);
+      p.DrawLine(0, 0, 0.2, 0.2, 0, 0);
+    }
+    EXPECT_TRUE(w.Ink(47, 37));
+    EXPECT_TRUE(w.Ink(53, 43));
+    EXPECT_TRUE(w.Ink(50, 37));
+    EXPECT_FALSE(w.Ink(50, 40));
+  }
+  {
+    // From a position not given: from the corner pixel, with a cursor square there.
+    PaintWorld w;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.SetPen(kRed);
+      p.DrawLine(NoValue, 5, 20, 20, 0, 0);
+    }
+    EXPECT_EQ(w.At(3, 1), ui::qt::ToQColor(kGreen));
+    // Up to the end pixel (the last pixel itself may be left out, as line
+    // drawing does).
+    EXPECT_TRUE(w.Ink(69, 19) || w.Ink(70, 20));
+    EXPECT_FALSE(w.Ink(72, 20));
+    // On the way from (0, 0) to (70, 20), and nowhere near the start's own place.
+    int column = 0;
+    for (int y = 0; y < 80; ++y) column += w.Ink(35, y) ? y : 0;
+    EXPECT_GE(column, 9);
+    EXPECT_LE(column, 11);
+  }
+  {
+    // Both ends beyond the same edge: nothing.
+    PaintWorld w;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.SetPen(kRed);
+      p.DrawLine(60, -30, 90, 30, 0, 0);
+      p.DrawLine(-30, 60, 30, 50, 0, 0);
+    }
+    EXPECT_EQ(w.InkCount(), 0);
+  }
+  {
+    // Ends beyond different edges: the canvas clips the line that crosses.
+    PaintWorld w;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.SetPen(kRed);
+      p.DrawLine(-500, 0, 500, 0, 0, 0);
+    }
+    EXPECT_TRUE(w.Ink(1, 40));
+    EXPECT_TRUE(w.Ink(98, 40));
+  }
+}
+
+TEST(DrawPoint, CrossOrMarkedCrossWithDottedLines) {
+  for (bool marked : {false, true}) {
+    PaintWorld w;
+    w.main.MarkNextPoint = marked;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.DrawPoint(0, 0);
+    }
+    EXPECT_FALSE(w.main.MarkNextPoint);
+    EXPECT_EQ(w.At(50, 40), ui::qt::ToQColor(kGreen));
+    EXPECT_TRUE(w.Ink(48, 40));
+    EXPECT_EQ(w.Ink(45, 40), marked);
+    // Far along the dotted lines.
+    int far = 0;
+    for (int x = 60; x < 100; ++x) far += w.Ink(x, 40);
+    EXPECT_EQ(far > 5, marked);
+  }
+  // Off the bitmap: nothing, and the mark is spent anyway.
+  PaintWorld w;
+  w.main.MarkNextPoint = true;
+  {
+    ViewPainter p(w.picture, w.main, &w.settings);
+    p.DrawPoint(-60, 0);
+  }
+  EXPECT_FALSE(w.main.MarkNextPoint);
+  EXPECT_EQ(w.InkCount(), 0);
+}
+
+TEST(DrawArc, CirclesChordsEllipsesAndRadiusZero) {
+  {
+    // Equal angles: a whole circle.
+    PaintWorld w;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.SetPen(kRed);
+      p.DrawArc(0, 0, 30, 1, 1, 0, 1, 0);
+    }
+    EXPECT_TRUE(w.Ink(80, 40));
+    EXPECT_TRUE(w.Ink(20, 40));
+    EXPECT_TRUE(w.Ink(50, 10));
+    EXPECT_TRUE(w.Ink(50, 70));
+    EXPECT_FALSE(w.Ink(50, 40));
+  }
+  {
+    // Ratio 0.5 and tilt pi/2: the long axis along Y.
+    PaintWorld w;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.SetPen(kRed);
+      p.DrawArc(0, 0, 30, 0, 0, 0, 0.5, kPi / 2);
+    }
+    EXPECT_TRUE(w.Ink(50, 10));
+    EXPECT_TRUE(w.Ink(65, 40));
+    EXPECT_FALSE(w.Ink(80, 40));
+  }
+  {
+    // A filled circle, and the fill is spent.
+    PaintWorld w;
+    w.main.FillNextShape = true;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.SetPen(kRed);
+      p.SetBrush(kBlue);
+      p.DrawArc(0, 0, 20, 0, 0, 0, 0, 0);
+    }
+    EXPECT_EQ(w.At(50, 40), ui::qt::ToQColor(kBlue));
+    EXPECT_FALSE(w.main.FillNextShape);
+  }
+  {
+    // Radius 0 at Z 0: the point cross; at another Z one pixel.
+    PaintWorld w;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.SetPen(kRed);
+      p.DrawArc(0, 0, 0, 0, 1, 0, 1, 0);
+      p.DrawArc(20, 0, 0, 0, 1, 5, 1, 0);
+    }
+    EXPECT_TRUE(w.Ink(48, 40));
+    EXPECT_TRUE(w.Ink(70, 40));
+    EXPECT_FALSE(w.Ink(71, 40));
+    EXPECT_FALSE(w.Ink(70, 39));
+  }
+}
+
+TEST(DrawArc, AnArcUnderTenDegreesIsOneChord) {
+  // A 5 degree arc of radius 400 about a centre far left: the chord's middle
+  // lies r (1 - cos 2.5 deg) = 0.38 px inside the arc; a polyline would
+  // bend. Check that both ends are joined by a straight run of pixels.
+  PaintWorld w;
+  w.main.ViewAnchorX = -350;
+  {
+    ViewPainter p(w.picture, w.main, &w.settings);
+    p.SetPen(kRed);
+    p.DrawArc(0, 0, 400, -2.5 * kPi / 180, 2.5 * kPi / 180, 0, 1, 0);
+  }
+  const int x = static_cast<int>(std::nearbyint(-350 + 400 * std::cos(2.5 * kPi / 180)));
+  for (int y = 25; y <= 55; ++y) EXPECT_TRUE(w.Ink(x, y)) << y;
+}
+
+TEST(DrawMarks, StartMarkSkipsPositionsNotGiven) {
+  PaintWorld w;
+  {
+    ViewPainter p(w.picture, w.main, &w.settings);
+    p.DrawStartMark(NoValue, 0);
+    p.DrawStartMark(0, NoValue);
+    p.DrawStartMark(200, 0);
+  }
+  EXPECT_EQ(w.InkCount(), 0);
+  {
+    ViewPainter p(w.picture, w.main, &w.settings);
+    p.SetPen(kRed);
+    p.DrawStartMark(0, 0);
+    p.SetPen(kRed);
+    p.DrawEndMark(20, 0, 0);
+  }
+  EXPECT_EQ(w.At(53, 40), ui::qt::ToQColor(kGreen));
+  EXPECT_EQ(w.At(75, 40), ui::qt::ToQColor(kRed));
+  EXPECT_FALSE(w.Ink(70, 40));
+}
+
+TEST(DrawToolSymbol, MillingDiscInThePenColourOfTheCompensation) {
+  struct Case {
+    int compensation;
+    double feed;
+    ui::Color want;
+  };
+  const Case cases[] = {{0, 100, kRed}, {1, 100, kBlue}, {2, 100, 0x00FFFF}, {1, NoValue, 0x808080}};
+  for (const Case& c : cases) {
+    PaintWorld w;
+    w.settings.ColorDefault = kRed;
+    w.settings.ColorToolType1 = kBlue;
+    w.settings.ColorToolType2 = 0x00FFFF;
+    w.settings.ColorToolMax = 0x808080;
+    w.main.ProjectType = 3;
+    w.main.ActiveTool.ToolShape = 1;
+    w.main.ActiveTool.ToolRadius = 10;
+    {
+      ViewPainter p(w.picture, w.main, &w.settings);
+      p.DrawToolSymbol(0, 0, 0, c.feed, c.compensation);
+    }
+    EXPECT_EQ(w.At(50, 40), ui::qt::ToQColor(c.want)) << c.compensation;
+    EXPECT_FALSE(w.Ink(65, 40));
+  }
+}
+
+TEST(DrawRotatedText, TinyTextsAreSkippedOthersDrawn) {
+  PaintWorld w;
+  {
+    ViewPainter p(w.picture, w.main, &w.settings);
+    p.SetPen(kRed);
+    p.DrawRotatedText("Ж", 0, 0, 0, 1.4, 1, 1);
+    p.DrawRotatedText("", 0, 0, 0, 20, 1, 1);
+  }
+  EXPECT_EQ(w.InkCount(), 0);
+  {
+    ViewPainter p(w.picture, w.main, &w.settings);
+    p.SetPen(kRed);
+    p.DrawRotatedText("ЖЖ", -30, 0, 0, 20, 1, 1);
+  }
+  // Alignment 1: the text hangs below the anchor.
+  int above = 0, below = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 100; ++x) (y < 40 ? above : below) += w.Ink(x, y);
+  EXPECT_GT(below, 20);
+  EXPECT_EQ(above, 0);
+}
