@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "ncoutput/process_table.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 // The process table window with the NC program panel.
-class TFormaStringGrid : public ui::Form {
+class TFormaStringGrid : public ui::Form, public ProcessTable {
 public:
   TFormaStringGrid() : ui::Form("TFormaStringGrid") {}
 
@@ -29,7 +31,22 @@ public:
   ui::Action ActionAuto;
   // How often ActionAutoExecute ran since the form was created.
   int ActionAutoRuns = 0;
+  // Writes the process list text of the table into ProcessList and runs the
+  // process interpreter on it; the caption becomes the interpreter's error.
+  // Nothing happens without a project type, while a run is in progress
+  // (ActionAuto disabled) or without the N, LABEL and NAME columns.
   void ActionAutoExecute();
+  // Scratch lines; here the text being assembled.
+  std::vector<std::string> WorkLines;
+  // The process list text of the last run, kept for the NC generators.
+  std::vector<std::string> ProcessList;
+  // Whether the last run of the interpreter succeeded; NC output is made only
+  // after a successful run.
+  bool LastRunSucceeded = false;
+
+  // Empties the table and the recycle bin and builds the columns of the
+  // main window's project type, seeding its default settings lines.
+  void SetupProcessGrid();
 
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;
