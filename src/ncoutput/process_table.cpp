@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
+#include "core/data_text.h"
 #include "core/text.h"
 
 using text::Trim;
@@ -189,3 +192,155 @@ void ProcessTable::LeaveRowSelection() {
 
 int ProcessTable::SelectedTop() const { return RowSelectMode ? SelectionTop : StringGrid.Row; }
 int ProcessTable::SelectedBottom() const { return RowSelectMode ? SelectionBottom : StringGrid.Row; }
+
+std::vector<std::string> ProcessTable::RowCells(int Row) const {
+  std::vector<std::string> cells;
+  for (int c = 0; c < StringGrid.ColCount; ++c) cells.push_back(Cell(c, Row));
+  return cells;
+}
+
+void ProcessTable::InsertRowAt(int Row) {
+  Row = std::clamp(Row, 0, StringGrid.RowCount);
+  for (auto& column : StringGrid.Cells) column.insert(column.begin() + Row, std::string());
+  ++StringGrid.RowCount;
+}
+
+void ProcessTable::RemoveRowAt(int Row) {
+  if (Row < StringGrid.FixedRows || Row >= StringGrid.RowCount || StringGrid.RowCount <= StringGrid.FixedRows + 1) return;
+  for (auto& column : StringGrid.Cells) column.erase(column.begin() + Row);
+  --StringGrid.RowCount;
+}
+
+void ProcessTable::AppendToBin(std::vector<std::string> Cells) {
+  auto& bin = StringGridAbort;
+  if (bin.ColCount < StringGrid.ColCount) bin.SetSize(StringGrid.ColCount, bin.RowCount);
+  while (bin.RowCount >= RecycleBinLimit) {
+    for (auto& column : bin.Cells) column.erase(column.begin());
+    --bin.RowCount;
+  }
+  bin.SetSize(bin.ColCount, bin.RowCount + 1);
+  for (std::size_t c = 0; c < Cells.size() && c < bin.Cells.size(); ++c)
+    bin.Cells[c][static_cast<std::size_t>(bin.RowCount - 1)] = std::move(Cells[c]);
+  bin.Row = bin.RowCount - 1;
+}
+
+void ProcessTable::InsertRow() {
+  const int row = std::clamp(StringGrid.Row, 0, StringGrid.RowCount - 1) + 1;
+  InsertRowAt(row);
+  StringGrid.Row = row;
+}
+
+bool ProcessTable::ClearRow(const Question& Confirm) {
+  const int row = StringGrid.Row;
+  if (row < 1 || RowEmpty(row) || !Confirm()) return false;
+  for (int c = 0; c < StringGrid.ColCount; ++c) SetCell(c, row, "");
+  return true;
+}
+
+bool ProcessTable::ClearColumn(const Question& Confirm) {
+  const int col = StringGrid.Col;
+  bool asked = false, changed = false;
+  for (int r = 1; r < StringGrid.RowCount; ++r) {
+    if (Cell(col, r).empty()) continue;
+    if (!asked) {
+      asked = true;
+      if (!Confirm()) return false;
+    }
+    SetCell(col, r, "");
+    changed = true;
+  }
+  return changed;
+}
+
+bool ProcessTable::DeleteSelectedRows(const Question* Confirm) {
+  const int top = std::max(SelectedTop(), 1);
+  const int bottom = std::min(SelectedBottom(), StringGrid.RowCount - 1);
+  if (top > bottom) return false;
+  if (Confirm) {
+    for (int r = top; r <= bottom; ++r) {
+      if (RowEmpty(r)) continue;
+      if (!(*Confirm)()) return false;
+      break;
+    }
+  }
+  for (int r = top; r <= bottom; ++r)
+    if (!RowEmpty(r)) AppendToBin(RowCells(r));
+  for (int r = top; r <= bottom; ++r)
+    for (int c = 0; c < StringGrid.ColCount; ++c) SetCell(c, r, "");
+  for (int i = top; i <= bottom; ++i) {
+    RemoveRowAt(top);
+    StringGrid.Row = std::min(top, StringGrid.RowCount - 1);
+  }
+  if (StringGrid.RowCount <= 2) LeaveRowSelection();
+  if (RowSelectMode) SelectionTop = SelectionBottom = StringGrid.Row;
+  return true;
+}
+
+bool ProcessTable::DeleteAllRows(const Question& Confirm) {
+  bool any = false;
+  for (int r = 1; r < StringGrid.RowCount && !any; ++r) any = !RowEmpty(r);
+  if (any && !Confirm()) return false;
+  for (int r = 1; r < StringGrid.RowCount; ++r)
+    if (!RowEmpty(r)) AppendToBin(RowCells(r));
+  StringGrid.SetSize(StringGrid.ColCount, 2);
+  for (auto& column : StringGrid.Cells) column[1].clear();
+  StringGrid.Row = 1;
+  LeaveRowSelection();
+  return true;
+}
+
+void ProcessTable::RestoreFromRecycleBin(int Top, int Bottom) {
+  auto& bin = StringGridAbort;
+  Top = std::max(Top, 0);
+  Bottom = std::min(Bottom, bin.RowCount - 1);
+  if (Top > Bottom) return;
+  for (int b = Top; b <= Bottom; ++b) {
+    const int last = StringGrid.RowCount - 1;
+    if (last < 1 || !RowEmpty(last)) InsertRowAt(StringGrid.RowCount);
+    const int target = StringGrid.RowCount - 1;
+    for (int c = 0; c < StringGrid.ColCount && c < bin.ColCount; ++c)
+      SetCell(c, target, bin.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(b)]);
+  }
+  StringGrid.Row = StringGrid.RowCount - 1;
+  DeleteFromRecycleBin(Top, Bottom);
+}
+
+void ProcessTable::DeleteFromRecycleBin(int Top, int Bottom) {
+  auto& bin = StringGridAbort;
+  Top = std::max(Top, 0);
+  Bottom = std::min(Bottom, bin.RowCount - 1);
+  if (Top > Bottom) return;
+  for (auto& column : bin.Cells) column.erase(column.begin() + Top, column.begin() + Bottom + 1);
+  bin.RowCount -= Bottom - Top + 1;
+  bin.Row = std::clamp(Top, 0, std::max(bin.RowCount - 1, 0));
+}
+
+void ProcessTable::CopyRows(bool Cut) {
+  RowClipboard.clear();
+  for (int r = std::max(SelectedTop(), 1); r <= SelectedBottom() && r < StringGrid.RowCount; ++r)
+    RowClipboard.push_back(RowCells(r));
+  if (Cut) DeleteSelectedRows(nullptr);
+}
+
+void ProcessTable::PasteRows() {
+  for (const auto& cells : RowClipboard) {
+    InsertRow();
+    for (int c = 0; c < StringGrid.ColCount && c < static_cast<int>(cells.size()); ++c)
+      SetCell(c, StringGrid.Row, cells[static_cast<std::size_t>(c)]);
+  }
+  if (StringGrid.RowCount > 2 && RowEmpty(1)) {
+    RemoveRowAt(1);
+    StringGrid.Row = std::max(StringGrid.Row - 1, 1);
+  }
+}
+
+bool ProcessTable::DepthFormula(DataTextServices& Reader, std::string_view Input, double& Depth) {
+  Reader.GetKeywordValue(Input, "");
+  const double z = Reader.Values[1], d = Reader.Values[2], a = Reader.Values[3], l = Reader.Values[4];
+  if (z == NoValue || a == NoValue || d == NoValue || d == 0) return false;
+  if (std::abs(a) < 90 || std::abs(a) > 150) return false;
+  const double half = (90 - std::abs(a) / 2) * std::numbers::pi / 180;
+  Depth = z - std::tan(half) * std::abs(d) / 2;
+  if (l != NoValue) Depth -= std::abs(l);
+  return true;
+}

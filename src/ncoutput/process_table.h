@@ -3,11 +3,14 @@
 // the recycle bin, the row clipboard, row selection mode and sequence marks,
 // and the process list text that the interpreter and the NC generators read.
 // The window only shows it.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/controls.h"
+
+class DataTextServices;
 
 class ProcessTable {
 public:
@@ -56,6 +59,30 @@ public:
   // The process list text of the table: one block per written row.
   std::vector<std::string> ProcessListText() const;
 
+  // Row editing. Confirm asks the delete question once and returns false
+  // for No; the commands that return bool return whether the table changed.
+  using Question = std::function<bool()>;
+  // An empty row below the current one, made current.
+  void InsertRow();
+  bool ClearRow(const Question& Confirm);
+  bool ClearColumn(const Question& Confirm);
+  // Moves the selected non-empty rows into the bin and removes the selected
+  // rows, never the last data row. Without a question for a cut.
+  bool DeleteSelectedRows(const Question* Confirm);
+  // Every non-empty row into the bin, one empty data row left.
+  bool DeleteAllRows(const Question& Confirm);
+  // Bin rows Top..Bottom back to the end of the table, then out of the bin.
+  void RestoreFromRecycleBin(int Top, int Bottom);
+  void DeleteFromRecycleBin(int Top, int Bottom);
+  // The selected rows into the clipboard; a cut then deletes them.
+  void CopyRows(bool Cut);
+  void PasteRows();
+
+  // The depth of a pointed tool from the input "z d a l" (surface, tool
+  // diameter, point angle, optional length to subtract): false when z or a is
+  // missing, d is 0 or |a| lies outside 90..150.
+  static bool DepthFormula(DataTextServices& Reader, std::string_view Input, double& Depth);
+
   // The cells of a grid cell, empty text for cells outside the grid.
   const std::string& Cell(int Col, int Row) const;
   void SetCell(int Col, int Row, std::string Text);
@@ -66,4 +93,10 @@ public:
   // current row.
   int SelectedTop() const;
   int SelectedBottom() const;
+
+private:
+  std::vector<std::string> RowCells(int Row) const;
+  void InsertRowAt(int Row);
+  void RemoveRowAt(int Row);
+  void AppendToBin(std::vector<std::string> Cells);
 };

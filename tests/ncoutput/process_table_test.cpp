@@ -199,3 +199,174 @@ TEST(GridAppendRow, AddsAnEmptyCurrentRow) {
   for (int c = 0; c < 3; ++c) EXPECT_EQ(g.Cells[static_cast<std::size_t>(c)][2], "");
   EXPECT_EQ(g.Cells[0][1], "x");
 }
+
+namespace {
+
+// A milling table whose rows carry the names given; "" an empty row.
+ProcessTable Named(const std::vector<std::string>& names) {
+  std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+  for (const auto& n : names) rows.push_back(n.empty() ? decltype(rows)::value_type{} : decltype(rows)::value_type{{"Name", n}});
+  return Milling(rows);
+}
+
+std::vector<std::string> Names(const ProcessTable& t) {
+  std::vector<std::string> out;
+  for (int r = 1; r < t.StringGrid.RowCount; ++r) out.push_back(t.Cell(t.ColumnName, r));
+  return out;
+}
+
+std::vector<std::string> BinNames(const ProcessTable& t) {
+  std::vector<std::string> out;
+  for (int r = 0; r < t.StringGridAbort.RowCount; ++r) out.push_back(t.StringGridAbort.Cells[2][static_cast<std::size_t>(r)]);
+  return out;
+}
+
+// A question that answers from a script and counts the calls.
+struct Asked {
+  bool yes = true;
+  int count = 0;
+  ProcessTable::Question question() {
+    return [this] {
+      ++count;
+      return yes;
+    };
+  }
+};
+
+}  // namespace
+
+TEST(ProcessTableEditing, DeleteRules) {
+  const struct {
+    const char* what;
+    std::vector<std::string> rows;
+    int top, bottom;  // bottom 0: no row selection, current row top
+    bool yes;
+    std::vector<std::string> after, bin;
+    int questions, current;
+  } cases[] = {
+      {"one row", {"a", "b", "c"}, 2, 0, true, {"a", "c"}, {"b"}, 1, 2},
+      {"No changes nothing", {"a", "b"}, 1, 0, false, {"a", "b"}, {}, 1, 1},
+      {"the only row is emptied and kept", {"a"}, 1, 0, true, {""}, {"a"}, 1, 1},
+      {"selection; empty rows are not binned", {"a", "", "c", "d"}, 2, 3, true, {"a", "d"}, {"c"}, 1, 2},
+      {"empty rows ask nothing", {"a", "", ""}, 2, 3, true, {"a"}, {}, 0, 1},
+      {"whole table selected", {"a", "b"}, 1, 2, true, {""}, {"a", "b"}, 1, 1},
+      {"last row removed: current is the last", {"a", "b", "c"}, 3, 0, true, {"a", "b"}, {"c"}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProcessTable t = Named(c.rows);
+    t.StringGrid.Row = c.top;
+    if (c.bottom) t.EnterRowSelection(c.top, c.bottom);
+    Asked asked{c.yes};
+    const auto q = asked.question();
+    t.DeleteSelectedRows(&q);
+    EXPECT_EQ(Names(t), c.after);
+    EXPECT_EQ(BinNames(t), c.bin);
+    EXPECT_EQ(asked.count, c.questions);
+    EXPECT_EQ(t.StringGrid.Row, c.current);
+    if (t.StringGrid.RowCount == 2) EXPECT_FALSE(t.RowSelectMode);
+  }
+}
+
+TEST(ProcessTableEditing, TheBinKeepsTheLast100) {
+  std::vector<std::string> rows;
+  for (int i = 1; i <= 101; ++i) rows.push_back("p" + std::to_string(i));
+  ProcessTable t = Named(rows);
+  Asked asked;
+  const auto q = asked.question();
+  for (int i = 0; i < 101; ++i) {
+    t.StringGrid.Row = 1;
+    t.DeleteSelectedRows(&q);
+  }
+  const auto bin = BinNames(t);
+  ASSERT_EQ(bin.size(), 100u);
+  EXPECT_EQ(bin.front(), "p2");
+  EXPECT_EQ(bin.back(), "p101");
+  EXPECT_EQ(t.StringGridAbort.Row, 99);
+  EXPECT_EQ(Names(t), std::vector<std::string>{""});
+
+  // Restoring bin rows 0 and 1 fills the empty last row, then appends.
+  t.RestoreFromRecycleBin(0, 1);
+  EXPECT_EQ(Names(t), (std::vector<std::string>{"p2", "p3"}));
+  EXPECT_EQ(t.StringGrid.Row, 2);
+  EXPECT_EQ(BinNames(t).front(), "p4");
+  t.DeleteFromRecycleBin(0, 96);
+  EXPECT_EQ(BinNames(t), std::vector<std::string>{"p101"});
+}
+
+TEST(ProcessTableEditing, DeleteAllClearAndColumn) {
+  ProcessTable t = Named({"a", "", "c"});
+  Asked no{false};
+  EXPECT_FALSE(t.DeleteAllRows(no.question()));
+  EXPECT_EQ(Names(t), (std::vector<std::string>{"a", "", "c"}));
+  Asked yes;
+  EXPECT_TRUE(t.DeleteAllRows(yes.question()));
+  EXPECT_EQ(Names(t), std::vector<std::string>{""});
+  EXPECT_EQ(BinNames(t), (std::vector<std::string>{"a", "c"}));
+
+  t = Named({"", "b", "c"});
+  t.StringGrid.Col = t.ColumnName;
+  Asked once;
+  EXPECT_TRUE(t.ClearColumn(once.question()));
+  EXPECT_EQ(once.count, 1);
+  EXPECT_EQ(Names(t), (std::vector<std::string>{"", "", ""}));
+  Asked none;
+  EXPECT_FALSE(t.ClearColumn(none.question()));
+  EXPECT_EQ(none.count, 0);
+
+  t = Named({"a"});
+  t.StringGrid.Row = 1;
+  EXPECT_FALSE(t.ClearRow(no.question()));
+  EXPECT_TRUE(t.ClearRow(yes.question()));
+  EXPECT_TRUE(t.RowEmpty(1));
+}
+
+TEST(ProcessTableEditing, ClipboardCopyCutPaste) {
+  // Two rows copied and pasted below row 4 of six.
+  ProcessTable t = Named({"a", "b", "c", "d", "e", "f"});
+  t.EnterRowSelection(1, 2);
+  t.CopyRows(false);
+  t.LeaveRowSelection();
+  t.StringGrid.Row = 4;
+  t.PasteRows();
+  EXPECT_EQ(Names(t), (std::vector<std::string>{"a", "b", "c", "d", "a", "b", "e", "f"}));
+  EXPECT_EQ(t.StringGrid.Row, 6);
+  EXPECT_EQ(t.RowClipboard.size(), 2u);
+
+  // A cut asks nothing; pasting into an empty table drops its empty row 1.
+  ProcessTable u = Named({"x", "y"});
+  u.StringGrid.Row = 2;
+  u.CopyRows(true);
+  EXPECT_EQ(Names(u), std::vector<std::string>{"x"});
+  EXPECT_EQ(BinNames(u), std::vector<std::string>{"y"});
+  ProcessTable empty = Named({""});
+  empty.RowClipboard = u.RowClipboard;
+  empty.StringGrid.Row = 1;
+  empty.PasteRows();
+  EXPECT_EQ(Names(empty), std::vector<std::string>{"y"});
+
+  ProcessTable v = Named({"a"});
+  v.StringGrid.Row = 1;
+  v.InsertRow();
+  EXPECT_EQ(Names(v), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(v.StringGrid.Row, 2);
+}
+
+TEST(ProcessTableDepth, FormulaAndRefusals) {
+  DataTextServices reader;
+  const struct {
+    const char* input;
+    bool ok;
+    const char* text;
+  } cases[] = {
+      {"-5 10 118", true, "-8"},  {"0 8 90 2", true, "-6"}, {"0 8 -90 -2", true, "-6"},
+      {"0 8 89", false, ""},      {"0 8 151", false, ""},   {"0 0 118", false, ""},
+      {"5", false, ""},           {"", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    double depth = 0;
+    EXPECT_EQ(ProcessTable::DepthFormula(reader, c.input, depth), c.ok);
+    if (c.ok) EXPECT_EQ(DataTextServices::FormatNumber(1, depth), c.text);
+  }
+}
