@@ -542,6 +542,11 @@ void TForma::ButtonStringGridAbortClick() {
   Repaint();
 }
 
+void TForma::ButtonStringGridSaveClick() {
+  FormaStringGrid->PutSelectedLabels(Selection);
+  ButtonStringGridAbortClick();
+}
+
 void TForma::FilesExitClick() { Close(); }
 
 const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
@@ -560,6 +565,7 @@ const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
       {"SpeedButtonEnabledProcess", &TForma::SpeedButtonEnabledProcessClick},
       {"ActionDiametr", &TForma::ActionDiametrExecute},
       {"ButtonStringGridAbort", &TForma::ButtonStringGridAbortClick},
+      {"ButtonStringGridSave", &TForma::ButtonStringGridSaveClick},
       {"FilesExit", &TForma::FilesExitClick},
   };
   return handlers;

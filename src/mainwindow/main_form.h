@@ -382,6 +382,9 @@ public:
   void ActionDiametrExecute();
   // Closes the contour selection panel and returns to the process table.
   void ButtonStringGridAbortClick();
+  // The geometry panel's "Сохранить": the selected contours into the
+  // process table's LABEL cell, then as "Закрыть".
+  void ButtonStringGridSaveClick();
   void FilesExitClick();
 
   // The calculator Calc starts: the first of the known desktop calculators

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,37 @@ public:
   // Empties the table and the recycle bin and builds the columns of the
   // main window's project type, seeding its default settings lines.
   void SetupProcessGrid();
+
+  // Row editing commands of the table; each ends with the main window's
+  // RefreshView when it changed the table.
+  void InsertRowsClick();
+  void ClearRowsClick();
+  void ClearColsClick();
+  void ActionDeleteRowExecute();
+  void DeleteObjRowsAllClick();
+  // "Копировать" (Cut false) and "Вырезать" (Cut true).
+  void ProcessCopyClick(bool Cut);
+  void ProcessPasteClick();
+  // The selected bin rows back into the table, or out of the bin.
+  void RestoreFromRecycleBin(int Top, int Bottom);
+  void DeleteFromRecycleBinRows(int Top, int Bottom);
+  // Down on the last row: an empty row at the end.
+  void AppendRowBelowLast();
+  // The depth of a pointed tool into CZ2 of the current row, asked as
+  // "z d a l"; the last input is offered again.
+  void Formel_ZClick();
+  std::string FormelInput;
+  // Sets or removes the sequence mark of the current row.
+  void RowsIndexClick();
+  // "<>": row selection mode on or off.
+  void SpeedButtonProcessClick();
+  // The contour numbers selected in the main window into the LABEL cell of
+  // the current row, when its TOOL cell is not empty.
+  void PutSelectedLabels(std::span<const std::int32_t> Selection);
+  // "Геометрия": the current row's contour numbers go to the main window,
+  // which shows them in its geometry panel (set by the main window).
+  std::function<void(const std::vector<std::int32_t>&)> ShowGeometrySelection;
+  void ActionParameterGeomExecute();
 
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;
