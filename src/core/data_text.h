@@ -9,6 +9,7 @@
 
 #include "core/novalue.h"
 #include "core/value_table.h"
+#include "ui/controls.h"
 
 namespace keyword {
 
@@ -59,6 +60,10 @@ public:
   // from the rest of the trimmed Text. False, with Outside the trimmed Text
   // and Inside empty, when there is neither. Text may be Outside or Inside.
   static bool SplitAtBrackets(std::string_view Text, std::string& Outside, std::string& Inside);
+
+  // Adds one row at the end of Grid with every cell (fixed ones included)
+  // empty and makes it the current row.
+  static void GridAppendRow(ui::StringGrid& Grid);
 
   // One cycle record: a kind (233 for a thread) and parameters 1..29
   // (index 0 unused), NoValue where not given.

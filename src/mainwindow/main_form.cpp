@@ -543,6 +543,11 @@ void TForma::ButtonStringGridAbortClick() {
   Repaint();
 }
 
+void TForma::ButtonStringGridSaveClick() {
+  FormaStringGrid->PutSelectedLabels(Selection);
+  ButtonStringGridAbortClick();
+}
+
 void TForma::FilesExitClick() { Close(); }
 
 const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
@@ -562,6 +567,7 @@ const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
       {"ActionDiametr", &TForma::ActionDiametrExecute},
       {"ActionRadius", &TForma::ActionRadiusExecute},
       {"ButtonStringGridAbort", &TForma::ButtonStringGridAbortClick},
+      {"ButtonStringGridSave", &TForma::ButtonStringGridSaveClick},
       {"FilesExit", &TForma::FilesExitClick},
   };
   return handlers;

@@ -387,6 +387,9 @@ public:
   void ActionRadiusExecute();
   // Moves the pointer onto a world point that lies in the view.
   void MovePointerToWorld(double X, double Y, double Z) override;
+  // The geometry panel's "Сохранить": the selected contours into the
+  // process table's LABEL cell, then as "Закрыть".
+  void ButtonStringGridSaveClick();
   void FilesExitClick();
 
   // The calculator Calc starts: the first of the known desktop calculators

@@ -1,7 +1,15 @@
 #include "ncoutput/stringgrid_form.h"
 
+#include <cmath>
+
+#include "core/daten_form.h"
 #include "core/form_commands.h"
+#include "core/input_form.h"
 #include "core/forms.h"
+#include "core/settings_form.h"
+#include "core/text.h"
+#include "machining/program_form.h"
+#include "ui/platform.h"
 
 namespace {
 
@@ -15,13 +23,159 @@ const struct {
     {&TFormaStringGrid::CaptionPosition, "415166"},
 };
 
+void Refresh(int modified) {
+  if (TFormaProgram* program = FormaProgram.ifCreated()) program->RefreshView(modified);
+}
+
+// The delete question; anything but No goes on.
+bool AskDelete() {
+  const TFormaSettings* settings = FormaSettings.ifCreated();
+  const std::string text = settings ? settings->Messages.DeleteQuestion : std::string();
+  return ui::messageBox(text, "", ui::Buttons::YesNo, ui::MessageKind::Question) != ui::idNo;
+}
+
 }  // namespace
+
+void TFormaStringGrid::InsertRowsClick() {
+  InsertRow();
+  Refresh(1);
+}
+
+void TFormaStringGrid::ClearRowsClick() {
+  if (ClearRow(AskDelete)) Refresh(1);
+}
+
+void TFormaStringGrid::ClearColsClick() { Refresh(ClearColumn(AskDelete) ? 1 : 0); }
+
+void TFormaStringGrid::ActionDeleteRowExecute() {
+  const Question ask = AskDelete;
+  if (DeleteSelectedRows(&ask)) Refresh(1);
+}
+
+void TFormaStringGrid::DeleteObjRowsAllClick() {
+  if (DeleteAllRows(AskDelete)) Refresh(1);
+}
+
+void TFormaStringGrid::ProcessCopyClick(bool Cut) {
+  CopyRows(Cut);
+  if (Cut) Refresh(1);
+}
+
+void TFormaStringGrid::ProcessPasteClick() {
+  PasteRows();
+  Refresh(1);
+}
+
+void TFormaStringGrid::RestoreFromRecycleBin(int Top, int Bottom) {
+  ProcessTable::RestoreFromRecycleBin(Top, Bottom);
+  Refresh(1);
+}
+
+void TFormaStringGrid::DeleteFromRecycleBinRows(int Top, int Bottom) { DeleteFromRecycleBin(Top, Bottom); }
+
+void TFormaStringGrid::AppendRowBelowLast() {
+  if (StringGrid.Row == StringGrid.RowCount - 1) DataTextServices::GridAppendRow(StringGrid);
+}
+
+void TFormaStringGrid::Formel_ZClick() {
+  if (ColumnCZ2 < 0 || StringGrid.Row < 1) return;
+  std::string input = FormelInput;
+  double depth = 0;
+  do {
+    if (!FormaInput->InputText("Рассчитать глубину", "z...d...a...l", input)) return;
+  } while (!DepthFormula(*FormaDaten, input, depth));
+  SetCell(ColumnCZ2, StringGrid.Row, DataTextServices::FormatNumber(1, depth));
+  StringGrid.Col = ColumnCZ2;
+  FormelInput = input;
+  Refresh(1);
+}
+
+void TFormaStringGrid::RowsIndexClick() {
+  const int row = StringGrid.Row;
+  if (ColumnN < 0 || row < 1 || RowEmpty(row)) return;
+  if (Cell(ColumnN, row).find('|') == std::string::npos) {
+    if (const int n = NextSequenceMark()) SetCell(ColumnN, row, "| " + std::to_string(n));
+  } else {
+    SetCell(ColumnN, row, "");
+  }
+  Refresh(1);
+}
+
+void TFormaStringGrid::SpeedButtonProcessClick() {
+  if (StringGrid.Row < 1) return;
+  if (RowSelectMode) LeaveRowSelection();
+  else EnterRowSelection(StringGrid.Row, StringGrid.Row);
+  Refresh(0);
+}
+
+void TFormaStringGrid::PutSelectedLabels(std::span<const std::int32_t> Selection) {
+  const int row = StringGrid.Row;
+  if (ColumnLabel < 0 || StringGrid.Col < 0 || row < 1 || ColumnTool < 0) return;
+  if (text::Trim(Cell(ColumnTool, row)).empty()) return;
+  std::string labels;
+  for (std::size_t i = 1; i < Selection.size() && i <= 254 && Selection[i] != 0; ++i)
+    labels += std::to_string(std::abs(static_cast<std::int64_t>(Selection[i]))) + " ";
+  if (labels.empty()) return;
+  SetCell(ColumnLabel, row, std::string(text::Trim(labels)));
+  Refresh(1);
+}
+
+void TFormaStringGrid::ActionParameterGeomExecute() {
+  const int row = StringGrid.Row;
+  if (ColumnLabel < 0 || StringGrid.Col < 0 || row < 1) return;
+  FormaDaten->GetKeywordValue(Cell(ColumnLabel, row), "");
+  std::vector<std::int32_t> numbers;
+  for (std::size_t i = 1; i <= 254; ++i) {
+    const double v = FormaDaten->Values[i];
+    if (v == NoValue) break;
+    numbers.push_back(static_cast<std::int32_t>(std::nearbyint(std::abs(v))));
+  }
+  Hide();
+  if (ShowGeometrySelection) ShowGeometrySelection(numbers);
+}
 
 void TFormaStringGrid::HandleFormCommand(int code) { FormResize(); }
 
 void TFormaStringGrid::FormResize() { Repaint(); }
 
-void TFormaStringGrid::ActionAutoExecute() { ++ActionAutoRuns; }
+void TFormaStringGrid::SetupProcessGrid() {
+  TFormaProgram* program = FormaProgram.ifCreated();
+  std::vector<std::string> scratch;
+  SetupColumns(program ? program->ProjectType : 0, program ? program->ProjectSettingsList : scratch);
+  FormResize();
+}
+
+void TFormaStringGrid::ActionAutoExecute() {
+  ++ActionAutoRuns;
+  TFormaProgram* program = FormaProgram.ifCreated();
+  if (!program || program->ProjectType == 0 || !ActionAuto.Enabled) return;
+  if (ColumnN < 0 || ColumnLabel < 0 || ColumnName < 0) return;
+  if (TFormaSettings* settings = FormaSettings.ifCreated()) {
+    if (OpenDialogProcesses.InitialDir != settings->PathProcesses) OpenDialogProcesses.InitialDir = settings->PathProcesses;
+    if (SaveDialogProcesses.InitialDir != settings->PathProcesses) SaveDialogProcesses.InitialDir = settings->PathProcesses;
+    if (SaveDialogProgram.InitialDir != settings->PathProgram) SaveDialogProgram.InitialDir = settings->PathProgram;
+  }
+  Renumber();
+  WorkLines.clear();
+  ActionAuto.Enabled = false;
+  // The interpreter runs and the action is enabled again even when building
+  // the text fails: a half-built text still gets its error in the caption.
+  try {
+    WorkLines = ProcessListText();
+  } catch (const std::exception&) {
+  }
+  ProcessList = WorkLines;
+  std::string error;
+  try {
+    program->RunProcessTable(ProcessList, error);
+  } catch (const std::exception& e) {
+    if (error.empty()) error = e.what();
+  }
+  SetCaption(error);
+  LastRunSucceeded = error.empty();
+  WorkLines.clear();
+  ActionAuto.Enabled = true;
+}
 
 void TFormaStringGrid::LanguageChanged(const ui::LanguageChange& change) {
   switch (change.Step) {

@@ -1,11 +1,16 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "ncoutput/process_table.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 // The process table window with the NC program panel.
-class TFormaStringGrid : public ui::Form {
+class TFormaStringGrid : public ui::Form, public ProcessTable {
 public:
   TFormaStringGrid() : ui::Form("TFormaStringGrid") {}
 
@@ -29,7 +34,53 @@ public:
   ui::Action ActionAuto;
   // How often ActionAutoExecute ran since the form was created.
   int ActionAutoRuns = 0;
+  // Writes the process list text of the table into ProcessList and runs the
+  // process interpreter on it; the caption becomes the interpreter's error.
+  // Nothing happens without a project type, while a run is in progress
+  // (ActionAuto disabled) or without the N, LABEL and NAME columns.
   void ActionAutoExecute();
+  // Scratch lines; here the text being assembled.
+  std::vector<std::string> WorkLines;
+  // The process list text of the last run, kept for the NC generators.
+  std::vector<std::string> ProcessList;
+  // Whether the last run of the interpreter succeeded; NC output is made only
+  // after a successful run.
+  bool LastRunSucceeded = false;
+
+  // Empties the table and the recycle bin and builds the columns of the
+  // main window's project type, seeding its default settings lines.
+  void SetupProcessGrid();
+
+  // Row editing commands of the table; each ends with the main window's
+  // RefreshView when it changed the table.
+  void InsertRowsClick();
+  void ClearRowsClick();
+  void ClearColsClick();
+  void ActionDeleteRowExecute();
+  void DeleteObjRowsAllClick();
+  // "Копировать" (Cut false) and "Вырезать" (Cut true).
+  void ProcessCopyClick(bool Cut);
+  void ProcessPasteClick();
+  // The selected bin rows back into the table, or out of the bin.
+  void RestoreFromRecycleBin(int Top, int Bottom);
+  void DeleteFromRecycleBinRows(int Top, int Bottom);
+  // Down on the last row: an empty row at the end.
+  void AppendRowBelowLast();
+  // The depth of a pointed tool into CZ2 of the current row, asked as
+  // "z d a l"; the last input is offered again.
+  void Formel_ZClick();
+  std::string FormelInput;
+  // Sets or removes the sequence mark of the current row.
+  void RowsIndexClick();
+  // "<>": row selection mode on or off.
+  void SpeedButtonProcessClick();
+  // The contour numbers selected in the main window into the LABEL cell of
+  // the current row, when its TOOL cell is not empty.
+  void PutSelectedLabels(std::span<const std::int32_t> Selection);
+  // "Геометрия": the current row's contour numbers go to the main window,
+  // which shows them in its geometry panel (set by the main window).
+  std::function<void(const std::vector<std::int32_t>&)> ShowGeometrySelection;
+  void ActionParameterGeomExecute();
 
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;

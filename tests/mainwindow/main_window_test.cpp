@@ -138,7 +138,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"LabeledEditCount", "Part 3.117, hole groups"},
     {"LabeledEditDiametr", "Part 3.117, hole groups"},
     {"SpeedButtonListBoxClose", "Part 3.117, hole groups"},
-    {"ButtonStringGridSave", "Part 0.5, PutSelectedLabels of the process table"},
     {"SpeedButtonSettings", "Part 3.106, project settings window (MemoParam)"},
     {"SpeedButtonModel", "model window issue"},
     {"SpeedButtonHint", "Part 0.4, undercut removal of the turning cycles"},
