@@ -561,6 +561,7 @@ const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
       {"ActionDiametr", &TForma::ActionDiametrExecute},
       {"ButtonStringGridAbort", &TForma::ButtonStringGridAbortClick},
       {"FilesExit", &TForma::FilesExitClick},
+      {"SpeedButtonHint", &TForma::SpeedButtonHintClick},
   };
   return handlers;
 }

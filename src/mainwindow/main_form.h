@@ -383,6 +383,10 @@ public:
   // Closes the contour selection panel and returns to the process table.
   void ButtonStringGridAbortClick();
   void FilesExitClick();
+  // "Удалить поднутрения": the buffer, read as a turning contour, without the
+  // parts that run back against its main direction. On failure the buffer
+  // stays; the freed contours are recompiled either way.
+  void SpeedButtonHintClick();
 
   // The calculator Calc starts: the first of the known desktop calculators
   // found on PATH; empty when there is none.

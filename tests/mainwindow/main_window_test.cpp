@@ -142,7 +142,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ButtonStringGridSave", "Part 0.5, PutSelectedLabels of the process table"},
     {"SpeedButtonSettings", "Part 3.106, project settings window (MemoParam)"},
     {"SpeedButtonModel", "model window issue"},
-    {"SpeedButtonHint", "Part 0.4, undercut removal of the turning cycles"},
     {"ButtonStart", "simulation panel issue"},
     {"ButtonMillStart", "simulation panel issue"},
     {"ButtonAbort", "simulation panel issue"},
