@@ -569,6 +569,7 @@ const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
       {"ButtonStringGridAbort", &TForma::ButtonStringGridAbortClick},
       {"ButtonStringGridSave", &TForma::ButtonStringGridSaveClick},
       {"FilesExit", &TForma::FilesExitClick},
+      {"SpeedButtonHint", &TForma::SpeedButtonHintClick},
   };
   return handlers;
 }

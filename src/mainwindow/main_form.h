@@ -391,6 +391,10 @@ public:
   // process table's LABEL cell, then as "Закрыть".
   void ButtonStringGridSaveClick();
   void FilesExitClick();
+  // "Удалить поднутрения": the buffer, read as a turning contour, without the
+  // parts that run back against its main direction. On failure the buffer
+  // stays; the freed contours are recompiled either way.
+  void SpeedButtonHintClick();
 
   // The calculator Calc starts: the first of the known desktop calculators
   // found on PATH; empty when there is none.

@@ -140,7 +140,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"SpeedButtonListBoxClose", "Part 3.117, hole groups"},
     {"SpeedButtonSettings", "Part 3.106, project settings window (MemoParam)"},
     {"SpeedButtonModel", "model window issue"},
-    {"SpeedButtonHint", "Part 0.4, undercut removal of the turning cycles"},
     {"ButtonStart", "simulation panel issue"},
     {"ButtonMillStart", "simulation panel issue"},
     {"ButtonAbort", "simulation panel issue"},
