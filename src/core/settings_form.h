@@ -100,6 +100,12 @@ public:
     // The help lines of the process table's columns ColumnNames, in that order.
     std::array<std::string, 16> ColumnHelp;
     std::string ToolNameCaption;
+    // The start of a generator's refusal; its reason follows.
+    std::string ProgramNotGenerated;
+    // An NC program line the code page cannot hold; its number follows.
+    std::string CharacterNotInCodePage;
+    // Two contours that would become the same NC label; both follow.
+    std::string LabelClash;
 
     static constexpr std::array<int, 10> CycleNumbers = {81, 82, 83, 84, 85, 86, 87, 91, 92, 93};
     static constexpr std::array<std::string_view, 16> ColumnNames = {
