@@ -320,5 +320,5 @@ void BM_GrooveOverMeasure(benchmark::State& state) {
 BENCHMARK(BM_TransformOverOffset)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PathTextOverNumbers)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_UndercutsOverSamples)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_RoughingOverOffset)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RoughingOverOffset)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GrooveOverMeasure)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,5 +1,14 @@
 #pragma once
 
-// The program's entry: creates the twenty windows, runs the message loop until
-// the main window closes, and destroys the windows in reverse order.
+// The program's entry: checks for a display, creates the application and the
+// Qt platform, then runs RunProgram.
 int ProgramMain(int argc, char** argv);
+
+// Everything after the toolkit is up, on the platform in use: completes the
+// program folder, creates the twenty windows, runs the start-up steps and the
+// message loop until the main window closes or an exit signal arrives (which
+// asks nothing and takes the same exit steps), and destroys the windows in
+// reverse order. Problems met at start are told once the interface language
+// is known. The result is the exit code: 128 + the signal's number after a
+// signal.
+int RunProgram();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "contours/element_ends.h"
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -261,14 +262,14 @@ LineStep CompileApproach(TFormaGeom& geom, CompileState& s, ApproachWord word) {
 
 }  // namespace
 
-LineStep TFormaGeom::HandleFL(CompileState& s) { return CompileApproach(*this, s, ApproachWord::FL); }
+LineStep ContourCompiler::HandleFL(CompileState& s) { return CompileApproach(Form, s, ApproachWord::FL); }
 
-LineStep TFormaGeom::HandleFR(CompileState& s) {
-  if (!ApproachEnabled) return LineStep::Done;
-  return CompileApproach(*this, s, ApproachWord::FR);
+LineStep ContourCompiler::HandleFR(CompileState& s) {
+  if (!Form.ApproachEnabled) return LineStep::Done;
+  return CompileApproach(Form, s, ApproachWord::FR);
 }
 
-LineStep TFormaGeom::HandleFRL(CompileState& s) {
-  if (!ApproachEnabled) return LineStep::Done;
-  return CompileApproach(*this, s, ApproachWord::FRL);
+LineStep ContourCompiler::HandleFRL(CompileState& s) {
+  if (!Form.ApproachEnabled) return LineStep::Done;
+  return CompileApproach(Form, s, ApproachWord::FRL);
 }

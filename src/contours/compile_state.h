@@ -154,6 +154,9 @@ struct CompileState {
     previousIndex_ = index_;
   }
 
+  // Whether the prepared line holds a corner word (RD, RDM, CF, CFM, C).
+  bool PreparedHoldsCornerWord() const;
+
   // The line being compiled: as typed, and the line prepared (name and
   // comment cut, upper case, shape words marked with "&", a blank at both
   // ends), from which every word is removed once it has been read. A copy of

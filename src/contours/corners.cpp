@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -93,9 +94,14 @@ void FinishRemainder(TFormaGeom& geom, CompileState& s, GeomT& remainder, const 
 
 }  // namespace
 
+bool CompileState::PreparedHoldsCornerWord() const {
+  // " RD" also finds RDM, and " C" finds CF and CFM (never CC).
+  return FindWord(PreparedLine, " RD") != std::string::npos || FindWord(PreparedLine, " C") != std::string::npos;
+}
+
 // RDM and CFM on the line being read: the modal value for the following
 // corners. Each clears the other's modal value and whatever was pending.
-LineStep TFormaGeom::ModalCornerWords(CompileState& s) {
+LineStep ContourCompiler::ModalCornerWords(CompileState& s) {
   double v = NoValue;
   if (s.Take(" RDM", v)) {
     if (v == NoValue) return LineStep::Failed;
@@ -113,7 +119,7 @@ LineStep TFormaGeom::ModalCornerWords(CompileState& s) {
 // After a move that made elements: the corner words of the line whose point
 // is the corner (the previous moving line) decide how the corner between
 // the last two elements is treated.
-LineStep TFormaGeom::CornerDecision(CompileState& s) {
+LineStep ContourCompiler::CornerDecision(CompileState& s) {
   double v = NoValue;
   // RDM and CFM were taken when their line was read; they are removed so
   // that RD and CF are not found in them.
@@ -150,11 +156,11 @@ LineStep TFormaGeom::CornerDecision(CompileState& s) {
       s.PendingChamfer = NoValue;
   }
   if (s.PendingRounding != NoValue && s.PendingRounding != 0) {
-    if (!RoundCorner(s)) return LineStep::Failed;
+    if (!Form.RoundCorner(s)) return LineStep::Failed;
     s.PendingRounding = s.PendingChamfer = NoValue;
   }
   if (s.PendingChamfer != NoValue && s.PendingChamfer != 0) {
-    if (!ChamferCorner(s)) return LineStep::Failed;
+    if (!Form.ChamferCorner(s)) return LineStep::Failed;
     s.PendingRounding = s.PendingChamfer = NoValue;
   }
   return LineStep::Continue;
@@ -163,7 +169,7 @@ LineStep TFormaGeom::CornerDecision(CompileState& s) {
 // The corner at the start of an AR line (without the modal rounding) or an
 // RA line (with it), right after its first element was made: rounded with
 // the RD of the previous moving line, which is then used up.
-bool TFormaGeom::RoundCornerAtTangentStart(CompileState& s, bool withModalRounding) {
+bool ContourCompiler::RoundCornerAtTangentStart(CompileState& s, bool withModalRounding) {
   if (withModalRounding && s.ModalRounding != NoValue) s.PendingRounding = s.ModalRounding;
   double v = NoValue;
   TakeWord(s, " RDM", v);
@@ -172,7 +178,7 @@ bool TFormaGeom::RoundCornerAtTangentStart(CompileState& s, bool withModalRoundi
     s.PendingRounding = v;
   }
   if (s.PendingRounding == NoValue) return true;
-  if (!RoundCorner(s)) return false;
+  if (!Form.RoundCorner(s)) return false;
   s.PendingRounding = s.PendingChamfer = NoValue;
   return true;
 }

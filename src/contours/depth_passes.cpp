@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "contours/element_ends.h"
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -23,18 +24,18 @@ using element_ends::StartOf;
 
 }  // namespace
 
-LineStep TFormaGeom::HandleFREPZ(CompileState& s) {
+LineStep ContourCompiler::HandleFREPZ(CompileState& s) {
   double x = NoValue;
   s.Take(" FREPZ", x);
   const double y = s.Value(2), z = s.Value(3), step = s.Value(4);
-  const std::int32_t before = ElementCount;
+  const std::int32_t before = Form.ElementCount;
   auto refuse = [&] {
-    DiscardElementsAfter(before);
-    PurgeTemporaryElements();
+    Form.DiscardElementsAfter(before);
+    Form.PurgeTemporaryElements();
     return LineStep::Failed;
   };
-  if (!ContourHasElements(s) || s.DerivedContour || x == NoValue) return refuse();
-  if (!RepeatAlongVector(s, x, y, z, step)) return refuse();
+  if (!Form.ContourHasElements(s) || s.DerivedContour || x == NoValue) return refuse();
+  if (!Form.RepeatAlongVector(s, x, y, z, step)) return refuse();
   return LineStep::Statement;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/geometry_kernel.h"
 #include "core/daten_form.h"
@@ -278,7 +279,7 @@ bool TFormaGeom::EngraveText(const std::string& Text, double Contour, double X, 
   return added;
 }
 
-LineStep TFormaGeom::HandleENGRAVING(CompileState& s) {
+LineStep ContourCompiler::HandleENGRAVING(CompileState& s) {
   const std::string_view raw = s.RawLine;
   const std::size_t open = raw.find('{'), close = raw.rfind('}');
   if (open == std::string_view::npos || close == std::string_view::npos || close < open) return LineStep::Failed;
@@ -303,9 +304,9 @@ LineStep TFormaGeom::HandleENGRAVING(CompileState& s) {
   if (a == NoValue) a = 0;
   if (r == NoValue) r = 0;
 
-  const std::int32_t before = ElementCount;
-  const bool engraved = EngraveText(text, s.Contour == 0 ? 1 : s.Contour, x, y, a * pi / 180, r, h, k);
-  for (std::int32_t i = before + 1; i <= ElementCount; ++i)
-    if (GeomT* e = Element(i)) FinishElement(s, *e);
+  const std::int32_t before = Form.ElementCount;
+  const bool engraved = Form.EngraveText(text, s.Contour == 0 ? 1 : s.Contour, x, y, a * pi / 180, r, h, k);
+  for (std::int32_t i = before + 1; i <= Form.ElementCount; ++i)
+    if (GeomT* e = Form.Element(i)) Form.FinishElement(s, *e);
   return engraved ? LineStep::Statement : LineStep::Failed;
 }

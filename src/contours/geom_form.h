@@ -202,36 +202,8 @@ public:
   // The compilation running now (nested ones included), or nullptr.
   CompileState* Compile = nullptr;
 
-  // The compiler's word handlers. The compiler reads the words of a line in
-  // a fixed order and hands each group to its handler, which gets the running
-  // compilation's state (the line, the points, the modal values) and says how
-  // the line goes on. The groups and where they plug in:
-  //   - moves.cpp: the ISO words (after the G-codes), the point words, the
-  //     move to the line's point, and the element producers that every
-  //     handler uses (AddElement, AddPoint, FinishElement, EndOfStatement);
-  //   - corners.cpp: RDM and CFM where they stand, the rounding or chamfer of
-  //     the corner after a move (looking at the previous moving line), and
-  //     the rounding at the start of the AR and RA tangent moves;
-  //   - repetitions.cpp and transformations.cpp: the whole-contour words
-  //     (each ends its line) and each transformation line of the project,
-  //     applied after all contours are compiled;
-  //   - offsets.cpp, approach.cpp, depth_passes.cpp: FE and FREPE, FL, FR and
-  //     FRL, FREPZ (each ends its line);
-  //   - shapes.cpp, engraving.cpp: the pockets and the engraving (first words
-  //     read; each ends its line) and the turning words (last, acting on the
-  //     element the line made).
-  // A handler returns Failed for an error in its line, Statement when its
-  // word completed the line (the points then follow the last element), Done
-  // when it passed the line over, and Continue to let the line go on. Every
-  // element a handler makes or changes goes through FinishElement, and a
-  // full store is an error of the line.
-  LineStep IsoWords(CompileState& s);
-  LineStep PointWords(CompileState& s);
-  LineStep MoveToPoint(CompileState& s);
-  // AR a r [2] and RA r a [2]: a tangent line and arc (or arc and line) from
-  // the previous point to the line's point.
-  LineStep TangentLineThenArc(CompileState& s, double a, double r, double option);
-  LineStep TangentArcThenLine(CompileState& s, double r, double a, double option);
+  // The element producers of the compiler's word handlers (ContourCompiler)
+  // and of the operations below that build elements while compiling.
   // Gives a new or rewritten element the contour number, feed, rapid and kind
   // of the compilation.
   void FinishElement(CompileState& s, GeomT& e);
@@ -242,28 +214,6 @@ public:
   bool AddPoint(CompileState& s, double x, double y);
   // The current and previous point become the end of the last element.
   void EndOfStatement(CompileState& s);
-
-  LineStep ModalCornerWords(CompileState& s);
-  LineStep CornerDecision(CompileState& s);
-  bool RoundCornerAtTangentStart(CompileState& s, bool withModalRounding);
-
-  LineStep HandleREPL(CompileState& s);
-  LineStep HandleREPA(CompileState& s);
-  LineStep HandleFREPL(CompileState& s);
-  LineStep HandleFREPA(CompileState& s);
-  LineStep HandleFREP(CompileState& s);
-  LineStep HandleFA(CompileState& s);
-  LineStep HandleFS(CompileState& s);
-  LineStep HandleFMX(CompileState& s);
-  LineStep HandleFMY(CompileState& s);
-  LineStep MirrorByWord(CompileState& s, double axis);
-  LineStep HandleFN(CompileState& s);
-  LineStep HandleFT(CompileState& s);
-  // One line of TransformLines, prepared (comment cut, upper case, marked,
-  // a blank at both ends) in s.Line, with s.Contour -1, after the elements
-  // were compacted and regrouped; the handler reads its exclusion list and
-  // its word and carries it out on the selected contours.
-  LineStep TransformationLine(CompileState& s);
 
   // Corners, repetitions and whole-contour transformations.
   // The whole-contour operations select the elements numbered n or
@@ -318,13 +268,6 @@ public:
   // off its element, parallel or reversing lines) or the store is full.
   bool RoundCorner(CompileState& s);
   bool ChamferCorner(CompileState& s);
-
-  LineStep HandleFE(CompileState& s);
-  LineStep HandleFREPE(CompileState& s);
-  LineStep HandleFREPZ(CompileState& s);
-  LineStep HandleFL(CompileState& s);
-  LineStep HandleFR(CompileState& s);
-  LineStep HandleFRL(CompileState& s);
 
   // Offsets, approach and departure moves, derived contours and depth passes.
   //
@@ -393,14 +336,6 @@ public:
   // Disposes of every element after list position count, which becomes the
   // element count: what a refused word had appended goes again.
   void DiscardElementsAfter(std::int32_t count);
-
-  LineStep HandleENGRAVING(CompileState& s);
-  LineStep HandleCIRCULAR(CompileState& s);
-  LineStep HandleRECTANGULAR(CompileState& s);
-  LineStep HandleDRILLING(CompileState& s);
-  LineStep HandleTAPPING(CompileState& s);
-  LineStep HandleTHREAD(CompileState& s);
-  LineStep HandleSLOT(CompileState& s);
 
   // Shape words and engraving: the stroke font, engraved text, and the joins of the turning words.
   // Creation of the window: the smallest size, an empty store and grid,
@@ -508,13 +443,4 @@ public:
 private:
   // Records of emptied lists, handed out again by NewElement and NewElement2.
   ElementList recycled_;
-  friend struct LinePreparation;
-  enum class Prepared { Ready, Skip, SkipToHeader, NameOnly };
-  Prepared PrepareLine(CompileState& s, const std::string& raw, std::string& name, bool& nameOnLine);
-  LineStep CompileLine(CompileState& s, std::string& name, bool& nameOnLine);
-  LineStep HeaderWord(CompileState& s, std::string& name, bool& nameOnLine);
-  bool AssignVariables(CompileState& s);
-  LineStep KindAndIsoWords(CompileState& s);
-  bool EndOfContour(CompileState& s);
-
 };

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/point.h"
 #include "ui/form.h"
 
 class TFormaInsel : public ui::Form {
@@ -35,10 +36,6 @@ public:
     std::array<double, 5> Geometry{};
     double Extra = 0;       // result arcs: the signed sweep
     std::uint8_t Kind = 0;  // source list: the store element's kind (1 and 2 swapped when reversed)
-  };
-
-  struct PointT {
-    double X = 0, Y = 0;
   };
 
   // A contour to pocket: number 0 is none, -n takes contour n reversed. Kind
@@ -123,7 +120,7 @@ public:
   ElementList OffsetElements{Generation, true};
   ElementList HatchSegments{Generation, true};
   ElementList ResultElements{Generation, true};
-  IslandList<PointT> Crossings{Generation, false};
+  IslandList<kernel::Point> Crossings{Generation, false};
   // The offset contour of each crossing in Crossings.
   std::vector<std::int32_t> CrossingContours;
   IslandStatus LastStatus = IslandStatus::Done;
@@ -168,8 +165,8 @@ public:
   bool JoinOffsetNeighbours(IslandElementT& P, IslandElementT& N, std::int32_t g);
 
   // An element's ends and an arc's signed sweep, as the kernel gives them.
-  static PointT StartOf(const IslandElementT& e);
-  static PointT EndOf(const IslandElementT& e);
+  static kernel::Point StartOf(const IslandElementT& e);
+  static kernel::Point EndOf(const IslandElementT& e);
   static double SweepOf(const IslandElementT& e);
 
 private:
@@ -177,17 +174,15 @@ private:
   struct LinkIndex;
 
   // The hatching's steps on one line.
-  void AddCrossing(HatchRun& run, double X, double Y, std::int32_t contour);
+  void AddCrossing(HatchRun& run, kernel::Point Q, std::int32_t contour);
   bool PairCrossings(HatchRun& run);
   enum class Pick { None, Placed, Failed };
   Pick TakeNearestSegment(LinkIndex& index);
-  bool LinkAlongContour(LinkIndex& index, PointT C, PointT T);
+  bool LinkAlongContour(LinkIndex& index, kernel::Point C, kernel::Point T);
   bool OffsetsCross() const;
   // A result append that a full list refused: the path is dropped.
   void ResultListFull();
 
   // Kinds of the gathered contours by ordinal (index 0 unused).
   std::vector<std::uint8_t> gatheredKinds_;
-  PointT linkPoint_;
-  int linkEntries_ = 0;
 };

@@ -16,12 +16,13 @@
 #include "contours/insel_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/tolerances.h"
 #include "ui/platform.h"
 
 namespace {
 
 using IslandElementT = TFormaInsel::IslandElementT;
-using PointT = TFormaInsel::PointT;
+using kernel::Point;
 using Status = TFormaInsel::IslandStatus;
 
 constexpr double pi = std::numbers::pi;
@@ -29,7 +30,7 @@ constexpr double pi = std::numbers::pi;
 // crossings of one contour this close are a touch; a result element whose
 // ends lie this close is no move; a segment within this of the hatch
 // direction runs forward.
-constexpr double kCrossingTolerance = 0.001;
+constexpr double kCrossingTolerance = tolerance::kJoinGap;
 // Lines advance by this until the first hatch segment exists.
 constexpr double kNudge = 0.01;
 // The pairing reference point lies this far behind the last crossing.
@@ -55,13 +56,13 @@ struct TFormaInsel::HatchRun {
   double ux = 0, uy = 0;  // along the hatch direction
   double lx = 0, ly = 0;  // to its left, the way lines advance
   double c = 0;
-  PointT P;
+  Point P;
   int direction = 1;
   std::int32_t lines = 0;
 
   // Per offset element, from index 1: its ends, the element whose end meets
   // its start (0 for none), its extent to the left.
-  std::vector<PointT> start, end;
+  std::vector<Point> start, end;
   std::vector<int> joinedTo;
   std::vector<double> low, high;
   std::vector<int> byLow;
@@ -69,24 +70,24 @@ struct TFormaInsel::HatchRun {
   std::vector<int> active;
 
   // The crossings of the line being cut, and the contour of each.
-  std::vector<PointT> line;
+  std::vector<Point> line;
   std::vector<std::int32_t> lineContours;
 
-  double Left(PointT q) const { return (q.X - P.X) * lx + (q.Y - P.Y) * ly; }
-  double Along(PointT q) const { return (q.X - P.X) * ux + (q.Y - P.Y) * uy; }
-  double Height() const { return P.X * lx + P.Y * ly; }
+  double Left(Point q) const { return (q.x - P.x) * lx + (q.y - P.y) * ly; }
+  double Along(Point q) const { return (q.x - P.x) * ux + (q.y - P.y) * uy; }
+  double Height() const { return P.x * lx + P.y * ly; }
 };
 
-void TFormaInsel::AddCrossing(HatchRun& run, double X, double Y, std::int32_t contour) {
+void TFormaInsel::AddCrossing(HatchRun& run, Point Q, std::int32_t contour) {
   // The crossings of one contour stand together at the end of the line's list.
   for (std::size_t i = run.line.size(); i-- > 0 && run.lineContours[i] == contour;) {
-    if (GeometryKernel::Distance(run.line[i].X, run.line[i].Y, X, Y) < kCrossingTolerance) {
+    if (kernel::Distance(run.line[i], Q) < kCrossingTolerance) {
       run.line.erase(run.line.begin() + static_cast<std::ptrdiff_t>(i));
       run.lineContours.erase(run.lineContours.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
   }
-  run.line.push_back({X, Y});
+  run.line.push_back(Q);
   run.lineContours.push_back(contour);
 }
 
@@ -94,21 +95,21 @@ bool TFormaInsel::PairCrossings(HatchRun& run) {
   const int n0 = Crossings.Count();
   bool ok = true;
   if (n0 > 1) {
-    std::vector<PointT> sorted;
+    std::vector<Point> sorted;
     for (int i = 1; i <= n0; ++i)
-      if (const PointT* q = Crossings[i]) sorted.push_back(*q);
+      if (const Point* q = Crossings[i]) sorted.push_back(*q);
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const PointT& p, const PointT& q) { return run.Along(p) < run.Along(q); });
+                     [&](const Point& p, const Point& q) { return run.Along(p) < run.Along(q); });
     const int count = static_cast<int>(sorted.size());
     // With an odd count the first crossing stays unpaired.
     const int first = count % 2 == 0 ? 1 : 2;
     auto segment = [&](int from, int to) {
-      const PointT p = sorted[static_cast<std::size_t>(from - 1)], q = sorted[static_cast<std::size_t>(to - 1)];
-      if (GeometryKernel::Distance(p.X, p.Y, q.X, q.Y) < ToolRadius) return true;
+      const Point p = sorted[static_cast<std::size_t>(from - 1)], q = sorted[static_cast<std::size_t>(to - 1)];
+      if (kernel::Distance(p, q) < ToolRadius) return true;
       if (!HatchSegments.Append()) return false;
       IslandElementT& s = *HatchSegments.Current;
-      s.ElementType = 1;
-      s.Geometry = {p.X, p.Y, q.X, q.Y, 0};
+      s.ElementType = kLineType;
+      s.Geometry = {p.x, p.y, q.x, q.y, 0};
       return true;
     };
     if (run.direction > 0) {
@@ -170,10 +171,10 @@ std::int32_t TFormaInsel::HatchPocket() {
     const auto k = static_cast<std::size_t>(i);
     run.start[k] = StartOf(e);
     run.end[k] = EndOf(e);
-    auto height = [&](PointT q) { return q.X * run.lx + q.Y * run.ly; };
+    auto height = [&](Point q) { return q.x * run.lx + q.y * run.ly; };
     run.low[k] = std::min(height(run.start[k]), height(run.end[k]));
     run.high[k] = std::max(height(run.start[k]), height(run.end[k]));
-    if (e.ElementType == 2.0) {
+    if (e.ElementType == kArcType) {
       const double centre = height({e.Geometry[0], e.Geometry[1]}), r = std::fabs(e.Geometry[2]);
       run.low[k] = std::min(run.low[k], centre - r);
       run.high[k] = std::max(run.high[k], centre + r);
@@ -186,8 +187,8 @@ std::int32_t TFormaInsel::HatchPocket() {
     if (i == n || OffsetElements[i + 1]->Contour != OffsetElements[i]->Contour) {
       for (int j = first; j <= i; ++j) {
         const int before = j == first ? i : j - 1;
-        const PointT p = run.end[static_cast<std::size_t>(before)], q = run.start[static_cast<std::size_t>(j)];
-        if (GeometryKernel::Distance(p.X, p.Y, q.X, q.Y) < kCrossingTolerance)
+        const Point p = run.end[static_cast<std::size_t>(before)], q = run.start[static_cast<std::size_t>(j)];
+        if (kernel::Distance(p, q) < kCrossingTolerance)
           run.joinedTo[static_cast<std::size_t>(j)] = before;
       }
       first = i + 1;
@@ -205,7 +206,6 @@ std::int32_t TFormaInsel::HatchPocket() {
   }
   const double passLimit = extent / kNudge + extent / run.c + 3;
 
-  GeometryKernel k;
   auto cancelled = [&] {
     ui::pumpEvents();
     if (Application.BusyFlag) return false;
@@ -220,13 +220,13 @@ std::int32_t TFormaInsel::HatchPocket() {
     }
     if (cancelled()) return run.lines;
     if (const int crossings = Crossings.Count(); crossings > 0) {
-      const PointT last = *Crossings[crossings];
-      run.P = {last.X + kBehind * std::cos(run.a + pi), last.Y + kBehind * std::sin(run.a + pi)};
+      const Point last = *Crossings[crossings];
+      run.P = {last.x + kBehind * std::cos(run.a + pi), last.y + kBehind * std::sin(run.a + pi)};
       ++run.lines;
       if (!PairCrossings(run)) return run.lines;
     }
     const double step = HatchSegments.Count() == 0 ? kNudge : run.c;
-    run.P = {run.P.X + step * std::cos(run.a + pi / 2), run.P.Y + step * std::sin(run.a + pi / 2)};
+    run.P = {run.P.x + step * std::cos(run.a + pi / 2), run.P.y + step * std::sin(run.a + pi / 2)};
     const double height = run.Height();
     if (height > top + kCrossingTolerance) break;
 
@@ -249,25 +249,21 @@ std::int32_t TFormaInsel::HatchPocket() {
       if (cancelled()) return run.lines;
       const IslandElementT& e = *OffsetElements[i];
       const auto& g = e.Geometry;
-      const PointT s = run.start[static_cast<std::size_t>(i)], t = run.end[static_cast<std::size_t>(i)];
-      PointT own[2];
+      const Point s = run.start[static_cast<std::size_t>(i)], t = run.end[static_cast<std::size_t>(i)];
+      Point own[2];
       int owned = 0;
-      auto accept = [&](double x, double y) {
-        if (GeometryKernel::Distance(x, y, s.X, s.Y) < kCrossingTolerance ||
-            GeometryKernel::Distance(x, y, t.X, t.Y) < kCrossingTolerance)
-          return;
-        own[owned++] = {x, y};
+      auto accept = [&](Point q) {
+        if (kernel::Distance(q, s) < kCrossingTolerance || kernel::Distance(q, t) < kCrossingTolerance) return;
+        own[owned++] = q;
       };
-      if (e.ElementType == 1.0) {
-        k.SegmentLengthAndAngle(g[0], g[1], g[2], g[3]);
-        if (k.IntersectOffsetLines(run.P.X, run.P.Y, run.a, g[0], g[1], k.ResultAngle, 0) &&
-            GeometryKernel::PointOnSegment(g[0], g[1], g[2], g[3], k.ResultCentreX, k.ResultCentreY))
-          accept(k.ResultCentreX, k.ResultCentreY);
-      } else if (e.ElementType == 2.0) {
-        if (k.IntersectLineCircle(run.P.X, run.P.Y, 0, run.a, g[0], g[1], g[2], 0)) {
-          const PointT p1{k.ResultLinePoint1X, k.ResultLinePoint1Y}, p2{k.ResultLinePoint2X, k.ResultLinePoint2Y};
-          if (GeometryKernel::PointOnArc(g[0], g[1], g[2], g[3], g[4], p1.X, p1.Y)) accept(p1.X, p1.Y);
-          if (GeometryKernel::PointOnArc(g[0], g[1], g[2], g[3], g[4], p2.X, p2.Y)) accept(p2.X, p2.Y);
+      if (e.ElementType == kLineType) {
+        const double direction = kernel::SegmentLengthAndAngle(s, t).angle;
+        const auto crossing = kernel::IntersectOffsetLines(run.P, run.a, s, direction, 0);
+        if (crossing && kernel::PointOnSegment(s, t, crossing->centre)) accept(crossing->centre);
+      } else if (e.ElementType == kArcType) {
+        if (const auto crossings = kernel::IntersectLineCircle(run.P, 0, run.a, {g[0], g[1]}, g[2], 0)) {
+          for (const Point q : {crossings->first, crossings->second})
+            if (kernel::PointOnArc({g[0], g[1]}, g[2], g[3], g[4], q)) accept(q);
         }
       } else {
         continue;
@@ -277,11 +273,11 @@ std::int32_t TFormaInsel::HatchPocket() {
       const int joined = run.joinedTo[static_cast<std::size_t>(i)];
       const bool startLeft = run.Left(joined ? run.end[static_cast<std::size_t>(joined)] : s) >= 0;
       const bool endLeft = run.Left(t) >= 0;
-      for (int j = 0; j < owned; ++j) AddCrossing(run, own[j].X, own[j].Y, e.Contour);
+      for (int j = 0; j < owned; ++j) AddCrossing(run, own[j], e.Contour);
       if ((owned % 2 == 0) != (startLeft == endLeft)) {
-        const PointT nearer = std::fabs(run.Left(s)) <= std::fabs(run.Left(t)) ? s : t;
+        const Point nearer = std::fabs(run.Left(s)) <= std::fabs(run.Left(t)) ? s : t;
         const double along = run.Along(nearer);
-        AddCrossing(run, run.P.X + along * run.ux, run.P.Y + along * run.uy, e.Contour);
+        AddCrossing(run, {run.P.x + along * run.ux, run.P.y + along * run.uy}, e.Contour);
       }
     }
     for (std::size_t j = 0; j < run.line.size(); ++j) {
@@ -306,14 +302,14 @@ std::int32_t TFormaInsel::HatchPocket() {
     const IslandElementT* s = HatchSegments[i];
     if (!s) continue;
     const auto& g = s->Geometry;
-    if (!SameDirection(GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]), run.a)) continue;
+    if (!SameDirection(kernel::DirectionAngle({g[0], g[1]}, {g[2], g[3]}), run.a)) continue;
     if (!ResultElements.Append()) {
       ResultListFull();
       return run.lines;
     }
     IslandElementT& r = *ResultElements.Current;
     r.Contour = 2;
-    r.ElementType = 1;
+    r.ElementType = kLineType;
     r.Geometry = {g[0], g[1], g[2], g[3], 0};
   }
   LastStatus = Status::Done;
@@ -324,13 +320,13 @@ void TFormaInsel::CollectIslandResult() {
   for (int i = 1; i <= ResultElements.Count(); ++i) {
     IslandElementT* e = ResultElements[i];
     if (!e) continue;
-    const PointT s = StartOf(*e), t = EndOf(*e);
-    bool written = e->ElementType == 1.0 || e->ElementType == 2.0;
-    if (!written || GeometryKernel::Distance(s.X, s.Y, t.X, t.Y) < kCrossingTolerance) {
+    const Point s = StartOf(*e), t = EndOf(*e);
+    bool written = e->ElementType == kLineType || e->ElementType == kArcType;
+    if (!written || kernel::Distance(s, t) < kCrossingTolerance) {
       ResultElements.Remove(i);
       continue;
     }
-    if (e->ElementType == 2.0) e->Extra = SweepOf(*e);
+    if (e->ElementType == kArcType) e->Extra = SweepOf(*e);
   }
   ResultElements.Compact();
 }

@@ -11,16 +11,17 @@
 
 #include "contours/insel_form.h"
 #include "core/geometry_kernel.h"
+#include "core/tolerances.h"
 
 namespace {
 
 using IslandElementT = TFormaInsel::IslandElementT;
-using PointT = TFormaInsel::PointT;
+using kernel::Point;
 using Status = TFormaInsel::IslandStatus;
 
 constexpr double pi = std::numbers::pi;
 // Points closer than this are one: no link is needed, no segment is run.
-constexpr double kSamePoint = 0.001;
+constexpr double kSamePoint = tolerance::kJoinGap;
 // A segment at least this long gives the point where linking starts.
 constexpr double kStartingSegment = 0.1;
 // The offset contours are sampled this far apart when a link is placed, and
@@ -33,7 +34,7 @@ constexpr double kTinyRadius = 0.015;
 constexpr double kLongSweep = 1.9 * pi;
 constexpr double kNoDistance = 65535;
 
-double PlainDistance(PointT a, PointT b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+using kernel::PlainDistance;
 
 }  // namespace
 
@@ -54,11 +55,11 @@ struct TFormaInsel::LinkIndex {
   std::vector<std::vector<int>> cells;
   std::vector<int> candidates;
 
-  PointT S;  // the current point of the path
+  Point S;  // the current point of the path
   int entries = 0;
   std::vector<int> segments;  // result entries that held a segment at the start
 
-  PointT Sample(const Sampling& s, long long j) const {
+  Point Sample(const Sampling& s, long long j) const {
     if (s.line) {
       if (j >= s.count) return {s.x + s.length * s.ux, s.y + s.length * s.uy};
       return {s.x + double(j) * kSampleStep * s.ux, s.y + double(j) * kSampleStep * s.uy};
@@ -66,24 +67,24 @@ struct TFormaInsel::LinkIndex {
     const double angle = j >= s.count ? s.to : s.from + (s.sweep >= 0 ? 1 : -1) * double(j) * s.step;
     return {s.cx + s.r * std::cos(angle), s.cy + s.r * std::sin(angle)};
   }
-  long long FirstMatch(const Sampling& s, PointT q) const;
+  long long FirstMatch(const Sampling& s, Point q) const;
 };
 
 // The first sample of an element within kMatch of q, by its number within
 // the element, or -1. Only samples that can lie that near are computed.
-long long TFormaInsel::LinkIndex::FirstMatch(const Sampling& s, PointT q) const {
+long long TFormaInsel::LinkIndex::FirstMatch(const Sampling& s, Point q) const {
   long long lo = 0, hi = s.count - 1;
   if (s.line) {
-    const double along = (q.X - s.x) * s.ux + (q.Y - s.y) * s.uy;
+    const double along = (q.x - s.x) * s.ux + (q.y - s.y) * s.uy;
     lo = std::max(lo, static_cast<long long>(std::floor((along - kMatch) / kSampleStep)) - 1);
     hi = std::min(hi, static_cast<long long>(std::ceil((along + kMatch) / kSampleStep)) + 1);
   } else if (s.count > 64) {
-    const double fromCentre = std::hypot(q.X - s.cx, q.Y - s.cy);
+    const double fromCentre = std::hypot(q.x - s.cx, q.y - s.cy);
     const double near = std::min(fromCentre, s.r);
     if (near > 2 * kMatch) {
       // Samples within kMatch lie within this angle of q, seen from the centre.
       const double window = 2 * std::asin(std::min(1.0, kMatch / (2 * near))) + s.step;
-      double at = std::atan2(q.Y - s.cy, q.X - s.cx) - s.from;
+      double at = std::atan2(q.y - s.cy, q.x - s.cx) - s.from;
       if (s.sweep < 0) at = -at;
       at = std::fmod(at, 2 * pi);
       if (at < 0) at += 2 * pi;
@@ -120,9 +121,9 @@ bool TFormaInsel::LinkHatchSegments() {
     const IslandElementT* e = ResultElements[i];
     if (!e || e->Contour != 2) continue;
     if (!first) first = e;
-    const PointT s = StartOf(*e), t = EndOf(*e);
-    if (!firstLong && GeometryKernel::Distance(s.X, s.Y, t.X, t.Y) >= kStartingSegment) firstLong = e;
-    if (e->ElementType == 1.0) index.segments.push_back(i);
+    const Point s = StartOf(*e), t = EndOf(*e);
+    if (!firstLong && kernel::Distance(s, t) >= kStartingSegment) firstLong = e;
+    if (e->ElementType == kLineType) index.segments.push_back(i);
   }
   if (!first) return false;
   index.S = EndOf(firstLong ? *firstLong : *first);
@@ -133,27 +134,26 @@ bool TFormaInsel::LinkHatchSegments() {
   index.firstSample.assign(static_cast<std::size_t>(n) + 2, 0);
   std::vector<std::array<double, 4>> boxes(static_cast<std::size_t>(n) + 1);
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY, size = 0;
-  GeometryKernel k;
   for (int i = 1; i <= n; ++i) {
     const IslandElementT& e = *OffsetElements[i];
     const auto& g = e.Geometry;
     auto& s = index.sampling[static_cast<std::size_t>(i)];
     std::array<double, 4> box{};
-    if (e.ElementType == 1.0) {
-      k.SegmentLengthAndAngle(g[0], g[1], g[2], g[3]);
+    if (e.ElementType == kLineType) {
+      const kernel::Polar polar = kernel::SegmentLengthAndAngle({g[0], g[1]}, {g[2], g[3]});
       s.line = true;
       s.x = g[0];
       s.y = g[1];
-      s.ux = std::cos(k.ResultAngle);
-      s.uy = std::sin(k.ResultAngle);
-      s.length = k.ResultLength;
+      s.ux = std::cos(polar.angle);
+      s.uy = std::sin(polar.angle);
+      s.length = polar.length;
       long long count = static_cast<long long>(std::ceil(s.length / kSampleStep));
       while (count > 0 && double(count - 1) * kSampleStep >= s.length) --count;
       while (double(count) * kSampleStep < s.length) ++count;
       s.count = count;
       // The end sample is exact; the others lie on the segment.
       box = {std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3])};
-    } else if (e.ElementType == 2.0) {
+    } else if (e.ElementType == kArcType) {
       s.cx = g[0];
       s.cy = g[1];
       s.r = std::fabs(g[2]);
@@ -237,36 +237,36 @@ TFormaInsel::Pick TFormaInsel::TakeNearestSegment(LinkIndex& index) {
   bool reversed = false;
   for (int i : index.segments) {
     const IslandElementT* e = ResultElements[i];
-    if (!e || e->Contour != 2 || e->ElementType != 1.0) continue;
+    if (!e || e->Contour != 2 || e->ElementType != kLineType) continue;
     const auto& g = e->Geometry;
-    const double t = GeometryKernel::Distance(index.S.X, index.S.Y, g[0], g[1]);
+    const double t = kernel::Distance(index.S, {g[0], g[1]});
     if (t < best) best = t, picked = i, reversed = false;
-    const double u = GeometryKernel::Distance(index.S.X, index.S.Y, g[2], g[3]);
+    const double u = kernel::Distance(index.S, {g[2], g[3]});
     if (u < best) best = u, picked = i, reversed = true;
   }
   if (picked == 0) return Pick::None;
   const auto g = ResultElements[picked]->Geometry;
   ResultElements.Remove(picked);
-  PointT from{g[0], g[1]}, to{g[2], g[3]};
+  Point from{g[0], g[1]}, to{g[2], g[3]};
   if (reversed) std::swap(from, to);
-  if (GeometryKernel::Distance(index.S.X, index.S.Y, from.X, from.Y) > kSamePoint &&
+  if (kernel::Distance(index.S, from) > kSamePoint &&
       !LinkAlongContour(index, index.S, from))
     return Pick::Failed;
-  if (GeometryKernel::Distance(from.X, from.Y, to.X, to.Y) > kSamePoint) {
+  if (kernel::Distance(from, to) > kSamePoint) {
     if (!ResultElements.Append()) {
       ResultListFull();
       return Pick::Failed;
     }
     IslandElementT& r = *ResultElements.Current;
     r.Contour = 2;
-    r.ElementType = 1;
-    r.Geometry = {from.X, from.Y, to.X, to.Y, 0};
+    r.ElementType = kLineType;
+    r.Geometry = {from.x, from.y, to.x, to.y, 0};
     index.S = to;
   }
   return Pick::Placed;
 }
 
-bool TFormaInsel::LinkAlongContour(LinkIndex& index, PointT C, PointT T) {
+bool TFormaInsel::LinkAlongContour(LinkIndex& index, Point C, Point T) {
   const int n = OffsetElements.Count();
   if (n == 0 || index.cells.empty()) return true;
 
@@ -274,7 +274,7 @@ bool TFormaInsel::LinkAlongContour(LinkIndex& index, PointT C, PointT T) {
     int element = 0;
     long long sample = -1;
   };
-  auto locate = [&](PointT q) {
+  auto locate = [&](Point q) {
     Found found;
     if (PlainSearch) {
       for (int i = 1; i <= n; ++i) {
@@ -288,8 +288,8 @@ bool TFormaInsel::LinkAlongContour(LinkIndex& index, PointT C, PointT T) {
       }
       return found;
     }
-    const long long c = static_cast<long long>(std::floor((q.X - index.x0) / index.cell));
-    const long long r = static_cast<long long>(std::floor((q.Y - index.y0) / index.cell));
+    const long long c = static_cast<long long>(std::floor((q.x - index.x0) / index.cell));
+    const long long r = static_cast<long long>(std::floor((q.y - index.y0) / index.cell));
     if (c < 0 || r < 0 || c >= index.columns || r >= index.rows) return found;
     // Elements in list order: the first that holds a near sample has the
     // lowest sample number.
@@ -314,10 +314,7 @@ bool TFormaInsel::LinkAlongContour(LinkIndex& index, PointT C, PointT T) {
   std::vector<IslandElementT> move;
   auto copy = [&](int i, bool reversed) {
     IslandElementT e = *OffsetElements[i];
-    if (reversed) {
-      auto& g = e.Geometry;
-      GeometryKernel::ReverseElement(e.ElementType, g[0], g[1], g[2], g[3], g[4]);
-    }
+    if (reversed) ReverseRecord(e);
     move.push_back(e);
   };
   bool wrapped = false;
@@ -334,21 +331,21 @@ bool TFormaInsel::LinkAlongContour(LinkIndex& index, PointT C, PointT T) {
   } else {
     for (int i = from.element; i >= to.element; --i) copy(i, true);
   }
-  auto setStart = [](IslandElementT& e, PointT p) {
+  auto setStart = [](IslandElementT& e, Point p) {
     auto& g = e.Geometry;
-    if (e.ElementType == 1.0) g[0] = p.X, g[1] = p.Y;
-    else if (e.ElementType == 2.0) g[3] = GeometryKernel::DirectionAngle(g[0], g[1], p.X, p.Y);
+    if (e.ElementType == kLineType) g[0] = p.x, g[1] = p.y;
+    else if (e.ElementType == kArcType) g[3] = kernel::DirectionAngle({g[0], g[1]}, p);
   };
-  auto setEnd = [](IslandElementT& e, PointT p) {
+  auto setEnd = [](IslandElementT& e, Point p) {
     auto& g = e.Geometry;
-    if (e.ElementType == 1.0) g[2] = p.X, g[3] = p.Y;
-    else if (e.ElementType == 2.0) g[4] = GeometryKernel::DirectionAngle(g[0], g[1], p.X, p.Y);
+    if (e.ElementType == kLineType) g[2] = p.x, g[3] = p.y;
+    else if (e.ElementType == kArcType) g[4] = kernel::DirectionAngle({g[0], g[1]}, p);
   };
   setStart(move.front(), C);
   setEnd(move.back(), T);
   if (!wrapped)
     for (IslandElementT& e : move)
-      if (e.ElementType == 2.0 && std::fabs(SweepOf(e)) > kLongSweep) std::swap(e.Geometry[3], e.Geometry[4]);
+      if (e.ElementType == kArcType && std::fabs(SweepOf(e)) > kLongSweep) std::swap(e.Geometry[3], e.Geometry[4]);
 
   for (const IslandElementT& e : move) {
     if (!ResultElements.Append()) {

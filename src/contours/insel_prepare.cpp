@@ -13,19 +13,20 @@
 #include "contours/insel_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/tolerances.h"
 
 namespace {
 
 using IslandElementT = TFormaInsel::IslandElementT;
-using PointT = TFormaInsel::PointT;
+using kernel::Point;
 using Status = TFormaInsel::IslandStatus;
 
 constexpr double pi = std::numbers::pi;
 // Ends closer than this meet: a gathered contour needs no closing line, and
 // offset neighbours need no join.
-constexpr double kEndsMeet = 0.001;
+constexpr double kEndsMeet = tolerance::kJoinGap;
 // Line directions closer than this cannot be intersected.
-constexpr double kParallel = 1e-7;
+constexpr double kParallel = tolerance::kVanishing;
 // A joined line whose direction moved this much ran past its end.
 constexpr double kDirectionChange = 0.001;
 // A sweep this close to half a turn is a semicircle on either side of it.
@@ -40,10 +41,10 @@ constexpr double kNoDistance = 65535;
 // this cannot hold the start point.
 constexpr double kStartMargin = 1e-3;
 
-bool IsLine(const IslandElementT& e) { return e.ElementType == 1.0; }
-bool IsArc(const IslandElementT& e) { return e.ElementType == 2.0; }
+bool IsLine(const IslandElementT& e) { return e.ElementType == kLineType; }
+bool IsArc(const IslandElementT& e) { return e.ElementType == kArcType; }
 
-double PlainDistance(PointT a, PointT b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+using kernel::PlainDistance;
 
 // Whether two directions lie within tolerance of each other, whichever way round 2π.
 bool SameDirection(double a, double b, double tolerance) {
@@ -51,9 +52,9 @@ bool SameDirection(double a, double b, double tolerance) {
   return std::min(d, 2 * pi - d) < tolerance;
 }
 
-void Reverse(IslandElementT& e) {
-  auto& g = e.Geometry;
-  GeometryKernel::ReverseElement(e.ElementType, g[0], g[1], g[2], g[3], g[4]);
+// The first of two points unless the second lies strictly nearer to p.
+Point Nearer(Point first, Point second, Point p) {
+  return PlainDistance(second, p) < PlainDistance(first, p) ? second : first;
 }
 
 // The extent of an element along a unit direction (dx, dy): the smallest and
@@ -73,8 +74,8 @@ bool AngleOnArc(const IslandElementT& arc, double angle) {
 }
 
 Span SpanAlong(const IslandElementT& e, double dx, double dy) {
-  const PointT s = TFormaInsel::StartOf(e), t = TFormaInsel::EndOf(e);
-  Span span{std::min(s.X * dx + s.Y * dy, t.X * dx + t.Y * dy), std::max(s.X * dx + s.Y * dy, t.X * dx + t.Y * dy)};
+  const Point s = TFormaInsel::StartOf(e), t = TFormaInsel::EndOf(e);
+  Span span{std::min(s.x * dx + s.y * dy, t.x * dx + t.y * dy), std::max(s.x * dx + s.y * dy, t.x * dx + t.y * dy)};
   if (IsArc(e)) {
     const double c = e.Geometry[0] * dx + e.Geometry[1] * dy, r = std::fabs(e.Geometry[2]);
     const double towards = std::atan2(dy, dx);
@@ -96,47 +97,47 @@ Box BoxOf(const IslandElementT& e) {
 }
 
 // The point of an element nearest to q.
-PointT NearestOn(const IslandElementT& e, PointT q) {
-  const PointT s = TFormaInsel::StartOf(e), t = TFormaInsel::EndOf(e);
+Point NearestOn(const IslandElementT& e, Point q) {
+  const Point s = TFormaInsel::StartOf(e), t = TFormaInsel::EndOf(e);
   if (IsArc(e)) {
     const double cx = e.Geometry[0], cy = e.Geometry[1], r = std::fabs(e.Geometry[2]);
-    const double angle = std::atan2(q.Y - cy, q.X - cx);
-    if ((q.X != cx || q.Y != cy) && AngleOnArc(e, angle)) return {cx + r * std::cos(angle), cy + r * std::sin(angle)};
+    const double angle = std::atan2(q.y - cy, q.x - cx);
+    if ((q.x != cx || q.y != cy) && AngleOnArc(e, angle)) return {cx + r * std::cos(angle), cy + r * std::sin(angle)};
     return PlainDistance(q, s) <= PlainDistance(q, t) ? s : t;
   }
-  const double dx = t.X - s.X, dy = t.Y - s.Y, len2 = dx * dx + dy * dy;
+  const double dx = t.x - s.x, dy = t.y - s.y, len2 = dx * dx + dy * dy;
   if (len2 == 0) return s;
-  const double u = std::clamp(((q.X - s.X) * dx + (q.Y - s.Y) * dy) / len2, 0.0, 1.0);
-  return {s.X + u * dx, s.Y + u * dy};
+  const double u = std::clamp(((q.x - s.x) * dx + (q.y - s.y) * dy) / len2, 0.0, 1.0);
+  return {s.x + u * dx, s.y + u * dy};
 }
 
 // Points where the carriers of two elements cross or come nearest; the true
 // closest approach of the two elements is among their projections.
-void CarrierPoints(const IslandElementT& a, const IslandElementT& b, std::vector<PointT>& out) {
+void CarrierPoints(const IslandElementT& a, const IslandElementT& b, std::vector<Point>& out) {
   auto lineCircle = [&](const IslandElementT& line, const IslandElementT& arc) {
-    const PointT s = TFormaInsel::StartOf(line), t = TFormaInsel::EndOf(line);
+    const Point s = TFormaInsel::StartOf(line), t = TFormaInsel::EndOf(line);
     const double len = PlainDistance(s, t);
     if (len == 0) return;
-    const double ux = (t.X - s.X) / len, uy = (t.Y - s.Y) / len;
+    const double ux = (t.x - s.x) / len, uy = (t.y - s.y) / len;
     const double cx = arc.Geometry[0], cy = arc.Geometry[1], r = std::fabs(arc.Geometry[2]);
-    const double along = (cx - s.X) * ux + (cy - s.Y) * uy;
-    const PointT foot{s.X + along * ux, s.Y + along * uy};
+    const double along = (cx - s.x) * ux + (cy - s.y) * uy;
+    const Point foot{s.x + along * ux, s.y + along * uy};
     out.push_back(foot);
-    const double h2 = r * r - ((cx - foot.X) * (cx - foot.X) + (cy - foot.Y) * (cy - foot.Y));
+    const double h2 = r * r - ((cx - foot.x) * (cx - foot.x) + (cy - foot.y) * (cy - foot.y));
     if (h2 >= 0) {
       const double h = std::sqrt(h2);
-      out.push_back({foot.X - h * ux, foot.Y - h * uy});
-      out.push_back({foot.X + h * ux, foot.Y + h * uy});
+      out.push_back({foot.x - h * ux, foot.y - h * uy});
+      out.push_back({foot.x + h * ux, foot.y + h * uy});
     }
   };
   if (IsLine(a) && IsLine(b)) {
-    const PointT p = TFormaInsel::StartOf(a), p2 = TFormaInsel::EndOf(a);
-    const PointT q = TFormaInsel::StartOf(b), q2 = TFormaInsel::EndOf(b);
-    const double rx = p2.X - p.X, ry = p2.Y - p.Y, sx = q2.X - q.X, sy = q2.Y - q.Y;
+    const Point p = TFormaInsel::StartOf(a), p2 = TFormaInsel::EndOf(a);
+    const Point q = TFormaInsel::StartOf(b), q2 = TFormaInsel::EndOf(b);
+    const double rx = p2.x - p.x, ry = p2.y - p.y, sx = q2.x - q.x, sy = q2.y - q.y;
     const double den = rx * sy - ry * sx;
     if (den != 0) {
-      const double u = ((q.X - p.X) * sy - (q.Y - p.Y) * sx) / den;
-      out.push_back({p.X + u * rx, p.Y + u * ry});
+      const double u = ((q.x - p.x) * sy - (q.y - p.y) * sx) / den;
+      out.push_back({p.x + u * rx, p.y + u * ry});
     }
   } else if (IsLine(a) && IsArc(b)) {
     lineCircle(a, b);
@@ -161,30 +162,27 @@ void CarrierPoints(const IslandElementT& a, const IslandElementT& b, std::vector
 
 struct Approach {
   double distance;
-  PointT at;  // a point of the first element
+  Point at;  // a point of the first element
 };
 
 // Every candidate point of the closest approach of two elements.
 void Approaches(const IslandElementT& a, const IslandElementT& b, std::vector<Approach>& out) {
-  std::vector<PointT> seeds;
+  std::vector<Point> seeds;
   for (const IslandElementT* e : {&a, &b}) {
     seeds.push_back(TFormaInsel::StartOf(*e));
     seeds.push_back(TFormaInsel::EndOf(*e));
-    double mx = 0, my = 0;
-    const auto& g = e->Geometry;
-    GeometryKernel::ElementMidPoint(e->ElementType, g[0], g[1], g[2], g[3], g[4], mx, my);
-    seeds.push_back({mx, my});
+    if (const auto middle = kernel::MidPoint(ElementGeometryOf(*e))) seeds.push_back(*middle);
   }
   CarrierPoints(a, b, seeds);
-  for (const PointT& seed : seeds) {
+  for (const Point& seed : seeds) {
     // Alternate projections settle on a common point where the elements meet.
-    PointT pa = NearestOn(a, seed), pb = NearestOn(b, pa);
+    Point pa = NearestOn(a, seed), pb = NearestOn(b, pa);
     pa = NearestOn(a, pb);
     out.push_back({PlainDistance(pa, pb), pa});
   }
 }
 
-bool NearAnEnd(PointT p, const IslandElementT& e) {
+bool NearAnEnd(Point p, const IslandElementT& e) {
   return PlainDistance(p, TFormaInsel::StartOf(e)) <= kEndsMeet ||
          PlainDistance(p, TFormaInsel::EndOf(e)) <= kEndsMeet;
 }
@@ -210,24 +208,16 @@ bool PairCrosses(const IslandElementT& a, const IslandElementT& b, std::vector<A
 
 TFormaInsel::~TFormaInsel() = default;
 
-TFormaInsel::PointT TFormaInsel::StartOf(const IslandElementT& e) {
-  PointT p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementStartPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.X, p.Y);
-  return p;
+kernel::Point TFormaInsel::StartOf(const IslandElementT& e) {
+  return kernel::StartPoint(ElementGeometryOf(e)).value_or(Point{});
 }
 
-TFormaInsel::PointT TFormaInsel::EndOf(const IslandElementT& e) {
-  PointT p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementEndPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.X, p.Y);
-  return p;
+kernel::Point TFormaInsel::EndOf(const IslandElementT& e) {
+  return kernel::EndPoint(ElementGeometryOf(e)).value_or(Point{});
 }
 
 double TFormaInsel::SweepOf(const IslandElementT& e) {
-  double sweep = 0;
-  GeometryKernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4], sweep);
-  return sweep;
+  return kernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4]);
 }
 
 void TFormaInsel::FormCreate() {
@@ -277,11 +267,11 @@ bool TFormaInsel::GatherIslandContours() {
     gatheredKinds_.push_back(Selections[k].Kind);
 
     bool any = false;
-    PointT first, last;
+    Point first, last;
     auto take = [&](const TFormaGeom::GeomT& e) {
       const auto& v = e.Geometry;
-      if (e.ElementType == 2.0 && v[2] == 0) return true;
-      if (e.ElementType == 1.0 && GeometryKernel::Distance(v[0], v[1], v[2], v[3]) == 0) return true;
+      if (e.ElementType == kArcType && v[2] == 0) return true;
+      if (e.ElementType == kLineType && kernel::Distance({v[0], v[1]}, {v[2], v[3]}) == 0) return true;
       if (!SourceElements.Append()) return false;
       IslandElementT& x = *SourceElements.Current;
       x.Contour = g;
@@ -289,7 +279,7 @@ bool TFormaInsel::GatherIslandContours() {
       x.Geometry = v;
       x.Kind = e.Kind;
       if (s < 0) {
-        Reverse(x);
+        ReverseRecord(x);
         if (x.Kind == 1) x.Kind = 2;
         else if (x.Kind == 2) x.Kind = 1;
       }
@@ -306,13 +296,13 @@ bool TFormaInsel::GatherIslandContours() {
       for (int i = geom.ElementCount; i >= 1 && ok; --i)
         if (const auto* e = geom.Element(i); e && e->Contour == n && !e->Marked) ok = take(*e);
     }
-    if (ok && any && GeometryKernel::Distance(last.X, last.Y, first.X, first.Y) >= kEndsMeet) {
+    if (ok && any && kernel::Distance(last, first) >= kEndsMeet) {
       ok = SourceElements.Append();
       if (ok) {
         IslandElementT& x = *SourceElements.Current;
         x.Contour = g;
-        x.ElementType = 1;
-        x.Geometry = {last.X, last.Y, first.X, first.Y, 0};
+        x.ElementType = kLineType;
+        x.Geometry = {last.x, last.y, first.x, first.y, 0};
       }
     }
     if (!ok) {
@@ -327,50 +317,50 @@ bool TFormaInsel::GatherIslandContours() {
 
 bool TFormaInsel::JoinOffsetNeighbours(IslandElementT& P, IslandElementT& N, std::int32_t g) {
   if (P.Contour != g) return true;
-  const PointT pEnd = EndOf(P), nStart = StartOf(N);
-  if (GeometryKernel::Distance(pEnd.X, pEnd.Y, nStart.X, nStart.Y) < kEndsMeet) return true;
+  const Point pEnd = EndOf(P), nStart = StartOf(N);
+  if (kernel::Distance(pEnd, nStart) < kEndsMeet) return true;
 
-  GeometryKernel k;
   const IslandElementT oldN = N;
   auto& p = P.Geometry;
   auto& n = N.Geometry;
   if (IsLine(P) && IsLine(N)) {
-    const double dp = GeometryKernel::DirectionAngle(p[0], p[1], p[2], p[3]);
-    const double dn = GeometryKernel::DirectionAngle(n[0], n[1], n[2], n[3]);
+    const double dp = kernel::DirectionAngle({p[0], p[1]}, {p[2], p[3]});
+    const double dn = kernel::DirectionAngle({n[0], n[1]}, {n[2], n[3]});
     if (SameDirection(dp, dn, kParallel)) return false;
-    if (!k.IntersectOffsetLines(p[0], p[1], dp, n[0], n[1], dn, 0)) return false;
-    p[2] = n[0] = k.ResultCentreX;
-    p[3] = n[1] = k.ResultCentreY;
+    const auto crossing = kernel::IntersectOffsetLines({p[0], p[1]}, dp, {n[0], n[1]}, dn, 0);
+    if (!crossing) return false;
+    p[2] = n[0] = crossing->centre.x;
+    p[3] = n[1] = crossing->centre.y;
   } else if (IsLine(P) && IsArc(N)) {
-    const double dp = GeometryKernel::DirectionAngle(p[0], p[1], p[2], p[3]);
-    if (!k.IntersectLineCircle(p[0], p[1], 0, dp, n[0], n[1], n[2], 0)) return false;
-    PointT a{k.ResultLinePoint1X, k.ResultLinePoint1Y}, b{k.ResultLinePoint2X, k.ResultLinePoint2Y};
-    const PointT x = PlainDistance(b, pEnd) < PlainDistance(a, pEnd) ? b : a;
-    p[2] = x.X;
-    p[3] = x.Y;
-    n[3] = GeometryKernel::DirectionAngle(n[0], n[1], x.X, x.Y);
+    const double dp = kernel::DirectionAngle({p[0], p[1]}, {p[2], p[3]});
+    const auto crossings = kernel::IntersectLineCircle({p[0], p[1]}, 0, dp, {n[0], n[1]}, n[2], 0);
+    if (!crossings) return false;
+    const Point x = Nearer(crossings->first, crossings->second, pEnd);
+    p[2] = x.x;
+    p[3] = x.y;
+    n[3] = kernel::DirectionAngle({n[0], n[1]}, x);
   } else if (IsArc(P) && IsLine(N)) {
-    const double dn = GeometryKernel::DirectionAngle(n[0], n[1], n[2], n[3]);
-    if (!k.IntersectLineCircle(n[0], n[1], 0, dn, p[0], p[1], p[2], 0)) return false;
-    PointT a{k.ResultLinePoint1X, k.ResultLinePoint1Y}, b{k.ResultLinePoint2X, k.ResultLinePoint2Y};
-    const PointT x = PlainDistance(b, nStart) < PlainDistance(a, nStart) ? b : a;
-    n[0] = x.X;
-    n[1] = x.Y;
-    p[4] = GeometryKernel::DirectionAngle(p[0], p[1], x.X, x.Y);
+    const double dn = kernel::DirectionAngle({n[0], n[1]}, {n[2], n[3]});
+    const auto crossings = kernel::IntersectLineCircle({n[0], n[1]}, 0, dn, {p[0], p[1]}, p[2], 0);
+    if (!crossings) return false;
+    const Point x = Nearer(crossings->first, crossings->second, nStart);
+    n[0] = x.x;
+    n[1] = x.y;
+    p[4] = kernel::DirectionAngle({p[0], p[1]}, x);
   } else if (IsArc(P) && IsArc(N)) {
-    if (!k.IntersectCircles(p[0], p[1], p[2], n[0], n[1], n[2], 0, 1)) return false;
-    const PointT a{k.ResultCrossX, k.ResultCrossY};
-    if (!k.IntersectCircles(p[0], p[1], p[2], n[0], n[1], n[2], 0, 2)) return false;
-    const PointT b{k.ResultCrossX, k.ResultCrossY};
-    const PointT x = PlainDistance(b, nStart) < PlainDistance(a, nStart) ? b : a;
-    p[4] = GeometryKernel::DirectionAngle(p[0], p[1], x.X, x.Y);
-    n[3] = GeometryKernel::DirectionAngle(n[0], n[1], x.X, x.Y);
+    const auto a = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 1);
+    if (!a) return false;
+    const auto b = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 2);
+    if (!b) return false;
+    const Point x = Nearer(a->cross, b->cross, nStart);
+    p[4] = kernel::DirectionAngle({p[0], p[1]}, x);
+    n[3] = kernel::DirectionAngle({n[0], n[1]}, x);
   }
 
   if (IsLine(N)) {
     const auto& o = oldN.Geometry;
-    const double before = GeometryKernel::DirectionAngle(o[0], o[1], o[2], o[3]);
-    const double after = GeometryKernel::DirectionAngle(n[0], n[1], n[2], n[3]);
+    const double before = kernel::DirectionAngle({o[0], o[1]}, {o[2], o[3]});
+    const double after = kernel::DirectionAngle({n[0], n[1]}, {n[2], n[3]});
     const bool turned = std::fabs(after - before) >= kDirectionChange &&
                         (std::fabs(std::cos(after) - std::cos(before)) >= kDirectionChange ||
                          std::fabs(std::sin(after) - std::sin(before)) >= kDirectionChange);
@@ -391,7 +381,6 @@ bool TFormaInsel::OffsetIslandContours() {
     return false;
   };
   if (!std::isfinite(ToolRadius)) return fail(Status::Failed);
-  GeometryKernel k;
   double e = 0;
   std::int32_t previousContour = 0;
   // The first offset element of the contour being offset, by index.
@@ -420,9 +409,9 @@ bool TFormaInsel::OffsetIslandContours() {
     if (e != 0) {
       auto& v = x.Geometry;
       if (IsLine(x)) {
-        k.SegmentLengthAndAngle(v[0], v[1], v[2], v[3]);
-        if (k.ResultLength < kEndsMeet) continue;
-        const double side = k.ResultAngle + pi / 2;
+        const kernel::Polar polar = kernel::SegmentLengthAndAngle({v[0], v[1]}, {v[2], v[3]});
+        if (polar.length < kEndsMeet) continue;
+        const double side = polar.angle + pi / 2;
         v[0] += e * std::cos(side);
         v[1] += e * std::sin(side);
         v[2] += e * std::cos(side);
@@ -521,13 +510,13 @@ bool TFormaInsel::FindHatchStart() {
   const int n = OffsetElements.Count();
   if (n == 0 || !std::isfinite(HatchAngle)) return false;
   const double a = HatchAngle;
-  const PointT o{kReferenceDistance * std::cos(a - pi / 2), kReferenceDistance * std::sin(a - pi / 2)};
-  const PointT l1{o.X + kReferenceDistance * std::cos(a + pi), o.Y + kReferenceDistance * std::sin(a + pi)};
-  const PointT l2{o.X + kReferenceDistance * std::cos(a), o.Y + kReferenceDistance * std::sin(a)};
+  const Point o{kReferenceDistance * std::cos(a - pi / 2), kReferenceDistance * std::sin(a - pi / 2)};
+  const Point l1{o.x + kReferenceDistance * std::cos(a + pi), o.y + kReferenceDistance * std::sin(a + pi)};
+  const Point l2{o.x + kReferenceDistance * std::cos(a), o.y + kReferenceDistance * std::sin(a)};
   // Left of the hatch direction; the reference line lies at -kReferenceDistance.
   const double lx = -std::sin(a), ly = std::cos(a);
-  const double lineAt = o.X * lx + o.Y * ly;
-  auto distance = [&](PointT p) { return GeometryKernel::PointLineDistance3D(l1.X, l1.Y, 0, l2.X, l2.Y, 0, p.X, p.Y, 0); };
+  const double lineAt = o.x * lx + o.y * ly;
+  auto distance = [&](Point p) { return kernel::PointLineDistance3D({l1.x, l1.y, 0}, {l2.x, l2.y, 0}, {p.x, p.y, 0}); };
 
   // The nearest an element can come to the line, and a distance one of its
   // samples surely reaches.
@@ -546,23 +535,22 @@ bool TFormaInsel::FindHatchStart() {
 
   double best = kNoDistance;
   bool found = false;
-  auto sample = [&](PointT p) {
+  auto sample = [&](Point p) {
     const double d = distance(p);
     if (d < best) {
       best = d;
-      HatchStartX = p.X;
-      HatchStartY = p.Y;
+      HatchStartX = p.x;
+      HatchStartY = p.y;
       found = true;
     }
   };
-  GeometryKernel k;
   for (int i = 1; i <= n; ++i) {
     if (!PlainSearch && nearest[static_cast<std::size_t>(i)] > reached + kStartMargin) continue;
     const IslandElementT& e = *OffsetElements[i];
     const auto& g = e.Geometry;
     if (IsLine(e)) {
-      k.SegmentLengthAndAngle(g[0], g[1], g[2], g[3]);
-      const double length = k.ResultLength, ux = std::cos(k.ResultAngle), uy = std::sin(k.ResultAngle);
+      const kernel::Polar polar = kernel::SegmentLengthAndAngle({g[0], g[1]}, {g[2], g[3]});
+      const double length = polar.length, ux = std::cos(polar.angle), uy = std::sin(polar.angle);
       for (double j = 0; j * kLineSampleStep < length; ++j)
         sample({g[0] + j * kLineSampleStep * ux, g[1] + j * kLineSampleStep * uy});
       sample({g[2], g[3]});
@@ -588,8 +576,8 @@ void TFormaInsel::NumberChains(std::int32_t& ElementCount, std::int32_t& ChainCo
   ChainCount = 1;
   held.front()->Chain = 1;
   for (std::size_t i = 1; i < held.size(); ++i) {
-    const PointT end = EndOf(*held[i - 1]), start = StartOf(*held[i]);
-    if (GeometryKernel::Distance(start.X, start.Y, end.X, end.Y) > kEndsMeet) ++ChainCount;
+    const Point end = EndOf(*held[i - 1]), start = StartOf(*held[i]);
+    if (kernel::Distance(start, end) > kEndsMeet) ++ChainCount;
     held[i]->Chain = ChainCount;
   }
 }

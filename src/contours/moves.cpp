@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -67,7 +68,9 @@ void TFormaGeom::FinishElement(CompileState& s, GeomT& e) {
 }
 
 bool TFormaGeom::AddElement(CompileState& s, double type, double v1, double v2, double v3, double v4, double v5) {
-  if (type == kLineType && v1 == v3 && v2 == v4) return true;
+  // A line too short for a direction (a previous point lying on the next
+  // base circle leaves one of a few 1e-16) is left out like one of length 0.
+  if (type == kLineType && kernel::PlainDistance({v1, v2}, {v3, v4}) < tolerance::kCoincident) return true;
   if (type == kArcType && v3 == 0) return true;
   if (!NewElement()) return false;
   GeomT& e = *CurrentElement;
@@ -101,7 +104,7 @@ void TFormaGeom::EndOfStatement(CompileState& s) {
 
 // ISO words: the coordinates of the plane chosen for the contour, then the
 // direction A of a straight move or the centre or radius of an arc.
-LineStep TFormaGeom::IsoWords(CompileState& s) {
+LineStep ContourCompiler::IsoWords(CompileState& s) {
   if (!s.PlaneChosen) {
     if (s.Has(" X") && s.Has(" Y")) {
       s.PlaneChosen = true;
@@ -178,7 +181,7 @@ LineStep TFormaGeom::IsoWords(CompileState& s) {
 }
 
 // The point words, in their order.
-LineStep TFormaGeom::PointWords(CompileState& s) {
+LineStep ContourCompiler::PointWords(CompileState& s) {
   TFormaDaten& d = *FormaDaten;
   double v = NoValue;
 
@@ -348,7 +351,7 @@ LineStep TFormaGeom::PointWords(CompileState& s) {
 // The move from the previous point to the line's point: a tangent line (from
 // the previous point's base circle, along an arc about it) or an arc of the
 // given radius, through the kernel's constructions.
-LineStep TFormaGeom::MoveToPoint(CompileState& s) {
+LineStep ContourCompiler::MoveToPoint(CompileState& s) {
   if (!s.PointKnown()) return LineStep::Continue;
   if (!s.PreviousKnown()) {
     s.QX = s.PX;
@@ -366,7 +369,7 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
       (s.PX - s.QX) * (s.PX - s.QX) + (s.PY - s.QY) * (s.PY - s.QY) > 0) {
     // The tangent of two circles of radius 0 is the line itself, and its
     // angle at the end is the line's direction.
-    if (!AddElement(s, kLineType, s.QX, s.QY, s.PX, s.PY, 0)) return LineStep::Failed;
+    if (!Form.AddElement(s, kLineType, s.QX, s.QY, s.PX, s.PY, 0)) return LineStep::Failed;
     s.SetTangentAngleAlong(s.QX, s.QY, s.PX, s.PY);
     s.QX = s.PX;
     s.QY = s.PY;
@@ -377,9 +380,9 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
   if (straight) {
     const auto tangent = kernel::TangentOfTwoCircles({s.QX, s.QY}, rq, {s.PX, s.PY}, r);
     if (!tangent) return LineStep::Failed;
-    if (rq != 0 && !AddElement(s, kArcType, s.QX, s.QY, rq, s.TangentAngle(), tangent->touchAngle1))
+    if (rq != 0 && !Form.AddElement(s, kArcType, s.QX, s.QY, rq, s.TangentAngle(), tangent->touchAngle1))
       return LineStep::Failed;
-    if (!AddElement(s, kLineType, tangent->touch1.x, tangent->touch1.y, tangent->touch2.x, tangent->touch2.y, 0))
+    if (!Form.AddElement(s, kLineType, tangent->touch1.x, tangent->touch1.y, tangent->touch2.x, tangent->touch2.y, 0))
       return LineStep::Failed;
     s.SetTangentAngle(tangent->touchAngle2);
   } else {
@@ -395,9 +398,9 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
       crossing = kernel::IntersectCircles({s.QX, s.QY}, rq, {s.PX, s.PY}, r, s.LongArcRadius, 2);
       if (!crossing) return LineStep::Failed;
     }
-    if (rq != 0 && !AddElement(s, kArcType, s.QX, s.QY, rq, s.TangentAngle(), crossing->crossAngle1))
+    if (rq != 0 && !Form.AddElement(s, kArcType, s.QX, s.QY, rq, s.TangentAngle(), crossing->crossAngle1))
       return LineStep::Failed;
-    if (!AddElement(s, kArcType, crossing->cross.x, crossing->cross.y, radius, crossing->centreAngle1,
+    if (!Form.AddElement(s, kArcType, crossing->cross.x, crossing->cross.y, radius, crossing->centreAngle1,
                     crossing->centreAngle2))
       return LineStep::Failed;
     s.SetTangentAngle(crossing->crossAngle2);
@@ -412,7 +415,7 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
 // AR: a line from the previous point in direction a, then an arc of radius r
 // tangent to it that ends at the line's point. (AR and RA are rare: compiled
 // for size and kept apart from the code that every line runs.)
-[[gnu::cold]] LineStep TFormaGeom::TangentLineThenArc(CompileState& s, double a, double r, double option) {
+[[gnu::cold]] LineStep ContourCompiler::TangentLineThenArc(CompileState& s, double a, double r, double option) {
   if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
   if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
   const double qx = s.QX, qy = s.QY, px = s.PX, py = s.PY;
@@ -422,14 +425,14 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
   r = touch.r;
   const double tx = touch.tx, ty = touch.ty, nx = touch.nx, ny = touch.ny;
   if (std::fabs(kernel::DirectionAngle({qx, qy}, {tx, ty}) - a) > kCoincident) return LineStep::Failed;
-  if (!AddElement(s, kLineType, qx, qy, tx, ty, 0)) return LineStep::Failed;
+  if (!Form.AddElement(s, kLineType, qx, qy, tx, ty, 0)) return LineStep::Failed;
   if (!RoundCornerAtTangentStart(s, false)) return LineStep::Failed;
   const double cx = tx + r * nx, cy = ty + r * ny;
   const double from = kernel::DirectionAngle({cx, cy}, {tx, ty});
   const double to = kernel::DirectionAngle({cx, cy}, {px, py});
   const double ex = cx + std::fabs(r) * std::cos(to), ey = cy + std::fabs(r) * std::sin(to);
   if (std::fabs(ex - px) > kCoincident || std::fabs(ey - py) > kCoincident) return LineStep::Failed;
-  if (!AddElement(s, kArcType, cx, cy, r, from, to)) return LineStep::Failed;
+  if (!Form.AddElement(s, kArcType, cx, cy, r, from, to)) return LineStep::Failed;
   s.QX = px;
   s.QY = py;
   return LineStep::Continue;
@@ -437,7 +440,7 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
 
 // RA: an arc of radius r from the previous point, then a line in direction a
 // that ends at the line's point.
-[[gnu::cold]] LineStep TFormaGeom::TangentArcThenLine(CompileState& s, double r, double a, double option) {
+[[gnu::cold]] LineStep ContourCompiler::TangentArcThenLine(CompileState& s, double r, double a, double option) {
   if (r == NoValue || r == 0 || a == NoValue) return LineStep::Failed;
   if (!s.PointKnown() || !s.PreviousKnown()) return LineStep::Failed;
   const double qx = s.QX, qy = s.QY, px = s.PX, py = s.PY;
@@ -448,12 +451,17 @@ LineStep TFormaGeom::MoveToPoint(CompileState& s) {
   const double tx = touch.tx, ty = touch.ty, nx = touch.nx, ny = touch.ny;
   const double cx = tx + r * nx, cy = ty + r * ny;
   if (std::fabs(kernel::Distance({tx, ty}, {cx, cy}) - std::fabs(r)) > kCoincident) return LineStep::Failed;
+  // The arc must start at the current point: with the radius on the far side
+  // of the line from it, none does, and nothing before the move would show
+  // the jump.
+  if (std::fabs(kernel::PlainDistance({cx, cy}, {qx, qy}) - std::fabs(r)) > tolerance::kJoinGap)
+    return LineStep::Failed;
   if (std::fabs(kernel::DirectionAngle({tx, ty}, {px, py}) - a) > kCoincident) return LineStep::Failed;
   const double from = kernel::DirectionAngle({cx, cy}, {qx, qy});
   const double to = kernel::DirectionAngle({cx, cy}, {tx, ty});
-  if (!AddElement(s, kArcType, cx, cy, r, from, to)) return LineStep::Failed;
+  if (!Form.AddElement(s, kArcType, cx, cy, r, from, to)) return LineStep::Failed;
   if (!RoundCornerAtTangentStart(s, true)) return LineStep::Failed;
-  if (!AddElement(s, kLineType, tx, ty, px, py, 0)) return LineStep::Failed;
+  if (!Form.AddElement(s, kLineType, tx, ty, px, py, 0)) return LineStep::Failed;
   s.QX = px;
   s.QY = py;
   return LineStep::Continue;

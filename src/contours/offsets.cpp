@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "contours/element_ends.h"
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -231,87 +232,87 @@ bool TFormaGeom::OffsetContour(double source, double target, double offset, std:
   return true;
 }
 
-LineStep TFormaGeom::HandleFE(CompileState& s) {
-  if (!ApproachEnabled) return LineStep::Done;
+LineStep ContourCompiler::HandleFE(CompileState& s) {
+  if (!Form.ApproachEnabled) return LineStep::Done;
   double e = NoValue;
   s.Take(" FE", e);
-  const std::int32_t before = ElementCount;
+  const std::int32_t before = Form.ElementCount;
   auto refuse = [&] {
-    DiscardElementsAfter(before);
-    PurgeTemporaryElements();
+    Form.DiscardElementsAfter(before);
+    Form.PurgeTemporaryElements();
     return LineStep::Failed;
   };
-  if (s.DerivedContour || !ContourHasElements(s) || !ApplyContourKind(s, false)) return refuse();
+  if (s.DerivedContour || !Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return refuse();
   if (e == NoValue || e <= 0) return refuse();
 
   const double n = s.Contour;
-  const double derived = n + DerivedOffset;
+  const double derived = n + Form.DerivedOffset;
   std::int32_t from = 0;
   for (std::int32_t i = 1; i <= before && !from; ++i)
-    if (const GeomT* x = Element(i); x && x->Contour == n) from = i;
+    if (const GeomT* x = Form.Element(i); x && x->Contour == n) from = i;
   if (!from) return refuse();
-  const std::uint8_t kind = Element(from)->Kind;
-  if (kind == 0 || ContourExists(derived)) return refuse();
+  const std::uint8_t kind = Form.Element(from)->Kind;
+  if (kind == 0 || Form.ContourExists(derived)) return refuse();
   // One side for the whole contour: the offset takes it from the first element.
   bool later = false;
   for (std::int32_t i = from + 1; i <= before; ++i) {
-    const GeomT* x = Element(i);
+    const GeomT* x = Form.Element(i);
     if (!x) continue;
     later = true;
     if (x->Contour == n && x->Kind != kind) return refuse();
   }
   if (!later) return refuse();
 
-  DeleteContourElements(OffsetScratchContour);
-  std::int32_t pieceStart = ElementCount;
+  Form.DeleteContourElements(Form.OffsetScratchContour);
+  std::int32_t pieceStart = Form.ElementCount;
   for (std::int32_t i = from; i <= before; ++i) {
-    GeomT* x = Element(i);
+    GeomT* x = Form.Element(i);
     if (!x) continue;
-    CurrentElement = x;
+    Form.CurrentElement = x;
     if (x->Feed != 0) return refuse();
-    if (!NewElement()) return refuse();
-    GeomT& copy = *CurrentElement;
-    copy.Contour = OffsetScratchContour;
+    if (!Form.NewElement()) return refuse();
+    GeomT& copy = *Form.CurrentElement;
+    copy.Contour = Form.OffsetScratchContour;
     copy.ElementType = x->ElementType;
     copy.Geometry = x->Geometry;
     copy.Kind = x->Kind;
     // A piece ends at the last element and where the next one does not start
     // at this one's end.
     const GeomT* next = nullptr;
-    for (std::int32_t k = i + 1; k <= before && !next; ++k) next = Element(k);
+    for (std::int32_t k = i + 1; k <= before && !next; ++k) next = Form.Element(k);
     if (next) {
       const Point here = EndOf(*x), there = StartOf(*next);
       if (kernel::Distance({here.x, here.y}, {there.x, there.y}) <= kJoinGap) continue;
     }
-    if (!OffsetContour(OffsetScratchContour, derived, e, pieceStart + 1)) return refuse();
-    DisposeAfter(*this, pieceStart, OffsetScratchContour);
-    pieceStart = ElementCount;
+    if (!Form.OffsetContour(Form.OffsetScratchContour, derived, e, pieceStart + 1)) return refuse();
+    DisposeAfter(Form, pieceStart, Form.OffsetScratchContour);
+    pieceStart = Form.ElementCount;
     // Both refuse a derived number and change nothing; the derived contour
     // is named and typed after its contour where it is read.
-    if (s.NameRead) SetContourName(s.Name, derived);
-    if (s.Kind != 0) SetContourKind(derived, s.Kind);
+    if (s.NameRead) Form.SetContourName(s.Name, derived);
+    if (s.Kind != 0) Form.SetContourKind(derived, s.Kind);
   }
   s.DerivedContour = true;
   return LineStep::Statement;
 }
 
-LineStep TFormaGeom::HandleFREPE(CompileState& s) {
+LineStep ContourCompiler::HandleFREPE(CompileState& s) {
   double r = NoValue;
   s.Take(" FREPE", r);
   const double e = s.Value(2);
-  const std::int32_t before = ElementCount;
+  const std::int32_t before = Form.ElementCount;
   auto refuse = [&] {
-    DiscardElementsAfter(before);
-    PurgeTemporaryElements();
+    Form.DiscardElementsAfter(before);
+    Form.PurgeTemporaryElements();
     return LineStep::Failed;
   };
-  if (!ContourHasElements(s) || s.DerivedContour || r == NoValue) return refuse();
+  if (!Form.ContourHasElements(s) || s.DerivedContour || r == NoValue) return refuse();
   // The passes are made of the contour's G41 and G42 elements, while the
   // contour's own kind (written before its first point) reaches its elements
   // only when the contour ends: it is given to them now, as the contour's end
   // would.
-  if (s.Kind != 0 && s.KindOverride == -1 && !SetContourKind(s.Contour, s.Kind)) return refuse();
-  if (!RadialPasses(s, r, e)) return refuse();
+  if (s.Kind != 0 && s.KindOverride == -1 && !Form.SetContourKind(s.Contour, s.Kind)) return refuse();
+  if (!Form.RadialPasses(s, r, e)) return refuse();
   return LineStep::Statement;
 }
 

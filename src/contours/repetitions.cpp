@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "contours/element_ends.h"
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -17,25 +18,25 @@ bool CopiesInRange(double p) { return p != NoValue && p >= 1 && p <= 100; }
 }  // namespace
 
 // REPL p: p copies of the contour, each starting where the one before ends.
-LineStep TFormaGeom::HandleREPL(CompileState& s) {
+LineStep ContourCompiler::HandleREPL(CompileState& s) {
   double p = NoValue;
   s.Take(" REPL", p);
-  if (!ContourHasElements(s)) return LineStep::Failed;
-  return MoveCopyContour(s.Contour, 0, 0, p, 0) ? LineStep::Statement : LineStep::Failed;
+  if (!Form.ContourHasElements(s)) return LineStep::Failed;
+  return Form.MoveCopyContour(s.Contour, 0, 0, p, 0) ? LineStep::Statement : LineStep::Failed;
 }
 
 // REPA x y p: p copies of the contour made so far, turned about (x, y).
-LineStep TFormaGeom::HandleREPA(CompileState& s) {
+LineStep ContourCompiler::HandleREPA(CompileState& s) {
   double x = NoValue;
   s.Take(" REPA", x);
   const double y = s.Value(2), p = s.Value(3);
   if (x == NoValue || y == NoValue || !CopiesInRange(p)) return LineStep::Failed;
-  if (!ContourHasElements(s)) return LineStep::Failed;
-  return RepeatRotated(s, x, y, static_cast<int>(std::nearbyint(p))) ? LineStep::Statement : LineStep::Failed;
+  if (!Form.ContourHasElements(s)) return LineStep::Failed;
+  return Form.RepeatRotated(s, x, y, static_cast<int>(std::nearbyint(p))) ? LineStep::Statement : LineStep::Failed;
 }
 
 // FREPL x y p: p copies shifted by k·(x, y).
-LineStep TFormaGeom::HandleFREPL(CompileState& s) {
+LineStep ContourCompiler::HandleFREPL(CompileState& s) {
   double x = NoValue;
   s.Take(" FREPL", x);
   double y = s.Value(2), p = s.Value(3);
@@ -43,36 +44,36 @@ LineStep TFormaGeom::HandleFREPL(CompileState& s) {
   if (y == NoValue) y = 0;
   if (p == NoValue) p = 1;
   if ((x == 0 && y == 0) || !CopiesInRange(p)) return LineStep::Failed;
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (!MoveCopyContour(s.Contour, x, y, p, 0)) return LineStep::Failed;
-  if (s.DerivedContour && !MoveCopyContour(s.Contour + DerivedOffset, x, y, p, 0)) return LineStep::Failed;
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!Form.MoveCopyContour(s.Contour, x, y, p, 0)) return LineStep::Failed;
+  if (s.DerivedContour && !Form.MoveCopyContour(s.Contour + Form.DerivedOffset, x, y, p, 0)) return LineStep::Failed;
   return LineStep::Statement;
 }
 
 // FREPA x y a p: p copies turned about (x, y) by k·a degrees.
-LineStep TFormaGeom::HandleFREPA(CompileState& s) {
+LineStep ContourCompiler::HandleFREPA(CompileState& s) {
   double x = NoValue;
   s.Take(" FREPA", x);
   const double y = s.Value(2), a = s.Value(3), p = s.Value(4);
   if (a == NoValue || a == 0 || !CopiesInRange(p)) return LineStep::Failed;
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (!RotateContour(s.Contour, x, y, a * kDegree, p)) return LineStep::Failed;
-  if (s.DerivedContour && !RotateContour(s.Contour + DerivedOffset, x, y, a * kDegree, p)) return LineStep::Failed;
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!Form.RotateContour(s.Contour, x, y, a * kDegree, p)) return LineStep::Failed;
+  if (s.DerivedContour && !Form.RotateContour(s.Contour + Form.DerivedOffset, x, y, a * kDegree, p)) return LineStep::Failed;
   return LineStep::Statement;
 }
 
 // FREP x y: one copy shifted by (x, y) of the contour as it stood at its
 // first FREP, so that several FREP lines do not copy each other's copies.
-LineStep TFormaGeom::HandleFREP(CompileState& s) {
+LineStep ContourCompiler::HandleFREP(CompileState& s) {
   double x = NoValue;
   s.Take(" FREP", x);
   double y = s.Value(2);
   if (x == NoValue) x = 0;
   if (y == NoValue) y = 0;
   if (x == 0 && y == 0) return LineStep::Failed;
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (s.FrepLimit == 0) s.FrepLimit = ElementCount;
-  return MoveCopyContour(s.Contour, x, y, 1, s.FrepLimit) ? LineStep::Statement : LineStep::Failed;
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return LineStep::Failed;
+  if (s.FrepLimit == 0) s.FrepLimit = Form.ElementCount;
+  return Form.MoveCopyContour(s.Contour, x, y, 1, s.FrepLimit) ? LineStep::Statement : LineStep::Failed;
 }
 
 bool TFormaGeom::RepeatRotated(CompileState& s, double x, double y, int copies) {

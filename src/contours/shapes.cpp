@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "contours/element_ends.h"
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -196,7 +197,7 @@ bool TFormaGeom::JoinContourToPoint(CompileState& s, double x, double y) {
 
 // CIRCULAR x y r p k: full circles about (x, y) from the centre out to r,
 // p apart.
-LineStep TFormaGeom::HandleCIRCULAR(CompileState& s) {
+LineStep ContourCompiler::HandleCIRCULAR(CompileState& s) {
   s.TakeFlag(" &CIRCULAR");
   double x = NoValue, y = NoValue, r = NoValue, p = NoValue, k = NoValue;
   s.Take(" X", x);
@@ -210,14 +211,14 @@ LineStep TFormaGeom::HandleCIRCULAR(CompileState& s) {
   r = std::fabs(r);
   p = std::fabs(p);
   if (r == 0 || p < 0.1 || !(p < r)) return LineStep::Failed;
-  return Pocket(*this, s, k, 0, 0, [&] {
+  return Pocket(Form, s, k, 0, 0, [&] {
     // Each ring is a line outwards and two half circles.
     double ring = 0;
     while (ring != r) {
       const double previous = ring;
       ring = previous + p > r - kCoincident ? r : previous + p;
-      if (!AddPocketElement(*this, s, 1, x + previous, y, x + ring, y, 0) ||
-          !AddPocketElement(*this, s, 2, x, y, ring, 0, pi) || !AddPocketElement(*this, s, 2, x, y, ring, pi, 2 * pi))
+      if (!AddPocketElement(Form, s, 1, x + previous, y, x + ring, y, 0) ||
+          !AddPocketElement(Form, s, 2, x, y, ring, 0, pi) || !AddPocketElement(Form, s, 2, x, y, ring, pi, 2 * pi))
         return false;
     }
     return true;
@@ -226,7 +227,7 @@ LineStep TFormaGeom::HandleCIRCULAR(CompileState& s) {
 
 // RECTANGULAR x y lx ly r p k: rectangles about (x, y), p apart, out to
 // lx by ly with corners of radius r.
-LineStep TFormaGeom::HandleRECTANGULAR(CompileState& s) {
+LineStep ContourCompiler::HandleRECTANGULAR(CompileState& s) {
   s.TakeFlag(" &RECTANGULAR");
   double x = NoValue, y = NoValue, lx = NoValue, ly = NoValue, r = NoValue, p = NoValue, k = NoValue;
   s.Take(" X", x);
@@ -246,17 +247,17 @@ LineStep TFormaGeom::HandleRECTANGULAR(CompileState& s) {
   // are sharp); a pocket too small to hold them has no path.
   const double a = lx / 2 - (r != 0 ? r : p), b = ly / 2 - (r != 0 ? r : p);
   if (!(a > 0) || !(b > 0)) return LineStep::Failed;
-  return Pocket(*this, s, k, x, y, [&] {
+  return Pocket(Form, s, k, x, y, [&] {
     // Rings about the origin, each starting on the diagonal at distance
     // ring: sharp while the ring reaches no further than the corner centre,
     // then rounded about the corner centres with the radius ring - diagonal.
     const double diagonal = std::hypot(a, b), outer = diagonal + r, t = std::atan(b / a);
     const double ux = std::cos(t), uy = std::sin(t);
     auto line = [&](double x1, double y1, double x2, double y2) {
-      return AddPocketElement(*this, s, 1, x1, y1, x2, y2, 0);
+      return AddPocketElement(Form, s, 1, x1, y1, x2, y2, 0);
     };
     auto arc = [&](double cx, double cy, double radius, double from, double to) {
-      return AddPocketElement(*this, s, 2, cx, cy, radius, from, to);
+      return AddPocketElement(Form, s, 2, cx, cy, radius, from, to);
     };
     double ring = 0;
     while (ring != outer) {
@@ -282,10 +283,10 @@ LineStep TFormaGeom::HandleRECTANGULAR(CompileState& s) {
 // DRILLING q p: the axis line becomes pecks of depth q from its start to its
 // end, each later peck approached rapidly to p short of the depth before and
 // each followed by a rapid retract to the start.
-LineStep TFormaGeom::HandleDRILLING(CompileState& s) {
+LineStep ContourCompiler::HandleDRILLING(CompileState& s) {
   std::int32_t at = 0;
-  if (const Turning t = TurningElement(*this, s, at); t != Turning::Found) return Refusal(t);
-  GeomT& drill = *Element(at);
+  if (const Turning t = TurningElement(Form, s, at); t != Turning::Found) return Refusal(t);
+  GeomT& drill = *Form.Element(at);
   if (!AxisLine(drill)) return LineStep::Failed;
   s.TakeFlag(" &DRILLING");
   double q = NoValue, p = NoValue;
@@ -309,17 +310,17 @@ LineStep TFormaGeom::HandleDRILLING(CompileState& s) {
 
   double depth = deeper(start);
   drill.Geometry[2] = depth;
-  if (!JoinContourToPoint(s, depth, 0)) return LineStep::Failed;
+  if (!Form.JoinContourToPoint(s, depth, 0)) return LineStep::Failed;
   GeomT* retract = nullptr;
-  if (!AddLine(*this, s, depth, 0, start, 0, retract)) return LineStep::Failed;
+  if (!AddLine(Form, s, depth, 0, start, 0, retract)) return LineStep::Failed;
   for (;;) {
     if (retract) retract->Feed = NoValue;
     if (depth == bottom) break;
     const double previous = depth;
     depth = deeper(depth);
     GeomT* peck = nullptr;
-    if (!AddRapidLine(*this, s, start, 0, previous + p, 0) || !AddLine(*this, s, previous + p, 0, depth, 0, peck) ||
-        !AddLine(*this, s, depth, 0, start, 0, retract))
+    if (!AddRapidLine(Form, s, start, 0, previous + p, 0) || !AddLine(Form, s, previous + p, 0, depth, 0, peck) ||
+        !AddLine(Form, s, depth, 0, start, 0, retract))
       return LineStep::Failed;
   }
   return LineStep::Statement;
@@ -327,31 +328,31 @@ LineStep TFormaGeom::HandleDRILLING(CompileState& s) {
 
 // TAPPING m: the axis line is cut at the pitch m as its feed, and a rapid
 // retract returns to its start.
-LineStep TFormaGeom::HandleTAPPING(CompileState& s) {
+LineStep ContourCompiler::HandleTAPPING(CompileState& s) {
   std::int32_t at = 0;
-  if (const Turning t = TurningElement(*this, s, at); t != Turning::Found) return Refusal(t);
+  if (const Turning t = TurningElement(Form, s, at); t != Turning::Found) return Refusal(t);
   s.TakeFlag(" &TAPPING");
   double m = NoValue;
   s.Take(" M", m);
   if (m == NoValue) return LineStep::Failed;
   m = std::fabs(m);
   if (m < 0.1 || m > 10) return LineStep::Failed;
-  GeomT& tap = *Element(at);
+  GeomT& tap = *Form.Element(at);
   if (!AxisLine(tap)) return LineStep::Failed;
   const double x1 = tap.Geometry[0], x2 = tap.Geometry[2];
   tap.ElementCode = 284;
   tap.Feed = m;
-  if (!JoinContourToPoint(s, x2, 0) || !AddRapidLine(*this, s, x2, 0, x1, 0)) return LineStep::Failed;
+  if (!Form.JoinContourToPoint(s, x2, 0) || !AddRapidLine(Form, s, x2, 0, x1, 0)) return LineStep::Failed;
   return LineStep::Statement;
 }
 
 // THREAD m h p L1= L2=: the line above the axis is replaced by p + 1 passes
 // that go |h| deep in steps of h / p, each from a clearance point |h| off
 // the line on the side away from the cut, and a thread cycle record.
-LineStep TFormaGeom::HandleTHREAD(CompileState& s) {
+LineStep ContourCompiler::HandleTHREAD(CompileState& s) {
   std::int32_t at = 0;
-  if (const Turning t = TurningElement(*this, s, at); t != Turning::Found) return Refusal(t);
-  GeomT& thread = *Element(at);
+  if (const Turning t = TurningElement(Form, s, at); t != Turning::Found) return Refusal(t);
+  GeomT& thread = *Form.Element(at);
   const auto& g = thread.Geometry;
   if (thread.ElementType != kLineType || !(g[1] > 0) || !(g[3] > 0) || g[0] == g[2]) return LineStep::Failed;
   s.TakeFlag(" &THREAD");
@@ -388,10 +389,10 @@ LineStep TFormaGeom::HandleTHREAD(CompileState& s) {
   const double c1x = qx + std::fabs(h) * nx, c1y = qy + std::fabs(h) * ny;
   const double c2x = px + std::fabs(h) * nx, c2y = py + std::fabs(h) * ny;
 
-  RemoveElement(*this, at);
+  RemoveElement(Form, at);
   // The way to the first clearance point is rapid.
   GeomT *before = nullptr, *join = nullptr;
-  if (!LeadTo(*this, s, at, c1x, c1y, before, join)) return LineStep::Failed;
+  if (!LeadTo(Form, s, at, c1x, c1y, before, join)) return LineStep::Failed;
   if (before) before->Feed = NoValue;
   if (join) join->Feed = NoValue;
 
@@ -415,7 +416,7 @@ LineStep TFormaGeom::HandleTHREAD(CompileState& s) {
     }
     for (const Step& step : steps) {
       GeomT* made = nullptr;
-      if (!AddLine(*this, s, step.x1, step.y1, step.x2, step.y2, made)) return LineStep::Failed;
+      if (!AddLine(Form, s, step.x1, step.y1, step.x2, step.y2, made)) return LineStep::Failed;
       if (!made) continue;
       made->ElementCode = 233;
       made->ThreadStep = step.number;
@@ -430,10 +431,10 @@ LineStep TFormaGeom::HandleTHREAD(CompileState& s) {
 
 // SLOT m e h: the line parallel to an axis is the bottom of a groove that a
 // tool of width m plunges from h above it, leaving the allowance e.
-LineStep TFormaGeom::HandleSLOT(CompileState& s) {
+LineStep ContourCompiler::HandleSLOT(CompileState& s) {
   std::int32_t at = 0;
-  if (const Turning t = TurningElement(*this, s, at); t != Turning::Found) return Refusal(t);
-  const GeomT& slot = *Element(at);
+  if (const Turning t = TurningElement(Form, s, at); t != Turning::Found) return Refusal(t);
+  const GeomT& slot = *Form.Element(at);
   double x1 = slot.Geometry[0], y1 = slot.Geometry[1], x2 = slot.Geometry[2], y2 = slot.Geometry[3];
   if (slot.ElementType != kLineType || std::hypot(x2 - x1, y2 - y1) < kJoin) return LineStep::Failed;
   const bool alongY = std::fabs(x1 - x2) < tolerance::kSlotAxis;
@@ -460,11 +461,11 @@ LineStep TFormaGeom::HandleSLOT(CompileState& s) {
     y = alongY ? u : w;
   };
 
-  RemoveElement(*this, at);
+  RemoveElement(Form, at);
   double sx = 0, sy = 0;
   point(u1, w1, sx, sy);
   GeomT *before = nullptr, *join = nullptr;
-  if (!LeadTo(*this, s, at, sx, sy, before, join)) return LineStep::Failed;
+  if (!LeadTo(Form, s, at, sx, sy, before, join)) return LineStep::Failed;
 
   double step = std::min(m, std::fabs(u2 - u1));
   if (u1 > u2) step = -step;
@@ -486,10 +487,10 @@ LineStep TFormaGeom::HandleSLOT(CompileState& s) {
     if (k > 0) {
       double px = 0, py = 0;
       point(positions[k - 1], w1, px, py);
-      if (!AddRapidLine(*this, s, px, py, ax, ay)) return LineStep::Failed;
+      if (!AddRapidLine(Form, s, px, py, ax, ay)) return LineStep::Failed;
     }
     GeomT* plunge = nullptr;
-    if (!AddLine(*this, s, ax, ay, bx, by, plunge) || !AddRapidLine(*this, s, bx, by, ax, ay))
+    if (!AddLine(Form, s, ax, ay, bx, by, plunge) || !AddRapidLine(Form, s, bx, by, ax, ay))
       return LineStep::Failed;
   }
   return LineStep::Statement;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -356,4 +357,39 @@ bool TFormaGeom::FirstFreeContour(int& slot) {
     }
   }
   return false;
+}
+
+// The compiler runs on its own state; the form keeps the store it fills.
+CompileStatus TFormaGeom::CompileContours(const std::vector<std::string>& Lines, std::string& ErrorText) {
+  ContourCompiler compiler(*this);
+  return compiler.Run(Lines, ErrorText);
+}
+
+void TFormaGeom::RebuildAndCompile() {
+  // A compilation running now may be reading WholeText: it is cancelled.
+  Busy = 0;
+  WholeText.clear();
+  for (int n = 1; n <= SlotCount; ++n) {
+    const auto& slot = ContourTexts[static_cast<std::size_t>(n)];
+    if (slot.empty()) continue;
+    WholeText.push_back("%" + std::to_string(n));
+    WholeText.insert(WholeText.end(), slot.begin(), slot.end());
+    WholeText.emplace_back();
+  }
+  std::string error;
+  if (CompileContours(WholeText, error) == CompileStatus::Done) SetCaption(error);
+  WholeText.clear();
+}
+
+void TFormaGeom::ClearAllContours() {
+  // The texts change: a compilation running now is cancelled.
+  Busy = 0;
+  ListBox.Items.clear();
+  ListBox.ItemIndex = -1;
+  WholeText.clear();
+  for (int n = 1; n <= SlotCount; ++n) {
+    ContourNames[static_cast<std::size_t>(n)].clear();
+    ContourTexts[static_cast<std::size_t>(n)].clear();
+  }
+  RebuildAndCompile();
 }

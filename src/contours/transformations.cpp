@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/geometry_kernel.h"
 #include "core/daten_form.h"
@@ -262,25 +263,25 @@ using tolerance::kDegree;
 }  // namespace
 
 // FA x y a: turns the contour about (x, y) by a degrees.
-LineStep TFormaGeom::HandleFA(CompileState& s) {
+LineStep ContourCompiler::HandleFA(CompileState& s) {
   double x = NoValue;
   s.Take(" FA", x);
   const double y = s.Value(2), a = s.Value(3);
   if (a == NoValue || a == 0) return LineStep::Failed;
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (!RotateContour(s.Contour, x, y, a * kDegree, 0)) return LineStep::Failed;
-  if (s.DerivedContour && !RotateContour(s.Contour + DerivedOffset, x, y, a * kDegree, 0)) return LineStep::Failed;
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!Form.RotateContour(s.Contour, x, y, a * kDegree, 0)) return LineStep::Failed;
+  if (s.DerivedContour && !Form.RotateContour(s.Contour + Form.DerivedOffset, x, y, a * kDegree, 0)) return LineStep::Failed;
   return LineStep::Statement;
 }
 
 // FS f: scales the contour about the origin by |f|, 0.01..100.
-LineStep TFormaGeom::HandleFS(CompileState& s) {
+LineStep ContourCompiler::HandleFS(CompileState& s) {
   double f = NoValue;
   s.Take(" FS", f);
   if (f == NoValue || std::fabs(f) < 0.01 || std::fabs(f) > 100) return LineStep::Failed;
-  if (!ContourHasElements(s)) return LineStep::Failed;
-  if (!ScaleContour(s.Contour, std::fabs(f))) return LineStep::Failed;
-  if (s.DerivedContour && !ScaleContour(s.Contour + DerivedOffset, std::fabs(f))) return LineStep::Failed;
+  if (!Form.ContourHasElements(s)) return LineStep::Failed;
+  if (!Form.ScaleContour(s.Contour, std::fabs(f))) return LineStep::Failed;
+  if (s.DerivedContour && !Form.ScaleContour(s.Contour + Form.DerivedOffset, std::fabs(f))) return LineStep::Failed;
   return LineStep::Statement;
 }
 
@@ -295,48 +296,48 @@ void ReadKindBack(TFormaGeom& geom, CompileState& s) {
 
 }  // namespace
 
-LineStep TFormaGeom::HandleFMX(CompileState& s) {
+LineStep ContourCompiler::HandleFMX(CompileState& s) {
   s.TakeFlag(" FMX");
   return MirrorByWord(s, 1);
 }
 
-LineStep TFormaGeom::HandleFMY(CompileState& s) {
+LineStep ContourCompiler::HandleFMY(CompileState& s) {
   s.TakeFlag(" FMY");
   return MirrorByWord(s, 2);
 }
 
 // The contour and its derived contour mirrored about the axis (1 X, 2 Y), with
 // the contour's kind put on the elements first and read back after.
-LineStep TFormaGeom::MirrorByWord(CompileState& s, double axis) {
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (!MirrorContour(s.Contour, axis)) return LineStep::Failed;
-  if (s.DerivedContour && !MirrorContour(s.Contour + DerivedOffset, axis)) return LineStep::Failed;
-  ReadKindBack(*this, s);
+LineStep ContourCompiler::MirrorByWord(CompileState& s, double axis) {
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!Form.MirrorContour(s.Contour, axis)) return LineStep::Failed;
+  if (s.DerivedContour && !Form.MirrorContour(s.Contour + Form.DerivedOffset, axis)) return LineStep::Failed;
+  ReadKindBack(Form, s);
   return LineStep::Statement;
 }
 
 // FN: the contour's own kind goes onto its elements first, so that the
 // reversal, which exchanges G41 and G42, keeps the tool on the same side of
 // the material; the contour's kind is then that of the reversed elements.
-LineStep TFormaGeom::HandleFN(CompileState& s) {
+LineStep ContourCompiler::HandleFN(CompileState& s) {
   s.TakeFlag(" FN");
-  if (!ContourHasElements(s) || !ApplyContourKind(s, false)) return LineStep::Failed;
-  if (!ReverseContour(s.Contour)) return LineStep::Failed;
-  ReadKindBack(*this, s);
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, false)) return LineStep::Failed;
+  if (!Form.ReverseContour(s.Contour)) return LineStep::Failed;
+  ReadKindBack(Form, s);
   return LineStep::Statement;
 }
 
 // FT x y: moves the contour by (x, y).
-LineStep TFormaGeom::HandleFT(CompileState& s) {
+LineStep ContourCompiler::HandleFT(CompileState& s) {
   double x = NoValue;
   s.Take(" FT", x);
   double y = s.Value(2);
   if (x == NoValue) return LineStep::Failed;
   if (y == NoValue) y = 0;
   if (x == 0 && y == 0) return LineStep::Failed;
-  if (!ContourHasElements(s) || !ApplyContourKind(s, true)) return LineStep::Failed;
-  if (!MoveCopyContour(s.Contour, x, y, 0, 0)) return LineStep::Failed;
-  if (s.DerivedContour && !MoveCopyContour(s.Contour + DerivedOffset, x, y, 0, 0)) return LineStep::Failed;
+  if (!Form.ContourHasElements(s) || !Form.ApplyContourKind(s, true)) return LineStep::Failed;
+  if (!Form.MoveCopyContour(s.Contour, x, y, 0, 0)) return LineStep::Failed;
+  if (s.DerivedContour && !Form.MoveCopyContour(s.Contour + Form.DerivedOffset, x, y, 0, 0)) return LineStep::Failed;
   return LineStep::Statement;
 }
 
@@ -365,10 +366,10 @@ std::vector<std::int32_t> TransformedContours(TFormaGeom& geom, const std::vecto
 
 }  // namespace
 
-LineStep TFormaGeom::TransformationLine(CompileState& s) {
+LineStep ContourCompiler::TransformationLine(CompileState& s) {
   // Copies that an earlier line appended join their contours again, so that
   // each contour is one run for the operations that act on the first run.
-  CompactContourElements();
+  Form.CompactContourElements();
 
   bool listed = false;
   std::vector<double> list;
@@ -380,7 +381,7 @@ LineStep TFormaGeom::TransformationLine(CompileState& s) {
     s.Take(" [", v);
     for (int k = 1; k <= DataTextServices::ValueCount && s.Value(k) != NoValue; ++k) list.push_back(s.Value(k));
   }
-  const std::vector<std::int32_t> contours = listed ? TransformedContours(*this, list) : std::vector<std::int32_t>{};
+  const std::vector<std::int32_t> contours = listed ? TransformedContours(Form, list) : std::vector<std::int32_t>{};
   // Without a list the operation acts once on all elements (contour 0).
   auto forEach = [&](auto&& operation) {
     if (!listed) return operation(0.0);
@@ -394,13 +395,13 @@ LineStep TFormaGeom::TransformationLine(CompileState& s) {
   // Appends `copies` times a copy of every selected element that was in the
   // list before the line, placed by the k-th copy's move.
   auto appendCopies = [&](int copies, auto&& place) {
-    const std::int32_t count = ElementCount;
+    const std::int32_t count = Form.ElementCount;
     for (int k = 1; k <= copies; ++k) {
       for (std::int32_t i = 1; i <= count; ++i) {
-        const GeomT* e = Element(i);
+        const GeomT* e = Form.Element(i);
         if (!e || !selected(*e)) continue;
-        if (!AppendElementCopy(0, i, count)) return false;
-        place(*CurrentElement, k);
+        if (!Form.AppendElementCopy(0, i, count)) return false;
+        place(*Form.CurrentElement, k);
       }
     }
     return true;
@@ -410,34 +411,34 @@ LineStep TFormaGeom::TransformationLine(CompileState& s) {
   if (s.Take(" FA", v)) {
     const double x = v, y = s.Value(2), a = s.Value(3);
     if (a == NoValue || a == 0) return LineStep::Failed;
-    return forEach([&](double n) { return RotateContour(n, x, y, a * kDegree, 0); }) ? LineStep::Done
+    return forEach([&](double n) { return Form.RotateContour(n, x, y, a * kDegree, 0); }) ? LineStep::Done
                                                                                        : LineStep::Failed;
   }
   for (const auto& [word, axis] : {std::pair{" FMX", 1.0}, std::pair{" FMY", 2.0}}) {
     if (s.TakeFlag(word))
-      return forEach([&](double n) { return MirrorContour(n, axis); }) ? LineStep::Done : LineStep::Failed;
+      return forEach([&](double n) { return Form.MirrorContour(n, axis); }) ? LineStep::Done : LineStep::Failed;
   }
   if (s.TakeFlag(" FN")) {
     // A derived contour was reversed with its contour when that was reversed.
     auto reversedWithItsContour = [&](double n) {
-      return n > DerivedOffset && std::find(contours.begin(), contours.end(), n - DerivedOffset) != contours.end();
+      return n > Form.DerivedOffset && std::find(contours.begin(), contours.end(), n - Form.DerivedOffset) != contours.end();
     };
-    return forEach([&](double n) { return reversedWithItsContour(n) || ReverseContour(n); }) ? LineStep::Done
+    return forEach([&](double n) { return reversedWithItsContour(n) || Form.ReverseContour(n); }) ? LineStep::Done
                                                                                               : LineStep::Failed;
   }
   if (s.Take(" FS", v)) {
     if (v == NoValue || std::fabs(v) < 0.01 || std::fabs(v) > 100) return LineStep::Failed;
     const double f = std::fabs(v);
     if (!listed) {
-      ScaleContour(0, f);
+      Form.ScaleContour(0, f);
       return LineStep::Done;
     }
-    return forEach([&](double n) { return ScaleContour(n, f); }) ? LineStep::Done : LineStep::Failed;
+    return forEach([&](double n) { return Form.ScaleContour(n, f); }) ? LineStep::Done : LineStep::Failed;
   }
   if (s.Take(" FT", v)) {
     const double x = v, y = s.Value(2) == NoValue ? 0 : s.Value(2);
     if (x == NoValue || (x == 0 && y == 0)) return LineStep::Failed;
-    return forEach([&](double n) { return MoveCopyContour(n, x, y, 0, 0); }) ? LineStep::Done : LineStep::Failed;
+    return forEach([&](double n) { return Form.MoveCopyContour(n, x, y, 0, 0); }) ? LineStep::Done : LineStep::Failed;
   }
   if (s.Take(" FREPA", v)) {
     const double x = v == NoValue ? 0 : v, y = s.Value(2) == NoValue ? 0 : s.Value(2);

@@ -1,7 +1,10 @@
 #include "core/folders.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +41,24 @@ bool IsFolder(const std::string& path) {
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
+// Creates a file that does not exist yet with the bytes given; an existing
+// file is left alone (and counts as done). A file that could not be written
+// whole is removed again.
+bool CreateMissingFile(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == EEXIST;
+  bool ok = true;
+  while (ok && !bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
 }  // namespace
 
 std::string FolderServices::GetProgramFolder() const {
@@ -51,6 +72,27 @@ std::string FolderServices::Place(const char* name) const {
   if (exe.empty() || !fs::exists(exe, ec)) return {};
   return GetProgramFolder() + name;
 }
+
+std::string CompleteFolder(const std::string& folder, std::span<const HomeDefault> defaults) {
+  if (folder.empty()) return folder;
+  const std::string base = WithSeparator(folder);
+  std::error_code ec;
+  fs::create_directories(base, ec);
+  if (!IsFolder(base) || ::access(base.c_str(), W_OK | X_OK) != 0) return base;
+  for (const HomeDefault& d : defaults) {
+    const std::string path = base + std::string(d.Path);
+    if (!d.Path.empty() && d.Path.back() == '/') {
+      // A folder: made when nothing is there; a file of that name stays.
+      if (!fs::exists(fs::symlink_status(path, ec))) fs::create_directory(path, ec);
+      if (!IsFolder(path)) return path;
+    } else if (!fs::exists(fs::symlink_status(path, ec)) && !CreateMissingFile(path, d.Bytes)) {
+      return path;
+    }
+  }
+  return {};
+}
+
+std::string FolderServices::CompleteProgramFolder() const { return CompleteFolder(GetProgramFolder(), HomeDefaults()); }
 
 std::string FolderServices::GetPathFile() const { return Place("Path.txt"); }
 std::string FolderServices::GetListBoxFolder() const { return Place("ListBox/"); }
@@ -92,6 +134,9 @@ bool FolderServices::CopyFolder(const std::string& Source, const std::string& De
   fs::path a = fs::weakly_canonical(from, ec), b = fs::weakly_canonical(to, ec);
   auto rel = b.lexically_relative(a);
   if (!rel.empty() && *rel.begin() != "..") return false;
+  // As the shell's copy does, the folders on the way to Dest are made; the
+  // translated process folders are made this way on demand.
+  if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
   fs::copy(from, to, fs::copy_options::recursive, ec);
   return !ec;
 }

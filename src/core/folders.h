@@ -1,11 +1,31 @@
 #pragma once
 // The places of the program's folder layout, folder choice, silent copy and
 // delete, and the shell. Every folder result ends with "/".
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace ui {
 class Form;
 }
+
+// One default of the program folder: a folder (its path ends with "/") or a
+// file with its bytes; the path is relative to the program folder.
+struct HomeDefault {
+  std::string_view Path;
+  std::string_view Bytes;
+};
+
+// The defaults that the program ships (resources/home, compiled in), each
+// folder before what it holds. Folders the program makes on demand, such as
+// the translated process folders, are none of them.
+std::span<const HomeDefault> HomeDefaults();
+
+// Completes a program folder: creates it when it does not exist, then every
+// missing default in it. An existing file or folder is never replaced or
+// changed. The result is the first path that could not be created or
+// written (the folder itself when it is no writable folder), or empty.
+std::string CompleteFolder(const std::string& folder, std::span<const HomeDefault> defaults);
 
 class FolderServices {
 public:
@@ -21,6 +41,9 @@ public:
   std::string GetProcessesEnFolder() const;
   std::string GetProcessesRuFolder() const;
   std::string GetSettingsFile() const;
+
+  // Completes the program folder from HomeDefaults() (see CompleteFolder).
+  std::string CompleteProgramFolder() const;
 
   // The tool library, or empty when "ListBox/Tool.txt" does not exist.
   std::string ToolFile;

@@ -177,7 +177,9 @@ struct Tangent {
   double angle = 0, length = 0, touchAngle1 = 0, touchAngle2 = 0;
 };
 std::optional<Tangent> TangentOfTwoCircles(Point c1, double r1, Point c2, double r2);
-// Whether p lies on the arc (within kOnCircle of its circle).
+// Whether p lies on the arc (within kOnCircle of its circle). Stored angles
+// a whole number of turns apart make a full circle; any other arc runs over
+// its sweep, whatever extra turns its stored angles carry.
 bool PointOnArc(Point centre, double r, double startAngle, double endAngle, Point p);
 // Whether p lies on the segment (within kCoincident).
 bool PointOnSegment(Point a, Point b, Point p);
@@ -209,7 +211,7 @@ inline double Distance3D(Point3 a, Point3 b) {
 double TriangleArea3D(Point3 p1, Point3 p2, Point3 p3);
 // Whether p lies in the triangle, its edges and corners.
 bool PointInTriangle3D(Point3 p1, Point3 p2, Point3 p3, Point3 p);
-// Distance of p from the line through p1, p2.
+// Distance of p from the line through p1, p2; from p1 when they coincide.
 double PointLineDistance3D(Point3 p1, Point3 p2, Point3 p);
 // A·x + B·y + C·z + D = 0 through the three points, not normalised.
 struct Plane {
@@ -217,7 +219,8 @@ struct Plane {
 };
 Plane PlaneFromPoints(Point3 p1, Point3 p2, Point3 p3);
 // Signed distance of p from the plane of the three points; NoValue when there
-// is no plane or a plane point is not given.
+// is no plane or a plane point is not given. Three coinciding points are a
+// point, and the distance the plain distance from it.
 double PointPlaneDistance(Point3 p1, Point3 p2, Point3 p3, Point3 p);
 // The crossing of the line q1→q2 with the plane of p1, p2, p3; none for
 // q1 = q2 or a line parallel to the plane.

@@ -20,6 +20,8 @@ public:
   // The value of a key, or nothing when the section or the key is missing.
   std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
   bool SectionExists(std::string_view section) const;
+  // True when the text held at least one "[Section]" line.
+  bool HasSections() const { return !sections_.empty(); }
 
   // Sets a key; a new section goes to the end, a new key to its section's end.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);

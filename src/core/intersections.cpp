@@ -96,8 +96,12 @@ std::optional<Tangent> TangentOfTwoCircles(Point c1, double r1, Point c2, double
 bool PointOnArc(Point centre, double r, double startAngle, double endAngle, Point p) {
   if (r == 0) return false;
   if (std::fabs(PlainDistance(p, centre) - std::fabs(r)) > tolerance::kOnCircle) return false;
-  // A full circle has no chord to tell its sides apart.
-  if (std::fabs(endAngle - startAngle) >= 2 * pi - tolerance::kFullTurn) return true;
+  // A full circle has no chord to tell its sides apart. Only whole turns make
+  // one: stored angles may carry extra turns on an arc of any sweep, and its
+  // ends, chord and side below do not see them.
+  const double apart = std::fabs(endAngle - startAngle);
+  const double turns = std::nearbyint(apart / (2 * pi));
+  if (turns >= 1 && std::fabs(apart - turns * 2 * pi) <= tolerance::kFullTurn) return true;
   const ElementGeometry arc{kArcType, centre.x, centre.y, r, startAngle, endAngle};
   const Point s = *StartPoint(arc), e = *EndPoint(arc);
   if (Distance(p, s) == 0 || Distance(p, e) == 0) return true;
@@ -105,10 +109,12 @@ bool PointOnArc(Point centre, double r, double startAngle, double endAngle, Poin
   double ux = std::cos(chord), uy = std::sin(chord);
   double along = (p.x - s.x) * ux + (p.y - s.y) * uy;
   Point foot{s.x + along * ux, s.y + along * uy};
-  double w = Distance(p, foot);
+  // Plain distances: a point a hair beyond an end lies a hair on the wrong
+  // side, and cutting that to 0 would put it on the arc.
+  double w = PlainDistance(p, foot);
   // A counter-clockwise arc bulges to the right of its chord, a clockwise one to the left.
   double side = r > 0 ? chord - pi / 2 : chord + pi / 2;
-  return Distance(Towards(foot, w, side), p) == 0;
+  return PlainDistance(Towards(foot, w, side), p) < tolerance::kCoincident;
 }
 
 bool PointOnSegment(Point a, Point b, Point p) {

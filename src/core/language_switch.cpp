@@ -23,6 +23,7 @@ const struct {
     {&MessageInfoT::ReplaceFileQuestion, "381600"}, {&MessageInfoT::ToolNameCaption, "77555"},
     {&MessageInfoT::ProgramNotGenerated, "900011"}, {&MessageInfoT::CharacterNotInCodePage, "900012"},
     {&MessageInfoT::LabelClash, "900013"},
+    {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.
@@ -36,7 +37,18 @@ const char* const kColumnHelpIds[] = {"514710", "514711", "514715", "514712", "5
                                       "514718", "616716", "246712", "514719"};
 static_assert(std::size(kColumnHelpIds) == MessageInfoT::ColumnNames.size());
 
+void FillMessages(MessageInfoT& messages, const std::string& language) {
+  auto lookup = [&language](const char* id) { return LookupTranslation(id, language); };
+  for (const auto& m : kMessageIds) messages.*m.Member = lookup(m.Id);
+  for (std::size_t i = 0; i < std::size(kCycleNameIds); ++i) messages.CycleNames[i] = lookup(kCycleNameIds[i]);
+  for (std::size_t i = 0; i < std::size(kColumnHelpIds); ++i) messages.ColumnHelp[i] = lookup(kColumnHelpIds[i]);
+}
+
 }  // namespace
+
+void TFormaSettings::TranslateMessages() {
+  if (const ui::Action* item = CheckedLanguageItem()) FillMessages(Messages, item->Caption);
+}
 
 void TFormaSettings::ActionLanguageExecute() {
   if (!ActionLanguage.Enabled) return;
@@ -60,9 +72,7 @@ void TFormaSettings::ActionLanguageExecute() {
   auto lookup = [&language](const std::string& id) { return LookupTranslation(id, language); };
 
   // 5. Messages.
-  for (const auto& m : kMessageIds) Messages.*m.Member = lookup(m.Id);
-  for (std::size_t i = 0; i < std::size(kCycleNameIds); ++i) Messages.CycleNames[i] = lookup(kCycleNameIds[i]);
-  for (std::size_t i = 0; i < std::size(kColumnHelpIds); ++i) Messages.ColumnHelp[i] = lookup(kColumnHelpIds[i]);
+  FillMessages(Messages, language);
 
   // 6. to 9. reach the windows through their forms, step by step over all
   // of them: first every window's texts (each window shows its own at once),

@@ -1,11 +1,15 @@
 #include "core/settings_form.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "core/daten_form.h"
 #include "core/form_commands.h"
 #include "core/forms.h"
 #include "core/ini_file.h"
+#include "core/text.h"
 #include "core/textfile.h"
 #include "ui/platform.h"
 
@@ -76,20 +80,56 @@ int LanguageOfName(const std::string& name) {
   return -1;
 }
 
+// A settings file is a small text; anything larger is not one, and is not
+// read (a damaged file of gigabytes would stall the start).
+constexpr std::uintmax_t kMaxSettingsFileSize = 1 << 20;
+
+enum class SettingsRead { Missing, Read, Unusable };
+
+// Control characters other than tab and line ends do not occur in a settings
+// text; they mark a binary or damaged file.
+bool HasBinaryBytes(std::string_view text) {
+  for (unsigned char c : text)
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return true;
+  return false;
+}
+
 // Reads Settings.ini. Folder names are written in the code page of the
 // interface language, so the file is decoded with the code page of the
-// language it names (which is plain ASCII and found either way).
-bool ReadSettingsFile(const std::string& path, IniFile& ini) {
+// language it names (which is plain ASCII and found either way). A file that
+// begins with a UTF-16 byte-order mark is UTF-16 whatever the language.
+SettingsRead ReadSettingsFile(const std::string& path, IniFile& ini) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (path.empty() || !fs::exists(fs::symlink_status(path, ec))) return SettingsRead::Missing;
+  // A dangling link reads as a missing file: the next save replaces the link.
+  if (!fs::exists(path, ec)) return SettingsRead::Missing;
+  if (!fs::is_regular_file(path, ec)) return SettingsRead::Unusable;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxSettingsFileSize) return SettingsRead::Unusable;
   std::string bytes;
-  if (path.empty() || !textfile::ReadBytes(path, bytes)) return false;
-  const textfile::CodePage current = textfile::CurrentCodePage();
-  ini.Parse(textfile::SplitLines(textfile::Decode(bytes, current)));
-  if (auto name = ini.ReadString("Language", "Language_Name")) {
-    int language = LanguageOfName(*name);
-    if (language >= 0 && textfile::CodePageForLanguage(language) != current)
-      ini.Parse(textfile::SplitLines(textfile::Decode(bytes, textfile::CodePageForLanguage(language))));
+  if (!textfile::ReadBytes(path, bytes) || bytes.size() > kMaxSettingsFileSize) return SettingsRead::Unusable;
+
+  std::string text;
+  if (textfile::HasUtf16Bom(bytes)) {
+    std::optional<std::string> utf8 = textfile::DecodeUtf16(bytes);
+    if (!utf8) return SettingsRead::Unusable;
+    text = std::move(*utf8);
+  } else {
+    text = textfile::Decode(bytes, textfile::CurrentCodePage());
   }
-  return true;
+  if (HasBinaryBytes(text)) return SettingsRead::Unusable;
+  ini.Parse(textfile::SplitLines(text));
+  if (!textfile::HasUtf16Bom(bytes))
+    if (auto name = ini.ReadString("Language", "Language_Name")) {
+      int language = LanguageOfName(*name);
+      if (language >= 0 && textfile::CodePageForLanguage(language) != textfile::CurrentCodePage())
+        ini.Parse(textfile::SplitLines(textfile::Decode(bytes, textfile::CodePageForLanguage(language))));
+    }
+  // An empty file holds no settings but is no damaged one either; text
+  // without a single section is not a settings file.
+  if (!ini.HasSections() && !text::Trim(text).empty()) return SettingsRead::Unusable;
+  return SettingsRead::Read;
 }
 
 }  // namespace
@@ -113,7 +153,24 @@ void TFormaSettings::FormCreate() {
   OpenDialog.Filter = "*.ini|*.ini|*.*|*.*";
   OpenDialog.DefaultExt = "ini";
   ActionOpenExecute();
+  KeepUnusableSettingsFile();
   Timer.armOnce();
+}
+
+void TFormaSettings::KeepUnusableSettingsFile() {
+  namespace fs = std::filesystem;
+  SettingsFileKept.clear();
+  if (!SettingsFileUnusable) return;
+  // Only a file is put aside; a folder in its place stays where it is, and
+  // the settings cannot be written there.
+  std::error_code ec;
+  const std::string& path = ActionOpen.Hint;
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) return;
+  const std::string kept = path + ".bad";
+  fs::rename(path, kept, ec);
+  if (ec) return;
+  SettingsFileKept = kept;
+  SettingsFileUnusable = false;
 }
 
 void TFormaSettings::FormDestroy() {
@@ -131,7 +188,9 @@ void TFormaSettings::ActionDefaultExecute() {
 
 void TFormaSettings::ActionOpenExecute() {
   IniFile ini;
-  if (!ReadSettingsFile(ActionOpen.Hint, ini)) return;
+  const SettingsRead read = ReadSettingsFile(ActionOpen.Hint, ini);
+  SettingsFileUnusable = read == SettingsRead::Unusable;
+  if (read != SettingsRead::Read) return;
 
   // A key is taken only when it is present; what it does not give stays.
   for (const StoredColor& c : kStoredColors)

@@ -106,6 +106,13 @@ public:
     std::string CharacterNotInCodePage;
     // Two contours that would become the same NC label; both follow.
     std::string LabelClash;
+    // Said once at start, each followed by a line with the path it is about.
+    // Settings.ini was no readable settings file and was kept under the name
+    // that follows.
+    std::string SettingsFileKept;
+    // The program folder, or a folder or file in it, cannot be created or
+    // written.
+    std::string ProgramFolderUnusable;
 
     static constexpr std::array<int, 10> CycleNumbers = {81, 82, 83, 84, 85, 86, 87, 91, 92, 93};
     static constexpr std::array<std::string_view, 16> ColumnNames = {
@@ -121,7 +128,17 @@ public:
   ui::Timer Timer;
   ui::Timer TimerColor;
 
-  // Defaults, then Settings.ini; arms the start timer.
+  // Set by ActionOpenExecute: the file exists but is no readable settings
+  // file (binary bytes, no section, over 1 MB, not a file). Cleared when the
+  // file was put aside.
+  bool SettingsFileUnusable = false;
+  // The name under which creation kept an unusable Settings.ini
+  // ("Settings.ini.bad", replacing an older one), so that the file written at
+  // exit loses nothing of the user's; empty when nothing was kept.
+  std::string SettingsFileKept;
+
+  // Defaults, then Settings.ini (an unusable one is kept aside); arms the
+  // start timer.
   void FormCreate() override;
   // Writes Settings.ini, unless the start was abandoned.
   void FormDestroy() override;
@@ -146,6 +163,10 @@ public:
   // broadcasts CmdLanguageChanged.
   void ActionLanguageExecute();
 
+  // Puts the messages into the checked language (step 5 of the switch), for
+  // what must be said before the first switch.
+  void TranslateMessages();
+
   // Checks the language of LanguageIndex Index (0 German, 1 English, 2
   // Russian; other values check nothing) and switches to it.
   void SetLanguage(int Index);
@@ -157,6 +178,7 @@ public:
   bool CheckLanguage(int LanguageIndex);
 
 private:
+  void KeepUnusableSettingsFile();
   ui::Action* LanguageItem(int LanguageIndex);
   // The first checked of Russian, German, English; nullptr when none is.
   const ui::Action* CheckedLanguageItem() const;

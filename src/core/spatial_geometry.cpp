@@ -30,6 +30,8 @@ double PointLineDistance3D(Point3 p1, Point3 p2, Point3 p) {
   double m = Distance3D(p1, p2);
   double t = Distance3D(p1, p);
   double u = Distance3D(p2, p);
+  // A line through points that are one is that point.
+  if (m == 0) return t;
   if (std::fabs(m + t + u) < tolerance::kCoincident) return 0;
   double s = (m + t + u) / 2;
   double k = s * (s - m) * (s - t) * (s - u);
@@ -46,6 +48,8 @@ Plane PlaneFromPoints(Point3 p1, Point3 p2, Point3 p3) {
 
 double PointPlaneDistance(Point3 p1, Point3 p2, Point3 p3, Point3 p) {
   if (p1.x == NoValue || p2.x == NoValue || p3.x == NoValue) return NoValue;
+  // A plane through points that are one is that point.
+  if (Distance3D(p1, p2) == 0 && Distance3D(p1, p3) == 0) return Distance3D(p1, p);
   const Plane plane = PlaneFromPoints(p1, p2, p3);
   if (std::fabs(plane.A) < tolerance::kModelLength && std::fabs(plane.B) < tolerance::kModelLength &&
       std::fabs(plane.C) < tolerance::kModelLength && std::fabs(plane.D) < tolerance::kModelLength)

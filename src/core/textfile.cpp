@@ -151,6 +151,24 @@ std::string Decode(std::string_view bytes, CodePage codePage) {
   return out;
 }
 
+bool HasUtf16Bom(std::string_view bytes) {
+  return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
+}
+
+std::optional<std::string> DecodeUtf16(std::string_view bytes) {
+  if (!HasUtf16Bom(bytes)) return std::nullopt;
+  const bool little = bytes[0] == '\xFF';
+  bytes.remove_prefix(2);
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  static Converter fromLe("UTF-8", "UTF-16LE"), fromBe("UTF-8", "UTF-16BE");
+  Converter& d = little ? fromLe : fromBe;
+  std::string out;
+  out.reserve(bytes.size());
+  // A lone surrogate or a cut-off pair makes the whole text unreadable.
+  if (!d.ok() || !d.convert(bytes, out, [](std::string&, size_t) { return size_t{0}; })) return std::nullopt;
+  return out;
+}
+
 std::optional<std::string> Encode(std::string_view utf8, CodePage codePage) {
   if (codePage == CodePage::Utf8 || text::IsAscii(utf8)) return std::string(utf8);
   std::string out;

@@ -26,6 +26,12 @@ CodePage CodePageForLanguage(int languageIndex);
 
 // Bytes of a file to UTF-8 (see above for the choice of decoding).
 std::string Decode(std::string_view bytes, CodePage codePage);
+// Bytes that begin with a UTF-16 byte-order mark (little or big endian) to
+// UTF-8 without the mark. Nothing when there is no such mark or when the rest
+// is no whole, valid UTF-16 text.
+std::optional<std::string> DecodeUtf16(std::string_view bytes);
+bool HasUtf16Bom(std::string_view bytes);
+
 // UTF-8 to the code page; nothing when a character cannot be represented.
 std::optional<std::string> Encode(std::string_view utf8, CodePage codePage);
 

@@ -8,6 +8,7 @@
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
+#include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "core/text.h"
 #include "machining/contour_index.h"
@@ -57,7 +58,7 @@ void TFormaProgram::SetToolShape(double& Shape, double& Value1, double& Value2, 
   if (Given(D)) Shape = 1;
   if (Given(A)) Shape = 2;
   if (Given(L)) Shape = 3;
-  constexpr double degree = std::numbers::pi / 180;
+  constexpr double degree = tolerance::kDegree;
   if (Shape == 1) {
     Value1 = std::fabs(D) / 2;
   } else if (Shape == 2) {
@@ -83,8 +84,10 @@ void TFormaProgram::ChangeTool(const std::string& Name) {
   if (ProgramElementCount > 0) {
     const GeomT* last = ProgramElement(ProgramElementCount);
     if (last && text::EqualsIgnoreCaseAscii(last->ToolName, Name)) {
-      GeometryKernel::ElementLastPoint(last->ElementType, last->X1, last->Y1, last->X2, last->Y2, last->Z1,
-                                       ActiveTool.LastX, ActiveTool.LastY);
+      if (const auto end = kernel::EndPoint({last->ElementType, last->X1, last->Y1, last->X2, last->Y2, last->Z1})) {
+        ActiveTool.LastX = end->x;
+        ActiveTool.LastY = end->y;
+      }
       return;
     }
   }

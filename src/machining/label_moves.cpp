@@ -4,7 +4,6 @@
 // finished path.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -18,37 +17,18 @@ namespace {
 
 using SourceT = TFormaGeom::GeomT;
 using GeomT = TFormaProgram::GeomT;
+using kernel::Point;
 
-// Two points closer than this are one point of a chain or of a depth path.
-constexpr double kJoinGap = 0.001;
+using tolerance::kJoinGap;
 // A chain whose ends lie closer than this is closed.
 constexpr double kClosedGap = 0.1;
 
-struct Point {
-  double x = 0, y = 0;
-};
+ElementGeometry GeometryOf(const GeomT& e) { return {e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1}; }
 
-Point StartOf(const SourceT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementFirstPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
-
-Point EndOf(const SourceT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementLastPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
-
-Point EndOf(const GeomT& e) {
-  Point p;
-  GeometryKernel::ElementLastPoint(e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1, p.x, p.y);
-  return p;
-}
-
-double Distance(Point a, Point b) { return GeometryKernel::Distance(a.x, a.y, b.x, b.y); }
+// The start and end of a line or arc; (0, 0) for another type.
+Point StartOf(const SourceT& e) { return kernel::StartPoint(ElementGeometryOf(e)).value_or(Point{}); }
+Point EndOf(const SourceT& e) { return kernel::EndPoint(ElementGeometryOf(e)).value_or(Point{}); }
+Point EndOf(const GeomT& e) { return kernel::EndPoint(GeometryOf(e)).value_or(Point{}); }
 
 bool IsLineOrArc(const SourceT& e) { return e.ElementType == 1 || e.ElementType == 2; }
 
@@ -62,7 +42,7 @@ double MirrorAngle(double angle, double mode) {
     s = -s;
   else
     return angle;
-  return GeometryKernel::DirectionAngle(0, 0, c, s);
+  return kernel::DirectionAngle({0, 0}, {c, s});
 }
 
 }  // namespace
@@ -143,7 +123,7 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
       if (k > 1 && j > 1 && ProgramElementCount > 0) {
         const Point from = EndOf(*ProgramElement(ProgramElementCount));
         const Point to = StartOf(source);
-        if (Distance(from, to) > 0 && !AppendRapidLine(from.x, from.y, to.x, to.y, 0, 0)) return false;
+        if (kernel::Distance(from, to) > 0 && !AppendRapidLine(from.x, from.y, to.x, to.y, 0, 0)) return false;
       }
       GeomT* e = AppendCopy(source);
       if (!e) return false;
@@ -216,7 +196,7 @@ bool TFormaProgram::MachineHoleContour(double n) {
   for (std::int32_t k : *contours_->Of(n)) {
     const SourceT& source = *geom.Element(k);
     const Point a = StartOf(source), b = EndOf(source);
-    const double d = Distance(a, b);
+    const double d = kernel::Distance(a, b);
     if (d > 0 && d < kJoinGap) continue;
     // A point of the drilling contour is a hole; a longer element a
     // traverse at the retract height between holes.
@@ -259,7 +239,7 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
     for (std::int32_t k : *list) {
       const SourceT& source = *geom.Element(k);
       const Point start = StartOf(source);
-      if (havePrevious && Distance(previous, start) > kJoinGap &&
+      if (havePrevious && kernel::Distance(previous, start) > kJoinGap &&
           !AppendRapidLine(previous.x, previous.y, start.x, start.y, c.CZ3, c.CZ3))
         return false;
       GeomT* e = AppendCopy(source);
@@ -323,7 +303,7 @@ bool TFormaProgram::SplitContourIntoChains(int n) {
     // An element starts a chain unless the element before it (empty slots
     // passed over) is of the same contour and ends where it starts.
     const bool continues = previous != 0 && contours_->Previous(k) == previous &&
-                           Distance(EndOf(*geom.Element(previous)), StartOf(*geom.Element(k))) <= kJoinGap;
+                           kernel::Distance(EndOf(*geom.Element(previous)), StartOf(*geom.Element(k))) <= kJoinGap;
     if (!continues) {
       if (free > 0 && ChainTable[free - 1].Last == 0) ChainTable[free - 1].Last = previous;
       // More chains than the table holds are an error of the line.
@@ -343,7 +323,7 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
   const SourceT* last = geom.Element(Last);
   if (!first || !last || !IsLineOrArc(*first) || !IsLineOrArc(*last)) return false;
   const Point S = StartOf(*first), E = EndOf(*last);
-  const bool closed = Distance(S, E) < kClosedGap;
+  const bool closed = kernel::Distance(S, E) < kClosedGap;
 
   const CycleValuesT& c = ProcessRun.Label;
   const ToolActivT& tool = ActiveTool;
@@ -355,7 +335,7 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
     if (previous && previous->ToolName == tool.ToolName && previous->ToolNumber == tool.ToolNumber) {
       const Point from = EndOf(*previous);
       const double fromZ = previous->Z2;
-      if (GeometryKernel::Distance3D(from.x, from.y, fromZ, S.x, S.y, c.CZ3) > kJoinGap &&
+      if (kernel::Distance3D({from.x, from.y, fromZ}, {S.x, S.y, c.CZ3}) > kJoinGap &&
           !AppendRapidLine(from.x, from.y, S.x, S.y, fromZ, c.CZ3))
         return false;
     }
@@ -422,31 +402,19 @@ void TFormaProgram::ShiftPath(double DX, double DY) {
 
 void TFormaProgram::RotatePath(double Angle, double CX, double CY) {
   if (Angle == NoValue) Angle = 0;
-  if (CX == NoValue) CX = 0;
-  if (CY == NoValue) CY = 0;
   if (Angle == 0) return;
-  const double a = Angle * std::numbers::pi / 180;
-  GeometryKernel kernel;
-  auto turn = [&](double& x, double& y) {
-    kernel.SegmentLengthAndAngle(CX, CY, x, y);
-    x = CX + kernel.ResultLength * std::cos(kernel.ResultAngle + a);
-    y = CY + kernel.ResultLength * std::sin(kernel.ResultAngle + a);
-  };
+  // Lines turn both ends; arcs their centre, keeping the signed radius, and
+  // take their angles from the turned start and end points.
+  const double a = Angle * tolerance::kDegree;
+  const Point centre{CX == NoValue ? 0 : CX, CY == NoValue ? 0 : CY};
   for (std::int32_t i = 1; i <= ProgramElementCount; ++i) {
     GeomT* e = ProgramElement(i);
-    if (!e) continue;
-    if (e->ElementType == 1) {
-      turn(e->X1, e->Y1);
-      turn(e->X2, e->Y2);
-    } else if (e->ElementType == 2) {
-      const double r = std::fabs(e->X2);
-      double sx = e->X1 + r * std::cos(e->Y2), sy = e->Y1 + r * std::sin(e->Y2);
-      double ex = e->X1 + r * std::cos(e->Z1), ey = e->Y1 + r * std::sin(e->Z1);
-      turn(sx, sy);
-      turn(ex, ey);
-      turn(e->X1, e->Y1);
-      e->Y2 = GeometryKernel::DirectionAngle(e->X1, e->Y1, sx, sy);
-      e->Z1 = GeometryKernel::DirectionAngle(e->X1, e->Y1, ex, ey);
-    }
+    if (!e || (e->ElementType != 1 && e->ElementType != 2)) continue;
+    const ElementGeometry g = kernel::Rotated(GeometryOf(*e), a, centre);
+    e->X1 = g.V1;
+    e->Y1 = g.V2;
+    e->X2 = g.V3;
+    e->Y2 = g.V4;
+    e->Z1 = g.V5;
   }
 }

@@ -317,10 +317,10 @@ public:
   virtual bool ViewDiffersFromSaved() const { return false; }
 
 private:
-  // How a process line ends: examined further by the keys that follow,
-  // finished with the error cleared, finished with the error kept (reported
-  // only when it is the last line), or the run stops with its error.
-  enum class LineResult { GoOn, Next, Finished, Stop };
+  // How a process line ends: with the error cleared, with the error kept
+  // (reported only when it is the last line), or the run stops with its
+  // error.
+  enum class LineResult { Next, Finished, Stop };
   // The parameters a depth-pass contour was built with in this run.
   struct DepthPassT {
     std::int32_t Contour = 0;

@@ -6,11 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/geometry_kernel.h"
 #include "ui/form.h"
 
 class TFormaTurn : public ui::Form {
@@ -166,13 +166,16 @@ private:
   ElementT* AppendPathLine(double x1, double y1, double x2, double y2, double feed);
 };
 
-// Plane geometry of the turning cycles over the data window's kernel.
+// The element records of the turning lists as the kernel sees them.
 namespace turn {
 
-struct Point {
-  double x = 0, y = 0;
-};
+using Point = kernel::Point;
 
+// The sample step of the undercut removal and of the groove cycles: lines are
+// walked in steps of this length, arcs in steps of this chord.
+inline constexpr double kSampleStep = 0.001;
+
+// Start and end point; (0, 0) for an element of another type.
 Point StartOf(const TFormaTurn::ElementT& e);
 Point EndOf(const TFormaTurn::ElementT& e);
 // A line's start (end) point becomes p; an arc's start (end) angle becomes the
@@ -184,14 +187,8 @@ void MoveEnd(TFormaTurn::ElementT& e, Point p);
 void Reverse(TFormaTurn::ElementT& e);
 // The signed sweep of an arc element.
 double Sweep(const TFormaTurn::ElementT& e);
-double Distance(Point a, Point b);
-double Direction(Point from, Point to);
-// The crossing of two infinite lines; none for parallel or opposite lines.
-std::optional<Point> CrossLines(Point p1, double angle1, Point p2, double angle2);
-// The crossings of an infinite line with a circle, in the line's direction.
-std::optional<std::pair<Point, Point>> CrossLineCircle(Point p, double angle, Point centre, double r);
-// One crossing of two circles (solution 1 or 2 as the kernel numbers them).
-std::optional<Point> CrossCircles(Point c1, double r1, Point c2, double r2, int solution);
+// The direction of a line element from its start to its end.
+double LineDirection(const TFormaTurn::ElementT& e);
 // Whether a trimmed piece still stands for its element: same type, a line of
 // non-zero length in the same direction, an arc whose sweep is not of the
 // other side of half a turn (judged on magnitudes, whichever way it turns).

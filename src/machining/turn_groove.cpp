@@ -16,7 +16,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 // Groove contours are walked by samples a chord of this apart.
-constexpr double kSampleStep = 0.001;
+using turn::kSampleStep;
 // Arcs smaller than this have no such chord; only their ends are sampled.
 constexpr double kSmallestSampledRadius = kSampleStep / 2;
 // A mouth shorter than this is no groove.
@@ -40,7 +40,7 @@ constexpr int kMostPasses = 99;
 template <class Visit>
 void SampleElement(const ElementT& e, Visit&& visit) {
   const auto& g = e.Geometry;
-  if (e.ElementType == 1.0) {
+  if (e.ElementType == kLineType) {
     const double length = std::hypot(g[2] - g[0], g[3] - g[1]);
     // Interpolated, so that a line along an axis keeps that coordinate exactly.
     for (std::int64_t k = 0; k * kSampleStep < length; ++k) {
@@ -48,7 +48,7 @@ void SampleElement(const ElementT& e, Visit&& visit) {
       visit(g[0] + (g[2] - g[0]) * t, g[1] + (g[3] - g[1]) * t);
     }
     visit(g[2], g[3]);
-  } else if (e.ElementType == 2.0) {
+  } else if (e.ElementType == kArcType) {
     const double r = std::fabs(g[2]);
     if (r < kSmallestSampledRadius) {
       const Point s = turn::StartOf(e), t = turn::EndOf(e);
@@ -78,7 +78,7 @@ std::vector<TFormaTurn::SamplePoint> TFormaTurn::SampleContour() const {
 
 void TFormaTurn::TrackDeepestPoint(double sx, double sy, double ex, double ey, double px, double py, double& depth,
                                    double& deepX, double& deepY) {
-  const double d = GeometryKernel::PointLineDistance3D(sx, sy, 0, ex, ey, 0, px, py, 0);
+  const double d = kernel::PointLineDistance3D({sx, sy, 0}, {ex, ey, 0}, {px, py, 0});
   if (d > depth) {
     depth = d;
     deepX = px;
@@ -94,9 +94,9 @@ bool TFormaTurn::MeasureGroove(double& Theta, double& Depth, double& MidX, doubl
   const ElementT* last = ContourElements.Element(count);
   if (!first || !last) return false;
   const Point S = turn::StartOf(*first), E = turn::EndOf(*last);
-  const double mouth = turn::Distance(S, E);
+  const double mouth = kernel::Distance(S, E);
   if (mouth < kShortestMouth) return false;
-  const double alpha = turn::Direction(S, E);
+  const double alpha = kernel::DirectionAngle(S, E);
   const Point mid{S.x + mouth / 2 * std::cos(alpha), S.y + mouth / 2 * std::sin(alpha)};
   double depth = 0, theta = 0;
   Point deepest;
@@ -205,15 +205,15 @@ TFormaTurn::SliceResult TFormaTurn::CutGrooveSlice(const std::vector<SamplePoint
       if (!AppendPath(piece.ElementType, piece.Geometry, F)) return SliceResult::ListFull;
       result = true;
     }
-    const double phi = turn::Direction(C, H1);
-    const double d = PathElements.Count == 3 ? turn::Distance(C, H1) / 2 : M;
+    const double phi = kernel::DirectionAngle(C, H1);
+    const double d = PathElements.Count == 3 ? kernel::Distance(C, H1) / 2 : M;
     const Point T{H1.x + d * std::cos(phi + pi), H1.y + d * std::sin(phi + pi)};
     ElementT& approach = *PathElements.Element(rapid);
-    approach.ElementType = 1;
+    approach.ElementType = kLineType;
     approach.Geometry = {C.x, C.y, T.x, T.y, 0};
     approach.Feed = NoValue;
     ElementT& entry = *PathElements.Element(feed);
-    entry.ElementType = 1;
+    entry.ElementType = kLineType;
     entry.Geometry = {T.x, T.y, H1.x, H1.y, 0};
     entry.Feed = F;
   }

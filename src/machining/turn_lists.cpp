@@ -72,8 +72,8 @@ void TFormaTurn::CompactPathElements() {
   for (std::int32_t i = 1; i <= PathElements.Count; ++i) {
     auto& slot = PathElements.Slots[static_cast<std::size_t>(i)];
     if (!slot) continue;
-    const bool lineOrArc = slot->ElementType == 1.0 || slot->ElementType == 2.0;
-    if (lineOrArc && turn::Distance(turn::StartOf(*slot), turn::EndOf(*slot)) != 0) kept.push_back(std::move(slot));
+    const bool lineOrArc = slot->ElementType == kLineType || slot->ElementType == kArcType;
+    if (lineOrArc && kernel::Distance(turn::StartOf(*slot), turn::EndOf(*slot)) != 0) kept.push_back(std::move(slot));
   }
   PathElements.Slots = std::move(kept);
   PathElements.Count = static_cast<std::int32_t>(PathElements.Slots.size()) - 1;
@@ -83,8 +83,9 @@ void TFormaTurn::CompactPathElements() {
 
 namespace {
 
-// Coordinates that differ by no more than this are not written again.
-constexpr double kUnchanged = 1e-7;
+// Coordinates that differ by no more than this are not written again, and an
+// arc with a smaller radius is no arc.
+constexpr double kUnchanged = tolerance::kCoincident;
 
 // Every run of blanks becomes one blank, and the ends are trimmed.
 std::string TidyBlanks(const std::string& text) {
@@ -116,11 +117,11 @@ bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
     const ElementT* before = PathElements.Element(i - 1);
     const int previous = before ? before->Compensation : 0;
 
-    if (e->ElementType != 1.0 && e->ElementType != 2.0) continue;
+    if (e->ElementType != kLineType && e->ElementType != kArcType) continue;
     const auto& g = e->Geometry;
     double startV, startW, endV, endW;
     std::string arcWord;
-    if (e->ElementType == 1.0) {
+    if (e->ElementType == kLineType) {
       startV = g[0];
       startW = 2 * g[1];
       endV = g[2];
@@ -142,8 +143,14 @@ bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
     }
 
     std::string line;
-    if (std::fabs(endV - startV) > kUnchanged) line += " v" + number(endV) + " ";
-    if (std::fabs(endW - startW) > kUnchanged) line += " w" + number(endW) + " ";
+    line.reserve(48);
+    auto word = [&line, &number](const char* letter, double value) {
+      line += letter;
+      line += number(value);
+      line += ' ';
+    };
+    if (std::fabs(endV - startV) > kUnchanged) word(" v", endV);
+    if (std::fabs(endW - startW) > kUnchanged) word(" w", endW);
     line += arcWord;
 
     if (previous == 0 && e->Compensation == 1) line += " g41";
@@ -151,7 +158,7 @@ bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
     if (previous != 0 && e->Compensation == 0) Lines.back() += " g40";
 
     if (e->Feed != lastFeed && e->Feed != NoValue && e->Feed != 0) {
-      line += " f" + number(e->Feed) + " ";
+      word(" f", e->Feed);
       lastFeed = e->Feed;
     }
     if (e->Feed == NoValue && !line.empty()) line += " max ";
@@ -170,93 +177,49 @@ bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
 
 namespace turn {
 
-Point StartOf(const ElementT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementStartPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
+Point StartOf(const ElementT& e) { return kernel::StartPoint(ElementGeometryOf(e)).value_or(Point{}); }
 
-Point EndOf(const ElementT& e) {
-  Point p;
-  const auto& g = e.Geometry;
-  GeometryKernel::ElementEndPoint(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.x, p.y);
-  return p;
-}
+Point EndOf(const ElementT& e) { return kernel::EndPoint(ElementGeometryOf(e)).value_or(Point{}); }
 
 void MoveStart(ElementT& e, Point p) {
   auto& g = e.Geometry;
-  if (e.ElementType == 1.0) {
+  if (e.ElementType == kLineType) {
     g[0] = p.x;
     g[1] = p.y;
-  } else if (e.ElementType == 2.0) {
-    g[3] = GeometryKernel::DirectionAngle(g[0], g[1], p.x, p.y);
+  } else if (e.ElementType == kArcType) {
+    g[3] = kernel::DirectionAngle({g[0], g[1]}, p);
   }
 }
 
 void MoveEnd(ElementT& e, Point p) {
   auto& g = e.Geometry;
-  if (e.ElementType == 1.0) {
+  if (e.ElementType == kLineType) {
     g[2] = p.x;
     g[3] = p.y;
-  } else if (e.ElementType == 2.0) {
-    g[4] = GeometryKernel::DirectionAngle(g[0], g[1], p.x, p.y);
+  } else if (e.ElementType == kArcType) {
+    g[4] = kernel::DirectionAngle({g[0], g[1]}, p);
   }
 }
 
-void Reverse(ElementT& e) {
-  auto& g = e.Geometry;
-  if (e.ElementType == 1.0) {
-    std::swap(g[0], g[2]);
-    std::swap(g[1], g[3]);
-  } else if (e.ElementType == 2.0) {
-    g[2] = -g[2];
-    std::swap(g[3], g[4]);
-  }
-}
+void Reverse(ElementT& e) { ReverseRecord(e); }
 
-double Sweep(const ElementT& e) {
-  double sweep = 0;
-  GeometryKernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4], sweep);
-  return sweep;
-}
+double Sweep(const ElementT& e) { return kernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4]); }
 
-double Distance(Point a, Point b) { return GeometryKernel::Distance(a.x, a.y, b.x, b.y); }
-
-double Direction(Point from, Point to) { return GeometryKernel::DirectionAngle(from.x, from.y, to.x, to.y); }
-
-std::optional<Point> CrossLines(Point p1, double angle1, Point p2, double angle2) {
-  GeometryKernel k;
-  if (!k.IntersectOffsetLines(p1.x, p1.y, angle1, p2.x, p2.y, angle2, 0)) return std::nullopt;
-  return Point{k.ResultCentreX, k.ResultCentreY};
-}
-
-std::optional<std::pair<Point, Point>> CrossLineCircle(Point p, double angle, Point centre, double r) {
-  GeometryKernel k;
-  if (!k.IntersectLineCircle(p.x, p.y, 0, angle, centre.x, centre.y, r, 0)) return std::nullopt;
-  return std::pair{Point{k.ResultLinePoint1X, k.ResultLinePoint1Y}, Point{k.ResultLinePoint2X, k.ResultLinePoint2Y}};
-}
-
-std::optional<Point> CrossCircles(Point c1, double r1, Point c2, double r2, int solution) {
-  GeometryKernel k;
-  if (!k.IntersectCircles(c1.x, c1.y, r1, c2.x, c2.y, r2, 0, solution)) return std::nullopt;
-  return Point{k.ResultCrossX, k.ResultCrossY};
+double LineDirection(const ElementT& e) {
+  return kernel::DirectionAngle({e.Geometry[0], e.Geometry[1]}, {e.Geometry[2], e.Geometry[3]});
 }
 
 bool SameDirectionPiece(const ElementT& piece, const ElementT& whole) {
   if (piece.ElementType != whole.ElementType) return false;
-  if (piece.ElementType == 2.0) {
+  if (piece.ElementType == kArcType) {
     constexpr double pi = std::numbers::pi;
     // The kernel's own test is the one for lines; for arcs it compares signed
     // sweeps, which would let every clockwise piece pass.
     const double s1 = std::fabs(Sweep(piece)), s2 = std::fabs(Sweep(whole));
-    if (s1 < 1e-7 || s2 < 1e-7) return false;
+    if (s1 < tolerance::kSameDirection || s2 < tolerance::kSameDirection) return false;
     return !((s1 < pi && s2 > pi) || (s1 > pi && s2 < pi));
   }
-  const auto& v = piece.Geometry;
-  const auto& w = whole.Geometry;
-  return GeometryKernel::SameDirectionElements(piece.ElementType, v[0], v[1], v[2], v[3], v[4], whole.ElementType,
-                                               w[0], w[1], w[2], w[3], w[4]);
+  return kernel::SameDirectionElements(ElementGeometryOf(piece), ElementGeometryOf(whole));
 }
 
 }  // namespace turn

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -15,6 +16,8 @@ namespace {
 constexpr double kSmallestStep = 0.1;
 // A line ending this near a level is entered at its end.
 constexpr double kOnLevel = 0.001;
+// Farther than this from an element's extent, a search line cannot meet it.
+constexpr double kBeyondReach = 1e-6;
 
 }  // namespace
 
@@ -35,7 +38,7 @@ ElementT* TFormaTurn::AppendPath(double type, const std::array<double, 5>& geome
 }
 
 ElementT* TFormaTurn::AppendPathLine(double x1, double y1, double x2, double y2, double feed) {
-  return AppendPath(1, {x1, y1, x2, y2, 0}, feed);
+  return AppendPath(kLineType, {x1, y1, x2, y2, 0}, feed);
 }
 
 bool TFormaTurn::FinishContourPass(double Typ, double Feed) {
@@ -61,16 +64,25 @@ bool TFormaTurn::FinishContourPass(double Typ, double Feed) {
 static std::optional<Point> EntryCandidate(const ElementT& e, Point through, double angle, bool alongX) {
   const auto& g = e.Geometry;
   auto offset = [&](Point p) { return alongX ? std::fabs(through.x - p.x) : std::fabs(through.y - p.y); };
-  if (e.ElementType == 1.0) {
-    const double direction = GeometryKernel::DirectionAngle(g[0], g[1], g[2], g[3]);
-    const auto c = turn::CrossLines({g[0], g[1]}, direction, through, angle);
-    if (c && GeometryKernel::PointOnSegment(g[0], g[1], g[2], g[3], c->x, c->y)) return c;
-  } else if (e.ElementType == 2.0) {
-    const auto points = turn::CrossLineCircle(through, angle, {g[0], g[1]}, g[2]);
+  // Elements that lie wholly to one side of the search line cannot meet it
+  // (the margin is wider than the kernel's tolerances): most of a long
+  // contour is passed over without a crossing to compute.
+  const double level = alongX ? through.y : through.x;
+  if (e.ElementType == kLineType) {
+    const double a = alongX ? g[1] : g[0], b = alongX ? g[3] : g[2];
+    if (level < std::min(a, b) - kBeyondReach || level > std::max(a, b) + kBeyondReach) return std::nullopt;
+  } else if (e.ElementType == kArcType) {
+    if (std::fabs(level - (alongX ? g[1] : g[0])) > std::fabs(g[2]) + kBeyondReach) return std::nullopt;
+  }
+  if (e.ElementType == kLineType) {
+    const auto c = kernel::IntersectOffsetLines({g[0], g[1]}, turn::LineDirection(e), through, angle, 0);
+    if (c && kernel::PointOnSegment({g[0], g[1]}, {g[2], g[3]}, c->centre)) return c->centre;
+  } else if (e.ElementType == kArcType) {
+    const auto points = kernel::IntersectLineCircle(through, 0, angle, {g[0], g[1]}, g[2], 0);
     if (!points) return std::nullopt;
-    const auto [p1, p2] = *points;
-    const bool on1 = GeometryKernel::PointOnArc(g[0], g[1], g[2], g[3], g[4], p1.x, p1.y);
-    const bool on2 = GeometryKernel::PointOnArc(g[0], g[1], g[2], g[3], g[4], p2.x, p2.y);
+    const Point p1 = points->first, p2 = points->second;
+    const bool on1 = kernel::PointOnArc({g[0], g[1]}, g[2], g[3], g[4], p1);
+    const bool on2 = kernel::PointOnArc({g[0], g[1]}, g[2], g[3], g[4], p2);
     if (on1 && on2) return offset(p1) < offset(p2) ? p1 : p2;
     if (on1) return p1;
     if (on2) return p2;
@@ -86,7 +98,7 @@ bool TFormaTurn::FindHorizontalEntry(double level, double SX, Level& state) cons
   for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
     const ElementT* e = ContourElements.Element(i);
     if (!e) continue;
-    if (e->ElementType == 1.0 && std::fabs(e->Geometry[3] - level) < kOnLevel) {
+    if (e->ElementType == kLineType && std::fabs(e->Geometry[3] - level) < kOnLevel) {
       state.A = {e->Geometry[2], e->Geometry[3]};
       state.Entry = i;
       return true;
@@ -110,7 +122,7 @@ bool TFormaTurn::FindVerticalEntry(double level, double EY, Level& state) const 
   for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
     const ElementT* e = ContourElements.Element(i);
     if (!e) continue;
-    if (e->ElementType == 1.0 && std::fabs(level - e->Geometry[2]) < kOnLevel) {
+    if (e->ElementType == kLineType && std::fabs(level - e->Geometry[2]) < kOnLevel) {
       state.A = {e->Geometry[2], e->Geometry[3]};
       state.Entry = i;
       return true;

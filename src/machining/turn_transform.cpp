@@ -13,9 +13,8 @@ namespace {
 constexpr double pi = std::numbers::pi;
 // Points closer than this are one point; directions closer than this are one
 // direction; sweeps smaller than this are none.
-constexpr double kCoincident = 1e-7;
-// The sample step of the undercut removal: a chord of 0.001 on arcs.
-constexpr double kSampleStep = 0.001;
+constexpr double kCoincident = tolerance::kCoincident;
+using turn::kSampleStep;
 // Samples this much nearer than the step (rounding of k·step) still count as
 // a step apart.
 constexpr double kStepSlack = 1e-9;
@@ -30,13 +29,11 @@ double AngleBetween(double a, double b) {
   return d > pi ? 2 * pi - d : d;
 }
 
-double LineDirection(const ElementT& e) {
-  return GeometryKernel::DirectionAngle(e.Geometry[0], e.Geometry[1], e.Geometry[2], e.Geometry[3]);
-}
+using turn::LineDirection;
 
-// The nearer of two points to p; the first on a tie.
-Point Nearer(const std::pair<Point, Point>& points, Point p) {
-  return turn::Distance(points.second, p) < turn::Distance(points.first, p) ? points.second : points.first;
+// The nearer of two crossings to p; the first on a tie.
+Point Nearer(const kernel::LineCircle& points, Point p) {
+  return kernel::Distance(points.second, p) < kernel::Distance(points.first, p) ? points.second : points.first;
 }
 
 }  // namespace
@@ -71,8 +68,8 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
     ElementT moved = *source;
     auto& g = moved.Geometry;
     double sourceSweep = 0;
-    if (moved.ElementType == 1.0) {
-      if (GeometryKernel::Distance(g[0], g[1], g[2], g[3]) == 0) continue;
+    if (moved.ElementType == kLineType) {
+      if (kernel::Distance({g[0], g[1]}, {g[2], g[3]}) == 0) continue;
       g[0] += E1;
       g[1] += E2;
       g[2] += E1;
@@ -82,7 +79,7 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
       g[1] += d * std::sin(side);
       g[2] += d * std::cos(side);
       g[3] += d * std::sin(side);
-    } else if (moved.ElementType == 2.0) {
+    } else if (moved.ElementType == kArcType) {
       sourceSweep = turn::Sweep(moved);
       if (std::fabs(sourceSweep) < kCoincident) continue;
       g[0] += E1;
@@ -105,9 +102,9 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
     ElementT* previous = ContourElements.Element(ContourElements.Count - 1);
     if (!previous) continue;
     const Point S = turn::StartOf(added), P = turn::EndOf(*previous);
-    if (turn::Distance(P, S) == 0) continue;
-    const bool lineBefore = previous->ElementType == 1.0, arcBefore = previous->ElementType == 2.0;
-    const bool lineNow = added.ElementType == 1.0, arcNow = added.ElementType == 2.0;
+    if (kernel::Distance(P, S) == 0) continue;
+    const bool lineBefore = previous->ElementType == kLineType, arcBefore = previous->ElementType == kArcType;
+    const bool lineNow = added.ElementType == kLineType, arcNow = added.ElementType == kArcType;
     auto& p = previous->Geometry;
     auto& n = added.Geometry;
 
@@ -115,28 +112,28 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
       const double a1 = LineDirection(*previous), a2 = LineDirection(added);
       // Lines of one direction keep their gap: their crossing is nowhere near.
       if (AngleBetween(a1, a2) < kCoincident) continue;
-      const auto c = turn::CrossLines({p[0], p[1]}, a1, {n[0], n[1]}, a2);
+      const auto c = kernel::IntersectOffsetLines({p[0], p[1]}, a1, {n[0], n[1]}, a2, 0);
       if (!c) return false;
-      turn::MoveEnd(*previous, *c);
-      turn::MoveStart(added, *c);
+      turn::MoveEnd(*previous, c->centre);
+      turn::MoveStart(added, c->centre);
     } else if (lineBefore && arcNow) {
-      const auto points = turn::CrossLineCircle({p[0], p[1]}, LineDirection(*previous), {n[0], n[1]}, n[2]);
+      const auto points = kernel::IntersectLineCircle({p[0], p[1]}, 0, LineDirection(*previous), {n[0], n[1]}, n[2], 0);
       if (!points) return false;
       const Point c = Nearer(*points, P);
       turn::MoveEnd(*previous, c);
       turn::MoveStart(added, c);
       CheckTrimmedArc(sourceSweep);
     } else if (arcBefore && lineNow) {
-      const auto points = turn::CrossLineCircle({n[0], n[1]}, LineDirection(added), {p[0], p[1]}, p[2]);
+      const auto points = kernel::IntersectLineCircle({n[0], n[1]}, 0, LineDirection(added), {p[0], p[1]}, p[2], 0);
       if (!points) return false;
       const Point c = Nearer(*points, S);
       turn::MoveEnd(*previous, c);
       turn::MoveStart(added, c);
     } else if (arcBefore && arcNow) {
-      const auto one = turn::CrossCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 1);
-      const auto two = turn::CrossCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 2);
+      const auto one = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 1);
+      const auto two = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 2);
       if (!one || !two) return false;
-      const Point c = turn::Distance(*two, S) < turn::Distance(*one, S) ? *two : *one;
+      const Point c = kernel::Distance(two->cross, S) < kernel::Distance(one->cross, S) ? two->cross : one->cross;
       turn::MoveEnd(*previous, c);
       turn::MoveStart(added, c);
       CheckTrimmedArc(sourceSweep);
@@ -149,7 +146,7 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
       const Point s = first ? turn::StartOf(*first) : Point{};
       if (!AddContourElement()) return false;
       ElementT& line = *ContourElements.Current;
-      line.ElementType = 1;
+      line.ElementType = kLineType;
       line.Geometry = {s.x + std::fabs(L1) * std::cos(A1), s.y + std::fabs(L1) * std::sin(A1), s.x, s.y, 0};
       line.Compensation = compensation;
       ContourElements.MoveLastToFront();
@@ -159,7 +156,7 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
       const Point e = last ? turn::EndOf(*last) : Point{};
       if (!AddContourElement()) return false;
       ElementT& line = *ContourElements.Current;
-      line.ElementType = 1;
+      line.ElementType = kLineType;
       line.Geometry = {e.x, e.y, e.x + std::fabs(L2) * std::cos(A2), e.y + std::fabs(L2) * std::sin(A2), 0};
       line.Compensation = compensation;
     }
@@ -208,7 +205,7 @@ bool TFormaTurn::RemoveUndercuts(double& StartX, double& StartY, double& EndX, d
     if (!e) continue;
     const auto& g = e->Geometry;
     auto record = [&](double x, double y) { RecordUndercutSample(i, *e, x, y, startX, startY, endX, endY); };
-    if (e->ElementType == 1.0) {
+    if (e->ElementType == kLineType) {
       double x1 = g[0], y1 = g[1], x2 = g[2], y2 = g[3];
       // A line along the axis gets a slope of one step in the main direction,
       // so that its samples pass the direction test.
@@ -222,7 +219,7 @@ bool TFormaTurn::RemoveUndercuts(double& StartX, double& StartY, double& EndX, d
         record(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
       }
       record(x2, y2);
-    } else if (e->ElementType == 2.0) {
+    } else if (e->ElementType == kArcType) {
       const double r = std::fabs(g[2]);
       if (r < kSmallestSampledRadius) continue;
       const double sweep = turn::Sweep(*e);
@@ -260,7 +257,7 @@ bool TFormaTurn::RemoveUndercuts(double& StartX, double& StartY, double& EndX, d
           break;
         }
         ElementT& bridge = *ContourElements.Current;
-        bridge.ElementType = 1;
+        bridge.ElementType = kLineType;
         bridge.Geometry = {P.x, P.y, S.x, S.y, 0};
         bridge.Compensation = compensation;
       }
@@ -272,10 +269,9 @@ bool TFormaTurn::RemoveUndercuts(double& StartX, double& StartY, double& EndX, d
     ElementT& e = *ContourElements.Current;
     e.ElementType = first.ElementType;
     e.Compensation = compensation;
-    if (first.ElementType == 2.0) {
+    if (first.ElementType == kArcType) {
       const double cx = first.Geometry[0], cy = first.Geometry[1];
-      e.Geometry = {cx, cy, first.Geometry[2], GeometryKernel::DirectionAngle(cx, cy, S.x, S.y),
-                    GeometryKernel::DirectionAngle(cx, cy, E.x, E.y)};
+      e.Geometry = {cx, cy, first.Geometry[2], kernel::DirectionAngle({cx, cy}, S), kernel::DirectionAngle({cx, cy}, E)};
     } else {
       e.Geometry = {S.x, S.y, E.x, E.y, 0};
     }

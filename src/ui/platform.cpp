@@ -11,6 +11,9 @@ public:
   void startTimer(Timer&, int) override {}
   void stopTimer(Timer&) override {}
   void pumpEvents() override {}
+  int runMessageLoop() override { return 0; }
+  void quit(int) override {}
+  void watchReadable(int, std::function<void()>) override {}
   void runModal(Form& form) override { form.ModalResult = mrCancel; }
   Answer messageBox(const std::string&, const std::string&, Buttons buttons, MessageKind) override {
     return buttons == Buttons::Ok ? idOk : idCancel;

@@ -4,6 +4,7 @@
 // dialogs, and the shell. The Qt backend (ui/qt) serves the program; the test
 // backend (ui/testing) answers from scripts and records what was asked.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ public:
 
   // Processes pending window events, at most every 20 ms.
   virtual void pumpEvents() = 0;
+  // Runs the program's message loop until quit(); returns quit's exit code.
+  virtual int runMessageLoop() = 0;
+  // Ends the message loop and every modal run inside it, without asking.
+  virtual void quit(int exitCode) = 0;
+  // Calls `ready` from the message loop whenever the file descriptor has
+  // something to read; an empty `ready` stops watching it.
+  virtual void watchReadable(int fd, std::function<void()> ready) = 0;
   // Shows the form modally; returns when it is hidden.
   virtual void runModal(Form& form) = 0;
 

@@ -147,10 +147,9 @@ TEST(ContourCompiler, WordsAreFoundAtTheirFirstOccurrence) {
       {"x0 y0\nx10 y0 x20 y5", {L(0, 0, 10, 0)}},
       {"x0 y0\nx10 y0 max\nx20 y0 maximum", {L(0, 0, 10, 0, 1, 0, NoValue), L(10, 0, 20, 0, 1, 0, NoValue)}},
   });
-  Fixture f;
-  ASSERT_EQ(f.Compile("x0 y0\nx10 y0 r5 rd10\nx10 y10"), CompileStatus::Done);
-  EXPECT_EQ(f.geom.ElementCount, 3);
-  EXPECT_EQ(f.geom.Element(2)->ElementType, 2);
+  // Written after the base radius, RD is found, and a corner word on a point
+  // with a base radius is an error.
+  CheckTexts({{"x0 y0\nx10 y0 r5 rd10\nx10 y10", {}, "0   :   ( x10 y0 r5 rd10 )"}});
 }
 
 TEST(ContourCompiler, StartInContourOne) {

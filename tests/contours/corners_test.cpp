@@ -247,8 +247,8 @@ TEST(ContourCorners, TangentJointsStayAsTheyAre) {
        "x0 y0\nx20 y0\nx30 y10 b10\nx30 y30\nx20 y40 b10\nx0 y40"},
       {"rdm1\nx0 y0\nx20 y0\nx30 y-10 b-10\nx40 y-20 b10\nx50 y-20",
        "x0 y0\nx20 y0\nx30 y-10 b-10\nx40 y-20 b10\nx50 y-20"},
-      // The arc about a point with a base radius meets its lines tangentially.
-      {"x0 y0\nx10 y0 r5 rd2\nx10 y10", "x0 y0\nx10 y0 r5\nx10 y10"},
+      // The arc about a point with a base radius meets its lines tangentially
+      // (a corner word on that point is an error of its line).
       {"rdm2\nx0 y0\nx10 y0 r5\nx10 y10", "x0 y0\nx10 y0 r5\nx10 y10"},
   };
   for (const auto& c : pairs) {

@@ -18,7 +18,7 @@ namespace {
 
 using compiletest::SplitText;
 using IslandElementT = TFormaInsel::IslandElementT;
-using PointT = TFormaInsel::PointT;
+using kernel::Point;
 using Status = TFormaInsel::IslandStatus;
 constexpr double pi = std::numbers::pi;
 
@@ -202,7 +202,7 @@ std::map<int, int> FirstLineCrossings(const std::vector<std::pair<double, std::a
       if (seen || f.insel.Crossings.Count() == 0) return;
       seen = true;
       for (int i = 1; i <= f.insel.Crossings.Count(); ++i) {
-        EXPECT_NEAR(f.insel.Crossings[i]->Y, 0, 1e-9);
+        EXPECT_NEAR(f.insel.Crossings[i]->y, 0, 1e-9);
         ++counts[f.insel.CrossingContours[static_cast<std::size_t>(i - 1)]];
       }
     });
@@ -212,11 +212,11 @@ std::map<int, int> FirstLineCrossings(const std::vector<std::pair<double, std::a
 }
 
 using Shape = std::vector<std::pair<double, std::array<double, 5>>>;
-Shape Polygon(const std::vector<PointT>& points) {
+Shape Polygon(const std::vector<Point>& points) {
   Shape shape;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const PointT a = points[i], b = points[(i + 1) % points.size()];
-    shape.push_back({1, {a.X, a.Y, b.X, b.Y, 0}});
+    const Point a = points[i], b = points[(i + 1) % points.size()];
+    shape.push_back({1, {a.x, a.y, b.x, b.y, 0}});
   }
   return shape;
 }
@@ -254,23 +254,22 @@ TEST(IslandHatch, EveryContourCrossesEachLineAnEvenNumberOfTimes) {
 }
 
 // Distance from p to a source element.
-double DistanceTo(const IslandElementT& e, PointT p) {
+double DistanceTo(const IslandElementT& e, Point p) {
   const auto& g = e.Geometry;
   if (e.ElementType == 1) {
     const double dx = g[2] - g[0], dy = g[3] - g[1], len2 = dx * dx + dy * dy;
-    const double u = len2 == 0 ? 0 : std::clamp(((p.X - g[0]) * dx + (p.Y - g[1]) * dy) / len2, 0.0, 1.0);
-    return std::hypot(p.X - g[0] - u * dx, p.Y - g[1] - u * dy);
+    const double u = len2 == 0 ? 0 : std::clamp(((p.x - g[0]) * dx + (p.y - g[1]) * dy) / len2, 0.0, 1.0);
+    return std::hypot(p.x - g[0] - u * dx, p.y - g[1] - u * dy);
   }
-  double sweep = 0;
-  GeometryKernel::ArcSweepAngle(g[2], g[3], g[4], sweep);
+  const double sweep = kernel::ArcSweepAngle(g[2], g[3], g[4]);
   const double r = std::fabs(g[2]);
-  const double angle = std::atan2(p.Y - g[1], p.X - g[0]);
+  const double angle = std::atan2(p.y - g[1], p.x - g[0]);
   double d = sweep >= 0 ? angle - g[3] : g[3] - angle;
   d = std::fmod(d, 2 * pi);
   if (d < 0) d += 2 * pi;
-  if (sweep == 0 || d <= std::fabs(sweep)) return std::fabs(std::hypot(p.X - g[0], p.Y - g[1]) - r);
-  const PointT s = TFormaInsel::StartOf(e), t = TFormaInsel::EndOf(e);
-  return std::min(std::hypot(p.X - s.X, p.Y - s.Y), std::hypot(p.X - t.X, p.Y - t.Y));
+  if (sweep == 0 || d <= std::fabs(sweep)) return std::fabs(std::hypot(p.x - g[0], p.y - g[1]) - r);
+  const Point s = TFormaInsel::StartOf(e), t = TFormaInsel::EndOf(e);
+  return std::min(std::hypot(p.x - s.x, p.y - s.y), std::hypot(p.x - t.x, p.y - t.y));
 }
 
 // Every point of the path keeps the tool radius from every wall and island.
@@ -278,19 +277,18 @@ double DistanceTo(const IslandElementT& e, PointT p) {
   for (const IslandElementT& e : f.Result(2)) {
     const int samples = 50;
     for (int i = 0; i <= samples; ++i) {
-      PointT p;
+      Point p;
       const auto& g = e.Geometry;
       if (e.ElementType == 1) {
         p = {g[0] + (g[2] - g[0]) * i / samples, g[1] + (g[3] - g[1]) * i / samples};
       } else {
-        double sweep = 0;
-        GeometryKernel::ArcSweepAngle(g[2], g[3], g[4], sweep);
+        const double sweep = kernel::ArcSweepAngle(g[2], g[3], g[4]);
         const double a = g[3] + sweep * i / samples;
         p = {g[0] + std::fabs(g[2]) * std::cos(a), g[1] + std::fabs(g[2]) * std::sin(a)};
       }
       for (const IslandElementT& s : f.sources)
         if ((s.Kind == 1 || s.Kind == 2) && DistanceTo(s, p) < radius - 0.001)
-          return ::testing::AssertionFailure() << "(" << p.X << ", " << p.Y << ") lies " << DistanceTo(s, p)
+          return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") lies " << DistanceTo(s, p)
                                                << " from a source element of contour " << s.Contour;
     }
   }
@@ -463,8 +461,7 @@ TEST(IslandLink, ArcsOfALinkRunTheShortWay) {
   ASSERT_EQ(path.size(), 3u) << Describe(path);
   EXPECT_EQ(path[1].ElementType, 2);
   EXPECT_EQ(path[1].Geometry[2], -10);
-  double sweep = 0;
-  GeometryKernel::ArcSweepAngle(path[1].Geometry[2], path[1].Geometry[3], path[1].Geometry[4], sweep);
+  const double sweep = kernel::ArcSweepAngle(path[1].Geometry[2], path[1].Geometry[3], path[1].Geometry[4]);
   EXPECT_NEAR(sweep, -pi / 2, 1e-9);
 }
 

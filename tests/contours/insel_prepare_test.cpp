@@ -193,7 +193,9 @@ void CheckOffsets(const std::vector<OffsetCase>& cases, bool plain) {
     ASSERT_TRUE(f.insel.GatherIslandContours()) << c.name;
     EXPECT_EQ(f.insel.OffsetIslandContours(), c.ok) << c.name;
     EXPECT_EQ(f.insel.LastStatus, c.status) << c.name;
-    if (!c.want.empty()) EXPECT_TRUE(Holds(f.insel.OffsetElements, c.want, 1e-9)) << c.name;
+    if (!c.want.empty()) {
+      EXPECT_TRUE(Holds(f.insel.OffsetElements, c.want, 1e-9)) << c.name;
+    }
     EXPECT_GT(f.insel.OffsetElements.Count(), 0) << c.name << ": the offsets stay for the preview";
   }
 }
@@ -320,8 +322,12 @@ TEST(IslandHatchStart, FarthestRightOfTheHatchDirection) {
       f.insel.PlainSearch = plain;
       EXPECT_EQ(f.insel.FindHatchStart(), c.ok) << c.angle;
       EXPECT_EQ(f.insel.LastStatus, c.status) << c.angle;
-      if (!std::isnan(c.x)) EXPECT_NEAR(f.insel.HatchStartX, c.x, 1e-9) << c.angle;
-      if (!std::isnan(c.y)) EXPECT_NEAR(f.insel.HatchStartY, c.y, 1e-9) << c.angle;
+      if (!std::isnan(c.x)) {
+        EXPECT_NEAR(f.insel.HatchStartX, c.x, 1e-9) << c.angle;
+      }
+      if (!std::isnan(c.y)) {
+        EXPECT_NEAR(f.insel.HatchStartY, c.y, 1e-9) << c.angle;
+      }
     }
   }
 }

@@ -1,7 +1,11 @@
 #include "core/folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/daten_form.h"
@@ -151,4 +155,99 @@ TEST(Folders, ProgramFolderIsTheExecutablesWithoutZarnoHome) {
   unsetenv("ZARNO_HOME");
   std::string folder = daten.GetProgramFolder();
   EXPECT_EQ(fs::path(folder), fs::read_symlink("/proc/self/exe").parent_path() / "");
+}
+
+TEST(Folders, CopyFolderMakesTheFoldersOnTheWayToItsDestination) {
+  World world;
+  auto& daten = world.create<TFormaDaten>();
+  WriteFile(world.path("Processes/Mill.txt"), "mill");
+  EXPECT_TRUE(daten.CopyFolder(world.path("Processes/"), world.path("Processes_en/a/b/")));
+  EXPECT_EQ(FileBytes(world.path("Processes_en/a/b/Mill.txt")), "mill");
+}
+
+namespace {
+
+// What a folder holds, one line per entry with "/" after folders and the
+// bytes after files, sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> lines;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::string rel = fs::relative(e.path(), folder).string();
+    lines.push_back(e.is_directory() ? rel + "/" : rel + " " + FileBytes(e.path().string()));
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+const HomeDefault kSmallDefaults[] = {
+    {"A/", {}}, {"A/one.txt", "1"}, {"A/two.txt", "2"}, {"B/", {}}, {"empty.txt", ""},
+};
+
+}  // namespace
+
+TEST(Folders, CompleteFolderMakesWhatIsMissingAndChangesNothingElse) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> before;  // file → bytes; "/" ends a folder
+    std::vector<std::string> after;
+    std::string failed;  // relative to the folder; "-" for none
+  } cases[] = {
+      {"empty folder", {}, {"A/", "A/one.txt 1", "A/two.txt 2", "B/", "empty.txt "}, "-"},
+      {"a user's edit stays",
+       {{"A/one.txt", "mine"}, {"A/extra.txt", "x"}},
+       {"A/", "A/extra.txt x", "A/one.txt mine", "A/two.txt 2", "B/", "empty.txt "},
+       "-"},
+      {"a file where a folder belongs is kept and reported",
+       {{"A", "file"}},
+       {"A file"},
+       "A/"},
+      {"a folder where a file belongs is kept",
+       {{"empty.txt/", ""}},
+       {"A/", "A/one.txt 1", "A/two.txt 2", "B/", "empty.txt/"},
+       "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    for (const auto& [file, bytes] : c.before) {
+      if (file.back() == '/') fs::create_directories(dir.path(file));
+      else WriteFile(dir.path(file), bytes);
+    }
+    std::string failed = CompleteFolder(dir.path(), kSmallDefaults);
+    EXPECT_EQ(failed, std::string(c.failed) == "-" ? "" : dir.path(c.failed));
+    EXPECT_EQ(Listing(dir.path()), c.after);
+  }
+}
+
+TEST(Folders, AMissingProgramFolderIsMadeWithTheShippedDefaults) {
+  TempFolder dir;
+  setenv("ZARNO_HOME", dir.path("new/home").c_str(), 1);
+  TFormaDaten daten;
+  EXPECT_EQ(daten.CompleteProgramFolder(), "");
+  unsetenv("ZARNO_HOME");
+  const std::string home = dir.path("new/home/");
+  for (const char* folder : {"Default", "Info", "ListBox", "Processes", "Program", "Project"})
+    EXPECT_TRUE(fs::is_directory(home + folder)) << folder;
+  // Made on demand, not shipped.
+  EXPECT_FALSE(fs::exists(home + "Processes_en"));
+  EXPECT_FALSE(fs::exists(home + "Processes_ru"));
+  EXPECT_FALSE(fs::exists(home + "Settings.ini"));
+  EXPECT_FALSE(fs::exists(home + "ListBox/.keep"));
+  // The shipped font, byte for byte.
+  EXPECT_EQ(FileBytes(home + "Default/Engraving.txt"), FileBytes(ResourceHome() + "Default/Engraving.txt"));
+  EXPECT_GT(fs::file_size(home + "Default/Engraving.txt"), 1000u);
+}
+
+TEST(Folders, AProgramFolderThatCannotBeMadeOrWrittenIsNamed) {
+  TempFolder dir;
+  WriteFile(dir.path("file"), "x");
+  EXPECT_EQ(CompleteFolder(dir.path("file/home"), kSmallDefaults), dir.path("file/home/"));
+  EXPECT_EQ(CompleteFolder(dir.path("file"), kSmallDefaults), dir.path("file/"));
+  EXPECT_EQ(FileBytes(dir.path("file")), "x");
+  if (geteuid() != 0) {  // root writes everywhere
+    fs::create_directories(dir.path("ro"));
+    chmod(dir.path("ro").c_str(), 0555);
+    EXPECT_EQ(CompleteFolder(dir.path("ro"), kSmallDefaults), dir.path("ro/"));
+    chmod(dir.path("ro").c_str(), 0755);
+  }
 }

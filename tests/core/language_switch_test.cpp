@@ -24,6 +24,8 @@ std::vector<std::string> AllMessages(const TFormaSettings::MessageInfoT& m) {
   all.insert(all.end(), m.CycleNames.begin(), m.CycleNames.end());
   all.insert(all.end(), m.ColumnHelp.begin(), m.ColumnHelp.end());
   all.push_back(m.ToolNameCaption);
+  all.push_back(m.SettingsFileKept);
+  all.push_back(m.ProgramFolderUnusable);
   return all;
 }
 
@@ -89,6 +91,17 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
       {"ColumnHelp T", "Tool number", "Werkzeugnummer", "Номер инструмента"},
       {"ColumnHelp S", "Spindle speed", "Spindeldrehzahl", "Обороты шпинделя"},
       {"ToolNameCaption", "Tool name", "Werkzeugname", "Обозначение инструмента"},
+      {"SettingsFileKept",
+       "The settings file could not be read. It has been kept under this name, and new settings will be written at "
+       "exit:",
+       "Die Einstellungsdatei konnte nicht gelesen werden. Sie wurde unter diesem Namen aufbewahrt, neue "
+       "Einstellungen werden beim Beenden geschrieben:",
+       "Файл настроек не удалось прочитать. Он сохранён под этим именем, новые настройки будут записаны при выходе:"},
+      {"ProgramFolderUnusable",
+       "The program folder or a file in it cannot be created or written; the program runs on without it:",
+       "Der Programmordner oder eine Datei darin kann nicht angelegt oder geschrieben werden; das Programm arbeitet "
+       "ohne sie weiter:",
+       "Папку программы или файл в ней невозможно создать или записать; программа работает дальше без них:"},
   };
   Core core;
   ASSERT_EQ(AllMessages(core.settings.Messages).size(), std::size(cases));
@@ -133,6 +146,35 @@ TEST(LanguageSwitch, RunsOnlyWhileItsActionIsEnabled) {
   core.world.Platform.advance(200);
   EXPECT_EQ(s.ActionLanguage.Caption, "Russian");
   EXPECT_EQ(log.Codes, (std::vector<int>{CmdLanguageChanged, CmdRefresh, CmdRefresh}));
+}
+
+// What start-up says before the first switch is already in the language that
+// Settings.ini names; nothing else changes.
+TEST(LanguageSwitch, MessagesCanBeTranslatedBeforeTheFirstSwitch) {
+  struct Case {
+    const char* stored;
+    const char* deleteQuestion;
+  } cases[] = {
+      {"German", "Wollen Sie wirklich löschen ?"},
+      {"English", "Are you sure you want to delete ?"},
+      {"Klingon", "Вы хотите удалить ?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    World world;
+    WriteFile(world.path("Settings.ini"), std::string("[Language]\r\nLanguage_Name=") + c.stored + "\r\n");
+    world.create<TFormaDaten>();
+    auto& info = world.create<TFormaInfo>();
+    auto& s = world.create<TFormaSettings>();
+    CommandLog log;
+    const std::string exitCaption = info.Texts["SpeedButtonExit"].Caption;
+    s.TranslateMessages();
+    EXPECT_EQ(s.Messages.DeleteQuestion, c.deleteQuestion);
+    EXPECT_FALSE(s.Messages.SettingsFileKept.empty());
+    EXPECT_TRUE(log.Codes.empty());
+    EXPECT_TRUE(s.ActionLanguage.Enabled);
+    EXPECT_EQ(info.Texts["SpeedButtonExit"].Caption, exitCaption);
+  }
 }
 
 TEST(LanguageSwitch, GermanTextsHaveTheirLetters) {

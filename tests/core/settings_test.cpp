@@ -193,6 +193,94 @@ TEST(Settings, AnUnreadableFileGivesTheDefaults) {
   EXPECT_TRUE(std::filesystem::is_directory(world.path("Settings.ini")));
 }
 
+namespace {
+
+// UTF-8 text as UTF-16 with its byte-order mark (characters of the basic
+// plane only, which is what these tests hold).
+std::string Utf16(const std::string& utf8, bool littleEndian) {
+  std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto b = [&](std::size_t k) { return static_cast<unsigned char>(utf8[i + k]); };
+    unsigned cp;
+    if (b(0) < 0x80) cp = b(0), i += 1;
+    else if (b(0) < 0xE0) cp = ((b(0) & 0x1F) << 6) | (b(1) & 0x3F), i += 2;
+    else cp = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F), i += 3;
+    const char hi = static_cast<char>(cp >> 8), lo = static_cast<char>(cp & 0xFF);
+    out += littleEndian ? std::string{lo, hi} : std::string{hi, lo};
+  }
+  return out;
+}
+
+}  // namespace
+
+// Which files are read, with the language they give, and which are kept
+// aside as Settings.ini.bad because they are no settings file.
+TEST(Settings, SettingsFilesInEveryFormAndWhichAreKeptAside) {
+  const std::string german = "[Color]\r\nColor_Brush=65535\r\n[Language]\r\nLanguage_Name=German\r\n";
+  std::string big = "[Language]\r\nLanguage_Name=German\r\n";
+  big += std::string((1 << 20) + 1 - big.size(), ' ');
+  std::string fits = "[Language]\r\nLanguage_Name=German\r\n";
+  fits += std::string((1 << 20) - fits.size(), ' ');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int language;  // LanguageIndex after reading
+    bool kept;     // put aside as Settings.ini.bad
+  } cases[] = {
+      {"UTF-8", german, 0, false},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + german, 0, false},
+      {"UTF-16 LE with its mark", Utf16(german, true), 0, false},
+      {"UTF-16 BE with its mark", Utf16(german, false), 0, false},
+      {"Windows-1252 with LF", "[Language]\nLanguage_Name=English\n[Path]\nDxf=Gr\xF6\xDF" "e\n", 1, false},
+      {"empty", "", 2, false},
+      {"only blank lines", "\r\n  \r\n", 2, false},
+      {"a settings file of exactly 1 MB", fits, 0, false},
+      {"over 1 MB", big, 2, true},
+      {"binary bytes", "\x7F" "ELF\x02\x01\x01\x00\x00[Language]\nLanguage_Name=German\n"s, 2, true},
+      {"random bytes", "\x93\x1C\xF0\x00\xA7\x05\x88"s, 2, true},
+      {"text without a section", "Language_Name=German\r\n", 2, true},
+      {"UTF-16 cut off in a character", Utf16(german, true) + "x", 2, true},
+      {"UTF-16 with a lone surrogate", Utf16(german, true) + "\x00\xD8"s, 2, true},
+      {"UTF-16 holding binary bytes", Utf16(german, true) + "\x01\x00"s, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    WriteFile(world.path("Settings.ini.bad"), "older");
+    WriteFile(world.path("Settings.ini"), c.bytes);
+    auto& s = CreateSettings(world);
+    EXPECT_EQ(s.GetLanguage(), c.language);
+    EXPECT_EQ(s.SettingsFileKept, c.kept ? world.path("Settings.ini.bad") : "");
+    EXPECT_FALSE(s.SettingsFileUnusable);
+    // A file that was read stays where it is; one that was not is kept whole
+    // under the new name, replacing the older copy.
+    EXPECT_EQ(FileBytes(world.path("Settings.ini")), c.kept ? "<missing>" : c.bytes);
+    EXPECT_EQ(FileBytes(world.path("Settings.ini.bad")), c.kept ? c.bytes : "older");
+  }
+}
+
+TEST(Settings, UnicodeFoldersAreReadFromUtf16AndWrittenBackInTheLanguagesCodePage) {
+  World world;
+  std::filesystem::create_directories(world.path("Größe"));
+  WriteFile(world.path("Settings.ini"),
+            Utf16("[Path]\r\nDxf=" + world.path("Größe") + "\r\n[Language]\r\nLanguage_Name=English\r\n", true));
+  auto& s = CreateSettings(world);
+  EXPECT_EQ(s.PathDxf, world.path("Größe"));
+  DestroyForm<TFormaSettings>();
+  const std::string written = FileBytes(world.path("Settings.ini"));
+  EXPECT_NE(written.find("\r\nDxf=" + world.home() + "Gr\xF6\xDF" "e\r\n"), std::string::npos) << written;
+  EXPECT_EQ(written.substr(0, 7), "[Color]");
+}
+
+TEST(Settings, AFolderInPlaceOfTheFileIsUnusableButStays) {
+  World world;
+  std::filesystem::create_directories(world.path("Settings.ini"));
+  auto& s = CreateSettings(world);
+  EXPECT_TRUE(s.SettingsFileUnusable);
+  EXPECT_EQ(s.SettingsFileKept, "");
+  EXPECT_TRUE(std::filesystem::is_directory(world.path("Settings.ini")));
+}
+
 TEST(Settings, WrittenAfreshAtDestruction) {
   World world;
   // Unknown sections of the old file do not survive; a missing folder is

@@ -60,7 +60,7 @@ TEST(SpatialGeometry, PointLineDistance3D) {
       {{0, 0, 0}, {10, 0, 0}, {5, 3, 0}, 3},
       {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}, 0},
       {{0, 0, 0}, {10, 0, 0}, {20, 0, 4}, 4},  // beyond the end: the infinite line
-      {{1, 1, 1}, {1, 1, 1}, {5, 5, 5}, 0},    // no line
+      {{1, 1, 1}, {1, 1, 1}, {5, 5, 5}, std::sqrt(48.0)},  // a line through one point: that point
       {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, 0},
       {{0, 0, 0}, {0, 0, 2}, {0, 1, 1}, 1},
   };

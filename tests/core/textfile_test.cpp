@@ -90,6 +90,29 @@ TEST(TextFile, ReadingAcceptsLfCrLfAndDetectsUtf8) {
   EXPECT_EQ(text, "a\nb\nc\n");
 }
 
+TEST(TextFile, Utf16WithItsMarkIsDecodedWhole) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string bytes;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"\xFF\xFE" "a\0=\0\x16\x04\r\0\n\0"s, "a=Ж\r\n"},
+      {"\xFE\xFF" "\0a\0=\x04\x16\0\r\0\n"s, "a=Ж\r\n"},
+      {"\xFF\xFE"s, ""},
+      {"\xFF\xFE" "\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},  // a pair of surrogates
+      {"\xFF\xFE" "a\0b"s, std::nullopt},                         // cut off in a character
+      {"\xFF\xFE" "\x3D\xD8"s, std::nullopt},                     // a lone surrogate
+      {"\xFF\xFE" "\x00\xDC" "a\0"s, std::nullopt},
+      {"\xEF\xBB\xBF" "abc"s, std::nullopt},                        // no UTF-16 mark
+      {"a\0b\0"s, std::nullopt},
+      {""s, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(textfile::DecodeUtf16(c.bytes), c.text);
+  }
+}
+
 TEST(TextFile, UndefinedCodePageBytesSurviveARoundTrip) {
   TempFolder dir;
   std::string file = dir.path("u.txt");

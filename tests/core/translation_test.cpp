@@ -24,7 +24,13 @@ bool IsId(const std::string& s) {
 
 TEST(Translation, BuiltInTableHasAllRowsInFiveLineEntries) {
   const auto& table = TranslationTable();
-  ASSERT_EQ(table.size(), 439u * 5);
+  ASSERT_EQ(table.size() % 5, 0u);
+  // The table's own rows; the messages added to it have ids from 900001 on,
+  // in a range that the table's own ids leave free.
+  std::size_t own = 0;
+  for (std::size_t i = 0; i < table.size(); i += 5)
+    if (!IsId(table[i]) || std::stol(table[i]) < 900001 || std::stol(table[i]) > 909999) ++own;
+  EXPECT_EQ(own, 439u);
   std::set<std::string> ids;
   for (std::size_t i = 0; i < table.size(); i += 5) {
     const std::string& id = table[i];
@@ -126,6 +132,11 @@ TEST(Translation, KnownRowsGiveTheirTexts) {
       {"542056", "О программе...", "Über das Programm...", "About..."},
       {"9648", "Закрыть", "Schließen", "Cancel"},
       {"4366461", "Программируемый останов", "Programmierter Halt", "Programmed stop"},
+      {"900101", "Файл настроек не удалось прочитать. Он сохранён под этим именем, новые настройки будут записаны при выходе:",
+       "Die Einstellungsdatei konnte nicht gelesen werden. Sie wurde unter diesem Namen aufbewahrt, neue Einstellungen "
+       "werden beim Beenden geschrieben:",
+       "The settings file could not be read. It has been kept under this name, and new settings will be written at "
+       "exit:"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LookupTranslation(c.id, "Russian"), c.russian) << c.id;

@@ -26,24 +26,29 @@ rules=(
   "step: mainwindow app"
 )
 
-broken=0
+declare -A forbidden=()
 for rule in "${rules[@]}"; do
-  folder="${rule%%:*}"
-  read -r -a forbidden <<<"${rule#*:}"
-  [ -d "$top/$folder" ] || continue
-  alternatives="$(IFS='|'; echo "${forbidden[*]}")"
-  pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($alternatives)/[^\">]*[\">]"
-  while IFS= read -r hit; do
-    [ -n "$hit" ] || continue
-    file="${hit%%:*}"
-    rest="${hit#*:}"
-    line="${rest%%:*}"
-    header="$(sed -E 's/^[^"<]*["<]([^">]*)[">].*/\1/' <<<"${rest#*:}")"
-    echo "$file:$line: includes \"$header\": $top/$folder may not include $top/${header%%/*}"
-    broken=1
-  done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inc' "$pattern" \
-             "$top/$folder" | sort -t: -k1,1 -k2,2n || true)
+  for higher in ${rule#*:}; do forbidden["${rule%%:*}/$higher"]=1; done
 done
+
+# One pass over the sources: every include of a header in a folder of src/.
+include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](([a-z0-9_]+)/[^">]*)[">]'
+broken=0
+while IFS= read -r hit; do
+  file="${hit%%:*}"
+  rest="${hit#*:}"
+  line="${rest%%:*}"
+  [[ "${rest#*:}" =~ $include_re ]] || continue
+  header="${BASH_REMATCH[1]}"
+  higher="${BASH_REMATCH[2]}"
+  folder="${file#"$top"/}"
+  folder="${folder%%/*}"
+  if [ -n "${forbidden["$folder/$higher"]:-}" ]; then
+    echo "$file:$line: includes \"$header\": $top/$folder may not include $top/$higher"
+    broken=1
+  fi
+done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inc' \
+           '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z0-9_]+/' "$top" | sort -t: -k1,1 -k2,2n || true)
 
 if [ "$broken" -ne 0 ]; then
   echo "Includes across the layers found (see above)."

@@ -288,6 +288,26 @@ TEST(LabelMoves, MoreThanAThousandChainsAreAnError) {
   EXPECT_GT(f.program.ProgramElementCount, 0) << "the moves made so far stay";
 }
 
+TEST(LabelMoves, AFullStoreIsAnErrorOfTheLineThatFilledIt) {
+  {
+    // Every milling LABEL line of a drilling cycle makes a hole record:
+    // 1,001 fit, the next line is refused.
+    Fixture f;
+    f.Compile("%3\ng81\nx5 y5");
+    std::string list = Milling("CN=81\nCZ0=0\nCZ1=2\n");
+    for (int k = 0; k < 1002; ++k) list += "LABEL=3\n";
+    EXPECT_EQ(f.Run(list), "LABEL=3 / Fraesen ?");
+    EXPECT_EQ(f.program.HoleCycleCount, 1001);
+  }
+  {
+    // Passes of a hundredth fill the program store.
+    Fixture f;
+    f.Compile(kOpen);
+    EXPECT_EQ(f.Run(Milling("CN=91\nCZ0=0\nCZ1=1\nCZ2=1000\nCZ3=5\nCI=0.01\nLABEL=1")), "LABEL=1 / Fraesen ?");
+    EXPECT_EQ(f.program.ProgramElementCount, TFormaProgram::MaxProgramElements);
+  }
+}
+
 TEST(LabelMoves, TransAndRotateMoveTheFinishedPath) {
   struct Case {
     const char* settings;

@@ -264,7 +264,7 @@ TEST(TurnCycles, EndToEnd) {
     turn::Point at = turn::StartOf(*f.turn.PathElements.Element(1));
     for (int i = 1; i <= f.turn.PathElements.Count; ++i) {
       const turn::Point to = turn::EndOf(*f.turn.PathElements.Element(i));
-      moves += turn::Distance(at, to) != 0;
+      moves += kernel::Distance(at, to) != 0;
       at = to;
     }
     EXPECT_EQ(compiled, moves) << c.name;
@@ -274,6 +274,6 @@ TEST(TurnCycles, EndToEnd) {
     TFormaTurn::ElementT b;
     b.ElementType = back->ElementType;
     b.Geometry = back->Geometry;
-    EXPECT_LT(turn::Distance(turn::EndOf(b), turn::EndOf(last)), 0.001) << c.name;
+    EXPECT_LT(kernel::Distance(turn::EndOf(b), turn::EndOf(last)), 0.001) << c.name;
   }
 }

@@ -22,6 +22,8 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ec);
 }
 
+std::string ResourceHome() { return ZARNO_RESOURCE_HOME "/"; }
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   fs::path p(path);
   if (p.has_parent_path()) fs::create_directories(p.parent_path());

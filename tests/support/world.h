@@ -53,6 +53,9 @@ private:
   std::string path_;
 };
 
+// The default program folder in the sources (resources/home/), ending with "/".
+std::string ResourceHome();
+
 // Writes bytes to a file, creating its folders; for building fixtures.
 void WriteFile(const std::string& path, const std::string& bytes);
 // The file's bytes, or "<missing>".

@@ -27,6 +27,7 @@ QtPlatform::QtPlatform() {
 
 QtPlatform::~QtPlatform() {
   for (auto& [timer, qtimer] : timers_) delete qtimer;
+  for (auto& [fd, notifier] : watched_) delete notifier;
   if (&platform() == this) setPlatform(nullptr);
 }
 
@@ -55,6 +56,22 @@ void QtPlatform::pumpEvents() {
   if (sincePump_.elapsed() < 20) return;
   QCoreApplication::processEvents();
   sincePump_.restart();
+}
+
+int QtPlatform::runMessageLoop() { return QApplication::exec(); }
+
+void QtPlatform::quit(int exitCode) { QCoreApplication::exit(exitCode); }
+
+void QtPlatform::watchReadable(int fd, std::function<void()> ready) {
+  if (auto it = watched_.find(fd); it != watched_.end()) {
+    it->second->setEnabled(false);
+    it->second->deleteLater();
+    watched_.erase(it);
+  }
+  if (fd < 0 || !ready) return;
+  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+  QObject::connect(notifier, &QSocketNotifier::activated, [ready = std::move(ready)] { ready(); });
+  watched_[fd] = notifier;
 }
 
 void QtPlatform::runModal(Form& form) {

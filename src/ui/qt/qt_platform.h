@@ -3,6 +3,7 @@
 // common dialogs, QDesktopServices and QProcess for the shell.
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <map>
 
 #include "ui/platform.h"
@@ -23,6 +24,9 @@ public:
   void startTimer(Timer& timer, int intervalMs) override;
   void stopTimer(Timer& timer) override;
   void pumpEvents() override;
+  int runMessageLoop() override;
+  void quit(int exitCode) override;
+  void watchReadable(int fd, std::function<void()> ready) override;
   void runModal(Form& form) override;
   Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons,
                     MessageKind kind) override;
@@ -37,6 +41,7 @@ public:
 
 private:
   std::map<Timer*, QTimer*> timers_;
+  std::map<int, QSocketNotifier*> watched_;
   QElapsedTimer sincePump_;
   QPointer<QWidget> parent_;
 };

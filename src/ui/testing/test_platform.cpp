@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <algorithm>
 
 #include "ui/timer.h"
@@ -25,6 +27,7 @@ bool TestPlatform::timerArmed(const Timer& timer) const {
 }
 
 void TestPlatform::advance(int ms) {
+  deliverReadable();
   const long long end = Now + ms;
   for (;;) {
     auto next = timers_.end();
@@ -47,7 +50,51 @@ void TestPlatform::onPump(int pumpNumber, std::function<void()> script) {
   pumpScripts_[pumpNumber] = std::move(script);
 }
 
+void TestPlatform::onMessageLoop(std::function<void()> script) { loopScripts_.push_back(std::move(script)); }
+
+int TestPlatform::runMessageLoop() {
+  ++LoopRuns;
+  QuitRequested = false;
+  if (!loopScripts_.empty()) {
+    auto script = std::move(loopScripts_.front());
+    loopScripts_.pop_front();
+    script();
+  }
+  deliverReadable();
+  if (QuitRequested) return QuitCode;
+  ADD_FAILURE() << "the message loop was not ended";
+  return -1;
+}
+
+void TestPlatform::quit(int exitCode) {
+  QuitRequested = true;
+  QuitCode = exitCode;
+}
+
+void TestPlatform::watchReadable(int fd, std::function<void()> ready) {
+  if (fd < 0 || !ready) watched_.erase(fd);
+  else watched_[fd] = std::move(ready);
+}
+
+void TestPlatform::deliverReadable() {
+  // A watcher may change the watch list; look afresh after each call. A
+  // watcher that never reads would keep its descriptor readable: give up.
+  for (int round = 0, delivered = 1; delivered && round < 1000; ++round) {
+    delivered = 0;
+    for (auto& [fd, ready] : watched_) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
+        auto call = ready;
+        call();
+        delivered = 1;
+        break;
+      }
+    }
+  }
+}
+
 void TestPlatform::pumpEvents() {
+  deliverReadable();
   ++PumpCount;
   auto it = pumpScripts_.find(PumpCount);
   if (it == pumpScripts_.end()) return;
@@ -154,6 +201,7 @@ std::optional<std::string> TestPlatform::versionValue(const std::string& key) {
 
 void TestPlatform::expectAllUsed() {
   EXPECT_TRUE(modalScripts_.empty()) << modalScripts_.size() << " modal scripts left unused";
+  EXPECT_TRUE(loopScripts_.empty()) << loopScripts_.size() << " message loop scripts left unused";
   EXPECT_TRUE(messages_.empty()) << messages_.size() << " message answers left unused";
   EXPECT_TRUE(files_.empty()) << files_.size() << " file answers left unused";
   EXPECT_TRUE(folders_.empty()) << folders_.size() << " folder answers left unused";

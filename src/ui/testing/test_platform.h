@@ -30,6 +30,15 @@ public:
   int PumpCount = 0;
   void onPump(int pumpNumber, std::function<void()> script);
 
+  // The message loop runs the next queued script, then delivers what the
+  // watched descriptors have to read; a loop that nothing quit fails the
+  // test and returns -1 rather than wait for ever.
+  void onMessageLoop(std::function<void()> script);
+  int LoopRuns = 0;
+  // quit() was called, and with what.
+  bool QuitRequested = false;
+  int QuitCode = 0;
+
   // Modal runs: each runs the next queued script against the real form.
   void expectModal(std::function<void(Form&)> script);
   int ModalRuns = 0;
@@ -56,6 +65,12 @@ public:
   void startTimer(Timer& timer, int intervalMs) override;
   void stopTimer(Timer& timer) override;
   void pumpEvents() override;
+  int runMessageLoop() override;
+  void quit(int exitCode) override;
+  void watchReadable(int fd, std::function<void()> ready) override;
+  // Calls the watchers of descriptors that have something to read; advance()
+  // and pumpEvents() do it too.
+  void deliverReadable();
   void runModal(Form& form) override;
   Answer messageBox(const std::string& text, const std::string& caption, Buttons buttons,
                     MessageKind kind) override;
@@ -81,6 +96,8 @@ private:
   std::map<Timer*, Due> timers_;
   long long order_ = 0;
   std::map<int, std::function<void()>> pumpScripts_;
+  std::deque<std::function<void()>> loopScripts_;
+  std::map<int, std::function<void()>> watched_;
   std::deque<std::function<void(Form&)>> modalScripts_;
   std::deque<Answer> messages_;
   std::deque<std::pair<std::string, int>> files_;
