@@ -113,3 +113,24 @@ SaveResult SaveProgramFile(std::vector<std::string>& Lines, const std::string& F
 }
 
 }  // namespace nc
+
+namespace nc {
+
+PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, const GeneratorInput& Input,
+                                const GeneratorSet& Generators, const std::string& NotGenerated) {
+  PanelProgramT panel;
+  panel.Caption = RunError;
+  if (!RunSucceeded) return panel;
+  GeneratorResult result;
+  if (!GenerateProgram(Input, Generators, result)) return panel;
+  panel.CreateEnabled = true;
+  if (!result.Refusal.empty()) {
+    panel.Caption = NotGenerated + " " + result.Refusal + " ?";
+    return panel;
+  }
+  panel.Text = std::move(result.Lines);
+  panel.SaveEnabled = !panel.Text.empty();
+  return panel;
+}
+
+}  // namespace nc

@@ -163,3 +163,23 @@ SaveResult SaveProgramFile(std::vector<std::string>& Lines, const std::string& F
                            const SaveTexts& Texts);
 
 }  // namespace nc
+
+namespace nc {
+
+// What the program panel shows after a regeneration.
+struct PanelProgramT {
+  std::vector<std::string> Text;  // the program text
+  std::string Caption;            // the process table window's caption
+  bool CreateEnabled = false;     // "Создать"
+  bool SaveEnabled = false;       // "Сохранить": exactly while the text has lines
+};
+
+// The panel's regeneration: a program only after a successful interpreter
+// run (otherwise the text empties and the run's error stays in the caption);
+// with no generator for the project type and post-processor the text stays
+// empty; a refusal empties the text and shows NotGenerated, the reason and
+// " ?" in the caption.
+PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, const GeneratorInput& Input,
+                                const GeneratorSet& Generators, const std::string& NotGenerated);
+
+}  // namespace nc
