@@ -43,7 +43,6 @@ std::vector<std::string> Contours() {
     } else {
       lines.push_back("g41");
       lines.push_back("x" + N(n) + " y0");
-      lines.push_back("x" + N(n + 5) + " y0");
       lines.push_back("x" + N(n + 5) + " y5 b5");
     }
     lines.emplace_back();
@@ -51,11 +50,13 @@ std::vector<std::string> Contours() {
   return lines;
 }
 
+// The depth passes start 1 above the surface and go down by 1: passes - 1
+// deep gives `passes` passes.
 std::vector<std::string> ProcessList(int passes) {
   std::string labels;
   for (int n = 1; n <= 254; ++n) labels += (n > 1 ? " " : "") + N(n);
   return {"Object=Pocket", "Name=Depth passes", "Tool=Mill 10", "T=1", "S=3000", "FV=100", "FH=400", "CN=93",
-          "CZ0=0", "CZ1=2", "CZ2=" + N(passes), "CI=1", "Label=" + N(kBig), "",
+          "CZ0=0", "CZ1=1", "CZ2=" + N(passes - 1), "CI=1", "Label=" + N(kBig), "",
           "Object=Contours", "Name=Outline", "Tool=Mill 6", "T=2", "S=4000", "FV=80", "FH=300", "CN=91",
           "CZ0=0", "CZ1=2", "CZ2=1", "CI=1", "Label=" + labels, ""};
 }
@@ -104,13 +105,19 @@ void BM_TncProgramOverNumbers(benchmark::State& state) {
   FormaGeom->CompileContours(Contours(), compileError);
   forms.program.RunProcessTable(ProcessList(passes), runError);
   if (!compileError.empty()) return state.SkipWithError(compileError.c_str());
-  if (!runError.empty()) return state.SkipWithError(runError.c_str());
+  if (!runError.empty()) {
+    const std::string why = runError.substr(0, 40) + " with " + N(FormaGeom->ElementCount) + " contour and " +
+                            N(forms.program.ProgramElementCount) + " program elements";
+    return state.SkipWithError(why.c_str());
+  }
 
   nc::GeneratorInput in;
   in.ProjectType = 3;
   in.Control = nc::PostProcessor::Tnc530;
   in.ProcessList = ProcessList(passes);
-  in.Contours = FormaGeom;
+  in.Contours = &*FormaGeom;
+  // Contour 250 is one of the 254 labels, so the departure label 250 is off.
+  in.Options.Depart = false;
   in.SpindleLimit = forms.program.SpindleLimit;
   const auto first = nc::GenerateTncProgram(in);
   if (!first.Refusal.empty()) return state.SkipWithError(first.Refusal.c_str());
