@@ -134,3 +134,30 @@ PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, 
 }
 
 }  // namespace nc
+
+namespace nc {
+
+void CheckAllOptions(OptionsT& Options, bool Checked) {
+  for (bool* option : {&Options.Index, &Options.Info, &Options.Block, &Options.Date, &Options.Liste,
+                       &Options.Group, &Options.Process, &Options.Tool})
+    *option = Checked;
+}
+
+std::string SurfaceMark(const std::vector<std::string>& Cz0Cells) {
+  DataTextServices reader;
+  for (const std::string& cell : Cz0Cells) {
+    const double v = reader.GetKeywordValue(cell, "");
+    if (v != NoValue && v != 0) return "!";
+  }
+  return {};
+}
+
+std::string ProgramNameOf(const std::string& ProjectFileName) {
+  if (ProjectFileName.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path path(ProjectFileName);
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  return std::string(text::Trim(path.stem().string()));
+}
+
+}  // namespace nc

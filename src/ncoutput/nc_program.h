@@ -183,3 +183,19 @@ PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, 
                                 const GeneratorSet& Generators, const std::string& NotGenerated);
 
 }  // namespace nc
+
+namespace nc {
+
+// "Включить все": the eight format options take its state; "Верхний
+// регистр" and G33 stay as they are.
+void CheckAllOptions(OptionsT& Options, bool Checked);
+
+// The text of PanelPlan: "!" when some milling row's CZ0 cell holds a first
+// value that is not 0, else empty.
+std::string SurfaceMark(const std::vector<std::string>& Cz0Cells);
+
+// The program name proposed for saving: the project file's name without its
+// final suffix when the file exists, else empty.
+std::string ProgramNameOf(const std::string& ProjectFileName);
+
+}  // namespace nc

@@ -3,6 +3,7 @@
 // in tnc_subprograms.cpp.
 #include "ncoutput/tnc_program.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -605,20 +606,25 @@ void FinishTncProgram(std::vector<std::string>& Lines, bool Upper) {
     Lines = std::move(kept);
   }
 
+  // Block numbers, then "+-" to "-" and runs of blanks to one, in one pass
+  // per line: the number ends in a digit, so neither rule reaches across it.
   long counter = -1;
+  char digits[24];
   for (std::string& line : Lines) {
     const std::string_view t = text::Trim(line);
-    if (t.empty() || t.front() != '0') continue;
-    ++counter;
-    line = std::to_string(counter) + std::string(t.substr(1));
-  }
-
-  for (std::string& line : Lines) {
+    const bool numbered = !t.empty() && t.front() == '0';
+    std::string_view rest = line;
     std::string out;
-    out.reserve(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const char c = line[i];
-      if (c == '+' && i + 1 < line.size() && line[i + 1] == '-') continue;
+    out.reserve(line.size() + 8);
+    if (numbered) {
+      ++counter;
+      const auto r = std::to_chars(digits, digits + sizeof digits, counter);
+      out.append(digits, r.ptr);
+      rest = t.substr(1);
+    }
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      const char c = rest[i];
+      if (c == '+' && i + 1 < rest.size() && rest[i + 1] == '-') continue;
       if (c == ' ' && !out.empty() && out.back() == ' ') continue;
       out += c;
     }

@@ -31,6 +31,19 @@ std::string ChangedY(double y, double reference) {
 }
 std::string Changed(Point to, Point from) { return ChangedX(to.x, from.x) + ChangedY(to.y, from.y); }
 
+// Appends the changed words to a line under construction; the depth passes
+// write one line per element, so this spares the temporaries.
+void AppendChanged(std::string& line, Point to, Point from) {
+  if (std::fabs(to.x - from.x) > kShortest) {
+    line += " X+";
+    line += Fmt3(to.x);
+  }
+  if (std::fabs(to.y - from.y) > kShortest) {
+    line += " Y+";
+    line += Fmt3(to.y);
+  }
+}
+
 bool IsMove(const TFormaGeom::GeomT& e) { return e.ElementType == 1 || e.ElementType == 2; }
 
 }  // namespace
@@ -198,27 +211,35 @@ void TncWriter::WriteTncContourSubprogramHigh(std::int32_t n) {
       const double endZ = e.Extra;
       if (Apart(s, end) < kShortest && (!line || std::fabs(startZ - endZ) < kShortest)) continue;
 
+      // The feed word: " FMAX" for every rapid, else only where the feed
+      // changes, as the plunge (Q4) or the milling (Q5) parameter.
       const double f = e.Feed;
-      const bool rapid = f == NoValue;
-      std::string feed = f != previousFeed ? " F" + Fmt3(f) : std::string();
-      if (rapid) feed = " FMAX";
+      const bool vertical = line && s.x == end.x && s.y == end.y;
+      const char* feed = f == NoValue ? " FMAX" : f != previousFeed ? (vertical ? " FQ4" : " FQ5") : "";
       previousFeed = f;
       if (!moved) {
         Add("0 L  X+" + Fmt3(end.x) + " Y+" + Fmt3(end.y) + " R0 FMAX M3");
         if (in_.Options.M8) coolant = " M8 ";
         moved = true;
       }
-      if (!feed.empty() && !rapid) feed = s.x == end.x && s.y == end.y && line ? " FQ4" : " FQ5";
-      if (line && s.x == end.x && s.y == end.y) {
-        Add("0 L  Z+" + Fmt3(endZ) + feed + coolant);
+      if (vertical) {
+        std::string text = "0 L  Z+";
+        text += Fmt3(endZ);
+        text += feed;
+        text += coolant;
+        Add(std::move(text));
       } else if (line) {
         const int before = p > 0 ? At(p - 1).Kind : 0;
         const int after = p + 1 < count ? At(p + 1).Kind : 0;
-        std::string compensation;
+        const char* compensation = "";
         if (before == 0 && e.Kind == 1) compensation = " RL";
         if (before == 0 && e.Kind == 2) compensation = " RR";
         if ((e.Kind == 1 || e.Kind == 2) && after == 0) compensation = " R0";
-        Add("0 L " + Changed(end, s) + compensation + feed);
+        std::string text = "0 L ";
+        AppendChanged(text, end, s);
+        text += compensation;
+        text += feed;
+        Add(std::move(text));
       } else {
         Add("0 CC X+" + Fmt3(e.Geometry[0]) + " Y+" + Fmt3(e.Geometry[1]));
         if (e.Geometry[2] != 0) Add("0 C " + Changed(end, s) + (e.Geometry[2] > 0 ? " DR+" : " DR-") + feed);

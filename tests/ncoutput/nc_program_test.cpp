@@ -279,3 +279,51 @@ TEST(NcMessages, TheNcMessagesInEveryLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NcPanel, CheckAllSetsTheEightFormatOptionsOnly) {
+  for (bool on : {true, false}) {
+    nc::OptionsT o;
+    o.Reg = !on;
+    o.G33 = on;
+    nc::CheckAllOptions(o, on);
+    for (bool v : {o.Index, o.Info, o.Block, o.Date, o.Liste, o.Group, o.Process, o.Tool}) EXPECT_EQ(v, on);
+    EXPECT_EQ(o.Reg, !on);
+    EXPECT_EQ(o.G33, on);
+    EXPECT_EQ(o.Depart, true);
+    EXPECT_EQ(o.M0, true);
+  }
+}
+
+TEST(NcPanel, OptionDefaults) {
+  const nc::OptionsT o;
+  EXPECT_EQ(o.Len, "0");
+  EXPECT_EQ(o.DepartHeight, "200");
+  EXPECT_EQ(o.Rapid, "2000");
+  EXPECT_TRUE(o.Depart && o.M0 && o.Tool && o.Process);
+  EXPECT_FALSE(o.M8 || o.Plan || o.Index || o.Info || o.Block || o.Date || o.Liste || o.Group || o.Reg || o.G33);
+}
+
+TEST(NcPanel, SurfaceMarkForANonZeroCz0) {
+  struct Case {
+    std::vector<std::string> cells;
+    const char* mark;
+  } cases[] = {
+      {{"", "0", " 0.0 "}, ""}, {{"", "-2"}, "!"}, {{"0 5"}, ""}, {{"x"}, ""}, {{"0,5"}, "!"}, {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nc::SurfaceMark(c.cells), c.mark);
+}
+
+TEST(NcPanel, ProgramNameFromTheProjectFile) {
+  TempFolder dir;
+  WriteFile(dir.path("hh.h.zo"), "x");
+  WriteFile(dir.path("Part 7.zo"), "x");
+  EXPECT_EQ(nc::ProgramNameOf(dir.path("hh.h.zo")), "hh.h");
+  EXPECT_EQ(nc::ProgramNameOf(dir.path("Part 7.zo")), "Part 7");
+  EXPECT_EQ(nc::ProgramNameOf(dir.path("missing.zo")), "");
+  EXPECT_EQ(nc::ProgramNameOf(dir.path("")), "");
+  EXPECT_EQ(nc::ProgramNameOf(""), "");
+}
+
+}  // namespace
