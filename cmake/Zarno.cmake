@@ -1,9 +1,21 @@
-# One precompiled <QtWidgets> shared by every window library: a header of its
-# own per library cost about 370 MB and half a minute each.
-function(zarno_widgets_pch)
-  add_library(zarno_widgets_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/widgets_pch.cpp)
-  target_link_libraries(zarno_widgets_pch PUBLIC Qt6::Widgets)
-  target_precompile_headers(zarno_widgets_pch PRIVATE <QtWidgets>)
+# No precompiled header for the window libraries: a shared <QtWidgets> one
+# (370 MB) cost every window file more to load than it saved, and cost its
+# full price again in each library's empty moc file. A window file includes
+# the few Qt headers it uses.
+
+# The tests share one precompiled GoogleTest and GoogleMock header, and their
+# own code is built with less optimisation and line tables only: the code
+# under test is in the libraries, built as the program is. Window tests link
+# Qt, which wants position-independent code, and a precompiled header serves
+# only objects built alike: every test object is built with -fPIC.
+set(ZARNO_TEST_COMPILE_OPTIONS -fPIC $<$<CONFIG:RelWithDebInfo,Release>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
+
+function(zarno_test_pch)
+  add_library(zarno_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
+  target_link_libraries(zarno_test_pch PUBLIC GTest::gtest GTest::gmock)
+  target_compile_options(zarno_test_pch PRIVATE ${ZARNO_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(zarno_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h> <filesystem> <functional>
+                            <string> <vector>)
 endfunction()
 
 # Each subsystem folder gives up to three libraries, chosen by file name:
@@ -43,7 +55,6 @@ function(zarno_subsystem sub)
     if(paints)
       target_link_libraries(zarno_${sub}_ui PUBLIC zarno_${sub}_paint)
     endif()
-    target_precompile_headers(zarno_${sub}_ui REUSE_FROM zarno_widgets_pch)
   endif()
 endfunction()
 
@@ -85,6 +96,8 @@ function(_zarno_test_exe name sources main)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${main} zarno_testsupport ${ARGN} GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${ZARNO_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${name} REUSE_FROM zarno_test_pch)
   # Fixtures are found by an absolute path: __FILE__ may be relative when a
   # compiler cache rewrites paths.
   target_compile_definitions(${name} PRIVATE ZARNO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -61,17 +61,17 @@ bool ContourCompiler::AssignVariables(CompileState& s) {
   const bool applyKind = s.Kind != 0 && s.KindOverride == -1;
   const double alias = n + Form.AliasOffset;
   const bool everyElement = s.NameRead || applyKind;
-  for (std::int32_t i = from; i <= Form.ElementCount; ++i) {
-    GeomT* e = Form.Elements[static_cast<std::size_t>(i)].get();
-    if (!e) continue;
-    Form.CurrentElement = e;
-    if (e->Contour == n) {
-      s.ContourClosed[static_cast<std::size_t>(n)] = true;
-      if (!everyElement) break;
-      if (s.NameRead) e->ContourName = s.Name;
-    }
-    if (applyKind && (e->Contour == n || e->Contour == alias)) e->Kind = static_cast<std::uint8_t>(s.Kind);
-  }
+  Form.WalkElements(
+      [&](GeomT& element, std::int32_t) {
+        GeomT* e = &element;
+        if (e->Contour == n) {
+          s.ContourClosed[static_cast<std::size_t>(n)] = true;
+          if (!everyElement) return false;
+          if (s.NameRead) e->ContourName = s.Name;
+        }
+        if (applyKind && (e->Contour == n || e->Contour == alias)) e->Kind = static_cast<std::uint8_t>(s.Kind);
+        return true;
+      }, from);
   return true;
 }
 

@@ -153,6 +153,21 @@ public:
   // 1..ElementCount.
   GeomT* Element(std::int32_t i) const;
 
+  // Walks the list positions from..ElementCount in order, passing over empty
+  // slots. Each element becomes CurrentElement before visit(element, i)
+  // looks at it, so that a walk leaves CurrentElement at the last element it
+  // looked at; visit returns false to stop there. True when it stopped.
+  template <class Visit>
+  bool WalkElements(Visit&& visit, std::int32_t from = 1) {
+    for (std::int32_t i = from; i <= ElementCount; ++i) {
+      GeomT* e = Elements[static_cast<std::size_t>(i)].get();
+      if (!e) continue;
+      CurrentElement = e;
+      if (!visit(*e, i)) return true;
+    }
+    return false;
+  }
+
   // Geometry text: every non-empty slot as a "%n" header and its lines.
   // Appends the slots 1..253 (the preview slot is never saved) to a text,
   // whose own leading and trailing blank lines are trimmed first.
@@ -405,6 +420,8 @@ public:
 
   // Refills the grid from the store and repaints it.
   void RefreshContourGrid();
+  // The column titles and the hide markers take the new language.
+  void LanguageChanged(const ui::LanguageChange& change) override;
   // The kind column of a contour text: g40, g41, g42 or g81, the marks of
   // MAX and {1}..{3}, and for drilling the values of its first D word.
   std::string ContourKindSummary(const std::vector<std::string>& Text);

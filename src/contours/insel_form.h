@@ -161,7 +161,9 @@ public:
   // Removes every result element whose Contour is not Key; returns 0.
   std::int32_t KeepChain(std::int32_t Key);
 
-  // Makes the end of P and the start of N meet (see insel_prepare.cpp).
+  // Makes the end of P and the start of N meet by crossing their carriers,
+  // when P belongs to contour g and the two are 0.001 or more apart; false
+  // when they cannot meet or the join turned N round.
   bool JoinOffsetNeighbours(IslandElementT& P, IslandElementT& N, std::int32_t g);
 
   // An element's ends and an arc's signed sweep, as the kernel gives them.

@@ -47,9 +47,9 @@ bool IsArc(const IslandElementT& e) { return e.ElementType == kArcType; }
 using kernel::PlainDistance;
 
 // Whether two directions lie within tolerance of each other, whichever way round 2π.
-bool SameDirection(double a, double b, double tolerance) {
+bool SameDirection(double a, double b, double within) {
   double d = std::fmod(std::fabs(a - b), 2 * pi);
-  return std::min(d, 2 * pi - d) < tolerance;
+  return std::min(d, 2 * pi - d) < within;
 }
 
 // The first of two points unless the second lies strictly nearer to p.

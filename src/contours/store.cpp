@@ -206,23 +206,17 @@ void TFormaGeom::CompactContourElements() {
 }
 
 bool TFormaGeom::ContourExists(double n) {
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (e->Contour == n) return true;
-  }
-  return false;
+  return WalkElements([&](GeomT& e, std::int32_t) { return e.Contour != n; });
 }
 
 int TFormaGeom::ContourKind(double n) {
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (e->Contour == n) return e->Kind;
-  }
-  return -1;
+  int kind = -1;
+  WalkElements([&](GeomT& e, std::int32_t) {
+    if (e.Contour != n) return true;
+    kind = e.Kind;
+    return false;
+  });
+  return kind;
 }
 
 std::uint8_t TFormaGeom::ContourKindByte(double n) {
@@ -235,15 +229,15 @@ bool TFormaGeom::SetContourKind(double n, double kind) {
   const auto k = static_cast<std::uint8_t>(static_cast<int>(std::nearbyint(kind)));
   const double alias = n + AliasOffset;
   bool any = false;
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (e->Contour == n || e->Contour == alias) {
-      e->Kind = k;
-      any = true;
-    }
-  }
+  WalkElements(
+      [&](GeomT& element, std::int32_t) {
+        GeomT* e = &element;
+        if (e->Contour == n || e->Contour == alias) {
+          e->Kind = k;
+          any = true;
+        }
+        return true;
+      });
   return any;
 }
 
@@ -251,15 +245,15 @@ bool TFormaGeom::SetContourKind(double n, double kind) {
 bool TFormaGeom::RenumberContour(double oldNumber, double newNumber) {
   const auto number = static_cast<std::int32_t>(std::nearbyint(newNumber));
   bool any = false;
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (e->Contour == oldNumber) {
-      e->Contour = number;
-      any = true;
-    }
-  }
+  WalkElements(
+      [&](GeomT& element, std::int32_t) {
+        GeomT* e = &element;
+        if (e->Contour == oldNumber) {
+          e->Contour = number;
+          any = true;
+        }
+        return true;
+      });
   return any;
 }
 
@@ -294,30 +288,30 @@ void TFormaGeom::PurgeTemporaryElements() {
 
 bool TFormaGeom::FindContourFirstAndLast(double n, GeomT*& first, GeomT*& last) {
   first = last = nullptr;
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (e->Contour == n) {
-      if (!first) first = e;
-      last = e;
-    } else if (first) {
-      break;
-    }
-  }
+  WalkElements(
+      [&](GeomT& element, std::int32_t) {
+        GeomT* e = &element;
+        if (e->Contour == n) {
+          if (!first) first = e;
+          last = e;
+        } else if (first) {
+          return false;
+        }
+        return true;
+      });
   return first != nullptr;
 }
 
 bool TFormaGeom::MarkElementsOutsideRange(GeomT* first, GeomT* last, double n) {
   if (!first || !last) return false;
   bool any = false;
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (e == first) break;
-    if (e->Contour == n) e->Marked = 1, any = true;
-  }
+  WalkElements(
+      [&](GeomT& element, std::int32_t) {
+        GeomT* e = &element;
+        if (e == first) return false;
+        if (e->Contour == n) e->Marked = 1, any = true;
+        return true;
+      });
   for (std::int32_t i = ElementCount; i >= 1; --i) {
     GeomT* e = Element(i);
     if (!e) continue;
@@ -332,15 +326,15 @@ bool TFormaGeom::SetContourName(const std::string& name, double n) {
   if (!(n >= 1 && n <= SlotCount)) return false;
   ContourNames[static_cast<std::size_t>(std::nearbyint(n))] = name;
   bool any = false;
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (e->Contour == n) {
-      e->ContourName = name;
-      any = true;
-    }
-  }
+  WalkElements(
+      [&](GeomT& element, std::int32_t) {
+        GeomT* e = &element;
+        if (e->Contour == n) {
+          e->ContourName = name;
+          any = true;
+        }
+        return true;
+      });
   return any;
 }
 

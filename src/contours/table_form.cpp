@@ -186,6 +186,10 @@ void TFormaGeom::RefreshContourGrid() {
   Repaint();
 }
 
+void TFormaGeom::LanguageChanged(const ui::LanguageChange& change) {
+  if (change.Step == ui::LanguageStep::Texts) RefreshContourGrid();
+}
+
 void TFormaGeom::ActionDeleteExecute() {
   if (!ActionDelete.Enabled) return;
   const int row = StringGrid.Row;

@@ -38,27 +38,27 @@ bool TFormaGeom::MirrorContour(double n, double axis) {
   if (axis != 1 && axis != 2) return false;
   const double fx = axis == 1 ? -1 : 1, fy = axis == 1 ? 1 : -1;
   bool any = false;
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (!SelectedBy(*e, n)) continue;
-    any = true;
-    ExchangeSides(*e);
-    auto& g = e->Geometry;
-    if (e->ElementType == kLineType) {
-      g[0] *= fx, g[2] *= fx;
-      g[1] *= fy, g[3] *= fy;
-    } else if (e->ElementType == kArcType) {
-      const ElementGeometry arc = ElementGeometryOf(*e);
-      const auto [sx, sy] = *kernel::StartPoint(arc);
-      const auto [ex, ey] = *kernel::EndPoint(arc);
-      g[0] *= fx, g[1] *= fy;
-      g[2] = -g[2];
-      g[3] = kernel::DirectionAngle({g[0], g[1]}, {sx * fx, sy * fy});
-      g[4] = kernel::DirectionAngle({g[0], g[1]}, {ex * fx, ey * fy});
-    }
-  }
+  WalkElements(
+      [&](GeomT& element, std::int32_t) {
+        GeomT* e = &element;
+        if (!SelectedBy(*e, n)) return true;
+        any = true;
+        ExchangeSides(*e);
+        auto& g = e->Geometry;
+        if (e->ElementType == kLineType) {
+          g[0] *= fx, g[2] *= fx;
+          g[1] *= fy, g[3] *= fy;
+        } else if (e->ElementType == kArcType) {
+          const ElementGeometry arc = ElementGeometryOf(*e);
+          const auto [sx, sy] = *kernel::StartPoint(arc);
+          const auto [ex, ey] = *kernel::EndPoint(arc);
+          g[0] *= fx, g[1] *= fy;
+          g[2] = -g[2];
+          g[3] = kernel::DirectionAngle({g[0], g[1]}, {sx * fx, sy * fy});
+          g[4] = kernel::DirectionAngle({g[0], g[1]}, {ex * fx, ey * fy});
+        }
+        return true;
+      });
   return any;
 }
 
@@ -211,16 +211,16 @@ bool TFormaGeom::MoveCopyContour(double n, double dX, double dY, double copies, 
 bool TFormaGeom::ContourEndPoints(double n, double& startX, double& startY, double& endX, double& endY) {
   startX = startY = endX = endY = NoValue;
   bool found = false;
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (e->Contour != n) continue;
-    const ElementGeometry g = ElementGeometryOf(*e);
-    if (const auto p = kernel::StartPoint(g); p && !found) startX = p->x, startY = p->y;
-    if (const auto p = kernel::EndPoint(g)) endX = p->x, endY = p->y;
-    found = true;
-  }
+  WalkElements(
+      [&](GeomT& element, std::int32_t) {
+        GeomT* e = &element;
+        if (e->Contour != n) return true;
+        const ElementGeometry g = ElementGeometryOf(*e);
+        if (const auto p = kernel::StartPoint(g); p && !found) startX = p->x, startY = p->y;
+        if (const auto p = kernel::EndPoint(g)) endX = p->x, endY = p->y;
+        found = true;
+        return true;
+      });
   return found;
 }
 

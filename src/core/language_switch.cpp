@@ -23,6 +23,7 @@ const struct {
     {&MessageInfoT::ReplaceFileQuestion, "381600"}, {&MessageInfoT::ToolNameCaption, "77555"},
     {&MessageInfoT::ProgramNotGenerated, "900011"}, {&MessageInfoT::CharacterNotInCodePage, "900012"},
     {&MessageInfoT::LabelClash, "900013"},
+    {&MessageInfoT::WriteFailed, "900001"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
 };
 

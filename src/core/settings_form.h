@@ -106,6 +106,8 @@ public:
     std::string CharacterNotInCodePage;
     // Two contours that would become the same NC label; both follow.
     std::string LabelClash;
+    // A file could not be written; the writer adds the file's path.
+    std::string WriteFailed;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

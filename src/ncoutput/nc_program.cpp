@@ -89,6 +89,11 @@ std::vector<std::array<std::string, 2>> DistinctToolDesignations(const std::vect
   return rows;
 }
 
+SaveTexts SaveTextsOf(const TFormaSettings::MessageInfoT& Messages) {
+  return {Messages.InvalidFormat, Messages.ReplaceFileQuestion, Messages.CharacterNotInCodePage,
+          Messages.WriteFailed};
+}
+
 SaveResult SaveProgramFile(std::vector<std::string>& Lines, const std::string& FileName,
                            textfile::CodePage CodePage, const std::function<bool(const std::string&)>& AskReplace,
                            const SaveTexts& Texts) {

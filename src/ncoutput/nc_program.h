@@ -131,6 +131,7 @@ std::vector<std::array<std::string, 2>> DistinctToolDesignations(const std::vect
 
 }  // namespace nc
 
+#include "core/settings_form.h"
 #include "core/textfile.h"
 
 namespace nc {
@@ -142,6 +143,9 @@ struct SaveTexts {
   std::string CharacterNotInCodePage = "Character outside the code page in line";
   std::string WriteFailed = "The file could not be written:";
 };
+
+// The save texts in the interface language of the messages.
+SaveTexts SaveTextsOf(const TFormaSettings::MessageInfoT& Messages);
 
 enum class SaveOutcome { Saved, Refused, Cancelled, Failed };
 

@@ -21,6 +21,8 @@ void TFormaStringGrid::HandleFormCommand(int code) { FormResize(); }
 
 void TFormaStringGrid::FormResize() { Repaint(); }
 
+void TFormaStringGrid::ActionAutoExecute() { ++ActionAutoRuns; }
+
 void TFormaStringGrid::LanguageChanged(const ui::LanguageChange& change) {
   switch (change.Step) {
     case ui::LanguageStep::Texts:

@@ -24,6 +24,13 @@ public:
   std::string CaptionPosition;
   std::string CaptionTool;
 
+  // Runs the process interpreter on the process table; the main window's
+  // repaint chain enables and executes it after every successful compilation.
+  ui::Action ActionAuto;
+  // How often ActionAutoExecute ran since the form was created.
+  int ActionAutoRuns = 0;
+  void ActionAutoExecute();
+
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;
   // Lays the controls out again.

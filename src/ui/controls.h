@@ -102,4 +102,13 @@ struct StringGrid {
   bool ValidCell(int c, int r) const { return c >= 0 && c < ColCount && r >= 0 && r < RowCount; }
 };
 
+// A multi-line text box.
+struct Memo {
+  std::vector<std::string> Lines;
+  bool Enabled = true;
+  bool Visible = true;
+  bool Modified = false;
+};
+
+
 }  // namespace ui

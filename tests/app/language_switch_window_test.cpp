@@ -15,7 +15,7 @@ namespace {
 
 // The windows whose layout is complete. Each window that is built in full
 // joins this list.
-const char* const kWindowsInFull[] = {"TFormaInfo", "TFormaInput", "TFormaGeom"};
+const char* const kWindowsInFull[] = {"TFormaInfo", "TFormaInput", "TFormaGeom", "TForma"};
 
 std::string Join(const std::vector<std::string>& names) {
   std::string s;
@@ -52,8 +52,8 @@ TEST(LanguageSwitchWindows, WindowsBuiltInFullHaveEveryMappedControl) {
   for (int c = 0; c < 4; ++c) titles << grid->model()->headerData(c, Qt::Horizontal).toString();
   EXPECT_EQ(titles.join(","), "Contour,Comment,Type,Hide");
   // The windows still to be built are reported, not silently skipped.
-  ASSERT_TRUE(unresolved.contains("TForma"));
-  EXPECT_EQ(unresolved.at("TForma").front(), "ActionBuferArc");
+  ASSERT_TRUE(unresolved.contains("TFormaSketch"));
+  EXPECT_EQ(unresolved.at("TFormaSketch").front(), "ActionAbort");
 }
 
 TEST(LanguageSwitchWindows, WindowsShowTheTextsOfEachLanguageAtOnce) {

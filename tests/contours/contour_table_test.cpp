@@ -578,3 +578,17 @@ TEST(ContourTable, ColumnWidthsFollowTheWindowWidth) {
     EXPECT_EQ(t.geom.StringGrid.ColWidths, c.widths) << c.window;
   }
 }
+
+TEST(ContourTable, HideMarkersFollowTheLanguage) {
+  Table t;
+  t.geom.ContourTexts[5] = {"x0"};
+  t.geom.ContourVisible[5] = 0;
+  t.geom.RefreshContourGrid();
+  EXPECT_EQ(t.geom.StringGrid.Cells[3][5], "Hide");
+  t.geom.Texts["StringGrid"].Items = {"Kontur", "Kommentar", "Typ", "Ausblenden"};
+  ui::LanguageChange change;
+  change.Step = ui::LanguageStep::Texts;
+  t.geom.LanguageChanged(change);
+  EXPECT_EQ(t.geom.StringGrid.Cells[0][0], "Kontur");
+  EXPECT_EQ(t.geom.StringGrid.Cells[3][5], "Ausblenden");
+}

@@ -24,6 +24,7 @@ std::vector<std::string> AllMessages(const TFormaSettings::MessageInfoT& m) {
   all.insert(all.end(), m.CycleNames.begin(), m.CycleNames.end());
   all.insert(all.end(), m.ColumnHelp.begin(), m.ColumnHelp.end());
   all.push_back(m.ToolNameCaption);
+  all.push_back(m.WriteFailed);
   all.push_back(m.SettingsFileKept);
   all.push_back(m.ProgramFolderUnusable);
   return all;
@@ -91,6 +92,8 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
       {"ColumnHelp T", "Tool number", "Werkzeugnummer", "Номер инструмента"},
       {"ColumnHelp S", "Spindle speed", "Spindeldrehzahl", "Обороты шпинделя"},
       {"ToolNameCaption", "Tool name", "Werkzeugname", "Обозначение инструмента"},
+      {"WriteFailed", "The file could not be written:", "Die Datei konnte nicht geschrieben werden:",
+       "Не удалось записать файл:"},
       {"SettingsFileKept",
        "The settings file could not be read. It has been kept under this name, and new settings will be written at "
        "exit:",

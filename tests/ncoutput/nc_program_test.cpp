@@ -275,6 +275,12 @@ TEST(NcMessages, TheNcMessagesInEveryLanguage) {
     EXPECT_EQ(settings.Messages.ProgramNotGenerated, c.notGenerated);
     EXPECT_EQ(settings.Messages.CharacterNotInCodePage, c.codePage);
     EXPECT_EQ(settings.Messages.LabelClash, c.clash);
+    const nc::SaveTexts texts = nc::SaveTextsOf(settings.Messages);
+    EXPECT_EQ(texts.CharacterNotInCodePage, c.codePage);
+    EXPECT_EQ(texts.InvalidFormat, settings.Messages.InvalidFormat);
+    EXPECT_EQ(texts.ReplaceFileQuestion, settings.Messages.ReplaceFileQuestion);
+    EXPECT_EQ(texts.WriteFailed, settings.Messages.WriteFailed);
+    EXPECT_FALSE(texts.WriteFailed.empty());
   }
 }
 
