@@ -21,6 +21,8 @@ const struct {
     {&MessageInfoT::ProjectChangedQuit, "818876"},  {&MessageInfoT::ProjectChangedOpen, "59781"},
     {&MessageInfoT::ProjectChangedNew, "498155"},   {&MessageInfoT::ChangeQuestion, "95225"},
     {&MessageInfoT::ReplaceFileQuestion, "381600"}, {&MessageInfoT::ToolNameCaption, "77555"},
+    {&MessageInfoT::ProgramNotGenerated, "900011"}, {&MessageInfoT::CharacterNotInCodePage, "900012"},
+    {&MessageInfoT::LabelClash, "900013"},
     {&MessageInfoT::WriteFailed, "900001"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
 };

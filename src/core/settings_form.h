@@ -100,6 +100,12 @@ public:
     // The help lines of the process table's columns ColumnNames, in that order.
     std::array<std::string, 16> ColumnHelp;
     std::string ToolNameCaption;
+    // The start of a generator's refusal; its reason follows.
+    std::string ProgramNotGenerated;
+    // An NC program line the code page cannot hold; its number follows.
+    std::string CharacterNotInCodePage;
+    // Two contours that would become the same NC label; both follow.
+    std::string LabelClash;
     // A file could not be written; the writer adds the file's path.
     std::string WriteFailed;
     // Said once at start, each followed by a line with the path it is about.

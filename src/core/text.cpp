@@ -87,6 +87,61 @@ std::string LowerAscii(std::string_view s) {
   return r;
 }
 
+namespace {
+
+// The upper-case letter of code point c within the Latin-1 and Cyrillic
+// letters that the code pages hold; c itself for every other.
+char32_t UpperLetter(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - 0x20;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;  // à..þ but ÷
+  if (c == 0xFF) return 0x178;                                // ÿ
+  if (c == 0x153 || c == 0x161 || c == 0x17E) return c - 1;   // œ š ž
+  if (c >= 0x430 && c <= 0x44F) return c - 0x20;              // а..я
+  if (c >= 0x450 && c <= 0x45F) return c - 0x50;              // ѐ..џ (ё, і, ў …)
+  if (c == 0x491) return 0x490;                               // ґ
+  return c;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string UpperText(std::string_view s) {
+  std::string r;
+  r.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+      r += UpperAscii(s[i]);
+      ++i;
+      continue;
+    }
+    // Only two-byte sequences hold letters that change; they are decoded,
+    // everything else is copied byte by byte.
+    if ((b0 & 0xE0) == 0xC0 && b0 >= 0xC2 && i + 1 < s.size() &&
+        (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      const char32_t c = (char32_t(b0 & 0x1F) << 6) | char32_t(static_cast<unsigned char>(s[i + 1]) & 0x3F);
+      AppendUtf8(r, UpperLetter(c));
+      i += 2;
+      continue;
+    }
+    r += s[i];
+    ++i;
+  }
+  return r;
+}
+
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

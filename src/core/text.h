@@ -27,6 +27,11 @@ std::string UpperAscii(std::string_view s);
 constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string LowerAscii(std::string_view s);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
+// Upper case of a whole text for output, not for reading: ASCII, the Latin
+// letters of Windows-1252 (umlauts, accented letters; "ß" has no single
+// upper-case letter there and stays) and Cyrillic. Other characters and
+// bytes that are not UTF-8 are copied unchanged.
+std::string UpperText(std::string_view s);
 
 // Trimming removes blanks and control characters (every byte up to 0x20).
 // Inline: the readers trim every line they read.

@@ -251,15 +251,9 @@ bool WriteBytes(const std::string& path, std::string_view bytes) { return WriteA
 static bool WriteEncoded(const std::string& path, const std::string& utf8, CodePage codePage, Kind kind) {
   if (auto encoded = Encode(utf8, codePage)) return WriteAtomically(path, *encoded);
   if (kind == Kind::Document) return WriteAtomically(path, utf8);
-  // An NC control reads 8-bit text only: what it cannot show becomes "?".
-  std::string out;
-  Encoder(codePage).convert(utf8, out, [&](std::string& o, size_t pos) -> size_t {
-    o += '?';
-    size_t n = 1;
-    while (pos + n < utf8.size() && (static_cast<unsigned char>(utf8[pos + n]) & 0xC0) == 0x80) ++n;
-    return n;
-  });
-  return WriteAtomically(path, out);
+  // An NC control reads 8-bit text only, and a program with a character
+  // replaced is wrong output: such a program is not written at all.
+  return false;
 }
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, CodePage codePage, Kind kind) {

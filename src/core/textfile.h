@@ -5,7 +5,7 @@
 // (Windows-1251 for Russian, Windows-1252 otherwise) with CR LF line ends. A
 // file that holds a character its code page cannot represent is written whole
 // in UTF-8 instead (nothing is replaced), except NC programs, whose controls
-// read 8-bit text only. Readers accept CR LF and LF; a file whose bytes are
+// read 8-bit text only: such a program is refused and nothing is written. Readers accept CR LF and LF; a file whose bytes are
 // valid UTF-8 and hold non-ASCII characters is read as UTF-8, any other as the
 // code page. A write goes to a temporary file beside the target that is then
 // renamed over it, so a failed write leaves the old file as it was.

@@ -46,3 +46,20 @@ TEST(Text, TrimRemovesBlanksAndControlCharacters) {
   EXPECT_EQ(text::TrimRight("  x \x01"), "  x");
   EXPECT_EQ(text::Trim("   "), "");
 }
+
+TEST(Text, UpperTextCoversTheCodePagesLetters) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"tool call 1 z s2000", "TOOL CALL 1 Z S2000"},
+      {"; Bohrer ä ö ü é ñ ø þ", "; BOHRER Ä Ö Ü É Ñ Ø Þ"},
+      {"straße", "STRAßE"},  // "ß" has no single upper-case letter in the code page
+      {"; сверло ё щ я", "; СВЕРЛО Ё Щ Я"},
+      {"ÿ œ š ž ґ і ў", "Ÿ Œ Š Ž Ґ І Ў"},
+      {"× ÷ µ € ½", "× ÷ µ € ½"},  // no letters with a case here
+      {"\xFF\xE4x", "\xFF\xE4X"},  // bytes that are not UTF-8 stay
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::UpperText(c.in), c.out) << c.in;
+}

@@ -49,8 +49,15 @@ TEST(TextFile, UnrepresentableTextIsWrittenWholeInUtf8AndReadBack) {
 TEST(TextFile, NcProgramsStayEightBit) {
   TempFolder dir;
   std::string file = dir.path("p.h");
-  ASSERT_TRUE(textfile::WriteLines(file, {"; Größe Ф"}, CodePage::Windows1252, textfile::Kind::NcProgram));
-  EXPECT_EQ(FileBytes(file), "; Gr\xF6\xDF" "e ?\r\n");
+  // What the code page holds is written in its bytes.
+  ASSERT_TRUE(textfile::WriteLines(file, {"; Größe", "M30"}, CodePage::Windows1252, textfile::Kind::NcProgram));
+  EXPECT_EQ(FileBytes(file), "; Gr\xF6\xDF" "e\r\nM30\r\n");
+  // A character outside it refuses the program; the old file stays.
+  EXPECT_FALSE(textfile::WriteLines(file, {"; Größe Ф"}, CodePage::Windows1252, textfile::Kind::NcProgram));
+  EXPECT_EQ(FileBytes(file), "; Gr\xF6\xDF" "e\r\nM30\r\n");
+  std::string fresh = dir.path("q.h");
+  EXPECT_FALSE(textfile::WriteText(fresh, "; Ф\n", CodePage::Windows1252, textfile::Kind::NcProgram));
+  EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
 TEST(TextFile, ReadingAcceptsLfCrLfAndDetectsUtf8) {

@@ -1,0 +1,168 @@
+#include "ncoutput/nc_program.h"
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "core/text.h"
+
+namespace nc {
+
+DateT LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
+bool GenerateProgram(const GeneratorInput& input, const GeneratorSet& generators, GeneratorResult& result) {
+  result = {};
+  const bool iso = input.Control == PostProcessor::Fanuc || input.Control == PostProcessor::Siemens840C ||
+                   input.Control == PostProcessor::Siemens840D;
+  const bool tnc = input.Control == PostProcessor::Tnc410 || input.Control == PostProcessor::Tnc426 ||
+                   input.Control == PostProcessor::Tnc530;
+  const Generator* chosen = nullptr;
+  if (input.ProjectType == 2 && iso) chosen = &generators.Turning;
+  if (input.ProjectType == 3 && iso) chosen = &generators.Milling;
+  if (input.ProjectType == 3 && tnc) chosen = &generators.Tnc;
+  if (!chosen || !*chosen) return false;
+  result = (*chosen)(input);
+  if (!result.Refusal.empty()) result.Lines.clear();
+  return true;
+}
+
+void DropRepeatedShortLines(std::vector<std::string>& Lines) {
+  // One pass gives what deleting the second line of the first such pair and
+  // starting again gives: each run shrinks to its first line.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < Lines.size(); ++i) {
+    if (kept > 0) {
+      const std::string_view previous = text::Trim(Lines[kept - 1]);
+      const std::string_view current = text::Trim(Lines[i]);
+      if (previous == current && text::CharCount(current) <= 1) continue;
+    }
+    if (kept != i) Lines[kept] = std::move(Lines[i]);
+    ++kept;
+  }
+  Lines.resize(kept);
+}
+
+void FormatLabelNumber(double Value, std::string& Text) {
+  if (Value == NoValue) return;
+  double v = Value > 1000 ? Value - 900 : Value;
+  v = std::nearbyint(v);
+  if (!std::isfinite(v)) return;
+  Text = DataTextServices::FormatNumber(0, v);
+}
+
+std::string LabelText(double Value) {
+  std::string text;
+  FormatLabelNumber(Value, text);
+  return text;
+}
+
+void ReplaceToolDesignation(const std::vector<std::array<std::string, 2>>& Table, const std::string& ToolName,
+                            const std::string& Prefix, std::string& Designation) {
+  if (ToolName.empty() || Designation.empty()) return;
+  for (const auto& row : Table) {
+    if (row[0] != ToolName) continue;
+    const std::string replacement(text::Trim(row[1]));
+    if (replacement.empty()) return;
+    DataTextServices reader;
+    if (reader.GetKeywordValue(replacement, "") == NoValue)
+      Designation = Prefix + '"' + replacement + '"';
+    else
+      Designation = replacement;
+    return;
+  }
+}
+
+std::vector<std::array<std::string, 2>> DistinctToolDesignations(const std::vector<std::string>& ToolCells) {
+  std::vector<std::array<std::string, 2>> rows;
+  for (const std::string& cell : ToolCells) {
+    const std::string tool(text::Trim(cell));
+    if (tool.empty()) continue;
+    bool known = false;
+    for (const auto& row : rows) known = known || text::Trim(row[0]) == tool;
+    if (!known) rows.push_back({tool, std::string()});
+  }
+  return rows;
+}
+
+SaveTexts SaveTextsOf(const TFormaSettings::MessageInfoT& Messages) {
+  return {Messages.InvalidFormat, Messages.ReplaceFileQuestion, Messages.CharacterNotInCodePage,
+          Messages.WriteFailed};
+}
+
+SaveResult SaveProgramFile(std::vector<std::string>& Lines, const std::string& FileName,
+                           textfile::CodePage CodePage, const std::function<bool(const std::string&)>& AskReplace,
+                           const SaveTexts& Texts) {
+  if (Lines.empty() || FileName.empty()) return {SaveOutcome::Cancelled, {}};
+  const std::filesystem::path path(FileName);
+  if (text::LowerAscii(path.extension().string()) == ".zo") return {SaveOutcome::Refused, Texts.InvalidFormat};
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    if (!AskReplace || !AskReplace(FileName + "\r\n" + Texts.ReplaceFileQuestion)) return {SaveOutcome::Cancelled, {}};
+  }
+  std::vector<std::string> lines = Lines;
+  // Only the final suffix goes: "part.h.h" keeps "part.h", "hh.h" keeps "hh".
+  if (lines.front() == "0 BEGIN PGM 0 MM") lines.front() = "0 BEGIN PGM " + path.stem().string() + " MM";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!textfile::Encode(lines[i], CodePage))
+      return {SaveOutcome::Refused, Texts.CharacterNotInCodePage + " " + std::to_string(i + 1)};
+  }
+  if (!textfile::WriteLines(FileName, lines, CodePage, textfile::Kind::NcProgram))
+    return {SaveOutcome::Failed, Texts.WriteFailed + " " + FileName};
+  Lines = std::move(lines);
+  return {SaveOutcome::Saved, {}};
+}
+
+}  // namespace nc
+
+namespace nc {
+
+PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, const GeneratorInput& Input,
+                                const GeneratorSet& Generators, const std::string& NotGenerated) {
+  PanelProgramT panel;
+  panel.Caption = RunError;
+  if (!RunSucceeded) return panel;
+  GeneratorResult result;
+  if (!GenerateProgram(Input, Generators, result)) return panel;
+  panel.CreateEnabled = true;
+  if (!result.Refusal.empty()) {
+    panel.Caption = NotGenerated + " " + result.Refusal + " ?";
+    return panel;
+  }
+  panel.Text = std::move(result.Lines);
+  panel.SaveEnabled = !panel.Text.empty();
+  return panel;
+}
+
+}  // namespace nc
+
+namespace nc {
+
+void CheckAllOptions(OptionsT& Options, bool Checked) {
+  for (bool* option : {&Options.Index, &Options.Info, &Options.Block, &Options.Date, &Options.Liste,
+                       &Options.Group, &Options.Process, &Options.Tool})
+    *option = Checked;
+}
+
+std::string SurfaceMark(const std::vector<std::string>& Cz0Cells) {
+  DataTextServices reader;
+  for (const std::string& cell : Cz0Cells) {
+    const double v = reader.GetKeywordValue(cell, "");
+    if (v != NoValue && v != 0) return "!";
+  }
+  return {};
+}
+
+std::string ProgramNameOf(const std::string& ProjectFileName) {
+  if (ProjectFileName.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path path(ProjectFileName);
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
+  return std::string(text::Trim(path.stem().string()));
+}
+
+}  // namespace nc

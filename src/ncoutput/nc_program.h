@@ -1,0 +1,205 @@
+#pragma once
+// What every NC generator reads and returns, the program panel's dispatch to
+// the generators, saving a program, and the small text functions that all
+// generators share. A generator is a plain function of its input record: it
+// touches no widget, so the panel only maps its controls to the record and
+// shows the lines it gets back.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/daten_form.h"
+#include "core/novalue.h"
+
+class TFormaGeom;
+
+namespace nc {
+
+// The post-processor items of the program panel, as one radio group.
+enum class PostProcessor { None, Fanuc, Siemens840C, Siemens840D, Tnc410, Tnc426, Tnc530 };
+
+// The output options of the program panel with their start states.
+struct OptionsT {
+  bool M8 = false;      // "Охлаждение"
+  bool Depart = true;   // "Выход"
+  bool M0 = true;       // "Стоп"
+  bool Plan = false;    // "Зона"
+  std::string Len = "0";        // safety distance, as typed
+  std::string DepartHeight = "200";  // departure height, as typed
+  std::string Rapid = "2000";   // feed into the working area, as typed
+  bool Index = false;    // "Номер строки"
+  bool Info = false;     // "Шапка программы"
+  bool Block = false;    // "Габариты обработки"
+  bool Date = false;     // "Время создания программы"
+  bool Liste = false;    // "Список инструментов"
+  bool Group = false;    // "Обозначение группы"
+  bool Tool = true;      // "Обозначение инструмента"
+  bool Process = true;   // "Обозначение процесса"
+  bool Reg = false;      // "Верхний регистр"
+  bool G33 = false;      // turning threads as single moves
+};
+
+// A calendar day; the record carries it because the toolkit layer has no clock.
+struct DateT {
+  int Day = 1;
+  int Month = 1;
+  int Year = 2000;
+};
+// Today in local time.
+DateT LocalDate();
+
+struct PointT {
+  double X = 0;
+  double Y = 0;
+  double Z = 0;
+};
+
+// Everything a generator reads, as the last successful interpreter run left it.
+struct GeneratorInput {
+  OptionsT Options;
+  PostProcessor Control = PostProcessor::None;
+  int ProjectType = 0;  // 2 turning, 3 milling
+  std::vector<std::string> ProcessList;
+  // The contour store with the depth-pass contours n+1000 of the same run.
+  const TFormaGeom* Contours = nullptr;
+  PointT BlankMin;
+  PointT BlankMax;
+  std::int32_t SpindleLimit = 0;
+  double ReferenceX = NoValue;
+  double ReferenceY = NoValue;
+  bool Refer = false;  // SpeedButtonRefer down
+  std::vector<std::string> ProjectSettingsList;
+  // A copy of the data window's cycle records (index 0 first).
+  std::vector<DataTextServices::CycleT> Cycles;
+  // The process table's TOOL cells of the rows the tool list covers (the
+  // selected rows in row selection mode, else all data rows).
+  bool HasToolColumn = false;
+  std::vector<std::string> ToolCells;
+  // The tool designation table: column 0 the table's designation, column 1
+  // the one to write instead; used only while filled.
+  bool DesignationsFilled = false;
+  std::vector<std::array<std::string, 2>> Designations;
+  DateT Today;
+  // The translated messages a refusal is told with.
+  std::string LabelClashText = "The same label for the contours";
+};
+
+struct GeneratorResult {
+  // The finished program; empty when refused.
+  std::vector<std::string> Lines;
+  // Why the program was refused ("" when it was made).
+  std::string Refusal;
+  // The extension the save dialog proposes afterwards.
+  std::string DefaultExtension;
+};
+
+using Generator = std::function<GeneratorResult(const GeneratorInput&)>;
+
+// The generators the panel can dispatch to; a test may put recorders in.
+struct GeneratorSet {
+  Generator Turning;
+  Generator Tnc;
+  Generator Milling;
+};
+
+// Runs the generator for the project type and the checked post-processor:
+// turning the three ISO items, milling ISO and TNC. Returns false (with an
+// empty result) when no generator applies.
+bool GenerateProgram(const GeneratorInput& input, const GeneratorSet& generators, GeneratorResult& result);
+
+// Collapses every run of adjacent lines whose trimmed texts are equal and at
+// most one character long to its first line.
+void DropRepeatedShortLines(std::vector<std::string>& Lines);
+
+// The text of a contour label in a subprogram call: Text stays as it is for
+// NoValue; otherwise a value above 1000 (a depth-pass contour) is lowered by
+// 900, and Text becomes the whole number rounded half to even.
+void FormatLabelNumber(double Value, std::string& Text);
+std::string LabelText(double Value);
+
+// Replaces Designation by the tool designation table's entry for ToolName
+// (the first row whose column 0 equals it exactly) when that entry is not
+// empty: a number as it is, a word as Prefix + '"' + word + '"'.
+void ReplaceToolDesignation(const std::vector<std::array<std::string, 2>>& Table, const std::string& ToolName,
+                            const std::string& Prefix, std::string& Designation);
+
+// The distinct trimmed TOOL cells, in order, that fill the tool designation
+// table (column 1 empty).
+std::vector<std::array<std::string, 2>> DistinctToolDesignations(const std::vector<std::string>& ToolCells);
+
+}  // namespace nc
+
+#include "core/settings_form.h"
+#include "core/textfile.h"
+
+namespace nc {
+
+// The messages saving can show, in the interface language.
+struct SaveTexts {
+  std::string InvalidFormat = "Invalid format !";
+  std::string ReplaceFileQuestion = "Are you sure you want to replace the file?";
+  std::string CharacterNotInCodePage = "Character outside the code page in line";
+  std::string WriteFailed = "The file could not be written:";
+};
+
+// The save texts in the interface language of the messages.
+SaveTexts SaveTextsOf(const TFormaSettings::MessageInfoT& Messages);
+
+enum class SaveOutcome { Saved, Refused, Cancelled, Failed };
+
+struct SaveResult {
+  SaveOutcome Outcome = SaveOutcome::Refused;
+  // What to show; empty when saved or cancelled.
+  std::string Message;
+};
+
+// Saves the program text Lines under FileName (as the save dialog chose it):
+// the project extension ".zo" is refused; an existing file is replaced only
+// when AskReplace (given the question text) says yes; a TNC program's first
+// line "0 BEGIN PGM 0 MM" takes the file name without its final suffix; every
+// line ends with CR LF in CodePage. A line with a character the code page
+// cannot hold refuses the save, naming its number (from 1). Nothing is
+// written and Lines stay unchanged unless the whole file was written.
+SaveResult SaveProgramFile(std::vector<std::string>& Lines, const std::string& FileName,
+                           textfile::CodePage CodePage, const std::function<bool(const std::string&)>& AskReplace,
+                           const SaveTexts& Texts);
+
+}  // namespace nc
+
+namespace nc {
+
+// What the program panel shows after a regeneration.
+struct PanelProgramT {
+  std::vector<std::string> Text;  // the program text
+  std::string Caption;            // the process table window's caption
+  bool CreateEnabled = false;     // "Создать"
+  bool SaveEnabled = false;       // "Сохранить": exactly while the text has lines
+};
+
+// The panel's regeneration: a program only after a successful interpreter
+// run (otherwise the text empties and the run's error stays in the caption);
+// with no generator for the project type and post-processor the text stays
+// empty; a refusal empties the text and shows NotGenerated, the reason and
+// " ?" in the caption.
+PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, const GeneratorInput& Input,
+                                const GeneratorSet& Generators, const std::string& NotGenerated);
+
+}  // namespace nc
+
+namespace nc {
+
+// "Включить все": the eight format options take its state; "Верхний
+// регистр" and G33 stay as they are.
+void CheckAllOptions(OptionsT& Options, bool Checked);
+
+// The text of PanelPlan: "!" when some milling row's CZ0 cell holds a first
+// value that is not 0, else empty.
+std::string SurfaceMark(const std::vector<std::string>& Cz0Cells);
+
+// The program name proposed for saving: the project file's name without its
+// final suffix when the file exists, else empty.
+std::string ProgramNameOf(const std::string& ProjectFileName);
+
+}  // namespace nc

@@ -1,0 +1,253 @@
+// The label subprograms of the TNC program: hole positions, flat contours
+// with their Q-parameter heights and feeds, and contours whose elements
+// carry their own Z (the depth passes).
+#include <cmath>
+
+#include "contours/element_ends.h"
+#include "core/data_text.h"
+#include "ncoutput/tnc_writer.h"
+
+namespace nc {
+
+namespace {
+
+using element_ends::Point;
+
+std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
+
+// Elements shorter than this are no move; coordinates that differ by no more
+// are not written again.
+constexpr double kShortest = 0.001;
+
+double Apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// " X+x" when x moved away from the reference, else nothing; "+-" becomes "-"
+// when the program is finished.
+std::string ChangedX(double x, double reference) {
+  return std::fabs(x - reference) > kShortest ? " X+" + Fmt3(x) : std::string();
+}
+std::string ChangedY(double y, double reference) {
+  return std::fabs(y - reference) > kShortest ? " Y+" + Fmt3(y) : std::string();
+}
+std::string Changed(Point to, Point from) { return ChangedX(to.x, from.x) + ChangedY(to.y, from.y); }
+
+// Appends the changed words to a line under construction; the depth passes
+// write one line per element, so this spares the temporaries.
+void AppendChanged(std::string& line, Point to, Point from) {
+  if (std::fabs(to.x - from.x) > kShortest) {
+    line += " X+";
+    line += Fmt3(to.x);
+  }
+  if (std::fabs(to.y - from.y) > kShortest) {
+    line += " Y+";
+    line += Fmt3(to.y);
+  }
+}
+
+bool IsMove(const TFormaGeom::GeomT& e) { return e.ElementType == 1 || e.ElementType == 2; }
+
+}  // namespace
+
+void TncWriter::Index() {
+  elements_.clear();
+  contours_.assign(1255, {});
+  const TFormaGeom* geom = in_.Contours;
+  if (!geom) return;
+  for (std::int32_t i = 1; i <= geom->ElementCount; ++i) {
+    const GeomT* e = geom->Element(i);
+    if (!e) continue;
+    const auto position = static_cast<std::int32_t>(elements_.size());
+    elements_.push_back(e);
+    if (e->Contour >= 0 && e->Contour <= 1254) contours_[static_cast<std::size_t>(e->Contour)].push_back(position);
+  }
+}
+
+const std::vector<std::int32_t>* TncWriter::Of(std::int32_t n) const {
+  if (n < 0 || n > 1254) return nullptr;
+  const auto& list = contours_[static_cast<std::size_t>(n)];
+  return list.empty() ? nullptr : &list;
+}
+
+bool TncWriter::ContourExists(std::int32_t n) const { return Of(n) != nullptr; }
+
+int TncWriter::ContourKind(std::int32_t n) const {
+  const auto* list = Of(n);
+  return list ? At(list->front()).Kind : -1;
+}
+
+std::string TncWriter::NameOf(std::int32_t n) const {
+  if (!in_.Contours) return {};
+  const std::int32_t slot = n > 1000 ? n - 1000 : n;
+  if (slot < 0 || slot >= static_cast<std::int32_t>(in_.Contours->ContourNames.size())) return {};
+  return in_.Contours->ContourNames[static_cast<std::size_t>(slot)];
+}
+
+bool TncWriter::HasHeights(std::int32_t n) const {
+  if (const auto* list = Of(n))
+    for (std::int32_t p : *list)
+      if (At(p).Extra != 0) return true;
+  return false;
+}
+
+void TncWriter::WriteTncPointSubprogram(std::int32_t n) {
+  Add("0 LBL " + LabelText(n));
+  const std::string name = NameOf(n);
+  if (n <= 254 && !name.empty()) Add("0 ; " + name);
+  bool first = true;
+  if (const auto* list = Of(n)) {
+    for (std::int32_t p : *list) {
+      const GeomT& e = At(p);
+      if (!IsMove(e)) continue;
+      const Point s = element_ends::StartOf(e);
+      const Point end = element_ends::EndOf(e);
+      if (!first && Apart(s, end) < kShortest) continue;
+      if (first) {
+        Add("0 L X+" + Fmt3(s.x) + " Y+" + Fmt3(s.y) + " R0 FMAX M3");
+        Add("0 L Z+Q1 FMAX " + CoolantText);
+        Add("0 L Z+Q2 F" + RapidText + " M99");
+        first = false;
+      }
+      const std::string hole = Changed(end, s);
+      if (!hole.empty()) {
+        if (in_.Options.Plan) {
+          // Over obstacles: up to the retract height, across, down again.
+          Add("0 L Z+Q1 FMAX");
+          Add("0 L " + hole + " FMAX");
+          Add("0 L Z+Q2 F" + RapidText + " M99");
+        } else {
+          Add("0 L " + hole + " FMAX M99");
+        }
+      }
+      if (p + 1 < static_cast<std::int32_t>(elements_.size()) && At(p + 1).Contour == n) {
+        const std::string gap = Changed(element_ends::StartOf(At(p + 1)), end);
+        if (!gap.empty()) Add("0 L " + gap + " FMAX M99");
+      }
+    }
+  }
+  Add("0 L Z+Q1 FMAX");
+  Add("0 LBL 0");
+  Add("0 ; ");
+}
+
+void TncWriter::WriteTncContourSubprogram(std::int32_t n) {
+  if (HasHeights(n)) return;
+  Add("0 LBL " + LabelText(n));
+  const std::string name = NameOf(n);
+  if (!name.empty()) Add("0 ; " + name);
+  const auto* list = Of(n);
+  const int contourKind = ContourKind(n);
+  const std::int32_t last = list ? list->back() : -1;
+
+  // Writes an element with feed and compensation (entry) or without (plain).
+  auto element = [&](std::int32_t p, Point s, Point end, bool entry) {
+    const GeomT& e = At(p);
+    if (e.ElementType == 1) {
+      std::string line = "0 L " + Changed(end, s);
+      if (entry) {
+        line += e.Kind == 1 ? " RL FQ5" : e.Kind == 2 ? " RR FQ5" : " R0 FQ5";
+      } else if (p == last && e.Kind != 0) {
+        line += " R0";
+      }
+      Add(std::move(line));
+      return;
+    }
+    Add("0 CC X+" + Fmt3(e.Geometry[0]) + " Y+" + Fmt3(e.Geometry[1]));
+    const double r = e.Geometry[2];
+    if (r == 0) return;
+    Add("0 C " + Changed(end, s) + (r > 0 ? " DR+" : " DR-") + (entry ? " FQ5" : ""));
+  };
+
+  bool first = true;
+  Point previous;
+  if (list) {
+    for (std::int32_t p : *list) {
+      const GeomT& e = At(p);
+      if (!IsMove(e)) continue;
+      const Point s = element_ends::StartOf(e);
+      const Point end = element_ends::EndOf(e);
+      if (Apart(s, end) < kShortest) continue;
+      if (first) {
+        Add("0 L X+" + Fmt3(s.x) + " Y+" + Fmt3(s.y) + " R0 FMAX M3");
+        Add("0 L Z+Q1 FMAX " + CoolantText);
+        Add("0 L Z+Q2 F" + RapidText);
+        Add("0 L Z+Q3 FQ4");
+        element(p, s, end, true);
+        first = false;
+      } else if (Apart(s, previous) >= kShortest) {
+        // A gap: leave the contour and enter the next piece like the first.
+        if (contourKind != 0 && !lines_.empty()) lines_.back() += " R0";
+        Add("0 L Z+Q1 FMAX");
+        Add("0 L " + Changed(s, previous) + " FMAX");
+        Add("0 L Z+Q2 F" + RapidText);
+        Add("0 L Z+Q3 FQ4");
+        element(p, s, end, true);
+      } else {
+        element(p, s, end, false);
+      }
+      previous = end;
+    }
+  }
+  Add("0 L Z+Q1 FMAX");
+  Add("0 LBL 0");
+  Add("0 ; ");
+}
+
+void TncWriter::WriteTncContourSubprogramHigh(std::int32_t n) {
+  if (!HasHeights(n)) return;
+  Add("0 LBL " + LabelText(n));
+  Add("0 ; " + NameOf(n));
+  double previousFeed = 65536;
+  std::string coolant;
+  bool moved = false;
+  const auto count = static_cast<std::int32_t>(elements_.size());
+  if (const auto* list = Of(n)) {
+    for (std::int32_t p : *list) {
+      const GeomT& e = At(p);
+      if (!IsMove(e)) continue;
+      const Point s = element_ends::StartOf(e);
+      const Point end = element_ends::EndOf(e);
+      const bool line = e.ElementType == 1;
+      const double startZ = line ? e.Geometry[4] : e.Extra;
+      const double endZ = e.Extra;
+      if (Apart(s, end) < kShortest && (!line || std::fabs(startZ - endZ) < kShortest)) continue;
+
+      // The feed word: " FMAX" for every rapid, else only where the feed
+      // changes, as the plunge (Q4) or the milling (Q5) parameter.
+      const double f = e.Feed;
+      const bool vertical = line && s.x == end.x && s.y == end.y;
+      const char* feed = f == NoValue ? " FMAX" : f != previousFeed ? (vertical ? " FQ4" : " FQ5") : "";
+      previousFeed = f;
+      if (!moved) {
+        Add("0 L  X+" + Fmt3(end.x) + " Y+" + Fmt3(end.y) + " R0 FMAX M3");
+        if (in_.Options.M8) coolant = " M8 ";
+        moved = true;
+      }
+      if (vertical) {
+        std::string text = "0 L  Z+";
+        text += Fmt3(endZ);
+        text += feed;
+        text += coolant;
+        Add(std::move(text));
+      } else if (line) {
+        const int before = p > 0 ? At(p - 1).Kind : 0;
+        const int after = p + 1 < count ? At(p + 1).Kind : 0;
+        const char* compensation = "";
+        if (before == 0 && e.Kind == 1) compensation = " RL";
+        if (before == 0 && e.Kind == 2) compensation = " RR";
+        if ((e.Kind == 1 || e.Kind == 2) && after == 0) compensation = " R0";
+        std::string text = "0 L ";
+        AppendChanged(text, end, s);
+        text += compensation;
+        text += feed;
+        Add(std::move(text));
+      } else {
+        Add("0 CC X+" + Fmt3(e.Geometry[0]) + " Y+" + Fmt3(e.Geometry[1]));
+        if (e.Geometry[2] != 0) Add("0 C " + Changed(end, s) + (e.Geometry[2] > 0 ? " DR+" : " DR-") + feed);
+      }
+    }
+  }
+  Add("0 LBL 0");
+  Add("0 ; ");
+}
+
+}  // namespace nc
