@@ -412,9 +412,9 @@ public:
     double ViewAnchorX = 0, ViewAnchorY = 0;
   };
   SavedViewT SavedView;
-  // Pixel and world position of the last tracked mouse position.
+  // Pixel position of the last tracked mouse position; its world position is
+  // the tool path's MouseWorldX/Y, which the path check also sets.
   int MouseX = 0, MouseY = 0;
-  double MouseWorldX = 0, MouseWorldY = 0;
   // A button or modifier was down at the last mouse move: arcs are drawn
   // coarser meanwhile.
   bool ButtonHeld = false;
