@@ -570,6 +570,16 @@ const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
       {"ButtonStringGridSave", &TForma::ButtonStringGridSaveClick},
       {"FilesExit", &TForma::FilesExitClick},
       {"SpeedButtonHint", &TForma::SpeedButtonHintClick},
+      {"ActionReferens", &TForma::ActionReferensClick},
+      {"SpeedButtonNormal", &TForma::SpeedButtonNormalClick},
+      {"SpeedButtonZoom", &TForma::SpeedButtonZoomClick},
+      {"SpeedButtonScale", &TForma::SpeedButtonScaleClick},
+      {"SpeedButtonPolus", &TForma::SpeedButtonPolusClick},
+      {"ActionReferensX", &TForma::ActionReferensXExecute},
+      {"ActionReferensY", &TForma::ActionReferensYExecute},
+      {"ActionReferensXY", &TForma::ActionReferensXYExecute},
+      {"ActionReferens0", &TForma::ActionReferens0Execute},
+      {"ActionReferensInput", &TForma::ActionReferensInputExecute},
   };
   return handlers;
 }

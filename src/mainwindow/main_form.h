@@ -492,6 +492,8 @@ public:
   // Adds the picked point to the construction buffer.
   std::function<void()> ActionBuferPointExecute;
 
+  // The fit command of the menu and toolbar runs the fit that a resize runs.
+  void ActionReferensClick() { ActionReferensExecute(); }
   // The pole commands.
   void ActionReferensXExecute();
   void ActionReferensYExecute();
