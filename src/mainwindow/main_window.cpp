@@ -1,3 +1,4 @@
+#include <tuple>
 #include "mainwindow/main_window.h"
 
 #include <QAction>
@@ -342,8 +343,22 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
   rows->addLayout(row1);
   rows->addLayout(row2);
   row1->addWidget(button(ToolBar, "SpeedButtonZoom", form.SpeedButtonZoom, "⬚", true, "Выделить область"));
-  row1->addWidget(button(ToolBar, "SpeedButtonMinus", form.SpeedButtonMinus, "−", false, "Уменьшить"));
-  row1->addWidget(button(ToolBar, "SpeedButtonPlus", form.SpeedButtonPlus, "+", false, "Увеличить"));
+  // The zoom buttons zoom while they are held: pressing starts the zoom timer,
+  // releasing stops it.
+  for (auto [name, state, glyph, design, down] :
+       {std::tuple{"SpeedButtonMinus", &form.SpeedButtonMinus, "−", "Уменьшить", &TForma::SpeedButtonMinusMouseDown},
+        std::tuple{"SpeedButtonPlus", &form.SpeedButtonPlus, "+", "Увеличить", &TForma::SpeedButtonPlusMouseDown}}) {
+    auto* b = static_cast<QToolButton*>(button(ToolBar, name, *state, QString::fromUtf8(glyph), false, design));
+    connect(b, &QToolButton::pressed, this, [this, down = down] {
+      (Form.*down)();
+      refresh();
+    });
+    connect(b, &QToolButton::released, this, [this] {
+      Form.TimeStop();
+      refresh();
+    });
+    row1->addWidget(b);
+  }
   row1->addWidget(button(ToolBar, "SpeedButtonNormal", form.SpeedButtonNormal, "1:1", false, "Вернуть"));
   row1->addWidget(button(ToolBar, "SpeedButtonRotX", form.SpeedButtonRotX, "↻X", true));
   row1->addWidget(button(ToolBar, "SpeedButtonRotZ", form.SpeedButtonRotZ, "↻Z", true));

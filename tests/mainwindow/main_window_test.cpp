@@ -44,8 +44,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ButtonEvolParam", "gear pair"},
     {"ButtonEvolAdd", "gear pair"},
     {"ButtonEvolClose", "gear pair"},
-    {"SpeedButtonMinus", "view"},
-    {"SpeedButtonPlus", "view"},
     {"SpeedButtonRotX", "view"},
     {"SpeedButtonRotZ", "view"},
     {"SpeedButtonCursor", "view"},
@@ -160,6 +158,9 @@ const std::map<std::string, std::string> kPendingControls = {
 const std::set<std::string> kBoundToActions = {"FilesOpen", "PManager", "PKonturVisible", "SpeedButtonDirect",
                                                "SpeedButtonKonturSave", "SpeedButtonBuferRadius"};
 
+// Buttons that act while held: pressing and releasing call the form.
+const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus"};
+
 bool Operable(QObject* control) {
   if (auto* a = qobject_cast<QAction*>(control)) return !a->menu() && !a->isSeparator();
   return qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
@@ -178,7 +179,9 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
   std::set<std::string> waiting;
   for (QObject* control : window.findChildren<QObject*>()) {
     const std::string name = control->objectName().toStdString();
-    if (name.empty() || name.starts_with("qt_") || !Operable(control) || handled.contains(name) || kBoundToActions.contains(name)) continue;
+    if (name.empty() || name.starts_with("qt_") || !Operable(control) || handled.contains(name) || kBoundToActions.contains(name) ||
+        kHeldButtons.contains(name))
+      continue;
     waiting.insert(name);
   }
   for (const std::string& name : waiting) EXPECT_TRUE(kPendingControls.contains(name)) << name << " has no handler";
@@ -291,4 +294,24 @@ TEST(MainWindowLook, ShowsTheTextsOfTheLanguage) {
   }
   EXPECT_TRUE(window.findChild<QWidget*>("PanelRight")->isVisible());
   EXPECT_GE(main.BitmapWidth, 800);
+}
+
+TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaWindow window(main);
+  const struct {
+    const char* name;
+    int mode;
+  } cases[] = {{"SpeedButtonPlus", 1}, {"SpeedButtonMinus", 2}};
+  for (const auto& c : cases) {
+    auto* b = window.findChild<QAbstractButton*>(c.name);
+    ASSERT_NE(b, nullptr) << c.name;
+    emit b->pressed();
+    EXPECT_EQ(main.AutoZoom, c.mode) << c.name;
+    EXPECT_TRUE(world.Platform.timerArmed(main.Timer)) << c.name;
+    emit b->released();
+    EXPECT_EQ(main.AutoZoom, 0) << c.name;
+    EXPECT_FALSE(world.Platform.timerArmed(main.Timer)) << c.name;
+  }
 }
