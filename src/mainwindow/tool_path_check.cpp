@@ -27,14 +27,8 @@ void TForma::ActionRadiusExecute() {
 }
 
 void TForma::MovePointerToWorld(double X, double Y, double Z) {
-  // The view's projection: shift to the view origin, turn about Z, tilt about
-  // X, scale, and screen Y downwards from the anchor.
-  const double dx = X - ViewOriginX, dy = Y - ViewOriginY, dz = Z - ViewOriginZ;
-  const double u = dx * std::cos(RotationZ) - dy * std::sin(RotationZ);
-  const double v = dx * std::sin(RotationZ) + dy * std::cos(RotationZ);
-  const double w = v * std::cos(RotationX) + dz * std::sin(RotationX);
-  const double sx = u * ViewScale + ViewAnchorX;
-  const double sy = ViewAnchorY - w * ViewScale;
+  double sx = 0, sy = 0;
+  WorldToScreen(X, Y, Z, sx, sy);
   // A point outside the picture leaves the pointer where the user has it.
   if (!(sx >= 0 && sy >= 0 && sx < BitmapWidth && sy < BitmapHeight)) return;
   if (TFormaDaten* daten = FormaDaten.ifCreated())
