@@ -17,6 +17,7 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "machining/program_form.h"
+#include "program_forms.h"
 #include "ui/platform.h"
 
 namespace {
@@ -63,20 +64,7 @@ std::vector<std::string> ProcessList(int count) {
   return list;
 }
 
-struct Forms {
-  Forms() {
-    ui::setPlatform(nullptr);  // events are not pumped
-    CreateForm<TFormaDaten>();
-    CreateForm<TFormaGeom>();
-    program.ProjectType = 3;
-  }
-  ~Forms() {
-    DestroyForm<TFormaGeom>();
-    DestroyForm<TFormaDaten>();
-    ResetGlobals();
-  }
-  TFormaProgram program;
-};
+using Forms = ProgramForms;
 
 void BM_RunOverCompile(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

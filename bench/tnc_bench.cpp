@@ -21,6 +21,7 @@
 #include "core/forms.h"
 #include "machining/program_form.h"
 #include "ncoutput/tnc_program.h"
+#include "program_forms.h"
 #include "ui/platform.h"
 
 namespace {
@@ -61,20 +62,7 @@ std::vector<std::string> ProcessList(int passes) {
           "CZ0=0", "CZ1=2", "CZ2=1", "CI=1", "Label=" + labels, ""};
 }
 
-struct Forms {
-  Forms() {
-    ui::setPlatform(nullptr);
-    CreateForm<TFormaDaten>();
-    CreateForm<TFormaGeom>();
-    program.ProjectType = 3;
-  }
-  ~Forms() {
-    DestroyForm<TFormaGeom>();
-    DestroyForm<TFormaDaten>();
-    ResetGlobals();
-  }
-  TFormaProgram program;
-};
+using Forms = ProgramForms;
 
 // The numbers of the program's lines, as the baseline formats them again.
 std::vector<double> Numbers(const std::vector<std::string>& lines) {
