@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "ncoutput/tnc_program.h"
 
 namespace nc {
 
@@ -13,6 +14,12 @@ DateT LocalDate() {
   std::tm local{};
   localtime_r(&now, &local);
   return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
+}
+
+GeneratorSet StandardGenerators() {
+  GeneratorSet set;
+  set.Tnc = GenerateTncProgram;
+  return set;
 }
 
 bool GenerateProgram(const GeneratorInput& input, const GeneratorSet& generators, GeneratorResult& result) {
@@ -129,6 +136,7 @@ PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, 
   GeneratorResult result;
   if (!GenerateProgram(Input, Generators, result)) return panel;
   panel.CreateEnabled = true;
+  panel.DefaultExtension = result.DefaultExtension;
   if (!result.Refusal.empty()) {
     panel.Caption = NotGenerated + " " + result.Refusal + " ?";
     return panel;

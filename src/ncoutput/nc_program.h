@@ -104,6 +104,9 @@ struct GeneratorSet {
   Generator Milling;
 };
 
+// The generators of the program; the ISO ones join as they are built.
+GeneratorSet StandardGenerators();
+
 // Runs the generator for the project type and the checked post-processor:
 // turning the three ISO items, milling ISO and TNC. Returns false (with an
 // empty result) when no generator applies.
@@ -176,6 +179,7 @@ struct PanelProgramT {
   std::string Caption;            // the process table window's caption
   bool CreateEnabled = false;     // "Создать"
   bool SaveEnabled = false;       // "Сохранить": exactly while the text has lines
+  std::string DefaultExtension;   // the generator's save extension; empty when none ran
 };
 
 // The panel's regeneration: a program only after a successful interpreter

@@ -6,11 +6,18 @@
 #include <vector>
 
 #include "ncoutput/process_table.h"
+#include "ncoutput/process_templates.h"
+#include "ncoutput/program_panel.h"
+#include "ncoutput/tool_library.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 // The process table window with the NC program panel.
-class TFormaStringGrid : public ui::Form, public ProcessTable {
+class TFormaStringGrid : public ui::Form,
+                         public ProcessTable,
+                         public ProgramPanel,
+                         public TemplatePanel,
+                         public ToolPanel {
 public:
   TFormaStringGrid() : ui::Form("TFormaStringGrid") {}
 
@@ -81,6 +88,54 @@ public:
   // which shows them in its geometry panel (set by the main window).
   std::function<void(const std::vector<std::int32_t>&)> ShowGeometrySelection;
   void ActionParameterGeomExecute();
+
+  // The program panel's handlers that read the table and the other windows
+  // (program_panel_grid.cpp).
+  // The generators the panel runs; a test may put recorders in.
+  nc::GeneratorSet Generators = nc::StandardGenerators();
+  // The main window's project file name, for the proposed program name; the
+  // main window sets it.
+  std::function<std::string()> ProjectFileNameOf;
+  // Regenerates the program text after a successful interpreter run.
+  void GenerateProgram();
+  // Everything the generators read, from the table and the other windows.
+  nc::GeneratorInput ProgramInput() const;
+  // The TOOL cells the tool list covers: the selected rows in row selection
+  // mode, else every data row.
+  std::vector<std::string> ToolListCells() const;
+  // A post-processor item: checks it alone and regenerates.
+  void PostProcessorClick(nc::PostProcessor Control);
+  // A click on an output or format option: regenerates, except while
+  // "Включить все" sets the format options.
+  void ProgramOptionClick();
+  void CheckBoxAllClick();
+  void ButtonModivActivClick();
+  void ButtonProgramSaveClick();
+
+  // Templates (process_templates_grid.cpp). Saves the selected rows as a
+  // template (row selection mode only) and opens it with the shell.
+  void ProcessesSaveClick();
+  // The open dialog, the height question (milling) and the insertion with
+  // the tool numbering; false when nothing was inserted.
+  bool LoadTemplateFile();
+  // The replacement panel's lines from the template folder's txt files;
+  // false when there are none.
+  bool FillReplacementPanel();
+  void ButtonLangAllClick();
+  void PopupMenuPopup();
+  void ProcessesTranslClick();
+
+  // Tools (tool_library_grid.cpp).
+  void RunAssignToolNumbers();
+  void SpeedButtonIndexClick();
+  // The library section of the project type into ToolLines and the list;
+  // false without a tool file.
+  bool LoadToolList();
+  void ListBoxToolLoadDblClick();
+  void POpenClick();
+  void FillToolSummary();
+  void StringGridToolSetEditText();
+  void StringGridToolExit();
 
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;
