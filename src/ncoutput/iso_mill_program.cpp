@@ -593,18 +593,15 @@ GeneratorResult GenerateMillingProgram(const GeneratorInput& input) { return Mil
 
 void FinishMillingProgram(std::vector<std::string>& Lines, bool Index, bool Upper) {
   auto marked = [](std::string_view t) { return !t.empty() && t.front() == '0'; };
-  if (!Index) {
-    for (std::string& line : Lines) {
-      const std::string_view t = text::Trim(line);
-      if (marked(t)) line = std::string(text::Trim(t.substr(1)));
-    }
-  }
+  // Upper case leaves the markers as they are, so it may come first; and
+  // without numbers every "0" block has lost its marker before doubled ones
+  // are looked for, so none is found then.
   if (Upper)
     for (std::string& line : Lines) line = text::UpperText(line);
 
   // Doubled empty blocks: of two adjacent lines "0" the first goes, as long
   // as the list has three lines and the pair is not the last two lines.
-  {
+  if (Index) {
     std::vector<std::string> kept;
     kept.reserve(Lines.size());
     const std::size_t n = Lines.size();
@@ -620,7 +617,7 @@ void FinishMillingProgram(std::vector<std::string>& Lines, bool Index, bool Uppe
     Lines = std::move(kept);
   }
 
-  // N numbers (only markers left after the first step), then "+-" to "-"
+  // The markers go (trimmed again) or become N0, N1, ...; then "+-" to "-"
   // and runs of blanks to one, in one pass per line: the number ends in a
   // digit, so neither rule reaches across it.
   long counter = -1;
@@ -631,11 +628,15 @@ void FinishMillingProgram(std::vector<std::string>& Lines, bool Index, bool Uppe
     std::string out;
     out.reserve(line.size() + 8);
     if (marked(t)) {
-      ++counter;
-      const auto r = std::to_chars(digits, digits + sizeof digits, counter);
-      out += 'N';
-      out.append(digits, r.ptr);
-      rest = t.substr(1);
+      if (Index) {
+        ++counter;
+        const auto r = std::to_chars(digits, digits + sizeof digits, counter);
+        out += 'N';
+        out.append(digits, r.ptr);
+        rest = t.substr(1);
+      } else {
+        rest = text::Trim(t.substr(1));
+      }
     }
     for (std::size_t i = 0; i < rest.size(); ++i) {
       const char c = rest[i];

@@ -307,3 +307,140 @@ TEST(IsoMillProgram, ProgramsOfTheFixtures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IsoMillProgram, RefusalsSayWhy) {
+  const char* kMill = "Object=A\nTool=Mill\nT=2\nS=3000\nFV=50\nFH=300\nCN=92\nCZ0=0\nCZ1=2\nCZ2=1\nLabel=";
+  struct Case {
+    const char* name;
+    const char* contours;
+    std::string processList;
+    P control;
+    bool depart;
+    const char* refusal;
+  } cases[] = {
+      {"contour 100 and the Fanuc main program", "%100\nx0 y0\nx10 y0", std::string(kMill) + "100\n", P::Fanuc,
+       true, "The same label for the contours O100, 100"},
+      {"the depth passes of 100 and contour 200", "%100\nx0 y0\nx10 y0\nx10 y10\n%200\nx0 y0\nx10 y0",
+       "Object=B\nTool=Mill\nT=2\nS=3000\nFV=50\nFH=300\nCN=93\nCZ0=0\nCZ1=2\nCZ2=2\nCI=1\nLabel=100\n\n" +
+           std::string(kMill) + "200\n",
+       P::Fanuc, false, "The same label for the contours 1100, 200"},
+      {"contour 100 on Siemens", "%100\nx0 y0\nx10 y0", std::string(kMill) + "100\n", P::Siemens840C, true, ""},
+      {"a drilling contour 100 gets no subprogram", "%100\ng81\nx0 y0\nx10 y0",
+       "Object=A\nTool=D\nT=1\nS=1000\nFV=50\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=100\n", P::Fanuc, true, ""},
+      {"contour 105 and the depth passes of 5", "%105\nx0 y0\nx10 y0\n%5\nx0 y0\nx10 y0\nx10 y10",
+       std::string(kMill) + "105\n\n" +
+           "Object=B\nTool=Mill\nT=2\nS=3000\nFV=50\nFH=300\nCN=93\nCZ0=0\nCZ1=2\nCZ2=2\nCI=1\nLabel=5\n",
+       P::Siemens840D, true, "The same label for the contours 105, 1005"},
+      {"contour 250 and the departure program", "%250\nx0 y0\nx10 y0", std::string(kMill) + "250\n",
+       P::Siemens840D, true, "The same label for the contours 250, 250"},
+      {"contour 250 without the departure program", "%250\nx0 y0\nx10 y0", std::string(kMill) + "250\n",
+       P::Fanuc, false, ""},
+      {"S missing in a new group", "%3\ng81\nx10 y10",
+       "Object=A\nName=First\nTool=Drill\nT=1\nS=2000\nFV=120\nCN=81\nCZ0=0\nCZ1=2\nCZ2=12\nLabel=3\n\n"
+       "Object=B\nName=Second\nCN=81\nCZ0=0\nCZ1=2\nCZ2=12\nLabel=3\n",
+       P::Fanuc, true, "Label=3 / Second S=0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mill m;
+    ASSERT_EQ(m.Run(c.contours, c.processList), "");
+    m.in.Control = c.control;
+    m.in.Options.Depart = c.depart;
+    const auto r = m.Generate();
+    EXPECT_EQ(r.Refusal, c.refusal);
+    EXPECT_EQ(r.Lines.empty(), *c.refusal != 0);
+  }
+}
+
+// Rows that the interpreter would refuse reach the generator only when the
+// two disagree; the generator refuses them by itself.
+TEST(IsoMillProgram, RefusesWhatTheInterpreterWouldRefuse) {
+  struct Case {
+    const char* name;
+    const char* processList;
+    const char* refusal;
+  } cases[] = {
+      {"no CZ1", "Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ0=0\nCZ2=5\nLabel=3\n", "Label=3 CZ1"},
+      {"no CZ0", "Object=A\nName=P\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 / P CZ0"},
+      {"FV 0", "Object=A\nTool=D\nT=1\nS=100\nFV=0\nCN=83\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 FV=0"},
+      {"FH missing", "Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=86\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 FH=0"},
+      {"no speed for a cycle without feeds", "Object=A\nTool=D\nT=1\nCN=88\nCZ0=0\nCZ1=2\nLabel=3\n",
+       "Label=3 S=0"},
+      {"zero diameter", "Object=A\nTool=D\nT=1\nS=100 0\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "S=100 0"},
+  };
+  for (const auto& c : cases)
+    for (const auto& control : kControls) {
+      nc::GeneratorInput in;
+      in.ProjectType = 3;
+      in.Control = control.control;
+      in.ProcessList = Lines(c.processList);
+      const auto r = nc::GenerateMillingProgram(in);
+      EXPECT_EQ(r.Refusal, c.refusal) << c.name << " " << control.name;
+      EXPECT_TRUE(r.Lines.empty()) << c.name << " " << control.name;
+    }
+  // A LABEL line without a value writes nothing; a label without a contour
+  // is called but has no start position and gets no subprogram.
+  nc::GeneratorInput in;
+  in.Control = P::Fanuc;
+  in.Options.Depart = false;
+  in.ProcessList = Lines("Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=\n\n"
+                         "Object=B\nTool=E\nT=2\nS=100\nFV=10\nFH=20\nCN=92\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=9\n");
+  const auto r = nc::GenerateMillingProgram(in);
+  ASSERT_EQ(r.Refusal, "");
+  const std::string text = Join(r.Lines);
+  EXPECT_EQ(text.find("T1 M6"), std::string::npos);
+  EXPECT_NE(text.find("T2 M6\nG0 G40 G49 G80 G90 D2\n"), std::string::npos);
+  EXPECT_NE(text.find("M98 P9\n"), std::string::npos);
+  EXPECT_EQ(text.find("O9\n"), std::string::npos);
+}
+
+TEST(IsoMillProgram, FinishingSteps) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    V in;
+    bool index, upper;
+    V out;
+  } cases[] = {
+      {"markers removed and lines trimmed", {"%", "O100", "0 G17 G21 G54", "", "0 G0 Z2 M3 M8 ", " 0 X1"}, false,
+       false, {"%", "O100", "G17 G21 G54", "", "G0 Z2 M3 M8", "X1"}},
+      {"N numbers from 0 on marked lines only", {"%", "O100", "0 G17", "", "0 G98  G81 R2", "%SPF250", "0 M17 "},
+       true, false, {"%", "O100", "N0 G17", "", "N1 G98 G81 R2", "%SPF250", "N2 M17"}},
+      {"plus minus and blanks", {"0 G1  X+-10   Y+5", "(A  B)"}, false, false, {"G1 X-10 Y+5", "(A B)"}},
+      {"doubled empty blocks before numbering", {"0 A", "0", "0", "0", "0 B"}, true, false,
+       {"N0 A", "N1", "N2 B"}},
+      {"without numbers the empty blocks are empty lines", {"0 A", "0", "0", "0 B"}, false, false,
+       {"A", "", "", "B"}},
+      {"upper case of every line", {"0 (Сверло ä ß)", "%spf05"}, false, true, {"(СВЕРЛО Ä ß)", "%SPF05"}},
+  };
+  for (const auto& c : cases) {
+    auto lines = c.in;
+    nc::FinishMillingProgram(lines, c.index, c.upper);
+    EXPECT_EQ(lines, c.out) << c.name;
+  }
+}
+
+TEST(IsoMillProgram, ThePanelDispatchesMillingProjectsToIt) {
+  Mill m;
+  ASSERT_EQ(m.Run(kHoles, kDrilling), "");
+  nc::GeneratorSet set;
+  set.Milling = nc::GenerateMillingProgram;
+  for (const auto& control : kControls) {
+    m.in.Control = control.control;
+    const auto panel = nc::RegenerateProgram(true, "", m.in, set, "Program not generated:");
+    EXPECT_EQ(panel.Text, nc::GenerateMillingProgram(m.in).Lines) << control.name;
+    EXPECT_TRUE(panel.SaveEnabled) << control.name;
+  }
+  m.in.Control = P::Tnc426;
+  EXPECT_TRUE(nc::RegenerateProgram(true, "", m.in, set, "").Text.empty());
+  m.in.Control = P::Fanuc;
+  m.in.ProcessList = Lines("Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ0=0\nCZ2=5\nLabel=3\n");
+  const auto refused = nc::RegenerateProgram(true, "", m.in, set, "Program not generated:");
+  EXPECT_TRUE(refused.Text.empty());
+  EXPECT_EQ(refused.Caption, "Program not generated: Label=3 CZ1 ?");
+  EXPECT_FALSE(refused.SaveEnabled);
+}
+
+}  // namespace
