@@ -154,6 +154,14 @@ std::vector<Row> Rows() {
                       t.in.Control = control;
                       t.in.Options.G33 = true;
                     }});
+  // A thread right after another: the first one's moves end where the
+  // second one's record begins.
+  rows.push_back({"single moves of adjacent threads",
+                  "%3\nx5 y12\nx0 y10\nx-20 y10 thread m1.5 h-0.8 p1\nx-40 y10 thread m1 h-0.5 p1\nx-45 y20\n",
+                  "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nLabel=3\n", "", [](Turn& t) {
+                    t.in.Options.G33 = true;
+                    t.in.Options.Depart = t.in.Options.M0 = false;
+                  }});
   rows.push_back({"taper threads", "%4\nx5 y12\nx0 y10\nx-30 y9.5 thread m2 h-1 p3\n%5\nx5 y12\nx0 y9.5\n"
                   "x-30 y10 thread m2 h1 p3\n",
                   "Name=Taper\nTool=Thread\nT=3\nS=500\nLabel=4 5\n", "", [](Turn& t) { t.in.Options.M0 = false; }});
@@ -368,6 +376,34 @@ TEST(IsoTurnProgram, FinishingSteps) {
     nc::FinishTurningProgram(lines, c.index, c.upper);
     EXPECT_EQ(lines, c.out) << c.name;
   }
+}
+
+
+// The panel reaches the generator through the dispatch; a refusal shows as
+// the interpreter's errors do, with the program text empty.
+TEST(IsoTurnProgram, ThroughThePanel) {
+  const nc::GeneratorSet generators{nc::GenerateTurningProgram, nullptr, nullptr};
+  for (const auto& c : kControls) {
+    SCOPED_TRACE(c.name);
+    Turn t;
+    ASSERT_EQ(t.Run(kFinish, kFinishProcess), "");
+    t.in.Control = c.control;
+    auto panel = nc::RegenerateProgram(true, "", t.in, generators, "Program not generated:");
+    EXPECT_EQ(panel.Caption, "");
+    EXPECT_TRUE(panel.SaveEnabled);
+    EXPECT_EQ(panel.Text, t.Generate().Lines);
+
+    t.in.ProcessList = Lines("Name=Finish\nTool=Finisher\nT=1\nS=100 0\nLabel=1\n");
+    panel = nc::RegenerateProgram(true, "", t.in, generators, "Program not generated:");
+    EXPECT_EQ(panel.Caption, "Program not generated: S=100 0 ?");
+    EXPECT_TRUE(panel.Text.empty());
+    EXPECT_FALSE(panel.SaveEnabled);
+  }
+  // A milling project has no turning program.
+  Turn t;
+  t.in.ProjectType = 3;
+  nc::GeneratorResult result;
+  EXPECT_FALSE(nc::GenerateProgram(t.in, generators, result));
 }
 
 }  // namespace
