@@ -7,6 +7,7 @@
 #include <map>
 
 #include "machining/interpreter_helpers.h"
+#include "ncoutput/iso_mill_program.h"
 
 namespace {
 
@@ -382,7 +383,7 @@ TEST(IsoTurnProgram, FinishingSteps) {
 // The panel reaches the generator through the dispatch; a refusal shows as
 // the interpreter's errors do, with the program text empty.
 TEST(IsoTurnProgram, ThroughThePanel) {
-  const nc::GeneratorSet generators{nc::GenerateTurningProgram, nullptr, nullptr};
+  const nc::GeneratorSet generators = nc::StandardGenerators();
   for (const auto& c : kControls) {
     SCOPED_TRACE(c.name);
     Turn t;
@@ -399,10 +400,16 @@ TEST(IsoTurnProgram, ThroughThePanel) {
     EXPECT_TRUE(panel.Text.empty());
     EXPECT_FALSE(panel.SaveEnabled);
   }
-  // A milling project has no turning program.
+  // A milling project gets the milling program, a turning project with a
+  // TNC control none.
   Turn t;
+  ASSERT_EQ(t.Run(kFinish, kFinishProcess), "");
   t.in.ProjectType = 3;
   nc::GeneratorResult result;
+  EXPECT_TRUE(nc::GenerateProgram(t.in, generators, result));
+  EXPECT_EQ(result.Lines, nc::GenerateMillingProgram(t.in).Lines);
+  t.in.ProjectType = 2;
+  t.in.Control = P::Tnc530;
   EXPECT_FALSE(nc::GenerateProgram(t.in, generators, result));
 }
 
