@@ -364,10 +364,6 @@ void TForma::EmbedToolWindows() {
 
 void TForma::ResetRadiusDrag() { RadiusDrag = {}; }
 
-void TForma::ClearStatusBar() {
-  for (std::string& text : StatusBarPanels) text.clear();
-}
-
 void TForma::ResetIntersectionScan() { ScanFirstElement = {}; }
 
 void TForma::HideGrid() { Grid.Shown = false; }
