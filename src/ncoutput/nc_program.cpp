@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "ncoutput/iso_mill_program.h"
+#include "ncoutput/iso_turn.h"
 #include "ncoutput/tnc_program.h"
 
 namespace nc {
@@ -16,11 +18,7 @@ DateT LocalDate() {
   return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
-GeneratorSet StandardGenerators() {
-  GeneratorSet set;
-  set.Tnc = GenerateTncProgram;
-  return set;
-}
+GeneratorSet StandardGenerators() { return {GenerateTurningProgram, GenerateTncProgram, GenerateMillingProgram}; }
 
 bool GenerateProgram(const GeneratorInput& input, const GeneratorSet& generators, GeneratorResult& result) {
   result = {};

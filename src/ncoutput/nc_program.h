@@ -104,7 +104,7 @@ struct GeneratorSet {
   Generator Milling;
 };
 
-// The generators of the program; the ISO ones join as they are built.
+// The generators of this system: ISO turning, TNC and ISO milling.
 GeneratorSet StandardGenerators();
 
 // Runs the generator for the project type and the checked post-processor:

@@ -101,7 +101,7 @@ public:
   ui::Action ProcessesSave;
   ui::Action ProcessesTransl;
   // The last input of the height question (the hidden item's hint).
-  std::string TempMusterHint;
+  std::string TempMusterInput;
   // The template files the replacement panel was filled from; its own list,
   // so that an interpreter run in between does not empty it.
   std::vector<std::string> TemplateFiles;

@@ -83,13 +83,13 @@ bool TFormaStringGrid::LoadTemplateFile() {
   if (program && program->ProjectType == 3) {
     TFormaInput* input = FormaInput.ifCreated();
     if (!input) return false;
-    std::string answer = TempMusterHint.empty() ? std::string("0") : TempMusterHint;
+    std::string answer = TempMusterInput.empty() ? std::string("0") : TempMusterInput;
     const auto caption = Texts.find("PMuster");
     const std::string question = caption == Texts.end() ? std::string() : caption->second.Hint;
     do {
       if (!input->InputText(question, "z1..z2", answer)) return false;
     } while (!templates::ReadHeights(answer, z1, z2));
-    TempMusterHint = answer;
+    TempMusterInput = answer;
   }
   templates::InsertTemplate(*this, lines, z1, z2);
   RunAssignToolNumbers();
@@ -168,4 +168,25 @@ void TFormaStringGrid::ProcessesTranslClick() {
   settings->PathProcesses = target;
   OpenDialogProcesses.StartIn(target);
   SaveDialogProcesses.StartIn(target);
+}
+
+void TFormaStringGrid::PMusterClick() {
+  ShowProcessGrid();
+  if (!LoadTemplateFile()) return;
+  if (Visible()) SetFocus();
+  StringGridClick();
+  FormResize();
+  Repaint();
+}
+
+void TFormaStringGrid::ProcessesEditClick() {
+  if (PanelLang.Visible) {
+    ShowProcessGrid();
+    return;
+  }
+  ShowProcessGrid();
+  if (!FillReplacementPanel()) return;
+  PanelLang.Visible = true;
+  PAbort.Enabled = true;
+  Repaint();
 }

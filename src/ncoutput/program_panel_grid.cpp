@@ -111,3 +111,37 @@ void TFormaStringGrid::ButtonProgramSaveClick() {
                    saved.Outcome == nc::SaveOutcome::Failed ? ui::MessageKind::Error : ui::MessageKind::Warning);
   Repaint();
 }
+
+void TFormaStringGrid::PProgramClick() {
+  if (PAbort.Enabled) {
+    ShowProcessGrid();
+    return;
+  }
+  const bool wasShown = PanelCnc.Visible;
+  ShowProcessGrid();
+  if (wasShown) return;
+  const TFormaProgram* program = FormaProgram.ifCreated();
+  const int type = program ? program->ProjectType : 0;
+  if (type != 2 && type != 3) return;
+  std::vector<std::string> cz0;
+  if (type == 3 && ColumnCZ0 >= 0)
+    for (int r = 1; r < StringGrid.RowCount; ++r) cz0.push_back(Cell(ColumnCZ0, r));
+  // The program name comes from the project file, not from the caption.
+  PreparePanel(type, nc::ProgramNameOf(ProjectFileNameOf ? ProjectFileNameOf() : std::string()), cz0);
+  // A program is made only from a run of the interpreter on the table as it
+  // is now; a failed run leaves the text empty and its error in the caption.
+  ActionAutoExecute();
+  PAbort.Enabled = true;
+  GenerateProgram();
+  ToolBarShown = false;
+  PanelCnc.Visible = true;
+  if (Visible()) SetFocus();
+  Repaint();
+}
+
+void TFormaStringGrid::FanucClick() { PostProcessorClick(nc::PostProcessor::Fanuc); }
+void TFormaStringGrid::Siemens_840_CClick() { PostProcessorClick(nc::PostProcessor::Siemens840C); }
+void TFormaStringGrid::Siemens_840_DClick() { PostProcessorClick(nc::PostProcessor::Siemens840D); }
+void TFormaStringGrid::Tnc410Click() { PostProcessorClick(nc::PostProcessor::Tnc410); }
+void TFormaStringGrid::Tnc426Click() { PostProcessorClick(nc::PostProcessor::Tnc426); }
+void TFormaStringGrid::Tnc530Click() { PostProcessorClick(nc::PostProcessor::Tnc530); }

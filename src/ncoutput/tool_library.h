@@ -65,8 +65,11 @@ public:
   virtual ~ToolPanel() = default;
 
   // The library list (font 16) and the full lines it shows, in parallel.
-  ui::ComboBox ListBoxToolLoad;
-  bool ListBoxToolLoadVisible = false;
+  struct ListBoxT {
+    std::vector<std::string> Items;
+    int ItemIndex = -1;
+    bool Visible = false;
+  } ListBoxToolLoad;
   std::vector<std::string> ToolLines;
   // The summary; StringGridTool.Tag is 1 after an edit.
   ui::Panel PanelTool;

@@ -58,13 +58,13 @@ void TFormaStringGrid::ListBoxToolLoadDblClick() {
     if (tool.Valid && StringGrid.Row >= 1 && StringGrid.Row < StringGrid.RowCount)
       tools::ApplyToolLine(*this, StringGrid.Row, tool);
   }
-  ListBoxToolLoadVisible = false;
+  ShowProcessGrid();
   RunAssignToolNumbers();
 }
 
 void TFormaStringGrid::POpenClick() {
   std::string path;
-  if (ListBoxToolLoadVisible && ToolFileExists(path)) ui::platform().openInShell(path);
+  if (ListBoxToolLoad.Visible && ToolFileExists(path)) ui::platform().openInShell(path);
 }
 
 void TFormaStringGrid::FillToolSummary() {
@@ -81,4 +81,36 @@ void TFormaStringGrid::StringGridToolSetEditText() { StringGridTool.Tag = 1; }
 void TFormaStringGrid::StringGridToolExit() {
   if (StringGridTool.Tag != 1 || !StringGridTool.ValidCell(StringGridTool.Col, StringGridTool.Row)) return;
   if (tools::WriteBackToolSummary(*this, StringGridTool)) RefreshModified();
+}
+
+void TFormaStringGrid::ActionParameterToolExecute() {
+  std::string path;
+  if (!ToolFileExists(path)) return;
+  const bool show = !ListBoxToolLoad.Visible;
+  if (!show) {
+    ShowProcessGrid();
+    return;
+  }
+  if (!TableInFront()) ShowProcessGrid();
+  ToolBarShown = false;
+  LoadToolList();
+  RunAssignToolNumbers();
+  ListBoxToolLoad.Visible = true;
+  PAbort.Enabled = true;
+  if (Visible()) SetFocus();
+  Repaint();
+}
+
+void TFormaStringGrid::PToolClick() {
+  if (PAbort.Enabled || PanelTool.Visible) {
+    StringGridToolExit();
+    ShowProcessGrid();
+    return;
+  }
+  PAbort.Enabled = true;
+  ToolBarShown = false;
+  PanelTool.Visible = true;
+  FillToolSummary();
+  if (Visible()) SetFocus();
+  Repaint();
 }

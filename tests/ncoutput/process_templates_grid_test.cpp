@@ -95,7 +95,7 @@ TEST(TemplateCommands, LoadingAsksTheHeightsUntilTwoAreGiven) {
   t.Answer("5");
   t.Answer("5 -3");
   ASSERT_TRUE(t.grid.LoadTemplateFile());
-  EXPECT_EQ(t.grid.TempMusterHint, "5 -3");
+  EXPECT_EQ(t.grid.TempMusterInput, "5 -3");
   ASSERT_EQ(t.grid.StringGrid.RowCount, 3);
   EXPECT_EQ(t.grid.Cell(t.grid.ColumnCZ0, 1), "5");
   EXPECT_EQ(t.grid.Cell(t.grid.ColumnCZ2, 2), "-23");

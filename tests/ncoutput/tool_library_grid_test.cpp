@@ -51,7 +51,7 @@ TEST(ToolCommands, LibraryLineIntoTheCurrentRowThenNumbering) {
   t.grid.SetCell(t.grid.ColumnTool, 1, "Bohrer 8");
   t.grid.StringGrid.Row = 2;
   t.grid.ListBoxToolLoad.ItemIndex = t.Choose("\"Bohrer 8\"");
-  t.grid.ListBoxToolLoadVisible = true;
+  t.grid.ListBoxToolLoad.Visible = true;
   t.grid.SpeedButtonIndex.Checked = true;
   t.grid.ListBoxToolLoadDblClick();
   EXPECT_EQ(t.grid.Cell(t.grid.ColumnTool, 2), "Bohrer 8");
@@ -62,7 +62,7 @@ TEST(ToolCommands, LibraryLineIntoTheCurrentRowThenNumbering) {
   EXPECT_EQ(t.grid.Cell(t.grid.ColumnT, 1), "1");
   EXPECT_EQ(t.grid.Cell(t.grid.ColumnT, 2), "1");
   EXPECT_TRUE(t.grid.SpeedButtonIndexRed);
-  EXPECT_FALSE(t.grid.ListBoxToolLoadVisible);
+  EXPECT_FALSE(t.grid.ListBoxToolLoad.Visible);
   EXPECT_GE(t.program.Modified, 1);
 
   t.grid.SpeedButtonIndex.Checked = false;
@@ -73,7 +73,7 @@ TEST(ToolCommands, LibraryLineIntoTheCurrentRowThenNumbering) {
   // "Открыть" only while the list is shown.
   t.grid.POpenClick();
   EXPECT_TRUE(t.world.Platform.ShellOpened.empty());
-  t.grid.ListBoxToolLoadVisible = true;
+  t.grid.ListBoxToolLoad.Visible = true;
   t.grid.POpenClick();
   EXPECT_EQ(t.world.Platform.ShellOpened, std::vector<std::string>{t.daten.ToolFile});
 }
