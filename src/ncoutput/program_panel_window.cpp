@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -124,6 +125,10 @@ void TFormaStringGridWindow::connectPanels() {
   box->setMouseTracking(true);
   MemoCnc->viewport()->installEventFilter(hook);
   findChild<QTableView*>("StringGridTool")->installEventFilter(hook);
+
+  // The pop-up menu offers the translation and the template save as the
+  // interface language and row selection mode allow.
+  connect(PopupMenu, &QMenu::aboutToShow, this, [this] { run([this] { Form.PopupMenuPopup(); }); });
 
   // Enter or a double click on a library line takes it into the row.
   connect(ListBoxToolLoad, &QListWidget::activated, this, [this](const QModelIndex& index) {

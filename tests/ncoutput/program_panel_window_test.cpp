@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -216,6 +217,13 @@ TEST(ProgramPanelWindow, ToolOverlaysAndTheReplacementPanel) {
   EXPECT_TRUE(w.grid.SpeedButtonIndex.Checked);
   EXPECT_EQ(w.grid.Cell(w.grid.ColumnT, 1), "1");
   EXPECT_EQ(w.grid.Cell(w.grid.ColumnT, 2), "2");
+
+  // The pop-up menu offers the Russian translation once, and the template
+  // save only in row selection mode.
+  auto* popup = w.find<QMenu>("PopupMenu");
+  emit popup->aboutToShow();
+  EXPECT_TRUE(w.find<QAction>("ProcessesTransl")->isVisible());
+  EXPECT_FALSE(w.find<QAction>("ProcessesSave")->isEnabled());
 
   // The replacement panel lists the shipped templates' lines.
   w.find<QAction>("ProcessesEdit")->trigger();
