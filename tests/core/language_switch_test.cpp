@@ -25,6 +25,7 @@ std::vector<std::string> AllMessages(const TFormaSettings::MessageInfoT& m) {
   all.insert(all.end(), m.ColumnHelp.begin(), m.ColumnHelp.end());
   all.push_back(m.ToolNameCaption);
   all.push_back(m.WriteFailed);
+  all.push_back(m.ReadFailed);
   all.push_back(m.SettingsFileKept);
   all.push_back(m.ProgramFolderUnusable);
   return all;
@@ -94,6 +95,8 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
       {"ToolNameCaption", "Tool name", "Werkzeugname", "Обозначение инструмента"},
       {"WriteFailed", "The file could not be written:", "Die Datei konnte nicht geschrieben werden:",
        "Не удалось записать файл:"},
+      {"ReadFailed", "The file could not be read:", "Die Datei konnte nicht gelesen werden:",
+       "Не удалось прочитать файл:"},
       {"SettingsFileKept",
        "The settings file could not be read. It has been kept under this name, and new settings will be written at "
        "exit:",
