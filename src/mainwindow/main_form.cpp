@@ -499,6 +499,7 @@ void TForma::SpeedButtonProcessClick() {
     grid.Show();
     grid.SetFocus();
     grid.FormResize();
+    grid.StringGridClick();
   }
   Repaint();
 }
@@ -536,6 +537,13 @@ void TForma::ButtonStringGridAbortClick() {
   ClearContourSelection();
   PanelGeom.Visible = false;
   FormaStringGrid->Show();
+  Repaint();
+}
+
+void TForma::EditContourSelection(const std::vector<std::int32_t>& Numbers) {
+  ClearContourSelection();
+  for (std::size_t i = 0; i < Numbers.size() && i + 1 < Selection.size(); ++i) Selection[i + 1] = Numbers[i];
+  PanelGeom.Visible = true;
   Repaint();
 }
 

@@ -403,6 +403,9 @@ public:
   // The geometry panel's "Сохранить": the selected contours into the
   // process table's LABEL cell, then as "Закрыть".
   void ButtonStringGridSaveClick();
+  // "Геометрия" of the process table: its row's contours become the
+  // selection and the geometry panel shows.
+  void EditContourSelection(const std::vector<std::int32_t>& Numbers) override;
   void FilesExitClick();
   // "Удалить поднутрения": the buffer, read as a turning contour, without the
   // parts that run back against its main direction. On failure the buffer
