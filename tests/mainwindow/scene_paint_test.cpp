@@ -221,7 +221,6 @@ TEST(DrawScene, ThePickedContourShowsItsStartAndRapidElementsAreDotted) {
   w.main.Picked.Kind = 100;
   w.main.Picked.Contour = 4;
   w.main.Picked.ElementType = 1;
-  w.main.Picked.Source.Generation = w.geom.Generation;
   w.Paint();
   const auto& s = w.settings;
   EXPECT_EQ(w.At(45, 10), s.ColorToolType2);
