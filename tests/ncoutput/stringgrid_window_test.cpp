@@ -221,6 +221,12 @@ TEST(ProcessTableWindow, TitlesAreTheLanguagesAndTheLookIsDrawn) {
       w.window.refresh();
       QApplication::processEvents();
       w.window.grab().save(base + "-select.png");
+      w.world.Platform.answerMessage(ui::idYes);
+      g->ActionDeleteRowExecute();
+      g->DeleteObjRowsAbortClick();
+      w.window.refresh();
+      QApplication::processEvents();
+      w.window.grab().save(base + "-bin.png");
     }
     w.window.hide();
   }
