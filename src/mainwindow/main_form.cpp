@@ -135,6 +135,7 @@ void TForma::FormCreate() {
   ResetModalState();
   ScratchText.clear();
   ProjectSettingsList.clear();
+  SetUpProjectDialogs();
   BitmapsCreated = true;
   BitmapWidth = 0;
   BitmapHeight = 0;
@@ -242,6 +243,7 @@ void TForma::FormDestroy() {
 void TForma::RefreshView(int modified) {
   TimerRepaint.armOnce();
   if (modified == 1) ProjectModified = true;
+  EnableSaveCommands();
   Repaint();
 }
 
@@ -447,9 +449,15 @@ static void ChooseProjectType(ui::Action& chosen, ui::Action& other) {
   FormaSettings->ProjectTypeName = chosen.Caption;
 }
 
-void TForma::ProcessTypMillClick() { ChooseProjectType(ProcessTypMill, ProcessTypTurn); }
+void TForma::ProcessTypMillClick() {
+  ChooseProjectType(ProcessTypMill, ProcessTypTurn);
+  ActionNewExecute();
+}
 
-void TForma::ProcessTypTurnClick() { ChooseProjectType(ProcessTypTurn, ProcessTypMill); }
+void TForma::ProcessTypTurnClick() {
+  ChooseProjectType(ProcessTypTurn, ProcessTypMill);
+  ActionNewExecute();
+}
 
 void TForma::ComboBoxLanguageChange() { FormaSettings->SetLanguage(ComboBoxLanguage.ItemIndex); }
 
@@ -584,6 +592,15 @@ const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
       {"ActionReferensXY", &TForma::ActionReferensXYExecute},
       {"ActionReferens0", &TForma::ActionReferens0Execute},
       {"ActionReferensInput", &TForma::ActionReferensInputExecute},
+      {"ActionNew", &TForma::ActionNewExecute},
+      {"ActionOpen", &TForma::ActionOpenClick},
+      {"FilesSave", &TForma::FilesSaveClick},
+      {"FilesSaveAs", &TForma::FilesSaveAsClick},
+      {"FilesFolderProject", &TForma::FilesFolderProjectClick},
+      {"FilesFolderProgram", &TForma::FilesFolderProgramClick},
+      {"FilesFolderTemplate", &TForma::FilesFolderTemplateClick},
+      {"SpeedButtonSave", &TForma::SpeedButtonSaveClick},
+      {"SpeedButtonSettings", &TForma::SpeedButtonSettingsClick},
   };
   return handlers;
 }

@@ -304,7 +304,9 @@ public:
   // Fits the view to the drawing's extents.
   std::function<void()> ActionReferensExecute = [this] { ZoomToExtents(); };
   // Opens a project (the file dialog, or the hint text while ActionOpen's tag is 1).
-  std::function<void()> ActionOpenExecute;
+  std::function<void()> ActionOpenExecute = [this] { ActionOpenClick(); };
+  // Empties the marker points of the tool-path check.
+  std::function<void()> ClearMarkerPoints;
   // Places and shows the marker of a picked buffer point.
   std::function<void()> ShowBufferPointMarker;
   // The model window's button.
@@ -556,6 +558,52 @@ public:
   void ShowStatusBar() override;
   // The status bar's measuring state: the picked point seen from the pole.
   void UpdateMeasuringStatus();
+
+  // ---- Project file and project commands ----
+
+  // The lines of the project file: "{Zarno}", the settings part (at least
+  // the line "..."), the processing part with one "N=" line at the start of
+  // every non-empty row, the geometry part; no empty line among them.
+  std::vector<std::string> ProjectFileLines();
+  // Writes the project file; false, with nothing written, while the project
+  // type is 0. A failed write says so and keeps the modified flags and the
+  // old file; only a written file clears them.
+  bool WriteProjectFile(const std::string& FileName);
+  // The settings part into ProjectSettingsList; false when the file is
+  // missing, does not begin with "{Zarno}" or its settings part holds no line.
+  bool ReadProjectSettings(const std::string& FileName);
+  bool ReadProjectSettingsLines(const std::vector<std::string>& Lines);
+  // The project type and the process table from the processing part; the
+  // table stays as it was when a marker is missing.
+  void ReadProjectProcessing(const std::string& FileName);
+  void ReadProjectProcessingLines(const std::vector<std::string>& Lines);
+  // Reads a project into the reset window. False when the file is missing
+  // or refused; the window then has no project file.
+  bool OpenProjectFile(const std::string& FileName);
+  // Empties the whole project state of the window and fits the view.
+  void ResetProject();
+  // Adapts menus, buttons, panels and the process table to ProjectType.
+  void EnableUiForProcessType();
+  // The Save commands' enabling: Save while something is unsaved, Save As
+  // with a project.
+  void EnableSaveCommands();
+  // True when the project or the contours hold unsaved changes.
+  bool ProjectUnsaved() const;
+  // Writes a modified project beside its file as "<name>.recovery.zo" (or
+  // as Project/recovery.zo without a name); the project's file stays as it
+  // is. False when nothing needed writing or the write failed.
+  bool WriteRecoveryCopy();
+  void SetUpProjectDialogs();
+  void ActionNewExecute();
+  void ActionOpenClick();
+  void FilesSaveClick();
+  void FilesSaveAsClick();
+  void FilesFolderProjectClick();
+  void FilesFolderProgramClick();
+  void FilesFolderTemplateClick();
+  void SpeedButtonSaveClick() { FilesSaveClick(); }
+  // Shows the project settings window with the settings lines in its memo.
+  void SpeedButtonSettingsClick();
 
   // The controls whose click (or change) the form handles, by object name,
   // for the window to connect.
