@@ -412,7 +412,7 @@ public:
 
     const TFormaInsel* insel = FormaInsel.ifCreated();
     if (insel && f_.GroupBoxInsel.Visible &&
-        (insel->ResultElements.Count() > 0 || insel->SourceElements.Count() > 0)) {
+        (insel->ResultElements.Count() > 0 || insel->OffsetElements.Count() > 0)) {
       const int results = insel->ResultElements.Count();
       if (f_.ScrollBarInsel.Max != results) f_.ScrollBarInsel.Max = results;
       for (int i = 1; i <= results; ++i) {
@@ -438,9 +438,10 @@ public:
         }
         element(r->ElementType, r->Geometry, 0);
       }
+      // The island contours: the offset contours of the pocketing.
       pen(ui::clRed, 2, Qt::SolidLine);
-      for (int i = 1; i <= insel->SourceElements.Count(); ++i)
-        if (const auto* c = insel->SourceElements[i]) element(c->ElementType, c->Geometry, 0);
+      for (int i = 1; i <= insel->OffsetElements.Count(); ++i)
+        if (const auto* c = insel->OffsetElements[i]) element(c->ElementType, c->Geometry, 0);
     }
 
     if (drawn) {

@@ -191,6 +191,32 @@ TEST(EditorPaint, NothingIsDrawnWhileBusyOrWithoutSettings) {
   PaintGeometryPreview(c.editor, empty);
 }
 
+TEST(EditorPaint, IslandResultsAndContoursWhileThePanelIsShown) {
+  Canvas c;
+  c.Line(-150, -100, -140, -100, 0);  // something compiled
+  ASSERT_TRUE(c.insel.ResultElements.Append());
+  auto* result = c.insel.ResultElements.Current;
+  result->ElementType = 1;
+  result->Geometry = {-100, 60, 100, 60, 0};
+  ASSERT_TRUE(c.insel.OffsetElements.Append());
+  auto* offset = c.insel.OffsetElements.Current;
+  offset->ElementType = 1;
+  offset->Geometry = {-100, -60, 100, -60, 0};
+  c.Paint();
+  EXPECT_FALSE(c.Along(30, 90, 60).contains(ui::clGray));
+  c.editor.GroupBoxInsel.Visible = true;
+  c.Paint();
+  EXPECT_EQ(c.Along(30, 90, 60), (std::set<ui::Color>{ui::clGray}));
+  EXPECT_EQ(c.Along(30, 90, -60), (std::set<ui::Color>{ui::clRed}));
+  EXPECT_EQ(c.editor.ScrollBarInsel.Max, 1);
+  // The result at the scroll bar's position becomes the element under the
+  // cursor, drawn as such.
+  c.editor.ScrollBarInsel.Position = 1;
+  c.Paint();
+  EXPECT_TRUE(c.Along(30, 90, 60).contains(ui::clYellow));
+  EXPECT_EQ(c.editor.SnapPoint, (PointT{100, 60}));
+}
+
 // Renders a sample; with ZARNO_GRAB_DIR set, the picture is kept there.
 TEST(EditorPaint, RendersASample) {
   Canvas c;
