@@ -14,7 +14,44 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/text.h"
+#include "core/tolerances.h"
 #include "ui/platform.h"
+
+namespace {
+
+// A value an element may hold: finite and below the bound at which a
+// coordinate stops being one (its last digits would be rounding noise, and
+// an NC control would take it for garbage).
+bool Storable(double v) { return std::fabs(v) < tolerance::kLargestCoordinate; }
+
+bool Storable(const TFormaGeom::GeomT& e) {
+  for (double v : e.Geometry)
+    if (!Storable(v)) return false;
+  return Storable(e.Extra) && Storable(e.Offset) && Storable(e.Feed);
+}
+
+// Disposes of the elements at positions from..ElementCount that hold a value
+// no element may hold; true when there was none. A line that made or
+// changed one is in error, and the store never keeps it.
+bool DisposeOfUnstorable(TFormaGeom& form, std::int32_t from) {
+  bool clean = true;
+  for (std::int32_t i = std::max(from, 1); i <= form.ElementCount; ++i) {
+    auto& slot = form.Elements[static_cast<std::size_t>(i)];
+    if (!slot || Storable(*slot)) continue;
+    if (form.CurrentElement == slot.get()) form.CurrentElement = nullptr;
+    slot.reset();
+    clean = false;
+  }
+  if (!clean) {
+    ++form.Generation;
+    if (!form.CurrentElement)
+      for (std::int32_t i = form.ElementCount; i >= 1 && !form.CurrentElement; --i)
+        form.CurrentElement = form.Elements[static_cast<std::size_t>(i)].get();
+  }
+  return clean;
+}
+
+}  // namespace
 
 void ContourCompiler::TakeName(CompileState& s, std::string& name, bool& nameOnLine) {
   if (!nameOnLine) return;
@@ -84,6 +121,9 @@ bool ContourCompiler::AssignVariables(CompileState& s) {
   TakeName(s, name, nameOnLine);
   if (v != NoValue) {
     const double n = std::fabs(std::nearbyint(v));
+    // The error report names the number read; one beyond the int range has
+    // no int and is tested before any cast.
+    if (!(n < 2147483648.0)) return LineStep::Failed;
     s.Contour = static_cast<std::int32_t>(n);
     if (n < 1 || n > Form.SlotCount || s.ContourClosed[static_cast<std::size_t>(n)]) return LineStep::Failed;
     return LineStep::Done;
@@ -323,15 +363,28 @@ CompileStatus ContourCompiler::Run(const std::vector<std::string>& Lines, std::s
       w = next - 1;
       continue;
     }
-    const LineStep step = CompileLine(s, name, nameOnLine);
+    // Point, move and corner words change the line's own elements and the
+    // one before them (a corner trims it); the handlers of contour words may
+    // change any element.
+    std::int32_t changedFrom = Form.ElementCount;
+    while (changedFrom > 1 && !Form.Elements[static_cast<std::size_t>(changedFrom)]) --changedFrom;
+    const bool onlyWordsBefore = s.OnlyWordElements;
+    s.OnlyWordElements = true;
+    LineStep step = CompileLine(s, name, nameOnLine);
+    if (!s.OnlyWordElements) changedFrom = 1;
+    s.OnlyWordElements = onlyWordsBefore && s.OnlyWordElements;
     TakeName(s, name, nameOnLine);
+    if (!DisposeOfUnstorable(Form, changedFrom)) {
+      s.OnlyWordElements = false;
+      step = LineStep::Failed;
+    }
     if (step == LineStep::Failed)
       fail(raw);
     else if (step == LineStep::Statement)
       Form.EndOfStatement(s);
   }
 
-  if (!failed && !cancelled && !EndOfContour(s)) {
+  if (!failed && !cancelled && (!EndOfContour(s) || !DisposeOfUnstorable(Form, Form.ElementCount))) {
     // Only the point element of the last contour can fail here (a full
     // store); the report names the contour's last line.
     auto last =
@@ -346,7 +399,8 @@ CompileStatus ContourCompiler::Run(const std::vector<std::string>& Lines, std::s
       s.RawLine = raw;
       PrepareTransformationLine(s, raw);
       s.StartWords();
-      if (TransformationLine(s) == LineStep::Failed) {
+      if (TransformationLine(s) == LineStep::Failed || !DisposeOfUnstorable(Form, 1)) {
+        s.OnlyWordElements = false;
         fail(raw);
         break;
       }

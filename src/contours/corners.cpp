@@ -233,8 +233,14 @@ bool TFormaGeom::ChamferCorner(CompileState& s) {
   const double a2 = leg2.angle, length2 = leg2.length;
   const double back = a1 + pi;
   // A negative value is the length of the chamfer itself: the legs that give it.
-  if (c < 0) c = std::fabs(c) / std::hypot(std::cos(back) - std::cos(a2), std::sin(back) - std::sin(a2));
+  // Straight on and reversing lines have no corner, and no legs: tested
+  // before the legs are divided out of the chamfer's length.
   if (a1 == a2 || a2 == back || a1 == a2 + pi) return false;
+  if (c < 0) {
+    const double opening = std::hypot(std::cos(back) - std::cos(a2), std::sin(back) - std::sin(a2));
+    if (!(opening > 0)) return false;
+    c = std::fabs(c) / opening;
+  }
   if (length1 < c || c > length2) return false;
   const double ax = kx + c * std::cos(back), ay = ky + c * std::sin(back);
   const double bx = kx + c * std::cos(a2), by = ky + c * std::sin(a2);

@@ -34,7 +34,11 @@ fs::path ProgramFile() {
   return ec ? fs::path() : exe;
 }
 
+// A name with a control character is no folder: the system calls would see
+// a NUL as the name's end and test another folder than the one named.
 bool IsFolder(const std::string& path) {
+  for (unsigned char c : path)
+    if (c < 0x20 || c == 0x7F) return false;
   std::error_code ec;
   return !path.empty() && fs::is_directory(path, ec);
 }

@@ -7,6 +7,11 @@ namespace kernel {
 
 namespace {
 constexpr double pi = std::numbers::pi;
+
+// A point that a caller can use: finite and short of the bound.
+bool WithinBound(Point p) {
+  return std::fabs(p.x) < tolerance::kLargestCoordinate && std::fabs(p.y) < tolerance::kLargestCoordinate;
+}
 }  // namespace
 
 std::optional<OffsetLines> IntersectOffsetLines(Point p1, double angle1, Point p2, double angle2, double r) {
@@ -17,7 +22,11 @@ std::optional<OffsetLines> IntersectOffsetLines(Point p1, double angle1, Point p
   // b1 + t·d1 = b2 + s·d2, solved for t; the cross product d1 × d2 is -sine.
   double t = ((b2.x - b1.x) * std::sin(angle2) - (b2.y - b1.y) * std::cos(angle2)) / -sine;
   Point centre{b1.x + t * std::cos(angle1), b1.y + t * std::sin(angle1)};
-  return OffsetLines{centre, Towards(centre, r, angle1 - pi / 2), Towards(centre, r, angle2 - pi / 2)};
+  // Lines that cross only that far out are parallel for every caller: a
+  // direction rounded in its last bit would move the crossing by its width.
+  OffsetLines result{centre, Towards(centre, r, angle1 - pi / 2), Towards(centre, r, angle2 - pi / 2)};
+  if (!WithinBound(result.centre) || !WithinBound(result.foot1) || !WithinBound(result.foot2)) return std::nullopt;
+  return result;
 }
 
 std::optional<LineCircle> IntersectLineCircle(Point p, double shift, double angle, Point c, double r, double offset) {
@@ -219,7 +228,9 @@ std::optional<Fillet> FilletElements(const ElementGeometry& firstIn, const Eleme
       if (!candidates) return false;
       const Point p1 = candidates->first, p2 = candidates->second;
       c = Distance(corner, p2) < Distance(corner, p1) ? p2 : p1;
-      onLine = IntersectOffsetLines(corner, la, c, la + pi / 2, 0)->centre;
+      const auto foot = IntersectOffsetLines(corner, la, c, la + pi / 2, 0);
+      if (!foot) return false;
+      onLine = foot->centre;
       onArc = Towards(arcCentre, std::fabs(ra), DirectionAngle(arcCentre, c));
       return true;
     };

@@ -8,12 +8,20 @@
 
 #include "core/data_text.h"
 #include "core/text.h"
+#include "core/tolerances.h"
 
 namespace {
 
 // A larger magnitude ends the reading: no coordinate or parameter of the
 // system comes near it, so it is taken for garbage rather than stored.
 constexpr double LargestValue = 999999.0;
+
+// What an operation, an addition or a variable may give: the stores refuse
+// anything at or beyond it, and a value past it would only carry rounding
+// noise into every coordinate computed from it.
+constexpr double LargestResult = tolerance::kLargestCoordinate;
+
+[[gnu::always_inline]] inline bool WithinResultBound(double v) { return std::fabs(v) < LargestResult; }
 
 // Callers of an operation read only the first 254 entries; values read beyond
 // them are left as they were.
@@ -135,7 +143,9 @@ Reading ReadValues(std::string_view rest, bool stopAtOperator, DataTextServices&
       addend = text::Trim(addend.substr(0, FindChar(addend, ' ')));
       double v;
       if (!keyword::ReadNumber(addend, v)) return Reading::AdditionFailed;
-      values[1] += v;
+      const double sum = std::as_const(values)[1] + v;
+      if (!WithinResultBound(sum)) return Reading::AdditionFailed;
+      values[1] = sum;
       return Reading::Done;
     }
     if (k > DataTextServices::ValueCount) return Reading::Done;
@@ -147,6 +157,7 @@ Reading ReadValues(std::string_view rest, bool stopAtOperator, DataTextServices&
       if (!ReadPlainNumber(token.substr(negated ? 2 : 1), n) || n < 1 || n > DataTextServices::VariableCount)
         return Reading::Done;
       const double variable = tables.Variables[static_cast<std::size_t>(std::nearbyint(n))];
+      if (!WithinResultBound(variable)) return Reading::Done;
       values[k] = negated ? -variable : variable;
       texts[k].assign(token);
       continue;
@@ -203,9 +214,10 @@ bool ReadNumber(std::string_view token, double& value) {
       case Operation::Multiply: combined = a * b; break;
       case Operation::None: break;
     }
-    // A result beyond the double range (a tiny divisor, a huge "+v") is
-    // refused like a division by 0, so that no table ever holds infinity.
-    if (std::isfinite(combined)) {
+    // A result at or beyond the bound (a tiny divisor, a product of large
+    // variables, NaN) is refused like a division by 0, so that no table ever
+    // holds it.
+    if (WithinResultBound(combined)) {
       Values[1] = combined;
       Values.Reset(2, LastEntryClearedByOperation);
       ValueTexts.Reset(2, LastEntryClearedByOperation);

@@ -64,7 +64,11 @@ const FolderKey kFolders[] = {
     {"Processes", &TFormaSettings::PathProcesses},
 };
 
+// A folder name holds no control character: the system calls would see a
+// NUL as the name's end and test another folder than the one written back.
 bool IsFolder(const std::string& path) {
+  for (unsigned char c : path)
+    if (c < 0x20 || c == 0x7F) return false;
   std::error_code ec;
   return std::filesystem::is_directory(path, ec);
 }

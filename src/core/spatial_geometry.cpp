@@ -66,10 +66,19 @@ std::optional<Point3> IntersectLinePlane(Point3 p1, Point3 p2, Point3 p3, Point3
   if (length == 0) return std::nullopt;
   double ux = (q2.x - q1.x) / length, uy = (q2.y - q1.y) / length, uz = (q2.z - q1.z) / length;
   const Plane plane = PlaneFromPoints(p1, p2, p3);
-  double j = plane.A * ux + plane.B * uy + plane.C * uz;
+  // Parallel is judged on the unit normal: the plane's coefficients grow
+  // with the square of its points' spread, and a large plane would let a
+  // nearly parallel line through.
+  const double norm = Length({plane.A, plane.B, plane.C});
+  if (!(norm > 0)) return std::nullopt;
+  double j = (plane.A * ux + plane.B * uy + plane.C * uz) / norm;
   if (std::fabs(j) < tolerance::kModelLength) return std::nullopt;
-  double t = -(plane.A * q1.x + plane.B * q1.y + plane.C * q1.z + plane.D) / j;
-  return Point3{q1.x + t * ux, q1.y + t * uy, q1.z + t * uz};
+  double t = -(plane.A * q1.x + plane.B * q1.y + plane.C * q1.z + plane.D) / norm / j;
+  const Point3 p{q1.x + t * ux, q1.y + t * uy, q1.z + t * uz};
+  if (!(std::fabs(p.x) < tolerance::kLargestCoordinate && std::fabs(p.y) < tolerance::kLargestCoordinate &&
+        std::fabs(p.z) < tolerance::kLargestCoordinate))
+    return std::nullopt;
+  return p;
 }
 
 double AngleBetweenLines3D(Point3 p1, Point3 p2, Point3 p3, Point3 p4) {

@@ -80,6 +80,27 @@ void AppendUtf8(std::string& out, unsigned cp) {
   }
 }
 
+// Whether the code page leaves the byte 0x80 + i undefined, for the 32 bytes
+// 0x80..0x9F (the only ones that Windows code pages leave open).
+const std::array<bool, 32>& UndefinedHighBytes(CodePage cp) {
+  auto table = [](CodePage page) {
+    std::array<bool, 32> undefined{};
+    for (unsigned i = 0; i < undefined.size(); ++i) {
+      const char byte = static_cast<char>(0x80 + i);
+      std::string out;
+      bool bad = false;
+      Decoder(page).convert(std::string_view(&byte, 1), out, [&](std::string&, size_t) {
+        bad = true;
+        return size_t{1};
+      });
+      undefined[i] = bad;
+    }
+    return undefined;
+  };
+  static const std::array<bool, 32> u1251 = table(CodePage::Windows1251), u1252 = table(CodePage::Windows1252);
+  return cp == CodePage::Windows1251 ? u1251 : u1252;
+}
+
 std::string_view StripBom(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   return bytes;
@@ -136,9 +157,10 @@ CodePage CodePageForLanguage(int languageIndex) {
 }
 
 std::string Decode(std::string_view bytes, CodePage codePage) {
-  bytes = StripBom(bytes);
   if (text::IsAscii(bytes)) return std::string(bytes);
-  if (codePage == CodePage::Utf8 || text::IsValidUtf8(bytes)) return std::string(bytes);
+  // The byte-order mark goes once, and only from a file read as UTF-8: in a
+  // code page file its bytes are three characters of the text.
+  if (codePage == CodePage::Utf8 || text::IsValidUtf8(bytes)) return std::string(StripBom(bytes));
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
   Converter& d = Decoder(codePage);
@@ -173,12 +195,15 @@ std::optional<std::string> Encode(std::string_view utf8, CodePage codePage) {
   if (codePage == CodePage::Utf8 || text::IsAscii(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
-  // Control characters 0x80..0x9F came from undefined bytes: write them back.
+  // Control characters 0x80..0x9F came from bytes the code page leaves
+  // undefined: those are written back. Where the code page defines the byte
+  // ("€" at 0x80 in 1252), the character has no place in it.
+  const std::array<bool, 32>& undefined = UndefinedHighBytes(codePage);
   bool ok = Encoder(codePage).convert(utf8, out, [&](std::string& o, size_t pos) -> size_t {
     auto c0 = static_cast<unsigned char>(utf8[pos]);
     if (c0 == 0xC2 && pos + 1 < utf8.size()) {
       auto c1 = static_cast<unsigned char>(utf8[pos + 1]);
-      if (c1 >= 0x80 && c1 <= 0x9F) {
+      if (c1 >= 0x80 && c1 <= 0x9F && undefined[c1 - 0x80]) {
         o += static_cast<char>(c1);
         return 2;
       }
@@ -248,11 +273,24 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, CodePag
 
 bool WriteBytes(const std::string& path, std::string_view bytes) { return WriteAtomically(path, bytes); }
 
-static bool WriteEncoded(const std::string& path, const std::string& utf8, CodePage codePage, Kind kind) {
-  if (auto encoded = Encode(utf8, codePage)) return WriteAtomically(path, *encoded);
-  if (kind == Kind::Document) return WriteAtomically(path, utf8);
+std::optional<std::string> FileBytes(std::string_view utf8, CodePage codePage, Kind kind) {
+  std::optional<std::string> encoded = Encode(utf8, codePage);
   // An NC control reads 8-bit text only, and a program with a character
-  // replaced is wrong output: such a program is not written at all.
+  // replaced is wrong output: such a program has no bytes at all.
+  if (kind == Kind::NcProgram) return encoded;
+  // Code page bytes that happen to be valid UTF-8 would be read back as
+  // UTF-8, another text: such a text is written in UTF-8 too.
+  if (encoded && (text::IsAscii(*encoded) || !text::IsValidUtf8(*encoded))) return encoded;
+  // The reader removes one byte-order mark from a UTF-8 file: a text that
+  // begins with one of its own gets another in front.
+  std::string bytes;
+  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") bytes = "\xEF\xBB\xBF";
+  bytes += utf8;
+  return bytes;
+}
+
+static bool WriteEncoded(const std::string& path, const std::string& utf8, CodePage codePage, Kind kind) {
+  if (auto bytes = FileBytes(utf8, codePage, kind)) return WriteAtomically(path, *bytes);
   return false;
 }
 

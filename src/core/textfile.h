@@ -35,6 +35,14 @@ bool HasUtf16Bom(std::string_view bytes);
 // UTF-8 to the code page; nothing when a character cannot be represented.
 std::optional<std::string> Encode(std::string_view utf8, CodePage codePage);
 
+enum class Kind { Document, NcProgram };
+
+// The bytes a writer puts in a file for a UTF-8 text: the code page's, else
+// (documents only) UTF-8, so that the reader gives back the same text, a
+// leading byte-order mark included. Nothing for an NC program that the code
+// page cannot hold.
+std::optional<std::string> FileBytes(std::string_view utf8, CodePage codePage, Kind kind);
+
 // Splits a text into lines at CR LF, LF or a lone CR; a line end at the very
 // end does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);
@@ -47,8 +55,6 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines,
 bool ReadText(const std::string& path, std::string& text, CodePage codePage = CurrentCodePage());
 // Reads a file's bytes unchanged.
 bool ReadBytes(const std::string& path, std::string& bytes);
-
-enum class Kind { Document, NcProgram };
 
 // Writes each line followed by CR LF. False when the file could not be
 // written; the old file is then unchanged.

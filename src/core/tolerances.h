@@ -75,6 +75,12 @@ inline constexpr double kSlotAxis = 0.01;
 // An ISO word is written only for a coordinate that changes more than this.
 inline constexpr double kIsoCoordinateChange = 0.001;
 
+// No value the keyword reader gives, no element value the store keeps and no
+// point a kernel function returns lies at this magnitude or beyond: past it a
+// coordinate's last digits are rounding noise, and its square overflows
+// soon after.
+inline constexpr double kLargestCoordinate = 1e15;
+
 inline constexpr double kDegree = std::numbers::pi / 180;
 
 }  // namespace tolerance

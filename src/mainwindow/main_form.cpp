@@ -366,10 +366,6 @@ void TForma::EmbedToolWindows() {
 
 void TForma::ResetRadiusDrag() { RadiusDrag = {}; }
 
-void TForma::ClearStatusBar() {
-  for (std::string& text : StatusBarPanels) text.clear();
-}
-
 void TForma::ResetIntersectionScan() { ScanFirstElement = {}; }
 
 void TForma::HideGrid() { Grid.Shown = false; }
@@ -511,6 +507,7 @@ void TForma::SpeedButtonProcessClick() {
     grid.Show();
     grid.SetFocus();
     grid.FormResize();
+    grid.StringGridClick();
   }
   Repaint();
 }
@@ -548,6 +545,13 @@ void TForma::ButtonStringGridAbortClick() {
   ClearContourSelection();
   PanelGeom.Visible = false;
   FormaStringGrid->Show();
+  Repaint();
+}
+
+void TForma::EditContourSelection(const std::vector<std::int32_t>& Numbers) {
+  ClearContourSelection();
+  for (std::size_t i = 0; i < Numbers.size() && i + 1 < Selection.size(); ++i) Selection[i + 1] = Numbers[i];
+  PanelGeom.Visible = true;
   Repaint();
 }
 

@@ -207,6 +207,7 @@ bool TForma::OpenProjectFile(const std::string& FileName) {
   ReadProjectProcessingLines(lines);
   if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
     if (grid->StringGrid.RowCount > 1) grid->StringGrid.Row = 1;
+    grid->TimerResize.armOnce();
     grid->ActionAuto.Enabled = true;
     grid->ActionAutoExecute();
     grid->FormResize();
@@ -281,6 +282,8 @@ void TForma::EnableUiForProcessType() {
   ActionDiametr.Checked = false;
   ActionGeomView.Enabled = false;
   ActionKonturCreate.Enabled = false;
+  TFormaStringGrid* grid = FormaStringGrid.ifCreated();
+  if (grid) grid->ShowProcessGrid();
   ui::Action* const buttons[] = {&SpeedButtonScan,  &SpeedButtonCenter,  &SpeedButtonCursor, &SpeedButtonDxf,
                                  &SpeedButtonGrid,  &SpeedButtonModel,   &SpeedButtonProcess, &SpeedButtonSketch,
                                  &SpeedButtonTable, &SpeedButtonSettings};
@@ -296,7 +299,16 @@ void TForma::EnableUiForProcessType() {
   PanelLeft.Visible = project;
   PanelRight.Visible = project;
   if (!project) return;
-  if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) grid->FormResize();
+  if (grid) {
+    grid->FormResize();
+    grid->StringGridClick();
+    // The tool designation table starts empty with each project.
+    ui::StringGrid& modif = grid->StringGridModif;
+    modif.Tag = 0;
+    for (auto& column : modif.Cells)
+      for (std::string& cell : column) cell.clear();
+    modif.SetSize(modif.ColCount, 1);
+  }
   PanelTurn.Visible = ProjectType == 2;
   PanelRefer.Visible = ProjectType == 2;
   PKonturAppart.Visible = ProjectType == 3;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +24,25 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& want) {
 
 bool Contains(const std::vector<std::string>& lines, const std::string& part) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+// A number as contour text, exactly enough for a probe.
+std::string Num(double v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.12f", v);
+  return buffer;
+}
+
+// Compiles a text; true when it compiled without an error.
+bool CompilesCleanly(Fixture& f, const std::string& text) {
+  EXPECT_EQ(f.Compile(text), CompileStatus::Done);
+  return f.error.empty();
+}
+
+int ElementsIn(const TFormaGeom& geom) {
+  int n = 0;
+  for (std::int32_t i = 1; i <= geom.ElementCount; ++i) n += geom.Element(i) != nullptr;
+  return n;
 }
 
 struct Probe {
@@ -51,6 +72,33 @@ TEST(ContourTolerances, EachToleranceHoldsAtItsBoundary) {
              std::vector<std::string> lines;
              EXPECT_TRUE(f.geom.ContourToGCode(lines, 1, 17));
              return !Contains(lines, "Y0.00");
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kSlotAxis: a slot's line a hair off the axis is still along it",
+       .answer = [](Fixture& f, double at) {
+         return CompilesCleanly(f, "x0 y" + Num(at * kSlotAxis) + "\nx-10 y0 slot m3 h2");
+       },
+       .inside = true,
+       .outside = false},
+      {.name = "kShortestFillet: a rounding whose arc would be shorter is left out",
+       .answer =
+           [](Fixture& f, double at) {
+             // A corner turning by 0.1 rad: the fillet's chord is 2 r sin(0.05).
+             const double r = at * kShortestFillet / (2 * std::sin(0.05));
+             EXPECT_TRUE(CompilesCleanly(f, "x0 y0\nx10 y0 rd" + Num(r) + "\nx20 y" + Num(10 * std::tan(0.1))));
+             return ElementsIn(f.geom) == 2;
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kOnAxis: a lead-in arc's centre a hair off the axis is put on it",
+       .answer =
+           [](Fixture& f, double at) {
+             const std::string y = Num(-5 + at * kOnAxis);
+             EXPECT_TRUE(CompilesCleanly(f, "g41\nx0 y" + y + "\nx10 y" + y + "\nfrl 5 1.5"));
+             const auto* first = f.geom.Element(1);
+             EXPECT_NE(first, nullptr);
+             return first && first->Geometry[1] == 0;
            },
        .inside = true,
        .outside = false},

@@ -116,7 +116,8 @@ TEST(KeywordReader, ReadsKeywordsValuesAndOperations) {
       {"R 10 +#3", "R", NoValue, {10}, {"10"}},
       // An operation whose result leaves the double range is refused, as a division by 0 is.
       {"R 999999 / 1e-320", "R", 999999, {999999, 1e-320}, {"999999", "1e-320"}},
-      {"R 2 * 3 +1e308", "R", 2 + 1e308, {2 + 1e308, 3}, {"2", "3"}},
+      // A sum at the bound of 1e15 or beyond is refused like an unreadable addend.
+      {"R 2 * 3 +1e308", "R", NoValue, {2, 3}, {"2", "3"}},
   };
   for (const auto& c : cases) ExpectRead(daten, c);
   // Every reset happens again in the opposite order of calls.

@@ -206,6 +206,9 @@ TEST(MainWindowControls, HooksStillEmptyAreListedWithWhatFillsThem) {
       {"TimerThread", !main.TimerThread.OnTick, "turning dialog issue"},
       {"TimerSlot", !main.TimerSlot.OnTick, "turning dialog issue"},
       {"Timer254", !main.Timer254.OnTick, "memo window issue"},
+      {"DrawGearPreview", !main.DrawGearPreview, "gear pair issue; scene step 3"},
+      {"DrawExternalGeometry", !main.DrawExternalGeometry, "sketch, DXF and model windows; scene step 5"},
+      {"DrawContour254Stepper", !main.DrawContour254Stepper, "turning dialog issue; scene step 11"},
   };
   for (const auto& h : hooks) EXPECT_TRUE(h.empty) << h.hook << " is filled now: remove it from this list";
 }

@@ -397,6 +397,7 @@ TEST(ProjectOpen, RunsTheStepsAndFitsTheViewAHundredMillisecondsLater) {
   EXPECT_EQ(w.grid.StringGrid.Row, 1);
   EXPECT_EQ(w.grid.ActionAutoRuns, 1);
   EXPECT_TRUE(w.grid.ActionAuto.Enabled);
+  EXPECT_TRUE(w.world.Platform.timerArmed(w.grid.TimerResize));
   EXPECT_FALSE(w.main.ProjectModified);
   EXPECT_TRUE(w.world.Platform.timerArmed(w.main.TimerDrawModus));
   w.world.Platform.advance(99);
@@ -525,9 +526,10 @@ TEST(ProjectNew, AsksWhenEitherFlagIsSetAndNoKeepsTheProject) {
     w.main.ProcessTypTurnClick();
     EXPECT_EQ(w.main.ProjectType, c.renewed ? 2 : 3);
     EXPECT_EQ(w.geom.ContourTexts[1].empty(), c.renewed);
-    if (c.project || c.contours)
+    if (c.project || c.contours) {
       EXPECT_EQ(w.Asked("message"),
                 std::vector<std::string>{"The project have been changed. Do you really want to create a new project ?"});
+    }
     w.world.Platform.expectAllUsed();
   }
 }
@@ -567,9 +569,12 @@ TEST(ProjectSave, AsksForANameAndTheReplaceQuestionOnlyWhenNeeded) {
     EXPECT_EQ(FileBytes(target).starts_with("{Zarno}\r\n"), c.written);
     EXPECT_EQ(w.main.ProjectModified, !c.written);
     EXPECT_EQ(w.main.FilesSave.Enabled, !c.written);
-    if (c.chosenExists)
+    if (c.chosenExists) {
       EXPECT_EQ(w.Asked("message"), std::vector<std::string>{chosen + "\r\nAre you sure you want to replace the file?"});
-    if (c.written && !c.hasFile) EXPECT_EQ(w.mainView.Caption, "Zarno | " + target);
+    }
+    if (c.written && !c.hasFile) {
+      EXPECT_EQ(w.mainView.Caption, "Zarno | " + target);
+    }
     w.world.Platform.expectAllUsed();
   }
 }
@@ -605,7 +610,7 @@ TEST(ProjectReset, EmptiesTheProjectAndSetsTheButtons) {
   w.main.ReferenceX = 3;
   w.main.CirclePreviewRadius[0] = 5;
   w.main.DrawFrozen = true;
-  w.main.StatusBarPanels[2] = "x";
+  w.main.StatusBar.Panels[2].Text = "x";
   w.main.GroupBoxOption.Visible = true;
   w.projectSettings.Show();
   w.projectSettings.SpeedButtonActiv.Checked = true;
@@ -629,7 +634,7 @@ TEST(ProjectReset, EmptiesTheProjectAndSetsTheButtons) {
   EXPECT_EQ(w.main.ReferenceX, 65535);
   EXPECT_EQ(w.main.CirclePreviewRadius[0], 0);
   EXPECT_FALSE(w.main.DrawFrozen);
-  EXPECT_EQ(w.main.StatusBarPanels[2], "");
+  EXPECT_EQ(w.main.StatusBar.Panels[2].Text, "");
   EXPECT_FALSE(w.main.GroupBoxOption.Visible);
   EXPECT_FALSE(w.main.SpeedButtonScale.Checked);
   EXPECT_TRUE(w.main.SpeedButtonG41.Checked);
@@ -649,7 +654,14 @@ TEST(ProjectReset, TheWindowFollowsTheProjectType) {
     w.main.ProjectType = c.type;
     w.main.ActionDiametr.Checked = true;
     w.main.ActionGeomView.Enabled = true;
+    w.grid.PanelTool.Visible = true;
+    w.grid.StringGridModif.Tag = 1;
+    w.grid.StringGridModif.SetSize(2, 3);
+    w.grid.StringGridModif.Cells[1][0] = "T1";
+    w.grid.StringGridModif.Cells[0][2] = "5";
     w.main.EnableUiForProcessType();
+    // The process table's overlays are closed whatever the type.
+    EXPECT_FALSE(w.grid.PanelTool.Visible);
     EXPECT_FALSE(w.main.ActionDiametr.Checked);
     EXPECT_FALSE(w.main.ActionGeomView.Enabled);
     for (const ui::Action* a : {&w.main.PEvolw, &w.main.ActionBuferRadius, &w.main.ActionGroupList,
@@ -664,6 +676,9 @@ TEST(ProjectReset, TheWindowFollowsTheProjectType) {
       EXPECT_EQ(w.main.PanelMill.Visible, c.mill);
       EXPECT_EQ(w.main.PKonturAppart.Visible, c.mill);
       EXPECT_EQ(w.main.PKonturApprox.Visible, c.mill);
+      EXPECT_EQ(w.grid.StringGridModif.Tag, 0);
+      EXPECT_EQ(w.grid.StringGridModif.RowCount, 1);
+      EXPECT_EQ(w.grid.StringGridModif.Cells[1][0], "");
     }
   }
 }
@@ -702,8 +717,9 @@ TEST(ProjectFolders, TheThreeFolderCommands) {
       EXPECT_EQ(w.main.OpenDialog.InitialDir, expected);
       EXPECT_EQ(w.main.SaveDialog.InitialDir, expected);
     }
-    if (c.command == &TForma::FilesFolderProgramClick && !c.answer.empty())
+    if (c.command == &TForma::FilesFolderProgramClick && !c.answer.empty()) {
       EXPECT_EQ(w.main.OpenDialogISO.InitialDir, expected);
+    }
   }
 }
 
@@ -799,7 +815,9 @@ TEST(ProjectRecovery, AModifiedProjectIsWrittenBesideItsFile) {
     EXPECT_EQ(w.main.WriteRecoveryCopy(), c.modified);
     const std::string copy = c.named ? w.folder.path("job.recovery.zo") : w.world.path("Project/recovery.zo");
     EXPECT_EQ(FileBytes(copy).starts_with("{Zarno}\r\n"), c.modified);
-    if (c.named) EXPECT_EQ(FileBytes(own), "own");
+    if (c.named) {
+      EXPECT_EQ(FileBytes(own), "own");
+    }
     EXPECT_EQ(w.main.ProjectModified, c.modified);
   }
 }

@@ -5,6 +5,7 @@
 #include "core/daten_form.h"
 #include "core/input_form.h"
 #include "core/settings_form.h"
+#include "machining/program_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
 
@@ -89,9 +90,14 @@ TEST(ProcessTableCommands, MarksAndSelectedLabels) {
   g.grid.PutSelectedLabels(selection);
   EXPECT_EQ(g.grid.Cell(g.grid.ColumnLabel, 2), "4 1002");
 
-  std::vector<std::int32_t> shown;
-  g.grid.ShowGeometrySelection = [&](const std::vector<std::int32_t>& n) { shown = n; };
+  // "Геометрия" hands the row's contours to the main window.
+  struct Main : TFormaProgram {
+    std::vector<std::int32_t> shown;
+    void EditContourSelection(const std::vector<std::int32_t>& n) override { shown = n; }
+  } main;
+  FormaProgram = &main;
   g.grid.SetCell(g.grid.ColumnLabel, 2, "-3.4 7");
   g.grid.ActionParameterGeomExecute();
-  EXPECT_EQ(shown, (std::vector<std::int32_t>{3, 7}));
+  FormaProgram = nullptr;
+  EXPECT_EQ(main.shown, (std::vector<std::int32_t>{3, 7}));
 }

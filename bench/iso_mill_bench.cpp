@@ -1,0 +1,176 @@
+// Every option click of the program panel regenerates the program, so an
+// ISO milling program of a large project should cost little more than
+// writing its numbers.
+//
+// BM_IsoMillProgramOverNumbers: the project of the TNC benchmark (one CN 93
+// row on a closed contour of 2,000 lines with `passes` depth passes, and one
+// CN 91 row over the labels, one pass each), generated and finished for
+// Fanuc (arg 1) and for Siemens 840D (arg 2). Fanuc's main program is O100,
+// so its CN 91 row leaves label 100 out. The baseline formats every number
+// of the same output with FormatNumber and writes all its bytes; "ratio" is
+// generation over baseline (target: at most 3).
+//
+// BM_IsoMillHolePositions: a Fanuc program whose moves are all in the main
+// program: one drilling row over a contour of `holes` holes, every hole a
+// position block. "ns/move" stays flat from 2,500 to 20,000 holes when the
+// generator is linear in the moves.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "machining/program_form.h"
+#include "ncoutput/iso_mill_program.h"
+#include "program_forms.h"
+#include "ui/platform.h"
+
+namespace {
+
+std::string N(int v) { return std::to_string(v); }
+
+constexpr int kBig = 200;  // the CN 93 contour; its passes are written as label 300
+
+std::vector<std::string> Contours() {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 254; ++n) {
+    lines.push_back("%" + N(n));
+    if (n == kBig) {
+      // A closed polygon of 2,000 lines on a circle of radius 100.
+      for (int k = 0; k <= 2000; ++k) {
+        const double a = 2 * std::numbers::pi * k / 2000;
+        lines.push_back("x" + DataTextServices::FormatNumber(4, 100 * std::cos(a)) + " y" +
+                        DataTextServices::FormatNumber(4, 100 * std::sin(a)));
+      }
+    } else {
+      lines.push_back("g41");
+      lines.push_back("x" + N(n) + " y0");
+      lines.push_back("x" + N(n + 5) + " y5 b5");
+    }
+    lines.emplace_back();
+  }
+  return lines;
+}
+
+// The depth passes start 1 above the surface and go down by 1: passes - 1
+// deep gives `passes` passes.
+std::vector<std::string> ProcessList(int passes, bool fanuc) {
+  std::string labels;
+  for (int n = 1; n <= 254; ++n)
+    if (!(fanuc && n == 100)) labels += (labels.empty() ? "" : " ") + N(n);
+  return {"Object=Pocket", "Name=Depth passes", "Tool=Mill 10", "T=1", "S=3000", "FV=100", "FH=400", "CN=93",
+          "CZ0=0", "CZ1=1", "CZ2=" + N(passes - 1), "CI=1", "Label=" + N(kBig), "",
+          "Object=Contours", "Name=Outline", "Tool=Mill 6", "T=2", "S=4000", "FV=80", "FH=300", "CN=91",
+          "CZ0=0", "CZ1=2", "CZ2=1", "CI=1", "Label=" + labels, ""};
+}
+
+// The numbers of the program's lines, as the baseline formats them again.
+std::vector<double> Numbers(const std::vector<std::string>& lines) {
+  std::vector<double> numbers;
+  for (const std::string& line : lines) {
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p < end) {
+      if ((*p >= '0' && *p <= '9') || (*p == '-' && p + 1 < end && p[1] >= '0' && p[1] <= '9')) {
+        double v = 0;
+        const auto r = std::from_chars(p, end, v);
+        if (r.ec == std::errc()) {
+          numbers.push_back(v);
+          p = r.ptr;
+          continue;
+        }
+      }
+      ++p;
+    }
+  }
+  return numbers;
+}
+
+// Times generation against the baseline over the same output.
+void Measure(benchmark::State& state, const nc::GeneratorInput& in, double perUnit, const char* unitName) {
+  const auto first = nc::GenerateMillingProgram(in);
+  if (!first.Refusal.empty()) return state.SkipWithError(first.Refusal.c_str());
+  const std::vector<double> numbers = Numbers(first.Lines);
+  std::chrono::steady_clock::duration generating{}, baseline{};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto result = nc::GenerateMillingProgram(in);
+    benchmark::DoNotOptimize(result.Lines.data());
+    const auto t1 = std::chrono::steady_clock::now();
+    std::string out;
+    for (double v : numbers) out += DataTextServices::FormatNumber(3, v);
+    out.clear();
+    for (const std::string& line : result.Lines) {
+      out += line;
+      out += "\r\n";
+    }
+    benchmark::DoNotOptimize(out.data());
+    bytes = out.size();
+    const auto t2 = std::chrono::steady_clock::now();
+    generating += t1 - t0;
+    baseline += t2 - t1;
+  }
+  const double generate = std::chrono::duration<double>(generating).count();
+  state.counters["ratio"] = generate / std::chrono::duration<double>(baseline).count();
+  state.counters["lines"] = static_cast<double>(first.Lines.size());
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters[unitName] = generate * 1e9 / static_cast<double>(state.iterations()) / perUnit;
+}
+
+void BM_IsoMillProgramOverNumbers(benchmark::State& state) {
+  const int passes = 45;
+  const bool fanuc = state.range(0) == 1;
+  ProgramForms forms;
+  std::string compileError, runError;
+  FormaGeom->CompileContours(Contours(), compileError);
+  forms.program.RunProcessTable(ProcessList(passes, fanuc), runError);
+  if (!compileError.empty()) return state.SkipWithError(compileError.c_str());
+  if (!runError.empty()) return state.SkipWithError(runError.substr(0, 60).c_str());
+
+  nc::GeneratorInput in;
+  in.ProjectType = 3;
+  in.Control = fanuc ? nc::PostProcessor::Fanuc : nc::PostProcessor::Siemens840D;
+  in.ProcessList = ProcessList(passes, fanuc);
+  in.Contours = &*FormaGeom;
+  // Contour 250 is one of the labels, so the departure program is off.
+  in.Options.Depart = false;
+  in.SpindleLimit = forms.program.SpindleLimit;
+  state.SetLabel(fanuc ? "Fanuc" : "840D");
+  state.counters["contour elements"] = FormaGeom->ElementCount;
+  Measure(state, in, FormaGeom->ElementCount, "ns/element");
+}
+
+void BM_IsoMillHolePositions(benchmark::State& state) {
+  const int holes = static_cast<int>(state.range(0));
+  ProgramForms forms;
+  // A grid of holes, 100 to a row, chained by lines.
+  std::vector<std::string> contours = {"%3", "g81"};
+  for (int k = 0; k < holes; ++k) contours.push_back("x" + N(10 * (k % 100)) + " y" + N(10 * (k / 100)));
+  const std::vector<std::string> list = {"Object=Holes", "Name=Drilling", "Tool=Drill 8", "T=1", "S=2000",
+                                         "FV=120", "CN=81", "CZ0=0", "CZ1=2", "CZ2=12", "Label=3", ""};
+  std::string compileError, runError;
+  FormaGeom->CompileContours(contours, compileError);
+  forms.program.RunProcessTable(list, runError);
+  if (!compileError.empty()) return state.SkipWithError(compileError.c_str());
+  if (!runError.empty()) return state.SkipWithError(runError.substr(0, 60).c_str());
+
+  nc::GeneratorInput in;
+  in.ProjectType = 3;
+  in.Control = nc::PostProcessor::Fanuc;
+  in.ProcessList = list;
+  in.Contours = &*FormaGeom;
+  in.SpindleLimit = forms.program.SpindleLimit;
+  Measure(state, in, holes, "ns/move");
+}
+
+}  // namespace
+
+BENCHMARK(BM_IsoMillProgramOverNumbers)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsoMillHolePositions)->Arg(2500)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);

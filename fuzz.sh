@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (fuzz/) with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-fuzz/, and runs one of them:
+#   ./fuzz.sh TARGET SECONDS     run TARGET for SECONDS (default 60)
+#   ./fuzz.sh                    list the targets
+# The working corpus grows in build-fuzz/corpus/TARGET; it starts from seeds
+# taken from the tests and from the inputs kept in tests/data/fuzz/TARGET.
+# A finding (crash, broken invariant, leak, timeout) is written to
+# build-fuzz/findings/TARGET/; keep it in tests/data/fuzz/TARGET/, where the
+# replay test of ./test.sh runs it, once its fault is mended.
+set -euo pipefail
+cd "$(dirname "$0")"
+targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel)
+if [ $# -eq 0 ]; then
+  printf '%s\n' "${targets[@]}"
+  exit 0
+fi
+target=$1
+seconds=${2:-60}
+[[ " ${targets[*]} " == *" $target "* ]] || { echo "no fuzz target $target" >&2; exit 2; }
+
+# Debian's default clang 14 rejects a lambda that captures a structured
+# binding, which the project uses: clang 16 it is.
+source scripts/setup.sh
+ZARNO_PACKAGES+=(clang-16 libclang-rt-16-dev)
+zarno_install_missing
+
+build=build-fuzz
+if [ ! -f "$build/build.ninja" ]; then
+  flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1" \
+    -DZARNO_BUILD_TESTS=OFF -DZARNO_BUILD_BENCH=OFF -DZARNO_BUILD_FUZZ=ON
+fi
+cmake --build "$build" --target "fuzz_$target"
+
+# Seeds from the tests: the contour texts written in the compiler's tests
+# (string literals with a line break), the default files, a few lines.
+seeds=$build/seeds/$target
+rm -rf "$seeds"
+mkdir -p "$seeds" "$build/corpus/$target" "$build/findings/$target"
+literals() {
+  local n=0
+  grep -ohE '"([^"\\]|\\.)*\\n([^"\\]|\\.)*"' tests/contours/*_test.cpp | while IFS= read -r literal; do
+    n=$((n + 1))
+    literal=${literal#\"}
+    printf '%b' "${literal%\"}" > "$seeds/test-$n"
+  done
+}
+case $target in
+  contour_text | geometry_text) literals ;;
+  keyword_value)
+    printf ' X\nx10 y20 +5' > "$seeds/1"; printf 'Y\n x1 y#1 * #2' > "$seeds/2"
+    printf 'R\nr 5 / 0' > "$seeds/3"; printf '\n-#3 4,5 6. .5 +1e3' > "$seeds/4" ;;
+  settings_file) cp resources/home/*.ini "$seeds/" 2>/dev/null || true
+    printf '[Path]\nDxf=/tmp\n[Language]\nLanguage_Name=German\n[Scale]\nScale_X=3\n' > "$seeds/1" ;;
+  text_file) printf '\001Gr\366\337e \200' > "$seeds/1"; printf '\000\357\273\277\357\273\277\377' > "$seeds/2"
+    printf '\000caf\303\251' > "$seeds/3" ;;
+  engraving_font) head -c 8000 resources/home/Default/Engraving.txt > "$seeds/1" ;;
+  translation) { printf '9648\nGerman\n'; head -c 4000 resources/translation.txt; } > "$seeds/1" ;;
+  kernel) for k in $(seq 0 15); do head -c 64 /dev/urandom > "$seeds/$k"; printf "\\x$(printf %02x "$k")" | dd of="$seeds/$k" conv=notrunc status=none; done ;;
+esac
+kept=tests/data/fuzz/$target
+[ -d "$kept" ] || kept=
+
+dict=()
+case $target in contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;; esac
+"$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+  -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
+  "$build/corpus/$target" "$seeds" $kept

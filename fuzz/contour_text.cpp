@@ -1,0 +1,7 @@
+#include "contour_text.h"
+#include "program.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::StartProgram();
+  return fuzz::ContourText(data, size);
+}

@@ -1,0 +1,7 @@
+#include "geometry_text.h"
+#include "program.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::StartProgram();
+  return fuzz::GeometryText(data, size);
+}

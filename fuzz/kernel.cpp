@@ -1,0 +1,7 @@
+#include "kernel.h"
+#include "program.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::StartProgram();
+  return fuzz::Kernel(data, size);
+}

@@ -1,0 +1,7 @@
+#include "translation.h"
+#include "program.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::StartProgram();
+  return fuzz::Translation(data, size);
+}

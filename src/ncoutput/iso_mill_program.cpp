@@ -1,0 +1,653 @@
+// The ISO milling generator: program frame, options, the per-process state
+// read from the process list, the tool change, the spindle line and the
+// cycles of the three controls. The hole positions and the contour
+// subprograms are in iso_mill_subprograms.cpp.
+#include "ncoutput/iso_mill_program.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "core/text.h"
+#include "ncoutput/iso_mill_writer.h"
+#include "ncoutput/program_labels.h"
+
+namespace nc {
+
+namespace {
+
+bool Given(double v) { return v != NoValue; }
+
+std::string Fmt0(double v) { return DataTextServices::FormatNumber(0, v); }
+std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
+
+// The values of one process; an "OBJECT=" line resets them, except the
+// infeed CI, which only a "CN=" line resets.
+struct ProcessT {
+  std::string Object, Name, Tool;
+  // The TOOL text that the last "TOOL=" line replaced, or the tool the
+  // spindle line was last written for.
+  std::string PreviousTool;
+  double T = 0;
+  double S = NoValue;
+  double FeedFactor = 1.0;
+  double FV = NoValue, FH = NoValue;
+  double CN = NoValue;
+  double CZ0 = NoValue, CZ1 = NoValue, CZ2 = NoValue, CZ3 = NoValue;
+  double CM = 0, CD = 0;
+};
+
+// Feeds that the interpreter requires for a cycle: FV, FH.
+bool NeedsFV(int cn) { return cn == 81 || cn == 82 || cn == 83 || cn == 85 || cn == 91 || cn == 92; }
+bool NeedsFH(int cn) { return cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn == 92; }
+
+class MillingProgram {
+public:
+  explicit MillingProgram(const GeneratorInput& in)
+      : in_(in),
+        w_(in, lines_),
+        fanuc_(in.Control == PostProcessor::Fanuc),
+        d840_(in.Control == PostProcessor::Siemens840D) {}
+  GeneratorResult Run();
+
+private:
+  void ReadOptions();
+  // A comment block in the control's form.
+  std::string Comment(const std::string& text) const { return d840_ ? "0 ; " + text : "0 (" + text + ")"; }
+  bool WriteMillingHeaderComments();
+  bool WriteMillingToolList();
+  void WriteMillingLabelCalls();
+  std::string CallOf(std::string label) const {
+    return fanuc_ ? "0 M98 P" + label : "0 L" + w_.SubprogramName(std::move(label));
+  }
+  bool IsProgramLabel(std::int32_t n) const { return labels_.IsProgramLabel(n); }
+  // Reads one line; false when the generation stops (refusal_ says why).
+  bool ReadLine(std::size_t index);
+  bool WriteProcess(std::size_t labelLine, const std::string& labelText);
+  double ProcessFeed(double v) const;
+  void WriteCycle(int cn);
+  void WritePasses(int cn);
+  bool SameToolFollows(std::size_t labelLine) const;
+  void Add(std::string line) { lines_.push_back(std::move(line)); }
+  bool Refuse(std::string reason) {
+    refusal_ = std::move(reason);
+    return false;
+  }
+  std::string ProcessReason(const std::string& labelText) const {
+    return p_.Name.empty() ? labelText : labelText + " / " + p_.Name;
+  }
+
+  const GeneratorInput& in_;
+  std::vector<std::string> lines_;
+  IsoMillWriter w_;
+  const bool fanuc_;
+  const bool d840_;
+  DataTextServices reader_;
+  std::string refusal_;
+
+  std::string returnCode_ = "G99";
+  double safety_ = 0;
+  std::string departHeight_ = "200";
+
+  std::string lastToolLine_;
+  double lastToolNumber_ = 0;
+  std::string toolChangeMark_;
+  std::string lastGroup_, lastProcess_, lastTool_;
+  ProgramLabels labels_;
+
+  ProcessT p_;
+  double ci_ = 0;
+  std::vector<MillingLabelT> entries_;
+  // The cycle texts of the process being written.
+  std::string Z0_, SD_, RET_, SAFE_, BOTTOM_, STEP_, PITCH_, DIA_, F1_, F2_, SPEED_;
+  double cz0_ = 0, cz1_ = 0, cz2_ = 0, cz3_ = 0, cycleCi_ = 0, cm_ = 0;
+};
+
+void MillingProgram::ReadOptions() {
+  // A combo box holds a number only when it is a positive one below 10000.
+  auto number = [this](const std::string& s, double& v) {
+    v = reader_.GetKeywordValue(s, "");
+    return Given(v) && v > 0 && v < 10000;
+  };
+  double v = 0;
+  safety_ = number(in_.Options.Len, v) ? std::fabs(v) : 0;
+  w_.RapidText = number(in_.Options.Rapid, v) ? Fmt3(v) : "";
+  departHeight_ = number(in_.Options.DepartHeight, v) ? Fmt3(v) : "200";
+  w_.CoolantText = in_.Options.M8 ? " M8 " : "";
+  returnCode_ = in_.Options.Plan ? "G98 " : "G99";
+}
+
+bool MillingProgram::WriteMillingHeaderComments() {
+  bool wrote = false;
+  for (const std::string& raw : in_.ProjectSettingsList) {
+    const std::string_view line = text::Trim(raw);
+    if (!line.starts_with('"')) continue;
+    const std::size_t close = line.find('"', 1);
+    if (close == std::string_view::npos) continue;
+    const std::string_view inner = text::Trim(line.substr(1, close - 1));
+    if (inner.empty()) continue;
+    Add(Comment(std::string(inner)));
+    wrote = true;
+  }
+  return wrote;
+}
+
+bool MillingProgram::WriteMillingToolList() {
+  if (!in_.HasToolColumn) return false;
+  bool wrote = false;
+  for (const std::string& cell : in_.ToolCells) {
+    const std::string_view tool = text::Trim(cell);
+    if (tool.empty()) continue;
+    std::string line = Comment(std::string(tool));
+    bool known = false;
+    for (const std::string& l : lines_) known = known || l == line;
+    if (known) continue;
+    Add(std::move(line));
+    wrote = true;
+  }
+  return wrote;
+}
+
+void MillingProgram::WriteMillingLabelCalls() {
+  for (MillingLabelT& e : entries_) {
+    if (e.Text.empty()) break;
+    FormatLabelNumber(e.Value, e.Text);
+    Add(CallOf(e.Text));
+  }
+}
+
+bool MillingProgram::ReadLine(std::size_t index) {
+  const std::string_view trimmed = text::Trim(in_.ProcessList[index]);
+  const std::string upper = text::UpperAscii(trimmed);
+  if (upper.starts_with("OBJECT=")) {
+    p_ = ProcessT{};
+    p_.Object = std::string(trimmed.substr(7));
+    return true;
+  }
+  if (upper.starts_with("TOOL=")) {
+    p_.PreviousTool = p_.Tool;
+    p_.Tool = std::string(trimmed.substr(5));
+    return true;
+  }
+  if (upper.starts_with("NAME=")) {
+    p_.Name = std::string(trimmed.substr(5));
+    return true;
+  }
+  auto read = [&](const char* key, double& value) {
+    value = reader_.GetKeywordValue(upper, key);
+    return Given(value);
+  };
+  double v = 0;
+  const double limit = in_.SpindleLimit;
+  if (read("T=", v)) {
+    p_.T = std::fabs(std::nearbyint(v));
+  } else if (read("S=", v)) {
+    double s = std::fabs(std::nearbyint(v));
+    const double diameter = reader_.Values[2];
+    if (Given(diameter)) {
+      // A cutting speed in m/min with the tool diameter in mm.
+      if (diameter == 0) return Refuse(std::string(trimmed));
+      s = std::nearbyint(s * 1000 / std::numbers::pi / diameter / 10) * 10;
+      if (!std::isfinite(s)) return Refuse(std::string(trimmed));
+    }
+    p_.S = s;
+    p_.FeedFactor = 1.0;
+    if (s > 0 && limit > 0 && s > limit) p_.FeedFactor = limit / s;
+  } else if (read("FV=", v)) {
+    p_.FV = ProcessFeed(v);
+  } else if (read("FH=", v)) {
+    p_.FH = ProcessFeed(v);
+  } else if (read("CN=", v)) {
+    p_.CN = std::fabs(std::nearbyint(v));
+    ci_ = 0;
+  } else if (read("CZ0=", v)) {
+    p_.CZ0 = v;
+  } else if (read("CZ1=", v)) {
+    p_.CZ1 = std::fabs(v);
+  } else if (read("CZ2=", v)) {
+    p_.CZ2 = std::fabs(v);
+  } else if (read("CZ3=", v)) {
+    p_.CZ3 = v;
+  } else if (read("CI=", v)) {
+    ci_ = std::fabs(v);
+  } else if (read("CM=", v)) {
+    p_.CM = std::fabs(v);
+  } else if (read("CD=", v)) {
+    p_.CD = std::fabs(v);
+  } else if (read("LABEL=", v)) {
+    return WriteProcess(index, std::string(trimmed));
+  }
+  return true;
+}
+
+double MillingProgram::ProcessFeed(double v) const {
+  double f = std::fabs(v);
+  if (!Given(f)) f = 0;
+  // Per revolution only with a known speed.
+  if (f > 0 && f <= 1 && Given(p_.S) && p_.S > 0) f = std::nearbyint(p_.S * f);
+  return f * p_.FeedFactor;
+}
+
+bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labelText) {
+  // 1. and 2. The labels, as the interpreter reads them; CN 93 works on the
+  // depth passes n+1000. Only a contour that gets a subprogram is a program
+  // label: drilling contours are written into the main program, and a
+  // missing contour gets none, so neither can clash.
+  const bool depthPasses = Given(p_.CN) && p_.CN == 93;
+  entries_.assign(254, MillingLabelT{});
+  for (std::size_t k = 1; k <= 254; ++k) {
+    const double raw = reader_.Values[k];
+    if (!Given(raw)) break;
+    double value = NormalisedLabel(raw);
+    if (depthPasses) value += 1000;
+    MillingLabelT& e = entries_[k - 1];
+    e.Value = value;
+    e.Text = LabelText(value);
+    const bool inStore = value <= 1254 && w_.ContourExists(static_cast<std::int32_t>(value));
+    const int kind = inStore ? w_.ContourKind(static_cast<std::int32_t>(value)) : -1;
+    if (kind < 0 || kind > 2) continue;
+    std::string first, second;
+    if (!labels_.Add(value, first, second)) return Refuse(in_.LabelClashText + " " + first + ", " + second);
+  }
+
+  // 3. The spindle limit.
+  const double limit = in_.SpindleLimit;
+  if (!Given(p_.S)) p_.S = 0;
+  if (limit != 0 && limit != NoValue && limit < p_.S) p_.S = limit;
+
+  const bool cycle = Given(p_.CN) && p_.CN >= 81 && p_.CN <= 93;
+  const int cn = cycle ? static_cast<int>(p_.CN) : 0;
+  // Every cycle row writes the spindle line with its speed.
+  if (cycle && p_.S == 0) return Refuse(ProcessReason(labelText) + " S=0");
+
+  // 4. Comments and the tool change.
+  const auto start = w_.StartPosition(entries_[0].Value);
+  auto startWords = [&start] { return " X" + Fmt3(start->x) + " Y" + Fmt3(start->y); };
+  if (!p_.Tool.empty() || (Given(p_.T) && p_.T != 0)) {
+    if (in_.Options.Group && !p_.Object.empty() && p_.Object != lastGroup_) {
+      Add(Comment(p_.Object));
+      lastGroup_ = p_.Object;
+    }
+    if (in_.Options.Process && !p_.Name.empty() && p_.Name != lastProcess_) {
+      Add(Comment(p_.Name));
+      lastProcess_ = p_.Name;
+    }
+    if (in_.Options.Tool && !p_.Tool.empty() && p_.Tool != lastTool_) {
+      Add(Comment(p_.Tool));
+      lastTool_ = p_.Tool;
+    }
+    if (!p_.Tool.empty() && p_.T == 0) p_.T = 1;
+    if (Given(p_.T) && p_.T != 0) {
+      std::string tool = Fmt0(p_.T);
+      if (in_.DesignationsFilled) ReplaceToolDesignation(in_.Designations, p_.Tool, "=", tool);
+      std::string toolLine = "0 T" + tool;
+      if (toolLine != lastToolLine_ || p_.T != lastToolNumber_) {
+        Add(toolLine + " M6");
+        lastToolNumber_ = p_.T;
+        Add((fanuc_ ? "0 G0 G40 G49 G80 G90 D" : "0 G0 G40 G80 G90 D") + Fmt0(p_.T));
+        if (start) lines_.back() += startWords();
+        lastToolLine_ = toolLine;
+        toolChangeMark_ = std::move(toolLine);
+      }
+    }
+  }
+
+  // 5. and 6.
+  if (!cycle) return true;
+  if (!Given(p_.CZ0) || !Given(p_.CZ1)) return Refuse(ProcessReason(labelText) + (Given(p_.CZ0) ? " CZ1" : " CZ0"));
+
+  // 7. Cycle values.
+  double cz3 = p_.CZ3;
+  if (!Given(cz3) || cz3 < p_.CZ0 + p_.CZ1) cz3 = p_.CZ0 + p_.CZ1;
+  double cz2 = p_.CZ2;
+  if (cz2 == 0 || !Given(cz2)) cz2 = 0.0001;
+  double ci = ci_;
+  if (ci == 0 || !Given(ci)) ci = cz2;
+  double fv = p_.FV, fh = p_.FH;
+  if (p_.S > 0) {
+    if (Given(fv) && fv <= 1) fv *= p_.S;
+    if (Given(fh) && fh <= 1) fh *= p_.S;
+  }
+  const double cd = Given(p_.CD) ? p_.CD : 0;
+  const double cm = Given(p_.CM) ? p_.CM : 0;
+  if (!Given(fv)) fv = 0;
+  if (!Given(fh)) fh = 0;
+  if ((NeedsFV(cn) && fv == 0) || (NeedsFH(cn) && fh == 0))
+    return Refuse(ProcessReason(labelText) + (NeedsFV(cn) && fv == 0 ? " FV=0" : " FH=0"));
+  cz0_ = p_.CZ0;
+  cz1_ = p_.CZ1;
+  cz2_ = cz2;
+  cz3_ = cz3;
+  cycleCi_ = ci;
+  cm_ = cm;
+  Z0_ = Fmt3(p_.CZ0);
+  SD_ = Fmt3(p_.CZ1);
+  RET_ = Fmt3(cz3);
+  SAFE_ = Fmt3(p_.CZ0 + p_.CZ1);
+  BOTTOM_ = Fmt3(p_.CZ0 - cz2);
+  STEP_ = Fmt3(ci);
+  PITCH_ = Fmt3(cm);
+  DIA_ = Fmt3(cd);
+  F1_ = Fmt0(fv);
+  F2_ = Fmt0(fh);
+  SPEED_ = Fmt0(p_.S);
+
+  // 8. To the start of the first label when the tool stayed in.
+  if (toolChangeMark_ != lastToolLine_ && start) Add("0 G0" + startWords());
+  toolChangeMark_.clear();
+
+  // 9. The spindle line.
+  if (p_.Tool != p_.PreviousTool) {
+    Add("0 G0 G43 H" + Fmt0(p_.T) + " Z" + RET_ + " S" + SPEED_ + " M3" + w_.CoolantText);
+    p_.PreviousTool = p_.Tool;
+  } else {
+    Add("0 G0 Z" + RET_);
+  }
+  // 10. Siemens cycles return to their RET plane: with "Зона" the safety
+  // plane.
+  if (!fanuc_ && in_.Options.Plan) RET_ = SAFE_;
+
+  // 11. and 12.
+  if (cn >= 81 && cn <= 87) WriteCycle(cn);
+  if (cn == 91 || cn == 92) WritePasses(cn);
+  // 14. The depth passes end with a retract to the first parameter, so it
+  // is set here too.
+  if (cn == 93) {
+    if (fanuc_) {
+      Add("0 #101=" + Fmt3(cz3_));
+      Add("0 #104=" + F1_);
+      Add("0 #105=" + F2_);
+    } else {
+      Add("0 R1=" + Fmt3(cz3_) + " R4=" + F1_ + " R5=" + F2_);
+    }
+    WriteMillingLabelCalls();
+  }
+  // 13. and 15.
+  if (SameToolFollows(labelLine)) return true;
+  if (in_.Options.Depart) Add(CallOf(LabelText(250)));
+  if (in_.Options.M0) Add(fanuc_ ? "0 M1" : "0 M0");
+  Add("");
+  return true;
+}
+
+bool MillingProgram::SameToolFollows(std::size_t labelLine) const {
+  std::string nextTool, nextToolLine;
+  const auto& list = in_.ProcessList;
+  DataTextServices reader;
+  for (std::size_t i = labelLine + 1; i + 1 < list.size(); ++i) {
+    const std::string upper = text::UpperAscii(text::Trim(list[i]));
+    if (upper.starts_with("TOOL=")) {
+      nextTool = upper.substr(5);
+      if (nextTool.empty()) break;
+      nextToolLine = text::UpperAscii(text::Trim(list[i + 1]));
+    }
+    if (upper.find("LABEL=") != std::string::npos && Given(reader.GetKeywordValue(upper, "LABEL="))) break;
+  }
+  return text::UpperAscii(p_.Tool) == nextTool && reader.GetKeywordValue(nextToolLine, "T=") == p_.T;
+}
+
+void MillingProgram::WriteCycle(int cn) {
+  const std::string g9x = returnCode_;
+  auto positions = [this](const std::string& call) { w_.WriteMillingHolePositions(call, entries_); };
+  // The cycle programs 701..703 of CN 85..87 take their values from
+  // parameters.
+  const std::string program = cn >= 85 ? LabelText(700 + (cn - 84)) : std::string();
+  if (fanuc_) {
+    switch (cn) {
+      case 81: Add("0 " + g9x + " G81 R" + SAFE_ + " Z" + BOTTOM_ + " F" + F1_); break;
+      case 82: Add("0 " + g9x + " G82 R" + SAFE_ + " Z" + BOTTOM_ + " F" + F1_ + " P500"); break;
+      case 83: Add("0 " + g9x + " G83 R" + SAFE_ + " Z" + BOTTOM_ + " F" + F1_ + " Q" + STEP_); break;
+      case 84:
+        Add("0 M29 S" + SPEED_);
+        Add("0 " + g9x + " G84 R" + RET_ + " Z" + BOTTOM_ + " F" + Fmt3(p_.S * cm_));
+        break;
+      default:
+        Add("0 #101=" + RET_);
+        Add("0 #102=" + SAFE_);
+        Add("0 #103=" + BOTTOM_);
+        if (cn == 85) Add("0 #104=" + F1_);
+        Add("0 #105=" + F2_);
+        Add("0 #106=" + (cn == 87 ? PITCH_ : STEP_));
+        Add("0 #107=" + DIA_);
+        positions("0 M98 P" + program);
+        return;
+    }
+    positions("");
+    Add("0 G80");
+    return;
+  }
+  if (cn >= 85) {
+    Add("0 R1=" + RET_ + " R2=" + SAFE_ + " R3=" + BOTTOM_ + (cn == 85 ? " R4=" + F1_ : std::string()) + " R5=" +
+        F2_ + " R6=" + (cn == 87 ? PITCH_ : STEP_) + " R7=" + DIA_);
+    if (!d840_) {
+      positions("0 L" + program);
+      return;
+    }
+    Add("0 MCALL L" + program);
+    positions("");
+    Add("0 MCALL");
+    return;
+  }
+  if (d840_) {
+    const std::string head = "0 MCALL  CYCLE" + std::to_string(cn) + "(" + RET_ + "," + Z0_ + "," + SD_ + "," + BOTTOM_;
+    switch (cn) {
+      case 81: Add(head + ",,)" + " F" + F1_); break;
+      case 82: Add(head + ",,1)" + " F" + F1_); break;
+      case 83: Add(head + ",," + STEP_ + ",,0,0,0,1,1)" + " F" + F1_); break;
+      default: Add(head + ",,0,3," + PITCH_ + ",0," + SPEED_ + "," + SPEED_ + ")"); break;
+    }
+    positions("");
+    Add("0 MCALL");
+    return;
+  }
+  switch (cn) {
+    case 81: Add("0 G81 R2=" + SAFE_ + " R3=" + BOTTOM_ + " R10=" + RET_ + " F" + F1_); break;
+    case 82: Add("0 G82 R2=" + SAFE_ + " R3=" + BOTTOM_ + " R4=0.5 R10=" + RET_ + " F" + F1_); break;
+    case 83:
+      Add("0 G83 R0=0 R1=" + STEP_ + " R2=" + SAFE_ + " R3=" + BOTTOM_ + " R4=0 R5=0 R10=" + RET_ + " R11=1 F" + F1_);
+      break;
+    default:
+      Add("0 G84 R2=" + SAFE_ + " R3=" + BOTTOM_ + " R6=0 R8=1 R9=" + PITCH_ + " R10=" + RET_);
+      break;
+  }
+  positions("");
+  Add("0 G80");
+}
+
+void MillingProgram::WritePasses(int cn) {
+  if (cn == 91 && cycleCi_ >= cz2_) cn = 92;
+  if (fanuc_) {
+    Add("0 #101=" + Fmt3(cz3_));
+    Add("0 #102=" + Fmt3(cz0_ + cz1_));
+    Add("0 #104=" + F1_);
+    Add("0 #105=" + F2_);
+  } else {
+    Add("0 R1=" + Fmt3(cz3_) + " R2=" + Fmt3(cz0_ + cz1_) + " R4=" + F1_ + " R5=" + F2_);
+  }
+  const double bottom = cz0_ - cz2_;
+  // A pass that comes within this of the bottom is the bottom pass, so that
+  // sums of decimal steps end there and not one hair above it.
+  constexpr double reach = 1e-9;
+  auto lower = [&](double z) {
+    z -= cycleCi_;
+    return z < bottom + reach ? bottom : z;
+  };
+  bool hSet = false;
+  double h = 0;
+  auto pass = [&](double z) {
+    if (hSet) Add((fanuc_ ? "0 #102=" : "0 R2=") + Fmt3(h));
+    Add((fanuc_ ? "0 #103=" : "0 R3=") + Fmt3(z));
+  };
+  if (cn == 91) {
+    for (MillingLabelT& e : entries_) {
+      if (e.Text.empty()) break;
+      FormatLabelNumber(e.Value, e.Text);
+      double z = cz0_;
+      if (hSet) h = cz0_ + cz1_;
+      do {
+        z = lower(z);
+        pass(z);
+        Add(CallOf(e.Text));
+        if (safety_ != 0) {
+          h = safety_ + z;
+          hSet = true;
+        }
+      } while (z != bottom);
+    }
+    return;
+  }
+  double z = cz0_;
+  do {
+    z = lower(z);
+    pass(z);
+    if (safety_ != 0) {
+      h = safety_ + z;
+      hSet = true;
+    }
+    WriteMillingLabelCalls();
+  } while (z != bottom);
+}
+
+GeneratorResult MillingProgram::Run() {
+  GeneratorResult result;
+  result.DefaultExtension = "nc";
+  ReadOptions();
+  w_.Index();
+  // Labels the program defines itself.
+  if (fanuc_) labels_.Reserve(100, "O100");
+  if (in_.Options.Depart) labels_.Reserve(250, LabelText(250));
+
+  if (fanuc_) {
+    Add("%");
+    Add("O100");
+    Add("0 G17 G21 G54");
+  } else {
+    Add(d840_ ? "%_N_MPF_100" : "%MPF100");
+    Add("0 G17 G54");
+  }
+  Add("");
+  if (in_.Options.Block) {
+    auto blank = [](double v) { return std::fabs(v) == NoValue ? std::string("0") : Fmt3(v); };
+    const std::string first = "x1=" + blank(in_.BlankMin.X) + " y1=" + blank(in_.BlankMin.Y) +
+                              " z1=" + blank(in_.BlankMin.Z);
+    const std::string second = "x2=" + blank(in_.BlankMax.X) + " y2=" + blank(in_.BlankMax.Y) +
+                               " z2=" + blank(in_.BlankMax.Z);
+    Add(Comment(first));
+    Add(Comment(second));
+    Add("");
+  }
+  if (in_.Options.Info && WriteMillingHeaderComments()) Add("");
+  if (in_.Options.Date) {
+    auto two = [](int v) {
+      const std::string s = std::to_string(((v % 100) + 100) % 100);
+      return s.size() < 2 ? "0" + s : s;
+    };
+    Add(Comment(two(in_.Today.Day) + "." + two(in_.Today.Month) + "." + two(in_.Today.Year)));
+    Add("");
+  }
+  if (in_.Options.Liste && WriteMillingToolList()) Add("");
+
+  for (std::size_t i = 0; i < in_.ProcessList.size(); ++i) {
+    if (!ReadLine(i)) {
+      result.Refusal = refusal_;
+      return result;
+    }
+  }
+
+  Add("0 M30");
+  Add("%");
+  Add("");
+  auto flat = [this](std::int32_t n) {
+    if (!IsProgramLabel(n) || !w_.ContourExists(n)) return false;
+    const int kind = w_.ContourKind(n);
+    return kind >= 0 && kind <= 2;
+  };
+  for (std::int32_t n = 1; n <= 254; ++n)
+    if (flat(n)) w_.WriteMillingContourSubprogram(n);
+  for (std::int32_t n = 1001; n <= 1254; ++n)
+    if (flat(n)) w_.WriteMillingContourSubprogram(n);
+  for (std::int32_t n = 1001; n <= 1254; ++n)
+    if (flat(n)) w_.WriteMillingContourSubprogramHigh(n);
+  if (in_.Options.Depart) {
+    const std::string label = LabelText(250);
+    if (fanuc_) {
+      Add("%");
+      Add("O" + label);
+      Add("0 G0 Z" + departHeight_);
+      Add("0 M99");
+    } else {
+      Add("%SPF" + label);
+      Add("0 G0 Z+" + departHeight_);
+      Add("0 M17");
+    }
+    Add("%");
+    Add("");
+  }
+  DropRepeatedShortLines(lines_);
+  FinishMillingProgram(lines_, in_.Options.Index, in_.Options.Reg);
+  result.Lines = std::move(lines_);
+  return result;
+}
+
+}  // namespace
+
+GeneratorResult GenerateMillingProgram(const GeneratorInput& input) { return MillingProgram(input).Run(); }
+
+void FinishMillingProgram(std::vector<std::string>& Lines, bool Index, bool Upper) {
+  auto marked = [](std::string_view t) { return !t.empty() && t.front() == '0'; };
+  // Upper case leaves the markers as they are, so it may come first; and
+  // without numbers every "0" block has lost its marker before doubled ones
+  // are looked for, so none is found then.
+  if (Upper)
+    for (std::string& line : Lines) line = text::UpperText(line);
+
+  // Doubled empty blocks: of two adjacent lines "0" the first goes, as long
+  // as the list has three lines and the pair is not the last two lines.
+  if (Index) {
+    std::vector<std::string> kept;
+    kept.reserve(Lines.size());
+    const std::size_t n = Lines.size();
+    std::size_t remaining = n;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool zero = text::Trim(Lines[i]) == "0";
+      if (zero && i + 1 < n && text::Trim(Lines[i + 1]) == "0" && remaining >= 3 && (n - 1 - i) >= 2) {
+        --remaining;
+        continue;
+      }
+      kept.push_back(std::move(Lines[i]));
+    }
+    Lines = std::move(kept);
+  }
+
+  // The markers go (trimmed again) or become N0, N1, ...; then "+-" to "-"
+  // and runs of blanks to one, in one pass per line: the number ends in a
+  // digit, so neither rule reaches across it.
+  long counter = -1;
+  char digits[24];
+  for (std::string& line : Lines) {
+    const std::string_view t = text::Trim(line);
+    std::string_view rest = line;
+    std::string out;
+    out.reserve(line.size() + 8);
+    if (marked(t)) {
+      if (Index) {
+        ++counter;
+        const auto r = std::to_chars(digits, digits + sizeof digits, counter);
+        out += 'N';
+        out.append(digits, r.ptr);
+        rest = t.substr(1);
+      } else {
+        rest = text::Trim(t.substr(1));
+      }
+    }
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      const char c = rest[i];
+      if (c == '+' && i + 1 < rest.size() && rest[i + 1] == '-') continue;
+      if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+      out += c;
+    }
+    line = std::move(out);
+  }
+}
+
+}  // namespace nc

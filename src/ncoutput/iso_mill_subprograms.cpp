@@ -1,0 +1,295 @@
+// The contour parts of the ISO milling program: hole positions after a hole
+// cycle block, flat contours whose heights and feeds come from parameters
+// the main program sets (Siemens R1..R5, Fanuc #101..#105), and contours
+// whose elements carry their own Z (the depth passes).
+#include <cmath>
+
+#include "core/data_text.h"
+#include "ncoutput/iso_mill_writer.h"
+
+namespace nc {
+
+namespace {
+
+using element_ends::Point;
+
+std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
+
+// Elements shorter than this are no move; coordinates that differ by no more
+// are not written again.
+constexpr double kShortest = 0.001;
+
+double Apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// " Xx" and " Yy" for the coordinates that moved away from the reference.
+void AppendChanged(std::string& line, Point to, Point from, const char* x = " X", const char* y = " Y") {
+  if (std::fabs(to.x - from.x) > kShortest) {
+    line += x;
+    line += Fmt3(to.x);
+  }
+  if (std::fabs(to.y - from.y) > kShortest) {
+    line += y;
+    line += Fmt3(to.y);
+  }
+}
+std::string Changed(Point to, Point from) {
+  std::string s;
+  AppendChanged(s, to, from);
+  return s;
+}
+
+// The arc's centre from its start, written whether it moved or not.
+void AppendCentre(std::string& line, const TFormaGeom::GeomT& e, Point s) {
+  line += " I";
+  line += Fmt3(e.Geometry[0] - s.x);
+  line += " J";
+  line += Fmt3(e.Geometry[1] - s.y);
+}
+
+bool IsMove(const TFormaGeom::GeomT& e) { return e.ElementType == 1 || e.ElementType == 2; }
+
+}  // namespace
+
+IsoMillWriter::IsoMillWriter(const GeneratorInput& in, std::vector<std::string>& lines) : in_(in), lines_(lines) {
+  siemens_ = in.Control == PostProcessor::Siemens840C || in.Control == PostProcessor::Siemens840D;
+  retract_ = siemens_ ? "Z=R1" : "Z#101";
+  approach_ = siemens_ ? "Z=R2" : "Z#102";
+  depth_ = siemens_ ? "Z=R3" : "Z#103";
+  plungeFeed_ = siemens_ ? " F=R4" : " F#104";
+  millingFeed_ = siemens_ ? " F=R5" : " F#105";
+}
+
+void IsoMillWriter::Index() {
+  elements_.clear();
+  contours_.assign(1255, {});
+  const TFormaGeom* geom = in_.Contours;
+  if (!geom) return;
+  for (std::int32_t i = 1; i <= geom->ElementCount; ++i) {
+    const GeomT* e = geom->Element(i);
+    if (!e) continue;
+    const auto position = static_cast<std::int32_t>(elements_.size());
+    elements_.push_back(e);
+    if (e->Contour >= 0 && e->Contour <= 1254) contours_[static_cast<std::size_t>(e->Contour)].push_back(position);
+  }
+}
+
+const std::vector<std::int32_t>* IsoMillWriter::Of(std::int32_t n) const {
+  if (n < 0 || n > 1254) return nullptr;
+  const auto& list = contours_[static_cast<std::size_t>(n)];
+  return list.empty() ? nullptr : &list;
+}
+
+bool IsoMillWriter::ContourExists(std::int32_t n) const { return Of(n) != nullptr; }
+
+int IsoMillWriter::ContourKind(std::int32_t n) const {
+  const auto* list = Of(n);
+  return list ? At(list->front()).Kind : -1;
+}
+
+std::optional<Point> IsoMillWriter::StartPosition(double n) const {
+  if (!(n >= 0 && n <= 1254) || n != std::floor(n)) return std::nullopt;
+  if (const auto* list = Of(static_cast<std::int32_t>(n)))
+    for (std::int32_t p : *list)
+      if (IsMove(At(p))) return element_ends::StartOf(At(p));
+  return std::nullopt;
+}
+
+std::string IsoMillWriter::SubprogramName(std::string label) const {
+  if (siemens_ && label.size() == 1) label.insert(0, "0");
+  return label;
+}
+
+std::string IsoMillWriter::NameOf(std::int32_t n) const {
+  if (!in_.Contours) return {};
+  const std::int32_t slot = n > 1000 ? n - 1000 : n;
+  if (slot < 0 || slot >= static_cast<std::int32_t>(in_.Contours->ContourNames.size())) return {};
+  return in_.Contours->ContourNames[static_cast<std::size_t>(slot)];
+}
+
+bool IsoMillWriter::HasHeights(std::int32_t n) const {
+  if (const auto* list = Of(n))
+    for (std::int32_t p : *list)
+      if (At(p).Extra != 0) return true;
+  return false;
+}
+
+void IsoMillWriter::FrameStart(std::int32_t n) {
+  Add("");
+  const std::string label = SubprogramName(LabelText(n));
+  Add("%");
+  Add((siemens_ ? "SPF" : "O") + label);
+}
+
+void IsoMillWriter::FrameEnd() {
+  Add("0 G0 " + retract_);
+  Add(siemens_ ? "0 M17" : "0 M99");
+  Add("%");
+  Add("");
+}
+
+void IsoMillWriter::WriteMillingHolePositions(const std::string& Call, const std::vector<MillingLabelT>& Labels) {
+  if (!Call.empty()) Add(Call);
+  // Each position is a block of its own with the call after it: the call
+  // appended to the position would run into its last number.
+  auto position = [&](Point to, Point from) {
+    std::string line = "0 ";
+    AppendChanged(line, to, from);
+    if (line.size() == 2) return;
+    Add(std::move(line));
+    if (!Call.empty()) Add(Call);
+  };
+  std::optional<Point> last;
+  for (const MillingLabelT& label : Labels) {
+    if (label.Text.empty()) break;
+    const double v = label.Value;
+    if (!(v >= 0 && v <= 1254) || v != std::floor(v)) continue;
+    const auto* list = Of(static_cast<std::int32_t>(v));
+    if (!list) continue;
+    for (std::int32_t p : *list) {
+      const GeomT& e = At(p);
+      if (!IsMove(e)) continue;
+      const Point s = element_ends::StartOf(e);
+      const Point end = element_ends::EndOf(e);
+      if (!last && Apart(s, end) < kShortest) {
+        last = s;
+        continue;
+      }
+      if (last && Apart(s, *last) > kShortest) position(s, *last);
+      position(end, s);
+      last = end;
+    }
+  }
+}
+
+void IsoMillWriter::WriteMillingContourSubprogram(std::int32_t n) {
+  if (HasHeights(n)) return;
+  FrameStart(n);
+  const std::string name = NameOf(n);
+  if (!name.empty()) Add("0 (" + name + ")");
+  const auto* list = Of(n);
+  const int contourKind = ContourKind(n);
+  const std::int32_t last = list ? list->back() : -1;
+
+  // From the retract height down to the pass depth; the coolant only at the
+  // first approach, the retract line only there (a gap writes its own).
+  auto approach = [&](bool first) {
+    if (first) Add("0 G0 " + retract_ + CoolantText);
+    Add(RapidText.empty() ? "0 G0 " + approach_ : "0 G1 " + approach_ + " F" + RapidText);
+    Add("0 G1 " + depth_ + plungeFeed_);
+  };
+  // Writes an element with feed and compensation (entry) or without (plain).
+  auto element = [&](std::int32_t p, Point s, Point end, bool entry) {
+    const GeomT& e = At(p);
+    if (e.ElementType == 1) {
+      std::string line = "0 G1 ";
+      AppendChanged(line, end, s);
+      if (entry) {
+        line += e.Kind == 1 ? " G41" : e.Kind == 2 ? " G42" : " G40";
+        line += millingFeed_;
+      } else if (p == last && e.Kind != 0) {
+        line += " G40";
+      }
+      Add(std::move(line));
+      return;
+    }
+    std::string line = e.Geometry[2] < 0 ? "0 G2 " : "0 G3 ";
+    AppendChanged(line, end, s);
+    AppendCentre(line, e, s);
+    if (entry) line += millingFeed_;
+    Add(std::move(line));
+  };
+
+  bool first = true;
+  Point previous;
+  if (list) {
+    for (std::int32_t p : *list) {
+      const GeomT& e = At(p);
+      if (!IsMove(e)) continue;
+      const Point s = element_ends::StartOf(e);
+      const Point end = element_ends::EndOf(e);
+      if (Apart(s, end) < kShortest) continue;
+      if (first) {
+        Add("0 G0 X" + Fmt3(s.x) + " Y" + Fmt3(s.y) + " M3");
+        approach(true);
+        element(p, s, end, true);
+        first = false;
+      } else if (Apart(s, previous) >= kShortest) {
+        // A gap: leave the contour and enter the next piece like the first.
+        if (contourKind != 0 && !lines_.empty()) lines_.back() += " G40";
+        Add("0 G0 " + retract_);
+        Add("0 G0 " + Changed(s, previous));
+        approach(false);
+        element(p, s, end, true);
+      } else {
+        element(p, s, end, false);
+      }
+      previous = end;
+    }
+  }
+  FrameEnd();
+}
+
+void IsoMillWriter::WriteMillingContourSubprogramHigh(std::int32_t n) {
+  if (!HasHeights(n)) return;
+  FrameStart(n);
+  Add("0 (" + NameOf(n) + ")");
+  double current = 65536;
+  bool moved = false;
+  const auto count = static_cast<std::int32_t>(elements_.size());
+  if (const auto* list = Of(n)) {
+    for (std::int32_t p : *list) {
+      const GeomT& e = At(p);
+      if (!IsMove(e)) continue;
+      const Point s = element_ends::StartOf(e);
+      const Point end = element_ends::EndOf(e);
+      const bool line = e.ElementType == 1;
+      const double startZ = line ? e.Geometry[4] : e.Extra;
+      const double endZ = e.Extra;
+      if (Apart(s, end) < kShortest && (!line || std::fabs(startZ - endZ) < kShortest)) continue;
+
+      // A rapid element keeps the feed; the feed word appears only where the
+      // feed changes, as the plunge or the milling parameter.
+      const bool rapid = e.Feed == NoValue;
+      bool feedChanged = false;
+      if (!rapid) {
+        feedChanged = e.Feed != current;
+        current = e.Feed;
+      }
+      const char* coolant = "";
+      if (!moved) {
+        Add("0 G0  X" + Fmt3(end.x) + " Y" + Fmt3(end.y) + " M3");
+        if (in_.Options.M8) coolant = " M8";
+        moved = true;
+      }
+      const bool vertical = line && s.x == end.x && s.y == end.y;
+      if (vertical) {
+        std::string text = rapid ? "0 G0  Z" : "0 G1  Z";
+        text += Fmt3(endZ);
+        if (feedChanged) text += plungeFeed_;
+        text += coolant;
+        Add(std::move(text));
+      } else if (line) {
+        const int before = p > 0 ? At(p - 1).Kind : 0;
+        const int after = p + 1 < count ? At(p + 1).Kind : 0;
+        const char* compensation = "";
+        if (before == 0 && e.Kind == 1) compensation = " G41";
+        if (before == 0 && e.Kind == 2) compensation = " G42";
+        if ((e.Kind == 1 || e.Kind == 2) && after == 0) compensation = " G40";
+        std::string text = "0 G1 ";
+        AppendChanged(text, end, s, " X+", " Y+");
+        text += compensation;
+        if (feedChanged) text += millingFeed_;
+        Add(std::move(text));
+      } else {
+        std::string text = e.Geometry[2] < 0 ? "0 G2 " : "0 G3 ";
+        AppendChanged(text, end, s);
+        AppendCentre(text, e, s);
+        if (feedChanged) text += millingFeed_;
+        Add(std::move(text));
+      }
+    }
+  }
+  FrameEnd();
+}
+
+}  // namespace nc

@@ -1,0 +1,72 @@
+#pragma once
+// The contour parts of the ISO milling program (Fanuc, Siemens 840C and
+// 840D): hole positions inside the main program and the contour
+// subprograms after it, over one index of the contour store built per
+// generation (contour number to its elements in store order).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "contours/element_ends.h"
+#include "contours/geom_form.h"
+#include "ncoutput/nc_program.h"
+
+namespace nc {
+
+// One entry of a process's label table: the label as written and its value.
+struct MillingLabelT {
+  std::string Text;
+  double Value = NoValue;
+};
+
+class IsoMillWriter {
+public:
+  IsoMillWriter(const GeneratorInput& in, std::vector<std::string>& lines);
+
+  // The coolant text (" M8 " or empty) and the feed into the working area
+  // (a number, or empty for rapid moves), set by the generator.
+  std::string CoolantText;
+  std::string RapidText;
+
+  // Builds the index of the contour store.
+  void Index();
+  bool ContourExists(std::int32_t n) const;
+  // The kind of the first element of contour n; -1 when there is none.
+  int ContourKind(std::int32_t n) const;
+  // The start of the first line or arc of contour n, when there is one.
+  std::optional<element_ends::Point> StartPosition(double n) const;
+
+  // The label's name in the program: Siemens gives a one-character label a
+  // leading "0".
+  std::string SubprogramName(std::string label) const;
+
+  // The positions of the holes of the labels after a hole cycle block, each
+  // followed by Call as a block of its own (Call also serves the first hole,
+  // where the tool stands).
+  void WriteMillingHolePositions(const std::string& Call, const std::vector<MillingLabelT>& Labels);
+  void WriteMillingContourSubprogram(std::int32_t n);
+  void WriteMillingContourSubprogramHigh(std::int32_t n);
+
+private:
+  using GeomT = TFormaGeom::GeomT;
+  using Point = element_ends::Point;
+  const std::vector<std::int32_t>* Of(std::int32_t n) const;
+  const GeomT& At(std::int32_t position) const { return *elements_[static_cast<std::size_t>(position)]; }
+  // The contour's name, that of contour n for its depth passes n+1000.
+  std::string NameOf(std::int32_t n) const;
+  bool HasHeights(std::int32_t n) const;
+  void FrameStart(std::int32_t n);
+  void FrameEnd();
+  void Add(std::string line) { lines_.push_back(std::move(line)); }
+
+  const GeneratorInput& in_;
+  std::vector<std::string>& lines_;
+  bool siemens_ = false;
+  // The parameters the main program sets before each call.
+  std::string retract_, approach_, depth_, plungeFeed_, millingFeed_;
+  std::vector<const GeomT*> elements_;
+  std::vector<std::vector<std::int32_t>> contours_;
+};
+
+}  // namespace nc

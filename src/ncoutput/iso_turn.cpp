@@ -1,0 +1,580 @@
+// The ISO turning generator: program frame, the per-process state read from
+// the process list, tool changes, and the machining block of every label
+// with its contour moves, tapping and thread cycles.
+#include "ncoutput/iso_turn.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "contours/geom_form.h"
+#include "core/geometry_kernel.h"
+#include "core/text.h"
+#include "machining/contour_index.h"
+
+namespace nc {
+
+namespace {
+
+bool Given(double v) { return v != NoValue; }
+std::string Fmt0(double v) { return DataTextServices::FormatNumber(0, v); }
+std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
+
+// Coordinates closer than this are the same on the control.
+constexpr double kSame = 0.001;
+
+using GeomT = TFormaGeom::GeomT;
+using CycleT = DataTextServices::CycleT;
+
+// A thread record's values by number.
+enum ThreadValue {
+  kZ1 = 10, kR1 = 11, kZ2 = 12, kR2 = 13,
+  kLastZ1 = 18, kLastR1 = 19, kLastZ2 = 20, kLastR2 = 21,
+  kPitch = 23, kDepth = 24, kPasses = 25, kRunIn = 27, kRunOut = 28,
+};
+
+struct EndsT {
+  double Z1 = 0, R1 = 0, Z2 = 0, R2 = 0;
+};
+
+EndsT EndsOf(const GeomT& e) {
+  EndsT p;
+  const auto& g = e.Geometry;
+  GeometryKernel::ElementStartEndPoints(e.ElementType, g[0], g[1], g[2], g[3], g[4], p.Z1, p.R1, p.Z2, p.R2);
+  return p;
+}
+
+// " Z" and " X" of a move from (z1, r1) to (z2, r2), each left out when it
+// does not change; X as a diameter.
+std::string Target(double z1, double r1, double z2, double r2) {
+  std::string s;
+  if (std::fabs(z2 - z1) >= kSame) s += " Z" + Fmt3(z2);
+  if (std::fabs(2 * r2 - 2 * r1) >= kSame) s += " X" + Fmt3(2 * r2);
+  return s;
+}
+
+class TurningProgram {
+public:
+  explicit TurningProgram(const GeneratorInput& in)
+      : in_(in), fanuc_(in.Control == PostProcessor::Fanuc), c840d_(in.Control == PostProcessor::Siemens840D) {}
+  GeneratorResult Run();
+
+private:
+  void Add(std::string line) {
+    if (line.find('{') != std::string::npos && line.find('}') != std::string::npos)
+      placeholders_.push_back(lines_.size());
+    lines_.push_back(std::move(line));
+  }
+  void Comment(std::string_view text) {
+    Add(c840d_ ? "0 ; " + std::string(text) : "0 (" + std::string(text) + ")");
+  }
+  bool Refuse(std::string reason) {
+    refusal_ = std::move(reason);
+    return false;
+  }
+  bool WriteTurningHeaderComments();
+  bool WriteTurningToolList();
+  bool ReadLine(const std::string& line);
+  void ToolChange(double t);
+  bool SpindleSpeed(std::string_view line);
+  bool MachiningBlock(std::string_view line);
+  bool MachineLabel(double label, bool first);
+  bool ContourMove(std::int32_t k, const GeomT& e);
+  void Tapping(const GeomT& e, const EndsT& p);
+  void Thread(std::int32_t k, const GeomT& e, const CycleT& record);
+  const CycleT* ThreadRecord(const GeomT& e) const;
+  void StartPosition();
+  void Departure() { Add(fanuc_ ? "0 M98 P100" : "0 L100 "); }
+  void ReplacePlaceholders();
+  const GeomT& At(std::int32_t k) const { return *in_.Contours->Element(k); }
+
+  const GeneratorInput& in_;
+  const bool fanuc_;
+  const bool c840d_;
+  std::vector<std::string> lines_;
+  // Lines with "{" and "}" not yet looked at by the placeholder replacement.
+  std::vector<std::size_t> placeholders_;
+  std::string refusal_;
+  DataTextServices reader_;
+  ContourIndex index_;
+
+  std::string limitText_;
+  std::string toolName_;
+  std::string toolNumberText_;
+  std::string secondOffsetText_;
+  std::string currentOffsetText_;
+  std::string spindleText_;
+  double currentFeed_ = NoValue;
+  double writtenFeed_ = NoValue;
+  int plane_ = 18;
+  int workOffset_ = 54;
+  int speedMode_ = 96;
+  std::size_t groupStart_ = 0;
+  // The process name, for the reasons of a refusal.
+  std::string processName_;
+  std::string labelLine_;
+  // The first move of a label is written; a tapping or a thread cycle counts
+  // as one.
+  bool moved_ = false;
+};
+
+bool TurningProgram::WriteTurningHeaderComments() {
+  bool wrote = false;
+  for (const std::string& raw : in_.ProjectSettingsList) {
+    const std::string_view line = text::Trim(raw);
+    if (!line.starts_with('"')) continue;
+    const std::size_t close = line.find('"', 1);
+    if (close == std::string_view::npos) continue;
+    const std::string_view inner = text::Trim(line.substr(1, close - 1));
+    if (inner.empty()) continue;
+    Comment(inner);
+    wrote = true;
+  }
+  return wrote;
+}
+
+bool TurningProgram::WriteTurningToolList() {
+  bool wrote = false;
+  for (const std::string& cell : in_.ToolCells) {
+    const std::string_view tool = text::Trim(cell);
+    if (tool.empty()) continue;
+    Comment(tool);
+    wrote = true;
+  }
+  return wrote;
+}
+
+bool TurningProgram::ReadLine(const std::string& raw) {
+  const std::string_view trimmed = text::Trim(raw);
+  const std::string upper = text::UpperAscii(trimmed);
+  // The texts of these three lines are never read for keys: an object named
+  // "12" is no tool change.
+  if (upper.starts_with("OBJECT=")) {
+    if (!in_.Options.Group) return true;
+    const std::string_view object = trimmed.substr(7);
+    if (!object.empty()) Comment(object);
+    writtenFeed_ = currentFeed_ = NoValue;
+    spindleText_.clear();
+    plane_ = 18;
+    workOffset_ = 54;
+    speedMode_ = 96;
+    groupStart_ = lines_.empty() ? 0 : lines_.size() - 1;
+    return true;
+  }
+  if (upper.starts_with("NAME=")) {
+    processName_ = std::string(text::Trim(trimmed.substr(5)));
+    if (in_.Options.Process && trimmed.size() > 5) Comment(trimmed.substr(5));
+    return true;
+  }
+  if (upper.starts_with("TOOL=")) {
+    if (!in_.Options.Tool) return true;
+    toolName_ = std::string(trimmed.substr(5));
+    if (!toolName_.empty()) Comment(toolName_);
+    writtenFeed_ = currentFeed_ = NoValue;
+    spindleText_.clear();
+    return true;
+  }
+  // Keys count only at the start of a word, as the interpreter reads them.
+  const std::string words = " " + upper;
+  auto read = [&](const char* key, double& v) {
+    if (words.find(key) == std::string::npos) return false;
+    v = reader_.GetKeywordValue(words, key);
+    return Given(v);
+  };
+  auto each = [&](auto&& use) {
+    for (std::size_t k = 1; k <= DataTextServices::ValueCount && Given(reader_.Values[k]); ++k)
+      use(reader_.Values[k]);
+  };
+  double v = 0;
+  if (read(" T=", v)) {
+    ToolChange(v);
+  } else if (read(" S=", v)) {
+    return SpindleSpeed(trimmed);
+  } else if (read(" G=", v)) {
+    each([this](double g) {
+      if (g == 17 || g == 18 || g == 19) plane_ = static_cast<int>(g);
+      if (g == 54 || g == 55 || g == 56 || g == 57) workOffset_ = static_cast<int>(g);
+      if (g == 97) speedMode_ = 97;
+    });
+  } else if (read(" M=", v)) {
+    each([this](double m) {
+      if (m != 3 && m != 4) return;
+      Add(m == 3 ? "0 M3" : "0 M4");
+      if (in_.Options.M8) Add("0 M8");
+    });
+  } else if (read(" F=", v)) {
+    if (v > 0) currentFeed_ = v;
+  } else if (read(" LABEL=", v)) {
+    return MachiningBlock(trimmed);
+  }
+  return true;
+}
+
+void TurningProgram::ToolChange(double t) {
+  if (in_.Options.Depart) Departure();
+  const double number = std::fabs(std::nearbyint(t));
+  toolNumberText_ = Fmt0(number);
+  if (fanuc_ && toolNumberText_.size() == 1) toolNumberText_ = "0" + toolNumberText_;
+  std::string designation =
+      fanuc_ ? toolNumberText_ + toolNumberText_ : toolNumberText_ + " D" + toolNumberText_;
+  secondOffsetText_ = Fmt0(number + 50);
+  if (in_.DesignationsFilled) ReplaceToolDesignation(in_.Designations, toolName_, "=", designation);
+  Add("0 T" + designation);
+  Add(fanuc_ ? "0 {G18} G40 {G54} G90 G95 {G96} G99" : "0 {G18} G40 {G54} G90 G95 {G96}");
+  currentOffsetText_ = toolNumberText_;
+  plane_ = 18;
+  workOffset_ = 54;
+  speedMode_ = 96;
+}
+
+bool TurningProgram::SpindleSpeed(std::string_view line) {
+  double s = reader_.Values[1];
+  const double diameter = reader_.Values[2];
+  if (Given(diameter)) {
+    // A cutting speed in m/min at a diameter in mm, in steps of ten.
+    if (diameter == 0) return Refuse(std::string(line));
+    s = std::nearbyint(s * 1000 / std::numbers::pi / diameter / 10) * 10;
+  } else {
+    s = std::nearbyint(s);
+  }
+  if (!std::isfinite(s)) return Refuse(std::string(line));
+  if (s == 0) return true;
+  spindleText_ = Fmt0(std::fabs(s));
+  Add("0 S" + spindleText_);
+  return true;
+}
+
+bool TurningProgram::MachiningBlock(std::string_view line) {
+  labelLine_ = std::string(line);
+  // The reader's table is shared: take the labels before anything reads again.
+  std::vector<double> labels;
+  for (std::size_t k = 1; k <= 254 && Given(reader_.Values[k]); ++k) labels.push_back(reader_.Values[k]);
+  for (std::size_t k = 0; k < labels.size(); ++k)
+    if (!MachineLabel(labels[k], k == 0)) return false;
+  StartPosition();
+  if (in_.Options.Depart) Departure();
+  if (!spindleText_.empty() && spindleText_ != "0") {
+    Add("0 M5");
+    if (in_.Options.M8) Add("0 M9");
+  }
+  if (in_.Options.M0) Add(fanuc_ ? "0 M1" : "0 M0");
+  Add("");
+  ReplacePlaceholders();
+  return true;
+}
+
+void TurningProgram::StartPosition() {
+  if (!in_.Refer || !Given(in_.ReferenceX)) return;
+  Add("0 G0 Z" + Fmt3(in_.ReferenceX) + " X" + Fmt3(2 * in_.ReferenceY));
+}
+
+bool TurningProgram::MachineLabel(double label, bool first) {
+  const std::size_t before = lines_.size();
+  moved_ = false;
+  if (label > 0 && currentOffsetText_ != toolNumberText_) {
+    Add("0 D" + toolNumberText_);
+    currentOffsetText_ = toolNumberText_;
+  }
+  if (label < 0 && currentOffsetText_ != secondOffsetText_) {
+    Add("0 D" + secondOffsetText_);
+    currentOffsetText_ = secondOffsetText_;
+  }
+  if (first) StartPosition();
+
+  if (in_.Contours) {
+    if (const std::vector<std::int32_t>* elements = index_.Of(std::fabs(label))) {
+      for (const std::int32_t k : *elements) {
+        const GeomT& e = At(k);
+        if (e.ElementCode == 233 || e.ElementCode == 284) speedMode_ = 97;
+        if (e.ElementCode == 284) {
+          Tapping(e, EndsOf(e));
+          moved_ = true;
+        } else if (const CycleT* record = ThreadRecord(e)) {
+          Thread(k, e, *record);
+        } else if (e.ElementCode == 233) {
+          continue;  // a pass of a thread written by its first element
+        } else if (!ContourMove(k, e)) {
+          return false;
+        }
+      }
+    }
+  }
+
+  // The cancel: the last line written after the label's first one that
+  // holds a compensation word tells whether one is still on.
+  for (std::size_t i = lines_.size(); i > before + 1; --i) {
+    const std::string& l = lines_[i - 1];
+    const bool g42 = l.find("G42") != std::string::npos;
+    const bool g41 = l.find("G41") != std::string::npos;
+    if (!g42 && !g41 && l.find("G40") == std::string::npos) continue;
+    if (g41 || g42) lines_.back() += " G40";
+    break;
+  }
+  return true;
+}
+
+const CycleT* TurningProgram::ThreadRecord(const GeomT& e) const {
+  if (e.ElementCode != 233 || e.CycleIndex < 0) return nullptr;
+  const auto index = static_cast<std::size_t>(e.CycleIndex);
+  if (index >= in_.Cycles.size()) return nullptr;
+  const CycleT& record = in_.Cycles[index];
+  if (record.Kind != 233) return nullptr;
+  // A record without one of the values the cycles write is no thread.
+  for (int v : {kZ1, kR1, kZ2, kR2, kLastZ1, kLastR1, kLastZ2, kLastR2, kDepth, kPasses, kRunIn, kRunOut}) {
+    const double value = record.Values[static_cast<std::size_t>(v)];
+    if (!Given(value) || !std::isfinite(value)) return nullptr;
+  }
+  if (record.Values[kPasses] == 0) return nullptr;
+  return &record;
+}
+
+bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
+  const bool rapid = e.Feed == NoValue;
+  const bool arc = e.ElementType == kArcType;
+  if (rapid && arc) {
+    const std::string where = processName_.empty() ? labelLine_ : labelLine_ + " / " + processName_;
+    return Refuse(where + " %" + std::to_string(e.Contour) + " G0 " + (e.Geometry[2] > 0 ? "G3" : "G2"));
+  }
+  const EndsT p = EndsOf(e);
+  if (GeometryKernel::Distance(p.Z1, p.R1, p.Z2, p.R2) < kSame) return true;
+  if (e.Feed > 0 && !rapid) currentFeed_ = e.Feed;
+  std::string feed;
+  if (!rapid && currentFeed_ != writtenFeed_) {
+    feed = " F" + Fmt3(currentFeed_);
+    writtenFeed_ = currentFeed_;
+  }
+  const std::string target = Target(p.Z1, p.R1, p.Z2, p.R2);
+
+  if (!moved_) {
+    moved_ = true;
+    Add("0 G0 Z" + Fmt3(p.Z1) + " X" + Fmt3(2 * p.R1));
+    std::string line = (rapid ? "0 G0" : "0 G1") + target;
+    if (e.Kind == 1) line += " G41";
+    if (e.Kind == 2) line += " G42";
+    Add(line + feed);
+    return true;
+  }
+
+  if (arc) {
+    const double r = e.Geometry[2];
+    const double a = e.Geometry[3];
+    const double kk = -std::fabs(r) * std::cos(a);
+    const double ii = -std::fabs(r) * std::sin(a);
+    std::string centre;
+    if (std::fabs(kk) >= kSame) centre += " K" + Fmt3(kk);
+    if (std::fabs(ii) >= kSame) centre += " I" + Fmt3(ii);
+    Add((r > 0 ? "0 G3" : "0 G2") + target + centre + feed);
+  } else {
+    Add((rapid ? "0 G0" : "0 G1") + target + feed);
+  }
+
+  // A change of compensation between neighbours of one contour.
+  const std::int32_t previous = index_.Previous(k);
+  const std::int32_t next = index_.Next(k);
+  if (previous == 0 || next == 0) return true;
+  const GeomT& before = At(previous);
+  const GeomT& after = At(next);
+  if (before.Contour != e.Contour || after.Contour != e.Contour || before.Kind == after.Kind) return true;
+  const bool wasOn = before.Kind == 1 || before.Kind == 2;
+  if (wasOn && e.Kind == 0) lines_.back() += " G40";
+  if (before.Kind == 0 && (e.Kind == 1 || e.Kind == 2)) lines_.back() += e.Kind == 1 ? " G41" : " G42";
+  return true;
+}
+
+void TurningProgram::Tapping(const GeomT& e, const EndsT& p) {
+  const double feed = e.Feed == 0 || e.Feed == NoValue ? currentFeed_ : e.Feed;
+  const std::string start = Fmt3(p.Z1), end = Fmt3(p.Z2), f = Fmt3(feed);
+  if (fanuc_) {
+    Add("0 M29 S" + spindleText_);
+    Add("0 G84 R" + start + " Z" + end + " F" + f + " ");
+    Add("0 G80");
+  } else if (!c840d_) {
+    Add("0 R2=" + start + " R3=" + end + " R4=0 R6=0 R7=3 R8=1 R9=" + f + " R10=" + start + " L84");
+  } else {
+    Add("0 CYCLE84(" + start + "," + start + ",2," + end + ",,0,3,," + f + ",0," + spindleText_ + "," +
+        spindleText_ + ",3,1,0,0,,)");
+  }
+}
+
+void TurningProgram::Thread(std::int32_t k, const GeomT& e, const CycleT& record) {
+  const auto& v = record.Values;
+  double pitch = v[kPitch];
+  if (pitch == 0 || !Given(pitch)) pitch = currentFeed_;
+  const EndsT p = EndsOf(e);
+  const std::int32_t previous = index_.Previous(k);
+  if (previous == 0 || At(previous).Contour != e.Contour)
+    Add("0 G0 Z" + Fmt3(p.Z1) + " X" + Fmt3(2 * p.R1));
+
+  if (in_.Options.G33) {
+    // Single moves, up to the end of this thread: the next element that is
+    // no pass of it ends them.
+    for (std::int32_t j = k; j != 0; j = index_.Next(j)) {
+      const GeomT& t = At(j);
+      if (t.Contour != e.Contour || t.ElementCode != 233) break;
+      if (j != k && ThreadRecord(t)) break;
+      const EndsT q = EndsOf(t);
+      const std::string target = Target(q.Z1, q.R1, q.Z2, q.R2);
+      switch (t.ThreadStep) {
+        case 1: Add("0 G1" + target + (j == k ? " F" + Fmt3(pitch) : std::string())); break;
+        case 2:
+          Add(fanuc_ ? "0 G32" + target + " F" + Fmt3(pitch) : "0 G33" + target + " K" + Fmt3(pitch));
+          break;
+        case 3: Add("0 G1" + target); break;
+        case 4:
+        case 5:
+        case 6: Add("0 G0" + target); break;
+        default: break;
+      }
+    }
+    return;
+  }
+
+  const double depth = v[kDepth];
+  const double passes = v[kPasses];
+  if (fanuc_) {
+    const std::string taperValue = Fmt3(v[kLastR1] - v[kLastR2]);
+    const std::string taper = taperValue == "0" ? std::string() : " R+" + taperValue + " ";
+    Add("0 G76 P020060 Q100 R0.05");
+    Add("0 G76 Z" + Fmt3(v[kLastZ2]) + " X" + Fmt3(2 * v[kLastR2]) + " " + taper + "P" +
+        Fmt3(std::fabs(depth) * 1000) + " Q" + Fmt0(std::fabs(depth / passes * 1000)) + " F" +
+        Fmt3(std::fabs(pitch)) + " ");
+  } else if (!c840d_) {
+    Add("0 R20=" + Fmt3(pitch) + " R21=" + Fmt3(2 * v[kR1]) + " R22=" + Fmt3(v[kZ1]) + " R23=1 R24=" +
+        Fmt3(depth) + " R25=0 R26=0 R27=0 R28=" + Fmt0(passes) + " R29=30 R30=" + Fmt3(2 * v[kR2]) +
+        " R31=" + Fmt3(v[kZ2]) + " L97");
+  } else {
+    Add("0 CYCLE97(" + Fmt3(pitch) + ",," + Fmt3(v[kZ1]) + "," + Fmt3(v[kZ2]) + "," + Fmt3(2 * v[kR1]) + "," +
+        Fmt3(2 * v[kR2]) + "," + Fmt3(v[kRunIn]) + "," + Fmt3(v[kRunOut]) + "," + Fmt3(std::fabs(depth)) +
+        ",0,0,0," + Fmt0(passes) + ",1," + (depth < 0 ? "1" : "2") + ",1,0)");
+  }
+  moved_ = true;
+}
+
+void TurningProgram::ReplacePlaceholders() {
+  const int speed = speedMode_ == 96 ? 96 : fanuc_ ? 97 : 95;
+  std::size_t kept = 0;
+  for (const std::size_t i : placeholders_) {
+    if (i < groupStart_) {
+      placeholders_[kept++] = i;
+      continue;
+    }
+    std::string& line = lines_[i];
+    ReplaceGPlaceholder("G18", plane_, line, in_.Control);
+    ReplaceGPlaceholder("G54", workOffset_, line, in_.Control);
+    ReplaceGPlaceholder("G96", speed, line, in_.Control);
+  }
+  placeholders_.resize(kept);
+}
+
+GeneratorResult TurningProgram::Run() {
+  GeneratorResult result;
+  result.DefaultExtension = "nc";
+  if (in_.Contours) index_.Sync(*in_.Contours);
+  const double limit = in_.SpindleLimit;
+  limitText_ = limit != 0 && limit != NoValue ? Fmt0(limit) : "3000";
+
+  if (fanuc_) {
+    Add("%");
+    Add("O100");
+    Add("0 G50 S" + limitText_);
+  } else if (!c840d_) {
+    Add("%MPF100");
+  } else {
+    Add("%_N_MPF_100");
+    Add("0  LIMS=" + limitText_);
+  }
+  Add("");
+  if (in_.Options.Block) {
+    const struct {
+      const char* name;
+      double value, written;
+    } sizes[] = {{"Zmin=", in_.BlankMin.X, in_.BlankMin.X},
+                 {"Zmax=", in_.BlankMax.X, in_.BlankMax.X},
+                 {"Xmax=", in_.BlankMax.Y, 2 * in_.BlankMax.Y}};
+    for (const auto& s : sizes)
+      if (std::fabs(s.value) != NoValue) Comment(s.name + Fmt3(s.written));
+    Add("");
+  }
+  if (in_.Options.Info && WriteTurningHeaderComments()) Add("");
+  if (in_.Options.Date) {
+    auto two = [](int v) {
+      const std::string s = std::to_string(((v % 100) + 100) % 100);
+      return s.size() < 2 ? "0" + s : s;
+    };
+    Comment(two(in_.Today.Day) + "." + two(in_.Today.Month) + "." + two(in_.Today.Year));
+    Add("");
+  }
+  if (in_.Options.Liste && WriteTurningToolList()) Add("");
+
+  for (const std::string& line : in_.ProcessList) {
+    if (!ReadLine(line)) {
+      result.Refusal = refusal_;
+      return result;
+    }
+  }
+  Add("0 M30");
+  if (fanuc_) Add("%");
+  DropRepeatedShortLines(lines_);
+  FinishTurningProgram(lines_, in_.Options.Index, in_.Options.Reg);
+  result.Lines = std::move(lines_);
+  return result;
+}
+
+}  // namespace
+
+GeneratorResult GenerateTurningProgram(const GeneratorInput& input) { return TurningProgram(input).Run(); }
+
+void ReplaceGPlaceholder(const std::string& Name, int Number, std::string& Line, PostProcessor Control) {
+  const std::string placeholder = "{" + Name + "}";
+  const std::size_t at = Line.find(placeholder);
+  if (at == std::string::npos) return;
+  const bool written = Number != 0 && !(Control == PostProcessor::Siemens840D && Number == 97);
+  Line.replace(at, placeholder.size(), written ? "G" + std::to_string(Number) : std::string());
+}
+
+void FinishTurningProgram(std::vector<std::string>& Lines, bool Index, bool Upper) {
+  long counter = 0;
+  char digits[24];
+  for (std::string& line : Lines) {
+    std::string_view t = text::Trim(line);
+    // Where the trimmed text starts in the line.
+    std::size_t at = line.size() - text::TrimLeft(line).size();
+    const bool slash = Index && t.starts_with('/');
+    if (slash) {
+      t.remove_prefix(1);
+      ++at;
+    }
+    const bool block = !t.empty() && t.front() == '0';
+    std::string out;
+    out.reserve(line.size() + 8);
+    std::string_view rest = line;
+    if (block) {
+      if (Index) {
+        // The rest of the line follows as it is, a trailing blank too.
+        counter += 10;
+        if (slash) out += '/';
+        out += 'N';
+        const auto r = std::to_chars(digits, digits + sizeof digits, counter);
+        out.append(digits, r.ptr);
+        rest = std::string_view(line).substr(at + 1);
+      } else {
+        rest = text::Trim(t.substr(1));
+      }
+    }
+    // Upper case before the "+-" and blank rules, which it cannot change.
+    std::string upper;
+    if (Upper) {
+      upper = text::UpperText(rest);
+      rest = upper;
+    }
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      const char c = rest[i];
+      if (c == '+' && i + 1 < rest.size() && rest[i + 1] == '-') continue;
+      if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+      out += c;
+    }
+    line = std::move(out);
+  }
+}
+
+}  // namespace nc
