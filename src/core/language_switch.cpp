@@ -25,6 +25,7 @@ const struct {
     {&MessageInfoT::LabelClash, "900013"},
     {&MessageInfoT::WriteFailed, "900001"},
     {&MessageInfoT::ContourNotLoaded, "900300"},
+    {&MessageInfoT::ReadFailed, "900700"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
 };
 

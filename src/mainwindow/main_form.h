@@ -520,6 +520,45 @@ public:
   void SpeedButtonPolusClick();
   void ActionReferensInputExecute();
 
+  // ---- Scene drawing and status bar ----
+
+  // The display filter of program elements: the option box's buttons and
+  // tool choice while it is shown, the tool choice of the simulation panel,
+  // nothing while the contour table window is shown. False for no element.
+  bool IsProgramElementVisible(const GeomT* e) const;
+  // The display filter of contour elements: hidden contours, rapid moves
+  // while the option box hides them, depth-pass copies of hidden contours.
+  bool GeomElementVisible(const TFormaGeom::GeomT* e) const;
+  // Program element Index is the one the stepping bar of the option box
+  // stands at, and it is a line or an arc.
+  bool IsSteppedProgramElement(std::int32_t Index) const;
+  // Whether an element taken from a store of the given kind still refers to
+  // that store as it was: a clear, compaction or deletion since drops it.
+  // Program (0), buffer (110) and tool-centre (120) elements keep their
+  // index and the store's generation; a contour element (100) keeps only the
+  // contour store's generation. Origin, pole and grid points (kind 0 without
+  // index) refer to no store.
+  bool ElementReferenceCurrent(std::int32_t Kind, const ElementHandle& Source) const;
+  // Set by the window: paints the view now (the scene, then the copy onto
+  // the window). Without a window DrawScene only refreshes.
+  std::function<void()> PaintView;
+  void DrawScene() override;
+  // The scene steps whose drawing comes with other windows: the gear pair's
+  // preview (drawn instead of the tool path, contours and buffer while the
+  // gear dialog shows a pair), the sketch, DXF and model geometry, and the
+  // stepping bar of contour 254.
+  std::function<void(ViewPainter&)> DrawGearPreview, DrawExternalGeometry, DrawContour254Stepper;
+
+  // The texts beside the cursor, one a line: the picked element's data and
+  // the mouse position from the pole, or the picked point while the hole
+  // centre search is on.
+  std::vector<std::string> CursorInfoLines() const;
+
+  // The status bar's program state for the current program element.
+  void ShowStatusBar() override;
+  // The status bar's measuring state: the picked point seen from the pole.
+  void UpdateMeasuringStatus();
+
   // ---- Project file and project commands ----
 
   // The lines of the project file: "{Zarno}", the settings part (at least
@@ -565,45 +604,6 @@ public:
   void SpeedButtonSaveClick() { FilesSaveClick(); }
   // Shows the project settings window with the settings lines in its memo.
   void SpeedButtonSettingsClick();
-
-  // ---- Scene drawing and status bar ----
-
-  // The display filter of program elements: the option box's buttons and
-  // tool choice while it is shown, the tool choice of the simulation panel,
-  // nothing while the contour table window is shown. False for no element.
-  bool IsProgramElementVisible(const GeomT* e) const;
-  // The display filter of contour elements: hidden contours, rapid moves
-  // while the option box hides them, depth-pass copies of hidden contours.
-  bool GeomElementVisible(const TFormaGeom::GeomT* e) const;
-  // Program element Index is the one the stepping bar of the option box
-  // stands at, and it is a line or an arc.
-  bool IsSteppedProgramElement(std::int32_t Index) const;
-  // Whether an element taken from a store of the given kind still refers to
-  // that store as it was: a clear, compaction or deletion since drops it.
-  // Program (0), buffer (110) and tool-centre (120) elements keep their
-  // index and the store's generation; a contour element (100) keeps only the
-  // contour store's generation. Origin, pole and grid points (kind 0 without
-  // index) refer to no store.
-  bool ElementReferenceCurrent(std::int32_t Kind, const ElementHandle& Source) const;
-  // Set by the window: paints the view now (the scene, then the copy onto
-  // the window). Without a window DrawScene only refreshes.
-  std::function<void()> PaintView;
-  void DrawScene() override;
-  // The scene steps whose drawing comes with other windows: the gear pair's
-  // preview (drawn instead of the tool path, contours and buffer while the
-  // gear dialog shows a pair), the sketch, DXF and model geometry, and the
-  // stepping bar of contour 254.
-  std::function<void(ViewPainter&)> DrawGearPreview, DrawExternalGeometry, DrawContour254Stepper;
-
-  // The texts beside the cursor, one a line: the picked element's data and
-  // the mouse position from the pole, or the picked point while the hole
-  // centre search is on.
-  std::vector<std::string> CursorInfoLines() const;
-
-  // The status bar's program state for the current program element.
-  void ShowStatusBar() override;
-  // The status bar's measuring state: the picked point seen from the pole.
-  void UpdateMeasuringStatus();
 
   // The controls whose click (or change) the form handles, by object name,
   // for the window to connect.

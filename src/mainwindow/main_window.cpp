@@ -21,6 +21,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_paint.h"
 #include "ui/keys.h"
+#include "ui/qt/qt_colors.h"
 
 namespace {
 
@@ -46,7 +47,11 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QImage& picture = owner_.DrawBitmap;
-    if (picture.size() != size()) picture = QImage(size(), QImage::Format_RGB32);
+    if (picture.size() != size()) {
+      // A frozen view copies the picture as it is: never one not yet drawn.
+      picture = QImage(size(), QImage::Format_RGB32);
+      picture.fill(ui::qt::ToQColor(owner_.Form.Color));
+    }
     PaintScene(picture, owner_.Form);
     owner_.Form.ViewReady = 1;
     QPainter(this).drawImage(0, 0, picture);
@@ -669,8 +674,11 @@ void TFormaWindow::viewResized() {
   placePanels();
   Form.FormResize();
   if (Form.Width != width() || Form.Height != height()) setGeometry(Form.Left, Form.Top, Form.Width, Form.Height);
-  if (DrawBitmap.size() != ViewArea->size()) DrawBitmap = QImage(ViewArea->size(), QImage::Format_RGB32);
-  if (SimulationBitmap.size() != ViewArea->size()) SimulationBitmap = QImage(ViewArea->size(), QImage::Format_RGB32);
+  for (QImage* picture : {&DrawBitmap, &SimulationBitmap}) {
+    if (picture->size() == ViewArea->size()) continue;
+    *picture = QImage(ViewArea->size(), QImage::Format_RGB32);
+    picture->fill(ui::qt::ToQColor(Form.Color));
+  }
   refresh();
 }
 

@@ -181,8 +181,9 @@ void ScenePainter::DrawContourElements() {
   const bool table = ContourTableShown();
   const int row = ContourTableRow();
   const auto& picked = form_.Picked;
-  const bool pickedContour =
-      picked.Kind == 100 && form_.ElementReferenceCurrent(picked.Kind, picked.Source) && form_.SpeedButtonCursor.Checked;
+  // The pick names its contour by number, which stays meaningful whatever
+  // the store went through since.
+  const bool pickedContour = picked.Kind == 100 && form_.SpeedButtonCursor.Checked;
   int previous = 0;
   for (std::int32_t i = 1; i <= geom_->ElementCount; ++i) {
     const TFormaGeom::GeomT* e = geom_->Elements[static_cast<std::size_t>(i)].get();

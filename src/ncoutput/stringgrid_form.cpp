@@ -104,9 +104,13 @@ void TFormaStringGrid::AppendRowBelowLast() {
 void TFormaStringGrid::Formel_ZClick() {
   if (ColumnCZ2 < 0 || StringGrid.Row < 1) return;
   std::string input = FormelInput;
+  // The question carries the menu item's caption in the current language.
+  const auto item = Texts.find("Formel_Z");
+  const std::string caption =
+      item != Texts.end() && !item->second.Caption.empty() ? item->second.Caption : "Рассчитать глубину";
   double depth = 0;
   do {
-    if (!FormaInput->InputText("Рассчитать глубину", "z...d...a...l", input)) return;
+    if (!FormaInput->InputText(caption, "z...d...a...l", input)) return;
   } while (!DepthFormula(*FormaDaten, input, depth));
   SetCell(ColumnCZ2, StringGrid.Row, DataTextServices::FormatNumber(1, depth));
   StringGrid.Col = ColumnCZ2;

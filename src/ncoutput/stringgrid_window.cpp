@@ -386,6 +386,18 @@ TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* 
   autoWidths->setCheckable(true);
   PopupMenu->addAction(autoWidths);
 
+  // Esc anywhere in the window returns to the table while an overlay is open
+  // ("<<<" enabled); the action is enabled only then, so otherwise the key
+  // reaches the control.
+  EscapeToTable = new QAction(this);
+  EscapeToTable->setShortcut(QKeySequence(Qt::Key_Escape));
+  EscapeToTable->setShortcutContext(Qt::WindowShortcut);
+  addAction(EscapeToTable);
+  connect(EscapeToTable, &QAction::triggered, this, [this] {
+    int key = ui::VK_ESCAPE;
+    run([this, &key] { Form.FormKeyDown(key); });
+  });
+
   // ---- Client: toolbar, the table with its overlays, the help line ----
   auto* client = new QWidget(this);
   client->setObjectName("Client");
@@ -703,6 +715,7 @@ void TFormaStringGridWindow::refresh() {
     }
   }
   PanelInfo->setText(Text(Form.PanelInfo.Caption));
+  EscapeToTable->setEnabled(Form.PAbort.Enabled);
   ToolBar->setVisible(Form.ToolBarShown);
 
   // The grids.
@@ -904,7 +917,7 @@ bool TFormaStringGridWindow::eventFilter(QObject* watched, QEvent* e) {
     return gridMouse(e);
   if (watched == MemoCnc->viewport() && e->type() == QEvent::Wheel) {
     auto* w = static_cast<QWheelEvent*>(e);
-    if (!(w->modifiers() & Qt::ControlModifier)) return false;
+    if (!(w->modifiers() & Qt::ControlModifier) || !MemoCnc->hasFocus()) return false;
     run([this, delta = w->angleDelta().y()] { Form.MemoCncMouseWheel(delta, true); });
     return true;
   }

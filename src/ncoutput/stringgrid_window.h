@@ -86,6 +86,7 @@ private:
   QListWidget* ListBoxToolLoad = nullptr;
   QMenu* PopupMenu = nullptr;
   QMenu* PopupMenuTool = nullptr;
+  QAction* EscapeToTable = nullptr;
   bool syncing_ = false;
   bool placed_ = false;
   int dragFrom_ = -1;

@@ -26,6 +26,7 @@ std::vector<std::string> AllMessages(const TFormaSettings::MessageInfoT& m) {
   all.push_back(m.ToolNameCaption);
   all.push_back(m.WriteFailed);
   all.push_back(m.ContourNotLoaded);
+  all.push_back(m.ReadFailed);
   all.push_back(m.SettingsFileKept);
   all.push_back(m.ProgramFolderUnusable);
   return all;
@@ -98,6 +99,8 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
       {"ContourNotLoaded", "Contour 254 was not loaded: no free contour slot.",
        "Kontur 254 wurde nicht geladen: kein freier Konturplatz.",
        "Контур 254 не загружен: нет свободного места для контура."},
+      {"ReadFailed", "The file could not be read:", "Die Datei konnte nicht gelesen werden:",
+       "Не удалось прочитать файл:"},
       {"SettingsFileKept",
        "The settings file could not be read. It has been kept under this name, and new settings will be written at "
        "exit:",

@@ -63,6 +63,16 @@ struct SceneWorld {
     for (int x = x1; x <= x2; ++x) n += At(x, y) == c;
     return n;
   }
+  // Pixels of the colour at a distance from r1 to r2 of pixel (cx, cy).
+  int CountInRing(int cx, int cy, double r1, double r2, ui::Color c) const {
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const double d = std::hypot(x - cx, y - cy);
+        n += d >= r1 && d <= r2 && At(x, y) == c;
+      }
+    return n;
+  }
   int Count(ui::Color c) const {
     int n = 0;
     for (int y = 0; y < picture.height(); ++y) n += CountInRow(y, 0, picture.width() - 1, c);
@@ -211,7 +221,6 @@ TEST(DrawScene, ThePickedContourShowsItsStartAndRapidElementsAreDotted) {
   w.main.Picked.Kind = 100;
   w.main.Picked.Contour = 4;
   w.main.Picked.ElementType = 1;
-  w.main.Picked.Source.Generation = w.geom.Generation;
   w.Paint();
   const auto& s = w.settings;
   EXPECT_EQ(w.At(45, 10), s.ColorToolType2);
@@ -259,6 +268,80 @@ TEST(DrawScene, HoleCyclesInMillingShowRetractMovesAndHoleCircles) {
     EXPECT_EQ(w.At(70, 15), s.ColorToolDrill) << maxDown;
     EXPECT_EQ(w.CountInRow(10, 56, 64, s.ColorToolMax) > 0, maxDown);
   }
+}
+
+TEST(DrawScene, ATiltedViewShowsTheHoleDepthAndTheBlankHeight) {
+  SceneWorld w;
+  w.main.ProjectType = 3;
+  ASSERT_TRUE(w.main.AddHoleCycleRecord());
+  auto& hole = *w.main.CurrentHoleCycle;
+  hole.SurfaceZ = 0;
+  hole.SafetyDistance = 2;
+  hole.BottomZ = -25;
+  hole.RetractZ = 5;
+  w.Move(-20, 0, -20, 0, NoValue, 0).HoleCycle = 1;
+  w.main.BlankValid = true;
+  w.main.BlankMin = {10, -5, -30};
+  w.main.BlankMax = {40, 5, 0};
+  // Seen from the front: screen rows are Z.
+  w.main.RotationX = kPi / 2;
+  w.Paint();
+  const auto& s = w.settings;
+  // The drill from the safety height 2 down to -25 at column 30.
+  int drill = 0;
+  for (int y = 38; y <= 65; ++y) drill += w.At(30, y) == s.ColorToolDrill;
+  EXPECT_GE(drill, 26);
+  // The blank's vertical edges from Z 0 to -30 at column 90.
+  int edge = 0;
+  for (int y = 41; y <= 69; ++y) edge += w.At(90, y) == s.ColorEnabled;
+  EXPECT_GT(edge, 10);
+}
+
+TEST(DrawScene, CirclePreviewAroundTheBufferAndTheCursor) {
+  SceneWorld w;
+  ASSERT_TRUE(w.main.AddBufferElement());
+  w.main.CurrentBufferElement->ElementType = 2;
+  w.main.CurrentBufferElement->Geometry = {0, 0, 30, 0, kPi / 2};
+  ASSERT_TRUE(w.main.AddBufferElement());
+  w.main.CurrentBufferElement->ElementType = 1;
+  w.main.CurrentBufferElement->Geometry = {-40, 30, -40, -30, 0};
+  w.main.CirclePreviewRadius = {5, 0};
+  w.main.MouseWorldX = 20;
+  w.main.MouseWorldY = -30;
+  w.Paint();
+  const auto& s = w.settings;
+  // The arc 3 wide in the creation colour past its first half (at 60
+  // degrees), its concentric arcs at 25 and 35, and the offset lines of the
+  // last element at X -45 and -35.
+  EXPECT_EQ(w.At(65, 14), s.ColorContCreate);
+  EXPECT_GT(w.CountInRing(50, 40, 34, 36, s.ColorEnabled), 5);
+  EXPECT_GT(w.CountInRing(50, 40, 24, 26, s.ColorEnabled), 5);
+  int offset = 0;
+  for (int y = 12; y <= 68; ++y) offset += w.At(5, y) == s.ColorEnabled || w.At(15, y) == s.ColorEnabled;
+  EXPECT_GT(offset, 5);
+  // The band from the last point (-40, -30) along X: its offset lines in the
+  // select colour at rows 65 and 75.
+  EXPECT_GT(w.CountInRow(65, 20, 60, s.ColorSelect) + w.CountInRow(75, 20, 60, s.ColorSelect), 20);
+}
+
+TEST(DrawScene, MagnifierRingAndZoomWindow) {
+  SceneWorld w;
+  w.picture = QImage(200, 200, QImage::Format_RGB32);
+  w.main.ViewAnchorX = w.main.ViewAnchorY = 100;
+  w.main.SpeedButtonScale.Checked = true;
+  w.main.MouseWorldX = -50;
+  w.main.MouseWorldY = 50;
+  w.main.ZoomWindow = {10, -10, 60, -60};
+  w.Paint();
+  const auto& s = w.settings;
+  // Ring of radius 5 % of 200 pixels about pixel (50, 50).
+  EXPECT_GT(w.CountInRing(50, 50, 9, 11, s.ColorCursor), 5);
+  int zoom = 0;
+  for (int x = 115; x <= 155; ++x) zoom += w.At(x, 110) == s.ColorEnabled;
+  EXPECT_GT(zoom, 5);
+  w.main.Magnified = true;
+  w.Paint();
+  EXPECT_EQ(w.CountInRing(50, 50, 9, 11, s.ColorCursor), 0) << "no ring while magnified";
 }
 
 TEST(DrawScene, BufferAndBlank) {

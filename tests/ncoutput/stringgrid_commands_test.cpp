@@ -61,9 +61,13 @@ TEST(ProcessTableCommands, DepthFormulaAsksAgainUntilValidAndRemembers) {
   EXPECT_EQ(g.grid.Cell(g.grid.ColumnCZ2, 1), "-6");
   EXPECT_EQ(g.grid.StringGrid.Col, g.grid.ColumnCZ2);
   EXPECT_EQ(g.grid.FormelInput, "0 8 90 2");
+  EXPECT_EQ(g.input.Caption, "Рассчитать глубину");
+  // The question is titled as the menu item in the current language.
+  g.grid.Texts["Formel_Z"].Caption = "Calculate depth";
   g.grid.StringGrid.Row = 2;
   g.Answer(std::nullopt);
   g.grid.Formel_ZClick();
+  EXPECT_EQ(g.input.Caption, "Calculate depth");
   EXPECT_EQ(g.grid.Cell(g.grid.ColumnCZ2, 2), "");
   g.world.Platform.expectAllUsed();
 }

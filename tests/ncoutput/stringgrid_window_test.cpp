@@ -148,6 +148,19 @@ TEST(ProcessTableWindow, KeysAndTypingReachTheForm) {
   EXPECT_EQ(model->index(0, w.grid.ColumnName).data().toString().toStdString(), "Drilling");
   EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable) << "N is never typed into";
 
+  // Esc from a control of an overlay returns to the table.
+  w.window.show();
+  w.grid.DeleteObjRowsAbortClick();
+  w.window.refresh();
+  QApplication::processEvents();
+  auto* bin = w.window.findChild<QTableView*>("StringGridAbort");
+  EXPECT_TRUE(bin->isVisible());
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(bin, &esc);
+  EXPECT_FALSE(w.grid.RecycleBinShown);
+  EXPECT_FALSE(bin->isVisible());
+  w.window.hide();
+
   // The column toggles and "?" through their buttons.
   w.window.findChild<QAbstractButton*>("SpeedButtonEnabledName")->click();
   EXPECT_TRUE(w.table()->isColumnHidden(w.grid.ColumnName));
@@ -222,6 +235,12 @@ TEST(ProcessTableWindow, TitlesAreTheLanguagesAndTheLookIsDrawn) {
       w.window.refresh();
       QApplication::processEvents();
       w.window.grab().save(base + "-select.png");
+      w.world.Platform.answerMessage(ui::idYes);
+      g->ActionDeleteRowExecute();
+      g->DeleteObjRowsAbortClick();
+      w.window.refresh();
+      QApplication::processEvents();
+      w.window.grab().save(base + "-bin.png");
     }
     w.window.hide();
   }
