@@ -209,7 +209,14 @@ bool TForma::OpenProjectFile(const std::string& FileName) {
     if (grid->StringGrid.RowCount > 1) grid->StringGrid.Row = 1;
     grid->TimerResize.armOnce();
     grid->ActionAuto.Enabled = true;
-    grid->ActionAutoExecute();
+    if (error.empty()) {
+      grid->ActionAutoExecute();
+    } else {
+      // As in the repaint chain: a contour that does not compile shows its
+      // error and no tool path is built from the contours that did.
+      grid->SetCaption(error);
+      grid->LastRunSucceeded = false;
+    }
     grid->FormResize();
   }
   ProjectModified = false;
@@ -380,8 +387,15 @@ void TForma::ActionOpenClick() {
   // The grid stays out of its layout while the rows are read.
   if (grid) grid->StringGrid.Width = 0;
   OpenProjectFile(file);
+  // Closing the table's overlays empties its caption; the error of the
+  // opened project stays in view.
+  const std::string error = grid ? grid->Caption : std::string();
   EnableUiForProcessType();
-  if (grid) grid->FormResize();
+  if (grid) {
+    grid->SetCaption(error);
+    grid->StringGridClick();
+    grid->FormResize();
+  }
   EnableSaveCommands();
   Repaint();
 }

@@ -446,6 +446,41 @@ TEST(ProjectOpen, TheOpenCommandAsksTakesTheFileAndSetsTheCaption) {
   }
 }
 
+TEST(ProjectOpen, AnErrorOfTheOpenedProjectStaysInTheTableCaption) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> contour;
+    bool spindle;  // the row gives a spindle speed, without which the interpreter refuses it
+    bool runs;     // the interpreter runs
+    bool succeeded;
+  } cases[] = {
+      {"good contour and row", kSquare, true, true, true},
+      {"contour error: no tool path", {"g40", "x0 y0", "x"}, true, false, false},
+      {"process error", kSquare, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectWorld w;
+    w.New(3);
+    for (const auto& [header, text] : std::vector<std::pair<const char*, std::string>>{
+             {"Name", "Pocket"}, {"Tool", "Mill"}, {"T", "1"}, {"CN", "91"}, {"CZ0", "0"}, {"CZ1", "2"},
+             {"CZ2", "2"}, {"CZ3", "5"}, {"FV", "100"}, {"FH", "200"}, {"Label", "1"}})
+      w.SetCell(1, header, text);
+    if (c.spindle) w.SetCell(1, "S", "1000");
+    w.SetContour(1, c.contour);
+    const std::string file = w.folder.path("job.zo");
+    ASSERT_TRUE(w.main.WriteProjectFile(file));
+    w.main.ResetProject();
+    w.grid.ActionAutoRuns = 0;
+    w.world.Platform.answerFile(file);
+    w.main.ActionOpenClick();
+    EXPECT_EQ(w.grid.ActionAutoRuns, c.runs ? 1 : 0);
+    EXPECT_EQ(w.grid.Caption.empty(), c.succeeded) << w.grid.Caption;
+    EXPECT_EQ(w.grid.LastRunSucceeded, c.succeeded);
+    EXPECT_EQ(w.grid.PProgram.Enabled, c.succeeded);
+  }
+}
+
 TEST(ProjectOpen, ANoAtTheQuestionLeavesNoStaleOpenTag) {
   ProjectWorld w;
   w.New(3);
