@@ -856,3 +856,25 @@ TEST(ProjectRecovery, AModifiedProjectIsWrittenBesideItsFile) {
     EXPECT_EQ(w.main.ProjectModified, c.modified);
   }
 }
+
+TEST(ProjectFileReader, TheFileReadersOnTheirOwn) {
+  ProjectWorld w;
+  w.New(2);
+  w.main.ProjectSettingsList = {"kept"};
+  const std::string missing = w.folder.path("missing.zo"), empty = w.folder.path("empty.zo"),
+                    good = w.folder.path("good.zo");
+  WriteFile(empty, "");
+  WriteFile(good, "{Zarno}\r\n{Settings}\r\n b=2 \r\n{Processing}\r\n{Processing_Mill}\r\nN=1\r\nName=m\r\n{Geometry}\r\n");
+  // A missing or empty file changes neither the settings nor the type.
+  for (const std::string& file : {missing, empty}) {
+    EXPECT_FALSE(w.main.ReadProjectSettings(file));
+    w.main.ReadProjectProcessing(file);
+    EXPECT_EQ(w.main.ProjectSettingsList, std::vector<std::string>{"kept"});
+    EXPECT_EQ(w.main.ProjectType, 2);
+  }
+  EXPECT_TRUE(w.main.ReadProjectSettings(good));
+  EXPECT_EQ(w.main.ProjectSettingsList, std::vector<std::string>{"b=2"});
+  w.main.ReadProjectProcessing(good);
+  EXPECT_EQ(w.main.ProjectType, 3);
+  EXPECT_EQ(w.Cell(1, "Name"), "m");
+}
