@@ -5,7 +5,7 @@ ZARNO_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpolyclipping-dev
+  libpolyclipping-dev libcairo2-dev
   xvfb xauth locales-all
 )
 

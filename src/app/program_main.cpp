@@ -14,6 +14,7 @@
 #include "core/folders.h"
 #include "core/forms.h"
 #include "core/settings_form.h"
+#include "mainwindow/main_form.h"
 #include "ui/exit_signals.h"
 #include "ui/platform.h"
 #include "ui/qt/qt_platform.h"
@@ -83,6 +84,9 @@ int RunProgram() {
     const int signal = exitSignals.take();
     if (signal == 0 || exitSignal != 0) return;
     exitSignal = signal;
+    // Unsaved work survives as a copy beside the project; the project's own
+    // file is left as the user last saved it.
+    if (TForma* main = Forma.ifCreated()) main->WriteRecoveryCopy();
     platform.quit(ui::ExitSignals::exitCode(signal));
   });
 

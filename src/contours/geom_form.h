@@ -197,6 +197,12 @@ public:
   // appends to its slot; a "%254" block goes to the first free slot), then
   // compiles all slots (RebuildAndCompile).
   GeometryLoad LoadGeometryFile(const std::string& FileName);
+  // The geometry part of a project's lines: the "%n" blocks after the first
+  // "{Geometry}" line (none without one), distributed as above but not
+  // compiled; the opener compiles next.
+  GeometryLoad LoadProjectGeometry(const std::vector<std::string>& Lines);
+  // Empties every slot and distributes WholeText from line First on.
+  GeometryLoad DistributeGeometry(std::size_t First);
 
   // Writes the elements numbered exactly Contour (0 too) as contour text:
   // dialect 3 with "x"/"y", dialect 2 with "v"/"w" (Y doubled); Extra after

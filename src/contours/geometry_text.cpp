@@ -34,13 +34,7 @@ void TFormaGeom::AppendGeometryText(std::vector<std::string>& List) {
   }
 }
 
-TFormaGeom::GeometryLoad TFormaGeom::LoadGeometryFile(const std::string& FileName) {
-  std::vector<std::string> lines;
-  if (!textfile::ReadLines(FileName, lines)) return GeometryLoad::FileMissing;
-  // The texts change: a compilation running now (perhaps over WholeText) is
-  // cancelled.
-  Busy = 0;
-  WholeText = std::move(lines);
+TFormaGeom::GeometryLoad TFormaGeom::DistributeGeometry(std::size_t First) {
   for (int n = 1; n <= SlotCount; ++n) {
     ContourTexts[static_cast<std::size_t>(n)].clear();
     HoleDiameters[static_cast<std::size_t>(n)].fill(0);
@@ -51,8 +45,8 @@ TFormaGeom::GeometryLoad TFormaGeom::LoadGeometryFile(const std::string& FileNam
   std::vector<std::string> previewBlock;
   bool previewSeen = false;
   std::vector<std::string>* slot = nullptr;
-  for (const std::string& raw : WholeText) {
-    const std::string_view line = text::Trim(raw);
+  for (std::size_t i = First; i < WholeText.size(); ++i) {
+    const std::string_view line = text::Trim(WholeText[i]);
     if (!line.empty() && line.front() == '%') {
       const double v = FormaDaten->GetKeywordValue(line, "%");
       if (v == NoValue || v < 1 || v > SlotCount) continue;
@@ -71,15 +65,36 @@ TFormaGeom::GeometryLoad TFormaGeom::LoadGeometryFile(const std::string& FileNam
     if (slot) slot->emplace_back(line);
   }
 
-  GeometryLoad result = GeometryLoad::Loaded;
-  if (previewSeen && !previewBlock.empty()) {
-    int free = 0;
-    if (FirstFreeContour(free))
-      ContourTexts[static_cast<std::size_t>(free)] = std::move(previewBlock);
-    else
-      result = GeometryLoad::PreviewNotLoaded;
-  }
+  if (!previewSeen || previewBlock.empty()) return GeometryLoad::Loaded;
+  int free = 0;
+  if (!FirstFreeContour(free)) return GeometryLoad::PreviewNotLoaded;
+  ContourTexts[static_cast<std::size_t>(free)] = std::move(previewBlock);
+  return GeometryLoad::Loaded;
+}
+
+TFormaGeom::GeometryLoad TFormaGeom::LoadGeometryFile(const std::string& FileName) {
+  std::vector<std::string> lines;
+  if (!textfile::ReadLines(FileName, lines)) return GeometryLoad::FileMissing;
+  // The texts change: a compilation running now (perhaps over WholeText) is
+  // cancelled.
+  Busy = 0;
+  WholeText = std::move(lines);
+  const GeometryLoad result = DistributeGeometry(0);
   RebuildAndCompile();
   RefreshContourGrid();
   return result;
+}
+
+TFormaGeom::GeometryLoad TFormaGeom::LoadProjectGeometry(const std::vector<std::string>& Lines) {
+  Busy = 0;
+  // Only what follows the marker is geometry: a settings or process line
+  // that begins with "%" is no contour header.
+  std::size_t first = Lines.size();
+  for (std::size_t i = 0; i < Lines.size(); ++i)
+    if (text::UpperAscii(text::Trim(Lines[i])) == "{GEOMETRY}") {
+      first = i + 1;
+      break;
+    }
+  WholeText.assign(Lines.begin() + static_cast<std::ptrdiff_t>(first), Lines.end());
+  return DistributeGeometry(0);
 }

@@ -24,6 +24,8 @@ const struct {
     {&MessageInfoT::ProgramNotGenerated, "900011"}, {&MessageInfoT::CharacterNotInCodePage, "900012"},
     {&MessageInfoT::LabelClash, "900013"},
     {&MessageInfoT::WriteFailed, "900001"},
+    {&MessageInfoT::ContourNotLoaded, "900300"},
+    {&MessageInfoT::ReadFailed, "900700"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
 };
 

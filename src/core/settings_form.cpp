@@ -181,7 +181,11 @@ void TFormaSettings::FormDestroy() {
   Timer.stop();
   TimerColor.stop();
   ActionSave.Hint = FormaDaten->GetSettingsFile();
-  if (!ActionSaveExecute()) ui::showMessage("Settings.ini could not be written:\r\n" + ActionSave.Hint);
+  if (ActionSaveExecute()) return;
+  // The texts follow the language; before any language was chosen they are
+  // looked up now.
+  if (Messages.WriteFailed.empty()) TranslateMessages();
+  ui::showMessage(Messages.WriteFailed + "\r\n" + ActionSave.Hint);
 }
 
 void TFormaSettings::ActionDefaultExecute() {

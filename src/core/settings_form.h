@@ -108,6 +108,10 @@ public:
     std::string LabelClash;
     // A file could not be written; the writer adds the file's path.
     std::string WriteFailed;
+    // A project's "%254" block found no free contour slot and was left out.
+    std::string ContourNotLoaded;
+    // A file could not be read; the reader adds the file's path.
+    std::string ReadFailed;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

@@ -333,6 +333,11 @@ public:
   virtual bool ViewDiffersFromSaved() const { return false; }
   // Moves the mouse pointer onto the world point when it lies in the view.
   virtual void MovePointerToWorld(double X, double Y, double Z) {}
+  // Saves the project (the process table's save button).
+  virtual void FilesSaveClick() {}
+  // Shows the contours Numbers (rounded absolute values) as the selection
+  // of the geometry panel, for the operator to change and confirm.
+  virtual void EditContourSelection(const std::vector<std::int32_t>& Numbers) {}
 
 private:
   // How a process line ends: with the error cleared, with the error kept

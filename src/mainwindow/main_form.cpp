@@ -135,6 +135,7 @@ void TForma::FormCreate() {
   ResetModalState();
   ScratchText.clear();
   ProjectSettingsList.clear();
+  SetUpProjectDialogs();
   BitmapsCreated = true;
   BitmapWidth = 0;
   BitmapHeight = 0;
@@ -242,6 +243,7 @@ void TForma::FormDestroy() {
 void TForma::RefreshView(int modified) {
   TimerRepaint.armOnce();
   if (modified == 1) ProjectModified = true;
+  EnableSaveCommands();
   Repaint();
 }
 
@@ -364,10 +366,6 @@ void TForma::EmbedToolWindows() {
 
 void TForma::ResetRadiusDrag() { RadiusDrag = {}; }
 
-void TForma::ClearStatusBar() {
-  for (std::string& text : StatusBarPanels) text.clear();
-}
-
 void TForma::ResetIntersectionScan() { ScanFirstElement = {}; }
 
 void TForma::HideGrid() { Grid.Shown = false; }
@@ -451,9 +449,15 @@ static void ChooseProjectType(ui::Action& chosen, ui::Action& other) {
   FormaSettings->ProjectTypeName = chosen.Caption;
 }
 
-void TForma::ProcessTypMillClick() { ChooseProjectType(ProcessTypMill, ProcessTypTurn); }
+void TForma::ProcessTypMillClick() {
+  ChooseProjectType(ProcessTypMill, ProcessTypTurn);
+  ActionNewExecute();
+}
 
-void TForma::ProcessTypTurnClick() { ChooseProjectType(ProcessTypTurn, ProcessTypMill); }
+void TForma::ProcessTypTurnClick() {
+  ChooseProjectType(ProcessTypTurn, ProcessTypMill);
+  ActionNewExecute();
+}
 
 void TForma::ComboBoxLanguageChange() { FormaSettings->SetLanguage(ComboBoxLanguage.ItemIndex); }
 
@@ -503,6 +507,7 @@ void TForma::SpeedButtonProcessClick() {
     grid.Show();
     grid.SetFocus();
     grid.FormResize();
+    grid.StringGridClick();
   }
   Repaint();
 }
@@ -543,6 +548,13 @@ void TForma::ButtonStringGridAbortClick() {
   Repaint();
 }
 
+void TForma::EditContourSelection(const std::vector<std::int32_t>& Numbers) {
+  ClearContourSelection();
+  for (std::size_t i = 0; i < Numbers.size() && i + 1 < Selection.size(); ++i) Selection[i + 1] = Numbers[i];
+  PanelGeom.Visible = true;
+  Repaint();
+}
+
 void TForma::ButtonStringGridSaveClick() {
   FormaStringGrid->PutSelectedLabels(Selection);
   ButtonStringGridAbortClick();
@@ -580,6 +592,15 @@ const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
       {"ActionReferensXY", &TForma::ActionReferensXYExecute},
       {"ActionReferens0", &TForma::ActionReferens0Execute},
       {"ActionReferensInput", &TForma::ActionReferensInputExecute},
+      {"ActionNew", &TForma::ActionNewExecute},
+      {"ActionOpen", &TForma::ActionOpenClick},
+      {"FilesSave", &TForma::FilesSaveClick},
+      {"FilesSaveAs", &TForma::FilesSaveAsClick},
+      {"FilesFolderProject", &TForma::FilesFolderProjectClick},
+      {"FilesFolderProgram", &TForma::FilesFolderProgramClick},
+      {"FilesFolderTemplate", &TForma::FilesFolderTemplateClick},
+      {"SpeedButtonSave", &TForma::SpeedButtonSaveClick},
+      {"SpeedButtonSettings", &TForma::SpeedButtonSettingsClick},
   };
   return handlers;
 }

@@ -18,6 +18,7 @@
 // processes. The tool-path stores come from TFormaProgram; the construction
 // buffer, the view and the pick live here.
 class TFormaGeom;
+class ViewPainter;
 
 class TForma : public ui::Form, public TFormaProgram {
 public:
@@ -95,9 +96,12 @@ public:
   MessenT Picked;
 
   // An element with its type and five geometry values; type 0 is none.
+  // Kind and Source say where it was taken from, as for the pick.
   struct PlainElement {
     double ElementType = 0;
     std::array<double, 5> Geometry{};
+    std::int32_t Kind = 0;
+    ElementHandle Source;
   };
   // The element kept by a double click while a circle preview is on.
   PlainElement KeptElement;
@@ -256,12 +260,21 @@ public:
   ui::ComboBox ComboBoxLanguage;
 
   // Panels and floating boxes.
-  ui::Panel ToolBarWindow, PanelLeft, PanelRight, StatusBar, Panel0, PanelGeom, PanelSelect,
+  ui::Panel ToolBarWindow, PanelLeft, PanelRight, Panel0, PanelGeom, PanelSelect,
       PanelGeomBuf, PanelBuf, PanelCursor, PanelTurn, PanelRefer, PanelMill, ProgressBar;
   ui::Panel GroupBoxColor, GroupBoxOption, GroupBoxEvol, GroupBoxSlot, GroupBoxThread, GroupBoxTurn,
       GroupBoxListBox, GroupBoxTurnAppr, GroupBoxTurnParam, GroupBoxTurnTrans;
-  // The eight texts of the status bar.
-  std::array<std::string, 8> StatusBarPanels;
+  // The status bar: eight centred panels of fixed width. Tag 0 is the
+  // measuring state (the scene writes the distance from the pole), tag 1 the
+  // program state (ShowStatusBar wrote a program element).
+  struct StatusPanelT {
+    std::string Text;
+    int Width = 0;  // pixels; the last panel takes the rest while 0
+  };
+  struct StatusBarT : ui::Panel {
+    std::array<StatusPanelT, 8> Panels;
+  };
+  StatusBarT StatusBar;
 
   // Projects are opened and saved in PathProject, NC programs opened in
   // PathProgram.
@@ -291,7 +304,9 @@ public:
   // Fits the view to the drawing's extents.
   std::function<void()> ActionReferensExecute = [this] { ZoomToExtents(); };
   // Opens a project (the file dialog, or the hint text while ActionOpen's tag is 1).
-  std::function<void()> ActionOpenExecute;
+  std::function<void()> ActionOpenExecute = [this] { ActionOpenClick(); };
+  // Empties the marker points of the tool-path check.
+  std::function<void()> ClearMarkerPoints;
   // Places and shows the marker of a picked buffer point.
   std::function<void()> ShowBufferPointMarker;
   // The model window's button.
@@ -390,6 +405,9 @@ public:
   // The geometry panel's "Сохранить": the selected contours into the
   // process table's LABEL cell, then as "Закрыть".
   void ButtonStringGridSaveClick();
+  // "Геометрия" of the process table: its row's contours become the
+  // selection and the geometry panel shows.
+  void EditContourSelection(const std::vector<std::int32_t>& Numbers) override;
   void FilesExitClick();
   // "Удалить поднутрения": the buffer, read as a turning contour, without the
   // parts that run back against its main direction. On failure the buffer
@@ -501,6 +519,91 @@ public:
   void ActionReferens0Execute();
   void SpeedButtonPolusClick();
   void ActionReferensInputExecute();
+
+  // ---- Scene drawing and status bar ----
+
+  // The display filter of program elements: the option box's buttons and
+  // tool choice while it is shown, the tool choice of the simulation panel,
+  // nothing while the contour table window is shown. False for no element.
+  bool IsProgramElementVisible(const GeomT* e) const;
+  // The display filter of contour elements: hidden contours, rapid moves
+  // while the option box hides them, depth-pass copies of hidden contours.
+  bool GeomElementVisible(const TFormaGeom::GeomT* e) const;
+  // Program element Index is the one the stepping bar of the option box
+  // stands at, and it is a line or an arc.
+  bool IsSteppedProgramElement(std::int32_t Index) const;
+  // Whether an element taken from a store of the given kind still refers to
+  // that store as it was: a clear, compaction or deletion since drops it.
+  // Program (0), buffer (110) and tool-centre (120) elements keep their
+  // index and the store's generation; a contour element (100) keeps only the
+  // contour store's generation. Origin, pole and grid points (kind 0 without
+  // index) refer to no store.
+  bool ElementReferenceCurrent(std::int32_t Kind, const ElementHandle& Source) const;
+  // Set by the window: paints the view now (the scene, then the copy onto
+  // the window). Without a window DrawScene only refreshes.
+  std::function<void()> PaintView;
+  void DrawScene() override;
+  // The scene steps whose drawing comes with other windows: the gear pair's
+  // preview (drawn instead of the tool path, contours and buffer while the
+  // gear dialog shows a pair), the sketch, DXF and model geometry, and the
+  // stepping bar of contour 254.
+  std::function<void(ViewPainter&)> DrawGearPreview, DrawExternalGeometry, DrawContour254Stepper;
+
+  // The texts beside the cursor, one a line: the picked element's data and
+  // the mouse position from the pole, or the picked point while the hole
+  // centre search is on.
+  std::vector<std::string> CursorInfoLines() const;
+
+  // The status bar's program state for the current program element.
+  void ShowStatusBar() override;
+  // The status bar's measuring state: the picked point seen from the pole.
+  void UpdateMeasuringStatus();
+
+  // ---- Project file and project commands ----
+
+  // The lines of the project file: "{Zarno}", the settings part (at least
+  // the line "..."), the processing part with one "N=" line at the start of
+  // every non-empty row, the geometry part; no empty line among them.
+  std::vector<std::string> ProjectFileLines();
+  // Writes the project file; false, with nothing written, while the project
+  // type is 0. A failed write says so and keeps the modified flags and the
+  // old file; only a written file clears them.
+  bool WriteProjectFile(const std::string& FileName);
+  // The settings part into ProjectSettingsList; false when the file is
+  // missing, does not begin with "{Zarno}" or its settings part holds no line.
+  bool ReadProjectSettings(const std::string& FileName);
+  bool ReadProjectSettingsLines(const std::vector<std::string>& Lines);
+  // The project type and the process table from the processing part; the
+  // table stays as it was when a marker is missing.
+  void ReadProjectProcessing(const std::string& FileName);
+  void ReadProjectProcessingLines(const std::vector<std::string>& Lines);
+  // Reads a project into the reset window. False when the file is missing
+  // or refused; the window then has no project file.
+  bool OpenProjectFile(const std::string& FileName);
+  // Empties the whole project state of the window and fits the view.
+  void ResetProject();
+  // Adapts menus, buttons, panels and the process table to ProjectType.
+  void EnableUiForProcessType();
+  // The Save commands' enabling: Save while something is unsaved, Save As
+  // with a project.
+  void EnableSaveCommands();
+  // True when the project or the contours hold unsaved changes.
+  bool ProjectUnsaved() const;
+  // Writes a modified project beside its file as "<name>.recovery.zo" (or
+  // as Project/recovery.zo without a name); the project's file stays as it
+  // is. False when nothing needed writing or the write failed.
+  bool WriteRecoveryCopy();
+  void SetUpProjectDialogs();
+  void ActionNewExecute();
+  void ActionOpenClick();
+  void FilesSaveClick();
+  void FilesSaveAsClick();
+  void FilesFolderProjectClick();
+  void FilesFolderProgramClick();
+  void FilesFolderTemplateClick();
+  void SpeedButtonSaveClick() { FilesSaveClick(); }
+  // Shows the project settings window with the settings lines in its memo.
+  void SpeedButtonSettingsClick();
 
   // The controls whose click (or change) the form handles, by object name,
   // for the window to connect.

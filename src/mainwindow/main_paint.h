@@ -4,5 +4,6 @@
 
 class TForma;
 
-// Draws the scene of the main window into the picture.
-void PaintScene(QImage& picture, const TForma& form);
+// Draws the scene of the main window into the picture; while the form's
+// DrawFrozen is set the picture stays as it is.
+void PaintScene(QImage& picture, TForma& form);

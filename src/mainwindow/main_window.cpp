@@ -21,6 +21,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_paint.h"
 #include "ui/keys.h"
+#include "ui/qt/qt_colors.h"
 
 namespace {
 
@@ -46,10 +47,15 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QImage& picture = owner_.DrawBitmap;
-    if (picture.size() != size()) picture = QImage(size(), QImage::Format_RGB888);
+    if (picture.size() != size()) {
+      // A frozen view copies the picture as it is: never one not yet drawn.
+      picture = QImage(size(), QImage::Format_RGB32);
+      picture.fill(ui::qt::ToQColor(owner_.Form.Color));
+    }
     PaintScene(picture, owner_.Form);
     owner_.Form.ViewReady = 1;
     QPainter(this).drawImage(0, 0, picture);
+    owner_.refreshStatusBar();
   }
   void resizeEvent(QResizeEvent*) override { owner_.viewResized(); }
   // The buttons and modifier keys held, as the form's shift flags.
@@ -152,6 +158,12 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
   setMinimumSize(TForma::MinWidth, TForma::MinHeight);
   form.CloseWindow = [this] { close(); };
   ViewArea = new View(*this);
+  // The scene is drawn at once when the form asks: the simulations draw
+  // step by step between their event pumps.
+  form.PaintView = [this] {
+    refresh();
+    ViewArea->repaint();
+  };
   setCentralWidget(ViewArea);
 
   // ---- Actions of the pop-up menu (with their shortcuts) and of the buttons ----
@@ -476,10 +488,17 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
   {
     auto* line = new QHBoxLayout(Status);
     line->setContentsMargins(4, 0, 4, 0);
+    line->setSpacing(2);
+    QFont font("Tahoma");
+    font.setPixelSize(16);
     for (int i = 0; i < 8; ++i) {
       auto* text = new QLabel(Status);
       text->setObjectName(QString("StatusBarPanel%1").arg(i));
+      text->setAlignment(Qt::AlignCenter);
+      text->setFont(font);
+      text->setFrameShape(QFrame::StyledPanel);
       line->addWidget(text, i == 7 ? 1 : 0);
+      StatusPanels[static_cast<std::size_t>(i)] = text;
     }
   }
   panel(ViewArea, "Panel0", form.Panel0, false);
@@ -628,6 +647,8 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
   refresh();
 }
 
+TFormaWindow::~TFormaWindow() { Form.PaintView = nullptr; }
+
 void TFormaWindow::show() { showMaximized(); }
 
 void TFormaWindow::showEvent(QShowEvent* e) {
@@ -653,8 +674,11 @@ void TFormaWindow::viewResized() {
   placePanels();
   Form.FormResize();
   if (Form.Width != width() || Form.Height != height()) setGeometry(Form.Left, Form.Top, Form.Width, Form.Height);
-  if (DrawBitmap.size() != ViewArea->size()) DrawBitmap = QImage(ViewArea->size(), QImage::Format_RGB888);
-  if (SimulationBitmap.size() != ViewArea->size()) SimulationBitmap = QImage(ViewArea->size(), QImage::Format_RGB888);
+  for (QImage* picture : {&DrawBitmap, &SimulationBitmap}) {
+    if (picture->size() == ViewArea->size()) continue;
+    *picture = QImage(ViewArea->size(), QImage::Format_RGB32);
+    picture->fill(ui::qt::ToQColor(Form.Color));
+  }
   refresh();
 }
 
@@ -756,5 +780,26 @@ void TFormaWindow::refresh() {
   }
   ToolBar->setGeometry(Form.ToolBarWindow.Left, Form.ToolBarWindow.Top, Form.ToolBarWindow.Width,
                        Form.ToolBarWindow.Height);
+  refreshStatusBar();
   ViewArea->update();
+}
+
+// The eight panels take the form's texts and widths; a panel of width 0 is
+// hidden, except the last, which then takes the rest of the bar.
+void TFormaWindow::refreshStatusBar() {
+  for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+    QLabel* label = StatusPanels[i];
+    if (!label) continue;
+    const TForma::StatusPanelT& panel = Form.StatusBar.Panels[i];
+    const QString text = Text(panel.Text);
+    if (label->text() != text) label->setText(text);
+    const bool last = i + 1 == StatusPanels.size();
+    if (panel.Width > 0) {
+      label->setFixedWidth(panel.Width);
+    } else if (last) {
+      label->setMinimumWidth(0);
+      label->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    label->setVisible(panel.Width > 0 || last);
+  }
 }

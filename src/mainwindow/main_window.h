@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QMainWindow>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct Panel;
 class TFormaWindow : public ui::qt::FormWindow<QMainWindow> {
 public:
   explicit TFormaWindow(TForma& form, QWidget* parent = nullptr);
+  ~TFormaWindow() override;
 
   // The main window appears maximised, never smaller than 800 x 600.
   void show() override;
@@ -42,6 +44,7 @@ private:
   // The view was resized: the form lays out and the pictures follow.
   void viewResized();
   void placePanels();
+  void refreshStatusBar();
 
   QAction* action(const char* name, ui::Action& state, const char* design = "");
   QAction* item(const char* name, ui::Action& state, const char* design = "");
@@ -57,6 +60,7 @@ private:
   QWidget* LeftPanel = nullptr;
   QWidget* RightPanel = nullptr;
   QWidget* Status = nullptr;
+  std::array<QLabel*, 8> StatusPanels{};
 
   // Every named control with the form's record it shows.
   struct Bound {

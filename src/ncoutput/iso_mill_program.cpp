@@ -100,7 +100,7 @@ private:
   std::vector<MillingLabelT> entries_;
   // The cycle texts of the process being written.
   std::string Z0_, SD_, RET_, SAFE_, BOTTOM_, STEP_, PITCH_, DIA_, F1_, F2_, SPEED_;
-  double cz0_ = 0, cz1_ = 0, cz2_ = 0, cz3_ = 0, cycleCi_ = 0;
+  double cz0_ = 0, cz1_ = 0, cz2_ = 0, cz3_ = 0, cycleCi_ = 0, cm_ = 0;
 };
 
 void MillingProgram::ReadOptions() {
@@ -319,6 +319,7 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   cz2_ = cz2;
   cz3_ = cz3;
   cycleCi_ = ci;
+  cm_ = cm;
   Z0_ = Fmt3(p_.CZ0);
   SD_ = Fmt3(p_.CZ1);
   RET_ = Fmt3(cz3);
@@ -388,8 +389,9 @@ bool MillingProgram::SameToolFollows(std::size_t labelLine) const {
 void MillingProgram::WriteCycle(int cn) {
   const std::string g9x = returnCode_;
   auto positions = [this](const std::string& call) { w_.WriteMillingHolePositions(call, entries_); };
-  // The cycle programs 701..703 take their values from parameters.
-  const std::string program = LabelText(700 + (cn - 84));
+  // The cycle programs 701..703 of CN 85..87 take their values from
+  // parameters.
+  const std::string program = cn >= 85 ? LabelText(700 + (cn - 84)) : std::string();
   if (fanuc_) {
     switch (cn) {
       case 81: Add("0 " + g9x + " G81 R" + SAFE_ + " Z" + BOTTOM_ + " F" + F1_); break;
@@ -397,7 +399,7 @@ void MillingProgram::WriteCycle(int cn) {
       case 83: Add("0 " + g9x + " G83 R" + SAFE_ + " Z" + BOTTOM_ + " F" + F1_ + " Q" + STEP_); break;
       case 84:
         Add("0 M29 S" + SPEED_);
-        Add("0 " + g9x + " G84 R" + RET_ + " Z" + BOTTOM_ + " F" + Fmt3(p_.S * (Given(p_.CM) ? p_.CM : 0)));
+        Add("0 " + g9x + " G84 R" + RET_ + " Z" + BOTTOM_ + " F" + Fmt3(p_.S * cm_));
         break;
       default:
         Add("0 #101=" + RET_);

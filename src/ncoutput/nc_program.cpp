@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "ncoutput/iso_mill_program.h"
+#include "ncoutput/iso_turn.h"
+#include "ncoutput/tnc_program.h"
 
 namespace nc {
 
@@ -14,6 +17,8 @@ DateT LocalDate() {
   localtime_r(&now, &local);
   return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
+
+GeneratorSet StandardGenerators() { return {GenerateTurningProgram, GenerateTncProgram, GenerateMillingProgram}; }
 
 bool GenerateProgram(const GeneratorInput& input, const GeneratorSet& generators, GeneratorResult& result) {
   result = {};

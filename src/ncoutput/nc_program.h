@@ -104,6 +104,9 @@ struct GeneratorSet {
   Generator Milling;
 };
 
+// The generators of this system: ISO turning, TNC and ISO milling.
+GeneratorSet StandardGenerators();
+
 // Runs the generator for the project type and the checked post-processor:
 // turning the three ISO items, milling ISO and TNC. Returns false (with an
 // empty result) when no generator applies.

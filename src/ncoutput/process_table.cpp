@@ -334,6 +334,17 @@ void ProcessTable::PasteRows() {
   }
 }
 
+void ProcessTable::MoveRow(int From, int To) {
+  const int last = StringGrid.RowCount - 1;
+  if (From < 1 || To < 1 || From > last || To > last || From == To) return;
+  for (auto& column : StringGrid.Cells) {
+    auto from = column.begin() + From, to = column.begin() + To;
+    if (From < To) std::rotate(from, from + 1, to + 1);
+    else std::rotate(to, from, from + 1);
+  }
+  StringGrid.Row = To;
+}
+
 bool ProcessTable::DepthFormula(DataTextServices& Reader, std::string_view Input, double& Depth) {
   Reader.GetKeywordValue(Input, "");
   const double z = Reader.Values[1], d = Reader.Values[2], a = Reader.Values[3], l = Reader.Values[4];

@@ -77,6 +77,8 @@ public:
   // The selected rows into the clipboard; a cut then deletes them.
   void CopyRows(bool Cut);
   void PasteRows();
+  // Row From taken out and put in at row To (data rows only).
+  void MoveRow(int From, int To);
 
   // The depth of a pointed tool from the input "z d a l" (surface, tool
   // diameter, point angle, optional length to subtract): false when z or a is

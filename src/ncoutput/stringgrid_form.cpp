@@ -37,6 +37,10 @@ bool AskDelete() {
 }  // namespace
 
 void TFormaStringGrid::InsertRowsClick() {
+  if (!TableInFront()) {
+    ShowProcessGrid();
+    return;
+  }
   InsertRow();
   Refresh(1);
 }
@@ -49,16 +53,31 @@ void TFormaStringGrid::ClearColsClick() { Refresh(ClearColumn(AskDelete) ? 1 : 0
 
 void TFormaStringGrid::ActionDeleteRowExecute() {
   const Question ask = AskDelete;
-  if (DeleteSelectedRows(&ask)) Refresh(1);
+  if (!DeleteSelectedRows(&ask)) return;
+  if (StringGridAbort.RowCount > 0) DeleteObjRowsAbort.Enabled = true;
+  Refresh(1);
 }
 
 void TFormaStringGrid::DeleteObjRowsAllClick() {
-  if (DeleteAllRows(AskDelete)) Refresh(1);
+  if (!DeleteAllRows(AskDelete)) return;
+  DeleteObjRowsAbort.Enabled = true;
+  Refresh(1);
+}
+
+void TFormaStringGrid::DeleteObjRowsAbortClick() {
+  ShowProcessGrid();
+  RecycleBinShown = true;
+  PAbort.Enabled = true;
+  Repaint();
 }
 
 void TFormaStringGrid::ProcessCopyClick(bool Cut) {
   CopyRows(Cut);
-  if (Cut) Refresh(1);
+  ProcessPaste.Enabled = true;
+  if (Cut) {
+    if (StringGridAbort.RowCount > 0) DeleteObjRowsAbort.Enabled = true;
+    Refresh(1);
+  }
 }
 
 void TFormaStringGrid::ProcessPasteClick() {
@@ -71,7 +90,12 @@ void TFormaStringGrid::RestoreFromRecycleBin(int Top, int Bottom) {
   Refresh(1);
 }
 
-void TFormaStringGrid::DeleteFromRecycleBinRows(int Top, int Bottom) { DeleteFromRecycleBin(Top, Bottom); }
+void TFormaStringGrid::DeleteFromRecycleBinRows(int Top, int Bottom) {
+  DeleteFromRecycleBin(Top, Bottom);
+  if (StringGridAbort.RowCount > 0) return;
+  DeleteObjRowsAbort.Enabled = false;
+  ShowProcessGrid();
+}
 
 void TFormaStringGrid::AppendRowBelowLast() {
   if (StringGrid.Row == StringGrid.RowCount - 1) DataTextServices::GridAppendRow(StringGrid);
@@ -80,9 +104,13 @@ void TFormaStringGrid::AppendRowBelowLast() {
 void TFormaStringGrid::Formel_ZClick() {
   if (ColumnCZ2 < 0 || StringGrid.Row < 1) return;
   std::string input = FormelInput;
+  // The question carries the menu item's caption in the current language.
+  const auto item = Texts.find("Formel_Z");
+  const std::string caption =
+      item != Texts.end() && !item->second.Caption.empty() ? item->second.Caption : "Рассчитать глубину";
   double depth = 0;
   do {
-    if (!FormaInput->InputText("Рассчитать глубину", "z...d...a...l", input)) return;
+    if (!FormaInput->InputText(caption, "z...d...a...l", input)) return;
   } while (!DepthFormula(*FormaDaten, input, depth));
   SetCell(ColumnCZ2, StringGrid.Row, DataTextServices::FormatNumber(1, depth));
   StringGrid.Col = ColumnCZ2;
@@ -131,17 +159,51 @@ void TFormaStringGrid::ActionParameterGeomExecute() {
     numbers.push_back(static_cast<std::int32_t>(std::nearbyint(std::abs(v))));
   }
   Hide();
-  if (ShowGeometrySelection) ShowGeometrySelection(numbers);
+  if (TFormaProgram* program = FormaProgram.ifCreated()) program->EditContourSelection(numbers);
+}
+
+void TFormaStringGrid::SpeedButtonRadiusClick() {
+  TFormaProgram* program = FormaProgram.ifCreated();
+  // A run in progress would leave the old program: offsetting it a second
+  // time would move the path by the radius again.
+  if (!program || !ActionAuto.Enabled) return;
+  ActionAutoExecute();
+  program->BuildToolCentrePath();
+  Refresh(0);
+}
+
+void TFormaStringGrid::SpeedButtonSaveClick() {
+  if (TFormaProgram* program = FormaProgram.ifCreated()) program->FilesSaveClick();
 }
 
 void TFormaStringGrid::HandleFormCommand(int code) { FormResize(); }
 
-void TFormaStringGrid::FormResize() { Repaint(); }
-
 void TFormaStringGrid::SetupProcessGrid() {
   TFormaProgram* program = FormaProgram.ifCreated();
+  const int type = program ? program->ProjectType : 0;
+  PanelInfo.Visible = false;
+  PanelInfo.Caption.clear();
   std::vector<std::string> scratch;
-  SetupColumns(program ? program->ProjectType : 0, program ? program->ProjectSettingsList : scratch);
+  SetupColumns(type, program ? program->ProjectSettingsList : scratch);
+  for (ui::Action* a : {&ActionParameterTool, &ActionParameterGeom, &DeleteObjRowsAbort, &SpeedButtonEnabledCycle,
+                        &SpeedButtonG33, &ProcessPaste, &PProgram, &SpeedButtonProcess, &Fanuc, &Siemens_840_C,
+                        &Siemens_840_D, &Tnc410, &Tnc426, &Tnc530})
+    a->Enabled = false;
+  for (ui::CheckBox* c : {&CheckBoxDepart, &CheckBoxPlan}) c->Enabled = false;
+  for (ui::ComboBox* c : {&ComboBoxDepart, &ComboBoxLen, &ComboBoxRapid}) c->Enabled = false;
+  for (ui::Action* a : {&SpeedButtonEnabledCycle, &SpeedButtonEnabledGeom, &SpeedButtonEnabledTool}) a->Checked = false;
+  TempMusterInput.clear();
+  if (type == 2) {
+    SpeedButtonG33.Enabled = true;
+  } else if (type == 3) {
+    for (ui::CheckBox* c : {&CheckBoxDepart, &CheckBoxPlan}) c->Enabled = true;
+    for (ui::ComboBox* c : {&ComboBoxDepart, &ComboBoxLen, &ComboBoxRapid}) c->Enabled = true;
+    SpeedButtonEnabledCycle.Enabled = true;
+  } else {
+    Repaint();
+    return;
+  }
+  ShowProcessGrid();
   FormResize();
 }
 

@@ -3,16 +3,18 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ncoutput/process_table.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/timer.h"
 
 // The process table window with the NC program panel.
 class TFormaStringGrid : public ui::Form, public ProcessTable {
 public:
-  TFormaStringGrid() : ui::Form("TFormaStringGrid") {}
+  TFormaStringGrid();
 
   // Process templates in PathProcesses, the tool library in the program
   // folder, NC programs saved in PathProgram.
@@ -47,9 +49,145 @@ public:
   // after a successful run.
   bool LastRunSucceeded = false;
 
+  // ---- Controls: the state the window shows ----
+
+  // Main menu: "Шаблоны", "Инструменты", "Программа", the post-processor
+  // menu with its six radio items, and "<<<" (back to the table).
+  ui::Action PMuster, PTool, PProgram, Postprocessor, PAbort;
+  ui::Action Fanuc, Siemens_840_C, Siemens_840_D, Tnc410, Tnc426, Tnc530;
+  // Pop-up menu of the table.
+  ui::Action Table, InsertRows, ClearRows, ClearCols, ActionDeleteRow, DeleteObjRowsAll, DeleteObjRowsAbort;
+  ui::Action ProcessSelect, ProcessCopy, ProcessCopyDelete, ProcessPaste, RowsIndex, Formel_Z;
+  ui::Action ActionParameterGeom, ActionParameterTool;
+  ui::Action Processes, ProcessesSave, ProcessesEdit, ProcessesTransl, Quell;
+  // "Автоматический режим": automatic column widths (checked at start).
+  ui::Action PAuto;
+  // Toolbar: save, "<>", "E", "1..", the five column-hiding toggles ('/ "G"'
+  // OBJECT, '/ "P"' NAME, "/ G" POSITION and LABEL, "/ T" tool values,
+  // "/ C" cycle values) and "?" (column help).
+  ui::Action SpeedButtonSave, SpeedButtonProcess, SpeedButtonRadius, SpeedButtonIndex;
+  ui::Action SpeedButtonEnabledObject, SpeedButtonEnabledName, SpeedButtonEnabledGeom, SpeedButtonEnabledTool,
+      SpeedButtonEnabledCycle;
+  ui::Action SpeedButtonInfo;
+  // The one-line column help at the bottom; its caption is the help text.
+  ui::Panel PanelInfo;
+  // The recycle bin grid is shown over the table.
+  bool RecycleBinShown = false;
+  // The toolbar of the table (hidden while an overlay needs the room).
+  bool ToolBarShown = true;
+
+  // The program panel and its format options box.
+  ui::Panel PanelCnc, PanelProgram, GroupBoxOption, PanelPlan;
+  ui::Memo MemoCnc;
+  // Point size of the program text; Ctrl with the wheel changes it.
+  int MemoCncFontSize = 10;
+  static constexpr int MemoFontMin = 10;
+  static constexpr int MemoFontMax = 30;
+  ui::CheckBox CheckBoxM8, CheckBoxDepart, CheckBoxM0, CheckBoxPlan;
+  ui::CheckBox CheckBoxIndex, CheckBoxInfo, CheckBoxBlock, CheckBoxDate, CheckBoxListe, CheckBoxGroup, CheckBoxTool,
+      CheckBoxProcess, CheckBoxAll, CheckBoxReg;
+  ui::ComboBox ComboBoxLen, ComboBoxDepart, ComboBoxRapid, ComboBoxExt;
+  ui::Edit EditProgramName;
+  ui::Action SpeedButtonOption, SpeedButtonG33, ButtonProgramCreate, ButtonProgramSave, ButtonModivActiv,
+      ButtonOptionClose;
+  // The tool designation table; filled while its tag is 1.
+  ui::StringGrid StringGridModif;
+
+  // Template line replacement.
+  ui::Panel PanelLang;
+  ui::StringGrid StringGridLang;
+  ui::Edit EditLang1, EditLang2;
+  ui::Action SpeedButtonLang, ButtonLangAll;
+  // The remembered heights of the template question (the hidden item
+  // TempMuster); emptied when a project is set up.
+  std::string TempMusterInput;
+
+  // Tool library list and tool summary.
+  struct ListBoxT {
+    std::vector<std::string> Items;
+    int ItemIndex = -1;
+    bool Visible = false;
+  } ListBoxToolLoad;
+  ui::Panel PanelTool;
+  ui::StringGrid StringGridTool;
+  ui::Action POpen;
+
+  // Lays the controls out again 100 ms after a project was opened.
+  ui::Timer TimerResize;
+
+  // The pixel width of a text in the grid's font; the window sets it. Without
+  // a window every character counts 8 pixels.
+  std::function<int(const std::string&)> TextWidth;
+
+  // The controls that run a handler without arguments, by object name.
+  using Handler = void (TFormaStringGrid::*)();
+  static const std::vector<std::pair<const char*, Handler>>& Handlers();
+
+  // ---- Table setup and the overlays ----
+
   // Empties the table and the recycle bin and builds the columns of the
   // main window's project type, seeding its default settings lines.
   void SetupProcessGrid();
+  // Closes every overlay and returns to the table.
+  void ShowProcessGrid();
+  // True while no overlay covers the table, which then has the focus.
+  bool TableInFront() const;
+  // Refreshes the command states and the column help after a cell change.
+  void StringGridClick();
+  // The help line for the current cell: the cycle name for a CN cell, else
+  // the column's text; empty for columns without help.
+  std::string ColumnHelpText() const;
+  // "?": empties the help line and shows or hides it; a click on the line
+  // hides it.
+  void SpeedButtonInfoClick();
+  void PanelInfoClick();
+
+  // ---- Column widths and drawing ----
+
+  // Column widths: automatic widths (when "Автоматический режим" is on),
+  // the columns hidden by the pressed toggles, the spread over the grid.
+  void FormResize();
+  void PAutoClick();
+  // The five column-hiding toggles.
+  void SpeedButtonEnabledObjectClick();
+  void SpeedButtonEnabledNameClick();
+  void SpeedButtonEnabledGeomClick();
+  void SpeedButtonEnabledToolClick();
+  void SpeedButtonEnabledCycleClick();
+  // The text a cell of Grid shows: trimmed, the five known titles
+  // translated.
+  std::string ShownCellText(const ui::StringGrid& Grid, int Col, int Row) const;
+  enum class CellColour { ButtonFace, Window };
+  // The background of a data cell of the table by its column.
+  CellColour CellBackground(int Col, int Row) const;
+
+  // ---- Life cycle and keys ----
+
+  void FormShow();
+  void FormActivate();
+  void FormDeactivate();
+  // Closing with an overlay open only returns to the table.
+  void FormCloseQuery(bool& CanClose);
+  // Key preview of the whole window; Key 0 afterwards when it was used.
+  void FormKeyDown(int& Key);
+  // Keys of the table (Shift is a ui::ShiftFlag set); the row selection
+  // follows Shift+Up and Shift+Down from SelectionAnchor.
+  void StringGridKeyDown(int& Key, int Shift);
+  int SelectionAnchor = 1;
+  void StringGridEnter();
+  void StringGridExit();
+  // The cell editor opened; the edited text was set.
+  void StringGridGetEditText();
+  void StringGridSetEditText(int Col, int Row, const std::string& Value);
+  // A row dragged by its N cell onto another row.
+  void StringGridRowMoved(int From, int To);
+  // Recycle bin: Enter and double click restore the selected rows, Delete
+  // removes them, Esc returns to the table.
+  void StringGridAbortKeyDown(int& Key, int Top, int Bottom);
+  // Ctrl with the wheel over the program text: forward smaller.
+  void MemoCncMouseWheel(int Delta, bool Ctrl);
+
+  // ---- Commands ----
 
   // Row editing commands of the table; each ends with the main window's
   // RefreshView when it changed the table.
@@ -58,8 +196,12 @@ public:
   void ClearColsClick();
   void ActionDeleteRowExecute();
   void DeleteObjRowsAllClick();
+  // "Корзина": the recycle bin in front of the table.
+  void DeleteObjRowsAbortClick();
   // "Копировать" (Cut false) and "Вырезать" (Cut true).
   void ProcessCopyClick(bool Cut);
+  void ProcessCopyClick() { ProcessCopyClick(false); }
+  void ProcessCopyDeleteClick() { ProcessCopyClick(true); }
   void ProcessPasteClick();
   // The selected bin rows back into the table, or out of the bin.
   void RestoreFromRecycleBin(int Top, int Bottom);
@@ -77,13 +219,18 @@ public:
   // The contour numbers selected in the main window into the LABEL cell of
   // the current row, when its TOOL cell is not empty.
   void PutSelectedLabels(std::span<const std::int32_t> Selection);
-  // "Геометрия": the current row's contour numbers go to the main window,
-  // which shows them in its geometry panel (set by the main window).
-  std::function<void(const std::vector<std::int32_t>&)> ShowGeometrySelection;
+  // "Геометрия": the current row's contour numbers go to the main window's
+  // geometry panel.
   void ActionParameterGeomExecute();
+  // "E": the tool-centre path of a freshly interpreted program.
+  void SpeedButtonRadiusClick();
+  // The save button saves the project through the main window.
+  void SpeedButtonSaveClick();
 
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;
-  // Lays the controls out again.
-  void FormResize();
+
+private:
+  int Width(const std::string& Text) const;
+  void ToggleColumns();
 };

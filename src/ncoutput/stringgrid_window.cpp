@@ -1,5 +1,957 @@
 #include "ncoutput/stringgrid_window.h"
 
-#include "ncoutput/stringgrid_form.h"
+#include <QAbstractTableModel>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
 
-TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* parent) : FormWindow(form, parent), Form(form) {}
+#include "ncoutput/stringgrid_form.h"
+#include "ui/colors.h"
+#include "ui/qt/qt_colors.h"
+#include "ui/qt/qt_keys.h"
+
+namespace {
+
+constexpr int kBorderWidth = 4;
+constexpr int kButtonSize = 28;
+// Cell texts stand this far right of and below the cell's corner.
+constexpr int kTextLeft = 6;
+constexpr int kTextTop = 2;
+
+QString Text(const std::string& s) { return QString::fromStdString(s); }
+
+void DrawCellText(QPainter& p, const QRect& cell, const QString& s) {
+  p.drawText(cell.adjusted(kTextLeft, kTextTop, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+}
+
+}  // namespace
+
+// The rows of a form's string grid below its fixed rows; the titles come from
+// row 0 of Titles (the table's own for the table and the recycle bin).
+class ProcessGridModel : public QAbstractTableModel {
+public:
+  ProcessGridModel(const TFormaStringGrid& form, ui::StringGrid& grid, const ui::StringGrid* titles, QObject* parent)
+      : QAbstractTableModel(parent), form_(form), grid_(grid), titles_(titles) {}
+
+  // Called with (column, row) in grid cells and the typed text.
+  std::function<void(int, int, const std::string&)> OnSet;
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(grid_.RowCount - grid_.FixedRows, 0);
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : grid_.ColCount; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const int row = index.row() + grid_.FixedRows;
+    if (!grid_.ValidCell(index.column(), row)) return {};
+    if (role == Qt::DisplayRole) return Text(form_.ShownCellText(grid_, index.column(), row));
+    if (role == Qt::EditRole)
+      return Text(grid_.Cells[static_cast<std::size_t>(index.column())][static_cast<std::size_t>(row)]);
+    return {};
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !OnSet || !index.isValid()) return false;
+    OnSet(index.column(), index.row() + grid_.FixedRows, value.toString().toStdString());
+    emit dataChanged(index, index);
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (OnSet && index.column() >= grid_.FixedCols) f |= Qt::ItemIsEditable;
+    return f;
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !titles_) return {};
+    return Text(form_.ShownCellText(*titles_, section, 0));
+  }
+  // The form's cells changed: a reset only when the counts did, so that an
+  // open cell editor survives.
+  void cellsChanged() {
+    if (rowCount() != shownRows_ || columnCount() != shownColumns_) {
+      beginResetModel();
+      shownRows_ = rowCount();
+      shownColumns_ = columnCount();
+      endResetModel();
+      return;
+    }
+    if (shownRows_ > 0 && shownColumns_ > 0) emit dataChanged(index(0, 0), index(shownRows_ - 1, shownColumns_ - 1));
+    if (shownColumns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, shownColumns_ - 1);
+  }
+  const ui::StringGrid& grid() const { return grid_; }
+
+private:
+  const TFormaStringGrid& form_;
+  ui::StringGrid& grid_;
+  const ui::StringGrid* titles_;
+  int shownRows_ = -1;
+  int shownColumns_ = -1;
+};
+
+namespace {
+
+// The title row: the titles in maroon on the fixed cells' colour.
+class TitleHeader : public QHeaderView {
+public:
+  explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+  void paintSection(QPainter* p, const QRect& rect, int section) const override {
+    p->save();
+    p->fillRect(rect, palette().button());
+    p->setPen(palette().mid().color());
+    p->drawLine(rect.topRight(), rect.bottomRight());
+    p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    p->setPen(ui::qt::ToQColor(ui::clMaroon));
+    DrawCellText(*p, rect, model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString());
+    p->restore();
+  }
+};
+
+// Fills each cell and writes its trimmed text. The process table colours its
+// columns by their role; rows inside the row selection are highlighted.
+class CellPainter : public QStyledItemDelegate {
+public:
+  CellPainter(TFormaStringGrid& form, const ui::StringGrid& grid, QObject* parent)
+      : QStyledItemDelegate(parent), form_(form), grid_(grid) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QPalette& pal = option.palette;
+    const int row = index.row() + grid_.FixedRows;
+    const bool table = &grid_ == &form_.StringGrid;
+    const bool fixed = index.column() < grid_.FixedCols;
+    bool highlighted = false;
+    QBrush fill = fixed ? pal.button() : pal.base();
+    if (table && form_.RowSelectMode && row >= form_.SelectionTop && row <= form_.SelectionBottom) {
+      highlighted = true;
+    } else if (table) {
+      fill = form_.CellBackground(index.column(), row) == TFormaStringGrid::CellColour::Window ? pal.base()
+                                                                                                 : pal.button();
+    } else if (!fixed && (option.state & QStyle::State_Selected)) {
+      highlighted = true;
+    }
+    p->save();
+    p->fillRect(option.rect, highlighted ? pal.highlight() : fill);
+    p->setPen(highlighted ? pal.highlightedText().color() : pal.text().color());
+    DrawCellText(*p, option.rect, index.data().toString());
+    if (table && !highlighted && (option.state & QStyle::State_HasFocus)) {
+      p->setPen(QPen(pal.text().color(), 1, Qt::DotLine));
+      p->drawRect(option.rect.adjusted(1, 1, -2, -2));
+    }
+    p->restore();
+  }
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (&grid_ == &form_.StringGrid) form_.StringGridGetEditText();
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  }
+
+private:
+  TFormaStringGrid& form_;
+  const ui::StringGrid& grid_;
+};
+
+}  // namespace
+
+// ---- Building the controls ----
+
+void TFormaStringGridWindow::connectHandler(QObject* control, const char* name) {
+  for (const auto& [handled, handler] : TFormaStringGrid::Handlers()) {
+    if (std::string_view(handled) != name) continue;
+    auto call = [this, h = handler] { run([this, h] { (Form.*h)(); }); };
+    if (auto* a = qobject_cast<QAction*>(control)) connect(a, &QAction::triggered, this, call);
+    if (auto* b = qobject_cast<QAbstractButton*>(control)) connect(b, &QAbstractButton::clicked, this, call);
+  }
+}
+
+QAction* TFormaStringGridWindow::item(const char* name, ui::Action& state, const char* design, const char* shortcut) {
+  auto* a = new QAction(QString::fromUtf8(design), this);
+  a->setObjectName(name);
+  if (*shortcut) {
+    a->setShortcut(QKeySequence(shortcut));
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
+  Controls.insert({name, {a, &state}});
+  connect(a, &QAction::toggled, this, [this, &state](bool on) {
+    if (!syncing_) state.Checked = on;
+  });
+  connectHandler(a, name);
+  return a;
+}
+
+QMenu* TFormaStringGridWindow::menu(QWidget* parent, const char* name, ui::Action* state, const char* design) {
+  auto* m = new QMenu(QString::fromUtf8(design), parent);
+  m->setObjectName(name);
+  m->setToolTipsVisible(true);
+  if (state) Controls.insert({name, {m, state}});
+  return m;
+}
+
+QWidget* TFormaStringGridWindow::button(QWidget* parent, const char* name, ui::Action& state, const QString& glyph,
+                                        bool checkable, const char* design) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setAutoRaise(true);
+  b->setCheckable(checkable);
+  b->setText(glyph);
+  b->setToolTip(QString::fromUtf8(design));
+  b->setMinimumSize(kButtonSize, kButtonSize);
+  Controls.insert({name, {b, &state}});
+  if (checkable)
+    connect(b, &QToolButton::toggled, this, [this, &state](bool down) {
+      if (!syncing_) state.Checked = down;
+    });
+  connectHandler(b, name);
+  return b;
+}
+
+QWidget* TFormaStringGridWindow::panel(QWidget* parent, const char* name, ui::Panel& state, bool groupBox,
+                                       const char* design) {
+  QWidget* w = groupBox ? static_cast<QWidget*>(new QGroupBox(QString::fromUtf8(design), parent))
+                        : static_cast<QWidget*>(new QFrame(parent));
+  w->setObjectName(name);
+  if (auto* frame = qobject_cast<QFrame*>(w)) frame->setFrameShape(QFrame::StyledPanel);
+  w->setAutoFillBackground(true);
+  Controls.insert({name, {w, nullptr, &state}});
+  return w;
+}
+
+QWidget* TFormaStringGridWindow::checkBox(QWidget* parent, const char* name, ui::CheckBox& state, const char* design) {
+  auto* c = new QCheckBox(QString::fromUtf8(design), parent);
+  c->setObjectName(name);
+  Bound b;
+  b.control = c;
+  b.check = &state;
+  Controls.insert({name, b});
+  connect(c, &QCheckBox::toggled, this, [this, &state](bool on) {
+    if (!syncing_) state.Checked = on;
+  });
+  connectHandler(c, name);
+  return c;
+}
+
+QWidget* TFormaStringGridWindow::comboBox(QWidget* parent, const char* name, ui::ComboBox& state, const char* hint) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(name);
+  c->setEditable(true);
+  c->setToolTip(QString::fromUtf8(hint));
+  c->setMinimumContentsLength(5);
+  Bound b;
+  b.control = c;
+  b.combo = &state;
+  Controls.insert({name, b});
+  connect(c, &QComboBox::currentTextChanged, this, [this, c, &state](const QString& text) {
+    if (syncing_) return;
+    state.Text = text.toStdString();
+    state.ItemIndex = c->currentIndex();
+  });
+  return c;
+}
+
+QWidget* TFormaStringGridWindow::edit(QWidget* parent, const char* name, ui::Edit& state, const char* hint) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(name);
+  e->setToolTip(QString::fromUtf8(hint));
+  Bound b;
+  b.control = e;
+  b.edit = &state;
+  Controls.insert({name, b});
+  connect(e, &QLineEdit::textEdited, this, [&state](const QString& text) { state.Text = text.toStdString(); });
+  return e;
+}
+
+QTableView* TFormaStringGridWindow::grid(QWidget* parent, const char* name, ui::StringGrid& state, bool editable,
+                                         bool titles) {
+  const ui::StringGrid* titleRow = nullptr;
+  if (titles) titleRow = &state == &Form.StringGridAbort ? &Form.StringGrid : &state;
+  auto* model = new ProcessGridModel(Form, state, titleRow, this);
+  auto* view = new QTableView(parent);
+  view->setObjectName(name);
+  view->setModel(model);
+  view->setHorizontalHeader(new TitleHeader(view));
+  view->setItemDelegate(new CellPainter(Form, state, view));
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setMinimumSectionSize(4);
+  view->verticalHeader()->setDefaultSectionSize(state.DefaultRowHeight);
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->horizontalHeader()->setFixedHeight(state.DefaultRowHeight);
+  view->horizontalHeader()->setMinimumSectionSize(0);
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  view->horizontalHeader()->setHighlightSections(false);
+  view->horizontalHeader()->setVisible(titles);
+  view->setCornerButtonEnabled(false);
+  view->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                       QAbstractItemView::AnyKeyPressed
+                                 : QAbstractItemView::NoEditTriggers);
+  if (editable)
+    model->OnSet = [this, &state](int col, int row, const std::string& text) {
+      if (&state == &Form.StringGrid) {
+        Form.StringGridSetEditText(col, row, text);
+      } else if (state.ValidCell(col, row)) {
+        state.Cells[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] = text;
+        state.Tag = 1;
+      }
+    };
+  connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this, &state](int column, int, int size) {
+    if (syncing_) return;
+    if (column >= 0 && column < static_cast<int>(state.ColWidths.size()))
+      state.ColWidths[static_cast<std::size_t>(column)] = size;
+  });
+  Models[view] = model;
+  return view;
+}
+
+TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* parent)
+    : FormWindow(form, parent), Form(form) {
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setMinimumSize(800, 480);
+  resize(800, 480);
+
+  // ---- Main menu ----
+  menuBar()->addAction(item("PMuster", form.PMuster, "Шаблоны"));
+  menuBar()->addAction(item("PTool", form.PTool, "Инструменты"));
+  menuBar()->addAction(item("PProgram", form.PProgram, "Программа"));
+  QMenu* post = menu(this, "Postprocessor", &form.Postprocessor, "Постпроцессор");
+  auto* posts = new QActionGroup(this);
+  posts->setExclusive(true);
+  const std::pair<const char*, ui::Action*> postItems[] = {
+      {"Fanuc", &form.Fanuc},   {"Siemens_840_C", &form.Siemens_840_C}, {"Siemens_840_D", &form.Siemens_840_D},
+      {"Tnc410", &form.Tnc410}, {"Tnc426", &form.Tnc426},               {"Tnc530", &form.Tnc530},
+  };
+  for (const auto& [name, state] : postItems) {
+    QString caption = name;
+    if (caption.startsWith("Tnc")) caption = "TNC " + caption.mid(3);
+    QAction* a = item(name, *state, caption.toUtf8().constData());
+    a->setCheckable(true);
+    posts->addAction(a);
+    post->addAction(a);
+  }
+  menuBar()->addMenu(post);
+  menuBar()->addAction(item("PAbort", form.PAbort, "<<<"));
+
+  // ---- Pop-up menu of the table ----
+  PopupMenu = menu(this, "PopupMenu", nullptr, "");
+  QMenu* table = menu(PopupMenu, "Table", &form.Table, "Таблица");
+  table->addAction(item("InsertRows", form.InsertRows, "Вставить пустую строку", "F3"));
+  table->addAction(item("ClearRows", form.ClearRows, "Очистить строку"));
+  table->addAction(item("ClearCols", form.ClearCols, "Очистить столбец"));
+  table->addSeparator();
+  table->addAction(item("ActionDeleteRow", form.ActionDeleteRow, "Удалить строку", "Del"));
+  table->addAction(item("DeleteObjRowsAll", form.DeleteObjRowsAll, "Удалить все"));
+  table->addSeparator();
+  table->addAction(item("DeleteObjRowsAbort", form.DeleteObjRowsAbort, "Корзина"));
+  PopupMenu->addMenu(table);
+  PopupMenu->addSeparator();
+  PopupMenu->addAction(item("ProcessCopy", form.ProcessCopy, "Копировать", "Alt+C"));
+  PopupMenu->addAction(item("ProcessCopyDelete", form.ProcessCopyDelete, "Вырезать", "Alt+X"));
+  PopupMenu->addAction(item("ProcessPaste", form.ProcessPaste, "Вставить", "Alt+V"));
+  PopupMenu->addSeparator();
+  QMenu* select = menu(PopupMenu, "ProcessSelect", &form.ProcessSelect, "Выбрать");
+  select->addAction(item("ActionParameterGeom", form.ActionParameterGeom, "Геометрия", "F2"));
+  select->addAction(item("ActionParameterTool", form.ActionParameterTool, "Инструмент", "F1"));
+  select->addAction(item("RowsIndex", form.RowsIndex, "Последовательность", "F4"));
+  PopupMenu->addMenu(select);
+  PopupMenu->addAction(item("Formel_Z", form.Formel_Z, "Рассчитать глубину", "F5"));
+  PopupMenu->addSeparator();
+  QMenu* processes = menu(PopupMenu, "Processes", &form.Processes, "Процессы");
+  processes->addAction(item("ProcessesSave", form.ProcessesSave, "Сохранить"));
+  processes->addAction(item("ProcessesEdit", form.ProcessesEdit, "Редактировать"));
+  processes->addAction(item("ProcessesTransl", form.ProcessesTransl, "Перевести на русский"));
+  PopupMenu->addMenu(processes);
+  PopupMenu->addAction(item("Quell", form.Quell, "Показать формат"));
+  PopupMenu->addSeparator();
+  QAction* autoWidths = item("PAuto", form.PAuto, "Автоматический режим");
+  autoWidths->setCheckable(true);
+  PopupMenu->addAction(autoWidths);
+
+  // Esc anywhere in the window returns to the table while an overlay is open
+  // ("<<<" enabled); the action is enabled only then, so otherwise the key
+  // reaches the control.
+  EscapeToTable = new QAction(this);
+  EscapeToTable->setShortcut(QKeySequence(Qt::Key_Escape));
+  EscapeToTable->setShortcutContext(Qt::WindowShortcut);
+  addAction(EscapeToTable);
+  connect(EscapeToTable, &QAction::triggered, this, [this] {
+    int key = ui::VK_ESCAPE;
+    run([this, &key] { Form.FormKeyDown(key); });
+  });
+
+  // ---- Client: toolbar, the table with its overlays, the help line ----
+  auto* client = new QWidget(this);
+  client->setObjectName("Client");
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(kBorderWidth, 0, kBorderWidth, kBorderWidth);
+  column->setSpacing(2);
+  setCentralWidget(client);
+
+  ToolBar = new QWidget(client);
+  ToolBar->setObjectName("ToolBar");
+  auto* tools = new QHBoxLayout(ToolBar);
+  tools->setContentsMargins(0, 2, 0, 2);
+  tools->setSpacing(1);
+  tools->addWidget(button(ToolBar, "SpeedButtonSave", form.SpeedButtonSave, "⇩", false, "Сохранить"));
+  tools->addSpacing(8);
+  tools->addWidget(button(ToolBar, "SpeedButtonProcess", form.SpeedButtonProcess, "<>", false, "Выбрать процесс"));
+  tools->addWidget(
+      button(ToolBar, "SpeedButtonRadius", form.SpeedButtonRadius, "E", false, "Проверить траекторию инструмента"));
+  tools->addWidget(button(ToolBar, "SpeedButtonIndex", form.SpeedButtonIndex, "1..", true, "Упорядочить инструменты"));
+  tools->addSpacing(8);
+  tools->addWidget(button(ToolBar, "SpeedButtonEnabledObject", form.SpeedButtonEnabledObject, "/ \"G\"", true,
+                          "Скрыть параметры группы"));
+  tools->addWidget(button(ToolBar, "SpeedButtonEnabledName", form.SpeedButtonEnabledName, "/ \"P\"", true,
+                          "Скрыть параметры процесса"));
+  tools->addWidget(
+      button(ToolBar, "SpeedButtonEnabledGeom", form.SpeedButtonEnabledGeom, "/ G", true, "Скрыть параметры геометрии"));
+  tools->addWidget(button(ToolBar, "SpeedButtonEnabledTool", form.SpeedButtonEnabledTool, "/ T", true,
+                          "Скрыть параметры инструмента"));
+  tools->addWidget(
+      button(ToolBar, "SpeedButtonEnabledCycle", form.SpeedButtonEnabledCycle, "/ C", true, "Скрыть параметры цикла"));
+  tools->addSpacing(8);
+  tools->addWidget(button(ToolBar, "SpeedButtonInfo", form.SpeedButtonInfo, "?", true));
+  tools->addStretch(1);
+  column->addWidget(ToolBar);
+
+  auto* stack = new QWidget(client);
+  stack->setObjectName("Overlays");
+  auto* overlays = new QGridLayout(stack);
+  overlays->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(stack, 1);
+
+  StringGrid = grid(stack, "StringGrid", form.StringGrid, true, true);
+  StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  overlays->addWidget(StringGrid, 0, 0);
+  form.TextWidth = [this](const std::string& s) {
+    return QFontMetrics(StringGrid->font()).horizontalAdvance(Text(s));
+  };
+
+  StringGridAbort = grid(stack, "StringGridAbort", form.StringGridAbort, false, true);
+  StringGridAbort->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  StringGridAbort->setSelectionBehavior(QAbstractItemView::SelectRows);
+  StringGridAbort->hide();
+  overlays->addWidget(StringGridAbort, 0, 0);
+
+  // The hidden grid that draws like the table.
+  StringGridSelect = grid(stack, "StringGridSelect", form.StringGrid, false, true);
+  StringGridSelect->hide();
+
+  QWidget* cnc = panel(stack, "PanelCnc", form.PanelCnc, false);
+  buildProgramPanel(cnc);
+  overlays->addWidget(cnc, 0, 0);
+  buildToolAndTemplatePanels(stack);
+
+  PanelInfo = new QLabel(client);
+  PanelInfo->setObjectName("PanelInfo");
+  PanelInfo->setFrameShape(QFrame::StyledPanel);
+  PanelInfo->setMinimumHeight(22);
+  PanelInfo->setContentsMargins(6, 0, 6, 0);
+  PanelInfo->hide();
+  Bound info;
+  info.control = PanelInfo;
+  info.panel = &form.PanelInfo;
+  Controls.insert({"PanelInfo", info});
+  column->addWidget(PanelInfo);
+
+  connect(StringGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu->popup(StringGrid->viewport()->mapToGlobal(pos)); });
+  connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (syncing_ || !current.isValid()) return;
+    // The fixed column never holds the current cell.
+    if (current.column() < Form.StringGrid.FixedCols) {
+      QMetaObject::invokeMethod(this, [this] { showCurrentCell(); }, Qt::QueuedConnection);
+      return;
+    }
+    Form.StringGrid.Col = current.column();
+    Form.StringGrid.Row = current.row() + Form.StringGrid.FixedRows;
+    if (!Form.RowSelectMode) Form.SelectionTop = Form.SelectionBottom = Form.StringGrid.Row;
+    run([this] { Form.StringGridClick(); });
+  });
+  connect(StringGridAbort, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int row = index.row();
+    run([this, row] { Form.RestoreFromRecycleBin(row, row); });
+  });
+
+  for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(StringGrid),
+                     static_cast<QObject*>(StringGridAbort), static_cast<QObject*>(PanelInfo),
+                     static_cast<QObject*>(MemoCnc), static_cast<QObject*>(ListBoxToolLoad)})
+    o->installEventFilter(this);
+  StringGrid->viewport()->installEventFilter(this);
+  MemoCnc->viewport()->installEventFilter(this);
+
+  publishControls();
+  refresh();
+}
+
+void TFormaStringGridWindow::buildProgramPanel(QWidget* cnc) {
+  TFormaStringGrid& form = Form;
+  auto* rows = new QVBoxLayout(cnc);
+  rows->setContentsMargins(2, 2, 2, 2);
+  MemoCnc = new QPlainTextEdit(cnc);
+  MemoCnc->setObjectName("MemoCnc");
+  MemoCnc->setLineWrapMode(QPlainTextEdit::NoWrap);
+  rows->addWidget(MemoCnc, 1);
+
+  QWidget* bar = panel(cnc, "PanelProgram", form.PanelProgram, false);
+  auto* lines = new QVBoxLayout(bar);
+  lines->setContentsMargins(4, 2, 4, 2);
+  auto* options = new QHBoxLayout();
+  options->addWidget(checkBox(bar, "CheckBoxM8", form.CheckBoxM8, "Охлаждение"));
+  options->addWidget(checkBox(bar, "CheckBoxDepart", form.CheckBoxDepart, "Выход"));
+  options->addWidget(checkBox(bar, "CheckBoxM0", form.CheckBoxM0, "Стоп"));
+  options->addWidget(checkBox(bar, "CheckBoxPlan", form.CheckBoxPlan, "Зона"));
+  QWidget* plan = panel(bar, "PanelPlan", form.PanelPlan, false);
+  plan->setToolTip("CZ0 <> 0 ");
+  plan->setMinimumSize(18, 18);
+  options->addWidget(plan);
+  options->addWidget(comboBox(bar, "ComboBoxLen", form.ComboBoxLen, "Безопасное расстояние"));
+  options->addWidget(comboBox(bar, "ComboBoxDepart", form.ComboBoxDepart, "Завершение инструмента"));
+  options->addWidget(comboBox(bar, "ComboBoxRapid", form.ComboBoxRapid, "Подача для выхода в рабочую зону"));
+  options->addStretch(1);
+  auto* format = static_cast<QToolButton*>(button(bar, "SpeedButtonOption", form.SpeedButtonOption, "Формат", true));
+  format->setAutoRaise(false);
+  options->addWidget(format);
+  lines->addLayout(options);
+  auto* files = new QHBoxLayout();
+  auto* create = new QPushButton("Создать", bar);
+  create->setObjectName("ButtonProgramCreate");
+  Controls.insert({"ButtonProgramCreate", {create, &form.ButtonProgramCreate}});
+  connectHandler(create, "ButtonProgramCreate");
+  auto* save = new QPushButton("Сохранить", bar);
+  save->setObjectName("ButtonProgramSave");
+  Controls.insert({"ButtonProgramSave", {save, &form.ButtonProgramSave}});
+  connectHandler(save, "ButtonProgramSave");
+  files->addWidget(create, 1);
+  files->addWidget(save, 1);
+  files->addWidget(edit(bar, "EditProgramName", form.EditProgramName, "Файл программы"), 2);
+  files->addWidget(comboBox(bar, "ComboBoxExt", form.ComboBoxExt, ""));
+  lines->addLayout(files);
+  rows->addWidget(bar);
+
+  // The format options box floats over the program text.
+  QWidget* box = panel(cnc, "GroupBoxOption", form.GroupBoxOption, true, "Формат");
+  auto* boxLines = new QGridLayout(box);
+  const std::pair<const char*, std::pair<ui::CheckBox*, const char*>> checks[] = {
+      {"CheckBoxIndex", {&form.CheckBoxIndex, "Номер строки"}},
+      {"CheckBoxInfo", {&form.CheckBoxInfo, "Шапка программы"}},
+      {"CheckBoxBlock", {&form.CheckBoxBlock, "Габариты обработки"}},
+      {"CheckBoxDate", {&form.CheckBoxDate, "Время создания программы"}},
+      {"CheckBoxListe", {&form.CheckBoxListe, "Список инструментов"}},
+      {"CheckBoxGroup", {&form.CheckBoxGroup, "Обозначение группы"}},
+      {"CheckBoxTool", {&form.CheckBoxTool, "Обозначение инструмента"}},
+      {"CheckBoxProcess", {&form.CheckBoxProcess, "Обозначение процесса"}},
+      {"CheckBoxAll", {&form.CheckBoxAll, "Включить все"}},
+      {"CheckBoxReg", {&form.CheckBoxReg, "Верхний регистр"}},
+  };
+  // Two columns of check boxes, the tool designation table beside them.
+  int r = 0;
+  for (const auto& [name, c] : checks) {
+    boxLines->addWidget(checkBox(box, name, *c.first, c.second), r % 5, r / 5);
+    ++r;
+  }
+  auto* g33 = static_cast<QToolButton*>(button(box, "SpeedButtonG33", form.SpeedButtonG33, "G33", true));
+  g33->setAutoRaise(false);
+  boxLines->addWidget(g33, 5, 0, Qt::AlignLeft);
+  QTableView* modif = grid(box, "StringGridModif", form.StringGridModif, true, false);
+  modif->setMinimumWidth(240);
+  modif->setMaximumHeight(170);
+  modif->horizontalHeader()->setStretchLastSection(true);
+  boxLines->addWidget(modif, 0, 2, 6, 1);
+  auto* close = new QPushButton("Закрыть", box);
+  close->setObjectName("ButtonOptionClose");
+  Controls.insert({"ButtonOptionClose", {close, &form.ButtonOptionClose}});
+  connectHandler(close, "ButtonOptionClose");
+  boxLines->addWidget(close, 6, 0);
+  auto* modifButton = new QPushButton("Изменить обозначения инструментов", box);
+  modifButton->setObjectName("ButtonModivActiv");
+  Controls.insert({"ButtonModivActiv", {modifButton, &form.ButtonModivActiv}});
+  connectHandler(modifButton, "ButtonModivActiv");
+  boxLines->addWidget(modifButton, 6, 2);
+  box->hide();
+}
+
+void TFormaStringGridWindow::buildToolAndTemplatePanels(QWidget* stack) {
+  TFormaStringGrid& form = Form;
+  auto* overlays = static_cast<QGridLayout*>(stack->layout());
+
+  ListBoxToolLoad = new QListWidget(stack);
+  ListBoxToolLoad->setObjectName("ListBoxToolLoad");
+  QFont listFont = ListBoxToolLoad->font();
+  listFont.setPixelSize(16);
+  ListBoxToolLoad->setFont(listFont);
+  ListBoxToolLoad->setContextMenuPolicy(Qt::CustomContextMenu);
+  ListBoxToolLoad->hide();
+  overlays->addWidget(ListBoxToolLoad, 0, 0);
+  PopupMenuTool = menu(this, "PopupMenuTool", nullptr, "");
+  PopupMenuTool->addAction(item("POpen", form.POpen, "Открыть"));
+  connect(ListBoxToolLoad, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenuTool->popup(ListBoxToolLoad->viewport()->mapToGlobal(pos)); });
+  connect(ListBoxToolLoad, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!syncing_) Form.ListBoxToolLoad.ItemIndex = row;
+  });
+
+  QWidget* toolPanel = panel(stack, "PanelTool", form.PanelTool, false);
+  auto* toolLines = new QVBoxLayout(toolPanel);
+  toolLines->setContentsMargins(2, 2, 2, 2);
+  toolLines->addWidget(grid(toolPanel, "StringGridTool", form.StringGridTool, true, true));
+  overlays->addWidget(toolPanel, 0, 0);
+
+  QWidget* lang = panel(stack, "PanelLang", form.PanelLang, false);
+  auto* langLines = new QVBoxLayout(lang);
+  langLines->setContentsMargins(2, 2, 2, 2);
+  langLines->addWidget(grid(lang, "StringGridLang", form.StringGridLang, true, false), 1);
+  auto* replace = new QHBoxLayout();
+  replace->addWidget(edit(lang, "EditLang1", form.EditLang1, ""), 1);
+  replace->addWidget(edit(lang, "EditLang2", form.EditLang2, ""), 1);
+  auto* langButton = new QPushButton("Заменить", lang);
+  langButton->setObjectName("SpeedButtonLang");
+  Controls.insert({"SpeedButtonLang", {langButton, &form.SpeedButtonLang}});
+  connectHandler(langButton, "SpeedButtonLang");
+  replace->addWidget(langButton);
+  auto* langAll = new QPushButton("Изменить все", lang);
+  langAll->setObjectName("ButtonLangAll");
+  Controls.insert({"ButtonLangAll", {langAll, &form.ButtonLangAll}});
+  connectHandler(langAll, "ButtonLangAll");
+  replace->addWidget(langAll);
+  langLines->addLayout(replace);
+  overlays->addWidget(lang, 0, 0);
+}
+
+TFormaStringGridWindow::~TFormaStringGridWindow() {
+  Form.TextWidth = nullptr;
+}
+
+void TFormaStringGridWindow::run(const std::function<void()>& handler) {
+  handler();
+  refresh();
+}
+
+// ---- Showing the form's state ----
+
+void TFormaStringGridWindow::refresh() {
+  const bool was = syncing_;
+  syncing_ = true;
+  setWindowTitle(Text(Form.Caption));
+  const auto& texts = Form.Texts;
+  for (auto& [name, bound] : Controls) {
+    const auto found = texts.find(name);
+    const ui::ControlText* t = found == texts.end() ? nullptr : &found->second;
+    if (auto* a = qobject_cast<QAction*>(bound.control)) {
+      if (t && !t->Caption.empty()) a->setText(Text(t->Caption));
+      if (t && !t->Hint.empty()) a->setToolTip(Text(t->Hint));
+      if (bound.action) {
+        a->setEnabled(bound.action->Enabled);
+        a->setVisible(bound.action->Visible);
+        if (a->isCheckable()) a->setChecked(bound.action->Checked);
+      }
+    } else if (auto* m = qobject_cast<QMenu*>(bound.control)) {
+      if (t && !t->Caption.empty()) m->setTitle(Text(t->Caption));
+      if (bound.action) {
+        m->menuAction()->setEnabled(bound.action->Enabled);
+        m->menuAction()->setVisible(bound.action->Visible);
+      }
+    } else if (auto* b = qobject_cast<QAbstractButton*>(bound.control)) {
+      if (t && !t->Hint.empty()) b->setToolTip(Text(t->Hint));
+      if (t && !t->Caption.empty()) b->setText(Text(t->Caption));
+      if (bound.action) {
+        b->setEnabled(bound.action->Enabled);
+        b->setVisible(bound.action->Visible);
+        if (b->isCheckable()) b->setChecked(bound.action->Checked);
+      }
+      if (bound.check) {
+        b->setEnabled(bound.check->Enabled);
+        b->setChecked(bound.check->Checked);
+      }
+    } else if (auto* c = qobject_cast<QComboBox*>(bound.control)) {
+      if (t && !t->Hint.empty()) c->setToolTip(Text(t->Hint));
+      if (bound.combo) {
+        QStringList items;
+        for (const std::string& i : bound.combo->Items) items << Text(i);
+        QStringList shown;
+        for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
+        if (items != shown) {
+          c->clear();
+          c->addItems(items);
+        }
+        if (c->currentText() != Text(bound.combo->Text)) c->setCurrentText(Text(bound.combo->Text));
+        c->setEnabled(bound.combo->Enabled);
+      }
+    } else if (auto* e = qobject_cast<QLineEdit*>(bound.control)) {
+      if (t && !t->Hint.empty()) e->setToolTip(Text(t->Hint));
+      if (bound.edit) {
+        if (e->text() != Text(bound.edit->Text)) e->setText(Text(bound.edit->Text));
+        e->setEnabled(bound.edit->Enabled);
+      }
+    } else if (auto* g = qobject_cast<QGroupBox*>(bound.control)) {
+      if (t && !t->Caption.empty()) g->setTitle(Text(t->Caption));
+    }
+    if (bound.panel) {
+      if (auto* w = qobject_cast<QWidget*>(bound.control)) {
+        w->setVisible(bound.panel->Visible);
+        if (bound.panel->Visible) w->raise();
+      }
+    }
+  }
+  PanelInfo->setText(Text(Form.PanelInfo.Caption));
+  EscapeToTable->setEnabled(Form.PAbort.Enabled);
+  ToolBar->setVisible(Form.ToolBarShown);
+
+  // The grids.
+  for (auto& [view, model] : Models) model->cellsChanged();
+  StringGrid->horizontalHeader()->viewport()->update();
+  if (Form.RowSelectMode) {
+    StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  } else {
+    StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  }
+  applyWidths();
+  showCurrentCell();
+  StringGrid->viewport()->update();
+
+  // The overlays, one at a time over the table.
+  StringGridAbort->setVisible(Form.RecycleBinShown);
+  if (Form.RecycleBinShown) {
+    StringGridAbort->raise();
+    const int binRow = Form.StringGridAbort.Row;
+    if (binRow >= 0 && binRow < Form.StringGridAbort.RowCount) StringGridAbort->selectRow(binRow);
+  }
+  QStringList items;
+  for (const std::string& line : Form.ListBoxToolLoad.Items) items << Text(line);
+  bool same = ListBoxToolLoad->count() == items.size();
+  for (int i = 0; same && i < items.size(); ++i) same = ListBoxToolLoad->item(i)->text() == items[i];
+  if (!same) {
+    ListBoxToolLoad->clear();
+    ListBoxToolLoad->addItems(items);
+  }
+  if (ListBoxToolLoad->currentRow() != Form.ListBoxToolLoad.ItemIndex)
+    ListBoxToolLoad->setCurrentRow(Form.ListBoxToolLoad.ItemIndex);
+  ListBoxToolLoad->setVisible(Form.ListBoxToolLoad.Visible);
+  if (Form.ListBoxToolLoad.Visible) ListBoxToolLoad->raise();
+
+  // The program text: shown afresh only when the form's lines changed.
+  const QString program = [this] {
+    QStringList lines;
+    for (const std::string& l : Form.MemoCnc.Lines) lines << Text(l);
+    return lines.join('\n');
+  }();
+  if (MemoCnc->property("shown").toString() != program || !MemoCnc->property("shown").isValid()) {
+    MemoCnc->setPlainText(program);
+    MemoCnc->setProperty("shown", program);
+  }
+  QFont memoFont = MemoCnc->font();
+  if (memoFont.pointSize() != Form.MemoCncFontSize) {
+    memoFont.setPointSize(Form.MemoCncFontSize);
+    MemoCnc->setFont(memoFont);
+  }
+  // The options box is titled as the button that opens it.
+  if (auto format = texts.find("SpeedButtonOption"); format != texts.end() && !format->second.Caption.empty())
+    if (auto* box = findChild<QGroupBox*>("GroupBoxOption")) box->setTitle(Text(format->second.Caption));
+  if (auto* box = findChild<QWidget*>("GroupBoxOption"); box && box->isVisible()) {
+    box->adjustSize();
+    const QWidget* area = box->parentWidget();
+    box->move(std::max((area->width() - box->width()) / 2, 0), std::max((area->height() - box->height()) / 2, 0));
+    box->raise();
+  }
+  syncing_ = was;
+}
+
+void TFormaStringGridWindow::applyWidths() {
+  const bool was = syncing_;
+  syncing_ = true;
+  auto apply = [](QTableView* view, const ui::StringGrid& grid) {
+    const int columns = view->model()->columnCount();
+    for (int c = 0; c < columns && c < static_cast<int>(grid.ColWidths.size()); ++c) {
+      const int w = grid.ColWidths[static_cast<std::size_t>(c)];
+      view->setColumnHidden(c, w <= 0);
+      if (w > 0 && view->columnWidth(c) != w) view->setColumnWidth(c, w);
+    }
+  };
+  apply(StringGrid, Form.StringGrid);
+  apply(StringGridAbort, Form.StringGridAbort);
+  if (auto* tool = findChild<QTableView*>("StringGridTool")) apply(tool, Form.StringGridTool);
+  syncing_ = was;
+}
+
+void TFormaStringGridWindow::showCurrentCell() {
+  const bool was = syncing_;
+  syncing_ = true;
+  auto* model = Models[StringGrid];
+  const QModelIndex want = model->index(Form.StringGrid.Row - Form.StringGrid.FixedRows,
+                                        std::max(Form.StringGrid.Col, Form.StringGrid.FixedCols));
+  if (want.isValid() && StringGrid->currentIndex() != want)
+    StringGrid->selectionModel()->setCurrentIndex(want, QItemSelectionModel::ClearAndSelect);
+  if (Form.RowSelectMode) {
+    const int last = model->columnCount() - 1;
+    const QModelIndex top = model->index(Form.SelectionTop - Form.StringGrid.FixedRows, 0);
+    const QModelIndex bottom = model->index(Form.SelectionBottom - Form.StringGrid.FixedRows, last);
+    if (top.isValid() && bottom.isValid())
+      StringGrid->selectionModel()->select(QItemSelection(top, bottom), QItemSelectionModel::ClearAndSelect);
+  }
+  syncing_ = was;
+}
+
+void TFormaStringGridWindow::measureGrid() {
+  Form.StringGrid.Width = StringGrid->viewport()->width();
+  if (auto* tool = findChild<QTableView*>("StringGridTool")) Form.StringGridTool.Width = tool->viewport()->width();
+}
+
+void TFormaStringGridWindow::setFocus() {
+  activateWindow();
+  if (Form.RecycleBinShown)
+    StringGridAbort->setFocus();
+  else if (Form.ListBoxToolLoad.Visible)
+    ListBoxToolLoad->setFocus();
+  else if (Form.TableInFront())
+    StringGrid->setFocus();
+}
+
+// ---- Events ----
+
+bool TFormaStringGridWindow::event(QEvent* e) {
+  if (Form.View == this) {
+    if (e->type() == QEvent::WindowActivate) run([this] { Form.FormActivate(); });
+    if (e->type() == QEvent::WindowDeactivate) run([this] { Form.FormDeactivate(); });
+  }
+  return FormWindow::event(e);
+}
+
+void TFormaStringGridWindow::showEvent(QShowEvent* e) {
+  if (!e->spontaneous()) {
+    if (!placed_) {
+      placed_ = true;
+      if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    }
+    measureGrid();
+    Form.FormShow();
+  }
+  refresh();
+  FormWindow::showEvent(e);
+}
+
+void TFormaStringGridWindow::closeEvent(QCloseEvent* e) {
+  bool canClose = true;
+  Form.FormCloseQuery(canClose);
+  refresh();
+  if (!canClose) {
+    e->ignore();
+    return;
+  }
+  FormWindow::closeEvent(e);
+}
+
+bool TFormaStringGridWindow::gridMouse(QEvent* e) {
+  // Dragging a row by its N cell onto another row.
+  auto* m = static_cast<QMouseEvent*>(e);
+  const QModelIndex at = StringGrid->indexAt(m->position().toPoint());
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+      if (m->button() != Qt::LeftButton || !at.isValid() || at.column() >= Form.StringGrid.FixedCols) return false;
+      dragFrom_ = at.row();
+      StringGrid->viewport()->setCursor(Qt::SizeVerCursor);
+      return true;
+    case QEvent::MouseMove:
+      return dragFrom_ >= 0;
+    case QEvent::MouseButtonRelease: {
+      if (dragFrom_ < 0) return false;
+      const int from = dragFrom_;
+      dragFrom_ = -1;
+      StringGrid->viewport()->unsetCursor();
+      if (at.isValid() && at.row() != from) {
+        const int fixed = Form.StringGrid.FixedRows;
+        run([this, from, to = at.row(), fixed] { Form.StringGridRowMoved(from + fixed, to + fixed); });
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TFormaStringGridWindow::gridKey(QKeyEvent* k) {
+  int key = ui::qt::VirtualKey(k->key(), k->modifiers());
+  if (key == ui::VK_NONE) return false;
+  Form.StringGridKeyDown(key, ui::qt::Shift(k->modifiers()));
+  refresh();
+  return key == 0;
+}
+
+bool TFormaStringGridWindow::binKey(QKeyEvent* k) {
+  int key = ui::qt::VirtualKey(k->key(), k->modifiers());
+  if (key != ui::VK_RETURN && key != ui::VK_DELETE && key != ui::VK_ESCAPE) return false;
+  int top = -1, bottom = -1;
+  for (const QModelIndex& row : StringGridAbort->selectionModel()->selectedRows()) {
+    top = top < 0 ? row.row() : std::min(top, row.row());
+    bottom = std::max(bottom, row.row());
+  }
+  if (top < 0) top = bottom = StringGridAbort->currentIndex().row();
+  run([this, &key, top, bottom] { Form.StringGridAbortKeyDown(key, top, bottom); });
+  return key == 0;
+}
+
+bool TFormaStringGridWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == StringGrid->viewport() &&
+      (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
+       e->type() == QEvent::MouseButtonRelease))
+    return gridMouse(e);
+  if (watched == MemoCnc->viewport() && e->type() == QEvent::Wheel) {
+    auto* w = static_cast<QWheelEvent*>(e);
+    if (!(w->modifiers() & Qt::ControlModifier) || !MemoCnc->hasFocus()) return false;
+    run([this, delta = w->angleDelta().y()] { Form.MemoCncMouseWheel(delta, true); });
+    return true;
+  }
+  if (watched == PanelInfo && e->type() == QEvent::MouseButtonPress) {
+    run([this] { Form.PanelInfoClick(); });
+    return true;
+  }
+  if (watched == StringGrid && e->type() == QEvent::Resize) {
+    measureGrid();
+    Form.FormResize();
+    applyWidths();
+    return false;
+  }
+  if (watched == StringGrid && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+    const auto reason = static_cast<QFocusEvent*>(e)->reason();
+    // A pop-up menu or another window taking the keys leaves the table the
+    // control with the focus.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+    run([this, in = e->type() == QEvent::FocusIn] { in ? Form.StringGridEnter() : Form.StringGridExit(); });
+    return false;
+  }
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    int key = ui::qt::VirtualKey(k->key(), k->modifiers());
+    if (key == ui::VK_NONE) return false;
+    // Key preview: the window sees every key first.
+    Form.FormKeyDown(key);
+    if (key == 0) {
+      refresh();
+      return true;
+    }
+    if (watched == StringGrid) return gridKey(k);
+    if (watched == StringGridAbort) return binKey(k);
+    return false;
+  }
+  return FormWindow::eventFilter(watched, e);
+}

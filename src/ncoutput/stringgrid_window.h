@@ -1,14 +1,93 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
+#include <map>
+#include <string>
 
 #include "ui/qt/form_window.h"
 
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QTableView;
+class QWidget;
 class TFormaStringGrid;
+class ProcessGridModel;
 
+namespace ui {
+struct Action;
+struct Panel;
+struct CheckBox;
+struct ComboBox;
+struct Edit;
+struct StringGrid;
+}  // namespace ui
+
+// The process table window: the grid of processes with its toolbar, pop-up
+// menu and column help line, and the overlays shown one at a time over it
+// (recycle bin, program panel, tool library, tool summary, template line
+// replacement).
 class TFormaStringGridWindow : public ui::qt::FormWindow<QMainWindow> {
 public:
   explicit TFormaStringGridWindow(TFormaStringGrid& form, QWidget* parent = nullptr);
+  ~TFormaStringGridWindow() override;
+  void refresh() override;
+  void setFocus() override;
+
+protected:
+  bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+  // Every named control with the form's record it shows.
+  struct Bound {
+    QObject* control = nullptr;
+    ui::Action* action = nullptr;
+    ui::Panel* panel = nullptr;
+    ui::CheckBox* check = nullptr;
+    ui::ComboBox* combo = nullptr;
+    ui::Edit* edit = nullptr;
+  };
+
+  // Runs a handler of the form, then shows the form's state.
+  void run(const std::function<void()>& handler);
+  QAction* item(const char* name, ui::Action& state, const char* design, const char* shortcut = "");
+  QMenu* menu(QWidget* parent, const char* name, ui::Action* state, const char* design);
+  QWidget* button(QWidget* parent, const char* name, ui::Action& state, const QString& glyph, bool checkable,
+                  const char* design = "");
+  QWidget* panel(QWidget* parent, const char* name, ui::Panel& state, bool groupBox, const char* design = "");
+  QWidget* checkBox(QWidget* parent, const char* name, ui::CheckBox& state, const char* design);
+  QWidget* comboBox(QWidget* parent, const char* name, ui::ComboBox& state, const char* hint);
+  QWidget* edit(QWidget* parent, const char* name, ui::Edit& state, const char* hint);
+  QTableView* grid(QWidget* parent, const char* name, ui::StringGrid& state, bool editable, bool titles);
+  void connectHandler(QObject* control, const char* name);
+  void buildProgramPanel(QWidget* parent);
+  void buildToolAndTemplatePanels(QWidget* parent);
+  void showCurrentCell();
+  void applyWidths();
+  void measureGrid();
+  bool gridMouse(QEvent* e);
+  bool gridKey(QKeyEvent* e);
+  bool binKey(QKeyEvent* e);
+
   TFormaStringGrid& Form;
+  std::multimap<std::string, Bound> Controls;
+  std::map<QTableView*, ProcessGridModel*> Models;
+  QWidget* ToolBar = nullptr;
+  QTableView* StringGrid = nullptr;
+  QTableView* StringGridAbort = nullptr;
+  QTableView* StringGridSelect = nullptr;
+  QLabel* PanelInfo = nullptr;
+  QPlainTextEdit* MemoCnc = nullptr;
+  QListWidget* ListBoxToolLoad = nullptr;
+  QMenu* PopupMenu = nullptr;
+  QMenu* PopupMenuTool = nullptr;
+  QAction* EscapeToTable = nullptr;
+  bool syncing_ = false;
+  bool placed_ = false;
+  int dragFrom_ = -1;
 };

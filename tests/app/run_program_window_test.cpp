@@ -44,6 +44,27 @@ TEST(RunProgram, ASignalRunsTheExitStepsWithoutAQuestion) {
   }
 }
 
+TEST(RunProgram, ASignalWritesAModifiedProjectAsARecoveryCopyBesideIt) {
+  World world;
+  Choose(world, 1);
+  const std::string own = world.path("Project/job.zo");
+  WriteFile(own, "saved");
+  world.Platform.onMessageLoop([&] {
+    world.Platform.advance(500);
+    Forma->ProcessTypMillClick();
+    Forma->ProjectFileName = own;
+    FormaGeom->ContourTexts[1] = {"x0 y0", "x5 y0"};
+    FormaGeom->ContoursModified = 1;
+    raise(SIGTERM);
+  });
+  EXPECT_EQ(RunProgram(), 128 + SIGTERM);
+  EXPECT_EQ(FileBytes(own), "saved");
+  const std::string copy = FileBytes(world.path("Project/job.recovery.zo"));
+  EXPECT_TRUE(copy.starts_with("{Zarno}\r\n{Settings}\r\n")) << copy;
+  EXPECT_NE(copy.find("{Geometry}\r\n%1\r\nx0 y0\r\nx5 y0\r\n"), std::string::npos) << copy;
+  EXPECT_TRUE(world.Platform.AskedLog.empty());
+}
+
 TEST(RunProgram, ASignalDuringTheFirstRunDialogAbandonsTheStart) {
   World world;
   world.Platform.expectModal([&](ui::Form&) {

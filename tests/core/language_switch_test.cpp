@@ -25,6 +25,8 @@ std::vector<std::string> AllMessages(const TFormaSettings::MessageInfoT& m) {
   all.insert(all.end(), m.ColumnHelp.begin(), m.ColumnHelp.end());
   all.push_back(m.ToolNameCaption);
   all.push_back(m.WriteFailed);
+  all.push_back(m.ContourNotLoaded);
+  all.push_back(m.ReadFailed);
   all.push_back(m.SettingsFileKept);
   all.push_back(m.ProgramFolderUnusable);
   return all;
@@ -94,6 +96,11 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
       {"ToolNameCaption", "Tool name", "Werkzeugname", "Обозначение инструмента"},
       {"WriteFailed", "The file could not be written:", "Die Datei konnte nicht geschrieben werden:",
        "Не удалось записать файл:"},
+      {"ContourNotLoaded", "Contour 254 was not loaded: no free contour slot.",
+       "Kontur 254 wurde nicht geladen: kein freier Konturplatz.",
+       "Контур 254 не загружен: нет свободного места для контура."},
+      {"ReadFailed", "The file could not be read:", "Die Datei konnte nicht gelesen werden:",
+       "Не удалось прочитать файл:"},
       {"SettingsFileKept",
        "The settings file could not be read. It has been kept under this name, and new settings will be written at "
        "exit:",

@@ -417,9 +417,9 @@ TEST(Resets, SmallStateGetsItsResetValues) {
   EXPECT_EQ(main.RadiusDrag.Kind, 0);
   EXPECT_EQ(main.RadiusDrag.Element.Index, 0);
 
-  main.StatusBarPanels[7] = "x";
+  main.StatusBar.Panels[7].Text = "x";
   main.ClearStatusBar();
-  EXPECT_EQ(main.StatusBarPanels[7], "");
+  EXPECT_EQ(main.StatusBar.Panels[7].Text, "");
 
   main.DragAnchorX = main.DragAnchorY = 1;
   main.MouseMoved = true;

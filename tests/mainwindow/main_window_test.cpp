@@ -28,14 +28,6 @@ namespace {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"ActionNew", "project file"},
-    {"ActionOpen", "project file"},
-    {"FilesSave", "project file"},
-    {"FilesSaveAs", "project file"},
-    {"FilesFolderProject", "project file"},
-    {"FilesFolderProgram", "project file"},
-    {"FilesFolderTemplate", "project file"},
-    {"SpeedButtonSave", "project file"},
     {"ActionManager", "file manager"},
     {"ViewProgram", "NC program reader"},
     {"PEffect", "effects"},
@@ -126,7 +118,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"LabeledEditCount", "hole groups"},
     {"LabeledEditDiametr", "hole groups"},
     {"SpeedButtonListBoxClose", "hole groups"},
-    {"SpeedButtonSettings", "project settings window (MemoParam)"},
     {"SpeedButtonModel", "model window issue"},
     {"ButtonStart", "simulation panel issue"},
     {"ButtonMillStart", "simulation panel issue"},
@@ -206,7 +197,7 @@ TEST(MainWindowControls, HooksStillEmptyAreListedWithWhatFillsThem) {
       {"ClearSketchElementMarks", !main.ClearSketchElementMarks, "sketch window"},
       {"ClearExtractedElementMarks", !main.ClearExtractedElementMarks, "model window"},
       {"FreeSimulationBuffer", !main.FreeSimulationBuffer, "milling simulation"},
-      {"ActionOpenExecute", !main.ActionOpenExecute, "project issue"},
+      {"ClearMarkerPoints", !main.ClearMarkerPoints, "tool-path check's marker points"},
       {"SnapToNearestElement", !main.SnapToNearestElement, "snapping; mouse move step 10"},
       {"ActionBuferPointExecute", !main.ActionBuferPointExecute, "buffer; mouse-up case 5"},
       {"ShowBufferPointMarker", !main.ShowBufferPointMarker, "TimerCursor's PanelBuf"},
@@ -215,6 +206,9 @@ TEST(MainWindowControls, HooksStillEmptyAreListedWithWhatFillsThem) {
       {"TimerThread", !main.TimerThread.OnTick, "turning dialog issue"},
       {"TimerSlot", !main.TimerSlot.OnTick, "turning dialog issue"},
       {"Timer254", !main.Timer254.OnTick, "memo window issue"},
+      {"DrawGearPreview", !main.DrawGearPreview, "gear pair issue; scene step 3"},
+      {"DrawExternalGeometry", !main.DrawExternalGeometry, "sketch, DXF and model windows; scene step 5"},
+      {"DrawContour254Stepper", !main.DrawContour254Stepper, "turning dialog issue; scene step 11"},
   };
   for (const auto& h : hooks) EXPECT_TRUE(h.empty) << h.hook << " is filled now: remove it from this list";
 }

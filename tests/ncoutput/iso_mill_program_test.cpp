@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <string_view>
 
 #include "machining/interpreter_helpers.h"
 
@@ -289,8 +291,12 @@ std::vector<Row> Rows() {
   return rows;
 }
 
-TEST(IsoMillProgram, ProgramsOfTheFixtures) {
+// Compares the programs of the rows whose names begin with one of Prefixes.
+void CheckFixtures(std::initializer_list<std::string_view> Prefixes) {
   for (const Row& row : Rows()) {
+    bool chosen = false;
+    for (std::string_view prefix : Prefixes) chosen = chosen || std::string_view(row.name).starts_with(prefix);
+    if (!chosen) continue;
     SCOPED_TRACE(row.name);
     Mill m;
     ASSERT_EQ(m.Run(row.contours, row.processList, row.settings), "");
@@ -304,6 +310,30 @@ TEST(IsoMillProgram, ProgramsOfTheFixtures) {
     }
     EXPECT_EQ(Join(r.Lines), Join(found->second)) << "== " << row.name << "\n" << Join(r.Lines) << "==";
   }
+}
+
+// The rows in three groups, by the beginnings of their names.
+const std::initializer_list<std::string_view> kCycleRows = {"cycle ", "drilling "};
+const std::initializer_list<std::string_view> kSubprogramRows = {"passes ", "depth ", "compensated ", "flat ",
+                                                                 "label 5", "hole ", "a single"};
+const std::initializer_list<std::string_view> kOptionRows = {
+    "all ", "one ", "the kept", "spindle ", "cutting ", "labels ", "fractional ", "no process"};
+
+TEST(IsoMillProgram, CyclesOfTheFixtures) { CheckFixtures(kCycleRows); }
+TEST(IsoMillProgram, PassesAndSubprogramsOfTheFixtures) { CheckFixtures(kSubprogramRows); }
+TEST(IsoMillProgram, OptionsAndToolsOfTheFixtures) { CheckFixtures(kOptionRows); }
+
+TEST(IsoMillProgram, EveryRowHasAGroupAndAFixture) {
+  std::size_t rows = 0;
+  for (const Row& row : Rows()) {
+    ++rows;
+    int groups = 0;
+    for (const auto* group : {&kCycleRows, &kSubprogramRows, &kOptionRows})
+      for (std::string_view prefix : *group) groups += std::string_view(row.name).starts_with(prefix) ? 1 : 0;
+    EXPECT_EQ(groups, 1) << row.name;
+    EXPECT_TRUE(Expected().contains(row.name)) << row.name;
+  }
+  EXPECT_EQ(rows, Expected().size());
 }
 
 }  // namespace

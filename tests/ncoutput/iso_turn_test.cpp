@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <map>
+
 #include "machining/interpreter_helpers.h"
+#include "ncoutput/iso_mill_program.h"
 
 namespace {
 
@@ -46,6 +51,33 @@ std::string Join(const std::vector<std::string>& lines) {
   return s;
 }
 
+// The expected programs: blocks of lines, each after a line "== name" and
+// ended by an empty line (the program's own empty lines are written "~").
+const std::map<std::string, std::vector<std::string>>& Expected() {
+  static const auto programs = [] {
+    std::map<std::string, std::vector<std::string>> m;
+    std::ifstream file(std::string(ZARNO_TEST_DATA) + "/ncoutput/iso_turn_programs.txt");
+    std::string line, name;
+    while (std::getline(file, line)) {
+      if (line.starts_with("== ")) {
+        name = line.substr(3);
+        m[name];
+      } else if (!name.empty() && !line.starts_with("#") && !line.empty()) {
+        m[name].push_back(line == "~" ? std::string() : line);
+      }
+    }
+    return m;
+  }();
+  return programs;
+}
+
+// Empty lines as the fixture file writes them.
+std::string Shown(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += (l.empty() ? "~" : l) + "\n";
+  return s;
+}
+
 const char* kFinish = "%1\nx2 y15\nx0 y15\nx-30 y15\nx-30 y25\n";
 const char* kFinishProcess = "Name=Finish\nTool=Finisher\nT=1\nS=1000\nF=0.2\nM=4\nLabel=1\n";
 
@@ -71,6 +103,314 @@ TEST(IsoTurnProgram, WorkedExample) {
       "N140 M5",    "N150 M1",       "",              "N160 M30",
       "%"};
   EXPECT_EQ(Join(t.Generate().Lines), Join(numbered));
+}
+
+struct Row {
+  std::string name;
+  std::string contours;
+  std::string processList;
+  std::string settings;
+  std::function<void(Turn&)> options;
+};
+
+// Every control in turn.
+const struct {
+  P control;
+  const char* name;
+} kControls[] = {{P::Fanuc, "Fanuc"}, {P::Siemens840C, "840C"}, {P::Siemens840D, "840D"}};
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  const char* kTap = "%1\nx10 y0\nx5 y0 max\nx-20 y0 tapping m1.5\n";
+  const char* kTapping = "Name=Tapping\nTool=Tap M10\nT=5\nS=300\nM=3\nLabel=1\n";
+  const char* kThread = "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p4 L1=2 L2=1\nx-35 y15\n";
+  const char* kThreading = "Name=Thread\nTool=Thread M20\nT=7\nS=800\nF=0.1\nM=3\nLabel=2\n";
+  for (const auto& c : kControls) {
+    const P control = c.control;
+    auto on = [control](Turn& t) {
+      t.in.Control = control;
+      t.in.Options.M8 = true;
+    };
+    rows.push_back({std::string("tapping ") + c.name, kTap, kTapping, "", on});
+    rows.push_back({std::string("thread ") + c.name, kThread, kThreading, "", on});
+    rows.push_back({std::string("worked example ") + c.name + " with every option", kFinish,
+                    "Object=Shaft 17\n" + std::string(kFinishProcess),
+                    "smax=2500\nx1=-40\nx2=2\ny1=0\ny2=26.25\n\"Kunde  Müller\"\n\"\"\nno quote\n\"open", [control](Turn& t) {
+                      t.in.Control = control;
+                      nc::CheckAllOptions(t.in.Options, true);
+                      t.in.Options.M8 = true;
+                      t.in.Options.Reg = true;
+                      t.in.HasToolColumn = true;
+                      t.in.ToolCells = {"Finisher", " ", "Finisher", "Rougher"};
+                    }});
+  }
+  // Two threads in one contour as single moves: each written once, in order.
+  const char* kTwoThreads =
+      "%3\nx5 y12\nx0 y10\nx-20 y10 thread m1.5 h-0.8 p2\nx-25 y14\nx-30 y14\n"
+      "x-50 y14 thread m2 h-1 p2\nx-55 y20\n";
+  for (const P control : {P::Fanuc, P::Siemens840D})
+    rows.push_back({std::string("single thread moves ") + (control == P::Fanuc ? "Fanuc" : "840D"), kTwoThreads,
+                    "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nM=3\nLabel=3\n", "",
+                    [control](Turn& t) {
+                      t.in.Control = control;
+                      t.in.Options.G33 = true;
+                    }});
+  // A thread right after another: the first one's moves end where the
+  // second one's record begins.
+  rows.push_back({"single moves of adjacent threads",
+                  "%3\nx5 y12\nx0 y10\nx-20 y10 thread m1.5 h-0.8 p1\nx-40 y10 thread m1 h-0.5 p1\nx-45 y20\n",
+                  "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nLabel=3\n", "", [](Turn& t) {
+                    t.in.Options.G33 = true;
+                    t.in.Options.Depart = t.in.Options.M0 = false;
+                  }});
+  rows.push_back({"taper threads", "%4\nx5 y12\nx0 y10\nx-30 y9.5 thread m2 h-1 p3\n%5\nx5 y12\nx0 y9.5\n"
+                  "x-30 y10 thread m2 h1 p3\n",
+                  "Name=Taper\nTool=Thread\nT=3\nS=500\nLabel=4 5\n", "", [](Turn& t) { t.in.Options.M0 = false; }});
+
+  // Arcs with their centres, feeds of the contour, compensation on, off and
+  // on again between neighbours, and the cancel at the end.
+  rows.push_back({"arcs and compensation changes",
+                  "%6\nx5 y10\ng42\nx0 y10\nx-10 y10 f0.1\nx-15 y15 b5\nx-25 y15\ng40\nx-30 y20\ng41\nx-35 y20\n"
+                  "x-40 y25 b-5 f0.3\nx-60 y25\n",
+                  "Name=Contour\nTool=Finisher\nT=1\nS=200 50\nF=0.2\nM=4\nLabel=6\n", "",
+                  [](Turn& t) { t.in.Options.Depart = false; }});
+  // Tool 4 with the labels 1 and -2: offset 4 set by the tool change, 54 for
+  // the reversed contour; start position from the main window.
+  rows.push_back({"offsets of reversed contours", "%1\nx0 y10\nx-20 y10\n%2\nx-20 y10\nx-20 y20\n",
+                  "Name=Both ways\nTool=Turner\nT=4\nS=1500\nF=0.25\nM=3 8\nLabel=1 -2\n", "", [](Turn& t) {
+                    t.in.Refer = true;
+                    t.in.ReferenceX = 50;
+                    t.in.ReferenceY = 40;
+                  }});
+  // Plane, offset and speed mode from the G cell, a group per object with
+  // its resets, and a replaced tool designation.
+  rows.push_back({"G cells, groups and designations", "%1\nx0 y10\nx-20 y10\n",
+                  "Object=First\nName=Rough\nTool=Rougher\nT=3\nG=97 55\nS=800\nF=0.3\nM=3\nLabel=1\n\n"
+                  "Object=Second\nName=Finish\nTool=Finisher\nT=12\nG=19 57\nS=1200\nF=0.1\nM=4\nLabel=1\n",
+                  "", [](Turn& t) {
+                    t.in.Options.Group = true;
+                    t.in.DesignationsFilled = true;
+                    t.in.Designations = {{"Finisher", "DCLNR"}, {"Rougher", ""}};
+                  }});
+  rows.push_back({"G cells on the 840D", "%1\nx0 y10\nx-20 y10\n",
+                  "Name=Rough\nTool=Rougher\nT=3\nG=97 18\nS=800\nF=0.3\nM=3\nLabel=1\n", "",
+                  [](Turn& t) { t.in.Control = P::Siemens840D; }});
+  return rows;
+}
+
+TEST(IsoTurnProgram, ProgramsOfTheFixtures) {
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    Turn t;
+    ASSERT_EQ(t.Run(row.contours, row.processList, row.settings), "");
+    if (row.options) row.options(t);
+    const auto r = t.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    const auto found = Expected().find(row.name);
+    if (found == Expected().end()) {
+      ADD_FAILURE() << "no fixture; got:\n== " << row.name << "\n" << Shown(r.Lines);
+      continue;
+    }
+    EXPECT_EQ(Shown(r.Lines), Shown(found->second)) << "== " << row.name << "\n" << Shown(r.Lines);
+  }
+}
+
+
+// Input that no interpreter run lets through, or that a changed store or
+// record list makes: a reason and no program, or the move left out; never
+// a crash, a NaN or an infinity in the text.
+TEST(IsoTurnProgram, BadInput) {
+  struct Case {
+    const char* name;
+    const char* contours;
+    const char* processList;
+    std::function<void(Turn&)> change;
+    const char* refusal;
+    const char* lines;  // the moves written for the label, "" when refused
+  } cases[] = {
+      {"a rapid arc", "%1\nx0 y10\nx-10 y20 b10\n", "Name=Arc\nTool=T\nT=1\nS=100\nF=0.1\nLabel=1\n",
+       [](Turn& t) {
+         for (int i = 1; i <= t.f.geom.ElementCount; ++i)
+           if (auto* e = t.f.geom.Element(i); e && e->ElementType == 2) e->Feed = NoValue;
+       },
+       "Label=1 / Arc %1 G0 G3", ""},
+      {"a rapid arc without a name", "%1\nx0 y10\nx-10 y20 b-10\n", "Tool=T\nT=1\nS=100\nF=0.1\nLabel=1\n",
+       [](Turn& t) {
+         for (int i = 1; i <= t.f.geom.ElementCount; ++i)
+           if (auto* e = t.f.geom.Element(i); e && e->ElementType == 2) e->Feed = NoValue;
+       },
+       "Label=1 %1 G0 G2", ""},
+      {"a cutting speed at diameter 0", "%1\nx0 y10\nx-10 y10\n", "Tool=T\nT=1\nS=200 0\nF=0.1\nLabel=1\n",
+       nullptr, "S=200 0", ""},
+      {"a label without contour", "%1\nx0 y10\nx-10 y10\n", "Tool=T\nT=1\nS=100\nF=0.1\nLabel=9 -8\n", nullptr,
+       "", "D51|"},
+      {"a thread record index out of range", "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p2\n",
+       "Tool=T\nT=1\nS=100\nF=0.1\nLabel=2\n",
+       [](Turn& t) {
+         for (int i = 1; i <= t.f.geom.ElementCount; ++i)
+           if (auto* e = t.f.geom.Element(i); e && e->CycleIndex >= 0) e->CycleIndex = 7;
+       },
+       "", "G0 Z5 X24|G0 Z0 X22|"},
+      {"a thread record of another kind", "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p2\n",
+       "Tool=T\nT=1\nS=100\nF=0.1\nLabel=2\n", [](Turn& t) { t.in.Cycles[0].Kind = 5; }, "",
+       "G0 Z5 X24|G0 Z0 X22|"},
+      {"a thread record without its depth", "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p2\n",
+       "Tool=T\nT=1\nS=100\nF=0.1\nLabel=2\n", [](Turn& t) { t.in.Cycles[0].Values[24] = NoValue; }, "",
+       "G0 Z5 X24|G0 Z0 X22|"},
+      {"no contour store", "", "Tool=T\nT=1\nS=100\nF=0.1\nLabel=1\n", [](Turn& t) { t.in.Contours = nullptr; },
+       "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Turn t;
+    if (*c.contours) t.f.Compile(c.contours);
+    t.Take(c.processList);
+    t.in.Options = {};
+    t.in.Options.Depart = t.in.Options.M0 = t.in.Options.Tool = t.in.Options.Process = false;
+    if (c.change) c.change(t);
+    const auto r = t.Generate();
+    EXPECT_EQ(r.Refusal, c.refusal);
+    if (*c.refusal) {
+      EXPECT_TRUE(r.Lines.empty());
+      continue;
+    }
+    // The lines between the speed and the block end.
+    std::string moves;
+    bool in = false;
+    for (const std::string& l : r.Lines) {
+      if (l == "M5") break;
+      if (in) moves += l + "|";
+      in = in || l.starts_with("S");
+    }
+    EXPECT_EQ(moves, c.lines);
+    const std::string text = Join(r.Lines);
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+  }
+}
+
+// The process list read line by line: what each line writes, with the
+// frame and the contour left out (no LABEL line).
+TEST(IsoTurnProgram, ProcessLines) {
+  struct Case {
+    const char* name;
+    const char* processList;
+    std::function<void(nc::OptionsT&)> options;
+    const char* lines;
+  } cases[] = {
+      {"a speed rounded half to even, of any sign", "S=-1000.5", nullptr, "S1000|"},
+      {"a cutting speed rounded to tens", "S=200 50", nullptr, "S1270|"},
+      {"speed 0 writes nothing", "S=0", nullptr, ""},
+      {"M3 and M4 with coolant after each", "M=3 4 5 8", [](nc::OptionsT& o) { o.M8 = true; }, "M3|M8|M4|M8|"},
+      {"M without coolant", "M=4 8", nullptr, "M4|"},
+      {"an object named like a number is no tool change", "Object=12\nName=T=3\nTool=S=5", nullptr,
+       "(T=3)|(S=5)|"},
+      {"comments of object, name and tool", "Object=Welle\nName=Schlichten\nTool=DCLNR",
+       [](nc::OptionsT& o) { o.Group = true; }, "(Welle)|(Schlichten)|(DCLNR)|"},
+      {"empty comments are not written", "Object=\nName=\nTool=", [](nc::OptionsT& o) { o.Group = true; }, ""},
+      {"a tool change without the departure", "T=7", [](nc::OptionsT& o) { o.Depart = false; },
+       "T0707|{G18} G40 {G54} G90 G95 {G96} G99|"},
+      {"a tool number of two digits", "T=12.4", [](nc::OptionsT& o) { o.Depart = false; },
+       "T1212|{G18} G40 {G54} G90 G95 {G96} G99|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    nc::GeneratorInput in;
+    in.ProjectType = 2;
+    in.Control = P::Fanuc;
+    if (c.options) c.options(in.Options);
+    in.ProcessList = Lines(c.processList);
+    const auto r = nc::GenerateTurningProgram(in);
+    ASSERT_EQ(r.Refusal, "");
+    std::string lines;
+    for (std::size_t i = 4; i + 2 < r.Lines.size(); ++i) lines += r.Lines[i] + "|";
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST(IsoTurnProgram, PlaceholdersOfEveryControl) {
+  struct Case {
+    const char* name;
+    std::string line;
+    int number;
+    P control;
+    std::string want;
+  } cases[] = {
+      {"plane", "0 {G18} G40 {G54}", 19, P::Fanuc, "0 G19 G40 {G54}"},
+      {"offset", "0 {G18} G40 {G54}", 57, P::Siemens840C, "0 {G18} G40 G57"},
+      {"speed off on Fanuc", "0 G95 {G96} G99", 97, P::Fanuc, "0 G95 G97 G99"},
+      {"G97 never on the 840D", "0 G95 {G96}", 97, P::Siemens840D, "0 G95 "},
+      {"G95 on the 840D", "0 G95 {G96}", 95, P::Siemens840D, "0 G95 G95"},
+      {"number 0 removes", "0 G95 {G96}", 0, P::Fanuc, "0 G95 "},
+      {"no placeholder", "0 G95 G96", 97, P::Fanuc, "0 G95 G96"},
+  };
+  for (auto c : cases) {
+    const std::string name = c.line.find("{G18}") != std::string::npos && c.number < 50 ? "G18"
+                             : c.line.find("{G54}") != std::string::npos && c.number > 50 && c.number < 60 ? "G54"
+                                                                                                            : "G96";
+    nc::ReplaceGPlaceholder(name, c.number, c.line, c.control);
+    EXPECT_EQ(c.line, c.want) << c.name;
+  }
+}
+
+TEST(IsoTurnProgram, FinishingSteps) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> in;
+    bool index, upper;
+    std::vector<std::string> out;
+  } cases[] = {
+      {"markers removed and blocks trimmed", {"%", "0 G0 Z2 ", "0  LIMS=3000", "", "0 (a  b)"}, false, false,
+       {"%", "G0 Z2", "LIMS=3000", "", "(a b)"}},
+      {"blocks numbered from 10 in tens", {"O100", "0 G50 S3000", "", "0 M30", "%"}, true, false,
+       {"O100", "N10 G50 S3000", "", "N20 M30", "%"}},
+      {"a trailing blank stays as one", {"0 G84 R5 Z-20 F1.5 ", "0 L100  "}, true, false,
+       {"N10 G84 R5 Z-20 F1.5 ", "N20 L100 "}},
+      {"a leading slash stays in front", {"/0 G0 X10", "0 G1 X5"}, true, false, {"/N10 G0 X10", "N20 G1 X5"}},
+      {"a slash without numbers is no block", {"/0 G0 X10"}, false, false, {"/0 G0 X10"}},
+      {"plus minus", {"0 G76 Z-31 X18  R+-0.5 P1000"}, false, false, {"G76 Z-31 X18 R-0.5 P1000"}},
+      {"upper case of every line", {"0 (Müller straße)", "%mpf"}, false, true, {"(MÜLLER STRAßE)", "%MPF"}},
+      {"upper case with numbers", {"0 ; abc"}, true, true, {"N10 ; ABC"}},
+  };
+  for (const auto& c : cases) {
+    auto lines = c.in;
+    nc::FinishTurningProgram(lines, c.index, c.upper);
+    EXPECT_EQ(lines, c.out) << c.name;
+  }
+}
+
+
+// The panel reaches the generator through the dispatch; a refusal shows as
+// the interpreter's errors do, with the program text empty.
+TEST(IsoTurnProgram, ThroughThePanel) {
+  const nc::GeneratorSet generators = nc::StandardGenerators();
+  for (const auto& c : kControls) {
+    SCOPED_TRACE(c.name);
+    Turn t;
+    ASSERT_EQ(t.Run(kFinish, kFinishProcess), "");
+    t.in.Control = c.control;
+    auto panel = nc::RegenerateProgram(true, "", t.in, generators, "Program not generated:");
+    EXPECT_EQ(panel.Caption, "");
+    EXPECT_TRUE(panel.SaveEnabled);
+    EXPECT_EQ(panel.Text, t.Generate().Lines);
+
+    t.in.ProcessList = Lines("Name=Finish\nTool=Finisher\nT=1\nS=100 0\nLabel=1\n");
+    panel = nc::RegenerateProgram(true, "", t.in, generators, "Program not generated:");
+    EXPECT_EQ(panel.Caption, "Program not generated: S=100 0 ?");
+    EXPECT_TRUE(panel.Text.empty());
+    EXPECT_FALSE(panel.SaveEnabled);
+  }
+  // A milling project gets the milling program, a turning project with a
+  // TNC control none.
+  Turn t;
+  ASSERT_EQ(t.Run(kFinish, kFinishProcess), "");
+  t.in.ProjectType = 3;
+  nc::GeneratorResult result;
+  EXPECT_TRUE(nc::GenerateProgram(t.in, generators, result));
+  EXPECT_EQ(result.Lines, nc::GenerateMillingProgram(t.in).Lines);
+  t.in.ProjectType = 2;
+  t.in.Control = P::Tnc530;
+  EXPECT_FALSE(nc::GenerateProgram(t.in, generators, result));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/daten_form.h"
 #include "core/input_form.h"
 #include "core/settings_form.h"
+#include "machining/program_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
 
@@ -60,9 +61,13 @@ TEST(ProcessTableCommands, DepthFormulaAsksAgainUntilValidAndRemembers) {
   EXPECT_EQ(g.grid.Cell(g.grid.ColumnCZ2, 1), "-6");
   EXPECT_EQ(g.grid.StringGrid.Col, g.grid.ColumnCZ2);
   EXPECT_EQ(g.grid.FormelInput, "0 8 90 2");
+  EXPECT_EQ(g.input.Caption, "Рассчитать глубину");
+  // The question is titled as the menu item in the current language.
+  g.grid.Texts["Formel_Z"].Caption = "Calculate depth";
   g.grid.StringGrid.Row = 2;
   g.Answer(std::nullopt);
   g.grid.Formel_ZClick();
+  EXPECT_EQ(g.input.Caption, "Calculate depth");
   EXPECT_EQ(g.grid.Cell(g.grid.ColumnCZ2, 2), "");
   g.world.Platform.expectAllUsed();
 }
@@ -89,9 +94,14 @@ TEST(ProcessTableCommands, MarksAndSelectedLabels) {
   g.grid.PutSelectedLabels(selection);
   EXPECT_EQ(g.grid.Cell(g.grid.ColumnLabel, 2), "4 1002");
 
-  std::vector<std::int32_t> shown;
-  g.grid.ShowGeometrySelection = [&](const std::vector<std::int32_t>& n) { shown = n; };
+  // "Геометрия" hands the row's contours to the main window.
+  struct Main : TFormaProgram {
+    std::vector<std::int32_t> shown;
+    void EditContourSelection(const std::vector<std::int32_t>& n) override { shown = n; }
+  } main;
+  FormaProgram = &main;
   g.grid.SetCell(g.grid.ColumnLabel, 2, "-3.4 7");
   g.grid.ActionParameterGeomExecute();
-  EXPECT_EQ(shown, (std::vector<std::int32_t>{3, 7}));
+  FormaProgram = nullptr;
+  EXPECT_EQ(main.shown, (std::vector<std::int32_t>{3, 7}));
 }

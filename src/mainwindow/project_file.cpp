@@ -1,0 +1,479 @@
+// The project file (.zo) and the project commands of the main window: New,
+// Open, Save, Save As, the default folders and the project reset.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/settings_form.h"
+#include "core/text.h"
+#include "core/textfile.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/project_settings_form.h"
+#include "ncoutput/stringgrid_form.h"
+#include "ui/platform.h"
+
+namespace {
+
+constexpr std::string_view kProductMarker = "{Zarno}";
+// What the settings part holds when the project has no non-blank setting.
+constexpr std::string_view kNoSettings = "...";
+
+std::string Prepared(std::string_view line) { return text::UpperAscii(text::Trim(line)); }
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+const TFormaSettings::MessageInfoT* Messages() {
+  const TFormaSettings* settings = FormaSettings.ifCreated();
+  return settings ? &settings->Messages : nullptr;
+}
+
+std::string Message(std::string TFormaSettings::MessageInfoT::*member) {
+  const TFormaSettings::MessageInfoT* m = Messages();
+  return m ? m->*member : std::string();
+}
+
+bool AskYes(const std::string& question) {
+  return ui::messageBox(question, Application.Title, ui::Buttons::YesNo, ui::MessageKind::Question) == ui::idYes;
+}
+
+}  // namespace
+
+// ---- Writing ----
+
+std::vector<std::string> TForma::ProjectFileLines() {
+  std::vector<std::string> lines;
+  lines.emplace_back(kProductMarker);
+  lines.emplace_back("{Settings}");
+  const std::size_t firstSetting = lines.size();
+  for (const std::string& line : ProjectSettingsList)
+    if (!text::Trim(line).empty()) lines.push_back(line);
+  // A settings part without a line would make the file unreadable.
+  if (lines.size() == firstSetting) lines.emplace_back(kNoSettings);
+  lines.emplace_back("{Processing}");
+  lines.emplace_back(ProjectType == 2 ? "{Processing_Turn}" : "{Processing_Mill}");
+
+  if (const TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
+    const ui::StringGrid& g = grid->StringGrid;
+    int columnN = -1;
+    grid->FindColumn("N", columnN);
+    for (int row = 1; row < g.RowCount; ++row) {
+      // Rows are told apart by their "N=" line: a row whose N cell is still
+      // empty gets its row number, or its cells would join the row before.
+      std::vector<std::string> cells;
+      for (int col = 0; col < g.ColCount; ++col) {
+        if (col == columnN) continue;
+        const std::string_view header = text::Trim(grid->Cell(col, 0));
+        const std::string_view cell = text::Trim(grid->Cell(col, row));
+        if (header.empty() || cell.empty()) continue;
+        cells.push_back(std::string(header) + "=" + std::string(cell));
+      }
+      const std::string_view number = columnN >= 0 ? text::Trim(grid->Cell(columnN, row)) : std::string_view();
+      if (!number.empty())
+        lines.push_back(std::string(text::Trim(grid->Cell(columnN, 0))) + "=" + std::string(number));
+      else if (!cells.empty())
+        lines.push_back("N=" + std::to_string(row));
+      lines.insert(lines.end(), std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
+    }
+  }
+
+  lines.emplace_back("{Geometry}");
+  if (TFormaGeom* geom = FormaGeom.ifCreated()) geom->AppendGeometryText(lines);
+  std::erase_if(lines, [](const std::string& line) { return text::Trim(line).empty(); });
+  return lines;
+}
+
+bool TForma::WriteProjectFile(const std::string& FileName) {
+  if (ProjectType == 0) return false;
+  if (!textfile::WriteLines(FileName, ProjectFileLines())) {
+    ui::showMessage(Message(&TFormaSettings::MessageInfoT::WriteFailed) + "\r\n" + FileName, Application.Title);
+    return false;
+  }
+  ProjectModified = false;
+  if (TFormaGeom* geom = FormaGeom.ifCreated()) geom->ContoursModified = 0;
+  return true;
+}
+
+// ---- Reading ----
+
+bool TForma::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
+  if (Lines.empty() || !Lines.front().starts_with(kProductMarker)) return false;
+  ProjectSettingsList.clear();
+  bool inPart = false;
+  for (const std::string& raw : Lines) {
+    const std::string_view line = text::Trim(raw);
+    const std::string upper = text::UpperAscii(line);
+    if (upper.find("{SETTINGS}") != std::string::npos) {
+      inPart = true;
+      continue;
+    }
+    if (!inPart) continue;
+    if (upper.find("{PROCESSING}") != std::string::npos || upper.find("{GEOMETRY}") != std::string::npos) break;
+    ProjectSettingsList.emplace_back(line);
+  }
+  const bool found = !ProjectSettingsList.empty();
+  // The text as a whole loses its leading and trailing empty lines.
+  while (!ProjectSettingsList.empty() && ProjectSettingsList.back().empty()) ProjectSettingsList.pop_back();
+  std::size_t first = 0;
+  while (first < ProjectSettingsList.size() && ProjectSettingsList[first].empty()) ++first;
+  ProjectSettingsList.erase(ProjectSettingsList.begin(),
+                            ProjectSettingsList.begin() + static_cast<std::ptrdiff_t>(first));
+  return found;
+}
+
+bool TForma::ReadProjectSettings(const std::string& FileName) {
+  std::vector<std::string> lines;
+  if (!textfile::ReadLines(FileName, lines)) return false;
+  return ReadProjectSettingsLines(lines);
+}
+
+void TForma::ReadProjectProcessingLines(const std::vector<std::string>& Lines) {
+  if (Lines.empty()) return;
+  ProjectType = 0;
+  bool geometry = false, settings = false, processing = false;
+  int type = 0;
+  for (const std::string& line : Lines) {
+    const std::string u = Prepared(line);
+    if (u == "{GEOMETRY}") geometry = true;
+    else if (u == "{SETTINGS}") settings = true;
+    else if (u == "{PROCESSING}" || u == "{PROCESSING_MILL}") processing = true, type = 3;
+    else if (u == "{PROCESSING_TURN}") processing = true, type = 2;
+    if (geometry && settings && processing) break;
+  }
+  if (!(geometry && settings && processing)) return;
+  ProjectType = type;
+
+  TFormaStringGrid* grid = FormaStringGrid.ifCreated();
+  if (!grid) return;
+  grid->SetupProcessGrid();
+  ui::StringGrid& g = grid->StringGrid;
+  bool started = false;
+  for (const std::string& raw : Lines) {
+    const std::string_view t = text::Trim(raw);
+    const std::string u = text::UpperAscii(t);
+    if (u.starts_with("N=")) {
+      if (!(g.RowCount == 2 && grid->RowEmpty(1))) {
+        g.SetSize(g.ColCount, g.RowCount + 1);
+        for (int col = 0; col < g.ColCount; ++col) grid->SetCell(col, g.RowCount - 1, {});
+      }
+      started = true;
+    }
+    if (!started) continue;
+    if (u == "{SETTINGS}" || u == "{GEOMETRY}") break;
+    const std::size_t eq = t.find('=');
+    if (eq == std::string_view::npos) continue;
+    int col = 0;
+    if (grid->FindColumn(t.substr(0, eq), col)) grid->SetCell(col, g.RowCount - 1, std::string(text::Trim(t.substr(eq + 1))));
+  }
+  while (g.RowCount >= 3 && grid->RowEmpty(g.RowCount - 1)) g.SetSize(g.ColCount, g.RowCount - 1);
+}
+
+void TForma::ReadProjectProcessing(const std::string& FileName) {
+  std::vector<std::string> lines;
+  if (!textfile::ReadLines(FileName, lines)) return;
+  ReadProjectProcessingLines(lines);
+}
+
+// ---- Opening ----
+
+bool TForma::OpenProjectFile(const std::string& FileName) {
+  // A missing or refused file never stays the project's file: a later Save
+  // would overwrite it.
+  auto refuse = [this] {
+    ProjectFileName.clear();
+    SetCaption(Application.Title);
+    return false;
+  };
+  std::vector<std::string> lines;
+  if (!FileExists(FileName) || !textfile::ReadLines(FileName, lines)) return refuse();
+  if (!ReadProjectSettingsLines(lines)) {
+    ui::showMessage(Message(&TFormaSettings::MessageInfoT::InvalidFormat), Application.Title);
+    return refuse();
+  }
+  DrawFrozen = true;
+  if (TFormaGeom* geom = FormaGeom.ifCreated()) {
+    if (geom->LoadProjectGeometry(lines) == TFormaGeom::GeometryLoad::PreviewNotLoaded)
+      ui::showMessage(Message(&TFormaSettings::MessageInfoT::ContourNotLoaded), Application.Title);
+    geom->RefreshContourGrid();
+  }
+  std::string error;
+  RebuildGeometryFromContourTexts(error);
+  ReadProjectProcessingLines(lines);
+  if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
+    if (grid->StringGrid.RowCount > 1) grid->StringGrid.Row = 1;
+    grid->ActionAuto.Enabled = true;
+    grid->ActionAutoExecute();
+    grid->FormResize();
+  }
+  ProjectModified = false;
+  if (TFormaGeom* geom = FormaGeom.ifCreated()) geom->ContoursModified = 0;
+  TimerDrawModus.armOnce();
+  return true;
+}
+
+// ---- Reset ----
+
+void TForma::ResetProject() {
+  ActionDiametr.Checked = false;
+  SetCaption(Application.Title);
+  if (FreeSimulationBuffer) FreeSimulationBuffer();
+  if (ClearMarkerPoints) ClearMarkerPoints();
+  ClearStatusBar();
+  ResetGearPreview();
+  ClearExternalSelection();
+  ClearProgram();
+  ClearContourBuffer();
+  ClearEquidistantElements();
+  HideGrid();
+  ClearContourSelection();
+  ResetReferencePoint();
+  ResetModalState();
+  ResetViewTransform();
+  ResetMouseTracking();
+  ClearCircleAid();
+  ClearZoomWindow();
+  DrawFrozen = false;
+  PanelGeomBuf.Visible = false;
+  FilesSave.Enabled = false;
+  FilesSaveAs.Enabled = false;
+  PEnabledBlockRad.Checked = false;
+  if (TFormaGeom* geom = FormaGeom.ifCreated()) {
+    geom->FreeElements();
+    geom->ShowAllContours();
+    geom->ClearAllContours();
+    geom->ListBox.Items.clear();
+    geom->ListBox.ItemIndex = -1;
+    geom->ListBox.Visible = false;
+    geom->ContoursModified = 0;
+  }
+  if (TFormaProjectSettings* settings = FormaProjectSettings.ifCreated()) {
+    settings->Hide();
+    settings->SpeedButtonActiv.Checked = false;
+  }
+  ProjectSettingsList.clear();
+  for (ui::Panel* p : {&GroupBoxEvol, &GroupBoxListBox, &GroupBoxOption, &PanelOption, &ProgressBar})
+    p->Visible = false;
+  ProjectModified = false;
+  ProjectType = 0;
+  for (ui::Action* b : {&SpeedButtonCenter, &SpeedButtonEnabledKontur, &SpeedButtonEnabledProcess, &SpeedButtonForm,
+                        &SpeedButtonRefer, &SpeedButtonScale})
+    b->Checked = false;
+  // Every program element is shown again.
+  for (ui::Action* b : {&SpeedButtonF, &SpeedButtonG40, &SpeedButtonG41, &SpeedButtonG42, &SpeedButtong81,
+                        &SpeedButtonMax})
+    b->Checked = true;
+  SpeedButtonSettings.Enabled = false;
+  ScratchText.clear();
+  Timer.stop();
+  TimerRepaint.stop();
+  if (ActionReferensExecute) ActionReferensExecute();
+}
+
+// ---- The window after a type change ----
+
+void TForma::EnableUiForProcessType() {
+  ActionDiametr.Checked = false;
+  ActionGeomView.Enabled = false;
+  ActionKonturCreate.Enabled = false;
+  ui::Action* const buttons[] = {&SpeedButtonScan,  &SpeedButtonCenter,  &SpeedButtonCursor, &SpeedButtonDxf,
+                                 &SpeedButtonGrid,  &SpeedButtonModel,   &SpeedButtonProcess, &SpeedButtonSketch,
+                                 &SpeedButtonTable, &SpeedButtonSettings};
+  PEvolw.Enabled = false;
+  for (ui::Action* b : buttons) b->Enabled = false;
+
+  const bool project = ProjectType == 2 || ProjectType == 3;
+  for (ui::Action* a : {&PEvolw, &ActionBuferRadius, &ActionGroupBlock, &ActionGroupBlockEdge, &ActionGroupHole,
+                        &ActionGroupHolePath, &ActionGroupHoleDelete, &ActionGroupEnabled, &ActionGroupEnabledAbort,
+                        &ActionGroupList, &ActionKonturCreate})
+    a->Enabled = project;
+  for (ui::Action* b : buttons) b->Enabled = project;
+  PanelLeft.Visible = project;
+  PanelRight.Visible = project;
+  if (!project) return;
+  if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) grid->FormResize();
+  PanelTurn.Visible = ProjectType == 2;
+  PanelRefer.Visible = ProjectType == 2;
+  PKonturAppart.Visible = ProjectType == 3;
+  PKonturApprox.Visible = ProjectType == 3;
+  PanelMill.Visible = ProjectType == 3;
+}
+
+bool TForma::ProjectUnsaved() const {
+  const TFormaGeom* geom = FormaGeom.ifCreated();
+  return ProjectModified || (geom && geom->ContoursModified);
+}
+
+void TForma::EnableSaveCommands() {
+  const TFormaGeom* geom = FormaGeom.ifCreated();
+  const bool project = ProjectType == 2 || ProjectType == 3;
+  const bool save = (geom && geom->ContoursModified) || (project && ProjectModified);
+  FilesSave.Enabled = save;
+  SpeedButtonSave.Enabled = save;
+  FilesSaveAs.Enabled = project;
+}
+
+// ---- Commands ----
+
+void TForma::SetUpProjectDialogs() {
+  for (ui::FileDialog* d : {&OpenDialog, &SaveDialog}) {
+    d->DefaultExt = "zo";
+    d->Filter = "*.zo|*.zo|*.*|*.*";
+  }
+}
+
+void TForma::ActionNewExecute() {
+  Application.BusyFlag = 0;
+  if (ProjectUnsaved() && !AskYes(Message(&TFormaSettings::MessageInfoT::ProjectChangedNew))) return;
+  ResetProject();
+  SetCaption(Application.Title);
+  ProjectFileName.clear();
+  SaveDialog.FileName.clear();
+  if (ProcessTypTurn.Tag == 1) ProjectType = 2;
+  else if (ProcessTypMill.Tag == 1) ProjectType = 3;
+  ProjectSettingsList.clear();
+  if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
+    grid->SetupProcessGrid();
+    EnableUiForProcessType();
+    grid->ActionAuto.Enabled = true;
+    grid->ActionAutoExecute();
+  } else {
+    EnableUiForProcessType();
+  }
+  EnableSaveCommands();
+  if (ActionReferensExecute) ActionReferensExecute();
+  Repaint();
+}
+
+void TForma::ActionOpenClick() {
+  // The file manager's file is taken at once: a No below must not leave the
+  // tag set for the next File, Open.
+  const bool fromHint = ActionOpen.Tag != 0;
+  std::string file = fromHint ? Application.HintText : std::string();
+  ActionOpen.Tag = 0;
+  if (ProjectUnsaved() && !AskYes(Message(&TFormaSettings::MessageInfoT::ProjectChangedOpen))) return;
+  if (!fromHint) {
+    if (!ui::platform().openFileDialog(OpenDialog)) return;
+    file = OpenDialog.FileName;
+  }
+  ResetProject();
+  ProjectFileName = file;
+  SetCaption(Application.Title + " | " + file);
+  TFormaStringGrid* grid = FormaStringGrid.ifCreated();
+  // The grid stays out of its layout while the rows are read.
+  if (grid) grid->StringGrid.Width = 0;
+  OpenProjectFile(file);
+  EnableUiForProcessType();
+  if (grid) grid->FormResize();
+  EnableSaveCommands();
+  Repaint();
+}
+
+namespace {
+
+// Asks for a project file to save to; false on cancel or when an existing
+// file is not to be replaced.
+bool AskSaveFile(ui::FileDialog& dialog, std::string& file) {
+  if (!ui::platform().saveFileDialog(dialog)) return false;
+  file = dialog.FileName;
+  if (file.empty()) return false;
+  if (FileExists(file) && !AskYes(file + "\r\n" + Message(&TFormaSettings::MessageInfoT::ReplaceFileQuestion)))
+    return false;
+  return true;
+}
+
+}  // namespace
+
+void TForma::FilesSaveClick() {
+  Application.BusyFlag = 0;
+  // Without a project there is nothing to save, and nothing may look saved.
+  if (ProjectType == 0) return;
+  if (!FileExists(ProjectFileName)) {
+    std::string file;
+    if (!AskSaveFile(SaveDialog, file)) return;
+    ProjectFileName = file;
+    SetCaption(Application.Title + " | " + file);
+  }
+  if (WriteProjectFile(ProjectFileName)) {
+    FilesSave.Enabled = false;
+    SpeedButtonSave.Enabled = false;
+  }
+  Repaint();
+}
+
+void TForma::FilesSaveAsClick() {
+  Application.BusyFlag = 0;
+  if (ProjectType == 0) return;
+  std::string file;
+  if (!AskSaveFile(SaveDialog, file)) return;
+  ProjectFileName = file;
+  SetCaption(Application.Title + " | " + file);
+  if (WriteProjectFile(ProjectFileName)) FilesSaveAs.Enabled = false;
+  Repaint();
+}
+
+void TForma::FilesFolderProjectClick() {
+  TFormaSettings& settings = *FormaSettings;
+  OpenDialog.FileName.clear();
+  SaveDialog.FileName.clear();
+  // A cancelled choice gives "" and so clears the stored folder.
+  const std::string chosen = FormaDaten->ChooseFolder(settings.PathProject);
+  if (chosen == settings.PathProject) return;
+  settings.PathProject = chosen;
+  OpenDialog.InitialDir = chosen;
+  SaveDialog.InitialDir = chosen;
+}
+
+void TForma::FilesFolderProgramClick() {
+  TFormaSettings& settings = *FormaSettings;
+  OpenDialogISO.FileName.clear();
+  const std::string chosen = FormaDaten->ChooseFolder(settings.PathProgram);
+  if (chosen.empty()) return;
+  settings.PathProgram = chosen;
+  OpenDialogISO.InitialDir = chosen;
+}
+
+void TForma::FilesFolderTemplateClick() {
+  TFormaSettings& settings = *FormaSettings;
+  const std::string chosen = FormaDaten->ChooseFolder(settings.PathProcesses);
+  settings.PathProcesses = chosen.empty() ? FormaDaten->GetProcessesFolder() : chosen;
+}
+
+void TForma::SpeedButtonSettingsClick() {
+  TFormaProjectSettings& settings = *FormaProjectSettings;
+  settings.SetFocus();
+  settings.Show();
+  std::vector<std::string> lines = ProjectSettingsList;
+  while (!lines.empty() && text::Trim(lines.back()).empty()) lines.pop_back();
+  std::size_t first = 0;
+  while (first < lines.size() && text::Trim(lines[first]).empty()) ++first;
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+  if (!lines.empty()) {
+    lines.front() = std::string(text::TrimLeft(lines.front()));
+    lines.back() = std::string(text::TrimRight(lines.back()));
+  }
+  if (settings.MemoParam.Lines != ProjectSettingsList) settings.MemoParam.Lines = std::move(lines);
+  settings.Repaint();
+}
+
+// ---- Recovery on a signal exit ----
+
+bool TForma::WriteRecoveryCopy() {
+  if (ProjectType == 0 || !ProjectUnsaved()) return false;
+  std::string target;
+  if (!ProjectFileName.empty()) {
+    std::filesystem::path p(ProjectFileName);
+    p.replace_extension();
+    target = p.string() + ".recovery.zo";
+  } else if (const TFormaDaten* daten = FormaDaten.ifCreated()) {
+    target = daten->GetProjectFolder() + "recovery.zo";
+  }
+  if (target.empty()) return false;
+  // The project's own state stays unsaved: this copy is no Save.
+  return textfile::WriteLines(target, ProjectFileLines());
+}

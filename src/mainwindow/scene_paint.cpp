@@ -1,0 +1,571 @@
+#include "mainwindow/scene_paint.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+#include <numbers>
+
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "core/novalue.h"
+#include "core/settings_form.h"
+#include "ui/keys.h"
+#include "ui/qt/qt_colors.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+using S = TFormaSettings;
+
+bool NearNoValue(double v) { return std::fabs(v - NoValue) <= 2; }
+
+// Start and end point of a line or an arc; other types give none.
+bool EndPoints(double type, const std::array<double, 5>& g, double& sx, double& sy, double& ex, double& ey) {
+  if (type != 1 && type != 2) return false;
+  GeometryKernel::ElementEndPoints(type, g[0], g[1], g[2], g[3], g[4], sx, sy, ex, ey);
+  return true;
+}
+
+}  // namespace
+
+void DrawScene(QImage& DrawBitmap, TForma& form) {
+  if (form.DrawFrozen || DrawBitmap.isNull()) return;
+  ScenePainter(DrawBitmap, form, FormaSettings.ifCreated()).Run();
+  form.ViewReady = 1;
+}
+
+ScenePainter::ScenePainter(QImage& picture, TForma& form, const TFormaSettings* settings)
+    : picture_(picture), form_(form), settings_(settings), geom_(FormaGeom.ifCreated()),
+      painter_(picture, form, settings) {}
+
+ui::Color ScenePainter::Role(ui::Color TFormaSettings::*field) const {
+  return settings_ ? settings_->*field : ui::clBlack;
+}
+
+void ScenePainter::Pen(ui::Color color, int width, ViewPenStyle style) {
+  pen_ = {color, width, style};
+  ApplyPen();
+}
+
+bool ScenePainter::ContourTableShown() const { return geom_ && geom_->Visible(); }
+
+int ScenePainter::ContourTableRow() const { return geom_ ? geom_->StringGrid.Row : 0; }
+
+void ScenePainter::DrawElement(double type, const std::array<double, 5>& g, double z) {
+  if (type == 1)
+    painter_.DrawLine(g[0], g[1], g[2], g[3], z, z);
+  else if (type == 2)
+    painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], z, 1, 0);
+}
+
+void ScenePainter::Run() {
+  // Whatever goes wrong while drawing, the window still gets the picture as
+  // far as it was drawn: the copy is the window's.
+  try {
+    picture_.fill(ui::qt::ToQColor(Role(&S::ColorBrush)));
+    painter_.SetBrush(Role(&S::ColorBrush));
+    Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+    painter_.Canvas().setFont(QFont());
+    startX_ = startY_ = NoValue;
+    form_.MarkNextPoint = false;
+
+    if (form_.GearPairShown() && form_.DrawGearPreview) {
+      form_.DrawGearPreview(painter_);
+    } else {
+      DrawProgramElements();
+      if (form_.DrawExternalGeometry) form_.DrawExternalGeometry(painter_);
+      DrawContourElements();
+      DrawBuffer();
+      DrawEquidistant();
+      DrawBlank();
+      DrawRadiusDrag();
+      if (form_.DrawContour254Stepper) form_.DrawContour254Stepper(painter_);
+      if (form_.ScanFirstElement.ElementType != 0) {
+        Pen(Role(&S::ColorEnabled), 5, ViewPenStyle::Solid);
+        DrawElement(form_.ScanFirstElement.ElementType, form_.ScanFirstElement.Geometry, 0);
+      }
+      const auto& tool = form_.ActiveTool;
+      if (tool.LastX != NoValue) painter_.DrawToolSymbol(tool.LastX, tool.LastY, tool.LastZ, tool.Feed, tool.Compensation);
+      if (startX_ != NoValue) painter_.DrawStartMark(startX_, startY_);
+    }
+    DrawGrid();
+    DrawPickedElement();
+    DrawCursor();
+    DrawMagnifier();
+    DrawZoomWindow();
+    DrawCursorInfo();
+    if (form_.StatusBar.Tag == 0) form_.UpdateMeasuringStatus();
+  } catch (const std::exception&) {
+    // Out of memory for a path: the picture stays as far as it got.
+  }
+}
+
+void ScenePainter::DrawHoleCycle(const TForma::GeomT& e, const TForma::HoleCycleT& hole, bool stepped) {
+  Pen(Role(&S::ColorToolMax), stepped ? 3 : 1, stepped ? ViewPenStyle::Solid : ViewPenStyle::Dot);
+  const double safe = hole.SurfaceZ + hole.SafetyDistance;
+  const double ends[2][2] = {{e.X1, e.Y1}, {e.X2, e.Y2}};
+  if (form_.SpeedButtonMax.Checked) {
+    painter_.DrawLine(e.X1, e.Y1, e.X2, e.Y2, hole.RetractZ, hole.RetractZ);
+    for (const auto& p : ends) painter_.DrawLine(p[0], p[1], p[0], p[1], hole.RetractZ, safe);
+  }
+  Pen(Role(&S::ColorToolDrill), pen_.Width, ViewPenStyle::Solid);
+  for (const auto& p : ends) painter_.DrawLine(p[0], p[1], p[0], p[1], safe, hole.BottomZ);
+  for (const auto& p : ends) {
+    ApplyPen();
+    if (hole.CircleDiameter == 0 && e.ToolRadius != 0) painter_.DrawArc(p[0], p[1], e.ToolRadius, 0, 0, hole.BottomZ, 1, 0);
+    if (hole.CircleDiameter != 0) painter_.DrawArc(p[0], p[1], hole.CircleDiameter / 2, 0, 0, hole.BottomZ, 1, 0);
+  }
+}
+
+void ScenePainter::DrawProgramElements() {
+  if (form_.ProgramElementCount == 0 || form_.SpeedButtonEnabledProcess.Checked) return;
+  int previous = 0;
+  for (std::int32_t i = 1; i <= form_.ProgramElementCount; ++i) {
+    const TForma::GeomT* e = form_.ProgramElement(i);
+    if (!e || !form_.IsProgramElementVisible(e)) continue;
+    ui::Color color = Role(&S::ColorDefault);
+    ViewPenStyle style = ViewPenStyle::Solid;
+    if (e->Feed == NoValue) color = Role(&S::ColorToolMax);
+    if (e->Compensation == 1) color = Role(&S::ColorToolType1);
+    if (e->Compensation == 2) color = Role(&S::ColorToolType2);
+    if (e->Compensation == 3) color = Role(&S::ColorToolDrill);
+    if (e->Feed == NoValue) {
+      color = Role(&S::ColorToolMax);
+      style = ViewPenStyle::Dot;
+    }
+    Pen(color, 1, style);
+    const bool stepped = form_.IsSteppedProgramElement(i);
+    const TForma::HoleCycleT* hole = e->HoleCycle != 0 ? form_.HoleCycleRecord(e->HoleCycle) : nullptr;
+    const bool helix = e->ElementType == 2 && e->HelixDepth != 0;
+    if (form_.ProjectType == 3 && e->ElementType == 1 && hole) {
+      DrawHoleCycle(*e, *hole, stepped);
+    } else {
+      if (stepped) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+      // A departure move keeps the colour of the compensated contour it leaves.
+      if (e->Compensation == 0 && previous == 1) Pen(Role(&S::ColorToolType1), pen_.Width, pen_.Style);
+      if (e->Compensation == 0 && previous == 2) Pen(Role(&S::ColorToolType2), pen_.Width, pen_.Style);
+      previous = e->Compensation;
+      if (e->ElementType == 1)
+        painter_.DrawLine(e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2);
+      else if (e->ElementType == 2 && !helix)
+        painter_.DrawArc(e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2, 1, 0);
+      else if (e->ElementType == 84)
+        painter_.DrawLine(e->X1, e->Y1, e->X2, e->Y2, 0, 0);
+      else if (helix)
+        painter_.DrawHelix(e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2, e->HelixDepth);
+    }
+    if (!helix && stepped) {
+      auto& tool = form_.ActiveTool;
+      tool.Feed = e->Feed;
+      tool.ToolShape = e->ToolShape;
+      tool.ToolRadius = e->ToolRadius;
+      tool.ToolValue2 = e->ToolValue2;
+      tool.ToolValue3 = e->ToolValue3;
+      tool.Compensation = e->Compensation;
+      double x = e->X2, y = e->Y2;
+      if (e->ElementType == 2) {
+        x = e->X1 + std::fabs(e->X2) * std::cos(e->Z1);
+        y = e->Y1 + std::fabs(e->X2) * std::sin(e->Z1);
+      }
+      painter_.DrawToolSymbol(x, y, e->Z2, e->Feed, e->Compensation);
+    }
+  }
+}
+
+void ScenePainter::DrawContourElements() {
+  if (!geom_ || geom_->ElementCount == 0 || form_.SpeedButtonEnabledKontur.Checked) return;
+  const bool table = ContourTableShown();
+  const int row = ContourTableRow();
+  const auto& picked = form_.Picked;
+  // The pick names its contour by number, which stays meaningful whatever
+  // the store went through since.
+  const bool pickedContour = picked.Kind == 100 && form_.SpeedButtonCursor.Checked;
+  int previous = 0;
+  for (std::int32_t i = 1; i <= geom_->ElementCount; ++i) {
+    const TFormaGeom::GeomT* e = geom_->Elements[static_cast<std::size_t>(i)].get();
+    if (!e || !form_.GeomElementVisible(e)) continue;
+    ui::Color kindColor = Role(&S::ColorEnabled);
+    ViewPenStyle style = ViewPenStyle::Solid;
+    switch (e->Kind) {
+      case 0: kindColor = Role(&S::ColorDefault); break;
+      case 1: kindColor = Role(&S::ColorToolType1); break;
+      case 2: kindColor = Role(&S::ColorToolType2); break;
+      case 3: kindColor = Role(&S::ColorToolDrill); style = ViewPenStyle::Dot; break;
+      default: break;
+    }
+    pen_ = {kindColor, 1, style};
+    const bool isPicked = pickedContour && picked.Contour == e->Contour;
+    if (isPicked) {
+      if (startX_ == NoValue) {
+        double ex = 0, ey = 0;
+        EndPoints(e->ElementType, e->Geometry, startX_, startY_, ex, ey);
+      }
+      if (e->Kind <= 2) pen_.Width = 2;
+    }
+    form_.MarkNextPoint = false;
+    for (std::size_t k = 1; k < form_.Selection.size() && form_.Selection[k] != 0; ++k) {
+      if (std::abs(form_.Selection[k]) != e->Contour) continue;
+      pen_ = {form_.Selection[k] < 0 ? Role(&S::ColorDefaultAdditional) : Role(&S::ColorDefault), 5,
+              ViewPenStyle::Solid};
+      form_.MarkNextPoint = true;
+      break;
+    }
+    if (isPicked && std::hypot(picked.PointX - startX_, picked.PointY - startY_) <= 0.001)
+      pen_.Color = Role(&S::ColorContCreate);
+    if (table) {
+      pen_.Style = ViewPenStyle::Solid;
+      pen_.Color = Role(&S::ColorEnabled);
+      if (e->Contour == row) {
+        pen_.Width = 3;
+        pen_.Color = form_.MarkNextPoint ? Role(&S::ColorContCreate) : kindColor;
+      }
+    }
+    if (e->Feed == NoValue) pen_ = {Role(&S::ColorToolMax), 1, ViewPenStyle::Dot};
+    if (e->Kind == 0 && previous == 1) pen_.Color = Role(&S::ColorToolType1);
+    if (e->Kind == 0 && previous == 2) pen_.Color = Role(&S::ColorToolType2);
+    previous = e->Kind;
+    ApplyPen();
+    if (e->ElementType == 1)
+      painter_.DrawLine(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4], e->Extra);
+    else if (e->ElementType == 2)
+      painter_.DrawArc(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4], e->Extra, 1,
+                       0);
+    DrawHoleDiameters(*e);
+  }
+}
+
+void ScenePainter::DrawHoleDiameters(const TFormaGeom::GeomT& e) {
+  const std::int32_t c = e.Contour;
+  if (!geom_ || c < 1 || c > TFormaGeom::SlotCount) return;
+  const auto& diameters = geom_->HoleDiameters[static_cast<std::size_t>(c)];
+  if (diameters[0] == 0) return;
+  double sx = 0, sy = 0, ex = 0, ey = 0;
+  if (!EndPoints(e.ElementType, e.Geometry, sx, sy, ex, ey)) return;
+  const PenT saved = pen_;
+  const int width = ContourTableShown() && ContourTableRow() == c ? 3 : 1;
+  Pen(pen_.Color, width, pen_.Style);
+  for (double d : diameters) {
+    if (d == 0) break;
+    form_.FillNextShape = true;
+    painter_.DrawArc(sx, sy, d / 2, 0, 0, 0, 1, 0);
+    form_.FillNextShape = true;
+    painter_.DrawArc(ex, ey, d / 2, 0, 0, 0, 1, 0);
+  }
+  form_.FillNextShape = false;
+  Pen(Role(&S::ColorToolDrill), width, ViewPenStyle::Solid);
+  for (double d : diameters) {
+    if (d == 0) break;
+    painter_.DrawArc(sx, sy, d / 2, 0, 0, 0, 1, 0);
+    painter_.DrawArc(ex, ey, d / 2, 0, 0, 0, 1, 0);
+  }
+  Pen(saved.Color, saved.Width, saved.Style);
+}
+
+void ScenePainter::DrawBuffer() {
+  const double r = form_.CirclePreviewRadius[0];
+  const bool preview = r != 0 && r != NoValue;
+  for (std::int32_t i = 1; i <= form_.Buffer.Count; ++i) {
+    const TForma::BufferElementT* b = form_.Buffer.at(i);
+    if (!b) continue;
+    const auto& g = b->Geometry;
+    if (!b->Enabled) {
+      Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+      DrawElement(b->ElementType, g, 0);
+      continue;
+    }
+    if (preview) {
+      Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+      painter_.SetBrush(Role(&S::ColorEnabled));
+      double sx = 0, sy = 0, ex = 0, ey = 0;
+      if (b->ElementType == 1 && (g[0] != g[2] || g[1] != g[3])) {
+        painter_.DrawArc(g[0], g[1], r, 0, 0, 0, 1, 0);
+        painter_.DrawArc(g[2], g[3], r, 0, 0, 0, 1, 0);
+        const double a = kernel::DirectionAngle({g[0], g[1]}, {g[2], g[3]});
+        for (double side : {1.0, -1.0}) {
+          const double nx = -std::sin(a) * r * side, ny = std::cos(a) * r * side;
+          painter_.DrawLine(g[0] + nx, g[1] + ny, g[2] + nx, g[3] + ny, 0, 0);
+        }
+      } else if (b->ElementType == 2 && EndPoints(2, g, sx, sy, ex, ey)) {
+        const double R = g[2], sign = R < 0 ? -1 : 1;
+        painter_.DrawArc(g[0], g[1], R, g[3], g[4], 0, 1, 0);
+        painter_.DrawArc(g[0], g[1], sign * (std::fabs(R) + r), g[3], g[4], 0, 1, 0);
+        if (std::fabs(R) - r > 0) painter_.DrawArc(g[0], g[1], sign * (std::fabs(R) - r), g[3], g[4], 0, 1, 0);
+        painter_.DrawArc(sx, sy, r, 0, 0, 0, 1, 0);
+        painter_.DrawArc(ex, ey, r, 0, 0, 0, 1, 0);
+      }
+    }
+    Pen(Role(&S::ColorContCreate), 3, ViewPenStyle::Solid);
+    DrawElement(b->ElementType, g, 0);
+    if (i == 1) {
+      // The first half of the first element shows the buffer's direction.
+      const ui::Color colors[] = {Role(&S::ColorSelect), Role(&S::ColorToolType1), Role(&S::ColorToolType2),
+                                  Role(&S::ColorToolDrill)};
+      Pen(colors[std::min<int>(b->Compensation, 3)], 6, ViewPenStyle::Solid);
+      if (b->ElementType == 1) {
+        painter_.DrawLine(g[0], g[1], (g[0] + g[2]) / 2, (g[1] + g[3]) / 2, 0, 0);
+      } else if (b->ElementType == 2) {
+        double sweep = 0;
+        GeometryKernel::ArcSweepAngle(g[2], g[3], g[4], sweep);
+        if (sweep == 0) sweep = g[2] < 0 ? -2 * kPi : 2 * kPi;
+        painter_.DrawArc(g[0], g[1], g[2], g[3], g[3] + sweep / 2, 0, 1, 0);
+      }
+    }
+  }
+  painter_.SetBrush(Role(&S::ColorBrush));
+}
+
+void ScenePainter::DrawEquidistant() {
+  for (std::int32_t i = 1; i <= form_.EquidistantCount; ++i) {
+    const auto* e = i < static_cast<std::int32_t>(form_.Equidistant.size())
+                        ? form_.Equidistant[static_cast<std::size_t>(i)].get()
+                        : nullptr;
+    if (!e) continue;
+    Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Solid);
+    const auto& g = e->Geometry;
+    if (e->ElementType == 1)
+      painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
+    else if (e->ElementType == 2)
+      painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], g[5], 1, 0);
+  }
+}
+
+void ScenePainter::DrawBlank() {
+  if ((form_.ProjectType != 2 && form_.ProjectType != 3) || !form_.SpeedButtonForm.Enabled ||
+      form_.SpeedButtonForm.Checked || !form_.BlankValid)
+    return;
+  Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::DashDot);
+  const auto &lo = form_.BlankMin, &hi = form_.BlankMax;
+  const double xs[4] = {lo.X, hi.X, hi.X, lo.X}, ys[4] = {lo.Y, lo.Y, hi.Y, hi.Y};
+  for (double z : {hi.Z, lo.Z})
+    for (int k = 0; k < 4; ++k) painter_.DrawLine(xs[k], ys[k], xs[(k + 1) % 4], ys[(k + 1) % 4], z, z);
+  if (lo.Z != hi.Z)
+    for (int k = 0; k < 4; ++k) painter_.DrawLine(xs[k], ys[k], xs[k], ys[k], lo.Z, hi.Z);
+}
+
+void ScenePainter::DrawRadiusDrag() {
+  const auto& drag = form_.RadiusDrag;
+  if (drag.Kind == 0 || !form_.ElementReferenceCurrent(drag.Kind, drag.Element)) return;
+  Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+  painter_.DrawLine(drag.StartX, drag.StartY, drag.EndX, drag.EndY, 0, 0);
+  if (form_.DragRadius != 0)
+    painter_.DrawArc(form_.DragCentreX, form_.DragCentreY, form_.DragRadius, form_.DragStartAngle, form_.DragEndAngle,
+                     0, 1, 0);
+}
+
+namespace {
+
+// The pixel positions (1 .. limit - 1, as DrawPixel keeps them) that the
+// nodes from, from + L, ... up to the first not below to take along one
+// axis, given the axis' map to pixels. Only nodes near the picture are
+// visited; nodes closer than a pixel hit every position between the ends.
+std::vector<int> GridPositions(double from, double to, double L, const std::function<double(double)>& map, int limit) {
+  std::vector<int> hits;
+  const double last = to > from ? std::ceil((to - from) / L) : 0;
+  const double p0 = map(from), p1 = map(from + last * L);
+  const double step = std::fabs(map(from + L) - p0);
+  const double lo = std::max(1.0, std::nearbyint(std::min(p0, p1))), hi = std::min(limit - 1.0, std::nearbyint(std::max(p0, p1)));
+  if (!(lo <= hi)) return hits;
+  if (step < 1) {
+    for (double p = lo; p <= hi; ++p) hits.push_back(static_cast<int>(p));
+    return hits;
+  }
+  // Node k lies at p0 + k (p1 - p0) / last; keep the ks whose pixel can fall
+  // between lo and hi.
+  const double slope = last > 0 ? (p1 - p0) / last : 0;
+  double k0 = 0, k1 = last;
+  if (slope != 0) {
+    const double a = (lo - 1 - p0) / slope, b = (hi + 1 - p0) / slope;
+    k0 = std::max(0.0, std::floor(std::min(a, b)));
+    k1 = std::min(last, std::ceil(std::max(a, b)));
+  }
+  for (double k = k0; k <= k1; ++k) {
+    const double p = std::nearbyint(map(from + k * L));
+    if (p >= lo && p <= hi) hits.push_back(static_cast<int>(p));
+  }
+  return hits;
+}
+
+}  // namespace
+
+void ScenePainter::DrawGrid() {
+  const auto& grid = form_.Grid;
+  const double L = grid.Spacing;
+  if (!grid.Shown || !(L > 0) || !std::isfinite(grid.X1 + grid.X2 + grid.Y1 + grid.Y2 + L)) return;
+  Pen(Role(&S::ColorCursor), 1, ViewPenStyle::Solid);
+  // A fine grid over a large area has more nodes than any paint could
+  // visit: only the nodes whose pixel falls on the picture are drawn.
+  if (form_.RotationZ == 0) {
+    // Unturned, a node's column depends on its X only and its row on its Y.
+    const std::vector<int> columns = GridPositions(
+        grid.X1, grid.X2, L, [this](double x) { double sx, sy; form_.WorldToScreen(x, 0, 0, sx, sy); return sx; },
+        picture_.width());
+    const std::vector<int> rows = GridPositions(
+        grid.Y1, grid.Y2, L, [this](double y) { double sx, sy; form_.WorldToScreen(0, y, 0, sx, sy); return sy; },
+        picture_.height());
+    const QColor color = ui::qt::ToQColor(pen_.Color);
+    for (int row : rows)
+      for (int column : columns) picture_.setPixelColor(column, row, color);
+    return;
+  }
+  // Turned: the plane Z = 0 still maps affinely; its inverse bounds the
+  // node indexes under the picture.
+  const double lastX = grid.X2 > grid.X1 ? std::ceil((grid.X2 - grid.X1) / L) : 0;
+  const double lastY = grid.Y2 > grid.Y1 ? std::ceil((grid.Y2 - grid.Y1) / L) : 0;
+  double ox = 0, oy = 0, ax = 0, ay = 0, bx = 0, by = 0;
+  form_.WorldToScreen(0, 0, 0, ox, oy);
+  form_.WorldToScreen(1, 0, 0, ax, ay);
+  form_.WorldToScreen(0, 1, 0, bx, by);
+  ax -= ox, ay -= oy, bx -= ox, by -= oy;
+  const double det = ax * by - ay * bx;
+  if (std::fabs(det) < 1e-12) return;  // the plane is seen edge-on
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  const double w = picture_.width() + 1, h = picture_.height() + 1;
+  const std::pair<double, double> corners[] = {{-1.0, -1.0}, {w, -1.0}, {w, h}, {-1.0, h}};
+  for (const auto& [px, py] : corners) {
+    const double dx = px - ox, dy = py - oy;
+    const double x = (dx * by - dy * bx) / det, y = (ax * dy - ay * dx) / det;
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  const double kx0 = std::max(0.0, std::floor((minX - grid.X1) / L)), kx1 = std::min(lastX, std::ceil((maxX - grid.X1) / L));
+  const double ky0 = std::max(0.0, std::floor((minY - grid.Y1) / L)), ky1 = std::min(lastY, std::ceil((maxY - grid.Y1) / L));
+  if (kx1 < kx0 || ky1 < ky0) return;
+  // Several nodes a pixel: a turned view of such a grid shows no pattern.
+  if ((kx1 - kx0 + 1) * (ky1 - ky0 + 1) > 4.0 * picture_.width() * picture_.height() + 16) return;
+  for (double ky = ky0; ky <= ky1; ++ky)
+    for (double kx = kx0; kx <= kx1; ++kx) painter_.DrawPixel(grid.X1 + kx * L, grid.Y1 + ky * L, 0);
+}
+
+void ScenePainter::DrawPickedElement() {
+  const auto& picked = form_.Picked;
+  if (picked.ElementType == 0 || form_.SpeedButtonScan.Checked) return;
+  if (!form_.ElementReferenceCurrent(picked.Kind, picked.Source)) return;
+  const auto& g = picked.Geometry;
+  Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+  if (picked.ElementType == 1) {
+    // A line from or to a position not given is no element to show.
+    if (NearNoValue(g[0]) || NearNoValue(g[1]) || NearNoValue(g[2]) || NearNoValue(g[3])) return;
+    painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
+    painter_.DrawEndMark(g[0], g[1], g[4]);
+  } else if (picked.ElementType == 2) {
+    painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], g[5], 1, 0);
+    double sx = 0, sy = 0, ex = 0, ey = 0;
+    EndPoints(2, {g[0], g[1], g[2], g[3], g[4]}, sx, sy, ex, ey);
+    painter_.DrawEndMark(sx, sy, g[5]);
+  }
+  const auto& kept = form_.KeptElement;
+  if (kept.ElementType == 0 || !form_.ElementReferenceCurrent(kept.Kind, kept.Source)) return;
+  Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+  const auto& k = kept.Geometry;
+  if (kept.ElementType == 1) {
+    const double a = kernel::DirectionAngle({k[0], k[1]}, {k[2], k[3]});
+    const double c = std::cos(a) * 10000, s = std::sin(a) * 10000;
+    painter_.DrawLine(k[0] - c, k[1] - s, k[2] + c, k[3] + s, 0, 0);
+  } else if (kept.ElementType == 2) {
+    painter_.DrawArc(k[0], k[1], k[2], 0, 0, 0, 1, 0);
+  }
+}
+
+void ScenePainter::DrawCursor() {
+  if (form_.Magnified) return;
+  const double px = 1 / form_.ViewScale;
+  const double h = 10 * px;
+  double rx = form_.MouseWorldX, ry = form_.MouseWorldY;
+  const TForma::BufferElementT* last = form_.Buffer.at(form_.Buffer.Count);
+  if (last) {
+    const auto& g = last->Geometry;
+    GeometryKernel::ElementLastPoint(last->ElementType, g[0], g[1], g[2], g[3], g[4], rx, ry);
+    if (std::fabs(rx - form_.MouseWorldX) < h) form_.MouseWorldX = rx;
+    if (std::fabs(ry - form_.MouseWorldY) < h) form_.MouseWorldY = ry;
+    if (form_.PressedKey == 'Y') form_.MouseWorldX = rx;
+    if (form_.PressedKey == 'X') form_.MouseWorldY = ry;
+  }
+  auto& picked = form_.Picked;
+  const double r1 = form_.CirclePreviewRadius[0], r2 = form_.CirclePreviewRadius[1];
+  auto band = [&] { return kernel::SegmentLengthAndAngle({rx, ry}, {form_.MouseWorldX, form_.MouseWorldY}); };
+  // Exactly one coordinate shared: the band runs along X or along Y.
+  auto parallel = [&] { return (rx == form_.MouseWorldX) != (ry == form_.MouseWorldY); };
+  const bool atPick = picked.PointX == form_.MouseWorldX && picked.PointY == form_.MouseWorldY;
+  if (r1 != 0) {
+    Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+    painter_.DrawArc(rx, ry, r1, 0, 0, 0, 1, 0);
+    if (r2 != 0) painter_.DrawArc(rx, ry, r2, 0, 0, 0, 1, 0);
+    const kernel::Polar b = band();
+    if (b.length > 0) {
+      if (parallel()) Pen(Role(&S::ColorSelect), 1, ViewPenStyle::Solid);
+      for (double side : {1.0, -1.0}) {
+        const double nx = -std::sin(b.angle) * r1 * side, ny = std::cos(b.angle) * r1 * side;
+        painter_.DrawLine(rx + nx, ry + ny, form_.MouseWorldX + nx, form_.MouseWorldY + ny, 0, 0);
+      }
+    }
+    if (atPick) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+    painter_.DrawArc(form_.MouseWorldX, form_.MouseWorldY, r1, 0, 0, 0, 1, 0);
+    if (r2 != 0) painter_.DrawArc(rx, ry, r2, 0, 0, 0, 1, 0);
+    return;
+  }
+  if (picked.TypedX != NoValue && picked.TypedY != NoValue) {
+    form_.MouseWorldX = picked.TypedX;
+    form_.MouseWorldY = picked.TypedY;
+  }
+  if (last && band().length > 0) {
+    Pen(parallel() ? Role(&S::ColorSelect) : Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+    painter_.DrawLine(rx, ry, form_.MouseWorldX, form_.MouseWorldY, 0, 0);
+    painter_.DrawSquareWithTicks(rx, ry, 0, h);
+  }
+  Pen(Role(&S::ColorCursor), 1, ViewPenStyle::Dot);
+  painter_.DrawSquare(0, 0, 0, 20 * px);
+  ApplyPen();
+  painter_.DrawSquare(picked.PoleX, picked.PoleY, 0, 20 * px);
+  Pen(Role(&S::ColorCursor), 1, ViewPenStyle::Solid);
+  form_.PanelBuf.Visible = false;
+  if (picked.PointX == form_.MouseWorldX && picked.PointY == form_.MouseWorldY) {
+    Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+    if (picked.Kind == 110 && picked.ElementType == 1) form_.TimerCursor.armOnce();
+  }
+  if (form_.SpeedButtonCenter.Checked) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+  painter_.DrawSquareWithTicks(picked.PointX, picked.PointY, picked.PointZ, 5 * px);
+}
+
+void ScenePainter::DrawMagnifier() {
+  if (form_.Magnified || form_.IsViewToolDown() || !form_.SpeedButtonScale.Checked) return;
+  Pen(Role(&S::ColorCursor), 1, ViewPenStyle::Dot);
+  painter_.DrawArc(form_.MouseWorldX, form_.MouseWorldY, 0.05 * picture_.height() / form_.ViewScale, 0, 0,
+                   form_.Picked.Geometry[5], 1, 0);
+}
+
+void ScenePainter::DrawZoomWindow() {
+  const auto& z = form_.ZoomWindow;
+  if (z[0] == z[2] || z[1] == z[3]) return;
+  Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+  painter_.DrawLine(z[0], z[1], z[2], z[1], 0, 0);
+  painter_.DrawLine(z[2], z[1], z[2], z[3], 0, 0);
+  painter_.DrawLine(z[2], z[3], z[0], z[3], 0, 0);
+  painter_.DrawLine(z[0], z[3], z[0], z[1], 0, 0);
+}
+
+void ScenePainter::DrawCursorInfo() {
+  if (form_.Magnified || !form_.SpeedButtonCursor.Checked) return;
+  const std::vector<std::string> lines = form_.CursorInfoLines();
+  QPainter& canvas = painter_.Canvas();
+  canvas.save();
+  QFont font = canvas.font();
+  font.setPointSize(std::max(1, settings_ ? settings_->TextSize : 10));
+  // Crisp glyphs in the one text colour, as on a plain canvas.
+  font.setStyleStrategy(QFont::NoAntialias);
+  canvas.setFont(font);
+  canvas.setPen(ui::qt::ToQColor(Role(&S::ColorTextMessage)));
+  canvas.setBackground(ui::qt::ToQColor(Role(&S::ColorBrush)));
+  canvas.setBackgroundMode(Qt::OpaqueMode);
+  const QFontMetrics metrics(font);
+  const int fh = metrics.height();
+  const int x = form_.MouseX + 2 * fh;
+  int y = form_.MouseY;
+  for (const std::string& line : lines) {
+    canvas.drawText(x, y + metrics.ascent(), QString::fromStdString(line));
+    y += fh;
+  }
+  canvas.restore();
+}

@@ -1,0 +1,805 @@
+// The project file and the project commands of the main window: the exact
+// layout of a written file, the two readers, opening, the project reset and
+// the New, Open, Save, Save As and folder commands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/form_commands.h"
+#include "core/settings_form.h"
+#include "core/textfile.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/project_settings_form.h"
+#include "ncoutput/stringgrid_form.h"
+#include "support/world.h"
+#include "ui/keys.h"
+
+namespace {
+
+constexpr int kEnglish = 1, kRussian = 2;
+
+struct ProjectWorld {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
+  TFormaProjectSettings& projectSettings = world.create<TFormaProjectSettings>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  ui::testing::RecordingView mainView{main};
+  ui::testing::RecordingView projectSettingsView{projectSettings};
+  TempFolder folder;
+
+  ~ProjectWorld() { FormaProgram = nullptr; }
+  explicit ProjectWorld(int language = kEnglish) {
+    // The process table reaches the main window's tool path through it.
+    FormaProgram = &main;
+    world.Platform.advance(1000);
+    settings.SetLanguage(language);
+  }
+
+  // A new project of the type (2 turning, 3 milling), as File, New makes it.
+  void New(int type) {
+    if (type == 2) main.ProcessTypTurnClick();
+    else main.ProcessTypMillClick();
+  }
+  void SetContour(int n, std::vector<std::string> lines) { geom.ContourTexts[static_cast<std::size_t>(n)] = lines; }
+  // Sets a cell of the process table by its column's header.
+  void SetCell(int row, const char* header, const std::string& text) {
+    int col = -1;
+    ASSERT_TRUE(grid.FindColumn(header, col)) << header;
+    if (grid.StringGrid.RowCount <= row) grid.StringGrid.SetSize(grid.StringGrid.ColCount, row + 1);
+    grid.SetCell(col, row, text);
+  }
+  std::string Cell(int row, const char* header) const {
+    int col = -1;
+    if (!grid.FindColumn(header, col)) return "<no column>";
+    return grid.Cell(col, row);
+  }
+  // Writes the project, resets the window and opens the file again.
+  std::string SaveAndReopen(const std::string& name = "job.zo") {
+    const std::string file = folder.path(name);
+    EXPECT_TRUE(main.WriteProjectFile(file));
+    main.ResetProject();
+    EXPECT_TRUE(main.OpenProjectFile(file));
+    return file;
+  }
+  std::vector<std::string> Asked(const char* kind) const {
+    std::vector<std::string> texts;
+    for (const auto& a : world.Platform.AskedLog)
+      if (a.kind == kind) texts.push_back(a.text);
+    return texts;
+  }
+};
+
+const std::vector<std::string> kSquare = {"(Square)", "g40", "x0 y0", "x10 y0", "x10 y10", "x0 y10", "x0 y0"};
+
+std::string Fixture(const std::string& name) { return FileBytes(std::string(ZARNO_TEST_DATA) + "/mainwindow/" + name); }
+
+}  // namespace
+
+// ---- The written file ----
+
+// The fixtures were checked line by line against the layout: product marker,
+// settings unchanged, the processing marker of the type, "Header=cell" lines
+// starting with "N=", the geometry without slot 254, CR LF after every line.
+TEST(ProjectFileWriter, WritesTheLayoutByteForByteInBothCodePages) {
+  struct Case {
+    int language;
+    int type;
+    const char* fixture;
+  } cases[] = {{kEnglish, 3, "project_mill_1252.zo"}, {kRussian, 2, "project_turn_1251.zo"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    ProjectWorld w(c.language);
+    w.New(c.type);
+    w.main.ProjectSettingsList = {"  x1=-100  ", "", "   ", c.language == kRussian ? "Деталь=1" : "Größe=1"};
+    w.SetCell(1, "Name", c.type == 3 ? "Fräsen" : "Точить");
+    w.SetCell(1, "Tool", " T1 ");
+    w.SetCell(1, "Label", "2");
+    // A row added after the last renumbering: its N cell is empty.
+    w.SetCell(2, "Name", "drill");
+    w.SetCell(2, "Label", "7");
+    w.grid.SetCell(0, 2, "");
+    // Trailing empty row: only its number is written.
+    w.SetCell(3, "N", "3");
+    w.SetContour(2, {"(Flansch)", "  x0 y0  ", "", "x5 y0"});
+    w.SetContour(7, {"x1 y1", "   "});
+    w.SetContour(254, {"x9 y9"});
+    const std::string file = w.folder.path("out.zo");
+    ASSERT_TRUE(w.main.WriteProjectFile(file));
+    EXPECT_EQ(FileBytes(file), Fixture(c.fixture));
+  }
+}
+
+TEST(ProjectFileWriter, ACharacterOutsideTheCodePageWritesTheWholeFileInUtf8) {
+  ProjectWorld w;
+  w.New(3);
+  w.main.ProjectSettingsList = {"name=Ось"};
+  const std::string file = w.folder.path("utf8.zo");
+  ASSERT_TRUE(w.main.WriteProjectFile(file));
+  const std::string bytes = FileBytes(file);
+  EXPECT_NE(bytes.find("{Settings}\r\nname=Ось\r\n"), std::string::npos);
+  w.main.ResetProject();
+  ASSERT_TRUE(w.main.OpenProjectFile(file));
+  EXPECT_EQ(w.main.ProjectSettingsList, std::vector<std::string>{"name=Ось"});
+}
+
+TEST(ProjectFileWriter, NoEmptyLineAndTheSettingsPartNeverEmpty) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {{}, {"..."}},
+      {{"", "  ", "\t"}, {"..."}},
+      {{" a=1 "}, {" a=1 "}},
+  };
+  for (const Case& c : cases) {
+    ProjectWorld w;
+    w.New(3);
+    w.main.ProjectSettingsList = c.settings;
+    const auto lines = w.main.ProjectFileLines();
+    std::vector<std::string> settings(lines.begin() + 2, lines.begin() + 2 + static_cast<long>(c.expected.size()));
+    EXPECT_EQ(settings, c.expected);
+    EXPECT_EQ(lines[2 + c.expected.size()], "{Processing}");
+    for (const std::string& line : lines) EXPECT_FALSE(line.empty());
+    // What it writes it reads.
+    const std::string file = w.folder.path("p.zo");
+    ASSERT_TRUE(w.main.WriteProjectFile(file));
+    w.main.ResetProject();
+    EXPECT_TRUE(w.main.OpenProjectFile(file));
+    EXPECT_TRUE(w.Asked("message").empty());
+  }
+}
+
+TEST(ProjectFileWriter, AFailedWriteKeepsTheOldFileAndTheModifiedFlags) {
+  ProjectWorld w;
+  w.New(3);
+  // The target is a folder with content: the finished text cannot replace it.
+  const std::string blocked = w.folder.path("blocked.zo");
+  WriteFile(blocked + "/keep.txt", "old");
+  const std::string cases[] = {blocked, w.folder.path("no/such/folder/p.zo")};
+  for (const std::string& target : cases) {
+    SCOPED_TRACE(target);
+    w.main.ProjectModified = true;
+    w.geom.ContoursModified = 1;
+    w.world.Platform.AskedLog.clear();
+    w.world.Platform.answerMessage(ui::idOk);
+    EXPECT_FALSE(w.main.WriteProjectFile(target));
+    EXPECT_TRUE(w.main.ProjectModified);
+    EXPECT_EQ(w.geom.ContoursModified, 1);
+    ASSERT_EQ(w.Asked("message").size(), 1u);
+    EXPECT_EQ(w.Asked("message")[0], "The file could not be written:\r\n" + target);
+  }
+  EXPECT_EQ(FileBytes(blocked + "/keep.txt"), "old");
+  // The command keeps Save enabled.
+  w.main.FilesSave.Enabled = true;
+  w.world.Platform.answerFile(blocked);
+  w.world.Platform.answerMessage(ui::idOk);
+  w.main.FilesSaveClick();
+  EXPECT_TRUE(w.main.FilesSave.Enabled);
+  EXPECT_TRUE(w.main.ProjectModified);
+}
+
+TEST(ProjectFileWriter, WithoutAProjectNothingIsWrittenAndNothingChanges) {
+  ProjectWorld w;
+  w.main.ProjectModified = true;
+  w.geom.ContoursModified = 1;
+  w.main.FilesSave.Enabled = true;
+  const std::string file = w.folder.path("none.zo");
+  EXPECT_FALSE(w.main.WriteProjectFile(file));
+  w.main.FilesSaveClick();
+  w.main.FilesSaveAsClick();
+  EXPECT_EQ(FileBytes(file), "<missing>");
+  EXPECT_TRUE(w.main.ProjectModified);
+  EXPECT_EQ(w.geom.ContoursModified, 1);
+  EXPECT_TRUE(w.main.FilesSave.Enabled);
+  EXPECT_TRUE(w.world.Platform.AskedLog.empty());
+}
+
+// ---- Round trips ----
+
+TEST(ProjectFileRoundTrip, SettingsCellsAndContoursComeBackForBothTypes) {
+  for (int type : {2, 3}) {
+    SCOPED_TRACE(type);
+    ProjectWorld w;
+    w.New(type);
+    w.main.ProjectSettingsList = {"  x1=-50 ", "", "y1 = 3"};
+    w.SetCell(1, "Name", " Contour ");
+    w.SetCell(1, "Label", "1");
+    w.SetCell(1, "T", "a=b=c");
+    w.SetCell(2, "Name", "second");
+    w.SetCell(2, "Label", "3");
+    w.SetContour(1, kSquare);
+    w.SetContour(3, {"x0 y0", "", "  x5 y5"});
+    w.main.ProjectModified = true;
+    w.SaveAndReopen();
+    EXPECT_EQ(w.main.ProjectType, type);
+    EXPECT_EQ(w.main.ProjectSettingsList, (std::vector<std::string>{"x1=-50", "y1 = 3"}));
+    EXPECT_EQ(w.grid.StringGrid.RowCount, 3);
+    EXPECT_EQ(w.Cell(1, "Name"), "Contour");
+    EXPECT_EQ(w.Cell(1, "T"), "a=b=c");
+    EXPECT_EQ(w.Cell(2, "Name"), "second");
+    EXPECT_EQ(w.Cell(2, "Label"), "3");
+    EXPECT_EQ(w.geom.ContourTexts[1], kSquare);
+    EXPECT_EQ(w.geom.ContourTexts[3], (std::vector<std::string>{"x0 y0", "x5 y5"}));
+    EXPECT_FALSE(w.main.ProjectModified);
+    EXPECT_EQ(w.main.ProjectFileName, "");  // OpenProjectFile alone sets no name
+  }
+}
+
+TEST(ProjectFileRoundTrip, ARowWithoutNumberKeepsItsOwnCells) {
+  ProjectWorld w;
+  w.New(3);
+  w.SetCell(1, "Name", "first");
+  w.SetCell(1, "Label", "1");
+  w.SetCell(2, "Name", "second");
+  w.SetCell(2, "Label", "2");
+  w.grid.SetCell(0, 1, "");
+  w.grid.SetCell(0, 2, "");
+  w.SaveAndReopen();
+  ASSERT_EQ(w.grid.StringGrid.RowCount, 3);
+  EXPECT_EQ(w.Cell(1, "Name"), "first");
+  EXPECT_EQ(w.Cell(2, "Name"), "second");
+  EXPECT_EQ(w.Cell(2, "Label"), "2");
+}
+
+// ---- Readers ----
+
+TEST(ProjectFileReader, RefusedFilesAndTheirOutcome) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    bool opened;
+    int type;
+  } cases[] = {
+      {"marker of the wrong case", "{zarno}\r\n{Settings}\r\na=1\r\n{Processing}\r\n{Geometry}\r\n", false, 0},
+      {"marker after a blank", " {Zarno}\r\n{Settings}\r\na=1\r\n{Processing}\r\n{Geometry}\r\n", false, 0},
+      {"marker after an empty line", "\r\n{Zarno}\r\n{Settings}\r\na=1\r\n{Processing}\r\n{Geometry}\r\n", false, 0},
+      {"empty settings part", "{Zarno}\r\n{Settings}\r\n{Processing}\r\n{Geometry}\r\n", false, 0},
+      {"no settings marker", "{Zarno}\r\na=1\r\n{Processing}\r\n{Geometry}\r\n", false, 0},
+      {"empty file", "", false, 0},
+      {"no processing marker", "{Zarno}\r\n{Settings}\r\na=1\r\n{Geometry}\r\n%1\r\nx0 y0\r\n", true, 0},
+      {"no geometry marker",
+       "{Zarno}\r\n{Settings}\r\na=1\r\n{Processing}\r\n{Processing_Turn}\r\nN=1\r\nName=x\r\n%1\r\nx0 y0\r\n",
+       true, 0},
+      {"lower-case markers", "{Zarno}\r\n{settings}\r\na=1\r\n{processing_turn}\r\n{geometry}\r\n", true, 2},
+      {"LF line ends", "{Zarno}\n{Settings}\na=1\n{Processing}\n{Geometry}\n", true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectWorld w;
+    w.New(3);
+    w.SetCell(1, "Name", "kept");
+    const std::string file = w.folder.path("in.zo");
+    WriteFile(file, c.bytes);
+    w.main.ProjectFileName = file;
+    if (!c.opened) w.world.Platform.answerMessage(ui::idOk);
+    w.main.ResetProject();
+    EXPECT_EQ(w.main.OpenProjectFile(file), c.opened);
+    EXPECT_EQ(w.main.ProjectType, c.type);
+    if (!c.opened) {
+      EXPECT_EQ(w.Asked("message"), std::vector<std::string>{"Invalid format !"});
+      EXPECT_EQ(w.main.ProjectFileName, "");
+      EXPECT_EQ(w.mainView.Caption, "Zarno");
+    }
+    if (c.opened && c.type == 0) {
+      // The process table is left as it was; contours come only after the
+      // geometry marker.
+      EXPECT_EQ(w.Cell(1, "Name"), "kept");
+      EXPECT_EQ(w.geom.ContourTexts[1].empty(), std::string(c.name) == "no geometry marker");
+      EXPECT_EQ(w.main.ProjectSettingsList, std::vector<std::string>{"a=1"});
+    }
+  }
+}
+
+TEST(ProjectFileReader, AMissingFileResetsAndReadsNothingWithoutAMessage) {
+  ProjectWorld w;
+  w.New(3);
+  w.main.ProjectModified = true;
+  w.main.ActionOpen.Tag = 1;
+  Application.HintText = w.folder.path("gone.zo");
+  w.world.Platform.answerMessage(ui::idYes);
+  w.main.ActionOpenClick();
+  EXPECT_EQ(w.Asked("message"), std::vector<std::string>{"The project have been changed. Do you really want to open a new project ?"});
+  EXPECT_EQ(w.main.ProjectType, 0);
+  EXPECT_EQ(w.main.ProjectFileName, "");
+  EXPECT_EQ(w.mainView.Caption, "Zarno");
+  Application.HintText.clear();
+}
+
+TEST(ProjectFileReader, ProcessingPartRules) {
+  struct Case {
+    const char* name;
+    std::string processing;  // between the settings and the geometry part
+    int type;
+    std::vector<std::vector<std::string>> rows;  // Name and Label of each data row
+  } cases[] = {
+      {"processing alone is milling", "{Processing}\r\nN=1\r\nName=a\r\n", 3, {{"a", ""}}},
+      {"the last marker before all three wins", "{Processing_Turn}\r\n{Processing_Mill}\r\nN=1\r\nName=a\r\n", 3,
+       {{"a", ""}}},
+      {"turning", "{Processing_Turn}\r\nN=1\r\nName=t\r\nLabel=2\r\n", 2, {{"t", "2"}}},
+      {"value with equals signs and unknown key", "{Processing}\r\nN=1\r\nName=a=b\r\nColour=red\r\n Label = 4 \r\n",
+       3, {{"a=b", "4"}}},
+      {"lines before the first row are ignored", "{Processing}\r\nName=lost\r\nN=1\r\nLabel=1\r\n", 3, {{"", "1"}}},
+      {"trailing empty rows dropped", "{Processing}\r\nN=1\r\nName=a\r\nN=2\r\nN=3\r\n", 3, {{"a", ""}}},
+      {"a lone empty row is kept", "{Processing}\r\nN=1\r\n", 3, {{"", ""}}},
+      {"an empty row between rows stays", "{Processing}\r\nN=1\r\nName=a\r\nN=2\r\nN=3\r\nName=c\r\n", 3,
+       {{"a", ""}, {"", ""}, {"c", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectWorld w;
+    const std::string file = w.folder.path("in.zo");
+    WriteFile(file, "{Zarno}\r\n{Settings}\r\na=1\r\n" + c.processing + "{Geometry}\r\n%1\r\nN=9\r\nx0 y0\r\n");
+    ASSERT_TRUE(w.main.OpenProjectFile(file));
+    EXPECT_EQ(w.main.ProjectType, c.type);
+    ASSERT_EQ(w.grid.StringGrid.RowCount, static_cast<int>(c.rows.size()) + 1);
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      EXPECT_EQ(w.Cell(static_cast<int>(r) + 1, "Name"), c.rows[r][0]) << r;
+      EXPECT_EQ(w.Cell(static_cast<int>(r) + 1, "Label"), c.rows[r][1]) << r;
+    }
+  }
+}
+
+TEST(ProjectFileReader, SettingsAreTrimmedAndAPercentLineStaysASetting) {
+  ProjectWorld w;
+  const std::string file = w.folder.path("in.zo");
+  WriteFile(file,
+            "{Zarno}\r\n{Settings}\r\n\r\n   x1=5   \r\n%3 not a contour\r\n\r\n{Processing}\r\n{Processing_Mill}\r\n"
+            "N=1\r\nName=a\r\n{Geometry}\r\n%2 (Name)\r\nx1 y1\r\n%254\r\nx2 y2\r\n");
+  ASSERT_TRUE(w.main.OpenProjectFile(file));
+  EXPECT_EQ(w.main.ProjectSettingsList, (std::vector<std::string>{"x1=5", "%3 not a contour"}));
+  EXPECT_TRUE(w.geom.ContourTexts[3].empty());
+  EXPECT_EQ(w.geom.ContourTexts[2], (std::vector<std::string>{"(Name)", "x1 y1"}));
+  // A saved preview goes to the first free slot; the preview slot stays free.
+  EXPECT_EQ(w.geom.ContourTexts[1], std::vector<std::string>{"x2 y2"});
+  EXPECT_TRUE(w.geom.ContourTexts[254].empty());
+}
+
+TEST(ProjectFileReader, APreviewBlockWithoutAFreeSlotIsReportedAndTheRestKept) {
+  ProjectWorld w;
+  std::string bytes = "{Zarno}\r\n{Settings}\r\na=1\r\n{Processing}\r\n{Processing_Mill}\r\nN=1\r\nName=a\r\n{Geometry}\r\n";
+  for (int n = 1; n <= 254; ++n) bytes += "%" + std::to_string(n) + "\r\nx" + std::to_string(n) + " y0\r\n";
+  const std::string file = w.folder.path("full.zo");
+  WriteFile(file, bytes);
+  w.world.Platform.answerMessage(ui::idOk);
+  ASSERT_TRUE(w.main.OpenProjectFile(file));
+  EXPECT_EQ(w.Asked("message"), std::vector<std::string>{"Contour 254 was not loaded: no free contour slot."});
+  EXPECT_EQ(w.geom.ContourTexts[253], std::vector<std::string>{"x253 y0"});
+  EXPECT_EQ(w.main.ProjectType, 3);
+  EXPECT_EQ(w.Cell(1, "Name"), "a");
+}
+
+// ---- Opening ----
+
+TEST(ProjectOpen, RunsTheStepsAndFitsTheViewAHundredMillisecondsLater) {
+  ProjectWorld w;
+  w.New(3);
+  w.SetCell(1, "Name", "a");
+  w.SetCell(1, "Label", "1");
+  w.SetContour(1, kSquare);
+  const std::string file = w.folder.path("job.zo");
+  ASSERT_TRUE(w.main.WriteProjectFile(file));
+  w.main.ResetProject();
+  w.grid.ActionAutoRuns = 0;
+  w.grid.StringGrid.Row = 0;
+  int fits = 0;
+  w.main.ActionReferensExecute = [&] { ++fits; };
+  ASSERT_TRUE(w.main.OpenProjectFile(file));
+  EXPECT_TRUE(w.main.DrawFrozen);
+  EXPECT_GT(w.geom.ElementCount, 0);  // compiled
+  EXPECT_EQ(w.grid.StringGrid.Row, 1);
+  EXPECT_EQ(w.grid.ActionAutoRuns, 1);
+  EXPECT_TRUE(w.grid.ActionAuto.Enabled);
+  EXPECT_FALSE(w.main.ProjectModified);
+  EXPECT_TRUE(w.world.Platform.timerArmed(w.main.TimerDrawModus));
+  w.world.Platform.advance(99);
+  EXPECT_TRUE(w.main.DrawFrozen);
+  w.world.Platform.advance(1);
+  EXPECT_FALSE(w.main.DrawFrozen);
+  EXPECT_EQ(fits, 1);
+}
+
+TEST(ProjectOpen, TheOpenCommandAsksTakesTheFileAndSetsTheCaption) {
+  ProjectWorld w;
+  w.New(2);
+  w.SetContour(1, kSquare);
+  const std::string file = w.SaveAndReopen();
+  struct Case {
+    const char* name;
+    bool modified;
+    bool contours;
+    ui::Answer answer;
+    bool dialog;  // the dialog is asked (and answered with the file)
+    bool opened;
+  } cases[] = {
+      {"unmodified", false, false, ui::idYes, true, true},
+      {"modified project, No", true, false, ui::idNo, false, false},
+      {"modified contours, No", false, true, ui::idNo, false, false},
+      {"modified, Yes", true, false, ui::idYes, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.main.ResetProject();
+    w.main.ProjectFileName = "before";
+    w.main.ProjectModified = c.modified;
+    w.geom.ContoursModified = c.contours;
+    w.world.Platform.AskedLog.clear();
+    if (c.modified || c.contours) w.world.Platform.answerMessage(c.answer);
+    if (c.dialog) w.world.Platform.answerFile(file);
+    w.main.ActionOpenClick();
+    EXPECT_EQ(w.main.ProjectFileName, c.opened ? file : "before");
+    if (c.opened) {
+      EXPECT_EQ(w.mainView.Caption, "Zarno | " + file);
+      EXPECT_EQ(w.main.ProjectType, 2);
+      EXPECT_TRUE(w.main.PanelTurn.Visible);
+      EXPECT_FALSE(w.main.PanelMill.Visible);
+    }
+    w.world.Platform.expectAllUsed();
+  }
+}
+
+TEST(ProjectOpen, ANoAtTheQuestionLeavesNoStaleOpenTag) {
+  ProjectWorld w;
+  w.New(3);
+  const std::string file = w.SaveAndReopen();
+  w.main.ProjectModified = true;
+  Application.HintText = file;
+  w.world.Platform.answerMessage(ui::idNo);
+  w.main.HandleFormCommand(CmdOpenProject);
+  EXPECT_EQ(w.main.ActionOpen.Tag, 0);
+  // The next File, Open asks for the file again.
+  Application.HintText.clear();
+  w.main.ProjectModified = false;
+  w.world.Platform.answerFile("");
+  w.main.ActionOpenClick();
+  EXPECT_EQ(w.Asked("open").size(), 1u);
+  EXPECT_EQ(w.main.ProjectType, 3);  // cancelled: nothing was reset
+}
+
+TEST(ProjectOpen, ARefusedFileIsNoLongerTheProjectFile) {
+  ProjectWorld w;
+  const std::string foreign = w.folder.path("foreign.txt");
+  WriteFile(foreign, "not a project\r\n");
+  w.world.Platform.answerFile(foreign);
+  w.world.Platform.answerMessage(ui::idOk);
+  w.main.ActionOpenClick();
+  EXPECT_EQ(w.main.ProjectFileName, "");
+  EXPECT_EQ(w.mainView.Caption, "Zarno");
+  // A later project's Save asks for a name instead of overwriting it.
+  w.New(3);
+  w.world.Platform.answerFile("");
+  w.main.FilesSaveClick();
+  EXPECT_EQ(FileBytes(foreign), "not a project\r\n");
+  EXPECT_EQ(w.Asked("save").size(), 1u);
+}
+
+// ---- New, Save, Save As ----
+
+TEST(ProjectNew, TheTypeItemsRunNewWithTheirTypeAndSeedTheSettings) {
+  struct Case {
+    int type;
+    const char* firstSetting;
+    int columns;
+  } cases[] = {{2, "smax=3000", 11}, {3, "x1=-100", 18}};
+  for (const Case& c : cases) {
+    ProjectWorld w;
+    w.main.ProjectFileName = "old.zo";
+    w.SetContour(5, kSquare);
+    w.New(c.type);
+    EXPECT_EQ(w.main.ProjectType, c.type);
+    EXPECT_EQ(w.main.ProjectFileName, "");
+    EXPECT_EQ(w.settings.ProjectTypeName, c.type == 2 ? "Turn" : "Mill");
+    ASSERT_FALSE(w.main.ProjectSettingsList.empty());
+    EXPECT_EQ(w.main.ProjectSettingsList.front(), c.firstSetting);
+    EXPECT_EQ(w.grid.StringGrid.ColCount, c.columns);
+    EXPECT_TRUE(w.geom.ContourTexts[5].empty());
+    EXPECT_TRUE(w.main.PanelLeft.Visible);
+    EXPECT_TRUE(w.main.SpeedButtonSettings.Enabled);
+    EXPECT_GE(w.grid.ActionAutoRuns, 1);
+  }
+}
+
+TEST(ProjectNew, AsksWhenEitherFlagIsSetAndNoKeepsTheProject) {
+  struct Case {
+    bool project, contours;
+    ui::Answer answer;
+    bool renewed;
+  } cases[] = {
+      {false, false, ui::idYes, true}, {true, false, ui::idNo, false}, {false, true, ui::idNo, false},
+      {true, true, ui::idYes, true},
+  };
+  for (const Case& c : cases) {
+    ProjectWorld w;
+    w.New(3);
+    w.SetContour(1, kSquare);
+    w.main.ProjectModified = c.project;
+    w.geom.ContoursModified = c.contours;
+    if (c.project || c.contours) w.world.Platform.answerMessage(c.answer);
+    w.main.ProcessTypTurnClick();
+    EXPECT_EQ(w.main.ProjectType, c.renewed ? 2 : 3);
+    EXPECT_EQ(w.geom.ContourTexts[1].empty(), c.renewed);
+    if (c.project || c.contours)
+      EXPECT_EQ(w.Asked("message"),
+                std::vector<std::string>{"The project have been changed. Do you really want to create a new project ?"});
+    w.world.Platform.expectAllUsed();
+  }
+}
+
+TEST(ProjectSave, AsksForANameAndTheReplaceQuestionOnlyWhenNeeded) {
+  struct Case {
+    const char* name;
+    bool hasFile;        // the project already has an existing file
+    bool chosenExists;   // the file chosen in the dialog exists
+    ui::Answer replace;  // the answer to the replace question
+    bool written;
+  } cases[] = {
+      {"existing project file: no question", true, false, ui::idYes, true},
+      {"new file", false, false, ui::idYes, true},
+      {"existing file replaced", false, true, ui::idYes, true},
+      {"existing file kept", false, true, ui::idNo, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectWorld w;
+    w.New(3);
+    w.main.ProjectModified = true;
+    const std::string own = w.folder.path("own.zo"), chosen = w.folder.path("chosen.zo");
+    if (c.hasFile) {
+      WriteFile(own, "old");
+      w.main.ProjectFileName = own;
+    } else {
+      w.world.Platform.answerFile(chosen);
+    }
+    if (c.chosenExists) {
+      WriteFile(chosen, "old");
+      w.world.Platform.answerMessage(c.replace);
+    }
+    w.main.FilesSave.Enabled = true;
+    w.main.FilesSaveClick();
+    const std::string target = c.hasFile ? own : chosen;
+    EXPECT_EQ(FileBytes(target).starts_with("{Zarno}\r\n"), c.written);
+    EXPECT_EQ(w.main.ProjectModified, !c.written);
+    EXPECT_EQ(w.main.FilesSave.Enabled, !c.written);
+    if (c.chosenExists)
+      EXPECT_EQ(w.Asked("message"), std::vector<std::string>{chosen + "\r\nAre you sure you want to replace the file?"});
+    if (c.written && !c.hasFile) EXPECT_EQ(w.mainView.Caption, "Zarno | " + target);
+    w.world.Platform.expectAllUsed();
+  }
+}
+
+TEST(ProjectSave, SaveAsAlwaysAsksAndTakesTheNewName) {
+  ProjectWorld w;
+  w.New(2);
+  const std::string first = w.folder.path("a.zo"), second = w.folder.path("b.zo");
+  w.main.ProjectFileName = first;
+  WriteFile(first, "old");
+  w.world.Platform.answerFile(second);
+  w.main.FilesSaveAsClick();
+  EXPECT_EQ(w.main.ProjectFileName, second);
+  EXPECT_EQ(FileBytes(first), "old");
+  EXPECT_TRUE(FileBytes(second).starts_with("{Zarno}\r\n{Settings}\r\nsmax=3000\r\n"));
+  EXPECT_FALSE(w.main.FilesSaveAs.Enabled);
+  w.world.Platform.answerFile("");
+  w.main.FilesSaveAsClick();
+  EXPECT_EQ(w.main.ProjectFileName, second);
+}
+
+// ---- Reset and the window after a type change ----
+
+TEST(ProjectReset, EmptiesTheProjectAndSetsTheButtons) {
+  ProjectWorld w;
+  w.New(3);
+  w.SetContour(1, kSquare);
+  w.geom.ListBox.Items = {"%1", "x0 y0"};
+  w.geom.ListBox.Visible = true;
+  w.main.ProjectModified = true;
+  w.geom.ContoursModified = 1;
+  w.main.Selection[1] = 4;
+  w.main.ReferenceX = 3;
+  w.main.CirclePreviewRadius[0] = 5;
+  w.main.DrawFrozen = true;
+  w.main.StatusBarPanels[2] = "x";
+  w.main.GroupBoxOption.Visible = true;
+  w.projectSettings.Show();
+  w.projectSettings.SpeedButtonActiv.Checked = true;
+  w.main.SpeedButtonScale.Checked = true;
+  w.main.SpeedButtonG41.Checked = false;
+  int markers = 0;
+  w.main.ClearMarkerPoints = [&] { ++markers; };
+  w.main.RefreshView(0);
+  w.main.ResetProject();
+  EXPECT_EQ(w.main.ProjectType, 0);
+  EXPECT_FALSE(w.main.ProjectModified);
+  EXPECT_EQ(w.geom.ContoursModified, 0);
+  EXPECT_TRUE(w.geom.ContourTexts[1].empty());
+  EXPECT_EQ(w.geom.ElementCount, 0);
+  EXPECT_TRUE(w.geom.ListBox.Items.empty());
+  EXPECT_FALSE(w.geom.ListBox.Visible);
+  EXPECT_TRUE(w.main.ProjectSettingsList.empty());
+  EXPECT_FALSE(w.projectSettingsView.Shown);
+  EXPECT_FALSE(w.projectSettings.SpeedButtonActiv.Checked);
+  EXPECT_EQ(w.main.Selection[1], 0);
+  EXPECT_EQ(w.main.ReferenceX, 65535);
+  EXPECT_EQ(w.main.CirclePreviewRadius[0], 0);
+  EXPECT_FALSE(w.main.DrawFrozen);
+  EXPECT_EQ(w.main.StatusBarPanels[2], "");
+  EXPECT_FALSE(w.main.GroupBoxOption.Visible);
+  EXPECT_FALSE(w.main.SpeedButtonScale.Checked);
+  EXPECT_TRUE(w.main.SpeedButtonG41.Checked);
+  EXPECT_FALSE(w.main.SpeedButtonSettings.Enabled);
+  EXPECT_FALSE(w.main.FilesSave.Enabled);
+  EXPECT_FALSE(w.world.Platform.timerArmed(w.main.TimerRepaint));
+  EXPECT_EQ(markers, 1);
+}
+
+TEST(ProjectReset, TheWindowFollowsTheProjectType) {
+  struct Case {
+    int type;
+    bool project, turn, mill;
+  } cases[] = {{0, false, false, false}, {2, true, true, false}, {3, true, false, true}};
+  for (const Case& c : cases) {
+    ProjectWorld w;
+    w.main.ProjectType = c.type;
+    w.main.ActionDiametr.Checked = true;
+    w.main.ActionGeomView.Enabled = true;
+    w.main.EnableUiForProcessType();
+    EXPECT_FALSE(w.main.ActionDiametr.Checked);
+    EXPECT_FALSE(w.main.ActionGeomView.Enabled);
+    for (const ui::Action* a : {&w.main.PEvolw, &w.main.ActionBuferRadius, &w.main.ActionGroupList,
+                                &w.main.ActionKonturCreate, &w.main.SpeedButtonProcess, &w.main.SpeedButtonSettings,
+                                &w.main.SpeedButtonScan, &w.main.SpeedButtonTable})
+      EXPECT_EQ(a->Enabled, c.project) << c.type;
+    EXPECT_EQ(w.main.PanelLeft.Visible, c.project);
+    EXPECT_EQ(w.main.PanelRight.Visible, c.project);
+    if (c.project) {
+      EXPECT_EQ(w.main.PanelTurn.Visible, c.turn);
+      EXPECT_EQ(w.main.PanelRefer.Visible, c.turn);
+      EXPECT_EQ(w.main.PanelMill.Visible, c.mill);
+      EXPECT_EQ(w.main.PKonturAppart.Visible, c.mill);
+      EXPECT_EQ(w.main.PKonturApprox.Visible, c.mill);
+    }
+  }
+}
+
+// ---- Folders ----
+
+TEST(ProjectFolders, TheThreeFolderCommands) {
+  ProjectWorld w;
+  const std::string chosen = w.folder.path("chosen");
+  std::filesystem::create_directories(chosen);
+  struct Case {
+    const char* name;
+    void (TForma::*command)();
+    std::string TFormaSettings::*path;
+    std::string answer;
+    std::string expected;  // "" in expected with a non-empty start: cleared
+  } cases[] = {
+      {"projects chosen", &TForma::FilesFolderProjectClick, &TFormaSettings::PathProject, chosen, chosen + "/"},
+      {"projects cancelled clears", &TForma::FilesFolderProjectClick, &TFormaSettings::PathProject, "", ""},
+      {"programs chosen", &TForma::FilesFolderProgramClick, &TFormaSettings::PathProgram, chosen, chosen + "/"},
+      {"programs cancelled keeps", &TForma::FilesFolderProgramClick, &TFormaSettings::PathProgram, "", "start"},
+      {"processes chosen", &TForma::FilesFolderTemplateClick, &TFormaSettings::PathProcesses, chosen, chosen + "/"},
+      {"processes cancelled gives the default", &TForma::FilesFolderTemplateClick, &TFormaSettings::PathProcesses, "",
+       "default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.settings.*c.path = "start";
+    w.main.OpenDialog.FileName = "x.zo";
+    w.world.Platform.answerFolder(c.answer);
+    (w.main.*c.command)();
+    const std::string expected = c.expected == "default" ? w.daten.GetProcessesFolder() : c.expected;
+    EXPECT_EQ(w.settings.*c.path, expected);
+    if (c.command == &TForma::FilesFolderProjectClick) {
+      EXPECT_EQ(w.main.OpenDialog.FileName, "");
+      EXPECT_EQ(w.main.OpenDialog.InitialDir, expected);
+      EXPECT_EQ(w.main.SaveDialog.InitialDir, expected);
+    }
+    if (c.command == &TForma::FilesFolderProgramClick && !c.answer.empty())
+      EXPECT_EQ(w.main.OpenDialogISO.InitialDir, expected);
+  }
+}
+
+// ---- Project settings window ----
+
+TEST(ProjectSettingsWindow, EveryChangeBecomesTheSettingsLines) {
+  struct Case {
+    std::vector<std::string> memo;
+    std::vector<std::string> list;
+  } cases[] = {
+      {{"x1=1", "fa 30"}, {"x1=1", "fa 30"}},
+      {{}, {"..."}},
+      {{""}, {"..."}},
+      {{"  "}, {"  "}},
+  };
+  for (const Case& c : cases) {
+    ProjectWorld w;
+    w.New(3);
+    w.main.ProjectModified = false;
+    w.projectSettings.MemoParam.Lines = c.memo;
+    w.projectSettings.MemoParamChange();
+    EXPECT_EQ(w.main.ProjectSettingsList, c.list);
+    EXPECT_TRUE(w.main.ProjectModified);
+    EXPECT_TRUE(w.world.Platform.timerArmed(w.main.TimerRepaint));
+  }
+}
+
+TEST(ProjectSettingsWindow, TheTransformationAppliesOnlyWhileActivIsDown) {
+  ProjectWorld w;
+  w.New(3);
+  w.SetContour(1, {"x0 y0", "x10 y0"});
+  w.projectSettings.MemoParam.Lines = {"fmx"};
+  w.projectSettings.MemoParamChange();
+  w.world.Platform.advance(300);
+  // The largest end X of the compiled lines.
+  auto farX = [&] {
+    double x = -1e9;
+    for (std::int32_t i = 1; i <= w.geom.ElementCount; ++i)
+      if (const TFormaGeom::GeomT* e = w.geom.Element(i); e && e->ElementType == 1) x = std::max(x, e->Geometry[2]);
+    return x;
+  };
+  EXPECT_DOUBLE_EQ(farX(), 10);
+  w.projectSettings.SpeedButtonActiv.Checked = true;
+  w.projectSettings.SpeedButtonActivClick();
+  EXPECT_TRUE(w.world.Platform.timerArmed(w.main.TimerRepaint));
+  w.world.Platform.advance(300);
+  EXPECT_DOUBLE_EQ(farX(), -10);
+}
+
+TEST(ProjectSettingsWindow, KeysWheelDocumentAndTheToolbarButton) {
+  ProjectWorld w;
+  w.New(3);
+  w.projectSettings.Show();
+  int key = ui::VK_ESCAPE;
+  w.projectSettings.FormKeyDown(key);
+  EXPECT_EQ(key, 0);
+  EXPECT_FALSE(w.projectSettingsView.Shown);
+  struct Wheel {
+    int delta, size;
+  } wheel[] = {{-120, 12}, {-120, 14}, {120, 12}, {120, 10}, {120, 10}};
+  for (const Wheel& s : wheel) {
+    w.projectSettings.MemoMouseWheel(s.delta);
+    EXPECT_EQ(w.projectSettings.MemoFontSize, s.size);
+  }
+  for (int i = 0; i < 20; ++i) w.projectSettings.MemoMouseWheel(-120);
+  EXPECT_EQ(w.projectSettings.MemoFontSize, 30);
+  w.projectSettings.SpeedButtonParamClick();
+  EXPECT_EQ(w.world.Platform.ShellOpened, std::vector<std::string>{w.world.path("ListBox/Settings.rtf")});
+  EXPECT_TRUE(std::filesystem::is_regular_file(w.world.path("ListBox/Settings.rtf")));
+  // The toolbar button shows the window with the lines.
+  w.main.ProjectSettingsList = {"", "  a=1", "b=2  ", ""};
+  w.main.SpeedButtonSettingsClick();
+  EXPECT_TRUE(w.projectSettingsView.Shown);
+  EXPECT_EQ(w.projectSettings.MemoParam.Lines, (std::vector<std::string>{"a=1", "b=2"}));
+  EXPECT_FALSE(w.main.ProjectModified);
+}
+
+// ---- Recovery copy ----
+
+TEST(ProjectRecovery, AModifiedProjectIsWrittenBesideItsFile) {
+  struct Case {
+    bool named, modified;
+  } cases[] = {{true, true}, {false, true}, {true, false}};
+  for (const Case& c : cases) {
+    ProjectWorld w;
+    w.New(3);
+    const std::string own = w.folder.path("job.zo");
+    if (c.named) {
+      w.main.ProjectFileName = own;
+      WriteFile(own, "own");
+    }
+    w.main.ProjectModified = c.modified;
+    EXPECT_EQ(w.main.WriteRecoveryCopy(), c.modified);
+    const std::string copy = c.named ? w.folder.path("job.recovery.zo") : w.world.path("Project/recovery.zo");
+    EXPECT_EQ(FileBytes(copy).starts_with("{Zarno}\r\n"), c.modified);
+    if (c.named) EXPECT_EQ(FileBytes(own), "own");
+    EXPECT_EQ(w.main.ProjectModified, c.modified);
+  }
+}

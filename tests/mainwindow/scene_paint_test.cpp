@@ -1,0 +1,571 @@
+// The scene of the main window's view, checked by probing pixels of a small
+// picture: colours and widths that carry meaning, the order of the parts,
+// and pictures of bad input that must still come out.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/novalue.h"
+#include "core/settings_form.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/scene_paint.h"
+#include "support/world.h"
+#include "ui/qt/qt_colors.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A 100 x 80 picture; world (0, 0) at pixel (50, 40), one unit a pixel, so
+// world (x, y) is pixel (50 + x, 40 - y). The cursor's squares about the
+// origin lie on rows 20 and 60 and columns 30 and 70 (rows 20..60); the
+// probes keep off them.
+struct SceneWorld {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  QImage picture{100, 80, QImage::Format_RGB32};
+
+  SceneWorld() {
+    main.ViewAnchorX = 50;
+    main.ViewAnchorY = 40;
+    main.ViewScale = 1;
+    // Every role its own colour.
+    settings.ColorBrush = 0xFFFFFF;
+    settings.ColorDefault = 0x000001;
+    settings.ColorDefaultAdditional = 0x000002;
+    settings.ColorSelect = 0x000003;
+    settings.ColorContCreate = 0x000004;
+    settings.ColorEnabled = 0x000005;
+    settings.ColorCursor = 0x000006;
+    settings.ColorToolType1 = 0x000007;
+    settings.ColorToolType2 = 0x000008;
+    settings.ColorToolMax = 0x000009;
+    settings.ColorToolDrill = 0x00000A;
+    settings.ColorTextMessage = 0x00000B;
+    // The pick and the pole far off, so their marks stay off the probes.
+    main.Picked.PointX = main.Picked.PointY = 5000;
+    main.Picked.PoleX = main.Picked.PoleY = 5000;
+  }
+  void Paint() { DrawScene(picture, main); }
+  ui::Color At(int x, int y) const { return ui::qt::FromQColor(picture.pixelColor(x, y)); }
+  // How many pixels of row y between columns x1 and x2 have the colour.
+  int CountInRow(int y, int x1, int x2, ui::Color c) const {
+    int n = 0;
+    for (int x = x1; x <= x2; ++x) n += At(x, y) == c;
+    return n;
+  }
+  // Pixels of the colour at a distance from r1 to r2 of pixel (cx, cy).
+  int CountInRing(int cx, int cy, double r1, double r2, ui::Color c) const {
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const double d = std::hypot(x - cx, y - cy);
+        n += d >= r1 && d <= r2 && At(x, y) == c;
+      }
+    return n;
+  }
+  int Count(ui::Color c) const {
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y) n += CountInRow(y, 0, picture.width() - 1, c);
+    return n;
+  }
+  TForma::GeomT& Move(double x1, double y1, double x2, double y2, double feed, int compensation) {
+    EXPECT_TRUE(main.AddProgramElement());
+    TForma::GeomT& e = *main.CurrentProgramElement;
+    e.ElementType = 1;
+    e.X1 = x1, e.Y1 = y1, e.X2 = x2, e.Y2 = y2;
+    e.Feed = feed;
+    e.Compensation = static_cast<std::uint8_t>(compensation);
+    return e;
+  }
+  TFormaGeom::GeomT& ContourLine(int contour, double x1, double y1, double x2, double y2, int kind) {
+    EXPECT_TRUE(geom.NewElement());
+    TFormaGeom::GeomT& e = *geom.CurrentElement;
+    e.Contour = contour;
+    e.Kind = static_cast<std::uint8_t>(kind);
+    e.ElementType = 1;
+    e.Geometry = {x1, y1, x2, y2, 0};
+    geom.ContourVisible[static_cast<std::size_t>(contour)] = 1;
+    return e;
+  }
+};
+
+}  // namespace
+
+TEST(DrawScene, ProgramElementsTakeTheColoursOfFeedAndCompensation) {
+  SceneWorld w;
+  w.Move(-40, 35, 40, 35, NoValue, 0);  // row 5: rapid, dotted
+  w.Move(-40, 30, 40, 30, 100, 1);   // row 10: left compensation
+  w.Move(-40, 26, 40, 26, 100, 0);   // row 14: departure after G41
+  w.Move(-40, -26, 40, -26, 100, 0); // row 66: plain feed move
+  w.Move(-40, -30, 40, -30, 100, 2); // row 70: right compensation
+  w.Move(-40, -38, 40, -38, NoValue, 0);  // row 78: a rapid departure from G42
+  w.Move(-40, -35, 40, -35, 100, 3);    // row 75: drilling
+  w.Paint();
+  const auto& s = w.settings;
+  EXPECT_EQ(w.At(45, 10), s.ColorToolType1);
+  EXPECT_EQ(w.At(45, 14), s.ColorToolType1) << "a departure move keeps the colour of its contour";
+  EXPECT_EQ(w.At(45, 66), s.ColorDefault);
+  EXPECT_EQ(w.At(45, 70), s.ColorToolType2);
+  EXPECT_EQ(w.At(45, 75), s.ColorToolDrill);
+  const int rapid = w.CountInRow(5, 11, 89, s.ColorToolMax);
+  EXPECT_GT(rapid, 10);
+  EXPECT_LT(rapid, 75) << "rapid moves are dotted";
+  const int departure = w.CountInRow(78, 11, 89, s.ColorToolType2);
+  EXPECT_GT(departure, 10) << "a rapid departure keeps the colour of its contour";
+  EXPECT_LT(departure, 75) << "and stays dotted";
+  EXPECT_EQ(w.At(45, 11), s.ColorBrush) << "width 1";
+}
+
+TEST(DrawScene, TheSteppedElementIsWideInTheSelectColourAndLendsItsToolState) {
+  SceneWorld w;
+  w.Move(-40, 30, 40, 30, 100, 0);
+  TForma::GeomT& stepped = w.Move(-40, -30, 20, -30, 250, 1);
+  stepped.ToolShape = 1;
+  stepped.ToolRadius = 4;
+  w.Move(20, -30, 40, -30, 100, 0);
+  w.main.GroupBoxOption.Visible = true;
+  w.main.ScrollBarTool.Min = 0;
+  w.main.ScrollBarTool.Max = 100;
+  w.main.ScrollBarTool.Position = 2;
+  w.Paint();
+  const auto& s = w.settings;
+  for (int y : {69, 70, 71}) EXPECT_EQ(w.At(40, y), s.ColorSelect) << y;
+  EXPECT_EQ(w.At(40, 10), s.ColorDefault);
+  EXPECT_EQ(w.At(40, 11), s.ColorBrush);
+  EXPECT_EQ(w.main.ActiveTool.Feed, 250);
+  EXPECT_EQ(w.main.ActiveTool.Compensation, 1);
+  EXPECT_EQ(w.main.ActiveTool.ToolRadius, 4);
+  // The tool symbol at the element's end (20, -30): a disc of radius 4 in
+  // the compensation's colour.
+  EXPECT_EQ(w.At(70, 73), s.ColorToolType1);
+  EXPECT_EQ(w.At(70, 67), s.ColorToolType1);
+}
+
+TEST(DrawScene, FiltersAndTheContourTableDecideWhatIsDrawn) {
+  struct Case {
+    const char* name;
+    bool box, feedDown, table, hideProcesses;
+    bool feedShown, rapidShown;
+  } cases[] = {
+      {"everything", false, true, false, false, true, true},
+      {"box with F up: the rapid moves stay", true, false, false, false, false, true},
+      {"F up without the box filters nothing", false, false, false, false, true, true},
+      {"contour table shown: no program element", false, true, true, false, false, false},
+      {"processes hidden", false, true, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SceneWorld w;
+    w.Move(-40, 30, 40, 30, 100, 0);
+    w.Move(-40, -30, 40, -30, NoValue, 0);
+    w.main.GroupBoxOption.Visible = c.box;
+    w.main.SpeedButtonF.Checked = c.feedDown;
+    w.main.SpeedButtonEnabledProcess.Checked = c.hideProcesses;
+    if (c.table) w.geom.Show();
+    w.Paint();
+    EXPECT_EQ(w.CountInRow(10, 11, 89, w.settings.ColorDefault) > 0, c.feedShown) << c.name;
+    EXPECT_EQ(w.CountInRow(70, 11, 89, w.settings.ColorToolMax) > 0, c.rapidShown) << c.name;
+  }
+}
+
+TEST(DrawScene, ContoursShowKindSelectionAndTheTableRow) {
+  struct Case {
+    const char* name;
+    int selection;  // entry 1 of the selection
+    int tableRow;   // 0: table hidden
+    ui::Color TFormaSettings::*contour1;
+    ui::Color TFormaSettings::*contour2;
+    int width2;
+  } cases[] = {
+      {"kind colours", 0, 0, &TFormaSettings::ColorDefault, &TFormaSettings::ColorToolType1, 1},
+      {"selected contour", 2, 0, &TFormaSettings::ColorDefault, &TFormaSettings::ColorDefault, 5},
+      {"contour picked twice", -2, 0, &TFormaSettings::ColorDefault, &TFormaSettings::ColorDefaultAdditional, 5},
+      {"table: the current row in its kind colour", 0, 2, &TFormaSettings::ColorEnabled,
+       &TFormaSettings::ColorToolType1, 3},
+      {"table: a selected current row", 2, 2, &TFormaSettings::ColorEnabled, &TFormaSettings::ColorContCreate, 3},
+  };
+  for (const Case& c : cases) {
+    SceneWorld w;
+    w.ContourLine(1, -40, 30, 40, 30, 0);
+    w.ContourLine(2, -40, -30, 40, -30, 1);
+    w.main.Selection[1] = c.selection;
+    if (c.tableRow) {
+      w.geom.Show();
+      w.geom.StringGrid.Row = c.tableRow;
+    }
+    w.Paint();
+    EXPECT_EQ(w.At(45, 10), w.settings.*c.contour1) << c.name;
+    EXPECT_EQ(w.At(45, 70), w.settings.*c.contour2) << c.name;
+    int width = 0;
+    for (int y = 64; y <= 76; ++y) width += w.At(45, y) == w.settings.*c.contour2;
+    EXPECT_EQ(width, c.width2) << c.name;
+  }
+}
+
+TEST(DrawScene, ThePickedContourShowsItsStartAndRapidElementsAreDotted) {
+  SceneWorld w;
+  w.ContourLine(4, -40, 30, 40, 30, 2);
+  w.ContourLine(4, 40, 30, 40, -30, 2).Feed = NoValue;
+  w.ContourLine(4, 40, -30, -40, -30, 0);
+  w.main.SpeedButtonCursor.Checked = true;
+  w.main.MouseX = w.main.MouseY = 1000;  // the cursor texts off the picture
+  w.main.Picked.Kind = 100;
+  w.main.Picked.Contour = 4;
+  w.main.Picked.ElementType = 1;
+  w.Paint();
+  const auto& s = w.settings;
+  EXPECT_EQ(w.At(45, 10), s.ColorToolType2);
+  int wide = 0;
+  for (int y = 8; y <= 12; ++y) wide += w.At(45, y) == s.ColorToolType2;
+  EXPECT_EQ(wide, 2) << "the picked contour is 2 wide";
+  int rapid = 0;
+  for (int y = 12; y <= 68; ++y) rapid += w.At(90, y) == s.ColorToolMax;
+  EXPECT_GT(rapid, 5);
+  EXPECT_LT(rapid, 50);
+  EXPECT_EQ(w.At(45, 70), s.ColorToolType2) << "kind 0 after kind 2 keeps the compensation colour";
+  // The start mark at the contour's start (-40, 30): a cursor square of 3.
+  EXPECT_EQ(w.At(7, 7), s.ColorCursor);
+  EXPECT_EQ(w.At(13, 13), s.ColorCursor);
+}
+
+TEST(DrawScene, HoleDiametersAreDiscsUnderDrillOutlines) {
+  SceneWorld w;
+  w.ContourLine(3, 0, 30, 0, 30, 3);  // a hole point at pixel (50, 10)
+  w.geom.HoleDiameters[3] = {10};
+  w.Paint();
+  const auto& s = w.settings;
+  EXPECT_EQ(w.At(55, 10), s.ColorToolDrill);
+  EXPECT_EQ(w.At(50, 5), s.ColorToolDrill);
+  EXPECT_EQ(w.At(51, 10), s.ColorBrush) << "the disc covers the point's cross";
+}
+
+TEST(DrawScene, HoleCyclesInMillingShowRetractMovesAndHoleCircles) {
+  for (bool maxDown : {true, false}) {
+    SceneWorld w;
+    w.main.ProjectType = 3;
+    ASSERT_TRUE(w.main.AddHoleCycleRecord());
+    auto& hole = *w.main.CurrentHoleCycle;
+    hole.CycleNumber = 81;
+    hole.CircleDiameter = 10;
+    hole.SurfaceZ = 0;
+    hole.SafetyDistance = 2;
+    hole.BottomZ = -5;
+    hole.RetractZ = 5;
+    w.Move(0, 30, 20, 30, NoValue, 0).HoleCycle = 1;
+    w.main.SpeedButtonMax.Checked = maxDown;
+    w.Paint();
+    const auto& s = w.settings;
+    EXPECT_EQ(w.At(50, 5), s.ColorToolDrill) << maxDown;
+    EXPECT_EQ(w.At(70, 15), s.ColorToolDrill) << maxDown;
+    EXPECT_EQ(w.CountInRow(10, 56, 64, s.ColorToolMax) > 0, maxDown);
+  }
+}
+
+TEST(DrawScene, ATiltedViewShowsTheHoleDepthAndTheBlankHeight) {
+  SceneWorld w;
+  w.main.ProjectType = 3;
+  ASSERT_TRUE(w.main.AddHoleCycleRecord());
+  auto& hole = *w.main.CurrentHoleCycle;
+  hole.SurfaceZ = 0;
+  hole.SafetyDistance = 2;
+  hole.BottomZ = -25;
+  hole.RetractZ = 5;
+  w.Move(-20, 0, -20, 0, NoValue, 0).HoleCycle = 1;
+  w.main.BlankValid = true;
+  w.main.BlankMin = {10, -5, -30};
+  w.main.BlankMax = {40, 5, 0};
+  // Seen from the front: screen rows are Z.
+  w.main.RotationX = kPi / 2;
+  w.Paint();
+  const auto& s = w.settings;
+  // The drill from the safety height 2 down to -25 at column 30.
+  int drill = 0;
+  for (int y = 38; y <= 65; ++y) drill += w.At(30, y) == s.ColorToolDrill;
+  EXPECT_GE(drill, 26);
+  // The blank's vertical edges from Z 0 to -30 at column 90.
+  int edge = 0;
+  for (int y = 41; y <= 69; ++y) edge += w.At(90, y) == s.ColorEnabled;
+  EXPECT_GT(edge, 10);
+}
+
+TEST(DrawScene, CirclePreviewAroundTheBufferAndTheCursor) {
+  SceneWorld w;
+  ASSERT_TRUE(w.main.AddBufferElement());
+  w.main.CurrentBufferElement->ElementType = 2;
+  w.main.CurrentBufferElement->Geometry = {0, 0, 30, 0, kPi / 2};
+  ASSERT_TRUE(w.main.AddBufferElement());
+  w.main.CurrentBufferElement->ElementType = 1;
+  w.main.CurrentBufferElement->Geometry = {-40, 30, -40, -30, 0};
+  w.main.CirclePreviewRadius = {5, 0};
+  w.main.MouseWorldX = 20;
+  w.main.MouseWorldY = -30;
+  w.Paint();
+  const auto& s = w.settings;
+  // The arc 3 wide in the creation colour past its first half (at 60
+  // degrees), its concentric arcs at 25 and 35, and the offset lines of the
+  // last element at X -45 and -35.
+  EXPECT_EQ(w.At(65, 14), s.ColorContCreate);
+  EXPECT_GT(w.CountInRing(50, 40, 34, 36, s.ColorEnabled), 5);
+  EXPECT_GT(w.CountInRing(50, 40, 24, 26, s.ColorEnabled), 5);
+  int offset = 0;
+  for (int y = 12; y <= 68; ++y) offset += w.At(5, y) == s.ColorEnabled || w.At(15, y) == s.ColorEnabled;
+  EXPECT_GT(offset, 5);
+  // The band from the last point (-40, -30) along X: its offset lines in the
+  // select colour at rows 65 and 75.
+  EXPECT_GT(w.CountInRow(65, 20, 60, s.ColorSelect) + w.CountInRow(75, 20, 60, s.ColorSelect), 20);
+}
+
+TEST(DrawScene, MagnifierRingAndZoomWindow) {
+  SceneWorld w;
+  w.picture = QImage(200, 200, QImage::Format_RGB32);
+  w.main.ViewAnchorX = w.main.ViewAnchorY = 100;
+  w.main.SpeedButtonScale.Checked = true;
+  w.main.MouseWorldX = -50;
+  w.main.MouseWorldY = 50;
+  w.main.ZoomWindow = {10, -10, 60, -60};
+  w.Paint();
+  const auto& s = w.settings;
+  // Ring of radius 5 % of 200 pixels about pixel (50, 50).
+  EXPECT_GT(w.CountInRing(50, 50, 9, 11, s.ColorCursor), 5);
+  int zoom = 0;
+  for (int x = 115; x <= 155; ++x) zoom += w.At(x, 110) == s.ColorEnabled;
+  EXPECT_GT(zoom, 5);
+  w.main.Magnified = true;
+  w.Paint();
+  EXPECT_EQ(w.CountInRing(50, 50, 9, 11, s.ColorCursor), 0) << "no ring while magnified";
+}
+
+TEST(DrawScene, BufferAndBlank) {
+  SceneWorld w;
+  w.main.ProjectType = 3;
+  w.main.BlankValid = true;
+  w.main.BlankMin = {-30, -30, -10};
+  w.main.BlankMax = {30, 30, 0};
+  ASSERT_TRUE(w.main.AddBufferElement());
+  w.main.CurrentBufferElement->ElementType = 1;
+  w.main.CurrentBufferElement->Geometry = {-40, -35, 40, -35, 0};
+  w.main.CurrentBufferElement->Compensation = 2;
+  w.Paint();
+  const auto& s = w.settings;
+  const int edge = w.CountInRow(10, 21, 79, s.ColorEnabled);
+  EXPECT_GT(edge, 20);
+  EXPECT_LT(edge, 59) << "the blank is dash-dot";
+  // The buffer: 3 wide in the creation colour, its first half 6 wide in
+  // the colour of its compensation.
+  EXPECT_EQ(w.At(80, 75), s.ColorContCreate);
+  EXPECT_EQ(w.At(80, 73), s.ColorBrush);
+  int wide = 0;
+  for (int y = 68; y <= 82 && y < 80; ++y) wide += w.At(20, y) == s.ColorToolType2;
+  EXPECT_EQ(wide, 6);
+
+  w.main.SpeedButtonForm.Checked = true;
+  w.Paint();
+  EXPECT_EQ(w.CountInRow(10, 21, 79, s.ColorEnabled), 0) << "the blank hidden";
+}
+
+TEST(DrawScene, TheGridDrawsItsNodesAndOnlyThoseNearThePicture) {
+  SceneWorld w;
+  w.main.Grid = {true, 10, -40, 40, -30, 30};
+  w.Paint();
+  const auto& s = w.settings;
+  EXPECT_EQ(w.At(60, 10), s.ColorCursor);
+  EXPECT_EQ(w.At(90, 70), s.ColorCursor);
+  EXPECT_EQ(w.At(61, 10), s.ColorBrush);
+  EXPECT_EQ(w.At(65, 10), s.ColorBrush);
+
+  // Tens of billions of nodes: each pixel under the grid is a node, and the
+  // paint still ends at once.
+  SceneWorld fine;
+  fine.main.Grid = {true, 0.001, -99999, 99999, -99999, 99999};
+  const auto start = std::chrono::steady_clock::now();
+  fine.Paint();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(fine.At(61, 11), fine.settings.ColorCursor);
+  EXPECT_EQ(fine.At(0, 0), fine.settings.ColorBrush) << "pixel row and column 0 are not drawn";
+
+  // Turned, a grid too fine to show is left out rather than hanging.
+  fine.main.RotationZ = 0.3;
+  fine.Paint();
+  EXPECT_EQ(fine.At(61, 11), fine.settings.ColorBrush);
+}
+
+TEST(DrawScene, ThePickedElementIsDrawnOnlyWhenGivenAndStillInItsStore) {
+  struct Case {
+    const char* name;
+    double x1;
+    bool bufferCleared;
+    bool drawn;
+  } cases[] = {
+      {"a buffer line", -40, false, true},
+      {"a start not given", NoValue - 1, false, false},
+      {"the buffer cleared since the pick", -40, true, false},
+  };
+  for (const Case& c : cases) {
+    SceneWorld w;
+    ASSERT_TRUE(w.main.AddBufferElement());
+    auto& p = w.main.Picked;
+    p.Kind = 110;
+    p.Source = {1, w.main.Buffer.Generation};
+    p.ElementType = 1;
+    p.Geometry = {c.x1, 30, 40, 30, 0, 0};
+    w.main.KeptElement = {1, {-40, -30, 40, -30, 0}, 110, p.Source};
+    if (c.bufferCleared) {
+      w.main.ClearContourBuffer();
+      p.Source = {1, w.main.Buffer.Generation - 1};
+    }
+    w.Paint();
+    EXPECT_EQ(w.CountInRow(10, 15, 85, w.settings.ColorSelect) > 0, c.drawn) << c.name;
+    EXPECT_EQ(w.CountInRow(70, 0, 99, w.settings.ColorEnabled) > 0, c.drawn) << c.name << ": the kept line";
+  }
+}
+
+TEST(DrawScene, TheCursorPullsOntoTheLastBufferPointAndLocksToAnAxis) {
+  struct Case {
+    const char* name;
+    double mouseX, mouseY;
+    int key;
+    double wantX, wantY;
+  } cases[] = {
+      {"far from the point", 20, 15, 0, 20, 15},
+      {"within 10 pixels in Y", 20, -25, 0, 20, -30},
+      {"within 10 pixels in X", -35, 15, 0, -40, 15},
+      {"X held: the band stays parallel to X", 20, 15, 'X', 20, -30},
+      {"Y held: the band stays parallel to Y", 20, 15, 'Y', -40, 15},
+  };
+  for (const Case& c : cases) {
+    SceneWorld w;
+    ASSERT_TRUE(w.main.AddBufferElement());
+    w.main.CurrentBufferElement->ElementType = 1;
+    w.main.CurrentBufferElement->Geometry = {-40, 30, -40, -30, 0};
+    w.main.MouseWorldX = c.mouseX;
+    w.main.MouseWorldY = c.mouseY;
+    w.main.PressedKey = static_cast<std::uint16_t>(c.key);
+    w.Paint();
+    EXPECT_EQ(w.main.MouseWorldX, c.wantX) << c.name;
+    EXPECT_EQ(w.main.MouseWorldY, c.wantY) << c.name;
+  }
+  // A band along X is drawn in the select colour.
+  SceneWorld w;
+  ASSERT_TRUE(w.main.AddBufferElement());
+  w.main.CurrentBufferElement->ElementType = 1;
+  w.main.CurrentBufferElement->Geometry = {-40, 30, -40, -30, 0};
+  w.main.MouseWorldX = 40;
+  w.main.MouseWorldY = -30;
+  w.Paint();
+  EXPECT_GT(w.CountInRow(70, 20, 80, w.settings.ColorSelect), 5);
+}
+
+TEST(DrawScene, TheStatusBarMeasuresOnlyInItsMeasuringState) {
+  SceneWorld w;
+  w.main.StatusBar.Width = 400;
+  w.main.Picked.PointX = 5003;
+  w.main.Picked.PointY = 5004;
+  w.Paint();
+  EXPECT_EQ(w.main.StatusBar.Panels[2].Text, "l5");
+  w.main.StatusBar.Tag = 1;
+  w.main.StatusBar.Panels[2].Text = "F120";
+  w.Paint();
+  EXPECT_EQ(w.main.StatusBar.Panels[2].Text, "F120");
+}
+
+TEST(DrawScene, CursorTextsStandRightOfTheMouse) {
+  SceneWorld w;
+  w.main.SpeedButtonCursor.Checked = true;
+  w.main.MouseX = 10;
+  w.main.MouseY = 5;
+  w.Paint();
+  int left = 0, right = 0;
+  for (int y = 0; y < 80; ++y) {
+    left += w.CountInRow(y, 0, 20, w.settings.ColorTextMessage);
+    right += w.CountInRow(y, 21, 99, w.settings.ColorTextMessage);
+  }
+  EXPECT_EQ(left, 0);
+  EXPECT_GT(right, 20);
+  w.main.SpeedButtonCursor.Checked = false;
+  w.Paint();
+  EXPECT_EQ(w.Count(w.settings.ColorTextMessage), 0);
+}
+
+TEST(DrawScene, FrozenLeavesThePictureAndBadInputStillDraws) {
+  SceneWorld w;
+  w.picture.fill(Qt::red);
+  w.main.DrawFrozen = true;
+  w.Move(-40, 30, 40, 30, 100, 0);
+  w.Paint();
+  EXPECT_EQ(w.picture.pixelColor(45, 10), QColor(Qt::red));
+
+  // Moves from positions not given, arcs of radius 0, an empty picture.
+  SceneWorld bad;
+  bad.Move(NoValue, NoValue, 10, 10, 100, 0);
+  TForma::GeomT& arc = bad.Move(0, 0, 0, 0, 100, 0);
+  arc.ElementType = 2;
+  bad.main.CurrentProgramElement->CycleIndex = 99;
+  bad.ContourLine(5, NoValue, 0, 1e300, -1e300, 0);
+  bad.main.ViewScale = 1e-300;
+  bad.Paint();
+  QImage empty;
+  DrawScene(empty, bad.main);
+  QImage none(0, 0, QImage::Format_RGB32);
+  DrawScene(none, bad.main);
+  SUCCEED();
+}
+
+TEST(DrawScene, HooksOfLaterStepsKeepTheirPlace) {
+  SceneWorld w;
+  std::string order;
+  w.main.DrawExternalGeometry = [&](ViewPainter&) { order += "external "; };
+  w.main.DrawContour254Stepper = [&](ViewPainter&) { order += "stepper "; };
+  w.main.DrawGearPreview = [&](ViewPainter&) { order += "gears "; };
+  w.Paint();
+  EXPECT_EQ(order, "external stepper ");
+  order.clear();
+  w.main.GroupBoxEvol.Visible = true;
+  w.main.GearPair.Module = 2;
+  w.Paint();
+  EXPECT_EQ(order, "gears ");
+}
+
+// Renders a real program (contours compiled, processes interpreted) into a
+// picture for a look when ZARNO_SCENE_PNG names a file.
+TEST(DrawScene, RendersACompiledProgram) {
+  SceneWorld w;
+  std::string error;
+  const std::vector<std::string> contours = {
+      "%1", "(Pocket)", "g41", "x-30 y-20", "x30 y-20", "x30 y20", "x-30 y20", "x-30 y-20",
+      "%2", "g81", "x-40 y-30", "x40 y-30", "x40 y30", "x-40 y30"};
+  ASSERT_EQ(w.geom.CompileContours(contours, error), CompileStatus::Done) << error;
+  for (int n = 1; n <= 2; ++n) w.geom.ContourVisible[static_cast<std::size_t>(n)] = 1;
+  w.main.ProjectType = 3;
+  w.main.ProjectSettingsList = {"x1=-50 x2=50 y1=-40 y2=40 z1=-10 z2=0"};
+  std::vector<std::string> processes = {"NAME=Mill", "TOOL=Mill 6", "T=1", "Q=6", "S=3000", "FV=200", "FH=400",
+                                        "CN=91", "CZ0=0", "CZ1=2", "CZ2=3", "CZ3=10", "LABEL=1",
+                                        "NAME=Drill", "TOOL=Drill 5", "T=2", "S=2000", "FV=100", "FH=200",
+                                        "CN=83", "CD=8", "CZ0=0", "CZ1=2", "CZ2=12", "CZ3=5", "CI=3", "LABEL=2"};
+  w.main.RunProcessTable(processes, error);
+  ASSERT_EQ(error, "");
+  ASSERT_GT(w.main.ProgramElementCount, 5);
+  w.picture = QImage(800, 600, QImage::Format_RGB32);
+  w.main.ViewAnchorX = 400;
+  w.main.ViewAnchorY = 300;
+  w.main.ViewScale = 6;
+  w.main.SpeedButtonCursor.Checked = true;
+  w.main.MouseX = 520;
+  w.main.MouseY = 200;
+  w.main.ScreenToWorld(520, 200, w.main.MouseWorldX, w.main.MouseWorldY);
+  w.main.Grid = {true, 10, -50, 50, -40, 40};
+  w.settings.ActionDefaultExecute();
+  w.Paint();
+  const auto& s = w.settings;
+  EXPECT_GT(w.Count(s.ColorToolType1), 100) << "the compensated contour";
+  EXPECT_GT(w.Count(s.ColorToolDrill), 100) << "the holes";
+  if (const char* png = std::getenv("ZARNO_SCENE_PNG")) w.picture.save(png);
+}

@@ -1,0 +1,247 @@
+// The process table window's widget: its controls, which of them still wait
+// for the code that gives them their behaviour, the keys through the widget,
+// and its look in both project types and two languages.
+#include "ncoutput/stringgrid_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/input_form.h"
+#include "core/settings_form.h"
+#include "core/window_texts.h"
+#include "machining/program_form.h"
+#include "ncoutput/stringgrid_form.h"
+#include "support/world.h"
+
+namespace {
+
+// Controls of the window without a handler yet, with what gives them one.
+// Whoever builds a handler removes its entry.
+const std::map<std::string, std::string> kPendingControls = {
+    {"PProgram", "program panel"},         {"Fanuc", "program panel"},
+    {"Siemens_840_C", "program panel"},    {"Siemens_840_D", "program panel"},
+    {"Tnc410", "program panel"},           {"Tnc426", "program panel"},
+    {"Tnc530", "program panel"},           {"CheckBoxM8", "program panel"},
+    {"CheckBoxDepart", "program panel"},   {"CheckBoxM0", "program panel"},
+    {"CheckBoxPlan", "program panel"},     {"CheckBoxIndex", "program panel"},
+    {"CheckBoxInfo", "program panel"},     {"CheckBoxBlock", "program panel"},
+    {"CheckBoxDate", "program panel"},     {"CheckBoxListe", "program panel"},
+    {"CheckBoxGroup", "program panel"},    {"CheckBoxTool", "program panel"},
+    {"CheckBoxProcess", "program panel"},  {"CheckBoxAll", "program panel"},
+    {"CheckBoxReg", "program panel"},      {"ComboBoxLen", "program panel"},
+    {"ComboBoxDepart", "program panel"},   {"ComboBoxRapid", "program panel"},
+    {"ComboBoxExt", "program panel"},      {"EditProgramName", "program panel"},
+    {"SpeedButtonOption", "program panel"}, {"SpeedButtonG33", "program panel"},
+    {"ButtonProgramCreate", "program panel"}, {"ButtonProgramSave", "program panel"},
+    {"ButtonModivActiv", "program panel"}, {"ButtonOptionClose", "program panel"},
+    {"PMuster", "templates"},              {"ProcessesSave", "templates"},
+    {"ProcessesEdit", "templates"},        {"ProcessesTransl", "templates"},
+    {"EditLang1", "templates"},            {"EditLang2", "templates"},
+    {"SpeedButtonLang", "templates"},      {"ButtonLangAll", "templates"},
+    {"PTool", "tool library"},             {"ActionParameterTool", "tool library"},
+    {"POpen", "tool library"},             {"SpeedButtonIndex", "tool library"},
+    // Shown nowhere: no function of the program describes it yet.
+    {"Quell", "source view"},
+};
+
+bool Operable(QObject* control) {
+  if (auto* a = qobject_cast<QAction*>(control)) return !a->menu() && !a->isSeparator();
+  return qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+         qobject_cast<QLineEdit*>(control);
+}
+
+struct Main : TFormaProgram {
+  int refreshes = 0;
+  void RefreshView(int) override { ++refreshes; }
+};
+
+struct GridWindow {
+  World world;
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  TFormaInput& input = world.create<TFormaInput>();
+  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  Main main;
+  TFormaStringGridWindow window{grid};
+
+  explicit GridWindow(int type = 3) {
+    FormaProgram = &main;
+    main.ProjectType = type;
+    grid.SetupProcessGrid();
+  }
+  ~GridWindow() { FormaProgram = nullptr; }
+  QTableView* table() { return window.findChild<QTableView*>("StringGrid"); }
+  void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(table(), &e);
+  }
+};
+
+}  // namespace
+
+TEST(ProcessTableWindow, EveryMappedControlExists) {
+  GridWindow w;
+  int mapped = 0;
+  for (const WindowText& t : WindowTextMap()) {
+    if (t.Window != "TFormaStringGrid") continue;
+    ++mapped;
+    EXPECT_TRUE(w.grid.Controls.contains(t.Control)) << t.Control;
+  }
+  EXPECT_EQ(mapped, 67);
+}
+
+TEST(ProcessTableWindow, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
+  GridWindow w;
+  std::set<std::string> handled;
+  for (const auto& [name, handler] : TFormaStringGrid::Handlers()) handled.insert(name);
+  std::set<std::string> waiting;
+  for (QObject* control : w.window.findChildren<QObject*>()) {
+    const std::string name = control->objectName().toStdString();
+    if (name.empty() || name.starts_with("qt_") || !Operable(control) || handled.contains(name)) continue;
+    waiting.insert(name);
+  }
+  for (const std::string& name : waiting) EXPECT_TRUE(kPendingControls.contains(name)) << name << " has no handler";
+  for (const auto& [name, filler] : kPendingControls) {
+    EXPECT_TRUE(waiting.contains(name)) << name << " is no longer waiting for " << filler;
+    EXPECT_FALSE(handled.contains(name)) << name;
+  }
+  // Every handler reaches a control of the window.
+  for (const std::string& name : handled) EXPECT_TRUE(w.grid.Controls.contains(name)) << name;
+}
+
+TEST(ProcessTableWindow, KeysAndTypingReachTheForm) {
+  GridWindow w;
+  w.grid.StringGrid.SetSize(w.grid.StringGrid.ColCount, 3);
+  w.grid.StringGrid.Row = 1;
+  w.grid.StringGrid.Col = w.grid.ColumnName;
+  w.window.refresh();
+  w.key(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_TRUE(w.grid.RowSelectMode);
+  EXPECT_EQ(w.grid.SelectionBottom, 2);
+  EXPECT_EQ(w.table()->selectionModel()->selectedRows().size(), 2);
+  w.key(Qt::Key_Escape);
+  EXPECT_FALSE(w.grid.RowSelectMode);
+  w.key(Qt::Key_Down);
+  EXPECT_EQ(w.grid.StringGrid.RowCount, 4) << "Down on the last row appends one";
+  EXPECT_EQ(w.grid.StringGrid.Row, 3);
+
+  auto* model = w.table()->model();
+  ASSERT_TRUE(model->setData(model->index(0, w.grid.ColumnName), "Drilling", Qt::EditRole));
+  EXPECT_EQ(w.grid.Cell(w.grid.ColumnName, 1), "Drilling");
+  EXPECT_EQ(model->index(0, w.grid.ColumnName).data().toString().toStdString(), "Drilling");
+  EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable) << "N is never typed into";
+
+  // Esc from a control of an overlay returns to the table.
+  w.window.show();
+  w.grid.DeleteObjRowsAbortClick();
+  w.window.refresh();
+  QApplication::processEvents();
+  auto* bin = w.window.findChild<QTableView*>("StringGridAbort");
+  EXPECT_TRUE(bin->isVisible());
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(bin, &esc);
+  EXPECT_FALSE(w.grid.RecycleBinShown);
+  EXPECT_FALSE(bin->isVisible());
+  w.window.hide();
+
+  // The column toggles and "?" through their buttons.
+  w.window.findChild<QAbstractButton*>("SpeedButtonEnabledName")->click();
+  EXPECT_TRUE(w.table()->isColumnHidden(w.grid.ColumnName));
+  w.window.findChild<QAbstractButton*>("SpeedButtonInfo")->click();
+  EXPECT_TRUE(w.grid.PanelInfo.Visible);
+}
+
+TEST(ProcessTableWindow, TitlesAreTheLanguagesAndTheLookIsDrawn) {
+  struct Case {
+    int type;
+    int language;
+    const char* tool;
+    const char* insert;
+    const char* file;
+  } cases[] = {
+      {3, 1, "Tools", "Add blank line", "mill-en"},
+      {3, 2, "Инструмент", "Вставить пустую строку", "mill-ru"},
+      {2, 1, "Tools", "Add blank line", "turn-en"},
+      {2, 2, "Инструмент", "Вставить пустую строку", "turn-ru"},
+  };
+  for (const Case& c : cases) {
+    GridWindow w(c.type);
+    w.settings.SetLanguage(c.language);
+    w.world.Platform.advance(300);
+    auto* g = &w.grid;
+    g->StringGrid.SetSize(g->StringGrid.ColCount, 4);
+    const char* rows[][4] = {{"Holes", "Centering", "Centre drill 10", "1 2"},
+                             {"Holes", "Drilling", "Drill 8.5", "1 2"},
+                             {"Outline", "Finishing", "Mill 12", "3"}};
+    for (int r = 1; r <= 3; ++r) {
+      g->SetCell(g->ColumnObject, r, rows[r - 1][0]);
+      g->SetCell(g->ColumnName, r, rows[r - 1][1]);
+      g->SetCell(g->ColumnTool, r, rows[r - 1][2]);
+      g->SetCell(g->ColumnLabel, r, rows[r - 1][3]);
+      g->SetCell(g->ColumnT, r, std::to_string(r));
+      g->SetCell(g->ColumnS, r, "2000");
+    }
+    if (c.type == 3) {
+      g->SetCell(g->ColumnCN, 2, "82");
+      g->SetCell(g->ColumnCZ2, 2, "-12");
+    }
+    w.window.resize(1000, 480);
+    w.window.show();
+    QApplication::processEvents();
+    // As the main window's button shows the table.
+    g->FormResize();
+    g->PanelInfo.Visible = true;
+    g->StringGrid.Col = c.type == 3 ? g->ColumnCN : g->ColumnT;
+    g->StringGrid.Row = 2;
+    g->StringGridClick();
+    w.window.refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(w.table()->model()->headerData(g->ColumnTool, Qt::Horizontal).toString().toStdString(), c.tool);
+    EXPECT_EQ(w.window.findChild<QAction*>("InsertRows")->text().toStdString(), c.insert);
+    EXPECT_FALSE(w.window.findChild<QLabel*>("PanelInfo")->text().isEmpty());
+    // Every column fits its title or is spread over the grid.
+    for (int col = 0; col < g->StringGrid.ColCount; ++col) EXPECT_GT(w.table()->columnWidth(col), 0);
+    if (const char* png = std::getenv("ZARNO_STRINGGRID_PNG")) {
+      const QString base = QString(png).replace(".png", QString("-%1").arg(c.file));
+      w.window.grab().save(base + ".png");
+      auto* popup = w.window.findChild<QMenu*>("PopupMenu");
+      popup->adjustSize();
+      popup->grab().save(base + "-popup.png");
+      g->PanelCnc.Visible = true;
+      g->GroupBoxOption.Visible = true;
+      w.window.refresh();
+      QApplication::processEvents();
+      w.window.grab().save(base + "-program.png");
+      g->ShowProcessGrid();
+      g->StringGrid.Row = 1;
+      g->SpeedButtonProcessClick();
+      w.window.refresh();
+      QApplication::processEvents();
+      w.window.grab().save(base + "-select.png");
+      w.world.Platform.answerMessage(ui::idYes);
+      g->ActionDeleteRowExecute();
+      g->DeleteObjRowsAbortClick();
+      w.window.refresh();
+      QApplication::processEvents();
+      w.window.grab().save(base + "-bin.png");
+    }
+    w.window.hide();
+  }
+}
