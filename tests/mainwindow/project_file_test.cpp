@@ -605,7 +605,7 @@ TEST(ProjectReset, EmptiesTheProjectAndSetsTheButtons) {
   w.main.ReferenceX = 3;
   w.main.CirclePreviewRadius[0] = 5;
   w.main.DrawFrozen = true;
-  w.main.StatusBarPanels[2] = "x";
+  w.main.StatusBar.Panels[2].Text = "x";
   w.main.GroupBoxOption.Visible = true;
   w.projectSettings.Show();
   w.projectSettings.SpeedButtonActiv.Checked = true;
@@ -629,7 +629,7 @@ TEST(ProjectReset, EmptiesTheProjectAndSetsTheButtons) {
   EXPECT_EQ(w.main.ReferenceX, 65535);
   EXPECT_EQ(w.main.CirclePreviewRadius[0], 0);
   EXPECT_FALSE(w.main.DrawFrozen);
-  EXPECT_EQ(w.main.StatusBarPanels[2], "");
+  EXPECT_EQ(w.main.StatusBar.Panels[2].Text, "");
   EXPECT_FALSE(w.main.GroupBoxOption.Visible);
   EXPECT_FALSE(w.main.SpeedButtonScale.Checked);
   EXPECT_TRUE(w.main.SpeedButtonG41.Checked);
