@@ -70,10 +70,6 @@ TFormaEditor::TFormaEditor() : ui::Form("TFormaEditor") {
   PSave.Enabled = false;
   PSaveAs.Enabled = false;
   SpeedButtonPolus.Enabled = false;
-  // The zoom buttons come with the preview's navigation.
-  SpeedButtonWindow.Enabled = false;
-  SpeedButtonWindowMinus.Enabled = false;
-  SpeedButtonWindowPlus.Enabled = false;
   SpeedButtonCaption.Enabled = false;
   PanelTool.Visible = false;
   PanelMemo.Visible = false;
@@ -257,6 +253,7 @@ void TFormaEditor::ClearElementInfo() {
   SnapPoints.fill({});
   SnapPoint = {};
   SnapKind = 0;
+  HoverElement = {};
   Pole = {};
   for (int i = 0; i <= 4; ++i) StatusBar[static_cast<std::size_t>(i)].clear();
 }
@@ -579,6 +576,14 @@ void TFormaEditor::FormCreate() {
   ScaleMax = 1000.0;
   ScaleMin = 0.01;
   CursorPoint = {NoValue, NoValue};
+  ViewOrigin = {};
+  ScreenOrigin = {};
+  PressPoint = {};
+  MousePoint = {};
+  ZoomStep = 0;
+  DragStart = DragEnd = {};
+  FillNextArc = 0;
+  ResetToolShape();
   EditText.clear();
   ResultText.clear();
   ActionReferensExecute();
@@ -650,8 +655,6 @@ void TFormaEditor::HandleEscape() {
     Close();
   }
 }
-
-void TFormaEditor::TimerTimer() {}
 
 void TFormaEditor::FormClose() {
   Application.BusyFlag = 0;

@@ -153,6 +153,91 @@ public:
   // Where a group box was grabbed, inside the box.
   PixelT BoxDragStart;
 
+  // The element under the cursor, copied from the compiled store (or an
+  // island result). Index 0: none. It belongs to the store's generation
+  // noted with it and is dropped when the store has changed since.
+  struct HoverElementT {
+    std::int32_t Index = 0;
+    std::int32_t Contour = 0;
+    double ElementType = 0;
+    std::array<double, 5> Geometry{};
+    double Extra = 0;
+    double Feed = 0;
+    std::uint8_t Kind = 0;
+    std::uint64_t Generation = 0;
+  };
+  HoverElementT HoverElement;
+  // The element under the cursor, or nullptr when there is none or the
+  // store has changed since it was found.
+  const HoverElementT* Hover() const;
+
+  // Check mode: the tool shape chosen in ComboBoxTool (angles in radians,
+  // NoValue where not given).
+  std::uint8_t ToolShapeOn = 0;
+  double ToolRadius = NoValue;
+  double ToolAngle1 = NoValue;
+  double ToolAngle2 = NoValue;
+  double ToolLength = NoValue;
+  // Zoom repeat: 0 none, 1 in, 2 out, per tick of Timer.
+  std::uint8_t ZoomStep = 0;
+  // A pan drag's press and current screen point; in zoom-window mode the two
+  // world corners. The screen origin and scale at the press.
+  PointT DragStart;
+  PointT DragEnd;
+  PointT DragScreenOrigin;
+  double DragScale = 1.0;
+  // 1 makes the next arc a filled polygon.
+  std::uint8_t FillNextArc = 0;
+  // Whether the 13 × 13 focus edit of the drawing area has the keyboard
+  // focus; the window keeps it up to date.
+  bool EditFocusFocused = false;
+  // The right button opens PopupMenuDefault while this is set.
+  bool PopupAuto = false;
+
+  // What a wheel turn is over.
+  enum class WheelTarget { Drawing, Memo, MemoIso, MemoTemplate, Other };
+
+  // Tracking: the element and the snap point nearest the mouse.
+  void TrackElementUnderCursor();
+  // The cursor point becomes the snap point when that lies within 5 pixels
+  // of the mouse in x and in y.
+  void ApplyCursorSnap();
+  // Navigation.
+  void FormResize();
+  void FormMouseDown(int Button, ui::ShiftState Shift, int X, int Y);
+  void FormMouseMove(ui::ShiftState Shift, int X, int Y);
+  void FormMouseUp(int Button, ui::ShiftState Shift, int X, int Y);
+  bool FormMouseWheel(ui::ShiftState Shift, int WheelDelta, WheelTarget Target);
+  void EditFocusKeyDown(int& Key, ui::ShiftState Shift);
+  bool HandleMouseDrag(ui::ShiftState Shift, int Phase, int Y, int X);
+  void ApplyZoomWindow();
+  void SpeedButtonWindowClick();
+  void SpeedButtonWindowPlusMouseDown();
+  void SpeedButtonWindowMinusMouseDown();
+  void TimeStop();
+  // Check mode.
+  void ComboBoxToolChange();
+  void ResetToolShape();
+  void ScrollBarIndexEnter();
+  void ScrollBarIndexExit();
+  void ScrollBarIndexScroll();
+  // A scale kept within ScaleMin..ScaleMax.
+  double Clamped(double scale) const;
+
+  // The status bar's panels for the snap point and the element under the
+  // cursor; panel 5 stays when no line or arc is under it.
+  void UpdateStatusTexts();
+  // The texts beside the cursor, top to bottom.
+  std::vector<std::string> CursorTexts() const;
+
+  // The island panel's chain choice and result scroll bar, read by the
+  // preview.
+  ui::ComboBox ComboBoxSelect;
+  ui::ScrollBar ScrollBarInsel;
+
+  // Mouse buttons as FormMouseDown and FormMouseUp take them.
+  enum MouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+
   // The modal editing of contour slot Slot (0: the first free slot 1..253)
   // starting from EditText. True when the slot's text was replaced: Save was
   // pressed, the text compiles and differs from the slot's. False, showing

@@ -18,8 +18,10 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "contours/editor_form.h"
+#include "contours/editor_paint.h"
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "core/textfile.h"
@@ -59,13 +61,25 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     form_.FormPaint();
+    const QSize size(form_.BitmapWidth(), form_.BitmapHeight());
+    if (size.isEmpty()) return;
+    if (back_.size() != size) {
+      back_ = QImage(size, QImage::Format_RGB32);
+      back_.fill(Qt::black);
+    }
+    if (isEnabled()) PaintGeometryPreview(form_, back_);
     QPainter p(this);
-    const ui::Color brush = FormaSettings ? FormaSettings->ColorBrush : ui::clBlack;
-    p.fillRect(rect(), ui::qt::ToQColor(brush));
+    p.drawImage(0, 0, back_);
+    if (AfterPaint) AfterPaint();
   }
+
+public:
+  // Shows what the paint has changed beside the picture (the status bar).
+  std::function<void()> AfterPaint;
 
 private:
   TFormaEditor& form_;
+  QImage back_;
 };
 
 }  // namespace
@@ -137,10 +151,12 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   Client = new QWidget(this);
   Client->setObjectName("Client");
   setCentralWidget(Client);
-  Canvas = new EditorCanvas(Form, Client);
-  Canvas->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Canvas, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { PopupMenuDefault->popup(Canvas->mapToGlobal(pos)); });
+  auto* canvas = new EditorCanvas(Form, Client);
+  canvas->AfterPaint = [this] {
+    for (std::size_t i = 0; i < StatusPanels.size(); ++i)
+      if (StatusPanels[i]->text().toStdString() != Form.StatusBar[i]) StatusPanels[i]->setText(Q(Form.StatusBar[i]));
+  };
+  Canvas = canvas;
 
   // The tool bar.
   ToolBarWindow = new QWidget(Client);
@@ -158,8 +174,17 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   };
   for (const auto& [name, glyph] : buttons) tools->addWidget(makeButton(ToolBarWindow, name, glyph));
   Buttons["SpeedButtonWindow"]->setCheckable(true);
-  connect(Buttons["SpeedButtonWindow"], &QToolButton::toggled, this,
-          [this](bool down) { Form.SpeedButtonWindow.Checked = down; });
+  connect(Buttons["SpeedButtonWindow"], &QToolButton::toggled, this, [this](bool down) {
+    if (syncing_) return;
+    Form.SpeedButtonWindow.Checked = down;
+    run([this] { Form.SpeedButtonWindowClick(); });
+  });
+  connect(Buttons["SpeedButtonWindowPlus"], &QToolButton::pressed, this,
+          [this] { run([this] { Form.SpeedButtonWindowPlusMouseDown(); }); });
+  connect(Buttons["SpeedButtonWindowMinus"], &QToolButton::pressed, this,
+          [this] { run([this] { Form.SpeedButtonWindowMinusMouseDown(); }); });
+  for (const char* name : {"SpeedButtonWindowPlus", "SpeedButtonWindowMinus"})
+    connect(Buttons[name], &QToolButton::released, this, [this] { run([this] { Form.TimeStop(); }); });
   connect(Buttons["SpeedButtonReferens"], &QToolButton::clicked, this,
           [this] { run([this] { Form.ActionReferensExecute(); }); });
   connect(Buttons["SpeedButtonText"], &QToolButton::clicked, this,
@@ -179,13 +204,26 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   ComboBoxTool->setObjectName("ComboBoxTool");
   ComboBoxTool->setEditable(true);
   ComboBoxTool->setMinimumWidth(90);
+  ComboBoxTool->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* shape : {"", "5", "5 120", "5 -120", "", "0 90 5", "90 180 5", "180 270 5", "270 360 5", "",
+                            "10 80 5", "100 170 5", "190 260 5", "280 350 5", "", "60 120 5", "240 300 5", "",
+                            "30 90 5", "90 150 5", "210 270 5", "270 330 5"})
+    ComboBoxTool->addItem(shape);
+  connect(ComboBoxTool, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    if (syncing_) return;
+    Form.ComboBoxTool.Text = text.toStdString();
+    run([this] { Form.ComboBoxToolChange(); });
+  });
   toolLayout->addWidget(ComboBoxTool);
   ScrollBarIndex = new QScrollBar(Qt::Horizontal, PanelTool);
   ScrollBarIndex->setObjectName("ScrollBarIndex");
   ScrollBarIndex->setMinimumWidth(160);
   toolLayout->addWidget(ScrollBarIndex);
+  ScrollBarIndex->setFocusPolicy(Qt::StrongFocus);
   connect(ScrollBarIndex, &QScrollBar::valueChanged, this, [this](int v) {
-    if (!syncing_) Form.ScrollBarIndex.Position = v;
+    if (syncing_) return;
+    Form.ScrollBarIndex.Position = v;
+    run([this] { Form.ScrollBarIndexScroll(); });
   });
   tools->addWidget(PanelTool);
 
@@ -380,6 +418,11 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
   Memo->viewport()->installEventFilter(this);
   Canvas->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    Form.EditFocusFocused = now == EditFocus;
+    if (now == ScrollBarIndex) run([this] { Form.ScrollBarIndexEnter(); });
+    if (old == ScrollBarIndex) run([this] { Form.ScrollBarIndexExit(); });
+  });
 
   publishControls();
   refresh();
@@ -509,7 +552,7 @@ void TFormaEditorWindow::refresh() {
     const ui::Action& a = Form.*member;
     QToolButton* b = Buttons[name];
     b->setEnabled(a.Enabled);
-    if (b->isCheckable()) b->setChecked(a.Checked);
+    if (b->isCheckable() && b->isChecked() != a.Checked) b->setChecked(a.Checked);
   }
   // The text and align buttons follow their action as well.
   Buttons["SpeedButtonText"]->setEnabled(Form.SpeedButtonText.Enabled && Form.ActionEditor.Enabled);
@@ -660,13 +703,7 @@ void TFormaEditorWindow::resizeEvent(QResizeEvent* e) {
   Form.Height = Client->height() + statusBar()->height();
   Form.StatusBarHeight = statusBar()->height();
   for (std::size_t i = 0; i + 1 < StatusPanels.size(); ++i) StatusPanels[i]->setFixedWidth(Form.Width / 7);
-  // A centred group box stays where the user has put it later.
-  for (ui::Panel* box : {&Form.GroupBoxColor, &Form.GroupBoxInsel}) {
-    if (box->Left == 0 && box->Top == 0) {
-      box->Left = Form.Width / 2 - box->Width / 2;
-      box->Top = Form.Height / 2 - box->Height / 2;
-    }
-  }
+  if (isEnabled()) Form.FormResize();
   placePanels();
 }
 
@@ -697,6 +734,11 @@ bool TFormaEditorWindow::eventFilter(QObject* watched, QEvent* e) {
       QWidget* focus = QApplication::focusWidget();
       if (watched != focus && !(focus == nullptr && watched == this)) return false;
       run([this, &key] { Form.FormKeyDown(key); });
+      if (watched == EditFocus) {
+        const ui::ShiftState shift = ui::qt::Shift(k->modifiers(), QApplication::mouseButtons());
+        run([this, &key, shift] { Form.EditFocusKeyDown(key, shift); });
+        return true;
+      }
       if (watched == ComboBoxColor) {
         run([this, &key] { Form.ComboBoxColorKeyDown(key); });
         return key == ui::VK_RETURN || key == ui::VK_ESCAPE;
@@ -720,9 +762,19 @@ bool TFormaEditorWindow::eventFilter(QObject* watched, QEvent* e) {
         }
         return true;
       }
-      if (watched == Canvas && e->type() == QEvent::MouseButtonPress) {
-        EditFocus->setFocus();
-        return false;
+      if (watched == Canvas) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint at = m->position().toPoint();
+        const ui::ShiftState shift = ui::qt::Shift(m->modifiers(), m->buttons());
+        if (e->type() == QEvent::MouseMove) {
+          run([&] { Form.FormMouseMove(shift, at.x(), at.y()); });
+        } else {
+          const int button = m->button() == Qt::RightButton    ? TFormaEditor::mbRight
+                             : m->button() == Qt::MiddleButton ? TFormaEditor::mbMiddle
+                                                               : TFormaEditor::mbLeft;
+          run([&] { Form.FormMouseDown(button, shift, at.x(), at.y()); });
+        }
+        return true;
       }
       return false;
     case QEvent::MouseButtonRelease:
@@ -731,8 +783,33 @@ bool TFormaEditorWindow::eventFilter(QObject* watched, QEvent* e) {
         return false;
       }
       if (watched == Splitter) splitterGrab_ = -1;
-      if (watched == Canvas) run([this] { Form.FormClick(); });
+      if (watched == Canvas) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint at = m->position().toPoint();
+        const ui::ShiftState shift = ui::qt::Shift(m->modifiers(), m->buttons());
+        const bool popup = Form.PopupAuto && m->button() == Qt::RightButton;
+        const int button = m->button() == Qt::RightButton    ? TFormaEditor::mbRight
+                           : m->button() == Qt::MiddleButton ? TFormaEditor::mbMiddle
+                                                             : TFormaEditor::mbLeft;
+        run([&] { Form.FormMouseUp(button, shift, at.x(), at.y()); });
+        run([this] { Form.FormClick(); });
+        if (popup) PopupMenuDefault->popup(Canvas->mapToGlobal(at));
+        return true;
+      }
       return false;
+    case QEvent::Wheel: {
+      auto* w = static_cast<QWheelEvent*>(e);
+      TFormaEditor::WheelTarget target = TFormaEditor::WheelTarget::Other;
+      if (watched == Canvas) target = TFormaEditor::WheelTarget::Drawing;
+      if (watched == Memo->viewport()) target = TFormaEditor::WheelTarget::Memo;
+      if (watched == MemoIso->viewport()) target = TFormaEditor::WheelTarget::MemoIso;
+      if (watched == MemoTemplate->viewport()) target = TFormaEditor::WheelTarget::MemoTemplate;
+      if (target == TFormaEditor::WheelTarget::Other) return false;
+      const ui::ShiftState shift = ui::qt::Shift(w->modifiers(), w->buttons());
+      bool used = false;
+      run([&] { used = Form.FormMouseWheel(shift, w->angleDelta().y(), target); });
+      return used;
+    }
     case QEvent::MouseButtonDblClick:
       if (watched == Canvas) {
         run([this] { Form.FormDblClick(); });

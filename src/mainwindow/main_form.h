@@ -596,7 +596,7 @@ public:
   void SetUpProjectDialogs();
   void ActionNewExecute();
   void ActionOpenClick();
-  void FilesSaveClick();
+  void FilesSaveClick() override;
   void FilesSaveAsClick();
   void FilesFolderProjectClick();
   void FilesFolderProgramClick();

@@ -207,8 +207,16 @@ bool TForma::OpenProjectFile(const std::string& FileName) {
   ReadProjectProcessingLines(lines);
   if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
     if (grid->StringGrid.RowCount > 1) grid->StringGrid.Row = 1;
+    grid->TimerResize.armOnce();
     grid->ActionAuto.Enabled = true;
-    grid->ActionAutoExecute();
+    if (error.empty()) {
+      grid->ActionAutoExecute();
+    } else {
+      // As in the repaint chain: a contour that does not compile shows its
+      // error and no tool path is built from the contours that did.
+      grid->SetCaption(error);
+      grid->LastRunSucceeded = false;
+    }
     grid->FormResize();
   }
   ProjectModified = false;
@@ -281,6 +289,8 @@ void TForma::EnableUiForProcessType() {
   ActionDiametr.Checked = false;
   ActionGeomView.Enabled = false;
   ActionKonturCreate.Enabled = false;
+  TFormaStringGrid* grid = FormaStringGrid.ifCreated();
+  if (grid) grid->ShowProcessGrid();
   ui::Action* const buttons[] = {&SpeedButtonScan,  &SpeedButtonCenter,  &SpeedButtonCursor, &SpeedButtonDxf,
                                  &SpeedButtonGrid,  &SpeedButtonModel,   &SpeedButtonProcess, &SpeedButtonSketch,
                                  &SpeedButtonTable, &SpeedButtonSettings};
@@ -296,7 +306,16 @@ void TForma::EnableUiForProcessType() {
   PanelLeft.Visible = project;
   PanelRight.Visible = project;
   if (!project) return;
-  if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) grid->FormResize();
+  if (grid) {
+    grid->FormResize();
+    grid->StringGridClick();
+    // The tool designation table starts empty with each project.
+    ui::StringGrid& modif = grid->StringGridModif;
+    modif.Tag = 0;
+    for (auto& column : modif.Cells)
+      for (std::string& cell : column) cell.clear();
+    modif.SetSize(modif.ColCount, 1);
+  }
   PanelTurn.Visible = ProjectType == 2;
   PanelRefer.Visible = ProjectType == 2;
   PKonturAppart.Visible = ProjectType == 3;
@@ -368,8 +387,15 @@ void TForma::ActionOpenClick() {
   // The grid stays out of its layout while the rows are read.
   if (grid) grid->StringGrid.Width = 0;
   OpenProjectFile(file);
+  // Closing the table's overlays empties its caption; the error of the
+  // opened project stays in view.
+  const std::string error = grid ? grid->Caption : std::string();
   EnableUiForProcessType();
-  if (grid) grid->FormResize();
+  if (grid) {
+    grid->SetCaption(error);
+    grid->StringGridClick();
+    grid->FormResize();
+  }
   EnableSaveCommands();
   Repaint();
 }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <cstdlib>
 
 #include "contours/editor_form.h"
@@ -80,10 +81,10 @@ TEST(EditorWindow, EveryMappedControlIsBuilt) {
   EXPECT_EQ(w.window.minimumSize(), QSize(800, 480));
   EXPECT_TRUE(w.help.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(w.help.minimumSize(), QSize(480, 360));
-  // The island panel is hidden and the zoom buttons wait for the preview.
+  // The island panel is hidden.
   EXPECT_FALSE(w.window.findChild<QGroupBox*>("GroupBoxInsel")->isVisibleTo(&w.window));
   for (const char* name : {"SpeedButtonWindow", "SpeedButtonWindowMinus", "SpeedButtonWindowPlus"})
-    EXPECT_FALSE(w.button(name)->isEnabled()) << name;
+    EXPECT_TRUE(w.button(name)->isEnabled()) << name;
   EXPECT_EQ(w.button<QPushButton>("SpeedButtonSave")->text(), "Save");
 }
 
@@ -134,6 +135,60 @@ TEST(EditorWindow, IsoButtonsWriteIntoTheIsoMemo) {
   EXPECT_TRUE(iso->toPlainText().contains("X40"));
   w.button<QPushButton>("SpeedButton_G17_Abort")->click();
   EXPECT_FALSE(iso->isVisible());
+  w.window.hide();
+}
+
+TEST(EditorWindow, EscapeKeysTakeTheirStepsInOrder) {
+  EditorWindows w;
+  w.window.resize(900, 600);
+  w.window.show();
+  QLineEdit* focus = w.window.findChild<QLineEdit*>("EditFocus");
+  focus->setFocus();
+  w.editor.MemoIso.Visible = true;
+  w.editor.PanelMemo.Visible = true;
+  w.editor.SpeedButtonWindow.Checked = true;
+  w.editor.MousePoint = {40, 40};
+  w.editor.Repaint();
+  auto* iso = w.window.findChild<QPlainTextEdit*>("MemoIso");
+  ASSERT_TRUE(iso->isVisible());
+  auto esc = [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+  };
+  esc();
+  EXPECT_FALSE(iso->isVisible());
+  EXPECT_TRUE(w.button("SpeedButtonWindow")->isChecked());
+  esc();
+  EXPECT_FALSE(w.button("SpeedButtonWindow")->isChecked());
+  esc();
+  EXPECT_EQ(w.editor.PressPoint, w.editor.MousePoint);
+  EXPECT_TRUE(w.window.isVisible());
+  esc();
+  EXPECT_FALSE(w.window.isVisible());
+}
+
+TEST(EditorWindow, WheelAndZoomButtonsOverTheDrawing) {
+  EditorWindows w;
+  w.window.resize(900, 600);
+  w.window.show();
+  w.editor.Scale = 1;
+  QWidget* canvas = w.window.canvas();
+  QWheelEvent wheel(QPointF(300, 300), canvas->mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(canvas, &wheel);
+  EXPECT_DOUBLE_EQ(w.editor.Scale, 1.125);
+  auto* plus = w.button<QToolButton>("SpeedButtonWindowPlus");
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), plus->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(plus, &press);
+  w.world.Platform.advance(300);
+  EXPECT_DOUBLE_EQ(w.editor.Scale, 1.125 * 1.25 * 1.25 * 1.25);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), plus->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(plus, &release);
+  w.world.Platform.advance(300);
+  EXPECT_DOUBLE_EQ(w.editor.Scale, 1.125 * 1.25 * 1.25 * 1.25);
+  EXPECT_FALSE(w.world.Platform.timerArmed(w.editor.Timer));
   w.window.hide();
 }
 
@@ -193,6 +248,13 @@ TEST(EditorWindow, RendersOffscreenInEnglishAndRussian) {
       help.save(QString(dir) + "/syntax" + suffix);
       w.editor.MemoDockedLeft = false;
       w.editor.GroupBoxColor.Visible = false;
+      w.editor.PanelMemo.Visible = false;
+      w.editor.Memo.Lines = {"g41", "x-60 y-30", "x60", "y30 b50", "x-60", "y-30", "max x-80 y40"};
+      w.editor.ActionAutoExecute();
+      w.editor.ActionReferensExecute();
+      w.editor.MousePoint = {1, 1};
+      w.editor.FormMouseMove(0, 700, 300);
+      w.window.grab().save(QString(dir) + "/editor_preview" + suffix);
       w.editor.Memo.Lines = {"%1", "g40", "x0 y0", "x40", "y20"};
       w.editor.ActionAutoExecute();
       w.editor.SpeedButton_G17Click(17);

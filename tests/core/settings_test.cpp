@@ -189,7 +189,8 @@ TEST(Settings, AnUnreadableFileGivesTheDefaults) {
   // Nor can it be written: the user is told so, and nothing is replaced.
   DestroyForm<TFormaSettings>();
   ASSERT_EQ(world.Platform.AskedLog.size(), 1u);
-  EXPECT_NE(world.Platform.AskedLog[0].text.find(world.path("Settings.ini")), std::string::npos);
+  // In the interface language, through the translated message.
+  EXPECT_EQ(world.Platform.AskedLog[0].text, "Не удалось записать файл:\r\n" + world.path("Settings.ini"));
   EXPECT_TRUE(std::filesystem::is_directory(world.path("Settings.ini")));
 }
 

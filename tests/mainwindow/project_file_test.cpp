@@ -397,6 +397,7 @@ TEST(ProjectOpen, RunsTheStepsAndFitsTheViewAHundredMillisecondsLater) {
   EXPECT_EQ(w.grid.StringGrid.Row, 1);
   EXPECT_EQ(w.grid.ActionAutoRuns, 1);
   EXPECT_TRUE(w.grid.ActionAuto.Enabled);
+  EXPECT_TRUE(w.world.Platform.timerArmed(w.grid.TimerResize));
   EXPECT_FALSE(w.main.ProjectModified);
   EXPECT_TRUE(w.world.Platform.timerArmed(w.main.TimerDrawModus));
   w.world.Platform.advance(99);
@@ -442,6 +443,41 @@ TEST(ProjectOpen, TheOpenCommandAsksTakesTheFileAndSetsTheCaption) {
       EXPECT_FALSE(w.main.PanelMill.Visible);
     }
     w.world.Platform.expectAllUsed();
+  }
+}
+
+TEST(ProjectOpen, AnErrorOfTheOpenedProjectStaysInTheTableCaption) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> contour;
+    bool spindle;  // the row gives a spindle speed, without which the interpreter refuses it
+    bool runs;     // the interpreter runs
+    bool succeeded;
+  } cases[] = {
+      {"good contour and row", kSquare, true, true, true},
+      {"contour error: no tool path", {"g40", "x0 y0", "x"}, true, false, false},
+      {"process error", kSquare, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectWorld w;
+    w.New(3);
+    for (const auto& [header, text] : std::vector<std::pair<const char*, std::string>>{
+             {"Name", "Pocket"}, {"Tool", "Mill"}, {"T", "1"}, {"CN", "91"}, {"CZ0", "0"}, {"CZ1", "2"},
+             {"CZ2", "2"}, {"CZ3", "5"}, {"FV", "100"}, {"FH", "200"}, {"Label", "1"}})
+      w.SetCell(1, header, text);
+    if (c.spindle) w.SetCell(1, "S", "1000");
+    w.SetContour(1, c.contour);
+    const std::string file = w.folder.path("job.zo");
+    ASSERT_TRUE(w.main.WriteProjectFile(file));
+    w.main.ResetProject();
+    w.grid.ActionAutoRuns = 0;
+    w.world.Platform.answerFile(file);
+    w.main.ActionOpenClick();
+    EXPECT_EQ(w.grid.ActionAutoRuns, c.runs ? 1 : 0);
+    EXPECT_EQ(w.grid.Caption.empty(), c.succeeded) << w.grid.Caption;
+    EXPECT_EQ(w.grid.LastRunSucceeded, c.succeeded);
+    EXPECT_EQ(w.grid.PProgram.Enabled, c.succeeded);
   }
 }
 
@@ -525,9 +561,10 @@ TEST(ProjectNew, AsksWhenEitherFlagIsSetAndNoKeepsTheProject) {
     w.main.ProcessTypTurnClick();
     EXPECT_EQ(w.main.ProjectType, c.renewed ? 2 : 3);
     EXPECT_EQ(w.geom.ContourTexts[1].empty(), c.renewed);
-    if (c.project || c.contours)
+    if (c.project || c.contours) {
       EXPECT_EQ(w.Asked("message"),
                 std::vector<std::string>{"The project have been changed. Do you really want to create a new project ?"});
+    }
     w.world.Platform.expectAllUsed();
   }
 }
@@ -567,9 +604,12 @@ TEST(ProjectSave, AsksForANameAndTheReplaceQuestionOnlyWhenNeeded) {
     EXPECT_EQ(FileBytes(target).starts_with("{Zarno}\r\n"), c.written);
     EXPECT_EQ(w.main.ProjectModified, !c.written);
     EXPECT_EQ(w.main.FilesSave.Enabled, !c.written);
-    if (c.chosenExists)
+    if (c.chosenExists) {
       EXPECT_EQ(w.Asked("message"), std::vector<std::string>{chosen + "\r\nAre you sure you want to replace the file?"});
-    if (c.written && !c.hasFile) EXPECT_EQ(w.mainView.Caption, "Zarno | " + target);
+    }
+    if (c.written && !c.hasFile) {
+      EXPECT_EQ(w.mainView.Caption, "Zarno | " + target);
+    }
     w.world.Platform.expectAllUsed();
   }
 }
@@ -649,7 +689,14 @@ TEST(ProjectReset, TheWindowFollowsTheProjectType) {
     w.main.ProjectType = c.type;
     w.main.ActionDiametr.Checked = true;
     w.main.ActionGeomView.Enabled = true;
+    w.grid.PanelTool.Visible = true;
+    w.grid.StringGridModif.Tag = 1;
+    w.grid.StringGridModif.SetSize(2, 3);
+    w.grid.StringGridModif.Cells[1][0] = "T1";
+    w.grid.StringGridModif.Cells[0][2] = "5";
     w.main.EnableUiForProcessType();
+    // The process table's overlays are closed whatever the type.
+    EXPECT_FALSE(w.grid.PanelTool.Visible);
     EXPECT_FALSE(w.main.ActionDiametr.Checked);
     EXPECT_FALSE(w.main.ActionGeomView.Enabled);
     for (const ui::Action* a : {&w.main.PEvolw, &w.main.ActionBuferRadius, &w.main.ActionGroupList,
@@ -664,6 +711,9 @@ TEST(ProjectReset, TheWindowFollowsTheProjectType) {
       EXPECT_EQ(w.main.PanelMill.Visible, c.mill);
       EXPECT_EQ(w.main.PKonturAppart.Visible, c.mill);
       EXPECT_EQ(w.main.PKonturApprox.Visible, c.mill);
+      EXPECT_EQ(w.grid.StringGridModif.Tag, 0);
+      EXPECT_EQ(w.grid.StringGridModif.RowCount, 1);
+      EXPECT_EQ(w.grid.StringGridModif.Cells[1][0], "");
     }
   }
 }
@@ -702,8 +752,9 @@ TEST(ProjectFolders, TheThreeFolderCommands) {
       EXPECT_EQ(w.main.OpenDialog.InitialDir, expected);
       EXPECT_EQ(w.main.SaveDialog.InitialDir, expected);
     }
-    if (c.command == &TForma::FilesFolderProgramClick && !c.answer.empty())
+    if (c.command == &TForma::FilesFolderProgramClick && !c.answer.empty()) {
       EXPECT_EQ(w.main.OpenDialogISO.InitialDir, expected);
+    }
   }
 }
 
@@ -799,7 +850,31 @@ TEST(ProjectRecovery, AModifiedProjectIsWrittenBesideItsFile) {
     EXPECT_EQ(w.main.WriteRecoveryCopy(), c.modified);
     const std::string copy = c.named ? w.folder.path("job.recovery.zo") : w.world.path("Project/recovery.zo");
     EXPECT_EQ(FileBytes(copy).starts_with("{Zarno}\r\n"), c.modified);
-    if (c.named) EXPECT_EQ(FileBytes(own), "own");
+    if (c.named) {
+      EXPECT_EQ(FileBytes(own), "own");
+    }
     EXPECT_EQ(w.main.ProjectModified, c.modified);
   }
+}
+
+TEST(ProjectFileReader, TheFileReadersOnTheirOwn) {
+  ProjectWorld w;
+  w.New(2);
+  w.main.ProjectSettingsList = {"kept"};
+  const std::string missing = w.folder.path("missing.zo"), empty = w.folder.path("empty.zo"),
+                    good = w.folder.path("good.zo");
+  WriteFile(empty, "");
+  WriteFile(good, "{Zarno}\r\n{Settings}\r\n b=2 \r\n{Processing}\r\n{Processing_Mill}\r\nN=1\r\nName=m\r\n{Geometry}\r\n");
+  // A missing or empty file changes neither the settings nor the type.
+  for (const std::string& file : {missing, empty}) {
+    EXPECT_FALSE(w.main.ReadProjectSettings(file));
+    w.main.ReadProjectProcessing(file);
+    EXPECT_EQ(w.main.ProjectSettingsList, std::vector<std::string>{"kept"});
+    EXPECT_EQ(w.main.ProjectType, 2);
+  }
+  EXPECT_TRUE(w.main.ReadProjectSettings(good));
+  EXPECT_EQ(w.main.ProjectSettingsList, std::vector<std::string>{"b=2"});
+  w.main.ReadProjectProcessing(good);
+  EXPECT_EQ(w.main.ProjectType, 3);
+  EXPECT_EQ(w.Cell(1, "Name"), "m");
 }

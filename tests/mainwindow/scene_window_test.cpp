@@ -44,7 +44,7 @@ TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
   ASSERT_EQ(geom.CompileContours(contours, error), CompileStatus::Done) << error;
   for (int n = 1; n <= 2; ++n) geom.ContourVisible[static_cast<std::size_t>(n)] = 1;
   main.ProjectType = 3;
-  main.ProjectSettingsList = {"x1=-50 x2=50 y1=-40 y2=40 z1=-10 z2=0 smax=4000"};
+  main.ProjectSettingsList = {"x1=-50 x2=50 y1=-40 y2=40 z1=-10 z2=0", "smax=4000"};
   main.RunProcessTable({"NAME=Contour", "TOOL=Mill 6", "T=1", "Q=6", "S=3000", "FV=200", "FH=400", "CN=91",
                         "CZ0=0", "CZ1=2", "CZ2=3", "CZ3=10", "LABEL=1", "NAME=Drill", "TOOL=Drill 5", "T=2",
                         "S=2000", "FV=100", "FH=200", "CN=83", "CD=8", "CZ0=0", "CZ1=2", "CZ2=12", "CZ3=5", "CI=3",
@@ -52,6 +52,7 @@ TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
                        error);
   ASSERT_EQ(error, "");
   ASSERT_GT(main.ProgramElementCount, 5);
+  ASSERT_TRUE(main.BlankValid);
 
   main.PanelRight.Visible = true;
   main.PanelLeft.Visible = true;
@@ -72,6 +73,13 @@ TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
   main.ScrollBarTool.Max = main.ProgramElementCount + 1;
   main.ScrollBarTool.Position = stepped;
   main.GotoProgramElement(stepped);
+  // The mouse over the view, for the texts beside the cursor.
+  main.MouseX = 900;
+  main.MouseY = 300;
+  main.ScreenToWorld(900, 300, main.MouseWorldX, main.MouseWorldY);
+  main.Picked.Name = "Pocket";
+  main.Picked.Contour = 1;
+  main.Picked.Compensation = 1;
 
   EXPECT_EQ(main.StatusBar.Tag, 1);
   EXPECT_EQ(PanelText(window, 0), "T1");
