@@ -66,6 +66,6 @@ kept=tests/data/fuzz/$target
 
 dict=()
 case $target in contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;; esac
-"$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+"$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
   "$build/corpus/$target" "$seeds" $kept

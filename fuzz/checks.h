@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

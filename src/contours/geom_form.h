@@ -157,9 +157,24 @@ public:
   // slots. Each element becomes CurrentElement before visit(element, i)
   // looks at it, so that a walk leaves CurrentElement at the last element it
   // looked at; visit returns false to stop there. True when it stopped.
+  // The walk ends at position `to` when it is given (>= 0), else at the
+  // element count, read anew at each step (elements appended meanwhile are
+  // visited too).
   template <class Visit>
-  bool WalkElements(Visit&& visit, std::int32_t from = 1) {
-    for (std::int32_t i = from; i <= ElementCount; ++i) {
+  bool WalkElements(Visit&& visit, std::int32_t from = 1, std::int32_t to = -1) {
+    for (std::int32_t i = from; i <= (to < 0 ? ElementCount : to); ++i) {
+      GeomT* e = Elements[static_cast<std::size_t>(i)].get();
+      if (!e) continue;
+      CurrentElement = e;
+      if (!visit(*e, i)) return true;
+    }
+    return false;
+  }
+  // The same rule walking the positions from..1 backwards (from at most the
+  // element count); visit may append elements and empty the slot it visits.
+  template <class Visit>
+  bool WalkElementsBackward(Visit&& visit, std::int32_t from) {
+    for (std::int32_t i = from; i >= 1; --i) {
       GeomT* e = Elements[static_cast<std::size_t>(i)].get();
       if (!e) continue;
       CurrentElement = e;

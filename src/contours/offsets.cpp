@@ -420,13 +420,13 @@ bool TFormaGeom::RadialPasses(CompileState& s, double r, double e) {
   }
   DeleteContourElements(OffsetScratchContour);
   DeleteContourElements(RadialPassScratchContour);
-  for (std::int32_t i = j; i <= ElementCount; ++i) {
-    if (GeomT* x = Element(i)) {
-      x->Contour = static_cast<std::int32_t>(n + DerivedOffset);
-      x->Kind = 0;
-      CurrentElement = x;
-    }
-  }
+  WalkElements(
+      [&](GeomT& x, std::int32_t) {
+        x.Contour = static_cast<std::int32_t>(n + DerivedOffset);
+        x.Kind = 0;
+        return true;
+      },
+      j);
   s.Kind = 0;
   return true;
 }

@@ -312,13 +312,13 @@ bool TFormaGeom::MarkElementsOutsideRange(GeomT* first, GeomT* last, double n) {
         if (e->Contour == n) e->Marked = 1, any = true;
         return true;
       });
-  for (std::int32_t i = ElementCount; i >= 1; --i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (e == last) break;
-    if (e->Contour == n) e->Marked = 1, any = true;
-  }
+  WalkElementsBackward(
+      [&](GeomT& e, std::int32_t) {
+        if (&e == last) return false;
+        if (e.Contour == n) e.Marked = 1, any = true;
+        return true;
+      },
+      ElementCount);
   return any;
 }
 

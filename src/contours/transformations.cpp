@@ -69,17 +69,16 @@ namespace {
 // ends it. False when no element is selected.
 bool FirstSelectedRun(TFormaGeom& geom, double n, std::int32_t end, std::int32_t& from, std::int32_t& to) {
   from = to = 0;
-  for (std::int32_t i = 1; i <= end; ++i) {
-    GeomT* e = geom.Element(i);
-    if (!e) continue;
-    geom.CurrentElement = e;
-    if (SelectedBy(*e, n)) {
-      if (!from) from = i;
-      to = i;
-    } else if (from) {
-      break;
-    }
-  }
+  geom.WalkElements(
+      [&](GeomT& e, std::int32_t i) {
+        if (SelectedBy(e, n)) {
+          if (!from) from = i;
+          to = i;
+          return true;
+        }
+        return from == 0;
+      },
+      1, end);
   return from != 0;
 }
 
@@ -91,12 +90,12 @@ template <class Place>
 bool MoveRunOrAppendCopies(TFormaGeom& geom, std::int32_t from, std::int32_t to, int count, bool copyKind,
                            Place place) {
   if (count == 0) {
-    for (std::int32_t i = from; i <= to; ++i) {
-      GeomT* e = geom.Element(i);
-      if (!e) continue;
-      geom.CurrentElement = e;
-      place(*e, 1);
-    }
+    geom.WalkElements(
+        [&](GeomT& e, std::int32_t) {
+          place(e, 1);
+          return true;
+        },
+        from, to);
     return true;
   }
   for (int k = 1; k <= count; ++k) {
@@ -137,40 +136,38 @@ bool TFormaGeom::ScaleContour(double n, double factor) {
   factor = std::fabs(factor);
   if (factor == 0 || factor == 1) return false;
   bool any = false;
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (!SelectedBy(*e, n)) continue;
+  WalkElements([&](GeomT& e, std::int32_t) {
+    if (!SelectedBy(e, n)) return true;
     any = true;
-    auto& g = e->Geometry;
-    if (e->ElementType == kLineType) {
+    auto& g = e.Geometry;
+    if (e.ElementType == kLineType) {
       for (int j = 0; j < 4; ++j) g[static_cast<std::size_t>(j)] *= factor;
-    } else if (e->ElementType == kArcType) {
+    } else if (e.ElementType == kArcType) {
       for (int j = 0; j < 3; ++j) g[static_cast<std::size_t>(j)] *= factor;
     }
-  }
+    return true;
+  });
   return any;
 }
 
 bool TFormaGeom::ReverseContour(double n) {
   const std::int32_t count = ElementCount;
   bool any = false;
-  for (std::int32_t i = count; i >= 1; --i) {
-    GeomT* e = Element(i);
-    if (!e) continue;
-    CurrentElement = e;
-    if (n > 0 && !SelectedBy(*e, n) && e->Contour != n + DerivedOffset) continue;
-    // A copy that cannot be made leaves its source in place.
-    if (!AppendElementCopy(n > 0 ? static_cast<int>(n) : 0, i, count)) return false;
-    GeomT& copy = *CurrentElement;
-    ReverseRecord(copy);
-    ExchangeSides(copy);
-    Elements[static_cast<std::size_t>(i)].reset();
-    ++Generation;
-    any = true;
-  }
-  return any;
+  const bool stopped = WalkElementsBackward(
+      [&](GeomT& e, std::int32_t i) {
+        if (n > 0 && !SelectedBy(e, n) && e.Contour != n + DerivedOffset) return true;
+        // A copy that cannot be made leaves its source in place.
+        if (!AppendElementCopy(n > 0 ? static_cast<int>(n) : 0, i, count)) return false;
+        GeomT& copy = *CurrentElement;
+        ReverseRecord(copy);
+        ExchangeSides(copy);
+        Elements[static_cast<std::size_t>(i)].reset();
+        ++Generation;
+        any = true;
+        return true;
+      },
+      count);
+  return !stopped && any;
 }
 
 bool TFormaGeom::MoveCopyContour(double n, double dX, double dY, double copies, double limit) {
@@ -188,16 +185,16 @@ bool TFormaGeom::MoveCopyContour(double n, double dX, double dY, double copies, 
     // Repeated end to start: each copy begins where the one before ends.
     bool found = false;
     double sx = 0, sy = 0, ex = 0, ey = 0;
-    for (std::int32_t i = 1; i <= end; ++i) {
-      GeomT* e = Element(i);
-      if (!e) continue;
-      CurrentElement = e;
-      if (!SelectedBy(*e, n)) continue;
-      const ElementGeometry g = ElementGeometryOf(*e);
-      if (const auto p = kernel::StartPoint(g); p && !found) sx = p->x, sy = p->y;
-      if (const auto p = kernel::EndPoint(g)) ex = p->x, ey = p->y;
-      found = true;
-    }
+    WalkElements(
+        [&](GeomT& e, std::int32_t) {
+          if (!SelectedBy(e, n)) return true;
+          const ElementGeometry g = ElementGeometryOf(e);
+          if (const auto p = kernel::StartPoint(g); p && !found) sx = p->x, sy = p->y;
+          if (const auto p = kernel::EndPoint(g)) ex = p->x, ey = p->y;
+          found = true;
+          return true;
+        },
+        1, end);
     if (!found) return false;
     dX = ex - sx;
     dY = ey - sy;

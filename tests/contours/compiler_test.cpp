@@ -20,21 +20,23 @@ TEST(ContourCompiler, HeadersAndContourNumbers) {
   CheckTexts({
       // Without a header the first element makes contour 1; a point alone
       // makes nothing.
-      {"x0 y0\nx1 y0", {L(0, 0, 1, 0, 1)}},
-      {"x0 y0", {}},
-      {"%5\nx3 y4", {L(3, 4, 3, 4, 5)}},
-      {"%2\nx0 y0\nx5 y0\n%7\nx0 y0\nx10 y0\nx20 b0\n%8\nx0 y0\nx1 y1",
-       {L(0, 0, 5, 0, 2), L(0, 0, 10, 0, 7)},
-       "7   :   ( x20 b0 )"},
-      {"%3\nx0 y0\nx1 y0\n%3\nx0 y0", {L(0, 0, 1, 0, 3)}, "3   :   ( %3 )"},
-      {"%1\nx0 y0\nx1 y0\n%2\nx0 y0\nx2 y0\n%\nx0 y0\nx3 y0",
-       {L(0, 0, 1, 0, 1), L(0, 0, 2, 0, 2), L(0, 0, 3, 0, 3)}},
-      {"%1\nx0 y0\nx1 y0\n%\nx0 y0\nx3 y0\n%2", {L(0, 0, 1, 0, 1), L(0, 0, 3, 0, 2)}, "2   :   ( %2 )"},
-      {"x0 y0\nx1 y0\n%1", {L(0, 0, 1, 0, 1)}, "1   :   ( %1 )"},
-      {"%300\nx0 y0", {}, "300   :   ( %300 )"},
-      {"%-3\nx0 y0\nx1 y0\n%2.6", {L(0, 0, 1, 0, 3)}, "3   :   ( %2.6 )"},
-      {"  %0\nx0 y0\nx1 y0", {L(0, 0, 1, 0, 1)}},
-      {"%4 x0 y0\nx1 y0", {L(1, 0, 1, 0, 4)}},
+      {.text = "x0 y0\nx1 y0", .want = {L(0, 0, 1, 0, 1)}},
+      {.text = "x0 y0", .want = {}},
+      {.text = "%5\nx3 y4", .want = {L(3, 4, 3, 4, 5)}},
+      {.text = "%2\nx0 y0\nx5 y0\n%7\nx0 y0\nx10 y0\nx20 b0\n%8\nx0 y0\nx1 y1",
+       .want = {L(0, 0, 5, 0, 2), L(0, 0, 10, 0, 7)},
+       .error = "7   :   ( x20 b0 )"},
+      {.text = "%3\nx0 y0\nx1 y0\n%3\nx0 y0", .want = {L(0, 0, 1, 0, 3)}, .error = "3   :   ( %3 )"},
+      {.text = "%1\nx0 y0\nx1 y0\n%2\nx0 y0\nx2 y0\n%\nx0 y0\nx3 y0",
+       .want = {L(0, 0, 1, 0, 1), L(0, 0, 2, 0, 2), L(0, 0, 3, 0, 3)}},
+      {.text = "%1\nx0 y0\nx1 y0\n%\nx0 y0\nx3 y0\n%2",
+       .want = {L(0, 0, 1, 0, 1), L(0, 0, 3, 0, 2)},
+       .error = "2   :   ( %2 )"},
+      {.text = "x0 y0\nx1 y0\n%1", .want = {L(0, 0, 1, 0, 1)}, .error = "1   :   ( %1 )"},
+      {.text = "%300\nx0 y0", .want = {}, .error = "300   :   ( %300 )"},
+      {.text = "%-3\nx0 y0\nx1 y0\n%2.6", .want = {L(0, 0, 1, 0, 3)}, .error = "3   :   ( %2.6 )"},
+      {.text = "  %0\nx0 y0\nx1 y0", .want = {L(0, 0, 1, 0, 1)}},
+      {.text = "%4 x0 y0\nx1 y0", .want = {L(1, 0, 1, 0, 4)}},
   });
 }
 
@@ -66,14 +68,14 @@ TEST(ContourCompiler, NamesCommentsAndSkippedLines) {
   EXPECT_EQ(f.geom.ContourNames[4], "spaced");
 
   CheckTexts({
-      {"x0 y0\n; only a comment\n  \nx5 / 2\nx1 y0", {L(0, 0, 1, 0)}},
-      {"x0 y0\nx1 y0 ;\tx9", {L(0, 0, 1, 0)}},
+      {.text = "x0 y0\n; only a comment\n  \nx5 / 2\nx1 y0", .want = {L(0, 0, 1, 0)}},
+      {.text = "x0 y0\nx1 y0 ;\tx9", .want = {L(0, 0, 1, 0)}},
       // "//" leaves out everything up to a line beginning with "%1".."%9".
-      {"%1\nx0 y0\nx1 y0\n// skip\nx9 y9\n%\n  %0\nx8 y8\n  %2 \nx0 y0\nx2 y0",
-       {L(0, 0, 1, 0, 1), L(0, 0, 2, 0, 2)}},
-      {"x0 y0\nx1 y0 //\nx9 y9", {}},
+      {.text = "%1\nx0 y0\nx1 y0\n// skip\nx9 y9\n%\n  %0\nx8 y8\n  %2 \nx0 y0\nx2 y0",
+       .want = {L(0, 0, 1, 0, 1), L(0, 0, 2, 0, 2)}},
+      {.text = "x0 y0\nx1 y0 //\nx9 y9", .want = {}},
       // A division makes the whole line a skipped line.
-      {"x0 y0\nx10 / 2 y5\nx1 y0", {L(0, 0, 1, 0)}},
+      {.text = "x0 y0\nx10 / 2 y5\nx1 y0", .want = {L(0, 0, 1, 0)}},
   });
   // The last name read is stored even after the line holding it is skipped.
   Fixture g;
@@ -83,26 +85,27 @@ TEST(ContourCompiler, NamesCommentsAndSkippedLines) {
 
 TEST(ContourCompiler, ContourKinds) {
   CheckTexts({
-      {"g41\nx0 y0\nx1 y0\ny1", {L(0, 0, 1, 0, 1, 1), L(1, 0, 1, 1, 1, 1)}},
-      {"G42 x0 y0\nx1 y0", {L(0, 0, 1, 0, 1, 2)}},
-      {"g41\ng40\nx0 y0\nx1 y0", {L(0, 0, 1, 0, 1, 1)}},
-      {"x0 y0\nx1 y0\ng41\ny1\ng40 x2", {L(0, 0, 1, 0, 1, 0), L(1, 0, 1, 1, 1, 1), L(1, 1, 2, 1, 1, 0)}},
-      {"g81\nx0 y0\nx1 y0", {L(0, 0, 1, 0, 1, 3)}},
-      {"%2\ng83 x0 y0\nx1 y0", {L(0, 0, 1, 0, 2, 3)}},
+      {.text = "g41\nx0 y0\nx1 y0\ny1", .want = {L(0, 0, 1, 0, 1, 1), L(1, 0, 1, 1, 1, 1)}},
+      {.text = "G42 x0 y0\nx1 y0", .want = {L(0, 0, 1, 0, 1, 2)}},
+      {.text = "g41\ng40\nx0 y0\nx1 y0", .want = {L(0, 0, 1, 0, 1, 1)}},
+      {.text = "x0 y0\nx1 y0\ng41\ny1\ng40 x2",
+       .want = {L(0, 0, 1, 0, 1, 0), L(1, 0, 1, 1, 1, 1), L(1, 1, 2, 1, 1, 0)}},
+      {.text = "g81\nx0 y0\nx1 y0", .want = {L(0, 0, 1, 0, 1, 3)}},
+      {.text = "%2\ng83 x0 y0\nx1 y0", .want = {L(0, 0, 1, 0, 2, 3)}},
       // A G-code needs a blank on both sides.
-      {"g41x\nx0 y0\nx1 y0", {L(0, 0, 1, 0, 1, 0)}},
+      {.text = "g41x\nx0 y0\nx1 y0", .want = {L(0, 0, 1, 0, 1, 0)}},
       // The kind is reset at every contour.
-      {"%1\ng42\nx0 y0\nx1 y0\n%2\nx0 y0\nx1 y0", {L(0, 0, 1, 0, 1, 2), L(0, 0, 1, 0, 2, 0)}},
+      {.text = "%1\ng42\nx0 y0\nx1 y0\n%2\nx0 y0\nx1 y0", .want = {L(0, 0, 1, 0, 1, 2), L(0, 0, 1, 0, 2, 0)}},
   });
 }
 
 TEST(ContourCompiler, VariablesAndHoleDiameters) {
   CheckTexts({
-      {"#1=10 #2=#1 * 2\nx#1 y0\nx#2 y#1\nx-#1", {L(10, 0, 20, 10), L(20, 10, -10, 10)}},
+      {.text = "#1=10 #2=#1 * 2\nx#1 y0\nx#2 y#1\nx-#1", .want = {L(10, 0, 20, 10), L(20, 10, -10, 10)}},
       // Assignments are done in increasing number before the other words.
-      {"x#2 y0 #2=#1 + 5 #1=1\nx0", {L(6, 0, 0, 0)}},
-      {"#3=\nx0 y0", {}, "0   :   ( #3= )"},
-      {"#300=5 x0 y0\nx1", {L(0, 0, 1, 0)}},
+      {.text = "x#2 y0 #2=#1 + 5 #1=1\nx0", .want = {L(6, 0, 0, 0)}},
+      {.text = "#3=\nx0 y0", .want = {}, .error = "0   :   ( #3= )"},
+      {.text = "#300=5 x0 y0\nx1", .want = {L(0, 0, 1, 0)}},
   });
   Fixture f;
   ASSERT_EQ(f.Compile("#1=5\nx0 y0\nx#1 y0"), CompileStatus::Done);
@@ -130,12 +133,13 @@ TEST(ContourCompiler, VariablesAndHoleDiameters) {
 
 TEST(ContourCompiler, ChainBreaks) {
   CheckTexts({
-      {"x0 y0\nx10 y0\n|\nx20 y0\nx30 y0", {L(0, 0, 10, 0), L(20, 0, 30, 0)}},
-      {"x0 y0\nx10 y0\n |  ; gap\nix5\nix5", {L(0, 0, 10, 0), L(15, 0, 20, 0)}},
-      {"|\nx0 y0\nx10 y0", {L(0, 0, 10, 0)}},
+      {.text = "x0 y0\nx10 y0\n|\nx20 y0\nx30 y0", .want = {L(0, 0, 10, 0), L(20, 0, 30, 0)}},
+      {.text = "x0 y0\nx10 y0\n |  ; gap\nix5\nix5", .want = {L(0, 0, 10, 0), L(15, 0, 20, 0)}},
+      {.text = "|\nx0 y0\nx10 y0", .want = {L(0, 0, 10, 0)}},
       // The break forgets the base radius and the G-mode.
-      {"g1 x0 y0\nx10 y0 r5\n|\nx20 y0\nx30 y0", {L(0, 0, 7.5, -2.5 * std::sqrt(3.0)), L(20, 0, 30, 0)}},
-      {"x0 y0\nx10 y0\n| x5", {L(0, 0, 10, 0), L(10, 0, 5, 0)}},
+      {.text = "g1 x0 y0\nx10 y0 r5\n|\nx20 y0\nx30 y0",
+       .want = {L(0, 0, 7.5, -2.5 * std::sqrt(3.0)), L(20, 0, 30, 0)}},
+      {.text = "x0 y0\nx10 y0\n| x5", .want = {L(0, 0, 10, 0), L(10, 0, 5, 0)}},
   });
 }
 
@@ -143,13 +147,14 @@ TEST(ContourCompiler, WordsAreFoundAtTheirFirstOccurrence) {
   // " R" finds the RD of "rd5 r5" first, which has no value: the base
   // radius after it is lost. Written before RD it counts.
   CheckTexts({
-      {"x0 y0\nx10 y0 rd5 r5\nx10 y10", {L(0, 0, 5, 0), A(5, 5, 5, 3 * pi / 2, 0), L(10, 5, 10, 10)}},
-      {"x0 y0\nx10 y0 x20 y5", {L(0, 0, 10, 0)}},
-      {"x0 y0\nx10 y0 max\nx20 y0 maximum", {L(0, 0, 10, 0, 1, 0, NoValue), L(10, 0, 20, 0, 1, 0, NoValue)}},
+      {.text = "x0 y0\nx10 y0 rd5 r5\nx10 y10", .want = {L(0, 0, 5, 0), A(5, 5, 5, 3 * pi / 2, 0), L(10, 5, 10, 10)}},
+      {.text = "x0 y0\nx10 y0 x20 y5", .want = {L(0, 0, 10, 0)}},
+      {.text = "x0 y0\nx10 y0 max\nx20 y0 maximum",
+       .want = {L(0, 0, 10, 0, 1, 0, NoValue), L(10, 0, 20, 0, 1, 0, NoValue)}},
   });
   // Written after the base radius, RD is found, and a corner word on a point
   // with a base radius is an error.
-  CheckTexts({{"x0 y0\nx10 y0 r5 rd10\nx10 y10", {}, "0   :   ( x10 y0 r5 rd10 )"}});
+  CheckTexts({{.text = "x0 y0\nx10 y0 r5 rd10\nx10 y10", .want = {}, .error = "0   :   ( x10 y0 r5 rd10 )"}});
 }
 
 TEST(ContourCompiler, StartInContourOne) {

@@ -56,26 +56,32 @@ double Heading(const TFormaGeom::GeomT& e, bool atEnd) {
 TEST(ContourCorners, RoundingAndChamfersOfTwoLines) {
   const double leg = 10 / r2;
   CheckTexts({
-      {"x0 y0\nx100 y0 rd10\nx100 y100", {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
+      {.text = "x0 y0\nx100 y0 rd10\nx100 y100",
+       .want = {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
       // A right turn is rounded clockwise.
-      {"x0 y0\nx100 y0 rd10\nx100 y-100", {L(0, 0, 90, 0), A(90, -10, -10, pi / 2, 2 * pi), L(100, -10, 100, -100)}},
-      {"x0 y0\nx100 y0 cf10\nx100 y100", {L(0, 0, 90, 0), L(90, 0, 100, 10), L(100, 10, 100, 100)}},
+      {.text = "x0 y0\nx100 y0 rd10\nx100 y-100",
+       .want = {L(0, 0, 90, 0), A(90, -10, -10, pi / 2, 2 * pi), L(100, -10, 100, -100)}},
+      {.text = "x0 y0\nx100 y0 cf10\nx100 y100", .want = {L(0, 0, 90, 0), L(90, 0, 100, 10), L(100, 10, 100, 100)}},
       // A negative chamfer is the length of the chamfer itself.
-      {"x0 y0\nx100 y0 cf-10\nx100 y100", {L(0, 0, 100 - leg, 0), L(100 - leg, 0, 100, leg), L(100, leg, 100, 100)}},
-      {"x0 y0\nx100 y0 c10\nx100 y100", {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
-      {"x0 y0\nx100 y0 c-10\nx100 y100", {L(0, 0, 100 - leg, 0), L(100 - leg, 0, 100, leg), L(100, leg, 100, 100)}},
-      {"x0 y0\nx100 y0 c0\nx100 y100", {L(0, 0, 100, 0), L(100, 0, 100, 100)}},
+      {.text = "x0 y0\nx100 y0 cf-10\nx100 y100",
+       .want = {L(0, 0, 100 - leg, 0), L(100 - leg, 0, 100, leg), L(100, leg, 100, 100)}},
+      {.text = "x0 y0\nx100 y0 c10\nx100 y100",
+       .want = {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
+      {.text = "x0 y0\nx100 y0 c-10\nx100 y100",
+       .want = {L(0, 0, 100 - leg, 0), L(100 - leg, 0, 100, leg), L(100, leg, 100, 100)}},
+      {.text = "x0 y0\nx100 y0 c0\nx100 y100", .want = {L(0, 0, 100, 0), L(100, 0, 100, 100)}},
       // The words may stand anywhere on the line of the corner's point.
-      {"x0 y0\nrd10 x100 y0\nx100 y100", {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
+      {.text = "x0 y0\nrd10 x100 y0\nx100 y100",
+       .want = {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
       // CC is not the word C: C is the C after it.
-      {"x0 y0\ncc 0 0 100 100 100 100 c10\nx100 y100",
-       {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
+      {.text = "x0 y0\ncc 0 0 100 100 100 100 c10\nx100 y100",
+       .want = {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
       // The trimmed first element keeps its feed and kind; the fillet and the
       // rest are elements of the line that made the corner.
-      {"x0 y0 f100\nx100 y0 rd10\nx100 y100 f20",
-       {L(0, 0, 90, 0, 1, 0, 100), A(90, 10, 10, 3 * pi / 2, 0, 1, 0, 20), L(100, 10, 100, 100, 1, 0, 20)}},
-      {"x0 y0\nx100 y0 cf10\ng42 x100 y100 max",
-       {L(0, 0, 90, 0), L(90, 0, 100, 10, 1, 2, NoValue), L(100, 10, 100, 100, 1, 2, NoValue)}},
+      {.text = "x0 y0 f100\nx100 y0 rd10\nx100 y100 f20",
+       .want = {L(0, 0, 90, 0, 1, 0, 100), A(90, 10, 10, 3 * pi / 2, 0, 1, 0, 20), L(100, 10, 100, 100, 1, 0, 20)}},
+      {.text = "x0 y0\nx100 y0 cf10\ng42 x100 y100 max",
+       .want = {L(0, 0, 90, 0), L(90, 0, 100, 10, 1, 2, NoValue), L(100, 10, 100, 100, 1, 2, NoValue)}},
   });
 }
 
@@ -83,47 +89,49 @@ TEST(ContourCorners, TheCornerIsThatOfThePreviousMovingLine) {
   CheckTexts({
       // A line that only sets the feed is the previous moving line: the RD
       // before it is lost.
-      {"x0 y0\nx100 y0 rd10\nf100\nx100 y100", {L(0, 0, 100, 0), L(100, 0, 100, 100, 1, 0, 100)}},
+      {.text = "x0 y0\nx100 y0 rd10\nf100\nx100 y100", .want = {L(0, 0, 100, 0), L(100, 0, 100, 100, 1, 0, 100)}},
       // A repeated point carries its own corner words.
-      {"x0 y0\nx100 y0\nx100 y0 rd10\nx100 y100", {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
+      {.text = "x0 y0\nx100 y0\nx100 y0 rd10\nx100 y100",
+       .want = {L(0, 0, 90, 0), A(90, 10, 10, 3 * pi / 2, 0), L(100, 10, 100, 100)}},
       // A comment takes no part.
-      {"x0 y0\nx100 y0 ; rd10 c5\nx100 y100", {L(0, 0, 100, 0), L(100, 0, 100, 100)}},
+      {.text = "x0 y0\nx100 y0 ; rd10 c5\nx100 y100", .want = {L(0, 0, 100, 0), L(100, 0, 100, 100)}},
       // The first point of a piece has no corner, even with RD after a break.
-      {"x0 y0\nx10 y0\n|\nx20 y0 rd2\nx20 y10", {L(0, 0, 10, 0), L(20, 0, 20, 10)}},
-      {"x0 y0 rd2\nx10 y0", {L(0, 0, 10, 0)}},
+      {.text = "x0 y0\nx10 y0\n|\nx20 y0 rd2\nx20 y10", .want = {L(0, 0, 10, 0), L(20, 0, 20, 10)}},
+      {.text = "x0 y0 rd2\nx10 y0", .want = {L(0, 0, 10, 0)}},
       // Chamfers are for two lines only.
-      {"x0 y0\nx10 y0 b5 cf2\nx10 y10", {A(5, 0, 5, pi, 0), L(10, 0, 10, 10)}},
+      {.text = "x0 y0\nx10 y0 b5 cf2\nx10 y10", .want = {A(5, 0, 5, pi, 0), L(10, 0, 10, 10)}},
   });
 }
 
 TEST(ContourCorners, ModalRoundingAndChamfer) {
   CheckTexts({
-      {"x0 y0 rdm5\nx100 y0\nx100 y100\nx0 y100",
-       {L(0, 0, 95, 0), A(95, 5, 5, 3 * pi / 2, 0), L(100, 5, 100, 95), A(95, 95, 5, 0, pi / 2), L(95, 100, 0, 100)}},
+      {.text = "x0 y0 rdm5\nx100 y0\nx100 y100\nx0 y100",
+       .want = {L(0, 0, 95, 0), A(95, 5, 5, 3 * pi / 2, 0), L(100, 5, 100, 95), A(95, 95, 5, 0, pi / 2), L(95, 100, 0, 100)}},
       // rd0 keeps one corner sharp under RDM.
-      {"x0 y0 rdm5\nx100 y0 rd0\nx100 y100\nx0 y100",
-       {L(0, 0, 100, 0), L(100, 0, 100, 95), A(95, 95, 5, 0, pi / 2), L(95, 100, 0, 100)}},
+      {.text = "x0 y0 rdm5\nx100 y0 rd0\nx100 y100\nx0 y100",
+       .want = {L(0, 0, 100, 0), L(100, 0, 100, 95), A(95, 95, 5, 0, pi / 2), L(95, 100, 0, 100)}},
       // An explicit CF turns RDM off for the rest of the contour.
-      {"x0 y0 rdm5\nx100 y0 cf2\nx100 y100\nx0 y100\nx0 y50",
-       {L(0, 0, 98, 0), L(98, 0, 100, 2), L(100, 2, 100, 100), L(100, 100, 0, 100), L(0, 100, 0, 50)}},
-      {"x0 y0\ncfm2\nx100 y0\nx100 y100\nx0 y100",
-       {L(0, 0, 98, 0), L(98, 0, 100, 2), L(100, 2, 100, 98), L(100, 98, 98, 100), L(98, 100, 0, 100)}},
+      {.text = "x0 y0 rdm5\nx100 y0 cf2\nx100 y100\nx0 y100\nx0 y50",
+       .want = {L(0, 0, 98, 0), L(98, 0, 100, 2), L(100, 2, 100, 100), L(100, 100, 0, 100), L(0, 100, 0, 50)}},
+      {.text = "x0 y0\ncfm2\nx100 y0\nx100 y100\nx0 y100",
+       .want = {L(0, 0, 98, 0), L(98, 0, 100, 2), L(100, 2, 100, 98), L(100, 98, 98, 100), L(98, 100, 0, 100)}},
       // An explicit RD turns CFM off.
-      {"x0 y0 cfm2\nx100 y0\nx100 y100 rd5\nx0 y100\nx0 y0",
-       {L(0, 0, 98, 0), L(98, 0, 100, 2), L(100, 2, 100, 95), A(95, 95, 5, 0, pi / 2), L(95, 100, 0, 100),
+      {.text = "x0 y0 cfm2\nx100 y0\nx100 y100 rd5\nx0 y100\nx0 y0",
+       .want = {L(0, 0, 98, 0), L(98, 0, 100, 2), L(100, 2, 100, 95), A(95, 95, 5, 0, pi / 2), L(95, 100, 0, 100),
         L(0, 100, 0, 0)}},
       // A later RDM replaces CFM, from the corner at its own point on; rdm0
       // switches rounding off from the corner before it.
-      {"x0 y0 cfm2\nx100 y0 rdm5\nx100 y100\nx0 y100 rdm0\nx0 y0",
-       {L(0, 0, 95, 0), A(95, 5, 5, 3 * pi / 2, 0), L(100, 5, 100, 100), L(100, 100, 0, 100), L(0, 100, 0, 0)}},
+      {.text = "x0 y0 cfm2\nx100 y0 rdm5\nx100 y100\nx0 y100 rdm0\nx0 y0",
+       .want = {L(0, 0, 95, 0), A(95, 5, 5, 3 * pi / 2, 0), L(100, 5, 100, 100), L(100, 100, 0, 100), L(0, 100, 0, 0)}},
       // A chain break forgets the modal values.
-      {"x0 y0 rdm5\nx10 y0\n|\nx20 y0\nx30 y0\nx30 y10", {L(0, 0, 10, 0), L(20, 0, 30, 0), L(30, 0, 30, 10)}},
+      {.text = "x0 y0 rdm5\nx10 y0\n|\nx20 y0\nx30 y0\nx30 y10",
+       .want = {L(0, 0, 10, 0), L(20, 0, 30, 0), L(30, 0, 30, 10)}},
   });
 }
 
 TEST(ContourCorners, AShortFilletIsLeftOut) {
   CheckTexts({
-      {"x0 y0\nx100 y0 rd0.0001\nx100 y100", {L(0, 0, 99.9999, 0), L(100, 0.0001, 100, 100)}},
+      {.text = "x0 y0\nx100 y0 rd0.0001\nx100 y100", .want = {L(0, 0, 99.9999, 0), L(100, 0.0001, 100, 100)}},
   });
 }
 
@@ -163,24 +171,36 @@ TEST(ContourCorners, FilletsBetweenLinesAndArcs) {
 TEST(ContourCorners, RefusedTreatmentsAreErrorsOfTheLineThatMadeTheCorner) {
   CheckTexts({
       // The fillet would eat the whole first line, or touch beyond either line.
-      {"x0 y0\nx10 y0 rd10\nx10 y10", {L(0, 0, 10, 0), L(10, 0, 10, 10)}, "1   :   ( x10 y10 )"},
-      {"x0 y0\nx10 y0 rd20\nx10 y100", {L(0, 0, 10, 0), L(10, 0, 10, 100)}, "1   :   ( x10 y100 )"},
-      {"x0 y0\nx100 y0 rd20\nx100 y10", {L(0, 0, 100, 0), L(100, 0, 100, 10)}, "1   :   ( x100 y10 )"},
+      {.text = "x0 y0\nx10 y0 rd10\nx10 y10",
+       .want = {L(0, 0, 10, 0), L(10, 0, 10, 10)},
+       .error = "1   :   ( x10 y10 )"},
+      {.text = "x0 y0\nx10 y0 rd20\nx10 y100",
+       .want = {L(0, 0, 10, 0), L(10, 0, 10, 100)},
+       .error = "1   :   ( x10 y100 )"},
+      {.text = "x0 y0\nx100 y0 rd20\nx100 y10",
+       .want = {L(0, 0, 100, 0), L(100, 0, 100, 10)},
+       .error = "1   :   ( x100 y10 )"},
       // A fillet larger than the arc that curls away from it.
-      {"x0 y0\nx100 y0 rd5\nx99 y1 b1", {L(0, 0, 100, 0), A(99, 0, 1, 2 * pi, pi / 2)}, "1   :   ( x99 y1 b1 )"},
+      {.text = "x0 y0\nx100 y0 rd5\nx99 y1 b1",
+       .want = {L(0, 0, 100, 0), A(99, 0, 1, 2 * pi, pi / 2)},
+       .error = "1   :   ( x99 y1 b1 )"},
       // No corner, or a line that turns straight back.
-      {"x0 y0\nx10 y0 rd2\nx20 y0", {L(0, 0, 10, 0), L(10, 0, 20, 0)}, "1   :   ( x20 y0 )"},
-      {"x0 y0\nx10 y0 cf2\nx20 y0", {L(0, 0, 10, 0), L(10, 0, 20, 0)}, "1   :   ( x20 y0 )"},
-      {"x0 y0\nx10 y0 cf2\nx5 y0", {L(0, 0, 10, 0), L(10, 0, 5, 0)}, "1   :   ( x5 y0 )"},
+      {.text = "x0 y0\nx10 y0 rd2\nx20 y0", .want = {L(0, 0, 10, 0), L(10, 0, 20, 0)}, .error = "1   :   ( x20 y0 )"},
+      {.text = "x0 y0\nx10 y0 cf2\nx20 y0", .want = {L(0, 0, 10, 0), L(10, 0, 20, 0)}, .error = "1   :   ( x20 y0 )"},
+      {.text = "x0 y0\nx10 y0 cf2\nx5 y0", .want = {L(0, 0, 10, 0), L(10, 0, 5, 0)}, .error = "1   :   ( x5 y0 )"},
       // A chamfer longer than a line.
-      {"x0 y0\nx10 y0 cf20\nx10 y100", {L(0, 0, 10, 0), L(10, 0, 10, 100)}, "1   :   ( x10 y100 )"},
-      {"x0 y0\nx100 y0 cf20\nx100 y10", {L(0, 0, 100, 0), L(100, 0, 100, 10)}, "1   :   ( x100 y10 )"},
+      {.text = "x0 y0\nx10 y0 cf20\nx10 y100",
+       .want = {L(0, 0, 10, 0), L(10, 0, 10, 100)},
+       .error = "1   :   ( x10 y100 )"},
+      {.text = "x0 y0\nx100 y0 cf20\nx100 y10",
+       .want = {L(0, 0, 100, 0), L(100, 0, 100, 10)},
+       .error = "1   :   ( x100 y10 )"},
       // Values are required.
-      {"x0 y0\nx10 y0 rd\nx10 y10", {L(0, 0, 10, 0), L(10, 0, 10, 10)}, "1   :   ( x10 y10 )"},
-      {"x0 y0\nx10 y0 cf\nx10 y10", {L(0, 0, 10, 0), L(10, 0, 10, 10)}, "1   :   ( x10 y10 )"},
-      {"x0 y0\nx10 y0 c\nx10 y10", {L(0, 0, 10, 0), L(10, 0, 10, 10)}, "1   :   ( x10 y10 )"},
-      {"x0 y0 rdm\nx10 y0", {}, "0   :   ( x0 y0 rdm )"},
-      {"x0 y0\nx10 y0\nx10 y10 cfm", {L(0, 0, 10, 0)}, "1   :   ( x10 y10 cfm )"},
+      {.text = "x0 y0\nx10 y0 rd\nx10 y10", .want = {L(0, 0, 10, 0), L(10, 0, 10, 10)}, .error = "1   :   ( x10 y10 )"},
+      {.text = "x0 y0\nx10 y0 cf\nx10 y10", .want = {L(0, 0, 10, 0), L(10, 0, 10, 10)}, .error = "1   :   ( x10 y10 )"},
+      {.text = "x0 y0\nx10 y0 c\nx10 y10", .want = {L(0, 0, 10, 0), L(10, 0, 10, 10)}, .error = "1   :   ( x10 y10 )"},
+      {.text = "x0 y0 rdm\nx10 y0", .want = {}, .error = "0   :   ( x0 y0 rdm )"},
+      {.text = "x0 y0\nx10 y0\nx10 y10 cfm", .want = {L(0, 0, 10, 0)}, .error = "1   :   ( x10 y10 cfm )"},
   });
 }
 
@@ -210,10 +230,12 @@ TEST(ContourCorners, FilletsTouchingBeyondAnArcAreRefused) {
 // element starts, and only that corner; RA also takes the modal rounding.
 TEST(ContourCorners, RoundingAtTheStartOfTangentMoves) {
   CheckTexts({
-      {"x0 y-50\nx0 y0 rd10\nx100 y50 ar0 50\nx150 y50",
-       {L(0, -50, 0, -10), A(10, -10, -10, pi, pi / 2), L(10, 0, 50, 0), A(50, 50, 50, 3 * pi / 2, 0),
+      {.text = "x0 y-50\nx0 y0 rd10\nx100 y50 ar0 50\nx150 y50",
+       .want = {L(0, -50, 0, -10), A(10, -10, -10, pi, pi / 2), L(10, 0, 50, 0), A(50, 50, 50, 3 * pi / 2, 0),
         L(100, 50, 150, 50)}},
-      {"x0 y-50\nx0 y0 rd\nx100 y50 ar0 50", {L(0, -50, 0, 0), L(0, 0, 50, 0)}, "1   :   ( x100 y50 ar0 50 )"},
+      {.text = "x0 y-50\nx0 y0 rd\nx100 y50 ar0 50",
+       .want = {L(0, -50, 0, 0), L(0, 0, 50, 0)},
+       .error = "1   :   ( x100 y50 ar0 50 )"},
   });
   // AR does not take the modal rounding for its start; the next corner
   // takes it.

@@ -14,48 +14,49 @@ const double r3 = std::sqrt(3.0);
 
 TEST(ContourMoves, AbsolutePolarAndIncrementalPoints) {
   CheckTexts({
-      {"x0 y0\nx10 y0\ny10", {L(0, 0, 10, 0), L(10, 0, 10, 10)}},
-      {"x0 y0\nx0 y0\nx5 y0", {L(0, 0, 5, 0)}},
-      {"X0 Y0\nX 5", {L(0, 0, 5, 0)}},
-      {"x0 y0\nx100 45", {L(0, 0, 100, 100)}},
-      {"x0 y0\nx100 10 20", {L(0, 0, 100, 25)}},
-      {"x0 y0\nx100 45 y7", {L(0, 0, 100, 7)}},
-      {"x0 y0\ny10 45", {L(0, 0, 10, 10)}},
-      {"x0 y0\nw10", {L(0, 0, 0, 5)}},
-      {"x0 y0\niw10", {L(0, 0, 0, 10)}},
-      {"v0 w0\nv-20\nw10 45", {L(0, 0, -20, 0), L(-20, 0, -15, 5)}},
-      {"x0 y0\nix10\niy5\nix5 45\niy10 45", {L(0, 0, 10, 0), L(10, 0, 10, 5), L(10, 5, 15, 10), L(15, 10, 25, 20)}},
-      {"x0 y0\nix1 iy2 ix3 iy4", {L(0, 0, 4, 6)}},
-      {"x0 y0\niv2 20 10", {L(0, 0, 2, 2)}},
-      {"x0 y0\nl10 90\nl10 0 l5 0", {L(0, 0, 0, 10), L(0, 10, 15, 10)}},
-      {"x0 y0\nx10 l5 0 l1=2", {L(0, 0, 10, 0)}},
+      {.text = "x0 y0\nx10 y0\ny10", .want = {L(0, 0, 10, 0), L(10, 0, 10, 10)}},
+      {.text = "x0 y0\nx0 y0\nx5 y0", .want = {L(0, 0, 5, 0)}},
+      {.text = "X0 Y0\nX 5", .want = {L(0, 0, 5, 0)}},
+      {.text = "x0 y0\nx100 45", .want = {L(0, 0, 100, 100)}},
+      {.text = "x0 y0\nx100 10 20", .want = {L(0, 0, 100, 25)}},
+      {.text = "x0 y0\nx100 45 y7", .want = {L(0, 0, 100, 7)}},
+      {.text = "x0 y0\ny10 45", .want = {L(0, 0, 10, 10)}},
+      {.text = "x0 y0\nw10", .want = {L(0, 0, 0, 5)}},
+      {.text = "x0 y0\niw10", .want = {L(0, 0, 0, 10)}},
+      {.text = "v0 w0\nv-20\nw10 45", .want = {L(0, 0, -20, 0), L(-20, 0, -15, 5)}},
+      {.text = "x0 y0\nix10\niy5\nix5 45\niy10 45",
+       .want = {L(0, 0, 10, 0), L(10, 0, 10, 5), L(10, 5, 15, 10), L(15, 10, 25, 20)}},
+      {.text = "x0 y0\nix1 iy2 ix3 iy4", .want = {L(0, 0, 4, 6)}},
+      {.text = "x0 y0\niv2 20 10", .want = {L(0, 0, 2, 2)}},
+      {.text = "x0 y0\nl10 90\nl10 0 l5 0", .want = {L(0, 0, 0, 10), L(0, 10, 15, 10)}},
+      {.text = "x0 y0\nx10 l5 0 l1=2", .want = {L(0, 0, 10, 0)}},
       // An angle after X on the contour's first point is left out.
-      {"x10 45 y0\nx20", {L(10, 0, 20, 0)}},
+      {.text = "x10 45 y0\nx20", .want = {L(10, 0, 20, 0)}},
   });
 }
 
 TEST(ContourMoves, ConstructedPoints) {
   CheckTexts({
-      {"x0 y0\nll 0 0 45 10 0 135", {L(0, 0, 5, 5)}},
-      {"x0 y0\nlc 0 0 0 5 0 1", {L(0, 0, 4, 0)}},
-      {"x0 y0\nlc 0 0 0 5 0 1 2", {L(0, 0, 6, 0)}},
-      {"x0 y0\ncc 0 0 10 10 0 10", {L(0, 0, 5, -5 * r3)}},
-      {"x0 y0\ncc 0 0 10 10 0 10 2", {L(0, 0, 5, 5 * r3)}},
+      {.text = "x0 y0\nll 0 0 45 10 0 135", .want = {L(0, 0, 5, 5)}},
+      {.text = "x0 y0\nlc 0 0 0 5 0 1", .want = {L(0, 0, 4, 0)}},
+      {.text = "x0 y0\nlc 0 0 0 5 0 1 2", .want = {L(0, 0, 6, 0)}},
+      {.text = "x0 y0\ncc 0 0 10 10 0 10", .want = {L(0, 0, 5, -5 * r3)}},
+      {.text = "x0 y0\ncc 0 0 10 10 0 10 2", .want = {L(0, 0, 5, 5 * r3)}},
       // A corner point from the direction here and the point of the next line.
-      {"x0 y0\na0 90\nx20 y10", {L(0, 0, 20, 0), L(20, 0, 20, 10)}},
-      {"x0 y0\na90 0\nv-10 w30 ; comment", {L(0, 0, 0, 15), L(0, 15, -10, 15)}},
+      {.text = "x0 y0\na0 90\nx20 y10", .want = {L(0, 0, 20, 0), L(20, 0, 20, 10)}},
+      {.text = "x0 y0\na90 0\nv-10 w30 ; comment", .want = {L(0, 0, 0, 15), L(0, 15, -10, 15)}},
   });
 }
 
 TEST(ContourMoves, ArcsThroughTwoPoints) {
   CheckTexts({
-      {"x0 y0\nx10 y0 b5", {A(5, 0, 5, pi, 0)}},
-      {"x0 y0\nx10 y0 b10", {A(5, 5 * r3, 10, 4 * pi / 3, 5 * pi / 3)}},
-      {"x0 y0\nx10 y0 b10 2", {A(5, -5 * r3, 10, 2 * pi / 3, pi / 3)}},
-      {"x0 y0\nx10 y0 b-10", {A(5, -5 * r3, -10, 2 * pi / 3, pi / 3)}},
-      {"x0 y0\nx10 y0 b-10 2", {A(5, 5 * r3, -10, 4 * pi / 3, 5 * pi / 3)}},
+      {.text = "x0 y0\nx10 y0 b5", .want = {A(5, 0, 5, pi, 0)}},
+      {.text = "x0 y0\nx10 y0 b10", .want = {A(5, 5 * r3, 10, 4 * pi / 3, 5 * pi / 3)}},
+      {.text = "x0 y0\nx10 y0 b10 2", .want = {A(5, -5 * r3, 10, 2 * pi / 3, pi / 3)}},
+      {.text = "x0 y0\nx10 y0 b-10", .want = {A(5, -5 * r3, -10, 2 * pi / 3, pi / 3)}},
+      {.text = "x0 y0\nx10 y0 b-10 2", .want = {A(5, 5 * r3, -10, 4 * pi / 3, 5 * pi / 3)}},
       // Without a current point B is left out.
-      {"b5\nx0 y0\nx10 y0", {L(0, 0, 10, 0)}},
+      {.text = "b5\nx0 y0\nx10 y0", .want = {L(0, 0, 10, 0)}},
   });
 }
 
@@ -64,49 +65,49 @@ TEST(ContourMoves, TangentsOfBaseCircles) {
   CheckTexts({
       // The tangent to the circle of radius 5 about (10, 0), then an arc
       // about it from where that tangent touched to where the next leaves.
-      {"x0 y0\nx10 y0 r5\nx10 y10",
-       {L(0, 0, 7.5, -5 * c30), A(10, 0, 5, -2 * pi / 3, pi / 6), L(10 + 5 * c30, 2.5, 10, 10)}},
-      {"x0 y0\nx10 y0 r-5\nx10 y10",
-       {L(0, 0, 7.5, 5 * c30), A(10, 0, -5, 2 * pi / 3, 5 * pi / 6), L(10 - 5 * c30, 2.5, 10, 10)}},
+      {.text = "x0 y0\nx10 y0 r5\nx10 y10",
+       .want = {L(0, 0, 7.5, -5 * c30), A(10, 0, 5, -2 * pi / 3, pi / 6), L(10 + 5 * c30, 2.5, 10, 10)}},
+      {.text = "x0 y0\nx10 y0 r-5\nx10 y10",
+       .want = {L(0, 0, 7.5, 5 * c30), A(10, 0, -5, 2 * pi / 3, 5 * pi / 6), L(10 - 5 * c30, 2.5, 10, 10)}},
   });
 }
 
 TEST(ContourMoves, TangentConstructions) {
   CheckTexts({
-      {"x0 y0\nx100 y50 ar0 50", {L(0, 0, 50, 0), A(50, 50, 50, 3 * pi / 2, 0)}},
-      {"x0 y0\nx100 y50 ar0 50 2", {L(0, 0, 150, 0), A(150, 50, 50, 3 * pi / 2, pi)}},
-      {"x0 y0\nx100 y50 ra50 0", {A(50, 0, -50, pi, pi / 2), L(50, 50, 100, 50)}},
+      {.text = "x0 y0\nx100 y50 ar0 50", .want = {L(0, 0, 50, 0), A(50, 50, 50, 3 * pi / 2, 0)}},
+      {.text = "x0 y0\nx100 y50 ar0 50 2", .want = {L(0, 0, 150, 0), A(150, 50, 50, 3 * pi / 2, pi)}},
+      {.text = "x0 y0\nx100 y50 ra50 0", .want = {A(50, 0, -50, pi, pi / 2), L(50, 50, 100, 50)}},
       // The second solution touches the line behind the previous point's foot.
-      {"x0 y0\nx100 y50 ra50 0 2", {A(-50, 0, -50, 0, pi / 2), L(-50, 50, 100, 50)}},
-      {"x0 y50\nx100 y0 ra50 0", {A(50, 50, 50, pi, 3 * pi / 2), L(50, 0, 100, 0)}},
+      {.text = "x0 y0\nx100 y50 ra50 0 2", .want = {A(-50, 0, -50, 0, pi / 2), L(-50, 50, 100, 50)}},
+      {.text = "x0 y50\nx100 y0 ra50 0", .want = {A(50, 50, 50, pi, 3 * pi / 2), L(50, 0, 100, 0)}},
   });
 }
 
 TEST(ContourMoves, IsoMoves) {
   CheckTexts({
-      {"g1 x0 y0\nx10 y0\ng2 x20 y0 i5 j0\ng3 x30 y0 r5\ng91 g1 x5 y5",
-       {L(0, 0, 10, 0), A(15, 0, -5, pi, 0), A(25, 0, 5, pi, 0), L(30, 0, 35, 5)}},
-      {"g1 x0 y0\ng3 x10 y0 r-10", {A(5, -5 * r3, 10, 2 * pi / 3, pi / 3)}},
-      {"g1 x0 y0\ng2 x10 y0 i5 j5", {A(5, 5, -std::sqrt(50.0), 5 * pi / 4, 7 * pi / 4)}},
+      {.text = "g1 x0 y0\nx10 y0\ng2 x20 y0 i5 j0\ng3 x30 y0 r5\ng91 g1 x5 y5",
+       .want = {L(0, 0, 10, 0), A(15, 0, -5, pi, 0), A(25, 0, 5, pi, 0), L(30, 0, 35, 5)}},
+      {.text = "g1 x0 y0\ng3 x10 y0 r-10", .want = {A(5, -5 * r3, 10, 2 * pi / 3, pi / 3)}},
+      {.text = "g1 x0 y0\ng2 x10 y0 i5 j5", .want = {A(5, 5, -std::sqrt(50.0), 5 * pi / 4, 7 * pi / 4)}},
       // Centre offsets win over R.
-      {"g1 x0 y0\ng2 x10 y0 i5 j0 r-20", {A(5, 0, -5, pi, 0)}},
+      {.text = "g1 x0 y0\ng2 x10 y0 i5 j0 r-20", .want = {A(5, 0, -5, pi, 0)}},
       // The turning plane: Z along the axis, X on the diameter.
-      {"g0 x20 z0\nz-10\nx30 z-20\ng2 z-30 x30 k-5 i0",
-       {L(0, 10, -10, 10), L(-10, 10, -20, 15), A(-25, 15, -5, 0, pi)}},
-      {"g1 x0 y0\nx10 a45", {L(0, 0, 10, 10)}},
-      {"g1 x0 y0\ny10 a0 45", {L(0, 0, 10, 10)}},
+      {.text = "g0 x20 z0\nz-10\nx30 z-20\ng2 z-30 x30 k-5 i0",
+       .want = {L(0, 10, -10, 10), L(-10, 10, -20, 15), A(-25, 15, -5, 0, pi)}},
+      {.text = "g1 x0 y0\nx10 a45", .want = {L(0, 0, 10, 10)}},
+      {.text = "g1 x0 y0\ny10 a0 45", .want = {L(0, 0, 10, 10)}},
       // G0 is no rapid move here.
-      {"g0 x0 y0\ng0 x10 y0", {L(0, 0, 10, 0)}},
+      {.text = "g0 x0 y0\ng0 x10 y0", .want = {L(0, 0, 10, 0)}},
       // Until a line gives both coordinates the words are read as usual.
-      {"g1 x5\ny0\nx10 y0\nx20", {L(5, 0, 10, 0), L(10, 0, 20, 0)}},
+      {.text = "g1 x5\ny0\nx10 y0\nx20", .want = {L(5, 0, 10, 0), L(10, 0, 20, 0)}},
   });
 }
 
 TEST(ContourMoves, FeedsAndRapids) {
   CheckTexts({
-      {"f200\nx0 y0\nx10 y0\nf-50 y5", {L(0, 0, 10, 0, 1, 0, 200), L(10, 0, 10, 5, 1, 0, 50)}},
-      {"f100\nx0 y0\nx10 y0 max\nx20 y0", {L(0, 0, 10, 0, 1, 0, NoValue), L(10, 0, 20, 0, 1, 0, 100)}},
-      {"x0 y0\nx10 y0 b5 max\nx20 y0 max", {A(5, 0, 5, pi, 0), L(10, 0, 20, 0, 1, 0, NoValue)}},
+      {.text = "f200\nx0 y0\nx10 y0\nf-50 y5", .want = {L(0, 0, 10, 0, 1, 0, 200), L(10, 0, 10, 5, 1, 0, 50)}},
+      {.text = "f100\nx0 y0\nx10 y0 max\nx20 y0", .want = {L(0, 0, 10, 0, 1, 0, NoValue), L(10, 0, 20, 0, 1, 0, 100)}},
+      {.text = "x0 y0\nx10 y0 b5 max\nx20 y0 max", .want = {A(5, 0, 5, pi, 0), L(10, 0, 20, 0, 1, 0, NoValue)}},
   });
   // MAX on a line whose first element is an arc about the previous point's
   // base circle leaves every element of the line at the normal feed.

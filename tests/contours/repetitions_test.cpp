@@ -47,15 +47,15 @@ struct Trace {
 TEST(ContourRepetitions, RepeatEndToStart) {
   CheckTexts({
       // Copies keep their source's kind; as fresh records they carry no feed.
-      {"x0 y0\nf50\nx10 y0\ny5\nrepl 2\nix1",
-       {L(0, 0, 10, 0, 1, 0, 50), L(10, 0, 10, 5, 1, 0, 50), L(10, 5, 20, 5), L(20, 5, 20, 10), L(20, 10, 30, 10),
+      {.text = "x0 y0\nf50\nx10 y0\ny5\nrepl 2\nix1",
+       .want = {L(0, 0, 10, 0, 1, 0, 50), L(10, 0, 10, 5, 1, 0, 50), L(10, 5, 20, 5), L(20, 5, 20, 10), L(20, 10, 30, 10),
         L(30, 10, 30, 15), L(30, 15, 31, 15, 1, 0, 50)}},
-      {"x0 y0\nx10 y0\nrepl 1", {L(0, 0, 10, 0), L(10, 0, 20, 0)}},
-      {"x0 y0\nx10 y0\nx0 y0\nrepl 2", {L(0, 0, 10, 0), L(10, 0, 0, 0)}, "1   :   ( repl 2 )"},
-      {"x0 y0\nx10 y0\nrepl 0", {L(0, 0, 10, 0)}, "1   :   ( repl 0 )"},
-      {"x0 y0\nx10 y0\nrepl 101", {L(0, 0, 10, 0)}, "1   :   ( repl 101 )"},
-      {"x0 y0\nx10 y0\nrepl", {L(0, 0, 10, 0)}, "1   :   ( repl )"},
-      {"%3\nx0 y0\nrepl 2", {}, "3   :   ( repl 2 )"},
+      {.text = "x0 y0\nx10 y0\nrepl 1", .want = {L(0, 0, 10, 0), L(10, 0, 20, 0)}},
+      {.text = "x0 y0\nx10 y0\nx0 y0\nrepl 2", .want = {L(0, 0, 10, 0), L(10, 0, 0, 0)}, .error = "1   :   ( repl 2 )"},
+      {.text = "x0 y0\nx10 y0\nrepl 0", .want = {L(0, 0, 10, 0)}, .error = "1   :   ( repl 0 )"},
+      {.text = "x0 y0\nx10 y0\nrepl 101", .want = {L(0, 0, 10, 0)}, .error = "1   :   ( repl 101 )"},
+      {.text = "x0 y0\nx10 y0\nrepl", .want = {L(0, 0, 10, 0)}, .error = "1   :   ( repl )"},
+      {.text = "%3\nx0 y0\nrepl 2", .want = {}, .error = "3   :   ( repl 2 )"},
   });
 }
 
@@ -87,8 +87,8 @@ TEST(ContourRepetitions, RepeatRotatedAboutACentre) {
 TEST(ContourRepetitions, RepeatRotatedCopiesAreFinished) {
   // The copies take the compilation's feed and their source's kind.
   CheckTexts({
-      {"g41\nx10 y0\nf20\nx0 y0\nx0 y10\nrepa 0 0 1",
-       {L(10, 0, 0, 0, 1, 1, 20), L(0, 0, 0, 10, 1, 1, 20), L(0, 10, 0, 0, 1, 1, 20), L(0, 0, -10, 0, 1, 1, 20)}},
+      {.text = "g41\nx10 y0\nf20\nx0 y0\nx0 y10\nrepa 0 0 1",
+       .want = {L(10, 0, 0, 0, 1, 1, 20), L(0, 0, 0, 10, 1, 1, 20), L(0, 10, 0, 0, 1, 1, 20), L(0, 0, -10, 0, 1, 1, 20)}},
   });
 }
 
@@ -96,43 +96,46 @@ TEST(ContourRepetitions, RepeatRotatedRefusals) {
   const std::string part = "x10 y0\nx0 y0\nx0 y10\n";
   const std::vector<Elem> kept{L(10, 0, 0, 0), L(0, 0, 0, 10)};
   CheckTexts({
-      {(part + "repa 2 1 3").c_str(), kept, "1   :   ( repa 2 1 3 )"},
-      {"x0 y0\nx10 y0\nx0 y0\nrepa 5 5 1", {L(0, 0, 10, 0), L(10, 0, 0, 0)}, "1   :   ( repa 5 5 1 )"},
-      {(part + "repa 0 0").c_str(), kept, "1   :   ( repa 0 0 )"},
-      {(part + "repa 0 0 0").c_str(), kept, "1   :   ( repa 0 0 0 )"},
-      {(part + "repa 0 0 101").c_str(), kept, "1   :   ( repa 0 0 101 )"},
-      {(part + "repa 0").c_str(), kept, "1   :   ( repa 0 )"},
-      {"%4\nx0 y0\nrepa 0 0 1", {}, "4   :   ( repa 0 0 1 )"},
+      {.text = (part + "repa 2 1 3").c_str(), .want = kept, .error = "1   :   ( repa 2 1 3 )"},
+      {.text = "x0 y0\nx10 y0\nx0 y0\nrepa 5 5 1",
+       .want = {L(0, 0, 10, 0), L(10, 0, 0, 0)},
+       .error = "1   :   ( repa 5 5 1 )"},
+      {.text = (part + "repa 0 0").c_str(), .want = kept, .error = "1   :   ( repa 0 0 )"},
+      {.text = (part + "repa 0 0 0").c_str(), .want = kept, .error = "1   :   ( repa 0 0 0 )"},
+      {.text = (part + "repa 0 0 101").c_str(), .want = kept, .error = "1   :   ( repa 0 0 101 )"},
+      {.text = (part + "repa 0").c_str(), .want = kept, .error = "1   :   ( repa 0 )"},
+      {.text = "%4\nx0 y0\nrepa 0 0 1", .want = {}, .error = "4   :   ( repa 0 0 1 )"},
   });
 }
 
 TEST(ContourRepetitions, ShiftedCopies) {
   CheckTexts({
       // Each FREP copies the contour as it stood at the first FREP.
-      {"x0 y0\nx10 y0\nfrep 0 5\nfrep 0 10\nix1",
-       {L(0, 0, 10, 0), L(0, 5, 10, 5), L(0, 10, 10, 10), L(10, 10, 11, 10)}},
-      {"x0 y0\nx10 y0\nfrep 3", {L(0, 0, 10, 0), L(3, 0, 13, 0)}},
-      {"x0 y0\nx10 y0\nfrep 0 0", {L(0, 0, 10, 0)}, "1   :   ( frep 0 0 )"},
-      {"x0 y0\nx10 y0\nfrep", {L(0, 0, 10, 0)}, "1   :   ( frep )"},
-      {"x0 y0\nx10 y0\nfrepl 0 5 2", {L(0, 0, 10, 0), L(0, 5, 10, 5), L(0, 10, 10, 10)}},
-      {"x0 y0\nx10 y0\nfrepl 0 5", {L(0, 0, 10, 0), L(0, 5, 10, 5)}},
-      {"x0 y0\nx10 y0\nfrepl 0 5 0", {L(0, 0, 10, 0)}, "1   :   ( frepl 0 5 0 )"},
-      {"x0 y0\nx10 y0\nfrepl 0 5 101", {L(0, 0, 10, 0)}, "1   :   ( frepl 0 5 101 )"},
-      {"x0 y0\nx10 y0\nfrepl", {L(0, 0, 10, 0)}, "1   :   ( frepl )"},
-      {"%5\nx0 y0\nfrepl 1 1", {}, "5   :   ( frepl 1 1 )"},
+      {.text = "x0 y0\nx10 y0\nfrep 0 5\nfrep 0 10\nix1",
+       .want = {L(0, 0, 10, 0), L(0, 5, 10, 5), L(0, 10, 10, 10), L(10, 10, 11, 10)}},
+      {.text = "x0 y0\nx10 y0\nfrep 3", .want = {L(0, 0, 10, 0), L(3, 0, 13, 0)}},
+      {.text = "x0 y0\nx10 y0\nfrep 0 0", .want = {L(0, 0, 10, 0)}, .error = "1   :   ( frep 0 0 )"},
+      {.text = "x0 y0\nx10 y0\nfrep", .want = {L(0, 0, 10, 0)}, .error = "1   :   ( frep )"},
+      {.text = "x0 y0\nx10 y0\nfrepl 0 5 2", .want = {L(0, 0, 10, 0), L(0, 5, 10, 5), L(0, 10, 10, 10)}},
+      {.text = "x0 y0\nx10 y0\nfrepl 0 5", .want = {L(0, 0, 10, 0), L(0, 5, 10, 5)}},
+      {.text = "x0 y0\nx10 y0\nfrepl 0 5 0", .want = {L(0, 0, 10, 0)}, .error = "1   :   ( frepl 0 5 0 )"},
+      {.text = "x0 y0\nx10 y0\nfrepl 0 5 101", .want = {L(0, 0, 10, 0)}, .error = "1   :   ( frepl 0 5 101 )"},
+      {.text = "x0 y0\nx10 y0\nfrepl", .want = {L(0, 0, 10, 0)}, .error = "1   :   ( frepl )"},
+      {.text = "%5\nx0 y0\nfrepl 1 1", .want = {}, .error = "5   :   ( frepl 1 1 )"},
   });
 }
 
 TEST(ContourRepetitions, RotatedCopies) {
   CheckTexts({
-      {"x10 y0\nx20 y0\nfrepa 0 0 90 2", {L(10, 0, 20, 0), L(0, 10, 0, 20), L(-10, 0, -20, 0)}},
-      {"x10 y0\nx20 y0\nfrepa 10 0 180 1", {L(10, 0, 20, 0), L(10, 0, 0, 0)}},
+      {.text = "x10 y0\nx20 y0\nfrepa 0 0 90 2", .want = {L(10, 0, 20, 0), L(0, 10, 0, 20), L(-10, 0, -20, 0)}},
+      {.text = "x10 y0\nx20 y0\nfrepa 10 0 180 1", .want = {L(10, 0, 20, 0), L(10, 0, 0, 0)}},
       // Copies are fresh records (no feed); the contour's kind reaches them at
       // the end of the contour.
-      {"g41\nx10 y0\nf100\nx20 y0\nfrepa 0 0 90 1", {L(10, 0, 20, 0, 1, 1, 100), L(0, 10, 0, 20, 1, 1)}},
-      {"x10 y0\nx20 y0\nfrepa 0 0 90", {L(10, 0, 20, 0)}, "1   :   ( frepa 0 0 90 )"},
-      {"x10 y0\nx20 y0\nfrepa 0 0 0 2", {L(10, 0, 20, 0)}, "1   :   ( frepa 0 0 0 2 )"},
-      {"x10 y0\nx20 y0\nfrepa 0 0 90 101", {L(10, 0, 20, 0)}, "1   :   ( frepa 0 0 90 101 )"},
+      {.text = "g41\nx10 y0\nf100\nx20 y0\nfrepa 0 0 90 1",
+       .want = {L(10, 0, 20, 0, 1, 1, 100), L(0, 10, 0, 20, 1, 1)}},
+      {.text = "x10 y0\nx20 y0\nfrepa 0 0 90", .want = {L(10, 0, 20, 0)}, .error = "1   :   ( frepa 0 0 90 )"},
+      {.text = "x10 y0\nx20 y0\nfrepa 0 0 0 2", .want = {L(10, 0, 20, 0)}, .error = "1   :   ( frepa 0 0 0 2 )"},
+      {.text = "x10 y0\nx20 y0\nfrepa 0 0 90 101", .want = {L(10, 0, 20, 0)}, .error = "1   :   ( frepa 0 0 90 101 )"},
   });
 }
 

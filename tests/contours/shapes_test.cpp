@@ -56,35 +56,35 @@ TEST(ShapeWords, CircularPocketRingsFromTheCentre) {
   CheckTexts({
       // Rings at 4, 8 and the radius 10, each a line outwards and two half
       // circles.
-      {"circular x0 y0 r10 p4",
-       {L(0, 0, 4, 0), A(0, 0, 4, 0, pi), A(0, 0, 4, pi, 2 * pi), L(4, 0, 8, 0), A(0, 0, 8, 0, pi),
+      {.text = "circular x0 y0 r10 p4",
+       .want = {L(0, 0, 4, 0), A(0, 0, 4, 0, pi), A(0, 0, 4, pi, 2 * pi), L(4, 0, 8, 0), A(0, 0, 8, 0, pi),
         A(0, 0, 8, pi, 2 * pi), L(8, 0, 10, 0), A(0, 0, 10, 0, pi), A(0, 0, 10, pi, 2 * pi)}},
       // k2 runs the same path backwards, from the outside to the centre.
-      {"circular x0 y0 r-10 p-4 k2",
-       {A(0, 0, -10, 2 * pi, pi), A(0, 0, -10, pi, 0), L(10, 0, 8, 0), A(0, 0, -8, 2 * pi, pi), A(0, 0, -8, pi, 0),
+      {.text = "circular x0 y0 r-10 p-4 k2",
+       .want = {A(0, 0, -10, 2 * pi, pi), A(0, 0, -10, pi, 0), L(10, 0, 8, 0), A(0, 0, -8, 2 * pi, pi), A(0, 0, -8, pi, 0),
         L(8, 0, 4, 0), A(0, 0, -4, 2 * pi, pi), A(0, 0, -4, pi, 0), L(4, 0, 0, 0)}},
       // From a current point a connecting line leads to the path's start.
-      {"x20 y0\ncircular x50 y0 r3 p2",
-       {L(20, 0, 50, 0), L(50, 0, 52, 0), A(50, 0, 2, 0, pi), A(50, 0, 2, pi, 2 * pi), L(52, 0, 53, 0),
+      {.text = "x20 y0\ncircular x50 y0 r3 p2",
+       .want = {L(20, 0, 50, 0), L(50, 0, 52, 0), A(50, 0, 2, 0, pi), A(50, 0, 2, pi, 2 * pi), L(52, 0, 53, 0),
         A(50, 0, 3, 0, pi), A(50, 0, 3, pi, 2 * pi)}},
-      {"x20 y0\ncircular x50 y0 r3 p2 k2",
-       {L(20, 0, 53, 0), A(50, 0, -3, 2 * pi, pi), A(50, 0, -3, pi, 0), L(53, 0, 52, 0), A(50, 0, -2, 2 * pi, pi),
+      {.text = "x20 y0\ncircular x50 y0 r3 p2 k2",
+       .want = {L(20, 0, 53, 0), A(50, 0, -3, 2 * pi, pi), A(50, 0, -3, pi, 0), L(53, 0, 52, 0), A(50, 0, -2, 2 * pi, pi),
         A(50, 0, -2, pi, 0), L(52, 0, 50, 0)}},
       // A coordinate of the current point not yet known comes from the
       // path's start; a pocket starting at the current point needs no line.
-      {"x20\ncircular x50 y5 r3 p2",
-       {L(20, 5, 50, 5), L(50, 5, 52, 5), A(50, 5, 2, 0, pi), A(50, 5, 2, pi, 2 * pi), L(52, 5, 53, 5),
+      {.text = "x20\ncircular x50 y5 r3 p2",
+       .want = {L(20, 5, 50, 5), L(50, 5, 52, 5), A(50, 5, 2, 0, pi), A(50, 5, 2, pi, 2 * pi), L(52, 5, 53, 5),
         A(50, 5, 3, 0, pi), A(50, 5, 3, pi, 2 * pi)}},
-      {"x50 y0\ncircular x50 r3 p2",
-       {L(50, 0, 52, 0), A(50, 0, 2, 0, pi), A(50, 0, 2, pi, 2 * pi), L(52, 0, 53, 0), A(50, 0, 3, 0, pi),
+      {.text = "x50 y0\ncircular x50 r3 p2",
+       .want = {L(50, 0, 52, 0), A(50, 0, 2, 0, pi), A(50, 0, 2, pi, 2 * pi), L(52, 0, 53, 0), A(50, 0, 3, 0, pi),
         A(50, 0, 3, pi, 2 * pi)}},
       // The next line goes on from the end of the path; the feed holds for
       // the whole path, reversed or not.
-      {"circular r3 p2\nx10 y0",
-       {L(0, 0, 2, 0), A(0, 0, 2, 0, pi), A(0, 0, 2, pi, 2 * pi), L(2, 0, 3, 0), A(0, 0, 3, 0, pi),
+      {.text = "circular r3 p2\nx10 y0",
+       .want = {L(0, 0, 2, 0), A(0, 0, 2, 0, pi), A(0, 0, 2, pi, 2 * pi), L(2, 0, 3, 0), A(0, 0, 3, 0, pi),
         A(0, 0, 3, pi, 2 * pi), L(3, 0, 10, 0)}},
-      {"%3\nf100\nx0 y0\ncircular r3 p2 k2",
-       {L(0, 0, 3, 0, 3, 0, 100), A(0, 0, -3, 2 * pi, pi, 3, 0, 100), A(0, 0, -3, pi, 0, 3, 0, 100),
+      {.text = "%3\nf100\nx0 y0\ncircular r3 p2 k2",
+       .want = {L(0, 0, 3, 0, 3, 0, 100), A(0, 0, -3, 2 * pi, pi, 3, 0, 100), A(0, 0, -3, pi, 0, 3, 0, 100),
         L(3, 0, 2, 0, 3, 0, 100), A(0, 0, -2, 2 * pi, pi, 3, 0, 100), A(0, 0, -2, pi, 0, 3, 0, 100),
         L(2, 0, 0, 0, 3, 0, 100)}},
   });
@@ -114,8 +114,8 @@ TEST(ShapeWords, RectangularPocketRings) {
       A(3, 4, 2, t, pi / 2), L(3, 6, -3, 6), A(-3, 4, 2, pi / 2, pi), L(-5, 4, -5, -4), A(-3, -4, 2, pi, 1.5 * pi),
       L(-3, -6, 3, -6), A(3, -4, 2, 1.5 * pi, 2 * pi), L(5, -4, 5, 4), A(3, 4, 2, 0, t)};
   CheckTexts({
-      {"rectangular x0 y0 lx40 ly20 r0 p5", sharp},
-      {"rectangular lx10 ly12 r-2 p2", rounded},
+      {.text = "rectangular x0 y0 lx40 ly20 r0 p5", .want = sharp},
+      {.text = "rectangular lx10 ly12 r-2 p2", .want = rounded},
   });
 
   // Moved to (x, y) as a whole, reversed by k2; the connecting line ends at
@@ -138,9 +138,9 @@ TEST(ShapeWords, RectangularPocketRings) {
     return elements;
   };
   CheckTexts({
-      {"rectangular x10 y5 lx10 ly12 r2 p2", moved(rounded, 10, 5)},
-      {"x-10 y0\nx0 y0\nrectangular x10 y5 lx10 ly12 r2 p2 k2",
-       Join({{L(-10, 0, 0, 0), L(0, 0, 14.2, 10.6)}, reversed(moved(rounded, 10, 5))})},
+      {.text = "rectangular x10 y5 lx10 ly12 r2 p2", .want = moved(rounded, 10, 5)},
+      {.text = "x-10 y0\nx0 y0\nrectangular x10 y5 lx10 ly12 r2 p2 k2",
+       .want = Join({{L(-10, 0, 0, 0), L(0, 0, 14.2, 10.6)}, reversed(moved(rounded, 10, 5))})},
   });
 }
 
@@ -170,28 +170,28 @@ TEST(ShapeWords, DrillingPecksWithRapidApproachesAndRetracts) {
   CheckTexts({
       // The second and later pecks start p short of the depth before; every
       // retract to the start is rapid.
-      {"x0 y0\nx-20 y0 drilling q5 p1",
-       {L(0, 0, -5, 0), L(-5, 0, 0, 0, 1, 0, R), L(0, 0, -4.5, 0, 1, 0, R), L(-4.5, 0, -10, 0),
+      {.text = "x0 y0\nx-20 y0 drilling q5 p1",
+       .want = {L(0, 0, -5, 0), L(-5, 0, 0, 0, 1, 0, R), L(0, 0, -4.5, 0, 1, 0, R), L(-4.5, 0, -10, 0),
         L(-10, 0, 0, 0, 1, 0, R), L(0, 0, -9.5, 0, 1, 0, R), L(-9.5, 0, -15, 0), L(-15, 0, 0, 0, 1, 0, R),
         L(0, 0, -14.5, 0, 1, 0, R), L(-14.5, 0, -20, 0), L(-20, 0, 0, 0, 1, 0, R)}},
       // Towards +X, with a feed; the last peck stops at the bottom.
-      {"x0 y0\nx12 y0 f100 drilling q5",
-       {L(0, 0, 5, 0, 1, 0, 100), L(5, 0, 0, 0, 1, 0, R), L(0, 0, 4.5, 0, 1, 0, R), L(4.5, 0, 10, 0, 1, 0, 100),
+      {.text = "x0 y0\nx12 y0 f100 drilling q5",
+       .want = {L(0, 0, 5, 0, 1, 0, 100), L(5, 0, 0, 0, 1, 0, R), L(0, 0, 4.5, 0, 1, 0, R), L(4.5, 0, 10, 0, 1, 0, 100),
         L(10, 0, 0, 0, 1, 0, R), L(0, 0, 9.5, 0, 1, 0, R), L(9.5, 0, 12, 0, 1, 0, 100), L(12, 0, 0, 0, 1, 0, R)}},
       // Without q, or with q beyond the length, one peck goes to the bottom.
-      {"x0 y0\nx-20 y0 drilling", {L(0, 0, -20, 0), L(-20, 0, 0, 0, 1, 0, R)}},
-      {"x0 y0\nx-20 y0 drilling q30 p1", {L(0, 0, -20, 0), L(-20, 0, 0, 0, 1, 0, R)}},
+      {.text = "x0 y0\nx-20 y0 drilling", .want = {L(0, 0, -20, 0), L(-20, 0, 0, 0, 1, 0, R)}},
+      {.text = "x0 y0\nx-20 y0 drilling q30 p1", .want = {L(0, 0, -20, 0), L(-20, 0, 0, 0, 1, 0, R)}},
       // q below 0.1 counts as 0.1 and p at least 0.1 then at most q / 10.
-      {"x0 y0\nx-0.25 y0 drilling q0.01 p0.01",
-       {L(0, 0, -0.1, 0), L(-0.1, 0, 0, 0, 1, 0, R), L(0, 0, -0.09, 0, 1, 0, R), L(-0.09, 0, -0.2, 0),
+      {.text = "x0 y0\nx-0.25 y0 drilling q0.01 p0.01",
+       .want = {L(0, 0, -0.1, 0), L(-0.1, 0, 0, 0, 1, 0, R), L(0, 0, -0.09, 0, 1, 0, R), L(-0.09, 0, -0.2, 0),
         L(-0.2, 0, 0, 0, 1, 0, R), L(0, 0, -0.19, 0, 1, 0, R), L(-0.19, 0, -0.25, 0), L(-0.25, 0, 0, 0, 1, 0, R)}},
-      {"x0 y0\nx-10 y0 drilling q6 p0.05",
-       {L(0, 0, -6, 0), L(-6, 0, 0, 0, 1, 0, R), L(0, 0, -5.9, 0, 1, 0, R), L(-5.9, 0, -10, 0),
+      {.text = "x0 y0\nx-10 y0 drilling q6 p0.05",
+       .want = {L(0, 0, -6, 0), L(-6, 0, 0, 0, 1, 0, R), L(0, 0, -5.9, 0, 1, 0, R), L(-5.9, 0, -10, 0),
         L(-10, 0, 0, 0, 1, 0, R)}},
       // The drill line may come from an earlier line; the next line goes on
       // from the last retract.
-      {"x0 y0\nx-8 y0\ndrilling q5\nx0 y5",
-       {L(0, 0, -5, 0), L(-5, 0, 0, 0, 1, 0, R), L(0, 0, -4.5, 0, 1, 0, R), L(-4.5, 0, -8, 0),
+      {.text = "x0 y0\nx-8 y0\ndrilling q5\nx0 y5",
+       .want = {L(0, 0, -5, 0), L(-5, 0, 0, 0, 1, 0, R), L(0, 0, -4.5, 0, 1, 0, R), L(-4.5, 0, -8, 0),
         L(-8, 0, 0, 0, 1, 0, R), L(0, 0, 0, 5)}},
   });
 }
@@ -260,20 +260,24 @@ TEST(ShapeWords, ThreadValuesAndSides) {
   CheckTexts({
       // h > 0 cuts away from the axis with the clearance towards it (an
       // internal thread), mirroring h < 0.
-      {"x0 y10\nx-30 y10 thread m1.5 h1 p2",
-       Join({FlatPass(0, -30, 9, 10, 1.5), FlatPass(0, -30, 9, 10.5, 1.5), FlatPass(0, -30, 9, 11, 1.5)})},
-      {"x-30 y10\nx0 y10 thread m1.5 h-1 p1", Join({FlatPass(-30, 0, 11, 10, 1.5), FlatPass(-30, 0, 11, 9, 1.5)})},
-      {"x-30 y10\nx0 y10 thread m1.5 h1 p1", Join({FlatPass(-30, 0, 9, 10, 1.5), FlatPass(-30, 0, 9, 11, 1.5)})},
+      {.text = "x0 y10\nx-30 y10 thread m1.5 h1 p2",
+       .want = Join({FlatPass(0, -30, 9, 10, 1.5), FlatPass(0, -30, 9, 10.5, 1.5), FlatPass(0, -30, 9, 11, 1.5)})},
+      {.text = "x-30 y10\nx0 y10 thread m1.5 h-1 p1",
+       .want = Join({FlatPass(-30, 0, 11, 10, 1.5), FlatPass(-30, 0, 11, 9, 1.5)})},
+      {.text = "x-30 y10\nx0 y10 thread m1.5 h1 p1",
+       .want = Join({FlatPass(-30, 0, 9, 10, 1.5), FlatPass(-30, 0, 9, 11, 1.5)})},
       // Passes: rounded half to even, without sign; 0, missing or above 100
       // mean one.
-      {"x0 y10\nx-30 y10 thread m1.5 h-1 p-2.5",
-       Join({FlatPass(0, -30, 11, 10, 1.5), FlatPass(0, -30, 11, 9.5, 1.5), FlatPass(0, -30, 11, 9, 1.5)})},
-      {"x0 y10\nx-30 y10 thread m1.5 h-1", Join({FlatPass(0, -30, 11, 10, 1.5), FlatPass(0, -30, 11, 9, 1.5)})},
-      {"x0 y10\nx-30 y10 thread m1.5 h-1 p101", Join({FlatPass(0, -30, 11, 10, 1.5), FlatPass(0, -30, 11, 9, 1.5)})},
+      {.text = "x0 y10\nx-30 y10 thread m1.5 h-1 p-2.5",
+       .want = Join({FlatPass(0, -30, 11, 10, 1.5), FlatPass(0, -30, 11, 9.5, 1.5), FlatPass(0, -30, 11, 9, 1.5)})},
+      {.text = "x0 y10\nx-30 y10 thread m1.5 h-1",
+       .want = Join({FlatPass(0, -30, 11, 10, 1.5), FlatPass(0, -30, 11, 9, 1.5)})},
+      {.text = "x0 y10\nx-30 y10 thread m1.5 h-1 p101",
+       .want = Join({FlatPass(0, -30, 11, 10, 1.5), FlatPass(0, -30, 11, 9, 1.5)})},
       // After an arc a rapid line joins its end to the clearance point, and
       // the arc itself becomes rapid.
-      {"x0 y20\nx10 y10 b10\nx-30 y10 thread m1.5 h-1 p1",
-       Join({{A(10, 20, 10, pi, 1.5 * pi, 1, 0, R), L(10, 10, 10, 11, 1, 0, R)}, FlatPass(10, -30, 11, 10, 1.5),
+      {.text = "x0 y20\nx10 y10 b10\nx-30 y10 thread m1.5 h-1 p1",
+       .want = Join({{A(10, 20, 10, pi, 1.5 * pi, 1, 0, R), L(10, 10, 10, 11, 1, 0, R)}, FlatPass(10, -30, 11, 10, 1.5),
              FlatPass(10, -30, 11, 9, 1.5)})},
   });
 }
@@ -301,41 +305,47 @@ TEST(ShapeWords, SlotPlungesAcrossTheGroove) {
   };
   CheckTexts({
       // The last plunge is one width short of the end.
-      {"x-10 y0\nx-20 y0 slot m3 e0.2 h5",
-       Join({plunge(-10, 5, 0.2, false), {L(-10, 5, -13, 5, 1, 0, R)}, plunge(-13, 5, 0.2, false),
+      {.text = "x-10 y0\nx-20 y0 slot m3 e0.2 h5",
+       .want = Join({plunge(-10, 5, 0.2, false), {L(-10, 5, -13, 5, 1, 0, R)}, plunge(-13, 5, 0.2, false),
              {L(-13, 5, -16, 5, 1, 0, R)}, plunge(-16, 5, 0.2, false), {L(-16, 5, -17, 5, 1, 0, R)},
              plunge(-17, 5, 0.2, false)})},
       // A line before the slot is stretched to the first plunge; a length
       // that the width divides makes no plunge twice; e above 1 counts as 1.
-      {"x0 y10\nx-10 y0\nx-19 y0 slot m3 e5 h2",
-       Join({{L(0, 10, -10, 2)}, plunge(-10, 2, 1, false), {L(-10, 2, -13, 2, 1, 0, R)}, plunge(-13, 2, 1, false),
+      {.text = "x0 y10\nx-10 y0\nx-19 y0 slot m3 e5 h2",
+       .want = Join({{L(0, 10, -10, 2)}, plunge(-10, 2, 1, false), {L(-10, 2, -13, 2, 1, 0, R)}, plunge(-13, 2, 1, false),
              {L(-13, 2, -16, 2, 1, 0, R)}, plunge(-16, 2, 1, false)})},
       // Along Y the plunges run in X; a negative h plunges from below.
-      {"x10 y0\nx10 y-10 slot m4 h-5",
-       Join({plunge(0, 5, 10, true), {L(5, 0, 5, -4, 1, 0, R)}, plunge(-4, 5, 10, true), {L(5, -4, 5, -6, 1, 0, R)},
+      {.text = "x10 y0\nx10 y-10 slot m4 h-5",
+       .want = Join({plunge(0, 5, 10, true), {L(5, 0, 5, -4, 1, 0, R)}, plunge(-4, 5, 10, true), {L(5, -4, 5, -6, 1, 0, R)},
              plunge(-6, 5, 10, true)})},
       // A groove narrower than the width takes one plunge; a line nearly
       // parallel to X counts as parallel.
-      {"x0 y0.005\nx-2 y0 slot m3 h2", plunge(0, 2.005, 0.005, false)},
+      {.text = "x0 y0.005\nx-2 y0 slot m3 h2", .want = plunge(0, 2.005, 0.005, false)},
       // After an arc a line joins its end to the first plunge.
-      {"x0 y20\nx10 y10 b10\nx0 y10 slot m20 h5",
-       Join({{A(10, 20, 10, pi, 1.5 * pi), L(10, 10, 10, 15)}, plunge(10, 15, 10, false)})},
+      {.text = "x0 y20\nx10 y10 b10\nx0 y10 slot m20 h5",
+       .want = Join({{A(10, 20, 10, pi, 1.5 * pi), L(10, 10, 10, 15)}, plunge(10, 15, 10, false)})},
   });
 }
 
 TEST(ShapeWords, TurningWordsNeedTheirElementInTheCurrentContour) {
   CheckTexts({
       // Without a previous point the word is ignored and the line goes on.
-      {"drilling q5", {}},
-      {"thread m1.5 h1\nx0 y10\nx-30 y10", {L(0, 10, -30, 10)}},
-      {"%1\nx0 y0\nx-20 y0\n%2\ntapping m1\nx0 y0\nx1 y0", {L(0, 0, -20, 0, 1), L(0, 0, 1, 0, 2)}},
+      {.text = "drilling q5", .want = {}},
+      {.text = "thread m1.5 h1\nx0 y10\nx-30 y10", .want = {L(0, 10, -30, 10)}},
+      {.text = "%1\nx0 y0\nx-20 y0\n%2\ntapping m1\nx0 y0\nx1 y0", .want = {L(0, 0, -20, 0, 1), L(0, 0, 1, 0, 2)}},
       // A contour that has a point but no element of its own leaves the
       // element of the contour before alone: the line is an error.
-      {"%1\nx0 y0\nx-20 y0\n%2\nx-20 y0 drilling q5", {L(0, 0, -20, 0, 1)}, "2   :   ( x-20 y0 drilling q5 )"},
-      {"%1\nx0 y10\nx-30 y10\n%2\nx-30 y10 thread m1.5 h-1", {L(0, 10, -30, 10, 1)},
-       "2   :   ( x-30 y10 thread m1.5 h-1 )"},
-      {"%1\nx-10 y0\nx-20 y0\n%2\nx-20 y0\nslot m3 h5", {L(-10, 0, -20, 0, 1)}, "2   :   ( slot m3 h5 )"},
-      {"%1\nx0 y0\nx-20 y0\n%2\nx-20 y0 tapping m1", {L(0, 0, -20, 0, 1)}, "2   :   ( x-20 y0 tapping m1 )"},
+      {.text = "%1\nx0 y0\nx-20 y0\n%2\nx-20 y0 drilling q5",
+       .want = {L(0, 0, -20, 0, 1)},
+       .error = "2   :   ( x-20 y0 drilling q5 )"},
+      {.text = "%1\nx0 y10\nx-30 y10\n%2\nx-30 y10 thread m1.5 h-1", .want = {L(0, 10, -30, 10, 1)},
+       .error = "2   :   ( x-30 y10 thread m1.5 h-1 )"},
+      {.text = "%1\nx-10 y0\nx-20 y0\n%2\nx-20 y0\nslot m3 h5",
+       .want = {L(-10, 0, -20, 0, 1)},
+       .error = "2   :   ( slot m3 h5 )"},
+      {.text = "%1\nx0 y0\nx-20 y0\n%2\nx-20 y0 tapping m1",
+       .want = {L(0, 0, -20, 0, 1)},
+       .error = "2   :   ( x-20 y0 tapping m1 )"},
   });
 }
 

@@ -59,8 +59,16 @@ TEST(ContourStore, StartState) {
   EXPECT_EQ(g.ContourTexts[254], std::vector<std::string>{"x1"});
 }
 
-TEST(ContourStore, NewElementIsInitialised) {
+TEST(ContourStore, ARecycledRecordStartsBlank) {
+  // Records come from a pool: one freed with every field set comes back
+  // from NewElement as a fresh record, not with the old values.
   Fixture f;
+  ASSERT_TRUE(f.geom.NewElement());
+  GeomT& used = *f.geom.CurrentElement;
+  used = {.Marked = 1, .CycleIndex = 4, .Offset = 2, .Feed = 300, .ContourName = "Old", .ElementCode = 233,
+          .Contour = 7, .ThreadStep = 3, .ElementType = 2, .Geometry = {1, 2, 3, 4, 5}, .Extra = 6, .Text = "t",
+          .Kind = 2};
+  f.geom.FreeElements();
   ASSERT_TRUE(f.geom.NewElement());
   const GeomT* e = f.geom.CurrentElement;
   ASSERT_EQ(e, f.geom.Element(1));

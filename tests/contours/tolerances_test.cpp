@@ -102,6 +102,23 @@ TEST(ContourTolerances, EachToleranceHoldsAtItsBoundary) {
            },
        .inside = true,
        .outside = false},
+      {.name = "kVanishing: offset lines that turn by less keep their ends apart",
+       .answer =
+           [](Fixture& f, double at) {
+             // The middle lines turn by at·kVanishing; offset by 1e5 their
+             // ends lie 1e5 times that apart, more than the join gap.
+             const double turn = at * kVanishing;
+             const std::string y1 = Num(10 * std::tan(turn)), y2 = Num(20 * std::tan(turn));
+             EXPECT_TRUE(CompilesCleanly(f, "g41\nx-10 y0\nx0 y0\nx10 y0\nx20 y" + y1 + "\nx30 y" + y2 + "\nfe 100000"));
+             std::vector<const TFormaGeom::GeomT*> offset;
+             for (std::int32_t i = 1; i <= f.geom.ElementCount; ++i)
+               if (const auto* e = f.geom.Element(i); e && e->Contour == 1001) offset.push_back(e);
+             EXPECT_EQ(offset.size(), 4u) << Describe(f.geom);
+             if (offset.size() != 4) return false;
+             return offset[1]->Geometry[2] != offset[2]->Geometry[0] || offset[1]->Geometry[3] != offset[2]->Geometry[1];
+           },
+       .inside = true,
+       .outside = false},
   };
   for (const Probe& p : probes) {
     for (double at : {0.5, 2.0}) {

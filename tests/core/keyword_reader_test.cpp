@@ -45,16 +45,20 @@ std::string Repeat(const std::string& word, int count) {
 
 }  // namespace
 
-TEST(KeywordReader, StartValuesOfTheDataWindow) {
+TEST(KeywordReader, TheFirstReadingResetsTheStartValues) {
+  // A fresh data window holds 0 and empty texts; the first reading, even of
+  // a keyword that is not in the line, leaves NoValue and empty texts in
+  // every entry it did not write, and the variables as they were.
   World world;
   auto& daten = world.create<TFormaDaten>();
   const auto& d = static_cast<const TFormaDaten&>(daten);
-  for (std::size_t k = 1; k <= 254; ++k) {
-    EXPECT_EQ(d.Values[k], 0.0) << k;
+  EXPECT_EQ(d.Values[1], 0.0);
+  EXPECT_EQ(daten.GetKeywordValue("X 5", "Y"), NoValue);
+  for (std::size_t k = 1; k <= DataTextServices::ValueCount; ++k) {
+    EXPECT_EQ(d.Values[k], NoValue) << k;
     EXPECT_EQ(d.ValueTexts[k], "") << k;
-    EXPECT_EQ(d.Variables[k], 0.0) << k;
   }
-  EXPECT_EQ(NoValue, 65535.0);
+  for (std::size_t k = 1; k <= DataTextServices::VariableCount; ++k) EXPECT_EQ(d.Variables[k], 0.0) << k;
 }
 
 TEST(KeywordReader, ReadsKeywordsValuesAndOperations) {

@@ -117,6 +117,33 @@ TEST(Tolerances, EachKernelToleranceHoldsAtItsBoundary) {
            },
        .inside = true,
        .outside = false},
+      {.name = "kLargestCoordinate: lines crossing that far out are parallel",
+       .answer =
+           [](double at) {
+             // Through (0, 0) along X and through (0, 1e6) falling by a: they
+             // cross 1e6 / tan(a) out.
+             const double a = std::atan(1e6 / Gap(at, kLargestCoordinate));
+             return !kernel::IntersectOffsetLines({0, 0}, 0, {0, 1e6}, 2 * pi - a, 0);
+           },
+       .inside = false,
+       .outside = true},
+      {.name = "kFilletTie: fillet centres nearly as far from the second arc's start tie",
+       .answer =
+           [](double at) {
+             // Offset circles of radius 15 about (0, 0) and (20, 0) cross at
+             // (10, ±h); the second arc starts at (10, y), above the axis by
+             // y, so the upper centre is nearer by 2y.
+             const double y = Gap(at, kFilletTie) / 2;
+             const double start = pi - std::asin(y / 10);
+             const ElementGeometry first{kArcType, 0, 0, 10, 0, 0.5};
+             const ElementGeometry second{kArcType, 20, 0, 10, start, start + 0.5};
+             const auto f1 = kernel::FilletElements(first, second, 5);
+             const auto f2 = kernel::FilletElements(first, {kArcType, 20, 0, 10, pi, pi + 0.5}, 5);
+             // A tie keeps the centre taken when the start lies on the axis.
+             return f1 && f2 && f1->arc.V2 == f2->arc.V2 && f1->arc.V1 == f2->arc.V1;
+           },
+       .inside = true,
+       .outside = false},
   };
   for (const Probe& p : probes) {
     EXPECT_EQ(p.answer(0.5), p.inside) << p.name << ", just inside";
