@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -17,6 +16,7 @@
 #include "ui/colors.h"
 #include "ui/qt/qt_colors.h"
 #include "ui/qt/qt_keys.h"
+#include "ui/qt/window_parts.h"
 
 namespace {
 
@@ -350,7 +350,7 @@ void TFormaGeomWindow::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
     if (!placed_) {
       placed_ = true;
-      if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+      ui::qt::CenterOnScreen(this);
     }
     Form.FormShow();
   }
@@ -379,30 +379,10 @@ void TFormaGeomWindow::closeEvent(QCloseEvent* e) {
 
 bool TFormaGeomWindow::gridMouse(QEvent* e) {
   // Dragging a row by its number cell onto another row.
-  auto* m = static_cast<QMouseEvent*>(e);
-  const QModelIndex at = StringGrid->indexAt(m->position().toPoint());
-  switch (e->type()) {
-    case QEvent::MouseButtonPress:
-      if (m->button() != Qt::LeftButton || !at.isValid() || at.column() >= Form.StringGrid.FixedCols) return false;
-      dragFrom_ = at.row();
-      StringGrid->viewport()->setCursor(Qt::SizeVerCursor);
-      return true;
-    case QEvent::MouseMove:
-      return dragFrom_ >= 0;
-    case QEvent::MouseButtonRelease: {
-      if (dragFrom_ < 0) return false;
-      const int from = dragFrom_;
-      dragFrom_ = -1;
-      StringGrid->viewport()->unsetCursor();
-      if (at.isValid() && at.row() != from) {
-        const int fixed = Form.StringGrid.FixedRows;
-        run([this, from, to = at.row(), fixed] { Form.StringGridRowMoved(from + fixed, to + fixed); });
-      }
-      return true;
-    }
-    default:
-      return false;
-  }
+  return rowDrag_.mouse(StringGrid, e, Form.StringGrid.FixedCols, [this](int from, int to) {
+    const int fixed = Form.StringGrid.FixedRows;
+    run([this, from, to, fixed] { Form.StringGridRowMoved(from + fixed, to + fixed); });
+  });
 }
 
 bool TFormaGeomWindow::eventFilter(QObject* watched, QEvent* e) {

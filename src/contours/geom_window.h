@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "ui/qt/form_window.h"
+#include "ui/qt/window_parts.h"
 
 class QListWidget;
 class QMenu;
@@ -55,5 +56,5 @@ private:
   QAction* PList;
   bool syncing_ = false;
   bool placed_ = false;
-  int dragFrom_ = -1;
+  ui::qt::GridRowDrag rowDrag_;
 };

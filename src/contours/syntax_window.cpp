@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "contours/syntax_form.h"
 #include "ui/qt/qt_colors.h"
+#include "ui/qt/window_parts.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ void TFormaSyntaxWindow::refresh() {
 void TFormaSyntaxWindow::showEvent(QShowEvent* e) {
   if (!e->spontaneous() && !placed_) {
     placed_ = true;
-    if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    ui::qt::CenterOnScreen(this);
   }
   refresh();
   FormWindow::showEvent(e);

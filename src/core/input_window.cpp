@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/input_form.h"
 #include "core/text.h"
 #include "ui/qt/qt_keys.h"
+#include "ui/qt/window_parts.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ bool TFormaInputWindow::event(QEvent* e) {
 
 void TFormaInputWindow::showEvent(QShowEvent* e) {
   refresh();
-  if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  ui::qt::CenterOnScreen(this);
   FormWindow::showEvent(e);
 }
 

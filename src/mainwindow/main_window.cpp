@@ -22,6 +22,7 @@
 #include "mainwindow/main_paint.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
+#include "ui/qt/window_parts.h"
 
 namespace {
 
@@ -722,19 +723,9 @@ void TFormaWindow::refresh() {
     const auto text = texts.find(name);
     const ui::ControlText* t = text == texts.end() ? nullptr : &text->second;
     if (auto* a = qobject_cast<QAction*>(bound.control)) {
-      if (t && !t->Caption.empty()) a->setText(Text(t->Caption));
-      if (t && !t->Hint.empty()) a->setToolTip(Text(t->Hint));
-      if (bound.action) {
-        a->setEnabled(bound.action->Enabled);
-        a->setVisible(bound.action->Visible);
-        if (a->isCheckable()) a->setChecked(bound.action->Checked);
-      }
+      ui::qt::ShowAction(a, t, bound.action);
     } else if (auto* m = qobject_cast<QMenu*>(bound.control)) {
-      if (t && !t->Caption.empty()) m->setTitle(Text(t->Caption));
-      if (bound.action) {
-        m->menuAction()->setEnabled(bound.action->Enabled);
-        m->menuAction()->setVisible(bound.action->Visible);
-      }
+      ui::qt::ShowMenu(m, t, bound.action);
     } else if (auto* b = qobject_cast<QToolButton*>(bound.control)) {
       if (t && !t->Hint.empty()) {
         b->setToolTip(Text(t->Hint));

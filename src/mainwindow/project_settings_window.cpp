@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -13,6 +12,7 @@
 
 #include "mainwindow/project_settings_form.h"
 #include "ui/qt/qt_keys.h"
+#include "ui/qt/window_parts.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ TFormaProjectSettingsWindow::TFormaProjectSettingsWindow(TFormaProjectSettings& 
 
   publishControls();
   refresh();
-  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  ui::qt::CenterOnScreen(this);
 }
 
 void TFormaProjectSettingsWindow::refresh() {

@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -32,6 +31,7 @@
 #include "ui/colors.h"
 #include "ui/qt/qt_colors.h"
 #include "ui/qt/qt_keys.h"
+#include "ui/qt/window_parts.h"
 
 namespace {
 
@@ -662,19 +662,9 @@ void TFormaStringGridWindow::refresh() {
     const auto found = texts.find(name);
     const ui::ControlText* t = found == texts.end() ? nullptr : &found->second;
     if (auto* a = qobject_cast<QAction*>(bound.control)) {
-      if (t && !t->Caption.empty()) a->setText(Text(t->Caption));
-      if (t && !t->Hint.empty()) a->setToolTip(Text(t->Hint));
-      if (bound.action) {
-        a->setEnabled(bound.action->Enabled);
-        a->setVisible(bound.action->Visible);
-        if (a->isCheckable()) a->setChecked(bound.action->Checked);
-      }
+      ui::qt::ShowAction(a, t, bound.action);
     } else if (auto* m = qobject_cast<QMenu*>(bound.control)) {
-      if (t && !t->Caption.empty()) m->setTitle(Text(t->Caption));
-      if (bound.action) {
-        m->menuAction()->setEnabled(bound.action->Enabled);
-        m->menuAction()->setVisible(bound.action->Visible);
-      }
+      ui::qt::ShowMenu(m, t, bound.action);
     } else if (auto* b = qobject_cast<QAbstractButton*>(bound.control)) {
       if (t && !t->Hint.empty()) b->setToolTip(Text(t->Hint));
       if (t && !t->Caption.empty()) b->setText(Text(t->Caption));
@@ -839,7 +829,7 @@ void TFormaStringGridWindow::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
     if (!placed_) {
       placed_ = true;
-      if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+      ui::qt::CenterOnScreen(this);
     }
     measureGrid();
     Form.FormShow();
@@ -861,30 +851,10 @@ void TFormaStringGridWindow::closeEvent(QCloseEvent* e) {
 
 bool TFormaStringGridWindow::gridMouse(QEvent* e) {
   // Dragging a row by its N cell onto another row.
-  auto* m = static_cast<QMouseEvent*>(e);
-  const QModelIndex at = StringGrid->indexAt(m->position().toPoint());
-  switch (e->type()) {
-    case QEvent::MouseButtonPress:
-      if (m->button() != Qt::LeftButton || !at.isValid() || at.column() >= Form.StringGrid.FixedCols) return false;
-      dragFrom_ = at.row();
-      StringGrid->viewport()->setCursor(Qt::SizeVerCursor);
-      return true;
-    case QEvent::MouseMove:
-      return dragFrom_ >= 0;
-    case QEvent::MouseButtonRelease: {
-      if (dragFrom_ < 0) return false;
-      const int from = dragFrom_;
-      dragFrom_ = -1;
-      StringGrid->viewport()->unsetCursor();
-      if (at.isValid() && at.row() != from) {
-        const int fixed = Form.StringGrid.FixedRows;
-        run([this, from, to = at.row(), fixed] { Form.StringGridRowMoved(from + fixed, to + fixed); });
-      }
-      return true;
-    }
-    default:
-      return false;
-  }
+  return rowDrag_.mouse(StringGrid, e, Form.StringGrid.FixedCols, [this](int from, int to) {
+    const int fixed = Form.StringGrid.FixedRows;
+    run([this, from, to, fixed] { Form.StringGridRowMoved(from + fixed, to + fixed); });
+  });
 }
 
 bool TFormaStringGridWindow::gridKey(QKeyEvent* k) {

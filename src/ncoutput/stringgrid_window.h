@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/qt/form_window.h"
+#include "ui/qt/window_parts.h"
 
 class QAction;
 class QLabel;
@@ -94,5 +95,5 @@ private:
   QAction* EscapeToTable = nullptr;
   bool syncing_ = false;
   bool placed_ = false;
-  int dragFrom_ = -1;
+  ui::qt::GridRowDrag rowDrag_;
 };
