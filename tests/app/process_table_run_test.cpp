@@ -3,19 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "all_forms.h"
+#include "support/process_cells.h"
 #include "ui/testing/test_platform.h"
-
-namespace {
-
-void Fill(TFormaStringGrid& grid, int row, const std::vector<std::pair<std::string, std::string>>& cells) {
-  for (const auto& [header, value] : cells) {
-    int c = -1;
-    ASSERT_TRUE(grid.FindColumn(header, c)) << header;
-    grid.SetCell(c, row, value);
-  }
-}
-
-}  // namespace
 
 TEST(ProcessTableRun, TheRepaintChainShowsTheInterpretersErrorAndClearsIt) {
   World world;

@@ -11,6 +11,7 @@
 #include "core/folders.h"
 #include "core/textfile.h"
 #include "ncoutput/process_table.h"
+#include "support/process_cells.h"
 #include "support/world.h"
 
 namespace fs = std::filesystem;
@@ -25,14 +26,6 @@ ProcessTable Milling(int rows) {
   t.SetupColumns(3, settings);
   t.StringGrid.SetSize(t.StringGrid.ColCount, rows + 1);
   return t;
-}
-
-void Fill(ProcessTable& t, int row, const std::vector<std::pair<std::string, std::string>>& cells) {
-  for (const auto& [header, value] : cells) {
-    int c = -1;
-    ASSERT_TRUE(t.FindColumn(header, c)) << header;
-    t.SetCell(c, row, value);
-  }
 }
 
 }  // namespace
