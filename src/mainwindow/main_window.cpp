@@ -119,13 +119,7 @@ QMenu* TFormaWindow::menu(QWidget* parent, const char* name, ui::Action* state, 
 
 QWidget* TFormaWindow::button(QWidget* parent, const char* name, ui::Action& state, const QString& glyph,
                               bool checkable, const char* design) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setAutoRaise(true);
-  b->setCheckable(checkable);
-  b->setText(glyph);
-  b->setToolTip(QString::fromUtf8(design));
-  b->setMinimumSize(kButtonSize, kButtonSize);
+  QToolButton* b = ui::qt::ToolButton(parent, name, glyph, checkable, design, kButtonSize);
   Controls.insert({name, {b, &state, nullptr}});
   // A toggle's state is data that the drawing and the handlers read.
   if (checkable) connect(b, &QToolButton::toggled, this, [&state](bool down) { state.Checked = down; });

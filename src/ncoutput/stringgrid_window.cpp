@@ -210,13 +210,7 @@ QMenu* TFormaStringGridWindow::menu(QWidget* parent, const char* name, ui::Actio
 
 QWidget* TFormaStringGridWindow::button(QWidget* parent, const char* name, ui::Action& state, const QString& glyph,
                                         bool checkable, const char* design) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setAutoRaise(true);
-  b->setCheckable(checkable);
-  b->setText(glyph);
-  b->setToolTip(QString::fromUtf8(design));
-  b->setMinimumSize(kButtonSize, kButtonSize);
+  QToolButton* b = ui::qt::ToolButton(parent, name, glyph, checkable, design, kButtonSize);
   Controls.insert({name, {b, &state}});
   if (checkable)
     connect(b, &QToolButton::toggled, this, [this, &state](bool down) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTableView>
+#include <QToolButton>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -18,6 +19,18 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 void CenterOnScreen(QWidget* window) {
   if (QScreen* screen = window->screen())
     window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const QString& glyph, bool checkable, const char* design,
+                        int size) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setAutoRaise(true);
+  b->setCheckable(checkable);
+  b->setText(glyph);
+  b->setToolTip(QString::fromUtf8(design));
+  b->setMinimumSize(size, size);
+  return b;
 }
 
 bool GridRowDrag::mouse(QTableView* grid, QEvent* e, int fixedCols,

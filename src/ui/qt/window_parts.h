@@ -1,12 +1,14 @@
 #pragma once
 // Pieces that several windows build or handle alike: placing a window on its
-// screen, dragging grid rows and showing a form's action records.
+// screen, tool buttons, dragging grid rows and showing a form's action records.
 #include <functional>
 
 class QAction;
 class QEvent;
 class QMenu;
+class QString;
 class QTableView;
+class QToolButton;
 class QWidget;
 
 namespace ui {
@@ -18,6 +20,11 @@ namespace ui::qt {
 
 // Moves the window to the middle of the screen's free area.
 void CenterOnScreen(QWidget* window);
+
+// A flat tool button showing a glyph, at least size by size, its design
+// caption as the tooltip until the form's texts replace it.
+QToolButton* ToolButton(QWidget* parent, const char* name, const QString& glyph, bool checkable, const char* design,
+                        int size);
 
 // Drags a row of a grid by one of its fixed cells onto another row. The
 // window passes the grid viewport's mouse presses, moves and releases; a row
