@@ -9,6 +9,7 @@
 #include "core/form_commands.h"
 #include "core/input_form.h"
 #include "support/command_log.h"
+#include "support/input_answer.h"
 #include "support/world.h"
 #include "ui/keys.h"
 
@@ -49,12 +50,7 @@ struct Table {
   void Answer(std::optional<std::string> text) {
     world.Platform.expectModal([this, text](ui::Form&) {
       asked = {input.Caption, input.PanelInfo.Caption, input.Edit.Text};
-      if (text) {
-        input.Edit.Text = *text;
-        input.ButtonOkClick();
-      } else {
-        input.ButtonCancelClick();
-      }
+      AnswerInput(input, text);
     });
   }
   // Lets both timers run out and returns the commands they sent.

@@ -14,6 +14,7 @@
 #include "core/input_form.h"
 #include "core/settings_form.h"
 #include "core/textfile.h"
+#include "support/input_answer.h"
 #include "support/world.h"
 #include "ui/keys.h"
 
@@ -449,12 +450,7 @@ TEST(ContourEditor, PoleCommands) {
     e.world.Platform.expectModal([&](ui::Form&) {
       EXPECT_NE(e.input.PanelInfo.Caption.find("x...y"), std::string::npos);
       EXPECT_EQ(e.input.Caption, "Pole");
-      if (c.answer) {
-        e.input.Edit.Text = *c.answer;
-        e.input.ButtonOkClick();
-      } else {
-        e.input.ButtonCancelClick();
-      }
+      AnswerInput(e.input, c.answer);
     });
     e.editor.ActionReferensInputExecute();
     EXPECT_EQ(e.editor.Pole, c.pole) << c.answer.value_or("cancel");

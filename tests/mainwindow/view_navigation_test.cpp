@@ -10,6 +10,7 @@
 #include "core/daten_form.h"
 #include "core/input_form.h"
 #include "mainwindow/main_form.h"
+#include "support/input_answer.h"
 #include "support/world.h"
 
 namespace {
@@ -230,12 +231,7 @@ TEST(PoleCommands, TypedPoleTakesTheKeywordsPresent) {
       caption = w.input.Caption;
       prompt = w.input.PanelInfo.Caption;
       start = w.input.Edit.Text;
-      if (c.answer) {
-        w.input.Edit.Text = *c.answer;
-        w.input.ButtonOkClick();
-      } else {
-        w.input.ButtonCancelClick();
-      }
+      AnswerInput(w.input, c.answer);
     });
     w.main.ActionReferensInputExecute();
     EXPECT_EQ(caption, "Pole");

@@ -11,6 +11,7 @@
 #include "core/textfile.h"
 #include "machining/program_form.h"
 #include "ncoutput/stringgrid_form.h"
+#include "support/input_answer.h"
 #include "support/world.h"
 
 namespace fs = std::filesystem;
@@ -41,12 +42,7 @@ struct Templates {
   ~Templates() { FormaProgram = nullptr; }
   void Answer(std::optional<std::string> text) {
     world.Platform.expectModal([this, text](ui::Form&) {
-      if (text) {
-        input.Edit.Text = *text;
-        input.ButtonOkClick();
-      } else {
-        input.ButtonCancelClick();
-      }
+      AnswerInput(input, text);
     });
   }
   void Language(ui::Action TFormaSettings::*item) {

@@ -7,6 +7,7 @@
 #include "core/settings_form.h"
 #include "machining/program_form.h"
 #include "ncoutput/stringgrid_form.h"
+#include "support/input_answer.h"
 #include "support/world.h"
 
 namespace {
@@ -26,12 +27,7 @@ struct Grid {
   }
   void Answer(std::optional<std::string> text) {
     world.Platform.expectModal([this, text](ui::Form&) {
-      if (text) {
-        input.Edit.Text = *text;
-        input.ButtonOkClick();
-      } else {
-        input.ButtonCancelClick();
-      }
+      AnswerInput(input, text);
     });
   }
 };
