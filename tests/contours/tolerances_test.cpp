@@ -17,7 +17,16 @@
 namespace {
 
 using namespace compiletest;
-using namespace tolerance;
+// The values pinned, written out here rather than read from the header:
+// a constant changed there no longer sits between its two probes.
+constexpr double kJoinGap = 0.001;
+constexpr double kShortestFillet = 0.001;
+constexpr double kOnAxis = 1e-4;
+constexpr double kPerpendicularChord = 0.001;
+constexpr double kVanishing = 1e-7;
+constexpr double kShortestSweep = 0.01;
+constexpr double kSlotAxis = 0.01;
+constexpr double kIsoCoordinateChange = 0.001;
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& want) {
   return std::find(lines.begin(), lines.end(), want) != lines.end();
@@ -126,9 +135,7 @@ TEST(ContourTolerances, EachToleranceHoldsAtItsBoundary) {
              // The way-in line x = c keeps its place and meets the arc's
              // circle, shrunk from radius 10 to 9, at 90° less the sweep s:
              // the arc is left sweeping s up to its end at 90°.
-             // The limit is written out, not read from the header, so that a
-             // changed constant turns one of the answers.
-             const double s = at * 0.01, c = 9 * std::sin(s), y = std::sqrt(100 - c * c);
+             const double s = at * kShortestSweep, c = 9 * std::sin(s), y = std::sqrt(100 - c * c);
              PutElement(f.geom, L(c, 0, c, y, 5, 1));
              PutElement(f.geom, A(0, 0, 10, std::atan2(y, c), pi / 2, 5, 1));
              PutElement(f.geom, L(0, 10, 0, 0, 5, 1));
@@ -144,8 +151,7 @@ TEST(ContourTolerances, EachToleranceHoldsAtItsBoundary) {
              // circle (radius 9) lies beyond its reach. Turned by d, the
              // directions' points on a circle of radius 100 lie 100·√2 plus
              // at times the tolerance apart.
-             // The limit is written out, as above.
-             const double d = 2 * std::asin((100 * std::numbers::sqrt2 + at * 0.001) / 200) - pi / 2;
+             const double d = 2 * std::asin((100 * std::numbers::sqrt2 + at * kPerpendicularChord) / 200) - pi / 2;
              PutElement(f.geom, L(10 + 10 * std::sin(d), -10 * std::cos(d), 10, 0, 5, 1));
              PutElement(f.geom, A(0, 0, 10, 0, pi / 2, 5, 1));
              PutElement(f.geom, L(0, 10, -10, 10, 5, 1));
