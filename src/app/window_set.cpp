@@ -71,6 +71,8 @@ void WindowSet::create() {
   if constexpr (std::is_same_v<Class, TForma>) FormaProgram = Forma.get();
   ZARNO_FORMS(ZARNO_ADD_FORM)
 #undef ZARNO_ADD_FORM
+  // The program panel proposes the project file's name for the program.
+  FormaStringGrid->ProjectFileNameOf = [] { return Forma->ProjectFileName; };
 }
 
 bool WindowSet::startUp() {

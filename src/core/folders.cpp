@@ -4,6 +4,7 @@
 #include <fnmatch.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/text.h"
 #include "ui/form.h"
 #include "ui/platform.h"
 
@@ -125,6 +127,36 @@ std::string FolderServices::ChooseFolder(const std::string& StartFolder) {
   std::string start = IsFolder(StartFolder) ? StartFolder : GetProjectFolder();
   std::string chosen = ui::platform().chooseFolder(start);
   return chosen.empty() ? std::string() : WithSeparator(chosen);
+}
+
+namespace {
+
+void FindFilesIn(const fs::path& folder, const std::string& upperExtension, std::vector<std::string>& list) {
+  std::error_code ec;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+  std::sort(entries.begin(), entries.end(),
+            [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+  for (const fs::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory(ec)) {
+      if (!name.empty() && name[0] != '.' && !entry.is_symlink(ec)) FindFilesIn(entry.path(), upperExtension, list);
+      continue;
+    }
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string extension = text::UpperAscii(entry.path().extension().string());
+    if (extension.size() < 2) continue;
+    if (upperExtension.empty() || extension == "." + upperExtension) list.push_back(entry.path().string());
+  }
+}
+
+}  // namespace
+
+bool FolderServices::FindFilesRecursive(const std::string& Folder, const std::string& Extension,
+                                        std::vector<std::string>& List) {
+  if (Folder.size() <= 2) return false;
+  FindFilesIn(fs::path(Folder), text::UpperAscii(text::Trim(Extension)), List);
+  return !List.empty();
 }
 
 bool FolderServices::CopyFolder(const std::string& Source, const std::string& Dest) {

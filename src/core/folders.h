@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 class Form;
@@ -60,6 +61,14 @@ public:
   // folder with its contents, or the files matching a pattern with * and ? in
   // the last component. False for an empty path or when nothing was deleted.
   bool DeleteFiles(const std::string& Path);
+  // Appends to List the full names of the files in Folder and its plain
+  // subfolders (not hidden, no symbolic links) whose extension equals
+  // Extension in any letter case ("txt"; an empty Extension takes every file
+  // that has one), in name order; a file without an extension is never
+  // listed. A folder name of 2 characters or fewer gives false at once.
+  // True when List holds a name afterwards.
+  static bool FindFilesRecursive(const std::string& Folder, const std::string& Extension,
+                                 std::vector<std::string>& List);
   // Opens an existing folder in the desktop's file manager; nothing otherwise.
   bool OpenFolderInShell(const std::string& Folder);
   void SetCursorToFormPoint(ui::Form& Form, int X, int Y);

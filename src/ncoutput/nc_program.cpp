@@ -134,6 +134,7 @@ PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, 
   GeneratorResult result;
   if (!GenerateProgram(Input, Generators, result)) return panel;
   panel.CreateEnabled = true;
+  panel.DefaultExtension = result.DefaultExtension;
   if (!result.Refusal.empty()) {
     panel.Caption = NotGenerated + " " + result.Refusal + " ?";
     return panel;

@@ -179,6 +179,7 @@ struct PanelProgramT {
   std::string Caption;            // the process table window's caption
   bool CreateEnabled = false;     // "Создать"
   bool SaveEnabled = false;       // "Сохранить": exactly while the text has lines
+  std::string DefaultExtension;   // the generator's save extension; empty when none ran
 };
 
 // The panel's regeneration: a program only after a successful interpreter

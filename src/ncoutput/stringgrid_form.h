@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "ncoutput/process_table.h"
+#include "ncoutput/process_templates.h"
+#include "ncoutput/program_panel.h"
+#include "ncoutput/tool_library.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
 // The process table window with the NC program panel.
-class TFormaStringGrid : public ui::Form, public ProcessTable {
+class TFormaStringGrid : public ui::Form,
+                         public ProcessTable,
+                         public ProgramPanel,
+                         public TemplatePanel,
+                         public ToolPanel {
 public:
   TFormaStringGrid();
 
@@ -51,21 +58,20 @@ public:
 
   // ---- Controls: the state the window shows ----
 
-  // Main menu: "Шаблоны", "Инструменты", "Программа", the post-processor
-  // menu with its six radio items, and "<<<" (back to the table).
-  ui::Action PMuster, PTool, PProgram, Postprocessor, PAbort;
-  ui::Action Fanuc, Siemens_840_C, Siemens_840_D, Tnc410, Tnc426, Tnc530;
+  // Main menu: "Шаблоны", "Инструменты", "Программа" and "<<<" (back to the
+  // table); the post-processor menu is the program panel's.
+  ui::Action PMuster, PTool, PProgram, PAbort;
   // Pop-up menu of the table.
   ui::Action Table, InsertRows, ClearRows, ClearCols, ActionDeleteRow, DeleteObjRowsAll, DeleteObjRowsAbort;
   ui::Action ProcessSelect, ProcessCopy, ProcessCopyDelete, ProcessPaste, RowsIndex, Formel_Z;
   ui::Action ActionParameterGeom, ActionParameterTool;
-  ui::Action Processes, ProcessesSave, ProcessesEdit, ProcessesTransl, Quell;
+  ui::Action Processes, ProcessesEdit, Quell;
   // "Автоматический режим": automatic column widths (checked at start).
   ui::Action PAuto;
-  // Toolbar: save, "<>", "E", "1..", the five column-hiding toggles ('/ "G"'
+  // Toolbar: save, "<>", "E", ("1.." is the tool panel's), the five column-hiding toggles ('/ "G"'
   // OBJECT, '/ "P"' NAME, "/ G" POSITION and LABEL, "/ T" tool values,
   // "/ C" cycle values) and "?" (column help).
-  ui::Action SpeedButtonSave, SpeedButtonProcess, SpeedButtonRadius, SpeedButtonIndex;
+  ui::Action SpeedButtonSave, SpeedButtonProcess, SpeedButtonRadius;
   ui::Action SpeedButtonEnabledObject, SpeedButtonEnabledName, SpeedButtonEnabledGeom, SpeedButtonEnabledTool,
       SpeedButtonEnabledCycle;
   ui::Action SpeedButtonInfo;
@@ -76,41 +82,10 @@ public:
   // The toolbar of the table (hidden while an overlay needs the room).
   bool ToolBarShown = true;
 
-  // The program panel and its format options box.
-  ui::Panel PanelCnc, PanelProgram, GroupBoxOption, PanelPlan;
-  ui::Memo MemoCnc;
-  // Point size of the program text; Ctrl with the wheel changes it.
-  int MemoCncFontSize = 10;
-  static constexpr int MemoFontMin = 10;
-  static constexpr int MemoFontMax = 30;
-  ui::CheckBox CheckBoxM8, CheckBoxDepart, CheckBoxM0, CheckBoxPlan;
-  ui::CheckBox CheckBoxIndex, CheckBoxInfo, CheckBoxBlock, CheckBoxDate, CheckBoxListe, CheckBoxGroup, CheckBoxTool,
-      CheckBoxProcess, CheckBoxAll, CheckBoxReg;
-  ui::ComboBox ComboBoxLen, ComboBoxDepart, ComboBoxRapid, ComboBoxExt;
-  ui::Edit EditProgramName;
-  ui::Action SpeedButtonOption, SpeedButtonG33, ButtonProgramCreate, ButtonProgramSave, ButtonModivActiv,
-      ButtonOptionClose;
-  // The tool designation table; filled while its tag is 1.
-  ui::StringGrid StringGridModif;
-
-  // Template line replacement.
-  ui::Panel PanelLang;
-  ui::StringGrid StringGridLang;
-  ui::Edit EditLang1, EditLang2;
-  ui::Action SpeedButtonLang, ButtonLangAll;
-  // The remembered heights of the template question (the hidden item
-  // TempMuster); emptied when a project is set up.
-  std::string TempMusterInput;
-
-  // Tool library list and tool summary.
-  struct ListBoxT {
-    std::vector<std::string> Items;
-    int ItemIndex = -1;
-    bool Visible = false;
-  } ListBoxToolLoad;
-  ui::Panel PanelTool;
-  ui::StringGrid StringGridTool;
-  ui::Action POpen;
+  // The program panel's bar below the program text.
+  ui::Panel PanelProgram;
+  static constexpr int MemoFontMin = ProgramPanel::MinFontSize;
+  static constexpr int MemoFontMax = ProgramPanel::MaxFontSize;
 
   // Lays the controls out again 100 ms after a project was opened.
   ui::Timer TimerResize;
@@ -226,6 +201,71 @@ public:
   void SpeedButtonRadiusClick();
   // The save button saves the project through the main window.
   void SpeedButtonSaveClick();
+
+  // The program panel's handlers that read the table and the other windows
+  // (program_panel_grid.cpp).
+  // The generators the panel runs; a test may put recorders in.
+  nc::GeneratorSet Generators = nc::StandardGenerators();
+  // The main window's project file name, for the proposed program name; the
+  // main window sets it.
+  std::function<std::string()> ProjectFileNameOf;
+  // Regenerates the program text after a successful interpreter run.
+  void GenerateProgram();
+  // Everything the generators read, from the table and the other windows.
+  nc::GeneratorInput ProgramInput() const;
+  // The TOOL cells the tool list covers: the selected rows in row selection
+  // mode, else every data row.
+  std::vector<std::string> ToolListCells() const;
+  // A post-processor item: checks it alone and regenerates.
+  void PostProcessorClick(nc::PostProcessor Control);
+  // A click on an output or format option: regenerates, except while
+  // "Включить все" sets the format options.
+  void ProgramOptionClick();
+  void CheckBoxAllClick();
+  void ButtonModivActivClick();
+  void ButtonProgramSaveClick();
+  // "Программа": opens the panel after a run of the interpreter, or closes it.
+  void PProgramClick();
+  // The six post-processor items.
+  void FanucClick();
+  void Siemens_840_CClick();
+  void Siemens_840_DClick();
+  void Tnc410Click();
+  void Tnc426Click();
+  void Tnc530Click();
+
+  // Templates (process_templates_grid.cpp). Saves the selected rows as a
+  // template (row selection mode only) and opens it with the shell.
+  void ProcessesSaveClick();
+  // The open dialog, the height question (milling) and the insertion with
+  // the tool numbering; false when nothing was inserted.
+  bool LoadTemplateFile();
+  // The replacement panel's lines from the template folder's txt files;
+  // false when there are none.
+  bool FillReplacementPanel();
+  void ButtonLangAllClick();
+  void PopupMenuPopup();
+  void ProcessesTranslClick();
+  // "Шаблоны": a template into the table.
+  void PMusterClick();
+  // "Редактировать": shows or hides the replacement panel.
+  void ProcessesEditClick();
+
+  // Tools (tool_library_grid.cpp).
+  void RunAssignToolNumbers();
+  void SpeedButtonIndexClick();
+  // The library section of the project type into ToolLines and the list;
+  // false without a tool file.
+  bool LoadToolList();
+  void ListBoxToolLoadDblClick();
+  void POpenClick();
+  void FillToolSummary();
+  void StringGridToolSetEditText();
+  void StringGridToolExit();
+  // "Инструмент": shows or hides the library list.
+  void ActionParameterToolExecute();
+  // "Инструменты": shows or hides the tool summary.
+  void PToolClick();
 
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;

@@ -310,7 +310,9 @@ QTableView* TFormaStringGridWindow::grid(QWidget* parent, const char* name, ui::
         Form.StringGridSetEditText(col, row, text);
       } else if (state.ValidCell(col, row)) {
         state.Cells[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] = text;
-        state.Tag = 1;
+        // The designation table's tag says whether it is filled, not edited.
+        if (&state == &Form.StringGridLang) Form.StringGridLangEdited();
+        if (&state != &Form.StringGridModif) state.Tag = 1;
       }
     };
   connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this, &state](int column, int, int size) {
@@ -501,6 +503,7 @@ TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* 
   StringGrid->viewport()->installEventFilter(this);
   MemoCnc->viewport()->installEventFilter(this);
 
+  connectPanels();
   publishControls();
   refresh();
 }
@@ -768,12 +771,7 @@ void TFormaStringGridWindow::refresh() {
   // The options box is titled as the button that opens it.
   if (auto format = texts.find("SpeedButtonOption"); format != texts.end() && !format->second.Caption.empty())
     if (auto* box = findChild<QGroupBox*>("GroupBoxOption")) box->setTitle(Text(format->second.Caption));
-  if (auto* box = findChild<QWidget*>("GroupBoxOption"); box && box->isVisible()) {
-    box->adjustSize();
-    const QWidget* area = box->parentWidget();
-    box->move(std::max((area->width() - box->width()) / 2, 0), std::max((area->height() - box->height()) / 2, 0));
-    box->raise();
-  }
+  refreshPanels();
   syncing_ = was;
 }
 

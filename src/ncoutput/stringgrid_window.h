@@ -67,6 +67,11 @@ private:
   void connectHandler(QObject* control, const char* name);
   void buildProgramPanel(QWidget* parent);
   void buildToolAndTemplatePanels(QWidget* parent);
+  // The program panel's, the templates' and the tools' events beyond the
+  // handler table (program_panel_window.cpp), and what refresh shows of them.
+  void connectPanels();
+  void refreshPanels();
+  QLabel* PlanMark = nullptr;
   void showCurrentCell();
   void applyWidths();
   void measureGrid();

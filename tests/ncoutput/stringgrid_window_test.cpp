@@ -34,30 +34,14 @@ namespace {
 // Controls of the window without a handler yet, with what gives them one.
 // Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"PProgram", "program panel"},         {"Fanuc", "program panel"},
-    {"Siemens_840_C", "program panel"},    {"Siemens_840_D", "program panel"},
-    {"Tnc410", "program panel"},           {"Tnc426", "program panel"},
-    {"Tnc530", "program panel"},           {"CheckBoxM8", "program panel"},
-    {"CheckBoxDepart", "program panel"},   {"CheckBoxM0", "program panel"},
-    {"CheckBoxPlan", "program panel"},     {"CheckBoxIndex", "program panel"},
-    {"CheckBoxInfo", "program panel"},     {"CheckBoxBlock", "program panel"},
-    {"CheckBoxDate", "program panel"},     {"CheckBoxListe", "program panel"},
-    {"CheckBoxGroup", "program panel"},    {"CheckBoxTool", "program panel"},
-    {"CheckBoxProcess", "program panel"},  {"CheckBoxAll", "program panel"},
-    {"CheckBoxReg", "program panel"},      {"ComboBoxLen", "program panel"},
-    {"ComboBoxDepart", "program panel"},   {"ComboBoxRapid", "program panel"},
-    {"ComboBoxExt", "program panel"},      {"EditProgramName", "program panel"},
-    {"SpeedButtonOption", "program panel"}, {"SpeedButtonG33", "program panel"},
-    {"ButtonProgramCreate", "program panel"}, {"ButtonProgramSave", "program panel"},
-    {"ButtonModivActiv", "program panel"}, {"ButtonOptionClose", "program panel"},
-    {"PMuster", "templates"},              {"ProcessesSave", "templates"},
-    {"ProcessesEdit", "templates"},        {"ProcessesTransl", "templates"},
-    {"EditLang1", "templates"},            {"EditLang2", "templates"},
-    {"SpeedButtonLang", "templates"},      {"ButtonLangAll", "templates"},
-    {"PTool", "tool library"},             {"ActionParameterTool", "tool library"},
-    {"POpen", "tool library"},             {"SpeedButtonIndex", "tool library"},
     // Shown nowhere: no function of the program describes it yet.
     {"Quell", "source view"},
+};
+
+// Controls whose state the handlers read, and combo boxes whose changes the
+// window itself passes on (the program panel's regeneration).
+const std::set<std::string> kReadOrHooked = {
+    "ComboBoxExt", "EditProgramName", "EditLang1", "EditLang2", "ComboBoxLen", "ComboBoxDepart", "ComboBoxRapid",
 };
 
 bool Operable(QObject* control) {
@@ -111,6 +95,8 @@ TEST(ProcessTableWindow, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
   GridWindow w;
   std::set<std::string> handled;
   for (const auto& [name, handler] : TFormaStringGrid::Handlers()) handled.insert(name);
+  for (const std::string& name : kReadOrHooked) EXPECT_TRUE(w.grid.Controls.contains(name)) << name;
+  handled.insert(kReadOrHooked.begin(), kReadOrHooked.end());
   std::set<std::string> waiting;
   for (QObject* control : w.window.findChildren<QObject*>()) {
     const std::string name = control->objectName().toStdString();

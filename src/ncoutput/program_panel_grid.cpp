@@ -1,0 +1,147 @@
+// The program panel's handlers that read the process table and the other
+// windows: the generator input, the regeneration, the tool designation table
+// and saving.
+#include <algorithm>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/settings_form.h"
+#include "core/textfile.h"
+#include "machining/program_form.h"
+#include "ncoutput/stringgrid_form.h"
+#include "ui/platform.h"
+
+std::vector<std::string> TFormaStringGrid::ToolListCells() const {
+  std::vector<std::string> cells;
+  if (ColumnTool < 0) return cells;
+  int top = 1, bottom = StringGrid.RowCount - 1;
+  if (RowSelectMode) {
+    top = std::max(top, std::min(SelectionTop, SelectionBottom));
+    bottom = std::min(bottom, std::max(SelectionTop, SelectionBottom));
+  }
+  for (int r = top; r <= bottom; ++r) cells.push_back(Cell(ColumnTool, r));
+  return cells;
+}
+
+nc::GeneratorInput TFormaStringGrid::ProgramInput() const {
+  nc::GeneratorInput in;
+  in.Options = PanelOptions();
+  in.Control = CheckedPostProcessor();
+  in.ProcessList = ProcessList;
+  if (const TFormaProgram* program = FormaProgram.ifCreated()) {
+    in.ProjectType = program->ProjectType;
+    in.BlankMin = {program->BlankMin.X, program->BlankMin.Y, program->BlankMin.Z};
+    in.BlankMax = {program->BlankMax.X, program->BlankMax.Y, program->BlankMax.Z};
+    in.SpindleLimit = program->SpindleLimit;
+    in.ReferenceX = program->ReferenceX;
+    in.ReferenceY = program->ReferenceY;
+    in.Refer = program->SpeedButtonRefer.Checked;
+    in.ProjectSettingsList = program->ProjectSettingsList;
+  }
+  if (const TFormaGeom* geom = FormaGeom.ifCreated()) in.Contours = geom;
+  if (const TFormaDaten* daten = FormaDaten.ifCreated()) in.Cycles = daten->Cycles;
+  in.HasToolColumn = ColumnTool >= 0;
+  in.ToolCells = ToolListCells();
+  in.DesignationsFilled = DesignationsFilled();
+  if (in.DesignationsFilled) in.Designations = DesignationRows();
+  in.Today = nc::LocalDate();
+  if (const TFormaSettings* settings = FormaSettings.ifCreated())
+    if (!settings->Messages.LabelClash.empty()) in.LabelClashText = settings->Messages.LabelClash;
+  return in;
+}
+
+void TFormaStringGrid::GenerateProgram() {
+  // A refusal's text in the caption must not block the next regeneration, so
+  // the run's outcome is read from its flag, not from the caption.
+  const std::string runError = LastRunSucceeded ? std::string() : Caption;
+  MemoCnc.Lines.clear();
+  ButtonModivActiv.Enabled = false;
+  const TFormaProgram* program = FormaProgram.ifCreated();
+  const int type = program ? program->ProjectType : 0;
+  if (type == 2 || type == 3) ButtonModivActiv.Enabled = true;
+  const TFormaSettings* settings = FormaSettings.ifCreated();
+  const std::string notGenerated = settings ? settings->Messages.ProgramNotGenerated : std::string();
+  nc::PanelProgramT shown =
+      nc::RegenerateProgram(LastRunSucceeded, runError, ProgramInput(), Generators, notGenerated);
+  if (!shown.DefaultExtension.empty()) SaveDialogProgram.DefaultExt = shown.DefaultExtension;
+  if (shown.Caption != Caption) SetCaption(shown.Caption);
+  ShowProgram(std::move(shown));
+  WorkLines.clear();
+  Repaint();
+}
+
+void TFormaStringGrid::PostProcessorClick(nc::PostProcessor Control) {
+  CheckPostProcessor(Control);
+  GenerateProgram();
+}
+
+void TFormaStringGrid::ProgramOptionClick() {
+  if (!CheckBoxAllBusy) GenerateProgram();
+}
+
+void TFormaStringGrid::CheckBoxAllClick() {
+  SetAllFormatOptions();
+  GenerateProgram();
+}
+
+void TFormaStringGrid::ButtonModivActivClick() {
+  std::vector<std::string> cells;
+  if (ColumnTool >= 0)
+    for (int r = 1; r < StringGrid.RowCount; ++r) cells.push_back(Cell(ColumnTool, r));
+  ToggleDesignations(ColumnTool >= 0, cells);
+  Repaint();
+}
+
+void TFormaStringGrid::ButtonProgramSaveClick() {
+  if (MemoCnc.Lines.empty()) return;
+  SaveDialogProgram.FileName = EditProgramName.Text;
+  SaveDialogProgram.DefaultExt = ComboBoxExt.Text;
+  if (SaveDialogProgram.Filter.empty()) SaveDialogProgram.Filter = "*.h|*.h|*.nc|*.nc|*.txt|*.txt|*.*|*.*";
+  if (!ui::platform().saveFileDialog(SaveDialogProgram)) return;
+  const TFormaSettings* settings = FormaSettings.ifCreated();
+  const nc::SaveTexts texts = settings ? nc::SaveTextsOf(settings->Messages) : nc::SaveTexts{};
+  const auto askReplace = [](const std::string& question) {
+    return ui::messageBox(question, "", ui::Buttons::YesNo, ui::MessageKind::Question) == ui::idYes;
+  };
+  const nc::SaveResult saved =
+      nc::SaveProgramFile(MemoCnc.Lines, SaveDialogProgram.FileName, textfile::CurrentCodePage(), askReplace, texts);
+  if (!saved.Message.empty())
+    ui::messageBox(saved.Message, "", ui::Buttons::Ok,
+                   saved.Outcome == nc::SaveOutcome::Failed ? ui::MessageKind::Error : ui::MessageKind::Warning);
+  Repaint();
+}
+
+void TFormaStringGrid::PProgramClick() {
+  if (PAbort.Enabled) {
+    ShowProcessGrid();
+    return;
+  }
+  const bool wasShown = PanelCnc.Visible;
+  ShowProcessGrid();
+  if (wasShown) return;
+  const TFormaProgram* program = FormaProgram.ifCreated();
+  const int type = program ? program->ProjectType : 0;
+  if (type != 2 && type != 3) return;
+  std::vector<std::string> cz0;
+  if (type == 3 && ColumnCZ0 >= 0)
+    for (int r = 1; r < StringGrid.RowCount; ++r) cz0.push_back(Cell(ColumnCZ0, r));
+  // The program name comes from the project file, not from the caption.
+  PreparePanel(type, nc::ProgramNameOf(ProjectFileNameOf ? ProjectFileNameOf() : std::string()), cz0);
+  // A program is made only from a run of the interpreter on the table as it
+  // is now; a failed run leaves the text empty and its error in the caption.
+  ActionAutoExecute();
+  PAbort.Enabled = true;
+  GenerateProgram();
+  ToolBarShown = false;
+  PanelCnc.Visible = true;
+  if (Visible()) SetFocus();
+  Repaint();
+}
+
+void TFormaStringGrid::FanucClick() { PostProcessorClick(nc::PostProcessor::Fanuc); }
+void TFormaStringGrid::Siemens_840_CClick() { PostProcessorClick(nc::PostProcessor::Siemens840C); }
+void TFormaStringGrid::Siemens_840_DClick() { PostProcessorClick(nc::PostProcessor::Siemens840D); }
+void TFormaStringGrid::Tnc410Click() { PostProcessorClick(nc::PostProcessor::Tnc410); }
+void TFormaStringGrid::Tnc426Click() { PostProcessorClick(nc::PostProcessor::Tnc426); }
+void TFormaStringGrid::Tnc530Click() { PostProcessorClick(nc::PostProcessor::Tnc530); }

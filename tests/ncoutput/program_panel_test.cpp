@@ -1,0 +1,384 @@
+// The program panel over the process table form: start states, what opening
+// enables per project type, regeneration with recording generators, the tool
+// designation table, saving through the dialogs, and the layout rules.
+#include "ncoutput/program_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/input_form.h"
+#include "core/settings_form.h"
+#include "machining/program_form.h"
+#include "ncoutput/stringgrid_form.h"
+#include "support/world.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The process table form with a tool path form, recording generators and
+// three milling rows.
+struct Panel {
+  World world;
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  TFormaInput& input = world.create<TFormaInput>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
+  TFormaProgram program;
+  std::vector<nc::GeneratorInput> calls;
+  std::string refusal;
+
+  explicit Panel(int type = 3) {
+    FormaProgram = &program;
+    program.ProjectType = type;
+    std::vector<std::string> settingsLines;
+    grid.SetupColumns(type, settingsLines);
+    grid.StringGrid.SetSize(grid.StringGrid.ColCount, 4);
+    const char* tools[] = {"", " Fräser 10 ", "Bohrer 5", "Fräser 10"};
+    for (int r = 1; r <= 3; ++r) grid.SetCell(grid.ColumnTool, r, tools[r]);
+    const nc::Generator record = [this](const nc::GeneratorInput& in) {
+      calls.push_back(in);
+      if (!refusal.empty()) return nc::GeneratorResult{{}, refusal, ""};
+      return nc::GeneratorResult{{"0 BEGIN PGM 0 MM", "0 ; " + std::to_string(calls.size())}, "", "h"};
+    };
+    grid.Generators = {record, record, record};
+    grid.LastRunSucceeded = true;
+    settings.Messages.InvalidFormat = "Invalid format !";
+    settings.Messages.ReplaceFileQuestion = "Replace?";
+    settings.Messages.ProgramNotGenerated = "Not generated:";
+  }
+  ~Panel() { FormaProgram = nullptr; }
+};
+
+}  // namespace
+
+TEST(ProgramPanel, StartStates) {
+  ProgramPanel p;
+  EXPECT_FALSE(p.PanelCnc.Visible);
+  EXPECT_FALSE(p.GroupBoxOption.Visible);
+  const struct {
+    const char* name;
+    const ui::CheckBox& box;
+    bool checked;
+  } boxes[] = {
+      {"M8", p.CheckBoxM8, false},          {"Depart", p.CheckBoxDepart, true}, {"M0", p.CheckBoxM0, true},
+      {"Plan", p.CheckBoxPlan, false},      {"Index", p.CheckBoxIndex, false},  {"Info", p.CheckBoxInfo, false},
+      {"Block", p.CheckBoxBlock, false},    {"Date", p.CheckBoxDate, false},    {"Liste", p.CheckBoxListe, false},
+      {"Group", p.CheckBoxGroup, false},    {"Tool", p.CheckBoxTool, true},     {"Process", p.CheckBoxProcess, true},
+      {"All", p.CheckBoxAll, false},        {"Reg", p.CheckBoxReg, false},
+  };
+  for (const auto& b : boxes) EXPECT_EQ(b.box.Checked, b.checked) << b.name;
+  const struct {
+    const char* name;
+    const ui::ComboBox& box;
+    std::string text;
+    Lines items;
+  } combos[] = {
+      {"Len", p.ComboBoxLen, "0", {"0", "0.5", "1.0", "2.0", "3.0", "4.0", "5.0"}},
+      {"Depart", p.ComboBoxDepart, "200", {"50", "100", "200", "300", "400", "500"}},
+      {"Rapid", p.ComboBoxRapid, "2000", {"max", "2000", "4000", "6000", "8000", "10000", ""}},
+      {"Ext", p.ComboBoxExt, "h", {"h", "nc", "txt"}},
+  };
+  for (const auto& c : combos) {
+    EXPECT_EQ(c.box.Text, c.text) << c.name;
+    EXPECT_EQ(c.box.Items, c.items) << c.name;
+    ASSERT_GE(c.box.ItemIndex, 0) << c.name;
+    EXPECT_EQ(c.box.Items[static_cast<std::size_t>(c.box.ItemIndex)], c.text) << c.name;
+  }
+  EXPECT_FALSE(p.ButtonProgramCreate.Enabled);
+  EXPECT_FALSE(p.ButtonProgramSave.Enabled);
+  EXPECT_FALSE(p.ButtonModivActiv.Enabled);
+  EXPECT_FALSE(p.SpeedButtonG33.Checked);
+  EXPECT_FALSE(p.Postprocessor.Visible);
+  for (const auto& item : ProgramPanel::PostProcessorItems) {
+    EXPECT_FALSE((p.*item.Item).Enabled) << item.Name;
+    EXPECT_FALSE((p.*item.Item).Checked) << item.Name;
+  }
+  EXPECT_EQ(p.CheckedPostProcessor(), nc::PostProcessor::None);
+  EXPECT_EQ(p.StringGridModif.RowCount, 1);
+  EXPECT_EQ(p.StringGridModif.ColCount, 2);
+  // The options the generators get are the controls' start states.
+  const nc::OptionsT o = p.PanelOptions(), defaults;
+  EXPECT_EQ(o.Len, defaults.Len);
+  EXPECT_EQ(o.DepartHeight, defaults.DepartHeight);
+  EXPECT_EQ(o.Rapid, defaults.Rapid);
+  EXPECT_EQ(std::tie(o.M8, o.Depart, o.M0, o.Plan, o.Index, o.Info, o.Block, o.Date, o.Liste, o.Group, o.Tool,
+                     o.Process, o.Reg, o.G33),
+            std::tie(defaults.M8, defaults.Depart, defaults.M0, defaults.Plan, defaults.Index, defaults.Info,
+                     defaults.Block, defaults.Date, defaults.Liste, defaults.Group, defaults.Tool, defaults.Process,
+                     defaults.Reg, defaults.G33));
+}
+
+TEST(ProgramPanel, OpeningEnablesWhatTheProjectTypeUses) {
+  const struct Case {
+    int type;
+    const char* items;  // one letter per post-processor item: e enabled
+    bool depart, milling, menu;
+    const char* mark;
+  } cases[] = {
+      {2, "eee---", true, false, true, ""},
+      {3, "eeeeee", true, true, true, "!"},
+      {0, "------", false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ProgramPanel p;
+    // A second opening starts from what the first left.
+    p.PreparePanel(3, "old", {"", "1"});
+    p.PreparePanel(c.type, "PART7", {"", "0", " -2.5 "});
+    for (std::size_t i = 0; i < 6; ++i)
+      EXPECT_EQ((p.*ProgramPanel::PostProcessorItems[i].Item).Enabled, c.items[i] == 'e') << i;
+    EXPECT_EQ(p.CheckBoxDepart.Enabled, c.depart);
+    EXPECT_EQ(p.CheckBoxPlan.Enabled, c.milling);
+    EXPECT_EQ(p.ComboBoxLen.Enabled, c.milling);
+    EXPECT_EQ(p.ComboBoxDepart.Enabled, c.milling);
+    EXPECT_EQ(p.ComboBoxRapid.Enabled, c.milling);
+    EXPECT_EQ(p.Postprocessor.Visible, c.menu);
+    EXPECT_EQ(p.PanelPlan.Caption, c.mark);
+    EXPECT_EQ(p.EditProgramName.Text, "PART7");
+  }
+  ProgramPanel p;
+  p.PreparePanel(3, "", {"0", "", "CZ0=0"});
+  EXPECT_EQ(p.PanelPlan.Caption, "");
+}
+
+TEST(ProgramPanel, PostProcessorItemsAreOneRadioGroup) {
+  ProgramPanel p;
+  for (const auto& item : ProgramPanel::PostProcessorItems) {
+    p.CheckPostProcessor(item.Control);
+    EXPECT_EQ(p.CheckedPostProcessor(), item.Control) << item.Name;
+    int checked = 0;
+    for (const auto& other : ProgramPanel::PostProcessorItems) checked += (p.*other.Item).Checked ? 1 : 0;
+    EXPECT_EQ(checked, 1) << item.Name;
+  }
+}
+
+TEST(ProgramPanel, EveryTriggerRegeneratesOnceAndCheckAllLeavesUpperCase) {
+  Panel f;
+  f.grid.GenerateProgram();
+  EXPECT_EQ(f.calls.size(), 0u) << "no post-processor";
+  EXPECT_TRUE(f.grid.MemoCnc.Lines.empty());
+  EXPECT_FALSE(f.grid.ButtonProgramSave.Enabled);
+  EXPECT_TRUE(f.grid.ButtonModivActiv.Enabled);
+
+  f.grid.PostProcessorClick(nc::PostProcessor::Tnc426);
+  ASSERT_EQ(f.calls.size(), 1u);
+  EXPECT_EQ(f.calls[0].Control, nc::PostProcessor::Tnc426);
+  EXPECT_EQ(f.grid.MemoCnc.Lines, (Lines{"0 BEGIN PGM 0 MM", "0 ; 1"}));
+  EXPECT_TRUE(f.grid.ButtonProgramSave.Enabled);
+  EXPECT_TRUE(f.grid.ButtonProgramCreate.Enabled);
+  EXPECT_EQ(f.grid.SaveDialogProgram.DefaultExt, "h");
+
+  f.grid.CheckBoxReg.Checked = true;
+  f.grid.ProgramOptionClick();
+  f.grid.CheckBoxAll.Checked = true;
+  f.grid.CheckBoxAllClick();
+  ASSERT_EQ(f.calls.size(), 3u);
+  const nc::OptionsT& o = f.calls.back().Options;
+  EXPECT_TRUE(o.Index && o.Info && o.Block && o.Date && o.Liste && o.Group && o.Tool && o.Process);
+  EXPECT_TRUE(o.Reg);
+  EXPECT_TRUE(f.grid.CheckBoxIndex.Enabled);
+  EXPECT_FALSE(f.grid.CheckBoxAllBusy);
+  f.grid.CheckBoxAll.Checked = false;
+  f.grid.CheckBoxAllClick();
+  ASSERT_EQ(f.calls.size(), 4u);
+  EXPECT_FALSE(f.calls.back().Options.Tool);
+  EXPECT_TRUE(f.calls.back().Options.Reg);
+
+  // A click that "Включить все" makes while it sets the boxes does nothing.
+  f.grid.CheckBoxAllBusy = true;
+  f.grid.ProgramOptionClick();
+  EXPECT_EQ(f.calls.size(), 4u);
+}
+
+TEST(ProgramPanel, TheRecordTakesTheControlsAndTheTable) {
+  Panel f;
+  f.settings.Messages.LabelClash = "Same label:";
+  f.grid.ComboBoxLen.Text = "2.0";
+  f.grid.ComboBoxRapid.Text = "max";
+  f.grid.CheckBoxM8.Checked = true;
+  f.grid.SpeedButtonG33.Checked = true;
+  f.grid.ProcessList = {"%", "LABEL=1"};
+  f.program.SpindleLimit = 2500;
+  f.program.SpeedButtonRefer.Checked = true;
+  f.grid.EnterRowSelection(2, 3);
+  f.grid.PostProcessorClick(nc::PostProcessor::Fanuc);
+  ASSERT_EQ(f.calls.size(), 1u);
+  const nc::GeneratorInput& in = f.calls[0];
+  EXPECT_EQ(in.ProjectType, 3);
+  EXPECT_EQ(in.Options.Len, "2.0");
+  EXPECT_EQ(in.Options.Rapid, "max");
+  EXPECT_TRUE(in.Options.M8);
+  EXPECT_TRUE(in.Options.G33);
+  EXPECT_EQ(in.ProcessList, (Lines{"%", "LABEL=1"}));
+  EXPECT_EQ(in.SpindleLimit, 2500);
+  EXPECT_TRUE(in.Refer);
+  EXPECT_EQ(in.Contours, &f.geom);
+  EXPECT_TRUE(in.HasToolColumn);
+  EXPECT_EQ(in.ToolCells, (Lines{"Bohrer 5", "Fräser 10"}));
+  EXPECT_FALSE(in.DesignationsFilled);
+  EXPECT_EQ(in.LabelClashText, "Same label:");
+}
+
+TEST(ProgramPanel, DesignationTableFillsAndEmptiesInTurn) {
+  Panel f;
+  f.grid.ButtonModivActivClick();
+  ASSERT_EQ(f.grid.StringGridModif.RowCount, 3);
+  EXPECT_TRUE(f.grid.DesignationsFilled());
+  EXPECT_EQ(f.grid.DesignationRows(),
+            (std::vector<std::array<std::string, 2>>{{"Fräser 10", ""}, {"Bohrer 5", ""}}));
+  f.grid.StringGridModif.Cells[1][1] = "12";
+  f.grid.PostProcessorClick(nc::PostProcessor::Tnc530);
+  ASSERT_EQ(f.calls.size(), 1u);
+  EXPECT_TRUE(f.calls[0].DesignationsFilled);
+  EXPECT_EQ(f.calls[0].Designations[0][1], "12");
+
+  f.grid.ButtonModivActivClick();
+  EXPECT_EQ(f.grid.StringGridModif.RowCount, 1);
+  EXPECT_FALSE(f.grid.DesignationsFilled());
+  EXPECT_EQ(f.grid.StringGridModif.Cells[1][0], "");
+  f.grid.GenerateProgram();
+  EXPECT_FALSE(f.calls.back().DesignationsFilled);
+
+  // A table without tool texts stays empty and unfilled.
+  Panel empty;
+  for (int r = 1; r <= 3; ++r) empty.grid.SetCell(empty.grid.ColumnTool, r, "  ");
+  empty.grid.ButtonModivActivClick();
+  EXPECT_EQ(empty.grid.StringGridModif.RowCount, 1);
+  EXPECT_FALSE(empty.grid.DesignationsFilled());
+}
+
+TEST(ProgramPanel, NoProgramFromAFailedRunAndARefusalDoesNotBlockTheNext) {
+  Panel f;
+  f.grid.CheckPostProcessor(nc::PostProcessor::Tnc530);
+  // The interpreter really fails: the row calls a contour that does not exist.
+  f.grid.SetCell(f.grid.ColumnLabel, 1, "7");
+  f.grid.SetCell(f.grid.ColumnName, 1, "Tasche");
+  f.grid.SetCell(f.grid.ColumnCN, 1, "81");
+  f.grid.MemoCnc.Lines = {"old program"};
+  f.grid.ActionAutoExecute();
+  ASSERT_FALSE(f.grid.LastRunSucceeded);
+  const std::string error = f.grid.Caption;
+  ASSERT_FALSE(error.empty());
+  f.grid.GenerateProgram();
+  EXPECT_TRUE(f.calls.empty());
+  EXPECT_TRUE(f.grid.MemoCnc.Lines.empty());
+  EXPECT_FALSE(f.grid.ButtonProgramSave.Enabled);
+  EXPECT_EQ(f.grid.Caption, error);
+
+  f.grid.LastRunSucceeded = true;
+  f.refusal = "LABEL=7 / Tasche: CZ1";
+  f.grid.GenerateProgram();
+  EXPECT_TRUE(f.grid.MemoCnc.Lines.empty());
+  EXPECT_EQ(f.grid.Caption, f.settings.Messages.ProgramNotGenerated + " LABEL=7 / Tasche: CZ1 ?");
+  f.refusal.clear();
+  f.grid.CheckBoxDepart.Checked = false;
+  f.grid.ProgramOptionClick();
+  EXPECT_EQ(f.grid.Caption, "");
+  EXPECT_EQ(f.grid.MemoCnc.Lines.size(), 2u);
+}
+
+TEST(ProgramPanel, SavingThroughTheDialogs) {
+  Panel f;
+  TempFolder dir;
+  f.grid.EditProgramName.Text = "PART7";
+  f.grid.ComboBoxExt.Text = "nc";
+  f.grid.ButtonProgramSaveClick();
+  EXPECT_TRUE(f.world.Platform.AskedLog.empty()) << "no text, no dialog";
+
+  f.grid.PostProcessorClick(nc::PostProcessor::Tnc410);
+  f.world.Platform.answerFile("");
+  f.grid.ButtonProgramSaveClick();
+  ASSERT_EQ(f.world.Platform.AskedLog.size(), 1u);
+  EXPECT_EQ(f.world.Platform.AskedLog[0].kind, "save");
+  EXPECT_EQ(f.grid.SaveDialogProgram.DefaultExt, "nc");
+  EXPECT_EQ(f.grid.MemoCnc.Lines[0], "0 BEGIN PGM 0 MM");
+
+  f.world.Platform.answerFile(dir.path("PART7.h"));
+  f.grid.ButtonProgramSaveClick();
+  EXPECT_EQ(ReadBytes(dir.path("PART7.h")), "0 BEGIN PGM PART7 MM\r\n0 ; 1\r\n");
+  EXPECT_EQ(f.grid.MemoCnc.Lines[0], "0 BEGIN PGM PART7 MM");
+
+  // Again under another name: the first line no longer reads "0 BEGIN PGM 0 MM".
+  f.world.Platform.answerFile(dir.path("other.h"));
+  f.grid.ButtonProgramSaveClick();
+  EXPECT_EQ(ReadBytes(dir.path("other.h")), "0 BEGIN PGM PART7 MM\r\n0 ; 1\r\n");
+
+  // The project extension is refused with the message, nothing written.
+  const std::size_t asked = f.world.Platform.AskedLog.size();
+  f.world.Platform.answerFile(dir.path("part.ZO"));
+  f.world.Platform.answerMessage(ui::idOk);
+  f.grid.ButtonProgramSaveClick();
+  ASSERT_EQ(f.world.Platform.AskedLog.size(), asked + 2);
+  EXPECT_EQ(f.world.Platform.AskedLog.back().text, f.settings.Messages.InvalidFormat);
+  EXPECT_FALSE(std::filesystem::exists(dir.path("part.ZO")));
+
+  // Replacing asks; No keeps the file as it was.
+  f.grid.MemoCnc.Lines = {"N10 G0 X1"};
+  f.world.Platform.answerFile(dir.path("PART7.h"));
+  f.world.Platform.answerMessage(ui::idNo);
+  f.grid.ButtonProgramSaveClick();
+  EXPECT_EQ(f.world.Platform.AskedLog.back().text,
+            dir.path("PART7.h") + "\r\n" + f.settings.Messages.ReplaceFileQuestion);
+  EXPECT_EQ(ReadBytes(dir.path("PART7.h")), "0 BEGIN PGM PART7 MM\r\n0 ; 1\r\n");
+}
+
+TEST(ProgramPanel, OptionsBoxBottomBarAndFontSize) {
+  ProgramPanel p;
+  p.SpeedButtonOption.Checked = true;
+  p.SpeedButtonOptionClick();
+  EXPECT_TRUE(p.GroupBoxOption.Visible);
+  p.ButtonOptionCloseClick();
+  EXPECT_FALSE(p.GroupBoxOption.Visible);
+  EXPECT_FALSE(p.SpeedButtonOption.Checked);
+
+  p.GroupBoxOption.Width = 300;
+  p.GroupBoxOption.Height = 200;
+  p.CenterOptionBox(1000, 600);
+  EXPECT_EQ(p.GroupBoxOption.Left, 350);
+  EXPECT_EQ(p.GroupBoxOption.Top, 200);
+  p.DragOptionBox(-5000, 5000, 1000, 600);
+  EXPECT_GT(p.GroupBoxOption.Left + p.GroupBoxOption.Width, 0) << "a part stays to grab";
+  EXPECT_LT(p.GroupBoxOption.Top, 600);
+  p.CenterOptionBox(1000, 600);
+  EXPECT_EQ(p.GroupBoxOption.Left, 350);
+
+  const struct {
+    int width, ext;
+    ProgramPanel::BottomBarT want;
+  } bars[] = {
+      {800, 80, {0, 200, 200, 200, 400, 320, 720, 80}},
+      {803, 80, {0, 200, 200, 200, 400, 323, 723, 80}},
+      {100, 80, {0, 25, 25, 25, 50, 0, 50, 50}},
+  };
+  for (const auto& b : bars) {
+    const auto got = ProgramPanel::LayOutBottomBar(b.width, b.ext);
+    EXPECT_EQ(std::tie(got.CreateLeft, got.CreateWidth, got.SaveLeft, got.SaveWidth, got.NameLeft, got.NameWidth,
+                       got.ExtLeft, got.ExtWidth),
+              std::tie(b.want.CreateLeft, b.want.CreateWidth, b.want.SaveLeft, b.want.SaveWidth, b.want.NameLeft,
+                       b.want.NameWidth, b.want.ExtLeft, b.want.ExtWidth))
+        << b.width;
+  }
+
+  const struct {
+    int start, notches, want;
+  } wheel[] = {{10, -1, 12}, {12, 1, 10}, {10, 1, 10}, {28, -3, 30}, {20, 2, 16}};
+  for (const auto& w : wheel) {
+    p.MemoCncFontSize = w.start;
+    p.WheelFontSize(w.notches);
+    EXPECT_EQ(p.MemoCncFontSize, w.want) << w.start << " " << w.notches;
+  }
+}
