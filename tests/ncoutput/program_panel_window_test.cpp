@@ -28,30 +28,15 @@
 #include "machining/program_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "ncoutput/stringgrid_window.h"
+#include "support/process_window_world.h"
 #include "support/world.h"
 
 namespace {
 
-struct Main : TFormaProgram {
-  int refreshes = 0;
-  void RefreshView(int) override { ++refreshes; }
-};
-
-struct PanelWindow {
-  World world;
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaInput& input = world.create<TFormaInput>();
-  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
-  Main main;
-  TFormaStringGridWindow window{grid};
+struct PanelWindow : ProcessWindowWorld {
   int generated = 0;
 
-  explicit PanelWindow(int language = 2) {
-    FormaProgram = &main;
-    main.ProjectType = 3;
-    grid.SetupProcessGrid();
+  explicit PanelWindow(int language = 2) : ProcessWindowWorld(3) {
     settings.SetLanguage(language);
     world.Platform.advance(300);
     daten.LocateToolFile();
@@ -80,7 +65,6 @@ struct PanelWindow {
     window.show();
     QApplication::processEvents();
   }
-  ~PanelWindow() { FormaProgram = nullptr; }
 
   template <class T>
   T* find(const char* name) {

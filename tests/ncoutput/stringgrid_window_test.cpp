@@ -27,6 +27,7 @@
 #include "core/window_texts.h"
 #include "machining/program_form.h"
 #include "ncoutput/stringgrid_form.h"
+#include "support/process_window_world.h"
 #include "support/world.h"
 
 namespace {
@@ -50,27 +51,8 @@ bool Operable(QObject* control) {
          qobject_cast<QLineEdit*>(control);
 }
 
-struct Main : TFormaProgram {
-  int refreshes = 0;
-  void RefreshView(int) override { ++refreshes; }
-};
-
-struct GridWindow {
-  World world;
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaInput& input = world.create<TFormaInput>();
-  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
-  Main main;
-  TFormaStringGridWindow window{grid};
-
-  explicit GridWindow(int type = 3) {
-    FormaProgram = &main;
-    main.ProjectType = type;
-    grid.SetupProcessGrid();
-  }
-  ~GridWindow() { FormaProgram = nullptr; }
+struct GridWindow : ProcessWindowWorld {
+  explicit GridWindow(int type = 3) : ProcessWindowWorld(type) {}
   QTableView* table() { return window.findChild<QTableView*>("StringGrid"); }
   void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent e(QEvent::KeyPress, k, mods);
