@@ -367,14 +367,7 @@ void TFormaGeomWindow::hideEvent(QHideEvent* e) {
 }
 
 void TFormaGeomWindow::closeEvent(QCloseEvent* e) {
-  bool canClose = true;
-  Form.FormCloseQuery(canClose);
-  refresh();
-  if (!canClose) {
-    e->ignore();
-    return;
-  }
-  FormWindow::closeEvent(e);
+  if (ui::qt::CloseAllowed(*this, Form, e)) FormWindow::closeEvent(e);
 }
 
 bool TFormaGeomWindow::gridMouse(QEvent* e) {

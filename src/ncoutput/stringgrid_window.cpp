@@ -833,14 +833,7 @@ void TFormaStringGridWindow::showEvent(QShowEvent* e) {
 }
 
 void TFormaStringGridWindow::closeEvent(QCloseEvent* e) {
-  bool canClose = true;
-  Form.FormCloseQuery(canClose);
-  refresh();
-  if (!canClose) {
-    e->ignore();
-    return;
-  }
-  FormWindow::closeEvent(e);
+  if (ui::qt::CloseAllowed(*this, Form, e)) FormWindow::closeEvent(e);
 }
 
 bool TFormaStringGridWindow::gridMouse(QEvent* e) {

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces that several windows build or handle alike: placing a window on its
 // screen, tool buttons, dragging grid rows and showing a form's action records.
+#include <QCloseEvent>
 #include <functional>
 
 class QAction;
@@ -36,6 +37,17 @@ public:
 private:
   int from_ = -1;
 };
+
+// Asks the form whether its window may close (FormCloseQuery) and shows the
+// form's state; a refusal ignores the close event. True when it may close.
+template <class Window, class FormT>
+bool CloseAllowed(Window& window, FormT& form, QCloseEvent* e) {
+  bool canClose = true;
+  form.FormCloseQuery(canClose);
+  window.refresh();
+  if (!canClose) e->ignore();
+  return canClose;
+}
 
 // Shows an action record and its texts on a menu item, and on a menu.
 void ShowAction(QAction* item, const ControlText* text, const Action* state);
