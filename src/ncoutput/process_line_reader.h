@@ -1,0 +1,138 @@
+#pragma once
+// What the NC generators share: the values of one milling process as the TNC
+// and the ISO milling generators read them from the process list, the texts
+// of the program head, and the finishing rules every program follows. Where
+// the generators differ (turning reads its list its own way, the ISO milling
+// generator keeps the infeed across objects) the difference stays with them.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data_text.h"
+#include "core/text.h"
+#include "ncoutput/nc_program.h"
+
+namespace nc {
+
+// The values of one milling process; an "OBJECT=" line resets them.
+struct MillingProcessT {
+  std::string Object, Name, Tool;
+  // The TOOL text that the last "TOOL=" line replaced (the ISO generator also
+  // sets it when it writes its spindle line).
+  std::string PreviousTool;
+  double T = 0;
+  double S = NoValue;
+  double FeedFactor = 1.0;
+  double FV = NoValue, FH = NoValue;
+  double CN = NoValue;
+  double CZ0 = NoValue, CZ1 = NoValue, CZ2 = NoValue, CZ3 = NoValue;
+  double CM = 0, CD = 0;
+};
+
+// Reads the lines of a milling process list into the values of the process.
+class MillingProcessReader {
+public:
+  enum class LineT { Read, Label, Refused };
+  // Values: the keyword reader whose value table a "LABEL=" line fills.
+  // ObjectResetsInfeed: whether an "OBJECT=" line resets the infeed CI too
+  // (a "CN=" line always does).
+  MillingProcessReader(DataTextServices& Values, double SpindleLimit, bool ObjectResetsInfeed)
+      : reader_(Values), limit_(SpindleLimit), objectResetsInfeed_(ObjectResetsInfeed) {}
+
+  // Reads one line. Label: a "LABEL=" line with a value, its labels in the
+  // reader's value table. Refused: a speed that cannot be written.
+  LineT Read(std::string_view Line);
+
+  MillingProcessT Process;
+  // The infeed CI.
+  double Infeed = 0;
+
+private:
+  double ProcessFeed(double v) const;
+
+  DataTextServices& reader_;
+  const double limit_;
+  const bool objectResetsInfeed_;
+};
+
+// True when the next tool of the list after LabelLine is Tool with number T,
+// so the process ends without departure, stop and empty line.
+bool SameToolFollows(const std::vector<std::string>& ProcessList, std::size_t LabelLine, const std::string& Tool,
+                     double T);
+
+// The spindle speed a process runs at: none is 0, and a limit other than 0
+// caps it.
+void ApplySpindleLimit(double Limit, double& S);
+
+// Feeds that the interpreter requires for a milling cycle: FV, FH.
+bool NeedsFV(int cn);
+bool NeedsFH(int cn);
+
+// The values of a milling cycle from those of its process.
+struct MillingCycleT {
+  double CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0, CD = 0, CM = 0;
+};
+// Fills Cycle; returns the refusal's suffix (" FV=0", " FH=0") when cycle cn
+// lacks a feed it requires, else an empty text.
+std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle);
+
+// The comments of a process before its tool change: the object, the process
+// and the tool, each when its option is on and it changed.
+class ProcessComments {
+public:
+  template <class Comment>
+  void Write(const OptionsT& Options, const MillingProcessT& P, Comment&& comment) {
+    if (Options.Group && !P.Object.empty() && P.Object != lastGroup_) {
+      comment(P.Object);
+      lastGroup_ = P.Object;
+    }
+    if (Options.Process && !P.Name.empty() && P.Name != lastProcess_) {
+      comment(P.Name);
+      lastProcess_ = P.Name;
+    }
+    if (Options.Tool && !P.Tool.empty() && P.Tool != lastTool_) {
+      comment(P.Tool);
+      lastTool_ = P.Tool;
+    }
+  }
+
+private:
+  std::string lastGroup_, lastProcess_, lastTool_;
+};
+
+// The texts between the first two double quotes of the project settings'
+// lines that start with one, each trimmed, empty ones left out.
+std::vector<std::string> HeaderCommentTexts(const std::vector<std::string>& ProjectSettingsList);
+// The tool column's tools as comments (Comment makes the line), each once
+// and not when the program already holds that line; true when one was added.
+template <class Comment>
+bool AddDistinctToolComments(const GeneratorInput& In, std::vector<std::string>& Lines, Comment&& comment) {
+  if (!In.HasToolColumn) return false;
+  bool wrote = false;
+  for (const std::string& cell : In.ToolCells) {
+    const std::string_view tool = text::Trim(cell);
+    if (tool.empty()) continue;
+    std::string line = comment(std::string(tool));
+    bool known = false;
+    for (const std::string& l : Lines) known = known || l == line;
+    if (known) continue;
+    Lines.push_back(std::move(line));
+    wrote = true;
+  }
+  return wrote;
+}
+
+// "dd.mm.yy".
+std::string DateText(const DateT& Today);
+// A blank size as written: "0" for none.
+std::string BlankSizeText(double v);
+
+// Of two adjacent lines "0" the first goes, as long as the list has three
+// lines and the pair is not the last two lines.
+void DropDoubledEmptyBlocks(std::vector<std::string>& Lines);
+// Appends Rest to Out with "+-" made "-" and runs of blanks made one (also
+// with a blank that ends Out).
+void AppendTidied(std::string& Out, std::string_view Rest);
+
+}  // namespace nc
