@@ -59,33 +59,6 @@ IsoMillWriter::IsoMillWriter(const GeneratorInput& in, std::vector<std::string>&
   millingFeed_ = siemens_ ? " F=R5" : " F#105";
 }
 
-void IsoMillWriter::Index() {
-  elements_.clear();
-  contours_.assign(1255, {});
-  const TFormaGeom* geom = in_.Contours;
-  if (!geom) return;
-  for (std::int32_t i = 1; i <= geom->ElementCount; ++i) {
-    const GeomT* e = geom->Element(i);
-    if (!e) continue;
-    const auto position = static_cast<std::int32_t>(elements_.size());
-    elements_.push_back(e);
-    if (e->Contour >= 0 && e->Contour <= 1254) contours_[static_cast<std::size_t>(e->Contour)].push_back(position);
-  }
-}
-
-const std::vector<std::int32_t>* IsoMillWriter::Of(std::int32_t n) const {
-  if (n < 0 || n > 1254) return nullptr;
-  const auto& list = contours_[static_cast<std::size_t>(n)];
-  return list.empty() ? nullptr : &list;
-}
-
-bool IsoMillWriter::ContourExists(std::int32_t n) const { return Of(n) != nullptr; }
-
-int IsoMillWriter::ContourKind(std::int32_t n) const {
-  const auto* list = Of(n);
-  return list ? At(list->front()).Kind : -1;
-}
-
 std::optional<Point> IsoMillWriter::StartPosition(double n) const {
   if (!(n >= 0 && n <= 1254) || n != std::floor(n)) return std::nullopt;
   if (const auto* list = Of(static_cast<std::int32_t>(n)))
@@ -97,20 +70,6 @@ std::optional<Point> IsoMillWriter::StartPosition(double n) const {
 std::string IsoMillWriter::SubprogramName(std::string label) const {
   if (siemens_ && label.size() == 1) label.insert(0, "0");
   return label;
-}
-
-std::string IsoMillWriter::NameOf(std::int32_t n) const {
-  if (!in_.Contours) return {};
-  const std::int32_t slot = n > 1000 ? n - 1000 : n;
-  if (slot < 0 || slot >= static_cast<std::int32_t>(in_.Contours->ContourNames.size())) return {};
-  return in_.Contours->ContourNames[static_cast<std::size_t>(slot)];
-}
-
-bool IsoMillWriter::HasHeights(std::int32_t n) const {
-  if (const auto* list = Of(n))
-    for (std::int32_t p : *list)
-      if (At(p).Extra != 0) return true;
-  return false;
 }
 
 void IsoMillWriter::FrameStart(std::int32_t n) {
@@ -235,7 +194,7 @@ void IsoMillWriter::WriteMillingContourSubprogramHigh(std::int32_t n) {
   Add("0 (" + NameOf(n) + ")");
   double current = 65536;
   bool moved = false;
-  const auto count = static_cast<std::int32_t>(elements_.size());
+  const auto count = store_.Count();
   if (const auto* list = Of(n)) {
     for (std::int32_t p : *list) {
       const GeomT& e = At(p);
