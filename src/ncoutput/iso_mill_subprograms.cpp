@@ -12,25 +12,15 @@ namespace nc {
 namespace {
 
 using element_ends::Point;
+using moves::Apart;
+using moves::IsMove;
+using moves::kShortest;
 
 std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
 
-// Elements shorter than this are no move; coordinates that differ by no more
-// are not written again.
-constexpr double kShortest = 0.001;
-
-double Apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // " Xx" and " Yy" for the coordinates that moved away from the reference.
 void AppendChanged(std::string& line, Point to, Point from, const char* x = " X", const char* y = " Y") {
-  if (std::fabs(to.x - from.x) > kShortest) {
-    line += x;
-    line += Fmt3(to.x);
-  }
-  if (std::fabs(to.y - from.y) > kShortest) {
-    line += y;
-    line += Fmt3(to.y);
-  }
+  moves::AppendChanged(line, to, from, x, y);
 }
 std::string Changed(Point to, Point from) {
   std::string s;
@@ -45,8 +35,6 @@ void AppendCentre(std::string& line, const TFormaGeom::GeomT& e, Point s) {
   line += " J";
   line += Fmt3(e.Geometry[1] - s.y);
 }
-
-bool IsMove(const TFormaGeom::GeomT& e) { return e.ElementType == 1 || e.ElementType == 2; }
 
 }  // namespace
 

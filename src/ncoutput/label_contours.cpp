@@ -1,5 +1,7 @@
 #include "ncoutput/label_contours.h"
 
+#include "core/data_text.h"
+
 namespace nc {
 
 void LabelContours::Index(const TFormaGeom* Store) {
@@ -39,6 +41,17 @@ bool LabelContours::HasHeights(std::int32_t n) const {
     for (std::int32_t p : *list)
       if (At(p).Extra != 0) return true;
   return false;
+}
+
+void moves::AppendChanged(std::string& Line, Point To, Point From, const char* X, const char* Y) {
+  if (std::fabs(To.x - From.x) > kShortest) {
+    Line += X;
+    Line += DataTextServices::FormatNumber(3, To.x);
+  }
+  if (std::fabs(To.y - From.y) > kShortest) {
+    Line += Y;
+    Line += DataTextServices::FormatNumber(3, To.y);
+  }
 }
 
 }  // namespace nc

@@ -2,10 +2,12 @@
 // One index of the contour store built per generation (contour number to its
 // elements in store order), shared by the TNC and the ISO milling writers so
 // that no label scans the whole store.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "contours/element_ends.h"
 #include "contours/geom_form.h"
 
 namespace nc {
@@ -36,5 +38,25 @@ private:
   // Per contour number 0..1254 the positions of its elements in elements_.
   std::vector<std::vector<std::int32_t>> contours_;
 };
+
+// The moves of the label subprograms, alike in both milling programs.
+namespace moves {
+
+using element_ends::Point;
+
+// Elements shorter than this are no move; coordinates that differ by no more
+// are not written again.
+constexpr double kShortest = 0.001;
+
+inline double Apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+inline bool IsMove(const TFormaGeom::GeomT& e) { return e.ElementType == 1 || e.ElementType == 2; }
+
+// Appends X and then Y, each followed by its coordinate, for the coordinates
+// that moved away from the reference; for a line under construction, so that
+// the depth passes, one line per element, spare the temporaries.
+void AppendChanged(std::string& Line, Point To, Point From, const char* X, const char* Y);
+
+}  // namespace moves
 
 }  // namespace nc

@@ -12,39 +12,20 @@ namespace nc {
 namespace {
 
 using element_ends::Point;
+using moves::Apart;
+using moves::IsMove;
+using moves::kShortest;
 
 std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
 
-// Elements shorter than this are no move; coordinates that differ by no more
-// are not written again.
-constexpr double kShortest = 0.001;
-
-double Apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// " X+x" when x moved away from the reference, else nothing; "+-" becomes "-"
-// when the program is finished.
-std::string ChangedX(double x, double reference) {
-  return std::fabs(x - reference) > kShortest ? " X+" + Fmt3(x) : std::string();
+// " X+x" and " Y+y" for the coordinates that moved away from the reference;
+// "+-" becomes "-" when the program is finished.
+void AppendChanged(std::string& line, Point to, Point from) { moves::AppendChanged(line, to, from, " X+", " Y+"); }
+std::string Changed(Point to, Point from) {
+  std::string s;
+  AppendChanged(s, to, from);
+  return s;
 }
-std::string ChangedY(double y, double reference) {
-  return std::fabs(y - reference) > kShortest ? " Y+" + Fmt3(y) : std::string();
-}
-std::string Changed(Point to, Point from) { return ChangedX(to.x, from.x) + ChangedY(to.y, from.y); }
-
-// Appends the changed words to a line under construction; the depth passes
-// write one line per element, so this spares the temporaries.
-void AppendChanged(std::string& line, Point to, Point from) {
-  if (std::fabs(to.x - from.x) > kShortest) {
-    line += " X+";
-    line += Fmt3(to.x);
-  }
-  if (std::fabs(to.y - from.y) > kShortest) {
-    line += " Y+";
-    line += Fmt3(to.y);
-  }
-}
-
-bool IsMove(const TFormaGeom::GeomT& e) { return e.ElementType == 1 || e.ElementType == 2; }
 
 }  // namespace
 
