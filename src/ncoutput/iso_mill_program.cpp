@@ -109,11 +109,7 @@ bool MillingProgram::WriteMillingToolList() {
 }
 
 void MillingProgram::WriteMillingLabelCalls() {
-  for (MillingLabelT& e : entries_) {
-    if (e.Text.empty()) break;
-    FormatLabelNumber(e.Value, e.Text);
-    Add(CallOf(e.Text));
-  }
+  CallLabels(entries_, [this](const std::string& label) { Add(CallOf(label)); });
 }
 
 bool MillingProgram::ReadLine(std::size_t index) {
@@ -310,7 +306,6 @@ void MillingProgram::WriteCycle(int cn) {
 }
 
 void MillingProgram::WritePasses(int cn) {
-  if (cn == 91 && cycleCi_ >= cz2_) cn = 92;
   if (fanuc_) {
     Add("0 #101=" + Fmt3(cz3_));
     Add("0 #102=" + Fmt3(cz0_ + cz1_));
@@ -319,48 +314,12 @@ void MillingProgram::WritePasses(int cn) {
   } else {
     Add("0 R1=" + Fmt3(cz3_) + " R2=" + Fmt3(cz0_ + cz1_) + " R4=" + F1_ + " R5=" + F2_);
   }
-  const double bottom = cz0_ - cz2_;
-  // A pass that comes within this of the bottom is the bottom pass, so that
-  // sums of decimal steps end there and not one hair above it.
-  constexpr double reach = 1e-9;
-  auto lower = [&](double z) {
-    z -= cycleCi_;
-    return z < bottom + reach ? bottom : z;
-  };
-  bool hSet = false;
-  double h = 0;
-  auto pass = [&](double z) {
+  auto pass = [this](double z, bool hSet, double h) {
     if (hSet) Add((fanuc_ ? "0 #102=" : "0 R2=") + Fmt3(h));
     Add((fanuc_ ? "0 #103=" : "0 R3=") + Fmt3(z));
   };
-  if (cn == 91) {
-    for (MillingLabelT& e : entries_) {
-      if (e.Text.empty()) break;
-      FormatLabelNumber(e.Value, e.Text);
-      double z = cz0_;
-      if (hSet) h = cz0_ + cz1_;
-      do {
-        z = lower(z);
-        pass(z);
-        Add(CallOf(e.Text));
-        if (safety_ != 0) {
-          h = safety_ + z;
-          hSet = true;
-        }
-      } while (z != bottom);
-    }
-    return;
-  }
-  double z = cz0_;
-  do {
-    z = lower(z);
-    pass(z);
-    if (safety_ != 0) {
-      h = safety_ + z;
-      hSet = true;
-    }
-    WriteMillingLabelCalls();
-  } while (z != bottom);
+  WriteDepthPasses(cn, {cz0_, cz1_, cz2_, cycleCi_, safety_}, entries_, pass,
+                   [this](const std::string& label) { Add(CallOf(label)); });
 }
 
 GeneratorResult MillingProgram::Run() {

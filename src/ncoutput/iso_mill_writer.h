@@ -12,14 +12,12 @@
 #include "contours/geom_form.h"
 #include "ncoutput/label_contours.h"
 #include "ncoutput/nc_program.h"
+#include "ncoutput/process_line_reader.h"
 
 namespace nc {
 
 // One entry of a process's label table: the label as written and its value.
-struct MillingLabelT {
-  std::string Text;
-  double Value = NoValue;
-};
+using MillingLabelT = ProcessLabelT;
 
 class IsoMillWriter {
 public:

@@ -30,6 +30,73 @@ struct MillingProcessT {
   double CM = 0, CD = 0;
 };
 
+// One entry of a milling process's label table: the label as written and its
+// value.
+struct ProcessLabelT {
+  std::string Text;
+  double Value = NoValue;
+};
+
+// Formats each label of the table up to the first empty entry and hands its
+// text to call.
+template <class Call>
+void CallLabels(std::vector<ProcessLabelT>& Labels, Call&& call) {
+  for (ProcessLabelT& e : Labels) {
+    if (e.Text.empty()) break;
+    FormatLabelNumber(e.Value, e.Text);
+    call(e.Text);
+  }
+}
+
+// The depth passes of the milling cycles 91 (each label in turn down to the
+// bottom) and 92 (every label at each depth; also 91 when one step reaches
+// the bottom), from CZ0 down by CI to CZ0 - CZ2. pass(z, hSet, h) writes the
+// depth z of a pass, with the safety height h once hSet; call(text) writes
+// the call of a label.
+struct DepthPassesT {
+  double CZ0 = 0, CZ1 = 0, CZ2 = 0, CI = 0, Safety = 0;
+};
+template <class Pass, class Call>
+void WriteDepthPasses(int cn, const DepthPassesT& d, std::vector<ProcessLabelT>& Labels, Pass&& pass, Call&& call) {
+  if (cn == 91 && d.CI >= d.CZ2) cn = 92;
+  const double bottom = d.CZ0 - d.CZ2;
+  // A pass that comes within this of the bottom is the bottom pass, so that
+  // sums of decimal steps end there and not one hair above it.
+  constexpr double reach = 1e-9;
+  auto lower = [&](double z) {
+    z -= d.CI;
+    return z < bottom + reach ? bottom : z;
+  };
+  bool hSet = false;
+  double h = 0;
+  if (cn == 91) {
+    CallLabels(Labels, [&](const std::string& text) {
+      double z = d.CZ0;
+      if (hSet) h = d.CZ0 + d.CZ1;
+      do {
+        z = lower(z);
+        pass(z, hSet, h);
+        call(text);
+        if (d.Safety != 0) {
+          h = d.Safety + z;
+          hSet = true;
+        }
+      } while (z != bottom);
+    });
+    return;
+  }
+  double z = d.CZ0;
+  do {
+    z = lower(z);
+    pass(z, hSet, h);
+    if (d.Safety != 0) {
+      h = d.Safety + z;
+      hSet = true;
+    }
+    CallLabels(Labels, call);
+  } while (z != bottom);
+}
+
 // Reads the lines of a milling process list into the values of the process.
 class MillingProcessReader {
 public:

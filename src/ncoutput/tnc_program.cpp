@@ -20,11 +20,6 @@ bool Given(double v) { return v != NoValue; }
 std::string Fmt0(double v) { return DataTextServices::FormatNumber(0, v); }
 std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
 
-struct LabelEntryT {
-  std::string Text;
-  double Value = NoValue;
-};
-
 class TncProgram {
 public:
   // Here an "OBJECT=" line resets the infeed with the other values.
@@ -68,7 +63,7 @@ private:
 
   MillingProcessReader process_;
   MillingProcessT& p_;
-  std::vector<LabelEntryT> entries_;
+  std::vector<ProcessLabelT> entries_;
   // The cycle texts of the process being written.
   std::string Z0_, SD_, DEPTH_, SD2_, STEP_, PITCH_, DIA_, RAD_, F1_, F2_, BOTTOM_, Q1_, Q2_;
   double cz0_ = 0, cz1_ = 0, cz2_ = 0, ci_ = 0;
@@ -98,11 +93,7 @@ bool TncProgram::WriteTncToolList() {
 }
 
 void TncProgram::WriteTncLabelCalls() {
-  for (LabelEntryT& e : entries_) {
-    if (e.Text.empty()) break;
-    FormatLabelNumber(e.Value, e.Text);
-    Add("0 CALL LBL " + e.Text);
-  }
+  CallLabels(entries_, [this](const std::string& label) { Add("0 CALL LBL " + label); });
 }
 
 bool TncProgram::ReadLine(std::size_t index) {
@@ -118,13 +109,13 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   // 1. and 2. The labels, as the interpreter reads them; CN 93 works on the
   // depth passes n+1000.
   const bool depthPasses = Given(p_.CN) && p_.CN == 93;
-  entries_.assign(254, LabelEntryT{});
+  entries_.assign(254, ProcessLabelT{});
   for (std::size_t k = 1; k <= 254; ++k) {
     const double raw = reader_.Values[k];
     if (!Given(raw)) break;
     double value = NormalisedLabel(raw);
     if (depthPasses) value += 1000;
-    LabelEntryT& e = entries_[k - 1];
+    ProcessLabelT& e = entries_[k - 1];
     e.Value = value;
     e.Text = LabelText(value);
     std::string first, second;
@@ -325,53 +316,16 @@ void TncProgram::WriteCycle(int cn) {
 }
 
 void TncProgram::WritePasses(int cn) {
-  if (cn == 91 && ci_ >= cz2_) cn = 92;
   Add(Q1_);
   Add(Q2_);
   Add("0 FN0: Q4=" + F1_);
   Add("0 FN0: Q5=" + F2_);
-  const double bottom = cz0_ - cz2_;
-  // A pass that comes within this of the bottom is the bottom pass, so that
-  // sums of decimal steps end there and not one hair above it.
-  constexpr double reach = 1e-9;
-  auto lower = [&](double z) {
-    z -= ci_;
-    return z < bottom + reach ? bottom : z;
-  };
-  bool hSet = false;
-  double h = 0;
-  auto pass = [&](double z) {
+  auto pass = [this](double z, bool hSet, double h) {
     if (hSet) Add("0 FN0: Q2=+" + Fmt3(h));
     Add("0 FN0: Q3=+" + Fmt3(z));
   };
-  if (cn == 91) {
-    for (LabelEntryT& e : entries_) {
-      if (e.Text.empty()) break;
-      FormatLabelNumber(e.Value, e.Text);
-      double z = cz0_;
-      if (hSet) h = cz0_ + cz1_;
-      do {
-        z = lower(z);
-        pass(z);
-        Add("0 CALL LBL " + e.Text);
-        if (safety_ != 0) {
-          h = safety_ + z;
-          hSet = true;
-        }
-      } while (z != bottom);
-    }
-    return;
-  }
-  double z = cz0_;
-  do {
-    z = lower(z);
-    pass(z);
-    if (safety_ != 0) {
-      h = safety_ + z;
-      hSet = true;
-    }
-    WriteTncLabelCalls();
-  } while (z != bottom);
+  WriteDepthPasses(cn, {cz0_, cz1_, cz2_, ci_, safety_}, entries_, pass,
+                   [this](const std::string& label) { Add("0 CALL LBL " + label); });
 }
 
 GeneratorResult TncProgram::Run() {
