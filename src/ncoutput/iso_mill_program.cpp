@@ -85,11 +85,7 @@ private:
 };
 
 void MillingProgram::ReadOptions() {
-  // A combo box holds a number only when it is a positive one below 10000.
-  auto number = [this](const std::string& s, double& v) {
-    v = reader_.GetKeywordValue(s, "");
-    return Given(v) && v > 0 && v < 10000;
-  };
+  auto number = [this](const std::string& s, double& v) { return OptionNumber(reader_, s, v); };
   double v = 0;
   safety_ = number(in_.Options.Len, v) ? std::fabs(v) : 0;
   w_.RapidText = number(in_.Options.Rapid, v) ? Fmt3(v) : "";

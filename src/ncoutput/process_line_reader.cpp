@@ -131,6 +131,11 @@ std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, 
   return {};
 }
 
+bool OptionNumber(DataTextServices& Reader, const std::string& Text, double& Value) {
+  Value = Reader.GetKeywordValue(Text, "");
+  return Given(Value) && Value > 0 && Value < 10000;
+}
+
 std::vector<std::string> HeaderCommentTexts(const std::vector<std::string>& ProjectSettingsList) {
   std::vector<std::string> texts;
   for (const std::string& raw : ProjectSettingsList) {

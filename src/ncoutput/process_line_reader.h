@@ -168,6 +168,10 @@ private:
   std::string lastGroup_, lastProcess_, lastTool_;
 };
 
+// The number an option's combo box holds: only a positive one below 10000;
+// false otherwise.
+bool OptionNumber(DataTextServices& Reader, const std::string& Text, double& Value);
+
 // The texts between the first two double quotes of the project settings'
 // lines that start with one, each trimmed, empty ones left out.
 std::vector<std::string> HeaderCommentTexts(const std::vector<std::string>& ProjectSettingsList);
