@@ -113,10 +113,10 @@ TEST(ContourTable, RefreshShowsNumberNameKindAndHideMarker) {
     int row;
     const char *number, *name, *kind, *marker;
   } rows[] = {
-      {1, "1", "", "g40", ""},
-      {2, "2...", "Lid", "g42", ""},
-      {5, "5", "", "g40", ""},
-      {253, "253...", "", "g40", "Hide"},
+      {.row = 1, .number = "1", .name = "", .kind = "g40", .marker = ""},
+      {.row = 2, .number = "2...", .name = "Lid", .kind = "g42", .marker = ""},
+      {.row = 5, .number = "5", .name = "", .kind = "g40", .marker = ""},
+      {.row = 253, .number = "253...", .name = "", .kind = "g40", .marker = "Hide"},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(cells[0][r.row], r.number) << r.row;
@@ -133,23 +133,23 @@ TEST(ContourTable, KindSummaryOfContourTexts) {
     Lines text;
     const char* kind;
   } cases[] = {
-      {{}, "g40"},
-      {{"x0 y0"}, "g40"},
-      {{"g41", "x0"}, "g41"},
-      {{"G42"}, "g42"},
+      {.text = {}, .kind = "g40"},
+      {.text = {"x0 y0"}, .kind = "g40"},
+      {.text = {"g41", "x0"}, .kind = "g41"},
+      {.text = {"G42"}, .kind = "g42"},
       // The last matching test wins, whatever the order in the text.
-      {{"g42", "g41"}, "g42"},
-      {{"g81", "g42"}, "g81"},
-      {{"g41", "pocket max"}, "g41...max"},
-      {{"g40 {3}", "{1}"}, "g40...{1}...{3}"},
-      {{"g42 MAX {2}"}, "g42...max...{2}"},
+      {.text = {"g42", "g41"}, .kind = "g42"},
+      {.text = {"g81", "g42"}, .kind = "g81"},
+      {.text = {"g41", "pocket max"}, .kind = "g41...max"},
+      {.text = {"g40 {3}", "{1}"}, .kind = "g40...{1}...{3}"},
+      {.text = {"g42 MAX {2}"}, .kind = "g42...max...{2}"},
       // Drilling: the first D word among the first six lines.
-      {{"(holes)", "g81", "d6.5 8", "d3"}, "g81...6.5 8 "},
-      {{"g81", "x0 y0", "d2 #3"}, "g81...2 #3 "},
-      {{"g81", "1", "2", "3", "4", "5", "d9"}, "g81"},
-      {{"g81", "x0 y0"}, "g81"},
+      {.text = {"(holes)", "g81", "d6.5 8", "d3"}, .kind = "g81...6.5 8 "},
+      {.text = {"g81", "x0 y0", "d2 #3"}, .kind = "g81...2 #3 "},
+      {.text = {"g81", "1", "2", "3", "4", "5", "d9"}, .kind = "g81"},
+      {.text = {"g81", "x0 y0"}, .kind = "g81"},
       // Only a drilling contour shows its D values.
-      {{"g41", "d6"}, "g41"},
+      {.text = {"g41", "d6"}, .kind = "g41"},
   };
   for (const auto& c : cases) EXPECT_EQ(t.geom.ContourKindSummary(c.text), c.kind) << Show(c.text);
 }
@@ -199,8 +199,8 @@ TEST(ContourTable, RestoreTakesTheBlockUnderTheSelection) {
     bool fillOwnSlot;
     int expectedSlot;
   } cases[] = {
-      {"own slot", false, 3},
-      {"own slot filled meanwhile", true, 1},
+      {.name = "own slot", .fillOwnSlot = false, .expectedSlot = 3},
+      {.name = "own slot filled meanwhile", .fillOwnSlot = true, .expectedSlot = 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -272,16 +272,60 @@ TEST(ContourTable, RenameFollowsTheSplitAtBrackets) {
     const char* start;     // the input's start text
     Lines result;
   } cases[] = {
-      {"bracketed name", {"(Lid)", "g41", "x0 y0"}, " Cover ", "   Lid   ?", "Lid", {"(Cover)", "g41", "x0 y0"}},
-      {"name after words", {"x0 y0 (Old) ", "x5"}, "New", "   Old   ?", "Old", {"x0 y0 (New) ", "x5"}},
-      {"empty brackets", {"()", "g40"}, "Ring", "", "", {"(Ring)", "g40"}},
-      {"no name", {"g42", "x1 y1"}, " Plate ", "", "", {"(Plate)", "g42", "x1 y1"}},
-      {"comment offered", {"x0 y0 ; left side", "x1"}, "Side", "", "left side",
-       {"(Side)", "x0 y0 ; left side", "x1"}},
-      {"comment of its line only", {"x0 ; a", "x1 y1"}, "b", "", "a", {"(b)", "x0 ; a", "x1 y1"}},
-      {"cancelled", {"(Lid)", "x0"}, std::nullopt, "   Lid   ?", "Lid", {"(Lid)", "x0"}},
-      {"empty answer without a name", {"x0"}, "  ", "", "", {"x0"}},
-      {"same name", {"(Lid)", "x0"}, "Lid", "   Lid   ?", "Lid", {"(Lid)", "x0"}},
+      {.name = "bracketed name",
+       .text = {"(Lid)", "g41", "x0 y0"},
+       .answer = " Cover ",
+       .question = "   Lid   ?",
+       .start = "Lid",
+       .result = {"(Cover)", "g41", "x0 y0"}},
+      {.name = "name after words",
+       .text = {"x0 y0 (Old) ", "x5"},
+       .answer = "New",
+       .question = "   Old   ?",
+       .start = "Old",
+       .result = {"x0 y0 (New) ", "x5"}},
+      {.name = "empty brackets",
+       .text = {"()", "g40"},
+       .answer = "Ring",
+       .question = "",
+       .start = "",
+       .result = {"(Ring)", "g40"}},
+      {.name = "no name",
+       .text = {"g42", "x1 y1"},
+       .answer = " Plate ",
+       .question = "",
+       .start = "",
+       .result = {"(Plate)", "g42", "x1 y1"}},
+      {.name = "comment offered",
+       .text = {"x0 y0 ; left side", "x1"},
+       .answer = "Side",
+       .question = "",
+       .start = "left side",
+       .result = {"(Side)", "x0 y0 ; left side", "x1"}},
+      {.name = "comment of its line only",
+       .text = {"x0 ; a", "x1 y1"},
+       .answer = "b",
+       .question = "",
+       .start = "a",
+       .result = {"(b)", "x0 ; a", "x1 y1"}},
+      {.name = "cancelled",
+       .text = {"(Lid)", "x0"},
+       .answer = std::nullopt,
+       .question = "   Lid   ?",
+       .start = "Lid",
+       .result = {"(Lid)", "x0"}},
+      {.name = "empty answer without a name",
+       .text = {"x0"},
+       .answer = "  ",
+       .question = "",
+       .start = "",
+       .result = {"x0"}},
+      {.name = "same name",
+       .text = {"(Lid)", "x0"},
+       .answer = "Lid",
+       .question = "   Lid   ?",
+       .start = "Lid",
+       .result = {"(Lid)", "x0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,15 +351,15 @@ TEST(ContourTable, RetypeReplacesOnlyTheDigitsOfTheKindWord) {
     const char* start;
     Lines result;
   } cases[] = {
-      {{"(a)", "g41", "x0 y0"}, "42", "41", {"(a)", "g42", "x0 y0"}},
-      {{"G40 x0 y0", "x5"}, " 81 ", "40", {"G81 x0 y0", "x5"}},
+      {.text = {"(a)", "g41", "x0 y0"}, .answer = "42", .start = "41", .result = {"(a)", "g42", "x0 y0"}},
+      {.text = {"G40 x0 y0", "x5"}, .answer = " 81 ", .start = "40", .result = {"G81 x0 y0", "x5"}},
       // G81 is looked for first, then G42, G41, G40.
-      {{"g40", "g42", "g81"}, "41", "81", {"g40", "g42", "g41"}},
-      {{"g41", "g42"}, "40", "42", {"g41", "g40"}},
-      {{"g41"}, "43", "41", {"g41"}},
-      {{"g41"}, "4", "41", {"g41"}},
-      {{"g41"}, "041", "41", {"g41"}},
-      {{"g41"}, std::nullopt, "41", {"g41"}},
+      {.text = {"g40", "g42", "g81"}, .answer = "41", .start = "81", .result = {"g40", "g42", "g41"}},
+      {.text = {"g41", "g42"}, .answer = "40", .start = "42", .result = {"g41", "g40"}},
+      {.text = {"g41"}, .answer = "43", .start = "41", .result = {"g41"}},
+      {.text = {"g41"}, .answer = "4", .start = "41", .result = {"g41"}},
+      {.text = {"g41"}, .answer = "041", .start = "41", .result = {"g41"}},
+      {.text = {"g41"}, .answer = std::nullopt, .start = "41", .result = {"g41"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Show(c.text) + " answer " + c.answer.value_or("<cancel>"));
@@ -412,10 +456,10 @@ TEST(ContourTable, EditBroadcastsOrTogglesTheHideMarker) {
     int visible;
     const char* marker;
   } cases[] = {
-      {1, true, {CmdEditContour}, 1, ""},
-      {2, false, {CmdEditContour}, 1, ""},
-      {3, true, {CmdRedraw}, 0, "Hide"},
-      {3, false, {}, 1, ""},
+      {.col = 1, .hasText = true, .codes = {CmdEditContour}, .visible = 1, .marker = ""},
+      {.col = 2, .hasText = false, .codes = {CmdEditContour}, .visible = 1, .marker = ""},
+      {.col = 3, .hasText = true, .codes = {CmdRedraw}, .visible = 0, .marker = "Hide"},
+      {.col = 3, .hasText = false, .codes = {}, .visible = 1, .marker = ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.col);
@@ -564,11 +608,11 @@ TEST(ContourTable, ColumnWidthsFollowTheWindowWidth) {
     int window, grid;
     std::vector<int> widths;
   } cases[] = {
-      {360, 350, {56, 107, 75, 75}},
+      {.window = 360, .grid = 350, .widths = {56, 107, 75, 75}},
       // 112.5 rounds to even.
-      {720, 710, {112, 223, 150, 150}},
-      {500, 490, {78, 152, 104, 104}},
-      {361, 351, {56, 108, 75, 75}},
+      {.window = 720, .grid = 710, .widths = {112, 223, 150, 150}},
+      {.window = 500, .grid = 490, .widths = {78, 152, 104, 104}},
+      {.window = 361, .grid = 351, .widths = {56, 108, 75, 75}},
   };
   for (const auto& c : cases) {
     Table t;

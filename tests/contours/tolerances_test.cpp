@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,16 @@
 namespace {
 
 using namespace compiletest;
-using namespace tolerance;
+// The values pinned, written out here rather than read from the header:
+// a constant changed there no longer sits between its two probes.
+constexpr double kJoinGap = 0.001;
+constexpr double kShortestFillet = 0.001;
+constexpr double kOnAxis = 1e-4;
+constexpr double kPerpendicularChord = 0.001;
+constexpr double kVanishing = 1e-7;
+constexpr double kShortestSweep = 0.01;
+constexpr double kSlotAxis = 0.01;
+constexpr double kIsoCoordinateChange = 0.001;
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& want) {
   return std::find(lines.begin(), lines.end(), want) != lines.end();
@@ -116,6 +126,36 @@ TEST(ContourTolerances, EachToleranceHoldsAtItsBoundary) {
              EXPECT_EQ(offset.size(), 4u) << Describe(f.geom);
              if (offset.size() != 4) return false;
              return offset[1]->Geometry[2] != offset[2]->Geometry[0] || offset[1]->Geometry[3] != offset[2]->Geometry[1];
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kShortestSweep: an offset arc left with a shorter sweep stops the offset",
+       .answer =
+           [](Fixture& f, double at) {
+             // The way-in line x = c keeps its place and meets the arc's
+             // circle, shrunk from radius 10 to 9, at 90° less the sweep s:
+             // the arc is left sweeping s up to its end at 90°.
+             const double s = at * kShortestSweep, c = 9 * std::sin(s), y = std::sqrt(100 - c * c);
+             PutElement(f.geom, L(c, 0, c, y, 5, 1));
+             PutElement(f.geom, A(0, 0, 10, std::atan2(y, c), pi / 2, 5, 1));
+             PutElement(f.geom, L(0, 10, 0, 0, 5, 1));
+             return f.geom.OffsetContour(5, 1005, 1);
+           },
+       .inside = false,
+       .outside = true},
+      {.name = "kPerpendicularChord: a line missing an arc's circle a hair off the right angle still joins it",
+       .answer =
+           [](Fixture& f, double at) {
+             // The way-in line ends where the arc starts, at angle 0 on the
+             // circle of radius 10, turned by d from upright; the offset
+             // circle (radius 9) lies beyond its reach. Turned by d, the
+             // directions' points on a circle of radius 100 lie 100·√2 plus
+             // at times the tolerance apart.
+             const double d = 2 * std::asin((100 * std::numbers::sqrt2 + at * kPerpendicularChord) / 200) - pi / 2;
+             PutElement(f.geom, L(10 + 10 * std::sin(d), -10 * std::cos(d), 10, 0, 5, 1));
+             PutElement(f.geom, A(0, 0, 10, 0, pi / 2, 5, 1));
+             PutElement(f.geom, L(0, 10, -10, 10, 5, 1));
+             return f.geom.OffsetContour(5, 1005, 1);
            },
        .inside = true,
        .outside = false},

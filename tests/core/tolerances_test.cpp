@@ -14,7 +14,25 @@
 namespace {
 
 constexpr double pi = std::numbers::pi;
-using namespace tolerance;
+// The values pinned, written out here rather than read from the header:
+// a constant changed there no longer sits between its two probes.
+constexpr double kCoincident = 1e-7;
+constexpr double kPolarLengthZero = 1e-9;
+constexpr double kParallelSine = 1e-12;
+constexpr double kTouchNudge = 1e-7;
+constexpr double kSmallestCircle = 1e-6;
+constexpr double kCosineLimit = 1.0002;
+constexpr double kHalfDistanceSlack = 0.01;
+constexpr double kOnCircle = 0.001;
+constexpr double kFullTurn = 1e-7;
+constexpr double kFilletTie = 1e-7;
+constexpr double kSweepLanding = 1e-10;
+constexpr double kSameDirection = 1e-7;
+constexpr double kAngleReached = 1e-7;
+constexpr double kAngleReachedLoose = 1e-4;
+constexpr double kModelLength = 0.001;
+constexpr double kHeronZero = 1e-7;
+constexpr double kLargestCoordinate = 1e15;
 
 struct Probe {
   const char* name;
