@@ -20,6 +20,7 @@
 #include "core/forms.h"
 #include "machining/program_form.h"
 #include "ncoutput/iso_turn.h"
+#include "generator_bench.h"
 #include "program_forms.h"
 
 namespace {
@@ -50,27 +51,7 @@ std::vector<std::string> ProcessList() {
           "Label=1", ""};
 }
 
-// The numbers of the program's lines, as the baseline formats them again.
-std::vector<double> Numbers(const std::vector<std::string>& lines) {
-  std::vector<double> numbers;
-  for (const std::string& line : lines) {
-    const char* p = line.data();
-    const char* end = p + line.size();
-    while (p < end) {
-      if ((*p >= '0' && *p <= '9') || (*p == '-' && p + 1 < end && p[1] >= '0' && p[1] <= '9')) {
-        double v = 0;
-        const auto r = std::from_chars(p, end, v);
-        if (r.ec == std::errc()) {
-          numbers.push_back(v);
-          p = r.ptr;
-          continue;
-        }
-      }
-      ++p;
-    }
-  }
-  return numbers;
-}
+using generatorbench::Numbers;
 
 void BM_IsoTurnProgramOverNumbers(benchmark::State& state) {
   const nc::PostProcessor controls[] = {nc::PostProcessor::Fanuc, nc::PostProcessor::Siemens840C,
@@ -105,26 +86,10 @@ void BM_IsoTurnProgramOverNumbers(benchmark::State& state) {
     if (text.find(word) == std::string::npos) return state.SkipWithError((std::string("no ") + word).c_str());
   const std::vector<double> numbers = Numbers(first.Lines);
 
-  std::chrono::steady_clock::duration generating{}, baseline{};
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    auto result = nc::GenerateTurningProgram(in);
-    benchmark::DoNotOptimize(result.Lines.data());
-    const auto t1 = std::chrono::steady_clock::now();
-    std::string out;
-    for (double v : numbers) out += DataTextServices::FormatNumber(3, v);
-    out.clear();
-    for (const std::string& line : result.Lines) {
-      out += line;
-      out += "\r\n";
-    }
-    benchmark::DoNotOptimize(out.data());
-    const auto t2 = std::chrono::steady_clock::now();
-    generating += t1 - t0;
-    baseline += t2 - t1;
-  }
-  const double generate = std::chrono::duration<double>(generating).count();
-  state.counters["ratio"] = generate / std::chrono::duration<double>(baseline).count();
+  const generatorbench::TimesT times =
+      generatorbench::TimeOverNumbers(state, nc::GenerateTurningProgram, in, numbers);
+  const double generate = times.Generating;
+  state.counters["ratio"] = generate / times.Baseline;
   state.counters["contour elements"] = FormaGeom->ElementCount;
   state.counters["lines"] = static_cast<double>(first.Lines.size());
   state.counters["ns/element"] =

@@ -21,6 +21,7 @@
 #include "core/forms.h"
 #include "machining/program_form.h"
 #include "ncoutput/tnc_program.h"
+#include "generator_bench.h"
 #include "program_forms.h"
 #include "ui/platform.h"
 
@@ -30,26 +31,7 @@ std::string N(int v) { return std::to_string(v); }
 
 constexpr int kBig = 200;  // the CN 93 contour; its passes are written as label 300
 
-std::vector<std::string> Contours() {
-  std::vector<std::string> lines;
-  for (int n = 1; n <= 254; ++n) {
-    lines.push_back("%" + N(n));
-    if (n == kBig) {
-      // A closed polygon of 2,000 lines on a circle of radius 100.
-      for (int k = 0; k <= 2000; ++k) {
-        const double a = 2 * std::numbers::pi * k / 2000;
-        lines.push_back("x" + DataTextServices::FormatNumber(4, 100 * std::cos(a)) + " y" +
-                        DataTextServices::FormatNumber(4, 100 * std::sin(a)));
-      }
-    } else {
-      lines.push_back("g41");
-      lines.push_back("x" + N(n) + " y0");
-      lines.push_back("x" + N(n + 5) + " y5 b5");
-    }
-    lines.emplace_back();
-  }
-  return lines;
-}
+std::vector<std::string> Contours() { return generatorbench::LabelContours(kBig); }
 
 // The depth passes start 1 above the surface and go down by 1: passes - 1
 // deep gives `passes` passes.
@@ -64,27 +46,7 @@ std::vector<std::string> ProcessList(int passes) {
 
 using Forms = ProgramForms;
 
-// The numbers of the program's lines, as the baseline formats them again.
-std::vector<double> Numbers(const std::vector<std::string>& lines) {
-  std::vector<double> numbers;
-  for (const std::string& line : lines) {
-    const char* p = line.data();
-    const char* end = p + line.size();
-    while (p < end) {
-      if ((*p >= '0' && *p <= '9') || (*p == '-' && p + 1 < end && p[1] >= '0' && p[1] <= '9')) {
-        double v = 0;
-        const auto r = std::from_chars(p, end, v);
-        if (r.ec == std::errc()) {
-          numbers.push_back(v);
-          p = r.ptr;
-          continue;
-        }
-      }
-      ++p;
-    }
-  }
-  return numbers;
-}
+using generatorbench::Numbers;
 
 void BM_TncProgramOverNumbers(benchmark::State& state) {
   const int passes = static_cast<int>(state.range(0));
@@ -111,28 +73,10 @@ void BM_TncProgramOverNumbers(benchmark::State& state) {
   if (!first.Refusal.empty()) return state.SkipWithError(first.Refusal.c_str());
   const std::vector<double> numbers = Numbers(first.Lines);
 
-  std::chrono::steady_clock::duration generating{}, baseline{};
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    auto result = nc::GenerateTncProgram(in);
-    benchmark::DoNotOptimize(result.Lines.data());
-    const auto t1 = std::chrono::steady_clock::now();
-    std::string out;
-    for (double v : numbers) out += DataTextServices::FormatNumber(3, v);
-    out.clear();
-    for (const std::string& line : result.Lines) {
-      out += line;
-      out += "\r\n";
-    }
-    benchmark::DoNotOptimize(out.data());
-    bytes = out.size();
-    const auto t2 = std::chrono::steady_clock::now();
-    generating += t1 - t0;
-    baseline += t2 - t1;
-  }
-  const double generate = std::chrono::duration<double>(generating).count();
-  state.counters["ratio"] = generate / std::chrono::duration<double>(baseline).count();
+  const generatorbench::TimesT times = generatorbench::TimeOverNumbers(state, nc::GenerateTncProgram, in, numbers);
+  const double generate = times.Generating;
+  const std::size_t bytes = times.Bytes;
+  state.counters["ratio"] = generate / times.Baseline;
   state.counters["contour elements"] = FormaGeom->ElementCount;
   state.counters["lines"] = static_cast<double>(first.Lines.size());
   state.counters["bytes"] = static_cast<double>(bytes);

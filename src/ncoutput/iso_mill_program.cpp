@@ -6,10 +6,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include "core/text.h"
 #include "ncoutput/iso_mill_writer.h"
+#include "ncoutput/process_line_reader.h"
 #include "ncoutput/program_labels.h"
 
 namespace nc {
@@ -21,33 +21,16 @@ bool Given(double v) { return v != NoValue; }
 std::string Fmt0(double v) { return DataTextServices::FormatNumber(0, v); }
 std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
 
-// The values of one process; an "OBJECT=" line resets them, except the
-// infeed CI, which only a "CN=" line resets.
-struct ProcessT {
-  std::string Object, Name, Tool;
-  // The TOOL text that the last "TOOL=" line replaced, or the tool the
-  // spindle line was last written for.
-  std::string PreviousTool;
-  double T = 0;
-  double S = NoValue;
-  double FeedFactor = 1.0;
-  double FV = NoValue, FH = NoValue;
-  double CN = NoValue;
-  double CZ0 = NoValue, CZ1 = NoValue, CZ2 = NoValue, CZ3 = NoValue;
-  double CM = 0, CD = 0;
-};
-
-// Feeds that the interpreter requires for a cycle: FV, FH.
-bool NeedsFV(int cn) { return cn == 81 || cn == 82 || cn == 83 || cn == 85 || cn == 91 || cn == 92; }
-bool NeedsFH(int cn) { return cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn == 92; }
-
 class MillingProgram {
 public:
   explicit MillingProgram(const GeneratorInput& in)
       : in_(in),
         w_(in, lines_),
         fanuc_(in.Control == PostProcessor::Fanuc),
-        d840_(in.Control == PostProcessor::Siemens840D) {}
+        d840_(in.Control == PostProcessor::Siemens840D),
+        // The infeed CI outlives an "OBJECT=" line: only a "CN=" line resets it.
+        process_(reader_, in.SpindleLimit, false),
+        p_(process_.Process) {}
   GeneratorResult Run();
 
 private:
@@ -64,10 +47,8 @@ private:
   // Reads one line; false when the generation stops (refusal_ says why).
   bool ReadLine(std::size_t index);
   bool WriteProcess(std::size_t labelLine, const std::string& labelText);
-  double ProcessFeed(double v) const;
   void WriteCycle(int cn);
   void WritePasses(int cn);
-  bool SameToolFollows(std::size_t labelLine) const;
   void Add(std::string line) { lines_.push_back(std::move(line)); }
   bool Refuse(std::string reason) {
     refusal_ = std::move(reason);
@@ -92,11 +73,11 @@ private:
   std::string lastToolLine_;
   double lastToolNumber_ = 0;
   std::string toolChangeMark_;
-  std::string lastGroup_, lastProcess_, lastTool_;
+  ProcessComments comments_;
   ProgramLabels labels_;
 
-  ProcessT p_;
-  double ci_ = 0;
+  MillingProcessReader process_;
+  MillingProcessT& p_;
   std::vector<MillingLabelT> entries_;
   // The cycle texts of the process being written.
   std::string Z0_, SD_, RET_, SAFE_, BOTTOM_, STEP_, PITCH_, DIA_, F1_, F2_, SPEED_;
@@ -104,11 +85,7 @@ private:
 };
 
 void MillingProgram::ReadOptions() {
-  // A combo box holds a number only when it is a positive one below 10000.
-  auto number = [this](const std::string& s, double& v) {
-    v = reader_.GetKeywordValue(s, "");
-    return Given(v) && v > 0 && v < 10000;
-  };
+  auto number = [this](const std::string& s, double& v) { return OptionNumber(reader_, s, v); };
   double v = 0;
   safety_ = number(in_.Options.Len, v) ? std::fabs(v) : 0;
   w_.RapidText = number(in_.Options.Rapid, v) ? Fmt3(v) : "";
@@ -118,114 +95,26 @@ void MillingProgram::ReadOptions() {
 }
 
 bool MillingProgram::WriteMillingHeaderComments() {
-  bool wrote = false;
-  for (const std::string& raw : in_.ProjectSettingsList) {
-    const std::string_view line = text::Trim(raw);
-    if (!line.starts_with('"')) continue;
-    const std::size_t close = line.find('"', 1);
-    if (close == std::string_view::npos) continue;
-    const std::string_view inner = text::Trim(line.substr(1, close - 1));
-    if (inner.empty()) continue;
-    Add(Comment(std::string(inner)));
-    wrote = true;
-  }
-  return wrote;
+  const std::vector<std::string> texts = HeaderCommentTexts(in_.ProjectSettingsList);
+  for (const std::string& t : texts) Add(Comment(t));
+  return !texts.empty();
 }
 
 bool MillingProgram::WriteMillingToolList() {
-  if (!in_.HasToolColumn) return false;
-  bool wrote = false;
-  for (const std::string& cell : in_.ToolCells) {
-    const std::string_view tool = text::Trim(cell);
-    if (tool.empty()) continue;
-    std::string line = Comment(std::string(tool));
-    bool known = false;
-    for (const std::string& l : lines_) known = known || l == line;
-    if (known) continue;
-    Add(std::move(line));
-    wrote = true;
-  }
-  return wrote;
+  return AddDistinctToolComments(in_, lines_, [this](const std::string& tool) { return Comment(tool); });
 }
 
 void MillingProgram::WriteMillingLabelCalls() {
-  for (MillingLabelT& e : entries_) {
-    if (e.Text.empty()) break;
-    FormatLabelNumber(e.Value, e.Text);
-    Add(CallOf(e.Text));
-  }
+  CallLabels(entries_, [this](const std::string& label) { Add(CallOf(label)); });
 }
 
 bool MillingProgram::ReadLine(std::size_t index) {
-  const std::string_view trimmed = text::Trim(in_.ProcessList[index]);
-  const std::string upper = text::UpperAscii(trimmed);
-  if (upper.starts_with("OBJECT=")) {
-    p_ = ProcessT{};
-    p_.Object = std::string(trimmed.substr(7));
-    return true;
+  switch (process_.Read(in_.ProcessList[index])) {
+    case MillingProcessReader::LineT::Read: return true;
+    case MillingProcessReader::LineT::Refused: return Refuse(std::string(text::Trim(in_.ProcessList[index])));
+    case MillingProcessReader::LineT::Label: break;
   }
-  if (upper.starts_with("TOOL=")) {
-    p_.PreviousTool = p_.Tool;
-    p_.Tool = std::string(trimmed.substr(5));
-    return true;
-  }
-  if (upper.starts_with("NAME=")) {
-    p_.Name = std::string(trimmed.substr(5));
-    return true;
-  }
-  auto read = [&](const char* key, double& value) {
-    value = reader_.GetKeywordValue(upper, key);
-    return Given(value);
-  };
-  double v = 0;
-  const double limit = in_.SpindleLimit;
-  if (read("T=", v)) {
-    p_.T = std::fabs(std::nearbyint(v));
-  } else if (read("S=", v)) {
-    double s = std::fabs(std::nearbyint(v));
-    const double diameter = reader_.Values[2];
-    if (Given(diameter)) {
-      // A cutting speed in m/min with the tool diameter in mm.
-      if (diameter == 0) return Refuse(std::string(trimmed));
-      s = std::nearbyint(s * 1000 / std::numbers::pi / diameter / 10) * 10;
-      if (!std::isfinite(s)) return Refuse(std::string(trimmed));
-    }
-    p_.S = s;
-    p_.FeedFactor = 1.0;
-    if (s > 0 && limit > 0 && s > limit) p_.FeedFactor = limit / s;
-  } else if (read("FV=", v)) {
-    p_.FV = ProcessFeed(v);
-  } else if (read("FH=", v)) {
-    p_.FH = ProcessFeed(v);
-  } else if (read("CN=", v)) {
-    p_.CN = std::fabs(std::nearbyint(v));
-    ci_ = 0;
-  } else if (read("CZ0=", v)) {
-    p_.CZ0 = v;
-  } else if (read("CZ1=", v)) {
-    p_.CZ1 = std::fabs(v);
-  } else if (read("CZ2=", v)) {
-    p_.CZ2 = std::fabs(v);
-  } else if (read("CZ3=", v)) {
-    p_.CZ3 = v;
-  } else if (read("CI=", v)) {
-    ci_ = std::fabs(v);
-  } else if (read("CM=", v)) {
-    p_.CM = std::fabs(v);
-  } else if (read("CD=", v)) {
-    p_.CD = std::fabs(v);
-  } else if (read("LABEL=", v)) {
-    return WriteProcess(index, std::string(trimmed));
-  }
-  return true;
-}
-
-double MillingProgram::ProcessFeed(double v) const {
-  double f = std::fabs(v);
-  if (!Given(f)) f = 0;
-  // Per revolution only with a known speed.
-  if (f > 0 && f <= 1 && Given(p_.S) && p_.S > 0) f = std::nearbyint(p_.S * f);
-  return f * p_.FeedFactor;
+  return WriteProcess(index, std::string(text::Trim(in_.ProcessList[index])));
 }
 
 bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labelText) {
@@ -251,9 +140,7 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   }
 
   // 3. The spindle limit.
-  const double limit = in_.SpindleLimit;
-  if (!Given(p_.S)) p_.S = 0;
-  if (limit != 0 && limit != NoValue && limit < p_.S) p_.S = limit;
+  ApplySpindleLimit(in_.SpindleLimit, p_.S);
 
   const bool cycle = Given(p_.CN) && p_.CN >= 81 && p_.CN <= 93;
   const int cn = cycle ? static_cast<int>(p_.CN) : 0;
@@ -264,18 +151,7 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   const auto start = w_.StartPosition(entries_[0].Value);
   auto startWords = [&start] { return " X" + Fmt3(start->x) + " Y" + Fmt3(start->y); };
   if (!p_.Tool.empty() || (Given(p_.T) && p_.T != 0)) {
-    if (in_.Options.Group && !p_.Object.empty() && p_.Object != lastGroup_) {
-      Add(Comment(p_.Object));
-      lastGroup_ = p_.Object;
-    }
-    if (in_.Options.Process && !p_.Name.empty() && p_.Name != lastProcess_) {
-      Add(Comment(p_.Name));
-      lastProcess_ = p_.Name;
-    }
-    if (in_.Options.Tool && !p_.Tool.empty() && p_.Tool != lastTool_) {
-      Add(Comment(p_.Tool));
-      lastTool_ = p_.Tool;
-    }
+    comments_.Write(in_.Options, p_, [this](const std::string& t) { Add(Comment(t)); });
     if (!p_.Tool.empty() && p_.T == 0) p_.T = 1;
     if (Given(p_.T) && p_.T != 0) {
       std::string tool = Fmt0(p_.T);
@@ -297,23 +173,10 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   if (!Given(p_.CZ0) || !Given(p_.CZ1)) return Refuse(ProcessReason(labelText) + (Given(p_.CZ0) ? " CZ1" : " CZ0"));
 
   // 7. Cycle values.
-  double cz3 = p_.CZ3;
-  if (!Given(cz3) || cz3 < p_.CZ0 + p_.CZ1) cz3 = p_.CZ0 + p_.CZ1;
-  double cz2 = p_.CZ2;
-  if (cz2 == 0 || !Given(cz2)) cz2 = 0.0001;
-  double ci = ci_;
-  if (ci == 0 || !Given(ci)) ci = cz2;
-  double fv = p_.FV, fh = p_.FH;
-  if (p_.S > 0) {
-    if (Given(fv) && fv <= 1) fv *= p_.S;
-    if (Given(fh) && fh <= 1) fh *= p_.S;
-  }
-  const double cd = Given(p_.CD) ? p_.CD : 0;
-  const double cm = Given(p_.CM) ? p_.CM : 0;
-  if (!Given(fv)) fv = 0;
-  if (!Given(fh)) fh = 0;
-  if ((NeedsFV(cn) && fv == 0) || (NeedsFH(cn) && fh == 0))
-    return Refuse(ProcessReason(labelText) + (NeedsFV(cn) && fv == 0 ? " FV=0" : " FH=0"));
+  MillingCycleT c;
+  if (const std::string missing = MillingCycleValues(p_, process_.Infeed, cn, c); !missing.empty())
+    return Refuse(ProcessReason(labelText) + missing);
+  const double cz3 = c.CZ3, cz2 = c.CZ2, ci = c.CI, fv = c.FV, fh = c.FH, cd = c.CD, cm = c.CM;
   cz0_ = p_.CZ0;
   cz1_ = p_.CZ1;
   cz2_ = cz2;
@@ -363,27 +226,11 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
     WriteMillingLabelCalls();
   }
   // 13. and 15.
-  if (SameToolFollows(labelLine)) return true;
+  if (SameToolFollows(in_.ProcessList, labelLine, p_.Tool, p_.T)) return true;
   if (in_.Options.Depart) Add(CallOf(LabelText(250)));
   if (in_.Options.M0) Add(fanuc_ ? "0 M1" : "0 M0");
   Add("");
   return true;
-}
-
-bool MillingProgram::SameToolFollows(std::size_t labelLine) const {
-  std::string nextTool, nextToolLine;
-  const auto& list = in_.ProcessList;
-  DataTextServices reader;
-  for (std::size_t i = labelLine + 1; i + 1 < list.size(); ++i) {
-    const std::string upper = text::UpperAscii(text::Trim(list[i]));
-    if (upper.starts_with("TOOL=")) {
-      nextTool = upper.substr(5);
-      if (nextTool.empty()) break;
-      nextToolLine = text::UpperAscii(text::Trim(list[i + 1]));
-    }
-    if (upper.find("LABEL=") != std::string::npos && Given(reader.GetKeywordValue(upper, "LABEL="))) break;
-  }
-  return text::UpperAscii(p_.Tool) == nextTool && reader.GetKeywordValue(nextToolLine, "T=") == p_.T;
 }
 
 void MillingProgram::WriteCycle(int cn) {
@@ -455,7 +302,6 @@ void MillingProgram::WriteCycle(int cn) {
 }
 
 void MillingProgram::WritePasses(int cn) {
-  if (cn == 91 && cycleCi_ >= cz2_) cn = 92;
   if (fanuc_) {
     Add("0 #101=" + Fmt3(cz3_));
     Add("0 #102=" + Fmt3(cz0_ + cz1_));
@@ -464,48 +310,12 @@ void MillingProgram::WritePasses(int cn) {
   } else {
     Add("0 R1=" + Fmt3(cz3_) + " R2=" + Fmt3(cz0_ + cz1_) + " R4=" + F1_ + " R5=" + F2_);
   }
-  const double bottom = cz0_ - cz2_;
-  // A pass that comes within this of the bottom is the bottom pass, so that
-  // sums of decimal steps end there and not one hair above it.
-  constexpr double reach = 1e-9;
-  auto lower = [&](double z) {
-    z -= cycleCi_;
-    return z < bottom + reach ? bottom : z;
-  };
-  bool hSet = false;
-  double h = 0;
-  auto pass = [&](double z) {
+  auto pass = [this](double z, bool hSet, double h) {
     if (hSet) Add((fanuc_ ? "0 #102=" : "0 R2=") + Fmt3(h));
     Add((fanuc_ ? "0 #103=" : "0 R3=") + Fmt3(z));
   };
-  if (cn == 91) {
-    for (MillingLabelT& e : entries_) {
-      if (e.Text.empty()) break;
-      FormatLabelNumber(e.Value, e.Text);
-      double z = cz0_;
-      if (hSet) h = cz0_ + cz1_;
-      do {
-        z = lower(z);
-        pass(z);
-        Add(CallOf(e.Text));
-        if (safety_ != 0) {
-          h = safety_ + z;
-          hSet = true;
-        }
-      } while (z != bottom);
-    }
-    return;
-  }
-  double z = cz0_;
-  do {
-    z = lower(z);
-    pass(z);
-    if (safety_ != 0) {
-      h = safety_ + z;
-      hSet = true;
-    }
-    WriteMillingLabelCalls();
-  } while (z != bottom);
+  WriteDepthPasses(cn, {cz0_, cz1_, cz2_, cycleCi_, safety_}, entries_, pass,
+                   [this](const std::string& label) { Add(CallOf(label)); });
 }
 
 GeneratorResult MillingProgram::Run() {
@@ -527,7 +337,7 @@ GeneratorResult MillingProgram::Run() {
   }
   Add("");
   if (in_.Options.Block) {
-    auto blank = [](double v) { return std::fabs(v) == NoValue ? std::string("0") : Fmt3(v); };
+    auto blank = BlankSizeText;
     const std::string first = "x1=" + blank(in_.BlankMin.X) + " y1=" + blank(in_.BlankMin.Y) +
                               " z1=" + blank(in_.BlankMin.Z);
     const std::string second = "x2=" + blank(in_.BlankMax.X) + " y2=" + blank(in_.BlankMax.Y) +
@@ -538,11 +348,7 @@ GeneratorResult MillingProgram::Run() {
   }
   if (in_.Options.Info && WriteMillingHeaderComments()) Add("");
   if (in_.Options.Date) {
-    auto two = [](int v) {
-      const std::string s = std::to_string(((v % 100) + 100) % 100);
-      return s.size() < 2 ? "0" + s : s;
-    };
-    Add(Comment(two(in_.Today.Day) + "." + two(in_.Today.Month) + "." + two(in_.Today.Year)));
+    Add(Comment(DateText(in_.Today)));
     Add("");
   }
   if (in_.Options.Liste && WriteMillingToolList()) Add("");
@@ -603,21 +409,7 @@ void FinishMillingProgram(std::vector<std::string>& Lines, bool Index, bool Uppe
 
   // Doubled empty blocks: of two adjacent lines "0" the first goes, as long
   // as the list has three lines and the pair is not the last two lines.
-  if (Index) {
-    std::vector<std::string> kept;
-    kept.reserve(Lines.size());
-    const std::size_t n = Lines.size();
-    std::size_t remaining = n;
-    for (std::size_t i = 0; i < n; ++i) {
-      const bool zero = text::Trim(Lines[i]) == "0";
-      if (zero && i + 1 < n && text::Trim(Lines[i + 1]) == "0" && remaining >= 3 && (n - 1 - i) >= 2) {
-        --remaining;
-        continue;
-      }
-      kept.push_back(std::move(Lines[i]));
-    }
-    Lines = std::move(kept);
-  }
+  if (Index) DropDoubledEmptyBlocks(Lines);
 
   // The markers go (trimmed again) or become N0, N1, ...; then "+-" to "-"
   // and runs of blanks to one, in one pass per line: the number ends in a
@@ -640,12 +432,7 @@ void FinishMillingProgram(std::vector<std::string>& Lines, bool Index, bool Uppe
         rest = text::Trim(t.substr(1));
       }
     }
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-      const char c = rest[i];
-      if (c == '+' && i + 1 < rest.size() && rest[i + 1] == '-') continue;
-      if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-      out += c;
-    }
+    AppendTidied(out, rest);
     line = std::move(out);
   }
 }

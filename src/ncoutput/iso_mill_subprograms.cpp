@@ -12,25 +12,15 @@ namespace nc {
 namespace {
 
 using element_ends::Point;
+using moves::Apart;
+using moves::IsMove;
+using moves::kShortest;
 
 std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
 
-// Elements shorter than this are no move; coordinates that differ by no more
-// are not written again.
-constexpr double kShortest = 0.001;
-
-double Apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // " Xx" and " Yy" for the coordinates that moved away from the reference.
 void AppendChanged(std::string& line, Point to, Point from, const char* x = " X", const char* y = " Y") {
-  if (std::fabs(to.x - from.x) > kShortest) {
-    line += x;
-    line += Fmt3(to.x);
-  }
-  if (std::fabs(to.y - from.y) > kShortest) {
-    line += y;
-    line += Fmt3(to.y);
-  }
+  moves::AppendChanged(line, to, from, x, y);
 }
 std::string Changed(Point to, Point from) {
   std::string s;
@@ -46,8 +36,6 @@ void AppendCentre(std::string& line, const TFormaGeom::GeomT& e, Point s) {
   line += Fmt3(e.Geometry[1] - s.y);
 }
 
-bool IsMove(const TFormaGeom::GeomT& e) { return e.ElementType == 1 || e.ElementType == 2; }
-
 }  // namespace
 
 IsoMillWriter::IsoMillWriter(const GeneratorInput& in, std::vector<std::string>& lines) : in_(in), lines_(lines) {
@@ -57,33 +45,6 @@ IsoMillWriter::IsoMillWriter(const GeneratorInput& in, std::vector<std::string>&
   depth_ = siemens_ ? "Z=R3" : "Z#103";
   plungeFeed_ = siemens_ ? " F=R4" : " F#104";
   millingFeed_ = siemens_ ? " F=R5" : " F#105";
-}
-
-void IsoMillWriter::Index() {
-  elements_.clear();
-  contours_.assign(1255, {});
-  const TFormaGeom* geom = in_.Contours;
-  if (!geom) return;
-  for (std::int32_t i = 1; i <= geom->ElementCount; ++i) {
-    const GeomT* e = geom->Element(i);
-    if (!e) continue;
-    const auto position = static_cast<std::int32_t>(elements_.size());
-    elements_.push_back(e);
-    if (e->Contour >= 0 && e->Contour <= 1254) contours_[static_cast<std::size_t>(e->Contour)].push_back(position);
-  }
-}
-
-const std::vector<std::int32_t>* IsoMillWriter::Of(std::int32_t n) const {
-  if (n < 0 || n > 1254) return nullptr;
-  const auto& list = contours_[static_cast<std::size_t>(n)];
-  return list.empty() ? nullptr : &list;
-}
-
-bool IsoMillWriter::ContourExists(std::int32_t n) const { return Of(n) != nullptr; }
-
-int IsoMillWriter::ContourKind(std::int32_t n) const {
-  const auto* list = Of(n);
-  return list ? At(list->front()).Kind : -1;
 }
 
 std::optional<Point> IsoMillWriter::StartPosition(double n) const {
@@ -97,20 +58,6 @@ std::optional<Point> IsoMillWriter::StartPosition(double n) const {
 std::string IsoMillWriter::SubprogramName(std::string label) const {
   if (siemens_ && label.size() == 1) label.insert(0, "0");
   return label;
-}
-
-std::string IsoMillWriter::NameOf(std::int32_t n) const {
-  if (!in_.Contours) return {};
-  const std::int32_t slot = n > 1000 ? n - 1000 : n;
-  if (slot < 0 || slot >= static_cast<std::int32_t>(in_.Contours->ContourNames.size())) return {};
-  return in_.Contours->ContourNames[static_cast<std::size_t>(slot)];
-}
-
-bool IsoMillWriter::HasHeights(std::int32_t n) const {
-  if (const auto* list = Of(n))
-    for (std::int32_t p : *list)
-      if (At(p).Extra != 0) return true;
-  return false;
 }
 
 void IsoMillWriter::FrameStart(std::int32_t n) {
@@ -235,7 +182,7 @@ void IsoMillWriter::WriteMillingContourSubprogramHigh(std::int32_t n) {
   Add("0 (" + NameOf(n) + ")");
   double current = 65536;
   bool moved = false;
-  const auto count = static_cast<std::int32_t>(elements_.size());
+  const auto count = store_.Count();
   if (const auto* list = Of(n)) {
     for (std::int32_t p : *list) {
       const GeomT& e = At(p);

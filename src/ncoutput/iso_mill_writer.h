@@ -10,15 +10,14 @@
 
 #include "contours/element_ends.h"
 #include "contours/geom_form.h"
+#include "ncoutput/label_contours.h"
 #include "ncoutput/nc_program.h"
+#include "ncoutput/process_line_reader.h"
 
 namespace nc {
 
 // One entry of a process's label table: the label as written and its value.
-struct MillingLabelT {
-  std::string Text;
-  double Value = NoValue;
-};
+using MillingLabelT = ProcessLabelT;
 
 class IsoMillWriter {
 public:
@@ -30,10 +29,10 @@ public:
   std::string RapidText;
 
   // Builds the index of the contour store.
-  void Index();
-  bool ContourExists(std::int32_t n) const;
+  void Index() { store_.Index(in_.Contours); }
+  bool ContourExists(std::int32_t n) const { return store_.ContourExists(n); }
   // The kind of the first element of contour n; -1 when there is none.
-  int ContourKind(std::int32_t n) const;
+  int ContourKind(std::int32_t n) const { return store_.ContourKind(n); }
   // The start of the first line or arc of contour n, when there is one.
   std::optional<element_ends::Point> StartPosition(double n) const;
 
@@ -51,11 +50,10 @@ public:
 private:
   using GeomT = TFormaGeom::GeomT;
   using Point = element_ends::Point;
-  const std::vector<std::int32_t>* Of(std::int32_t n) const;
-  const GeomT& At(std::int32_t position) const { return *elements_[static_cast<std::size_t>(position)]; }
-  // The contour's name, that of contour n for its depth passes n+1000.
-  std::string NameOf(std::int32_t n) const;
-  bool HasHeights(std::int32_t n) const;
+  const std::vector<std::int32_t>* Of(std::int32_t n) const { return store_.Of(n); }
+  const GeomT& At(std::int32_t position) const { return store_.At(position); }
+  std::string NameOf(std::int32_t n) const { return store_.NameOf(n); }
+  bool HasHeights(std::int32_t n) const { return store_.HasHeights(n); }
   void FrameStart(std::int32_t n);
   void FrameEnd();
   void Add(std::string line) { lines_.push_back(std::move(line)); }
@@ -65,8 +63,7 @@ private:
   bool siemens_ = false;
   // The parameters the main program sets before each call.
   std::string retract_, approach_, depth_, plungeFeed_, millingFeed_;
-  std::vector<const GeomT*> elements_;
-  std::vector<std::vector<std::int32_t>> contours_;
+  LabelContours store_;
 };
 
 }  // namespace nc

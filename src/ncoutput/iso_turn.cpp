@@ -11,6 +11,7 @@
 #include "core/geometry_kernel.h"
 #include "core/text.h"
 #include "machining/contour_index.h"
+#include "ncoutput/process_line_reader.h"
 
 namespace nc {
 
@@ -119,18 +120,9 @@ private:
 };
 
 bool TurningProgram::WriteTurningHeaderComments() {
-  bool wrote = false;
-  for (const std::string& raw : in_.ProjectSettingsList) {
-    const std::string_view line = text::Trim(raw);
-    if (!line.starts_with('"')) continue;
-    const std::size_t close = line.find('"', 1);
-    if (close == std::string_view::npos) continue;
-    const std::string_view inner = text::Trim(line.substr(1, close - 1));
-    if (inner.empty()) continue;
-    Comment(inner);
-    wrote = true;
-  }
-  return wrote;
+  const std::vector<std::string> texts = HeaderCommentTexts(in_.ProjectSettingsList);
+  for (const std::string& t : texts) Comment(t);
+  return !texts.empty();
 }
 
 bool TurningProgram::WriteTurningToolList() {
@@ -497,11 +489,7 @@ GeneratorResult TurningProgram::Run() {
   }
   if (in_.Options.Info && WriteTurningHeaderComments()) Add("");
   if (in_.Options.Date) {
-    auto two = [](int v) {
-      const std::string s = std::to_string(((v % 100) + 100) % 100);
-      return s.size() < 2 ? "0" + s : s;
-    };
-    Comment(two(in_.Today.Day) + "." + two(in_.Today.Month) + "." + two(in_.Today.Year));
+    Comment(DateText(in_.Today));
     Add("");
   }
   if (in_.Options.Liste && WriteTurningToolList()) Add("");
@@ -567,12 +555,7 @@ void FinishTurningProgram(std::vector<std::string>& Lines, bool Index, bool Uppe
       upper = text::UpperText(rest);
       rest = upper;
     }
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-      const char c = rest[i];
-      if (c == '+' && i + 1 < rest.size() && rest[i + 1] == '-') continue;
-      if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-      out += c;
-    }
+    AppendTidied(out, rest);
     line = std::move(out);
   }
 }

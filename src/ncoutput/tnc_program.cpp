@@ -5,9 +5,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 
 #include "core/text.h"
+#include "ncoutput/process_line_reader.h"
 #include "ncoutput/program_labels.h"
 #include "ncoutput/tnc_writer.h"
 
@@ -20,30 +20,11 @@ bool Given(double v) { return v != NoValue; }
 std::string Fmt0(double v) { return DataTextServices::FormatNumber(0, v); }
 std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
 
-// The values of one process; an "OBJECT=" line resets them.
-struct ProcessT {
-  std::string Object, Name, Tool;
-  double T = 0;
-  double S = NoValue;
-  double FeedFactor = 1.0;
-  double FV = NoValue, FH = NoValue;
-  double CN = NoValue;
-  double CZ0 = NoValue, CZ1 = NoValue, CZ2 = NoValue, CZ3 = NoValue;
-  double CI = 0, CM = 0, CD = 0;
-};
-
-struct LabelEntryT {
-  std::string Text;
-  double Value = NoValue;
-};
-
-// Feeds that the interpreter requires for a cycle: FV, FH.
-bool NeedsFV(int cn) { return cn == 81 || cn == 82 || cn == 83 || cn == 85 || cn == 91 || cn == 92; }
-bool NeedsFH(int cn) { return cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn == 92; }
-
 class TncProgram {
 public:
-  explicit TncProgram(const GeneratorInput& in) : in_(in), w_(in, lines_) {}
+  // Here an "OBJECT=" line resets the infeed with the other values.
+  explicit TncProgram(const GeneratorInput& in)
+      : in_(in), w_(in, lines_), process_(reader_, in.SpindleLimit, true), p_(process_.Process) {}
   GeneratorResult Run();
 
 private:
@@ -55,10 +36,8 @@ private:
   // Reads one line; false when the generation stops (refusal_ says why).
   bool ReadLine(std::size_t index);
   bool WriteProcess(std::size_t labelLine, const std::string& labelText);
-  double ProcessFeed(double v) const;
   void WriteCycle(int cn);
   void WritePasses(int cn);
-  bool SameToolFollows(std::size_t labelLine) const;
   void Add(std::string line) { lines_.push_back(std::move(line)); }
   bool Refuse(std::string reason) {
     refusal_ = std::move(reason);
@@ -79,22 +58,19 @@ private:
 
   std::string lastToolCall_;
   double lastToolNumber_ = 0;
-  std::string lastGroup_, lastProcess_, lastTool_;
+  ProcessComments comments_;
   ProgramLabels labels_;
 
-  ProcessT p_;
-  std::vector<LabelEntryT> entries_;
+  MillingProcessReader process_;
+  MillingProcessT& p_;
+  std::vector<ProcessLabelT> entries_;
   // The cycle texts of the process being written.
   std::string Z0_, SD_, DEPTH_, SD2_, STEP_, PITCH_, DIA_, RAD_, F1_, F2_, BOTTOM_, Q1_, Q2_;
   double cz0_ = 0, cz1_ = 0, cz2_ = 0, ci_ = 0;
 };
 
 void TncProgram::ReadOptions() {
-  // A combo box holds a number only when it is a positive one below 10000.
-  auto number = [this](const std::string& s, double& v) {
-    v = reader_.GetKeywordValue(s, "");
-    return Given(v) && v > 0 && v < 10000;
-  };
+  auto number = [this](const std::string& s, double& v) { return OptionNumber(reader_, s, v); };
   double v = 0;
   safety_ = number(in_.Options.Len, v) ? std::fabs(v) : 0;
   w_.RapidText = number(in_.Options.Rapid, v) ? Fmt3(v) : "MAX";
@@ -103,126 +79,39 @@ void TncProgram::ReadOptions() {
 }
 
 bool TncProgram::WriteTncHeaderComments() {
-  bool wrote = false;
-  for (const std::string& raw : in_.ProjectSettingsList) {
-    const std::string_view line = text::Trim(raw);
-    if (!line.starts_with('"')) continue;
-    const std::size_t close = line.find('"', 1);
-    if (close == std::string_view::npos) continue;
-    const std::string_view inner = text::Trim(line.substr(1, close - 1));
-    if (inner.empty()) continue;
-    Add("0 ; " + std::string(inner));
-    wrote = true;
-  }
-  return wrote;
+  const std::vector<std::string> texts = HeaderCommentTexts(in_.ProjectSettingsList);
+  for (const std::string& t : texts) Add("0 ; " + t);
+  return !texts.empty();
 }
 
 bool TncProgram::WriteTncToolList() {
-  if (!in_.HasToolColumn) return false;
-  bool wrote = false;
-  for (const std::string& cell : in_.ToolCells) {
-    const std::string_view tool = text::Trim(cell);
-    if (tool.empty()) continue;
-    std::string line = "0 ; " + std::string(tool);
-    bool known = false;
-    for (const std::string& l : lines_) known = known || l == line;
-    if (known) continue;
-    Add(std::move(line));
-    wrote = true;
-  }
-  return wrote;
+  return AddDistinctToolComments(in_, lines_, [](const std::string& tool) { return "0 ; " + tool; });
 }
 
 void TncProgram::WriteTncLabelCalls() {
-  for (LabelEntryT& e : entries_) {
-    if (e.Text.empty()) break;
-    FormatLabelNumber(e.Value, e.Text);
-    Add("0 CALL LBL " + e.Text);
-  }
+  CallLabels(entries_, [this](const std::string& label) { Add("0 CALL LBL " + label); });
 }
 
 bool TncProgram::ReadLine(std::size_t index) {
-  const std::string_view trimmed = text::Trim(in_.ProcessList[index]);
-  const std::string upper = text::UpperAscii(trimmed);
-  if (upper.starts_with("OBJECT=")) {
-    p_ = ProcessT{};
-    p_.Object = std::string(trimmed.substr(7));
-    return true;
+  switch (process_.Read(in_.ProcessList[index])) {
+    case MillingProcessReader::LineT::Read: return true;
+    case MillingProcessReader::LineT::Refused: return Refuse(std::string(text::Trim(in_.ProcessList[index])));
+    case MillingProcessReader::LineT::Label: break;
   }
-  if (upper.starts_with("TOOL=")) {
-    p_.Tool = std::string(trimmed.substr(5));
-    return true;
-  }
-  if (upper.starts_with("NAME=")) {
-    p_.Name = std::string(trimmed.substr(5));
-    return true;
-  }
-  auto read = [&](const char* key, double& value) {
-    value = reader_.GetKeywordValue(upper, key);
-    return Given(value);
-  };
-  double v = 0;
-  const double limit = in_.SpindleLimit;
-  if (read("T=", v)) {
-    p_.T = std::fabs(std::nearbyint(v));
-  } else if (read("S=", v)) {
-    double s = std::fabs(std::nearbyint(v));
-    const double diameter = reader_.Values[2];
-    if (Given(diameter)) {
-      // A cutting speed in m/min with the tool diameter in mm.
-      if (diameter == 0) return Refuse(std::string(trimmed));
-      s = std::nearbyint(s * 1000 / std::numbers::pi / diameter / 10) * 10;
-      if (!std::isfinite(s)) return Refuse(std::string(trimmed));
-    }
-    p_.S = s;
-    p_.FeedFactor = 1.0;
-    if (s > 0 && limit > 0 && s > limit) p_.FeedFactor = limit / s;
-  } else if (read("FV=", v)) {
-    p_.FV = ProcessFeed(v);
-  } else if (read("FH=", v)) {
-    p_.FH = ProcessFeed(v);
-  } else if (read("CN=", v)) {
-    p_.CN = std::fabs(std::nearbyint(v));
-    p_.CI = 0;
-  } else if (read("CZ0=", v)) {
-    p_.CZ0 = v;
-  } else if (read("CZ1=", v)) {
-    p_.CZ1 = std::fabs(v);
-  } else if (read("CZ2=", v)) {
-    p_.CZ2 = std::fabs(v);
-  } else if (read("CZ3=", v)) {
-    p_.CZ3 = v;
-  } else if (read("CI=", v)) {
-    p_.CI = std::fabs(v);
-  } else if (read("CM=", v)) {
-    p_.CM = std::fabs(v);
-  } else if (read("CD=", v)) {
-    p_.CD = std::fabs(v);
-  } else if (read("LABEL=", v)) {
-    return WriteProcess(index, std::string(trimmed));
-  }
-  return true;
-}
-
-double TncProgram::ProcessFeed(double v) const {
-  double f = std::fabs(v);
-  if (!Given(f)) f = 0;
-  // Per revolution only with a known speed.
-  if (f > 0 && f <= 1 && Given(p_.S) && p_.S > 0) f = std::nearbyint(p_.S * f);
-  return f * p_.FeedFactor;
+  return WriteProcess(index, std::string(text::Trim(in_.ProcessList[index])));
 }
 
 bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelText) {
   // 1. and 2. The labels, as the interpreter reads them; CN 93 works on the
   // depth passes n+1000.
   const bool depthPasses = Given(p_.CN) && p_.CN == 93;
-  entries_.assign(254, LabelEntryT{});
+  entries_.assign(254, ProcessLabelT{});
   for (std::size_t k = 1; k <= 254; ++k) {
     const double raw = reader_.Values[k];
     if (!Given(raw)) break;
     double value = NormalisedLabel(raw);
     if (depthPasses) value += 1000;
-    LabelEntryT& e = entries_[k - 1];
+    ProcessLabelT& e = entries_[k - 1];
     e.Value = value;
     e.Text = LabelText(value);
     std::string first, second;
@@ -230,9 +119,7 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   }
 
   // 3. The spindle limit.
-  const double limit = in_.SpindleLimit;
-  if (!Given(p_.S)) p_.S = 0;
-  if (limit != 0 && limit != NoValue && limit < p_.S) p_.S = limit;
+  ApplySpindleLimit(in_.SpindleLimit, p_.S);
 
   const bool cycle = Given(p_.CN) && p_.CN >= 81 && p_.CN <= 93;
   const int cn = cycle ? static_cast<int>(p_.CN) : 0;
@@ -241,18 +128,7 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
 
   // 4. Comments and the tool call.
   if (!p_.Tool.empty() || (Given(p_.T) && p_.T != 0)) {
-    if (in_.Options.Group && !p_.Object.empty() && p_.Object != lastGroup_) {
-      Add("0 ; " + p_.Object);
-      lastGroup_ = p_.Object;
-    }
-    if (in_.Options.Process && !p_.Name.empty() && p_.Name != lastProcess_) {
-      Add("0 ; " + p_.Name);
-      lastProcess_ = p_.Name;
-    }
-    if (in_.Options.Tool && !p_.Tool.empty() && p_.Tool != lastTool_) {
-      Add("0 ; " + p_.Tool);
-      lastTool_ = p_.Tool;
-    }
+    comments_.Write(in_.Options, p_, [this](const std::string& t) { Add("0 ; " + t); });
     if (!p_.Tool.empty() && p_.T == 0) p_.T = 1;
     if (Given(p_.T) && p_.T != 0) {
       std::string tool = Fmt0(p_.T);
@@ -271,23 +147,10 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   if (!Given(p_.CZ0) || !Given(p_.CZ1)) return Refuse(ProcessReason(labelText) + (Given(p_.CZ0) ? " CZ1" : " CZ0"));
 
   // 7. Cycle values.
-  double cz3 = p_.CZ3;
-  if (!Given(cz3) || cz3 < p_.CZ0 + p_.CZ1) cz3 = p_.CZ0 + p_.CZ1;
-  double cz2 = p_.CZ2;
-  if (cz2 == 0 || !Given(cz2)) cz2 = 0.0001;
-  double ci = p_.CI;
-  if (ci == 0 || !Given(ci)) ci = cz2;
-  double fv = p_.FV, fh = p_.FH;
-  if (p_.S > 0) {
-    if (Given(fv) && fv <= 1) fv *= p_.S;
-    if (Given(fh) && fh <= 1) fh *= p_.S;
-  }
-  const double cd = Given(p_.CD) ? p_.CD : 0;
-  const double cm = Given(p_.CM) ? p_.CM : 0;
-  if (!Given(fv)) fv = 0;
-  if (!Given(fh)) fh = 0;
-  if ((NeedsFV(cn) && fv == 0) || (NeedsFH(cn) && fh == 0))
-    return Refuse(ProcessReason(labelText) + (NeedsFV(cn) && fv == 0 ? " FV=0" : " FH=0"));
+  MillingCycleT c;
+  if (const std::string missing = MillingCycleValues(p_, process_.Infeed, cn, c); !missing.empty())
+    return Refuse(ProcessReason(labelText) + missing);
+  const double cz3 = c.CZ3, cz2 = c.CZ2, ci = c.CI, fv = c.FV, fh = c.FH, cd = c.CD, cm = c.CM;
   cz0_ = p_.CZ0;
   cz1_ = p_.CZ1;
   cz2_ = cz2;
@@ -319,27 +182,11 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
     WriteTncLabelCalls();
   }
   // 10. and 12.
-  if (SameToolFollows(labelLine)) return true;
+  if (SameToolFollows(in_.ProcessList, labelLine, p_.Tool, p_.T)) return true;
   if (in_.Options.Depart) Add("0 CALL LBL " + LabelText(250));
   if (in_.Options.M0) Add("0 STOP M0");
   Add("0 ; ");
   return true;
-}
-
-bool TncProgram::SameToolFollows(std::size_t labelLine) const {
-  std::string nextTool, nextToolLine;
-  const auto& list = in_.ProcessList;
-  DataTextServices reader;
-  for (std::size_t i = labelLine + 1; i + 1 < list.size(); ++i) {
-    const std::string upper = text::UpperAscii(text::Trim(list[i]));
-    if (upper.starts_with("TOOL=")) {
-      nextTool = upper.substr(5);
-      if (nextTool.empty()) break;
-      nextToolLine = text::UpperAscii(text::Trim(list[i + 1]));
-    }
-    if (upper.find("LABEL=") != std::string::npos && Given(reader.GetKeywordValue(upper, "LABEL="))) break;
-  }
-  return text::UpperAscii(p_.Tool) == nextTool && reader.GetKeywordValue(nextToolLine, "T=") == p_.T;
 }
 
 void TncProgram::WriteCycle(int cn) {
@@ -465,53 +312,16 @@ void TncProgram::WriteCycle(int cn) {
 }
 
 void TncProgram::WritePasses(int cn) {
-  if (cn == 91 && ci_ >= cz2_) cn = 92;
   Add(Q1_);
   Add(Q2_);
   Add("0 FN0: Q4=" + F1_);
   Add("0 FN0: Q5=" + F2_);
-  const double bottom = cz0_ - cz2_;
-  // A pass that comes within this of the bottom is the bottom pass, so that
-  // sums of decimal steps end there and not one hair above it.
-  constexpr double reach = 1e-9;
-  auto lower = [&](double z) {
-    z -= ci_;
-    return z < bottom + reach ? bottom : z;
-  };
-  bool hSet = false;
-  double h = 0;
-  auto pass = [&](double z) {
+  auto pass = [this](double z, bool hSet, double h) {
     if (hSet) Add("0 FN0: Q2=+" + Fmt3(h));
     Add("0 FN0: Q3=+" + Fmt3(z));
   };
-  if (cn == 91) {
-    for (LabelEntryT& e : entries_) {
-      if (e.Text.empty()) break;
-      FormatLabelNumber(e.Value, e.Text);
-      double z = cz0_;
-      if (hSet) h = cz0_ + cz1_;
-      do {
-        z = lower(z);
-        pass(z);
-        Add("0 CALL LBL " + e.Text);
-        if (safety_ != 0) {
-          h = safety_ + z;
-          hSet = true;
-        }
-      } while (z != bottom);
-    }
-    return;
-  }
-  double z = cz0_;
-  do {
-    z = lower(z);
-    pass(z);
-    if (safety_ != 0) {
-      h = safety_ + z;
-      hSet = true;
-    }
-    WriteTncLabelCalls();
-  } while (z != bottom);
+  WriteDepthPasses(cn, {cz0_, cz1_, cz2_, ci_, safety_}, entries_, pass,
+                   [this](const std::string& label) { Add("0 CALL LBL " + label); });
 }
 
 GeneratorResult TncProgram::Run() {
@@ -523,7 +333,7 @@ GeneratorResult TncProgram::Run() {
 
   Add("0 BEGIN PGM 0 MM");
   if (in_.Options.Block) {
-    auto blank = [](double v) { return std::fabs(v) == NoValue ? std::string("0") : Fmt3(v); };
+    auto blank = BlankSizeText;
     Add("0 BLK FORM 0.1 Z X+" + blank(in_.BlankMin.X) + " Y+" + blank(in_.BlankMin.Y) + " Z+" +
         blank(in_.BlankMin.Z));
     Add("0 BLK FORM 0.2 X+" + blank(in_.BlankMax.X) + " Y+" + blank(in_.BlankMax.Y) + " Z+" +
@@ -532,11 +342,7 @@ GeneratorResult TncProgram::Run() {
   }
   if (in_.Options.Info && WriteTncHeaderComments()) Add("0 ; ");
   if (in_.Options.Date) {
-    auto two = [](int v) {
-      const std::string s = std::to_string(((v % 100) + 100) % 100);
-      return s.size() < 2 ? "0" + s : s;
-    };
-    Add("0 ; " + two(in_.Today.Day) + "." + two(in_.Today.Month) + "." + two(in_.Today.Year));
+    Add("0 ; " + DateText(in_.Today));
     Add("0");
   }
   if (in_.Options.Liste && WriteTncToolList()) Add("0 ; ");
@@ -586,25 +392,7 @@ void FinishTncProgram(std::vector<std::string>& Lines, bool Upper) {
   if (Upper)
     for (std::string& line : Lines) line = text::UpperText(line);
 
-  // Doubled empty blocks: of two adjacent lines "0" the first goes, as long
-  // as the list has three lines and the pair is not the last two lines.
-  {
-    std::vector<std::string> kept;
-    kept.reserve(Lines.size());
-    const std::size_t n = Lines.size();
-    std::size_t remaining = n;
-    for (std::size_t i = 0; i < n; ++i) {
-      const bool zero = text::Trim(Lines[i]) == "0";
-      // Lines after i that are still in the list: n - 1 - i. The pair
-      // (i, i + 1) may go while i is not the second-to-last remaining line.
-      if (zero && i + 1 < n && text::Trim(Lines[i + 1]) == "0" && remaining >= 3 && (n - 1 - i) >= 2) {
-        --remaining;
-        continue;
-      }
-      kept.push_back(std::move(Lines[i]));
-    }
-    Lines = std::move(kept);
-  }
+  DropDoubledEmptyBlocks(Lines);
 
   // Block numbers, then "+-" to "-" and runs of blanks to one, in one pass
   // per line: the number ends in a digit, so neither rule reaches across it.
@@ -622,12 +410,7 @@ void FinishTncProgram(std::vector<std::string>& Lines, bool Upper) {
       out.append(digits, r.ptr);
       rest = t.substr(1);
     }
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-      const char c = rest[i];
-      if (c == '+' && i + 1 < rest.size() && rest[i + 1] == '-') continue;
-      if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-      out += c;
-    }
+    AppendTidied(out, rest);
     line = std::move(out);
   }
 }

@@ -12,82 +12,22 @@ namespace nc {
 namespace {
 
 using element_ends::Point;
+using moves::Apart;
+using moves::IsMove;
+using moves::kShortest;
 
 std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
 
-// Elements shorter than this are no move; coordinates that differ by no more
-// are not written again.
-constexpr double kShortest = 0.001;
-
-double Apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// " X+x" when x moved away from the reference, else nothing; "+-" becomes "-"
-// when the program is finished.
-std::string ChangedX(double x, double reference) {
-  return std::fabs(x - reference) > kShortest ? " X+" + Fmt3(x) : std::string();
+// " X+x" and " Y+y" for the coordinates that moved away from the reference;
+// "+-" becomes "-" when the program is finished.
+void AppendChanged(std::string& line, Point to, Point from) { moves::AppendChanged(line, to, from, " X+", " Y+"); }
+std::string Changed(Point to, Point from) {
+  std::string s;
+  AppendChanged(s, to, from);
+  return s;
 }
-std::string ChangedY(double y, double reference) {
-  return std::fabs(y - reference) > kShortest ? " Y+" + Fmt3(y) : std::string();
-}
-std::string Changed(Point to, Point from) { return ChangedX(to.x, from.x) + ChangedY(to.y, from.y); }
-
-// Appends the changed words to a line under construction; the depth passes
-// write one line per element, so this spares the temporaries.
-void AppendChanged(std::string& line, Point to, Point from) {
-  if (std::fabs(to.x - from.x) > kShortest) {
-    line += " X+";
-    line += Fmt3(to.x);
-  }
-  if (std::fabs(to.y - from.y) > kShortest) {
-    line += " Y+";
-    line += Fmt3(to.y);
-  }
-}
-
-bool IsMove(const TFormaGeom::GeomT& e) { return e.ElementType == 1 || e.ElementType == 2; }
 
 }  // namespace
-
-void TncWriter::Index() {
-  elements_.clear();
-  contours_.assign(1255, {});
-  const TFormaGeom* geom = in_.Contours;
-  if (!geom) return;
-  for (std::int32_t i = 1; i <= geom->ElementCount; ++i) {
-    const GeomT* e = geom->Element(i);
-    if (!e) continue;
-    const auto position = static_cast<std::int32_t>(elements_.size());
-    elements_.push_back(e);
-    if (e->Contour >= 0 && e->Contour <= 1254) contours_[static_cast<std::size_t>(e->Contour)].push_back(position);
-  }
-}
-
-const std::vector<std::int32_t>* TncWriter::Of(std::int32_t n) const {
-  if (n < 0 || n > 1254) return nullptr;
-  const auto& list = contours_[static_cast<std::size_t>(n)];
-  return list.empty() ? nullptr : &list;
-}
-
-bool TncWriter::ContourExists(std::int32_t n) const { return Of(n) != nullptr; }
-
-int TncWriter::ContourKind(std::int32_t n) const {
-  const auto* list = Of(n);
-  return list ? At(list->front()).Kind : -1;
-}
-
-std::string TncWriter::NameOf(std::int32_t n) const {
-  if (!in_.Contours) return {};
-  const std::int32_t slot = n > 1000 ? n - 1000 : n;
-  if (slot < 0 || slot >= static_cast<std::int32_t>(in_.Contours->ContourNames.size())) return {};
-  return in_.Contours->ContourNames[static_cast<std::size_t>(slot)];
-}
-
-bool TncWriter::HasHeights(std::int32_t n) const {
-  if (const auto* list = Of(n))
-    for (std::int32_t p : *list)
-      if (At(p).Extra != 0) return true;
-  return false;
-}
 
 void TncWriter::WriteTncPointSubprogram(std::int32_t n) {
   Add("0 LBL " + LabelText(n));
@@ -118,7 +58,7 @@ void TncWriter::WriteTncPointSubprogram(std::int32_t n) {
           Add("0 L " + hole + " FMAX M99");
         }
       }
-      if (p + 1 < static_cast<std::int32_t>(elements_.size()) && At(p + 1).Contour == n) {
+      if (p + 1 < store_.Count() && At(p + 1).Contour == n) {
         const std::string gap = Changed(element_ends::StartOf(At(p + 1)), end);
         if (!gap.empty()) Add("0 L " + gap + " FMAX M99");
       }
@@ -199,7 +139,7 @@ void TncWriter::WriteTncContourSubprogramHigh(std::int32_t n) {
   double previousFeed = 65536;
   std::string coolant;
   bool moved = false;
-  const auto count = static_cast<std::int32_t>(elements_.size());
+  const auto count = store_.Count();
   if (const auto* list = Of(n)) {
     for (std::int32_t p : *list) {
       const GeomT& e = At(p);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contours/geom_form.h"
+#include "ncoutput/label_contours.h"
 #include "ncoutput/nc_program.h"
 
 namespace nc {
@@ -21,10 +22,10 @@ public:
   std::string RapidText = "MAX";
 
   // Builds the index of the contour store.
-  void Index();
-  bool ContourExists(std::int32_t n) const;
+  void Index() { store_.Index(in_.Contours); }
+  bool ContourExists(std::int32_t n) const { return store_.ContourExists(n); }
   // The kind of the first element of contour n; -1 when there is none.
-  int ContourKind(std::int32_t n) const;
+  int ContourKind(std::int32_t n) const { return store_.ContourKind(n); }
 
   void WriteTncPointSubprogram(std::int32_t n);
   void WriteTncContourSubprogram(std::int32_t n);
@@ -32,20 +33,15 @@ public:
 
 private:
   using GeomT = TFormaGeom::GeomT;
-  // Positions (into order_) of the elements of contour n.
-  const std::vector<std::int32_t>* Of(std::int32_t n) const;
-  const GeomT& At(std::int32_t position) const { return *elements_[static_cast<std::size_t>(position)]; }
-  // The contour's name, that of contour n for its depth passes n+1000.
-  std::string NameOf(std::int32_t n) const;
-  bool HasHeights(std::int32_t n) const;
+  const std::vector<std::int32_t>* Of(std::int32_t n) const { return store_.Of(n); }
+  const GeomT& At(std::int32_t position) const { return store_.At(position); }
+  std::string NameOf(std::int32_t n) const { return store_.NameOf(n); }
+  bool HasHeights(std::int32_t n) const { return store_.HasHeights(n); }
   void Add(std::string line) { lines_.push_back(std::move(line)); }
 
   const GeneratorInput& in_;
   std::vector<std::string>& lines_;
-  // The store's elements in store order, empty slots left out.
-  std::vector<const GeomT*> elements_;
-  // Per contour number 0..1254 the positions of its elements in elements_.
-  std::vector<std::vector<std::int32_t>> contours_;
+  LabelContours store_;
 };
 
 }  // namespace nc

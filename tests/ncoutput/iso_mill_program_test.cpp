@@ -9,43 +9,18 @@
 #include <string_view>
 
 #include "machining/interpreter_helpers.h"
+#include "ncoutput/generator_fixture.h"
 
 namespace {
 
 using interpretertest::Lines;
 using P = nc::PostProcessor;
 
-// Contours compiled by the real compiler and the process list run through
-// the real interpreter, then handed to the generator as the panel does.
-struct Mill {
-  interpretertest::Fixture f;
-  nc::GeneratorInput in;
-
-  Mill() {
-    in.ProjectType = 3;
-    in.Control = P::Fanuc;
-    in.Today = {7, 3, 2026};
-  }
-  // Runs the interpreter; "" when it succeeded.
-  std::string Run(const std::string& contours, const std::string& processList, const std::string& settings = "") {
-    f.Compile(contours);
-    const std::string error = f.Run(processList, settings);
-    in.ProcessList = Lines(processList);
-    in.ProjectSettingsList = Lines(settings);
-    in.Contours = &f.geom;
-    in.BlankMin = {f.program.BlankMin.X, f.program.BlankMin.Y, f.program.BlankMin.Z};
-    in.BlankMax = {f.program.BlankMax.X, f.program.BlankMax.Y, f.program.BlankMax.Z};
-    in.SpindleLimit = f.program.SpindleLimit;
-    return error;
-  }
-  nc::GeneratorResult Generate() { return nc::GenerateMillingProgram(in); }
+struct Mill : generatortest::GeneratorFixture<nc::GenerateMillingProgram> {
+  Mill() : GeneratorFixture(3, P::Fanuc) {}
 };
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
+using generatortest::Join;
 
 // The expected programs: blocks of lines, each after a line "== name" and
 // ended by a line "==".

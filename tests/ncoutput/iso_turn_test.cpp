@@ -7,6 +7,7 @@
 #include <map>
 
 #include "machining/interpreter_helpers.h"
+#include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 
 namespace {
@@ -14,42 +15,11 @@ namespace {
 using interpretertest::Lines;
 using P = nc::PostProcessor;
 
-// Contours compiled by the real compiler and the process list run through
-// the real interpreter of a turning project, then handed to the generator
-// as the panel does (with a copy of the cycle records).
-struct Turn {
-  interpretertest::Fixture f{2};
-  nc::GeneratorInput in;
-
-  Turn() {
-    in.ProjectType = 2;
-    in.Control = P::Fanuc;
-    in.Today = {7, 3, 2026};
-  }
-  // Runs the interpreter; "" when it succeeded.
-  std::string Run(const std::string& contours, const std::string& processList, const std::string& settings = "") {
-    f.Compile(contours);
-    const std::string error = f.Run(processList, settings);
-    Take(processList, settings);
-    return error;
-  }
-  void Take(const std::string& processList, const std::string& settings = "") {
-    in.ProcessList = Lines(processList);
-    in.ProjectSettingsList = Lines(settings);
-    in.Contours = &f.geom;
-    in.Cycles = f.daten.Cycles;
-    in.BlankMin = {f.program.BlankMin.X, f.program.BlankMin.Y, f.program.BlankMin.Z};
-    in.BlankMax = {f.program.BlankMax.X, f.program.BlankMax.Y, f.program.BlankMax.Z};
-    in.SpindleLimit = f.program.SpindleLimit;
-  }
-  nc::GeneratorResult Generate() { return nc::GenerateTurningProgram(in); }
+struct Turn : generatortest::GeneratorFixture<nc::GenerateTurningProgram> {
+  Turn() : GeneratorFixture(2, P::Fanuc) {}
 };
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
+using generatortest::Join;
 
 // The expected programs: blocks of lines, each after a line "== name" and
 // ended by an empty line (the program's own empty lines are written "~").

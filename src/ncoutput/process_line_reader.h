@@ -1,0 +1,209 @@
+#pragma once
+// What the NC generators share: the values of one milling process as the TNC
+// and the ISO milling generators read them from the process list, the texts
+// of the program head, and the finishing rules every program follows. Where
+// the generators differ (turning reads its list its own way, the ISO milling
+// generator keeps the infeed across objects) the difference stays with them.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data_text.h"
+#include "core/text.h"
+#include "ncoutput/nc_program.h"
+
+namespace nc {
+
+// The values of one milling process; an "OBJECT=" line resets them.
+struct MillingProcessT {
+  std::string Object, Name, Tool;
+  // The TOOL text that the last "TOOL=" line replaced (the ISO generator also
+  // sets it when it writes its spindle line).
+  std::string PreviousTool;
+  double T = 0;
+  double S = NoValue;
+  double FeedFactor = 1.0;
+  double FV = NoValue, FH = NoValue;
+  double CN = NoValue;
+  double CZ0 = NoValue, CZ1 = NoValue, CZ2 = NoValue, CZ3 = NoValue;
+  double CM = 0, CD = 0;
+};
+
+// One entry of a milling process's label table: the label as written and its
+// value.
+struct ProcessLabelT {
+  std::string Text;
+  double Value = NoValue;
+};
+
+// Formats each label of the table up to the first empty entry and hands its
+// text to call.
+template <class Call>
+void CallLabels(std::vector<ProcessLabelT>& Labels, Call&& call) {
+  for (ProcessLabelT& e : Labels) {
+    if (e.Text.empty()) break;
+    FormatLabelNumber(e.Value, e.Text);
+    call(e.Text);
+  }
+}
+
+// The depth passes of the milling cycles 91 (each label in turn down to the
+// bottom) and 92 (every label at each depth; also 91 when one step reaches
+// the bottom), from CZ0 down by CI to CZ0 - CZ2. pass(z, hSet, h) writes the
+// depth z of a pass, with the safety height h once hSet; call(text) writes
+// the call of a label.
+struct DepthPassesT {
+  double CZ0 = 0, CZ1 = 0, CZ2 = 0, CI = 0, Safety = 0;
+};
+template <class Pass, class Call>
+void WriteDepthPasses(int cn, const DepthPassesT& d, std::vector<ProcessLabelT>& Labels, Pass&& pass, Call&& call) {
+  if (cn == 91 && d.CI >= d.CZ2) cn = 92;
+  const double bottom = d.CZ0 - d.CZ2;
+  // A pass that comes within this of the bottom is the bottom pass, so that
+  // sums of decimal steps end there and not one hair above it.
+  constexpr double reach = 1e-9;
+  auto lower = [&](double z) {
+    z -= d.CI;
+    return z < bottom + reach ? bottom : z;
+  };
+  bool hSet = false;
+  double h = 0;
+  if (cn == 91) {
+    CallLabels(Labels, [&](const std::string& text) {
+      double z = d.CZ0;
+      if (hSet) h = d.CZ0 + d.CZ1;
+      do {
+        z = lower(z);
+        pass(z, hSet, h);
+        call(text);
+        if (d.Safety != 0) {
+          h = d.Safety + z;
+          hSet = true;
+        }
+      } while (z != bottom);
+    });
+    return;
+  }
+  double z = d.CZ0;
+  do {
+    z = lower(z);
+    pass(z, hSet, h);
+    if (d.Safety != 0) {
+      h = d.Safety + z;
+      hSet = true;
+    }
+    CallLabels(Labels, call);
+  } while (z != bottom);
+}
+
+// Reads the lines of a milling process list into the values of the process.
+class MillingProcessReader {
+public:
+  enum class LineT { Read, Label, Refused };
+  // Values: the keyword reader whose value table a "LABEL=" line fills.
+  // ObjectResetsInfeed: whether an "OBJECT=" line resets the infeed CI too
+  // (a "CN=" line always does).
+  MillingProcessReader(DataTextServices& Values, double SpindleLimit, bool ObjectResetsInfeed)
+      : reader_(Values), limit_(SpindleLimit), objectResetsInfeed_(ObjectResetsInfeed) {}
+
+  // Reads one line. Label: a "LABEL=" line with a value, its labels in the
+  // reader's value table. Refused: a speed that cannot be written.
+  LineT Read(std::string_view Line);
+
+  MillingProcessT Process;
+  // The infeed CI.
+  double Infeed = 0;
+
+private:
+  double ProcessFeed(double v) const;
+
+  DataTextServices& reader_;
+  const double limit_;
+  const bool objectResetsInfeed_;
+};
+
+// True when the next tool of the list after LabelLine is Tool with number T,
+// so the process ends without departure, stop and empty line.
+bool SameToolFollows(const std::vector<std::string>& ProcessList, std::size_t LabelLine, const std::string& Tool,
+                     double T);
+
+// The spindle speed a process runs at: none is 0, and a limit other than 0
+// caps it.
+void ApplySpindleLimit(double Limit, double& S);
+
+// Feeds that the interpreter requires for a milling cycle: FV, FH.
+bool NeedsFV(int cn);
+bool NeedsFH(int cn);
+
+// The values of a milling cycle from those of its process.
+struct MillingCycleT {
+  double CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0, CD = 0, CM = 0;
+};
+// Fills Cycle; returns the refusal's suffix (" FV=0", " FH=0") when cycle cn
+// lacks a feed it requires, else an empty text.
+std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle);
+
+// The comments of a process before its tool change: the object, the process
+// and the tool, each when its option is on and it changed.
+class ProcessComments {
+public:
+  template <class Comment>
+  void Write(const OptionsT& Options, const MillingProcessT& P, Comment&& comment) {
+    if (Options.Group && !P.Object.empty() && P.Object != lastGroup_) {
+      comment(P.Object);
+      lastGroup_ = P.Object;
+    }
+    if (Options.Process && !P.Name.empty() && P.Name != lastProcess_) {
+      comment(P.Name);
+      lastProcess_ = P.Name;
+    }
+    if (Options.Tool && !P.Tool.empty() && P.Tool != lastTool_) {
+      comment(P.Tool);
+      lastTool_ = P.Tool;
+    }
+  }
+
+private:
+  std::string lastGroup_, lastProcess_, lastTool_;
+};
+
+// The number an option's combo box holds: only a positive one below 10000;
+// false otherwise.
+bool OptionNumber(DataTextServices& Reader, const std::string& Text, double& Value);
+
+// The texts between the first two double quotes of the project settings'
+// lines that start with one, each trimmed, empty ones left out.
+std::vector<std::string> HeaderCommentTexts(const std::vector<std::string>& ProjectSettingsList);
+// The tool column's tools as comments (Comment makes the line), each once
+// and not when the program already holds that line; true when one was added.
+template <class Comment>
+bool AddDistinctToolComments(const GeneratorInput& In, std::vector<std::string>& Lines, Comment&& comment) {
+  if (!In.HasToolColumn) return false;
+  bool wrote = false;
+  for (const std::string& cell : In.ToolCells) {
+    const std::string_view tool = text::Trim(cell);
+    if (tool.empty()) continue;
+    std::string line = comment(std::string(tool));
+    bool known = false;
+    for (const std::string& l : Lines) known = known || l == line;
+    if (known) continue;
+    Lines.push_back(std::move(line));
+    wrote = true;
+  }
+  return wrote;
+}
+
+// "dd.mm.yy".
+std::string DateText(const DateT& Today);
+// A blank size as written: "0" for none.
+std::string BlankSizeText(double v);
+
+// Of two adjacent lines "0" the first goes, as long as the list has three
+// lines and the pair is not the last two lines.
+void DropDoubledEmptyBlocks(std::vector<std::string>& Lines);
+// Appends Rest to Out with "+-" made "-" and runs of blanks made one (also
+// with a blank that ends Out).
+void AppendTidied(std::string& Out, std::string_view Rest);
+
+}  // namespace nc
