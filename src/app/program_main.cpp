@@ -87,6 +87,7 @@ int RunProgram() {
     // Unsaved work survives as a copy beside the project; the project's own
     // file is left as the user last saved it.
     if (TForma* main = Forma.ifCreated()) main->WriteRecoveryCopy();
+    if (TFormaSettings* settings = FormaSettings.ifCreated()) settings->QuietExit = true;
     platform.quit(ui::ExitSignals::exitCode(signal));
   });
 

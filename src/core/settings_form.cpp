@@ -1,6 +1,7 @@
 #include "core/settings_form.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -185,6 +186,10 @@ void TFormaSettings::FormDestroy() {
   // The texts follow the language; before any language was chosen they are
   // looked up now.
   if (Messages.WriteFailed.empty()) TranslateMessages();
+  if (QuietExit) {
+    std::fprintf(stderr, "%s %s\n", Messages.WriteFailed.c_str(), ActionSave.Hint.c_str());
+    return;
+  }
   ui::showMessage(Messages.WriteFailed + "\r\n" + ActionSave.Hint);
 }
 

@@ -148,6 +148,9 @@ public:
   void FormCreate() override;
   // Writes Settings.ini, unless the start was abandoned.
   void FormDestroy() override;
+  // Set when the program ends on a signal: nobody is there to answer a
+  // message, so a failed write of Settings.ini is told on standard error.
+  bool QuietExit = false;
 
   // All stored colours, ColorSimulationArea and TextSize to their defaults.
   void ActionDefaultExecute();

@@ -65,6 +65,22 @@ TEST(RunProgram, ASignalWritesAModifiedProjectAsARecoveryCopyBesideIt) {
   EXPECT_TRUE(world.Platform.AskedLog.empty());
 }
 
+TEST(RunProgram, ASettingsFileThatCannotBeWrittenAfterASignalIsToldWithoutWaiting) {
+  World world;
+  Choose(world, 1);  // English
+  world.Platform.onMessageLoop([&] {
+    world.Platform.advance(500);
+    // A folder in the file's place makes the write at exit fail.
+    fs::create_directory(world.path("Settings.ini"));
+    raise(SIGTERM);
+  });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(), 128 + SIGTERM);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(world.Platform.AskedLog.empty());
+  EXPECT_NE(said.find("The file could not be written: " + world.path("Settings.ini")), std::string::npos) << said;
+}
+
 TEST(RunProgram, ASignalDuringTheFirstRunDialogAbandonsTheStart) {
   World world;
   world.Platform.expectModal([&](ui::Form&) {
