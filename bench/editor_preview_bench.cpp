@@ -28,6 +28,7 @@
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
+#include "gui_application.h"
 #include "ui/colors.h"
 #include "ui/platform.h"
 
@@ -37,15 +38,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kWidth = 1920, kHeight = 1080, kStatusBar = 20;
 constexpr int kElements = 95000;
 
-void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app || QGuiApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "zarno_bench";
-  static char* argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 struct EditorForms {
   EditorForms() {

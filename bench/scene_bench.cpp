@@ -24,6 +24,7 @@
 #include "core/forms.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
+#include "gui_application.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
 #include "ui/colors.h"
@@ -35,16 +36,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kElements = 95000;
 
-// The painter needs a GUI application for its fonts; one for the process.
-void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app || QGuiApplication::instance()) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "zarno_bench";
-  static char* argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
-}
 
 struct Element {
   double type, a, b, c, d, e;  // line x1 y1 x2 y2; arc cx cy r start end
