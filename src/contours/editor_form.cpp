@@ -19,21 +19,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string Joined(const Lines& lines) {
-  std::string s;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) s += "\r\n";
-    s += lines[i];
-  }
-  return s;
-}
-
 bool IsBlankOrBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The lines of a text with its leading and trailing blanks and line breaks
 // removed.
 Lines Trimmed(const Lines& lines) {
-  const std::string text = Joined(lines);
+  const std::string text = textfile::JoinLines(lines, "\r\n");
   std::size_t first = 0, last = text.size();
   while (first < last && IsBlankOrBreak(text[first])) ++first;
   while (last > first && IsBlankOrBreak(text[last - 1])) --last;
@@ -45,11 +36,6 @@ std::string AsciiUpper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::u8path(path), ec);
 }
 
 // The colour roles of the colour panel, in the order of ComboBoxColor.
@@ -125,7 +111,8 @@ bool TFormaEditor::EditGeometryText(int Slot) {
     // The text goes back whenever it was saved, differs from the slot's and
     // compiles, even when a file save has cleared the modified flag since.
     auto& slotText = geom.ContourTexts[static_cast<std::size_t>(Slot)];
-    if (SpeedButtonSave.Tag == 1 && Joined(slotText) != Joined(Memo.Lines)) {
+    if (SpeedButtonSave.Tag == 1 &&
+        textfile::JoinLines(slotText, "\r\n") != textfile::JoinLines(Memo.Lines, "\r\n")) {
       if (compiledLines_ != Memo.Lines) ActionAutoExecute();
       if (compiledLines_ == Memo.Lines && compiledClean_) {
         slotText = Memo.Lines;
@@ -373,7 +360,7 @@ void TFormaEditor::PSaveAsClick() {
   if (!ui::platform().saveFileDialog(SaveDialog)) return;
   const std::string path = SaveDialog.FileName;
   if (path.empty()) return;
-  if (FileExists(path) && !Confirm(path + "\r\n" + FormaSettings->Messages.ReplaceFileQuestion)) return;
+  if (textfile::FileExists(path) && !Confirm(path + "\r\n" + FormaSettings->Messages.ReplaceFileQuestion)) return;
   if (!WriteContourFile(path)) return;
   SetCaption(path);
   Memo.Modified = false;
@@ -381,7 +368,7 @@ void TFormaEditor::PSaveAsClick() {
 }
 
 void TFormaEditor::PSaveClick() {
-  if (!FileExists(Caption)) {
+  if (!textfile::FileExists(Caption)) {
     PSaveAsClick();
     return;
   }

@@ -35,17 +35,9 @@ constexpr int kSplitterWidth = 4;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) s += '\n';
-    s += lines[i];
-  }
-  return s;
-}
 
 void ShowText(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
-  const QString text = Q(JoinLines(lines));
+  const QString text = Q(textfile::JoinLines(lines));
   if (memo->toPlainText() != text) memo->setPlainText(text);
 }
 

@@ -43,14 +43,6 @@ void TrimBlankLines(std::vector<std::string>& lines) {
 
 // A contour's lines as one text, and back. Line positions found in the text
 // stay valid in its upper-cased copy: upper-casing is ASCII only.
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) s += '\n';
-    s += lines[i];
-  }
-  return s;
-}
 
 std::vector<std::string> SplitLines(std::string_view s) {
   std::vector<std::string> lines;
@@ -141,7 +133,7 @@ void TFormaGeom::FormDestroy() {
 }
 
 std::string TFormaGeom::ContourKindSummary(const std::vector<std::string>& Text) {
-  const std::string upper = text::UpperAscii(JoinLines(Text));
+  const std::string upper = text::UpperAscii(textfile::JoinLines(Text));
   std::string kind = "g40";
   if (Contains(upper, "G41")) kind = "g41";
   if (Contains(upper, "G42")) kind = "g42";
@@ -324,7 +316,7 @@ void TFormaGeom::ReplaceNameClick() {
   const int row = StringGrid.Row;
   if (row < 1 || row >= GridRows) return;
   auto& contour = ContourTexts[static_cast<std::size_t>(row)];
-  std::string whole = JoinLines(contour);
+  std::string whole = textfile::JoinLines(contour);
   std::string outside, inside;
   DataTextServices::SplitAtBrackets(whole, outside, inside);
   const std::string& caption = Texts["ReplaceName"].Caption;
@@ -359,7 +351,7 @@ void TFormaGeom::ReplaceTypClick() {
   const int row = StringGrid.Row;
   if (row < 1 || row >= GridRows) return;
   auto& contour = ContourTexts[static_cast<std::size_t>(row)];
-  std::string whole = JoinLines(contour);
+  std::string whole = textfile::JoinLines(contour);
   const std::string upper = text::UpperAscii(whole);
   std::size_t word = std::string::npos;
   for (const char* kind : {"G81", "G42", "G41", "G40"})

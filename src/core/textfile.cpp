@@ -214,6 +214,20 @@ std::optional<std::string> Encode(std::string_view utf8, CodePage codePage) {
   return out;
 }
 
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator) {
+  std::string s;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) s += separator;
+    s += lines[i];
+  }
+  return s;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
 std::vector<std::string> SplitLines(std::string_view s) {
   std::vector<std::string> lines;
   size_t start = 0;

@@ -46,6 +46,11 @@ std::optional<std::string> FileBytes(std::string_view utf8, CodePage codePage, K
 // Splits a text into lines at CR LF, LF or a lone CR; a line end at the very
 // end does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The lines as one text, `separator` between them and none after the last.
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator = "\n");
+
+// Whether `path` names a regular file (false for an empty path).
+bool FileExists(const std::string& path);
 
 // Reads a whole file as lines. False, with `lines` emptied, when the file is
 // missing, is no regular file or cannot be read.

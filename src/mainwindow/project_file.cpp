@@ -24,10 +24,6 @@ constexpr std::string_view kNoSettings = "...";
 
 std::string Prepared(std::string_view line) { return text::UpperAscii(text::Trim(line)); }
 
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
 
 const TFormaSettings::MessageInfoT* Messages() {
   const TFormaSettings* settings = FormaSettings.ifCreated();
@@ -191,7 +187,7 @@ bool TForma::OpenProjectFile(const std::string& FileName) {
     return false;
   };
   std::vector<std::string> lines;
-  if (!FileExists(FileName) || !textfile::ReadLines(FileName, lines)) return refuse();
+  if (!textfile::FileExists(FileName) || !textfile::ReadLines(FileName, lines)) return refuse();
   if (!ReadProjectSettingsLines(lines)) {
     ui::showMessage(Message(&TFormaSettings::MessageInfoT::InvalidFormat), Application.Title);
     return refuse();
@@ -408,7 +404,7 @@ bool AskSaveFile(ui::FileDialog& dialog, std::string& file) {
   if (!ui::platform().saveFileDialog(dialog)) return false;
   file = dialog.FileName;
   if (file.empty()) return false;
-  if (FileExists(file) && !AskYes(file + "\r\n" + Message(&TFormaSettings::MessageInfoT::ReplaceFileQuestion)))
+  if (textfile::FileExists(file) && !AskYes(file + "\r\n" + Message(&TFormaSettings::MessageInfoT::ReplaceFileQuestion)))
     return false;
   return true;
 }
@@ -419,7 +415,7 @@ void TForma::FilesSaveClick() {
   Application.BusyFlag = 0;
   // Without a project there is nothing to save, and nothing may look saved.
   if (ProjectType == 0) return;
-  if (!FileExists(ProjectFileName)) {
+  if (!textfile::FileExists(ProjectFileName)) {
     std::string file;
     if (!AskSaveFile(SaveDialog, file)) return;
     ProjectFileName = file;
