@@ -4,11 +4,19 @@
 # the few Qt headers it uses.
 
 # The tests share one precompiled GoogleTest and GoogleMock header, and their
-# own code is built with less optimisation and line tables only: the code
+# own code is built with less optimisation and no debug information: the code
 # under test is in the libraries, built as the program is. Window tests link
 # Qt, which wants position-independent code, and a precompiled header serves
 # only objects built alike: every test object is built with -fPIC.
-set(ZARNO_TEST_COMPILE_OPTIONS -fPIC $<$<CONFIG:RelWithDebInfo,Release>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
+set(ZARNO_TEST_COMPILE_OPTIONS -fPIC $<$<CONFIG:RelWithDebInfo,Release>:-O1> $<$<CONFIG:RelWithDebInfo>:-g0>)
+
+# A test file spends about half its compile time on the headers and templates
+# every test file shares, so the test files are compiled a few at a time in
+# one unit. Each keeps its helpers in a namespace named after the file, which
+# lets them sit side by side. -DZARNO_TEST_UNITY=OFF compiles each file alone,
+# which shows a test file that leans on a neighbour's include.
+option(ZARNO_TEST_UNITY "Compile the test files a few at a time in one unit" ON)
+set(ZARNO_TEST_UNITY_BATCH 6)
 
 function(zarno_test_pch)
   add_library(zarno_test_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/test_pch.cpp)
@@ -98,6 +106,7 @@ function(_zarno_test_exe name sources main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${name} PRIVATE ${ZARNO_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM zarno_test_pch)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZARNO_TEST_UNITY} UNITY_BUILD_BATCH_SIZE ${ZARNO_TEST_UNITY_BATCH})
   # Fixtures are found by an absolute path: __FILE__ may be relative when a
   # compiler cache rewrites paths.
   target_compile_definitions(${name} PRIVATE ZARNO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -6,6 +6,8 @@
 #include "all_forms.h"
 #include "ui/testing/test_platform.h"
 
+namespace form_commands_test {
+
 using ui::testing::RecordingView;
 
 TEST(FormCommands, EveryWindowRunsItsCommonSteps) {
@@ -58,3 +60,5 @@ TEST(FormCommandsDeathTest, UsingAFormBeforeItIsCreatedStopsTheProgram) {
   World world;
   EXPECT_DEATH(FormaGeom->Show(), "FormaGeom is used before it was created");
 }
+
+}  // namespace form_commands_test

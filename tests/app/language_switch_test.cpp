@@ -9,7 +9,7 @@
 #include "support/command_log.h"
 #include "ui/testing/test_platform.h"
 
-namespace {
+namespace language_switch_test {
 
 constexpr int kGerman = 0, kEnglish = 1, kRussian = 2;
 
@@ -39,8 +39,6 @@ std::map<std::string, ui::TextTable> AllTexts() {
   for (const ui::Form* f : Application.Forms.forms()) all[f->ClassName()] = f->Texts;
   return all;
 }
-
-}  // namespace
 
 TEST(LanguageSwitchWindows, StepsRunInTheirOrder) {
   World world;
@@ -284,3 +282,5 @@ TEST(LanguageSwitchWindows, StartTimerDuringTheFirstRunDialogThenTheChoice) {
   EXPECT_TRUE(FormaSyntax->TreeViewSyntaxDe.Visible);
   EXPECT_FALSE(FormaSyntax->TreeViewSyntaxRu.Visible);
 }
+
+}  // namespace language_switch_test

@@ -11,7 +11,7 @@
 #include "all_forms.h"
 #include "app/window_set.h"
 
-namespace {
+namespace language_switch_window_test {
 
 // The windows whose layout is complete. Each window that is built in full
 // joins this list.
@@ -30,8 +30,6 @@ QString TextOf(ui::Form& form, const char* control) {
   auto* button = window->findChild<QAbstractButton*>(control);
   return button ? button->text() : QString("<no %1>").arg(control);
 }
-
-}  // namespace
 
 TEST(LanguageSwitchWindows, WindowsBuiltInFullHaveEveryMappedControl) {
   World world;
@@ -80,3 +78,5 @@ TEST(LanguageSwitchWindows, WindowsShowTheTextsOfEachLanguageAtOnce) {
     EXPECT_EQ(TextOf(*FormaInput, "ButtonCancel").toStdString(), c.cancel);
   }
 }
+
+}  // namespace language_switch_window_test

@@ -7,7 +7,7 @@
 #include "support/process_cells.h"
 #include "ui/testing/test_platform.h"
 
-namespace {
+namespace process_table_main_test {
 
 std::vector<double> Geometry(const TForma& form) {
   std::vector<double> values;
@@ -41,8 +41,6 @@ struct Project {
   }
   ~Project() { FormaProgram = nullptr; }
 };
-
-}  // namespace
 
 TEST(ProcessTableMain, PathCheckButtonNeverOffsetsTwice) {
   Project p;
@@ -107,3 +105,5 @@ TEST(ProcessTableMain, MainWindowButtonShowsTheTableWithItsCommandStates) {
   p.main.SpeedButtonProcessClick();
   EXPECT_FALSE(p.grid.Visible());
 }
+
+}  // namespace process_table_main_test

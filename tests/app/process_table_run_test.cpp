@@ -6,6 +6,8 @@
 #include "support/process_cells.h"
 #include "ui/testing/test_platform.h"
 
+namespace process_table_run_test {
+
 TEST(ProcessTableRun, TheRepaintChainShowsTheInterpretersErrorAndClearsIt) {
   World world;
   TForma& main = world.create<TForma>();
@@ -48,3 +50,5 @@ TEST(ProcessTableRun, TheRepaintChainShowsTheInterpretersErrorAndClearsIt) {
   EXPECT_EQ(grid.ProcessList, std::vector<std::string>{"kept"});
   FormaProgram = nullptr;
 }
+
+}  // namespace process_table_run_test

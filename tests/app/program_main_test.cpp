@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace program_main_test {
 
 // Starts the program with only this display named (nullptr: none at all).
 [[noreturn]] void StartWithDisplay(const char* display) {
@@ -19,8 +19,6 @@ namespace {
   int argc = 1;
   std::exit(ProgramMain(argc, argv));
 }
-
-}  // namespace
 
 TEST(ProgramMainDeathTest, WithoutADisplayItSaysSoInOneLineAndEndsWithOne) {
   struct Case {
@@ -37,3 +35,5 @@ TEST(ProgramMainDeathTest, WithoutADisplayItSaysSoInOneLineAndEndsWithOne) {
         << c.how;
   }
 }
+
+}  // namespace program_main_test

@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace run_program_window_test {
 
 // The first-run dialog's answer.
 void Choose(World& world, int languageIndex) {
@@ -21,8 +21,6 @@ void Choose(World& world, int languageIndex) {
     start.ButtonStartClick();
   });
 }
-
-}  // namespace
 
 TEST(RunProgram, ASignalRunsTheExitStepsWithoutAQuestion) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -165,3 +163,5 @@ TEST(RunProgram, AFolderInPlaceOfTheSettingsFileIsToldAndLeftAlone) {
   EXPECT_TRUE(fs::is_directory(world.path("Settings.ini/inner")));
   EXPECT_FALSE(fs::exists(world.path("Settings.ini.bad")));
 }
+
+}  // namespace run_program_window_test

@@ -8,7 +8,7 @@
 #include "core/form_commands.h"
 #include "support/command_log.h"
 
-namespace {
+namespace settings_start_test {
 
 const char* const kDefaultColors =
     "[Color]\r\n"
@@ -40,8 +40,6 @@ std::string Saved(World& world) {
   DestroyForm<TFormaSettings>();
   return FileBytes(world.path("Settings.ini"));
 }
-
-}  // namespace
 
 TEST(SettingsAtStart, WithoutAFileTheDefaultsAreWrittenAtExit) {
   World world;
@@ -144,3 +142,5 @@ TEST(SettingsAtStart, StartTimerDuringTheFirstRunDialog) {
   EXPECT_EQ(log.Codes, (std::vector<int>{CmdLanguageChanged, CmdLanguageChanged, CmdRefresh}));
   EXPECT_NE(Saved(world).find("Language_Name=English\r\n"), std::string::npos);
 }
+
+}  // namespace settings_start_test

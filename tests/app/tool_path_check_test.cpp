@@ -7,7 +7,7 @@
 #include "all_forms.h"
 #include "ui/testing/test_platform.h"
 
-namespace {
+namespace tool_path_check_test {
 
 using GeomT = TFormaProgram::GeomT;
 constexpr double pi = std::numbers::pi;
@@ -94,4 +94,4 @@ TEST(ActionRadius, AFaultIsReportedAndTheProgramCutOff) {
   world.Platform.expectAllUsed();
 }
 
-}  // namespace
+}  // namespace tool_path_check_test

@@ -10,7 +10,7 @@
 
 #include "all_forms.h"
 
-namespace {
+namespace undercut_command_test {
 
 struct Element {
   double Type;
@@ -78,8 +78,6 @@ bool SameElements(const std::vector<Element>& a, const std::vector<Element>& b) 
       return false;
   return true;
 }
-
-}  // namespace
 
 TEST(UndercutCommand, ARecessLosesItsBackwardFloorAndIsBridged) {
   UndercutWorld w;
@@ -163,3 +161,5 @@ TEST(UndercutCommand, AFailureLeavesTheBufferAsItWas) {
     EXPECT_EQ(Forma->Buffer.Generation, generation);
   }
 }
+
+}  // namespace undercut_command_test

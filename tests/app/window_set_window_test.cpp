@@ -7,6 +7,8 @@
 
 #include "all_forms.h"
 
+namespace window_set_window_test {
+
 TEST(WindowSet, CreatesTwentyWindowsInOrderAndDestroysThemInReverse) {
   World world;
   WriteFile(world.path("Settings.ini"), "");
@@ -64,3 +66,5 @@ TEST(WindowSet, ActivatingAWindowMovesItsFormToTheFront) {
   EXPECT_EQ(FormNames().front(), "TFormaGeom");
   EXPECT_EQ(FormNames()[1], "TForma");
 }
+
+}  // namespace window_set_window_test

@@ -3,9 +3,9 @@
 
 #include "compile_helpers.h"
 
-using namespace compiletest;
+namespace approach_test {
 
-namespace {
+using namespace compiletest;
 
 using GeomT = TFormaGeom::GeomT;
 
@@ -49,8 +49,6 @@ void CheckOperations(const std::vector<OpCase>& cases) {
 }
 
 const double none = NoValue;
-
-}  // namespace
 
 TEST(ApproachMoves, ArcsIntoAndOutOfTheContour) {
   const Elem line = L(0, 0, 10, 0);
@@ -223,3 +221,5 @@ TEST(ApproachWords, TheLinesInAndOutStayWhereTheEquidistantBeginsAndEnds) {
                                     L(20, 10, 30, 10, 1, 1), L(0, -10, 0, 2, 1001, 1), L(0, 2, 18, 2, 1001, 1),
                                     L(18, 2, 18, 10, 1001, 1), L(18, 10, 30, 10, 1001, 1)}));
 }
+
+}  // namespace approach_test

@@ -12,7 +12,7 @@
 // stored angles carry extra turns, points a hair off an arc's end, corners
 // that belong to base radii, tangent arcs that cannot start at the current
 // point, lines too short for a direction.
-namespace {
+namespace compiler_edge_cases_test {
 
 using namespace compiletest;
 
@@ -244,4 +244,4 @@ TEST(CompilerEdgeCases, NoLineShorterThanCoincidenceIsAppended) {
   }
 }
 
-}  // namespace
+}  // namespace compiler_edge_cases_test

@@ -15,9 +15,9 @@
 
 #include "compile_helpers.h"
 
-using namespace compiletest;
+namespace compiler_golden_test {
 
-namespace {
+using namespace compiletest;
 
 std::string GoldenPath() { return std::string(ZARNO_TEST_DATA) + "/contours/compiler_golden.txt"; }
 
@@ -389,8 +389,6 @@ std::string CompileAll() {
   return out;
 }
 
-}  // namespace
-
 TEST(CompilerGolden, EveryWordGivesTheRecordedElements) {
   const std::string got = CompileAll();
   if (std::getenv("ZARNO_WRITE_GOLDEN")) WriteFile(GoldenPath(), got);
@@ -412,3 +410,5 @@ TEST(CompilerGolden, EveryWordGivesTheRecordedElements) {
          << "\n  want: " << (k < wantLines.size() ? wantLines[k] : "<end>")
          << "\n  before: " << (k > 0 ? wantLines[k - 1] : "<start>");
 }
+
+}  // namespace compiler_golden_test

@@ -4,17 +4,15 @@
 #include "compile_helpers.h"
 #include "core/textfile.h"
 
-using namespace compiletest;
+namespace compiler_test {
 
-namespace {
+using namespace compiletest;
 
 std::string Repeat(const std::string& text, int times) {
   std::string s;
   for (int i = 0; i < times; ++i) s += text;
   return s;
 }
-
-}  // namespace
 
 TEST(ContourCompiler, HeadersAndContourNumbers) {
   CheckTexts({
@@ -330,3 +328,5 @@ TEST(ContourCompiler, WordElementsAreLeftCompact) {
     EXPECT_EQ(f.geom.CurrentElement, current) << text;
   }
 }
+
+}  // namespace compiler_test

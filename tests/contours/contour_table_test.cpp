@@ -13,7 +13,7 @@
 #include "support/world.h"
 #include "ui/keys.h"
 
-namespace {
+namespace contour_table_test {
 
 using Lines = std::vector<std::string>;
 
@@ -74,8 +74,6 @@ struct Table {
 };
 
 Lines Contour(int n) { return {"(C" + std::to_string(n) + ")", "g41", "x" + std::to_string(n) + " y0", "x0 y5"}; }
-
-}  // namespace
 
 TEST(ContourTable, CreationGivesAGridRowForEveryUserContour) {
   Table t;
@@ -632,3 +630,5 @@ TEST(ContourTable, HideMarkersFollowTheLanguage) {
   EXPECT_EQ(t.geom.StringGrid.Cells[0][0], "Kontur");
   EXPECT_EQ(t.geom.StringGrid.Cells[3][5], "Ausblenden");
 }
+
+}  // namespace contour_table_test

@@ -12,7 +12,7 @@
 #include "core/novalue.h"
 #include "support/world.h"
 
-namespace {
+namespace contour_text_test {
 
 using Lines = std::vector<std::string>;
 constexpr double pi = std::numbers::pi;
@@ -55,8 +55,6 @@ std::string Show(const Lines& lines) {
   for (const auto& l : lines) s += "[" + l + "]\n";
   return s;
 }
-
-}  // namespace
 
 TEST(ContourText, SquareAsTextAndAsIsoCode) {
   Fixture f;
@@ -265,8 +263,6 @@ TEST(ContourText, WritersIgnoreTheProcessLocale) {
   EXPECT_EQ(iso, (Lines{"%", "SPF1", "G0 X0 Y0", "G1 X2.5 Y0.125 F12.5", "G1 X3.75", "M17"}));
 }
 
-namespace {
-
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -293,8 +289,6 @@ std::vector<Snapshot> Take(const TFormaGeom& geom) {
       s.push_back({e->ElementType, e->Geometry, e->Contour, e->Kind, e->ContourName});
   return s;
 }
-
-}  // namespace
 
 TEST(ContourText, WrittenContoursCompileToTheSameElements) {
   const std::string text =
@@ -332,3 +326,5 @@ TEST(ContourText, WrittenContoursCompileToTheSameElements) {
     }
   }
 }
+
+}  // namespace contour_text_test

@@ -8,9 +8,9 @@
 
 #include "compile_helpers.h"
 
-using namespace compiletest;
+namespace corners_test {
 
-namespace {
+using namespace compiletest;
 
 const double r2 = std::sqrt(2.0);
 
@@ -50,8 +50,6 @@ double Heading(const TFormaGeom::GeomT& e, bool atEnd) {
     return ::testing::AssertionFailure() << found << " fillets of radius " << radius << ":\n" << Describe(geom);
   return ::testing::AssertionSuccess();
 }
-
-}  // namespace
 
 TEST(ContourCorners, RoundingAndChamfersOfTwoLines) {
   const double leg = 10 / r2;
@@ -292,3 +290,5 @@ TEST(ContourCorners, TangentJointsStayAsTheyAre) {
     }
   }
 }
+
+}  // namespace corners_test

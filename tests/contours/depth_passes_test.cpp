@@ -5,9 +5,9 @@
 
 #include "compile_helpers.h"
 
-using namespace compiletest;
+namespace depth_passes_test {
 
-namespace {
+using namespace compiletest;
 
 using GeomT = TFormaGeom::GeomT;
 
@@ -60,8 +60,6 @@ std::string Describe(const TFormaGeom& geom, int contour) {
   }
   return ::testing::AssertionSuccess();
 }
-
-}  // namespace
 
 TEST(DepthPasses, PathsOfPieces) {
   const std::vector<Elem> square{L(0, 0, 10, 0, 1, 2), L(10, 0, 10, 10, 1, 2), L(10, 10, 0, 10, 1, 2),
@@ -206,3 +204,5 @@ TEST(RepeatAlongVector, Refusals) {
     EXPECT_TRUE(SameElements(f.geom, none ? std::vector<Elem>{} : line)) << c.text;
   }
 }
+
+}  // namespace depth_passes_test

@@ -18,7 +18,7 @@
 #include "support/world.h"
 #include "ui/keys.h"
 
-namespace {
+namespace editor_form_test {
 
 using Lines = std::vector<std::string>;
 
@@ -71,8 +71,6 @@ struct Editor {
 };
 
 const Lines kSquare = {"(Square)", "g41", "x0 y0", "x40", "y20", "x0", "y0"};
-
-}  // namespace
 
 TEST(ContourEditor, SaveWritesBackOnlyAChangedTextThatCompiles) {
   struct Case {
@@ -680,3 +678,5 @@ TEST(ContourEditor, SyntaxCommandShowsTheHelp) {
   e.editor.PIsoClick();
   EXPECT_NE(e.editor.PanelIso.Visible, iso);
 }
+
+}  // namespace editor_form_test

@@ -15,7 +15,7 @@
 #include "support/world.h"
 #include "ui/colors.h"
 
-namespace {
+namespace editor_paint_test {
 
 using PointT = TFormaEditor::PointT;
 
@@ -76,8 +76,6 @@ struct Canvas {
     return ui::FromRgb(qRed(rgb), qGreen(rgb), qBlue(rgb));
   }
 };
-
-}  // namespace
 
 TEST(EditorPaint, ElementsTakeTheColourOfTheirKindAndRapidMoves) {
   Canvas c;
@@ -230,3 +228,5 @@ TEST(EditorPaint, RendersASample) {
   if (const char* dir = std::getenv("ZARNO_GRAB_DIR")) c.image.save(QString(dir) + "/editor_preview.png");
   EXPECT_FALSE(c.editor.StatusBar[0].empty());
 }
+
+}  // namespace editor_paint_test

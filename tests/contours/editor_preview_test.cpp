@@ -14,7 +14,7 @@
 #include "support/world.h"
 #include "ui/keys.h"
 
-namespace {
+namespace editor_preview_test {
 
 using PointT = TFormaEditor::PointT;
 using Lines = std::vector<std::string>;
@@ -45,8 +45,6 @@ struct Preview {
     editor.FormMouseMove(0, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
   }
 };
-
-}  // namespace
 
 TEST(EditorPreview, TransformAndItsInverse) {
   Preview p;
@@ -432,3 +430,5 @@ TEST(EditorPreview, StatusPanelsForALineAnArcARapidAndAHole) {
   EXPECT_EQ(p.editor.StatusBar[3], "l 0");
   EXPECT_EQ(p.editor.StatusBar[4], "a 0");
 }
+
+}  // namespace editor_preview_test

@@ -29,7 +29,7 @@
 #include "core/window_texts.h"
 #include "support/world.h"
 
-namespace {
+namespace editor_window_test {
 
 void KeyClick(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QWidget* receiver = QApplication::focusWidget() && target->isAncestorOf(QApplication::focusWidget())
@@ -69,8 +69,6 @@ struct EditorWindows {
     return window.findChild<T*>(name);
   }
 };
-
-}  // namespace
 
 TEST(EditorWindow, EveryMappedControlIsBuilt) {
   EditorWindows w;
@@ -278,3 +276,5 @@ TEST(EditorWindow, RendersOffscreenInEnglishAndRussian) {
     w.window.hide();
   }
 }
+
+}  // namespace editor_window_test

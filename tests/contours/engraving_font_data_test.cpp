@@ -14,7 +14,7 @@
 #include "core/textfile.h"
 #include "support/world.h"
 
-namespace {
+namespace engraving_font_data_test {
 
 struct Glyph {
   int elements = 0;
@@ -114,8 +114,6 @@ Font ShippedFont() {
   return ReadFont(lines);
 }
 
-}  // namespace
-
 TEST(EngravingFontData, EveryLineFollowsTheFormat) {
   Font font = ShippedFont();
   EXPECT_EQ(font.error, "");
@@ -172,3 +170,5 @@ TEST(EngravingFontData, GlyphsStartAtZeroAndStandOnTheBaseLine) {
     EXPECT_LE(g.maxY, 1.3) << "code " << code;
   }
 }
+
+}  // namespace engraving_font_data_test

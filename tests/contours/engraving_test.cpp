@@ -10,9 +10,9 @@
 #include "core/daten_form.h"
 #include "core/textfile.h"
 
-using namespace compiletest;
+namespace engraving_test {
 
-namespace {
+using namespace compiletest;
 
 using Lines = std::vector<std::string>;
 
@@ -50,8 +50,6 @@ struct FontFixture : Fixture {
     geom.ClearEngravingFont();
   }
 };
-
-}  // namespace
 
 TEST(EngravingFont, ReaderCases) {
   struct Case {
@@ -283,3 +281,5 @@ TEST(EngravingWord, KeepsTheDerivedContoursOfEarlierContours) {
   EXPECT_TRUE(f.geom.ContourExists(1001));
   EXPECT_TRUE(f.geom.ContourExists(2));
 }
+
+}  // namespace engraving_test

@@ -20,9 +20,9 @@
 #include "../../fuzz/text_file.h"
 #include "../../fuzz/translation.h"
 
-using namespace compiletest;
+namespace finite_values_test {
 
-namespace {
+using namespace compiletest;
 
 bool StoreIsStorable(const TFormaGeom& geom) {
   for (std::int32_t i = 1; i <= geom.ElementCount; ++i) {
@@ -120,4 +120,4 @@ TEST(FiniteValues, KeptFuzzInputsReplay) {
   EXPECT_GT(replayed, 0);
 }
 
-}  // namespace
+}  // namespace finite_values_test

@@ -18,7 +18,7 @@
 #include "support/command_log.h"
 #include "support/world.h"
 
-namespace {
+namespace geom_window_test {
 
 using Lines = std::vector<std::string>;
 
@@ -53,8 +53,6 @@ struct TableWindow {
     QApplication::sendEvent(target, &e);
   }
 };
-
-}  // namespace
 
 TEST(GeomWindow, ControlsCarryTheNamesOfTheTextMap) {
   TableWindow w;
@@ -193,3 +191,5 @@ TEST(GeomWindow, RendersOffscreen) {
   }
   w.window.hide();
 }
+
+}  // namespace geom_window_test

@@ -8,7 +8,7 @@
 #include "core/textfile.h"
 #include "support/world.h"
 
-namespace {
+namespace geometry_text_test {
 
 using Lines = std::vector<std::string>;
 
@@ -23,8 +23,6 @@ std::string Show(const Lines& lines) {
   for (const auto& l : lines) s += "[" + l + "]\n";
   return s;
 }
-
-}  // namespace
 
 TEST(GeometryText, WriterAppendsNonEmptySlotsAfterTheTrimmedText) {
   Fixture f;
@@ -109,3 +107,5 @@ TEST(GeometryText, WrittenProjectReadsBack) {
   EXPECT_EQ(g.geom.LoadGeometryFile(file), TFormaGeom::GeometryLoad::Loaded);
   for (int n = 1; n <= 254; ++n) EXPECT_EQ(g.geom.ContourTexts[n], f.geom.ContourTexts[n]) << n;
 }
+
+}  // namespace geometry_text_test

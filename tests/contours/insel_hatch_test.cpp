@@ -14,7 +14,7 @@
 #include "compile_helpers.h"
 #include "contours/insel_form.h"
 
-namespace {
+namespace insel_hatch_test {
 
 using compiletest::SplitText;
 using IslandElementT = TFormaInsel::IslandElementT;
@@ -513,4 +513,4 @@ TEST(IslandCollect, DropsDegenerateAndEmptyEntries) {
   EXPECT_EQ(g.insel.ResultElements.Count(), 0);
 }
 
-}  // namespace
+}  // namespace insel_hatch_test

@@ -10,7 +10,7 @@
 #include "compile_helpers.h"
 #include "contours/insel_form.h"
 
-namespace {
+namespace insel_prepare_test {
 
 using compiletest::SplitText;
 using IslandElementT = TFormaInsel::IslandElementT;
@@ -391,4 +391,4 @@ TEST(IslandChains, NumberedWhereTheEndsPart) {
   EXPECT_EQ(got, (std::vector<double>{1, 1, 1, 2, 2}));
 }
 
-}  // namespace
+}  // namespace insel_prepare_test

@@ -4,13 +4,11 @@
 
 #include "compile_helpers.h"
 
+namespace moves_test {
+
 using namespace compiletest;
 
-namespace {
-
 const double r3 = std::sqrt(3.0);
-
-}  // namespace
 
 TEST(ContourMoves, AbsolutePolarAndIncrementalPoints) {
   CheckTexts({
@@ -170,3 +168,5 @@ TEST(ContourMoves, ErrorsNameTheContourAndTheLine) {
     EXPECT_EQ(f.geom.Caption, c.error) << c.text;
   }
 }
+
+}  // namespace moves_test

@@ -4,9 +4,9 @@
 
 #include "compile_helpers.h"
 
-using namespace compiletest;
+namespace offsets_test {
 
-namespace {
+using namespace compiletest;
 
 using GeomT = TFormaGeom::GeomT;
 
@@ -34,8 +34,6 @@ void CheckCompiled(const std::vector<CompileCase>& cases) {
     for (int scratch : {1000, 2000, 2001}) EXPECT_FALSE(f.geom.ContourExists(scratch)) << c.text << " " << scratch;
   }
 }
-
-}  // namespace
 
 TEST(OffsetContour, LinesArcsAndJoins) {
   const double s = std::sqrt(35.75), t = std::sqrt(36 - 0.03 * 0.03);
@@ -374,3 +372,5 @@ TEST(RadialPassesWord, PassesThatFillTheStoreAreAnErrorAndGoAgain) {
     EXPECT_EQ(f.geom.ElementCount, 3) << word;
   }
 }
+
+}  // namespace offsets_test

@@ -6,9 +6,9 @@
 
 #include "compile_helpers.h"
 
-using namespace compiletest;
+namespace repetitions_test {
 
-namespace {
+using namespace compiletest;
 
 // An element by its points, for arcs whose angles may come out a whole turn
 // apart: type, start, end, and for an arc its centre and signed radius.
@@ -41,8 +41,6 @@ struct Trace {
       << t.cy << ") r" << t.r << "\n";
   return ::testing::AssertionFailure() << "got:\n" << s.str();
 }
-
-}  // namespace
 
 TEST(ContourRepetitions, RepeatEndToStart) {
   CheckTexts({
@@ -148,3 +146,5 @@ TEST(ContourRepetitions, FullStoreIsAnErrorOfTheRepeatingLine) {
   EXPECT_EQ(f.geom.ElementCount, TFormaGeom::MaxElements);
   EXPECT_EQ(f.error, "1   :   ( repl 2 )");
 }
+
+}  // namespace repetitions_test

@@ -9,9 +9,9 @@
 #include "compile_helpers.h"
 #include "core/daten_form.h"
 
-using namespace compiletest;
+namespace shapes_test {
 
-namespace {
+using namespace compiletest;
 
 constexpr double R = NoValue;  // the feed of a rapid move
 
@@ -49,8 +49,6 @@ std::vector<Elem> Join(std::vector<std::vector<Elem>> parts) {
   for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
 }
-
-}  // namespace
 
 TEST(ShapeWords, CircularPocketRingsFromTheCentre) {
   CheckTexts({
@@ -435,3 +433,5 @@ TEST(JoinContourToPoint, ReachesThePointFromTheContour) {
     EXPECT_EQ(s.QY, c.qy) << c.what;
   }
 }
+
+}  // namespace shapes_test

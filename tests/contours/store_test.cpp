@@ -8,7 +8,7 @@
 #include "core/novalue.h"
 #include "support/world.h"
 
-namespace {
+namespace store_test {
 
 using GeomT = TFormaGeom::GeomT;
 
@@ -37,8 +37,6 @@ struct Fixture {
   TFormaDaten& daten = world.create<TFormaDaten>();
   TFormaGeom& geom = world.create<TFormaGeom>();
 };
-
-}  // namespace
 
 TEST(ContourStore, StartState) {
   Fixture f;
@@ -350,3 +348,5 @@ TEST(ContourStore, AppendsDoNotMoveRecords) {
   Add(f.geom, 3);
   EXPECT_EQ(f.geom.Generation, generation);
 }
+
+}  // namespace store_test

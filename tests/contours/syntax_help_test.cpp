@@ -7,7 +7,7 @@
 #include "support/world.h"
 #include "ui/colors.h"
 
-namespace {
+namespace syntax_help_test {
 
 using NodeT = TFormaSyntax::NodeT;
 
@@ -47,8 +47,6 @@ int WithChildrenBelowLevel(const std::vector<NodeT>& nodes, int level) {
   for (const NodeT& node : nodes) n += node.Level < level && node.ChildCount > 0;
   return n;
 }
-
-}  // namespace
 
 TEST(SyntaxHelp, EachTreeHasTwentyTopicsAndTheSameShape) {
   World world;
@@ -189,3 +187,5 @@ TEST(SyntaxHelp, CtrlWheelChangesTheFontByTwoWithinItsLimits) {
     EXPECT_EQ(s.TreeViewSyntaxRu.FontSize, c.expected) << c.start << " " << c.delta;
   }
 }
+
+}  // namespace syntax_help_test

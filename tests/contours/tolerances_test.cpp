@@ -14,7 +14,7 @@
 // The contour code's named tolerances, each probed from just inside (half
 // the tolerance) and just outside (twice it), so that a tolerance loosened or
 // tightened tenfold turns one of the two answers.
-namespace {
+namespace tolerances_test {
 
 using namespace compiletest;
 // The values pinned, written out here rather than read from the header:
@@ -168,4 +168,4 @@ TEST(ContourTolerances, EachToleranceHoldsAtItsBoundary) {
   }
 }
 
-}  // namespace
+}  // namespace tolerances_test

@@ -7,16 +7,15 @@
 
 #include "compile_helpers.h"
 
-using namespace compiletest;
 using GeomT = TFormaGeom::GeomT;
 
-namespace {
+namespace transformations_test {
+
+using namespace compiletest;
 
 void PutAll(TFormaGeom& g, const std::vector<Elem>& list) {
   for (const Elem& w : list) PutElement(g, w);
 }
-
-}  // namespace
 
 TEST(ContourTransformations, MirrorContour) {
   struct Case {
@@ -275,8 +274,6 @@ TEST(ContourTransformations, FullStoreEndsTheCopiesWithFalse) {
   }
 }
 
-namespace {
-
 struct WordCase {
   const char* text;
   std::vector<Elem> want;
@@ -294,8 +291,6 @@ void CheckWords(const std::vector<WordCase>& cases) {
     EXPECT_TRUE(SameElements(f.geom, c.want)) << what;
   }
 }
-
-}  // namespace
 
 TEST(ContourTransformationWords, TurnScaleMirrorReverseAndMove) {
   CheckWords({
@@ -417,3 +412,5 @@ TEST(ContourTransformationLines, BadValuesAreErrorsOfContourMinusOne) {
   // The lines before the bad one have acted.
   CheckWords({{one, {L(5, 0, 15, 0)}, "-1   :   ( fs 200 )", {"ft 5 0", "fs 200", "ft 5 0"}}});
 }
+
+}  // namespace transformations_test

@@ -3,13 +3,11 @@
 #include "core/daten_form.h"
 #include "support/world.h"
 
-namespace {
+namespace cycle_records_test {
 
 void ExpectAllNoValue(const TFormaDaten::CycleT& record) {
   for (std::size_t i = 1; i <= 29; ++i) EXPECT_EQ(record.Values[i], NoValue) << "value " << i;
 }
-
-}  // namespace
 
 TEST(CycleRecords, AppendAndClear) {
   World world;
@@ -74,3 +72,5 @@ TEST(CycleRecords, ReadingOutsideTheListGivesNoRecord) {
   daten.CycleRecord(0)->Values[10] = -4;
   EXPECT_EQ(daten.Cycles[0].Values[10], -4);
 }
+
+}  // namespace cycle_records_test

@@ -11,7 +11,7 @@
 #include "element_checks.h"
 #include "support/world.h"
 
-namespace {
+namespace element_geometry_test {
 
 constexpr double pi = std::numbers::pi;
 
@@ -383,4 +383,4 @@ TEST(ElementGeometry, DegenerateInputGivesNumbersNotNaN) {
     }
 }
 
-}  // namespace
+}  // namespace element_geometry_test

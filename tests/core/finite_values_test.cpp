@@ -15,7 +15,7 @@
 #include "core/tolerances.h"
 #include "support/world.h"
 
-namespace {
+namespace finite_values_test {
 
 using tolerance::kLargestCoordinate;
 
@@ -162,4 +162,4 @@ TEST(FiniteValues, AFolderNameWithAControlCharacterIsNoFolder) {
   EXPECT_NE(FileBytes(world.path("written.ini")).find("Dxf=" + folder), std::string::npos);
 }
 
-}  // namespace
+}  // namespace finite_values_test

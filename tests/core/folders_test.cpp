@@ -165,7 +165,7 @@ TEST(Folders, CopyFolderMakesTheFoldersOnTheWayToItsDestination) {
   EXPECT_EQ(FileBytes(world.path("Processes_en/a/b/Mill.txt")), "mill");
 }
 
-namespace {
+namespace folders_test {
 
 // What a folder holds, one line per entry with "/" after folders and the
 // bytes after files, sorted.
@@ -182,8 +182,6 @@ std::vector<std::string> Listing(const std::string& folder) {
 const HomeDefault kSmallDefaults[] = {
     {"A/", {}}, {"A/one.txt", "1"}, {"A/two.txt", "2"}, {"B/", {}}, {"empty.txt", ""},
 };
-
-}  // namespace
 
 TEST(Folders, CompleteFolderMakesWhatIsMissingAndChangesNothingElse) {
   struct Case {
@@ -251,3 +249,5 @@ TEST(Folders, AProgramFolderThatCannotBeMadeOrWrittenIsNamed) {
     chmod(dir.path("ro").c_str(), 0755);
   }
 }
+
+}  // namespace folders_test

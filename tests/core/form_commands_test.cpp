@@ -8,7 +8,7 @@
 
 using ui::testing::RecordingView;
 
-namespace {
+namespace form_commands_test {
 
 // A form that logs the commands it receives.
 class Probe : public ui::Form {
@@ -23,8 +23,6 @@ public:
 private:
   std::vector<std::string>& log_;
 };
-
-}  // namespace
 
 TEST(FormCommands, ExtensionMap) {
   struct Case {
@@ -85,3 +83,5 @@ TEST(FormCommands, ReceiversReadThePathThatTheSenderClearsAfterwards) {
   EXPECT_EQ(log, std::vector<std::string>{"B:400:/p/m.stl"});
   EXPECT_EQ(Application.HintText, "");
 }
+
+}  // namespace form_commands_test

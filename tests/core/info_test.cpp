@@ -7,6 +7,8 @@
 #include "support/world.h"
 #include "ui/keys.h"
 
+namespace info_test {
+
 TEST(AboutBox, VersionInformationGermanTableOverRussian) {
   const std::string ru = "StringFileInfo\\041904E3\\";
   const std::string de = "StringFileInfo\\040704E4\\";
@@ -62,3 +64,5 @@ TEST(AboutBox, ExitButtonAndEscClose) {
   info.SpeedButtonExitClick();
   EXPECT_FALSE(info.Visible());
 }
+
+}  // namespace info_test

@@ -8,6 +8,8 @@
 #include "core/info_form.h"
 #include "support/world.h"
 
+namespace info_window_test {
+
 TEST(AboutWindow, ShowsTheVersionInformationAndTheTitle) {
   World world;
   world.Platform.Version = {{"StringFileInfo\\040704E4\\ProductVersion", "0.1.0"},
@@ -24,3 +26,5 @@ TEST(AboutWindow, ShowsTheVersionInformationAndTheTitle) {
   window.findChild<QPushButton*>("SpeedButtonExit")->click();
   EXPECT_FALSE(window.isVisible());
 }
+
+}  // namespace info_window_test

@@ -4,15 +4,13 @@
 
 #include "support/world.h"
 
-namespace {
+namespace ini_file_test {
 
 IniFile ParseText(const std::string& text) {
   IniFile ini;
   ini.Parse(textfile::SplitLines(text));
   return ini;
 }
-
-}  // namespace
 
 TEST(IniFile, LooksUpAsTheProfileFunctionsDo) {
   const IniFile ini = ParseText(
@@ -118,3 +116,5 @@ TEST(IniFile, AFailedSaveLeavesTheOldFile) {
   EXPECT_FALSE(ini.Save(file));
   EXPECT_EQ(FileBytes(file), "[Old]\r\nKey=1\r\n");
 }
+
+}  // namespace ini_file_test

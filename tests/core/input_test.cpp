@@ -8,7 +8,7 @@
 #include "support/world.h"
 #include "ui/keys.h"
 
-namespace {
+namespace input_test {
 
 // A fake font: every character is 7 pixels wide.
 int FakeWidth(const std::string& s) { return 7 * static_cast<int>(text::CharCount(s)); }
@@ -25,8 +25,6 @@ void PressEsc(TFormaInput& f) {
   f.FormKeyDown(key);
   EXPECT_EQ(key, 0);
 }
-
-}  // namespace
 
 TEST(InputText, Rules) {
   struct Case {
@@ -134,3 +132,5 @@ TEST(InputText, LayoutTexts) {
   EXPECT_EQ(input.Texts["ButtonCancel"].Caption, "Отменить");
   EXPECT_EQ(input.Texts["Edit"].Hint, "Ошибка в тексте !");
 }
+
+}  // namespace input_test

@@ -14,7 +14,7 @@
 #include "core/input_form.h"
 #include "ui/qt/qt_platform.h"
 
-namespace {
+namespace input_window_test {
 
 struct InputDialog {
   ui::qt::QtPlatform platform;
@@ -45,8 +45,6 @@ struct InputDialog {
     QApplication::sendEvent(target, &down);
   }
 };
-
-}  // namespace
 
 TEST(InputWindow, ControlsCarryTheirNames) {
   InputDialog d;
@@ -160,3 +158,5 @@ TEST(InputWindow, WidthFollowsTheTextInTheEditFont) {
     EXPECT_EQ(cancelWidth, okWidth);
   }
 }
+
+}  // namespace input_window_test

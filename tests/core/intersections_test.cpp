@@ -12,7 +12,7 @@
 #include "element_checks.h"
 #include "support/world.h"
 
-namespace {
+namespace intersections_test {
 
 constexpr double pi = std::numbers::pi;
 const double root3 = std::sqrt(3.0);
@@ -573,4 +573,4 @@ TEST(Fillets, SlotsTakeAndGiveBackStoreRecords) {
   EXPECT_EQ(p.Kind, 2);
 }
 
-}  // namespace
+}  // namespace intersections_test

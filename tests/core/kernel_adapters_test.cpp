@@ -13,7 +13,7 @@
 // Each value-returning kernel function and the data window's adapter of the
 // same name agree, bit for bit, on random elements and on the degenerate
 // ones: touching, parallel, concentric, zero length.
-namespace {
+namespace kernel_adapters_test {
 
 constexpr double pi = std::numbers::pi;
 
@@ -213,4 +213,4 @@ TEST(KernelAdapters, SpatialOperationsAgree) {
   }
 }
 
-}  // namespace
+}  // namespace kernel_adapters_test

@@ -12,7 +12,7 @@
 #include "core/daten_form.h"
 #include "support/world.h"
 
-namespace {
+namespace keyword_reader_test {
 
 struct ReadCase {
   std::string line, key;
@@ -42,8 +42,6 @@ std::string Repeat(const std::string& word, int count) {
   for (int i = 0; i < count; ++i) s += " " + word;
   return s;
 }
-
-}  // namespace
 
 TEST(KeywordReader, TheFirstReadingResetsTheStartValues) {
   // A fresh data window holds 0 and empty texts; the first reading, even of
@@ -314,8 +312,6 @@ TEST(KeywordReader, ArbitraryTextNeverGivesGarbage) {
   }
 }
 
-namespace {
-
 // The reader's steps carried out one by one on copies of the text, as plainly
 // as they can be written, to check the reader's shortcuts against.
 struct LiteralReading {
@@ -431,8 +427,6 @@ LiteralReading ReadLiterally(std::string line, const std::string& keyword, const
   return r;
 }
 
-}  // namespace
-
 TEST(KeywordReader, AgreesWithTheStepsCarriedOutLiterally) {
   World world;
   auto& daten = world.create<TFormaDaten>();
@@ -495,3 +489,5 @@ TEST(KeywordReader, ReadingAfterAFoundKeywordAgreesWithTheSearch) {
   }
   EXPECT_GT(found, 4000);
 }
+
+}  // namespace keyword_reader_test

@@ -12,7 +12,7 @@
 #include "support/world.h"
 #include "ui/testing/test_platform.h"
 
-namespace {
+namespace language_switch_test {
 
 constexpr int kGerman = 0, kEnglish = 1, kRussian = 2;
 
@@ -39,8 +39,6 @@ struct Core {
   TFormaInput& input = world.create<TFormaInput>();
   TFormaSettings& settings = world.create<TFormaSettings>();
 };
-
-}  // namespace
 
 TEST(LanguageSwitch, MessagesInEveryLanguage) {
   struct Case {
@@ -226,8 +224,6 @@ TEST(LanguageSwitch, FoldersAndCodePageFollow) {
   }
 }
 
-namespace {
-
 // A form of a higher window, as the core sees it: it records every step of a
 // change that reaches it, and its repaints, and keeps what the change told it.
 class StepProbe : public ui::Form {
@@ -259,8 +255,6 @@ private:
   std::vector<std::string>& log_;
   LoggingView view_{*this};
 };
-
-}  // namespace
 
 TEST(LanguageSwitch, EveryFormTakesEachStepBeforeAnyTakesTheNext) {
   Core core;
@@ -295,3 +289,5 @@ TEST(LanguageSwitch, EveryFormTakesEachStepBeforeAnyTakesTheNext) {
   EXPECT_EQ(first.Folders, (std::vector<std::string>{core.world.home(), "/p/", core.world.path("Program/"),
                                                      core.world.path("Processes/"), "/d/", "/p/"}));
 }
+
+}  // namespace language_switch_test

@@ -8,6 +8,8 @@
 #include "core/daten_form.h"
 #include "support/world.h"
 
+namespace number_text_test {
+
 TEST(NumberText, FormatNumber) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -129,3 +131,5 @@ TEST(NumberText, SplitAtBrackets) {
   EXPECT_EQ(rest, "a");
   EXPECT_EQ(header, "b");
 }
+
+}  // namespace number_text_test

@@ -13,7 +13,7 @@
 
 using namespace std::string_literals;
 
-namespace {
+namespace settings_test {
 
 struct ColorDefault {
   const char* key;
@@ -60,8 +60,6 @@ TFormaSettings& CreateSettings(World& world) {
   world.create<TFormaDaten>();
   return world.create<TFormaSettings>();
 }
-
-}  // namespace
 
 TEST(Settings, WithoutAFileTheDefaultsHold) {
   World world;
@@ -194,8 +192,6 @@ TEST(Settings, AnUnreadableFileGivesTheDefaults) {
   EXPECT_TRUE(std::filesystem::is_directory(world.path("Settings.ini")));
 }
 
-namespace {
-
 // UTF-8 text as UTF-16 with its byte-order mark (characters of the basic
 // plane only, which is what these tests hold).
 std::string Utf16(const std::string& utf8, bool littleEndian) {
@@ -211,8 +207,6 @@ std::string Utf16(const std::string& utf8, bool littleEndian) {
   }
   return out;
 }
-
-}  // namespace
 
 // Which files are read, with the language they give, and which are kept
 // aside as Settings.ini.bad because they are no settings file.
@@ -496,3 +490,5 @@ TEST(Settings, LanguageSwitchFillsTheDefaultFolders) {
   EXPECT_EQ(s.PathDxf, "");
   EXPECT_EQ(s.OpenDialog.InitialDir, world.home());
 }
+
+}  // namespace settings_test

@@ -7,7 +7,7 @@
 
 #include "core/geometry_kernel.h"
 
-namespace {
+namespace spatial_geometry_test {
 
 constexpr double pi = std::numbers::pi;
 
@@ -209,4 +209,4 @@ TEST(SpatialGeometry, NormalOfThreePoints) {
   }
 }
 
-}  // namespace
+}  // namespace spatial_geometry_test

@@ -8,7 +8,7 @@
 #include "support/command_log.h"
 #include "support/world.h"
 
-namespace {
+namespace start_test {
 
 // The forms the first-run choice uses: the data window, the dialog and the
 // settings window.
@@ -18,8 +18,6 @@ TFormaStart& CreateStartForms(World& world) {
   world.create<TFormaSettings>();
   return start;
 }
-
-}  // namespace
 
 TEST(FirstRun, LanguageIsPreselectedFromTheKeyboardLayout) {
   struct Case {
@@ -111,3 +109,5 @@ TEST(FirstRun, ClosingAfterOkOnlyHides) {
   EXPECT_TRUE(RunFirstRunLanguageChoice());
   EXPECT_EQ(Application.Title, "Zarno");
 }
+
+}  // namespace start_test

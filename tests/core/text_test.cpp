@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace text_test {
+
 TEST(Text, PositionsCountCharactersNotBytes) {
   struct Case {
     std::string s;
@@ -63,3 +65,5 @@ TEST(Text, UpperTextCoversTheCodePagesLetters) {
   };
   for (const auto& c : cases) EXPECT_EQ(text::UpperText(c.in), c.out) << c.in;
 }
+
+}  // namespace text_test

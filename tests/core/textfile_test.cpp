@@ -9,6 +9,8 @@
 
 #include "support/world.h"
 
+namespace textfile_test {
+
 using textfile::CodePage;
 
 TEST(TextFile, WritesTheLanguageCodePageWithCrLf) {
@@ -189,3 +191,5 @@ TEST(TextFile, CodePageFollowsTheLanguage) {
   EXPECT_EQ(textfile::CodePageForLanguage(1), CodePage::Windows1252);
   EXPECT_EQ(textfile::CodePageForLanguage(2), CodePage::Windows1251);
 }
+
+}  // namespace textfile_test

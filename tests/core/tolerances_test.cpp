@@ -11,7 +11,7 @@
 // Every named tolerance of the kernel, probed from just inside (half the
 // tolerance) and just outside (twice it): a tolerance loosened or tightened
 // tenfold turns one of the two answers.
-namespace {
+namespace tolerances_test {
 
 constexpr double pi = std::numbers::pi;
 // The values pinned, written out here rather than read from the header:
@@ -190,4 +190,4 @@ TEST(Tolerances, AFullTurnWithinItsToleranceIsAFullCircle) {
   }
 }
 
-}  // namespace
+}  // namespace tolerances_test

@@ -9,7 +9,7 @@
 
 #include "core/text.h"
 
-namespace {
+namespace translation_test {
 
 const char* const kLanguages[] = {"Russian", "German", "English"};
 
@@ -19,8 +19,6 @@ bool IsId(const std::string& s) {
     if (!std::isdigit(c)) return false;
   return true;
 }
-
-}  // namespace
 
 TEST(Translation, BuiltInTableHasAllRowsInFiveLineEntries) {
   const auto& table = TranslationTable();
@@ -194,3 +192,5 @@ TEST(Translation, LookupRulesOnASmallTable) {
   for (const auto& c : cases)
     EXPECT_EQ(LookupTranslation(table, c.id, c.language), c.expected) << "id \"" << c.id << "\", " << c.language;
 }
+
+}  // namespace translation_test

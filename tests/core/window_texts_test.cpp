@@ -9,7 +9,7 @@
 
 std::string_view EmbeddedWindowTexts();
 
-namespace {
+namespace window_texts_test {
 
 std::string Join(const std::vector<std::string>& names) {
   std::string s;
@@ -33,8 +33,6 @@ std::vector<WindowText> Parse(std::string_view text) {
 }
 
 std::string Fake(const std::string& id) { return "t" + id; }
-
-}  // namespace
 
 TEST(WindowTexts, BuiltInMapParsesWithTheTextsOfEveryWindow) {
   std::vector<std::string> errors;
@@ -238,3 +236,5 @@ TEST(WindowTexts, MissingControlsAndWindowsAreReportedOnce) {
   EXPECT_EQ(a.Texts["Missing"].Caption, "t2");
   EXPECT_EQ(a.Texts["Missing"].Hint, "t3");
 }
+
+}  // namespace window_texts_test

@@ -4,9 +4,9 @@
 
 #include "interpreter_helpers.h"
 
-using namespace interpretertest;
+namespace interpreter_test {
 
-namespace {
+using namespace interpretertest;
 
 const char* kOpen = "%1\nx0 y0\nx10 y0";
 
@@ -320,4 +320,4 @@ TEST(Interpreter, ARunStartsFromAnEmptyProgramAndResetsTheReadValues) {
   EXPECT_EQ(f.program.PickedCleared, 2);
 }
 
-}  // namespace
+}  // namespace interpreter_test

@@ -4,9 +4,9 @@
 
 #include "interpreter_helpers.h"
 
-using namespace interpretertest;
+namespace label_moves_test {
 
-namespace {
+using namespace interpretertest;
 
 constexpr double pi = std::numbers::pi;
 
@@ -344,4 +344,4 @@ TEST(LabelMoves, TransAndRotateMoveTheFinishedPath) {
   EXPECT_NEAR(std::sin(a.Z1), std::sin(s.Geometry[4] + pi / 2), 1e-9);
 }
 
-}  // namespace
+}  // namespace label_moves_test

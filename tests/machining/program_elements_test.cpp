@@ -5,9 +5,9 @@
 #include "core/forms.h"
 #include "interpreter_helpers.h"
 
-using namespace interpretertest;
+namespace program_elements_test {
 
-namespace {
+using namespace interpretertest;
 
 using GeomT = TFormaProgram::GeomT;
 constexpr double pi = std::numbers::pi;
@@ -251,4 +251,4 @@ TEST(StoreModalStateInElement, CopiesTheToolStateAndClearsTheLabel) {
   EXPECT_EQ(e.CycleIndex, 4) << "left for the caller";
 }
 
-}  // namespace
+}  // namespace program_elements_test

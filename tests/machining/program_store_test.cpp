@@ -6,7 +6,7 @@
 #include "core/novalue.h"
 #include "machining/program_form.h"
 
-namespace {
+namespace program_store_test {
 
 using GeomT = TFormaProgram::GeomT;
 
@@ -219,4 +219,4 @@ TEST(ProgramStore, StartStateOfTheToolPathControlsAndValues) {
   }
 }
 
-}  // namespace
+}  // namespace program_store_test

@@ -14,7 +14,7 @@
 #include "machining/program_form.h"
 #include "support/world.h"
 
-namespace {
+namespace tool_centre_test {
 
 using GeomT = TFormaProgram::GeomT;
 constexpr double pi = std::numbers::pi;
@@ -409,4 +409,4 @@ TEST(ReportToolPathFault, NamesOnlyWhatTheElementCarries) {
   EXPECT_TRUE(f.program.PointerMoves.empty());
 }
 
-}  // namespace
+}  // namespace tool_centre_test

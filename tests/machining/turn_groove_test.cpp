@@ -5,9 +5,9 @@
 #include "contours/geom_form.h"
 #include "turn_test_support.h"
 
-using namespace turntest;
+namespace turn_groove_test {
 
-namespace {
+using namespace turntest;
 
 constexpr double F = 0.1;
 constexpr double R = Rapid;
@@ -23,8 +23,6 @@ bool AllFinite(const TFormaTurn::ElementList& list) {
       if (!std::isfinite(v)) return false;
   return true;
 }
-
-}  // namespace
 
 TEST(TurnGroove, MeasuresMouthDepthAndDirection) {
   struct Case {
@@ -154,8 +152,6 @@ TEST(TurnGroove, CycleOneWithTinyArcs) {
   }
 }
 
-namespace {
-
 // A groove 10 wide and 5 deep as the operator drew it, prepared with g42 and
 // no allowance (the tool inside the groove).
 struct GrooveTwo : Fixture {
@@ -165,8 +161,6 @@ struct GrooveTwo : Fixture {
     EXPECT_TRUE(turn.TransformTurnContour(sx, sy, 0, 0, 0, 0, 0, 0, 0, 2, ex, ey));
   }
 };
-
-}  // namespace
 
 TEST(TurnGroove, CycleTwoFollowsTheProfilePassByPass) {
   GrooveTwo f;
@@ -277,3 +271,5 @@ TEST(TurnCycles, EndToEnd) {
     EXPECT_LT(kernel::Distance(turn::EndOf(b), turn::EndOf(last)), 0.001) << c.name;
   }
 }
+
+}  // namespace turn_groove_test

@@ -5,6 +5,8 @@
 #include "contours/geom_form.h"
 #include "turn_test_support.h"
 
+namespace turn_lists_test {
+
 using namespace turntest;
 
 TEST(TurnLists, EachListHoldsTenThousandElements) {
@@ -171,3 +173,5 @@ TEST(TurnPathText, CompilesBackToThePath) {
     EXPECT_EQ(got.Feed, feeds[k]) << where;
   }
 }
+
+}  // namespace turn_lists_test

@@ -4,9 +4,9 @@
 
 #include "turn_test_support.h"
 
-using namespace turntest;
+namespace turn_rough_test {
 
-namespace {
+using namespace turntest;
 
 constexpr double F = 0.2;
 constexpr double R = Rapid;
@@ -29,8 +29,6 @@ bool Rough(TFormaTurn& turn, int mode, double m, double f, double l) {
   // The points passed in are replaced by the contour's own.
   return mode == 1 ? turn.RoughContourMode1(1, 2, 3, 4, m, f, l) : turn.RoughContourMode2(1, 2, 3, 4, m, f, l);
 }
-
-}  // namespace
 
 TEST(TurnRoughing, FinishingPassCopiesTheContour) {
   Fixture f;
@@ -152,3 +150,5 @@ TEST(TurnRoughing, NegativeStepAndLiftOffCountByMagnitude) {
                             L(-19, 9, 0, 9, R), L(0, 9, 0, 4, R), L(0, 4, -10, 4, F), L(-10, 4, -10, 6, F),
                             L(-10, 6, -9, 7, R), L(-9, 7, 0, 7, R), L(0, 7, 0, 6, R)}));
 }
+
+}  // namespace turn_rough_test

@@ -4,9 +4,9 @@
 
 #include "turn_test_support.h"
 
-using namespace turntest;
+namespace turn_transform_test {
 
-namespace {
+using namespace turntest;
 
 constexpr double Unset = 777;
 
@@ -29,8 +29,6 @@ const double kCrossX = 2 * kCrossY - 7.5;
 // The line y = 10.5 meets the circle about (3, 10) of radius 1.5 at 3 ± √2.
 const double kGrooveHalf = std::sqrt(2.0);
 const double kGrooveAngle = std::atan2(0.5, kGrooveHalf);
-
-}  // namespace
 
 TEST(TurnTransform, BuildsTheContourTheToolFollows) {
   const std::vector<TransformCase> cases = {
@@ -112,8 +110,6 @@ TEST(TurnTransform, AFullContourListStops) {
   EXPECT_EQ(f.turn.ContourElements.Count, TFormaTurn::MaxElements);
 }
 
-namespace {
-
 struct UndercutCase {
   const char* name;
   std::vector<El> contour;
@@ -141,8 +137,6 @@ struct UndercutCase {
   }
   return ::testing::AssertionSuccess();
 }
-
-}  // namespace
 
 TEST(TurnUndercuts, CutsAwayWhatRunsBack) {
   const std::vector<UndercutCase> cases = {
@@ -205,3 +199,5 @@ TEST(TurnUndercuts, NothingToSampleFails) {
   EXPECT_TRUE(sx == 1 && sy == 2 && ex == 3 && ey == 1);
   EXPECT_EQ(f.turn.ContourElements.Count, 2);
 }
+
+}  // namespace turn_transform_test

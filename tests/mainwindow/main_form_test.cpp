@@ -21,7 +21,7 @@
 #include "support/command_log.h"
 #include "support/world.h"
 
-namespace {
+namespace main_form_test {
 
 // The forms the main window reaches, created in the program's order, with a
 // recording view on the main window and the process table.
@@ -50,8 +50,6 @@ struct MainWorld {
 };
 
 const std::vector<std::string> kSquare = {"g40", "x0 y0", "x10 y0", "x10 y10", "x0 y10", "x0 y0"};
-
-}  // namespace
 
 TEST(RepaintChain, TheFirstTickAfterCreationRunsTheChainOnce) {
   World world;
@@ -741,3 +739,5 @@ TEST(RepaintChain, TheTickKeepsTheToolListForTheSimulation) {
   // One tool a line, as the tool list stood after the process table ran.
   EXPECT_EQ(w.main.LastToolListText, "T1 Mill\nT2 Drill\n");
 }
+
+}  // namespace main_form_test

@@ -23,7 +23,7 @@
 #include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
 
-namespace {
+namespace main_window_test {
 
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
@@ -157,8 +157,6 @@ bool Operable(QObject* control) {
   return qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
          qobject_cast<QLineEdit*>(control) || qobject_cast<QScrollBar*>(control);
 }
-
-}  // namespace
 
 TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
   World world;
@@ -309,3 +307,5 @@ TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {
     EXPECT_FALSE(world.Platform.timerArmed(main.Timer)) << c.name;
   }
 }
+
+}  // namespace main_window_test

@@ -19,7 +19,7 @@
 #include "support/world.h"
 #include "ui/keys.h"
 
-namespace {
+namespace project_file_test {
 
 constexpr int kEnglish = 1, kRussian = 2;
 
@@ -80,8 +80,6 @@ struct ProjectWorld {
 const std::vector<std::string> kSquare = {"(Square)", "g40", "x0 y0", "x10 y0", "x10 y10", "x0 y10", "x0 y0"};
 
 std::string Fixture(const std::string& name) { return FileBytes(std::string(ZARNO_TEST_DATA) + "/mainwindow/" + name); }
-
-}  // namespace
 
 // ---- The written file ----
 
@@ -878,3 +876,5 @@ TEST(ProjectFileReader, TheFileReadersOnTheirOwn) {
   EXPECT_EQ(w.main.ProjectType, 3);
   EXPECT_EQ(w.Cell(1, "Name"), "m");
 }
+
+}  // namespace project_file_test

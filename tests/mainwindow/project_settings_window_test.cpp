@@ -18,7 +18,7 @@
 #include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
 
-namespace {
+namespace project_settings_window_test {
 
 struct SettingsWorld {
   World world;
@@ -40,8 +40,6 @@ struct SettingsWorld {
     main.ProjectModified = false;
   }
 };
-
-}  // namespace
 
 TEST(ProjectSettingsWidget, TypingChangesTheSettingsAndLoadingDoesNot) {
   SettingsWorld w;
@@ -121,3 +119,5 @@ TEST(ProjectSettingsWidget, ShowsTheTextsOfTheLanguage) {
   if (const char* png = std::getenv("ZARNO_PROJECT_SETTINGS_PNG")) w.window.grab().save(png);
   EXPECT_GE(w.window.width(), 360);
 }
+
+}  // namespace project_settings_window_test

@@ -18,7 +18,7 @@
 #include "support/world.h"
 #include "ui/qt/qt_colors.h"
 
-namespace {
+namespace scene_paint_test {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -98,8 +98,6 @@ struct SceneWorld {
     return e;
   }
 };
-
-}  // namespace
 
 TEST(DrawScene, ProgramElementsTakeTheColoursOfFeedAndCompensation) {
   SceneWorld w;
@@ -569,3 +567,5 @@ TEST(DrawScene, RendersACompiledProgram) {
   EXPECT_GT(w.Count(s.ColorToolDrill), 100) << "the holes";
   if (const char* png = std::getenv("ZARNO_SCENE_PNG")) w.picture.save(png);
 }
+
+}  // namespace scene_paint_test

@@ -13,7 +13,7 @@
 #include "mainwindow/main_form.h"
 #include "support/world.h"
 
-namespace {
+namespace scene_test {
 
 struct SceneWorld {
   World world;
@@ -27,8 +27,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   for (const auto& l : lines) s += l + "|";
   return s;
 }
-
-}  // namespace
 
 TEST(IsProgramElementVisible, FollowsTheOptionBoxTheSimulationPanelAndTheContourTable) {
   using Change = std::function<void(SceneWorld&, TForma::GeomT&)>;
@@ -331,3 +329,5 @@ TEST(CursorInfoLines, WriteThePickAndTheMouseInTheirOrder) {
     EXPECT_EQ(JoinLines(w.main.CursorInfoLines()), c.want) << c.name;
   }
 }
+
+}  // namespace scene_test

@@ -17,14 +17,12 @@
 #include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
 
-namespace {
+namespace scene_window_test {
 
 std::string PanelText(TFormaWindow& window, int i) {
   auto* label = window.findChild<QLabel*>(QString("StatusBarPanel%1").arg(i));
   return label ? label->text().toStdString() : "<missing>";
 }
-
-}  // namespace
 
 TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
   World world;
@@ -100,3 +98,5 @@ TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
     for (int x = 0; x < shot.width(); x += 2) found += shot.pixelColor(x, y) == left;
   EXPECT_GT(found, 20);
 }
+
+}  // namespace scene_window_test

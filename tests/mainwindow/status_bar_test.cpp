@@ -12,7 +12,7 @@
 #include "mainwindow/main_form.h"
 #include "support/world.h"
 
-namespace {
+namespace status_bar_test {
 
 constexpr double kPi = std::numbers::pi;
 using Texts = std::array<std::string, 8>;
@@ -51,8 +51,6 @@ std::string Join(const Texts& t) {
   for (const auto& p : t) s += "[" + p + "]";
   return s;
 }
-
-}  // namespace
 
 TEST(ShowStatusBar, WritesTheNcWordsOfTheCurrentElement) {
   using Setup = std::function<void(StatusWorld&, TForma::GeomT&)>;
@@ -231,3 +229,5 @@ TEST(MeasuringStatus, ShowsThePickedPointFromThePole) {
     EXPECT_EQ(w.main.StatusBar.Panels[7].Width, 99) << c.name;
   }
 }
+
+}  // namespace status_bar_test

@@ -9,7 +9,7 @@
 #include "support/world.h"
 #include "ui/keys.h"
 
-namespace {
+namespace view_mouse_test {
 
 struct MouseWorld {
   World world;
@@ -27,8 +27,6 @@ struct MouseWorld {
     main.ViewAnchorY = 300;
   }
 };
-
-}  // namespace
 
 TEST(MouseMove, ButtonsAndKeysSelectTurnTiltZoomOrPan) {
   struct Case {
@@ -187,3 +185,5 @@ TEST(RadiusDrag, AClearedBufferDropsTheDrag) {
   w.main.FormMouseUp(ui::ssLeft, 410, 290);
   EXPECT_EQ(w.main.Buffer.at(1), nullptr);
 }
+
+}  // namespace view_mouse_test

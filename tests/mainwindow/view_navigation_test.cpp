@@ -13,7 +13,7 @@
 #include "support/input_answer.h"
 #include "support/world.h"
 
-namespace {
+namespace view_navigation_test {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -31,8 +31,6 @@ struct NavWorld {
     main.BitmapHeight = 600;
   }
 };
-
-}  // namespace
 
 TEST(StepwiseZoom, HoldingPlusZoomsEveryTickUntilReleased) {
   NavWorld w;
@@ -242,3 +240,5 @@ TEST(PoleCommands, TypedPoleTakesTheKeywordsPresent) {
     EXPECT_EQ(w.main.Picked.PoleY, c.wantY) << c.answer.value_or("(cancel)");
   }
 }
+
+}  // namespace view_navigation_test

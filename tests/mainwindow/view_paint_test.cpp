@@ -12,7 +12,7 @@
 #include "support/world.h"
 #include "ui/qt/qt_colors.h"
 
-namespace {
+namespace view_paint_test {
 
 constexpr double kPi = std::numbers::pi;
 constexpr ui::Color kRed = 0x0000FF;
@@ -42,8 +42,6 @@ struct PaintWorld {
     return n;
   }
 };
-
-}  // namespace
 
 TEST(DrawLine, LinesSquaresAndEndsNotGiven) {
   {
@@ -279,3 +277,5 @@ TEST(DrawRotatedText, TinyTextsAreSkippedOthersDrawn) {
   EXPECT_GT(below, 20);
   EXPECT_EQ(above, 0);
 }
+
+}  // namespace view_paint_test

@@ -10,7 +10,7 @@
 #include "mainwindow/main_form.h"
 #include "support/world.h"
 
-namespace {
+namespace view_transform_test {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -36,8 +36,6 @@ struct ViewWorld {
     main.CurrentBufferElement->Geometry = {cx, cy, r, a1, a2};
   }
 };
-
-}  // namespace
 
 TEST(ViewTransform, TurnTiltScaleAndAnchorInThatOrder) {
   struct Case {
@@ -287,3 +285,5 @@ TEST(ZoomWindow, FillsTheBitmapWithoutMarginOrIgnoresThinRectangles) {
     }
   }
 }
+
+}  // namespace view_transform_test

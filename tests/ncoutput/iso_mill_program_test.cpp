@@ -11,7 +11,7 @@
 #include "machining/interpreter_helpers.h"
 #include "ncoutput/generator_fixture.h"
 
-namespace {
+namespace iso_mill_program_test {
 
 using interpretertest::Lines;
 using P = nc::PostProcessor;
@@ -311,10 +311,6 @@ TEST(IsoMillProgram, EveryRowHasAGroupAndAFixture) {
   EXPECT_EQ(rows, Expected().size());
 }
 
-}  // namespace
-
-namespace {
-
 TEST(IsoMillProgram, RefusalsSayWhy) {
   const char* kMill = "Object=A\nTool=Mill\nT=2\nS=3000\nFV=50\nFH=300\nCN=92\nCZ0=0\nCZ1=2\nCZ2=1\nLabel=";
   struct Case {
@@ -448,4 +444,4 @@ TEST(IsoMillProgram, ThePanelDispatchesMillingProjectsToIt) {
   EXPECT_FALSE(refused.SaveEnabled);
 }
 
-}  // namespace
+}  // namespace iso_mill_program_test

@@ -10,7 +10,7 @@
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 
-namespace {
+namespace iso_turn_test {
 
 using interpretertest::Lines;
 using P = nc::PostProcessor;
@@ -185,7 +185,6 @@ TEST(IsoTurnProgram, ProgramsOfTheFixtures) {
   }
 }
 
-
 // Input that no interpreter run lets through, or that a changed store or
 // record list makes: a reason and no program, or the move left out; never
 // a crash, a NaN or an infinity in the text.
@@ -349,7 +348,6 @@ TEST(IsoTurnProgram, FinishingSteps) {
   }
 }
 
-
 // The panel reaches the generator through the dispatch; a refusal shows as
 // the interpreter's errors do, with the program text empty.
 TEST(IsoTurnProgram, ThroughThePanel) {
@@ -383,4 +381,4 @@ TEST(IsoTurnProgram, ThroughThePanel) {
   EXPECT_FALSE(nc::GenerateProgram(t.in, generators, result));
 }
 
-}  // namespace
+}  // namespace iso_turn_test

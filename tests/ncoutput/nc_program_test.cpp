@@ -10,7 +10,7 @@
 #include "core/settings_form.h"
 #include "support/world.h"
 
-namespace {
+namespace nc_program_test {
 
 using Lines = std::vector<std::string>;
 
@@ -284,10 +284,6 @@ TEST(NcMessages, TheNcMessagesInEveryLanguage) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST(NcPanel, CheckAllSetsTheEightFormatOptionsOnly) {
   for (bool on : {true, false}) {
     nc::OptionsT o;
@@ -332,4 +328,4 @@ TEST(NcPanel, ProgramNameFromTheProjectFile) {
   EXPECT_EQ(nc::ProgramNameOf(""), "");
 }
 
-}  // namespace
+}  // namespace nc_program_test

@@ -4,7 +4,7 @@
 
 #include "core/data_text.h"
 
-namespace {
+namespace process_table_test {
 
 // A milling table with the given data rows, each a list of (header, value).
 ProcessTable Milling(const std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
@@ -27,8 +27,6 @@ std::vector<std::string> Headers(const ProcessTable& t) {
   for (int c = 0; c < t.StringGrid.ColCount; ++c) out.push_back(t.Cell(c, 0));
   return out;
 }
-
-}  // namespace
 
 TEST(ProcessTableSetup, ColumnsAndDefaultSettingsPerProjectType) {
   const struct {
@@ -200,8 +198,6 @@ TEST(GridAppendRow, AddsAnEmptyCurrentRow) {
   EXPECT_EQ(g.Cells[0][1], "x");
 }
 
-namespace {
-
 // A milling table whose rows carry the names given; "" an empty row.
 ProcessTable Named(const std::vector<std::string>& names) {
   std::vector<std::vector<std::pair<std::string, std::string>>> rows;
@@ -232,8 +228,6 @@ struct Asked {
     };
   }
 };
-
-}  // namespace
 
 TEST(ProcessTableEditing, DeleteRules) {
   const struct {
@@ -370,3 +364,5 @@ TEST(ProcessTableDepth, FormulaAndRefusals) {
     if (c.ok) EXPECT_EQ(DataTextServices::FormatNumber(1, depth), c.text);
   }
 }
+
+}  // namespace process_table_test

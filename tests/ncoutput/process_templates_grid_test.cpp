@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace process_templates_grid_test {
 
 using Lines = std::vector<std::string>;
 
@@ -51,8 +51,6 @@ struct Templates {
       (settings.*other).Checked = other == item;
   }
 };
-
-}  // namespace
 
 TEST(TemplateCommands, SaveAsksBeforeReplacingAndOpensTheFile) {
   Templates t;
@@ -197,3 +195,5 @@ TEST(TemplateCommands, TranslationIsOfferedOncePerLanguage) {
   EXPECT_FALSE(fs::exists(target + "mine.txt"));
   EXPECT_TRUE(fs::is_regular_file(target + "02 Отверстия/Bohren D8.txt"));
 }
+
+}  // namespace process_templates_grid_test

@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace process_templates_test {
 
 using Lines = std::vector<std::string>;
 
@@ -27,8 +27,6 @@ ProcessTable Milling(int rows) {
   t.StringGrid.SetSize(t.StringGrid.ColCount, rows + 1);
   return t;
 }
-
-}  // namespace
 
 TEST(ProcessTemplates, SavedRowGivesExactlyTheTemplateLines) {
   ProcessTable t = Milling(3);
@@ -229,3 +227,5 @@ TEST(ProcessTemplates, FindFilesRecursive) {
   EXPECT_FALSE(FolderServices::FindFilesRecursive("/t", "txt", none));
   EXPECT_FALSE(FolderServices::FindFilesRecursive(dir.path("missing/"), "txt", none));
 }
+
+}  // namespace process_templates_test

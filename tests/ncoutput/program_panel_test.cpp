@@ -17,7 +17,7 @@
 #include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
 
-namespace {
+namespace program_panel_test {
 
 using Lines = std::vector<std::string>;
 
@@ -62,8 +62,6 @@ struct Panel {
   }
   ~Panel() { FormaProgram = nullptr; }
 };
-
-}  // namespace
 
 TEST(ProgramPanel, StartStates) {
   ProgramPanel p;
@@ -382,3 +380,5 @@ TEST(ProgramPanel, OptionsBoxBottomBarAndFontSize) {
     EXPECT_EQ(p.MemoCncFontSize, w.want) << w.start << " " << w.notches;
   }
 }
+
+}  // namespace program_panel_test

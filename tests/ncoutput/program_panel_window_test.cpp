@@ -31,7 +31,7 @@
 #include "support/process_window_world.h"
 #include "support/world.h"
 
-namespace {
+namespace program_panel_window_test {
 
 struct PanelWindow : ProcessWindowWorld {
   int generated = 0;
@@ -81,8 +81,6 @@ struct PanelWindow : ProcessWindowWorld {
     QApplication::sendEvent(target, &e);
   }
 };
-
-}  // namespace
 
 TEST(ProgramPanelWindow, OpenGenerateAndRegenerate) {
   PanelWindow w;
@@ -218,3 +216,5 @@ TEST(ProgramPanelWindow, ToolOverlaysAndTheReplacementPanel) {
   w.key(w.find<QTableView>("StringGridLang"), Qt::Key_Escape);
   EXPECT_FALSE(w.grid.PanelLang.Visible);
 }
+
+}  // namespace program_panel_window_test

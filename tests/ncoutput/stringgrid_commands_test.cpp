@@ -10,7 +10,7 @@
 #include "support/input_answer.h"
 #include "support/world.h"
 
-namespace {
+namespace stringgrid_commands_test {
 
 struct Grid {
   World world;
@@ -31,8 +31,6 @@ struct Grid {
     });
   }
 };
-
-}  // namespace
 
 TEST(ProcessTableCommands, DeleteAsksTheDeleteQuestionThroughTheDialogs) {
   Grid g;
@@ -101,3 +99,5 @@ TEST(ProcessTableCommands, MarksAndSelectedLabels) {
   FormaProgram = nullptr;
   EXPECT_EQ(main.shown, (std::vector<std::int32_t>{3, 7}));
 }
+
+}  // namespace stringgrid_commands_test

@@ -11,7 +11,7 @@
 #include "support/world.h"
 #include "ui/keys.h"
 
-namespace {
+namespace stringgrid_view_test {
 
 // The main window as the table sees it: its project type, the calls to its
 // hooks.
@@ -51,8 +51,6 @@ struct Table {
     return grid.StringGrid.ColWidths.at(static_cast<std::size_t>(c));
   }
 };
-
-}  // namespace
 
 TEST(ProcessTableView, SetupSetsTheControlsOfTheProjectType) {
   struct Case {
@@ -501,3 +499,5 @@ TEST(ProcessTableView, SaveButtonAndPathCheckGoToTheMainWindow) {
   t.grid.SpeedButtonRadiusClick();
   EXPECT_EQ(t.grid.ActionAutoRuns, runs + 1);
 }
+
+}  // namespace stringgrid_view_test

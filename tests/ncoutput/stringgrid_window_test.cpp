@@ -30,7 +30,7 @@
 #include "support/process_window_world.h"
 #include "support/world.h"
 
-namespace {
+namespace stringgrid_window_test {
 
 // Controls of the window without a handler yet, with what gives them one.
 // Whoever builds a handler removes its entry.
@@ -59,8 +59,6 @@ struct GridWindow : ProcessWindowWorld {
     QApplication::sendEvent(table(), &e);
   }
 };
-
-}  // namespace
 
 TEST(ProcessTableWindow, EveryMappedControlExists) {
   GridWindow w;
@@ -213,3 +211,5 @@ TEST(ProcessTableWindow, TitlesAreTheLanguagesAndTheLookIsDrawn) {
     w.window.hide();
   }
 }
+
+}  // namespace stringgrid_window_test

@@ -9,7 +9,7 @@
 #include "machining/interpreter_helpers.h"
 #include "ncoutput/generator_fixture.h"
 
-namespace {
+namespace tnc_program_test {
 
 using interpretertest::Lines;
 using P = nc::PostProcessor;
@@ -310,4 +310,4 @@ TEST(TncProgram, FinishingSteps) {
   }
 }
 
-}  // namespace
+}  // namespace tnc_program_test

@@ -3,13 +3,15 @@
 // button and the summary's write-back on leaving it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/daten_form.h"
 #include "core/settings_form.h"
 #include "machining/program_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
 
-namespace {
+namespace tool_library_grid_test {
 
 // Counts the refreshes that mark the project as modified.
 class Program : public TFormaProgram {
@@ -41,8 +43,6 @@ struct Tools {
     return -1;
   }
 };
-
-}  // namespace
 
 TEST(ToolCommands, LibraryLineIntoTheCurrentRowThenNumbering) {
   Tools t(3);
@@ -116,3 +116,5 @@ TEST(ToolCommands, SummaryWritesBackOnLeavingOnlyAfterAnEdit) {
   EXPECT_EQ(t.program.Modified, before + 1);
   EXPECT_EQ(t.grid.StringGridTool.Tag, 1);
 }
+
+}  // namespace tool_library_grid_test

@@ -8,7 +8,7 @@
 #include "ncoutput/process_table.h"
 #include "support/world.h"
 
-namespace {
+namespace tool_library_test {
 
 using Lines = std::vector<std::string>;
 
@@ -31,8 +31,6 @@ Lines Column(const ProcessTable& t, int c) {
   for (int r = 1; r < t.StringGrid.RowCount; ++r) cells.push_back(t.Cell(c, r));
   return cells;
 }
-
-}  // namespace
 
 TEST(ToolLibrary, Sections) {
   const struct {
@@ -200,3 +198,5 @@ TEST(ToolLibrary, TheShippedLibrary) {
   panel.FillToolList(fewer);
   EXPECT_EQ(panel.ListBoxToolLoad.Items[static_cast<std::size_t>(panel.ListBoxToolLoad.ItemIndex)], chosen);
 }
+
+}  // namespace tool_library_test

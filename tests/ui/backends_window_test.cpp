@@ -22,7 +22,7 @@
 #include "ui/testing/test_platform.h"
 #include "ui/timer.h"
 
-namespace {
+namespace backends_window_test {
 
 class DialogForm : public ui::Form {
 public:
@@ -220,4 +220,4 @@ TEST(QtFilter, PairsOfDescriptionAndPatterns) {
   EXPECT_EQ(ui::qt::QtFilter("").toStdString(), "");
 }
 
-}  // namespace
+}  // namespace backends_window_test

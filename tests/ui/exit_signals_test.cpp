@@ -7,7 +7,7 @@
 
 #include "ui/testing/test_platform.h"
 
-namespace {
+namespace exit_signals_test {
 
 // The action a signal has now.
 void (*ActionOf(int signal))(int) {
@@ -15,8 +15,6 @@ void (*ActionOf(int signal))(int) {
   sigaction(signal, nullptr, &now);
   return now.sa_handler;
 }
-
-}  // namespace
 
 TEST(ExitSignals, TheFirstSignalWaitsForTheMessageLoop) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -85,3 +83,5 @@ TEST(ExitSignalsDeathTest, OneSignalAloneDoesNotEndTheProgram) {
       },
       testing::ExitedWithCode(7), "");
 }
+
+}  // namespace exit_signals_test

@@ -5,15 +5,13 @@
 #include "ui/colors.h"
 #include "ui/testing/test_platform.h"
 
-namespace {
+namespace form_test {
 
 std::vector<std::string> Names(const ui::FormList& list) {
   std::vector<std::string> names;
   for (const ui::Form* f : list.forms()) names.push_back(f->ClassName());
   return names;
 }
-
-}  // namespace
 
 TEST(FormList, StartsInCreationOrderAndMovesTheActivatedFormToTheFront) {
   ui::FormList list;
@@ -83,3 +81,5 @@ TEST(Colors, ToolkitNumbersAreBlueGreenRed) {
     }
   }
 }
+
+}  // namespace form_test

@@ -6,6 +6,8 @@
 #include "ui/form.h"
 #include "ui/timer.h"
 
+namespace test_platform_test {
+
 using ui::testing::RecordingView;
 using ui::testing::TestPlatform;
 
@@ -173,3 +175,5 @@ TEST(Platform, LayoutIdFollowsTheLanguageOfTheLocale) {
                {"C", 0},                   {"", 0},                    {"EN", 0x04090409}};
   for (const auto& c : cases) EXPECT_EQ(ui::LayoutIdForLanguage(c.locale), c.id) << c.locale;
 }
+
+}  // namespace test_platform_test

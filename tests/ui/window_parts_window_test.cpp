@@ -11,7 +11,7 @@
 
 #include "ui/qt/window_parts.h"
 
-namespace {
+namespace window_parts_window_test {
 
 struct AskingForm {
   bool allow = true;
@@ -78,4 +78,4 @@ TEST(WindowParts, ARowDraggedByItsFixedCellOntoAnotherIsReportedMoved) {
   EXPECT_EQ(g.moved.size(), 1u);
 }
 
-}  // namespace
+}  // namespace window_parts_window_test
