@@ -27,6 +27,7 @@
 #include "core/textfile.h"
 #include "ui/qt/qt_colors.h"
 #include "ui/qt/qt_keys.h"
+#include "ui/qt/window_parts.h"
 
 namespace {
 
@@ -79,9 +80,7 @@ private:
 TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  QFont windowFont("Tahoma");
-  windowFont.setPixelSize(11);
-  setFont(windowFont);
+  setFont(ui::qt::Tahoma(11));
   setMinimumSize(TFormaEditor::MinWidth, TFormaEditor::MinHeight);
 
   // Actions and menus.

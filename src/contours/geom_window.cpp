@@ -130,9 +130,7 @@ private:
 TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  QFont windowFont("Tahoma");
-  windowFont.setPixelSize(11);
-  setFont(windowFont);
+  setFont(ui::qt::Tahoma(11));
   setMinimumSize(TFormaGeom::MinWidth, TFormaGeom::MinHeight);
   resize(std::max(Form.Width, TFormaGeom::MinWidth), std::max(Form.Height, TFormaGeom::MinHeight));
 
@@ -252,13 +250,7 @@ TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWind
 TFormaGeomWindow::~TFormaGeomWindow() = default;
 
 QAction* TFormaGeomWindow::makeAction(const char* name, const QKeySequence& shortcut, std::function<void()> handler) {
-  auto* action = new QAction(this);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) {
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-  }
+  QAction* action = ui::qt::WindowAction(this, name, shortcut);
   if (handler) connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
   return action;
 }

@@ -26,9 +26,7 @@ TFormaSyntax::TreeView& TreeOf(TFormaSyntax& form, int index) {
 TFormaSyntaxWindow::TFormaSyntaxWindow(TFormaSyntax& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  QFont windowFont("Tahoma");
-  windowFont.setPixelSize(11);
-  setFont(windowFont);
+  setFont(ui::qt::Tahoma(11));
   setMinimumSize(TFormaSyntax::MinWidth, TFormaSyntax::MinHeight);
   resize(std::max(Form.Width, TFormaSyntax::MinWidth), std::max(Form.Height, TFormaSyntax::MinHeight));
 
@@ -36,17 +34,9 @@ TFormaSyntaxWindow::TFormaSyntaxWindow(TFormaSyntax& form, QWidget* parent) : Fo
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  FullExpand = new QAction(this);
-  FullExpand->setObjectName("FullExpand");
-  FullExpand->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
-  FullExpand->setShortcutContext(Qt::WindowShortcut);
-  addAction(FullExpand);
+  FullExpand = ui::qt::WindowAction(this, "FullExpand", QKeySequence(Qt::CTRL | Qt::Key_1));
   connect(FullExpand, &QAction::triggered, this, [this] { run([this] { Form.FullExpandClick(); }); });
-  FullCollapse = new QAction(this);
-  FullCollapse->setObjectName("FullCollapse");
-  FullCollapse->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
-  FullCollapse->setShortcutContext(Qt::WindowShortcut);
-  addAction(FullCollapse);
+  FullCollapse = ui::qt::WindowAction(this, "FullCollapse", QKeySequence(Qt::CTRL | Qt::Key_2));
   connect(FullCollapse, &QAction::triggered, this, [this] { run([this] { Form.FullCollapseClick(); }); });
   PopupMenuSyntax = new QMenu(this);
   PopupMenuSyntax->setObjectName("PopupMenuSyntax");

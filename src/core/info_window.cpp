@@ -12,6 +12,7 @@
 
 #include "core/info_form.h"
 #include "ui/qt/qt_keys.h"
+#include "ui/qt/window_parts.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ QPixmap ProductPicture() {
   p.setBrush(QColor(0x20, 0x50, 0x90));
   p.setPen(Qt::NoPen);
   p.drawRoundedRect(QRectF(4, 4, 88, 88), 12, 12);
-  QFont font("Tahoma");
-  font.setPixelSize(64);
+  QFont font = ui::qt::Tahoma(64);
   font.setBold(true);
   p.setFont(font);
   p.setPen(Qt::white);

@@ -31,9 +31,7 @@ int CharPosition(const QString& text, int qtIndex) {
 
 TFormaInputWindow::TFormaInputWindow(TFormaInput& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  QFont windowFont("Tahoma");
-  windowFont.setPixelSize(11);
-  setFont(windowFont);
+  setFont(ui::qt::Tahoma(11));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth);
@@ -47,9 +45,7 @@ TFormaInputWindow::TFormaInputWindow(TFormaInput& form, QWidget* parent) : FormW
 
   Edit = new QLineEdit(this);
   Edit->setObjectName("Edit");
-  QFont editFont("Tahoma");
-  editFont.setPixelSize(16);
-  Edit->setFont(editFont);
+  Edit->setFont(ui::qt::Tahoma(16));
   Edit->setFixedHeight(27);
   layout->addWidget(Edit);
   layout->addStretch(1);

@@ -484,8 +484,7 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
     auto* line = new QHBoxLayout(Status);
     line->setContentsMargins(4, 0, 4, 0);
     line->setSpacing(2);
-    QFont font("Tahoma");
-    font.setPixelSize(16);
+    const QFont font = ui::qt::Tahoma(16);
     for (int i = 0; i < 8; ++i) {
       auto* text = new QLabel(Status);
       text->setObjectName(QString("StatusBarPanel%1").arg(i));
@@ -714,23 +713,16 @@ void TFormaWindow::refresh() {
   setWindowTitle(Text(Form.Caption));
   const auto& texts = Form.Texts;
   for (auto& [name, bound] : Controls) {
-    const auto text = texts.find(name);
-    const ui::ControlText* t = text == texts.end() ? nullptr : &text->second;
+    const ui::ControlText* t = ui::qt::FindText(texts, name);
     if (auto* a = qobject_cast<QAction*>(bound.control)) {
       ui::qt::ShowAction(a, t, bound.action);
     } else if (auto* m = qobject_cast<QMenu*>(bound.control)) {
       ui::qt::ShowMenu(m, t, bound.action);
     } else if (auto* b = qobject_cast<QToolButton*>(bound.control)) {
-      if (t && !t->Hint.empty()) {
-        b->setToolTip(Text(t->Hint));
-        if (b->property("hintAsText").toBool()) b->setText(Text(t->Hint));
-      }
-      if (t && !t->Caption.empty()) b->setText(Text(t->Caption));
-      if (bound.action) {
-        b->setEnabled(bound.action->Enabled);
-        b->setVisible(bound.action->Visible);
-        if (b->isCheckable()) b->setChecked(bound.action->Checked);
-      }
+      // A button that shows its hint as its text shows the caption instead
+      // when there is one.
+      if (t && !t->Hint.empty() && b->property("hintAsText").toBool()) b->setText(Text(t->Hint));
+      ui::qt::ShowButton(b, t, bound.action);
     } else if (auto* c = qobject_cast<QComboBox*>(bound.control)) {
       if (t && !t->Hint.empty()) c->setToolTip(Text(t->Hint));
       if (t && !t->Items.empty()) {

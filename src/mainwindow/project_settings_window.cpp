@@ -76,11 +76,7 @@ TFormaProjectSettingsWindow::TFormaProjectSettingsWindow(TFormaProjectSettings& 
   });
 
   // Del does nothing in this window, in the memo too.
-  ActionDelete = new QAction(this);
-  ActionDelete->setObjectName("ActionDelete");
-  ActionDelete->setShortcut(QKeySequence::Delete);
-  ActionDelete->setShortcutContext(Qt::WindowShortcut);
-  addAction(ActionDelete);
+  ActionDelete = ui::qt::WindowAction(this, "ActionDelete", QKeySequence::Delete);
   connect(ActionDelete, &QAction::triggered, this, [this] { Form.ActionDeleteExecute(); });
 
   publishControls();

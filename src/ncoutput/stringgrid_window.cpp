@@ -185,13 +185,8 @@ void TFormaStringGridWindow::connectHandler(QObject* control, const char* name) 
 }
 
 QAction* TFormaStringGridWindow::item(const char* name, ui::Action& state, const char* design, const char* shortcut) {
-  auto* a = new QAction(QString::fromUtf8(design), this);
-  a->setObjectName(name);
-  if (*shortcut) {
-    a->setShortcut(QKeySequence(shortcut));
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-  }
+  QAction* a = ui::qt::WindowAction(this, name, QKeySequence(shortcut));
+  a->setText(QString::fromUtf8(design));
   Controls.insert({name, {a, &state}});
   connect(a, &QAction::toggled, this, [this, &state](bool on) {
     if (!syncing_) state.Checked = on;
@@ -385,10 +380,7 @@ TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* 
   // Esc anywhere in the window returns to the table while an overlay is open
   // ("<<<" enabled); the action is enabled only then, so otherwise the key
   // reaches the control.
-  EscapeToTable = new QAction(this);
-  EscapeToTable->setShortcut(QKeySequence(Qt::Key_Escape));
-  EscapeToTable->setShortcutContext(Qt::WindowShortcut);
-  addAction(EscapeToTable);
+  EscapeToTable = ui::qt::WindowAction(this, "", QKeySequence(Qt::Key_Escape));
   connect(EscapeToTable, &QAction::triggered, this, [this] {
     int key = ui::VK_ESCAPE;
     run([this, &key] { Form.FormKeyDown(key); });
@@ -653,20 +645,13 @@ void TFormaStringGridWindow::refresh() {
   setWindowTitle(Text(Form.Caption));
   const auto& texts = Form.Texts;
   for (auto& [name, bound] : Controls) {
-    const auto found = texts.find(name);
-    const ui::ControlText* t = found == texts.end() ? nullptr : &found->second;
+    const ui::ControlText* t = ui::qt::FindText(texts, name);
     if (auto* a = qobject_cast<QAction*>(bound.control)) {
       ui::qt::ShowAction(a, t, bound.action);
     } else if (auto* m = qobject_cast<QMenu*>(bound.control)) {
       ui::qt::ShowMenu(m, t, bound.action);
     } else if (auto* b = qobject_cast<QAbstractButton*>(bound.control)) {
-      if (t && !t->Hint.empty()) b->setToolTip(Text(t->Hint));
-      if (t && !t->Caption.empty()) b->setText(Text(t->Caption));
-      if (bound.action) {
-        b->setEnabled(bound.action->Enabled);
-        b->setVisible(bound.action->Visible);
-        if (b->isCheckable()) b->setChecked(bound.action->Checked);
-      }
+      ui::qt::ShowButton(b, t, bound.action);
       if (bound.check) {
         b->setEnabled(bound.check->Enabled);
         b->setChecked(bound.check->Checked);

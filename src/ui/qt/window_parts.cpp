@@ -1,5 +1,6 @@
 #include "ui/qt/window_parts.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,6 +20,23 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 void CenterOnScreen(QWidget* window) {
   if (QScreen* screen = window->screen())
     window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+QFont Tahoma(int pixelSize) {
+  QFont font("Tahoma");
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+QAction* WindowAction(QWidget* window, const char* name, const QKeySequence& shortcut) {
+  auto* action = new QAction(window);
+  action->setObjectName(name);
+  if (!shortcut.isEmpty()) {
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+  }
+  return action;
 }
 
 QToolButton* ToolButton(QWidget* parent, const char* name, const QString& glyph, bool checkable, const char* design,
@@ -58,14 +76,29 @@ bool GridRowDrag::mouse(QTableView* grid, QEvent* e, int fixedCols,
   }
 }
 
-void ShowAction(QAction* item, const ControlText* text, const Action* state) {
-  if (text && !text->Caption.empty()) item->setText(Text(text->Caption));
-  if (text && !text->Hint.empty()) item->setToolTip(Text(text->Hint));
+const ControlText* FindText(const TextTable& texts, const std::string& name) {
+  const auto found = texts.find(name);
+  return found == texts.end() ? nullptr : &found->second;
+}
+
+namespace {
+// A menu item and a button show an action record alike.
+template <class Control>
+void ShowOn(Control* control, const ControlText* text, const Action* state) {
+  if (text && !text->Caption.empty()) control->setText(Text(text->Caption));
+  if (text && !text->Hint.empty()) control->setToolTip(Text(text->Hint));
   if (state) {
-    item->setEnabled(state->Enabled);
-    item->setVisible(state->Visible);
-    if (item->isCheckable()) item->setChecked(state->Checked);
+    control->setEnabled(state->Enabled);
+    control->setVisible(state->Visible);
+    if (control->isCheckable()) control->setChecked(state->Checked);
   }
+}
+}  // namespace
+
+void ShowAction(QAction* item, const ControlText* text, const Action* state) { ShowOn(item, text, state); }
+
+void ShowButton(QAbstractButton* button, const ControlText* text, const Action* state) {
+  ShowOn(button, text, state);
 }
 
 void ShowMenu(QMenu* menu, const ControlText* text, const Action* state) {

@@ -1,11 +1,18 @@
 #pragma once
 // Pieces that several windows build or handle alike: placing a window on its
-// screen, tool buttons, dragging grid rows and showing a form's action records.
+// screen, the forms' typeface, actions and tool buttons, dragging grid rows
+// and showing a form's texts and action records.
 #include <QCloseEvent>
+#include <QFont>
 #include <functional>
+#include <string>
 
+#include "ui/form.h"
+
+class QAbstractButton;
 class QAction;
 class QEvent;
+class QKeySequence;
 class QMenu;
 class QString;
 class QTableView;
@@ -14,13 +21,19 @@ class QWidget;
 
 namespace ui {
 struct Action;
-struct ControlText;
 }  // namespace ui
 
 namespace ui::qt {
 
 // Moves the window to the middle of the screen's free area.
 void CenterOnScreen(QWidget* window);
+
+// The typeface of the forms, Tahoma, at the given size in pixels.
+QFont Tahoma(int pixelSize);
+
+// A named action of the window; a shortcut, when there is one, works
+// wherever the focus is in the window.
+QAction* WindowAction(QWidget* window, const char* name, const QKeySequence& shortcut);
 
 // A flat tool button showing a glyph, at least size by size, its design
 // caption as the tooltip until the form's texts replace it.
@@ -49,8 +62,13 @@ bool CloseAllowed(Window& window, FormT& form, QCloseEvent* e) {
   return canClose;
 }
 
-// Shows an action record and its texts on a menu item, and on a menu.
+// The texts the form holds for the named control, or null.
+const ControlText* FindText(const TextTable& texts, const std::string& name);
+
+// Shows an action record and its texts on a menu item, on a button (the hint
+// as its tooltip), and on a menu.
 void ShowAction(QAction* item, const ControlText* text, const Action* state);
+void ShowButton(QAbstractButton* button, const ControlText* text, const Action* state);
 void ShowMenu(QMenu* menu, const ControlText* text, const Action* state);
 
 }  // namespace ui::qt
