@@ -440,11 +440,6 @@ QToolButton* TFormaEditorWindow::makeButton(QWidget* parent, const char* name, c
   return b;
 }
 
-void TFormaEditorWindow::run(const std::function<void()>& handler) {
-  handler();
-  refresh();
-}
-
 void TFormaEditorWindow::runModal() {
   setWindowState(windowState() | Qt::WindowMaximized);
   FormWindow::runModal();

@@ -46,8 +46,6 @@ protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-  // Runs a handler of the form, then shows the form's state.
-  void run(const std::function<void()>& handler);
   QAction* makeAction(const char* name, std::function<void()> handler, bool checkable = false);
   QToolButton* makeButton(QWidget* parent, const char* name, const QString& glyph);
   void placePanels();

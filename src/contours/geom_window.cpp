@@ -255,11 +255,6 @@ QAction* TFormaGeomWindow::makeAction(const char* name, const QKeySequence& shor
   return action;
 }
 
-void TFormaGeomWindow::run(const std::function<void()>& handler) {
-  handler();
-  refresh();
-}
-
 void TFormaGeomWindow::refresh() {
   syncing_ = true;
   setWindowTitle(QString::fromStdString(Form.Caption));
@@ -340,10 +335,7 @@ bool TFormaGeomWindow::event(QEvent* e) {
 
 void TFormaGeomWindow::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
-    if (!placed_) {
-      placed_ = true;
-      ui::qt::CenterOnScreen(this);
-    }
+    centerOnFirstShow();
     Form.FormShow();
   }
   refresh();

@@ -32,8 +32,6 @@ protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-  // Runs a handler of the form, then shows the form's state.
-  void run(const std::function<void()>& handler);
   QAction* makeAction(const char* name, const QKeySequence& shortcut, std::function<void()> handler);
   void resizeColumns();
   void showCurrentCell();
@@ -55,6 +53,5 @@ private:
   QAction* PDeleteAll;
   QAction* PList;
   bool syncing_ = false;
-  bool placed_ = false;
   ui::qt::GridRowDrag rowDrag_;
 };

@@ -128,11 +128,6 @@ void TFormaSyntaxWindow::fillTree(int index) {
   }
 }
 
-void TFormaSyntaxWindow::run(const std::function<void()>& handler) {
-  handler();
-  refresh();
-}
-
 void TFormaSyntaxWindow::refresh() {
   syncing_ = true;
   setWindowTitle(QString::fromStdString(Form.Caption));
@@ -166,10 +161,7 @@ void TFormaSyntaxWindow::refresh() {
 }
 
 void TFormaSyntaxWindow::showEvent(QShowEvent* e) {
-  if (!e->spontaneous() && !placed_) {
-    placed_ = true;
-    ui::qt::CenterOnScreen(this);
-  }
+  if (!e->spontaneous()) centerOnFirstShow();
   refresh();
   FormWindow::showEvent(e);
 }

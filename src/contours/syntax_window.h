@@ -24,7 +24,6 @@ protected:
 
 private:
   void fillTree(int index);
-  void run(const std::function<void()>& handler);
 
   TFormaSyntax& Form;
   std::array<QTreeWidget*, 3> Trees{};
@@ -34,5 +33,4 @@ private:
   QAction* FullExpand;
   QAction* FullCollapse;
   bool syncing_ = false;
-  bool placed_ = false;
 };

@@ -632,11 +632,6 @@ TFormaStringGridWindow::~TFormaStringGridWindow() {
   Form.TextWidth = nullptr;
 }
 
-void TFormaStringGridWindow::run(const std::function<void()>& handler) {
-  handler();
-  refresh();
-}
-
 // ---- Showing the form's state ----
 
 void TFormaStringGridWindow::refresh() {
@@ -806,10 +801,7 @@ bool TFormaStringGridWindow::event(QEvent* e) {
 
 void TFormaStringGridWindow::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) {
-    if (!placed_) {
-      placed_ = true;
-      ui::qt::CenterOnScreen(this);
-    }
+    centerOnFirstShow();
     measureGrid();
     Form.FormShow();
   }

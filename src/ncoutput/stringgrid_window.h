@@ -54,8 +54,6 @@ private:
     ui::Edit* edit = nullptr;
   };
 
-  // Runs a handler of the form, then shows the form's state.
-  void run(const std::function<void()>& handler);
   QAction* item(const char* name, ui::Action& state, const char* design, const char* shortcut = "");
   QMenu* menu(QWidget* parent, const char* name, ui::Action* state, const char* design);
   QWidget* button(QWidget* parent, const char* name, ui::Action& state, const QString& glyph, bool checkable,
@@ -94,6 +92,5 @@ private:
   QMenu* PopupMenuTool = nullptr;
   QAction* EscapeToTable = nullptr;
   bool syncing_ = false;
-  bool placed_ = false;
   ui::qt::GridRowDrag rowDrag_;
 };

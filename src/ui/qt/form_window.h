@@ -9,8 +9,10 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "ui/form.h"
+#include "ui/qt/window_parts.h"
 
 namespace ui::qt {
 
@@ -64,6 +66,19 @@ protected:
       if (!a->objectName().isEmpty()) form_.Controls.insert(a->objectName().toStdString());
   }
 
+  // Runs a handler of the form, then shows the form's state.
+  void run(const std::function<void()>& handler) {
+    handler();
+    refresh();
+  }
+
+  // Centres the window on its screen the first time it is shown; after that
+  // it shows where it was left.
+  void centerOnFirstShow() {
+    if (placed_) return;
+    placed_ = true;
+    CenterOnScreen(this);
+  }
 
   bool event(QEvent* e) override {
     if (e->type() == QEvent::WindowActivate && form_.List) form_.List->activated(form_);
@@ -74,6 +89,7 @@ protected:
 private:
   Form& form_;
   QPointer<QEventLoop> loop_;
+  bool placed_ = false;
 };
 
 }  // namespace ui::qt
