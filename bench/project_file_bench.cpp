@@ -12,29 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "contours/geom_form.h"
-#include "core/daten_form.h"
-#include "core/forms.h"
 #include "core/textfile.h"
 #include "drawn_contour.h"
+#include "main_forms.h"
 #include "machining/program_form.h"
-#include "mainwindow/main_form.h"
-#include "ncoutput/stringgrid_form.h"
-#include "ui/platform.h"
 
 namespace {
 
 std::string N(int v) { return std::to_string(v); }
 
-
-struct Forms {
+// A project of 254 drawn contours and 500 milling process rows.
+struct Forms : MainForms {
   Forms() {
-    ui::setPlatform(nullptr);
-    CreateForm<TForma>();
     FormaProgram = Forma.get();
-    CreateForm<TFormaDaten>();
-    CreateForm<TFormaGeom>();
-    CreateForm<TFormaStringGrid>();
     Forma->ProjectType = 3;
     FormaStringGrid->SetupProcessGrid();
     for (int n = 1; n < TFormaGeom::PreviewSlot; ++n)
@@ -47,13 +37,6 @@ struct Forms {
       for (int col = 0; col < g.ColCount; col += 2) FormaStringGrid->SetCell(col, row, N(row * 7 + col));
       FormaStringGrid->SetCell(0, row, N(row));
     }
-  }
-  ~Forms() {
-    DestroyForm<TFormaStringGrid>();
-    DestroyForm<TFormaGeom>();
-    DestroyForm<TFormaDaten>();
-    DestroyForm<TForma>();
-    ResetGlobals();
   }
 };
 

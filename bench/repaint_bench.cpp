@@ -13,34 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "contours/geom_form.h"
-#include "core/daten_form.h"
-#include "core/forms.h"
 #include "drawn_contour.h"
-#include "mainwindow/main_form.h"
-#include "ncoutput/stringgrid_form.h"
-#include "ui/platform.h"
+#include "main_forms.h"
 
 namespace {
 
-
-
-struct Forms {
+// The main window's forms with a drawn contour of the given blocks in every slot.
+struct Forms : MainForms {
   explicit Forms(int blocks) {
-    ui::setPlatform(nullptr);  // events are not pumped, timers tick only when called
-    CreateForm<TForma>();
-    CreateForm<TFormaDaten>();
-    CreateForm<TFormaGeom>();
-    CreateForm<TFormaStringGrid>();
     for (int n = 1; n <= TFormaGeom::SlotCount; ++n)
       FormaGeom->ContourTexts[static_cast<std::size_t>(n)] = DrawnContour(n, blocks);
-  }
-  ~Forms() {
-    DestroyForm<TFormaStringGrid>();
-    DestroyForm<TFormaGeom>();
-    DestroyForm<TFormaDaten>();
-    DestroyForm<TForma>();
-    ResetGlobals();
   }
 };
 

@@ -20,6 +20,8 @@ std::size_t CharIndex(std::string_view s, std::size_t bytes);
 std::size_t QtIndex(std::string_view s, std::size_t bytes);
 
 bool IsValidUtf8(std::string_view s);
+// Appends code point c (at most 0x10FFFF) in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 bool IsAscii(std::string_view s);
 
 constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

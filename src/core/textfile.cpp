@@ -67,19 +67,6 @@ Converter& Encoder(CodePage cp) {
   return cp == CodePage::Windows1251 ? e1251 : e1252;
 }
 
-void AppendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // Whether the code page leaves the byte 0x80 + i undefined, for the 32 bytes
 // 0x80..0x9F (the only ones that Windows code pages leave open).
 const std::array<bool, 32>& UndefinedHighBytes(CodePage cp) {
@@ -167,7 +154,7 @@ std::string Decode(std::string_view bytes, CodePage codePage) {
   // A byte the code page leaves undefined becomes the control character of
   // the same number, so no byte is lost.
   d.convert(bytes, out, [&](std::string& o, size_t pos) {
-    AppendUtf8(o, static_cast<unsigned char>(bytes[pos]));
+    text::AppendUtf8(o, static_cast<unsigned char>(bytes[pos]));
     return size_t{1};
   });
   return out;

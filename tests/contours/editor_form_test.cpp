@@ -5,17 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "contours/editor_form.h"
-#include "contours/geom_form.h"
-#include "contours/insel_form.h"
-#include "contours/syntax_form.h"
-#include "core/daten_form.h"
 #include "core/form_commands.h"
-#include "core/input_form.h"
-#include "core/settings_form.h"
 #include "core/textfile.h"
+#include "editor_forms.h"
 #include "support/input_answer.h"
-#include "support/world.h"
 #include "ui/keys.h"
 
 namespace editor_form_test {
@@ -28,16 +21,7 @@ std::string Show(const Lines& lines) {
   return s;
 }
 
-struct Editor {
-  World world;
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaSyntax& syntax = world.create<TFormaSyntax>();
-  TFormaEditor& editor = world.create<TFormaEditor>();
-  TFormaInput& input = world.create<TFormaInput>();
-  TFormaInsel& insel = world.create<TFormaInsel>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
-
+struct Editor : editortest::EditorForms {
   Editor() {
     settings.SetLanguage(1);
     editor.Texts["PNew"].Hint = "Text changed: new?";

@@ -17,17 +17,10 @@
 #include <QWheelEvent>
 #include <cstdlib>
 
-#include "contours/editor_form.h"
-#include "contours/geom_form.h"
-#include "contours/insel_form.h"
-#include "contours/syntax_form.h"
 #include "contours/syntax_window.h"
-#include "core/daten_form.h"
-#include "core/input_form.h"
-#include "core/settings_form.h"
 #include "core/translation.h"
 #include "core/window_texts.h"
-#include "support/world.h"
+#include "editor_forms.h"
 
 namespace editor_window_test {
 
@@ -41,15 +34,7 @@ void KeyClick(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::No
   QApplication::sendEvent(receiver, &release);
 }
 
-struct EditorWindows {
-  World world;
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaSyntax& syntax = world.create<TFormaSyntax>();
-  TFormaEditor& editor = world.create<TFormaEditor>();
-  TFormaInput& input = world.create<TFormaInput>();
-  TFormaInsel& insel = world.create<TFormaInsel>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+struct EditorWindows : editortest::EditorForms {
   TFormaEditorWindow window{editor};
   TFormaSyntaxWindow help{syntax};
 

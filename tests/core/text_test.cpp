@@ -66,4 +66,19 @@ TEST(Text, UpperTextCoversTheCodePagesLetters) {
   for (const auto& c : cases) EXPECT_EQ(text::UpperText(c.in), c.out) << c.in;
 }
 
+TEST(Text, AppendUtf8WritesEachLengthAtItsBoundaries) {
+  struct Case {
+    char32_t c;
+    std::string utf8;
+  } cases[] = {
+      {U'\0', std::string(1, '\0')}, {0x7F, "\x7F"},    {0x80, "\u0080"},     {0x7FF, "\u07FF"},
+      {0x800, "\u0800"},             {0xFFFF, "\uFFFF"}, {0x10000, "\U00010000"}, {0x10FFFF, "\U0010FFFF"},
+  };
+  for (const auto& c : cases) {
+    std::string out = "a";
+    text::AppendUtf8(out, c.c);
+    EXPECT_EQ(out, "a" + c.utf8) << static_cast<unsigned>(c.c);
+  }
+}
+
 }  // namespace text_test

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "core/daten_form.h"
@@ -33,6 +34,19 @@ struct PaintWorld {
     main.ViewAnchorY = 40;
     settings.ColorCursor = kGreen;
   }
+  // Draws with a painter over the picture; the painter has ended, and the
+  // picture is complete, when the probes look at it.
+  void Paint(const std::function<void(ViewPainter&)>& draw) {
+    ViewPainter p(picture, main, &settings);
+    draw(p);
+  }
+  // The same with a red pen.
+  void PaintRed(const std::function<void(ViewPainter&)>& draw) {
+    Paint([&draw](ViewPainter& p) {
+      p.SetPen(kRed);
+      draw(p);
+    });
+  }
   bool Ink(int x, int y) const { return picture.pixelColor(x, y) != QColor(Qt::white); }
   QColor At(int x, int y) const { return picture.pixelColor(x, y); }
   int InkCount() const {
@@ -46,11 +60,7 @@ struct PaintWorld {
 TEST(DrawLine, LinesSquaresAndEndsNotGiven) {
   {
     PaintWorld w;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.SetPen(kRed);
-      p.DrawLine(-20, 0, 20, 0, 0, 0);
-    }
+    w.PaintRed([](ViewPainter& p) { p.DrawLine(-20, 0, 20, 0, 0, 0); });
     EXPECT_EQ(w.At(40, 40), ui::qt::ToQColor(kRed));
     EXPECT_TRUE(w.Ink(65, 40));
     EXPECT_FALSE(w.Ink(50, 35));
@@ -58,11 +68,7 @@ TEST(DrawLine, LinesSquaresAndEndsNotGiven) {
   {
     // Both ends on one pixel with one Z: the outline of a square of 3.
     PaintWorld w;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.SetPen(kRed);
-      p.DrawLine(0, 0, 0.2, 0.2, 0, 0);
-    }
+    w.PaintRed([](ViewPainter& p) { p.DrawLine(0, 0, 0.2, 0.2, 0, 0); });
     EXPECT_TRUE(w.Ink(47, 37));
     EXPECT_TRUE(w.Ink(53, 43));
     EXPECT_TRUE(w.Ink(50, 37));
@@ -71,11 +77,7 @@ TEST(DrawLine, LinesSquaresAndEndsNotGiven) {
   {
     // From a position not given: from the corner pixel, with a cursor square there.
     PaintWorld w;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.SetPen(kRed);
-      p.DrawLine(NoValue, 5, 20, 20, 0, 0);
-    }
+    w.PaintRed([](ViewPainter& p) { p.DrawLine(NoValue, 5, 20, 20, 0, 0); });
     EXPECT_EQ(w.At(3, 1), ui::qt::ToQColor(kGreen));
     // Up to the end pixel (the last pixel itself may be left out, as line
     // drawing does).
@@ -90,22 +92,16 @@ TEST(DrawLine, LinesSquaresAndEndsNotGiven) {
   {
     // Both ends beyond the same edge: nothing.
     PaintWorld w;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.SetPen(kRed);
+    w.PaintRed([](ViewPainter& p) {
       p.DrawLine(60, -30, 90, 30, 0, 0);
       p.DrawLine(-30, 60, 30, 50, 0, 0);
-    }
+    });
     EXPECT_EQ(w.InkCount(), 0);
   }
   {
     // Ends beyond different edges: the canvas clips the line that crosses.
     PaintWorld w;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.SetPen(kRed);
-      p.DrawLine(-500, 0, 500, 0, 0, 0);
-    }
+    w.PaintRed([](ViewPainter& p) { p.DrawLine(-500, 0, 500, 0, 0, 0); });
     EXPECT_TRUE(w.Ink(1, 40));
     EXPECT_TRUE(w.Ink(98, 40));
   }
@@ -115,10 +111,7 @@ TEST(DrawPoint, CrossOrMarkedCrossWithDottedLines) {
   for (bool marked : {false, true}) {
     PaintWorld w;
     w.main.MarkNextPoint = marked;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.DrawPoint(0, 0);
-    }
+    w.Paint([](ViewPainter& p) { p.DrawPoint(0, 0); });
     EXPECT_FALSE(w.main.MarkNextPoint);
     EXPECT_EQ(w.At(50, 40), ui::qt::ToQColor(kGreen));
     EXPECT_TRUE(w.Ink(48, 40));
@@ -131,10 +124,7 @@ TEST(DrawPoint, CrossOrMarkedCrossWithDottedLines) {
   // Off the bitmap: nothing, and the mark is spent anyway.
   PaintWorld w;
   w.main.MarkNextPoint = true;
-  {
-    ViewPainter p(w.picture, w.main, &w.settings);
-    p.DrawPoint(-60, 0);
-  }
+  w.Paint([](ViewPainter& p) { p.DrawPoint(-60, 0); });
   EXPECT_FALSE(w.main.MarkNextPoint);
   EXPECT_EQ(w.InkCount(), 0);
 }
@@ -143,11 +133,7 @@ TEST(DrawArc, CirclesChordsEllipsesAndRadiusZero) {
   {
     // Equal angles: a whole circle.
     PaintWorld w;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.SetPen(kRed);
-      p.DrawArc(0, 0, 30, 1, 1, 0, 1, 0);
-    }
+    w.PaintRed([](ViewPainter& p) { p.DrawArc(0, 0, 30, 1, 1, 0, 1, 0); });
     EXPECT_TRUE(w.Ink(80, 40));
     EXPECT_TRUE(w.Ink(20, 40));
     EXPECT_TRUE(w.Ink(50, 10));
@@ -157,11 +143,7 @@ TEST(DrawArc, CirclesChordsEllipsesAndRadiusZero) {
   {
     // Ratio 0.5 and tilt pi/2: the long axis along Y.
     PaintWorld w;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.SetPen(kRed);
-      p.DrawArc(0, 0, 30, 0, 0, 0, 0.5, kPi / 2);
-    }
+    w.PaintRed([](ViewPainter& p) { p.DrawArc(0, 0, 30, 0, 0, 0, 0.5, kPi / 2); });
     EXPECT_TRUE(w.Ink(50, 10));
     EXPECT_TRUE(w.Ink(65, 40));
     EXPECT_FALSE(w.Ink(80, 40));
@@ -170,24 +152,20 @@ TEST(DrawArc, CirclesChordsEllipsesAndRadiusZero) {
     // A filled circle, and the fill is spent.
     PaintWorld w;
     w.main.FillNextShape = true;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.SetPen(kRed);
+    w.PaintRed([](ViewPainter& p) {
       p.SetBrush(kBlue);
       p.DrawArc(0, 0, 20, 0, 0, 0, 0, 0);
-    }
+    });
     EXPECT_EQ(w.At(50, 40), ui::qt::ToQColor(kBlue));
     EXPECT_FALSE(w.main.FillNextShape);
   }
   {
     // Radius 0 at Z 0: the point cross; at another Z one pixel.
     PaintWorld w;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.SetPen(kRed);
+    w.PaintRed([](ViewPainter& p) {
       p.DrawArc(0, 0, 0, 0, 1, 0, 1, 0);
       p.DrawArc(20, 0, 0, 0, 1, 5, 1, 0);
-    }
+    });
     EXPECT_TRUE(w.Ink(48, 40));
     EXPECT_TRUE(w.Ink(70, 40));
     EXPECT_FALSE(w.Ink(71, 40));
@@ -201,31 +179,24 @@ TEST(DrawArc, AnArcUnderTenDegreesIsOneChord) {
   // bend. Check that both ends are joined by a straight run of pixels.
   PaintWorld w;
   w.main.ViewAnchorX = -350;
-  {
-    ViewPainter p(w.picture, w.main, &w.settings);
-    p.SetPen(kRed);
-    p.DrawArc(0, 0, 400, -2.5 * kPi / 180, 2.5 * kPi / 180, 0, 1, 0);
-  }
+  w.PaintRed([](ViewPainter& p) { p.DrawArc(0, 0, 400, -2.5 * kPi / 180, 2.5 * kPi / 180, 0, 1, 0); });
   const int x = static_cast<int>(std::nearbyint(-350 + 400 * std::cos(2.5 * kPi / 180)));
   for (int y = 25; y <= 55; ++y) EXPECT_TRUE(w.Ink(x, y)) << y;
 }
 
 TEST(DrawMarks, StartMarkSkipsPositionsNotGiven) {
   PaintWorld w;
-  {
-    ViewPainter p(w.picture, w.main, &w.settings);
+  w.Paint([](ViewPainter& p) {
     p.DrawStartMark(NoValue, 0);
     p.DrawStartMark(0, NoValue);
     p.DrawStartMark(200, 0);
-  }
+  });
   EXPECT_EQ(w.InkCount(), 0);
-  {
-    ViewPainter p(w.picture, w.main, &w.settings);
-    p.SetPen(kRed);
+  w.PaintRed([](ViewPainter& p) {
     p.DrawStartMark(0, 0);
     p.SetPen(kRed);
     p.DrawEndMark(20, 0, 0);
-  }
+  });
   EXPECT_EQ(w.At(53, 40), ui::qt::ToQColor(kGreen));
   EXPECT_EQ(w.At(75, 40), ui::qt::ToQColor(kRed));
   EXPECT_FALSE(w.Ink(70, 40));
@@ -247,10 +218,7 @@ TEST(DrawToolSymbol, MillingDiscInThePenColourOfTheCompensation) {
     w.main.ProjectType = 3;
     w.main.ActiveTool.ToolShape = 1;
     w.main.ActiveTool.ToolRadius = 10;
-    {
-      ViewPainter p(w.picture, w.main, &w.settings);
-      p.DrawToolSymbol(0, 0, 0, c.feed, c.compensation);
-    }
+    w.Paint([&c](ViewPainter& p) { p.DrawToolSymbol(0, 0, 0, c.feed, c.compensation); });
     EXPECT_EQ(w.At(50, 40), ui::qt::ToQColor(c.want)) << c.compensation;
     EXPECT_FALSE(w.Ink(65, 40));
   }
@@ -258,18 +226,12 @@ TEST(DrawToolSymbol, MillingDiscInThePenColourOfTheCompensation) {
 
 TEST(DrawRotatedText, TinyTextsAreSkippedOthersDrawn) {
   PaintWorld w;
-  {
-    ViewPainter p(w.picture, w.main, &w.settings);
-    p.SetPen(kRed);
+  w.PaintRed([](ViewPainter& p) {
     p.DrawRotatedText("Ж", 0, 0, 0, 1.4, 1, 1);
     p.DrawRotatedText("", 0, 0, 0, 20, 1, 1);
-  }
+  });
   EXPECT_EQ(w.InkCount(), 0);
-  {
-    ViewPainter p(w.picture, w.main, &w.settings);
-    p.SetPen(kRed);
-    p.DrawRotatedText("ЖЖ", -30, 0, 0, 20, 1, 1);
-  }
+  w.PaintRed([](ViewPainter& p) { p.DrawRotatedText("ЖЖ", -30, 0, 0, 20, 1, 1); });
   // Alignment 1: the text hangs below the anchor.
   int above = 0, below = 0;
   for (int y = 0; y < 80; ++y)
