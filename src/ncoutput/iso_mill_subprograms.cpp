@@ -13,6 +13,7 @@ namespace {
 
 using element_ends::Point;
 using moves::Apart;
+using moves::GoesNowhere;
 using moves::IsMove;
 using moves::kShortest;
 
@@ -90,13 +91,7 @@ void IsoMillWriter::WriteMillingHolePositions(const std::string& Call, const std
     if (label.Text.empty()) break;
     const double v = label.Value;
     if (!(v >= 0 && v <= 1254) || v != std::floor(v)) continue;
-    const auto* list = Of(static_cast<std::int32_t>(v));
-    if (!list) continue;
-    for (std::int32_t p : *list) {
-      const GeomT& e = At(p);
-      if (!IsMove(e)) continue;
-      const Point s = element_ends::StartOf(e);
-      const Point end = element_ends::EndOf(e);
+    for (const auto& [p, e, s, end] : store_.MovesOf(static_cast<std::int32_t>(v))) {
       if (!last && Apart(s, end) < kShortest) {
         last = s;
         continue;
@@ -148,30 +143,24 @@ void IsoMillWriter::WriteMillingContourSubprogram(std::int32_t n) {
 
   bool first = true;
   Point previous;
-  if (list) {
-    for (std::int32_t p : *list) {
-      const GeomT& e = At(p);
-      if (!IsMove(e)) continue;
-      const Point s = element_ends::StartOf(e);
-      const Point end = element_ends::EndOf(e);
-      if (Apart(s, end) < kShortest) continue;
-      if (first) {
-        Add("0 G0 X" + Fmt3(s.x) + " Y" + Fmt3(s.y) + " M3");
-        approach(true);
-        element(p, s, end, true);
-        first = false;
-      } else if (Apart(s, previous) >= kShortest) {
-        // A gap: leave the contour and enter the next piece like the first.
-        if (contourKind != 0 && !lines_.empty()) lines_.back() += " G40";
-        Add("0 G0 " + retract_);
-        Add("0 G0 " + Changed(s, previous));
-        approach(false);
-        element(p, s, end, true);
-      } else {
-        element(p, s, end, false);
-      }
-      previous = end;
+  for (const auto& [p, e, s, end] : store_.MovesOf(n)) {
+    if (Apart(s, end) < kShortest) continue;
+    if (first) {
+      Add("0 G0 X" + Fmt3(s.x) + " Y" + Fmt3(s.y) + " M3");
+      approach(true);
+      element(p, s, end, true);
+      first = false;
+    } else if (Apart(s, previous) >= kShortest) {
+      // A gap: leave the contour and enter the next piece like the first.
+      if (contourKind != 0 && !lines_.empty()) lines_.back() += " G40";
+      Add("0 G0 " + retract_);
+      Add("0 G0 " + Changed(s, previous));
+      approach(false);
+      element(p, s, end, true);
+    } else {
+      element(p, s, end, false);
     }
+    previous = end;
   }
   FrameEnd();
 }
@@ -182,58 +171,44 @@ void IsoMillWriter::WriteMillingContourSubprogramHigh(std::int32_t n) {
   Add("0 (" + NameOf(n) + ")");
   double current = 65536;
   bool moved = false;
-  const auto count = store_.Count();
-  if (const auto* list = Of(n)) {
-    for (std::int32_t p : *list) {
-      const GeomT& e = At(p);
-      if (!IsMove(e)) continue;
-      const Point s = element_ends::StartOf(e);
-      const Point end = element_ends::EndOf(e);
-      const bool line = e.ElementType == 1;
-      const double startZ = line ? e.Geometry[4] : e.Extra;
-      const double endZ = e.Extra;
-      if (Apart(s, end) < kShortest && (!line || std::fabs(startZ - endZ) < kShortest)) continue;
+  for (const auto& [p, e, s, end] : store_.MovesOf(n)) {
+    if (GoesNowhere(e, s, end)) continue;
+    const bool line = e.ElementType == 1;
+    const double endZ = e.Extra;
 
-      // A rapid element keeps the feed; the feed word appears only where the
-      // feed changes, as the plunge or the milling parameter.
-      const bool rapid = e.Feed == NoValue;
-      bool feedChanged = false;
-      if (!rapid) {
-        feedChanged = e.Feed != current;
-        current = e.Feed;
-      }
-      const char* coolant = "";
-      if (!moved) {
-        Add("0 G0  X" + Fmt3(end.x) + " Y" + Fmt3(end.y) + " M3");
-        if (in_.Options.M8) coolant = " M8";
-        moved = true;
-      }
-      const bool vertical = line && s.x == end.x && s.y == end.y;
-      if (vertical) {
-        std::string text = rapid ? "0 G0  Z" : "0 G1  Z";
-        text += Fmt3(endZ);
-        if (feedChanged) text += plungeFeed_;
-        text += coolant;
-        Add(std::move(text));
-      } else if (line) {
-        const int before = p > 0 ? At(p - 1).Kind : 0;
-        const int after = p + 1 < count ? At(p + 1).Kind : 0;
-        const char* compensation = "";
-        if (before == 0 && e.Kind == 1) compensation = " G41";
-        if (before == 0 && e.Kind == 2) compensation = " G42";
-        if ((e.Kind == 1 || e.Kind == 2) && after == 0) compensation = " G40";
-        std::string text = "0 G1 ";
-        AppendChanged(text, end, s, " X+", " Y+");
-        text += compensation;
-        if (feedChanged) text += millingFeed_;
-        Add(std::move(text));
-      } else {
-        std::string text = e.Geometry[2] < 0 ? "0 G2 " : "0 G3 ";
-        AppendChanged(text, end, s);
-        AppendCentre(text, e, s);
-        if (feedChanged) text += millingFeed_;
-        Add(std::move(text));
-      }
+    // A rapid element keeps the feed; the feed word appears only where the
+    // feed changes, as the plunge or the milling parameter.
+    const bool rapid = e.Feed == NoValue;
+    bool feedChanged = false;
+    if (!rapid) {
+      feedChanged = e.Feed != current;
+      current = e.Feed;
+    }
+    const char* coolant = "";
+    if (!moved) {
+      Add("0 G0  X" + Fmt3(end.x) + " Y" + Fmt3(end.y) + " M3");
+      if (in_.Options.M8) coolant = " M8";
+      moved = true;
+    }
+    const bool vertical = line && s.x == end.x && s.y == end.y;
+    if (vertical) {
+      std::string text = rapid ? "0 G0  Z" : "0 G1  Z";
+      text += Fmt3(endZ);
+      if (feedChanged) text += plungeFeed_;
+      text += coolant;
+      Add(std::move(text));
+    } else if (line) {
+      std::string text = "0 G1 ";
+      AppendChanged(text, end, s, " X+", " Y+");
+      text += store_.CompensationWord(p, " G41", " G42", " G40");
+      if (feedChanged) text += millingFeed_;
+      Add(std::move(text));
+    } else {
+      std::string text = e.Geometry[2] < 0 ? "0 G2 " : "0 G3 ";
+      AppendChanged(text, end, s);
+      AppendCentre(text, e, s);
+      if (feedChanged) text += millingFeed_;
+      Add(std::move(text));
     }
   }
   FrameEnd();

@@ -43,6 +43,17 @@ bool LabelContours::HasHeights(std::int32_t n) const {
   return false;
 }
 
+const char* LabelContours::CompensationWord(std::int32_t Position, const char* Left, const char* Right,
+                                            const char* Off) const {
+  const int kind = At(Position).Kind;
+  const int before = Position > 0 ? At(Position - 1).Kind : 0;
+  const int after = Position + 1 < Count() ? At(Position + 1).Kind : 0;
+  if ((kind == 1 || kind == 2) && after == 0) return Off;
+  if (before == 0 && kind == 1) return Left;
+  if (before == 0 && kind == 2) return Right;
+  return "";
+}
+
 void moves::AppendChanged(std::string& Line, Point To, Point From, const char* X, const char* Y) {
   if (std::fabs(To.x - From.x) > kShortest) {
     Line += X;

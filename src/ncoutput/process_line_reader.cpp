@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/text.h"
+#include "ncoutput/program_labels.h"
 
 namespace nc {
 
@@ -78,6 +79,25 @@ MillingProcessReader::LineT MillingProcessReader::Read(std::string_view Line) {
   return LineT::Read;
 }
 
+std::string MillingProcessReader::ReadLabels(std::vector<ProcessLabelT>& Labels, ProgramLabels& Known,
+                                             const std::function<bool(double)>& definesLabel) const {
+  const bool depthPasses = Given(Process.CN) && Process.CN == 93;
+  Labels.assign(254, ProcessLabelT{});
+  for (std::size_t k = 1; k <= 254; ++k) {
+    const double raw = reader_.Values[k];
+    if (!Given(raw)) break;
+    double value = NormalisedLabel(raw);
+    if (depthPasses) value += 1000;
+    ProcessLabelT& e = Labels[k - 1];
+    e.Value = value;
+    e.Text = LabelText(value);
+    if (!definesLabel(value)) continue;
+    std::string first, second;
+    if (!Known.Add(value, first, second)) return first + ", " + second;
+  }
+  return {};
+}
+
 double MillingProcessReader::ProcessFeed(double v) const {
   double f = std::fabs(v);
   if (!Given(f)) f = 0;
@@ -111,6 +131,7 @@ bool NeedsFV(int cn) { return cn == 81 || cn == 82 || cn == 83 || cn == 85 || cn
 bool NeedsFH(int cn) { return cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn == 92; }
 
 std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle) {
+  if (!Given(P.CZ0) || !Given(P.CZ1)) return Given(P.CZ0) ? " CZ1" : " CZ0";
   double cz3 = P.CZ3;
   if (!Given(cz3) || cz3 < P.CZ0 + P.CZ1) cz3 = P.CZ0 + P.CZ1;
   double cz2 = P.CZ2;
@@ -129,6 +150,10 @@ std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, 
   Cycle = MillingCycleT{cz2, cz3, ci, fv, fh, cd, cm};
   if ((NeedsFV(cn) && fv == 0) || (NeedsFH(cn) && fh == 0)) return NeedsFV(cn) && fv == 0 ? " FV=0" : " FH=0";
   return {};
+}
+
+std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine) {
+  return P.Name.empty() ? LabelLine : LabelLine + " / " + P.Name;
 }
 
 bool OptionNumber(DataTextServices& Reader, const std::string& Text, double& Value) {

@@ -5,6 +5,7 @@
 // the generators differ (turning reads its list its own way, the ISO milling
 // generator keeps the infeed across objects) the difference stays with them.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "ncoutput/nc_program.h"
 
 namespace nc {
+
+class ProgramLabels;
 
 // The values of one milling process; an "OBJECT=" line resets them.
 struct MillingProcessT {
@@ -111,6 +114,33 @@ public:
   // reader's value table. Refused: a speed that cannot be written.
   LineT Read(std::string_view Line);
 
+  // Reads List line by line; at each Label line writeProcess(index, the
+  // trimmed line) writes the process and stops the reading by returning
+  // false. A Refused line stops it with the line as Refusal. False when the
+  // reading stopped.
+  template <class WriteProcess>
+  bool ReadList(const std::vector<std::string>& List, std::string& Refusal, WriteProcess&& writeProcess) {
+    for (std::size_t i = 0; i < List.size(); ++i) {
+      const LineT line = Read(List[i]);
+      if (line == LineT::Read) continue;
+      const std::string trimmed(text::Trim(List[i]));
+      if (line == LineT::Refused) {
+        Refusal = trimmed;
+        return false;
+      }
+      if (!writeProcess(i, trimmed)) return false;
+    }
+    return true;
+  }
+
+  // After a Label line, its labels as the interpreter reads them (CN 93
+  // works on the depth passes n+1000) into Labels: 254 entries, empty after
+  // the last. Those for which definesLabel(value) holds, the labels the
+  // program writes a subprogram for, go into Known. On a clash the two
+  // clashing labels as "first, second", else an empty text.
+  std::string ReadLabels(std::vector<ProcessLabelT>& Labels, ProgramLabels& Known,
+                         const std::function<bool(double)>& definesLabel) const;
+
   MillingProcessT Process;
   // The infeed CI.
   double Infeed = 0;
@@ -140,9 +170,13 @@ bool NeedsFH(int cn);
 struct MillingCycleT {
   double CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0, CD = 0, CM = 0;
 };
-// Fills Cycle; returns the refusal's suffix (" FV=0", " FH=0") when cycle cn
-// lacks a feed it requires, else an empty text.
+// Fills Cycle; returns the refusal's suffix (" CZ0", " CZ1", " FV=0",
+// " FH=0") when cycle cn lacks a height or a feed it requires, else an empty
+// text.
 std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle);
+// The head of a refusal for a process: its label line, with the process's
+// name when it has one.
+std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine);
 
 // The comments of a process before its tool change: the object, the process
 // and the tool, each when its option is on and it changed.

@@ -33,8 +33,6 @@ private:
   bool WriteTncToolList();
   void WriteTncLabelCalls();
   bool IsProgramLabel(std::int32_t n) const { return labels_.IsProgramLabel(n); }
-  // Reads one line; false when the generation stops (refusal_ says why).
-  bool ReadLine(std::size_t index);
   bool WriteProcess(std::size_t labelLine, const std::string& labelText);
   void WriteCycle(int cn);
   void WritePasses(int cn);
@@ -42,9 +40,6 @@ private:
   bool Refuse(std::string reason) {
     refusal_ = std::move(reason);
     return false;
-  }
-  std::string ProcessReason(const std::string& labelText) const {
-    return p_.Name.empty() ? labelText : labelText + " / " + p_.Name;
   }
 
   const GeneratorInput& in_;
@@ -92,31 +87,11 @@ void TncProgram::WriteTncLabelCalls() {
   CallLabels(entries_, [this](const std::string& label) { Add("0 CALL LBL " + label); });
 }
 
-bool TncProgram::ReadLine(std::size_t index) {
-  switch (process_.Read(in_.ProcessList[index])) {
-    case MillingProcessReader::LineT::Read: return true;
-    case MillingProcessReader::LineT::Refused: return Refuse(std::string(text::Trim(in_.ProcessList[index])));
-    case MillingProcessReader::LineT::Label: break;
-  }
-  return WriteProcess(index, std::string(text::Trim(in_.ProcessList[index])));
-}
-
 bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelText) {
-  // 1. and 2. The labels, as the interpreter reads them; CN 93 works on the
-  // depth passes n+1000.
-  const bool depthPasses = Given(p_.CN) && p_.CN == 93;
-  entries_.assign(254, ProcessLabelT{});
-  for (std::size_t k = 1; k <= 254; ++k) {
-    const double raw = reader_.Values[k];
-    if (!Given(raw)) break;
-    double value = NormalisedLabel(raw);
-    if (depthPasses) value += 1000;
-    ProcessLabelT& e = entries_[k - 1];
-    e.Value = value;
-    e.Text = LabelText(value);
-    std::string first, second;
-    if (!labels_.Add(value, first, second)) return Refuse(in_.LabelClashText + " " + first + ", " + second);
-  }
+  // 1. and 2. The labels, each of them a program label.
+  const auto every = [](double) { return true; };
+  if (const std::string clash = process_.ReadLabels(entries_, labels_, every); !clash.empty())
+    return Refuse(in_.LabelClashText + " " + clash);
 
   // 3. The spindle limit.
   ApplySpindleLimit(in_.SpindleLimit, p_.S);
@@ -124,7 +99,7 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   const bool cycle = Given(p_.CN) && p_.CN >= 81 && p_.CN <= 93;
   const int cn = cycle ? static_cast<int>(p_.CN) : 0;
   const bool machining = cycle && !(cn >= 88 && cn <= 90);
-  if (machining && p_.S == 0) return Refuse(ProcessReason(labelText) + " S=0");
+  if (machining && p_.S == 0) return Refuse(ProcessReason(p_, labelText) + " S=0");
 
   // 4. Comments and the tool call.
   if (!p_.Tool.empty() || (Given(p_.T) && p_.T != 0)) {
@@ -142,14 +117,11 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
     }
   }
 
-  // 5. and 6.
+  // 5. to 7. The cycle values.
   if (!cycle) return true;
-  if (!Given(p_.CZ0) || !Given(p_.CZ1)) return Refuse(ProcessReason(labelText) + (Given(p_.CZ0) ? " CZ1" : " CZ0"));
-
-  // 7. Cycle values.
   MillingCycleT c;
   if (const std::string missing = MillingCycleValues(p_, process_.Infeed, cn, c); !missing.empty())
-    return Refuse(ProcessReason(labelText) + missing);
+    return Refuse(ProcessReason(p_, labelText) + missing);
   const double cz3 = c.CZ3, cz2 = c.CZ2, ci = c.CI, fv = c.FV, fh = c.FH, cd = c.CD, cm = c.CM;
   cz0_ = p_.CZ0;
   cz1_ = p_.CZ1;
@@ -347,11 +319,10 @@ GeneratorResult TncProgram::Run() {
   }
   if (in_.Options.Liste && WriteTncToolList()) Add("0 ; ");
 
-  for (std::size_t i = 0; i < in_.ProcessList.size(); ++i) {
-    if (!ReadLine(i)) {
-      result.Refusal = refusal_;
-      return result;
-    }
+  const auto writeProcess = [this](std::size_t line, const std::string& text) { return WriteProcess(line, text); };
+  if (!process_.ReadList(in_.ProcessList, refusal_, writeProcess)) {
+    result.Refusal = refusal_;
+    return result;
   }
 
   Add("0 M30");

@@ -13,7 +13,7 @@ namespace {
 
 using element_ends::Point;
 using moves::Apart;
-using moves::IsMove;
+using moves::GoesNowhere;
 using moves::kShortest;
 
 std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
@@ -34,34 +34,28 @@ void TncWriter::WriteTncPointSubprogram(std::int32_t n) {
   const std::string name = NameOf(n);
   if (n <= 254 && !name.empty()) Add("0 ; " + name);
   bool first = true;
-  if (const auto* list = Of(n)) {
-    for (std::int32_t p : *list) {
-      const GeomT& e = At(p);
-      if (!IsMove(e)) continue;
-      const Point s = element_ends::StartOf(e);
-      const Point end = element_ends::EndOf(e);
-      if (!first && Apart(s, end) < kShortest) continue;
-      if (first) {
-        Add("0 L X+" + Fmt3(s.x) + " Y+" + Fmt3(s.y) + " R0 FMAX M3");
-        Add("0 L Z+Q1 FMAX " + CoolantText);
+  for (const auto& [p, e, s, end] : store_.MovesOf(n)) {
+    if (!first && Apart(s, end) < kShortest) continue;
+    if (first) {
+      Add("0 L X+" + Fmt3(s.x) + " Y+" + Fmt3(s.y) + " R0 FMAX M3");
+      Add("0 L Z+Q1 FMAX " + CoolantText);
+      Add("0 L Z+Q2 F" + RapidText + " M99");
+      first = false;
+    }
+    const std::string hole = Changed(end, s);
+    if (!hole.empty()) {
+      if (in_.Options.Plan) {
+        // Over obstacles: up to the retract height, across, down again.
+        Add("0 L Z+Q1 FMAX");
+        Add("0 L " + hole + " FMAX");
         Add("0 L Z+Q2 F" + RapidText + " M99");
-        first = false;
+      } else {
+        Add("0 L " + hole + " FMAX M99");
       }
-      const std::string hole = Changed(end, s);
-      if (!hole.empty()) {
-        if (in_.Options.Plan) {
-          // Over obstacles: up to the retract height, across, down again.
-          Add("0 L Z+Q1 FMAX");
-          Add("0 L " + hole + " FMAX");
-          Add("0 L Z+Q2 F" + RapidText + " M99");
-        } else {
-          Add("0 L " + hole + " FMAX M99");
-        }
-      }
-      if (p + 1 < store_.Count() && At(p + 1).Contour == n) {
-        const std::string gap = Changed(element_ends::StartOf(At(p + 1)), end);
-        if (!gap.empty()) Add("0 L " + gap + " FMAX M99");
-      }
+    }
+    if (p + 1 < store_.Count() && At(p + 1).Contour == n) {
+      const std::string gap = Changed(element_ends::StartOf(At(p + 1)), end);
+      if (!gap.empty()) Add("0 L " + gap + " FMAX M99");
     }
   }
   Add("0 L Z+Q1 FMAX");
@@ -99,33 +93,27 @@ void TncWriter::WriteTncContourSubprogram(std::int32_t n) {
 
   bool first = true;
   Point previous;
-  if (list) {
-    for (std::int32_t p : *list) {
-      const GeomT& e = At(p);
-      if (!IsMove(e)) continue;
-      const Point s = element_ends::StartOf(e);
-      const Point end = element_ends::EndOf(e);
-      if (Apart(s, end) < kShortest) continue;
-      if (first) {
-        Add("0 L X+" + Fmt3(s.x) + " Y+" + Fmt3(s.y) + " R0 FMAX M3");
-        Add("0 L Z+Q1 FMAX " + CoolantText);
-        Add("0 L Z+Q2 F" + RapidText);
-        Add("0 L Z+Q3 FQ4");
-        element(p, s, end, true);
-        first = false;
-      } else if (Apart(s, previous) >= kShortest) {
-        // A gap: leave the contour and enter the next piece like the first.
-        if (contourKind != 0 && !lines_.empty()) lines_.back() += " R0";
-        Add("0 L Z+Q1 FMAX");
-        Add("0 L " + Changed(s, previous) + " FMAX");
-        Add("0 L Z+Q2 F" + RapidText);
-        Add("0 L Z+Q3 FQ4");
-        element(p, s, end, true);
-      } else {
-        element(p, s, end, false);
-      }
-      previous = end;
+  for (const auto& [p, e, s, end] : store_.MovesOf(n)) {
+    if (Apart(s, end) < kShortest) continue;
+    if (first) {
+      Add("0 L X+" + Fmt3(s.x) + " Y+" + Fmt3(s.y) + " R0 FMAX M3");
+      Add("0 L Z+Q1 FMAX " + CoolantText);
+      Add("0 L Z+Q2 F" + RapidText);
+      Add("0 L Z+Q3 FQ4");
+      element(p, s, end, true);
+      first = false;
+    } else if (Apart(s, previous) >= kShortest) {
+      // A gap: leave the contour and enter the next piece like the first.
+      if (contourKind != 0 && !lines_.empty()) lines_.back() += " R0";
+      Add("0 L Z+Q1 FMAX");
+      Add("0 L " + Changed(s, previous) + " FMAX");
+      Add("0 L Z+Q2 F" + RapidText);
+      Add("0 L Z+Q3 FQ4");
+      element(p, s, end, true);
+    } else {
+      element(p, s, end, false);
     }
+    previous = end;
   }
   Add("0 L Z+Q1 FMAX");
   Add("0 LBL 0");
@@ -139,51 +127,37 @@ void TncWriter::WriteTncContourSubprogramHigh(std::int32_t n) {
   double previousFeed = 65536;
   std::string coolant;
   bool moved = false;
-  const auto count = store_.Count();
-  if (const auto* list = Of(n)) {
-    for (std::int32_t p : *list) {
-      const GeomT& e = At(p);
-      if (!IsMove(e)) continue;
-      const Point s = element_ends::StartOf(e);
-      const Point end = element_ends::EndOf(e);
-      const bool line = e.ElementType == 1;
-      const double startZ = line ? e.Geometry[4] : e.Extra;
-      const double endZ = e.Extra;
-      if (Apart(s, end) < kShortest && (!line || std::fabs(startZ - endZ) < kShortest)) continue;
+  for (const auto& [p, e, s, end] : store_.MovesOf(n)) {
+    if (GoesNowhere(e, s, end)) continue;
+    const bool line = e.ElementType == 1;
+    const double endZ = e.Extra;
 
-      // The feed word: " FMAX" for every rapid, else only where the feed
-      // changes, as the plunge (Q4) or the milling (Q5) parameter.
-      const double f = e.Feed;
-      const bool vertical = line && s.x == end.x && s.y == end.y;
-      const char* feed = f == NoValue ? " FMAX" : f != previousFeed ? (vertical ? " FQ4" : " FQ5") : "";
-      previousFeed = f;
-      if (!moved) {
-        Add("0 L  X+" + Fmt3(end.x) + " Y+" + Fmt3(end.y) + " R0 FMAX M3");
-        if (in_.Options.M8) coolant = " M8 ";
-        moved = true;
-      }
-      if (vertical) {
-        std::string text = "0 L  Z+";
-        text += Fmt3(endZ);
-        text += feed;
-        text += coolant;
-        Add(std::move(text));
-      } else if (line) {
-        const int before = p > 0 ? At(p - 1).Kind : 0;
-        const int after = p + 1 < count ? At(p + 1).Kind : 0;
-        const char* compensation = "";
-        if (before == 0 && e.Kind == 1) compensation = " RL";
-        if (before == 0 && e.Kind == 2) compensation = " RR";
-        if ((e.Kind == 1 || e.Kind == 2) && after == 0) compensation = " R0";
-        std::string text = "0 L ";
-        AppendChanged(text, end, s);
-        text += compensation;
-        text += feed;
-        Add(std::move(text));
-      } else {
-        Add("0 CC X+" + Fmt3(e.Geometry[0]) + " Y+" + Fmt3(e.Geometry[1]));
-        if (e.Geometry[2] != 0) Add("0 C " + Changed(end, s) + (e.Geometry[2] > 0 ? " DR+" : " DR-") + feed);
-      }
+    // The feed word: " FMAX" for every rapid, else only where the feed
+    // changes, as the plunge (Q4) or the milling (Q5) parameter.
+    const double f = e.Feed;
+    const bool vertical = line && s.x == end.x && s.y == end.y;
+    const char* feed = f == NoValue ? " FMAX" : f != previousFeed ? (vertical ? " FQ4" : " FQ5") : "";
+    previousFeed = f;
+    if (!moved) {
+      Add("0 L  X+" + Fmt3(end.x) + " Y+" + Fmt3(end.y) + " R0 FMAX M3");
+      if (in_.Options.M8) coolant = " M8 ";
+      moved = true;
+    }
+    if (vertical) {
+      std::string text = "0 L  Z+";
+      text += Fmt3(endZ);
+      text += feed;
+      text += coolant;
+      Add(std::move(text));
+    } else if (line) {
+      std::string text = "0 L ";
+      AppendChanged(text, end, s);
+      text += store_.CompensationWord(p, " RL", " RR", " R0");
+      text += feed;
+      Add(std::move(text));
+    } else {
+      Add("0 CC X+" + Fmt3(e.Geometry[0]) + " Y+" + Fmt3(e.Geometry[1]));
+      if (e.Geometry[2] != 0) Add("0 C " + Changed(end, s) + (e.Geometry[2] > 0 ? " DR+" : " DR-") + feed);
     }
   }
   Add("0 LBL 0");

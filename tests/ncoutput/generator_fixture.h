@@ -1,7 +1,14 @@
 #pragma once
 // What the generator tests share: contours compiled by the real compiler and
 // the process list run through the real interpreter, then handed to a
-// generator as the panel does (with a copy of the cycle records).
+// generator as the panel does (with a copy of the cycle records); the
+// expected programs read from their fixture file; the rows of a fixture
+// table and the check of one row against its expected program.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +52,67 @@ inline std::string Join(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";
   return s;
+}
+
+// Expected programs by the names of their rows.
+using Programs = std::map<std::string, std::vector<std::string>>;
+
+// The programs of a fixture file under the test data: blocks of lines, each
+// after a line "== name"; a line "==" ends a block. take(block, line) adds a
+// line of a block to it, or leaves it out.
+template <class Take>
+Programs ReadPrograms(const std::string& file, Take&& take) {
+  Programs programs;
+  std::ifstream in(std::string(ZARNO_TEST_DATA) + "/" + file);
+  std::string line, name;
+  while (std::getline(in, line)) {
+    if (line == "==") {
+      name.clear();
+    } else if (line.starts_with("== ")) {
+      name = line.substr(3);
+      programs[name];
+    } else if (!name.empty()) {
+      take(programs[name], line);
+    }
+  }
+  return programs;
+}
+
+// A row of a fixture table: the contours and the process list the
+// interpreter runs with the project settings, and the options set after.
+struct Row {
+  std::string name;
+  std::string contours;
+  std::string processList;
+  std::string settings;
+  std::function<void(nc::GeneratorInput&)> options;
+};
+
+// Generates the program of row with a fresh Fixture and expects the program
+// of the row's name, both as shown(lines) writes them; without one, or when
+// they differ, the message holds the program as the fixture file would.
+template <class Fixture>
+void ExpectProgramOfRow(const Row& row, const Programs& expected,
+                        std::string (*shown)(const std::vector<std::string>&)) {
+  SCOPED_TRACE(row.name);
+  Fixture f;
+  ASSERT_EQ(f.Run(row.contours, row.processList, row.settings), "");
+  if (row.options) row.options(f.in);
+  const auto r = f.Generate();
+  ASSERT_EQ(r.Refusal, "");
+  const auto found = expected.find(row.name);
+  if (found == expected.end()) {
+    ADD_FAILURE() << "no fixture; got:\n== " << row.name << "\n" << shown(r.Lines);
+    return;
+  }
+  EXPECT_EQ(shown(r.Lines), shown(found->second)) << "== " << row.name << "\n" << shown(r.Lines);
+}
+
+// A milling process row of cycle cn with values that show each text.
+inline std::string CycleRow(int cn) {
+  return "Object=Cycles\nName=Cycle " + std::to_string(cn) +
+         "\nTool=Tool 5\nT=5\nS=1000\nFV=100\nFH=200\nCN=" + std::to_string(cn) +
+         "\nCZ0=-1\nCZ1=2\nCZ2=10\nCZ3=7.5\nCI=4\nCM=1.5\nCD=20\nLabel=3\n";
 }
 
 }  // namespace generatortest

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <string_view>
 
 #include "machining/interpreter_helpers.h"
@@ -20,29 +18,22 @@ struct Mill : generatortest::GeneratorFixture<nc::GenerateMillingProgram> {
   Mill() : GeneratorFixture(3, P::Fanuc) {}
 };
 
+using generatortest::CycleRow;
 using generatortest::Join;
+using generatortest::Row;
 
 // The expected programs: blocks of lines, each after a line "== name" and
 // ended by a line "==".
-const std::map<std::string, std::vector<std::string>>& Expected() {
-  static const auto programs = [] {
-    std::map<std::string, std::vector<std::string>> m;
-    std::ifstream file(std::string(ZARNO_TEST_DATA) + "/ncoutput/iso_mill_programs.txt");
-    std::string line, name;
-    while (std::getline(file, line)) {
-      if (line == "==") {
-        name.clear();
-      } else if (line.starts_with("== ")) {
-        name = line.substr(3);
-        m[name];
-      } else if (!name.empty()) {
-        m[name].push_back(line);
-      }
-    }
-    return m;
-  }();
+const generatortest::Programs& Expected() {
+  static const auto programs = generatortest::ReadPrograms(
+      "ncoutput/iso_mill_programs.txt", [](std::vector<std::string>& block, const std::string& line) {
+        block.push_back(line);
+      });
   return programs;
 }
+
+// A program as its fixture file holds it, with the line that ends it.
+std::string Shown(const std::vector<std::string>& lines) { return Join(lines) + "=="; }
 
 const char* kHoles = "%3\ng81\nx10 y10\nx30 y10";
 const char* kDrilling = R"(Object=Holes
@@ -96,21 +87,6 @@ TEST(IsoMillProgram, FanucDrillingWithTheDepartureProgram) {
     EXPECT_EQ(Join(r.Lines), Join(c.want)) << c.name;
   }
 }
-
-// A process row of every cycle with values that show each text.
-std::string CycleRow(int cn) {
-  return "Object=Cycles\nName=Cycle " + std::to_string(cn) +
-         "\nTool=Tool 5\nT=5\nS=1000\nFV=100\nFH=200\nCN=" + std::to_string(cn) +
-         "\nCZ0=-1\nCZ1=2\nCZ2=10\nCZ3=7.5\nCI=4\nCM=1.5\nCD=20\nLabel=3\n";
-}
-
-struct Row {
-  std::string name;
-  std::string contours;
-  std::string processList;
-  std::string settings;
-  std::function<void(nc::GeneratorInput&)> options;
-};
 
 const struct {
   P control;
@@ -271,19 +247,7 @@ void CheckFixtures(std::initializer_list<std::string_view> Prefixes) {
   for (const Row& row : Rows()) {
     bool chosen = false;
     for (std::string_view prefix : Prefixes) chosen = chosen || std::string_view(row.name).starts_with(prefix);
-    if (!chosen) continue;
-    SCOPED_TRACE(row.name);
-    Mill m;
-    ASSERT_EQ(m.Run(row.contours, row.processList, row.settings), "");
-    if (row.options) row.options(m.in);
-    const auto r = m.Generate();
-    ASSERT_EQ(r.Refusal, "");
-    const auto found = Expected().find(row.name);
-    if (found == Expected().end()) {
-      ADD_FAILURE() << "no fixture; got:\n== " << row.name << "\n" << Join(r.Lines) << "==";
-      continue;
-    }
-    EXPECT_EQ(Join(r.Lines), Join(found->second)) << "== " << row.name << "\n" << Join(r.Lines) << "==";
+    if (chosen) generatortest::ExpectProgramOfRow<Mill>(row, Expected(), Shown);
   }
 }
 

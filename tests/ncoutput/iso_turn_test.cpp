@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <map>
 
 #include "machining/interpreter_helpers.h"
 #include "ncoutput/generator_fixture.h"
@@ -20,24 +18,15 @@ struct Turn : generatortest::GeneratorFixture<nc::GenerateTurningProgram> {
 };
 
 using generatortest::Join;
+using generatortest::Row;
 
 // The expected programs: blocks of lines, each after a line "== name" and
 // ended by an empty line (the program's own empty lines are written "~").
-const std::map<std::string, std::vector<std::string>>& Expected() {
-  static const auto programs = [] {
-    std::map<std::string, std::vector<std::string>> m;
-    std::ifstream file(std::string(ZARNO_TEST_DATA) + "/ncoutput/iso_turn_programs.txt");
-    std::string line, name;
-    while (std::getline(file, line)) {
-      if (line.starts_with("== ")) {
-        name = line.substr(3);
-        m[name];
-      } else if (!name.empty() && !line.starts_with("#") && !line.empty()) {
-        m[name].push_back(line == "~" ? std::string() : line);
-      }
-    }
-    return m;
-  }();
+const generatortest::Programs& Expected() {
+  static const auto programs = generatortest::ReadPrograms(
+      "ncoutput/iso_turn_programs.txt", [](std::vector<std::string>& block, const std::string& line) {
+        if (!line.starts_with("#") && !line.empty()) block.push_back(line == "~" ? std::string() : line);
+      });
   return programs;
 }
 
@@ -75,14 +64,6 @@ TEST(IsoTurnProgram, WorkedExample) {
   EXPECT_EQ(Join(t.Generate().Lines), Join(numbered));
 }
 
-struct Row {
-  std::string name;
-  std::string contours;
-  std::string processList;
-  std::string settings;
-  std::function<void(Turn&)> options;
-};
-
 // Every control in turn.
 const struct {
   P control;
@@ -97,21 +78,22 @@ std::vector<Row> Rows() {
   const char* kThreading = "Name=Thread\nTool=Thread M20\nT=7\nS=800\nF=0.1\nM=3\nLabel=2\n";
   for (const auto& c : kControls) {
     const P control = c.control;
-    auto on = [control](Turn& t) {
-      t.in.Control = control;
-      t.in.Options.M8 = true;
+    auto on = [control](nc::GeneratorInput& in) {
+      in.Control = control;
+      in.Options.M8 = true;
     };
     rows.push_back({std::string("tapping ") + c.name, kTap, kTapping, "", on});
     rows.push_back({std::string("thread ") + c.name, kThread, kThreading, "", on});
     rows.push_back({std::string("worked example ") + c.name + " with every option", kFinish,
                     "Object=Shaft 17\n" + std::string(kFinishProcess),
-                    "smax=2500\nx1=-40\nx2=2\ny1=0\ny2=26.25\n\"Kunde  Müller\"\n\"\"\nno quote\n\"open", [control](Turn& t) {
-                      t.in.Control = control;
-                      nc::CheckAllOptions(t.in.Options, true);
-                      t.in.Options.M8 = true;
-                      t.in.Options.Reg = true;
-                      t.in.HasToolColumn = true;
-                      t.in.ToolCells = {"Finisher", " ", "Finisher", "Rougher"};
+                    "smax=2500\nx1=-40\nx2=2\ny1=0\ny2=26.25\n\"Kunde  Müller\"\n\"\"\nno quote\n\"open",
+                    [control](nc::GeneratorInput& in) {
+                      in.Control = control;
+                      nc::CheckAllOptions(in.Options, true);
+                      in.Options.M8 = true;
+                      in.Options.Reg = true;
+                      in.HasToolColumn = true;
+                      in.ToolCells = {"Finisher", " ", "Finisher", "Rougher"};
                     }});
   }
   // Two threads in one contour as single moves: each written once, in order.
@@ -121,21 +103,22 @@ std::vector<Row> Rows() {
   for (const P control : {P::Fanuc, P::Siemens840D})
     rows.push_back({std::string("single thread moves ") + (control == P::Fanuc ? "Fanuc" : "840D"), kTwoThreads,
                     "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nM=3\nLabel=3\n", "",
-                    [control](Turn& t) {
-                      t.in.Control = control;
-                      t.in.Options.G33 = true;
+                    [control](nc::GeneratorInput& in) {
+                      in.Control = control;
+                      in.Options.G33 = true;
                     }});
   // A thread right after another: the first one's moves end where the
   // second one's record begins.
   rows.push_back({"single moves of adjacent threads",
                   "%3\nx5 y12\nx0 y10\nx-20 y10 thread m1.5 h-0.8 p1\nx-40 y10 thread m1 h-0.5 p1\nx-45 y20\n",
-                  "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nLabel=3\n", "", [](Turn& t) {
-                    t.in.Options.G33 = true;
-                    t.in.Options.Depart = t.in.Options.M0 = false;
+                  "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nLabel=3\n", "", [](nc::GeneratorInput& in) {
+                    in.Options.G33 = true;
+                    in.Options.Depart = in.Options.M0 = false;
                   }});
   rows.push_back({"taper threads", "%4\nx5 y12\nx0 y10\nx-30 y9.5 thread m2 h-1 p3\n%5\nx5 y12\nx0 y9.5\n"
                   "x-30 y10 thread m2 h1 p3\n",
-                  "Name=Taper\nTool=Thread\nT=3\nS=500\nLabel=4 5\n", "", [](Turn& t) { t.in.Options.M0 = false; }});
+                  "Name=Taper\nTool=Thread\nT=3\nS=500\nLabel=4 5\n", "",
+                  [](nc::GeneratorInput& in) { in.Options.M0 = false; }});
 
   // Arcs with their centres, feeds of the contour, compensation on, off and
   // on again between neighbours, and the cancel at the end.
@@ -143,46 +126,34 @@ std::vector<Row> Rows() {
                   "%6\nx5 y10\ng42\nx0 y10\nx-10 y10 f0.1\nx-15 y15 b5\nx-25 y15\ng40\nx-30 y20\ng41\nx-35 y20\n"
                   "x-40 y25 b-5 f0.3\nx-60 y25\n",
                   "Name=Contour\nTool=Finisher\nT=1\nS=200 50\nF=0.2\nM=4\nLabel=6\n", "",
-                  [](Turn& t) { t.in.Options.Depart = false; }});
+                  [](nc::GeneratorInput& in) { in.Options.Depart = false; }});
   // Tool 4 with the labels 1 and -2: offset 4 set by the tool change, 54 for
   // the reversed contour; start position from the main window.
   rows.push_back({"offsets of reversed contours", "%1\nx0 y10\nx-20 y10\n%2\nx-20 y10\nx-20 y20\n",
-                  "Name=Both ways\nTool=Turner\nT=4\nS=1500\nF=0.25\nM=3 8\nLabel=1 -2\n", "", [](Turn& t) {
-                    t.in.Refer = true;
-                    t.in.ReferenceX = 50;
-                    t.in.ReferenceY = 40;
+                  "Name=Both ways\nTool=Turner\nT=4\nS=1500\nF=0.25\nM=3 8\nLabel=1 -2\n", "",
+                  [](nc::GeneratorInput& in) {
+                    in.Refer = true;
+                    in.ReferenceX = 50;
+                    in.ReferenceY = 40;
                   }});
   // Plane, offset and speed mode from the G cell, a group per object with
   // its resets, and a replaced tool designation.
   rows.push_back({"G cells, groups and designations", "%1\nx0 y10\nx-20 y10\n",
                   "Object=First\nName=Rough\nTool=Rougher\nT=3\nG=97 55\nS=800\nF=0.3\nM=3\nLabel=1\n\n"
                   "Object=Second\nName=Finish\nTool=Finisher\nT=12\nG=19 57\nS=1200\nF=0.1\nM=4\nLabel=1\n",
-                  "", [](Turn& t) {
-                    t.in.Options.Group = true;
-                    t.in.DesignationsFilled = true;
-                    t.in.Designations = {{"Finisher", "DCLNR"}, {"Rougher", ""}};
+                  "", [](nc::GeneratorInput& in) {
+                    in.Options.Group = true;
+                    in.DesignationsFilled = true;
+                    in.Designations = {{"Finisher", "DCLNR"}, {"Rougher", ""}};
                   }});
   rows.push_back({"G cells on the 840D", "%1\nx0 y10\nx-20 y10\n",
                   "Name=Rough\nTool=Rougher\nT=3\nG=97 18\nS=800\nF=0.3\nM=3\nLabel=1\n", "",
-                  [](Turn& t) { t.in.Control = P::Siemens840D; }});
+                  [](nc::GeneratorInput& in) { in.Control = P::Siemens840D; }});
   return rows;
 }
 
 TEST(IsoTurnProgram, ProgramsOfTheFixtures) {
-  for (const Row& row : Rows()) {
-    SCOPED_TRACE(row.name);
-    Turn t;
-    ASSERT_EQ(t.Run(row.contours, row.processList, row.settings), "");
-    if (row.options) row.options(t);
-    const auto r = t.Generate();
-    ASSERT_EQ(r.Refusal, "");
-    const auto found = Expected().find(row.name);
-    if (found == Expected().end()) {
-      ADD_FAILURE() << "no fixture; got:\n== " << row.name << "\n" << Shown(r.Lines);
-      continue;
-    }
-    EXPECT_EQ(Shown(r.Lines), Shown(found->second)) << "== " << row.name << "\n" << Shown(r.Lines);
-  }
+  for (const Row& row : Rows()) generatortest::ExpectProgramOfRow<Turn>(row, Expected(), Shown);
 }
 
 // Input that no interpreter run lets through, or that a changed store or

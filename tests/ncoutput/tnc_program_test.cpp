@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <map>
 
 #include "machining/interpreter_helpers.h"
 #include "ncoutput/generator_fixture.h"
@@ -18,22 +16,17 @@ struct Tnc : generatortest::GeneratorFixture<nc::GenerateTncProgram> {
   Tnc() : GeneratorFixture(3, P::Tnc426) {}
 };
 
+using generatortest::CycleRow;
 using generatortest::Join;
+using generatortest::Row;
 
 // The expected programs: blocks of lines, each after a line "== name".
-const std::map<std::string, std::vector<std::string>>& Expected() {
+const generatortest::Programs& Expected() {
   static const auto programs = [] {
-    std::map<std::string, std::vector<std::string>> m;
-    std::ifstream file(std::string(ZARNO_TEST_DATA) + "/ncoutput/tnc_programs.txt");
-    std::string line, name;
-    while (std::getline(file, line)) {
-      if (line.starts_with("== ")) {
-        name = line.substr(3);
-        m[name];
-      } else if (!name.empty() && !line.starts_with("#")) {
-        m[name].push_back(line);
-      }
-    }
+    auto m = generatortest::ReadPrograms("ncoutput/tnc_programs.txt",
+                                         [](std::vector<std::string>& block, const std::string& line) {
+                                           if (!line.starts_with("#")) block.push_back(line);
+                                         });
     // The empty line that ends each block is no program line.
     for (auto& [_, lines] : m)
       while (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -71,21 +64,6 @@ TEST(TncProgram, WorkedExample) {
       "18 L Z+Q1 FMAX", "19 LBL 0", "20 ;", "21 LBL 250", "22 L Z+200 FMAX", "23 LBL 0", "24 ;"};
   EXPECT_EQ(Join(r.Lines), Join(want));
 }
-
-// A process row of every cycle with values that show each text.
-std::string CycleRow(int cn) {
-  return "Object=Cycles\nName=Cycle " + std::to_string(cn) +
-         "\nTool=Tool 5\nT=5\nS=1000\nFV=100\nFH=200\nCN=" + std::to_string(cn) +
-         "\nCZ0=-1\nCZ1=2\nCZ2=10\nCZ3=7.5\nCI=4\nCM=1.5\nCD=20\nLabel=3\n";
-}
-
-struct Row {
-  std::string name;
-  std::string contours;
-  std::string processList;
-  std::string settings;
-  std::function<void(nc::GeneratorInput&)> options;
-};
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
@@ -194,20 +172,7 @@ std::vector<Row> Rows() {
 }
 
 TEST(TncProgram, ProgramsOfTheFixtures) {
-  for (const Row& row : Rows()) {
-    SCOPED_TRACE(row.name);
-    Tnc t;
-    ASSERT_EQ(t.Run(row.contours, row.processList, row.settings), "");
-    if (row.options) row.options(t.in);
-    const auto r = t.Generate();
-    ASSERT_EQ(r.Refusal, "");
-    const auto found = Expected().find(row.name);
-    if (found == Expected().end()) {
-      ADD_FAILURE() << "no fixture; got:\n== " << row.name << "\n" << Join(r.Lines);
-      continue;
-    }
-    EXPECT_EQ(Join(r.Lines), Join(found->second)) << "== " << row.name << "\n" << Join(r.Lines);
-  }
+  for (const Row& row : Rows()) generatortest::ExpectProgramOfRow<Tnc>(row, Expected(), Join);
 }
 
 TEST(TncProgram, RefusalsSayWhy) {
