@@ -43,32 +43,10 @@ TForma::TForma()
 
 TForma::~TForma() = default;
 
-namespace {
-
-template <class T>
-void ClearList(TForma::ElementList<T>& list) {
-  list.Slots.clear();
-  list.Slots.resize(1);
-  list.Count = 0;
-  ++list.Generation;
-}
-
-template <class T>
-T* Append(TForma::ElementList<T>& list, std::int32_t limit) {
-  if (list.Count >= limit) return nullptr;
-  list.Slots.push_back(std::make_unique<T>());
-  ++list.Count;
-  return list.Slots.back().get();
-}
-
-}  // namespace
-
 // ---- Construction buffer ----
 
 bool TForma::AddBufferElement() {
-  BufferElementT* e = Append(Buffer, BufferLimit);
-  if (!e) return false;
-  CurrentBufferElement = e;
+  if (!Buffer.Append()) return false;
   ResetIntersectionScan();
   PanelGeomBuf.Visible = true;
   Repaint();
@@ -76,15 +54,11 @@ bool TForma::AddBufferElement() {
 }
 
 bool TForma::AddOffsetBufferElement() {
-  BufferElementT* e = Append(OffsetBuffer, BufferLimit);
-  if (!e) return false;
-  CurrentOffsetElement = e;
-  return true;
+  return OffsetBuffer.Append();
 }
 
 void TForma::ClearContourBuffer() {
-  ClearList(Buffer);
-  CurrentBufferElement = nullptr;
+  Buffer.Clear();
   // A pick or a drag into the freed buffer must not survive it.
   if (Picked.Kind == 110) Picked.Source = {};
   if (RadiusDrag.Kind == 110) ResetRadiusDrag();
@@ -95,8 +69,7 @@ void TForma::ClearContourBuffer() {
 }
 
 void TForma::ClearOffsetBuffer() {
-  ClearList(OffsetBuffer);
-  CurrentOffsetElement = nullptr;
+  OffsetBuffer.Clear();
 }
 
 // ---- Life cycle ----
