@@ -125,9 +125,10 @@ public:
     std::int32_t Last = 0;
   };
 
-  // The stores (slot lists, under the names the tool-path code uses). Every
-  // interpreter run frees and makes records by the ten thousand: freed ones
-  // are kept and used again.
+  // The stores: slot lists under the names the tool-path code uses. A slot
+  // may be empty after a deletion until the next compaction; readers skip
+  // empty slots. Every interpreter run frees and makes records by the ten
+  // thousand: freed ones are kept and used again.
   SlotList<GeomT> ProgramStore{MaxProgramElements, FreedRecords::Reused};
   std::vector<std::unique_ptr<GeomT>>& ProgramElements = ProgramStore.Slots;
   std::int32_t& ProgramElementCount = ProgramStore.Count;
