@@ -56,9 +56,9 @@ bool ScenePainter::ContourTableShown() const { return geom_ && geom_->Visible();
 int ScenePainter::ContourTableRow() const { return geom_ ? geom_->StringGrid.Row : 0; }
 
 void ScenePainter::DrawElement(double type, const std::array<double, 5>& g, double z) {
-  if (type == 1)
+  if (type == kLineType)
     painter_.DrawLine(g[0], g[1], g[2], g[3], z, z);
-  else if (type == 2)
+  else if (type == kArcType)
     painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], z, 1, 0);
 }
 
@@ -73,25 +73,19 @@ void ScenePainter::Run() {
     startX_ = startY_ = NoValue;
     form_.MarkNextPoint = false;
 
-    if (form_.GearPairShown() && form_.DrawGearPreview) {
-      form_.DrawGearPreview(painter_);
-    } else {
-      DrawProgramElements();
-      if (form_.DrawExternalGeometry) form_.DrawExternalGeometry(painter_);
-      DrawContourElements();
-      DrawBuffer();
-      DrawEquidistant();
-      DrawBlank();
-      DrawRadiusDrag();
-      if (form_.DrawContour254Stepper) form_.DrawContour254Stepper(painter_);
-      if (form_.ScanFirstElement.ElementType != 0) {
-        Pen(Role(&S::ColorEnabled), 5, ViewPenStyle::Solid);
-        DrawElement(form_.ScanFirstElement.ElementType, form_.ScanFirstElement.Geometry, 0);
-      }
-      const auto& tool = form_.ActiveTool;
-      if (tool.LastX != NoValue) painter_.DrawToolSymbol(tool.LastX, tool.LastY, tool.LastZ, tool.Feed, tool.Compensation);
-      if (startX_ != NoValue) painter_.DrawStartMark(startX_, startY_);
+    DrawProgramElements();
+    DrawContourElements();
+    DrawBuffer();
+    DrawEquidistant();
+    DrawBlank();
+    DrawRadiusDrag();
+    if (form_.ScanFirstElement.ElementType != 0) {
+      Pen(Role(&S::ColorEnabled), 5, ViewPenStyle::Solid);
+      DrawElement(form_.ScanFirstElement.ElementType, form_.ScanFirstElement.Geometry, 0);
     }
+    const auto& tool = form_.ActiveTool;
+    if (tool.LastX != NoValue) painter_.DrawToolSymbol(tool.LastX, tool.LastY, tool.LastZ, tool.Feed, tool.Compensation);
+    if (startX_ != NoValue) painter_.DrawStartMark(startX_, startY_);
     DrawGrid();
     DrawPickedElement();
     DrawCursor();
@@ -140,8 +134,8 @@ void ScenePainter::DrawProgramElements() {
     Pen(color, 1, style);
     const bool stepped = form_.IsSteppedProgramElement(i);
     const TForma::HoleCycleT* hole = e->HoleCycle != 0 ? form_.HoleCycleRecord(e->HoleCycle) : nullptr;
-    const bool helix = e->ElementType == 2 && e->HelixDepth != 0;
-    if (form_.ProjectType == 3 && e->ElementType == 1 && hole) {
+    const bool helix = e->ElementType == kArcType && e->HelixDepth != 0;
+    if (form_.ProjectType == 3 && e->ElementType == kLineType && hole) {
       DrawHoleCycle(*e, *hole, stepped);
     } else {
       if (stepped) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
@@ -149,9 +143,9 @@ void ScenePainter::DrawProgramElements() {
       if (e->Compensation == 0 && previous == 1) Pen(Role(&S::ColorToolType1), pen_.Width, pen_.Style);
       if (e->Compensation == 0 && previous == 2) Pen(Role(&S::ColorToolType2), pen_.Width, pen_.Style);
       previous = e->Compensation;
-      if (e->ElementType == 1)
+      if (e->ElementType == kLineType)
         painter_.DrawLine(e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2);
-      else if (e->ElementType == 2 && !helix)
+      else if (e->ElementType == kArcType && !helix)
         painter_.DrawArc(e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2, 1, 0);
       else if (e->ElementType == 84)
         painter_.DrawLine(e->X1, e->Y1, e->X2, e->Y2, 0, 0);
@@ -167,7 +161,7 @@ void ScenePainter::DrawProgramElements() {
       tool.ToolValue3 = e->ToolValue3;
       tool.Compensation = e->Compensation;
       double x = e->X2, y = e->Y2;
-      if (e->ElementType == 2) {
+      if (e->ElementType == kArcType) {
         x = e->X1 + std::fabs(e->X2) * std::cos(e->Z1);
         y = e->Y1 + std::fabs(e->X2) * std::sin(e->Z1);
       }
@@ -183,7 +177,7 @@ void ScenePainter::DrawContourElements() {
   const auto& picked = form_.Picked;
   // The pick names its contour by number, which stays meaningful whatever
   // the store went through since.
-  const bool pickedContour = picked.Kind == 100 && form_.SpeedButtonCursor.Checked;
+  const bool pickedContour = picked.Kind == TForma::kContourPick && form_.SpeedButtonCursor.Checked;
   int previous = 0;
   for (std::int32_t i = 1; i <= geom_->ElementCount; ++i) {
     const TFormaGeom::GeomT* e = geom_->Elements[static_cast<std::size_t>(i)].get();
@@ -229,9 +223,9 @@ void ScenePainter::DrawContourElements() {
     if (e->Kind == 0 && previous == 2) pen_.Color = Role(&S::ColorToolType2);
     previous = e->Kind;
     ApplyPen();
-    if (e->ElementType == 1)
+    if (e->ElementType == kLineType)
       painter_.DrawLine(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4], e->Extra);
-    else if (e->ElementType == 2)
+    else if (e->ElementType == kArcType)
       painter_.DrawArc(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4], e->Extra, 1,
                        0);
     DrawHoleDiameters(*e);
@@ -281,7 +275,7 @@ void ScenePainter::DrawBuffer() {
       Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
       painter_.SetBrush(Role(&S::ColorEnabled));
       double sx = 0, sy = 0, ex = 0, ey = 0;
-      if (b->ElementType == 1 && (g[0] != g[2] || g[1] != g[3])) {
+      if (b->ElementType == kLineType && (g[0] != g[2] || g[1] != g[3])) {
         painter_.DrawArc(g[0], g[1], r, 0, 0, 0, 1, 0);
         painter_.DrawArc(g[2], g[3], r, 0, 0, 0, 1, 0);
         const double a = kernel::DirectionAngle({g[0], g[1]}, {g[2], g[3]});
@@ -289,7 +283,7 @@ void ScenePainter::DrawBuffer() {
           const double nx = -std::sin(a) * r * side, ny = std::cos(a) * r * side;
           painter_.DrawLine(g[0] + nx, g[1] + ny, g[2] + nx, g[3] + ny, 0, 0);
         }
-      } else if (b->ElementType == 2 && EndPoints(2, g, sx, sy, ex, ey)) {
+      } else if (b->ElementType == kArcType && EndPoints(kArcType, g, sx, sy, ex, ey)) {
         const double R = g[2], sign = R < 0 ? -1 : 1;
         painter_.DrawArc(g[0], g[1], R, g[3], g[4], 0, 1, 0);
         painter_.DrawArc(g[0], g[1], sign * (std::fabs(R) + r), g[3], g[4], 0, 1, 0);
@@ -305,9 +299,9 @@ void ScenePainter::DrawBuffer() {
       const ui::Color colors[] = {Role(&S::ColorSelect), Role(&S::ColorToolType1), Role(&S::ColorToolType2),
                                   Role(&S::ColorToolDrill)};
       Pen(colors[std::min<int>(b->Compensation, 3)], 6, ViewPenStyle::Solid);
-      if (b->ElementType == 1) {
+      if (b->ElementType == kLineType) {
         painter_.DrawLine(g[0], g[1], (g[0] + g[2]) / 2, (g[1] + g[3]) / 2, 0, 0);
-      } else if (b->ElementType == 2) {
+      } else if (b->ElementType == kArcType) {
         double sweep = 0;
         GeometryKernel::ArcSweepAngle(g[2], g[3], g[4], sweep);
         if (sweep == 0) sweep = g[2] < 0 ? -2 * kPi : 2 * kPi;
@@ -326,9 +320,9 @@ void ScenePainter::DrawEquidistant() {
     if (!e) continue;
     Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Solid);
     const auto& g = e->Geometry;
-    if (e->ElementType == 1)
+    if (e->ElementType == kLineType)
       painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
-    else if (e->ElementType == 2)
+    else if (e->ElementType == kArcType)
       painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], g[5], 1, 0);
   }
 }
@@ -445,12 +439,12 @@ void ScenePainter::DrawPickedElement() {
   if (!form_.ElementReferenceCurrent(picked.Kind, picked.Source)) return;
   const auto& g = picked.Geometry;
   Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
-  if (picked.ElementType == 1) {
+  if (picked.ElementType == kLineType) {
     // A line from or to a position not given is no element to show.
     if (NearNoValue(g[0]) || NearNoValue(g[1]) || NearNoValue(g[2]) || NearNoValue(g[3])) return;
     painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
     painter_.DrawEndMark(g[0], g[1], g[4]);
-  } else if (picked.ElementType == 2) {
+  } else if (picked.ElementType == kArcType) {
     painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], g[5], 1, 0);
     double sx = 0, sy = 0, ex = 0, ey = 0;
     EndPoints(2, {g[0], g[1], g[2], g[3], g[4]}, sx, sy, ex, ey);
@@ -460,11 +454,11 @@ void ScenePainter::DrawPickedElement() {
   if (kept.ElementType == 0 || !form_.ElementReferenceCurrent(kept.Kind, kept.Source)) return;
   Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
   const auto& k = kept.Geometry;
-  if (kept.ElementType == 1) {
+  if (kept.ElementType == kLineType) {
     const double a = kernel::DirectionAngle({k[0], k[1]}, {k[2], k[3]});
     const double c = std::cos(a) * 10000, s = std::sin(a) * 10000;
     painter_.DrawLine(k[0] - c, k[1] - s, k[2] + c, k[3] + s, 0, 0);
-  } else if (kept.ElementType == 2) {
+  } else if (kept.ElementType == kArcType) {
     painter_.DrawArc(k[0], k[1], k[2], 0, 0, 0, 1, 0);
   }
 }
@@ -523,7 +517,7 @@ void ScenePainter::DrawCursor() {
   form_.PanelBuf.Visible = false;
   if (picked.PointX == form_.MouseWorldX && picked.PointY == form_.MouseWorldY) {
     Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
-    if (picked.Kind == 110 && picked.ElementType == 1) form_.TimerCursor.armOnce();
+    if (picked.Kind == TForma::kBufferPick && picked.ElementType == kLineType) form_.TimerCursor.armOnce();
   }
   if (form_.SpeedButtonCenter.Checked) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
   painter_.DrawSquareWithTicks(picked.PointX, picked.PointY, picked.PointZ, 5 * px);

@@ -25,13 +25,6 @@ int Round(double v) {
   return static_cast<int>(std::clamp(std::nearbyint(v), -1e9, 1e9));
 }
 
-// The sweep of an arc: a whole turn when start and end directions coincide.
-double Sweep(double r, double start, double end) {
-  if (std::hypot(std::cos(start) - std::cos(end), std::sin(start) - std::sin(end)) < 1e-10)
-    return r < 0 ? -2 * kPi : 2 * kPi;
-  return kernel::ArcSweepAngle(r, start, end);
-}
-
 int Segments(double sweep, int perTurn) {
   return std::max(10, static_cast<int>(std::nearbyint(std::fabs(sweep) * perTurn / (2 * kPi))));
 }
@@ -150,7 +143,7 @@ void ViewPainter::DrawArc(double Cx, double Cy, double R, double StartAngle, dou
     return;
   }
   const double r = std::fabs(R);
-  const double sweep = Sweep(R, StartAngle, EndAngle);
+  const double sweep = kernel::ShownArcSweep(R, StartAngle, EndAngle);
   if (sweep != 0 && std::fabs(sweep) < kPi / 18) {
     painter_.drawLine(Pixel(Cx + r * std::cos(StartAngle), Cy + r * std::sin(StartAngle), Z),
                       Pixel(Cx + r * std::cos(EndAngle), Cy + r * std::sin(EndAngle), Z));
@@ -178,7 +171,7 @@ void ViewPainter::DrawHelix(double Cx, double Cy, double R, double StartAngle, d
                             double Drop) {
   if (R == 0 || Drop == 0) return;
   const double r = std::fabs(R);
-  const double sweep = Sweep(R, StartAngle, EndAngle);
+  const double sweep = kernel::ShownArcSweep(R, StartAngle, EndAngle);
   const int n = Segments(sweep, form_.ButtonHeld ? 10 : 30);
   QPolygon points;
   points.reserve(n + 1);

@@ -517,21 +517,6 @@ TEST(DrawScene, FrozenLeavesThePictureAndBadInputStillDraws) {
   SUCCEED();
 }
 
-TEST(DrawScene, HooksOfLaterStepsKeepTheirPlace) {
-  SceneWorld w;
-  std::string order;
-  w.main.DrawExternalGeometry = [&](ViewPainter&) { order += "external "; };
-  w.main.DrawContour254Stepper = [&](ViewPainter&) { order += "stepper "; };
-  w.main.DrawGearPreview = [&](ViewPainter&) { order += "gears "; };
-  w.Paint();
-  EXPECT_EQ(order, "external stepper ");
-  order.clear();
-  w.main.GroupBoxEvol.Visible = true;
-  w.main.GearPair.Module = 2;
-  w.Paint();
-  EXPECT_EQ(order, "gears ");
-}
-
 // Renders a real program (contours compiled, processes interpreted) into a
 // picture for a look when ZARNO_SCENE_PNG names a file.
 TEST(DrawScene, RendersACompiledProgram) {

@@ -57,7 +57,7 @@ TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
   main.SpeedButtonCursor.Checked = true;
   window.resize(1280, 800);
   window.QMainWindow::show();
-  main.ZoomToExtents();
+  main.ActionReferensExecute();
 
   // Step to the first feed move of the compensated contour.
   int stepped = 0;
