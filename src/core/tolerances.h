@@ -85,6 +85,14 @@ inline constexpr double kStraightDragRadius = 1000;
 // The measuring status shows a length below this, and an angle this close to
 // a whole turn, as 0: what is left is rounding noise.
 inline constexpr double kMeasuringNoise = 1e-7;
+// A position within this of NoValue was not given: the scene draws no line
+// from or to it.
+inline constexpr double kNotGivenSlack = 2;
+// A picked point this close to a contour's start marks that start.
+inline constexpr double kPickedStart = 0.001;
+// The grid's plane is seen edge-on when its unit axes span less than this
+// many square pixels: it has no points to show.
+inline constexpr double kEdgeOnPlane = 1e-12;
 
 // No value the keyword reader gives, no element value the store keeps and no
 // point a kernel function returns lies at this magnitude or beyond: past it a

@@ -6,26 +6,25 @@
 #include <cmath>
 #include <functional>
 #include <vector>
-#include <numbers>
 
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/tolerances.h"
 #include "core/settings_form.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 using S = TFormaSettings;
 
-bool NearNoValue(double v) { return std::fabs(v - NoValue) <= 2; }
+bool NearNoValue(double v) { return std::fabs(v - NoValue) <= tolerance::kNotGivenSlack; }
 
 // Start and end point of a line or an arc; other types give none.
 bool EndPoints(double type, const std::array<double, 5>& g, double& sx, double& sy, double& ex, double& ey) {
-  if (type != 1 && type != 2) return false;
+  if (type != kLineType && type != kArcType) return false;
   GeometryKernel::ElementEndPoints(type, g[0], g[1], g[2], g[3], g[4], sx, sy, ex, ey);
   return true;
 }
@@ -208,7 +207,7 @@ void ScenePainter::DrawContourElements() {
       form_.MarkNextPoint = true;
       break;
     }
-    if (isPicked && std::hypot(picked.PointX - startX_, picked.PointY - startY_) <= 0.001)
+    if (isPicked && std::hypot(picked.PointX - startX_, picked.PointY - startY_) <= tolerance::kPickedStart)
       pen_.Color = Role(&S::ColorContCreate);
     if (table) {
       pen_.Style = ViewPenStyle::Solid;
@@ -302,9 +301,7 @@ void ScenePainter::DrawBuffer() {
       if (b->ElementType == kLineType) {
         painter_.DrawLine(g[0], g[1], (g[0] + g[2]) / 2, (g[1] + g[3]) / 2, 0, 0);
       } else if (b->ElementType == kArcType) {
-        double sweep = 0;
-        GeometryKernel::ArcSweepAngle(g[2], g[3], g[4], sweep);
-        if (sweep == 0) sweep = g[2] < 0 ? -2 * kPi : 2 * kPi;
+        const double sweep = kernel::ShownArcSweep(g[2], g[3], g[4]);
         painter_.DrawArc(g[0], g[1], g[2], g[3], g[3] + sweep / 2, 0, 1, 0);
       }
     }
@@ -415,7 +412,7 @@ void ScenePainter::DrawGrid() {
   form_.WorldToScreen(0, 1, 0, bx, by);
   ax -= ox, ay -= oy, bx -= ox, by -= oy;
   const double det = ax * by - ay * bx;
-  if (std::fabs(det) < 1e-12) return;  // the plane is seen edge-on
+  if (std::fabs(det) < tolerance::kEdgeOnPlane) return;
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
   const double w = picture_.width() + 1, h = picture_.height() + 1;
   const std::pair<double, double> corners[] = {{-1.0, -1.0}, {w, -1.0}, {w, h}, {-1.0, h}};

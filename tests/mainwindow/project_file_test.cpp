@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/form_commands.h"
@@ -520,6 +523,29 @@ TEST(ProjectOpen, ARefusedFileIsNoLongerTheProjectFile) {
   w.main.FilesSaveClick();
   EXPECT_EQ(FileBytes(foreign), "not a project\r\n");
   EXPECT_EQ(w.Asked("save").size(), 1u);
+}
+
+// A project file that is there but cannot be read is no missing file: the
+// operator is told, with the path, and it does not become the project's file.
+TEST(ProjectOpen, AnUnreadableFileIsToldWithItsPath) {
+  ProjectWorld w;
+  std::string file = w.folder.path("locked.zo");
+  if (geteuid() == 0) {
+    // Root reads any file whatever its mode; the process's memory file is a
+    // regular file that cannot be read from its start.
+    file = "/proc/self/mem";
+  } else {
+    WriteFile(file, "{Zarno}\r\n{Settings}\r\n...\r\n");
+    chmod(file.c_str(), 0);
+  }
+  ASSERT_TRUE(textfile::FileExists(file));
+  w.world.Platform.answerFile(file);
+  w.world.Platform.answerMessage(ui::idOk);
+  w.main.ActionOpenExecute();
+  EXPECT_EQ(w.Asked("message"), std::vector<std::string>{w.settings.Messages.ReadFailed + "\r\n" + file});
+  EXPECT_EQ(w.main.ProjectFileName, "");
+  EXPECT_EQ(w.mainView.Caption, "Zarno");
+  if (geteuid() != 0) chmod(file.c_str(), 0600);
 }
 
 // ---- New, Save, Save As ----
