@@ -52,14 +52,14 @@ std::vector<MoveCase> Cases() {
         V(0, 0, 6, 4, 100), L(0, 0, 4, 10, 0, 4, 200, 0, 1), L(10, 0, 4, 10, 10, 4, 200, 0, 1),
         L(10, 10, 4, 0, 10, 4, 200, 0, 1), L(0, 10, 4, 0, 0, 4, 200, 0, 1),
         V(0, 0, 4, 20, rapid)}},
-      {"CN 91 with a surface at 0 starts from 0.0001",
+      {"CN 91 with a surface at 0: passes at -4 and -6, as the NC program makes them",
        3,
        kOpen,
        Milling("CN=91\nCZ0=0\nCZ1=2\nCZ2=6\nCZ3=5\nCI=4\nLABEL=1"),
        {V(0, 0, 5, 2, rapid),
-        V(0, 0, 2, -3.9999, 100), L(0, 0, -3.9999, 10, 0, -3.9999, 200, 0, 1),
-        V(10, 0, -3.9999, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -1.9999, rapid),
-        V(0, 0, -1.9999, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
+        V(0, 0, 2, -4, 100), L(0, 0, -4, 10, 0, -4, 200, 0, 1),
+        V(10, 0, -4, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -2, rapid),
+        V(0, 0, -2, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
         V(10, 0, -6, 5, rapid)}},
       {"CN 92 with two contours: every chain at one depth before the next, linked at CZ3",
        3,
@@ -125,7 +125,7 @@ TEST(LabelMoves, ARapidPlungeFeedGoesStraightToTheNextDepth) {
   c.CZ1 = 2;
   c.CZ3 = 20;
   c.CI = 3;
-  p.ProcessRun.ChainBottom = 4;
+  p.ProcessRun.ChainDepths = {7, 4};
   ASSERT_TRUE(p.MachineChain(1, 1));
   EXPECT_TRUE(SameMoves(p, {V(0, 0, 20, 12, rapid), V(0, 0, 12, 7, rapid), L(0, 0, 7, 10, 0, 7, 200, 0, 1),
                             V(10, 0, 7, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 4, rapid),

@@ -111,13 +111,13 @@ std::vector<Row> Rows() {
   // second one's record begins.
   rows.push_back({"single moves of adjacent threads",
                   "%3\nx5 y12\nx0 y10\nx-20 y10 thread m1.5 h-0.8 p1\nx-40 y10 thread m1 h-0.5 p1\nx-45 y20\n",
-                  "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nLabel=3\n", "", [](nc::GeneratorInput& in) {
+                  "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nM=3\nLabel=3\n", "", [](nc::GeneratorInput& in) {
                     in.Options.G33 = true;
                     in.Options.Depart = in.Options.M0 = false;
                   }});
   rows.push_back({"taper threads", "%4\nx5 y12\nx0 y10\nx-30 y9.5 thread m2 h-1 p3\n%5\nx5 y12\nx0 y9.5\n"
                   "x-30 y10 thread m2 h1 p3\n",
-                  "Name=Taper\nTool=Thread\nT=3\nS=500\nLabel=4 5\n", "",
+                  "Name=Taper\nTool=Thread\nT=3\nS=500\nM=3\nLabel=4 5\n", "",
                   [](nc::GeneratorInput& in) { in.Options.M0 = false; }});
 
   // Arcs with their centres, feeds of the contour, compensation on, off and
