@@ -288,6 +288,22 @@ TEST(LabelMoves, MoreThanAThousandChainsAreAnError) {
   EXPECT_GT(f.program.ProgramElementCount, 0) << "the moves made so far stay";
 }
 
+// A row whose passes would outnumber what a program holds (a height typed as
+// a depth) is an error of its line before it makes a move or a contour.
+TEST(LabelMoves, ARowOfMorePassesThanAProgramHoldsIsRefusedAtOnce) {
+  const char* rows[] = {"CN=91", "CN=92", "CN=93"};
+  for (const char* cn : rows) {
+    SCOPED_TRACE(cn);
+    Fixture f;
+    f.Compile(kOpen);
+    const std::int32_t elements = f.geom.ElementCount;
+    EXPECT_EQ(f.Run(Milling(std::string(cn) + "\nCZ0=0\nCZ1=2\nCZ2=140000\nCZ3=5\nCI=0.5\nLABEL=1")),
+              "LABEL=1 / Fraesen ?");
+    EXPECT_EQ(f.program.ProgramElementCount, 0);
+    EXPECT_EQ(f.geom.ElementCount, elements);
+  }
+}
+
 TEST(LabelMoves, AFullStoreIsAnErrorOfTheLineThatFilledIt) {
   {
     // Every milling LABEL line of a drilling cycle makes a hole record:
