@@ -135,16 +135,29 @@ TEST(LabelMoves, ARapidPlungeFeedGoesStraightToTheNextDepth) {
 }
 
 TEST(LabelMoves, HoleRecordsHoldTheCheckedCycleValues) {
-  Fixture f;
-  f.Compile("%3\ng81\nx5 y5");
-  ASSERT_EQ(f.Run(Milling("CN=83\nCM=-1.5\nCZ0=2\nCZ1=0.5\nCZ2=-8\nCI=0\nCD=-6\nLABEL=3")), "");
-  ASSERT_EQ(f.program.HoleCycleCount, 1);
-  const auto& h = *f.program.HoleCycleRecord(1);
-  // CZ3 defaults to CZ0 + CZ1 before CZ1 is held to 1..10.
-  const double want[10] = {6, 100, 200, 1.5, 83, 2, 1, -6, 2.5, 9};
-  const double got[10] = {h.CircleDiameter, h.Feed,     h.FeedHorizontal, h.ThreadPitch, h.CycleNumber,
-                          h.SurfaceZ,       h.SafetyDistance, h.BottomZ, h.RetractZ,    h.PlungeStep};
-  for (int k = 0; k < 10; ++k) EXPECT_EQ(got[k], want[k]) << "value " << k;
+  // CZ3 defaults to CZ0 + CZ1 before CZ1 is held to 1..10, the safety
+  // distance from which the view draws the plunge.
+  struct Case {
+    const char* safety;
+    double want[10];
+  };
+  const Case cases[] = {
+      {"0.5", {6, 100, 200, 1.5, 83, 2, 1, -6, 2.5, 9}},
+      {"20", {6, 100, 200, 1.5, 83, 2, 10, -6, 22, 18}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.safety);
+    Fixture f;
+    f.Compile("%3\ng81\nx5 y5");
+    ASSERT_EQ(f.Run(Milling("CN=83\nCM=-1.5\nCZ0=2\nCZ1=" + std::string(c.safety) +
+                            "\nCZ2=-8\nCI=0\nCD=-6\nLABEL=3")),
+              "");
+    ASSERT_EQ(f.program.HoleCycleCount, 1);
+    const auto& h = *f.program.HoleCycleRecord(1);
+    const double got[10] = {h.CircleDiameter, h.Feed,     h.FeedHorizontal, h.ThreadPitch, h.CycleNumber,
+                            h.SurfaceZ,       h.SafetyDistance, h.BottomZ, h.RetractZ,    h.PlungeStep};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(got[k], c.want[k]) << "value " << k;
+  }
 }
 
 TEST(LabelMoves, TurningLabelsRunBackwardsMirrorAFormToolsAngles) {
@@ -268,6 +281,12 @@ TEST(LabelMoves, LabelErrors) {
       {"chains of a missing contour in a store of one element", 3, "%1\nx0 y0\nx10 y0",
        Milling("CN=92\nCZ0=0\nCZ1=2\nLABEL=2"), "LABEL=2 / Fraesen ?"},
       {"another cycle number makes nothing and is no error", 3, kOpen, Milling("CN=50\nCZ0=0\nCZ1=2\nLABEL=1"), ""},
+      {"a circular pocket smaller than the tool", 3, "%3\ng81\nx5 y5",
+       Milling("Q=10\nCN=85\nCD=8\nCZ0=0\nCZ1=2\nLABEL=3"), "LABEL=3 / Fraesen ?"},
+      {"a bore smaller than the tool", 3, "%3\ng81\nx5 y5", Milling("Q=10\nCN=86\nCD=8\nCZ0=0\nCZ1=2\nLABEL=3"),
+       "LABEL=3 / Fraesen ?"},
+      {"a pocket of the tool's own size", 3, "%3\ng81\nx5 y5",
+       Milling("Q=10\nCN=85\nCD=10\nCZ0=0\nCZ1=2\nLABEL=3"), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,6 +377,20 @@ TEST(LabelMoves, TransAndRotateMoveTheFinishedPath) {
   EXPECT_NEAR(a.Y1, s.Geometry[0], 1e-9);
   EXPECT_NEAR(std::cos(a.Y2), std::cos(s.Geometry[3] + pi / 2), 1e-9);
   EXPECT_NEAR(std::sin(a.Z1), std::sin(s.Geometry[4] + pi / 2), 1e-9);
+
+  // TRANS moves an arc's centre only: its radius and angles stay.
+  Fixture shifted(2);
+  shifted.Compile("%1\nx10 y0\nx0 y10 b-10");
+  ASSERT_EQ(shifted.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", "trans x5 w-2"), "");
+  ASSERT_EQ(shifted.program.ProgramElementCount, 1);
+  const auto& moved = *shifted.program.ProgramElement(1);
+  const auto& source = *shifted.geom.Element(1);
+  EXPECT_EQ(moved.ElementType, 2);
+  EXPECT_EQ(moved.X1, source.Geometry[0] + 5);
+  EXPECT_EQ(moved.Y1, source.Geometry[1] - 2);
+  EXPECT_EQ(moved.X2, source.Geometry[2]);
+  EXPECT_EQ(moved.Y2, source.Geometry[3]);
+  EXPECT_EQ(moved.Z1, source.Geometry[4]);
 }
 
 }  // namespace label_moves_test

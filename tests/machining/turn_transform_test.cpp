@@ -61,6 +61,8 @@ TEST(TurnTransform, BuildsTheContourTheToolFollows) {
        {L(0, 1, 15 - std::sqrt(15.0), 1, 0, 1)}},
       {"approach and departure", {L(0, 10, -10, 10)}, {.l1 = 5, .a1 = 0, .l2 = 3, .a2 = pi / 2, .typ = 2}, true,
        {L(5, 10, 0, 10, 0, 2), L(0, 10, -10, 10, 0, 2), L(-10, 10, -10, 13, 0, 2)}},
+      {"an approach at an angle", {L(0, 10, -10, 10)}, {.l1 = 2, .a1 = pi / 6}, true,
+       {L(std::sqrt(3.0), 11, 0, 10), L(0, 10, -10, 10)}},
       {"negative lengths count by magnitude", {L(0, 10, -10, 10)}, {.l1 = -5, .a1 = 0, .l2 = -3, .a2 = pi / 2},
        true, {L(5, 10, 0, 10), L(0, 10, -10, 10), L(-10, 10, -10, 13)}},
       {"approach of length 0 or without angle", {L(0, 10, -10, 10)},

@@ -88,6 +88,29 @@ TEST(IsoMillProgram, FanucDrillingWithTheDepartureProgram) {
   }
 }
 
+// Fanuc taps at the feed per minute of speed times pitch, written with its
+// decimals when that is no whole number.
+TEST(IsoMillProgram, FanucTappingFeedIsSpeedTimesPitch) {
+  struct Case {
+    const char* speed;
+    const char* want;
+  };
+  const Case cases[] = {{"1000", "G99 G84 R2 Z-10 F1500"}, {"333", "G99 G84 R2 Z-10 F499.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    Mill m;
+    ASSERT_EQ(m.Run(kHoles, "Object=Taps\nTool=Tap\nT=1\nS=" + std::string(c.speed) +
+                                "\nCN=84\nCZ0=0\nCZ1=2\nCZ2=10\nCM=1.5\nLabel=3\n"),
+              "");
+    const auto r = m.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    std::string tapping;
+    for (const std::string& l : r.Lines)
+      if (l.find("G84") != std::string::npos) tapping = l;
+    EXPECT_EQ(tapping, c.want);
+  }
+}
+
 const struct {
   P control;
   const char* name;
