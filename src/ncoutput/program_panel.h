@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ncoutput/nc_program.h"
+#include "ncoutput/panel_regeneration.h"
 #include "ui/controls.h"
 
 class ProgramPanel {
