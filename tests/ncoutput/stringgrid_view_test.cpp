@@ -461,7 +461,8 @@ TEST(ProcessTableView, RecycleBinKeys) {
   key = ui::VK_ESCAPE;
   g.StringGridAbortKeyDown(key, 0, 0);
   EXPECT_FALSE(g.RecycleBinShown);
-  // Copy offers paste; an overlay makes "Вставить пустую строку" only return.
+  // Copy offers paste; an overlay makes "Вставить пустую строку" ("Add blank
+  // line") only return.
   g.ProcessCopyClick();
   EXPECT_TRUE(g.ProcessPaste.Enabled);
   g.RecycleBinShown = true;
