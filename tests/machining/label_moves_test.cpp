@@ -1,4 +1,5 @@
 // The moves of LABEL lines on contours compiled by the real compiler.
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -364,33 +365,33 @@ TEST(LabelMoves, TransAndRotateMoveTheFinishedPath) {
     EXPECT_EQ(f.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", c.settings), "");
     EXPECT_TRUE(SameMoves(f.program, {c.want}));
   }
-  // An arc keeps its signed radius and takes its angles from the turned ends.
-  Fixture f(2);
-  f.Compile("%1\nx10 y0\nx0 y10 b-10");
-  ASSERT_EQ(f.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", "rotate a90"), "");
-  ASSERT_EQ(f.program.ProgramElementCount, 1);
-  const auto& a = *f.program.ProgramElement(1);
-  const auto& s = *f.geom.Element(1);
-  EXPECT_EQ(a.ElementType, 2);
-  EXPECT_EQ(a.X2, s.Geometry[2]);
-  EXPECT_NEAR(a.X1, -s.Geometry[1], 1e-9);
-  EXPECT_NEAR(a.Y1, s.Geometry[0], 1e-9);
-  EXPECT_NEAR(std::cos(a.Y2), std::cos(s.Geometry[3] + pi / 2), 1e-9);
-  EXPECT_NEAR(std::sin(a.Z1), std::sin(s.Geometry[4] + pi / 2), 1e-9);
-
-  // TRANS moves an arc's centre only: its radius and angles stay.
-  Fixture shifted(2);
-  shifted.Compile("%1\nx10 y0\nx0 y10 b-10");
-  ASSERT_EQ(shifted.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", "trans x5 w-2"), "");
-  ASSERT_EQ(shifted.program.ProgramElementCount, 1);
-  const auto& moved = *shifted.program.ProgramElement(1);
-  const auto& source = *shifted.geom.Element(1);
-  EXPECT_EQ(moved.ElementType, 2);
-  EXPECT_EQ(moved.X1, source.Geometry[0] + 5);
-  EXPECT_EQ(moved.Y1, source.Geometry[1] - 2);
-  EXPECT_EQ(moved.X2, source.Geometry[2]);
-  EXPECT_EQ(moved.Y2, source.Geometry[3]);
-  EXPECT_EQ(moved.Z1, source.Geometry[4]);
+  // An arc keeps its signed radius: ROTATE takes its angles from the turned
+  // ends, TRANS moves its centre only. want(source) gives the arc wanted.
+  struct ArcCase {
+    const char* settings;
+    std::array<double, 5> (*want)(const std::array<double, 5>& source);
+  };
+  const ArcCase arcs[] = {
+      {"rotate a90", [](const std::array<double, 5>& a) { return std::array{-a[1], a[0], a[2], a[3] + pi / 2, a[4] + pi / 2}; }},
+      {"trans x5 w-2", [](const std::array<double, 5>& a) { return std::array{a[0] + 5, a[1] - 2, a[2], a[3], a[4]}; }},
+  };
+  for (const ArcCase& c : arcs) {
+    SCOPED_TRACE(c.settings);
+    Fixture f(2);
+    f.Compile("%1\nx10 y0\nx0 y10 b-10");
+    ASSERT_EQ(f.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", c.settings), "");
+    ASSERT_EQ(f.program.ProgramElementCount, 1);
+    const auto& a = *f.program.ProgramElement(1);
+    const auto want = c.want(f.geom.Element(1)->Geometry);
+    EXPECT_EQ(a.ElementType, 2);
+    EXPECT_NEAR(a.X1, want[0], 1e-9);
+    EXPECT_NEAR(a.Y1, want[1], 1e-9);
+    EXPECT_EQ(a.X2, want[2]);
+    for (const auto& [got, angle] : {std::pair{a.Y2, want[3]}, std::pair{a.Z1, want[4]}}) {
+      EXPECT_NEAR(std::cos(got), std::cos(angle), 1e-9);
+      EXPECT_NEAR(std::sin(got), std::sin(angle), 1e-9);
+    }
+  }
 }
 
 }  // namespace label_moves_test

@@ -232,30 +232,14 @@ TEST(TncProgram, RefusalsSayWhy) {
 // two disagree; the generator refuses them by itself.
 TEST(TncProgram, RefusesWhatTheInterpreterWouldRefuse) {
   const auto* geom = static_cast<const TFormaGeom*>(nullptr);
-  struct Case {
-    const char* name;
-    const char* processList;
-    const char* refusal;
-  } cases[] = {
+  std::vector<generatortest::RefusedList> cases = {
       {"no CZ1", "Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ0=0\nCZ2=5\nLabel=3\n", "Label=3 CZ1"},
       {"no CZ0", "Object=A\nName=P\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 / P CZ0"},
       {"FV 0", "Object=A\nTool=D\nT=1\nS=100\nFV=0\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 FV=0"},
       {"FH missing", "Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=85\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 FH=0"},
       {"zero diameter", "Object=A\nTool=D\nT=1\nS=100 0\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "S=100 0"},
-      {"CN 91 of more passes than a program holds",
-       "Object=A\nName=P\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=91\nCZ0=0\nCZ1=2\nCZ2=140000\nCI=0.5\nLabel=3\n",
-       "Label=3 / P 280000"},
-      {"CN 92 of one pass more than a program holds",
-       "Object=A\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=92\nCZ0=0\nCZ1=2\nCZ2=100001\nCI=1\nLabel=3\n",
-       "Label=3 100001"},
-      {"CN 93 of more depths than a program holds",
-       "Object=A\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=93\nCZ0=0\nCZ1=2\nCZ2=140000\nCI=0.5\nLabel=3\n",
-       "Label=3 280004"},
-      {"passes past counting",
-       "Object=A\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=92\nCZ0=0\nCZ1=2\nCZ2=999999\nCI=0.0000000001\n"
-       "Label=3\n",
-       "Label=3 >1000000000000000"},
   };
+  for (const auto& row : generatortest::TooManyPassesLists()) cases.push_back(row);
   for (const auto& c : cases) {
     nc::GeneratorInput in;
     in.ProjectType = 3;
