@@ -85,7 +85,7 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   setMinimumSize(TFormaEditor::MinWidth, TFormaEditor::MinHeight);
 
   ui::qt::Binder& b = binder();
-  b.setHandlers(form, TFormaEditor::Handlers());
+  b.addHandlers(form, TFormaEditor::Handlers());
 
   // Actions and menus. Two items are ticked by their handlers; "AutoShow"
   // is ticked by the user.

@@ -171,7 +171,7 @@ TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWind
   layout->addWidget(ListBox, 0, 0);
 
   ui::qt::Binder& b = binder();
-  b.setHandlers(form, TFormaGeom::Handlers());
+  b.addHandlers(form, TFormaGeom::Handlers());
   b.grid(StringGrid, "StringGrid", form.StringGrid);
   QAction* ActionDelete = b.action("ActionDelete", &form.ActionDelete, "", "Del");
   b.action("ActionDeleteUndo", &form.ActionDeleteUndo);

@@ -234,7 +234,7 @@ QTableView* TFormaStringGridWindow::grid(QWidget* parent, const char* name, ui::
 
 TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* parent)
     : FormWindow(form, parent), Form(form) {
-  binder().setHandlers(form, TFormaStringGrid::Handlers());
+  binder().addHandlers(form, TFormaStringGrid::Handlers());
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setMinimumSize(800, 480);

@@ -101,7 +101,7 @@ class PanelWindow : public ui::qt::FormWindow<QWidget> {
 public:
   explicit PanelWindow(PanelForm& form) : FormWindow(form), Form(form) {
     ui::qt::Binder& b = binder();
-    b.setHandlers(form, PanelForm::Handlers());
+    b.addHandlers(form, PanelForm::Handlers());
     auto* column = new QVBoxLayout(this);
     Run = b.action("ActionRun", &form.ActionRun, "Run", "Ctrl+R");
     Menu = b.menu(this, "PopupMenu", nullptr, "Menu");

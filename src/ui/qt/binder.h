@@ -50,11 +50,10 @@ public:
   // Refresh is the window's whole refresh, run after every handler.
   Binder(QWidget& window, Form& form, std::function<void()> refresh);
 
-  // The form's handler table: the factories below connect the control of
-  // each name to its handler. Set it before building the controls.
+  // A handler table of the form: the factories below connect the control of
+  // each name to its handler. Add the tables before building the controls.
   template <class FormT>
-  void setHandlers(FormT& form, const HandlerTable<FormT>& table) {
-    handlers_.clear();
+  void addHandlers(FormT& form, const HandlerTable<FormT>& table) {
     for (const auto& [name, handler] : table) handlers_.emplace(name, [&form, h = handler] { (form.*h)(); });
   }
 
