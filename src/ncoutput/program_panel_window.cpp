@@ -56,7 +56,7 @@ void TFormaStringGridWindow::connectPanels() {
     binder().on(combo->lineEdit(), &QLineEdit::editingFinished, [this] { Form.ProgramOptionClick(); });
   }
 
-  // "Сохранить" follows the text as edited, and saves what it shows.
+  // "Сохранить" ("Save") follows the text as edited, and saves what it shows.
   connect(MemoCnc, &QPlainTextEdit::textChanged, this, [this] {
     if (binder().isShowing()) return;
     Form.MemoCnc.Modified = true;
