@@ -98,8 +98,8 @@ void MainBufferForm::ButtonStringGridSaveClick() {
   ButtonStringGridAbortClick();
 }
 
-const std::vector<std::pair<const char*, MainBufferForm::Handler>>& MainBufferForm::BufferHandlers() {
-  static const std::vector<std::pair<const char*, Handler>> handlers = {
+const ui::HandlerTable<MainBufferForm>& MainBufferForm::BufferHandlers() {
+  static const ui::HandlerTable<MainBufferForm> handlers = {
       {"ButtonStringGridAbort", &MainBufferForm::ButtonStringGridAbortClick},
       {"ButtonStringGridSave", &MainBufferForm::ButtonStringGridSaveClick},
       {"SpeedButtonHint", &MainBufferForm::SpeedButtonHintClick},

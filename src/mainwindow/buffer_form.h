@@ -121,8 +121,7 @@ public:
   // failure the buffer stays; the freed contours are recompiled either way.
   void SpeedButtonHintClick();
 
-  using Handler = void (MainBufferForm::*)();
-  static const std::vector<std::pair<const char*, Handler>>& BufferHandlers();
+  static const ui::HandlerTable<MainBufferForm>& BufferHandlers();
 
 protected:
   MainBufferForm();

@@ -2,8 +2,8 @@
 
 void MainGearForm::ResetGearPreview() { GearPair = {}; }
 
-const std::vector<std::pair<const char*, MainGearForm::Handler>>& MainGearForm::GearHandlers() {
+const ui::HandlerTable<MainGearForm>& MainGearForm::GearHandlers() {
   // The gear dialog's buttons come with the pair's computation.
-  static const std::vector<std::pair<const char*, Handler>> handlers;
+  static const ui::HandlerTable<MainGearForm> handlers;
   return handlers;
 }

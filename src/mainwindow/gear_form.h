@@ -43,8 +43,7 @@ public:
   bool GearPairShown() const { return GroupBoxEvol.Visible && GearPair.Module != 0; }
 
   // The controls whose click this concern handles, by object name.
-  using Handler = void (MainGearForm::*)();
-  static const std::vector<std::pair<const char*, Handler>>& GearHandlers();
+  static const ui::HandlerTable<MainGearForm>& GearHandlers();
 
 protected:
   MainGearForm() : ui::Form("TForma") {}

@@ -193,16 +193,15 @@ namespace {
 
 // Each concern's handlers, converted to handlers of the whole form.
 template <class Concern>
-void Join(std::vector<std::pair<const char*, TForma::Handler>>& all,
-          const std::vector<std::pair<const char*, void (Concern::*)()>>& table) {
+void Join(ui::HandlerTable<TForma>& all, const ui::HandlerTable<Concern>& table) {
   for (const auto& [name, handler] : table) all.emplace_back(name, handler);
 }
 
 }  // namespace
 
-const std::vector<std::pair<const char*, TForma::Handler>>& TForma::Handlers() {
-  static const std::vector<std::pair<const char*, Handler>> handlers = [] {
-    std::vector<std::pair<const char*, Handler>> all = {
+const ui::HandlerTable<TForma>& TForma::Handlers() {
+  static const ui::HandlerTable<TForma> handlers = [] {
+    ui::HandlerTable<TForma> all = {
         {"ComboBoxLanguage", &TForma::ComboBoxLanguageChange},
         {"HelpAbout", &TForma::HelpAboutClick},
         {"HelpPdf", &TForma::HelpPdfClick},

@@ -75,8 +75,7 @@ public:
 
   // The controls whose click (or change) the form handles, by object name,
   // for the window to connect: every concern's table and the form's own.
-  using Handler = void (TForma::*)();
-  static const std::vector<std::pair<const char*, Handler>>& Handlers();
+  static const ui::HandlerTable<TForma>& Handlers();
 };
 
 inline TForma& MainGearForm::Main() { return static_cast<TForma&>(*this); }

@@ -10,9 +10,9 @@ void MainPanelsForm::ClearExternalSelection() {
   HoleRadius = 0;
 }
 
-const std::vector<std::pair<const char*, MainPanelsForm::Handler>>& MainPanelsForm::PanelsHandlers() {
+const ui::HandlerTable<MainPanelsForm>& MainPanelsForm::PanelsHandlers() {
   // The colour panel, the grid dialog and the hole list get theirs with
   // their commands.
-  static const std::vector<std::pair<const char*, Handler>> handlers;
+  static const ui::HandlerTable<MainPanelsForm> handlers;
   return handlers;
 }

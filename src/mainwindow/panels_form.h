@@ -34,8 +34,7 @@ public:
   ui::Edit LabeledEditComment, LabeledEditCount, LabeledEditDiametr;
   ui::Action SpeedButtonListBoxClose;
 
-  using Handler = void (MainPanelsForm::*)();
-  static const std::vector<std::pair<const char*, Handler>>& PanelsHandlers();
+  static const ui::HandlerTable<MainPanelsForm>& PanelsHandlers();
 
 protected:
   MainPanelsForm();

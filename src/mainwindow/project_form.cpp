@@ -195,8 +195,8 @@ void MainProjectForm::SpeedButtonDxfClick() {
   ui::runModal(*FormaDxf);
 }
 
-const std::vector<std::pair<const char*, MainProjectForm::Handler>>& MainProjectForm::ProjectHandlers() {
-  static const std::vector<std::pair<const char*, Handler>> handlers = {
+const ui::HandlerTable<MainProjectForm>& MainProjectForm::ProjectHandlers() {
+  static const ui::HandlerTable<MainProjectForm> handlers = {
       {"ProcessTypMill", &MainProjectForm::ProcessTypMillClick},
       {"ProcessTypTurn", &MainProjectForm::ProcessTypTurnClick},
       {"FilesExit", &MainProjectForm::FilesExitClick},

@@ -138,8 +138,7 @@ public:
   // FormCloseQuery. Without a window Close() asks directly.
   std::function<void()> CloseWindow;
 
-  using Handler = void (MainProjectForm::*)();
-  static const std::vector<std::pair<const char*, Handler>>& ProjectHandlers();
+  static const ui::HandlerTable<MainProjectForm>& ProjectHandlers();
 
 protected:
   MainProjectForm();

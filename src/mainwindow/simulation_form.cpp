@@ -3,8 +3,8 @@
 // The boxes' previews come with the turning, thread and slot boxes.
 MainSimulationForm::MainSimulationForm() : TimerTurn(100, nullptr), TimerThread(200, nullptr), TimerSlot(100, nullptr) {}
 
-const std::vector<std::pair<const char*, MainSimulationForm::Handler>>& MainSimulationForm::SimulationHandlers() {
-  static const std::vector<std::pair<const char*, Handler>> handlers = {
+const ui::HandlerTable<MainSimulationForm>& MainSimulationForm::SimulationHandlers() {
+  static const ui::HandlerTable<MainSimulationForm> handlers = {
       {"ActionRadius", &MainSimulationForm::ActionRadiusExecute},
   };
   return handlers;

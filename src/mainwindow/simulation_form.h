@@ -46,8 +46,7 @@ public:
   // plain path again when it is shown (tag 1).
   void ActionRadiusExecute();
 
-  using Handler = void (MainSimulationForm::*)();
-  static const std::vector<std::pair<const char*, Handler>>& SimulationHandlers();
+  static const ui::HandlerTable<MainSimulationForm>& SimulationHandlers();
 
 protected:
   MainSimulationForm();

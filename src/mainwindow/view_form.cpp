@@ -93,8 +93,8 @@ void MainViewForm::ClearPickedElement() {
   Picked.PoleZ = poleZ;
 }
 
-const std::vector<std::pair<const char*, MainViewForm::Handler>>& MainViewForm::ViewHandlers() {
-  static const std::vector<std::pair<const char*, Handler>> handlers = {
+const ui::HandlerTable<MainViewForm>& MainViewForm::ViewHandlers() {
+  static const ui::HandlerTable<MainViewForm> handlers = {
       {"ActionDiametr", &MainViewForm::ActionDiametrExecute},
       {"SpeedButtonForm", &MainViewForm::SpeedButtonFormClick},
       {"SpeedButtonEnabledProcess", &MainViewForm::SpeedButtonEnabledProcessClick},

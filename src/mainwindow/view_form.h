@@ -270,8 +270,7 @@ public:
   // The pole to the origin and no gear pair: part of ClearProgram.
   void ClearPoleAndGearModule() override;
 
-  using Handler = void (MainViewForm::*)();
-  static const std::vector<std::pair<const char*, Handler>>& ViewHandlers();
+  static const ui::HandlerTable<MainViewForm>& ViewHandlers();
 
 protected:
   MainViewForm();
