@@ -29,6 +29,10 @@ std::vector<std::string> AllMessages(const TFormaSettings::MessageInfoT& m) {
   all.push_back(m.ReadFailed);
   all.push_back(m.SettingsFileKept);
   all.push_back(m.ProgramFolderUnusable);
+  for (const std::string* model : {&m.ModelNotLoaded, &m.ModelNoGeometry, &m.ModelFileUnreadable,
+                                   &m.ModelLoadIncomplete, &m.ModelValuesSkipped, &m.ModelFileShort,
+                                   &m.ModelStoreFull})
+    all.push_back(*model);
   return all;
 }
 
@@ -110,6 +114,19 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
        "Der Programmordner oder eine Datei darin kann nicht angelegt oder geschrieben werden; das Programm arbeitet "
        "ohne sie weiter:",
        "Папку программы или файл в ней невозможно создать или записать; программа работает дальше без них:"},
+      {"ModelNotLoaded", "The model was not loaded:", "Das Modell wurde nicht geladen:", "Модель не загружена:"},
+      {"ModelNoGeometry", "The file holds no facet and no point.", "Die Datei enthält weder Facetten noch Punkte.",
+       "Файл не содержит ни граней, ни точек."},
+      {"ModelFileUnreadable", "The file could not be opened or read.",
+       "Die Datei konnte nicht geöffnet oder gelesen werden.", "Файл не удалось открыть или прочитать."},
+      {"ModelLoadIncomplete", "The model was loaded incompletely:", "Das Modell wurde unvollständig geladen:",
+       "Модель загружена не полностью:"},
+      {"ModelValuesSkipped", "Left out for invalid numbers:", "Wegen ungültiger Zahlen ausgelassen:",
+       "Пропущено из-за недопустимых чисел:"},
+      {"ModelFileShort", "The file ends before its announced facet count; missing:",
+       "Die Datei endet vor der angegebenen Facettenzahl; es fehlen:",
+       "Файл заканчивается раньше заявленного числа граней; не хватает:"},
+      {"ModelStoreFull", "A model store is full:", "Ein Modellspeicher ist voll:", "Массив модели заполнен:"},
   };
   Core core;
   ASSERT_EQ(AllMessages(core.settings.Messages).size(), std::size(cases));
