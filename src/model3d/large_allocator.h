@@ -5,6 +5,8 @@
 // more than reading a whole STL file, so a load must not pay it per 4 KB.
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -23,6 +25,16 @@ struct LargeAllocator {
     return static_cast<T*>(AllocateLarge(n * sizeof(T)));
   }
   void deallocate(T* block, std::size_t n) noexcept { FreeLarge(block, n * sizeof(T)); }
+  // Elements made without a value are default-initialised: a byte buffer
+  // that a file is read into is not cleared first.
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   template <class U>
   bool operator==(const LargeAllocator<U>&) const noexcept {
     return true;

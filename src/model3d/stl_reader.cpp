@@ -36,25 +36,29 @@ bool Storable(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::k
 // The line that starts at pos (a line ends at CR LF, LF or a lone CR); pos
 // moves to the start of the next line.
 std::string_view NextLine(std::string_view text, std::size_t& pos) {
-  const std::size_t start = pos;
-  std::size_t end = start;
+  const std::size_t start = pos, size = text.size();
   const char* data = text.data();
-  const std::size_t size = text.size();
-  while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
-  pos = end;
-  if (pos < size) {
-    if (data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n') ++pos;
-    ++pos;
+  const void* lf = std::memchr(data + start, '\n', size - start);
+  std::size_t end = lf ? static_cast<const char*>(lf) - data : size;
+  // A CR before it ends the line there; followed by the LF, the two are one
+  // line end.
+  if (const void* cr = std::memchr(data + start, '\r', end - start)) {
+    const std::size_t at = static_cast<const char*>(cr) - data;
+    pos = lf && at + 1 == end ? end + 1 : at + 1;
+    return text.substr(start, at - start);
   }
+  pos = lf ? end + 1 : size;
   return text.substr(start, end - start);
 }
 
 bool HasFacetKeyword(std::string_view line) { return line.find(kFacetKeyword) != std::string_view::npos; }
 
-template <class Text>
-void UpperAscii(Text& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+// Without a branch per byte, so that the compiler can take many at once.
+void UpperAscii(char* text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    text[i] = static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0));
+  }
 }
 
 // A cleaned number: rounding noise around 0 and 1 taken away.
@@ -120,7 +124,7 @@ bool TFormaModel::ReadStlAsciiText(std::string_view Text) {
 
 bool TFormaModel::ReadStlTextLoaded() {
   StlFacetLineFound = false;
-  UpperAscii(StlText);
+  UpperAscii(StlText.data(), StlText.size());
   const std::string_view text(StlText.data(), StlText.size());
 
   // The facet lines, all lines but the last two; a line scanned as a facet
@@ -140,6 +144,7 @@ bool TFormaModel::ReadStlTextLoaded() {
     TFormaDaten& daten = *FormaDaten;
     const auto& values = std::as_const(daten.Values);
     StartModelProgress(static_cast<std::int32_t>(std::min<std::int64_t>(counted, kLargestCount)));
+    ReserveMeshFacets(static_cast<std::int32_t>(std::min<std::int64_t>(counted, ModelArrays::ArrayLimit)));
     const std::int64_t scanEnd = lines - 2;
     std::int64_t scanned = 0;
     std::size_t pos = 0;
