@@ -5,6 +5,7 @@
 // their twins is storable, the counts and the twins keep their bounds, and
 // the progress bar is out of sight afterwards.
 #include "checks.h"
+#include "core/forms.h"
 #include "model3d/model_form.h"
 
 namespace fuzz {
