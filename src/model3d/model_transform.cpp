@@ -3,6 +3,7 @@
 // the box is that of the shown model.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/geometry_kernel.h"
@@ -86,6 +87,37 @@ void Shift(PointT& p, const PointT& d) {
 template <class Items>
 auto& At(Items& items, std::int32_t i) {
   return items[static_cast<std::size_t>(i)];
+}
+
+// The fields of the reference copy, named alike on an element and on its
+// twin, so that one assignment copies them either way.
+auto CopiedFields(ModelArrays::LoopVertexT& v) { return std::tie(v.X, v.Y, v.Z); }
+auto CopiedFields(ModelArrays::LoopVertexTT& t) { return std::tie(t.X, t.Y, t.Z); }
+auto CopiedFields(ModelArrays::CircleEdgeT& e) {
+  return std::tie(e.Sweep, e.StartAngle, e.Axis, e.Center, e.Start, e.End, e.Middle);
+}
+auto CopiedFields(ModelArrays::CircleEdgeTT& t) {
+  return std::tie(t.Sweep, t.StartAngle, t.Axis, t.Center, t.Start, t.End, t.Middle);
+}
+auto CopiedFields(ModelArrays::LineEdgeT& e) { return std::tie(e.Start, e.End, e.Middle); }
+auto CopiedFields(ModelArrays::LineEdgeTT& t) { return std::tie(t.Start, t.End, t.Middle); }
+auto CopiedFields(ModelArrays::MeshFacetT& f) { return std::tie(f.Normal, f.Vertices); }
+auto CopiedFields(ModelArrays::MeshFacetTT& t) { return std::tie(t.Normal, t.Vertices); }
+auto CopiedFields(ModelArrays::FaceT& f) {
+  auto& v = f.SurfaceValues;
+  return std::tie(f.ControlPoints, f.ControlPointHigh, f.Normal, f.Origin, v[5], v[6], v[7], v[8], v[9], v[10],
+                  f.PlanePoints);
+}
+auto CopiedFields(ModelArrays::FaceTT& t) {
+  auto& v = t.SurfaceValues;
+  return std::tie(t.ControlPoints, t.ControlPointHigh, t.Normal, t.Origin, v[0], v[1], v[2], v[3], v[4], v[5],
+                  t.PlanePoints);
+}
+
+// Elements 1..count of From into To, field by field.
+template <class From, class To>
+void CopyEach(From& from, To& to, std::int32_t count) {
+  for (std::int32_t i = 1; i <= count; ++i) CopiedFields(At(to, i)) = CopiedFields(At(from, i));
 }
 
 }  // namespace
@@ -175,24 +207,11 @@ void TFormaModel::RefreshAfterTransform() {
 
 void TFormaModel::SaveReferenceCopy() {
   GeometryCopiesT& copies = GeometryCopies;
-  for (std::int32_t i = 1; i <= LoopVertexCount; ++i) {
-    const LoopVertexT& v = At(LoopVertices, i);
-    At(copies.LoopVertices, i) = {v.X, v.Y, v.Z};
-  }
-  for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
-    const CircleEdgeT& e = At(CircleEdges, i);
-    At(copies.CircleEdges, i) = {e.Sweep, e.StartAngle, e.Axis, e.Center, e.Start, e.End, e.Middle};
-  }
-  for (std::int32_t i = 1; i <= FaceCount; ++i) {
-    const FaceT& face = At(Faces, i);
-    FaceTT& twin = At(copies.Faces, i);
-    twin.ControlPoints = face.ControlPoints;
-    twin.ControlPointHigh = face.ControlPointHigh;
-    twin.Normal = face.Normal;
-    twin.Origin = face.Origin;
-    for (std::size_t k = 0; k < twin.SurfaceValues.size(); ++k) twin.SurfaceValues[k] = face.SurfaceValues[5 + k];
-    twin.PlanePoints = face.PlanePoints;
-  }
+  CopyEach(LoopVertices, copies.LoopVertices, LoopVertexCount);
+  CopyEach(CircleEdges, copies.CircleEdges, CircleEdgeCount);
+  CopyEach(Faces, copies.Faces, FaceCount);
+  CopyEach(LineEdges, copies.LineEdges, LineEdgeCount);
+  CopyEach(MeshFacets, copies.MeshFacets, MeshFacetCount);
   for (std::int32_t i = 1; i <= FaceTriangleCount; ++i) {
     const FaceTriangleT& polygon = At(FaceTriangles, i);
     FaceTriangleTT& twin = At(copies.FaceTriangles, i);
@@ -201,64 +220,22 @@ void TFormaModel::SaveReferenceCopy() {
     twin.PointHigh = polygon.PointHigh;
     twin.Normal = polygon.Normal;
   }
-  for (std::int32_t i = 1; i <= LineEdgeCount; ++i) {
-    const LineEdgeT& e = At(LineEdges, i);
-    At(copies.LineEdges, i) = {e.Start, e.End, e.Middle};
-  }
-  for (std::int32_t i = 1; i <= MeshFacetCount; ++i) {
-    const MeshFacetT& f = At(MeshFacets, i);
-    At(copies.MeshFacets, i) = {f.Normal, f.Vertices};
-  }
 }
 
 void TFormaModel::RestoreReferenceCopy() {
   // The extracted elements belong to the placement being left.
   FreeExtractedElements();
-  const GeometryCopiesT& copies = GeometryCopies;
-  for (std::int32_t i = 1; i <= LoopVertexCount; ++i) {
-    LoopVertexT& v = At(LoopVertices, i);
-    const LoopVertexTT& twin = copies.LoopVertices[static_cast<std::size_t>(i)];
-    v.X = twin.X, v.Y = twin.Y, v.Z = twin.Z;
-  }
-  for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
-    CircleEdgeT& e = At(CircleEdges, i);
-    const CircleEdgeTT& twin = copies.CircleEdges[static_cast<std::size_t>(i)];
-    e.Sweep = twin.Sweep;
-    e.StartAngle = twin.StartAngle;
-    e.Axis = twin.Axis;
-    e.Center = twin.Center;
-    e.Start = twin.Start;
-    e.End = twin.End;
-    e.Middle = twin.Middle;
-  }
-  for (std::int32_t i = 1; i <= FaceCount; ++i) {
-    FaceT& face = At(Faces, i);
-    const FaceTT& twin = copies.Faces[static_cast<std::size_t>(i)];
-    face.ControlPoints = twin.ControlPoints;
-    face.ControlPointHigh = twin.ControlPointHigh;
-    face.Normal = twin.Normal;
-    face.Origin = twin.Origin;
-    for (std::size_t k = 0; k < twin.SurfaceValues.size(); ++k) face.SurfaceValues[5 + k] = twin.SurfaceValues[k];
-    face.PlanePoints = twin.PlanePoints;
-  }
+  GeometryCopiesT& copies = GeometryCopies;
+  CopyEach(copies.LoopVertices, LoopVertices, LoopVertexCount);
+  CopyEach(copies.CircleEdges, CircleEdges, CircleEdgeCount);
+  CopyEach(copies.Faces, Faces, FaceCount);
+  CopyEach(copies.LineEdges, LineEdges, LineEdgeCount);
+  CopyEach(copies.MeshFacets, MeshFacets, MeshFacetCount);
   for (std::int32_t i = 1; i <= FaceTriangleCount; ++i) {
     FaceTriangleT& polygon = At(FaceTriangles, i);
-    const FaceTriangleTT& twin = copies.FaceTriangles[static_cast<std::size_t>(i)];
+    const FaceTriangleTT& twin = At(copies.FaceTriangles, i);
     for (std::size_t k = 0; k < twin.Points.size() && k < polygon.Points.size(); ++k) polygon.Points[k] = twin.Points[k];
     polygon.Normal = twin.Normal;
-  }
-  for (std::int32_t i = 1; i <= LineEdgeCount; ++i) {
-    LineEdgeT& e = At(LineEdges, i);
-    const LineEdgeTT& twin = copies.LineEdges[static_cast<std::size_t>(i)];
-    e.Start = twin.Start;
-    e.End = twin.End;
-    e.Middle = twin.Middle;
-  }
-  for (std::int32_t i = 1; i <= MeshFacetCount; ++i) {
-    MeshFacetT& f = At(MeshFacets, i);
-    const MeshFacetTT& twin = copies.MeshFacets[static_cast<std::size_t>(i)];
-    f.Normal = twin.Normal;
-    f.Vertices = twin.Vertices;
   }
   SpeedButtonTransRefer.Enabled = false;
   ComputeModelBox();
