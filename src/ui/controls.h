@@ -83,7 +83,6 @@ struct ListBox {
   bool Visible = true;
   bool Enabled = true;
 
-  bool Contains(const std::string& item) const { return std::find(Items.begin(), Items.end(), item) != Items.end(); }
   void Clear() {
     Items.clear();
     ItemIndex = -1;
@@ -98,7 +97,6 @@ struct CheckListBox {
   bool Visible = true;
   bool Enabled = true;
 
-  bool Contains(const std::string& item) const { return std::find(Items.begin(), Items.end(), item) != Items.end(); }
   void Add(const std::string& item, bool checked) {
     Items.push_back(item);
     Checked.push_back(checked);
