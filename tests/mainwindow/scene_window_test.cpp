@@ -99,4 +99,60 @@ TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
   EXPECT_GT(found, 20);
 }
 
+// A turning program: the shaft's profile and the finishing path with the
+// turning tool, drawn in the window; ZARNO_SCENE_WINDOW_TURN_PNG names a file
+// for a look.
+TEST(SceneWindow, ShowsATurningProgram) {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaWindow window(main);
+  world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  world.create<TFormaStringGrid>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  world.Platform.advance(1000);
+  settings.SetLanguage(1);
+
+  std::string error;
+  const std::vector<std::string> contours = {"%1", "(Shaft)", "g42", "x5 y0", "x0 y5", "x-20 y5", "x-20 y10 rd3",
+                                             "x-40 y10 rd2", "x-45 y15", "x-60 y15", "x-60 y0"};
+  ASSERT_EQ(geom.CompileContours(contours, error), CompileStatus::Done) << error;
+  ASSERT_EQ(error, "");
+  geom.ContourVisible[1] = 1;
+  main.ProjectType = 2;
+  main.ProjectSettingsList = {"v1=-65 v2=8 w=40"};
+  main.RunProcessTable({"NAME=Form", "TOOL=Form", "T=1", "Q=30 60 3 0", "F=0.2", "LABEL=1"}, error);
+  ASSERT_EQ(error, "");
+  ASSERT_GT(main.ProgramElementCount, 5);
+  ASSERT_TRUE(main.BlankValid);
+
+  main.PanelRight.Visible = true;
+  main.PanelLeft.Visible = true;
+  main.SpeedButtonCursor.Checked = true;
+  window.resize(1280, 800);
+  window.QMainWindow::show();
+  main.ZoomToExtents();
+  // Step to an element in the middle of the path: the form tool stands there.
+  main.GroupBoxOption.Visible = true;
+  main.ScrollBarTool.Min = 0;
+  main.ScrollBarTool.Max = main.ProgramElementCount + 1;
+  main.ScrollBarTool.Position = main.ProgramElementCount / 2;
+  main.GotoProgramElement(main.ScrollBarTool.Position);
+  main.MouseX = 700;
+  main.MouseY = 250;
+  main.ScreenToWorld(700, 250, main.MouseWorldX, main.MouseWorldY);
+  main.Repaint();
+
+  const QImage shot = window.grab().toImage();
+  if (const char* png = std::getenv("ZARNO_SCENE_WINDOW_TURN_PNG")) shot.save(png);
+  // The compensated path (right of the contour) reached the window.
+  const QColor right = QColor::fromRgb(static_cast<QRgb>(0xFF000000u | ((settings.ColorToolType2 & 0xFF) << 16) |
+                                                         (settings.ColorToolType2 & 0xFF00) |
+                                                         ((settings.ColorToolType2 >> 16) & 0xFF)));
+  int found = 0;
+  for (int y = 0; y < shot.height(); y += 2)
+    for (int x = 0; x < shot.width(); x += 2) found += shot.pixelColor(x, y) == right;
+  EXPECT_GT(found, 20);
+}
+
 }  // namespace scene_window_test
