@@ -145,6 +145,7 @@ void Canvas::Touch(int x1, int y1, int x2, int y2) {
 void Canvas::Line(QPoint a, QPoint b) {
   if (!painter_.isActive()) return;
   if (tracked_) Touch(a.x(), a.y(), b.x(), b.y());
+  ++drawn_.lines;
   lines_.emplace_back(a, b);
 }
 
@@ -160,6 +161,8 @@ void Canvas::TouchPoints(const QPoint* points, int count) {
 void Canvas::Polyline(const QPoint* points, int count) {
   if (!painter_.isActive() || count <= 0) return;
   if (tracked_) TouchPoints(points, count);
+  ++drawn_.polylines;
+  drawn_.polylinePoints += count;
   polylineStarts_.push_back(static_cast<int>(points_.size()));
   points_.insert(points_.end(), points, points + count);
 }
@@ -168,6 +171,7 @@ void Canvas::Polygon(const QPoint* points, int count) {
   if (!painter_.isActive() || count <= 0) return;
   Flush();
   if (tracked_) TouchPoints(points, count);
+  ++drawn_.polygons;
   ApplyPen();
   painter_.drawPolygon(points, count);
 }
@@ -176,6 +180,7 @@ void Canvas::Rectangle(const QRect& r, bool filled) {
   if (!painter_.isActive()) return;
   Flush();
   if (tracked_) Touch(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+  ++drawn_.rectangles;
   ApplyPen();
   if (filled) {
     painter_.drawRect(r);
@@ -191,6 +196,7 @@ void Canvas::SetPixel(QPoint p, Color color) {
   if (!painter_.isActive() || p.x() < 0 || p.y() < 0 || p.x() >= width_ || p.y() >= height_) return;
   Flush();
   if (tracked_) tracked_->push_back(QRect(p, p));
+  ++drawn_.pixels;
   picture_.setPixelColor(p, ui::qt::ToQColor(color));
 }
 
@@ -205,6 +211,7 @@ void Canvas::Text(int x, int y, const QString& text) {
                           .intersected(QRect(0, 0, width_, height_));
     if (!box.isEmpty()) tracked_->push_back(box);
   }
+  ++drawn_.texts;
   painter_.drawText(x, y, text);
 }
 
@@ -218,6 +225,7 @@ void Canvas::RotatedText(const QTransform& turn, const QFont& font, QPoint posit
                           .intersected(QRect(0, 0, width_, height_));
     if (!box.isEmpty()) tracked_->push_back(box);
   }
+  ++drawn_.texts;
   painter_.save();
   painter_.setFont(font);
   painter_.setTransform(turn, true);

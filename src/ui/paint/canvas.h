@@ -101,6 +101,12 @@ public:
   // Hands what is pending to the painter.
   void Flush();
 
+  // What has been handed to the layer so far, shape by shape.
+  struct Counts {
+    int lines = 0, polylines = 0, polylinePoints = 0, polygons = 0, rectangles = 0, pixels = 0, texts = 0;
+  };
+  const Counts& Drawn() const { return drawn_; }
+
 private:
   void Touch(int x1, int y1, int x2, int y2);
   void TouchPoints(const QPoint* points, int count);
@@ -124,6 +130,7 @@ private:
   std::vector<QPoint> points_;
   std::vector<int> polylineStarts_;
   std::vector<QRect>* tracked_ = nullptr;
+  Counts drawn_;
 };
 
 }  // namespace ui::paint
