@@ -141,9 +141,11 @@ TEST(Canvas, DrawsWhatThePainterDrawsShapeByShape) {
   {
     Canvas canvas(layered);
     QPainter painter(&plain);
-    for (int i = 0; i < 3000; ++i) {
-      // Runs of one pen, as the scenes draw them.
-      const Pen& pen = pens[static_cast<std::size_t>(i / 7 % 8)];
+    for (int i = 0; i < 12000; ++i) {
+      // Runs of one pen as the scenes draw them, then pens changing with
+      // every shape, then runs again.
+      const int run = i < 4000 ? 7 : i < 8000 ? 1 : 3;
+      const Pen& pen = pens[static_cast<std::size_t>(i / run * 5 % 8)];
       canvas.SetPen(pen);
       QPen q(ui::qt::ToQColor(pen.color));
       q.setWidth(pen.width);

@@ -94,41 +94,40 @@ Canvas::Canvas(QImage& picture) : picture_(picture), width_(picture.width()), he
   // into it instead of through its span buffer: the same pixels, in half
   // the time.
   painter_.setClipRect(QRect(0, 0, width_, height_));
+  tilesX_ = ((width_ - 1) >> kTileShift) + 1;
+  tilesY_ = ((height_ - 1) >> kTileShift) + 1;
+  tileRound_.assign(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0);
+  tileBatch_.assign(tileRound_.size(), 0);
 }
 
 Canvas::~Canvas() { Flush(); }
 
-void Canvas::SetPen(const Pen& pen) {
-  if (pen == pen_) return;
-  Flush();
-  pen_ = pen;
-  penApplied_ = false;
-}
+void Canvas::SetPen(const Pen& pen) { pen_ = pen; }
 
-void Canvas::ApplyPen() {
-  if (penApplied_ || !painter_.isActive()) return;
-  penApplied_ = true;
+void Canvas::Apply(const Pen& pen) {
+  if (!painter_.isActive() || (applied_ && appliedPen_ == pen)) return;
+  applied_ = true;
+  appliedPen_ = pen;
   for (std::size_t i = 0; i < pensUsed_; ++i)
-    if (pens_[i].pen == pen_) {
+    if (pens_[i].pen == pen) {
       painter_.setPen(pens_[i].qpen);
       return;
     }
   CachedPen& slot = pens_[nextPen_];
   nextPen_ = (nextPen_ + 1) % pens_.size();
   pensUsed_ = std::max(pensUsed_, nextPen_ == 0 ? pens_.size() : nextPen_);
-  slot = {pen_, MakePen(pen_)};
+  slot = {pen, MakePen(pen)};
   painter_.setPen(slot.qpen);
 }
 
 void Canvas::SetBrush(Color color) {
+  // Only polygons and rectangles, which draw what waits first, take it.
   if (!painter_.isActive()) return;
-  Flush();
   painter_.setBrush(ui::qt::ToQColor(color));
 }
 
 void Canvas::ClearBrush() {
   if (!painter_.isActive()) return;
-  Flush();
   painter_.setBrush(Qt::NoBrush);
 }
 
@@ -142,11 +141,55 @@ void Canvas::Touch(int x1, int y1, int x2, int y2) {
   if (!r.isEmpty()) tracked_->push_back(r);
 }
 
+Canvas::Batch* Canvas::BatchFor(int x1, int y1, int x2, int y2) {
+  const int m = pen_.width / 2 + 2;
+  const int left = std::max(x1 - m, 0), top = std::max(y1 - m, 0);
+  const int right = std::min(x2 + m, width_ - 1), bottom = std::min(y2 + m, height_ - 1);
+  if (left > right || top > bottom) return nullptr;
+  std::size_t index = 0;
+  while (index < batchCount_ && !(batches_[index].pen == pen_)) ++index;
+  if (index == batches_.size()) {
+    Flush();
+    index = 0;
+  }
+  const int tx1 = left >> kTileShift, tx2 = right >> kTileShift, ty1 = top >> kTileShift, ty2 = bottom >> kTileShift;
+  auto mine = static_cast<std::uint8_t>(index + 1);
+  // A tile that another pen's shapes already wait in: those are drawn
+  // first, as they were given first.
+  bool shared = false;
+  for (int ty = ty1; ty <= ty2 && !shared; ++ty)
+    for (int tx = tx1; tx <= tx2; ++tx) {
+      const std::size_t t = static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_) + static_cast<std::size_t>(tx);
+      if (tileRound_[t] == round_ && tileBatch_[t] != mine) {
+        shared = true;
+        break;
+      }
+    }
+  if (shared) {
+    Flush();
+    index = 0;
+    mine = 1;
+  }
+  if (index == batchCount_) {
+    batches_[index].pen = pen_;
+    ++batchCount_;
+  }
+  for (int ty = ty1; ty <= ty2; ++ty)
+    for (int tx = tx1; tx <= tx2; ++tx) {
+      const std::size_t t = static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_) + static_cast<std::size_t>(tx);
+      tileRound_[t] = round_;
+      tileBatch_[t] = mine;
+    }
+  return &batches_[index];
+}
+
 void Canvas::Line(QPoint a, QPoint b) {
   if (!painter_.isActive()) return;
   if (tracked_) Touch(a.x(), a.y(), b.x(), b.y());
   ++drawn_.lines;
-  lines_.emplace_back(a, b);
+  if (Batch* batch = BatchFor(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                              std::max(a.y(), b.y())))
+    batch->lines.emplace_back(a, b);
 }
 
 void Canvas::TouchPoints(const QPoint* points, int count) {
@@ -163,8 +206,15 @@ void Canvas::Polyline(const QPoint* points, int count) {
   if (tracked_) TouchPoints(points, count);
   ++drawn_.polylines;
   drawn_.polylinePoints += count;
-  polylineStarts_.push_back(static_cast<int>(points_.size()));
-  points_.insert(points_.end(), points, points + count);
+  int x1 = points[0].x(), x2 = x1, y1 = points[0].y(), y2 = y1;
+  for (int i = 1; i < count; ++i) {
+    x1 = std::min(x1, points[i].x()), x2 = std::max(x2, points[i].x());
+    y1 = std::min(y1, points[i].y()), y2 = std::max(y2, points[i].y());
+  }
+  if (Batch* batch = BatchFor(x1, y1, x2, y2)) {
+    batch->starts.push_back(static_cast<int>(batch->points.size()));
+    batch->points.insert(batch->points.end(), points, points + count);
+  }
 }
 
 void Canvas::Polygon(const QPoint* points, int count) {
@@ -172,7 +222,7 @@ void Canvas::Polygon(const QPoint* points, int count) {
   Flush();
   if (tracked_) TouchPoints(points, count);
   ++drawn_.polygons;
-  ApplyPen();
+  Apply(pen_);
   painter_.drawPolygon(points, count);
 }
 
@@ -181,7 +231,7 @@ void Canvas::Rectangle(const QRect& r, bool filled) {
   Flush();
   if (tracked_) Touch(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
   ++drawn_.rectangles;
-  ApplyPen();
+  Apply(pen_);
   if (filled) {
     painter_.drawRect(r);
     return;
@@ -218,7 +268,7 @@ void Canvas::Text(int x, int y, const QString& text) {
 void Canvas::RotatedText(const QTransform& turn, const QFont& font, QPoint position, const QString& text) {
   if (!painter_.isActive()) return;
   Flush();
-  ApplyPen();
+  Apply(pen_);
   if (tracked_) {
     const QRect box = turn.mapRect(QFontMetrics(font).boundingRect(text).translated(position))
                           .adjusted(-2, -2, 2, 2)
@@ -236,29 +286,39 @@ void Canvas::RotatedText(const QTransform& turn, const QFont& font, QPoint posit
 QPainter& Canvas::Painter() {
   Flush();
   // Whoever draws with the painter may leave another pen in it.
-  penApplied_ = false;
+  applied_ = false;
   return painter_;
 }
 
 void Canvas::Flush() {
-  if (lines_.empty() && polylineStarts_.empty()) return;
-  ApplyPen();
-  // A one-pixel line's pixels depend on the line drawn before it in the
-  // same call: each is a call of its own, as if drawn alone. Wider lines
-  // come out the same either way.
-  if (pen_.width > 1)
-    painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
-  else
-    for (const QLine& line : lines_) painter_.drawLine(line);
-  const int points = static_cast<int>(points_.size());
-  for (std::size_t i = 0; i < polylineStarts_.size(); ++i) {
-    const int start = polylineStarts_[i];
-    const int end = i + 1 < polylineStarts_.size() ? polylineStarts_[i + 1] : points;
-    painter_.drawPolyline(points_.data() + start, end - start);
+  if (batchCount_ == 0) return;
+  for (std::size_t b = 0; b < batchCount_; ++b) {
+    Batch& batch = batches_[b];
+    if (batch.lines.empty() && batch.starts.empty()) continue;
+    Apply(batch.pen);
+    // A one-pixel line's pixels depend on the lines drawn before it in the
+    // same call: each is a call of its own, as if drawn alone. Wider lines
+    // come out the same either way.
+    if (batch.pen.width > 1)
+      painter_.drawLines(batch.lines.data(), static_cast<int>(batch.lines.size()));
+    else
+      for (const QLine& line : batch.lines) painter_.drawLine(line);
+    const int points = static_cast<int>(batch.points.size());
+    for (std::size_t i = 0; i < batch.starts.size(); ++i) {
+      const int start = batch.starts[i];
+      const int end = i + 1 < batch.starts.size() ? batch.starts[i + 1] : points;
+      painter_.drawPolyline(batch.points.data() + start, end - start);
+    }
+    batch.lines.clear();
+    batch.points.clear();
+    batch.starts.clear();
   }
-  lines_.clear();
-  points_.clear();
-  polylineStarts_.clear();
+  batchCount_ = 0;
+  // A new round: no tile is taken.
+  if (++round_ == 0) {
+    std::fill(tileRound_.begin(), tileRound_.end(), 0);
+    round_ = 1;
+  }
 }
 
 }  // namespace ui::paint

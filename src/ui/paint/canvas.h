@@ -1,8 +1,9 @@
 #pragma once
 // The drawing layer under every 2D view: pixel segments and polylines in
 // pens of a colour, a width and a style, drawn into an off-screen picture by
-// QPainter's raster engine without antialiasing. Successive shapes of one pen
-// go to the painter in one call; what lies off the picture, and coordinates
+// QPainter's raster engine without antialiasing. Shapes are gathered per pen
+// and handed over a pen at a time, in an order that leaves every pixel as
+// drawing them one by one would; what lies off the picture, and coordinates
 // that are not finite or beyond the range of a pixel, never reach it.
 #include <QFont>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QRect>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "ui/colors.h"
@@ -110,13 +112,19 @@ public:
 private:
   void Touch(int x1, int y1, int x2, int y2);
   void TouchPoints(const QPoint* points, int count);
-  void ApplyPen();
+  // The batch that takes a shape of the current pen within the pixel box;
+  // nullptr when the box lies off the picture.
+  struct Batch;
+  Batch* BatchFor(int x1, int y1, int x2, int y2);
+  void Apply(const Pen& pen);
 
   QImage& picture_;
   int width_, height_;
   QPainter painter_;
   Pen pen_;
-  bool penApplied_ = false;
+  // The pen in the painter, when it is known.
+  bool applied_ = false;
+  Pen appliedPen_;
   // Recently used pens: making a QPen costs more than drawing a short line.
   struct CachedPen {
     Pen pen;
@@ -124,11 +132,24 @@ private:
   };
   std::array<CachedPen, 8> pens_{};
   std::size_t pensUsed_ = 0, nextPen_ = 0;
-  // Shapes of the current pen not yet drawn; a polyline is its points from
-  // its start in points_ up to the next start.
-  std::vector<QLine> lines_;
-  std::vector<QPoint> points_;
-  std::vector<int> polylineStarts_;
+  // Shapes not yet drawn, one batch a pen; a polyline is its points from its
+  // start up to the next start. The shapes of two batches never share a tile
+  // of the picture, so the batches can be drawn in any order.
+  struct Batch {
+    Pen pen;
+    std::vector<QLine> lines;
+    std::vector<QPoint> points;
+    std::vector<int> starts;
+  };
+  std::array<Batch, 8> batches_;
+  std::size_t batchCount_ = 0;
+  // The batch that last took each tile of 32 x 32 pixels (its index + 1),
+  // valid while its round is the current one.
+  static constexpr int kTileShift = 5;
+  int tilesX_ = 0, tilesY_ = 0;
+  std::vector<std::uint32_t> tileRound_;
+  std::vector<std::uint8_t> tileBatch_;
+  std::uint32_t round_ = 1;
   std::vector<QRect>* tracked_ = nullptr;
   Counts drawn_;
 };
