@@ -32,6 +32,7 @@
 #include "ui/colors.h"
 #include "ui/paint/canvas.h"
 #include "ui/platform.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -139,21 +140,21 @@ void CairoPaint(cairo_surface_t* surface, const TFormaSettings& s, bool partChor
   cairo_surface_flush(surface);
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_EditorPreviewPaint(benchmark::State& state) {
   EditorForms forms;
   QImage picture(kWidth, kHeight, QImage::Format_RGB32);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  std::chrono::steady_clock::duration preview{}, cairo{}, cairoPart{};
+  ThreadClock::duration preview{}, cairo{}, cairoPart{};
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = ThreadClock::now();
     PaintGeometryPreview(*FormaEditor, picture);
-    const auto t1 = std::chrono::steady_clock::now();
+    const auto t1 = ThreadClock::now();
     CairoPaint(surface, *FormaSettings, false);
-    const auto t2 = std::chrono::steady_clock::now();
+    const auto t2 = ThreadClock::now();
     CairoPaint(surface, *FormaSettings, true);
-    const auto t3 = std::chrono::steady_clock::now();
+    const auto t3 = ThreadClock::now();
     preview += t1 - t0;
     cairo += t2 - t1;
     cairoPart += t3 - t2;
@@ -174,22 +175,22 @@ void BM_EditorTracking(benchmark::State& state) {
   TFormaEditor& editor = *FormaEditor;
   QImage picture(kWidth, kHeight, QImage::Format_RGB32);
   // One paint to compare with.
-  const auto p0 = std::chrono::steady_clock::now();
+  const auto p0 = ThreadClock::now();
   PaintGeometryPreview(editor, picture);
-  const double paint = Seconds(std::chrono::steady_clock::now() - p0);
+  const double paint = Seconds(ThreadClock::now() - p0);
   std::mt19937 random(5);
   std::uniform_int_distribution<int> px(0, kWidth - 1), py(0, kHeight - 1);
   std::vector<TFormaEditor::PixelT> mouse(1000);
   for (auto& m : mouse) m = {px(random), py(random)};
-  std::chrono::steady_clock::duration track{};
+  ThreadClock::duration track{};
   long long steps = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = ThreadClock::now();
     for (const auto& m : mouse) {
       editor.MousePoint = m;
       editor.TrackElementUnderCursor();
     }
-    track += std::chrono::steady_clock::now() - t0;
+    track += ThreadClock::now() - t0;
     steps += static_cast<long long>(mouse.size());
     benchmark::DoNotOptimize(editor.SnapPoint);
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/data_text.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ double FromCharsLoop(std::string_view line) {
   return sum;
 }
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadClock;
 constexpr int kReads = 1000;
 
 // Times both ways of reading in turn and reports their ratio.

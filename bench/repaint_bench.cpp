@@ -21,6 +21,7 @@
 #include "gui_application.h"
 #include "main_forms.h"
 #include "mainwindow/scene_paint.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct Forms : MainForms {
   }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_RepaintTick(benchmark::State& state) {
   Forms forms(static_cast<int>(state.range(0)));
@@ -68,21 +69,21 @@ void BM_RepaintTick(benchmark::State& state) {
   Forma->TimerRepaint.armOnce();
   Forma->TimerRepaint.fire();
   Forma->ZoomToExtents();
-  std::chrono::steady_clock::duration building{}, compiling{}, ticking{}, painting{};
+  ThreadClock::duration building{}, compiling{}, ticking{}, painting{};
   std::string error;
   std::vector<std::string> text;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = ThreadClock::now();
     text.clear();
     TForma::JoinContourTexts(*FormaGeom, text);
-    const auto t1 = std::chrono::steady_clock::now();
+    const auto t1 = ThreadClock::now();
     FormaGeom->CompileContours(text, error);
-    const auto t2 = std::chrono::steady_clock::now();
+    const auto t2 = ThreadClock::now();
     Forma->TimerRepaint.armOnce();
     Forma->TimerRepaint.fire();
-    const auto t3 = std::chrono::steady_clock::now();
+    const auto t3 = ThreadClock::now();
     DrawScene(picture, *Forma);
-    const auto t4 = std::chrono::steady_clock::now();
+    const auto t4 = ThreadClock::now();
     building += t1 - t0;
     compiling += t2 - t1;
     ticking += t4 - t2;

@@ -3,7 +3,7 @@
 // about 95,000 contour elements and 95,000 program elements (half of each
 // are arcs, every tenth program element a dotted rapid move), painted into a
 // 1920 x 1080 picture, fitted. Every benchmark runs its two sides in turn in
-// each iteration and reports their ratio:
+// each iteration, in the thread's processor time, and reports their ratio:
 //   BM_ScenePaint       the whole scene against cairo stroking the same
 //                       polylines (same pixels, colours, widths and dashes,
 //                       no antialiasing) into an image of the same size:
@@ -43,6 +43,7 @@
 #include "ui/paint/canvas.h"
 #include "ui/platform.h"
 #include "ui/keys.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -196,9 +197,9 @@ void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaS
   cairo_surface_flush(surface);
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadClock;
 
 void BM_ScenePaint(benchmark::State& state) {
   SceneForms forms;

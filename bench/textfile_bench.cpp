@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "core/textfile.h"
+#include "thread_clock.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadClock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
