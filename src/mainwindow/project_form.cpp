@@ -22,6 +22,7 @@ MainProjectForm::MainProjectForm()
 // ---- Repaint chain ----
 
 void MainProjectForm::RefreshView(int modified) {
+  ++SceneChanges;
   TimerRepaint.armOnce();
   if (modified == 1) ProjectModified = true;
   EnableSaveCommands();
