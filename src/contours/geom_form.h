@@ -486,4 +486,7 @@ public:
   void FormDestroy() override;
   void TimerDrawTimer();
   void TimerModifTimer();
+
+  // The controls that run a handler without arguments, by object name.
+  static const ui::HandlerTable<TFormaGeom>& Handlers();
 };

@@ -5,8 +5,6 @@
 #include "core/novalue.h"
 #include "machining/contour_index.h"
 
-FormRef<TFormaProgram> FormaProgram("FormaProgram");
-
 TFormaProgram::TFormaProgram() : contours_(std::make_unique<ContourIndex>()) {
   ResetBlank();
   ActionRadius.Enabled = false;

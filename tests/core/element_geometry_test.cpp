@@ -106,6 +106,25 @@ TEST(ElementGeometry, ArcSweepAngleTakesTheRadiusSignAsDirection) {
   }
 }
 
+// The views draw a circle where the stored sweep gives nothing.
+TEST(ElementGeometry, ShownArcSweepMakesEqualDirectionsAWholeTurn) {
+  struct Case {
+    double r, start, end, sweep;
+  } cases[] = {
+      {5, 1, 1, 2 * pi},
+      {-5, 1, 1, -2 * pi},
+      {0, 1, 1, 2 * pi},
+      {5, 0, 2 * pi, 2 * pi},
+      {-5, 3, 3 + 4 * pi, -2 * pi},
+      {5, 0, pi / 2, pi / 2},
+      {-5, 0, pi / 2, -3 * pi / 2},
+      {1, 7 * pi / 4, pi / 4, pi / 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(kernel::ShownArcSweep(c.r, c.start, c.end), c.sweep, 1e-12)
+        << "R " << c.r << " from " << c.start << " to " << c.end;
+}
+
 TEST(ElementGeometry, HalfCirclesHaveASweepOfPiNeverNaN) {
   // These angles put the chord a hair above 2, beyond the arcsine's domain.
   struct Case {
@@ -143,6 +162,11 @@ TEST(ElementGeometry, AngleReachedInDirection) {
       {1, 0, 2 * pi + pi / 2, 0, 0},
       {-1, 0, 1e-6, -1, 0},  // a tiny turn the wrong way passes the loose test only
       {1, 0, 1e-6, 0, 0},
+      // Within 1e-5 of a half turn the two ways end a few 1e-5 apart: the
+      // strict test tells them apart, the loose one lets the wrong one pass.
+      {1, 0, pi - 1e-5, 0, 0},
+      {-1, 0, pi - 4e-6, -1, 0},
+      {-1, 0.3, 0.3 + pi + 1e-5, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GeometryKernel::AngleReachedInDirection(c.dir, c.from, c.to), c.strict)
