@@ -54,10 +54,6 @@ public:
     std::string Text;
     std::uint8_t Kind = 0;          // 0 G40, 1 G41, 2 G42, 3 drilling
 
-    // As a new record, keeping the texts' buffers: the store hands freed
-    // records out again.
-    void Reset();
-
     // Records come from a pool: every compilation frees and makes them by
     // the ten thousand.
     static void* operator new(std::size_t size);

@@ -69,22 +69,6 @@ void* TFormaGeom::GeomT::operator new(std::size_t size, const std::nothrow_t&) n
 void TFormaGeom::GeomT::operator delete(void* p) noexcept { Pool().give(p, sizeof(GeomT)); }
 void TFormaGeom::GeomT::operator delete(void* p, const std::nothrow_t&) noexcept { Pool().give(p, sizeof(GeomT)); }
 
-void TFormaGeom::GeomT::Reset() {
-  Marked = 0;
-  CycleIndex = -1;
-  Offset = 0;
-  Feed = 0;
-  ContourName.clear();
-  ElementCode = 0;
-  Contour = 0;
-  ThreadStep = 0;
-  ElementType = 0;
-  Geometry = {};
-  Extra = 0;
-  Text.clear();
-  Kind = 0;
-}
-
 TFormaGeom::TFormaGeom() : ui::Form("TFormaGeom") {
   ContourVisible.fill(1);
   ContourVisible[0] = 0;

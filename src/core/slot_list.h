@@ -22,9 +22,7 @@
 // What happens to the records that a clear, a removal or a compaction takes
 // out of a list: destroyed, or kept and handed out again by Append (for
 // lists that are emptied and refilled by the ten thousand, where writing a
-// kept record costs less than freeing and making one). A kept record is made
-// new by its Reset() when it has one (to keep its texts' buffers, say), else
-// by assigning T{}.
+// kept record costs less than freeing and making one).
 enum class FreedRecords { Destroyed, Reused };
 
 template <class T>
@@ -63,10 +61,10 @@ public:
 
   // Empties the list.
   void Clear() {
-    // The records written last come back first, while they are still in
-    // the cache.
+    // Backwards, so that the first records come back first and a refilled
+    // list lies in address order again.
     if (reuse_)
-      for (std::size_t i = 1; i < Slots.size(); ++i) Free(Slots[i]);
+      for (std::size_t i = Slots.size(); i-- > 1;) Free(Slots[i]);
     Slots.clear();
     Slots.resize(1);
     Count = 0;
@@ -119,10 +117,7 @@ private:
     if (spare_.size() > ahead) __builtin_prefetch(spare_[spare_.size() - 1 - ahead].get(), 1);
     std::unique_ptr<T> record = std::move(spare_.back());
     spare_.pop_back();
-    if constexpr (requires { record->Reset(); })
-      record->Reset();
-    else
-      *record = T{};
+    *record = T{};
     return record;
   }
   void Free(std::unique_ptr<T>& slot) {

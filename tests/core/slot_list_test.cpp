@@ -177,30 +177,11 @@ TEST(SlotList, FreedRecordsAreDestroyedOrReused) {
       EXPECT_EQ(list.Current->Value, 0) << "a reused record is a new one";
       EXPECT_EQ(list.Current->Text, "");
       if (std::string(c.free) == "c") {
-        EXPECT_EQ(list.Current, made[static_cast<std::size_t>(2 - i)]) << "the records written last come back first";
+        EXPECT_EQ(list.Current, made[static_cast<std::size_t>(i)]) << "the first freed comes back first";
       }
     }
     EXPECT_EQ(Rec::alive, before + 3) << "no record made while kept ones are there";
   }
-}
-
-// A record that can make itself new is reset instead of assigned.
-TEST(SlotList, AReusedRecordResetsItselfWhenItCan) {
-  struct Counted {
-    int Value = 0;
-    int Resets = 0;  // kept across reuse: only Reset() can count
-    void Reset() {
-      Value = 0;
-      ++Resets;
-    }
-  };
-  SlotList<Counted> list(10, FreedRecords::Reused);
-  ASSERT_TRUE(list.Append());
-  list.Current->Value = 5;
-  list.Clear();
-  ASSERT_TRUE(list.Append());
-  EXPECT_EQ(list.Current->Value, 0);
-  EXPECT_EQ(list.Current->Resets, 1);
 }
 
 }  // namespace slot_list_test
