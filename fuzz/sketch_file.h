@@ -7,6 +7,9 @@
 // sketch saved and opened again holds the same elements as written (nine
 // decimals), and saved again the same bytes; a contour text leaves the
 // contour store's elements and the cycle records as they were.
+#include <stdlib.h>
+
+#include <filesystem>
 #include <tuple>
 
 #include "checks.h"
@@ -95,6 +98,24 @@ inline void Prepare(TFormaSketch& s) {
   }
 }
 
+// A scratch file in memory where the system offers it: every input is
+// written three times, and waiting for the disk would slow the target down a
+// hundredfold. The folder goes when the process ends.
+inline std::string Scratch(const char* name) {
+  static const struct Folder {
+    std::string path;
+    Folder() {
+      std::string tmpl = "/dev/shm/zarno-fuzz-sketch-XXXXXX";
+      path = std::filesystem::is_directory("/dev/shm") && mkdtemp(tmpl.data()) ? tmpl + "/" : std::string();
+    }
+    ~Folder() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  } folder;
+  return folder.path.empty() ? ScratchFile(name) : folder.path + name;
+}
+
 // The value a sketch file gives back for v.
 inline double Written(double v) {
   double back = 0;
@@ -110,7 +131,7 @@ inline int SketchFile(const std::uint8_t* data, std::size_t size) {
   if (size < 1 || size > 8193) return -1;
   TFormaSketch& s = *FormaSketch;
   const bool contourText = data[0] % 2 == 1;
-  const std::string path = ScratchFile(contourText ? "fuzz-sketch.geo" : "fuzz-sketch.ske");
+  const std::string path = Scratch(contourText ? "fuzz-sketch.geo" : "fuzz-sketch.ske");
   textfile::WriteBytes(path, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   Prepare(s);
   const SketchState before = State(s);
@@ -135,7 +156,7 @@ inline int SketchFile(const std::uint8_t* data, std::size_t size) {
   std::vector<Fields> expected = Elements(s.Elements);
   for (Fields& f : expected)
     for (double& v : std::get<3>(f)) v = Written(v);
-  const std::string saved = ScratchFile("fuzz-sketch-saved.ske"), again = ScratchFile("fuzz-sketch-again.ske");
+  const std::string saved = Scratch("fuzz-sketch-saved.ske"), again = Scratch("fuzz-sketch-again.ske");
   Check(s.SaveSketchFile(saved), "the sketch was not saved");
   Check(s.OpenSketchFile(saved), "a saved sketch was refused");
   Check(Elements(s.Elements) == expected, "a saved sketch opens into other elements");
