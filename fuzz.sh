@@ -10,7 +10,8 @@
 # replay test of ./test.sh runs it, once its fault is mended.
 set -euo pipefail
 cd "$(dirname "$0")"
-targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel sketch_file)
+targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel stl_file
+  sketch_file)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -59,6 +60,7 @@ case $target in
     printf '\000caf\303\251' > "$seeds/3" ;;
   engraving_font) head -c 8000 resources/home/Default/Engraving.txt > "$seeds/1" ;;
   translation) { printf '9648\nGerman\n'; head -c 4000 resources/translation.txt; } > "$seeds/1" ;;
+  stl_file) cp tests/data/model3d/*.stl "$seeds/" ;;
   sketch_file)
     # The first byte chooses a sketch file (even) or a contour text (odd).
     printf '\000%s\r\n%s\r\n' '0 1 0 0 12.5 -3 0  0' '3 2 5 5 10 0 1.5  0' > "$seeds/writer"
@@ -73,7 +75,10 @@ kept=tests/data/fuzz/$target
 [ -d "$kept" ] || kept=
 
 dict=()
-case $target in contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;; esac
+case $target in
+  contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;;
+  stl_file) dict=(-dict=fuzz/stl.dict) ;;
+esac
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
   "$build/corpus/$target" "$seeds" $kept

@@ -228,8 +228,7 @@ std::vector<std::string> SplitLines(std::string_view s) {
   return lines;
 }
 
-bool ReadBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
+bool ReadBytes(const std::string& path, const std::function<char*(std::size_t size)>& Buffer) {
   if (path.empty()) return false;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
@@ -239,12 +238,18 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
   auto size = in.tellg();
   if (size < 0) return false;
   in.seekg(0);
-  bytes.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(bytes.data(), size)) {
-    bytes.clear();
-    return false;
-  }
-  return true;
+  char* buffer = Buffer(static_cast<size_t>(size));
+  return size == 0 || static_cast<bool>(in.read(buffer, size));
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const bool read = ReadBytes(path, [&bytes](std::size_t size) {
+    bytes.resize(size);
+    return bytes.data();
+  });
+  if (!read) bytes.clear();
+  return read;
 }
 
 bool ReadText(const std::string& path, std::string& out, CodePage codePage) {

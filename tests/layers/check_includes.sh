@@ -24,7 +24,7 @@ rules=(
   "mainwindow: app"
   "sketch: machining ncoutput mainwindow dxf model3d step app"
   "dxf: app"
-  "model3d: app"
+  "model3d: machining ncoutput mainwindow sketch step app"
   "step: mainwindow app"
 )
 
