@@ -12,7 +12,8 @@ void TFormaSketch::SpeedButtonAbortClick() {
   if (CommandCode > 0 && picked) {
     ClearPicks();
     ClearConstructionBox();
-    // A move or rotation ends with its picks; other commands keep going.
+    // Other commands keep their values; a move or rotation also goes one
+    // level back.
     if (CommandCode < 301 || CommandCode > 304) {
       Repaint();
       return;
