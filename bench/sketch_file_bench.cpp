@@ -6,7 +6,8 @@
 // parsed with std::from_chars. It does both for a quarter of the elements
 // too. Counters: "write/plain" and "read/plain" (targets: at most 2), and
 // "write_linear" and "read_linear", the time for 95,000 elements over the time
-// for 23,750 (target: at most 4.5). The files go to /dev/shm when it exists.
+// for 23,750 (target: at most 4.5). Both sides are timed in the thread's
+// processor time; the files go to /dev/shm when it exists.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -19,11 +20,12 @@
 #include "core/forms.h"
 #include "core/textfile.h"
 #include "sketch/sketch_form.h"
+#include "thread_clock.h"
 #include "ui/platform.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadClock;
 
 struct SketchForms {
   SketchForms() {

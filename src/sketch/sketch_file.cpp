@@ -27,8 +27,8 @@ bool Storable(double v) { return std::fabs(v) < tolerance::kLargestCoordinate; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // One line of a sketch file: contour, element type, the five values and the
-// flag (1 disabled), separated by runs of blanks. False for a line that is
-// no element the sketch can take.
+// flag (1 disabled), separated by runs of blanks, into a fresh record. False
+// for a line that is no element the sketch can take.
 bool ReadElementLine(std::string_view line, ElementT& element) {
   constexpr std::size_t kMostTokens = 8;
   double values[kMostTokens];
@@ -50,7 +50,6 @@ bool ReadElementLine(std::string_view line, ElementT& element) {
   if (values[1] != 1 && values[1] != 2) return false;
   const bool disabled = count == 8 && values[7] == 1;
   if (count == 8 && !disabled && values[7] != 0) return false;
-  element = ElementT{};
   element.Enabled = disabled ? 0 : 1;
   element.Contour = static_cast<std::int32_t>(contour);
   element.ElementType = values[1];
