@@ -1,11 +1,13 @@
 // Sketch files (.ske) and the File menu. A file is read whole or not at all:
 // the sketch is replaced only by a file whose every line it can take, so a
 // refused file never empties a drawing or lends it its name.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -60,8 +62,11 @@ bool ReadElementLine(std::string_view line, ElementT& element) {
 // The elements of a sketch file's text. 0 when every line was taken, else the
 // number (from 1) of the first line that was not. Lines end at CR LF, LF or
 // a lone CR, as the text-file reader splits them.
-std::size_t ReadElementLines(std::string_view text, SlotList<ElementT>& elements) {
-  elements.Clear();
+std::size_t ReadElementLines(std::string_view text, std::vector<ElementT>& elements) {
+  elements.clear();
+  // The shortest element line, "0 1 0 0 0 0 0", and its line end.
+  constexpr std::size_t kShortestLine = 14;
+  elements.reserve(std::min(text.size() / kShortestLine + 1, static_cast<std::size_t>(TFormaSketch::MaxElements)));
   std::size_t number = 0;
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -75,7 +80,10 @@ std::size_t ReadElementLines(std::string_view text, SlotList<ElementT>& elements
     }
     ++number;
     const std::string_view line = text::Trim(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
-    if (!line.empty() && (!elements.Append() || !ReadElementLine(line, *elements.Current))) return number;
+    if (!line.empty()) {
+      if (elements.size() == static_cast<std::size_t>(TFormaSketch::MaxElements)) return number;
+      if (!ReadElementLine(line, elements.emplace_back())) return number;
+    }
     p = next;
   }
   return 0;
@@ -143,9 +151,9 @@ private:
 // its type and values, its contour number when that is a sketch's (1..254),
 // else free. False, with ErrorText the compiler's error when there is one,
 // when the text does not compile in full.
-bool CompileContourText(const std::vector<std::string>& lines, SlotList<ElementT>& elements,
+bool CompileContourText(const std::vector<std::string>& lines, std::vector<ElementT>& elements,
                         std::string& ErrorText) {
-  elements.Clear();
+  elements.clear();
   ErrorText.clear();
   TFormaGeom* geom = FormaGeom.ifCreated();
   TFormaDaten* daten = FormaDaten.ifCreated();
@@ -156,8 +164,8 @@ bool CompileContourText(const std::vector<std::string>& lines, SlotList<ElementT
   for (std::int32_t i = 1; i <= geom->ElementCount; ++i) {
     const TFormaGeom::GeomT* g = geom->Element(i);
     if (!g || (g->ElementType != 1 && g->ElementType != 2)) continue;
-    if (!elements.Append()) return false;
-    ElementT& e = *elements.Current;
+    if (elements.size() == static_cast<std::size_t>(TFormaSketch::MaxElements)) return false;
+    ElementT& e = elements.emplace_back();
     e.Contour = g->Contour >= 1 && g->Contour <= TFormaSketch::MaxContour ? g->Contour : 0;
     e.ElementType = g->ElementType;
     e.Geometry = g->Geometry;
@@ -215,8 +223,8 @@ bool TFormaSketch::OpenSketchFile(const std::string& FileName) {
     sketch::Tell(Message(&MessageInfoT::ReadFailed) + "\r\n" + FileName);
     return false;
   }
-  // The elements read, in records of their own until the file is taken.
-  SlotList<ElementT> read(MaxElements);
+  // The elements read, apart from the store until the file is taken.
+  std::vector<ElementT> read;
   if (contourText) {
     FileLines = textfile::SplitLines(textfile::Decode(text, textfile::CurrentCodePage()));
     std::string error;
@@ -243,11 +251,13 @@ bool TFormaSketch::OpenSketchFile(const std::string& FileName) {
   ActionClearAll.Tag = 1;
   ActionClearAllExecute();
   ActionClearAll.Tag = 0;
-  // The records read become the store's, as if each had been added.
+  // The elements read become the store's, in the records the old sketch
+  // left; no more than the store takes were read.
   ClearSketchElements();
-  const std::uint64_t generation = Elements.Generation;
-  Elements = std::move(read);
-  Elements.Generation = generation;
+  for (const ElementT& e : read) {
+    if (!Elements.Append()) break;
+    *Elements.Current = e;
+  }
   // The new contour and the command in progress are abandoned.
   SpeedButtonAbortClick();
   SpeedButtonAbortClick();

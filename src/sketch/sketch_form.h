@@ -54,7 +54,9 @@ public:
   // deletion (every reader skips them), a count and a current record that
   // every operation sets to the record it works on. Each holds at most
   // MaxElements records. The main window reads and writes the store in place.
-  SlotList<ElementT> Elements{MaxElements};
+  // The store keeps the records it frees for the next additions: an open
+  // replaces a sketch of a hundred thousand elements at once.
+  SlotList<ElementT> Elements{MaxElements, FreedRecords::Reused};
   const std::int32_t& ElementCount = Elements.Count;
   ElementT*& CurrentElement = Elements.Current;
   // Copies of deleted elements, for "Восстановить".

@@ -118,6 +118,42 @@ TEST(SketchLists, AnAdditionToTheStoreEmptiesTheRestoreListExceptWhileRestoring)
   EXPECT_EQ(s.RestoreCount, 0);
 }
 
+// The store hands out again the records that a clear, a deletion or a
+// compaction took out: each comes back as a new element, whatever it held.
+TEST(SketchLists, AnAddedElementIsNewAfterEveryWayOfEmptyingTheStore) {
+  struct Case {
+    const char* way;
+    void (*empty)(TFormaSketch&);
+  } cases[] = {
+      {"clear", [](TFormaSketch& s) { s.ClearSketchElements(); }},
+      {"delete", [](TFormaSketch& s) { s.SnapElementIndex = 1, s.SnapContour = 5, s.ActionClearExecute(); }},
+      {"remove and compact",
+       [](TFormaSketch& s) { s.Elements.Remove(1), s.Elements.Remove(2), s.CompactSketchElements(); }},
+      {"delete all", [](TFormaSketch& s) { s.ActionClearAll.Tag = 1, s.ActionClearAllExecute(); }},
+  };
+  for (const Case& c : cases) {
+    SketchForms f;
+    TFormaSketch& s = f.sketch;
+    for (int i = 0; i < 2; ++i) {
+      ElementT& e = f.Add(5, 2, {1, 2, 3, 4, 5}, 0);
+      e.Highlight = 1;
+      e.ParentMark = 2;
+    }
+    c.empty(s);
+    ASSERT_EQ(s.ElementCount, 0) << c.way;
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(s.AddSketchElement()) << c.way;
+      const ElementT& e = *s.CurrentElement;
+      EXPECT_EQ(e.Contour, 0) << c.way;
+      EXPECT_EQ(e.ElementType, 0) << c.way;
+      EXPECT_EQ(e.Geometry, Geometry{}) << c.way;
+      EXPECT_EQ(e.Enabled, 1) << c.way;
+      EXPECT_EQ(e.Highlight, 0) << c.way;
+      EXPECT_EQ(e.ParentMark, 0) << c.way;
+    }
+  }
+}
+
 TEST(SketchLists, ClearingTheStoreEmptiesTheRestoreListResetsTheSnapAndThePole) {
   SketchForms f;
   TFormaSketch& s = f.sketch;
