@@ -480,7 +480,9 @@ TEST(SketchClearAll, AsksOnlyForAModifiedSketchWithoutCtrlAndTag) {
     const std::string trace = std::to_string(c.modified) + " " + std::to_string(c.lastKey) + " " +
                               std::to_string(c.tag) + " " + std::to_string(c.answer);
     EXPECT_EQ(f.world.Platform.AskedLog.size(), c.answer ? 1u : 0u) << trace;
-    if (c.answer) EXPECT_EQ(f.Asked(), "Are you sure you want to delete ?");
+    if (c.answer) {
+      EXPECT_EQ(f.Asked(), "Are you sure you want to delete ?");
+    }
     EXPECT_EQ(s.ElementCount == 0, c.cleared) << trace;
     EXPECT_EQ(s.Modified, c.modifiedAfter) << trace;
     f.world.Platform.expectAllUsed();
