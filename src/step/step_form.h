@@ -323,7 +323,7 @@ public:
   // True when Line is an instance of exactly the entity Keyword whose
   // numbers could be read; they are then the data window's Values: the
   // instance number first, then every number in the order written,
-  // references included, up to the first NoValue.
+  // references included, up to the first the reader could not read.
   bool ParseEntityLine(std::string_view Keyword, std::string_view Line);
   // Counts; every hundredth call pumps the window's events and answers
   // whether the load may go on (the model window's progress bar is still in
@@ -379,12 +379,19 @@ private:
   // ParseEntityLine's work texts, kept to spare allocations.
   std::string work_, numbers_;
 
-  // The row of the instance a pass took, values 1..254 (NoValue from the
-  // first missing one on): a copy, since a pumped event may read another
-  // line into the data window's values while the references are resolved.
-  std::array<double, 256> row_{};
-  double Value(std::size_t k) const { return k < row_.size() ? row_[k] : NoValue; }
+  // How many values the last ParseEntityLine read. A value is given when
+  // the reader read a number for it: the number 65535 (an instance number
+  // like any other in a large file) is no end of the row.
+  std::size_t lastRowLength_ = 0;
+  // The row of the instance a pass took, values 1..254: a copy, since a
+  // pumped event may read another line into the data window's values while
+  // the references are resolved.
+  std::array<double, 255> row_{};
+  std::size_t rowLength_ = 0;
   void TakeRow();
+  bool Given(std::size_t k) const { return k >= 1 && k <= rowLength_; }
+  // Value k of the row; NoValue when the row is shorter.
+  double Value(std::size_t k) const { return Given(k) ? row_[k] : NoValue; }
 
   // What a pass did with an instance.
   enum class Taken { Leave, Consume, Keep, End };
@@ -395,8 +402,8 @@ private:
   bool PassWith(KeywordOf&& keywordOf, Take&& take);
   template <class Take>
   bool Pass(std::string_view Keyword, Take&& take);
-  // Links the first record of Table whose Id is value k of the row; false
-  // when the load ends.
+  // Links the first record of Table whose Id is value k of the row, when
+  // the row has that value; false when the load ends.
   template <class T>
   bool Resolve(StepTable<T>& Table, std::size_t k, T*& Link);
   // A full table ends the load; the report names it.

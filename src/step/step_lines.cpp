@@ -1,6 +1,7 @@
 // The instance lines: the file's text made into one line per instance, the
 // reduction of a line to its row of numbers, and the tick that keeps the
 // window answering during a load and lets the operator cancel it.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -176,15 +177,19 @@ bool TFormaStep::ParseEntityLine(std::string_view Keyword, std::string_view Line
 
   KeepNumbers(work_, numbers_);
   TFormaDaten& daten = *FormaDaten;
-  const double first = daten.GetKeywordValue(numbers_, "");
-  std::size_t missing = 1;
-  const auto& values = std::as_const(daten.Values);
-  while (missing <= DataTextServices::ValueCount && values[missing] != NoValue) ++missing;
-  LastRowEnd = RowEndOf(numbers_, missing);
+  daten.GetKeywordValue(numbers_, "");
+  // The row ends where the reader read no number; a read number, 65535
+  // among them, is a value.
+  const auto& texts = std::as_const(daten.ValueTexts);
+  std::size_t length = 0;
+  while (length < DataTextServices::ValueCount && !texts[length + 1].empty()) ++length;
+  lastRowLength_ = length;
+  LastRowEnd = RowEndOf(numbers_, length + 1);
   if (LastRowEnd != RowEnd::Text) ++ValuesSkipped;
-  if (first == NoValue) return false;
+  if (length == 0) return false;
 
-  for (std::size_t k = 1; k <= kLastRowValue && values[k] != NoValue; ++k)
+  const auto& values = std::as_const(daten.Values);
+  for (std::size_t k = 1; k <= std::min(length, kLastRowValue); ++k)
     if (std::fabs(values[k]) < kZeroValue) daten.Values[k] = 0;
   return true;
 }

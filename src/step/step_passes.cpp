@@ -91,12 +91,8 @@ void TFormaStep::EndLoad() {
 
 void TFormaStep::TakeRow() {
   const auto& values = std::as_const(FormaDaten->Values);
-  row_[0] = NoValue;
-  bool ended = false;
-  for (std::size_t k = 1; k < row_.size(); ++k) {
-    ended = ended || k > kLastListValue || values[k] == NoValue;
-    row_[k] = ended ? NoValue : values[k];
-  }
+  rowLength_ = std::min(lastRowLength_, kLastListValue);
+  for (std::size_t k = 1; k <= rowLength_; ++k) row_[k] = values[k];
 }
 
 TFormaStep::Taken TFormaStep::TableFull(std::string_view Kind) {
@@ -132,6 +128,7 @@ bool TFormaStep::Pass(std::string_view Keyword, Take&& take) {
 template <class T>
 bool TFormaStep::Resolve(StepTable<T>& Table, std::size_t k, T*& Link) {
   if (!StepProgressTick()) return false;
+  if (!Given(k)) return true;
   if (T* found = Table.Find(Value(k))) Link = found;
   return true;
 }
@@ -240,7 +237,7 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
   if (!Pass("EDGE_LOOP", [&](std::string_view) {
         if (!NewEdgeLoop()) return TableFull(EdgeLoops.Kind());
         auto& loop = fresh(EdgeLoops);
-        for (std::size_t k = 2; k <= kLastListValue && Value(k) != NoValue; ++k) {
+        for (std::size_t k = 2; Given(k); ++k) {
           Oriented_EdgeT* edge = nullptr;
           if (!Resolve(OrientedEdges, k, edge)) return Taken::End;
           if (!edge) continue;
@@ -264,8 +261,8 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
     return false;
 
   if (!Pass("CONICAL_SURFACE", [&](std::string_view) {
-        const double radius = Value(3) == NoValue ? 0 : Value(3);
-        const double semiAngle = Value(4) == NoValue ? 0 : Value(4);
+        const double radius = Given(3) ? Value(3) : 0;
+        const double semiAngle = Given(4) ? Value(4) : 0;
         if (radius == 0 && semiAngle == 0) return Taken::Leave;
         if (!NewConicalSurface()) return TableFull(ConicalSurfaces.Kind());
         auto& c = fresh(ConicalSurfaces);
@@ -275,7 +272,7 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
     return false;
 
   if (!Pass("CYLINDRICAL_SURFACE", [&](std::string_view) {
-        if (Value(3) == NoValue || Value(3) == 0) return Taken::Leave;
+        if (!Given(3) || Value(3) == 0) return Taken::Leave;
         if (!NewCylindricalSurface()) return TableFull(CylindricalSurfaces.Kind());
         auto& c = fresh(CylindricalSurfaces);
         c.Radius = Value(3);
@@ -315,7 +312,7 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
   // A bound's loop: for each value, the first edge loop of that number, or
   // else the first vertex loop; a later value replaces an earlier link.
   auto boundLoops = [&](auto& bound) {
-    for (std::size_t k = 2; k <= kLastListValue && Value(k) != NoValue; ++k) {
+    for (std::size_t k = 2; Given(k); ++k) {
       if (!StepProgressTick()) return Taken::End;
       if (Edge_LoopT* loop = EdgeLoops.Find(Value(k)))
         bound.EdgeLoop = loop;
@@ -344,7 +341,7 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
   return Pass("CLOSED_SHELL", [&](std::string_view) {
     if (!NewClosedShell()) return TableFull(ClosedShells.Kind());
     auto& shell = fresh(ClosedShells);
-    for (std::size_t k = 2; k <= kLastListValue && Value(k) != NoValue; ++k) {
+    for (std::size_t k = 2; Given(k); ++k) {
       shell.FaceIds.push_back(Value(k));
       ++shell.FaceIdCount;
     }
@@ -360,6 +357,7 @@ bool TFormaStep::EdgeCurvePass() {
     ReadFlag(line, e.SameSense);
     if (!Resolve(VertexPoints, 2, e.StartVertex) || !Resolve(VertexPoints, 3, e.EndVertex)) return Taken::End;
     if (!StepProgressTick()) return Taken::End;
+    if (!Given(4)) return Taken::Consume;
     const double geometry = Value(4);
     if (CircleT* c = Circles.Find(geometry)) e.CircleGeometry = c;
     if (LineT* l = Lines.Find(geometry)) e.LineGeometry = l;
@@ -390,7 +388,7 @@ bool TFormaStep::AdvancedFacePass() {
     face.Id = IdOf(Value(1));
     ReadFlag(line, face.SameSense);
     // Each value goes to the first of these tables that holds its record.
-    for (std::size_t k = 1; k <= kLastListValue && Value(k) != NoValue; ++k) {
+    for (std::size_t k = 1; Given(k); ++k) {
       if (!StepProgressTick()) return Taken::End;
       const double v = Value(k);
       if (auto* b = BSplines.Find(v)) {
@@ -440,7 +438,7 @@ bool TFormaStep::BSplinePass() {
     const std::string_view number =
         equals == kNotFound ? std::string_view() : std::string_view(work_).substr(1, equals - std::min<std::size_t>(equals, 1));
     const double id = daten.GetKeywordValue(number, "");
-    if (id == NoValue) {
+    if (std::as_const(daten.ValueTexts)[1].empty()) {
       if (RowEndOf(text::Trim(number), 1) != RowEnd::Text) ++ValuesSkipped;
       continue;
     }
@@ -458,7 +456,7 @@ bool TFormaStep::BSplinePass() {
     std::replace(numbers_.begin(), numbers_.end(), '#', ' ');
     daten.GetKeywordValue(numbers_, "");
     std::size_t count = 0;
-    while (count < DataTextServices::ValueCount && values[count + 1] != NoValue) ++count;
+    while (count < DataTextServices::ValueCount && !std::as_const(daten.ValueTexts)[count + 1].empty()) ++count;
     const RowEnd rowEnd = count < kControlPointLimit ? RowEndOf(numbers_, count + 1) : RowEnd::Text;
     if (rowEnd != RowEnd::Text) ++ValuesSkipped;
     if (rowEnd == RowEnd::Unstorable) continue;

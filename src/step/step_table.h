@@ -19,8 +19,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/novalue.h"
-
 template <class T>
 class StepTable {
 public:
@@ -74,10 +72,10 @@ public:
     ++Generation;
   }
 
-  // The first record whose Id equals Value; nullptr when none does, when
-  // Value is NoValue (no value given) or no whole number. A match becomes
-  // Current; a search without one leaves Current at the last record, where
-  // a search through the whole table would have left it.
+  // The first record whose Id equals Value; nullptr when none does or Value
+  // is no whole number. A match becomes Current; a search without one leaves
+  // Current at the last record, where a search through the whole table
+  // would have left it.
   T* Find(double Value) {
     T* found = Lookup(Value);
     if (found)
@@ -89,7 +87,7 @@ public:
 
 private:
   T* Lookup(double Value) {
-    if (Value == NoValue || !(std::fabs(Value) <= kLargestId) || Value != std::trunc(Value)) return nullptr;
+    if (!(std::fabs(Value) <= kLargestId) || Value != std::trunc(Value)) return nullptr;
     const auto id = static_cast<std::int32_t>(Value);
     for (; indexed_ < Count; ++indexed_)
       if (const T* r = Slots[static_cast<std::size_t>(indexed_) + 1].get()) index_.try_emplace(r->Id, indexed_ + 1);

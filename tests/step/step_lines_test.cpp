@@ -83,6 +83,8 @@ TEST(StepLines, AnInstanceLineBecomesItsRowOfNumbers) {
       {"CARTESIAN_POINT", "#5=CARTESIAN_POINT('',(1.,1234567.,3.));", {5, 1}},
       {"CARTESIAN_POINT", "#5=CARTESIAN_POINT('',(1.,1.E400,3.));", {5, 1}},
       {"VERTEX_POINT", "#5=VERTEX_POINT('',#1234567);", {5}},
+      // 65535 is a number like any other, not the end of the row.
+      {"VECTOR", "#65535=VECTOR('',#65535,1.);", {65535, 65535, 1}},
   };
   for (const Case& c : cases) {
     StepForms f;
@@ -90,7 +92,7 @@ TEST(StepLines, AnInstanceLineBecomesItsRowOfNumbers) {
     EXPECT_EQ(accepted, !c.row.empty()) << c.line;
     if (!accepted) continue;
     std::vector<double> row;
-    for (std::size_t k = 1; f.daten.Values[k] != NoValue; ++k) row.push_back(f.daten.Values[k]);
+    for (std::size_t k = 1; !f.daten.ValueTexts[k].empty(); ++k) row.push_back(f.daten.Values[k]);
     EXPECT_EQ(row, c.row) << c.line;
   }
 }

@@ -439,6 +439,30 @@ TEST(StepPasses, TheFirstRecordOfANumberIsTheOneLinked) {
                  }}});
 }
 
+TEST(StepPasses, InstanceNumber65535IsReadAndLinkedLikeAnyOther) {
+  // A large file has an instance #65535; it ends no list that names it.
+  RunHandCases({{"#65535",
+                 "#65534=CARTESIAN_POINT('',(0.,0.,0.));\n#65535=CARTESIAN_POINT('',(65535.,0.,0.));\n"
+                 "#65536=CARTESIAN_POINT('',(1.,0.,0.));\n"
+                 "#1=VERTEX_POINT('',#65535);\n#2=VERTEX_POINT('',#65536);\n#3=LINE('',#65535,#1);\n"
+                 "#4=EDGE_CURVE('',#1,#2,#3,.T.);\n#5=ORIENTED_EDGE('',*,*,#4,.T.);\n"
+                 "#6=ORIENTED_EDGE('',*,*,#4,.F.);\n#7=EDGE_LOOP('',(#5,#65535,#6));\n"
+                 "#8=CLOSED_SHELL('',(#9,#65535,#10));\n"
+                 "#20=B_SPLINE_CURVE_WITH_KNOTS('',1,(#65534,#65535,#65536),.UNSPECIFIED.,.F.,.F.,(2,1,2),"
+                 "(0.,0.5,1.),.UNSPECIFIED.);\n",
+                 [](T& s) {
+                   ASSERT_EQ(s.CartesianPoints.Count, 3);
+                   EXPECT_EQ(s.CartesianPoints.at(2)->Id, 65535);
+                   EXPECT_EQ(s.VertexPoints.at(1)->Point, s.CartesianPoints.at(2));
+                   EXPECT_EQ(s.EdgeLoops.at(1)->EdgeCount, 2);
+                   const auto& shell = *s.ClosedShells.at(1);
+                   ASSERT_EQ(shell.FaceIdCount, 3);
+                   EXPECT_EQ(shell.FaceIds[2], 65535);
+                   EXPECT_EQ(shell.FaceIds[3], 10);
+                   EXPECT_EQ(s.BSplines.at(1)->ControlPointHigh, 2);
+                 }}});
+}
+
 TEST(StepPasses, NumbersTheReaderDoesNotTakeAreCountedAndUnstorableOnesMakeNoRecord) {
   StepForms f;
   const Load load = LoadText(f,

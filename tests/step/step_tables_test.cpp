@@ -124,7 +124,7 @@ TEST(StepTables, ASearchFindsTheFirstRecordOfItsNumber) {
     double value;
     int slot;  // 0: none
   } cases[] = {{7, 1},      {3, 2},       {0, 4},  {-4, 5},  {7.0000001, 0}, {6.5, 0},
-               {8, 0},      {NoValue, 0}, {1e10, 0}, {-1e10, 0}, {std::nan(""), 0}, {-0.0, 4}};
+               {8, 0},      {65535, 6},   {1e10, 0}, {-1e10, 0}, {std::nan(""), 0}, {-0.0, 4}};
   for (const auto& c : cases) {
     EXPECT_EQ(points.Find(c.value), points.at(c.slot)) << c.value;
     // A search leaves the record it found current, or else the last one.
