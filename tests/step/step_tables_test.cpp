@@ -153,3 +153,24 @@ TEST(StepTables, ASearchFindsTheFirstRecordOfItsNumber) {
 }
 
 }  // namespace step_tables_test
+
+namespace step_tables_test {
+
+TEST(StepTables, TheReaderPlacesThroughThePlacementFunctions) {
+  double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+  TFormaStep::PlacePoint(2, 3, 0.1, 0.2, 0.3, 4, 5, 6, x1, y1, z1);
+  placement::PlacePoint(2, 3, 0.1, 0.2, 0.3, 4, 5, 6, x2, y2, z2);
+  EXPECT_TRUE(x1 == x2 && y1 == y2 && z1 == z2);
+  double a1 = 0, b1 = 0, c1 = 1, a2 = 0, b2 = 0, c2 = 1;
+  TFormaStep::DirectionToAngles(0.48, 0.6, -0.64, a1, b1, c1);
+  placement::DirectionToAngles(0.48, 0.6, -0.64, a2, b2, c2);
+  EXPECT_TRUE(a1 == a2 && b1 == b2 && c1 == c2);
+  double p[2][9] = {};
+  TFormaStep::PlacementPlanePoints(0.1, 0.2, 0.3, 4, 5, 6, p[0][0], p[0][1], p[0][2], p[0][3], p[0][4], p[0][5],
+                                   p[0][6], p[0][7], p[0][8]);
+  placement::PlacementPlanePoints(0.1, 0.2, 0.3, 4, 5, 6, p[1][0], p[1][1], p[1][2], p[1][3], p[1][4], p[1][5],
+                                  p[1][6], p[1][7], p[1][8]);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(p[0][k], p[1][k]) << k;
+}
+
+}  // namespace step_tables_test
