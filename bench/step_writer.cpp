@@ -6,7 +6,9 @@
 //                                 pcurves) and NAME_plain.stp with
 //                                 write.surfacecurve.mode 0 (3D curves alone)
 //   step_writer --plate N FILE    a plate with N cylindrical through-holes
-//                                 (N a square number), default settings
+//                                 (N a square number) without pcurves: with
+//                                 them, 10,000 holes take 120,000 points,
+//                                 more than the reader's point table holds
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
     const int holes = std::atoi(argv[2]);
     const int side = static_cast<int>(std::lround(std::sqrt(holes)));
     if (holes < 1 || side * side != holes) return 2;
-    return Write(Plate(side, false), argv[3], true) ? 0 : 1;
+    return Write(Plate(side, false), argv[3], false) ? 0 : 1;
   }
   if (argc != 2) {
     std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate N FILE\n");

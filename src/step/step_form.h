@@ -395,9 +395,14 @@ private:
 
   // What a pass did with an instance.
   enum class Taken { Leave, Consume, Keep, End };
-  // One pass over TextLines: each line that holds an instance of
-  // KeywordOf(line) (an empty keyword: none) goes to Take(line). False when
-  // the load ends.
+  // Per line of TextLines, a bit for each word of the passes it holds; and
+  // the lines not yet taken, in order. Made before the first pass.
+  std::vector<std::uint32_t> lineWords_;
+  std::vector<std::size_t> liveLines_;
+  void MarkLines();
+  // One pass over the lines not yet taken: each line that holds an instance
+  // of KeywordOf(its words) (an empty keyword: none) goes to Take(line).
+  // False when the load ends.
   template <class KeywordOf, class Take>
   bool PassWith(KeywordOf&& keywordOf, Take&& take);
   template <class Take>

@@ -3,6 +3,7 @@
 // links the instance's references to the records of kinds read before it;
 // so the order decides which references can be linked at all.
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,32 @@ constexpr std::size_t kLastListValue = 254;
 constexpr std::size_t kControlPointLimit = 254;
 
 bool Contains(std::string_view line, std::string_view word) { return line.find(word) != kNotFound; }
+
+// The words the passes look for in a line, anywhere in it. Each line is
+// searched for all of them once, with the line in the cache, and marked
+// with a bit per word it holds; a pass then looks at the marks alone.
+constexpr std::string_view kPassWords[] = {
+    "CARTESIAN_POINT",     "DIRECTION",          "AXIS2_PLACEMENT_3D", "AXIS1_PLACEMENT",
+    "VECTOR",              "VERTEX_POINT",       "LINE",               "CIRCLE",
+    "ELLIPSE",             "B_SPLINE",           "SURFACE_CURVE",      "SEAM_CURVE",
+    "EDGE_CURVE",          "ORIENTED_EDGE",      "EDGE_LOOP",          "VERTEX_LOOP",
+    "PLANE",               "CONICAL_SURFACE",    "CYLINDRICAL_SURFACE", "SURFACE_OF_LINEAR_EXTRUSION",
+    "DEGENERATE_TOROIDAL_SURFACE", "TOROIDAL_SURFACE", "SURFACE_OF_REVOLUTION", "FACE_BOUND",
+    "FACE_OUTER_BOUND",    "ADVANCED_FACE",      "CLOSED_SHELL"};
+static_assert(std::size(kPassWords) <= 32);
+
+std::uint32_t WordBit(std::string_view word) {
+  for (std::size_t i = 0; i < std::size(kPassWords); ++i)
+    if (kPassWords[i] == word) return std::uint32_t{1} << i;
+  return 0;
+}
+
+std::uint32_t WordsIn(std::string_view line) {
+  std::uint32_t words = 0;
+  for (std::size_t i = 0; i < std::size(kPassWords); ++i)
+    if (Contains(line, kPassWords[i])) words |= std::uint32_t{1} << i;
+  return words;
+}
 
 std::int32_t IdOf(double value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
@@ -83,6 +110,8 @@ void TFormaStep::EndLoad() {
   if (BeforeTablesCleared) BeforeTablesCleared();
   ClearStepTables();
   std::vector<std::string>().swap(TextLines);
+  std::vector<std::uint32_t>().swap(lineWords_);
+  std::vector<std::size_t>().swap(liveLines_);
   TFormaModel& model = *FormaModel;
   model.LoadReport.ValuesSkipped += ValuesSkipped;
   ValuesSkipped = 0;
@@ -102,27 +131,45 @@ TFormaStep::Taken TFormaStep::TableFull(std::string_view Kind) {
 
 template <class KeywordOf, class Take>
 bool TFormaStep::PassWith(KeywordOf&& keywordOf, Take&& take) {
-  for (std::string& line : TextLines) {
-    if (line.empty()) continue;
+  std::size_t kept = 0;
+  for (const std::size_t index : liveLines_) {
+    std::string& line = TextLines[index];
+    liveLines_[kept++] = index;
     if (!StepProgressTick()) return false;
-    const std::string_view keyword = keywordOf(line);
-    if (keyword.empty() || !Contains(line, keyword) || !ParseEntityLine(keyword, line)) continue;
+    const std::string_view keyword = keywordOf(lineWords_[index]);
+    if (keyword.empty() || !ParseEntityLine(keyword, line)) continue;
     // A row cut short by a number that no value may hold makes no record.
     if (LastRowEnd == RowEnd::Unstorable) continue;
     TakeRow();
     switch (take(line)) {
       case Taken::Leave:
       case Taken::Keep: break;
-      case Taken::Consume: std::string().swap(line); break;
+      case Taken::Consume:
+        std::string().swap(line);
+        --kept;
+        break;
       case Taken::End: return false;
     }
   }
+  liveLines_.resize(kept);
   return true;
 }
 
 template <class Take>
 bool TFormaStep::Pass(std::string_view Keyword, Take&& take) {
-  return PassWith([Keyword](std::string_view) { return Keyword; }, std::forward<Take>(take));
+  const std::uint32_t bit = WordBit(Keyword);
+  return PassWith([Keyword, bit](std::uint32_t words) { return words & bit ? Keyword : std::string_view(); },
+                  std::forward<Take>(take));
+}
+
+void TFormaStep::MarkLines() {
+  lineWords_.assign(TextLines.size(), 0);
+  liveLines_.clear();
+  for (std::size_t i = 0; i < TextLines.size(); ++i) {
+    if (TextLines[i].empty()) continue;
+    lineWords_[i] = WordsIn(TextLines[i]);
+    liveLines_.push_back(i);
+  }
 }
 
 template <class T>
@@ -135,6 +182,7 @@ bool TFormaStep::Resolve(StepTable<T>& Table, std::size_t k, T*& Link) {
 
 bool TFormaStep::RunPasses(bool& PointsRead) {
   PointsRead = false;
+  MarkLines();
   // A record just appended to a table, with its instance number.
   auto fresh = [this](auto& table) -> auto& {
     auto& record = *table.Current;
@@ -160,9 +208,9 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
       }))
     return false;
 
-  auto placementKeyword = [](std::string_view line) -> std::string_view {
-    if (Contains(line, "AXIS2_PLACEMENT_3D")) return "AXIS2_PLACEMENT_3D";
-    if (Contains(line, "AXIS1_PLACEMENT")) return "AXIS1_PLACEMENT";
+  auto placementKeyword = [](std::uint32_t words) -> std::string_view {
+    if (words & WordBit("AXIS2_PLACEMENT_3D")) return "AXIS2_PLACEMENT_3D";
+    if (words & WordBit("AXIS1_PLACEMENT")) return "AXIS1_PLACEMENT";
     return {};
   };
   if (!PassWith(placementKeyword, [&](std::string_view) {
@@ -212,9 +260,9 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
 
   // A seam curve is read as a surface curve: an edge curve reaches its 3D
   // curve through either.
-  auto surfaceCurveKeyword = [](std::string_view line) -> std::string_view {
-    if (Contains(line, "SURFACE_CURVE")) return "SURFACE_CURVE";
-    if (Contains(line, "SEAM_CURVE")) return "SEAM_CURVE";
+  auto surfaceCurveKeyword = [](std::uint32_t words) -> std::string_view {
+    if (words & WordBit("SURFACE_CURVE")) return "SURFACE_CURVE";
+    if (words & WordBit("SEAM_CURVE")) return "SEAM_CURVE";
     return {};
   };
   if (!PassWith(surfaceCurveKeyword, [&](std::string_view) {
@@ -427,10 +475,13 @@ bool TFormaStep::BSplinePass() {
                                                 "SURFACE_WITH_KNOTS", "NONE"};
   TFormaDaten& daten = *FormaDaten;
   const auto& values = std::as_const(daten.Values);
-  for (std::string& line : TextLines) {
-    if (line.empty()) continue;
+  const std::uint32_t bit = WordBit("B_SPLINE");
+  std::size_t kept = 0;
+  for (const std::size_t index : liveLines_) {
+    std::string& line = TextLines[index];
+    liveLines_[kept++] = index;
     if (!StepProgressTick()) return false;
-    if (!Contains(line, "B_SPLINE")) continue;
+    if (!(lineWords_[index] & bit)) continue;
     work_.assign(text::Trim(line));
     for (const std::string_view word : kWords) RemoveFirst(work_, word);
 
@@ -478,6 +529,8 @@ bool TFormaStep::BSplinePass() {
       ++spline.ControlPointHigh;
     }
     std::string().swap(line);
+    --kept;
   }
+  liveLines_.resize(kept);
   return true;
 }

@@ -233,6 +233,8 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
       {"numbers left out", Points(1) + "#2=CARTESIAN_POINT('',(1.E400,0.,0.));\n",
        "The model was loaded incompletely:\r\nLeft out for invalid numbers: 1"},
       {"a full table", lines, "The model was loaded incompletely:\r\nA model store is full: Line"},
+      // Not "no point": the points were too many for their table.
+      {"too many points", Points(100'002), "The model was not loaded:\r\nA model store is full: Cartesian_Point\r\n"},
   };
   for (const Case& c : cases) {
     Shown s;
