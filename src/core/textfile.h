@@ -47,6 +47,9 @@ std::optional<std::string> FileBytes(std::string_view utf8, CodePage codePage, K
 // Splits a text into lines at CR LF, LF or a lone CR; a line end at the very
 // end does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views into text, which must outlive them: for reading
+// large files without a string a line.
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines);
 // The lines as one text, `separator` between them and none after the last.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator = "\n");
 
