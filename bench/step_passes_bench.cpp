@@ -6,7 +6,8 @@
 // table per reference and no quadratic joining). Where OpenCascade is found
 // (bench.sh installs it), its reader parses the same files in the same
 // iterations (the entities read, before any transfer to shapes), for scale:
-// counter ours/OpenCascade at 4N. The plates are written by bench/step_writer
+// counter ours/OpenCascade at 4N. Every time is the thread's processor time
+// and the fastest of its runs. The plates are written by bench/step_writer
 // the first time the benchmark runs, into the build folder; without the
 // writer the benchmark cannot run.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -26,6 +28,7 @@
 #include "model3d/model_form.h"
 #include "step/step_form.h"
 #include "ui/platform.h"
+#include "thread_clock.h"
 
 #ifdef ZARNO_STEP_WRITER
 #include <IFSelect_ReturnStatus.hxx>
@@ -62,11 +65,11 @@ bool MakePlate(int holes) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::chrono::steady_clock::duration ReadOpenCascade(const std::string& file, int& entities) {
-  const auto t0 = std::chrono::steady_clock::now();
+ThreadClock::duration ReadOpenCascade(const std::string& file, int& entities) {
+  const auto t0 = ThreadClock::now();
   STEPControl_Reader reader;
   const bool read = reader.ReadFile(file.c_str()) == IFSelect_RetDone;
-  const auto time = std::chrono::steady_clock::now() - t0;
+  const auto time = ThreadClock::now() - t0;
   entities = read ? reader.NbRootsForTransfer() : 0;
   return time;
 }
@@ -89,15 +92,15 @@ struct StepForms {
   }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Our load of a plate; the cylinders the tables held at its end.
-std::chrono::steady_clock::duration ReadOurs(const std::string& file, int& cylinders) {
+ThreadClock::duration ReadOurs(const std::string& file, int& cylinders) {
   TFormaStep& step = *FormaStep;
   step.BeforeTablesCleared = [&] { cylinders = step.CylindricalSurfaces.Count; };
-  const auto t0 = std::chrono::steady_clock::now();
+  const auto t0 = ThreadClock::now();
   step.LoadStepFile(file);
-  const auto time = std::chrono::steady_clock::now() - t0;
+  const auto time = ThreadClock::now() - t0;
   step.BeforeTablesCleared = nullptr;
   return time;
 }
@@ -113,31 +116,33 @@ void BM_StepPasses(benchmark::State& state) {
   }
   StepForms forms;
   const std::string small = PlateFile(kHoles), large = PlateFile(4 * kHoles);
-  std::chrono::steady_clock::duration ours{}, oursSmall{}, theirs{};
+  // The fastest of each: other work on the machine only ever adds time,
+  // through the caches if not through the processor.
+  using Duration = ThreadClock::duration;
+  Duration ours = Duration::max(), oursSmall = Duration::max(), theirs = Duration::max();
   int cylinders = 0, entities = 0;
   // One untimed round first: the first use of so much memory in a process
   // costs far more than any later one.
   ReadOurs(large, cylinders);
   for (auto _ : state) {
     int smallCylinders = 0;
-    oursSmall += ReadOurs(small, smallCylinders);
-    ours += ReadOurs(large, cylinders);
+    oursSmall = std::min(oursSmall, ReadOurs(small, smallCylinders));
+    ours = std::min(ours, ReadOurs(large, cylinders));
     if (smallCylinders != kHoles || cylinders != 4 * kHoles) {
       state.SkipWithError("the reader lost cylinders");
       return;
     }
-    theirs += ReadOpenCascade(large, entities);
+    theirs = std::min(theirs, ReadOpenCascade(large, entities));
   }
-  const double n = static_cast<double>(state.iterations());
   state.counters["time4N_over_timeN"] = Seconds(ours) / Seconds(oursSmall);
-  state.counters["ours_4N_s"] = Seconds(ours) / n;
-  state.counters["ours_N_s"] = Seconds(oursSmall) / n;
-  state.counters["occt_parse_4N_s"] = Seconds(theirs) / n;
+  state.counters["ours_4N_s"] = Seconds(ours);
+  state.counters["ours_N_s"] = Seconds(oursSmall);
+  state.counters["occt_parse_4N_s"] = Seconds(theirs);
   state.counters["ours_over_occt_parse_4N"] = Seconds(ours) / Seconds(theirs);
   state.counters["occt_roots"] = entities;
 #endif
 }
-BENCHMARK(BM_StepPasses)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_StepPasses)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // A file without any ";" is gathered into one line: in time proportional to
 // its size. Counter: time(4N)/time(N) for N = 50,000 lines (target: at most
@@ -151,14 +156,15 @@ void BM_StepJoinWithoutEnd(benchmark::State& state) {
   };
   const std::string small = text(50'000), large = text(200'000);
   TFormaStep& step = *FormaStep;
-  std::chrono::steady_clock::duration timeSmall{}, timeLarge{};
+  using Duration = ThreadClock::duration;
+  Duration timeSmall = Duration::max(), timeLarge = Duration::max();
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = ThreadClock::now();
     step.LoadStepText(small);
-    timeSmall += std::chrono::steady_clock::now() - t0;
-    t0 = std::chrono::steady_clock::now();
+    timeSmall = std::min(timeSmall, ThreadClock::now() - t0);
+    t0 = ThreadClock::now();
     step.LoadStepText(large);
-    timeLarge += std::chrono::steady_clock::now() - t0;
+    timeLarge = std::min(timeLarge, ThreadClock::now() - t0);
   }
   state.counters["time4N_over_timeN"] = Seconds(timeLarge) / Seconds(timeSmall);
 }

@@ -106,6 +106,10 @@ void KeepNumbers(std::string_view text, std::string& out) {
 
 bool TFormaStep::PrepareTextLines(std::string_view Text) {
   TextLines.clear();
+  // Room for every line at once: a large file's lines are not moved again
+  // and again as the list grows. Lines end at LF, or at CR where no LF is.
+  const auto breaks = std::count(Text.begin(), Text.end(), '\n');
+  TextLines.reserve(static_cast<std::size_t>(breaks > 0 ? breaks : std::count(Text.begin(), Text.end(), '\r')) + 1);
   for (std::size_t pos = 0; pos < Text.size();) TextLines.emplace_back(NextLine(Text, pos));
   TickCounter = 0;
   for (std::string& line : TextLines)

@@ -40,6 +40,11 @@ constexpr std::string_view kPassWords[] = {
     "DEGENERATE_TOROIDAL_SURFACE", "TOROIDAL_SURFACE", "SURFACE_OF_REVOLUTION", "FACE_BOUND",
     "FACE_OUTER_BOUND",    "ADVANCED_FACE",      "CLOSED_SHELL"};
 static_assert(std::size(kPassWords) <= 32);
+constexpr bool LongestIs(std::size_t length) {
+  std::size_t longest = 0;
+  for (std::string_view w : kPassWords) longest = std::max(longest, w.size());
+  return longest == length;
+}
 
 std::uint32_t WordBit(std::string_view word) {
   for (std::size_t i = 0; i < std::size(kPassWords); ++i)
@@ -47,10 +52,22 @@ std::uint32_t WordBit(std::string_view word) {
   return 0;
 }
 
+// A long line (a file without ";" is one line) is searched a piece at a
+// time, each piece for every word while it is in the cache; the pieces
+// overlap by a word's length, less one character.
+constexpr std::size_t kSearchPiece = 16 * 1024;
+constexpr std::size_t kLongestPassWord = 27;
+static_assert(LongestIs(kLongestPassWord));
+
 std::uint32_t WordsIn(std::string_view line) {
   std::uint32_t words = 0;
-  for (std::size_t i = 0; i < std::size(kPassWords); ++i)
-    if (Contains(line, kPassWords[i])) words |= std::uint32_t{1} << i;
+  for (std::size_t start = 0; start < line.size(); start += kSearchPiece) {
+    const std::string_view piece = line.substr(start, kSearchPiece + kLongestPassWord - 1);
+    for (std::size_t i = 0; i < std::size(kPassWords); ++i) {
+      const std::uint32_t bit = std::uint32_t{1} << i;
+      if (!(words & bit) && Contains(piece, kPassWords[i])) words |= bit;
+    }
+  }
   return words;
 }
 

@@ -10,13 +10,14 @@
 // Id right after the append, before the table is searched again.
 //
 // Generation rises with every clear and every disposal.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 template <class T>
@@ -59,7 +60,7 @@ public:
     Slots.resize(1);
     Count = 0;
     Current = nullptr;
-    index_.clear();
+    index_.Clear();
     indexed_ = 0;
     ++Generation;
   }
@@ -90,12 +91,12 @@ private:
     if (!(std::fabs(Value) <= kLargestId) || Value != std::trunc(Value)) return nullptr;
     const auto id = static_cast<std::int32_t>(Value);
     for (; indexed_ < Count; ++indexed_)
-      if (const T* r = Slots[static_cast<std::size_t>(indexed_) + 1].get()) index_.try_emplace(r->Id, indexed_ + 1);
-    const auto hit = index_.find(id);
-    if (hit == index_.end()) return nullptr;
+      if (const T* r = Slots[static_cast<std::size_t>(indexed_) + 1].get()) index_.AddFirst(r->Id, indexed_ + 1);
+    const std::int32_t first = index_.Find(id);
+    if (first == 0) return nullptr;
     // A disposed record leaves its slot empty: the next one with that Id
     // answers, as the search from record 1 would find it.
-    for (std::int32_t i = hit->second; i <= Count; ++i)
+    for (std::int32_t i = first; i <= Count; ++i)
       if (T* r = Slots[static_cast<std::size_t>(i)].get(); r && r->Id == id) return r;
     return nullptr;
   }
@@ -103,8 +104,54 @@ private:
   // No Id can be larger: instance numbers are read up to 999,999.
   static constexpr double kLargestId = 2147483647.0;
 
+  // Id -> the first slot of that Id, in one block of memory (open
+  // addressing, linear probing): a large file's index stays compact and is
+  // built without an allocation per record.
+  class SlotIndex {
+  public:
+    // Keeps the slot of the first Id added.
+    void AddFirst(std::int32_t Id, std::int32_t Slot) {
+      if (2 * (size_ + 1) > entries_.size()) Grow();
+      Entry& e = entries_[Probe(Id)];
+      if (e.Slot != 0) return;
+      e = {Id, Slot};
+      ++size_;
+    }
+    // The slot of Id; 0 when none.
+    std::int32_t Find(std::int32_t Id) const { return entries_.empty() ? 0 : entries_[Probe(Id)].Slot; }
+    void Clear() {
+      std::vector<Entry>().swap(entries_);
+      size_ = 0;
+    }
+
+  private:
+    struct Entry {
+      std::int32_t Id = 0;
+      std::int32_t Slot = 0;  // 0: empty
+    };
+    // Where Id stands, or the empty entry where it would.
+    std::size_t Probe(std::int32_t Id) const {
+      const std::size_t mask = entries_.size() - 1;
+      // Fibonacci hashing: the top bits of the product spread any stride.
+      std::size_t i = static_cast<std::size_t>((static_cast<std::uint32_t>(Id) * 0x9E3779B97F4A7C15ull) >> shift_);
+      while (entries_[i].Slot != 0 && entries_[i].Id != Id) i = (i + 1) & mask;
+      return i;
+    }
+    void Grow() {
+      std::vector<Entry> old(entries_.empty() ? kFirstSize : 2 * entries_.size());
+      old.swap(entries_);
+      shift_ = 64 - std::countr_zero(entries_.size());
+      for (const Entry& e : old)
+        if (e.Slot != 0) entries_[Probe(e.Id)] = e;
+    }
+    static constexpr std::size_t kFirstSize = 64;
+    std::vector<Entry> entries_;
+    std::size_t size_ = 0;
+    int shift_ = 64;
+  };
+
   std::string_view kind_;
   std::int32_t limit_;
-  std::unordered_map<std::int32_t, std::int32_t> index_;
+  SlotIndex index_;
   std::int32_t indexed_ = 0;
 };

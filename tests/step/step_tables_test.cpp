@@ -152,6 +152,37 @@ TEST(StepTables, ASearchFindsTheFirstRecordOfItsNumber) {
   EXPECT_EQ(points.Find(3), points.at(1));
 }
 
+// The index answers as the search from record 1 does, also for thousands of
+// records whose numbers come in strides, repeat, are negative or large, and
+// for a table searched while it grows.
+TEST(StepTables, TheIndexAnswersAsASearchFromTheFirstRecord) {
+  StepForms f;
+  auto& edges = f.step.EdgeCurves;
+  auto firstOf = [&edges](int id) -> TFormaStep::Edge_CurveT* {
+    for (int i = 1; i <= edges.Count; ++i)
+      if (edges.at(i) && edges.at(i)->Id == id) return edges.at(i);
+    return nullptr;
+  };
+  const struct {
+    const char* name;
+    int first, stride, count;
+  } runs[] = {{"one by one", 1, 1, 3000},     {"every 33rd", 17, 33, 2000},     {"even only", 0, 2, 2500},
+              {"every 1024th", 0, 1024, 900}, {"repeats", 1, 1, 1500},          {"negative", -1, -7, 700},
+              {"large", 999'999, -4096, 200}};
+  for (const auto& run : runs) {
+    for (int n = 0; n < run.count; ++n) {
+      ASSERT_TRUE(f.step.NewEdgeCurve());
+      edges.Current->Id = run.first + n * run.stride;
+    }
+    for (const int id : {run.first, run.first + run.stride, run.first + (run.count - 1) * run.stride,
+                         run.first + run.count * run.stride, run.first + 1, 3, 0, -1, 999'999, 1'000'000})
+      EXPECT_EQ(edges.Find(id), firstOf(id)) << run.name << ", number " << id;
+  }
+  for (int i = 1; i <= edges.Count; i += 97) edges.Dispose(i);
+  for (const int id : {1, 98, 17, 0, 2048, -8, 999'999})
+    EXPECT_EQ(edges.Find(id), firstOf(id)) << "after disposals, number " << id;
+}
+
 }  // namespace step_tables_test
 
 namespace step_tables_test {
