@@ -1,37 +1,20 @@
 #pragma once
-// The forms the STEP reader reaches, created in the program's order, and what
-// a load left in its tables, taken through the reader's hook right before
-// they are emptied.
+// The forms the STEP reader reaches, and what a load left in its tables,
+// taken through the reader's hook right before they are emptied.
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "contours/geom_form.h"
-#include "core/daten_form.h"
-#include "core/settings_form.h"
-#include "model3d/model_form.h"
+#include "model3d/model_forms.h"
 #include "step/step_form.h"
-#include "support/world.h"
 
 namespace steptest {
 
-constexpr int kEnglish = 1;
-
-struct StepForms {
-  World world;
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
+// The model window's forms and the reader above them.
+struct StepForms : modeltest::ModelForms {
   TFormaStep& step = world.create<TFormaStep>();
-  TFormaModel& model = world.create<TFormaModel>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
-
-  StepForms() {
-    settings.SetLanguage(kEnglish);
-    world.Platform.advance(1000);
-    world.Platform.AskedLog.clear();
-  }
 };
 
 inline std::string Fixture(const std::string& name) { return std::string(ZARNO_TEST_DATA "/step/").append(name); }
