@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel stl_file
-  sketch_file)
+  step_file sketch_file)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -61,6 +61,7 @@ case $target in
   engraving_font) head -c 8000 resources/home/Default/Engraving.txt > "$seeds/1" ;;
   translation) { printf '9648\nGerman\n'; head -c 4000 resources/translation.txt; } > "$seeds/1" ;;
   stl_file) cp tests/data/model3d/*.stl "$seeds/" ;;
+  step_file) cp tests/data/step/*.stp "$seeds/" ;;
   sketch_file)
     # The first byte chooses a sketch file (even) or a contour text (odd).
     printf '\000%s\r\n%s\r\n' '0 1 0 0 12.5 -3 0  0' '3 2 5 5 10 0 1.5  0' > "$seeds/writer"
@@ -78,6 +79,7 @@ dict=()
 case $target in
   contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;;
   stl_file) dict=(-dict=fuzz/stl.dict) ;;
+  step_file) dict=(-dict=fuzz/step.dict) ;;
 esac
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \

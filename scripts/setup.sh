@@ -14,6 +14,7 @@ ZARNO_PACKAGES=(
 # benchmarks without them).
 ZARNO_BENCH_PACKAGES=(
   python3-stl libadmesh-dev
+  libocct-data-exchange-dev libocct-modeling-algorithms-dev libtbb-dev
 )
 
 zarno_install_missing() {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <new>
+#include <string>
 #include <type_traits>
 
 #include "core/forms.h"
@@ -73,6 +75,17 @@ void WindowSet::create() {
 #undef ZARNO_ADD_FORM
   // The program panel proposes the project file's name for the program.
   FormaStringGrid->ProjectFileNameOf = [] { return Forma->ProjectFileName; };
+  // The model window reads STEP files through the STEP reader, which stands
+  // above it. A file too large for the memory left is one that cannot be
+  // read; no exception leaves the window's command.
+  FormaModel->LoadStepFile = [](const std::string& FileName) {
+    try {
+      return FormaStep->LoadStepFile(FileName);
+    } catch (const std::bad_alloc&) {
+      FormaModel->LoadReport.FileUnreadable = true;
+      return false;
+    }
+  };
 }
 
 bool WindowSet::startUp() {

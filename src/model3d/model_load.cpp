@@ -95,7 +95,11 @@ void TFormaModel::HandleFormCommand(int code) {
 
 void TFormaModel::ShowLoadFailure(const std::string& FileName) {
   const TFormaSettings::MessageInfoT& m = FormaSettings->Messages;
-  const std::string& reason = LoadReport.FileUnreadable ? m.ModelFileUnreadable : m.ModelNoGeometry;
+  // A file whose points overflowed a table before any was kept holds
+  // geometry: the full table is the reason.
+  const std::string reason = LoadReport.FileUnreadable     ? m.ModelFileUnreadable
+                             : !LoadReport.StoreFull.empty() ? m.ModelStoreFull + " " + LoadReport.StoreFull.front()
+                                                             : m.ModelNoGeometry;
   ui::showMessage(m.ModelNotLoaded + "\r\n" + reason + "\r\n" + FileName, Application.Title);
   LoadReport = {};
 }

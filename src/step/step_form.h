@@ -1,8 +1,427 @@
 #pragma once
+// The STEP reader: a window that is never shown. For the length of one load
+// it keeps a table per entity kind it understands; the entity passes fill
+// them from the file's instance lines and link each reference to the record
+// of that instance, and the face assembly walks those links from each face
+// down to its points into the model arrays. Every load ends with the tables
+// empty. Qt-free.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/novalue.h"
+#include "model3d/placement.h"
+#include "step/step_table.h"
 #include "ui/form.h"
 
-// The STEP reader: never shown.
 class TFormaStep : public ui::Form {
 public:
-  TFormaStep() : ui::Form("TFormaStep") {}
+  TFormaStep();
+
+  // ---- The records (step_tables.cpp) ----
+  // Every record starts with its instance number Id and its Kind text; a
+  // link is nullptr when the instance gave no reference or no record of
+  // that instance number was read before it.
+
+  struct Cartesian_PointT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    double X = 0, Y = 0, Z = 0;
+  };
+  struct DirectionT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    // The direction ratios as written, not normalised.
+    double X = 0, Y = 0, Z = 0;
+  };
+  struct Axis2_Placement_3DT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Cartesian_PointT* Location = nullptr;
+    DirectionT* Axis = nullptr;
+    DirectionT* RefDirection = nullptr;  // none for an AXIS1_PLACEMENT
+  };
+  struct VectorT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    DirectionT* Direction = nullptr;
+  };
+  struct Vertex_PointT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Cartesian_PointT* Point = nullptr;
+  };
+  // An edge on a line runs straight between its two vertices.
+  struct LineT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+  };
+  struct CircleT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Axis2_Placement_3DT* Placement = nullptr;
+    double Radius = 0;
+  };
+  struct EllipseT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Axis2_Placement_3DT* Placement = nullptr;
+    double SemiAxis1 = 0, SemiAxis2 = 0;
+  };
+  // Any B-spline curve or surface; of a surface, the first row of its grid.
+  struct B_Spline_Curve_With_KnotsT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    // Indexed 0..ControlPointHigh.
+    std::vector<Cartesian_PointT*> ControlPoints;
+    std::int32_t ControlPointHigh = -1;
+    std::uint8_t Closed = 0;  // 1 when the line holds ",.T.,"
+  };
+  // A SURFACE_CURVE or SEAM_CURVE: what an edge curve needs of it.
+  struct Surface_CurveT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    double Curve3DId = 0;  // the instance number of its 3D curve
+  };
+  struct Edge_CurveT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    CircleT* CircleGeometry = nullptr;
+    EllipseT* EllipseGeometry = nullptr;
+    LineT* LineGeometry = nullptr;
+    B_Spline_Curve_With_KnotsT* BSplineGeometry = nullptr;
+    Vertex_PointT* StartVertex = nullptr;
+    Vertex_PointT* EndVertex = nullptr;
+    std::string SameSense;  // "T", "F" or empty
+  };
+  struct Oriented_EdgeT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Edge_CurveT* EdgeCurve = nullptr;
+    std::string Orientation = "*";  // "T", "F", or "*" when neither was found
+  };
+  struct Edge_LoopT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    // Indexed 1..EdgeCount.
+    std::vector<Oriented_EdgeT*> Edges = std::vector<Oriented_EdgeT*>(1);
+    std::int32_t EdgeCount = 0;
+  };
+  struct Vertex_LoopT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Vertex_PointT* VertexPoint = nullptr;
+  };
+  struct Face_BoundT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Edge_LoopT* EdgeLoop = nullptr;
+    Vertex_LoopT* VertexLoop = nullptr;
+    std::string Orientation = "*";
+  };
+  struct Face_Outer_BoundT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Edge_LoopT* EdgeLoop = nullptr;
+    Vertex_LoopT* VertexLoop = nullptr;
+    std::string Orientation = "*";
+  };
+  struct PlaneT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Axis2_Placement_3DT* Placement = nullptr;
+  };
+  struct Conical_SurfaceT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    double Radius = 0;
+    double SemiAngle = 0;  // as written, taken as radians
+    Axis2_Placement_3DT* Placement = nullptr;
+  };
+  struct Cylindrical_SurfaceT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    double Radius = 0;
+    Axis2_Placement_3DT* Placement = nullptr;
+  };
+  struct Toroidal_SurfaceT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Axis2_Placement_3DT* Placement = nullptr;
+    double MajorRadius = 0, MinorRadius = 0;
+  };
+  struct Degenerate_Toroidal_SurfaceT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Axis2_Placement_3DT* Placement = nullptr;
+    double MajorRadius = 0, MinorRadius = 0;
+  };
+  struct Revolution_SurfaceT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Axis2_Placement_3DT* AxisPlacement = nullptr;  // the surface's AXIS1_PLACEMENT
+  };
+  struct Surface_of_Linear_ExtrusionT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    EllipseT* SweptCurve = nullptr;
+    VectorT* ExtrusionVector = nullptr;
+  };
+  struct Advanced_FaceT {
+    std::int32_t Id = 0;
+    std::string SameSense;  // "T", "F" or empty
+    std::string_view Kind;
+    // The face's first bound; the face assembly moves it along the bounds.
+    Face_BoundT* FirstBound = nullptr;
+    // Indexed 1..BoundCount.
+    std::vector<Face_BoundT*> Bounds = std::vector<Face_BoundT*>(1);
+    std::int32_t BoundCount = 0;
+    B_Spline_Curve_With_KnotsT* BSplineSurface = nullptr;
+    Conical_SurfaceT* ConeSurface = nullptr;
+    Cylindrical_SurfaceT* CylinderSurface = nullptr;
+    Face_Outer_BoundT* FirstOuterBound = nullptr;
+    // Indexed 1..OuterBoundCount.
+    std::vector<Face_Outer_BoundT*> OuterBounds = std::vector<Face_Outer_BoundT*>(1);
+    std::int32_t OuterBoundCount = 0;
+    PlaneT* PlaneSurface = nullptr;
+    Revolution_SurfaceT* RevolutionSurface = nullptr;
+    Surface_of_Linear_ExtrusionT* ExtrusionSurface = nullptr;
+    Toroidal_SurfaceT* TorusSurface = nullptr;
+    Degenerate_Toroidal_SurfaceT* DegenerateTorusSurface = nullptr;
+    // Values 1..10 (index 0 unused), written by the face builders.
+    std::array<double, 11> SurfaceValues{};
+  };
+  struct Closed_ShellT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    // The instance numbers of its faces, indexed 1..FaceIdCount.
+    std::vector<double> FaceIds = std::vector<double>(1);
+    std::int32_t FaceIdCount = 0;
+  };
+
+  // ---- The tables: list, count and current record of each ----
+  // AdvancedFaces.Count and AdvancedFaces.Current are the face table's count
+  // and current record, and so on for every table.
+
+  static constexpr std::int32_t kWideLimit = 100'001;
+  static constexpr std::int32_t kNarrowLimit = 100'000;
+
+  StepTable<Advanced_FaceT> AdvancedFaces{"Advanced_Face", kWideLimit};
+  StepTable<Axis2_Placement_3DT> Axis2Placements{"Axis2_Placement_3D", kWideLimit};
+  StepTable<B_Spline_Curve_With_KnotsT> BSplines{"B_Spline_Curve_With_Knots", kNarrowLimit};
+  StepTable<Cartesian_PointT> CartesianPoints{"Cartesian_Point", kWideLimit};
+  StepTable<CircleT> Circles{"Circle", kWideLimit};
+  StepTable<Closed_ShellT> ClosedShells{"Closed_Shell", kWideLimit};
+  StepTable<Conical_SurfaceT> ConicalSurfaces{"Conical_Surface", kWideLimit};
+  StepTable<Cylindrical_SurfaceT> CylindricalSurfaces{"Cylindrical_Surface", kWideLimit};
+  StepTable<Degenerate_Toroidal_SurfaceT> DegenerateToroidalSurfaces{"Degenerate_Toroidal_Surface", kWideLimit};
+  StepTable<DirectionT> Directions{"Direction", kWideLimit};
+  StepTable<Edge_CurveT> EdgeCurves{"Edge_Curve", kNarrowLimit};
+  StepTable<Edge_LoopT> EdgeLoops{"Edge_Loop", kNarrowLimit};
+  StepTable<EllipseT> Ellipses{"Ellipse", kNarrowLimit};
+  StepTable<Face_BoundT> FaceBounds{"Face_Bound", kWideLimit};
+  StepTable<Face_Outer_BoundT> FaceOuterBounds{"Face_Outer_Bound", kWideLimit};
+  StepTable<LineT> Lines{"Line", kNarrowLimit};
+  StepTable<Oriented_EdgeT> OrientedEdges{"Oriented_Edge", kWideLimit};
+  StepTable<PlaneT> Planes{"Plane", kWideLimit};
+  StepTable<Revolution_SurfaceT> RevolutionSurfaces{"Revolution_Surface", kWideLimit};
+  StepTable<Surface_CurveT> SurfaceCurves{"Surface_Curve", kWideLimit};
+  StepTable<Surface_of_Linear_ExtrusionT> Extrusions{"Surface_of_Linear_Extrusion", kWideLimit};
+  StepTable<Toroidal_SurfaceT> ToroidalSurfaces{"Toroidal_Surface", kWideLimit};
+  StepTable<VectorT> Vectors{"Vector", kWideLimit};
+  StepTable<Vertex_LoopT> VertexLoops{"Vertex_Loop", kNarrowLimit};
+  StepTable<Vertex_PointT> VertexPoints{"Vertex_Point", kNarrowLimit};
+
+  // Append a record to a table; false, changing nothing, when it is full.
+  // The new record is the table's current and last one; its caller writes
+  // Id and the fields it read.
+  bool NewAdvancedFace();
+  bool NewAxis2Placement();
+  bool NewBSpline();
+  bool NewCartesianPoint();
+  bool NewCircle();
+  bool NewClosedShell();
+  bool NewConicalSurface();
+  bool NewCylindricalSurface();
+  bool NewDegenerateToroidalSurface();
+  bool NewDirection();
+  bool NewEdgeCurve();
+  bool NewEdgeLoop();
+  bool NewEllipse();
+  bool NewFaceBound();
+  bool NewFaceOuterBound();
+  bool NewLine();
+  bool NewOrientedEdge();
+  bool NewPlane();
+  bool NewRevolutionSurface();
+  bool NewSurfaceCurve();
+  bool NewExtrusion();
+  bool NewToroidalSurface();
+  bool NewVector();
+  bool NewVertexLoop();
+  bool NewVertexPoint();
+
+  void ClearAdvancedFaces();
+  void ClearAxis2Placements();
+  void ClearBSplines();
+  void ClearCartesianPoints();
+  void ClearCircles();
+  void ClearClosedShells();
+  void ClearConicalSurfaces();
+  void ClearCylindricalSurfaces();
+  void ClearDegenerateToroidalSurfaces();
+  void ClearDirections();
+  void ClearEdgeCurves();
+  void ClearEdgeLoops();
+  void ClearEllipses();
+  void ClearFaceBounds();
+  void ClearFaceOuterBounds();
+  void ClearLines();
+  void ClearOrientedEdges();
+  void ClearPlanes();
+  void ClearRevolutionSurfaces();
+  void ClearSurfaceCurves();
+  void ClearExtrusions();
+  void ClearToroidalSurfaces();
+  void ClearVectors();
+  void ClearVertexLoops();
+  void ClearVertexPoints();
+  // Every table empty.
+  void ClearStepTables();
+
+  // Visit(table) for each of the 25 tables, in the order of their names.
+  template <class Visit>
+  void ForEachTable(Visit&& visit) {
+    visit(AdvancedFaces), visit(Axis2Placements), visit(BSplines), visit(CartesianPoints), visit(Circles);
+    visit(ClosedShells), visit(ConicalSurfaces), visit(CylindricalSurfaces), visit(DegenerateToroidalSurfaces);
+    visit(Directions), visit(EdgeCurves), visit(EdgeLoops), visit(Ellipses), visit(FaceBounds);
+    visit(FaceOuterBounds), visit(Lines), visit(OrientedEdges), visit(Planes), visit(RevolutionSurfaces);
+    visit(SurfaceCurves), visit(Extrusions), visit(ToroidalSurfaces), visit(Vectors), visit(VertexLoops);
+    visit(VertexPoints);
+  }
+
+  void FormCreate() override;
+  void FormDestroy() override;
+
+  // ---- The instance lines (step_lines.cpp) ----
+
+  // One instance per entry once prepared; a pass empties the entries it
+  // takes, so that no later pass sees them.
+  std::vector<std::string> TextLines;
+  // StepProgressTick's calls since it last pumped events, 0..99.
+  std::int32_t TickCounter = 0;
+
+  // The file's text into TextLines: split into lines, upper-cased (ASCII
+  // letters only), each instance gathered on the line where it begins and
+  // several instances of one line given an entry each. False when the load
+  // was cancelled meanwhile.
+  bool PrepareTextLines(std::string_view Text);
+  // True when Line is an instance of exactly the entity Keyword whose
+  // numbers could be read; they are then the data window's Values: the
+  // instance number first, then every number in the order written,
+  // references included, up to the first the reader could not read.
+  bool ParseEntityLine(std::string_view Keyword, std::string_view Line);
+  // Counts; every hundredth call pumps the window's events and answers
+  // whether the load may go on (the model window's progress bar is still in
+  // sight).
+  bool StepProgressTick();
+
+  // ---- The load (step_passes.cpp) ----
+
+  // Reads the STEP file into the model arrays. True once a Cartesian point
+  // was read, also when the load was cancelled or stopped at a full table
+  // after that; false for a missing file, a file without points, or while
+  // another load runs. The tables are empty afterwards, whatever happened.
+  bool LoadStepFile(const std::string& FileName);
+  // The same on a file's text in memory.
+  bool LoadStepText(std::string_view Text);
+
+  // The face assembly and shell stamping: from the filled tables into the
+  // model; false ends the load. Empty until it is built: the load then ends
+  // after the passes.
+  std::function<bool()> AssembleFaces;
+  // Called on every way out of a load, with the tables as the load left
+  // them, right before they are emptied. For tests; must not throw.
+  std::function<void()> BeforeTablesCleared;
+
+  // ---- Placement (model3d/placement.h) ----
+
+  static void PlacePoint(double U, double V, double A, double B, double C, double X0, double Y0, double Z0,
+                         double& X, double& Y, double& Z) {
+    placement::PlacePoint(U, V, A, B, C, X0, Y0, Z0, X, Y, Z);
+  }
+  static void DirectionToAngles(double X, double Y, double Z, double& A, double& B, double& C) {
+    placement::DirectionToAngles(X, Y, Z, A, B, C);
+  }
+  static void PlacementPlanePoints(double A, double B, double C, double X0, double Y0, double Z0, double& X1,
+                                   double& Y1, double& Z1, double& X2, double& Y2, double& Z2, double& X3,
+                                   double& Y3, double& Z3) {
+    placement::PlacementPlanePoints(A, B, C, X0, Y0, Z0, X1, Y1, Z1, X2, Y2, Z2, X3, Y3, Z3);
+  }
+
+private:
+  // What ended the number row of the last ParseEntityLine.
+  enum class RowEnd {
+    Text,       // the end of the text, or a word that is no number
+    Refused,    // a number the reader does not take (beyond ±999,999)
+    Unstorable  // a number that is not finite or reaches 1e15
+  };
+  RowEnd LastRowEnd = RowEnd::Text;
+  // What ended the numbers read from Text, given the index of the first
+  // value missing.
+  static RowEnd RowEndOf(std::string_view Text, std::size_t FirstMissing);
+  // Records left out of this load, or cut short, for their numbers.
+  std::int64_t ValuesSkipped = 0;
+  // ParseEntityLine's work texts, kept to spare allocations.
+  std::string work_, numbers_;
+
+  // How many values the last ParseEntityLine read. A value is given when
+  // the reader read a number for it: the number 65535 (an instance number
+  // like any other in a large file) is no end of the row.
+  std::size_t lastRowLength_ = 0;
+  // The row of the instance a pass took, values 1..254: a copy, since a
+  // pumped event may read another line into the data window's values while
+  // the references are resolved.
+  std::array<double, 255> row_{};
+  std::size_t rowLength_ = 0;
+  void TakeRow();
+  bool Given(std::size_t k) const { return k >= 1 && k <= rowLength_; }
+  // Value k of the row; NoValue when the row is shorter.
+  double Value(std::size_t k) const { return Given(k) ? row_[k] : NoValue; }
+
+  // What a pass did with an instance.
+  enum class Taken { Leave, Consume, Keep, End };
+  // Per line of TextLines, a bit for each word of the passes it holds; and
+  // the lines not yet taken, in order. Made before the first pass.
+  std::vector<std::uint32_t> lineWords_;
+  std::vector<std::size_t> liveLines_;
+  void MarkLines();
+  // One pass over the lines not yet taken: each line that holds an instance
+  // of KeywordOf(its words) (an empty keyword: none) goes to Take(line).
+  // False when the load ends.
+  template <class KeywordOf, class Take>
+  bool PassWith(KeywordOf&& keywordOf, Take&& take);
+  template <class Take>
+  bool Pass(std::string_view Keyword, Take&& take);
+  // Links the first record of Table whose Id is value k of the row, when
+  // the row has that value; false when the load ends.
+  template <class T>
+  bool Resolve(StepTable<T>& Table, std::size_t k, T*& Link);
+  // A full table ends the load; the report names it.
+  Taken TableFull(std::string_view Kind);
+
+  bool LoadPrepared(std::string_view Text);
+  // The passes in their order; false when the load ends. PointsRead tells
+  // whether the Cartesian points were read, with one at least.
+  bool RunPasses(bool& PointsRead);
+  bool BSplinePass();
+  bool EdgeCurvePass();
+  bool AdvancedFacePass();
+  // Step 9 of every load.
+  void EndLoad();
+  friend struct LoadEnd;
 };

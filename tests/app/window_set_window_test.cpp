@@ -44,6 +44,19 @@ TEST(WindowSet, CreatesTwentyWindowsInOrderAndDestroysThemInReverse) {
   EXPECT_EQ(Application.Forms.size(), 0u);
 }
 
+TEST(WindowSet, TheModelWindowReadsStepFilesThroughTheStepReader) {
+  World world;
+  WindowSet set;
+  set.create();
+  ASSERT_TRUE(FormaModel->LoadStepFile);
+  int passesEnded = 0;
+  FormaStep->BeforeTablesCleared = [&] { passesEnded += FormaStep->AdvancedFaces.Count; };
+  EXPECT_TRUE(FormaModel->LoadStepFile(ZARNO_TEST_DATA "/step/box.stp"));
+  EXPECT_FALSE(FormaModel->LoadStepFile(world.path("missing.stp")));
+  EXPECT_EQ(passesEnded, 6);
+  set.destroy();
+}
+
 TEST(WindowSet, AbandonedFirstRunNeverShowsTheMainWindow) {
   World world;
   WindowSet set;

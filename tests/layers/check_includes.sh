@@ -25,7 +25,7 @@ rules=(
   "sketch: machining ncoutput mainwindow dxf model3d step app"
   "dxf: app"
   "model3d: machining ncoutput mainwindow sketch step app"
-  "step: mainwindow app"
+  "step: machining ncoutput mainwindow sketch dxf app"
 )
 
 declare -A forbidden=()

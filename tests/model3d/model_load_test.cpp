@@ -471,7 +471,6 @@ TEST(ModelLoad, HooksStillEmptyAreListedWithWhatFillsThem) {
     bool empty;
     const char* filler;
   } hooks[] = {
-      {"LoadStepFile", !m.LoadStepFile, "STEP reader, through the window set"},
       {"ClearViewBuffers", !m.ClearViewBuffers, "3D view: the OpenGL frame"},
       {"DeleteDisplayLists", !m.DeleteDisplayLists, "3D view: the OpenGL frame"},
   };

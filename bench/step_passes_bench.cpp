@@ -1,0 +1,173 @@
+// Reading STEP files into the reader's tables: the instance lines and the 25
+// entity passes, on plates with N = 2,500 and 4N = 10,000 cylindrical
+// through-holes (written without pcurves, so that the larger one fits the
+// tables), each load of N followed by one of 4N in every iteration.
+// Counter: our time(4N)/time(N) (target: at most 4.5, no search over a whole
+// table per reference and no quadratic joining). Where OpenCascade is found
+// (bench.sh installs it), its reader parses the same files in the same
+// iterations (the entities read, before any transfer to shapes), for scale:
+// counter ours/OpenCascade at 4N. Every time is the thread's processor time
+// and the fastest of its runs. The plates are written by bench/step_writer
+// the first time the benchmark runs, into the build folder; without the
+// writer the benchmark cannot run.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "model3d/model_form.h"
+#include "step/step_form.h"
+#include "ui/platform.h"
+#include "thread_clock.h"
+
+#ifdef ZARNO_STEP_WRITER
+#include <IFSelect_ReturnStatus.hxx>
+#include <STEPControl_Reader.hxx>
+#endif
+
+extern char** environ;
+
+namespace {
+
+constexpr int kHoles = 2'500;
+
+std::string PlateFile(int holes) { return std::string(ZARNO_STEP_BENCH_DATA) + "/plate_" + std::to_string(holes) + ".stp"; }
+
+#ifdef ZARNO_STEP_WRITER
+// Writes a plate with the fixture writer when it is missing; false when that
+// fails. The writer's report goes nowhere.
+bool MakePlate(int holes) {
+  const std::string file = PlateFile(holes);
+  if (std::filesystem::exists(file)) return true;
+  std::filesystem::create_directories(ZARNO_STEP_BENCH_DATA);
+  const std::string writer = ZARNO_STEP_WRITER, count = std::to_string(holes), flag = "--plate";
+  std::vector<char*> argv = {const_cast<char*>(writer.c_str()), const_cast<char*>(flag.c_str()),
+                             const_cast<char*>(count.c_str()), const_cast<char*>(file.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  const bool started = posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!started) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+ThreadClock::duration ReadOpenCascade(const std::string& file, int& entities) {
+  const auto t0 = ThreadClock::now();
+  STEPControl_Reader reader;
+  const bool read = reader.ReadFile(file.c_str()) == IFSelect_RetDone;
+  const auto time = ThreadClock::now() - t0;
+  entities = read ? reader.NbRootsForTransfer() : 0;
+  return time;
+}
+#endif
+
+struct StepForms {
+  StepForms() {
+    ui::setPlatform(nullptr);
+    CreateForm<TFormaDaten>();
+    CreateForm<TFormaGeom>();
+    CreateForm<TFormaStep>();
+    CreateForm<TFormaModel>();
+  }
+  ~StepForms() {
+    DestroyForm<TFormaModel>();
+    DestroyForm<TFormaStep>();
+    DestroyForm<TFormaGeom>();
+    DestroyForm<TFormaDaten>();
+    ResetGlobals();
+  }
+};
+
+double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Our load of a plate; the cylinders the tables held at its end.
+ThreadClock::duration ReadOurs(const std::string& file, int& cylinders) {
+  TFormaStep& step = *FormaStep;
+  step.BeforeTablesCleared = [&] { cylinders = step.CylindricalSurfaces.Count; };
+  const auto t0 = ThreadClock::now();
+  step.LoadStepFile(file);
+  const auto time = ThreadClock::now() - t0;
+  step.BeforeTablesCleared = nullptr;
+  return time;
+}
+
+void BM_StepPasses(benchmark::State& state) {
+#ifndef ZARNO_STEP_WRITER
+  state.SkipWithError("bench/step_writer was not built (OpenCascade missing?): no plates to read");
+  return;
+#else
+  if (!MakePlate(kHoles) || !MakePlate(4 * kHoles)) {
+    state.SkipWithError("bench/step_writer could not write the plates");
+    return;
+  }
+  StepForms forms;
+  const std::string small = PlateFile(kHoles), large = PlateFile(4 * kHoles);
+  // The fastest of each: other work on the machine only ever adds time,
+  // through the caches if not through the processor.
+  using Duration = ThreadClock::duration;
+  Duration ours = Duration::max(), oursSmall = Duration::max(), theirs = Duration::max();
+  int cylinders = 0, entities = 0;
+  // One untimed round first: the first use of so much memory in a process
+  // costs far more than any later one.
+  ReadOurs(large, cylinders);
+  for (auto _ : state) {
+    int smallCylinders = 0;
+    oursSmall = std::min(oursSmall, ReadOurs(small, smallCylinders));
+    ours = std::min(ours, ReadOurs(large, cylinders));
+    if (smallCylinders != kHoles || cylinders != 4 * kHoles) {
+      state.SkipWithError("the reader lost cylinders");
+      return;
+    }
+    theirs = std::min(theirs, ReadOpenCascade(large, entities));
+  }
+  state.counters["time4N_over_timeN"] = Seconds(ours) / Seconds(oursSmall);
+  state.counters["ours_4N_s"] = Seconds(ours);
+  state.counters["ours_N_s"] = Seconds(oursSmall);
+  state.counters["occt_parse_4N_s"] = Seconds(theirs);
+  state.counters["ours_over_occt_parse_4N"] = Seconds(ours) / Seconds(theirs);
+  state.counters["occt_roots"] = entities;
+#endif
+}
+BENCHMARK(BM_StepPasses)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// A file without any ";" is gathered into one line: in time proportional to
+// its size. Counter: time(4N)/time(N) for N = 50,000 lines (target: at most
+// 4.5).
+void BM_StepJoinWithoutEnd(benchmark::State& state) {
+  StepForms forms;
+  auto text = [](int lines) {
+    std::string t;
+    for (int i = 1; i <= lines; ++i) t += "#" + std::to_string(i) + "=CARTESIAN_POINT('',(1.,2.,3.))\n";
+    return t;
+  };
+  const std::string small = text(50'000), large = text(200'000);
+  TFormaStep& step = *FormaStep;
+  using Duration = ThreadClock::duration;
+  Duration timeSmall = Duration::max(), timeLarge = Duration::max();
+  for (auto _ : state) {
+    auto t0 = ThreadClock::now();
+    step.LoadStepText(small);
+    timeSmall = std::min(timeSmall, ThreadClock::now() - t0);
+    t0 = ThreadClock::now();
+    step.LoadStepText(large);
+    timeLarge = std::min(timeLarge, ThreadClock::now() - t0);
+  }
+  state.counters["time4N_over_timeN"] = Seconds(timeLarge) / Seconds(timeSmall);
+}
+BENCHMARK(BM_StepJoinWithoutEnd)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace

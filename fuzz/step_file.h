@@ -1,0 +1,158 @@
+#pragma once
+// Any bytes read as the STEP reader reads a file's text. Invariants: at the
+// end of the load every record holds storable numbers and well-formed lists
+// and links only to records of the right kind; afterwards every table and
+// the line list are empty, every value in the model arrays is storable, and
+// the progress bar is out of sight.
+#include <string>
+#include <string_view>
+
+#include "checks.h"
+#include "core/forms.h"
+#include "model3d/model_form.h"
+#include "step/step_form.h"
+
+namespace fuzz {
+
+inline void CheckPoint(const ModelArrays::PointT& p) {
+  Check(Storable(p.X) && Storable(p.Y) && Storable(p.Z), "a model point not storable");
+}
+
+// Every value the load left in the model arrays.
+inline void CheckModelArrays(const TFormaModel& m) {
+  for (std::int32_t i = 1; i <= m.LoopVertexCount; ++i) {
+    const auto& v = m.LoopVertices[static_cast<std::size_t>(i)];
+    Check(Storable(v.X) && Storable(v.Y) && Storable(v.Z) && Storable(v.PointKind), "a loop vertex not storable");
+  }
+  for (std::int32_t i = 1; i <= m.CircleEdgeCount; ++i) {
+    const auto& e = m.CircleEdges[static_cast<std::size_t>(i)];
+    Check(Storable(e.Sweep) && Storable(e.StartAngle) && Storable(e.Radius), "a circle edge not storable");
+    for (const auto* p : {&e.Axis, &e.Center, &e.Start, &e.End, &e.Middle}) CheckPoint(*p);
+  }
+  for (std::int32_t i = 1; i <= m.FaceCount; ++i) {
+    const auto& f = m.Faces[static_cast<std::size_t>(i)];
+    for (const auto& p : f.ControlPoints) CheckPoint(p);
+    for (double v : f.SurfaceValues) Check(Storable(v), "a face value not storable");
+    for (double v : {f.SemiAngle, f.MinorRadius, f.ConeAngle, f.Radius}) Check(Storable(v), "a face number not storable");
+    for (const auto* p : {&f.Normal, &f.Origin, &f.PlanePoints[0], &f.PlanePoints[1], &f.PlanePoints[2]}) CheckPoint(*p);
+  }
+  for (std::int32_t i = 1; i <= m.FaceTriangleCount; ++i) {
+    const auto& t = m.FaceTriangles[static_cast<std::size_t>(i)];
+    for (const auto& p : t.Points) CheckPoint(p);
+    CheckPoint(t.Normal);
+  }
+  for (std::int32_t i = 1; i <= m.LineEdgeCount; ++i) {
+    const auto& e = m.LineEdges[static_cast<std::size_t>(i)];
+    for (const auto* p : {&e.Start, &e.End, &e.Middle}) CheckPoint(*p);
+  }
+  for (std::int32_t i = 1; i <= m.MeshFacetCount; ++i) {
+    const auto& f = m.MeshFacets[static_cast<std::size_t>(i)];
+    CheckPoint(f.Normal);
+    for (const auto& p : f.Vertices) CheckPoint(p);
+  }
+}
+
+template <class Record>
+void CheckLink(const Record* link, std::string_view kind) {
+  Check(!link || link->Kind == kind, "a link to a record of another kind");
+}
+
+// The tables as the passes left them.
+inline void CheckTables(TFormaStep& s) {
+  s.ForEachTable([](auto& table) {
+    Check(table.Count >= 0 && table.Count <= table.Limit(), "a table count out of its bounds");
+    Check(table.Slots.size() == static_cast<std::size_t>(table.Count) + 1, "a table list and its count differ");
+    // The face assembly disposes of each face record once it is built.
+    for (std::int32_t i = 1; i <= table.Count; ++i)
+      Check(!table.at(i) || table.at(i)->Kind == table.Kind(), "a record of another kind in a table");
+  });
+  auto numbers = [](std::initializer_list<double> values) {
+    for (double v : values) Check(Storable(v), "a record number not storable");
+  };
+  for (std::int32_t i = 1; i <= s.CartesianPoints.Count; ++i) {
+    const auto& p = *s.CartesianPoints.at(i);
+    numbers({p.X, p.Y, p.Z});
+  }
+  for (std::int32_t i = 1; i <= s.Directions.Count; ++i) {
+    const auto& d = *s.Directions.at(i);
+    numbers({d.X, d.Y, d.Z});
+  }
+  for (std::int32_t i = 1; i <= s.Axis2Placements.Count; ++i) {
+    const auto& a = *s.Axis2Placements.at(i);
+    CheckLink(a.Location, "Cartesian_Point");
+    CheckLink(a.Axis, "Direction");
+    CheckLink(a.RefDirection, "Direction");
+  }
+  for (std::int32_t i = 1; i <= s.Circles.Count; ++i) numbers({s.Circles.at(i)->Radius});
+  for (std::int32_t i = 1; i <= s.Ellipses.Count; ++i) numbers({s.Ellipses.at(i)->SemiAxis1, s.Ellipses.at(i)->SemiAxis2});
+  for (std::int32_t i = 1; i <= s.BSplines.Count; ++i) {
+    const auto& b = *s.BSplines.at(i);
+    Check(b.ControlPointHigh + 1 == static_cast<std::int32_t>(b.ControlPoints.size()) && b.ControlPointHigh < 254,
+          "a B-spline's control points and their count differ");
+    for (const auto* p : b.ControlPoints) Check(p && p->Kind == "Cartesian_Point", "a control point of another kind");
+  }
+  for (std::int32_t i = 1; i <= s.EdgeCurves.Count; ++i) {
+    const auto& e = *s.EdgeCurves.at(i);
+    CheckLink(e.CircleGeometry, "Circle");
+    CheckLink(e.LineGeometry, "Line");
+    CheckLink(e.EllipseGeometry, "Ellipse");
+    CheckLink(e.BSplineGeometry, "B_Spline_Curve_With_Knots");
+    CheckLink(e.StartVertex, "Vertex_Point");
+    CheckLink(e.EndVertex, "Vertex_Point");
+  }
+  for (std::int32_t i = 1; i <= s.EdgeLoops.Count; ++i) {
+    const auto& l = *s.EdgeLoops.at(i);
+    Check(l.EdgeCount + 1 == static_cast<std::int32_t>(l.Edges.size()) && l.EdgeCount < 254,
+          "a loop's edges and their count differ");
+    for (std::int32_t k = 1; k <= l.EdgeCount; ++k) CheckLink(l.Edges[static_cast<std::size_t>(k)], "Oriented_Edge");
+  }
+  for (std::int32_t i = 1; i <= s.ConicalSurfaces.Count; ++i)
+    numbers({s.ConicalSurfaces.at(i)->Radius, s.ConicalSurfaces.at(i)->SemiAngle});
+  for (std::int32_t i = 1; i <= s.CylindricalSurfaces.Count; ++i) numbers({s.CylindricalSurfaces.at(i)->Radius});
+  for (std::int32_t i = 1; i <= s.ToroidalSurfaces.Count; ++i)
+    numbers({s.ToroidalSurfaces.at(i)->MajorRadius, s.ToroidalSurfaces.at(i)->MinorRadius});
+  for (std::int32_t i = 1; i <= s.AdvancedFaces.Count; ++i) {
+    if (!s.AdvancedFaces.at(i)) continue;
+    const auto& f = *s.AdvancedFaces.at(i);
+    Check(f.BoundCount + 1 == static_cast<std::int32_t>(f.Bounds.size()) &&
+              f.OuterBoundCount + 1 == static_cast<std::int32_t>(f.OuterBounds.size()) &&
+              f.BoundCount + f.OuterBoundCount <= 254,
+          "a face's bounds and their counts differ");
+    CheckLink(f.FirstBound, "Face_Bound");
+    CheckLink(f.FirstOuterBound, "Face_Outer_Bound");
+    CheckLink(f.PlaneSurface, "Plane");
+    CheckLink(f.CylinderSurface, "Cylindrical_Surface");
+    CheckLink(f.ConeSurface, "Conical_Surface");
+    CheckLink(f.BSplineSurface, "B_Spline_Curve_With_Knots");
+  }
+  for (std::int32_t i = 1; i <= s.ClosedShells.Count; ++i) {
+    const auto& shell = *s.ClosedShells.at(i);
+    Check(shell.FaceIdCount + 1 == static_cast<std::int32_t>(shell.FaceIds.size()) && shell.FaceIdCount <= 253,
+          "a shell's faces and their count differ");
+  }
+}
+
+// One input; -1 when the input is out of the target's range.
+inline int StepFile(const std::uint8_t* data, std::size_t size) {
+  if (size > (1u << 20)) return -1;
+  TFormaModel& model = *FormaModel;
+  TFormaStep& step = *FormaStep;
+  model.ClearModel();
+  bool ended = false;
+  step.BeforeTablesCleared = [&] {
+    CheckTables(step);
+    ended = true;
+  };
+  step.LoadStepText(std::string_view(reinterpret_cast<const char*>(data), size));
+  step.BeforeTablesCleared = nullptr;
+  Check(ended, "the load ended without emptying its tables");
+  step.ForEachTable([](auto& table) {
+    Check(table.Count == 0 && table.Slots.size() == 1 && !table.Current, "a table kept records after the load");
+  });
+  Check(step.TextLines.empty(), "the line list kept lines after the load");
+  CheckModelArrays(model);
+  Check(!model.PanelProgress.Visible, "the progress bar stayed in sight");
+  return 0;
+}
+
+}  // namespace fuzz

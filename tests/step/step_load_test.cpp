@@ -1,0 +1,251 @@
+// The load as a whole: its result, the progress bar and cancel, full tables,
+// one load at a time, and the tables empty after every way out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "core/form_commands.h"
+#include "core/forms.h"
+#include "step_forms.h"
+#include "ui/testing/test_platform.h"
+
+namespace step_load_test {
+
+using namespace steptest;
+using T = TFormaStep;
+using ui::testing::RecordingView;
+
+std::string Points(int count, int first = 1) {
+  std::string text;
+  for (int i = first; i < first + count; ++i)
+    text += "#" + std::to_string(i) + "=CARTESIAN_POINT('',(" + std::to_string(i % 1000) + ".,0.,0.));\n";
+  return text;
+}
+
+TEST(StepLoad, TheResultTellsWhetherPointsWereRead) {
+  TempFolder folder;
+  const std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1.0\n20\n2.0\n0\nENDSEC\n0\nEOF\n";
+  std::string binary;
+  for (int i = 0; i < 2048; ++i) binary += static_cast<char>(i * 7 % 256);
+  const struct Case {
+    const char* name;
+    std::string bytes;  // "<none>": no such file
+    bool result;
+    std::map<std::string, int> counts;  // seen at the end
+  } cases[] = {
+      {"no such file", "<none>", false, {}},
+      {"an empty file", "", false, {}},
+      {"a DXF drawing", dxf, false, {}},
+      {"a binary file", binary, false, {}},
+      // Without points no other pass runs.
+      {"no point", "#1=DIRECTION('',(0.,0.,1.));\n#2=VECTOR('',#1,1.);\n", false, {}},
+      {"points only", Points(3), true, {{"Cartesian_Point", 3}}},
+      {"a point and more", Points(1) + "#5=DIRECTION('',(0.,0.,1.));\n", true,
+       {{"Cartesian_Point", 1}, {"Direction", 1}}},
+  };
+  for (const Case& c : cases) {
+    StepForms f;
+    const std::string path = folder.path("part.stp");
+    std::filesystem::remove(path);
+    if (c.bytes != "<none>") WriteFile(path, c.bytes);
+    f.step.TickCounter = 57;
+    bool panelShown = false;
+    const Load load = LoadFile(f, path, [&](T&) {
+      panelShown = f.model.PanelProgress.Visible && f.model.PanelProgress.Tag == 1;
+    });
+    EXPECT_EQ(load.Result, c.result) << c.name;
+    EXPECT_EQ(load.At.Counts, c.counts) << c.name;
+    // The bar was up through the load, and is down afterwards.
+    EXPECT_TRUE(panelShown) << c.name;
+    EXPECT_FALSE(f.model.PanelProgress.Visible) << c.name;
+    EXPECT_TRUE(TablesEmpty(f.step)) << c.name;
+    EXPECT_EQ(f.model.FaceCount + f.model.LoopVertexCount + f.model.MeshFacetCount, 0) << c.name;
+    EXPECT_FALSE(f.model.LoadReport.FileUnreadable) << c.name;
+    EXPECT_TRUE(f.model.LoadErrors.empty()) << c.name;
+    // A file read starts the tick count afresh.
+    if (c.bytes != "<none>") {
+      EXPECT_LT(f.step.TickCounter, 57) << c.name;
+    }
+  }
+}
+
+TEST(StepLoad, AFullTableEndsTheLoadAndIsReported) {
+  const struct Case {
+    const char* name;
+    std::string text;
+    bool result;  // false: it ended while the points were read
+    const char* kind;
+    int count;
+  } cases[] = {
+      {"200,000 points", Points(200'000), false, "Cartesian_Point", 100'001},
+      {"100,001 lines", [] {
+         std::string text = Points(1);
+         for (int i = 2; i <= 100'002; ++i) text += "#" + std::to_string(i) + "=LINE('',#1,#1);\n";
+         return text;
+       }(),
+       true, "Line", 100'000},
+  };
+  for (const Case& c : cases) {
+    StepForms f;
+    int left = 0;
+    const Load load = LoadText(f, c.text, [&](T& s) {
+      for (const std::string& line : s.TextLines) left += !line.empty();
+    });
+    EXPECT_EQ(load.Result, c.result) << c.name;
+    EXPECT_EQ(load.At.Counts.at(c.kind), c.count) << c.name;
+    // What the full table refused, and everything after it, stays unread.
+    EXPECT_EQ(left, c.result ? 1 : 200'000 - 100'001) << c.name;
+    EXPECT_EQ(f.model.LoadReport.StoreFull, std::vector<std::string>{c.kind}) << c.name;
+    EXPECT_FALSE(f.model.LoadReport.Cancelled) << c.name;
+    EXPECT_TRUE(TablesEmpty(f.step)) << c.name;
+  }
+}
+
+TEST(StepLoad, HidingTheBarCancelsAndTheNextLoadStartsFromEmptyTables) {
+  // 50 points and 500 directions: the joining ticks 550 times, each pass
+  // 550 times, so the pumps 6 to 10 fall in the point pass and 12 to 16 in
+  // the direction pass.
+  std::string text = Points(50);
+  for (int i = 100; i < 600; ++i) text += "#" + std::to_string(i) + "=DIRECTION('',(0.,0.,1.));\n";
+  const struct Case {
+    int pump;  // 0: no cancel
+    bool result;
+  } cases[] = {{2, false}, {8, false}, {14, true}, {0, true}};
+  Tables whole;
+  for (const Case& c : cases) {
+    StepForms f;
+    if (c.pump) f.world.Platform.onPump(c.pump, [&f] { f.model.PanelProgressLeftClick(); });
+    const Load load = LoadText(f, text);
+    EXPECT_EQ(load.Result, c.result) << c.pump;
+    EXPECT_EQ(f.model.LoadReport.Cancelled, c.pump != 0) << c.pump;
+    EXPECT_TRUE(TablesEmpty(f.step)) << c.pump;
+    EXPECT_FALSE(f.model.PanelProgress.Visible) << c.pump;
+    if (c.pump == 14) {
+      EXPECT_LT(load.At.Counts.at("Direction"), 500);
+    }
+    // The same reader loads the whole file afterwards.
+    f.model.LoadReport = {};
+    const Load again = LoadText(f, text);
+    EXPECT_TRUE(again.Result) << c.pump;
+    EXPECT_FALSE(f.model.LoadReport.Cancelled) << c.pump;
+    if (whole.Counts.empty()) whole = again.At;
+    EXPECT_EQ(again.At, whole) << c.pump;
+  }
+  EXPECT_EQ(whole.Counts, (std::map<std::string, int>{{"Cartesian_Point", 50}, {"Direction", 500}}));
+}
+
+TEST(StepLoad, OneLoadAtATime) {
+  StepForms f;
+  // While the bar is up a load runs: another one touches nothing.
+  f.model.PanelProgress.Visible = true;
+  f.step.TextLines = {"#1=CARTESIAN_POINT('',(0.,0.,0.));"};
+  bool ended = false;
+  f.step.BeforeTablesCleared = [&] { ended = true; };
+  EXPECT_FALSE(f.step.LoadStepText(Points(2)));
+  EXPECT_FALSE(f.step.LoadStepFile(Fixture("box.stp")));
+  EXPECT_FALSE(ended);
+  EXPECT_TRUE(f.model.PanelProgress.Visible);
+  EXPECT_EQ(f.step.TextLines.size(), 1u);
+  f.step.BeforeTablesCleared = nullptr;
+  f.model.PanelProgress.Visible = false;
+
+  // A load started by an event during a load is refused too.
+  bool inner = true;
+  f.world.Platform.onPump(1, [&] { inner = f.step.LoadStepFile(Fixture("box.stp")); });
+  const Load outer = LoadText(f, Points(300));
+  EXPECT_TRUE(outer.Result);
+  EXPECT_FALSE(inner);
+  EXPECT_EQ(outer.At.Counts.at("Cartesian_Point"), 300);
+}
+
+TEST(StepLoad, TheFaceAssemblyFollowsThePassesAndTheTablesAreEmptiedWhateverItDoes) {
+  StepForms f;
+  int assembled = 0;
+  f.step.AssembleFaces = [&] {
+    ++assembled;
+    EXPECT_EQ(f.step.AdvancedFaces.Count, 6);
+    EXPECT_TRUE(f.model.PanelProgress.Visible);
+    return false;  // ends the load: the result stays
+  };
+  EXPECT_TRUE(f.step.LoadStepFile(Fixture("box_plain.stp")));
+  EXPECT_EQ(assembled, 1);
+  EXPECT_TRUE(TablesEmpty(f.step));
+
+  // An exception goes on to the caller after the tables were emptied.
+  f.step.AssembleFaces = [] () -> bool { throw std::runtime_error("assembly failed"); };
+  EXPECT_THROW(f.step.LoadStepFile(Fixture("box_plain.stp")), std::runtime_error);
+  EXPECT_TRUE(TablesEmpty(f.step));
+  EXPECT_FALSE(f.model.PanelProgress.Visible);
+  // And the next load is not refused.
+  f.step.AssembleFaces = nullptr;
+  EXPECT_TRUE(f.step.LoadStepFile(Fixture("box_plain.stp")));
+}
+
+TEST(StepLoad, PartsStillMissingAreListedWithWhatBuildsThem) {
+  StepForms f;
+  const struct {
+    const char* part;
+    bool missing;
+    const char* builder;
+  } parts[] = {
+      {"AssembleFaces", !f.step.AssembleFaces,
+       "STEP faces: face assembly, edge points and edge records, facet primitives"},
+  };
+  for (const auto& p : parts) EXPECT_TRUE(p.missing) << p.part << " is there now; take it off this list";
+}
+
+// The model window reads STEP files through the reader, as the window set
+// joins them, and says what a load left out.
+struct Shown : StepForms {
+  RecordingView view{model};
+  TempFolder folder;
+  Shown() {
+    model.LoadStepFile = [this](const std::string& name) { return step.LoadStepFile(name); };
+    model.Show();
+  }
+  std::vector<std::string> Open(const std::string& text) {
+    const std::string path = folder.path("part.stp");
+    WriteFile(path, text);
+    Application.HintText = path;
+    model.HandleFormCommand(CmdOpenStp);
+    world.Platform.advance(500);
+    std::vector<std::string> messages;
+    for (const auto& asked : world.Platform.AskedLog)
+      if (asked.kind == "message") messages.push_back(asked.text);
+    return messages;
+  }
+};
+
+TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
+  std::string lines = Points(1);
+  for (int i = 2; i <= 100'002; ++i) lines += "#" + std::to_string(i) + "=LINE('',#1,#1);\n";
+  const struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // "": none; the path follows a load that failed
+  } cases[] = {
+      {"points", Points(2), ""},
+      {"no point", "#1=DIRECTION('',(0.,0.,1.));\n",
+       "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
+      {"numbers left out", Points(1) + "#2=CARTESIAN_POINT('',(1.E400,0.,0.));\n",
+       "The model was loaded incompletely:\r\nLeft out for invalid numbers: 1"},
+      {"a full table", lines, "The model was loaded incompletely:\r\nA model store is full: Line"},
+      // Not "no point": the points were too many for their table.
+      {"too many points", Points(100'002), "The model was not loaded:\r\nA model store is full: Cartesian_Point\r\n"},
+  };
+  for (const Case& c : cases) {
+    Shown s;
+    const std::vector<std::string> messages = s.Open(c.text);
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.empty()) << c.name;
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.name;
+    EXPECT_EQ(messages[0].substr(0, c.message.size()), c.message) << c.name;
+  }
+}
+
+}  // namespace step_load_test

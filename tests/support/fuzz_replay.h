@@ -1,0 +1,40 @@
+#pragma once
+// Replays files through a fuzz target's own checks: the inputs kept from the
+// target (tests/data/fuzz/TARGET/) and the fixtures that seed it. A broken
+// invariant fails the test with the file's path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+#include "../../fuzz/checks.h"
+#include "support/world.h"
+
+// Runs Replay(bytes) for every file of the folders under tests/data that
+// Take(path) accepts; the number of files replayed.
+template <class Take, class Replay>
+int ReplayFuzzInputs(std::initializer_list<const char*> Folders, Take&& take, Replay&& replay) {
+  struct Broken : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+  fuzz::OnBroken = [](const char* what) { throw Broken(what); };
+  namespace fs = std::filesystem;
+  int replayed = 0;
+  for (const char* folder : Folders) {
+    const fs::path path = fs::path(ZARNO_TEST_DATA) / folder;
+    if (!fs::is_directory(path)) continue;
+    for (const auto& entry : fs::directory_iterator(path)) {
+      if (!take(entry.path())) continue;
+      const std::string bytes = FileBytes(entry.path().string());
+      try {
+        replay(bytes);
+      } catch (const Broken& broken) {
+        ADD_FAILURE() << entry.path() << ": " << broken.what();
+      }
+      ++replayed;
+    }
+  }
+  return replayed;
+}
