@@ -27,6 +27,7 @@ const struct {
     {&MessageInfoT::ContourNotLoaded, "900300"},
     {&MessageInfoT::ReadFailed, "900700"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
+    {&MessageInfoT::RecoveryCopiesKept, "900302"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

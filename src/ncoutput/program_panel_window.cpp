@@ -98,7 +98,9 @@ void TFormaStringGridWindow::connectPanels() {
       run([this] { Form.GenerateProgram(); });
       return true;
     }
-    if (watched == box) {
+    // Only a mouse press or move is a mouse event: hover, enter and leave
+    // events reach the box too.
+    if (watched == box && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove)) {
       auto* mouse = static_cast<QMouseEvent*>(e);
       if (e->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         *dragFrom = mouse->globalPosition().toPoint();
