@@ -13,7 +13,7 @@ namespace fuzz {
 namespace processlist {
 
 inline const char* const kContours =
-    "%1\n(Pocket)\ng41\nx0 y0\nx40 y0\nx40 y30 b10\nx0 y30\nx0 y0\n"
+    "%1\n(Pocket)\ng41\nx0 y0\nx40 y0\nx40 y30 b20\nx0 y30\nx0 y0\n"
     "%2\n(Holes)\ng81\nx10 y10\nx20 y10\nx20 y30\n"
     "%3\n(Open)\ng42\nx0 y10\nx-20 y10\nx-30 y20 b-10\n"
     "%4\n(Turned)\nx5 y12\nx0 y10\nx-20 y10 thread m1.5 h-0.8 p2\nx-25 y14\nx-40 y14\n";
@@ -24,7 +24,10 @@ inline void CompileContours(TFormaGeom& geom) {
   geom.TransformLines.clear();
   std::string error;
   geom.CompileContours(textfile::SplitLines(kContours), error);
-  if (!error.empty()) Broken("the fixed contours do not compile");
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    Broken("the fixed contours do not compile");
+  }
 }
 
 // Every element and hole cycle of the program store holds storable values.

@@ -180,7 +180,7 @@ TEST(SpatialGeometry, NearlyDegeneratePlanesGiveBoundedDistances) {
     for (double place : places)
       for (double third : thirds) {
         const P p1{place, -place, place}, p2{place + spread, -place, place + spread / 3},
-            p3{place + third, -place + third / 2, place - third}, p{1e6, -1e6, 1e6};
+            p3{place + third, -place + third / 2, place - third}, p{-1e6, 1e6, -1e6};
         const double d = K::PointPlaneDistance(p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, p3.x, p3.y, p3.z, p.x, p.y, p.z);
         const double way = std::hypot(p.x - p1.x, p.y - p1.y, p.z - p1.z);
         if (d == NoValue) continue;
