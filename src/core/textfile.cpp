@@ -111,8 +111,11 @@ std::string WriteTarget(const std::string& path) {
   return {};
 }
 
-// A file its owner may not write is read-only for every user: saving over it
-// would drop the protection with the old contents.
+// Whether the file may be replaced. The rename alone would replace a file
+// this user may not write whenever the folder is writable, so the file's own
+// rights are asked; and a file its owner may not write is read-only for every
+// user, root included: saving over it would drop the protection with the old
+// contents.
 bool MayReplace(const std::string& target) {
   struct stat st;
   if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;

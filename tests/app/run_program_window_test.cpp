@@ -58,7 +58,7 @@ TEST(RunProgram, EachSignalKeepsANewRecoveryCopyAndTheNextStartTellsOfThemOnce) 
   const std::string own = world.path("Project/job.zo");
   WriteFile(own, "saved");
   const std::string told =
-      "The program was ended with an unsaved project. It has been kept in recovery copies; open them with "
+      "The program was ended with an unsaved project, which has been kept in recovery copies; open them with "
       "\"Open\":\r\n";
   // Two runs end on a signal with unsaved work; each start after one tells
   // of the copy it left, in the interface language, and only once.

@@ -29,6 +29,7 @@ std::vector<std::string> AllMessages(const TFormaSettings::MessageInfoT& m) {
   all.push_back(m.ReadFailed);
   all.push_back(m.SettingsFileKept);
   all.push_back(m.ProgramFolderUnusable);
+  all.push_back(m.RecoveryCopiesKept);
   return all;
 }
 
@@ -110,6 +111,13 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
        "Der Programmordner oder eine Datei darin kann nicht angelegt oder geschrieben werden; das Programm arbeitet "
        "ohne sie weiter:",
        "Папку программы или файл в ней невозможно создать или записать; программа работает дальше без них:"},
+      {"RecoveryCopiesKept",
+       "The program was ended with an unsaved project, which has been kept in recovery copies; open them with "
+       "\"Open\":",
+       "Das Programm wurde mit einem ungespeicherten Projekt beendet, das in Wiederherstellungskopien aufbewahrt "
+       "wurde; öffnen Sie sie mit \"Öffnen\":",
+       "Программа была завершена с несохранённым проектом, который сохранён в копиях для восстановления; откройте "
+       "их командой «Открыть»:"},
   };
   Core core;
   ASSERT_EQ(AllMessages(core.settings.Messages).size(), std::size(cases));
