@@ -95,6 +95,18 @@ inline void CheckWritten(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) Check(!HoldsNonFiniteNumber(line), "a written line holds nan or inf");
 }
 
+// The lines of a text, those that begin with "@" (without it) apart from the
+// others: the targets' way of giving side lines with an input.
+inline void SplitMarkedLines(std::string_view text, std::vector<std::string>& marked,
+                             std::vector<std::string>& others) {
+  for (std::string& line : textfile::SplitLines(text)) {
+    if (!line.empty() && line[0] == '@')
+      marked.push_back(line.substr(1));
+    else
+      others.push_back(std::move(line));
+  }
+}
+
 // The input's bytes as the text a reader would make of a file.
 inline std::string InputText(const std::uint8_t* data, std::size_t size) {
   return textfile::Decode(std::string_view(reinterpret_cast<const char*>(data), size),

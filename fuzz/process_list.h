@@ -59,12 +59,7 @@ inline int ProcessList(const std::uint8_t* data, std::size_t size, TFormaProgram
   program.ProjectType = data[0] % 2 == 0 ? 2 : 3;
   std::vector<std::string> rows;
   program.ProjectSettingsList.clear();
-  for (std::string& line : textfile::SplitLines(InputText(data + 1, size - 1))) {
-    if (!line.empty() && line[0] == '@')
-      program.ProjectSettingsList.push_back(line.substr(1));
-    else
-      rows.push_back(std::move(line));
-  }
+  SplitMarkedLines(InputText(data + 1, size - 1), program.ProjectSettingsList, rows);
   std::string error;
   program.RunProcessTable(rows, error);
   processlist::CheckProgram(program);
