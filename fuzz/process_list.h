@@ -6,6 +6,7 @@
 // project settings lines. Invariants: every program element and hole cycle
 // holds finite values below 1e15, and the run ends (the fuzzer's timeout).
 #include "checks.h"
+#include "core/forms.h"
 #include "machining/program_form.h"
 
 namespace fuzz {

@@ -10,6 +10,7 @@
 // header alone, which the next opening leaves empty).
 #include <algorithm>
 
+#include "core/forms.h"
 #include "core/text.h"
 #include "mainwindow/main_form.h"
 #include "ncoutput/stringgrid_form.h"
@@ -26,11 +27,13 @@ struct State {
   std::vector<std::string> settings;
   std::vector<std::vector<std::string>> rows;
   std::vector<std::vector<std::string>> contours;
+  int numberColumn = -1;  // the column "N"
   bool operator==(const State&) const = default;
 };
 
 inline State Take(const TForma& main, const TFormaStringGrid& grid, const TFormaGeom& geom) {
-  State state{main.ProjectType, main.ProjectSettingsList, {}, {}};
+  State state{main.ProjectType, main.ProjectSettingsList, {}, {}, -1};
+  grid.FindColumn("N", state.numberColumn);
   for (int row = 1; row < grid.StringGrid.RowCount; ++row) {
     std::vector<std::string> cells;
     for (int col = 0; col < grid.StringGrid.ColCount; ++col) cells.push_back(grid.Cell(col, row));
@@ -40,12 +43,23 @@ inline State Take(const TForma& main, const TFormaStringGrid& grid, const TForma
   return state;
 }
 
-// The state as a saved file gives it back.
+// The state as a saved file gives it back: a row with cells but no number
+// is numbered with its place, a row without cells has nothing to write (the
+// table keeps one empty row when it has no other).
 inline State Kept(State state) {
   auto blank = [](const std::string& line) { return text::Trim(line).empty(); };
   std::erase_if(state.settings, blank);
   if (state.settings.empty()) state.settings = {"..."};
   for (auto& contour : state.contours) std::erase_if(contour, blank);
+  const std::size_t columns = state.rows.empty() ? 0 : state.rows.front().size();
+  for (std::size_t r = 0; r < state.rows.size(); ++r) {
+    auto& row = state.rows[r];
+    const auto number = static_cast<std::size_t>(state.numberColumn);
+    if (state.numberColumn >= 0 && number < row.size() && row[number].empty() && !std::ranges::all_of(row, blank))
+      row[number] = std::to_string(r + 1);
+  }
+  std::erase_if(state.rows, [&](const auto& row) { return std::ranges::all_of(row, blank); });
+  if (state.rows.empty() && columns > 0) state.rows.emplace_back(columns);
   return state;
 }
 
