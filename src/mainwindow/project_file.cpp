@@ -561,8 +561,9 @@ bool TForma::WriteRecoveryCopy() {
   // The project's own state stays unsaved: this copy is no Save.
   const std::vector<std::string> lines = ProjectFileLines();
   stem += TimeStamp();
-  std::string copy = stem + ".zo";
-  for (int n = 2; n <= kCopiesPerSecond; ++n) {
+  std::string copy;
+  for (int n = 1; n <= kCopiesPerSecond; ++n) {
+    copy = stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".zo";
     if (textfile::WriteNewLines(copy, lines)) {
       std::vector<std::string> noted;
       const std::string list = RecoveryListFile();
@@ -574,7 +575,6 @@ bool TForma::WriteRecoveryCopy() {
     // An earlier copy of the same second keeps its name.
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) break;
-    copy = stem + "-" + std::to_string(n) + ".zo";
   }
   // Nobody is there to answer a message at a signal exit.
   TFormaSettings* settings = FormaSettings.ifCreated();

@@ -46,6 +46,17 @@ namespace textfile_test {
 
 using textfile::CodePage;
 
+// How many files and folders a folder holds (with what its folders hold).
+int EntryCount(const std::string& folder, bool recursive = false) {
+  namespace fs = std::filesystem;
+  int entries = 0;
+  if (recursive)
+    for ([[maybe_unused]] auto& e : fs::recursive_directory_iterator(folder)) ++entries;
+  else
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(folder)) ++entries;
+  return entries;
+}
+
 TEST(TextFile, WritesTheLanguageCodePageWithCrLf) {
   TempFolder dir;
   struct Case {
@@ -187,9 +198,7 @@ TEST(TextFile, FailedWriteLeavesTheOldFile) {
   }
   EXPECT_EQ(FileBytes(file), "old\r\n");
   // No temporary file is left behind.
-  int entries = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path(""))) ++entries;
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(EntryCount(dir.path("")), 1);
 }
 
 TEST(TextFile, ReplacingKeepsPermissions) {
@@ -298,9 +307,7 @@ TEST(TextFile, AFileThatMayNotBeWrittenIsNotReplaced) {
   }));
   chmod(dir.path("").c_str(), 0755);
   // Nothing was left behind.
-  int entries = 0;
-  for ([[maybe_unused]] auto& e : fs::recursive_directory_iterator(dir.path(""))) ++entries;
-  EXPECT_EQ(entries, 4);
+  EXPECT_EQ(EntryCount(dir.path(""), true), 4);
 }
 
 TEST(TextFile, AFullFileSystemKeepsTheOldFile) {
@@ -314,9 +321,7 @@ TEST(TextFile, AFullFileSystemKeepsTheOldFile) {
     return small && !large;
   }));
   EXPECT_EQ(FileBytes(file), "old\r\n");
-  int entries = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path(""))) ++entries;
-  EXPECT_EQ(entries, 2);
+  EXPECT_EQ(EntryCount(dir.path("")), 2);
 }
 
 TEST(TextFile, TheFolderIsFlushedAfterTheRename) {
@@ -389,9 +394,7 @@ TEST(TextFile, ANewFileNeverReplacesAnother) {
   EXPECT_TRUE(textfile::RenameToFreeName(dir.path("a"), dir.path("c")));
   EXPECT_EQ(FileBytes(dir.path("c")), "a");
   EXPECT_FALSE(fs::exists(dir.path("a")));
-  int entries = 0;
-  for ([[maybe_unused]] auto& e : fs::directory_iterator(dir.path(""))) ++entries;
-  EXPECT_EQ(entries, 4);
+  EXPECT_EQ(EntryCount(dir.path("")), 4);
 }
 
 TEST(TextFile, ResultsDoNotDependOnTheProcessLocale) {
