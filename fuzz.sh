@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel
-         process_list nc_generators project_file)
+         stl_file process_list nc_generators project_file)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -60,6 +60,7 @@ case $target in
     printf '\000caf\303\251' > "$seeds/3" ;;
   engraving_font) head -c 8000 resources/home/Default/Engraving.txt > "$seeds/1" ;;
   translation) { printf '9648\nGerman\n'; head -c 4000 resources/translation.txt; } > "$seeds/1" ;;
+  stl_file) cp tests/data/model3d/*.stl "$seeds/" ;;
   kernel) for k in $(seq 0 15); do head -c 64 /dev/urandom > "$seeds/$k"; printf "\\x$(printf %02x "$k")" | dd of="$seeds/$k" conv=notrunc status=none; done ;;
   process_list)
     printf '\001Name=P\nTool=Mill\nT=1\nS=1000\nFV=100\nFH=200\nCN=91\nCZ0=10\nCZ1=2\nCZ2=4\nCZ3=20\nCI=2\nLabel=1 3\n' > "$seeds/1"
@@ -78,6 +79,7 @@ dict=()
 case $target in
   contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;;
   process_list | project_file) dict=(-dict=fuzz/process.dict) ;;
+  stl_file) dict=(-dict=fuzz/stl.dict) ;;
 esac
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \

@@ -16,6 +16,7 @@
 // the file it names is replaced and the link stays. A file its owner may not
 // write (or this user may not) is not replaced. A write also removes the
 // temporary files that killed saves of the same file left behind.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ std::optional<std::string> FileBytes(std::string_view utf8, CodePage codePage, K
 // Splits a text into lines at CR LF, LF or a lone CR; a line end at the very
 // end does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views into text, which must outlive them: for reading
+// large files without a string a line.
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines);
 // The lines as one text, `separator` between them and none after the last.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator = "\n");
 
@@ -67,6 +71,9 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines,
 bool ReadText(const std::string& path, std::string& text, CodePage codePage = CurrentCodePage());
 // Reads a file's bytes unchanged.
 bool ReadBytes(const std::string& path, std::string& bytes);
+// The same into a buffer of the reader's own: Buffer is asked once, with the
+// file's size, for room for that many bytes.
+bool ReadBytes(const std::string& path, const std::function<char*(std::size_t size)>& Buffer);
 
 // Writes each line followed by CR LF. False when the file could not be
 // written; the old file is then unchanged.

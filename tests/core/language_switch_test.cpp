@@ -44,6 +44,13 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ReadFailed", m.ReadFailed},
                          {"SettingsFileKept", m.SettingsFileKept},
                          {"ProgramFolderUnusable", m.ProgramFolderUnusable},
+                         {"ModelNotLoaded", m.ModelNotLoaded},
+                         {"ModelNoGeometry", m.ModelNoGeometry},
+                         {"ModelFileUnreadable", m.ModelFileUnreadable},
+                         {"ModelLoadIncomplete", m.ModelLoadIncomplete},
+                         {"ModelValuesSkipped", m.ModelValuesSkipped},
+                         {"ModelFileShort", m.ModelFileShort},
+                         {"ModelStoreFull", m.ModelStoreFull},
                          {"RecoveryCopiesKept", m.RecoveryCopiesKept}});
   return all;
 }
@@ -99,6 +106,9 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
        "wurde; öffnen Sie sie mit \"Öffnen\":",
        "Программа была завершена с несохранённым проектом, который сохранён в копиях для восстановления; откройте "
        "их командой «Открыть»:"},
+      {"ModelFileShort", "The file ends before its announced facet count; missing:",
+       "Die Datei endet vor der angegebenen Facettenzahl; es fehlen:",
+       "Файл заканчивается раньше заявленного числа граней; не хватает:"},
   };
   for (int language : {kEnglish, kGerman, kRussian, kEnglish}) {
     core.settings.SetLanguage(language);
