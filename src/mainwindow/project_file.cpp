@@ -15,7 +15,7 @@
 #include "core/settings_form.h"
 #include "core/text.h"
 #include "core/textfile.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/project_form.h"
 #include "mainwindow/project_settings_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "ui/platform.h"
@@ -47,7 +47,7 @@ bool AskYes(const std::string& question) {
 
 // ---- Writing ----
 
-std::vector<std::string> TForma::ProjectFileLines() {
+std::vector<std::string> MainProjectForm::ProjectFileLines() {
   std::vector<std::string> lines;
   lines.emplace_back(kProductMarker);
   lines.emplace_back("{Settings}");
@@ -89,7 +89,7 @@ std::vector<std::string> TForma::ProjectFileLines() {
   return lines;
 }
 
-bool TForma::WriteProjectFile(const std::string& FileName) {
+bool MainProjectForm::WriteProjectFile(const std::string& FileName) {
   if (ProjectType == 0) return false;
   if (!textfile::WriteLines(FileName, ProjectFileLines())) {
     ui::showMessage(Message(&TFormaSettings::MessageInfoT::WriteFailed) + "\r\n" + FileName, Application.Title);
@@ -133,7 +133,7 @@ std::size_t ProcessingPartStart(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-bool TForma::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
+bool MainProjectForm::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
   if (Lines.empty() || !Lines.front().starts_with(kProductMarker)) return false;
   ProjectSettingsList.clear();
   bool inPart = false;
@@ -160,13 +160,13 @@ bool TForma::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
   return found;
 }
 
-bool TForma::ReadProjectSettings(const std::string& FileName) {
+bool MainProjectForm::ReadProjectSettings(const std::string& FileName) {
   std::vector<std::string> lines;
   if (!textfile::ReadLines(FileName, lines)) return false;
   return ReadProjectSettingsLines(lines);
 }
 
-void TForma::ReadProjectProcessingLines(const std::vector<std::string>& Lines) {
+void MainProjectForm::ReadProjectProcessingLines(const std::vector<std::string>& Lines) {
   if (Lines.empty()) return;
   ProjectType = 0;
   bool geometry = false, settings = false, processing = false;
@@ -209,7 +209,7 @@ void TForma::ReadProjectProcessingLines(const std::vector<std::string>& Lines) {
   while (g.RowCount >= 3 && grid->RowEmpty(g.RowCount - 1)) g.SetSize(g.ColCount, g.RowCount - 1);
 }
 
-void TForma::ReadProjectProcessing(const std::string& FileName) {
+void MainProjectForm::ReadProjectProcessing(const std::string& FileName) {
   std::vector<std::string> lines;
   if (!textfile::ReadLines(FileName, lines)) return;
   ReadProjectProcessingLines(lines);
@@ -217,7 +217,7 @@ void TForma::ReadProjectProcessing(const std::string& FileName) {
 
 // ---- Opening ----
 
-bool TForma::OpenProjectFile(const std::string& FileName) {
+bool MainProjectForm::OpenProjectFile(const std::string& FileName) {
   // A missing or refused file never stays the project's file: a later Save
   // would overwrite it.
   auto refuse = [this] {
@@ -225,8 +225,12 @@ bool TForma::OpenProjectFile(const std::string& FileName) {
     SetCaption(Application.Title);
     return false;
   };
+  if (!textfile::FileExists(FileName)) return refuse();
   std::vector<std::string> lines;
-  if (!textfile::FileExists(FileName) || !textfile::ReadLines(FileName, lines)) return refuse();
+  if (!textfile::ReadLines(FileName, lines)) {
+    ui::showMessage(Message(&TFormaSettings::MessageInfoT::ReadFailed) + "\r\n" + FileName, Application.Title);
+    return refuse();
+  }
   if (!ReadProjectSettingsLines(lines)) {
     ui::showMessage(Message(&TFormaSettings::MessageInfoT::InvalidFormat), Application.Title);
     return refuse();
@@ -262,11 +266,9 @@ bool TForma::OpenProjectFile(const std::string& FileName) {
 
 // ---- Reset ----
 
-void TForma::ResetProject() {
+void MainProjectForm::ResetProject() {
   ActionDiametr.Checked = false;
   SetCaption(Application.Title);
-  if (FreeSimulationBuffer) FreeSimulationBuffer();
-  if (ClearMarkerPoints) ClearMarkerPoints();
   ClearStatusBar();
   ResetGearPreview();
   ClearExternalSelection();
@@ -315,12 +317,12 @@ void TForma::ResetProject() {
   ScratchText.clear();
   Timer.stop();
   TimerRepaint.stop();
-  if (ActionReferensExecute) ActionReferensExecute();
+  ActionReferensExecute();
 }
 
 // ---- The window after a type change ----
 
-void TForma::EnableUiForProcessType() {
+void MainProjectForm::EnableUiForProcessType() {
   ActionDiametr.Checked = false;
   ActionGeomView.Enabled = false;
   ActionKonturCreate.Enabled = false;
@@ -358,12 +360,12 @@ void TForma::EnableUiForProcessType() {
   PanelMill.Visible = ProjectType == 3;
 }
 
-bool TForma::ProjectUnsaved() const {
+bool MainProjectForm::ProjectUnsaved() const {
   const TFormaGeom* geom = FormaGeom.ifCreated();
   return ProjectModified || (geom && geom->ContoursModified);
 }
 
-void TForma::EnableSaveCommands() {
+void MainProjectForm::EnableSaveCommands() {
   const TFormaGeom* geom = FormaGeom.ifCreated();
   const bool project = ProjectType == 2 || ProjectType == 3;
   const bool save = (geom && geom->ContoursModified) || (project && ProjectModified);
@@ -374,14 +376,14 @@ void TForma::EnableSaveCommands() {
 
 // ---- Commands ----
 
-void TForma::SetUpProjectDialogs() {
+void MainProjectForm::SetUpProjectDialogs() {
   for (ui::FileDialog* d : {&OpenDialog, &SaveDialog}) {
     d->DefaultExt = "zo";
     d->Filter = "*.zo|*.zo|*.*|*.*";
   }
 }
 
-void TForma::ActionNewExecute() {
+void MainProjectForm::ActionNewExecute() {
   Application.BusyFlag = 0;
   if (ProjectUnsaved() && !AskYes(Message(&TFormaSettings::MessageInfoT::ProjectChangedNew))) return;
   ResetProject();
@@ -400,11 +402,11 @@ void TForma::ActionNewExecute() {
     EnableUiForProcessType();
   }
   EnableSaveCommands();
-  if (ActionReferensExecute) ActionReferensExecute();
+  ActionReferensExecute();
   Repaint();
 }
 
-void TForma::ActionOpenClick() {
+void MainProjectForm::ActionOpenExecute() {
   // The file manager's file is taken at once: a No below must not leave the
   // tag set for the next File, Open.
   const bool fromHint = ActionOpen.Tag != 0;
@@ -450,7 +452,7 @@ bool AskSaveFile(ui::FileDialog& dialog, std::string& file) {
 
 }  // namespace
 
-void TForma::FilesSaveClick() {
+void MainProjectForm::FilesSaveClick() {
   Application.BusyFlag = 0;
   // Without a project there is nothing to save, and nothing may look saved.
   if (ProjectType == 0) return;
@@ -467,7 +469,7 @@ void TForma::FilesSaveClick() {
   Repaint();
 }
 
-void TForma::FilesSaveAsClick() {
+void MainProjectForm::FilesSaveAsClick() {
   Application.BusyFlag = 0;
   if (ProjectType == 0) return;
   std::string file;
@@ -478,7 +480,7 @@ void TForma::FilesSaveAsClick() {
   Repaint();
 }
 
-void TForma::FilesFolderProjectClick() {
+void MainProjectForm::FilesFolderProjectClick() {
   TFormaSettings& settings = *FormaSettings;
   OpenDialog.FileName.clear();
   SaveDialog.FileName.clear();
@@ -490,7 +492,7 @@ void TForma::FilesFolderProjectClick() {
   SaveDialog.InitialDir = chosen;
 }
 
-void TForma::FilesFolderProgramClick() {
+void MainProjectForm::FilesFolderProgramClick() {
   TFormaSettings& settings = *FormaSettings;
   OpenDialogISO.FileName.clear();
   const std::string chosen = FormaDaten->ChooseFolder(settings.PathProgram);
@@ -499,13 +501,13 @@ void TForma::FilesFolderProgramClick() {
   OpenDialogISO.InitialDir = chosen;
 }
 
-void TForma::FilesFolderTemplateClick() {
+void MainProjectForm::FilesFolderTemplateClick() {
   TFormaSettings& settings = *FormaSettings;
   const std::string chosen = FormaDaten->ChooseFolder(settings.PathProcesses);
   settings.PathProcesses = chosen.empty() ? FormaDaten->GetProcessesFolder() : chosen;
 }
 
-void TForma::SpeedButtonSettingsClick() {
+void MainProjectForm::SpeedButtonSettingsClick() {
   TFormaProjectSettings& settings = *FormaProjectSettings;
   settings.SetFocus();
   settings.Show();
@@ -547,7 +549,7 @@ constexpr int kCopiesPerSecond = 100;
 
 }  // namespace
 
-bool TForma::WriteRecoveryCopy() {
+bool MainProjectForm::WriteRecoveryCopy() {
   if (ProjectType == 0 || !ProjectUnsaved()) return false;
   std::string stem;
   if (!ProjectFileName.empty()) {
@@ -583,7 +585,7 @@ bool TForma::WriteRecoveryCopy() {
   return false;
 }
 
-std::vector<std::string> TForma::TakeRecoveryCopies() {
+std::vector<std::string> MainProjectForm::TakeRecoveryCopies() {
   const std::string list = RecoveryListFile();
   std::vector<std::string> noted, copies;
   if (!textfile::ReadLines(list, noted, textfile::CodePage::Utf8)) return copies;
