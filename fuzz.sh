@@ -10,8 +10,8 @@
 # replay test of ./test.sh runs it, once its fault is mended.
 set -euo pipefail
 cd "$(dirname "$0")"
-targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel stl_file
-  step_file sketch_file)
+targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel
+         stl_file step_file sketch_file process_list nc_generators project_file)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -71,6 +71,15 @@ case $target in
       { printf "$byte"; cat "$f"; } > "$seeds/data-$(basename "$f")"
     done ;;
   kernel) for k in $(seq 0 15); do head -c 64 /dev/urandom > "$seeds/$k"; printf "\\x$(printf %02x "$k")" | dd of="$seeds/$k" conv=notrunc status=none; done ;;
+  process_list)
+    printf '\001Name=P\nTool=Mill\nT=1\nS=1000\nFV=100\nFH=200\nCN=91\nCZ0=10\nCZ1=2\nCZ2=4\nCZ3=20\nCI=2\nLabel=1 3\n' > "$seeds/1"
+    printf '\001Name=D\nTool=Drill\nT=2\nS=5000\nFV=400\nFH=800\nCN=83\nCZ0=0\nCZ1=2\nCZ2=12\nCI=3\nLabel=2\n@smax=2500\n' > "$seeds/2"
+    printf '\001Name=Pocket\nTool=Mill 6\nT=2\nS=3000\nFV=50\nFH=300\nCN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=1\n' > "$seeds/3"
+    printf '\000Name=Turn\nTool=Finisher\nT=1\nS=200 50\nF=0.2\nM=4\nLabel=4 -3\n@smax=3000\n' > "$seeds/4" ;;
+  nc_generators) for k in $(seq 0 15); do head -c 48 /dev/urandom > "$seeds/$k"; done ;;
+  project_file) for f in tests/data/mainwindow/*.zo; do
+      { printf '\000'; cat "$f"; } > "$seeds/0-$(basename "$f")"; { printf '\001'; cat "$f"; } > "$seeds/1-$(basename "$f")"
+    done ;;
 esac
 kept=tests/data/fuzz/$target
 [ -d "$kept" ] || kept=
@@ -78,6 +87,7 @@ kept=tests/data/fuzz/$target
 dict=()
 case $target in
   contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;;
+  process_list | project_file) dict=(-dict=fuzz/process.dict) ;;
   stl_file) dict=(-dict=fuzz/stl.dict) ;;
   step_file) dict=(-dict=fuzz/step.dict) ;;
 esac

@@ -52,13 +52,57 @@ inline void CheckStore(const TFormaGeom& geom) {
   }
 }
 
+// Whether a written line holds a number the writers print for a non-finite
+// value ("nan", "inf", "-inf"), alone or after its address letter ("Xnan",
+// "b-inf"). Comments and names, in brackets or after ";", are the user's
+// words and may hold these letters ("(naname)", "(Info)").
+inline bool HoldsNonFiniteNumber(std::string_view line) {
+  std::string words;
+  int depth = 0;
+  for (char c : line) {
+    if (c == ';' && depth == 0) break;
+    if (c == '(') ++depth;
+    if (depth == 0) words += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (c == ')' && depth > 0) --depth;
+  }
+  auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+  for (std::size_t i = 0; i < words.size();) {
+    if (!letter(words[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < words.size() && letter(words[end])) ++end;
+    std::string_view word = std::string_view(words).substr(i, end - i);
+    // An address letter with a sign before the number: "x-inf", "X+nan".
+    if (word.size() == 1 && end < words.size() && (words[end] == '-' || words[end] == '+')) {
+      std::size_t next = end + 1;
+      while (next < words.size() && letter(words[next])) ++next;
+      word = std::string_view(words).substr(end + 1, next - end - 1);
+      end = next;
+    } else if (word.size() == 4) {
+      word.remove_prefix(1);
+    }
+    if (word == "nan" || word == "inf") return true;
+    i = end;
+  }
+  return false;
+}
+
 // No written line holds a number the writers print for a non-finite value.
 inline void CheckWritten(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::string lower;
-    for (char c : line) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    Check(lower.find("nan") == std::string::npos && lower.find("inf") == std::string::npos,
-          "a written line holds nan or inf");
+  for (const std::string& line : lines) Check(!HoldsNonFiniteNumber(line), "a written line holds nan or inf");
+}
+
+// The lines of a text, those that begin with "@" (without it) apart from the
+// others: the targets' way of giving side lines with an input.
+inline void SplitMarkedLines(std::string_view text, std::vector<std::string>& marked,
+                             std::vector<std::string>& others) {
+  for (std::string& line : textfile::SplitLines(text)) {
+    if (!line.empty() && line[0] == '@')
+      marked.push_back(line.substr(1));
+    else
+      others.push_back(std::move(line));
   }
 }
 

@@ -13,12 +13,7 @@ inline int ContourText(const std::uint8_t* data, std::size_t size) {
   TFormaGeom& geom = *FormaGeom;
   std::vector<std::string> lines;
   geom.TransformLines.clear();
-  for (std::string& line : textfile::SplitLines(fuzz::InputText(data, size))) {
-    if (!line.empty() && line[0] == '@')
-      geom.TransformLines.push_back(line.substr(1));
-    else
-      lines.push_back(std::move(line));
-  }
+  SplitMarkedLines(InputText(data, size), geom.TransformLines, lines);
   std::string error;
   geom.CompileContours(lines, error);
   fuzz::CheckStore(geom);

@@ -2,8 +2,10 @@
 // The kernel's functions on arguments within 1e6. The first byte chooses
 // the function; each argument takes one byte, which gives a small whole or
 // half number (so that coincident, parallel and touching cases come often),
-// or 8 more bytes read as a double and folded into ±1e6. Invariant: no
-// result is non-finite or lies at 1e15 or beyond.
+// or 8 more bytes read as a double and folded into ±1e6. Invariants: no
+// result of any function is non-finite or lies at 1e15 or beyond (the
+// plane's coefficients, products of three coordinates, only finite), and an
+// arc whose angles are equal holds no point but its end.
 #include <cstring>
 #include <optional>
 
@@ -100,20 +102,30 @@ inline int Kernel(const std::uint8_t* data, std::size_t size) {
       Value(kernel::ArcSweepAngle(r, s, e));
       kernel::AngleReachedInDirection(r, s, e);
       kernel::AngleReachedInDirectionLoose(r, s, e);
-      kernel::PointOnArc(a.P(), r, s, e, a.P());
+      const kernel::Point centre = a.P(), p = a.P();
+      if (kernel::PointOnArc(centre, r, s, s, p)) {
+        const auto end = kernel::EndPoint({kArcType, centre.x, centre.y, r, s, s});
+        fuzz::Check(end && kernel::Distance(*end, p) == 0, "a point on an arc of equal angles is not its end");
+      }
+      kernel::PointOnArc(centre, r, s, e, p);
       kernel::PointOnSegment(a.P(), a.P(), a.P());
       kernel::SameDirectionElements(a.E(), a.E());
       break;
     }
-    case 8:
-      Value(kernel::IntersectLinePlane(a.P3(), a.P3(), a.P3(), a.P3(), a.P3()));
+    case 8: {
+      const Point3 p1 = a.P3(), p2 = a.P3(), p3 = a.P3();
+      const kernel::Plane plane = kernel::PlaneFromPoints(p1, p2, p3);
+      for (double v : {plane.A, plane.B, plane.C, plane.D}) fuzz::Check(std::isfinite(v), "plane not finite");
+      Value(kernel::IntersectLinePlane(p1, p2, p3, a.P3(), a.P3()));
       break;
+    }
     case 9: {
       const double d = kernel::PointPlaneDistance(a.P3(), a.P3(), a.P3(), a.P3());
       Value(d);
       break;
     }
     case 10:
+      Value(kernel::Distance3D(a.P3(), a.P3()));
       Value(kernel::PointLineDistance3D(a.P3(), a.P3(), a.P3()));
       Value(kernel::TriangleArea3D(a.P3(), a.P3(), a.P3()));
       kernel::PointInTriangle3D(a.P3(), a.P3(), a.P3(), a.P3());
@@ -123,6 +135,7 @@ inline int Kernel(const std::uint8_t* data, std::size_t size) {
       Value(kernel::NormalOfThreePoints(a.P3(), a.P3(), a.P3()));
       break;
     case 12:
+      Value(kernel::Distance(a.P(), a.P()));
       Value(kernel::SegmentLengthAndAngle(a.P(), a.P()).length);
       Value(kernel::DirectionAngle(a.P(), a.P()));
       Value(kernel::RotatedPoint(a.P(), a.Next(), a.P()));

@@ -14,6 +14,7 @@
 #include "core/folders.h"
 #include "core/forms.h"
 #include "core/settings_form.h"
+#include "core/textfile.h"
 #include "mainwindow/main_form.h"
 #include "ui/exit_signals.h"
 #include "ui/platform.h"
@@ -69,6 +70,8 @@ void TellStartProblems(const std::string& folderProblem) {
     problems.push_back({&m.SettingsFileKept, settings.SettingsFileKept});
   else if (settings.SettingsFileUnusable && folderProblem.empty())
     problems.push_back({&m.ProgramFolderUnusable, settings.ActionOpen.Hint});
+  if (const std::vector<std::string> copies = TForma::TakeRecoveryCopies(); !copies.empty())
+    problems.push_back({&m.RecoveryCopiesKept, textfile::JoinLines(copies, "\r\n")});
   if (problems.empty()) return;
   settings.TranslateMessages();
   for (const auto& [text, path] : problems) ui::showMessage(*text + "\r\n" + path);

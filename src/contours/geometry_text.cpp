@@ -58,8 +58,11 @@ TFormaGeom::GeometryLoad TFormaGeom::DistributeGeometry(std::size_t First) {
         slot = &ContourTexts[static_cast<std::size_t>(n)];
       }
       const std::size_t open = line.find('('), close = line.find(')');
-      if (open != std::string_view::npos && close != std::string_view::npos && open < close)
-        slot->emplace_back(text::Trim(line.substr(open - 1, close - open + 2)));
+      // The name line starts with the whole character before the "(".
+      if (open != std::string_view::npos && close != std::string_view::npos && open < close) {
+        const std::size_t from = text::PreviousCharStart(line, open);
+        slot->emplace_back(text::Trim(line.substr(from, close + 1 - from)));
+      }
       continue;
     }
     if (slot) slot->emplace_back(line);

@@ -114,6 +114,8 @@ bool PointOnArc(Point centre, double r, double startAngle, double endAngle, Poin
   const ElementGeometry arc{kArcType, centre.x, centre.y, r, startAngle, endAngle};
   const Point s = *StartPoint(arc), e = *EndPoint(arc);
   if (Distance(p, s) == 0 || Distance(p, e) == 0) return true;
+  // Equal angles (no whole turn apart) make an arc of no extent beyond its end.
+  if (apart <= tolerance::kFullTurn) return false;
   double chord = DirectionAngle(s, e);
   double ux = std::cos(chord), uy = std::sin(chord);
   double along = (p.x - s.x) * ux + (p.y - s.y) * uy;

@@ -144,7 +144,9 @@ Reading ReadValues(std::string_view rest, bool stopAtOperator, DataTextServices&
       double v;
       if (!keyword::ReadNumber(addend, v)) return Reading::AdditionFailed;
       const double sum = std::as_const(values)[1] + v;
-      if (!WithinResultBound(sum)) return Reading::AdditionFailed;
+      // A sum beyond the bound is refused like a division by 0: the value
+      // read stays.
+      if (!WithinResultBound(sum)) return Reading::Done;
       values[1] = sum;
       return Reading::Done;
     }

@@ -32,6 +32,7 @@ const struct {
     {&MessageInfoT::ModelFileUnreadable, "900803"}, {&MessageInfoT::ModelLoadIncomplete, "900804"},
     {&MessageInfoT::ModelValuesSkipped, "900805"},  {&MessageInfoT::ModelFileShort, "900806"},
     {&MessageInfoT::ModelStoreFull, "900807"},
+    {&MessageInfoT::RecoveryCopiesKept, "900302"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

@@ -88,6 +88,8 @@ int LanguageOfName(const std::string& name) {
 // A settings file is a small text; anything larger is not one, and is not
 // read (a damaged file of gigabytes would stall the start).
 constexpr std::uintmax_t kMaxSettingsFileSize = 1 << 20;
+// How many unreadable settings files are kept side by side at most.
+constexpr int kKeptSettingsFiles = 1000;
 
 enum class SettingsRead { Missing, Read, Unusable };
 
@@ -171,11 +173,16 @@ void TFormaSettings::KeepUnusableSettingsFile() {
   std::error_code ec;
   const std::string& path = ActionOpen.Hint;
   if (!fs::is_regular_file(fs::symlink_status(path, ec))) return;
-  const std::string kept = path + ".bad";
-  fs::rename(path, kept, ec);
-  if (ec) return;
-  SettingsFileKept = kept;
-  SettingsFileUnusable = false;
+  // A file kept at an earlier start stays: this one takes the next free
+  // name ("Settings.ini.bad", "Settings.ini.bad2", ...).
+  for (int n = 1; n <= kKeptSettingsFiles; ++n) {
+    const std::string kept = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+    if (fs::exists(fs::symlink_status(kept, ec))) continue;
+    if (!textfile::RenameToFreeName(path, kept)) return;
+    SettingsFileKept = kept;
+    SettingsFileUnusable = false;
+    return;
+  }
 }
 
 void TFormaSettings::FormDestroy() {

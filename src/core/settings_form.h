@@ -122,6 +122,9 @@ public:
     // The program folder, or a folder or file in it, cannot be created or
     // written.
     std::string ProgramFolderUnusable;
+    // The program ended on a signal with an unsaved project, which was kept
+    // as the recovery copies that follow, one path a line.
+    std::string RecoveryCopiesKept;
     // A model load that put nothing into the model, followed by one reason
     // and the path.
     std::string ModelNotLoaded;
@@ -153,8 +156,9 @@ public:
   // file was put aside.
   bool SettingsFileUnusable = false;
   // The name under which creation kept an unusable Settings.ini
-  // ("Settings.ini.bad", replacing an older one), so that the file written at
-  // exit loses nothing of the user's; empty when nothing was kept.
+  // ("Settings.ini.bad", or "Settings.ini.bad2", ... beside older ones), so
+  // that the file written at exit loses nothing of the user's; empty when
+  // nothing was kept.
   std::string SettingsFileKept;
 
   // Defaults, then Settings.ini (an unusable one is kept aside); arms the

@@ -5,6 +5,20 @@
 #include "core/geometry_kernel.h"
 
 namespace kernel {
+namespace {
+
+Point3 Cross(Point3 a, Point3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// Three plane points on one line span no plane: their edges' cross product
+// lies below kCoincident times the product of the edges' lengths (which also
+// holds for points that coincide), whatever direction rounding leaves in the
+// plane's coefficients.
+bool SpanNoPlane(Point3 p1, Point3 p2, Point3 p3) {
+  const Point3 a = p2 - p1, b = p3 - p1;
+  return Length(Cross(a, b)) <= tolerance::kCoincident * Length(a) * Length(b);
+}
+
+}  // namespace
 
 double TriangleArea3D(Point3 p1, Point3 p2, Point3 p3) {
   double a = Distance3D(p1, p2);
@@ -54,10 +68,14 @@ double PointPlaneDistance(Point3 p1, Point3 p2, Point3 p3, Point3 p) {
   if (std::fabs(plane.A) < tolerance::kModelLength && std::fabs(plane.B) < tolerance::kModelLength &&
       std::fabs(plane.C) < tolerance::kModelLength && std::fabs(plane.D) < tolerance::kModelLength)
     return NoValue;
-  // Collinear points far from the origin can leave a rounded D with no normal.
+  if (SpanNoPlane(p1, p2, p3)) return NoValue;
   double norm = Length({plane.A, plane.B, plane.C});
-  if (norm == 0) return NoValue;
-  double d = (plane.A * p.x + plane.B * p.y + plane.C * p.z + plane.D) / norm;
+  if (!(norm > 0)) return NoValue;
+  // A·x + B·y + C·z + D taken relative to p1 (where it is 0): D's rounding
+  // is as large as the points' coordinates cubed, and over a tiny normal it
+  // gave distances of 1e124. The unit normal's product with p − p1 is never
+  // longer than p − p1.
+  double d = (plane.A * (p.x - p1.x) + plane.B * (p.y - p1.y) + plane.C * (p.z - p1.z)) / norm;
   return std::fabs(d) < tolerance::kModelLength ? 0.0 : d;
 }
 
@@ -65,6 +83,7 @@ std::optional<Point3> IntersectLinePlane(Point3 p1, Point3 p2, Point3 p3, Point3
   double length = Distance3D(q1, q2);
   if (length == 0) return std::nullopt;
   double ux = (q2.x - q1.x) / length, uy = (q2.y - q1.y) / length, uz = (q2.z - q1.z) / length;
+  if (SpanNoPlane(p1, p2, p3)) return std::nullopt;
   const Plane plane = PlaneFromPoints(p1, p2, p3);
   // Parallel is judged on the unit normal: the plane's coefficients grow
   // with the square of its points' spread, and a large plane would let a

@@ -27,6 +27,14 @@ std::size_t CharIndex(std::string_view s, std::size_t bytes) {
   return CharCount(s.substr(0, bytes < s.size() ? bytes : s.size()));
 }
 
+std::size_t PreviousCharStart(std::string_view s, std::size_t bytes) {
+  if (bytes > s.size()) bytes = s.size();
+  if (bytes == 0) return 0;
+  std::size_t i = bytes - 1;
+  while (i > 0 && IsContinuation(static_cast<unsigned char>(s[i]))) --i;
+  return i;
+}
+
 std::size_t QtIndex(std::string_view s, std::size_t bytes) {
   std::size_t units = 0;
   if (bytes > s.size()) bytes = s.size();

@@ -16,6 +16,9 @@ std::size_t CharCount(std::string_view s);
 std::size_t ByteIndex(std::string_view s, std::size_t chars);
 // The number of characters before byte index `bytes`.
 std::size_t CharIndex(std::string_view s, std::size_t bytes);
+// The byte index where the character before byte index `bytes` begins (0
+// at the start), so that a cut there never splits a character.
+std::size_t PreviousCharStart(std::string_view s, std::size_t bytes);
 // The UTF-16 index (as Qt counts) of byte index `bytes`.
 std::size_t QtIndex(std::string_view s, std::size_t bytes);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -123,15 +125,107 @@ std::string_view StripBom(std::string_view bytes) {
   return bytes;
 }
 
-// Writes to a fresh temporary file beside `path`, flushes it to disk and
-// renames it over the target.
-bool WriteAtomically(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return false;
+// The file a write to `path` replaces: a symbolic link is followed to the
+// file it names, so that the link stays a link. Empty for a chain of links
+// that never ends.
+std::string WriteTarget(const std::string& path) {
   namespace fs = std::filesystem;
+  fs::path target(path);
+  for (int links = 0; links < 40; ++links) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(target, ec))) return target.string();
+    const fs::path named = fs::read_symlink(target, ec);
+    if (ec) return {};
+    target = named.is_absolute() ? named : target.parent_path() / named;
+  }
+  return {};
+}
+
+// Whether the file may be replaced. The rename alone would replace a file
+// this user may not write whenever the folder is writable, so the file's own
+// rights are asked; and a file its owner may not write is read-only for every
+// user, root included: saving over it would drop the protection with the old
+// contents.
+bool MayReplace(const std::string& target) {
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)) return false;
+  return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The folder of a file, for calls that take a folder.
+std::string FolderOf(const std::string& file) {
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+// Whether the process of that number runs (perhaps under another user).
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// A whole decimal number that fills `digits`.
+template <class T>
+bool WholeNumber(std::string_view digits, T& value) {
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size() && digits[0] != '-' &&
+         digits[0] != '+';
+}
+
+// A save that was killed leaves its temporary file NAME.tmpPID-N. The next
+// save of NAME removes those whose process no longer runs; a running
+// instance's save (this one's included) is left alone.
+void RemoveLeftovers(const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path file(target);
+  const std::string prefix = file.filename().string() + ".tmp";
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return false;
+  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    pid_t pid = 0;
+    unsigned long n = 0;
+    if (dash == std::string_view::npos || !WholeNumber(rest.substr(0, dash), pid) ||
+        !WholeNumber(rest.substr(dash + 1), n) || pid <= 0)
+      continue;
+    if (pid == ::getpid() || ProcessRuns(pid)) continue;
+    std::error_code removed;
+    if (fs::is_regular_file(fs::symlink_status(it->path(), removed))) fs::remove(it->path(), removed);
+  }
+}
+
+// Flushes a folder's entries to disk, so that a rename in it outlives a
+// power loss.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Puts `from` in the place of `to` when nothing is there yet.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  // File systems without that rename: a new link fails on a taken name too.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+enum class Replace { Allowed, Never };
+
+// Writes to a fresh temporary file beside the target, flushes it to disk and
+// renames it over the target (or, with Replace::Never, only into a free
+// name), then flushes the folder.
+bool WriteAtomically(const std::string& path, std::string_view bytes, Replace replace = Replace::Allowed) {
+  if (path.empty()) return false;
+  // A new file takes the name itself, whatever a link there would name.
+  const std::string target = replace == Replace::Never ? path : WriteTarget(path);
+  if (target.empty() || !MayReplace(target)) return false;
+  RemoveLeftovers(target);
   static std::mt19937 rng{std::random_device{}()};
-  std::string tmp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(rng() % 1000000);
+  std::string tmp = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(rng() % 1000000);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = true;
@@ -147,9 +241,10 @@ bool WriteAtomically(const std::string& path, std::string_view bytes) {
   if (::close(fd) != 0) ok = false;
   // Keep the permissions of the file being replaced.
   struct stat st;
-  if (ok && ::stat(path.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (ok && ::stat(target.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
+  if (ok) ok = replace == Replace::Never ? RenameWithoutReplacing(tmp, target) : ::rename(tmp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
+  if (ok) SyncFolder(FolderOf(target));
   return ok;
 }
 
@@ -367,6 +462,9 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, CodePag
 bool WriteBytes(const std::string& path, std::string_view bytes) { return WriteAtomically(path, bytes); }
 
 std::optional<std::string> FileBytes(std::string_view utf8, CodePage codePage, Kind kind) {
+  // Bytes that are no UTF-8 text have no characters to write; written as
+  // they are, the next reading would decode the whole file in the code page.
+  if (!text::IsValidUtf8(utf8)) return std::nullopt;
   std::optional<std::string> encoded = Encode(utf8, codePage);
   // An NC control reads 8-bit text only, and a program with a character
   // replaced is wrong output: such a program has no bytes at all.
@@ -382,13 +480,22 @@ std::optional<std::string> FileBytes(std::string_view utf8, CodePage codePage, K
   return bytes;
 }
 
-static bool WriteEncoded(const std::string& path, const std::string& utf8, CodePage codePage, Kind kind) {
-  if (auto bytes = FileBytes(utf8, codePage, kind)) return WriteAtomically(path, *bytes);
+static bool WriteEncoded(const std::string& path, const std::string& utf8, CodePage codePage, Kind kind,
+                         Replace replace = Replace::Allowed) {
+  if (auto bytes = FileBytes(utf8, codePage, kind)) return WriteAtomically(path, *bytes, replace);
   return false;
 }
 
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, CodePage codePage, Kind kind) {
   return WriteEncoded(path, JoinCrLf(lines), codePage, kind);
+}
+
+bool WriteNewLines(const std::string& path, const std::vector<std::string>& lines, CodePage codePage) {
+  return WriteEncoded(path, JoinCrLf(lines), codePage, Kind::Document, Replace::Never);
+}
+
+bool RenameToFreeName(const std::string& from, const std::string& to) {
+  return !from.empty() && !to.empty() && RenameWithoutReplacing(from, to);
 }
 
 bool WriteText(const std::string& path, std::string_view text, CodePage codePage, Kind kind) {

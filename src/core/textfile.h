@@ -5,10 +5,17 @@
 // (Windows-1251 for Russian, Windows-1252 otherwise) with CR LF line ends. A
 // file that holds a character its code page cannot represent is written whole
 // in UTF-8 instead (nothing is replaced), except NC programs, whose controls
-// read 8-bit text only: such a program is refused and nothing is written. Readers accept CR LF and LF; a file whose bytes are
-// valid UTF-8 and hold non-ASCII characters is read as UTF-8, any other as the
-// code page. A write goes to a temporary file beside the target that is then
-// renamed over it, so a failed write leaves the old file as it was.
+// read 8-bit text only: such a program is refused and nothing is written. A
+// text that is no valid UTF-8 is never written. Readers accept CR LF and LF;
+// a file whose bytes are valid UTF-8 and hold non-ASCII characters is read as
+// UTF-8, any other as the code page.
+//
+// A write goes to a temporary file beside the target that is then renamed
+// over it and the folder flushed, so a failed write leaves the old file as it
+// was and a finished one outlives a power loss. A symbolic link is followed:
+// the file it names is replaced and the link stays. A file its owner may not
+// write (or this user may not) is not replaced. A write also removes the
+// temporary files that killed saves of the same file left behind.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -42,7 +49,7 @@ enum class Kind { Document, NcProgram };
 // The bytes a writer puts in a file for a UTF-8 text: the code page's, else
 // (documents only) UTF-8, so that the reader gives back the same text, a
 // leading byte-order mark included. Nothing for an NC program that the code
-// page cannot hold.
+// page cannot hold, and nothing for bytes that are no valid UTF-8.
 std::optional<std::string> FileBytes(std::string_view utf8, CodePage codePage, Kind kind);
 
 // Splits a text into lines at CR LF, LF or a lone CR; a line end at the very
@@ -99,5 +106,12 @@ bool WriteText(const std::string& path, std::string_view text, CodePage codePage
                Kind kind = Kind::Document);
 // Writes bytes unchanged, through a temporary file and a rename.
 bool WriteBytes(const std::string& path, std::string_view bytes);
+// As WriteLines, for a new file only: false, and nothing written, when the
+// path names something already.
+bool WriteNewLines(const std::string& path, const std::vector<std::string>& lines,
+                   CodePage codePage = CurrentCodePage());
+// Renames a file to a name that names nothing yet; false, and nothing
+// changed, when the name is taken or the rename fails.
+bool RenameToFreeName(const std::string& from, const std::string& to);
 
 }  // namespace textfile

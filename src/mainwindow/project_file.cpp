@@ -1,5 +1,8 @@
 // The project file (.zo) and the project commands of the main window: New,
 // Open, Save, Save As, the default folders and the project reset.
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -7,6 +10,7 @@
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
+#include "core/folders.h"
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "core/text.h"
@@ -98,6 +102,37 @@ bool MainProjectForm::WriteProjectFile(const std::string& FileName) {
 
 // ---- Reading ----
 
+namespace {
+
+// Markers are whole lines: a settings line or a cell that merely mentions
+// one stays what it is.
+bool IsMarker(std::string_view prepared) {
+  return prepared == "{PROCESSING}" || prepared == "{PROCESSING_MILL}" || prepared == "{PROCESSING_TURN}" ||
+         prepared == "{GEOMETRY}";
+}
+
+// The index of the line after the processing marker: "{Processing}", or in a
+// file without one the first "{Processing_Mill}" or "{Processing_Turn}";
+// the lines' count when there is none. A marker line after "{Geometry}" is a
+// line of a contour text, unless no processing marker comes before it.
+std::size_t ProcessingPartStart(const std::vector<std::string>& lines) {
+  std::vector<std::string> prepared;
+  prepared.reserve(lines.size());
+  for (const std::string& line : lines) prepared.push_back(Prepared(line));
+  const auto geometry = std::find(prepared.begin(), prepared.end(), "{GEOMETRY}");
+  for (const auto end : {geometry, prepared.end()}) {
+    const auto plain = std::find(prepared.begin(), end, "{PROCESSING}");
+    if (plain != end) return static_cast<std::size_t>(plain - prepared.begin()) + 1;
+    const auto typed = std::find_if(prepared.begin(), end, [](const std::string& u) {
+      return u == "{PROCESSING_MILL}" || u == "{PROCESSING_TURN}";
+    });
+    if (typed != end) return static_cast<std::size_t>(typed - prepared.begin()) + 1;
+  }
+  return lines.size();
+}
+
+}  // namespace
+
 bool MainProjectForm::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
   if (Lines.empty() || !Lines.front().starts_with(kProductMarker)) return false;
   ProjectSettingsList.clear();
@@ -105,12 +140,14 @@ bool MainProjectForm::ReadProjectSettingsLines(const std::vector<std::string>& L
   for (const std::string& raw : Lines) {
     const std::string_view line = text::Trim(raw);
     const std::string upper = text::UpperAscii(line);
-    if (upper.find("{SETTINGS}") != std::string::npos) {
+    if (upper == "{SETTINGS}") {
       inPart = true;
       continue;
     }
     if (!inPart) continue;
-    if (upper.find("{PROCESSING}") != std::string::npos || upper.find("{GEOMETRY}") != std::string::npos) break;
+    // The part ends at the first of the other markers: "N=" lines after a
+    // "{Processing_Mill}" are rows, never settings.
+    if (IsMarker(upper)) break;
     ProjectSettingsList.emplace_back(line);
   }
   const bool found = !ProjectSettingsList.empty();
@@ -149,10 +186,13 @@ void MainProjectForm::ReadProjectProcessingLines(const std::vector<std::string>&
   if (!grid) return;
   grid->SetupProcessGrid();
   ui::StringGrid& g = grid->StringGrid;
+  // Rows are read once, from the processing part only: an "N=" line of the
+  // settings or of a contour text is no row.
   bool started = false;
-  for (const std::string& raw : Lines) {
-    const std::string_view t = text::Trim(raw);
+  for (std::size_t i = ProcessingPartStart(Lines); i < Lines.size(); ++i) {
+    const std::string_view t = text::Trim(Lines[i]);
     const std::string u = text::UpperAscii(t);
+    if (u == "{SETTINGS}" || u == "{GEOMETRY}") break;
     if (u.starts_with("N=")) {
       if (!(g.RowCount == 2 && grid->RowEmpty(1))) {
         g.SetSize(g.ColCount, g.RowCount + 1);
@@ -161,7 +201,6 @@ void MainProjectForm::ReadProjectProcessingLines(const std::vector<std::string>&
       started = true;
     }
     if (!started) continue;
-    if (u == "{SETTINGS}" || u == "{GEOMETRY}") break;
     const std::size_t eq = t.find('=');
     if (eq == std::string_view::npos) continue;
     int col = 0;
@@ -487,17 +526,72 @@ void MainProjectForm::SpeedButtonSettingsClick() {
 
 // ---- Recovery on a signal exit ----
 
+namespace {
+
+// The list of recovery copies not yet told, in the program folder.
+std::string RecoveryListFile() {
+  const std::string folder = FolderServices().GetProgramFolder();
+  return folder.empty() ? std::string() : folder + "Recovery.txt";
+}
+
+// "-YYYYMMDD-HHMMSS" of the local time now.
+std::string TimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  auto two = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+  return "-" + std::to_string(local.tm_year + 1900) + two(local.tm_mon + 1) + two(local.tm_mday) + "-" +
+         two(local.tm_hour) + two(local.tm_min) + two(local.tm_sec);
+}
+
+// How many copies of one second are tried before the write counts as failed.
+constexpr int kCopiesPerSecond = 100;
+
+}  // namespace
+
 bool MainProjectForm::WriteRecoveryCopy() {
   if (ProjectType == 0 || !ProjectUnsaved()) return false;
-  std::string target;
+  std::string stem;
   if (!ProjectFileName.empty()) {
     std::filesystem::path p(ProjectFileName);
     p.replace_extension();
-    target = p.string() + ".recovery.zo";
+    stem = p.string() + ".recovery";
   } else if (const TFormaDaten* daten = FormaDaten.ifCreated()) {
-    target = daten->GetProjectFolder() + "recovery.zo";
+    stem = daten->GetProjectFolder() + "recovery";
   }
-  if (target.empty()) return false;
+  if (stem.empty()) return false;
   // The project's own state stays unsaved: this copy is no Save.
-  return textfile::WriteLines(target, ProjectFileLines());
+  const std::vector<std::string> lines = ProjectFileLines();
+  stem += TimeStamp();
+  std::string copy;
+  for (int n = 1; n <= kCopiesPerSecond; ++n) {
+    copy = stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".zo";
+    if (textfile::WriteNewLines(copy, lines)) {
+      std::vector<std::string> noted;
+      const std::string list = RecoveryListFile();
+      textfile::ReadLines(list, noted, textfile::CodePage::Utf8);
+      noted.push_back(copy);
+      textfile::WriteLines(list, noted, textfile::CodePage::Utf8);
+      return true;
+    }
+    // An earlier copy of the same second keeps its name.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(copy, ec))) break;
+  }
+  // Nobody is there to answer a message at a signal exit.
+  TFormaSettings* settings = FormaSettings.ifCreated();
+  if (settings && settings->Messages.WriteFailed.empty()) settings->TranslateMessages();
+  std::fprintf(stderr, "%s %s\n", settings ? settings->Messages.WriteFailed.c_str() : "", copy.c_str());
+  return false;
+}
+
+std::vector<std::string> MainProjectForm::TakeRecoveryCopies() {
+  const std::string list = RecoveryListFile();
+  std::vector<std::string> noted, copies;
+  if (!textfile::ReadLines(list, noted, textfile::CodePage::Utf8)) return copies;
+  std::remove(list.c_str());
+  for (const std::string& copy : noted)
+    if (textfile::FileExists(copy) && std::find(copies.begin(), copies.end(), copy) == copies.end())
+      copies.push_back(copy);
+  return copies;
 }

@@ -86,10 +86,16 @@ public:
   // unreadable (which is said, with the path) or refused; the window then
   // has no project file.
   bool OpenProjectFile(const std::string& FileName);
-  // Writes a modified project beside its file as "<name>.recovery.zo" (or
-  // as Project/recovery.zo without a name); the project's file stays as it
-  // is. False when nothing needed writing or the write failed.
+  // Writes a modified project as a new recovery copy beside its file,
+  // "<name>.recovery-YYYYMMDD-HHMMSS.zo" (Project/recovery-… without a name),
+  // never over an earlier copy, and notes it for the next start; the
+  // project's file stays as it is. A copy that cannot be written is told on
+  // standard error with its path. False when nothing needed writing or the
+  // write failed.
   bool WriteRecoveryCopy();
+  // The recovery copies noted since they were last told that still exist;
+  // the note is gone afterwards, so each is told once.
+  static std::vector<std::string> TakeRecoveryCopies();
 
   // ---- Project commands ----
 

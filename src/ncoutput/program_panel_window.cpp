@@ -94,7 +94,9 @@ void TFormaStringGridWindow::connectPanels() {
       run([this] { Form.GenerateProgram(); });
       return true;
     }
-    if (watched == box) {
+    // Only a mouse press or move is a mouse event: hover, enter and leave
+    // events reach the box too.
+    if (watched == box && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove)) {
       auto* mouse = static_cast<QMouseEvent*>(e);
       if (e->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
         *dragFrom = mouse->globalPosition().toPoint();
@@ -115,6 +117,7 @@ void TFormaStringGridWindow::connectPanels() {
     }
     return false;
   });
+  PanelHook = hook;
   cnc->installEventFilter(hook);
   box->installEventFilter(hook);
   box->setCursor(Qt::SizeAllCursor);

@@ -529,6 +529,7 @@ void TFormaStringGridWindow::buildToolAndTemplatePanels(QWidget* stack) {
 }
 
 TFormaStringGridWindow::~TFormaStringGridWindow() {
+  delete PanelHook;
   Form.TextWidth = nullptr;
 }
 

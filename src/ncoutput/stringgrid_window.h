@@ -47,6 +47,10 @@ private:
   void refreshOwn();
   void refreshPanels();
   QLabel* PlanMark = nullptr;
+  // Watches the program panel's widgets for connectPanels; it goes first
+  // when the window goes, as the widgets it watches send their last events
+  // after this window's own parts are gone.
+  QObject* PanelHook = nullptr;
   void showCurrentCell();
   void applyWidths();
   void measureGrid();

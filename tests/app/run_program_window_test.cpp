@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "all_forms.h"
@@ -42,24 +43,62 @@ TEST(RunProgram, ASignalRunsTheExitStepsWithoutAQuestion) {
   }
 }
 
-TEST(RunProgram, ASignalWritesAModifiedProjectAsARecoveryCopyBesideIt) {
+// The recovery copies in a folder, by name.
+std::vector<std::string> RecoveryCopies(const std::string& folder) {
+  std::vector<std::string> copies;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().starts_with("job.recovery-")) copies.push_back(e.path().string());
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+TEST(RunProgram, EachSignalKeepsANewRecoveryCopyAndTheNextStartTellsOfThemOnce) {
   World world;
   Choose(world, 1);
   const std::string own = world.path("Project/job.zo");
   WriteFile(own, "saved");
-  world.Platform.onMessageLoop([&] {
-    world.Platform.advance(500);
-    Forma->ProcessTypMillClick();
-    Forma->ProjectFileName = own;
-    FormaGeom->ContourTexts[1] = {"x0 y0", "x5 y0"};
-    FormaGeom->ContoursModified = 1;
-    raise(SIGTERM);
-  });
-  EXPECT_EQ(RunProgram(), 128 + SIGTERM);
+  const std::string told =
+      "The program was ended with an unsaved project, which has been kept in recovery copies; open them with "
+      "\"Open\":\r\n";
+  // Two runs end on a signal with unsaved work; each start after one tells
+  // of the copy it left, in the interface language, and only once.
+  std::vector<std::string> copies;
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    world.Platform.AskedLog.clear();
+    world.Platform.onMessageLoop([&] {
+      if (run == 2) {
+        world.Platform.quit(0);
+        return;
+      }
+      world.Platform.advance(500);
+      Forma->ProcessTypMillClick();
+      Forma->ProjectFileName = own;
+      FormaGeom->ContourTexts[1] = {"x0 y0", "x5 y" + std::to_string(run)};
+      FormaGeom->ContoursModified = 1;
+      raise(SIGTERM);
+    });
+    EXPECT_EQ(RunProgram(), run == 2 ? 0 : 128 + SIGTERM);
+    if (run == 0) {
+      EXPECT_TRUE(world.Platform.AskedLog.empty());
+    } else {
+      ASSERT_EQ(world.Platform.AskedLog.size(), 1u);
+      EXPECT_EQ(world.Platform.AskedLog[0].text, told + copies.back());
+    }
+    const std::vector<std::string> now = RecoveryCopies(world.path("Project"));
+    for (const std::string& copy : now)
+      if (std::find(copies.begin(), copies.end(), copy) == copies.end()) copies.push_back(copy);
+    ASSERT_EQ(copies.size(), run == 0 ? 1u : 2u);
+  }
+  // Each copy holds its own run's work; the project's file is untouched.
   EXPECT_EQ(FileBytes(own), "saved");
-  const std::string copy = FileBytes(world.path("Project/job.recovery.zo"));
-  EXPECT_TRUE(copy.starts_with("{Zarno}\r\n{Settings}\r\n")) << copy;
-  EXPECT_NE(copy.find("{Geometry}\r\n%1\r\nx0 y0\r\nx5 y0\r\n"), std::string::npos) << copy;
+  EXPECT_TRUE(FileBytes(copies[0]).starts_with("{Zarno}\r\n{Settings}\r\n"));
+  EXPECT_NE(FileBytes(copies[0]).find("x5 y0\r\n"), std::string::npos);
+  EXPECT_NE(FileBytes(copies[1]).find("x5 y1\r\n"), std::string::npos);
+  // A later start says nothing more.
+  world.Platform.AskedLog.clear();
+  world.Platform.onMessageLoop([&] { world.Platform.quit(0); });
+  EXPECT_EQ(RunProgram(), 0);
   EXPECT_TRUE(world.Platform.AskedLog.empty());
 }
 
@@ -137,7 +176,9 @@ TEST(RunProgram, AnUnreadableSettingsFileIsKeptAndToldOnceInTheChosenLanguage) {
   World world;
   const std::string damaged("\x00\x01garbage\xFF", 10);
   WriteFile(world.path("Settings.ini"), damaged);
+  // Files kept at earlier starts stay beside it.
   WriteFile(world.path("Settings.ini.bad"), "older");
+  WriteFile(world.path("Settings.ini.bad2"), "old");
   Choose(world, 0);  // kept aside, so this is a first start again
   world.Platform.onMessageLoop([&] { world.Platform.quit(0); });
   EXPECT_EQ(RunProgram(), 0);
@@ -145,8 +186,10 @@ TEST(RunProgram, AnUnreadableSettingsFileIsKeptAndToldOnceInTheChosenLanguage) {
   EXPECT_EQ(world.Platform.AskedLog[0].text,
             "Die Einstellungsdatei konnte nicht gelesen werden. Sie wurde unter diesem Namen aufbewahrt, neue "
             "Einstellungen werden beim Beenden geschrieben:\r\n" +
-                world.path("Settings.ini.bad"));
-  EXPECT_EQ(FileBytes(world.path("Settings.ini.bad")), damaged);
+                world.path("Settings.ini.bad3"));
+  EXPECT_EQ(FileBytes(world.path("Settings.ini.bad3")), damaged);
+  EXPECT_EQ(FileBytes(world.path("Settings.ini.bad2")), "old");
+  EXPECT_EQ(FileBytes(world.path("Settings.ini.bad")), "older");
   EXPECT_NE(FileBytes(world.path("Settings.ini")).find("Language_Name=German\r\n"), std::string::npos);
 }
 

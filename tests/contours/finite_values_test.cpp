@@ -19,6 +19,7 @@
 #include "../../fuzz/settings_file.h"
 #include "../../fuzz/text_file.h"
 #include "../../fuzz/translation.h"
+#include "support/fuzz_replay.h"
 
 namespace finite_values_test {
 
@@ -46,9 +47,10 @@ TEST(FiniteValues, TheLineThatWouldStoreANonFiniteElementIsTheError) {
     std::string error;
     std::size_t elements;
   } cases[] = {
-      // An addition beyond the bound is no value: the word fails.
-      {"x0 y0\nx1 +1e308 b5\n", "0   :   ( x1 +1e308 b5 )", 0},
-      {"#1=1 +1e308\n#2=#1 +1e308\nx0 y0\nx#2 y0\n", "0   :   ( #1=1 +1e308 )", 0},
+      // An addition beyond the bound is refused like a division by 0: the
+      // value read stays, and no word fails.
+      {"x0 y0\nx1 +1e308 b5\n", "", 1},
+      {"#1=1 +1e308\n#2=#1 +1e308\nx0 y0\nx#2 y0\n", "", 1},
       // Squaring stops at the bound: each refused product leaves its first
       // value, and the arc of radius 1e12 is an ordinary one.
       {"#1=999999 * 999999\n#2=#1 * #1\n#3=#2 * #2\n#4=#3 * #3\n#5=#4 * #4\nx0 y0\nx#5 y#5 b#4\n", "", 1},
@@ -87,10 +89,6 @@ TEST(FiniteValues, ATransformationLineThatWouldStoreOneIsTheError) {
   EXPECT_DOUBLE_EQ(f.geom.Element(1)->Geometry[2], 1e14);
 }
 
-struct Broken : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 using Target = int (*)(const std::uint8_t*, std::size_t);
 
 TEST(FiniteValues, KeptFuzzInputsReplay) {
@@ -100,24 +98,26 @@ TEST(FiniteValues, KeptFuzzInputsReplay) {
       {"text_file", fuzz::TextFile},         {"engraving_font", fuzz::EngravingFont},
       {"translation", fuzz::Translation},    {"kernel", fuzz::Kernel},
   };
-  fuzz::OnBroken = [](const char* what) { throw Broken(what); };
-  namespace fs = std::filesystem;
   int replayed = 0;
-  for (const auto& [name, target] : targets) {
-    const fs::path folder = fs::path(ZARNO_TEST_DATA) / "fuzz" / name;
-    if (!fs::is_directory(folder)) continue;
-    for (const auto& entry : fs::directory_iterator(folder)) {
+  for (const auto& [name, target] : targets)
+    replayed += fuzzreplay::Replay(name, [target](const std::uint8_t* data, std::size_t size) {
       Fixture f;
-      const std::string bytes = FileBytes(entry.path().string());
-      try {
-        target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-      } catch (const Broken& broken) {
-        ADD_FAILURE() << entry.path() << ": " << broken.what();
-      }
-      ++replayed;
-    }
-  }
+      target(data, size);
+    });
   EXPECT_GT(replayed, 0);
+}
+
+TEST(FiniteValues, OnlyNumbersCountAsNonFiniteInWrittenLines) {
+  struct Case {
+    const char* line;
+    bool nonFinite;
+  } cases[] = {
+      {"G1 X10 Y20", false}, {"(naname)", false},  {"(Info)", false},       {"; nan inf", false},
+      {"(x (nan) y)", false}, {"L X+10 FMAX", false}, {"G1 Xnan Y2", true}, {"x-inf y0", true},
+      {"b nan", true},        {"nan", true},        {"-inf", true},         {"X+nan", true},
+      {"G1 X1 (inf) Yinf", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fuzz::HoldsNonFiniteNumber(c.line), c.nonFinite) << c.line;
 }
 
 }  // namespace finite_values_test

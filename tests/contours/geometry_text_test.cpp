@@ -68,6 +68,41 @@ TEST(GeometryText, ReaderDistributesBlocksIntoSlots) {
   EXPECT_EQ(f.geom.HoleDiameters[4][0], 0);
 }
 
+TEST(GeometryText, TheNameLineStartsWithTheWholeCharacterBeforeTheBracket) {
+  // The same header in the file's own bytes: a letter of two (and, in UTF-8,
+  // three and four) bytes before "(" is taken whole, so the text stays UTF-8.
+  struct Case {
+    const char* name;
+    textfile::CodePage page;
+    std::string bytes;
+    std::string nameLine;
+  } cases[] = {
+      {"1252 \xD8", textfile::CodePage::Windows1252, "%1 Bohrung \xD8(8)", "\xC3\x98(8)"},
+      {"1252 \xFC", textfile::CodePage::Windows1252, "%1 Gr\xFC(8)", "\xC3\xBC(8)"},
+      {"1251 \xC4", textfile::CodePage::Windows1251, "%1 \xCA\xEE\xED\xF2\xF3\xF0 \xC4(8)", "\xD0\x94(8)"},
+      {"UTF-8 two bytes", textfile::CodePage::Windows1252, "%1 Bohrung \xC3\x98(8)", "\xC3\x98(8)"},
+      {"UTF-8 three bytes", textfile::CodePage::Windows1251, "%1 \xE2\x82\xAC(8)", "\xE2\x82\xAC(8)"},
+      {"UTF-8 four bytes", textfile::CodePage::Windows1252, "%1 \xF0\x9F\x98\x80(8)", "\xF0\x9F\x98\x80(8)"},
+      {"ASCII", textfile::CodePage::Windows1252, "%1 x(8)", "x(8)"},
+      {"blank", textfile::CodePage::Windows1252, "%1 (8)", "(8)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    textfile::SetCurrentCodePage(c.page);
+    const std::string file = f.world.path("p.zo");
+    WriteFile(file, c.bytes + "\r\nx0 y0\r\n");
+    EXPECT_EQ(f.geom.LoadGeometryFile(file), TFormaGeom::GeometryLoad::Loaded);
+    EXPECT_EQ(f.geom.ContourTexts[1], (Lines{c.nameLine, "x0 y0"})) << Show(f.geom.ContourTexts[1]);
+    // Saved and read again, the name stays the same characters.
+    Lines saved;
+    f.geom.AppendGeometryText(saved);
+    ASSERT_TRUE(textfile::WriteLines(file, saved));
+    f.geom.LoadGeometryFile(file);
+    EXPECT_EQ(f.geom.ContourTexts[1], (Lines{c.nameLine, "x0 y0"})) << Show(f.geom.ContourTexts[1]);
+  }
+}
+
 TEST(GeometryText, MissingFileChangesNothing) {
   Fixture f;
   f.geom.ContourTexts[4] = {"x1"};

@@ -29,10 +29,10 @@ TEST(FiniteValues, KeywordReaderRefusesResultsAtTheBound) {
     double result;
   } cases[] = {
       // "+v": the sum just below the bound is kept, one at it or beyond is
-      // refused like an unreadable addend.
-      {"X 1 +1e308", NoValue},
+      // refused like a division by 0: the value read stays.
+      {"X 1 +1e308", 1},
       {"X 1 +999999999999998", 999999999999999},
-      {"X 1 +999999999999999", NoValue},
+      {"X 1 +999999999999999", 1},
       {"X -1 -999999999999999", -1},  // "-v" is a second value, not an addition
       {"X #1 +1", 999998000002},
       // An operation whose result reaches the bound is refused like a

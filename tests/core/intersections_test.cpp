@@ -279,6 +279,9 @@ TEST(Intersections, PointOnArcAndSegment) {
       {"full clockwise circle", -1, 2 * pi, 0, 0, 1, true},
       {"full circle whose angles are off by rounding", 1, 1, 1 + 2 * pi - 5e-8, std::cos(4.0), std::sin(4.0), true},
       {"full circle, but off the circle", 1, 0, 2 * pi, 0, -1.01, false},
+      {"equal angles: the end point", 1, 1, 1, std::cos(1.0), std::sin(1.0), true},
+      {"equal angles: the point opposite", 1, 1, 1, std::cos(1.0 + pi), std::sin(1.0 + pi), false},
+      {"equal clockwise angles: a point beside the end", -1, 1, 1, std::cos(0.9), std::sin(0.9), false},
   };
   for (const auto& c : arcs)
     EXPECT_EQ(GeometryKernel::PointOnArc(0, 0, c.r, c.start, c.end, c.px, c.py), c.on) << c.what;
@@ -292,6 +295,16 @@ TEST(Intersections, PointOnArcAndSegment) {
         double end = r > 0 ? start + 2 * pi : start - 2 * pi;
         EXPECT_TRUE(GeometryKernel::PointOnArc(1, 1, r, start, end, 1 + 2 * std::cos(t), 1 + 2 * std::sin(t)))
             << "full circle from " << start << " radius " << r << " at " << degree << " degrees";
+      }
+
+  // An arc whose angles are equal has no extent beyond its end point.
+  for (double angle : {0.0, 1.0, 3.0, -2.0, 7.0})
+    for (double r : {2.0, -2.0})
+      for (int degree = 0; degree < 360; ++degree) {
+        const double t = angle + degree * pi / 180;
+        EXPECT_EQ(GeometryKernel::PointOnArc(1, 1, r, angle, angle, 1 + 2 * std::cos(t), 1 + 2 * std::sin(t)),
+                  degree == 0)
+            << "equal angles " << angle << " radius " << r << " at " << degree << " degrees";
       }
 
   struct SegmentCase {

@@ -130,8 +130,11 @@ TEST(KeywordReader, ReadsKeywordsValuesAndOperations) {
        .result = 999999,
        .values = {999999, 1e-320},
        .texts = {"999999", "1e-320"}},
-      // A sum at the bound of 1e15 or beyond is refused like an unreadable addend.
-      {.line = "R 2 * 3 +1e308", .key = "R", .result = NoValue, .values = {2, 3}, .texts = {"2", "3"}},
+      // A sum at the bound of 1e15 or beyond is refused like a division by 0:
+      // the values read stay, and the operation still applies.
+      {.line = "R 10 +1e308", .key = "R", .result = 10, .values = {10}, .texts = {"10"}},
+      {.line = "R 10 +999999999999999", .key = "R", .result = 10, .values = {10}, .texts = {"10"}},
+      {.line = "R 2 * 3 +1e308", .key = "R", .result = 6, .values = {6}, .texts = {"2"}},
   };
   for (const auto& c : cases) ExpectRead(daten, c);
   // Every reset happens again in the opposite order of calls.

@@ -51,7 +51,8 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ModelLoadIncomplete", m.ModelLoadIncomplete},
                          {"ModelValuesSkipped", m.ModelValuesSkipped},
                          {"ModelFileShort", m.ModelFileShort},
-                         {"ModelStoreFull", m.ModelStoreFull}});
+                         {"ModelStoreFull", m.ModelStoreFull},
+                         {"RecoveryCopiesKept", m.RecoveryCopiesKept}});
   return all;
 }
 
@@ -99,6 +100,13 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
        "Режим постоянной скорости резания:  96 / 97"},
       {"ReadFailed", "The file could not be read:", "Die Datei konnte nicht gelesen werden:",
        "Не удалось прочитать файл:"},
+      {"RecoveryCopiesKept",
+       "The program was ended with an unsaved project, which has been kept in recovery copies; open them with "
+       "\"Open\":",
+       "Das Programm wurde mit einem ungespeicherten Projekt beendet, das in Wiederherstellungskopien aufbewahrt "
+       "wurde; öffnen Sie sie mit \"Öffnen\":",
+       "Программа была завершена с несохранённым проектом, который сохранён в копиях для восстановления; откройте "
+       "их командой «Открыть»:"},
       {"ModelFileShort", "The file ends before its announced facet count; missing:",
        "Die Datei endet vor der angegebenen Facettenzahl; es fehlen:",
        "Файл заканчивается раньше заявленного числа граней; не хватает:"},

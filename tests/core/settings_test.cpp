@@ -245,12 +245,13 @@ TEST(Settings, SettingsFilesInEveryFormAndWhichAreKeptAside) {
     WriteFile(world.path("Settings.ini"), c.bytes);
     auto& s = CreateSettings(world);
     EXPECT_EQ(s.GetLanguage(), c.language);
-    EXPECT_EQ(s.SettingsFileKept, c.kept ? world.path("Settings.ini.bad") : "");
+    EXPECT_EQ(s.SettingsFileKept, c.kept ? world.path("Settings.ini.bad2") : "");
     EXPECT_FALSE(s.SettingsFileUnusable);
     // A file that was read stays where it is; one that was not is kept whole
-    // under the new name, replacing the older copy.
+    // under the next free name, beside the older copy.
     EXPECT_EQ(FileBytes(world.path("Settings.ini")), c.kept ? "<missing>" : c.bytes);
-    EXPECT_EQ(FileBytes(world.path("Settings.ini.bad")), c.kept ? c.bytes : "older");
+    EXPECT_EQ(FileBytes(world.path("Settings.ini.bad2")), c.kept ? c.bytes : "<missing>");
+    EXPECT_EQ(FileBytes(world.path("Settings.ini.bad")), "older");
   }
 }
 

@@ -149,9 +149,45 @@ TEST(SpatialGeometry, IntersectLinePlane) {
       EXPECT_EQ(z, 77);
     }
   }
-  // A plane of three collinear points is no plane.
-  double x = 0, y = 0, z = 0;
-  EXPECT_FALSE(K::IntersectLinePlane(0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 5, 0, 0, -5, x, y, z));
+  // A plane of three collinear points is no plane, whatever direction the
+  // rounding leaves in its normal.
+  struct NoPlane {
+    P p1, p2, p3, q1, q2;
+  } noPlanes[] = {
+      {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 0, 5}, {0, 0, -5}},
+      {{0.1, 0.2, 0.3}, {0.2, 0.4, 0.6}, {0.3, 0.6, 0.9}, {5, 0, 0}, {6, 1, 0}},
+      {{1e5 + 0.1, 0.2, 0.3}, {1e5 + 0.2, 0.4, 0.6}, {1e5 + 0.3, 0.6, 0.9}, {5, 0, 0}, {6, 1, 0}},
+      {{3, 3, 3}, {3, 3, 3}, {4, 5, 6}, {0, 0, 5}, {0, 0, -5}},
+      {{3, 3, 3}, {3, 3, 3}, {3, 3, 3}, {0, 0, 5}, {0, 0, -5}},
+  };
+  for (const auto& c : noPlanes) {
+    double x = 77, y = 77, z = 77;
+    EXPECT_FALSE(K::IntersectLinePlane(c.p1.x, c.p1.y, c.p1.z, c.p2.x, c.p2.y, c.p2.z, c.p3.x, c.p3.y, c.p3.z, c.q1.x,
+                                       c.q1.y, c.q1.z, c.q2.x, c.q2.y, c.q2.z, x, y, z))
+        << c.p1 << c.p2 << c.p3 << " at " << P{x, y, z};
+  }
+}
+
+TEST(SpatialGeometry, NearlyDegeneratePlanesGiveBoundedDistances) {
+  // Plane points a hair apart, near or far from the origin, with a tiny or a
+  // large third point: a distance is never longer than the way to p1, or
+  // there is no plane.
+  const double spreads[] = {8e-15, 1e-12, 1e-9, 1e-7, 2e-7};
+  const double places[] = {1e-113, 1e-3, 1, 1e3, 1e6};
+  const double thirds[] = {1e-113, 1e-9, 1, 1e6};
+  int planes = 0;
+  for (double spread : spreads)
+    for (double place : places)
+      for (double third : thirds) {
+        const P p1{place, -place, place}, p2{place + spread, -place, place + spread / 3},
+            p3{place + third, -place + third / 2, place - third}, p{-1e6, 1e6, -1e6};
+        const double d = K::PointPlaneDistance(p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, p3.x, p3.y, p3.z, p.x, p.y, p.z);
+        const double way = std::hypot(p.x - p1.x, p.y - p1.y, p.z - p1.z);
+        if (d == NoValue) continue;
+        ++planes;
+        EXPECT_LE(std::fabs(d), way * (1 + 1e-12)) << p1 << p2 << p3 << " gives " << d;
+      }
+  EXPECT_GT(planes, 0);
 }
 
 TEST(SpatialGeometry, AngleBetweenLines3D) {

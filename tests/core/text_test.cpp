@@ -23,6 +23,9 @@ TEST(Text, PositionsCountCharactersNotBytes) {
   // Qt counts the emoji as two UTF-16 units.
   EXPECT_EQ(text::QtIndex(s, 13), 7u);
   EXPECT_EQ(text::QtIndex(s, s.size()), 8u);
+  // The character before a byte index starts where no character is split.
+  for (auto [bytes, start] : {std::pair{0u, 0u}, {1u, 0u}, {2u, 0u}, {3u, 2u}, {6u, 4u}, {9u, 6u}, {13u, 9u}, {99u, 13u}})
+    EXPECT_EQ(text::PreviousCharStart(s, bytes), start) << bytes;
 }
 
 TEST(Text, Utf8Validity) {

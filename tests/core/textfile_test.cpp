@@ -1,17 +1,61 @@
 #include "core/textfile.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 
+#include "support/child_process.h"
 #include "support/world.h"
 
 namespace textfile_test {
 
+// Where the flushes of this test binary are noted: each fsync passes here on
+// its way to the C library, with what it flushed and, for a folder, what
+// `Watched` held at that moment.
+struct Sync {
+  std::string path;
+  std::string watched;
+};
+std::vector<Sync>* Syncs = nullptr;
+std::string Watched;
+
+}  // namespace textfile_test
+
+extern "C" int fsync(int fd) {
+  using namespace textfile_test;
+  if (Syncs) {
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(link.c_str(), target, sizeof target);
+    struct stat st;
+    const bool folder = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    Syncs->push_back({n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string(),
+                      folder ? FileBytes(Watched) : std::string()});
+  }
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  return real(fd);
+}
+
+namespace textfile_test {
+
 using textfile::CodePage;
+
+// How many files and folders a folder holds (with what its folders hold).
+int EntryCount(const std::string& folder, bool recursive = false) {
+  namespace fs = std::filesystem;
+  int entries = 0;
+  if (recursive)
+    for ([[maybe_unused]] auto& e : fs::recursive_directory_iterator(folder)) ++entries;
+  else
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(folder)) ++entries;
+  return entries;
+}
 
 TEST(TextFile, WritesTheLanguageCodePageWithCrLf) {
   TempFolder dir;
@@ -154,9 +198,7 @@ TEST(TextFile, FailedWriteLeavesTheOldFile) {
   }
   EXPECT_EQ(FileBytes(file), "old\r\n");
   // No temporary file is left behind.
-  int entries = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path(""))) ++entries;
-  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(EntryCount(dir.path("")), 1);
 }
 
 TEST(TextFile, ReplacingKeepsPermissions) {
@@ -169,6 +211,190 @@ TEST(TextFile, ReplacingKeepsPermissions) {
   struct stat st;
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(TextFile, NoTextThatIsNotUtf8IsWritten) {
+  // A byte cut from a character, a lone continuation byte, an overlong form
+  // and a surrogate: the file is refused whole and the old one stays.
+  TempFolder dir;
+  const std::string file = dir.path("keep.txt");
+  ASSERT_TRUE(textfile::WriteLines(file, {"old"}));
+  const std::string bad[] = {"Bohrung \xC3", "x\x98(8)", "\xC0\xAF", "\xED\xA0\x80"};
+  for (const std::string& line : bad) {
+    SCOPED_TRACE(line);
+    for (CodePage page : {CodePage::Windows1252, CodePage::Windows1251, CodePage::Utf8}) {
+      EXPECT_FALSE(textfile::WriteLines(file, {"ok", line}, page));
+      EXPECT_FALSE(textfile::WriteText(file, "ok\n" + line, page));
+      EXPECT_FALSE(textfile::WriteLines(file, {line}, page, textfile::Kind::NcProgram));
+      EXPECT_FALSE(textfile::FileBytes(line, page, textfile::Kind::Document).has_value());
+    }
+  }
+  EXPECT_EQ(FileBytes(file), "old\r\n");
+}
+
+TEST(TextFile, ALinkIsFollowedToItsFileAndStaysALink) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  WriteFile(dir.path("real/job.zo"), "old");
+  fs::create_directories(dir.path("links"));
+  struct Case {
+    const char* name;
+    std::string link;
+    std::string pointsTo;
+  } cases[] = {
+      {"absolute", dir.path("links/a.zo"), dir.path("real/job.zo")},
+      {"relative", dir.path("links/r.zo"), "../real/job.zo"},
+      {"a link to a link", dir.path("links/l.zo"), "a.zo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_symlink(c.pointsTo, c.link);
+    ASSERT_TRUE(textfile::WriteLines(c.link, {c.name}));
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    EXPECT_EQ(fs::read_symlink(c.link), c.pointsTo);
+    EXPECT_EQ(FileBytes(dir.path("real/job.zo")), std::string(c.name) + "\r\n");
+  }
+  // The temporary file was made beside the file, so nothing is left there
+  // or beside the links.
+  std::vector<std::string> entries;
+  for (const auto& e : fs::recursive_directory_iterator(dir.path(""))) entries.push_back(e.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"a.zo", "job.zo", "l.zo", "links", "r.zo", "real"}));
+  // A link to a file that is not there yet makes it; links in a ring are no file.
+  fs::create_symlink("new.zo", dir.path("real/to-new.zo"));
+  EXPECT_TRUE(textfile::WriteLines(dir.path("real/to-new.zo"), {"n"}));
+  EXPECT_EQ(FileBytes(dir.path("real/new.zo")), "n\r\n");
+  fs::create_symlink("ring2", dir.path("ring1"));
+  fs::create_symlink("ring1", dir.path("ring2"));
+  EXPECT_FALSE(textfile::WriteLines(dir.path("ring1"), {"x"}));
+  EXPECT_TRUE(fs::is_symlink(dir.path("ring1")));
+}
+
+TEST(TextFile, AFileThatMayNotBeWrittenIsNotReplaced) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  chmod(dir.path("").c_str(), 0755);
+  // Its owner may not write it (a read-only file, for every user).
+  const std::string locked = dir.path("locked.zo");
+  WriteFile(locked, "old");
+  chmod(locked.c_str(), 0444);
+  EXPECT_FALSE(textfile::WriteLines(locked, {"new"}));
+  EXPECT_FALSE(textfile::WriteBytes(locked, "new"));
+  EXPECT_EQ(FileBytes(locked), "old");
+  struct stat st;
+  ASSERT_EQ(stat(locked.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  // Another user's file in a folder everyone may write: the rename alone
+  // would replace it.
+  fs::create_directories(dir.path("shared"));
+  chmod(dir.path("shared").c_str(), 0777);
+  const std::string foreign = dir.path("shared/theirs.zo");
+  WriteFile(foreign, "theirs");
+  chmod(foreign.c_str(), 0644);
+  // A folder in which this user may make no file.
+  const std::string mine = dir.path("mine.zo");
+  WriteFile(mine, "mine");
+  chmod(mine.c_str(), 0666);
+  // Without root the test's own user plays the other one: it owns the file
+  // and takes the folder's rights from itself.
+  const bool root = geteuid() == 0;
+  EXPECT_TRUE(childprocess::AsAnotherUser([&] {
+    if (!root) chmod(dir.path("").c_str(), 0555);
+    const bool foreignKept = !root || (!textfile::WriteLines(foreign, {"mine"}) && FileBytes(foreign) == "theirs");
+    const bool folderKept = !textfile::WriteLines(mine, {"new"}) && FileBytes(mine) == "mine";
+    std::fprintf(stderr, "foreign kept %d, folder kept %d\n", foreignKept, folderKept);
+    return foreignKept && folderKept;
+  }));
+  chmod(dir.path("").c_str(), 0755);
+  // Nothing was left behind.
+  EXPECT_EQ(EntryCount(dir.path(""), true), 4);
+}
+
+TEST(TextFile, AFullFileSystemKeepsTheOldFile) {
+  TempFolder dir;
+  const std::string file = dir.path("big.zo");
+  ASSERT_TRUE(textfile::WriteLines(file, {"old"}));
+  EXPECT_TRUE(childprocess::WithFileSizeLimit(1000, [&] {
+    const bool small = textfile::WriteLines(dir.path("small.zo"), {std::string(500, 'x')});
+    const bool large = textfile::WriteLines(file, {std::string(5000, 'x')});
+    std::fprintf(stderr, "small written %d, large written %d\n", small, large);
+    return small && !large;
+  }));
+  EXPECT_EQ(FileBytes(file), "old\r\n");
+  EXPECT_EQ(EntryCount(dir.path("")), 2);
+}
+
+TEST(TextFile, TheFolderIsFlushedAfterTheRename) {
+  TempFolder dir;
+  const std::string file = dir.path("job.zo");
+  ASSERT_TRUE(textfile::WriteLines(file, {"old"}));
+  std::vector<Sync> syncs;
+  Syncs = &syncs;
+  Watched = file;
+  const bool written = textfile::WriteLines(file, {"new"});
+  Syncs = nullptr;
+  ASSERT_TRUE(written);
+  // First the temporary file, then the folder, when the file is in place.
+  ASSERT_EQ(syncs.size(), 2u);
+  EXPECT_TRUE(syncs[0].path.starts_with(file + ".tmp")) << syncs[0].path;
+  EXPECT_EQ(syncs[1].path + "/", dir.path(""));
+  EXPECT_EQ(syncs[1].watched, "new\r\n");
+}
+
+// The number of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+TEST(TextFile, ASaveRemovesTheTemporaryFilesOfKilledSavesOnly) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  const std::string file = dir.path("job.zo");
+  const std::string ended = std::to_string(EndedProcess());
+  const std::string leftover = "job.zo.tmp" + ended + "-123";
+  // Process 1 always runs; this process is running; the rest are no
+  // temporary files of this file.
+  const std::vector<std::string> kept = {"job.zo.tmp1-7",
+                                         "job.zo.tmp" + std::to_string(getpid()) + "-3",
+                                         "job.zo.tmp" + ended,
+                                         "job.zo.tmp" + ended + "-",
+                                         "job.zo.tmp" + ended + "-1x",
+                                         "job.zo.tmp-" + ended + "-1",
+                                         "job.zo.tmpx-1",
+                                         "job.zo.tmp0-1",
+                                         "other.zo.tmp" + ended + "-5",
+                                         "job.zo.tmp99999999999999999999-1"};
+  WriteFile(dir.path(leftover), "half a save");
+  for (const std::string& name : kept) WriteFile(dir.path(name), "x");
+  ASSERT_TRUE(textfile::WriteLines(file, {"new"}));
+  EXPECT_FALSE(fs::exists(dir.path(leftover)));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir.path(name))) << name;
+  EXPECT_EQ(FileBytes(file), "new\r\n");
+}
+
+TEST(TextFile, ANewFileNeverReplacesAnother) {
+  namespace fs = std::filesystem;
+  TempFolder dir;
+  const std::string file = dir.path("copy.zo");
+  EXPECT_TRUE(textfile::WriteNewLines(file, {"first"}));
+  EXPECT_FALSE(textfile::WriteNewLines(file, {"second"}));
+  EXPECT_EQ(FileBytes(file), "first\r\n");
+  // Not through a link either, even one to nothing.
+  fs::create_symlink("nowhere.zo", dir.path("link.zo"));
+  EXPECT_FALSE(textfile::WriteNewLines(dir.path("link.zo"), {"x"}));
+  EXPECT_FALSE(fs::exists(dir.path("nowhere.zo")));
+  // A rename to a free name only.
+  WriteFile(dir.path("a"), "a");
+  WriteFile(dir.path("b"), "b");
+  EXPECT_FALSE(textfile::RenameToFreeName(dir.path("a"), dir.path("b")));
+  EXPECT_EQ(FileBytes(dir.path("b")), "b");
+  EXPECT_TRUE(textfile::RenameToFreeName(dir.path("a"), dir.path("c")));
+  EXPECT_EQ(FileBytes(dir.path("c")), "a");
+  EXPECT_FALSE(fs::exists(dir.path("a")));
+  EXPECT_EQ(EntryCount(dir.path("")), 4);
 }
 
 TEST(TextFile, ResultsDoNotDependOnTheProcessLocale) {

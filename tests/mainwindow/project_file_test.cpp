@@ -2,23 +2,27 @@
 // layout of a written file, the two readers, opening, the project reset and
 // the New, Open, Save, Save As and folder commands.
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../../fuzz/project_file.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/form_commands.h"
 #include "core/settings_form.h"
+#include "core/text.h"
 #include "core/textfile.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/project_settings_form.h"
 #include "ncoutput/stringgrid_form.h"
+#include "support/child_process.h"
 #include "support/world.h"
 #include "ui/keys.h"
 
@@ -81,6 +85,12 @@ struct ProjectWorld {
 };
 
 const std::vector<std::string> kSquare = {"(Square)", "g40", "x0 y0", "x10 y0", "x10 y10", "x0 y10", "x0 y0"};
+
+std::string Show(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& line : lines) s += "[" + line + "]";
+  return s;
+}
 
 std::string Fixture(const std::string& name) { return FileBytes(std::string(ZARNO_TEST_DATA) + "/mainwindow/" + name); }
 
@@ -187,6 +197,113 @@ TEST(ProjectFileWriter, AFailedWriteKeepsTheOldFileAndTheModifiedFlags) {
   EXPECT_TRUE(w.main.ProjectModified);
 }
 
+// Saves the project over its existing file as File, Save does; what the
+// user is told is in the platform's log.
+void SaveOver(ProjectWorld& w, const std::string& file) {
+  w.main.ProjectFileName = file;
+  w.main.ProjectModified = true;
+  w.geom.ContoursModified = 1;
+  w.main.FilesSave.Enabled = true;
+  w.world.Platform.AskedLog.clear();
+  w.main.FilesSaveClick();
+}
+
+// Whether a refused save kept the old file, the modified flags and Save,
+// and told the user with the file's name.
+::testing::AssertionResult Refused(ProjectWorld& w, const std::string& file, const std::string& old) {
+  if (FileBytes(file) != old) return ::testing::AssertionFailure() << "the file now holds " << FileBytes(file);
+  if (!w.main.ProjectModified || w.geom.ContoursModified != 1 || !w.main.FilesSave.Enabled)
+    return ::testing::AssertionFailure() << "the project looks saved";
+  if (w.Asked("message") != std::vector<std::string>{"The file could not be written:\r\n" + file})
+    return ::testing::AssertionFailure() << "told " << Show(w.Asked("message"));
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ProjectFileWriter, ALineThatIsNoTextIsRefusedAndTheOldFileKept) {
+  // Bytes that no character makes, in a setting, a cell or a contour text.
+  struct Case {
+    const char* name;
+    std::function<void(ProjectWorld&)> plant;
+  } cases[] = {
+      {"setting", [](ProjectWorld& w) { w.main.ProjectSettingsList = {"a=\x98(8)"}; }},
+      {"cell", [](ProjectWorld& w) { w.SetCell(1, "Name", "B\xC3"); }},
+      {"contour", [](ProjectWorld& w) { w.SetContour(1, {"\xD8(8)", "x0 y0"}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectWorld w;
+    w.New(3);
+    c.plant(w);
+    const std::string file = w.folder.path("job.zo");
+    WriteFile(file, "old");
+    w.world.Platform.answerMessage(ui::idOk);
+    SaveOver(w, file);
+    EXPECT_TRUE(Refused(w, file, "old"));
+  }
+}
+
+TEST(ProjectFileWriter, ReadOnlyFilesAndFoldersAndAFullDiskAreRefused) {
+  namespace fs = std::filesystem;
+  ProjectWorld w;
+  w.New(3);
+  w.SetContour(1, kSquare);
+  chmod(w.folder.path("").c_str(), 0755);
+  // A file its owner may not write, like a read-only folder, is kept.
+  const std::string locked = w.folder.path("locked.zo");
+  WriteFile(locked, "old");
+  chmod(locked.c_str(), 0444);
+  w.world.Platform.answerMessage(ui::idOk);
+  SaveOver(w, locked);
+  EXPECT_TRUE(Refused(w, locked, "old"));
+  // A folder the user may not write in, and a disk that is full, in a child
+  // process: its verdict is its exit code.
+  const std::string inFolder = w.folder.path("job.zo");
+  WriteFile(inFolder, "old");
+  chmod(inFolder.c_str(), 0666);
+  const bool root = geteuid() == 0;
+  EXPECT_TRUE(childprocess::AsAnotherUser([&] {
+    if (!root) chmod(w.folder.path("").c_str(), 0555);
+    w.world.Platform.answerMessage(ui::idOk);
+    SaveOver(w, inFolder);
+    const auto refused = Refused(w, inFolder, "old");
+    std::fprintf(stderr, "read-only folder: %s\n", refused.message());
+    return static_cast<bool>(refused);
+  }));
+  chmod(w.folder.path("").c_str(), 0755);
+  EXPECT_TRUE(childprocess::WithFileSizeLimit(100, [&] {
+    w.world.Platform.answerMessage(ui::idOk);
+    SaveOver(w, inFolder);
+    const auto refused = Refused(w, inFolder, "old");
+    std::fprintf(stderr, "full disk: %s\n", refused.message());
+    return static_cast<bool>(refused);
+  }));
+  // No temporary file is left.
+  std::vector<std::string> entries;
+  for (const auto& e : fs::directory_iterator(w.folder.path(""))) entries.push_back(e.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"job.zo", "locked.zo"}));
+}
+
+TEST(ProjectSave, AProjectOpenedThroughALinkSavesTheFileItNames) {
+  namespace fs = std::filesystem;
+  ProjectWorld w;
+  w.New(3);
+  w.SetContour(1, kSquare);
+  const std::string real = w.folder.path("real/job.zo"), link = w.folder.path("links/job.zo");
+  WriteFile(real, "old");
+  fs::create_directories(w.folder.path("links"));
+  fs::create_symlink("../real/job.zo", link);
+  SaveOver(w, link);
+  EXPECT_TRUE(w.Asked("message").empty());
+  EXPECT_FALSE(w.main.ProjectModified);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(FileBytes(real).starts_with("{Zarno}\r\n"));
+  std::vector<std::string> entries;
+  for (const auto& e : fs::recursive_directory_iterator(w.folder.path(""))) entries.push_back(e.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"job.zo", "job.zo", "links", "real"}));
+}
+
 TEST(ProjectFileWriter, WithoutAProjectNothingIsWrittenAndNothingChanges) {
   ProjectWorld w;
   w.main.ProjectModified = true;
@@ -250,7 +367,134 @@ TEST(ProjectFileRoundTrip, ARowWithoutNumberKeepsItsOwnCells) {
   EXPECT_EQ(w.Cell(2, "Label"), "2");
 }
 
+using fuzz::projectfile::Kept;
+using fuzz::projectfile::State;
+
+State Take(const ProjectWorld& w) { return fuzz::projectfile::Take(w.main, w.grid, w.geom); }
+
+TEST(ProjectFileRoundTrip, OpenSaveOpenKeepsEverythingAndLaterSavesAreTheSame) {
+  // Files as users and other programs leave them: each is opened and saved
+  // three times. The second opening finds what the first found (less the
+  // blank settings lines and empty contour lines the writer drops; a slot of
+  // blank lines is saved once as a header alone), and from the second save
+  // on every save is the same bytes.
+  struct Case {
+    const char* name;
+    textfile::CodePage page;
+    std::string bytes;
+  } cases[] = {
+      {"as written", textfile::CodePage::Windows1252,
+       "{Zarno}\r\n{Settings}\r\nsmax=3000\r\n{Processing}\r\n{Processing_Mill}\r\nN=1\r\nName=a\r\nLabel=1\r\n"
+       "{Geometry}\r\n%1\r\n(Square)\r\nx0 y0\r\nx10 y0\r\nx10 y10\r\n"},
+      {"a header name after a letter of the code page", textfile::CodePage::Windows1252,
+       "{Zarno}\r\n{Settings}\r\nGr\xF6\xDF" "e=1\r\n{Processing}\r\n{Processing_Mill}\r\nN=1\r\nName=B\xFC" "gel\r\n"
+       "{Geometry}\r\n%1 Bohrung \xD8(8)\r\nx0 y0\r\nx8 y0\r\n"},
+      {"a Cyrillic header", textfile::CodePage::Windows1251,
+       "{Zarno}\r\n{Settings}\r\n\xCF\xE0\xEC\xFF\xF2\xFC=1\r\n{Processing}\r\n{Processing_Turn}\r\nN=1\r\nName=\xC4\r\n"
+       "{Geometry}\r\n%1 \xCA\xEE\xED\xF2\xF3\xF0 \xC4(8)\r\nx0 y0\r\nx8 y0\r\n"},
+      {"a UTF-8 header", textfile::CodePage::Windows1252,
+       "{Zarno}\r\n{Settings}\r\na=1\r\n{Processing}\r\n{Processing_Mill}\r\n{Geometry}\r\n%2 Bohrung \xC3\x98(8)\r\n"
+       "%3 \xE2\x82\xAC(x) \xF0\x9F\x98\x80\r\nx0 y0\r\n"},
+      {"no processing line", textfile::CodePage::Windows1252,
+       "{Zarno}\r\n{Settings}\r\na=1\r\n{Processing_Mill}\r\nN=1\r\nName=a\r\nN=2\r\nName=b\r\n{Geometry}\r\n%1\r\nx0 y0\r\n"},
+      {"markers inside settings and contour texts", textfile::CodePage::Windows1252,
+       "{Zarno}\r\n{Settings}\r\nsee {Processing} below\r\n{Settings}\r\nN=5\r\n{Processing_Turn}\r\nN=1\r\nName=t\r\n"
+       "{Geometry}\r\n%1\r\n{Processing}\r\nN=7\r\n{Settings}\r\nx0 y0\r\n"},
+      {"blank settings and contour lines", textfile::CodePage::Windows1252,
+       "{Zarno}\r\n{Settings}\r\n\r\n a=1 \r\n\r\n b=2\r\n\r\n{Processing}\r\n{Processing_Mill}\r\nN=1\r\n\r\n"
+       "{Geometry}\r\n%4\r\n\r\n x0 y0 \r\n\r\n%5\r\n   \r\n"},
+      {"a saved preview", textfile::CodePage::Windows1252,
+       "{Zarno}\r\n{Settings}\r\na=1\r\n{Processing}\r\n{Geometry}\r\n%254 (P)\r\nx1 y1\r\n%1\r\nx0 y0\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectWorld w(c.page == textfile::CodePage::Windows1251 ? kRussian : kEnglish);
+    const std::string file = w.folder.path("in.zo"), first = w.folder.path("first.zo"),
+                      second = w.folder.path("second.zo"), third = w.folder.path("third.zo");
+    WriteFile(file, c.bytes);
+    ASSERT_TRUE(w.main.OpenProjectFile(file));
+    const State opened = Kept(Take(w));
+    ASSERT_TRUE(w.main.WriteProjectFile(first));
+    w.main.ResetProject();
+    ASSERT_TRUE(w.main.OpenProjectFile(first));
+    const State reopened = Take(w);
+    ASSERT_TRUE(w.main.WriteProjectFile(second));
+    w.main.ResetProject();
+    ASSERT_TRUE(w.main.OpenProjectFile(second));
+    EXPECT_TRUE(Take(w) == reopened);
+    ASSERT_TRUE(w.main.WriteProjectFile(third));
+    EXPECT_EQ(FileBytes(third), FileBytes(second));
+    // Every text read is text: no character was cut.
+    for (const std::string& line : reopened.settings) EXPECT_TRUE(text::IsValidUtf8(line)) << line;
+    for (const auto& contour : reopened.contours)
+      for (const std::string& line : contour) EXPECT_TRUE(text::IsValidUtf8(line)) << line;
+    EXPECT_EQ(reopened.type, opened.type);
+    EXPECT_EQ(reopened.settings, opened.settings) << Show(reopened.settings);
+    EXPECT_EQ(reopened.rows, opened.rows);
+    for (std::size_t n = 0; n < opened.contours.size(); ++n)
+      EXPECT_EQ(reopened.contours[n], opened.contours[n]) << "contour " << n + 1 << ": " << Show(reopened.contours[n]);
+  }
+}
+
 // ---- Readers ----
+
+TEST(ProjectFileReader, RowsAreReadOnlyFromTheProcessingPart) {
+  // Rows follow "{Processing}", or without that line the first typed marker;
+  // the settings end at the first of the four markers; a line that merely
+  // holds a marker word, and a marker line in a contour text, are no marker.
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int type;
+    std::vector<std::string> settings;
+    std::vector<std::vector<std::string>> rows;  // Name and Label of each data row
+    std::vector<std::string> contour1;
+  } cases[] = {
+      {"milling marker without the processing line",
+       "{Zarno}\r\n{Settings}\r\na=1\r\n{Processing_Mill}\r\nN=1\r\nName=a\r\nLabel=1\r\n{Geometry}\r\n%1\r\nx0 y0\r\n",
+       3, {"a=1"}, {{"a", "1"}}, {"x0 y0"}},
+      {"turning marker without the processing line",
+       "{Zarno}\r\n{Settings}\r\na=1\r\n{PROCESSING_TURN}\r\nN=1\r\nName=t\r\n{Geometry}\r\n%1\r\nx0 y0\r\n", 2,
+       {"a=1"}, {{"t", ""}}, {"x0 y0"}},
+      {"rows in the settings part are settings",
+       "{Zarno}\r\n{Settings}\r\nN=5\r\nName=s\r\n{Processing}\r\n{Processing_Mill}\r\nN=1\r\nName=a\r\n{Geometry}\r\n",
+       3, {"N=5", "Name=s"}, {{"a", ""}}, {}},
+      {"marker words in settings lines",
+       "{Zarno}\r\n{Settings}\r\nsee {Processing} below\r\n{Geometry} later\r\nb=2\r\n{Processing}\r\n"
+       "{Processing_Mill}\r\nN=1\r\nName=a\r\n{Geometry}\r\n",
+       3, {"see {Processing} below", "{Geometry} later", "b=2"}, {{"a", ""}}, {}},
+      {"marker lines in a contour text",
+       "{Zarno}\r\n{Settings}\r\na=1\r\n{Processing_Mill}\r\nN=1\r\nName=a\r\n{Geometry}\r\n%1\r\n{Processing}\r\n"
+       "N=7\r\nName=c\r\n{Settings}\r\nx0 y0\r\n",
+       3, {"a=1"}, {{"a", ""}}, {"{Processing}", "N=7", "Name=c", "{Settings}", "x0 y0"}},
+      {"rows end at the geometry part even before the first",
+       "{Zarno}\r\n{Settings}\r\na=1\r\n{Processing}\r\n{Processing_Mill}\r\n{Geometry}\r\n%1\r\nN=7\r\nName=c\r\n", 3,
+       {"a=1"}, {{"", ""}}, {"N=7", "Name=c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectWorld w;
+    const std::string file = w.folder.path("in.zo");
+    WriteFile(file, c.bytes);
+    // Opened, saved and opened again twice: nothing is read twice, so
+    // nothing grows.
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      w.main.ResetProject();
+      ASSERT_TRUE(w.main.OpenProjectFile(file));
+      EXPECT_EQ(w.main.ProjectType, c.type);
+      EXPECT_EQ(w.main.ProjectSettingsList, c.settings) << Show(w.main.ProjectSettingsList);
+      ASSERT_EQ(w.grid.StringGrid.RowCount, static_cast<int>(c.rows.size()) + 1);
+      for (std::size_t r = 0; r < c.rows.size(); ++r) {
+        EXPECT_EQ(w.Cell(static_cast<int>(r) + 1, "Name"), c.rows[r][0]) << r;
+        EXPECT_EQ(w.Cell(static_cast<int>(r) + 1, "Label"), c.rows[r][1]) << r;
+      }
+      EXPECT_EQ(w.geom.ContourTexts[1], c.contour1) << Show(w.geom.ContourTexts[1]);
+      ASSERT_TRUE(w.main.WriteProjectFile(file));
+    }
+  }
+}
+
 
 TEST(ProjectFileReader, RefusedFilesAndTheirOutcome) {
   struct Case {
@@ -863,7 +1107,16 @@ TEST(ProjectSettingsWindow, KeysWheelDocumentAndTheToolbarButton) {
 
 // ---- Recovery copy ----
 
-TEST(ProjectRecovery, AModifiedProjectIsWrittenBesideItsFile) {
+// The recovery copies in a folder, by name.
+std::vector<std::string> RecoveryCopies(const std::string& folder) {
+  std::vector<std::string> copies;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string().find("recovery") != std::string::npos) copies.push_back(e.path().string());
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+TEST(ProjectRecovery, EachSignalExitWritesANewCopyBesideTheProject) {
   struct Case {
     bool named, modified;
   } cases[] = {{true, true}, {false, true}, {true, false}};
@@ -875,15 +1128,52 @@ TEST(ProjectRecovery, AModifiedProjectIsWrittenBesideItsFile) {
       w.main.ProjectFileName = own;
       WriteFile(own, "own");
     }
+    const std::string folder = c.named ? w.folder.path("") : w.world.path("Project/");
+    // A copy of an earlier exit, even one of this very second, stays as it is.
     w.main.ProjectModified = c.modified;
     EXPECT_EQ(w.main.WriteRecoveryCopy(), c.modified);
-    const std::string copy = c.named ? w.folder.path("job.recovery.zo") : w.world.path("Project/recovery.zo");
-    EXPECT_EQ(FileBytes(copy).starts_with("{Zarno}\r\n"), c.modified);
+    EXPECT_EQ(w.main.WriteRecoveryCopy(), c.modified);
+    const std::vector<std::string> copies = RecoveryCopies(folder);
+    ASSERT_EQ(copies.size(), c.modified ? 2u : 0u);
+    for (const std::string& copy : copies) {
+      const std::string name = std::filesystem::path(copy).filename();
+      EXPECT_TRUE(std::regex_match(name, std::regex(c.named ? R"(job\.recovery-\d{8}-\d{6}(-2)?\.zo)"
+                                                            : R"(recovery-\d{8}-\d{6}(-2)?\.zo)")))
+          << name;
+      EXPECT_TRUE(FileBytes(copy).starts_with("{Zarno}\r\n"));
+    }
     if (c.named) {
       EXPECT_EQ(FileBytes(own), "own");
     }
     EXPECT_EQ(w.main.ProjectModified, c.modified);
+    // The next start is told of them once.
+    std::vector<std::string> told = TForma::TakeRecoveryCopies();
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, copies);
+    EXPECT_TRUE(TForma::TakeRecoveryCopies().empty());
   }
+}
+
+TEST(ProjectRecovery, OnlyExistingCopiesAreToldAndAFailedCopyIsToldOnStandardError) {
+  ProjectWorld w;
+  w.New(3);
+  w.main.ProjectModified = true;
+  w.main.ProjectFileName = w.folder.path("job.zo");
+  ASSERT_TRUE(w.main.WriteRecoveryCopy());
+  const std::vector<std::string> first = RecoveryCopies(w.folder.path(""));
+  ASSERT_EQ(first.size(), 1u);
+  std::filesystem::remove(first[0]);
+  w.main.ProjectFileName = w.folder.path("later.zo");
+  ASSERT_TRUE(w.main.WriteRecoveryCopy());
+  const std::vector<std::string> later = RecoveryCopies(w.folder.path(""));
+  // A folder that is not there takes no copy: standard error names it.
+  w.main.ProjectFileName = w.folder.path("gone/job.zo");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(w.main.WriteRecoveryCopy());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(said.starts_with("The file could not be written: " + w.folder.path("gone/job.recovery-"))) << said;
+  EXPECT_TRUE(w.Asked("message").empty());
+  EXPECT_EQ(TForma::TakeRecoveryCopies(), later);
 }
 
 TEST(ProjectFileReader, TheFileReadersOnTheirOwn) {

@@ -165,6 +165,39 @@ TEST(ProgramPanelWindow, OpenGenerateAndRegenerate) {
   EXPECT_FALSE(w.grid.PanelCnc.Visible);
 }
 
+TEST(ProgramPanelWindow, OnlyAMouseDragMovesTheOptionsBox) {
+  // Hover, enter, leave and other events reach the box too; they are no
+  // mouse events and move nothing.
+  PanelWindow w;
+  w.find<QAction>("PProgram")->trigger();
+  w.find<QToolButton>("SpeedButtonOption")->click();
+  auto* box = w.find<QGroupBox>("GroupBoxOption");
+  ASSERT_TRUE(box->isVisible());
+  const int left = w.grid.GroupBoxOption.Left, top = w.grid.GroupBoxOption.Top;
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(300, 200));
+  QApplication::sendEvent(box, &enter);
+  for (QEvent::Type type : {QEvent::HoverEnter, QEvent::HoverMove, QEvent::HoverLeave}) {
+    QHoverEvent hover(type, QPointF(6, 6), QPointF(301, 201), QPointF(5, 5));
+    QApplication::sendEvent(box, &hover);
+  }
+  for (QEvent::Type type : {QEvent::Leave, QEvent::CursorChange, QEvent::FontChange}) {
+    QEvent plain(type);
+    QApplication::sendEvent(box, &plain);
+  }
+  auto mouse = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(5, 5), at, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(box, &e);
+  };
+  mouse(QEvent::MouseMove, {300, 200}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(w.grid.GroupBoxOption.Left, left);
+  EXPECT_EQ(w.grid.GroupBoxOption.Top, top);
+  // Pressed and moved by (-7, 3), the box follows.
+  mouse(QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, {293, 203}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(w.grid.GroupBoxOption.Left, left - 7);
+  EXPECT_EQ(w.grid.GroupBoxOption.Top, top + 3);
+}
+
 TEST(ProgramPanelWindow, AFailedRunLeavesTheTextEmpty) {
   PanelWindow w(1);
   w.grid.CheckPostProcessor(nc::PostProcessor::Tnc426);

@@ -4,7 +4,9 @@
 // invariant fails the test with the file's path.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -38,3 +40,16 @@ int ReplayFuzzInputs(std::initializer_list<const char*> Folders, Take&& take, Re
   }
   return replayed;
 }
+
+namespace fuzzreplay {
+
+// Runs each kept input of the target (tests/data/fuzz/TARGET/); the number
+// of inputs run.
+inline int Replay(const char* target, const std::function<void(const std::uint8_t*, std::size_t)>& run) {
+  const std::string folder = std::string("fuzz/") + target;
+  return ReplayFuzzInputs(
+      {folder.c_str()}, [](const std::filesystem::path&) { return true; },
+      [&run](const std::string& bytes) { run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); });
+}
+
+}  // namespace fuzzreplay
