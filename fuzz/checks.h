@@ -16,7 +16,6 @@
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
-#include "core/forms.h"
 #include "core/textfile.h"
 #include "core/tolerances.h"
 

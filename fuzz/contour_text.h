@@ -3,6 +3,7 @@
 // "@" become the project's transformation lines. Invariants: the store holds
 // only storable values, and neither writer prints "nan" or "inf".
 #include "checks.h"
+#include "core/forms.h"
 
 namespace fuzz {
 

@@ -2,6 +2,7 @@
 // Any text as the engraving font, then a text engraved with it. Invariant:
 // glyphs and engraved elements hold storable values only.
 #include "checks.h"
+#include "core/forms.h"
 
 namespace fuzz {
 

@@ -5,6 +5,7 @@
 // first save may differ from the file read: it trims lines and keeps a slot
 // of blank lines as an empty block, which the next load leaves empty).
 #include "checks.h"
+#include "core/forms.h"
 
 namespace fuzz {
 

@@ -4,6 +4,7 @@
 // table entry is NoValue or storable, and a keyword absent from the line
 // gives NoValue.
 #include "checks.h"
+#include "core/forms.h"
 
 namespace fuzz {
 

@@ -12,7 +12,6 @@
 #include "contours/geom_form.h"
 #include "core/geometry_kernel.h"
 #include "core/daten_form.h"
-#include "core/forms.h"
 #include "core/text.h"
 #include "ui/platform.h"
 

@@ -7,7 +7,6 @@
 #include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
-#include "core/forms.h"
 #include "core/geometry_kernel.h"
 
 namespace {

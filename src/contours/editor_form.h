@@ -58,7 +58,8 @@ public:
   ui::Action ActionClear;
   ui::Action ActionEditor;
   ui::Action ActionDiametr;
-  ui::Action ActionParameter;  // "Дополнительные параметры", checked at creation
+  // "Дополнительные параметры" ("All parameters"), checked at creation.
+  ui::Action ActionParameter;
   ui::Action ActionReferens;
   ui::Action ActionReferens0;
   ui::Action ActionReferensX;

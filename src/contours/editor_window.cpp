@@ -22,7 +22,6 @@
 
 #include "contours/editor_form.h"
 #include "contours/editor_paint.h"
-#include "core/forms.h"
 #include "core/settings_form.h"
 #include "core/textfile.h"
 #include "ui/qt/qt_colors.h"

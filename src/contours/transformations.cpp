@@ -10,7 +10,6 @@
 #include "contours/geom_form.h"
 #include "core/geometry_kernel.h"
 #include "core/daten_form.h"
-#include "core/forms.h"
 
 namespace {
 

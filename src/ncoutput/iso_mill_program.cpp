@@ -179,8 +179,8 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   } else {
     Add("0 G0 Z" + RET_);
   }
-  // 10. Siemens cycles return to their RET plane: with "Зона" the safety
-  // plane.
+  // 10. Siemens cycles return to their RET plane: with "Зона" ("Zone") the
+  // safety plane.
   if (!fanuc_ && in_.Options.Plan) RET_ = SAFE_;
 
   // 11. and 12.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <ctime>
-#include <filesystem>
 
 #include "core/text.h"
 #include "ncoutput/iso_mill_program.h"
@@ -92,83 +91,6 @@ std::vector<std::array<std::string, 2>> DistinctToolDesignations(const std::vect
     if (!known) rows.push_back({tool, std::string()});
   }
   return rows;
-}
-
-SaveTexts SaveTextsOf(const TFormaSettings::MessageInfoT& Messages) {
-  return {Messages.InvalidFormat, Messages.ReplaceFileQuestion, Messages.CharacterNotInCodePage,
-          Messages.WriteFailed};
-}
-
-SaveResult SaveProgramFile(std::vector<std::string>& Lines, const std::string& FileName,
-                           textfile::CodePage CodePage, const std::function<bool(const std::string&)>& AskReplace,
-                           const SaveTexts& Texts) {
-  if (Lines.empty() || FileName.empty()) return {SaveOutcome::Cancelled, {}};
-  const std::filesystem::path path(FileName);
-  if (text::LowerAscii(path.extension().string()) == ".zo") return {SaveOutcome::Refused, Texts.InvalidFormat};
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    if (!AskReplace || !AskReplace(FileName + "\r\n" + Texts.ReplaceFileQuestion)) return {SaveOutcome::Cancelled, {}};
-  }
-  std::vector<std::string> lines = Lines;
-  // Only the final suffix goes: "part.h.h" keeps "part.h", "hh.h" keeps "hh".
-  if (lines.front() == "0 BEGIN PGM 0 MM") lines.front() = "0 BEGIN PGM " + path.stem().string() + " MM";
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!textfile::Encode(lines[i], CodePage))
-      return {SaveOutcome::Refused, Texts.CharacterNotInCodePage + " " + std::to_string(i + 1)};
-  }
-  if (!textfile::WriteLines(FileName, lines, CodePage, textfile::Kind::NcProgram))
-    return {SaveOutcome::Failed, Texts.WriteFailed + " " + FileName};
-  Lines = std::move(lines);
-  return {SaveOutcome::Saved, {}};
-}
-
-}  // namespace nc
-
-namespace nc {
-
-PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, const GeneratorInput& Input,
-                                const GeneratorSet& Generators, const std::string& NotGenerated) {
-  PanelProgramT panel;
-  panel.Caption = RunError;
-  if (!RunSucceeded) return panel;
-  GeneratorResult result;
-  if (!GenerateProgram(Input, Generators, result)) return panel;
-  panel.CreateEnabled = true;
-  panel.DefaultExtension = result.DefaultExtension;
-  if (!result.Refusal.empty()) {
-    panel.Caption = NotGenerated + " " + result.Refusal + " ?";
-    return panel;
-  }
-  panel.Text = std::move(result.Lines);
-  panel.SaveEnabled = !panel.Text.empty();
-  return panel;
-}
-
-}  // namespace nc
-
-namespace nc {
-
-void CheckAllOptions(OptionsT& Options, bool Checked) {
-  for (bool* option : {&Options.Index, &Options.Info, &Options.Block, &Options.Date, &Options.Liste,
-                       &Options.Group, &Options.Process, &Options.Tool})
-    *option = Checked;
-}
-
-std::string SurfaceMark(const std::vector<std::string>& Cz0Cells) {
-  DataTextServices reader;
-  for (const std::string& cell : Cz0Cells) {
-    const double v = reader.GetKeywordValue(cell, "");
-    if (v != NoValue && v != 0) return "!";
-  }
-  return {};
-}
-
-std::string ProgramNameOf(const std::string& ProjectFileName) {
-  if (ProjectFileName.empty()) return {};
-  std::error_code ec;
-  const std::filesystem::path path(ProjectFileName);
-  if (!std::filesystem::is_regular_file(path, ec)) return {};
-  return std::string(text::Trim(path.stem().string()));
 }
 
 }  // namespace nc

@@ -1,9 +1,10 @@
 #pragma once
-// What every NC generator reads and returns, the program panel's dispatch to
-// the generators, saving a program, and the small text functions that all
-// generators share. A generator is a plain function of its input record: it
-// touches no widget, so the panel only maps its controls to the record and
-// shows the lines it gets back.
+// What every NC generator reads and returns, the dispatch to the generators,
+// and the small text functions that all generators share. A generator is a
+// plain function of its input record: it touches no widget, so the panel only
+// maps its controls to the record and shows the lines it gets back. Saving a
+// program is in program_file.h, the panel's regeneration and options in
+// panel_regeneration.h.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -22,22 +23,22 @@ enum class PostProcessor { None, Fanuc, Siemens840C, Siemens840D, Tnc410, Tnc426
 
 // The output options of the program panel with their start states.
 struct OptionsT {
-  bool M8 = false;      // "Охлаждение"
-  bool Depart = true;   // "Выход"
-  bool M0 = true;       // "Стоп"
-  bool Plan = false;    // "Зона"
+  bool M8 = false;      // "Охлаждение" ("Cooling")
+  bool Depart = true;   // "Выход" ("Departure")
+  bool M0 = true;       // "Стоп" ("Stop")
+  bool Plan = false;    // "Зона" ("Zone")
   std::string Len = "0";        // safety distance, as typed
   std::string DepartHeight = "200";  // departure height, as typed
   std::string Rapid = "2000";   // feed into the working area, as typed
-  bool Index = false;    // "Номер строки"
-  bool Info = false;     // "Шапка программы"
-  bool Block = false;    // "Габариты обработки"
-  bool Date = false;     // "Время создания программы"
-  bool Liste = false;    // "Список инструментов"
-  bool Group = false;    // "Обозначение группы"
-  bool Tool = true;      // "Обозначение инструмента"
-  bool Process = true;   // "Обозначение процесса"
-  bool Reg = false;      // "Верхний регистр"
+  bool Index = false;    // "Номер строки" ("Set number")
+  bool Info = false;     // "Шапка программы" ("Program header")
+  bool Block = false;    // "Габариты обработки" ("Form")
+  bool Date = false;     // "Время создания программы" ("Creation date")
+  bool Liste = false;    // "Список инструментов" ("Tool list")
+  bool Group = false;    // "Обозначение группы" ("Group name")
+  bool Tool = true;      // "Обозначение инструмента" ("Tool name")
+  bool Process = true;   // "Обозначение процесса" ("Process name")
+  bool Reg = false;      // "Верхний регистр" ("Uppercase")
   bool G33 = false;      // turning threads as single moves
 };
 
@@ -63,6 +64,8 @@ struct GeneratorInput {
   int ProjectType = 0;  // 2 turning, 3 milling
   std::vector<std::string> ProcessList;
   // The contour store with the depth-pass contours n+1000 of the same run.
+  // A generator indexes the store's elements once and keeps pointers to them
+  // for the whole call: the store must not change until the call returns.
   const TFormaGeom* Contours = nullptr;
   PointT BlankMin;
   PointT BlankMax;
@@ -131,79 +134,5 @@ void ReplaceToolDesignation(const std::vector<std::array<std::string, 2>>& Table
 // The distinct trimmed TOOL cells, in order, that fill the tool designation
 // table (column 1 empty).
 std::vector<std::array<std::string, 2>> DistinctToolDesignations(const std::vector<std::string>& ToolCells);
-
-}  // namespace nc
-
-#include "core/settings_form.h"
-#include "core/textfile.h"
-
-namespace nc {
-
-// The messages saving can show, in the interface language.
-struct SaveTexts {
-  std::string InvalidFormat = "Invalid format !";
-  std::string ReplaceFileQuestion = "Are you sure you want to replace the file?";
-  std::string CharacterNotInCodePage = "Character outside the code page in line";
-  std::string WriteFailed = "The file could not be written:";
-};
-
-// The save texts in the interface language of the messages.
-SaveTexts SaveTextsOf(const TFormaSettings::MessageInfoT& Messages);
-
-enum class SaveOutcome { Saved, Refused, Cancelled, Failed };
-
-struct SaveResult {
-  SaveOutcome Outcome = SaveOutcome::Refused;
-  // What to show; empty when saved or cancelled.
-  std::string Message;
-};
-
-// Saves the program text Lines under FileName (as the save dialog chose it):
-// the project extension ".zo" is refused; an existing file is replaced only
-// when AskReplace (given the question text) says yes; a TNC program's first
-// line "0 BEGIN PGM 0 MM" takes the file name without its final suffix; every
-// line ends with CR LF in CodePage. A line with a character the code page
-// cannot hold refuses the save, naming its number (from 1). Nothing is
-// written and Lines stay unchanged unless the whole file was written.
-SaveResult SaveProgramFile(std::vector<std::string>& Lines, const std::string& FileName,
-                           textfile::CodePage CodePage, const std::function<bool(const std::string&)>& AskReplace,
-                           const SaveTexts& Texts);
-
-}  // namespace nc
-
-namespace nc {
-
-// What the program panel shows after a regeneration.
-struct PanelProgramT {
-  std::vector<std::string> Text;  // the program text
-  std::string Caption;            // the process table window's caption
-  bool CreateEnabled = false;     // "Создать"
-  bool SaveEnabled = false;       // "Сохранить": exactly while the text has lines
-  std::string DefaultExtension;   // the generator's save extension; empty when none ran
-};
-
-// The panel's regeneration: a program only after a successful interpreter
-// run (otherwise the text empties and the run's error stays in the caption);
-// with no generator for the project type and post-processor the text stays
-// empty; a refusal empties the text and shows NotGenerated, the reason and
-// " ?" in the caption.
-PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, const GeneratorInput& Input,
-                                const GeneratorSet& Generators, const std::string& NotGenerated);
-
-}  // namespace nc
-
-namespace nc {
-
-// "Включить все": the eight format options take its state; "Верхний
-// регистр" and G33 stay as they are.
-void CheckAllOptions(OptionsT& Options, bool Checked);
-
-// The text of PanelPlan: "!" when some milling row's CZ0 cell holds a first
-// value that is not 0, else empty.
-std::string SurfaceMark(const std::vector<std::string>& Cz0Cells);
-
-// The program name proposed for saving: the project file's name without its
-// final suffix when the file exists, else empty.
-std::string ProgramNameOf(const std::string& ProjectFileName);
 
 }  // namespace nc

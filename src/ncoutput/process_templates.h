@@ -50,7 +50,7 @@ struct Replacement {
   std::string NewText;
 };
 
-// "Изменить все" on one file's lines: each line whose trimmed text equals a
+// "Изменить все" ("Replace") on one file's lines: each line whose trimmed text equals a
 // changed row's trimmed line becomes that row's new text (the first such
 // row; a line changes at most once). True when a line changed.
 bool ChangeTemplateLines(std::vector<std::string>& Lines, const std::vector<Replacement>& Rows);
@@ -95,9 +95,10 @@ public:
   ui::StringGrid StringGridLang;
   ui::Edit EditLang1;  // text to find
   ui::Edit EditLang2;  // text to put in
-  ui::Action SpeedButtonLang;  // "Заменить"
-  ui::Action ButtonLangAll;    // "Изменить все", enabled once something changed
-  // The popup items "Сохранить" (row selection mode only) and "Перевести".
+  ui::Action SpeedButtonLang;  // "Заменить" ("Replace")
+  ui::Action ButtonLangAll;    // "Изменить все" ("Replace"), enabled once something changed
+  // The popup items "Сохранить" ("Save", row selection mode only) and
+  // "Перевести" ("Translate into English").
   ui::Action ProcessesSave;
   ui::Action ProcessesTransl;
   // The last input of the height question (the hidden item's hint).
@@ -111,7 +112,7 @@ public:
   // The panel's rows from StringGridLang, and back.
   std::vector<templates::Replacement> ReplacementRows() const;
   void SetReplacementRows(const std::vector<std::string>& Lines);
-  // "Заменить" on the grid; empties both edit fields.
+  // "Заменить" ("Replace") on the grid; empties both edit fields.
   void SpeedButtonLangClick();
   // Opening the cell editor of the grid.
   void StringGridLangEdited() { ButtonLangAll.Enabled = true; }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ncoutput/nc_program.h"
+#include "ncoutput/panel_regeneration.h"
 #include "ui/controls.h"
 
 class ProgramPanel {
@@ -16,7 +16,7 @@ public:
   ProgramPanel();
   virtual ~ProgramPanel() = default;
 
-  ui::Panel PanelCnc;  // hidden until "Программа"
+  ui::Panel PanelCnc;  // hidden until "Программа" ("Program")
   ui::CheckBox CheckBoxM8;
   ui::CheckBox CheckBoxDepart;
   ui::CheckBox CheckBoxM0;
@@ -53,7 +53,7 @@ public:
   ui::Action ButtonModivActiv;
   ui::Action ButtonOptionClose;
 
-  // The "Постпроцессор" menu and its six radio items.
+  // The "Постпроцессор" ("Postprocessor") menu and its six radio items.
   ui::Action Postprocessor;
   ui::Action Fanuc;
   ui::Action Siemens_840_C;
@@ -61,7 +61,7 @@ public:
   ui::Action Tnc410;
   ui::Action Tnc426;
   ui::Action Tnc530;
-  // True while "Включить все" sets the other check boxes, whose clicks must
+  // True while "Включить все" ("Enable all") sets the other check boxes, whose clicks must
   // then not regenerate.
   bool CheckBoxAllBusy = false;
 
@@ -87,10 +87,10 @@ public:
   void PreparePanel(int ProjectType, const std::string& ProgramName, const std::vector<std::string>& Cz0Cells);
   // The text and the buttons after a regeneration.
   void ShowProgram(nc::PanelProgramT&& Program);
-  // "Сохранить" follows the text: enabled exactly while it has lines.
+  // "Сохранить" ("Save") follows the text: enabled exactly while it has lines.
   void ProgramTextChanged();
 
-  // "Включить все" sets the eight format check boxes to its own state, with
+  // "Включить все" ("Enable all") sets the eight format check boxes to its own state, with
   // the busy mark up; the caller regenerates once afterwards.
   void SetAllFormatOptions();
 
@@ -101,14 +101,14 @@ public:
   bool DesignationsFilled() const { return StringGridModif.Tag == 1; }
   std::vector<std::array<std::string, 2>> DesignationRows() const;
 
-  // The options box: shown or hidden by "Формат", hidden by "Закрыть",
+  // The options box: shown or hidden by "Формат" ("Format"), hidden by "Закрыть" ("Cancel"),
   // centred in the panel, moved by dragging with the left button.
   void SpeedButtonOptionClick();
   void ButtonOptionCloseClick();
   void CenterOptionBox(int PanelWidth, int PanelHeight);
   void DragOptionBox(int Dx, int Dy, int PanelWidth, int PanelHeight);
 
-  // The bottom bar: "Создать" and "Сохранить" a quarter of its width each,
+  // The bottom bar: "Создать" ("New") and "Сохранить" ("Save") a quarter of its width each,
   // the name field the rest before the extension box.
   struct BottomBarT {
     int CreateLeft, CreateWidth, SaveLeft, SaveWidth, NameLeft, NameWidth, ExtLeft, ExtWidth;

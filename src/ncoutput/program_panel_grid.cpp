@@ -9,6 +9,7 @@
 #include "core/settings_form.h"
 #include "core/textfile.h"
 #include "machining/program_form.h"
+#include "ncoutput/program_file.h"
 #include "ncoutput/stringgrid_form.h"
 #include "ui/platform.h"
 

@@ -60,7 +60,7 @@ void TFormaStringGridWindow::connectPanels() {
     });
   }
 
-  // "Сохранить" follows the text as edited, and saves what it shows.
+  // "Сохранить" ("Save") follows the text as edited, and saves what it shows.
   connect(MemoCnc, &QPlainTextEdit::textChanged, this, [this] {
     if (syncing_) return;
     Form.MemoCnc.Modified = true;

@@ -58,15 +58,15 @@ public:
 
   // ---- Controls: the state the window shows ----
 
-  // Main menu: "Шаблоны", "Инструменты", "Программа" and "<<<" (back to the
-  // table); the post-processor menu is the program panel's.
+  // Main menu: "Шаблоны" ("Processes"), "Инструменты" ("Tools"), "Программа"
+  // ("Program") and "<<<" (back to the table); the post-processor menu is the program panel's.
   ui::Action PMuster, PTool, PProgram, PAbort;
   // Pop-up menu of the table.
   ui::Action Table, InsertRows, ClearRows, ClearCols, ActionDeleteRow, DeleteObjRowsAll, DeleteObjRowsAbort;
   ui::Action ProcessSelect, ProcessCopy, ProcessCopyDelete, ProcessPaste, RowsIndex, Formel_Z;
   ui::Action ActionParameterGeom, ActionParameterTool;
   ui::Action Processes, ProcessesEdit, Quell;
-  // "Автоматический режим": automatic column widths (checked at start).
+  // "Автоматический режим" ("Auto"): automatic column widths (checked at start).
   ui::Action PAuto;
   // Toolbar: save, "<>", "E", ("1.." is the tool panel's), the five column-hiding toggles ('/ "G"'
   // OBJECT, '/ "P"' NAME, "/ G" POSITION and LABEL, "/ T" tool values,
@@ -119,7 +119,7 @@ public:
 
   // ---- Column widths and drawing ----
 
-  // Column widths: automatic widths (when "Автоматический режим" is on),
+  // Column widths: automatic widths (when "Автоматический режим" ("Auto") is on),
   // the columns hidden by the pressed toggles, the spread over the grid.
   void FormResize();
   void PAutoClick();
@@ -171,9 +171,9 @@ public:
   void ClearColsClick();
   void ActionDeleteRowExecute();
   void DeleteObjRowsAllClick();
-  // "Корзина": the recycle bin in front of the table.
+  // "Корзина" ("Recycle bin"): the recycle bin in front of the table.
   void DeleteObjRowsAbortClick();
-  // "Копировать" (Cut false) and "Вырезать" (Cut true).
+  // "Копировать" ("Copy", Cut false) and "Вырезать" ("Cut", Cut true).
   void ProcessCopyClick(bool Cut);
   void ProcessCopyClick() { ProcessCopyClick(false); }
   void ProcessCopyDeleteClick() { ProcessCopyClick(true); }
@@ -194,7 +194,7 @@ public:
   // The contour numbers selected in the main window into the LABEL cell of
   // the current row, when its TOOL cell is not empty.
   void PutSelectedLabels(std::span<const std::int32_t> Selection);
-  // "Геометрия": the current row's contour numbers go to the main window's
+  // "Геометрия" ("Geometry"): the current row's contour numbers go to the main window's
   // geometry panel.
   void ActionParameterGeomExecute();
   // "E": the tool-centre path of a freshly interpreted program.
@@ -219,12 +219,12 @@ public:
   // A post-processor item: checks it alone and regenerates.
   void PostProcessorClick(nc::PostProcessor Control);
   // A click on an output or format option: regenerates, except while
-  // "Включить все" sets the format options.
+  // "Включить все" ("Enable all") sets the format options.
   void ProgramOptionClick();
   void CheckBoxAllClick();
   void ButtonModivActivClick();
   void ButtonProgramSaveClick();
-  // "Программа": opens the panel after a run of the interpreter, or closes it.
+  // "Программа" ("Program"): opens the panel after a run of the interpreter, or closes it.
   void PProgramClick();
   // The six post-processor items.
   void FanucClick();
@@ -246,9 +246,9 @@ public:
   void ButtonLangAllClick();
   void PopupMenuPopup();
   void ProcessesTranslClick();
-  // "Шаблоны": a template into the table.
+  // "Шаблоны" ("Processes"): a template into the table.
   void PMusterClick();
-  // "Редактировать": shows or hides the replacement panel.
+  // "Редактировать" ("Edit"): shows or hides the replacement panel.
   void ProcessesEditClick();
 
   // Tools (tool_library_grid.cpp).
@@ -262,9 +262,9 @@ public:
   void FillToolSummary();
   void StringGridToolSetEditText();
   void StringGridToolExit();
-  // "Инструмент": shows or hides the library list.
+  // "Инструмент" ("Tools"): shows or hides the library list.
   void ActionParameterToolExecute();
-  // "Инструменты": shows or hides the tool summary.
+  // "Инструменты" ("Tools"): shows or hides the tool summary.
   void PToolClick();
 
   void HandleFormCommand(int code) override;

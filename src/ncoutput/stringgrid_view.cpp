@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 #include "contours/geom_form.h"
+#include "core/data_text.h"
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "core/text.h"
@@ -122,10 +122,9 @@ std::string TFormaStringGrid::ColumnHelpText() const {
   const auto& messages = settings->Messages;
   const std::string header = Header(StringGrid, StringGrid.Col);
   if (header == "CN") {
-    const std::string value(Trim(Cell(StringGrid.Col, StringGrid.Row)));
-    char* end = nullptr;
-    const double number = std::strtod(value.c_str(), &end);
-    if (value.empty() || *end != '\0' || number != std::floor(number)) return {};
+    double number = 0;
+    if (!keyword::ReadNumber(Trim(Cell(StringGrid.Col, StringGrid.Row)), number) || number != std::floor(number))
+      return {};
     const auto& numbers = TFormaSettings::MessageInfoT::CycleNumbers;
     for (std::size_t i = 0; i < numbers.size(); ++i)
       if (numbers[i] == number) return messages.CycleNames[i];

@@ -1,6 +1,7 @@
 // The process table and the main window together, with the real compiler
-// and interpreter: the table's button opens it, "Геометрия" and the geometry
-// panel exchange contour numbers, and "E" checks a fresh program each time.
+// and interpreter: the table's button opens it, "Геометрия" ("Geometry") and
+// the geometry panel exchange contour numbers, and "E" checks a fresh program
+// each time.
 #include <gtest/gtest.h>
 
 #include "all_forms.h"
@@ -87,7 +88,7 @@ TEST(ProcessTableMain, GeometryPanelTakesAndGivesBackTheRowsContours) {
   EXPECT_TRUE(p.grid.Visible());
   EXPECT_EQ(p.main.Selection[1], 0);
 
-  // "Закрыть" leaves the row as it is.
+  // "Закрыть" ("Cancel") leaves the row as it is.
   p.grid.ActionParameterGeomExecute();
   p.main.Selection[1] = 7;
   p.main.ButtonStringGridAbortClick();

@@ -199,7 +199,7 @@ TEST(ContourEditor, EachChangeCompilesAndShowsTheOutcome) {
   EXPECT_TRUE(e.editor.ScrollBarIndex.Enabled);
   EXPECT_EQ(e.editor.ScrollBarIndex.Max, 2);
   EXPECT_TRUE(e.editor.SpeedButtonSave.Enabled);
-  EXPECT_NE(e.editor.Scale, 1.0);  // fitted: "Авто" is checked
+  EXPECT_NE(e.editor.Scale, 1.0);  // fitted: "Авто" ("Auto") is checked
 
   e.Type({"g40", "x0 y0", "x40 b0"});
   EXPECT_FALSE(e.editor.SpeedButtonCaption.Caption.empty());

@@ -2,6 +2,11 @@
 // gate of ActionLanguage, the folders and the code page of text files.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/daten_form.h"
 #include "core/form_commands.h"
 #include "core/info_form.h"
@@ -16,19 +21,29 @@ namespace language_switch_test {
 
 constexpr int kGerman = 0, kEnglish = 1, kRussian = 2;
 
-// Every text of the messages in their order.
-std::vector<std::string> AllMessages(const TFormaSettings::MessageInfoT& m) {
-  std::vector<std::string> all = {m.TransformationPrompt, m.DeleteQuestion,     m.InvalidInput,
-                                  m.InvalidFormat,        m.ProjectChangedQuit, m.ProjectChangedOpen,
-                                  m.ProjectChangedNew,    m.ChangeQuestion,     m.ReplaceFileQuestion};
-  all.insert(all.end(), m.CycleNames.begin(), m.CycleNames.end());
-  all.insert(all.end(), m.ColumnHelp.begin(), m.ColumnHelp.end());
-  all.push_back(m.ToolNameCaption);
-  all.push_back(m.WriteFailed);
-  all.push_back(m.ContourNotLoaded);
-  all.push_back(m.ReadFailed);
-  all.push_back(m.SettingsFileKept);
-  all.push_back(m.ProgramFolderUnusable);
+using MessageInfoT = TFormaSettings::MessageInfoT;
+
+// Every message with the member it stands in, in their order.
+std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT& m) {
+  std::vector<std::pair<std::string, std::string>> all = {
+      {"TransformationPrompt", m.TransformationPrompt}, {"DeleteQuestion", m.DeleteQuestion},
+      {"InvalidInput", m.InvalidInput},                 {"InvalidFormat", m.InvalidFormat},
+      {"ProjectChangedQuit", m.ProjectChangedQuit},     {"ProjectChangedOpen", m.ProjectChangedOpen},
+      {"ProjectChangedNew", m.ProjectChangedNew},       {"ChangeQuestion", m.ChangeQuestion},
+      {"ReplaceFileQuestion", m.ReplaceFileQuestion}};
+  for (std::size_t i = 0; i < m.CycleNames.size(); ++i)
+    all.emplace_back("CycleNames " + std::to_string(MessageInfoT::CycleNumbers[i]), m.CycleNames[i]);
+  for (std::size_t i = 0; i < m.ColumnHelp.size(); ++i)
+    all.emplace_back("ColumnHelp " + std::string(MessageInfoT::ColumnNames[i]), m.ColumnHelp[i]);
+  all.insert(all.end(), {{"ToolNameCaption", m.ToolNameCaption},
+                         {"ProgramNotGenerated", m.ProgramNotGenerated},
+                         {"CharacterNotInCodePage", m.CharacterNotInCodePage},
+                         {"LabelClash", m.LabelClash},
+                         {"WriteFailed", m.WriteFailed},
+                         {"ContourNotLoaded", m.ContourNotLoaded},
+                         {"ReadFailed", m.ReadFailed},
+                         {"SettingsFileKept", m.SettingsFileKept},
+                         {"ProgramFolderUnusable", m.ProgramFolderUnusable}});
   return all;
 }
 
@@ -40,86 +55,50 @@ struct Core {
   TFormaSettings& settings = world.create<TFormaSettings>();
 };
 
+// The messages hold strings only, so their count tells whether AllMessages
+// has left one out.
+static_assert(sizeof(MessageInfoT) % sizeof(std::string) == 0);
+
+// The table's rows are not copied here: every message has a text in every
+// language, no two messages share one (as they would when one took another's
+// id), and a few messages show that each language gives its own text.
 TEST(LanguageSwitch, MessagesInEveryLanguage) {
+  Core core;
+  ASSERT_EQ(AllMessages(core.settings.Messages).size(), sizeof(MessageInfoT) / sizeof(std::string))
+      << "a message missing from AllMessages";
+  for (int language : {kEnglish, kGerman, kRussian}) {
+    core.settings.SetLanguage(language);
+    SCOPED_TRACE(core.settings.ActionLanguage.Caption);
+    std::map<std::string, std::string> memberOf;
+    for (const auto& [member, text] : AllMessages(core.settings.Messages)) {
+      EXPECT_FALSE(text.empty()) << member;
+      const std::string& first = memberOf.emplace(text, member).first->second;
+      // The help of CS and M is one text: both columns give the spindle direction.
+      if (first != member && !(first == "ColumnHelp CS" && member == "ColumnHelp M"))
+        ADD_FAILURE() << member << " has the text of " << first << ": " << text;
+    }
+  }
+
   struct Case {
     const char* member;
     const char* english;
     const char* german;
     const char* russian;
   } cases[] = {
-      {"TransformationPrompt", "Create a transformation [0..10]", "Eine Transformation erstellen [0..10]",
-       "Создать трансформацию [0..10]"},
       {"DeleteQuestion", "Are you sure you want to delete ?", "Wollen Sie wirklich löschen ?", "Вы хотите удалить ?"},
-      {"InvalidInput", "Invalid parameter input !", "Ungültige Parametereingabe !", "Неправильный ввод параметров !"},
-      {"InvalidFormat", "Invalid format !", "Falsches Format !", "Неверный формат !"},
-      {"ProjectChangedQuit", "The project have been changed. Do you really want to quit ?",
-       "Projekt wurde geändert. Wollen Sie wirklich beenden ?", "Проект был изменен. Вы хотите завершить ?"},
-      {"ProjectChangedOpen", "The project have been changed. Do you really want to open a new project ?",
-       "Projekt wurde geändert. Wollen Sie wirklich eiin anderes Projekt öffnen ?",
-       "Проект был изменен. Вы хотите открыть другой проект ?"},
-      {"ProjectChangedNew", "The project have been changed. Do you really want to create a new project ?",
-       "Projekt wurde geändert. Wollen Sie wirklich neues Projekt erstellen ?",
-       "Проект был изменен. Вы хотите создать новый проект ?"},
-      {"ChangeQuestion", "Would you like to change ?", "Wollen Sie ändern ?", "Вы хотите изменить ?"},
-      {"ReplaceFileQuestion", "Are you sure you want to replace the file?", "Wollen Sie die Datei wirklich ersetzen ?",
-       "Вы хотите этот файл изменить ?"},
-      {"CycleNames 81", "Centering", "Zentrieren", "Центровать"},
-      {"CycleNames 82", "Drilling", "Bohren", "Сверлить"},
-      {"CycleNames 83", "Deep drilling", "Tiefbohren", "Глубокое сверление"},
-      {"CycleNames 84", "Tapping", "Gewindebohren", "Нарезать резьбу метчиком"},
       {"CycleNames 85", "Circular pocket", "Kreistasche", "Круглый карман"},
-      {"CycleNames 86", "Circle milling", "Kreisfraesen", "Окружность"},
-      {"CycleNames 87", "Thread milling", "Gewindefraesen", "Нарезать резьбу фрезой"},
-      {"CycleNames 91", "Contour type 1 milling", "Kontur nach Typ 1 fraesen", "Фрезеровать контур по типу 1"},
-      {"CycleNames 92", "Contour type 2 milling", "Kontur nach Typ 2 fraesen", "Фрезеровать контур по типу 2"},
-      {"CycleNames 93", "Contour type 3 milling", "Kontur nach Typ 3 fraesen", "Фрезеровать контур по типу 3"},
-      {"ColumnHelp CZ0", "Workpiece surface coordinate (absolute)", "Koord. Werkstuck-Oberflache",
-       "Плоскость обработки"},
-      {"ColumnHelp CZ1", "Safety distance", "Sicherheitsabstand", "Безопасное расстояние"},
-      {"ColumnHelp CZ2", "Depth", "Tiefe", "Глубина обработки"},
-      {"ColumnHelp CZ3", "Safety distance 2", "Sicherheitsabstand 2", "Выход из зоны обработки"},
-      {"ColumnHelp CI", "Plunging depth", "Zustelltiefe", "Шаг обработки"},
-      {"ColumnHelp CM", "Thread pitch", "Gewindesteigung", "Шаг резьбы"},
-      {"ColumnHelp CD", "Circle diameter", "Kreisdurchmesser", "Диаметр окружности"},
-      {"ColumnHelp CS", "Spindle direction", "Spindelrichtung", "Направление шпинделя"},
       {"ColumnHelp G", "Constant surface speed:  96 / 97", "Konstante Schnittgeschwindigkeit:  96 / 97",
        "Режим постоянной скорости резания:  96 / 97"},
-      {"ColumnHelp F", "Feed", "Vorschub", "Подача"},
-      {"ColumnHelp FV", "Vertical feed", "vertikaler vorschub", "Вертикальная подача"},
-      {"ColumnHelp FH", "Horizontal feed", "Horizontaler vorschub", "Горизонтальная подача"},
-      {"ColumnHelp M", "Spindle direction", "Spindelrichtung", "Направление шпинделя"},
-      {"ColumnHelp Q", "Tool geometry", "Werkzeuggeometrie", "Геометрия инструмента"},
-      {"ColumnHelp T", "Tool number", "Werkzeugnummer", "Номер инструмента"},
-      {"ColumnHelp S", "Spindle speed", "Spindeldrehzahl", "Обороты шпинделя"},
-      {"ToolNameCaption", "Tool name", "Werkzeugname", "Обозначение инструмента"},
-      {"WriteFailed", "The file could not be written:", "Die Datei konnte nicht geschrieben werden:",
-       "Не удалось записать файл:"},
-      {"ContourNotLoaded", "Contour 254 was not loaded: no free contour slot.",
-       "Kontur 254 wurde nicht geladen: kein freier Konturplatz.",
-       "Контур 254 не загружен: нет свободного места для контура."},
       {"ReadFailed", "The file could not be read:", "Die Datei konnte nicht gelesen werden:",
        "Не удалось прочитать файл:"},
-      {"SettingsFileKept",
-       "The settings file could not be read. It has been kept under this name, and new settings will be written at "
-       "exit:",
-       "Die Einstellungsdatei konnte nicht gelesen werden. Sie wurde unter diesem Namen aufbewahrt, neue "
-       "Einstellungen werden beim Beenden geschrieben:",
-       "Файл настроек не удалось прочитать. Он сохранён под этим именем, новые настройки будут записаны при выходе:"},
-      {"ProgramFolderUnusable",
-       "The program folder or a file in it cannot be created or written; the program runs on without it:",
-       "Der Programmordner oder eine Datei darin kann nicht angelegt oder geschrieben werden; das Programm arbeitet "
-       "ohne sie weiter:",
-       "Папку программы или файл в ней невозможно создать или записать; программа работает дальше без них:"},
   };
-  Core core;
-  ASSERT_EQ(AllMessages(core.settings.Messages).size(), std::size(cases));
   for (int language : {kEnglish, kGerman, kRussian, kEnglish}) {
     core.settings.SetLanguage(language);
-    const auto texts = AllMessages(core.settings.Messages);
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-      const Case& c = cases[i];
+    std::map<std::string, std::string> texts;
+    for (const auto& [member, text] : AllMessages(core.settings.Messages)) texts[member] = text;
+    for (const Case& c : cases) {
       const char* expected = language == kEnglish ? c.english : language == kGerman ? c.german : c.russian;
-      EXPECT_EQ(texts[i], expected) << c.member << " in " << core.settings.ActionLanguage.Caption;
+      EXPECT_EQ(texts[c.member], expected) << c.member << " in " << core.settings.ActionLanguage.Caption;
     }
   }
 }

@@ -94,6 +94,8 @@ TEST(Translation, GermanTextsAreStoredAsAsciiWithEscapes) {
   }
 }
 
+// The structure of every row is checked above; these rows each show one
+// thing a reader can get wrong.
 TEST(Translation, KnownRowsGiveTheirTexts) {
   struct Case {
     const char* id;
@@ -101,35 +103,20 @@ TEST(Translation, KnownRowsGiveTheirTexts) {
     const char* german;
     const char* english;
   } cases[] = {
-      {"536152", "Вы хотите удалить ?", "Wollen Sie wirklich löschen ?", "Are you sure you want to delete ?"},
-      {"232599", "Неправильный ввод параметров !", "Ungültige Parametereingabe !", "Invalid parameter input !"},
-      {"59781", "Проект был изменен. Вы хотите открыть другой проект ?",
-       "Projekt wurde geändert. Wollen Sie wirklich eiin anderes Projekt öffnen ?",
-       "The project have been changed. Do you really want to open a new project ?"},
-      {"47145", "Создать трансформацию [0..10]", "Eine Transformation erstellen [0..10]",
-       "Create a transformation [0..10]"},
-      {"381600", "Вы хотите этот файл изменить ?", "Wollen Sie die Datei wirklich ersetzen ?",
-       "Are you sure you want to replace the file?"},
-      {"444485", "Круглый карман", "Kreistasche", "Circular pocket"},
-      {"444486", "Окружность", "Kreisfraesen", "Circle milling"},
-      {"514710", "Плоскость обработки", "Koord. Werkstuck-Oberflache", "Workpiece surface coordinate (absolute)"},
-      {"514716", "Вертикальная подача", "vertikaler vorschub", "Vertical feed"},
-      {"646714", "Режим постоянной скорости резания:  96 / 97", "Konstante Schnittgeschwindigkeit:  96 / 97",
-       "Constant surface speed:  96 / 97"},
-      {"696613", "Контуры", "Konturen", "Contours"},
-      {"217584", "Проверить минимальный радиус в контуре", "Minimalen Radius in der Kontur prüfen",
-       "Check the minimum radius in the contour"},
+      // The first row; "@s" is "ß".
+      {"9648", "Закрыть", "Schließen", "Cancel"},
+      // "@o" and "@s" within one word.
+      {"671653", "Увеличить", "Vergrößern", "Zoom In"},
+      // A tab and quotes inside the text.
       {"624676", "Поворот графики вокруг оси Z / Нажмите клавишу \"Alt\"", "Drehung um Z-Achse / Taste \"Alt\" drücken",
        "Rotation around Z axis\t/ Press \"Alt\" key"},
+      // Only the first "=" of the line ends the language name.
       {"43763", "Между двух точек", "Abstand zwischen zwei Punkten", "=Distance between two points"},
-      {"374806", "По диаметру окружности", "Nach Kreisdurchmesser", "=By the diameter"},
+      // Runs of blanks inside the text stay.
       {"826571", "1.1   Точка", "1.1  Punkt", "1.1  Point"},
-      {"855128", "2.7   Фаска между прямыми", "2.7  Fase", "2.7  Chamfer"},
-      {"714472", "Перевести на русский", "Vorlagen übersetzen", "Translate into English"},
-      {"671653", "Увеличить", "Vergrößern", "Zoom In"},
-      {"542056", "О программе...", "Über das Programm...", "About..."},
-      {"9648", "Закрыть", "Schließen", "Cancel"},
+      // A seven-digit id.
       {"4366461", "Программируемый останов", "Programmierter Halt", "Programmed stop"},
+      // A message of the program itself, after the table's own rows.
       {"900101", "Файл настроек не удалось прочитать. Он сохранён под этим именем, новые настройки будут записаны при выходе:",
        "Die Einstellungsdatei konnte nicht gelesen werden. Sie wurde unter diesem Namen aufbewahrt, neue Einstellungen "
        "werden beim Beenden geschrieben:",

@@ -22,6 +22,16 @@ cases=(
   'app/k.cpp|#include "mainwindow/main_form.h"|ok'
   'core/l.cpp|// #include "mainwindow/main_form.h" was here\nconst char* s = "#include \\"dxf/dxf_form.h\\"";|ok'
   'core/m.cpp|#include "core/mainwindow/x.h"|ok'
+  'contours/store.cpp|#include "contours/editor_form.h"|src/contours/store.cpp:1: includes "contours/editor_form.h": a computing file of src/contours may not include an editor, island or syntax header'
+  'contours/compiler.h|#pragma once\n#include "contours/geom_form.h"\n#include "contours/insel_form.h"|src/contours/compiler.h:3: includes "contours/insel_form.h": a computing file of src/contours may not include an editor, island or syntax header'
+  'contours/offsets.cpp|#include "contours/syntax_window.h"|src/contours/offsets.cpp:1: includes "contours/syntax_window.h": a computing file of src/contours may not include an editor, island or syntax header'
+  'contours/geom_form.h|#include "contours/editor_paint.h"|src/contours/geom_form.h:1: includes "contours/editor_paint.h": a computing file of src/contours may not include an editor, island or syntax header'
+  'contours/editor_view.cpp|#include "contours/editor_form.h"\n#include "contours/insel_form.h"\n#include "contours/syntax_form.h"|ok'
+  'contours/insel_hatch.cpp|#include "contours/insel_form.h"|ok'
+  'contours/table_form.cpp|#include "contours/editor_form.h"|ok'
+  'contours/geom_window.cpp|#include "contours/syntax_form.h"|ok'
+  'contours/corners.cpp|#include "contours/geom_form.h"\n#include "contours/compile_state.h"|ok'
+  'mainwindow/n.cpp|#include "contours/editor_form.h"\n#include "contours/insel_form.h"|ok'
 )
 
 failed=0

@@ -381,12 +381,13 @@ TEST(DrawScene, TheGridDrawsItsNodesAndOnlyThoseNearThePicture) {
   EXPECT_EQ(w.At(65, 10), s.ColorBrush);
 
   // Tens of billions of nodes: each pixel under the grid is a node, and the
-  // paint still ends at once.
+  // paint still ends. Visiting every node would take hours; the bound only
+  // tells that hang from a slow machine.
   SceneWorld fine;
   fine.main.Grid = {true, 0.001, -99999, 99999, -99999, 99999};
   const auto start = std::chrono::steady_clock::now();
   fine.Paint();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   EXPECT_EQ(fine.At(61, 11), fine.settings.ColorCursor);
   EXPECT_EQ(fine.At(0, 0), fine.settings.ColorBrush) << "pixel row and column 0 are not drawn";
 

@@ -8,6 +8,7 @@
 
 #include "machining/interpreter_helpers.h"
 #include "ncoutput/generator_fixture.h"
+#include "ncoutput/panel_regeneration.h"
 
 namespace iso_mill_program_test {
 

@@ -7,6 +7,7 @@
 #include "machining/interpreter_helpers.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
+#include "ncoutput/panel_regeneration.h"
 
 namespace iso_turn_test {
 

@@ -196,7 +196,7 @@ TEST(ProgramPanel, EveryTriggerRegeneratesOnceAndCheckAllLeavesUpperCase) {
   EXPECT_FALSE(f.calls.back().Options.Tool);
   EXPECT_TRUE(f.calls.back().Options.Reg);
 
-  // A click that "Включить все" makes while it sets the boxes does nothing.
+  // A click that "Включить все" ("Enable all") makes while it sets the boxes does nothing.
   f.grid.CheckBoxAllBusy = true;
   f.grid.ProgramOptionClick();
   EXPECT_EQ(f.calls.size(), 4u);

@@ -144,7 +144,7 @@ TEST(ProgramPanelWindow, OpenGenerateAndRegenerate) {
   w.find<QPushButton>("ButtonOptionClose")->click();
   EXPECT_FALSE(box->isVisible());
 
-  // "Программа" again closes the panel.
+  // "Программа" ("Program") again closes the panel.
   w.find<QAction>("PProgram")->trigger();
   EXPECT_FALSE(w.grid.PanelCnc.Visible);
 }

@@ -88,7 +88,7 @@ TEST(ProcessTableCommands, MarksAndSelectedLabels) {
   g.grid.PutSelectedLabels(selection);
   EXPECT_EQ(g.grid.Cell(g.grid.ColumnLabel, 2), "4 1002");
 
-  // "Геометрия" hands the row's contours to the main window.
+  // "Геометрия" ("Geometry") hands the row's contours to the main window.
   struct Main : TFormaProgram {
     std::vector<std::int32_t> shown;
     void EditContourSelection(const std::vector<std::int32_t>& n) override { shown = n; }

@@ -166,6 +166,8 @@ TEST(ProcessTableView, ColumnHelpNamesTheCycleOrTheColumn) {
   } cases[] = {
       {3, "CN", "81", "cycle 81"},    {3, "CN", " 93 ", "cycle 93"}, {3, "CN", "88", ""},  {3, "CN", "81.5", ""},
       {3, "CN", "", ""},              {3, "CN", "x", ""},            {3, "CZ2", "-12", "help CZ2"},
+      // Read as every cell is read: a comma as the point, no hexadecimal.
+      {3, "CN", "82,0", "cycle 82"},  {3, "CN", "91.", "cycle 91"},  {3, "CN", "0x51", ""}, {3, "CN", "inf", ""},
       {3, "FV", "", "help FV"},       {3, "T", "3", "help T"},       {3, "Name", "Drilling", ""},
       {3, "Label", "3", ""},          {2, "G", "96", "help G"},      {2, "F", "", "help F"},
       {2, "M", "3", "help M"},
@@ -459,7 +461,8 @@ TEST(ProcessTableView, RecycleBinKeys) {
   key = ui::VK_ESCAPE;
   g.StringGridAbortKeyDown(key, 0, 0);
   EXPECT_FALSE(g.RecycleBinShown);
-  // Copy offers paste; an overlay makes "Вставить пустую строку" only return.
+  // Copy offers paste; an overlay makes "Вставить пустую строку" ("Add blank
+  // line") only return.
   g.ProcessCopyClick();
   EXPECT_TRUE(g.ProcessPaste.Enabled);
   g.RecycleBinShown = true;

@@ -1,6 +1,6 @@
 // The tool commands over the process table form: the library list of the
-// project type, taking a line into the current row, "Открыть", the "1.."
-// button and the summary's write-back on leaving it.
+// project type, taking a line into the current row, "Открыть" ("Open"),
+// the "1.." button and the summary's write-back on leaving it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,7 +70,7 @@ TEST(ToolCommands, LibraryLineIntoTheCurrentRowThenNumbering) {
   EXPECT_EQ(t.grid.Cell(t.grid.ColumnT, 2), "2");
   EXPECT_FALSE(t.grid.SpeedButtonIndexRed);
 
-  // "Открыть" only while the list is shown.
+  // "Открыть" ("Open") only while the list is shown.
   t.grid.POpenClick();
   EXPECT_TRUE(t.world.Platform.ShellOpened.empty());
   t.grid.ListBoxToolLoad.Visible = true;

@@ -148,26 +148,35 @@ protected:
   std::unique_ptr<Harness> harness;
 };
 
+// Only the order of the ticks is checked, never how long anything took, so a
+// busy machine cannot fail it: a stall makes every tick later, not another
+// one earlier.
 TEST_P(Backends, OneShotTimerIsNotRestartedByArmingAgain) {
-  int ticks = 0;
-  long long tickedAt = -1;
-  const long long start = harness->now();
-  ui::Timer t(300, [&] {
-    ++ticks;
-    tickedAt = harness->now() - start;
+  std::vector<std::string> ticks;
+  ui::Timer timer(600, [&] { ticks.push_back("timer"); });
+  // Armed 200 ms or more after the timer, with a shorter interval: it ticks
+  // after the timer's first deadline but before a restarted one.
+  ui::Timer witness(500, [&] { ticks.push_back("witness"); });
+  // Due before the timer, so it runs before the timer can have ticked.
+  ui::Timer again(200, [&] {
+    ticks.push_back("again");
+    timer.armOnce();
+    witness.armOnce();
   });
-  t.armOnce();
-  harness->wait(200);
-  t.armOnce();  // a restart would move the tick to 500 ms or later
-  for (int i = 0; i < 100 && ticks == 0; ++i) harness->wait(20);
-  EXPECT_EQ(ticks, 1);
-  EXPECT_GE(tickedAt, 290);
-  EXPECT_LT(tickedAt, 500);
-  EXPECT_FALSE(t.armed());
-  t.armOnce();
-  t.stop();
-  harness->wait(400);
-  EXPECT_EQ(ticks, 1);
+  timer.armOnce();
+  again.armOnce();
+  // The waits only guard against a hang.
+  for (int i = 0; i < 500 && ticks.size() < 3; ++i) harness->wait(20);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"again", "timer", "witness"}));
+  EXPECT_FALSE(timer.armed());
+
+  // A stopped timer never ticks: it would have come before a later one.
+  ui::Timer later(700, [&] { ticks.push_back("later"); });
+  timer.armOnce();
+  timer.stop();
+  later.armOnce();
+  for (int i = 0; i < 500 && ticks.size() < 4; ++i) harness->wait(20);
+  EXPECT_EQ(ticks, (std::vector<std::string>{"again", "timer", "witness", "later"}));
 }
 
 TEST_P(Backends, ModalRunEndsWhenTheFormHidesItself) {
