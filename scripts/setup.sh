@@ -7,6 +7,9 @@ ZARNO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpolyclipping-dev libcairo2-dev
   xvfb xauth locales-all
+  # Comparison and fixture writers only: linked into bench/ or run by scripts,
+  # never linked into src/.
+  libdxflib-dev python3-ezdxf
 )
 
 zarno_install_missing() {

@@ -112,6 +112,11 @@ public:
     std::string ContourNotLoaded;
     // A file could not be read; the reader adds the file's path.
     std::string ReadFailed;
+    // A DXF drawing read in part: what was left out (the count and the line
+    // of the first follow), and where a full store stopped the read (the
+    // limits and the line follow).
+    std::string DxfEntitiesSkipped;
+    std::string DxfStoreFull;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

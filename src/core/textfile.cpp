@@ -148,6 +148,11 @@ std::string Decode(std::string_view bytes, CodePage codePage) {
   // The byte-order mark goes once, and only from a file read as UTF-8: in a
   // code page file its bytes are three characters of the text.
   if (codePage == CodePage::Utf8 || text::IsValidUtf8(bytes)) return std::string(StripBom(bytes));
+  return DecodeAs(bytes, codePage);
+}
+
+std::string DecodeAs(std::string_view bytes, CodePage codePage) {
+  if (text::IsAscii(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
   Converter& d = Decoder(codePage);

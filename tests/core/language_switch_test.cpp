@@ -42,6 +42,8 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"WriteFailed", m.WriteFailed},
                          {"ContourNotLoaded", m.ContourNotLoaded},
                          {"ReadFailed", m.ReadFailed},
+                         {"DxfEntitiesSkipped", m.DxfEntitiesSkipped},
+                         {"DxfStoreFull", m.DxfStoreFull},
                          {"SettingsFileKept", m.SettingsFileKept},
                          {"ProgramFolderUnusable", m.ProgramFolderUnusable}});
   return all;
