@@ -103,6 +103,9 @@ constexpr LineTypeName kLineTypes[] = {
 // The longest keyword or section name compared; a longer value is none.
 constexpr std::size_t kNameBuffer = 32;
 
+// A record looks this many pairs ahead for its name and point.
+constexpr int kLookAhead = 10;
+
 // The scan lets the window handle its events once per this many pairs; the
 // platform itself handles them at most every 20 ms.
 constexpr int kPairsPerPump = 64;
@@ -338,7 +341,8 @@ void DxfReader::LookAtReference(PairReader pairs) {
   pendingName_.clear();
   pendingX_ = pendingY_ = NoValue;
   double v;
-  for (Pair q; pairs.Next(q) && q.Code != 0;) {
+  Pair q;
+  for (int n = 0; n < kLookAhead && pairs.Next(q) && q.Code != 0; ++n) {
     if (q.Code == 2) {
       pendingName_ = UpperName(q.Value);
     } else if (q.Code == 10 && ReadNumber(q.Value, v)) {
@@ -444,7 +448,8 @@ void DxfReader::DimensionRecord(PairReader& pairs) {
       // The dimension's own block is the first anonymous one named.
       std::string_view name = p.Value;
       PairReader ahead = pairs;
-      for (Pair q; !text::Trim(name).starts_with('*') && ahead.Next(q) && q.Code != 0;)
+      Pair q;
+      for (int n = 0; n < kLookAhead && !text::Trim(name).starts_with('*') && ahead.Next(q) && q.Code != 0; ++n)
         if (q.Code == 2 && text::Trim(q.Value).starts_with('*')) name = q.Value;
       if (!text::Trim(name).starts_with('*')) name = p.Value;
       if (!form_.Inserts.Append()) continue;

@@ -1,5 +1,5 @@
-// Every input kept from the DXF fuzz target (tests/data/fuzz/dxf_file/)
-// replays through the target's own checks, and so do the reader's fixtures.
+// The DXF fuzz target's checks on every input it kept
+// (tests/data/fuzz/dxf_file/, when it kept any) and on the reader's fixtures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,32 +15,26 @@ struct Broken : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-int Replay(const std::string& bytes) {
-  return fuzz::DxfFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-TEST(DxfFuzz, KeptInputsReplay) {
+TEST(DxfFuzz, KeptInputsAndFixturesReplay) {
   fuzz::OnBroken = [](const char* what) { throw Broken(what); };
   namespace fs = std::filesystem;
   int replayed = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(ZARNO_TEST_DATA) / "fuzz" / "dxf_file")) {
-    try {
-      EXPECT_EQ(Replay(FileBytes(entry.path().string())), 0) << entry.path();
-    } catch (const Broken& broken) {
-      ADD_FAILURE() << entry.path() << ": " << broken.what();
+  for (const char* folder : {"fuzz/dxf_file", "dxf"}) {
+    const fs::path path = fs::path(ZARNO_TEST_DATA) / folder;
+    if (!fs::is_directory(path)) continue;
+    for (const auto& entry : fs::directory_iterator(path)) {
+      if (entry.path().extension() == ".py") continue;
+      const std::string bytes = FileBytes(entry.path().string());
+      try {
+        EXPECT_EQ(fuzz::DxfFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0)
+            << entry.path();
+      } catch (const Broken& broken) {
+        ADD_FAILURE() << entry.path() << ": " << broken.what();
+      }
+      ++replayed;
     }
-    ++replayed;
   }
   EXPECT_GT(replayed, 0);
-}
-
-TEST(DxfFuzz, TheFixturesKeepTheInvariants) {
-  fuzz::OnBroken = [](const char* what) { throw Broken(what); };
-  namespace fs = std::filesystem;
-  for (const auto& entry : fs::directory_iterator(fs::path(ZARNO_TEST_DATA) / "dxf")) {
-    if (entry.path().extension() != ".dxf") continue;
-    EXPECT_NO_THROW(Replay(FileBytes(entry.path().string()))) << entry.path();
-  }
 }
 
 }  // namespace dxf_fuzz_test

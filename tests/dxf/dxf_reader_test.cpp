@@ -447,7 +447,11 @@ TEST(DxfFixtures, DrawingsAsWritten) {
     std::vector<std::string> store;
     std::int32_t codePage;
   } cases[] = {
-      {"entities_r12.dxf", common + std::vector<std::string>{"arc 4 0 2 0 1.5708 layer 0"} + texts, 1252},
+      {"entities_r12.dxf",
+       std::vector<std::string>{"arc 0 0 0.5 0 0 layer 0 block PIN"} + common +
+           std::vector<std::string>{"arc 4 0 2 0 1.5708 layer 0"} + texts +
+           std::vector<std::string>{"text 'Default' 70 0 h 1 r 0 w 1 layer 0"},
+       1252},
       {"entities_r2000.dxf",
        common + std::vector<std::string>{
                     "line 20 0 30 0 0 layer 0",

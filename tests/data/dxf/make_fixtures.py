@@ -53,6 +53,10 @@ def entities_r12():
     # are not read.
     msp.add_arc((4, 0), 2, 0, 90, dxfattribs=MIRRORED)
     msp.add_solid([(0, 0), (0, 5), (8, 5), (8, 0)])
+    pin = doc.blocks.new("Pin", base_point=(0, 0))
+    pin.add_circle((0, 0), 0.5)
+    msp.add_blockref("Pin", (40, 40), dxfattribs={"rotation": 45})
+    msp.add_attdef("TAG", (70, 0), "Default", dxfattribs={"height": 1})
     save(doc, "entities_r12.dxf")
 
 
