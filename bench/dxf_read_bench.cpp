@@ -12,11 +12,13 @@
 //   ezdxf_ratio = ezdxf / ReadDxfFile             (target ≥ 10).
 // BM_DxfReadGrowth/V reads the quarter plan and the plan in turn:
 //   growth = time(plan) / time(quarter)           (target ≤ 4.5).
-// V is 0 for R2000, 1 for R12.
+// V is 0 for R2000, 1 for R12. Each side's time is its fastest iteration,
+// which a machine busy with other work disturbs least.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -101,15 +103,17 @@ void BM_DxfReadOverDxflib(benchmark::State& state) {
   const std::string path = Plan(static_cast<int>(state.range(0)), false);
   if (path.empty()) return state.SkipWithError("no plan: bench/make_dxf.py needs python3-ezdxf");
   TFormaDxf dxf;
-  Clock::duration ours{}, theirs{};
+  Clock::duration ours = Clock::duration::max(), theirs = Clock::duration::max();
   Read read;
   long entities = 0;
   for (auto _ : state) {
     read = ReadWithZarno(dxf, path);
-    ours += read.time;
-    theirs += ReadWithDxflib(path, entities);
+    ours = std::min(ours, read.time);
+    theirs = std::min(theirs, ReadWithDxflib(path, entities));
   }
   state.counters["dxflib_ratio"] = Seconds(ours) / Seconds(theirs);
+  state.counters["zarno_s"] = Seconds(ours);
+  state.counters["dxflib_s"] = Seconds(theirs);
   state.counters["elements"] = read.elements;
   state.counters["texts"] = read.texts;
   state.counters["dxflib_entities"] = static_cast<double>(entities);
@@ -127,6 +131,8 @@ void BM_DxfReadOverEzdxf(benchmark::State& state) {
     theirs += t;
   }
   state.counters["ezdxf_ratio"] = Seconds(theirs) / Seconds(ours);
+  state.counters["zarno_s"] = Seconds(ours);
+  state.counters["ezdxf_s"] = Seconds(theirs);
 }
 
 void BM_DxfReadGrowth(benchmark::State& state) {
@@ -134,16 +140,18 @@ void BM_DxfReadGrowth(benchmark::State& state) {
   const std::string whole = Plan(static_cast<int>(state.range(0)), false);
   if (whole.empty()) return state.SkipWithError("no plan: bench/make_dxf.py needs python3-ezdxf");
   TFormaDxf dxf;
-  Clock::duration small{}, large{};
+  Clock::duration small = Clock::duration::max(), large = Clock::duration::max();
   for (auto _ : state) {
-    small += ReadWithZarno(dxf, quarter).time;
-    large += ReadWithZarno(dxf, whole).time;
+    small = std::min(small, ReadWithZarno(dxf, quarter).time);
+    large = std::min(large, ReadWithZarno(dxf, whole).time);
   }
   state.counters["growth"] = Seconds(large) / Seconds(small);
+  state.counters["quarter_s"] = Seconds(small);
+  state.counters["plan_s"] = Seconds(large);
 }
 
 }  // namespace
 
-BENCHMARK(BM_DxfReadOverDxflib)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfReadOverDxflib)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfReadOverEzdxf)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DxfReadGrowth)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfReadGrowth)->Arg(0)->Arg(1)->Iterations(7)->Unit(benchmark::kMillisecond);

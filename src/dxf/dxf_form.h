@@ -4,7 +4,6 @@
 // DXF file. The main window reads the element and text stores directly.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +14,10 @@
 
 class TFormaDxf : public ui::Form {
 public:
-  TFormaDxf() : ui::Form("TFormaDxf") {}
+  TFormaDxf() : ui::Form("TFormaDxf") {
+    SpeedButtonParent.Checked = true;
+    SpeedButtonParent.Visible = false;
+  }
 
   static constexpr std::int32_t MaxElements = 1000000;
   static constexpr std::int32_t MaxTexts = 100000;
@@ -99,10 +101,12 @@ public:
     double PoleX = 0, PoleY = 0;
   };
 
-  SlotList<GeomT> Elements{MaxElements};
+  // Every open empties the stores and fills them anew, by the hundred
+  // thousand: freed records are kept for the next drawing.
+  SlotList<GeomT> Elements{MaxElements, FreedRecords::Reused};
   std::int32_t& ElementCount = Elements.Count;
   GeomT*& CurrentElement = Elements.Current;
-  SlotList<GeomTextT> Texts{MaxTexts};
+  SlotList<GeomTextT> Texts{MaxTexts, FreedRecords::Reused};
   std::int32_t& TextCount = Texts.Count;
   GeomTextT*& CurrentText = Texts.Current;
 
@@ -113,7 +117,9 @@ public:
   std::int32_t& InsertCount = Inserts.Count;
   SlotList<ViewportEntryT> Viewports;
   std::int32_t& ViewportCount = Viewports.Count;
-  // The bytes of the file being read.
+  // The bytes of the file being read. Emptied when the read ends, it keeps
+  // its memory for the next file: filling fresh memory costs more than
+  // reading the file.
   std::string FileLines;
 
   std::int32_t CodePage = 0;       // 1251 or 1252 as the file announces it, else 0
@@ -130,8 +136,12 @@ public:
   // Shown exactly while a file is read; hiding it stops the read.
   ui::ProgressBar ProgressBar;
   // "Показать в родительском окне" (Show in the parent window): the main
-  // window draws the drawing while it is down (Checked).
-  ui::Action SpeedButtonParent = DownAndHidden();
+  // window draws the drawing while it is down (Checked). Down from the
+  // start, shown once the window is embedded.
+  ui::Action SpeedButtonParent;
+  // Hide options that a read resets: "Скрыть окружности" (Hide circles),
+  // "Скрыть дополнительные элементы" (Hide additional elements), "Скрыть
+  // линии" (Hide lines) and "Скрыть текст" (Hide text).
   ui::Action ActionEnabledCircle, ActionEnabledDimension, ActionEnabledLine, ActionEnabledText;
   // "Сравнить файлы" (Compare files): the next file is read on top of the
   // drawing; clearing only unchecks it.
@@ -158,7 +168,7 @@ public:
   // text afterwards. Refused while a read runs.
   bool ReadDxfFile(const std::string& Path);
   // ReadDxfFile on the bytes of a file already in memory.
-  bool ReadDxfBytes(std::string Bytes);
+  bool ReadDxfBytes(std::string_view Bytes);
 
   // What the last read told the operator beyond its result: the entities,
   // values and broken lines it left out, and where a full store stopped it.
@@ -177,14 +187,8 @@ public:
   void FillDxfHoleList() {}
 
 private:
-  static ui::Action DownAndHidden() {
-    ui::Action a;
-    a.Checked = true;
-    a.Visible = false;
-    return a;
-  }
-  // A read of these bytes; none for a file that cannot be read.
-  bool Read(std::optional<std::string> bytes);
+  // A read of FileLines; false for a file that could not be read.
+  bool Read(bool loaded);
   bool ReadEndStep(bool parentDown);
   void TellReadReport();
 };

@@ -6,7 +6,6 @@
 #include <limits>
 #include <new>
 #include <numbers>
-#include <optional>
 #include <utility>
 
 #include "core/forms.h"
@@ -496,8 +495,7 @@ void DxfReader::Skip(std::int64_t line) {
 std::string DxfReader::DecodeText(std::string_view bytes) {
   if (text::IsAscii(bytes)) return std::string(bytes);
   if (decoding_ == Decoding::Unknown) {
-    const std::string& file = form_.FileLines;
-    decoding_ = text::IsValidUtf8(file) ? Decoding::Utf8 : Decoding::CodePage;
+    decoding_ = text::IsValidUtf8(form_.FileLines) ? Decoding::Utf8 : Decoding::CodePage;
   }
   if (decoding_ == Decoding::Utf8) return std::string(bytes);
   const textfile::CodePage page = form_.CodePage == 1251   ? textfile::CodePage::Windows1251
@@ -538,24 +536,23 @@ void TFormaDxf::OpenDxfFile(const std::string& Path) {
 }
 
 bool TFormaDxf::ReadDxfFile(const std::string& Path) {
-  std::string bytes;
-  if (!textfile::ReadBytes(Path, bytes)) return Read(std::nullopt);
-  return Read(std::move(bytes));
+  if (Loading || ProgressBar.Visible) return false;
+  return Read(textfile::ReadBytes(Path, FileLines));
 }
 
-bool TFormaDxf::ReadDxfBytes(std::string Bytes) { return Read(std::move(Bytes)); }
-
-bool TFormaDxf::Read(std::optional<std::string> bytes) {
+bool TFormaDxf::ReadDxfBytes(std::string_view Bytes) {
   if (Loading || ProgressBar.Visible) return false;
+  FileLines.assign(Bytes);
+  return Read(true);
+}
+
+bool TFormaDxf::Read(bool loaded) {
   Loading = 1;
   ReadReport = {};
   const bool parentDown = SpeedButtonParent.Checked;
   try {
-    if (bytes) {
-      FileLines = std::move(*bytes);
-      const std::int64_t lines = dxf::CountLines(FileLines);
-      if (lines >= 10) dxf::DxfReader(*this).Run(lines);
-    }
+    const std::int64_t lines = loaded ? dxf::CountLines(FileLines) : 0;
+    if (lines >= 10) dxf::DxfReader(*this).Run(lines);
   } catch (...) {
     ReadEndStep(parentDown);
     throw;
@@ -568,7 +565,7 @@ bool TFormaDxf::ReadEndStep(bool parentDown) {
   Blocks.Clear();
   Inserts.Clear();
   Viewports.Clear();
-  std::string().swap(FileLines);
+  FileLines.clear();
   ActionEnabledCircle.Checked = false;
   ActionEnabledDimension.Checked = false;
   ActionEnabledLine.Checked = false;
