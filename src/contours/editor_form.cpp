@@ -617,6 +617,47 @@ void TFormaEditor::FormClick() { Repaint(); }
 void TFormaEditor::MainMenuChange() { Repaint(); }
 void TFormaEditor::PopupMenuDefaultPopup() { Repaint(); }
 
+const ui::HandlerTable<TFormaEditor>& TFormaEditor::Handlers() {
+  static const ui::HandlerTable<TFormaEditor> handlers = {
+      {"ActionAuto", &TFormaEditor::ActionAutoExecute},
+      {"ActionClear", &TFormaEditor::ActionClearExecute},
+      {"ActionEditor", &TFormaEditor::ActionEditorExecute},
+      {"ActionDiametr", &TFormaEditor::ActionDiametrExecute},
+      {"ActionParameter", &TFormaEditor::ActionParameterExecute},
+      {"ActionReferens", &TFormaEditor::ActionReferensExecute},
+      {"ActionReferens0", &TFormaEditor::ActionReferens0Execute},
+      {"ActionReferensX", &TFormaEditor::ActionReferensXExecute},
+      {"ActionReferensY", &TFormaEditor::ActionReferensYExecute},
+      {"ActionReferensInput", &TFormaEditor::ActionReferensInputExecute},
+      {"ActionPolus", &TFormaEditor::ActionPolusExecute},
+      {"PNew", &TFormaEditor::PNewClick},
+      {"POpen", &TFormaEditor::POpenClick},
+      {"PSave", &TFormaEditor::PSaveClick},
+      {"PSaveAs", &TFormaEditor::PSaveAsClick},
+      {"PClose", &TFormaEditor::PCloseClick},
+      {"PSyntax", &TFormaEditor::PSyntaxClick},
+      {"PScrollBar", &TFormaEditor::PScrollBarClick},
+      {"PIso", &TFormaEditor::PIsoClick},
+      {"Default", &TFormaEditor::DefaultClick},
+      {"SpeedButtonWindow", &TFormaEditor::SpeedButtonWindowClick},
+      {"SpeedButtonReferens", &TFormaEditor::ActionReferensExecute},
+      {"SpeedButtonText", &TFormaEditor::ActionEditorExecute},
+      {"SpeedButtonAlign", &TFormaEditor::SpeedButtonAlignClick},
+      {"SpeedButtonColor", &TFormaEditor::SpeedButtonColorClick},
+      {"SpeedButtonPolus", &TFormaEditor::SpeedButtonPolusClick},
+      {"SpeedButtonSave", &TFormaEditor::SpeedButtonSaveClick},
+      {"SpeedButton_G17_Abort", &TFormaEditor::SpeedButton_G17_AbortClick},
+      {"SpeedButtonColorClose", &TFormaEditor::SpeedButtonColorCloseClick},
+      {"ComboBoxTool", &TFormaEditor::ComboBoxToolChange},
+      {"ComboBoxColor", &TFormaEditor::ComboBoxColorSelect},
+      {"ScrollBarIndex", &TFormaEditor::ScrollBarIndexScroll},
+      {"ScrollBarColorR", &TFormaEditor::ScrollBarColorRScroll},
+      {"ScrollBarColorG", &TFormaEditor::ScrollBarColorRScroll},
+      {"ScrollBarColorB", &TFormaEditor::ScrollBarColorRScroll},
+  };
+  return handlers;
+}
+
 void TFormaEditor::FormKeyDown(int& Key) {
   if (Key == ui::VK_ESCAPE) HandleEscape();
   Repaint();

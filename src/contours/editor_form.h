@@ -312,6 +312,8 @@ public:
   // Every key reaches this first: Esc runs HandleEscape; every key repaints.
   void FormKeyDown(int& Key);
   void FormDblClick();
+  // The controls that run a handler without arguments, by object name.
+  static const ui::HandlerTable<TFormaEditor>& Handlers();
   // The resets of every close: the opener's changes for a view-only use
   // are undone; the memo keeps its text for the opener.
   void FormClose();

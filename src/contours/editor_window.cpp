@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int kToolBarHeight = 50;
+constexpr int kButtonSize = 40;
 constexpr int kSplitterWidth = 4;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -82,60 +83,64 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   setFont(ui::qt::Tahoma(11));
   setMinimumSize(TFormaEditor::MinWidth, TFormaEditor::MinHeight);
 
-  // Actions and menus.
-  makeAction("ActionAuto", [this] { Form.ActionAutoExecute(); });
-  makeAction("ActionClear", [this] { Form.ActionClearExecute(); });
-  makeAction("ActionEditor", [this] { Form.ActionEditorExecute(); });
-  makeAction("ActionDiametr", [this] { Form.ActionDiametrExecute(); }, true);
-  makeAction("ActionParameter", [this] { Form.ActionParameterExecute(); }, true);
-  makeAction("ActionReferens", [this] { Form.ActionReferensExecute(); });
-  makeAction("ActionReferens0", [this] { Form.ActionReferens0Execute(); });
-  makeAction("ActionReferensX", [this] { Form.ActionReferensXExecute(); });
-  makeAction("ActionReferensY", [this] { Form.ActionReferensYExecute(); });
-  makeAction("ActionReferensInput", [this] { Form.ActionReferensInputExecute(); });
-  makeAction("ActionPolus", [this] { Form.ActionPolusExecute(); });
-  makeAction("PNew", [this] { Form.PNewClick(); });
-  makeAction("POpen", [this] { Form.POpenClick(); });
-  makeAction("PSave", [this] { Form.PSaveClick(); });
-  makeAction("PSaveAs", [this] { Form.PSaveAsClick(); });
-  makeAction("PClose", [this] { Form.PCloseClick(); });
-  makeAction("PSyntax", [this] { Form.PSyntaxClick(); });
-  makeAction("PScrollBar", [this] { Form.PScrollBarClick(); });
-  makeAction("AutoShow", [this] { Form.AutoShow.Checked = !Form.AutoShow.Checked; }, true);
-  makeAction("PIso", [this] { Form.PIsoClick(); });
-  makeAction("Default", [this] { Form.DefaultClick(); });
+  ui::qt::Binder& b = binder();
+  b.addHandlers(form, TFormaEditor::Handlers());
+
+  // Actions and menus. Two items are ticked by their handlers; "AutoShow"
+  // is ticked by the user.
+  std::map<std::string, QAction*> actions;
+  const struct {
+    const char* name;
+    ui::Action& state;
+    ui::qt::Check check;
+  } actionRecords[] = {
+      {"ActionAuto", form.ActionAuto, ui::qt::Check::None},
+      {"ActionClear", form.ActionClear, ui::qt::Check::None},
+      {"ActionEditor", form.ActionEditor, ui::qt::Check::None},
+      {"ActionDiametr", form.ActionDiametr, ui::qt::Check::Handler},
+      {"ActionParameter", form.ActionParameter, ui::qt::Check::Handler},
+      {"ActionReferens", form.ActionReferens, ui::qt::Check::None},
+      {"ActionReferens0", form.ActionReferens0, ui::qt::Check::None},
+      {"ActionReferensX", form.ActionReferensX, ui::qt::Check::None},
+      {"ActionReferensY", form.ActionReferensY, ui::qt::Check::None},
+      {"ActionReferensInput", form.ActionReferensInput, ui::qt::Check::None},
+      {"ActionPolus", form.ActionPolus, ui::qt::Check::None},
+      {"PNew", form.PNew, ui::qt::Check::None},
+      {"POpen", form.POpen, ui::qt::Check::None},
+      {"PSave", form.PSave, ui::qt::Check::None},
+      {"PSaveAs", form.PSaveAs, ui::qt::Check::None},
+      {"PClose", form.PClose, ui::qt::Check::None},
+      {"PSyntax", form.PSyntax, ui::qt::Check::None},
+      {"PScrollBar", form.PScrollBar, ui::qt::Check::None},
+      {"AutoShow", form.AutoShow, ui::qt::Check::Auto},
+      {"PIso", form.PIso, ui::qt::Check::None},
+      {"Default", form.Default, ui::qt::Check::None},
+  };
+  for (const auto& a : actionRecords) actions[a.name] = b.action(a.name, &a.state, "", "", a.check);
 
   QMenuBar* MainMenu = menuBar();
   MainMenu->setObjectName("MainMenu");
-  auto menu = [this](QWidget* parent, const char* name) {
-    auto* m = new QMenu(parent);
-    m->setObjectName(name);
-    m->setToolTipsVisible(true);
-    Menus[name] = m;
-    return m;
-  };
-  QMenu* PFile = menu(MainMenu, "PFile");
-  for (const char* item : {"PNew", "POpen", "PSave", "PSaveAs", "PClose"}) PFile->addAction(Actions[item]);
+  QMenu* PFile = b.menu(MainMenu, "PFile", &form.PFile);
+  for (const char* item : {"PNew", "POpen", "PSave", "PSaveAs", "PClose"}) PFile->addAction(actions[item]);
   MainMenu->addMenu(PFile);
-  QMenu* PTools = menu(MainMenu, "PTools");
-  for (const char* item : {"PSyntax", "PScrollBar", "AutoShow"}) PTools->addAction(Actions[item]);
+  QMenu* PTools = b.menu(MainMenu, "PTools", &form.PTools);
+  for (const char* item : {"PSyntax", "PScrollBar", "AutoShow"}) PTools->addAction(actions[item]);
   PTools->addSeparator();
-  PTools->addAction(Actions["PIso"]);
+  PTools->addAction(actions["PIso"]);
   MainMenu->addMenu(PTools);
-  connect(PFile, &QMenu::aboutToShow, this, [this] { run([this] { Form.MainMenuChange(); }); });
-  connect(PTools, &QMenu::aboutToShow, this, [this] { run([this] { Form.MainMenuChange(); }); });
+  for (QMenu* m : {PFile, PTools}) b.on(m, &QMenu::aboutToShow, [this] { Form.MainMenuChange(); });
 
-  PopupMenuDefault = menu(this, "PopupMenuDefault");
-  QMenu* Settings = menu(PopupMenuDefault, "Settings");
-  Settings->addAction(Actions["ActionDiametr"]);
-  Settings->addAction(Actions["ActionParameter"]);
+  PopupMenuDefault = b.menu(this, "PopupMenuDefault", nullptr);
+  QMenu* Settings = b.menu(PopupMenuDefault, "Settings", nullptr);
+  Settings->addAction(actions["ActionDiametr"]);
+  Settings->addAction(actions["ActionParameter"]);
   PopupMenuDefault->addMenu(Settings);
-  QMenu* Pols = menu(PopupMenuDefault, "Pols");
+  QMenu* Pols = b.menu(PopupMenuDefault, "Pols", nullptr);
   for (const char* item : {"ActionReferens0", "ActionReferensX", "ActionReferensY", "ActionReferensInput",
                            "ActionPolus"})
-    Pols->addAction(Actions[item]);
+    Pols->addAction(actions[item]);
   PopupMenuDefault->addMenu(Pols);
-  connect(PopupMenuDefault, &QMenu::aboutToShow, this, [this] { run([this] { Form.PopupMenuDefaultPopup(); }); });
+  b.on(PopupMenuDefault, &QMenu::aboutToShow, [this] { Form.PopupMenuDefaultPopup(); });
 
   // The client area: the drawing area below everything else.
   Client = new QWidget(this);
@@ -157,64 +162,53 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   auto* tools = new QHBoxLayout(ToolBarWindow);
   tools->setContentsMargins(4, 4, 4, 4);
   tools->setSpacing(2);
-  const std::pair<const char*, const char*> buttons[] = {
-      {"SpeedButtonWindow", "[ ]"}, {"SpeedButtonWindowMinus", "-"}, {"SpeedButtonWindowPlus", "+"},
-      {"SpeedButtonReferens", "[+]"}, {"SpeedButtonText", "Abc"},   {"SpeedButtonAlign", "|Abc"},
-      {"SpeedButtonColor", "RGB"},   {"SpeedButtonPolus", "(0)"},
+  const struct {
+    const char* name;
+    ui::Action& state;
+    const char* glyph;
+  } buttons[] = {
+      {"SpeedButtonWindow", form.SpeedButtonWindow, "[ ]"},
+      {"SpeedButtonWindowMinus", form.SpeedButtonWindowMinus, "-"},
+      {"SpeedButtonWindowPlus", form.SpeedButtonWindowPlus, "+"},
+      {"SpeedButtonReferens", form.SpeedButtonReferens, "[+]"},
+      {"SpeedButtonText", form.SpeedButtonText, "Abc"},
+      {"SpeedButtonAlign", form.SpeedButtonAlign, "|Abc"},
+      {"SpeedButtonColor", form.SpeedButtonColor, "RGB"},
+      {"SpeedButtonPolus", form.SpeedButtonPolus, "(0)"},
   };
-  for (const auto& [name, glyph] : buttons) tools->addWidget(makeButton(ToolBarWindow, name, glyph));
-  Buttons["SpeedButtonWindow"]->setCheckable(true);
-  connect(Buttons["SpeedButtonWindow"], &QToolButton::toggled, this, [this](bool down) {
-    if (syncing_) return;
-    Form.SpeedButtonWindow.Checked = down;
-    run([this] { Form.SpeedButtonWindowClick(); });
-  });
-  connect(Buttons["SpeedButtonWindowPlus"], &QToolButton::pressed, this,
-          [this] { run([this] { Form.SpeedButtonWindowPlusMouseDown(); }); });
-  connect(Buttons["SpeedButtonWindowMinus"], &QToolButton::pressed, this,
-          [this] { run([this] { Form.SpeedButtonWindowMinusMouseDown(); }); });
-  for (const char* name : {"SpeedButtonWindowPlus", "SpeedButtonWindowMinus"})
-    connect(Buttons[name], &QToolButton::released, this, [this] { run([this] { Form.TimeStop(); }); });
-  connect(Buttons["SpeedButtonReferens"], &QToolButton::clicked, this,
-          [this] { run([this] { Form.ActionReferensExecute(); }); });
-  connect(Buttons["SpeedButtonText"], &QToolButton::clicked, this,
-          [this] { run([this] { Form.ActionEditorExecute(); }); });
-  connect(Buttons["SpeedButtonAlign"], &QToolButton::clicked, this,
-          [this] { run([this] { Form.SpeedButtonAlignClick(); }); });
-  connect(Buttons["SpeedButtonColor"], &QToolButton::clicked, this,
-          [this] { run([this] { Form.SpeedButtonColorClick(); }); });
-  connect(Buttons["SpeedButtonPolus"], &QToolButton::clicked, this,
-          [this] { run([this] { Form.SpeedButtonPolusClick(); }); });
+  for (const auto& button : buttons) {
+    const ui::qt::Check check =
+        &button.state == &form.SpeedButtonWindow ? ui::qt::Check::Auto : ui::qt::Check::None;
+    tools->addWidget(makeButton(ToolBarWindow, button.name, button.state, button.glyph, check));
+  }
+  // The zoom buttons zoom while they are held.
+  for (auto [name, down] : {std::pair{"SpeedButtonWindowPlus", &TFormaEditor::SpeedButtonWindowPlusMouseDown},
+                            std::pair{"SpeedButtonWindowMinus", &TFormaEditor::SpeedButtonWindowMinusMouseDown}}) {
+    auto* zoom = findChild<QToolButton*>(name);
+    b.on(zoom, &QToolButton::pressed, [this, down = down] { (Form.*down)(); });
+    b.on(zoom, &QToolButton::released, [this] { Form.TimeStop(); });
+  }
 
   PanelTool = new QWidget(ToolBarWindow);
-  PanelTool->setObjectName("PanelTool");
+  b.bind("PanelTool", PanelTool, &form.PanelTool);
   auto* toolLayout = new QHBoxLayout(PanelTool);
   toolLayout->setContentsMargins(0, 0, 0, 0);
-  ComboBoxTool = new QComboBox(PanelTool);
-  ComboBoxTool->setObjectName("ComboBoxTool");
-  ComboBoxTool->setEditable(true);
+  ComboBoxTool = b.comboBox(PanelTool, "ComboBoxTool", &form.ComboBoxTool, true);
   ComboBoxTool->setMinimumWidth(90);
   ComboBoxTool->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* shape : {"", "5", "5 120", "5 -120", "", "0 90 5", "90 180 5", "180 270 5", "270 360 5", "",
-                            "10 80 5", "100 170 5", "190 260 5", "280 350 5", "", "60 120 5", "240 300 5", "",
-                            "30 90 5", "90 150 5", "210 270 5", "270 330 5"})
-    ComboBoxTool->addItem(shape);
-  connect(ComboBoxTool, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-    if (syncing_) return;
-    Form.ComboBoxTool.Text = text.toStdString();
-    run([this] { Form.ComboBoxToolChange(); });
-  });
+  {
+    // The shapes offered are the window's own, not a choice of the user's.
+    const auto building = b.showing();
+    for (const char* shape : {"", "5", "5 120", "5 -120", "", "0 90 5", "90 180 5", "180 270 5", "270 360 5", "",
+                              "10 80 5", "100 170 5", "190 260 5", "280 350 5", "", "60 120 5", "240 300 5", "",
+                              "30 90 5", "90 150 5", "210 270 5", "270 330 5"})
+      ComboBoxTool->addItem(shape);
+  }
   toolLayout->addWidget(ComboBoxTool);
-  ScrollBarIndex = new QScrollBar(Qt::Horizontal, PanelTool);
-  ScrollBarIndex->setObjectName("ScrollBarIndex");
+  ScrollBarIndex = b.scrollBar(PanelTool, "ScrollBarIndex", &form.ScrollBarIndex);
   ScrollBarIndex->setMinimumWidth(160);
   toolLayout->addWidget(ScrollBarIndex);
   ScrollBarIndex->setFocusPolicy(Qt::StrongFocus);
-  connect(ScrollBarIndex, &QScrollBar::valueChanged, this, [this](int v) {
-    if (syncing_) return;
-    Form.ScrollBarIndex.Position = v;
-    run([this] { Form.ScrollBarIndexScroll(); });
-  });
   tools->addWidget(PanelTool);
 
   SpeedButtonCaption = new QToolButton(ToolBarWindow);
@@ -231,7 +225,7 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   tools->addWidget(SpeedButtonCaption, 1);
 
   EditFocus = new QLineEdit(ToolBarWindow);
-  EditFocus->setObjectName("EditFocus");
+  b.bind("EditFocus", EditFocus);
   EditFocus->setFixedSize(13, 13);
   EditFocus->setFrame(false);
   tools->addWidget(EditFocus);
@@ -243,10 +237,7 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   PanelSave->setPalette(bar);
   auto* saveLayout = new QHBoxLayout(PanelSave);
   saveLayout->setContentsMargins(2, 1, 2, 1);
-  SpeedButtonSave = new QPushButton(PanelSave);
-  SpeedButtonSave->setObjectName("SpeedButtonSave");
-  PushButtons["SpeedButtonSave"] = SpeedButtonSave;
-  connect(SpeedButtonSave, &QPushButton::clicked, this, [this] { run([this] { Form.SpeedButtonSaveClick(); }); });
+  SpeedButtonSave = b.pushButton(PanelSave, "SpeedButtonSave", &form.SpeedButtonSave);
   saveLayout->addWidget(SpeedButtonSave);
 
   // The text panel.
@@ -272,41 +263,35 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   MemoTemplate = memoEdit("MemoTemplate");
   Memo->viewport()->setMouseTracking(true);
   connect(Memo, &QPlainTextEdit::textChanged, this, [this] {
-    if (syncing_) return;
+    if (binder().isShowing()) return;
     Form.Memo.Lines = textfile::SplitLines(Memo->toPlainText().toStdString());
     Form.Memo.Modified = true;
     run([this] { Form.ActionAutoExecute(); });
   });
   connect(MemoIso, &QPlainTextEdit::textChanged, this, [this] {
-    if (!syncing_) Form.MemoIso.Lines = textfile::SplitLines(MemoIso->toPlainText().toStdString());
+    if (!binder().isShowing()) Form.MemoIso.Lines = textfile::SplitLines(MemoIso->toPlainText().toStdString());
   });
   memoLayout->addWidget(memoStack, 1);
 
   PanelIso = new QWidget(PanelMemo);
-  PanelIso->setObjectName("PanelIso");
+  b.bind("PanelIso", PanelIso, &form.PanelIso);
   auto* isoLayout = new QHBoxLayout(PanelIso);
   isoLayout->setContentsMargins(0, 0, 0, 0);
   isoLayout->setSpacing(0);
   const std::pair<const char*, int> planes[] = {
       {"SpeedButton_G17_Abort", 1}, {"SpeedButton_G17", 17}, {"SpeedButton_G18", 18}, {"SpeedButton_G19", 19}};
   for (const auto& [name, tag] : planes) {
-    auto* b = new QPushButton(tag == 1 ? QString("<<<") : QString("G%1").arg(tag), PanelIso);
-    b->setObjectName(name);
-    PushButtons[name] = b;
-    if (tag == 1)
-      connect(b, &QPushButton::clicked, this, [this] { run([this] { Form.SpeedButton_G17_AbortClick(); }); });
-    else
-      connect(b, &QPushButton::clicked, this, [this, plane = tag] { run([this, plane] { Form.SpeedButton_G17Click(plane); }); });
-    isoLayout->addWidget(b, 1);
+    const std::string design = tag == 1 ? "<<<" : "G" + std::to_string(tag);
+    QPushButton* plane = b.pushButton(PanelIso, name, nullptr, design.c_str());
+    if (tag != 1) b.on(plane, &QPushButton::clicked, [this, tag = tag] { Form.SpeedButton_G17Click(tag); });
+    isoLayout->addWidget(plane, 1);
   }
   auto* PanelIndex = new QWidget(PanelIso);
   PanelIndex->setObjectName("PanelIndex");
   auto* indexLayout = new QHBoxLayout(PanelIndex);
   indexLayout->setContentsMargins(2, 0, 2, 0);
-  EditIndex = new QLineEdit(PanelIndex);
-  EditIndex->setObjectName("EditIndex");
+  EditIndex = b.edit(PanelIndex, "EditIndex", &form.EditIndex);
   EditIndex->setToolTip("1..254");
-  connect(EditIndex, &QLineEdit::textEdited, this, [this](const QString& s) { Form.EditIndex.Text = s.toStdString(); });
   indexLayout->addWidget(EditIndex);
   isoLayout->addWidget(PanelIndex, 1);
   memoLayout->addWidget(PanelIso);
@@ -320,18 +305,13 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
 
   // The colour panel.
   GroupBoxColor = new QGroupBox(Client);
-  GroupBoxColor->setObjectName("GroupBoxColor");
+  b.bind("GroupBoxColor", GroupBoxColor);
   GroupBoxColor->setAutoFillBackground(true);
   GroupBoxColor->setPalette(bar);
   GroupBoxColor->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* colorLayout = new QVBoxLayout(GroupBoxColor);
-  ComboBoxColor = new QComboBox(GroupBoxColor);
-  ComboBoxColor->setObjectName("ComboBoxColor");
+  ComboBoxColor = b.comboBox(GroupBoxColor, "ComboBoxColor", &form.ComboBoxColor);
   ComboBoxColor->setToolTip("Enter / Esc");
-  connect(ComboBoxColor, &QComboBox::activated, this, [this](int index) {
-    Form.ComboBoxColor.ItemIndex = index;
-    run([this] { Form.ComboBoxColorSelect(); });
-  });
   colorLayout->addWidget(ComboBoxColor);
   PanelColor = new QFrame(GroupBoxColor);
   PanelColor->setObjectName("PanelColor");
@@ -339,54 +319,37 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   PanelColor->setMinimumHeight(30);
   PanelColor->setAutoFillBackground(true);
   colorLayout->addWidget(PanelColor);
-  for (auto [bar, name] : {std::pair{&ScrollBarColorR, "ScrollBarColorR"}, std::pair{&ScrollBarColorG, "ScrollBarColorG"},
-                           std::pair{&ScrollBarColorB, "ScrollBarColorB"}}) {
-    auto* s = new QScrollBar(Qt::Horizontal, GroupBoxColor);
-    s->setObjectName(name);
-    s->setRange(0, 255);
-    connect(s, &QScrollBar::valueChanged, this, [this, s](int v) {
-      if (syncing_) return;
-      ui::ScrollBar& record = s == ScrollBarColorR ? Form.ScrollBarColorR
-                              : s == ScrollBarColorG ? Form.ScrollBarColorG
-                                                     : Form.ScrollBarColorB;
-      record.Position = v;
-      run([this] { Form.ScrollBarColorRScroll(); });
-    });
-    s->installEventFilter(this);
-    colorLayout->addWidget(s);
-    *bar = s;
+  for (auto [channel, name, state] :
+       {std::tuple{&ScrollBarColorR, "ScrollBarColorR", &form.ScrollBarColorR},
+        std::tuple{&ScrollBarColorG, "ScrollBarColorG", &form.ScrollBarColorG},
+        std::tuple{&ScrollBarColorB, "ScrollBarColorB", &form.ScrollBarColorB}}) {
+    *channel = b.scrollBar(GroupBoxColor, name, state);
+    colorLayout->addWidget(*channel);
   }
-  auto* colorClose = new QPushButton(GroupBoxColor);
-  colorClose->setObjectName("SpeedButtonColorClose");
-  PushButtons["SpeedButtonColorClose"] = colorClose;
-  connect(colorClose, &QPushButton::clicked, this, [this] { run([this] { Form.SpeedButtonColorCloseClick(); }); });
-  colorLayout->addWidget(colorClose);
-  PopupMenuColor = menu(this, "PopupMenuColor");
-  PopupMenuColor->addAction(Actions["Default"]);
+  colorLayout->addWidget(b.pushButton(GroupBoxColor, "SpeedButtonColorClose", &form.SpeedButtonColorClose));
+  PopupMenuColor = b.menu(this, "PopupMenuColor", nullptr);
+  PopupMenuColor->addAction(actions["Default"]);
   connect(GroupBoxColor, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenuColor->popup(GroupBoxColor->mapToGlobal(pos)); });
 
   // The island pocketing panel (its handlers come with the island panel).
   GroupBoxInsel = new QGroupBox(Client);
-  GroupBoxInsel->setObjectName("GroupBoxInsel");
+  b.bind("GroupBoxInsel", GroupBoxInsel);
   GroupBoxInsel->setAutoFillBackground(true);
   GroupBoxInsel->setPalette(bar);
   auto* inselLayout = new QVBoxLayout(GroupBoxInsel);
   CheckListBoxInsel = new QListWidget(GroupBoxInsel);
-  CheckListBoxInsel->setObjectName("CheckListBoxInsel");
+  b.bind("CheckListBoxInsel", CheckListBoxInsel);
   inselLayout->addWidget(CheckListBoxInsel, 1);
-  ComboBoxView = new QComboBox(GroupBoxInsel);
-  ComboBoxView->setObjectName("ComboBoxView");
+  ComboBoxView = b.comboBox(GroupBoxInsel, "ComboBoxView", &form.ComboBoxView);
   inselLayout->addWidget(ComboBoxView);
-  auto* inselTyp = makeButton(GroupBoxInsel, "SpeedButtonInselTyp", "");
+  auto* inselTyp = makeButton(GroupBoxInsel, "SpeedButtonInselTyp", form.SpeedButtonInselTyp, "");
   inselTyp->setToolButtonStyle(Qt::ToolButtonTextOnly);
   inselLayout->addWidget(inselTyp);
-  for (const char* name : {"ButtonInselClick", "ButtonInselSave", "ButtonInselClose"}) {
-    auto* b = new QPushButton(GroupBoxInsel);
-    b->setObjectName(name);
-    PushButtons[name] = b;
-    inselLayout->addWidget(b);
-  }
+  for (auto [name, state] : {std::pair{"ButtonInselClick", &form.ButtonInselClick},
+                             std::pair{"ButtonInselSave", &form.ButtonInselSave},
+                             std::pair{"ButtonInselClose", &form.ButtonInselClose}})
+    inselLayout->addWidget(b.pushButton(GroupBoxInsel, name, state));
 
   for (QGroupBox* box : {GroupBoxColor, GroupBoxInsel}) box->installEventFilter(this);
 
@@ -403,15 +366,29 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
     status->addWidget(StatusPanels[i], i + 1 == StatusPanels.size() ? 1 : 0);
   }
 
-  // Key preview: the form sees every key first.
+  // Key preview: the form sees every key first. The focus edit and the
+  // colour box then take their own keys.
+  b.previewKeys([this](int& key) { Form.FormKeyDown(key); },
+                [this](QObject* watched, int& key, QKeyEvent* k) {
+                  if (watched == EditFocus) {
+                    const ui::ShiftState shift = ui::qt::Shift(k->modifiers(), QApplication::mouseButtons());
+                    run([this, &key, shift] { Form.EditFocusKeyDown(key, shift); });
+                    return true;
+                  }
+                  if (watched == ComboBoxColor) {
+                    run([this, &key] { Form.ComboBoxColorKeyDown(key); });
+                    return key == ui::VK_RETURN || key == ui::VK_ESCAPE;
+                  }
+                  return false;
+                });
+  b.watchKeysOfEveryControl();
+  // The mouse on the panels, the splitter, the texts and the drawing.
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
-  Memo->viewport()->installEventFilter(this);
-  Canvas->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     Form.EditFocusFocused = now == EditFocus;
-    if (now == ScrollBarIndex) run([this] { Form.ScrollBarIndexEnter(); });
-    if (old == ScrollBarIndex) run([this] { Form.ScrollBarIndexExit(); });
+    if (now == ScrollBarIndex) binder().runOnFocusMove([this] { Form.ScrollBarIndexEnter(); });
+    if (old == ScrollBarIndex) binder().runOnFocusMove([this] { Form.ScrollBarIndexExit(); });
   });
 
   publishControls();
@@ -420,22 +397,10 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
 
 TFormaEditorWindow::~TFormaEditorWindow() = default;
 
-QAction* TFormaEditorWindow::makeAction(const char* name, std::function<void()> handler, bool checkable) {
-  auto* action = new QAction(this);
-  action->setObjectName(name);
-  action->setCheckable(checkable);
-  if (handler) connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
-  Actions[name] = action;
-  return action;
-}
-
-QToolButton* TFormaEditorWindow::makeButton(QWidget* parent, const char* name, const QString& glyph) {
-  auto* b = new QToolButton(parent);
-  b->setObjectName(name);
-  b->setText(glyph);
-  b->setFixedSize(40, 40);
-  b->setAutoRaise(true);
-  Buttons[name] = b;
+QToolButton* TFormaEditorWindow::makeButton(QWidget* parent, const char* name, ui::Action& state, const QString& glyph,
+                                            ui::qt::Check check) {
+  QToolButton* b = binder().button(parent, name, &state, glyph, kButtonSize, "", check);
+  b->setFixedSize(kButtonSize, kButtonSize);
   return b;
 }
 
@@ -449,115 +414,40 @@ void TFormaEditorWindow::setFocus() {
   EditFocus->setFocus();
 }
 
-void TFormaEditorWindow::applyTexts() {
-  for (const auto& [name, text] : Form.Texts) {
-    const QString caption = Q(text.Caption), hint = Q(text.Hint);
-    if (auto a = Actions.find(name); a != Actions.end()) {
-      if (!text.Caption.empty()) a->second->setText(caption);
-      a->second->setToolTip(hint.isEmpty() ? caption : hint);
-      a->second->setStatusTip(hint);
-    }
-    if (auto m = Menus.find(name); m != Menus.end()) m->second->setTitle(caption);
-    if (auto b = Buttons.find(name); b != Buttons.end()) {
-      if (!text.Caption.empty()) b->second->setText(caption);
-      b->second->setToolTip(hint);
-    }
-    if (auto b = PushButtons.find(name); b != PushButtons.end()) b->second->setText(caption);
-    for (QComboBox* combo : {ComboBoxTool, ComboBoxColor, ComboBoxView}) {
-      if (combo->objectName().toStdString() != name) continue;
-      combo->setToolTip(hint);
-      for (std::size_t i = 0; i < text.Items.size(); ++i) {
-        if (static_cast<int>(i) < combo->count())
-          combo->setItemText(static_cast<int>(i), Q(text.Items[i]));
-        else
-          combo->addItem(Q(text.Items[i]));
-      }
-    }
-    if (name == "ScrollBarIndex") ScrollBarIndex->setToolTip(hint);
-    if (name == "CheckListBoxInsel") CheckListBoxInsel->setToolTip(hint);
+void TFormaEditorWindow::refresh() {
+  binder().refresh([this] { refreshOwn(); });
+  // The focus moves once the state is shown: the controls it leaves and
+  // enters tell the form.
+  switch (Form.FocusRequest) {
+    case TFormaEditor::FocusTarget::Memo:
+      if (Memo->isVisible()) Memo->setFocus();
+      break;
+    case TFormaEditor::FocusTarget::EditFocus:
+      if (Form.PanelMemo.Visible && Memo->isVisible()) Memo->setFocus();
+      if (EditFocus->isVisible()) EditFocus->setFocus();
+      break;
+    case TFormaEditor::FocusTarget::ComboBoxColor:
+      if (ComboBoxColor->isVisible()) ComboBoxColor->setFocus();
+      break;
+    case TFormaEditor::FocusTarget::None:
+      break;
   }
-  // The tool bar's buttons bound to actions show the action's hint.
-  auto hintOf = [this](const char* action) {
-    auto it = Form.Texts.find(action);
-    return it == Form.Texts.end() ? QString() : Q(it->second.Hint);
-  };
-  Buttons["SpeedButtonText"]->setToolTip(hintOf("ActionEditor"));
+  Form.FocusRequest = TFormaEditor::FocusTarget::None;
+  Canvas->update();
 }
 
-void TFormaEditorWindow::refresh() {
-  syncing_ = true;
-  setWindowTitle(Q(Form.Caption));
-  applyTexts();
-
-  auto sync = [this](const char* name, const ui::Action& a) {
-    QAction* action = Actions[name];
-    action->setEnabled(a.Enabled);
-    action->setVisible(a.Visible);
-    if (action->isCheckable()) action->setChecked(a.Checked);
-  };
-  const std::pair<const char*, const ui::Action TFormaEditor::*> actions[] = {
-      {"ActionAuto", &TFormaEditor::ActionAuto},
-      {"ActionClear", &TFormaEditor::ActionClear},
-      {"ActionEditor", &TFormaEditor::ActionEditor},
-      {"ActionDiametr", &TFormaEditor::ActionDiametr},
-      {"ActionParameter", &TFormaEditor::ActionParameter},
-      {"ActionReferens", &TFormaEditor::ActionReferens},
-      {"ActionReferens0", &TFormaEditor::ActionReferens0},
-      {"ActionReferensX", &TFormaEditor::ActionReferensX},
-      {"ActionReferensY", &TFormaEditor::ActionReferensY},
-      {"ActionReferensInput", &TFormaEditor::ActionReferensInput},
-      {"ActionPolus", &TFormaEditor::ActionPolus},
-      {"PNew", &TFormaEditor::PNew},
-      {"POpen", &TFormaEditor::POpen},
-      {"PSave", &TFormaEditor::PSave},
-      {"PSaveAs", &TFormaEditor::PSaveAs},
-      {"PClose", &TFormaEditor::PClose},
-      {"PSyntax", &TFormaEditor::PSyntax},
-      {"PScrollBar", &TFormaEditor::PScrollBar},
-      {"AutoShow", &TFormaEditor::AutoShow},
-      {"PIso", &TFormaEditor::PIso},
-      {"Default", &TFormaEditor::Default},
-  };
-  for (const auto& [name, member] : actions) sync(name, Form.*member);
-  Menus["PFile"]->menuAction()->setVisible(Form.PFile.Visible);
-  Menus["PTools"]->menuAction()->setVisible(Form.PTools.Visible);
-
-  const std::pair<const char*, const ui::Action TFormaEditor::*> buttons[] = {
-      {"SpeedButtonWindow", &TFormaEditor::SpeedButtonWindow},
-      {"SpeedButtonWindowMinus", &TFormaEditor::SpeedButtonWindowMinus},
-      {"SpeedButtonWindowPlus", &TFormaEditor::SpeedButtonWindowPlus},
-      {"SpeedButtonReferens", &TFormaEditor::SpeedButtonReferens},
-      {"SpeedButtonText", &TFormaEditor::SpeedButtonText},
-      {"SpeedButtonAlign", &TFormaEditor::SpeedButtonAlign},
-      {"SpeedButtonColor", &TFormaEditor::SpeedButtonColor},
-      {"SpeedButtonPolus", &TFormaEditor::SpeedButtonPolus},
-      {"SpeedButtonInselTyp", &TFormaEditor::SpeedButtonInselTyp},
-  };
-  for (const auto& [name, member] : buttons) {
-    const ui::Action& a = Form.*member;
-    QToolButton* b = Buttons[name];
-    b->setEnabled(a.Enabled);
-    if (b->isCheckable() && b->isChecked() != a.Checked) b->setChecked(a.Checked);
-  }
-  // The text and align buttons follow their action as well.
-  Buttons["SpeedButtonText"]->setEnabled(Form.SpeedButtonText.Enabled && Form.ActionEditor.Enabled);
-  Buttons["SpeedButtonReferens"]->setEnabled(Form.ActionReferens.Enabled);
+// What the bound controls do not show: the buttons that follow an action,
+// the caption button, the texts, the colour, the island list, the status bar
+// and the places of the panels.
+void TFormaEditorWindow::refreshOwn() {
+  auto* text = findChild<QToolButton*>("SpeedButtonText");
+  text->setEnabled(Form.SpeedButtonText.Enabled && Form.ActionEditor.Enabled);
+  const ui::ControlText* editor = ui::qt::FindText(Form.Texts, "ActionEditor");
+  text->setToolTip(editor ? Q(editor->Hint) : QString());
+  findChild<QToolButton*>("SpeedButtonReferens")->setEnabled(Form.ActionReferens.Enabled);
 
   SpeedButtonCaption->setText(Q(Form.SpeedButtonCaption.Caption));
   SpeedButtonCaption->setEnabled(Form.SpeedButtonCaption.Enabled);
-  SpeedButtonSave->setVisible(Form.SpeedButtonSave.Visible);
-  SpeedButtonSave->setEnabled(Form.SpeedButtonSave.Enabled);
-  for (const char* name : {"ButtonInselClick", "ButtonInselSave", "ButtonInselClose"}) {
-    const ui::Action& a = name == std::string("ButtonInselClick")  ? Form.ButtonInselClick
-                          : name == std::string("ButtonInselSave") ? Form.ButtonInselSave
-                                                                   : Form.ButtonInselClose;
-    PushButtons[name]->setEnabled(a.Enabled);
-  }
-
-  PanelTool->setVisible(Form.PanelTool.Visible);
-  ScrollBarIndex->setRange(Form.ScrollBarIndex.Min, std::max(Form.ScrollBarIndex.Min, Form.ScrollBarIndex.Max));
-  ScrollBarIndex->setValue(Form.ScrollBarIndex.Position);
-  ScrollBarIndex->setEnabled(Form.ScrollBarIndex.Enabled);
 
   ShowText(Memo, Form.Memo.Lines);
   Memo->document()->setModified(Form.Memo.Modified);
@@ -577,17 +467,9 @@ void TFormaEditorWindow::refresh() {
   MemoIso->setVisible(Form.MemoIso.Visible);
   if (Form.MemoIso.Visible) MemoIso->raise();
   MemoTemplate->setVisible(Form.MemoTemplate.Visible);
-  PanelIso->setVisible(Form.PanelIso.Visible);
-  if (EditIndex->text().toStdString() != Form.EditIndex.Text) EditIndex->setText(Q(Form.EditIndex.Text));
-
-  ComboBoxColor->setCurrentIndex(Form.ComboBoxColor.ItemIndex);
-  ComboBoxView->setCurrentIndex(Form.ComboBoxView.ItemIndex);
   QPalette colour = PanelColor->palette();
   colour.setColor(QPalette::Window, ui::qt::ToQColor(Form.PanelColor.Color));
   PanelColor->setPalette(colour);
-  ScrollBarColorR->setValue(Form.ScrollBarColorR.Position);
-  ScrollBarColorG->setValue(Form.ScrollBarColorG.Position);
-  ScrollBarColorB->setValue(Form.ScrollBarColorB.Position);
 
   QStringList items;
   for (const std::string& s : Form.CheckListBoxInsel.Items) items << Q(s);
@@ -603,24 +485,6 @@ void TFormaEditorWindow::refresh() {
   for (std::size_t i = 0; i < StatusPanels.size(); ++i) StatusPanels[i]->setText(Q(Form.StatusBar[i]));
 
   placePanels();
-
-  switch (Form.FocusRequest) {
-    case TFormaEditor::FocusTarget::Memo:
-      if (Memo->isVisible()) Memo->setFocus();
-      break;
-    case TFormaEditor::FocusTarget::EditFocus:
-      if (Form.PanelMemo.Visible && Memo->isVisible()) Memo->setFocus();
-      if (EditFocus->isVisible()) EditFocus->setFocus();
-      break;
-    case TFormaEditor::FocusTarget::ComboBoxColor:
-      if (ComboBoxColor->isVisible()) ComboBoxColor->setFocus();
-      break;
-    case TFormaEditor::FocusTarget::None:
-      break;
-  }
-  Form.FocusRequest = TFormaEditor::FocusTarget::None;
-  Canvas->update();
-  syncing_ = false;
 }
 
 void TFormaEditorWindow::placePanels() {
@@ -711,25 +575,6 @@ bool TFormaEditorWindow::groupBoxMouse(QGroupBox* box, ui::Panel& panel, QEvent*
 
 bool TFormaEditorWindow::eventFilter(QObject* watched, QEvent* e) {
   switch (e->type()) {
-    case QEvent::KeyPress: {
-      auto* k = static_cast<QKeyEvent*>(e);
-      int key = ui::qt::VirtualKey(k->key(), k->modifiers());
-      if (key == ui::VK_NONE) return false;
-      // Only the first receiver of the event previews it.
-      QWidget* focus = QApplication::focusWidget();
-      if (watched != focus && !(focus == nullptr && watched == this)) return false;
-      run([this, &key] { Form.FormKeyDown(key); });
-      if (watched == EditFocus) {
-        const ui::ShiftState shift = ui::qt::Shift(k->modifiers(), QApplication::mouseButtons());
-        run([this, &key, shift] { Form.EditFocusKeyDown(key, shift); });
-        return true;
-      }
-      if (watched == ComboBoxColor) {
-        run([this, &key] { Form.ComboBoxColorKeyDown(key); });
-        return key == ui::VK_RETURN || key == ui::VK_ESCAPE;
-      }
-      return key == 0;
-    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
       if (watched == GroupBoxColor) return groupBoxMouse(GroupBoxColor, Form.GroupBoxColor, e);

@@ -1,8 +1,6 @@
 #pragma once
 #include <QMainWindow>
-#include <functional>
-#include <map>
-#include <string>
+#include <array>
 
 #include "ui/qt/form_window.h"
 
@@ -21,8 +19,9 @@ class QToolButton;
 class TFormaEditor;
 
 namespace ui {
+struct Action;
 struct Panel;
-}
+}  // namespace ui
 
 // The contour editor: tool bar, Save strip, text panel with the ISO output,
 // the drawing area, the status bar and the floating colour and island
@@ -46,10 +45,11 @@ protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-  QAction* makeAction(const char* name, std::function<void()> handler, bool checkable = false);
-  QToolButton* makeButton(QWidget* parent, const char* name, const QString& glyph);
+  // A flat tool button of the window's size.
+  QToolButton* makeButton(QWidget* parent, const char* name, ui::Action& state, const QString& glyph,
+                          ui::qt::Check check = ui::qt::Check::None);
+  void refreshOwn();
   void placePanels();
-  void applyTexts();
   bool groupBoxMouse(QGroupBox* box, ui::Panel& panel, QEvent* e);
 
   TFormaEditor& Form;
@@ -81,11 +81,6 @@ private:
   QPushButton* SpeedButtonSave = nullptr;
   QMenu* PopupMenuDefault = nullptr;
   QMenu* PopupMenuColor = nullptr;
-  std::map<std::string, QToolButton*> Buttons;
-  std::map<std::string, QPushButton*> PushButtons;
-  std::map<std::string, QAction*> Actions;
-  std::map<std::string, QMenu*> Menus;
   std::array<QLabel*, 6> StatusPanels{};
-  bool syncing_ = false;
   int splitterGrab_ = -1;
 };

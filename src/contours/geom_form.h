@@ -478,6 +478,9 @@ public:
   void TimerDrawTimer();
   void TimerModifTimer();
 
+  // The controls that run a handler without arguments, by object name.
+  static const ui::HandlerTable<TFormaGeom>& Handlers();
+
 private:
   // Records of emptied lists, handed out again by NewElement and NewElement2.
   ElementList recycled_;

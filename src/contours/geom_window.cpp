@@ -170,32 +170,32 @@ TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWind
   ListBox->hide();
   layout->addWidget(ListBox, 0, 0);
 
-  ActionDelete = makeAction("ActionDelete", QKeySequence(Qt::Key_Delete), [this] { Form.ActionDeleteExecute(); });
-  ActionDeleteUndo = makeAction("ActionDeleteUndo", {}, nullptr);
-  ActionDeleteUndoList =
-      makeAction("ActionDeleteUndoList", {}, [this] { Form.ActionDeleteUndoListExecute(); });
-  ActionEdit = makeAction("ActionEdit", QKeySequence(Qt::ALT | Qt::Key_E), [this] { Form.ActionEditExecute(); });
-  PLoad = makeAction("PLoad", {}, [this] { Form.PLoadClick(); });
-  ReplaceName = makeAction("ReplaceName", QKeySequence(Qt::ALT | Qt::Key_1), [this] { Form.ReplaceNameClick(); });
-  ReplaceTyp = makeAction("ReplaceTyp", QKeySequence(Qt::ALT | Qt::Key_2), [this] { Form.ReplaceTypClick(); });
-  PDeleteAll = makeAction("PDeleteAll", {}, [this] { Form.PDeleteAllClick(); });
-  PList = makeAction("PList", {}, [this] { Form.PListClick(); });
+  ui::qt::Binder& b = binder();
+  b.addHandlers(form, TFormaGeom::Handlers());
+  b.grid(StringGrid, "StringGrid", form.StringGrid);
+  QAction* ActionDelete = b.action("ActionDelete", &form.ActionDelete, "", "Del");
+  b.action("ActionDeleteUndo", &form.ActionDeleteUndo);
+  QAction* ActionDeleteUndoList = b.action("ActionDeleteUndoList", &form.ActionDeleteUndoList);
+  QAction* ActionEdit = b.action("ActionEdit", &form.ActionEdit, "", "Alt+E");
+  QAction* PLoad = b.action("PLoad", nullptr);
+  QAction* ReplaceName = b.action("ReplaceName", nullptr, "", "Alt+1");
+  QAction* ReplaceTyp = b.action("ReplaceTyp", nullptr, "", "Alt+2");
+  QAction* PDeleteAll = b.action("PDeleteAll", nullptr);
+  QAction* PList = b.action("PList", &form.PList);
   ListBox->addAction(ActionDeleteUndoList);
+  b.bind("ListBox", ListBox);
 
-  PopupMenu = new QMenu(this);
-  PopupMenu->setObjectName("PopupMenu");
-  PopupMenu->setToolTipsVisible(true);
-  PCreate = PopupMenu->addMenu(QString());
-  PCreate->setObjectName("PCreate");
-  const std::pair<const char*, ui::Action TFormaGeom::*> kinds[] = {
-      {"PCreate_G40", &TFormaGeom::PCreate_G40},
-      {"PCreate_G41", &TFormaGeom::PCreate_G41},
-      {"PCreate_G42", &TFormaGeom::PCreate_G42},
-      {"PCreate_G81", &TFormaGeom::PCreate_G81},
-  };
-  for (const auto& [name, member] : kinds) {
-    QAction* item = makeAction(name, {}, [this, member] { Form.PCreate_G40Click(Form.*member); });
-    item->setText(QString(name).mid(8));
+  PopupMenu = b.menu(this, "PopupMenu", nullptr);
+  QMenu* PCreate = b.menu(PopupMenu, "PCreate", nullptr);
+  PopupMenu->addMenu(PCreate);
+  // The four new-contour items tell the form which of them ran.
+  for (ui::Action* kind : {&form.PCreate_G40, &form.PCreate_G41, &form.PCreate_G42, &form.PCreate_G81}) {
+    const std::string name = "PCreate_G" + std::to_string(kind == &form.PCreate_G40   ? 40
+                                                          : kind == &form.PCreate_G41 ? 41
+                                                          : kind == &form.PCreate_G42 ? 42
+                                                                                      : 81);
+    QAction* item = b.action(name.c_str(), kind, name.c_str() + 8);
+    b.on(item, &QAction::triggered, [this, kind] { Form.PCreate_G40Click(*kind); });
     PCreate->addAction(item);
   }
   PopupMenu->addAction(PLoad);
@@ -213,7 +213,7 @@ TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWind
           [this](const QPoint& pos) { PopupMenu->popup(StringGrid->viewport()->mapToGlobal(pos)); });
   connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
-            if (syncing_ || !current.isValid()) return;
+            if (binder().isShowing() || !current.isValid()) return;
             // The fixed column never holds the current cell.
             if (current.column() < Form.StringGrid.FixedCols) {
               QMetaObject::invokeMethod(this, [this] { showCurrentCell(); }, Qt::QueuedConnection);
@@ -228,19 +228,23 @@ TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWind
     Form.StringGrid.Row = index.row() + Form.StringGrid.FixedRows;
     run([this] { Form.StringGridClick(); });
   });
-  connect(StringGrid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-    if (syncing_) return;
-    auto& widths = Form.StringGrid.ColWidths;
-    if (column >= 0 && column < static_cast<int>(widths.size())) widths[static_cast<std::size_t>(column)] = size;
-  });
   connect(ListBox, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!syncing_) Form.ListBox.ItemIndex = row;
+    if (!binder().isShowing()) Form.ListBox.ItemIndex = row;
   });
-  connect(ListBox, &QListWidget::itemDoubleClicked, this, [this] { run([this] { Form.ListBoxDblClick(); }); });
+  b.on(ListBox, &QListWidget::itemDoubleClicked, [this] { Form.ListBoxDblClick(); });
 
-  // The window previews every key, whichever control has the focus.
-  for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(StringGrid), static_cast<QObject*>(ListBox)})
-    o->installEventFilter(this);
+  // The window previews every key, whichever control has the focus; Enter
+  // in the grid and in the bin goes on to their own handlers.
+  b.previewKeys([this](int& key) { Form.FormKeyDown(key); },
+                [this](QObject* watched, int& key, QKeyEvent*) {
+                  if (key != ui::VK_RETURN) return false;
+                  if (watched == StringGrid) run([this, &key] { Form.StringGridKeyDown(key); });
+                  else if (watched == ListBox) run([this, &key] { Form.ListBoxKeyDown(key); });
+                  else return false;
+                  return true;
+                });
+  b.watchKeys({this, StringGrid, ListBox});
+  StringGrid->installEventFilter(this);
   StringGrid->viewport()->installEventFilter(this);
 
   publishControls();
@@ -249,75 +253,44 @@ TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWind
 
 TFormaGeomWindow::~TFormaGeomWindow() = default;
 
-QAction* TFormaGeomWindow::makeAction(const char* name, const QKeySequence& shortcut, std::function<void()> handler) {
-  QAction* action = ui::qt::WindowAction(this, name, shortcut);
-  if (handler) connect(action, &QAction::triggered, this, [this, handler] { run(handler); });
-  return action;
-}
-
 void TFormaGeomWindow::refresh() {
-  syncing_ = true;
-  setWindowTitle(QString::fromStdString(Form.Caption));
+  binder().refresh([this] {
+    Model->cellsChanged();
+    StringGrid->horizontalHeader()->viewport()->update();
+    resizeColumns();
+    showCurrentCell();
 
-  const auto& texts = Form.Texts;
-  auto apply = [&texts](QAction* action) {
-    if (auto it = texts.find(action->objectName().toStdString()); it != texts.end()) {
-      action->setText(QString::fromStdString(it->second.Caption));
-      action->setToolTip(QString::fromStdString(it->second.Hint));
-      action->setStatusTip(QString::fromStdString(it->second.Hint));
+    QStringList items;
+    for (const std::string& line : Form.ListBox.Items) items << QString::fromStdString(line);
+    bool same = ListBox->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i) same = ListBox->item(i)->text() == items[i];
+    if (!same) {
+      ListBox->clear();
+      ListBox->addItems(items);
     }
-  };
-  for (QAction* a : {ActionDelete, ActionDeleteUndo, ActionDeleteUndoList, ActionEdit, PLoad, ReplaceName, ReplaceTyp,
-                     PDeleteAll, PList})
-    apply(a);
-  if (auto it = texts.find("PCreate"); it != texts.end())
-    PCreate->setTitle(QString::fromStdString(it->second.Caption));
-  ActionDelete->setEnabled(Form.ActionDelete.Enabled);
-  ActionDeleteUndo->setEnabled(Form.ActionDeleteUndo.Enabled);
-  ActionDeleteUndoList->setEnabled(Form.ActionDeleteUndoList.Enabled);
-  ActionEdit->setEnabled(Form.ActionEdit.Enabled);
-  PList->setEnabled(Form.PList.Enabled);
-
-  Model->cellsChanged();
-  StringGrid->horizontalHeader()->viewport()->update();
-  resizeColumns();
-  showCurrentCell();
-
-  QStringList items;
-  for (const std::string& line : Form.ListBox.Items) items << QString::fromStdString(line);
-  bool same = ListBox->count() == items.size();
-  for (int i = 0; same && i < items.size(); ++i) same = ListBox->item(i)->text() == items[i];
-  if (!same) {
-    ListBox->clear();
-    ListBox->addItems(items);
-  }
-  if (ListBox->currentRow() != Form.ListBox.ItemIndex) ListBox->setCurrentRow(Form.ListBox.ItemIndex);
-  if (Form.ListBox.Visible) {
-    ListBox->show();
-    ListBox->raise();
-  } else {
-    ListBox->hide();
-  }
-  syncing_ = false;
+    if (ListBox->currentRow() != Form.ListBox.ItemIndex) ListBox->setCurrentRow(Form.ListBox.ItemIndex);
+    if (Form.ListBox.Visible) {
+      ListBox->show();
+      ListBox->raise();
+    } else {
+      ListBox->hide();
+    }
+  });
 }
 
 void TFormaGeomWindow::showCurrentCell() {
-  const bool was = syncing_;
-  syncing_ = true;
+  const auto showing = binder().showing();
   const QModelIndex want = Model->index(Form.StringGrid.Row - Form.StringGrid.FixedRows,
                                         std::max(Form.StringGrid.Col, Form.StringGrid.FixedCols));
   if (want.isValid() && StringGrid->currentIndex() != want) StringGrid->setCurrentIndex(want);
-  syncing_ = was;
 }
 
 void TFormaGeomWindow::resizeColumns() {
-  const bool was = syncing_;
-  syncing_ = true;
+  const auto showing = binder().showing();
   const auto& widths = Form.StringGrid.ColWidths;
   for (int c = 0; c < Model->columnCount() && c < static_cast<int>(widths.size()); ++c)
     if (StringGrid->columnWidth(c) != widths[static_cast<std::size_t>(c)])
       StringGrid->setColumnWidth(c, std::max(widths[static_cast<std::size_t>(c)], 4));
-  syncing_ = was;
 }
 
 void TFormaGeomWindow::setFocus() {
@@ -375,26 +348,6 @@ bool TFormaGeomWindow::eventFilter(QObject* watched, QEvent* e) {
     Form.StringGrid.Width = StringGrid->width();
     Form.FormResize();
     resizeColumns();
-    return false;
-  }
-  if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    int key = ui::qt::VirtualKey(k->key(), k->modifiers());
-    if (key == ui::VK_NONE) return false;
-    // Key preview: the form sees every key first.
-    Form.FormKeyDown(key);
-    if (key == 0) {
-      refresh();
-      return true;
-    }
-    if (watched == StringGrid && key == ui::VK_RETURN) {
-      run([this, &key] { Form.StringGridKeyDown(key); });
-      return true;
-    }
-    if (watched == ListBox && key == ui::VK_RETURN) {
-      run([this, &key] { Form.ListBoxKeyDown(key); });
-      return true;
-    }
     return false;
   }
   return FormWindow::eventFilter(watched, e);

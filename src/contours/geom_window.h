@@ -1,6 +1,5 @@
 #pragma once
 #include <QMainWindow>
-#include <functional>
 
 #include "ui/qt/form_window.h"
 #include "ui/qt/window_parts.h"
@@ -10,10 +9,6 @@ class QMenu;
 class QTableView;
 class TFormaGeom;
 class ContourGridModel;
-
-namespace ui {
-struct Action;
-}
 
 // The contour table: the grid of contours, its pop-up menu and the recycle
 // bin that covers the grid while it is shown.
@@ -32,7 +27,6 @@ protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-  QAction* makeAction(const char* name, const QKeySequence& shortcut, std::function<void()> handler);
   void resizeColumns();
   void showCurrentCell();
   bool gridMouse(QEvent* e);
@@ -42,16 +36,5 @@ private:
   QTableView* StringGrid;
   QListWidget* ListBox;
   QMenu* PopupMenu;
-  QMenu* PCreate;
-  QAction* ActionDelete;
-  QAction* ActionDeleteUndo;
-  QAction* ActionDeleteUndoList;
-  QAction* ActionEdit;
-  QAction* PLoad;
-  QAction* ReplaceName;
-  QAction* ReplaceTyp;
-  QAction* PDeleteAll;
-  QAction* PList;
-  bool syncing_ = false;
   ui::qt::GridRowDrag rowDrag_;
 };

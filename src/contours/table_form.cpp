@@ -451,6 +451,20 @@ void TFormaGeom::FormKeyDown(int& Key) {
   }
 }
 
+const ui::HandlerTable<TFormaGeom>& TFormaGeom::Handlers() {
+  static const ui::HandlerTable<TFormaGeom> handlers = {
+      {"ActionDelete", &TFormaGeom::ActionDeleteExecute},
+      {"ActionDeleteUndoList", &TFormaGeom::ActionDeleteUndoListExecute},
+      {"ActionEdit", &TFormaGeom::ActionEditExecute},
+      {"PLoad", &TFormaGeom::PLoadClick},
+      {"ReplaceName", &TFormaGeom::ReplaceNameClick},
+      {"ReplaceTyp", &TFormaGeom::ReplaceTypClick},
+      {"PDeleteAll", &TFormaGeom::PDeleteAllClick},
+      {"PList", &TFormaGeom::PListClick},
+  };
+  return handlers;
+}
+
 void TFormaGeom::FormResize() {
   if (StringGrid.ColWidths.size() < kGridColumns) StringGrid.SetSize(kGridColumns, GridRows);
   auto& widths = StringGrid.ColWidths;

@@ -12,6 +12,7 @@
 #include "core/novalue.h"
 #include "core/text.h"
 #include "machining/contour_index.h"
+#include "machining/pass_depths.h"
 #include "machining/program_form.h"
 #include "machining/rounding.h"
 
@@ -327,7 +328,8 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   if (!Given(c.CZ0) || !Given(c.CZ1) || c.CZ1 == 0) return false;
   if (!Given(c.CZ2)) c.CZ2 = 0;
   if (!Given(c.CZ3)) c.CZ3 = c.CZ0 + c.CZ1;
-  c.CZ2 = c.CZ0 - std::fabs(c.CZ2);
+  const double depth = std::fabs(c.CZ2);
+  c.CZ2 = c.CZ0 - depth;
   if (c.CZ3 < c.CZ2) c.CZ3 = c.CZ2;
   c.CI = std::fabs(c.CI);
   c.CM = std::fabs(c.CM);
@@ -349,6 +351,14 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
     tool.HoleCycle = HoleCycleCount;
     *CurrentHoleCycle = {c.CD, tool.Feed, tool.FeedHorizontal, c.CM, c.CN, c.CZ0, c.CZ1, c.CZ2, c.CZ3, c.CI};
   }
+  // The passes are those the NC program makes; a row that makes more than
+  // the program holds is an error of its line.
+  if (c.CN == 91 || c.CN == 92) {
+    passes::ContourPassesT made = passes::ContourPassDepths(c.CZ0, depth, c.CI);
+    if (made.Count > passes::kMostPasses) return false;
+    ProcessRun.ChainDepths = std::move(made.Depths);
+  }
+  if (c.CN == 93 && passes::DepthContourPassCount(c.CZ1, depth, c.CI) > passes::kMostPasses) return false;
   ProcessRun.Label = c;
   contours_->Sync(*FormaGeom);
   if (holes) return MachineHoleLabels(labels);

@@ -263,17 +263,12 @@ bool TFormaProgram::MachineChainLabels(const std::vector<double>& labels) {
     return true;
   };
   CycleValuesT& c = ProcessRun.Label;
-  if (c.CN == 91) {
-    ProcessRun.ChainBottom = c.CZ2;
-    return everyChain();
-  }
+  if (c.CN == 91) return everyChain();
   // CN 92: every chain at one depth before the next depth, one pass per call.
-  const double step = c.CI;
   c.CI = NoValue;
-  double z = c.CZ0;
-  while (z > c.CZ2) {
-    z = std::max(z - step, c.CZ2);
-    ProcessRun.ChainBottom = z;
+  const std::vector<double> depths = std::move(ProcessRun.ChainDepths);
+  for (double z : depths) {
+    ProcessRun.ChainDepths = {z};
     if (!everyChain()) return false;
   }
   return true;
@@ -328,7 +323,7 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
   const CycleValuesT& c = ProcessRun.Label;
   const ToolActivT& tool = ActiveTool;
   const double FV = tool.Feed, FH = tool.FeedHorizontal;
-  const double bottom = ProcessRun.ChainBottom;
+  const std::vector<double>& depths = ProcessRun.ChainDepths;
 
   if (ProgramElementCount > 0) {
     const GeomT* previous = ProgramElement(ProgramElementCount);
@@ -343,11 +338,9 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
   const double safety = c.CZ0 + c.CZ1;
   if (!AppendRapidLine(S.x, S.y, S.x, S.y, c.CZ3, safety)) return false;
   double lastZ = safety;
-  // A pass at exactly the surface would be a zero-length plunge.
-  double z = c.CZ0 == 0 ? 0.0001 : c.CZ0;
   bool rapidPlunge = false;
-  while (z > bottom) {
-    z = std::max(z - c.CI, bottom);
+  for (std::size_t pass = 0; pass < depths.size(); ++pass) {
+    const double z = depths[pass];
     if (!rapidPlunge) {
       GeomT* plunge = AppendRapidLine(S.x, S.y, S.x, S.y, lastZ, z);
       if (!plunge) return false;
@@ -366,7 +359,7 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
       e->Z2 = z;
     }
     lastZ = z;
-    if (z <= bottom) break;
+    if (pass + 1 == depths.size()) break;
     if (!closed) {
       // Back to the start above the material, and down to half a step above
       // the next depth.

@@ -241,9 +241,9 @@ public:
     // write back, so a second LABEL line of a process sees the keyed values.
     CycleValuesT Cycle;
     CycleValuesT Label;
-    // The bottom of the passes MachineChain makes (CN 92 lowers it pass by
-    // pass).
-    double ChainBottom = 0;
+    // The depths of the passes MachineChain makes: all of a CN 91 row, one
+    // at a time for CN 92.
+    std::vector<double> ChainDepths;
   };
   ProcessRunT ProcessRun;
 
@@ -292,7 +292,7 @@ public:
   bool MachineHoleContour(double n);
   // Adds the connected pieces of contour n to ChainTable; n 0 empties it.
   bool SplitContourIntoChains(int n);
-  // The passes over one chain (store indexes) down to ProcessRun.ChainBottom.
+  // The passes over one chain (store indexes) at ProcessRun.ChainDepths.
   bool MachineChain(std::int32_t First, std::int32_t Last);
   // TRANS and ROTATE of the whole path (angle in degrees, counter-clockwise).
   void ShiftPath(double DX, double DY);

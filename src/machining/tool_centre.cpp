@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
@@ -127,6 +128,9 @@ bool TFormaProgram::BuildToolCentrePath() {
   std::int32_t fault = 0;
   if (copied) {
     bool offset = false;
+    // The signed offset of every element moved onto the centre path, by
+    // slot; 0 for the others.
+    std::vector<double> offsetBy(static_cast<std::size_t>(count) + 1, 0);
     for (std::int32_t i = 1; i <= count && fault == 0; ++i) {
       GeomT* e = ProgramElement(i);
       if (!e || e->ToolNumber == 0 || e->HoleCycle != 0 || !Compensated(*e) || !OffsetGeometry(*e)) continue;
@@ -164,6 +168,7 @@ bool TFormaProgram::BuildToolCentrePath() {
         }
         e->X2 = moved;
       }
+      offsetBy[static_cast<std::size_t>(i)] = r;
       offset = true;
     }
 
@@ -174,6 +179,64 @@ bool TFormaProgram::BuildToolCentrePath() {
       if (b->ElementType == kLineType && !IsFlatLine(*b)) continue;
       JoinElements(*a, *b);
     }
+
+    // A line that the joins turned round runs against its programmed
+    // direction: the tool does not fit between its neighbours, as it does
+    // not fit into an arc whose radius changes sign. The first and the last
+    // element of a stretch keep their points on the contour, which can hide
+    // a wall too short for the tool next to them; so the lines are judged on
+    // the centre path and again between the full offsets of their
+    // neighbours.
+    const std::int32_t searched = fault == 0 ? count : fault - 1;
+    auto firstTurnedLine = [&](auto&& element) -> std::int32_t {
+      for (std::int32_t i = 1; i <= searched; ++i) {
+        const GeomT* e = element(i);
+        const EquidistantElementT* copy = EquidistantElement(i);
+        if (!e || !copy || e->ElementType != kLineType || offsetBy[static_cast<std::size_t>(i)] == 0) continue;
+        // A line joined down to a point has no direction left.
+        if (kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2}) == 0) continue;
+        const auto& g = copy->Geometry;
+        if ((e->X2 - e->X1) * (g[2] - g[0]) + (e->Y2 - e->Y1) * (g[3] - g[1]) < 0) return i;
+      }
+      return 0;
+    };
+    std::int32_t turned = 0;
+    if (offset) {
+      turned = firstTurnedLine([this](std::int32_t i) { return ProgramElement(i); });
+      // Every offset element moved as a whole and joined as in the step
+      // above.
+      std::vector<GeomT> full(static_cast<std::size_t>(searched) + 1);
+      for (std::int32_t i = 1; i <= searched; ++i) {
+        const GeomT* e = ProgramElement(i);
+        const EquidistantElementT* copy = EquidistantElement(i);
+        if (!e || !copy) continue;
+        GeomT& f = full[static_cast<std::size_t>(i)];
+        const auto& g = copy->Geometry;
+        f.ElementType = copy->ElementType;
+        f.X1 = g[0], f.Y1 = g[1], f.X2 = g[2], f.Y2 = g[3], f.Z1 = g[4];
+        f.Z2 = e->Z2;
+        f.Compensation = e->Compensation;
+        const double r = offsetBy[static_cast<std::size_t>(i)];
+        if (r == 0) continue;
+        if (f.ElementType == kLineType) {
+          const double side = LineDirection(f) + pi / 2;
+          f.X1 += r * std::cos(side), f.Y1 += r * std::sin(side);
+          f.X2 += r * std::cos(side), f.Y2 += r * std::sin(side);
+        } else {
+          f.X2 -= r;
+        }
+      }
+      for (std::size_t j = 2; j < full.size(); ++j) {
+        GeomT& a = full[j - 1];
+        GeomT& b = full[j];
+        if (!Compensated(a) || !OffsetGeometry(a) || (b.ElementType == kLineType && !IsFlatLine(b))) continue;
+        JoinElements(a, b);
+      }
+      const std::int32_t between =
+          firstTurnedLine([&full](std::int32_t i) { return &full[static_cast<std::size_t>(i)]; });
+      if (between != 0 && (turned == 0 || between < turned)) turned = between;
+    }
+    if (turned != 0 && (fault == 0 || turned < fault)) fault = turned;
 
     if (offset && fault == 0) {
       for (std::int32_t i = 1; i < count; ++i) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
@@ -61,6 +62,66 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   const double d = typ == 0 ? 0 : typ == 1 ? E3 : -E3;
   const auto compensation = static_cast<std::uint8_t>(typ);
   bool result = false;
+  // The direction each contour element had before the joins (none for an
+  // arc), by slot.
+  std::vector<Point> programmed(1);
+
+  // Joins the last contour element to the one before it; false when the
+  // transformation stops.
+  auto joinToPrevious = [&](double sourceSweep) {
+    ElementT* previous = ContourElements.Element(ContourElements.Count - 1);
+    ElementT* last = ContourElements.Element(ContourElements.Count);
+    if (!previous || !last) return true;
+    ElementT& added = *last;
+    const Point S = turn::StartOf(added), P = turn::EndOf(*previous);
+    if (kernel::Distance(P, S) == 0) return true;
+    const bool lineBefore = previous->ElementType == kLineType, arcBefore = previous->ElementType == kArcType;
+    const bool lineNow = added.ElementType == kLineType, arcNow = added.ElementType == kArcType;
+    auto& p = previous->Geometry;
+    auto& n = added.Geometry;
+
+    if (lineBefore && lineNow) {
+      const double a1 = LineDirection(*previous), a2 = LineDirection(added);
+      // Lines of one direction keep their gap: their crossing is nowhere near.
+      if (AngleBetween(a1, a2) < kCoincident) return true;
+      const auto c = kernel::IntersectOffsetLines({p[0], p[1]}, a1, {n[0], n[1]}, a2, 0);
+      if (!c) return false;
+      turn::MoveEnd(*previous, c->centre);
+      turn::MoveStart(added, c->centre);
+    } else if (lineBefore && arcNow) {
+      const auto points = kernel::IntersectLineCircle({p[0], p[1]}, 0, LineDirection(*previous), {n[0], n[1]}, n[2], 0);
+      if (!points) return false;
+      const Point c = Nearer(*points, P);
+      turn::MoveEnd(*previous, c);
+      turn::MoveStart(added, c);
+      CheckTrimmedArc(sourceSweep);
+    } else if (arcBefore && lineNow) {
+      const auto points = kernel::IntersectLineCircle({n[0], n[1]}, 0, LineDirection(added), {p[0], p[1]}, p[2], 0);
+      if (!points) return false;
+      const Point c = Nearer(*points, S);
+      turn::MoveEnd(*previous, c);
+      turn::MoveStart(added, c);
+    } else if (arcBefore && arcNow) {
+      const auto one = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 1);
+      const auto two = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 2);
+      if (!one || !two) return false;
+      const Point c = kernel::Distance(two->cross, S) < kernel::Distance(one->cross, S) ? two->cross : one->cross;
+      turn::MoveEnd(*previous, c);
+      turn::MoveStart(added, c);
+      CheckTrimmedArc(sourceSweep);
+    }
+    return true;
+  };
+  // Whether the line in slot k now points against its programmed direction.
+  auto turnedRound = [&](std::int32_t k) {
+    const ElementT* e = ContourElements.Element(k);
+    if (!e || e->ElementType != kLineType || static_cast<std::size_t>(k) >= programmed.size()) return false;
+    const Point a = turn::StartOf(*e), b = turn::EndOf(*e);
+    // A line joined down to a point has no direction left.
+    if (kernel::Distance(a, b) == 0) return false;
+    const Point was = programmed[static_cast<std::size_t>(k)];
+    return (b.x - a.x) * was.x + (b.y - a.y) * was.y < 0;
+  };
 
   for (std::int32_t i = 1; i <= InputElements.Count; ++i) {
     const ElementT* source = InputElements.Element(i);
@@ -94,51 +155,30 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
     added.ElementType = moved.ElementType;
     added.Geometry = moved.Geometry;
     added.Compensation = compensation;
+    // An arc removed by its trimming check leaves its slot to the next one.
+    programmed.resize(static_cast<std::size_t>(ContourElements.Count));
+    programmed.push_back(moved.ElementType == kLineType ? Point{g[2] - g[0], g[3] - g[1]} : Point{});
     if (!result) {
       result = true;
       continue;
     }
-
-    ElementT* previous = ContourElements.Element(ContourElements.Count - 1);
-    if (!previous) continue;
-    const Point S = turn::StartOf(added), P = turn::EndOf(*previous);
-    if (kernel::Distance(P, S) == 0) continue;
-    const bool lineBefore = previous->ElementType == kLineType, arcBefore = previous->ElementType == kArcType;
-    const bool lineNow = added.ElementType == kLineType, arcNow = added.ElementType == kArcType;
-    auto& p = previous->Geometry;
-    auto& n = added.Geometry;
-
-    if (lineBefore && lineNow) {
-      const double a1 = LineDirection(*previous), a2 = LineDirection(added);
-      // Lines of one direction keep their gap: their crossing is nowhere near.
-      if (AngleBetween(a1, a2) < kCoincident) continue;
-      const auto c = kernel::IntersectOffsetLines({p[0], p[1]}, a1, {n[0], n[1]}, a2, 0);
-      if (!c) return false;
-      turn::MoveEnd(*previous, c->centre);
-      turn::MoveStart(added, c->centre);
-    } else if (lineBefore && arcNow) {
-      const auto points = kernel::IntersectLineCircle({p[0], p[1]}, 0, LineDirection(*previous), {n[0], n[1]}, n[2], 0);
-      if (!points) return false;
-      const Point c = Nearer(*points, P);
-      turn::MoveEnd(*previous, c);
-      turn::MoveStart(added, c);
-      CheckTrimmedArc(sourceSweep);
-    } else if (arcBefore && lineNow) {
-      const auto points = kernel::IntersectLineCircle({n[0], n[1]}, 0, LineDirection(added), {p[0], p[1]}, p[2], 0);
-      if (!points) return false;
-      const Point c = Nearer(*points, S);
-      turn::MoveEnd(*previous, c);
-      turn::MoveStart(added, c);
-    } else if (arcBefore && arcNow) {
-      const auto one = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 1);
-      const auto two = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 2);
-      if (!one || !two) return false;
-      const Point c = kernel::Distance(two->cross, S) < kernel::Distance(one->cross, S) ? two->cross : one->cross;
-      turn::MoveEnd(*previous, c);
-      turn::MoveStart(added, c);
-      CheckTrimmedArc(sourceSweep);
+    // The element before the new one now has both ends joined. When that
+    // turned it round it goes, and the new one joins the one before it.
+    for (;;) {
+      const std::int32_t count = ContourElements.Count;
+      if (!joinToPrevious(sourceSweep)) return false;
+      if (ContourElements.Count != count || !turnedRound(count - 1)) break;
+      const ElementT last = *ContourElements.Element(count);
+      ContourElements.RemoveLast();
+      ContourElements.RemoveLast();
+      programmed.erase(programmed.begin() + (count - 1));
+      if (!AddContourElement()) return false;
+      *ContourElements.Current = last;
+      if (count - 1 == 1) break;
     }
   }
+  // The last line has no neighbour to join again.
+  while (ContourElements.Count > 1 && turnedRound(ContourElements.Count)) ContourElements.RemoveLast();
 
   if (ContourElements.Count > 0) {
     if (L1 != 0 && L1 != NoValue && A1 != NoValue) {

@@ -77,6 +77,8 @@ private:
   // The cycle texts of the process being written.
   std::string Z0_, SD_, RET_, SAFE_, BOTTOM_, STEP_, PITCH_, DIA_, F1_, F2_, SPEED_;
   double cz0_ = 0, cz1_ = 0, cz2_ = 0, cz3_ = 0, cycleCi_ = 0, cm_ = 0;
+  // The depths of the passes of cycles 91 and 92.
+  std::vector<double> depths_;
 };
 
 void MillingProgram::ReadOptions() {
@@ -149,6 +151,8 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   MillingCycleT c;
   if (const std::string missing = MillingCycleValues(p_, process_.Infeed, cn, c); !missing.empty())
     return Refuse(ProcessReason(p_, labelText) + missing);
+  if (const std::string tooMany = MillingPassDepths(p_, process_.Infeed, c, cn, depths_); !tooMany.empty())
+    return Refuse(ProcessReason(p_, labelText) + tooMany);
   const double cz3 = c.CZ3, cz2 = c.CZ2, ci = c.CI, fv = c.FV, fh = c.FH, cd = c.CD, cm = c.CM;
   cz0_ = p_.CZ0;
   cz1_ = p_.CZ1;
@@ -287,7 +291,7 @@ void MillingProgram::WritePasses(int cn) {
     if (hSet) Add((fanuc_ ? "0 #102=" : "0 R2=") + Fmt3(h));
     Add((fanuc_ ? "0 #103=" : "0 R3=") + Fmt3(z));
   };
-  WriteDepthPasses(cn, {cz0_, cz1_, cz2_, cycleCi_, safety_}, entries_, pass,
+  WriteDepthPasses(cn, {cz0_, cz1_, cz2_, cycleCi_, safety_}, depths_, entries_, pass,
                    [this](const std::string& label) { Add(CallOf(label)); });
 }
 

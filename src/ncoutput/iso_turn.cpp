@@ -73,6 +73,10 @@ private:
     refusal_ = std::move(reason);
     return false;
   }
+  // The head of a refusal: the label line, with the process's name.
+  std::string ProcessWhere() const {
+    return processName_.empty() ? labelLine_ : labelLine_ + " / " + processName_;
+  }
   bool WriteTurningHeaderComments();
   bool WriteTurningToolList();
   bool ReadLine(const std::string& line);
@@ -105,6 +109,9 @@ private:
   std::string secondOffsetText_;
   std::string currentOffsetText_;
   std::string spindleText_;
+  // An M3 or M4 was written for the tool and no M5 since: the spindle turns,
+  // as a thread or a tapping cycle needs it.
+  bool spindleTurns_ = false;
   double currentFeed_ = NoValue;
   double writtenFeed_ = NoValue;
   int plane_ = 18;
@@ -192,6 +199,7 @@ bool TurningProgram::ReadLine(const std::string& raw) {
     each([this](double m) {
       if (m != 3 && m != 4) return;
       Add(m == 3 ? "0 M3" : "0 M4");
+      spindleTurns_ = true;
       if (in_.Options.M8) Add("0 M8");
     });
   } else if (read(" F=", v)) {
@@ -212,6 +220,7 @@ void TurningProgram::ToolChange(double t) {
   secondOffsetText_ = Fmt0(number + 50);
   if (in_.DesignationsFilled) ReplaceToolDesignation(in_.Designations, toolName_, "=", designation);
   Add("0 T" + designation);
+  spindleTurns_ = false;
   Add(fanuc_ ? "0 {G18} G40 {G54} G90 G95 {G96} G99" : "0 {G18} G40 {G54} G90 G95 {G96}");
   currentOffsetText_ = toolNumberText_;
   plane_ = 18;
@@ -247,6 +256,7 @@ bool TurningProgram::MachiningBlock(std::string_view line) {
   if (in_.Options.Depart) Departure();
   if (!spindleText_.empty() && spindleText_ != "0") {
     Add("0 M5");
+    spindleTurns_ = false;
     if (in_.Options.M8) Add("0 M9");
   }
   if (in_.Options.M0) Add(fanuc_ ? "0 M1" : "0 M0");
@@ -278,10 +288,14 @@ bool TurningProgram::MachineLabel(double label, bool first) {
       for (const std::int32_t k : *elements) {
         const GeomT& e = At(k);
         if (e.ElementCode == 233 || e.ElementCode == 284) speedMode_ = 97;
+        const CycleT* record = e.ElementCode == 284 ? nullptr : ThreadRecord(e);
+        // A control refuses a thread with the spindle stopped, or starts the
+        // cycle without it.
+        if ((e.ElementCode == 284 || record) && !spindleTurns_) return Refuse(ProcessWhere() + " M3/M4");
         if (e.ElementCode == 284) {
           Tapping(e, EndsOf(e));
           moved_ = true;
-        } else if (const CycleT* record = ThreadRecord(e)) {
+        } else if (record) {
           Thread(k, e, *record);
         } else if (e.ElementCode == 233) {
           continue;  // a pass of a thread written by its first element
@@ -324,8 +338,7 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
   const bool rapid = e.Feed == NoValue;
   const bool arc = e.ElementType == kArcType;
   if (rapid && arc) {
-    const std::string where = processName_.empty() ? labelLine_ : labelLine_ + " / " + processName_;
-    return Refuse(where + " %" + std::to_string(e.Contour) + " G0 " + (e.Geometry[2] > 0 ? "G3" : "G2"));
+    return Refuse(ProcessWhere() + " %" + std::to_string(e.Contour) + " G0 " + (e.Geometry[2] > 0 ? "G3" : "G2"));
   }
   const EndsT p = EndsOf(e);
   if (GeometryKernel::Distance(p.Z1, p.R1, p.Z2, p.R2) < kSame) return true;

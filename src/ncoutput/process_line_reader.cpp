@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/text.h"
+#include "machining/pass_depths.h"
 #include "ncoutput/program_labels.h"
 
 namespace nc {
@@ -150,6 +151,24 @@ std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, 
   Cycle = MillingCycleT{cz2, cz3, ci, fv, fh, cd, cm};
   if ((NeedsFV(cn) && fv == 0) || (NeedsFH(cn) && fh == 0)) return NeedsFV(cn) && fv == 0 ? " FV=0" : " FH=0";
   return {};
+}
+
+std::string MillingPassDepths(const MillingProcessT& P, double Infeed, const MillingCycleT& Cycle, int cn,
+                              std::vector<double>& Depths) {
+  Depths.clear();
+  double count = 1;
+  if (cn == 91 || cn == 92) {
+    passes::ContourPassesT made = passes::ContourPassDepths(P.CZ0, Cycle.CZ2, Cycle.CI);
+    count = made.Count;
+    Depths = std::move(made.Depths);
+  } else if (cn == 93) {
+    count = passes::DepthContourPassCount(P.CZ1, P.CZ2, Infeed);
+  }
+  if (count <= passes::kMostPasses) return {};
+  // Past this a count has no last digit worth writing.
+  constexpr double countable = 1e15;
+  return count < countable ? " " + DataTextServices::FormatNumber(0, count)
+                           : " >" + DataTextServices::FormatNumber(0, countable);
 }
 
 std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine) {

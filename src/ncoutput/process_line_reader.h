@@ -53,51 +53,40 @@ void CallLabels(std::vector<ProcessLabelT>& Labels, Call&& call) {
 
 // The depth passes of the milling cycles 91 (each label in turn down to the
 // bottom) and 92 (every label at each depth; also 91 when one step reaches
-// the bottom), from CZ0 down by CI to CZ0 - CZ2. pass(z, hSet, h) writes the
-// depth z of a pass, with the safety height h once hSet; call(text) writes
-// the call of a label.
+// the bottom), at Depths, those of MillingPassDepths. pass(z, hSet, h)
+// writes the depth z of a pass, with the safety height h once hSet;
+// call(text) writes the call of a label.
 struct DepthPassesT {
   double CZ0 = 0, CZ1 = 0, CZ2 = 0, CI = 0, Safety = 0;
 };
 template <class Pass, class Call>
-void WriteDepthPasses(int cn, const DepthPassesT& d, std::vector<ProcessLabelT>& Labels, Pass&& pass, Call&& call) {
+void WriteDepthPasses(int cn, const DepthPassesT& d, const std::vector<double>& Depths,
+                      std::vector<ProcessLabelT>& Labels, Pass&& pass, Call&& call) {
   if (cn == 91 && d.CI >= d.CZ2) cn = 92;
-  const double bottom = d.CZ0 - d.CZ2;
-  // A pass that comes within this of the bottom is the bottom pass, so that
-  // sums of decimal steps end there and not one hair above it.
-  constexpr double reach = 1e-9;
-  auto lower = [&](double z) {
-    z -= d.CI;
-    return z < bottom + reach ? bottom : z;
-  };
   bool hSet = false;
   double h = 0;
-  if (cn == 91) {
-    CallLabels(Labels, [&](const std::string& text) {
-      double z = d.CZ0;
-      if (hSet) h = d.CZ0 + d.CZ1;
-      do {
-        z = lower(z);
-        pass(z, hSet, h);
-        call(text);
-        if (d.Safety != 0) {
-          h = d.Safety + z;
-          hSet = true;
-        }
-      } while (z != bottom);
-    });
-    return;
-  }
-  double z = d.CZ0;
-  do {
-    z = lower(z);
-    pass(z, hSet, h);
+  auto lowered = [&](double z) {
     if (d.Safety != 0) {
       h = d.Safety + z;
       hSet = true;
     }
+  };
+  if (cn == 91) {
+    CallLabels(Labels, [&](const std::string& text) {
+      if (hSet) h = d.CZ0 + d.CZ1;
+      for (double z : Depths) {
+        pass(z, hSet, h);
+        call(text);
+        lowered(z);
+      }
+    });
+    return;
+  }
+  for (double z : Depths) {
+    pass(z, hSet, h);
+    lowered(z);
     CallLabels(Labels, call);
-  } while (z != bottom);
+  }
 }
 
 // Reads the lines of a milling process list into the values of the process.
@@ -174,6 +163,12 @@ struct MillingCycleT {
 // " FH=0") when cycle cn lacks a height or a feed it requires, else an empty
 // text.
 std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle);
+// The depths of the passes of cycle cn 91 or 92 into Depths (those the
+// interpreter makes); cycle 93 is only counted. Returns the refusal's suffix
+// (" " and the pass count) when the row makes more passes than a program
+// holds, else an empty text.
+std::string MillingPassDepths(const MillingProcessT& P, double Infeed, const MillingCycleT& Cycle, int cn,
+                              std::vector<double>& Depths);
 // The head of a refusal for a process: its label line, with the process's
 // name when it has one.
 std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine);

@@ -52,17 +52,13 @@ void TFormaStringGridWindow::connectPanels() {
   // A typed or chosen value regenerates at once, and so does leaving the box.
   for (const char* name : {"ComboBoxLen", "ComboBoxDepart", "ComboBoxRapid"}) {
     auto* combo = findChild<QComboBox*>(name);
-    connect(combo, &QComboBox::currentTextChanged, this, [this] {
-      if (!syncing_) run([this] { Form.ProgramOptionClick(); });
-    });
-    connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-      if (!syncing_) run([this] { Form.ProgramOptionClick(); });
-    });
+    binder().on(combo, &QComboBox::currentTextChanged, [this] { Form.ProgramOptionClick(); });
+    binder().on(combo->lineEdit(), &QLineEdit::editingFinished, [this] { Form.ProgramOptionClick(); });
   }
 
   // "Сохранить" ("Save") follows the text as edited, and saves what it shows.
   connect(MemoCnc, &QPlainTextEdit::textChanged, this, [this] {
-    if (syncing_) return;
+    if (binder().isShowing()) return;
     Form.MemoCnc.Modified = true;
     Form.ButtonProgramSave.Enabled = !MemoCnc->document()->isEmpty();
     if (auto* save = findChild<QPushButton*>("ButtonProgramSave")) save->setEnabled(Form.ButtonProgramSave.Enabled);
@@ -128,7 +124,7 @@ void TFormaStringGridWindow::connectPanels() {
 
   // The pop-up menu offers the translation and the template save as the
   // interface language and row selection mode allow.
-  connect(PopupMenu, &QMenu::aboutToShow, this, [this] { run([this] { Form.PopupMenuPopup(); }); });
+  binder().on(PopupMenu, &QMenu::aboutToShow, [this] { Form.PopupMenuPopup(); });
 
   // Enter or a double click on a library line takes it into the row.
   connect(ListBoxToolLoad, &QListWidget::activated, this, [this](const QModelIndex& index) {

@@ -220,11 +220,16 @@ void TFormaStringGrid::ActionAutoExecute() {
   Renumber();
   WorkLines.clear();
   ActionAuto.Enabled = false;
-  // The interpreter runs and the action is enabled again even when building
-  // the text fails: a half-built text still gets its error in the caption.
   try {
     WorkLines = ProcessListText();
-  } catch (const std::exception&) {
+  } catch (...) {
+    // Building the text fails only when the program is at fault: the failure
+    // goes on to the window, which reports it. The table stays usable and
+    // claims no run.
+    WorkLines.clear();
+    ActionAuto.Enabled = true;
+    LastRunSucceeded = false;
+    throw;
   }
   ProcessList = WorkLines;
   std::string error;

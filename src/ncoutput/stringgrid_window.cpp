@@ -175,98 +175,22 @@ private:
 
 // ---- Building the controls ----
 
-void TFormaStringGridWindow::connectHandler(QObject* control, const char* name) {
-  for (const auto& [handled, handler] : TFormaStringGrid::Handlers()) {
-    if (std::string_view(handled) != name) continue;
-    auto call = [this, h = handler] { run([this, h] { (Form.*h)(); }); };
-    if (auto* a = qobject_cast<QAction*>(control)) connect(a, &QAction::triggered, this, call);
-    if (auto* b = qobject_cast<QAbstractButton*>(control)) connect(b, &QAbstractButton::clicked, this, call);
-  }
-}
-
-QAction* TFormaStringGridWindow::item(const char* name, ui::Action& state, const char* design, const char* shortcut) {
-  QAction* a = ui::qt::WindowAction(this, name, QKeySequence(shortcut));
-  a->setText(QString::fromUtf8(design));
-  Controls.insert({name, {a, &state}});
-  connect(a, &QAction::toggled, this, [this, &state](bool on) {
-    if (!syncing_) state.Checked = on;
-  });
-  connectHandler(a, name);
-  return a;
-}
-
-QMenu* TFormaStringGridWindow::menu(QWidget* parent, const char* name, ui::Action* state, const char* design) {
-  auto* m = new QMenu(QString::fromUtf8(design), parent);
-  m->setObjectName(name);
-  m->setToolTipsVisible(true);
-  if (state) Controls.insert({name, {m, state}});
-  return m;
-}
-
 QWidget* TFormaStringGridWindow::button(QWidget* parent, const char* name, ui::Action& state, const QString& glyph,
                                         bool checkable, const char* design) {
-  QToolButton* b = ui::qt::ToolButton(parent, name, glyph, checkable, design, kButtonSize);
-  Controls.insert({name, {b, &state}});
-  if (checkable)
-    connect(b, &QToolButton::toggled, this, [this, &state](bool down) {
-      if (!syncing_) state.Checked = down;
-    });
-  connectHandler(b, name);
-  return b;
-}
-
-QWidget* TFormaStringGridWindow::panel(QWidget* parent, const char* name, ui::Panel& state, bool groupBox,
-                                       const char* design) {
-  QWidget* w = groupBox ? static_cast<QWidget*>(new QGroupBox(QString::fromUtf8(design), parent))
-                        : static_cast<QWidget*>(new QFrame(parent));
-  w->setObjectName(name);
-  if (auto* frame = qobject_cast<QFrame*>(w)) frame->setFrameShape(QFrame::StyledPanel);
-  w->setAutoFillBackground(true);
-  Controls.insert({name, {w, nullptr, &state}});
-  return w;
-}
-
-QWidget* TFormaStringGridWindow::checkBox(QWidget* parent, const char* name, ui::CheckBox& state, const char* design) {
-  auto* c = new QCheckBox(QString::fromUtf8(design), parent);
-  c->setObjectName(name);
-  Bound b;
-  b.control = c;
-  b.check = &state;
-  Controls.insert({name, b});
-  connect(c, &QCheckBox::toggled, this, [this, &state](bool on) {
-    if (!syncing_) state.Checked = on;
-  });
-  connectHandler(c, name);
-  return c;
+  return binder().button(parent, name, &state, glyph, kButtonSize, design,
+                         checkable ? ui::qt::Check::Auto : ui::qt::Check::None);
 }
 
 QWidget* TFormaStringGridWindow::comboBox(QWidget* parent, const char* name, ui::ComboBox& state, const char* hint) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(name);
-  c->setEditable(true);
+  QComboBox* c = binder().comboBox(parent, name, &state, true);
   c->setToolTip(QString::fromUtf8(hint));
   c->setMinimumContentsLength(5);
-  Bound b;
-  b.control = c;
-  b.combo = &state;
-  Controls.insert({name, b});
-  connect(c, &QComboBox::currentTextChanged, this, [this, c, &state](const QString& text) {
-    if (syncing_) return;
-    state.Text = text.toStdString();
-    state.ItemIndex = c->currentIndex();
-  });
   return c;
 }
 
 QWidget* TFormaStringGridWindow::edit(QWidget* parent, const char* name, ui::Edit& state, const char* hint) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
+  QLineEdit* e = binder().edit(parent, name, &state);
   e->setToolTip(QString::fromUtf8(hint));
-  Bound b;
-  b.control = e;
-  b.edit = &state;
-  Controls.insert({name, b});
-  connect(e, &QLineEdit::textEdited, this, [&state](const QString& text) { state.Text = text.toStdString(); });
   return e;
 }
 
@@ -276,7 +200,6 @@ QTableView* TFormaStringGridWindow::grid(QWidget* parent, const char* name, ui::
   if (titles) titleRow = &state == &Form.StringGridAbort ? &Form.StringGrid : &state;
   auto* model = new ProcessGridModel(Form, state, titleRow, this);
   auto* view = new QTableView(parent);
-  view->setObjectName(name);
   view->setModel(model);
   view->setHorizontalHeader(new TitleHeader(view));
   view->setItemDelegate(new CellPainter(Form, state, view));
@@ -304,27 +227,24 @@ QTableView* TFormaStringGridWindow::grid(QWidget* parent, const char* name, ui::
         if (&state != &Form.StringGridModif) state.Tag = 1;
       }
     };
-  connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, [this, &state](int column, int, int size) {
-    if (syncing_) return;
-    if (column >= 0 && column < static_cast<int>(state.ColWidths.size()))
-      state.ColWidths[static_cast<std::size_t>(column)] = size;
-  });
+  binder().grid(view, name, state);
   Models[view] = model;
   return view;
 }
 
 TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* parent)
     : FormWindow(form, parent), Form(form) {
+  binder().addHandlers(form, TFormaStringGrid::Handlers());
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setMinimumSize(800, 480);
   resize(800, 480);
 
   // ---- Main menu ----
-  menuBar()->addAction(item("PMuster", form.PMuster, "Шаблоны"));
-  menuBar()->addAction(item("PTool", form.PTool, "Инструменты"));
-  menuBar()->addAction(item("PProgram", form.PProgram, "Программа"));
-  QMenu* post = menu(this, "Postprocessor", &form.Postprocessor, "Постпроцессор");
+  menuBar()->addAction(binder().action("PMuster", &form.PMuster, "Шаблоны"));
+  menuBar()->addAction(binder().action("PTool", &form.PTool, "Инструменты"));
+  menuBar()->addAction(binder().action("PProgram", &form.PProgram, "Программа"));
+  QMenu* post = binder().menu(this, "Postprocessor", &form.Postprocessor, "Постпроцессор");
   auto* posts = new QActionGroup(this);
   posts->setExclusive(true);
   const std::pair<const char*, ui::Action*> postItems[] = {
@@ -334,56 +254,53 @@ TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* 
   for (const auto& [name, state] : postItems) {
     QString caption = name;
     if (caption.startsWith("Tnc")) caption = "TNC " + caption.mid(3);
-    QAction* a = item(name, *state, caption.toUtf8().constData());
-    a->setCheckable(true);
+    QAction* a = binder().action(name, state, caption.toUtf8().constData(), "", ui::qt::Check::Auto);
     posts->addAction(a);
     post->addAction(a);
   }
   menuBar()->addMenu(post);
-  menuBar()->addAction(item("PAbort", form.PAbort, "<<<"));
+  menuBar()->addAction(binder().action("PAbort", &form.PAbort, "<<<"));
 
   // ---- Pop-up menu of the table ----
-  PopupMenu = menu(this, "PopupMenu", nullptr, "");
-  QMenu* table = menu(PopupMenu, "Table", &form.Table, "Таблица");
-  table->addAction(item("InsertRows", form.InsertRows, "Вставить пустую строку", "F3"));
-  table->addAction(item("ClearRows", form.ClearRows, "Очистить строку"));
-  table->addAction(item("ClearCols", form.ClearCols, "Очистить столбец"));
+  PopupMenu = binder().menu(this, "PopupMenu", nullptr);
+  QMenu* table = binder().menu(PopupMenu, "Table", &form.Table, "Таблица");
+  table->addAction(binder().action("InsertRows", &form.InsertRows, "Вставить пустую строку", "F3"));
+  table->addAction(binder().action("ClearRows", &form.ClearRows, "Очистить строку"));
+  table->addAction(binder().action("ClearCols", &form.ClearCols, "Очистить столбец"));
   table->addSeparator();
-  table->addAction(item("ActionDeleteRow", form.ActionDeleteRow, "Удалить строку", "Del"));
-  table->addAction(item("DeleteObjRowsAll", form.DeleteObjRowsAll, "Удалить все"));
+  table->addAction(binder().action("ActionDeleteRow", &form.ActionDeleteRow, "Удалить строку", "Del"));
+  table->addAction(binder().action("DeleteObjRowsAll", &form.DeleteObjRowsAll, "Удалить все"));
   table->addSeparator();
-  table->addAction(item("DeleteObjRowsAbort", form.DeleteObjRowsAbort, "Корзина"));
+  table->addAction(binder().action("DeleteObjRowsAbort", &form.DeleteObjRowsAbort, "Корзина"));
   PopupMenu->addMenu(table);
   PopupMenu->addSeparator();
-  PopupMenu->addAction(item("ProcessCopy", form.ProcessCopy, "Копировать", "Alt+C"));
-  PopupMenu->addAction(item("ProcessCopyDelete", form.ProcessCopyDelete, "Вырезать", "Alt+X"));
-  PopupMenu->addAction(item("ProcessPaste", form.ProcessPaste, "Вставить", "Alt+V"));
+  PopupMenu->addAction(binder().action("ProcessCopy", &form.ProcessCopy, "Копировать", "Alt+C"));
+  PopupMenu->addAction(binder().action("ProcessCopyDelete", &form.ProcessCopyDelete, "Вырезать", "Alt+X"));
+  PopupMenu->addAction(binder().action("ProcessPaste", &form.ProcessPaste, "Вставить", "Alt+V"));
   PopupMenu->addSeparator();
-  QMenu* select = menu(PopupMenu, "ProcessSelect", &form.ProcessSelect, "Выбрать");
-  select->addAction(item("ActionParameterGeom", form.ActionParameterGeom, "Геометрия", "F2"));
-  select->addAction(item("ActionParameterTool", form.ActionParameterTool, "Инструмент", "F1"));
-  select->addAction(item("RowsIndex", form.RowsIndex, "Последовательность", "F4"));
+  QMenu* select = binder().menu(PopupMenu, "ProcessSelect", &form.ProcessSelect, "Выбрать");
+  select->addAction(binder().action("ActionParameterGeom", &form.ActionParameterGeom, "Геометрия", "F2"));
+  select->addAction(binder().action("ActionParameterTool", &form.ActionParameterTool, "Инструмент", "F1"));
+  select->addAction(binder().action("RowsIndex", &form.RowsIndex, "Последовательность", "F4"));
   PopupMenu->addMenu(select);
-  PopupMenu->addAction(item("Formel_Z", form.Formel_Z, "Рассчитать глубину", "F5"));
+  PopupMenu->addAction(binder().action("Formel_Z", &form.Formel_Z, "Рассчитать глубину", "F5"));
   PopupMenu->addSeparator();
-  QMenu* processes = menu(PopupMenu, "Processes", &form.Processes, "Процессы");
-  processes->addAction(item("ProcessesSave", form.ProcessesSave, "Сохранить"));
-  processes->addAction(item("ProcessesEdit", form.ProcessesEdit, "Редактировать"));
-  processes->addAction(item("ProcessesTransl", form.ProcessesTransl, "Перевести на русский"));
+  QMenu* processes = binder().menu(PopupMenu, "Processes", &form.Processes, "Процессы");
+  processes->addAction(binder().action("ProcessesSave", &form.ProcessesSave, "Сохранить"));
+  processes->addAction(binder().action("ProcessesEdit", &form.ProcessesEdit, "Редактировать"));
+  processes->addAction(binder().action("ProcessesTransl", &form.ProcessesTransl, "Перевести на русский"));
   PopupMenu->addMenu(processes);
-  PopupMenu->addAction(item("Quell", form.Quell, "Показать формат"));
+  PopupMenu->addAction(binder().action("Quell", &form.Quell, "Показать формат"));
   PopupMenu->addSeparator();
-  QAction* autoWidths = item("PAuto", form.PAuto, "Автоматический режим");
-  autoWidths->setCheckable(true);
-  PopupMenu->addAction(autoWidths);
+  PopupMenu->addAction(binder().action("PAuto", &form.PAuto, "Автоматический режим", "", ui::qt::Check::Auto));
 
   // Esc anywhere in the window returns to the table while an overlay is open
   // ("<<<" enabled); the action is enabled only then, so otherwise the key
   // reaches the control.
   EscapeToTable = ui::qt::WindowAction(this, "", QKeySequence(Qt::Key_Escape));
-  connect(EscapeToTable, &QAction::triggered, this, [this] {
+  binder().on(EscapeToTable, &QAction::triggered, [this] {
     int key = ui::VK_ESCAPE;
-    run([this, &key] { Form.FormKeyDown(key); });
+    Form.FormKeyDown(key);
   });
 
   // ---- Client: toolbar, the table with its overlays, the help line ----
@@ -446,27 +363,23 @@ TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* 
   StringGridSelect = grid(stack, "StringGridSelect", form.StringGrid, false, true);
   StringGridSelect->hide();
 
-  QWidget* cnc = panel(stack, "PanelCnc", form.PanelCnc, false);
+  QWidget* cnc = binder().panel(stack, "PanelCnc", form.PanelCnc, false);
   buildProgramPanel(cnc);
   overlays->addWidget(cnc, 0, 0);
   buildToolAndTemplatePanels(stack);
 
   PanelInfo = new QLabel(client);
-  PanelInfo->setObjectName("PanelInfo");
+  binder().bind("PanelInfo", PanelInfo, &form.PanelInfo);
   PanelInfo->setFrameShape(QFrame::StyledPanel);
   PanelInfo->setMinimumHeight(22);
   PanelInfo->setContentsMargins(6, 0, 6, 0);
   PanelInfo->hide();
-  Bound info;
-  info.control = PanelInfo;
-  info.panel = &form.PanelInfo;
-  Controls.insert({"PanelInfo", info});
   column->addWidget(PanelInfo);
 
   connect(StringGrid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu->popup(StringGrid->viewport()->mapToGlobal(pos)); });
   connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-    if (syncing_ || !current.isValid()) return;
+    if (binder().isShowing() || !current.isValid()) return;
     // The fixed column never holds the current cell.
     if (current.column() < Form.StringGrid.FixedCols) {
       QMetaObject::invokeMethod(this, [this] { showCurrentCell(); }, Qt::QueuedConnection);
@@ -482,10 +395,17 @@ TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* 
     run([this, row] { Form.RestoreFromRecycleBin(row, row); });
   });
 
-  for (QObject* o : {static_cast<QObject*>(this), static_cast<QObject*>(StringGrid),
-                     static_cast<QObject*>(StringGridAbort), static_cast<QObject*>(PanelInfo),
-                     static_cast<QObject*>(MemoCnc), static_cast<QObject*>(ListBoxToolLoad)})
-    o->installEventFilter(this);
+  // Key preview: the window sees every key first; the table and the bin then
+  // take theirs.
+  binder().previewKeys([this](int& key) { Form.FormKeyDown(key); },
+                       [this](QObject* watched, int& key, QKeyEvent* k) {
+                         if (watched == StringGrid) return gridKey(k, key);
+                         if (watched == StringGridAbort) return binKey(key);
+                         return false;
+                       });
+  binder().watchKeys({this, StringGrid, StringGridAbort, PanelInfo, MemoCnc, ListBoxToolLoad});
+  StringGrid->installEventFilter(this);
+  PanelInfo->installEventFilter(this);
   StringGrid->viewport()->installEventFilter(this);
   MemoCnc->viewport()->installEventFilter(this);
 
@@ -503,15 +423,15 @@ void TFormaStringGridWindow::buildProgramPanel(QWidget* cnc) {
   MemoCnc->setLineWrapMode(QPlainTextEdit::NoWrap);
   rows->addWidget(MemoCnc, 1);
 
-  QWidget* bar = panel(cnc, "PanelProgram", form.PanelProgram, false);
+  QWidget* bar = binder().panel(cnc, "PanelProgram", form.PanelProgram, false);
   auto* lines = new QVBoxLayout(bar);
   lines->setContentsMargins(4, 2, 4, 2);
   auto* options = new QHBoxLayout();
-  options->addWidget(checkBox(bar, "CheckBoxM8", form.CheckBoxM8, "Охлаждение"));
-  options->addWidget(checkBox(bar, "CheckBoxDepart", form.CheckBoxDepart, "Выход"));
-  options->addWidget(checkBox(bar, "CheckBoxM0", form.CheckBoxM0, "Стоп"));
-  options->addWidget(checkBox(bar, "CheckBoxPlan", form.CheckBoxPlan, "Зона"));
-  QWidget* plan = panel(bar, "PanelPlan", form.PanelPlan, false);
+  options->addWidget(binder().checkBox(bar, "CheckBoxM8", form.CheckBoxM8, "Охлаждение"));
+  options->addWidget(binder().checkBox(bar, "CheckBoxDepart", form.CheckBoxDepart, "Выход"));
+  options->addWidget(binder().checkBox(bar, "CheckBoxM0", form.CheckBoxM0, "Стоп"));
+  options->addWidget(binder().checkBox(bar, "CheckBoxPlan", form.CheckBoxPlan, "Зона"));
+  QWidget* plan = binder().panel(bar, "PanelPlan", form.PanelPlan, false);
   plan->setToolTip("CZ0 <> 0 ");
   plan->setMinimumSize(18, 18);
   options->addWidget(plan);
@@ -524,14 +444,8 @@ void TFormaStringGridWindow::buildProgramPanel(QWidget* cnc) {
   options->addWidget(format);
   lines->addLayout(options);
   auto* files = new QHBoxLayout();
-  auto* create = new QPushButton("Создать", bar);
-  create->setObjectName("ButtonProgramCreate");
-  Controls.insert({"ButtonProgramCreate", {create, &form.ButtonProgramCreate}});
-  connectHandler(create, "ButtonProgramCreate");
-  auto* save = new QPushButton("Сохранить", bar);
-  save->setObjectName("ButtonProgramSave");
-  Controls.insert({"ButtonProgramSave", {save, &form.ButtonProgramSave}});
-  connectHandler(save, "ButtonProgramSave");
+  QPushButton* create = binder().pushButton(bar, "ButtonProgramCreate", &form.ButtonProgramCreate, "Создать");
+  QPushButton* save = binder().pushButton(bar, "ButtonProgramSave", &form.ButtonProgramSave, "Сохранить");
   files->addWidget(create, 1);
   files->addWidget(save, 1);
   files->addWidget(edit(bar, "EditProgramName", form.EditProgramName, "Файл программы"), 2);
@@ -540,7 +454,7 @@ void TFormaStringGridWindow::buildProgramPanel(QWidget* cnc) {
   rows->addWidget(bar);
 
   // The format options box floats over the program text.
-  QWidget* box = panel(cnc, "GroupBoxOption", form.GroupBoxOption, true, "Формат");
+  QWidget* box = binder().panel(cnc, "GroupBoxOption", form.GroupBoxOption, true, "Формат");
   auto* boxLines = new QGridLayout(box);
   const std::pair<const char*, std::pair<ui::CheckBox*, const char*>> checks[] = {
       {"CheckBoxIndex", {&form.CheckBoxIndex, "Номер строки"}},
@@ -557,7 +471,7 @@ void TFormaStringGridWindow::buildProgramPanel(QWidget* cnc) {
   // Two columns of check boxes, the tool designation table beside them.
   int r = 0;
   for (const auto& [name, c] : checks) {
-    boxLines->addWidget(checkBox(box, name, *c.first, c.second), r % 5, r / 5);
+    boxLines->addWidget(binder().checkBox(box, name, *c.first, c.second), r % 5, r / 5);
     ++r;
   }
   auto* g33 = static_cast<QToolButton*>(button(box, "SpeedButtonG33", form.SpeedButtonG33, "G33", true));
@@ -568,16 +482,10 @@ void TFormaStringGridWindow::buildProgramPanel(QWidget* cnc) {
   modif->setMaximumHeight(170);
   modif->horizontalHeader()->setStretchLastSection(true);
   boxLines->addWidget(modif, 0, 2, 6, 1);
-  auto* close = new QPushButton("Закрыть", box);
-  close->setObjectName("ButtonOptionClose");
-  Controls.insert({"ButtonOptionClose", {close, &form.ButtonOptionClose}});
-  connectHandler(close, "ButtonOptionClose");
-  boxLines->addWidget(close, 6, 0);
-  auto* modifButton = new QPushButton("Изменить обозначения инструментов", box);
-  modifButton->setObjectName("ButtonModivActiv");
-  Controls.insert({"ButtonModivActiv", {modifButton, &form.ButtonModivActiv}});
-  connectHandler(modifButton, "ButtonModivActiv");
-  boxLines->addWidget(modifButton, 6, 2);
+  boxLines->addWidget(binder().pushButton(box, "ButtonOptionClose", &form.ButtonOptionClose, "Закрыть"), 6, 0);
+  boxLines->addWidget(binder().pushButton(box, "ButtonModivActiv", &form.ButtonModivActiv,
+                                          "Изменить обозначения инструментов"),
+                      6, 2);
   box->hide();
 }
 
@@ -593,37 +501,29 @@ void TFormaStringGridWindow::buildToolAndTemplatePanels(QWidget* stack) {
   ListBoxToolLoad->setContextMenuPolicy(Qt::CustomContextMenu);
   ListBoxToolLoad->hide();
   overlays->addWidget(ListBoxToolLoad, 0, 0);
-  PopupMenuTool = menu(this, "PopupMenuTool", nullptr, "");
-  PopupMenuTool->addAction(item("POpen", form.POpen, "Открыть"));
+  PopupMenuTool = binder().menu(this, "PopupMenuTool", nullptr);
+  PopupMenuTool->addAction(binder().action("POpen", &form.POpen, "Открыть"));
   connect(ListBoxToolLoad, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenuTool->popup(ListBoxToolLoad->viewport()->mapToGlobal(pos)); });
   connect(ListBoxToolLoad, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!syncing_) Form.ListBoxToolLoad.ItemIndex = row;
+    if (!binder().isShowing()) Form.ListBoxToolLoad.ItemIndex = row;
   });
 
-  QWidget* toolPanel = panel(stack, "PanelTool", form.PanelTool, false);
+  QWidget* toolPanel = binder().panel(stack, "PanelTool", form.PanelTool, false);
   auto* toolLines = new QVBoxLayout(toolPanel);
   toolLines->setContentsMargins(2, 2, 2, 2);
   toolLines->addWidget(grid(toolPanel, "StringGridTool", form.StringGridTool, true, true));
   overlays->addWidget(toolPanel, 0, 0);
 
-  QWidget* lang = panel(stack, "PanelLang", form.PanelLang, false);
+  QWidget* lang = binder().panel(stack, "PanelLang", form.PanelLang, false);
   auto* langLines = new QVBoxLayout(lang);
   langLines->setContentsMargins(2, 2, 2, 2);
   langLines->addWidget(grid(lang, "StringGridLang", form.StringGridLang, true, false), 1);
   auto* replace = new QHBoxLayout();
   replace->addWidget(edit(lang, "EditLang1", form.EditLang1, ""), 1);
   replace->addWidget(edit(lang, "EditLang2", form.EditLang2, ""), 1);
-  auto* langButton = new QPushButton("Заменить", lang);
-  langButton->setObjectName("SpeedButtonLang");
-  Controls.insert({"SpeedButtonLang", {langButton, &form.SpeedButtonLang}});
-  connectHandler(langButton, "SpeedButtonLang");
-  replace->addWidget(langButton);
-  auto* langAll = new QPushButton("Изменить все", lang);
-  langAll->setObjectName("ButtonLangAll");
-  Controls.insert({"ButtonLangAll", {langAll, &form.ButtonLangAll}});
-  connectHandler(langAll, "ButtonLangAll");
-  replace->addWidget(langAll);
+  replace->addWidget(binder().pushButton(lang, "SpeedButtonLang", &form.SpeedButtonLang, "Заменить"));
+  replace->addWidget(binder().pushButton(lang, "ButtonLangAll", &form.ButtonLangAll, "Изменить все"));
   langLines->addLayout(replace);
   overlays->addWidget(lang, 0, 0);
 }
@@ -635,52 +535,12 @@ TFormaStringGridWindow::~TFormaStringGridWindow() {
 // ---- Showing the form's state ----
 
 void TFormaStringGridWindow::refresh() {
-  const bool was = syncing_;
-  syncing_ = true;
-  setWindowTitle(Text(Form.Caption));
-  const auto& texts = Form.Texts;
-  for (auto& [name, bound] : Controls) {
-    const ui::ControlText* t = ui::qt::FindText(texts, name);
-    if (auto* a = qobject_cast<QAction*>(bound.control)) {
-      ui::qt::ShowAction(a, t, bound.action);
-    } else if (auto* m = qobject_cast<QMenu*>(bound.control)) {
-      ui::qt::ShowMenu(m, t, bound.action);
-    } else if (auto* b = qobject_cast<QAbstractButton*>(bound.control)) {
-      ui::qt::ShowButton(b, t, bound.action);
-      if (bound.check) {
-        b->setEnabled(bound.check->Enabled);
-        b->setChecked(bound.check->Checked);
-      }
-    } else if (auto* c = qobject_cast<QComboBox*>(bound.control)) {
-      if (t && !t->Hint.empty()) c->setToolTip(Text(t->Hint));
-      if (bound.combo) {
-        QStringList items;
-        for (const std::string& i : bound.combo->Items) items << Text(i);
-        QStringList shown;
-        for (int i = 0; i < c->count(); ++i) shown << c->itemText(i);
-        if (items != shown) {
-          c->clear();
-          c->addItems(items);
-        }
-        if (c->currentText() != Text(bound.combo->Text)) c->setCurrentText(Text(bound.combo->Text));
-        c->setEnabled(bound.combo->Enabled);
-      }
-    } else if (auto* e = qobject_cast<QLineEdit*>(bound.control)) {
-      if (t && !t->Hint.empty()) e->setToolTip(Text(t->Hint));
-      if (bound.edit) {
-        if (e->text() != Text(bound.edit->Text)) e->setText(Text(bound.edit->Text));
-        e->setEnabled(bound.edit->Enabled);
-      }
-    } else if (auto* g = qobject_cast<QGroupBox*>(bound.control)) {
-      if (t && !t->Caption.empty()) g->setTitle(Text(t->Caption));
-    }
-    if (bound.panel) {
-      if (auto* w = qobject_cast<QWidget*>(bound.control)) {
-        w->setVisible(bound.panel->Visible);
-        if (bound.panel->Visible) w->raise();
-      }
-    }
-  }
+  binder().refresh([this] { refreshOwn(); });
+}
+
+// What the bound controls do not show: the help line, the grids, the
+// overlays, the tool library list and the program text.
+void TFormaStringGridWindow::refreshOwn() {
   PanelInfo->setText(Text(Form.PanelInfo.Caption));
   EscapeToTable->setEnabled(Form.PAbort.Enabled);
   ToolBar->setVisible(Form.ToolBarShown);
@@ -733,15 +593,13 @@ void TFormaStringGridWindow::refresh() {
     MemoCnc->setFont(memoFont);
   }
   // The options box is titled as the button that opens it.
-  if (auto format = texts.find("SpeedButtonOption"); format != texts.end() && !format->second.Caption.empty())
-    if (auto* box = findChild<QGroupBox*>("GroupBoxOption")) box->setTitle(Text(format->second.Caption));
+  if (const ui::ControlText* format = ui::qt::FindText(Form.Texts, "SpeedButtonOption"); format && !format->Caption.empty())
+    if (auto* box = findChild<QGroupBox*>("GroupBoxOption")) box->setTitle(Text(format->Caption));
   refreshPanels();
-  syncing_ = was;
 }
 
 void TFormaStringGridWindow::applyWidths() {
-  const bool was = syncing_;
-  syncing_ = true;
+  const auto showing = binder().showing();
   auto apply = [](QTableView* view, const ui::StringGrid& grid) {
     const int columns = view->model()->columnCount();
     for (int c = 0; c < columns && c < static_cast<int>(grid.ColWidths.size()); ++c) {
@@ -753,12 +611,10 @@ void TFormaStringGridWindow::applyWidths() {
   apply(StringGrid, Form.StringGrid);
   apply(StringGridAbort, Form.StringGridAbort);
   if (auto* tool = findChild<QTableView*>("StringGridTool")) apply(tool, Form.StringGridTool);
-  syncing_ = was;
 }
 
 void TFormaStringGridWindow::showCurrentCell() {
-  const bool was = syncing_;
-  syncing_ = true;
+  const auto showing = binder().showing();
   auto* model = Models[StringGrid];
   const QModelIndex want = model->index(Form.StringGrid.Row - Form.StringGrid.FixedRows,
                                         std::max(Form.StringGrid.Col, Form.StringGrid.FixedCols));
@@ -771,7 +627,6 @@ void TFormaStringGridWindow::showCurrentCell() {
     if (top.isValid() && bottom.isValid())
       StringGrid->selectionModel()->select(QItemSelection(top, bottom), QItemSelectionModel::ClearAndSelect);
   }
-  syncing_ = was;
 }
 
 void TFormaStringGridWindow::measureGrid() {
@@ -821,16 +676,12 @@ bool TFormaStringGridWindow::gridMouse(QEvent* e) {
   });
 }
 
-bool TFormaStringGridWindow::gridKey(QKeyEvent* k) {
-  int key = ui::qt::VirtualKey(k->key(), k->modifiers());
-  if (key == ui::VK_NONE) return false;
-  Form.StringGridKeyDown(key, ui::qt::Shift(k->modifiers()));
-  refresh();
+bool TFormaStringGridWindow::gridKey(QKeyEvent* k, int& key) {
+  run([this, &key, shift = ui::qt::Shift(k->modifiers())] { Form.StringGridKeyDown(key, shift); });
   return key == 0;
 }
 
-bool TFormaStringGridWindow::binKey(QKeyEvent* k) {
-  int key = ui::qt::VirtualKey(k->key(), k->modifiers());
+bool TFormaStringGridWindow::binKey(int& key) {
   if (key != ui::VK_RETURN && key != ui::VK_DELETE && key != ui::VK_ESCAPE) return false;
   int top = -1, bottom = -1;
   for (const QModelIndex& row : StringGridAbort->selectionModel()->selectedRows()) {
@@ -869,20 +720,6 @@ bool TFormaStringGridWindow::eventFilter(QObject* watched, QEvent* e) {
     // control with the focus.
     if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
     run([this, in = e->type() == QEvent::FocusIn] { in ? Form.StringGridEnter() : Form.StringGridExit(); });
-    return false;
-  }
-  if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    int key = ui::qt::VirtualKey(k->key(), k->modifiers());
-    if (key == ui::VK_NONE) return false;
-    // Key preview: the window sees every key first.
-    Form.FormKeyDown(key);
-    if (key == 0) {
-      refresh();
-      return true;
-    }
-    if (watched == StringGrid) return gridKey(k);
-    if (watched == StringGridAbort) return binKey(k);
     return false;
   }
   return FormWindow::eventFilter(watched, e);

@@ -1,8 +1,6 @@
 #pragma once
 #include <QMainWindow>
-#include <functional>
 #include <map>
-#include <string>
 
 #include "ui/qt/form_window.h"
 #include "ui/qt/window_parts.h"
@@ -16,15 +14,6 @@ class QTableView;
 class QWidget;
 class TFormaStringGrid;
 class ProcessGridModel;
-
-namespace ui {
-struct Action;
-struct Panel;
-struct CheckBox;
-struct ComboBox;
-struct Edit;
-struct StringGrid;
-}  // namespace ui
 
 // The process table window: the grid of processes with its toolbar, pop-up
 // menu and column help line, and the overlays shown one at a time over it
@@ -44,42 +33,28 @@ protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-  // Every named control with the form's record it shows.
-  struct Bound {
-    QObject* control = nullptr;
-    ui::Action* action = nullptr;
-    ui::Panel* panel = nullptr;
-    ui::CheckBox* check = nullptr;
-    ui::ComboBox* combo = nullptr;
-    ui::Edit* edit = nullptr;
-  };
-
-  QAction* item(const char* name, ui::Action& state, const char* design, const char* shortcut = "");
-  QMenu* menu(QWidget* parent, const char* name, ui::Action* state, const char* design);
+  // The window's look of the binder's controls.
   QWidget* button(QWidget* parent, const char* name, ui::Action& state, const QString& glyph, bool checkable,
                   const char* design = "");
-  QWidget* panel(QWidget* parent, const char* name, ui::Panel& state, bool groupBox, const char* design = "");
-  QWidget* checkBox(QWidget* parent, const char* name, ui::CheckBox& state, const char* design);
   QWidget* comboBox(QWidget* parent, const char* name, ui::ComboBox& state, const char* hint);
   QWidget* edit(QWidget* parent, const char* name, ui::Edit& state, const char* hint);
   QTableView* grid(QWidget* parent, const char* name, ui::StringGrid& state, bool editable, bool titles);
-  void connectHandler(QObject* control, const char* name);
   void buildProgramPanel(QWidget* parent);
   void buildToolAndTemplatePanels(QWidget* parent);
   // The program panel's, the templates' and the tools' events beyond the
   // handler table (program_panel_window.cpp), and what refresh shows of them.
   void connectPanels();
+  void refreshOwn();
   void refreshPanels();
   QLabel* PlanMark = nullptr;
   void showCurrentCell();
   void applyWidths();
   void measureGrid();
   bool gridMouse(QEvent* e);
-  bool gridKey(QKeyEvent* e);
-  bool binKey(QKeyEvent* e);
+  bool gridKey(QKeyEvent* e, int& key);
+  bool binKey(int& key);
 
   TFormaStringGrid& Form;
-  std::multimap<std::string, Bound> Controls;
   std::map<QTableView*, ProcessGridModel*> Models;
   QWidget* ToolBar = nullptr;
   QTableView* StringGrid = nullptr;
@@ -91,6 +66,5 @@ private:
   QMenu* PopupMenu = nullptr;
   QMenu* PopupMenuTool = nullptr;
   QAction* EscapeToTable = nullptr;
-  bool syncing_ = false;
   ui::qt::GridRowDrag rowDrag_;
 };

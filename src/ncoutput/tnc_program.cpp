@@ -62,6 +62,8 @@ private:
   // The cycle texts of the process being written.
   std::string Z0_, SD_, DEPTH_, SD2_, STEP_, PITCH_, DIA_, RAD_, F1_, F2_, BOTTOM_, Q1_, Q2_;
   double cz0_ = 0, cz1_ = 0, cz2_ = 0, ci_ = 0;
+  // The depths of the passes of cycles 91 and 92.
+  std::vector<double> depths_;
 };
 
 void TncProgram::ReadOptions() {
@@ -122,6 +124,8 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   MillingCycleT c;
   if (const std::string missing = MillingCycleValues(p_, process_.Infeed, cn, c); !missing.empty())
     return Refuse(ProcessReason(p_, labelText) + missing);
+  if (const std::string tooMany = MillingPassDepths(p_, process_.Infeed, c, cn, depths_); !tooMany.empty())
+    return Refuse(ProcessReason(p_, labelText) + tooMany);
   const double cz3 = c.CZ3, cz2 = c.CZ2, ci = c.CI, fv = c.FV, fh = c.FH, cd = c.CD, cm = c.CM;
   cz0_ = p_.CZ0;
   cz1_ = p_.CZ1;
@@ -292,7 +296,7 @@ void TncProgram::WritePasses(int cn) {
     if (hSet) Add("0 FN0: Q2=+" + Fmt3(h));
     Add("0 FN0: Q3=+" + Fmt3(z));
   };
-  WriteDepthPasses(cn, {cz0_, cz1_, cz2_, ci_, safety_}, entries_, pass,
+  WriteDepthPasses(cn, {cz0_, cz1_, cz2_, ci_, safety_}, depths_, entries_, pass,
                    [this](const std::string& label) { Add("0 CALL LBL " + label); });
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -38,6 +39,10 @@ struct ControlText {
 // Texts of a form's controls, keyed by the control's object name. The window
 // reads them whenever it refreshes.
 using TextTable = std::map<std::string, ControlText>;
+
+// The handlers of a form that its controls run, by the control's object name.
+template <class FormT>
+using HandlerTable = std::vector<std::pair<const char*, void (FormT::*)()>>;
 
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 

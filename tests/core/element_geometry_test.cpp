@@ -143,6 +143,11 @@ TEST(ElementGeometry, AngleReachedInDirection) {
       {1, 0, 2 * pi + pi / 2, 0, 0},
       {-1, 0, 1e-6, -1, 0},  // a tiny turn the wrong way passes the loose test only
       {1, 0, 1e-6, 0, 0},
+      // Within 1e-5 of a half turn the two ways end a few 1e-5 apart: the
+      // strict test tells them apart, the loose one lets the wrong one pass.
+      {1, 0, pi - 1e-5, 0, 0},
+      {-1, 0, pi - 4e-6, -1, 0},
+      {-1, 0.3, 0.3 + pi + 1e-5, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GeometryKernel::AngleReachedInDirection(c.dir, c.from, c.to), c.strict)

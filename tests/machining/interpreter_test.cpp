@@ -85,6 +85,7 @@ TEST(Interpreter, ToolStateOfTheElements) {
   const Case cases[] = {
       {"S and two values: a cutting speed at a diameter", "S=200 50\n", 1270, 200, 100, 3, 255},
       {"feeds per revolution", "S=2000\nFV=0.1\nFH=0.05\n", 2000, 100, 200, 3, 255},
+      {"a feed of exactly 1 is per revolution", "S=2000\nFV=1\nFH=1\n", 2000, 2000, 2000, 3, 255},
       {"M codes: 3/4 and 7/8/27 only, the later wins", "M=4 9 8 5 27\n", 1000, 200, 100, 4, 27},
       {"a rounded speed, halves to even", "S=1000.5\n", 1000, 200, 100, 3, 255},
   };

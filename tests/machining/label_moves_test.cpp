@@ -1,4 +1,5 @@
 // The moves of LABEL lines on contours compiled by the real compiler.
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -52,14 +53,14 @@ std::vector<MoveCase> Cases() {
         V(0, 0, 6, 4, 100), L(0, 0, 4, 10, 0, 4, 200, 0, 1), L(10, 0, 4, 10, 10, 4, 200, 0, 1),
         L(10, 10, 4, 0, 10, 4, 200, 0, 1), L(0, 10, 4, 0, 0, 4, 200, 0, 1),
         V(0, 0, 4, 20, rapid)}},
-      {"CN 91 with a surface at 0 starts from 0.0001",
+      {"CN 91 with a surface at 0: passes at -4 and -6, as the NC program makes them",
        3,
        kOpen,
        Milling("CN=91\nCZ0=0\nCZ1=2\nCZ2=6\nCZ3=5\nCI=4\nLABEL=1"),
        {V(0, 0, 5, 2, rapid),
-        V(0, 0, 2, -3.9999, 100), L(0, 0, -3.9999, 10, 0, -3.9999, 200, 0, 1),
-        V(10, 0, -3.9999, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -1.9999, rapid),
-        V(0, 0, -1.9999, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
+        V(0, 0, 2, -4, 100), L(0, 0, -4, 10, 0, -4, 200, 0, 1),
+        V(10, 0, -4, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -2, rapid),
+        V(0, 0, -2, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
         V(10, 0, -6, 5, rapid)}},
       {"CN 92 with two contours: every chain at one depth before the next, linked at CZ3",
        3,
@@ -125,7 +126,7 @@ TEST(LabelMoves, ARapidPlungeFeedGoesStraightToTheNextDepth) {
   c.CZ1 = 2;
   c.CZ3 = 20;
   c.CI = 3;
-  p.ProcessRun.ChainBottom = 4;
+  p.ProcessRun.ChainDepths = {7, 4};
   ASSERT_TRUE(p.MachineChain(1, 1));
   EXPECT_TRUE(SameMoves(p, {V(0, 0, 20, 12, rapid), V(0, 0, 12, 7, rapid), L(0, 0, 7, 10, 0, 7, 200, 0, 1),
                             V(10, 0, 7, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 4, rapid),
@@ -135,16 +136,29 @@ TEST(LabelMoves, ARapidPlungeFeedGoesStraightToTheNextDepth) {
 }
 
 TEST(LabelMoves, HoleRecordsHoldTheCheckedCycleValues) {
-  Fixture f;
-  f.Compile("%3\ng81\nx5 y5");
-  ASSERT_EQ(f.Run(Milling("CN=83\nCM=-1.5\nCZ0=2\nCZ1=0.5\nCZ2=-8\nCI=0\nCD=-6\nLABEL=3")), "");
-  ASSERT_EQ(f.program.HoleCycleCount, 1);
-  const auto& h = *f.program.HoleCycleRecord(1);
-  // CZ3 defaults to CZ0 + CZ1 before CZ1 is held to 1..10.
-  const double want[10] = {6, 100, 200, 1.5, 83, 2, 1, -6, 2.5, 9};
-  const double got[10] = {h.CircleDiameter, h.Feed,     h.FeedHorizontal, h.ThreadPitch, h.CycleNumber,
-                          h.SurfaceZ,       h.SafetyDistance, h.BottomZ, h.RetractZ,    h.PlungeStep};
-  for (int k = 0; k < 10; ++k) EXPECT_EQ(got[k], want[k]) << "value " << k;
+  // CZ3 defaults to CZ0 + CZ1 before CZ1 is held to 1..10, the safety
+  // distance from which the view draws the plunge.
+  struct Case {
+    const char* safety;
+    double want[10];
+  };
+  const Case cases[] = {
+      {"0.5", {6, 100, 200, 1.5, 83, 2, 1, -6, 2.5, 9}},
+      {"20", {6, 100, 200, 1.5, 83, 2, 10, -6, 22, 18}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.safety);
+    Fixture f;
+    f.Compile("%3\ng81\nx5 y5");
+    ASSERT_EQ(f.Run(Milling("CN=83\nCM=-1.5\nCZ0=2\nCZ1=" + std::string(c.safety) +
+                            "\nCZ2=-8\nCI=0\nCD=-6\nLABEL=3")),
+              "");
+    ASSERT_EQ(f.program.HoleCycleCount, 1);
+    const auto& h = *f.program.HoleCycleRecord(1);
+    const double got[10] = {h.CircleDiameter, h.Feed,     h.FeedHorizontal, h.ThreadPitch, h.CycleNumber,
+                            h.SurfaceZ,       h.SafetyDistance, h.BottomZ, h.RetractZ,    h.PlungeStep};
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(got[k], c.want[k]) << "value " << k;
+  }
 }
 
 TEST(LabelMoves, TurningLabelsRunBackwardsMirrorAFormToolsAngles) {
@@ -268,6 +282,12 @@ TEST(LabelMoves, LabelErrors) {
       {"chains of a missing contour in a store of one element", 3, "%1\nx0 y0\nx10 y0",
        Milling("CN=92\nCZ0=0\nCZ1=2\nLABEL=2"), "LABEL=2 / Fraesen ?"},
       {"another cycle number makes nothing and is no error", 3, kOpen, Milling("CN=50\nCZ0=0\nCZ1=2\nLABEL=1"), ""},
+      {"a circular pocket smaller than the tool", 3, "%3\ng81\nx5 y5",
+       Milling("Q=10\nCN=85\nCD=8\nCZ0=0\nCZ1=2\nLABEL=3"), "LABEL=3 / Fraesen ?"},
+      {"a bore smaller than the tool", 3, "%3\ng81\nx5 y5", Milling("Q=10\nCN=86\nCD=8\nCZ0=0\nCZ1=2\nLABEL=3"),
+       "LABEL=3 / Fraesen ?"},
+      {"a pocket of the tool's own size", 3, "%3\ng81\nx5 y5",
+       Milling("Q=10\nCN=85\nCD=10\nCZ0=0\nCZ1=2\nLABEL=3"), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,6 +306,22 @@ TEST(LabelMoves, MoreThanAThousandChainsAreAnError) {
   f.Compile(contour);
   EXPECT_EQ(f.Run(Milling("CN=91\nCZ0=0\nCZ1=2\nCZ2=1\nLABEL=2\nLABEL=1")), "LABEL=1 / Fraesen ?");
   EXPECT_GT(f.program.ProgramElementCount, 0) << "the moves made so far stay";
+}
+
+// A row whose passes would outnumber what a program holds (a height typed as
+// a depth) is an error of its line before it makes a move or a contour.
+TEST(LabelMoves, ARowOfMorePassesThanAProgramHoldsIsRefusedAtOnce) {
+  const char* rows[] = {"CN=91", "CN=92", "CN=93"};
+  for (const char* cn : rows) {
+    SCOPED_TRACE(cn);
+    Fixture f;
+    f.Compile(kOpen);
+    const std::int32_t elements = f.geom.ElementCount;
+    EXPECT_EQ(f.Run(Milling(std::string(cn) + "\nCZ0=0\nCZ1=2\nCZ2=140000\nCZ3=5\nCI=0.5\nLABEL=1")),
+              "LABEL=1 / Fraesen ?");
+    EXPECT_EQ(f.program.ProgramElementCount, 0);
+    EXPECT_EQ(f.geom.ElementCount, elements);
+  }
 }
 
 TEST(LabelMoves, AFullStoreIsAnErrorOfTheLineThatFilledIt) {
@@ -329,19 +365,33 @@ TEST(LabelMoves, TransAndRotateMoveTheFinishedPath) {
     EXPECT_EQ(f.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", c.settings), "");
     EXPECT_TRUE(SameMoves(f.program, {c.want}));
   }
-  // An arc keeps its signed radius and takes its angles from the turned ends.
-  Fixture f(2);
-  f.Compile("%1\nx10 y0\nx0 y10 b-10");
-  ASSERT_EQ(f.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", "rotate a90"), "");
-  ASSERT_EQ(f.program.ProgramElementCount, 1);
-  const auto& a = *f.program.ProgramElement(1);
-  const auto& s = *f.geom.Element(1);
-  EXPECT_EQ(a.ElementType, 2);
-  EXPECT_EQ(a.X2, s.Geometry[2]);
-  EXPECT_NEAR(a.X1, -s.Geometry[1], 1e-9);
-  EXPECT_NEAR(a.Y1, s.Geometry[0], 1e-9);
-  EXPECT_NEAR(std::cos(a.Y2), std::cos(s.Geometry[3] + pi / 2), 1e-9);
-  EXPECT_NEAR(std::sin(a.Z1), std::sin(s.Geometry[4] + pi / 2), 1e-9);
+  // An arc keeps its signed radius: ROTATE takes its angles from the turned
+  // ends, TRANS moves its centre only. want(source) gives the arc wanted.
+  struct ArcCase {
+    const char* settings;
+    std::array<double, 5> (*want)(const std::array<double, 5>& source);
+  };
+  const ArcCase arcs[] = {
+      {"rotate a90", [](const std::array<double, 5>& a) { return std::array{-a[1], a[0], a[2], a[3] + pi / 2, a[4] + pi / 2}; }},
+      {"trans x5 w-2", [](const std::array<double, 5>& a) { return std::array{a[0] + 5, a[1] - 2, a[2], a[3], a[4]}; }},
+  };
+  for (const ArcCase& c : arcs) {
+    SCOPED_TRACE(c.settings);
+    Fixture f(2);
+    f.Compile("%1\nx10 y0\nx0 y10 b-10");
+    ASSERT_EQ(f.Run("NAME=T\nTOOL=T\nT=1\nF=0.3\nLABEL=1", c.settings), "");
+    ASSERT_EQ(f.program.ProgramElementCount, 1);
+    const auto& a = *f.program.ProgramElement(1);
+    const auto want = c.want(f.geom.Element(1)->Geometry);
+    EXPECT_EQ(a.ElementType, 2);
+    EXPECT_NEAR(a.X1, want[0], 1e-9);
+    EXPECT_NEAR(a.Y1, want[1], 1e-9);
+    EXPECT_EQ(a.X2, want[2]);
+    for (const auto& [got, angle] : {std::pair{a.Y2, want[3]}, std::pair{a.Z1, want[4]}}) {
+      EXPECT_NEAR(std::cos(got), std::cos(angle), 1e-9);
+      EXPECT_NEAR(std::sin(got), std::sin(angle), 1e-9);
+    }
+  }
 }
 
 }  // namespace label_moves_test

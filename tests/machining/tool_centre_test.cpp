@@ -17,6 +17,7 @@
 namespace tool_centre_test {
 
 using GeomT = TFormaProgram::GeomT;
+using kernel::Point;
 constexpr double pi = std::numbers::pi;
 constexpr char kMessage[] = "Invalid parameter input !";
 
@@ -166,6 +167,18 @@ TEST(BuildToolCentrePath, OffsetsJoinsAndCutsOffPrograms) {
        {V(0, 0, 5, -1), none, none, none},
        1.5,
        0},
+      {"an approach line exactly one radius long",
+       {V(0, 0, 5, -1), L(0, 0, 2, 0, 1), L(2, 0, 2, -10, 1), V(2, -10, -1, 5)},
+       true,
+       0,
+       {V(0, 0, 5, -1), L(0, 0, 2, 0, 1), L(2, 0, 2, -10, 1), V(2, -10, -1, 5)}},
+      {"the same line a hair shorter",
+       {V(0, 0, 5, -1), L(0, 0, 1.999, 0, 1), L(1.999, 0, 1.999, -10, 1), V(1.999, -10, -1, 5)},
+       false,
+       2,
+       {V(0, 0, 5, -1), none, none, none},
+       1.999,
+       0},
       {"a leaving line shorter than the radius before a retract",
        {V(0, 0, 5, -1), L(0, 0, 10, 0, 1), L(10, 0, 10, 1, 1), V(10, 1, -1, 5)},
        false,
@@ -174,10 +187,17 @@ TEST(BuildToolCentrePath, OffsetsJoinsAndCutsOffPrograms) {
        10,
        1},
       {"a short line next to a compensated plunge is no approach",
-       {V(0, 0, 5, -1, 1), L(0, 0, 1, 0, 1), L(1, 0, 1, 10, 1), V(1, 10, -1, 5, 1)},
+       {V(0, 0, 5, -1, 1), L(0, 0, 1, 0, 1), L(1, 0, 1, -10, 1), V(1, -10, -1, 5, 1)},
        true,
        0,
-       {V(0, 0, 5, -1, 1), L(0, 0, -5.0 / 3, -10.0 / 3, 1), L(-5.0 / 3, -10.0 / 3, 1, 10, 1), V(1, 10, -1, 5, 1)}},
+       {V(0, 0, 5, -1, 1), L(0, 0, 5, 10, 1), L(5, 10, 1, -10, 1), V(1, -10, -1, 5, 1)}},
+      {"the same short line in an inside corner is turned round by the join",
+       {V(0, 0, 5, -1, 1), L(0, 0, 1, 0, 1), L(1, 0, 1, 10, 1), V(1, 10, -1, 5, 1)},
+       false,
+       2,
+       {V(0, 0, 5, -1, 1), none, none, none},
+       -5.0 / 3,
+       -10.0 / 3},
       {"a line running straight back cannot be joined",
        {L(0, 0, 10, 0, 1), L(10, 0, 20, 0, 1), L(20, 0, 10, 0, 1), L(10, 0, 0, 0, 1)},
        false,
@@ -306,6 +326,59 @@ TEST(BuildToolCentrePath, OffsetsJoinsAndCutsOffPrograms) {
     bool alive = current == nullptr;
     for (int i = 1; i < c.fault; ++i) alive = alive || current == f.program.ProgramElement(i);
     EXPECT_TRUE(alive);
+  }
+}
+
+// A line that the joins turn round is a fault like an arc whose radius
+// changes sign: the tool (radius 2) does not fit between the walls around
+// it. Widths just below and above the tool's diameter, in a pocket whose
+// short wall follows the first element of the stretch, a slot whose floor
+// lies between two walls, and a valley line between two bumps.
+TEST(BuildToolCentrePath, ALineTurnedRoundByTheJoinsIsAFault) {
+  struct Shape {
+    const char* name;
+    std::vector<E> (*program)(double w);
+    int fault;  // the faulty element, when w is below the limit
+    double limit;
+    Point (*pointer)(double w);
+  };
+  const double bumpLimit = 2 * std::sqrt(45.0) - 10;
+  const Shape shapes[] = {
+      {"pocket",
+       [](double w) {
+         return std::vector<E>{V(0, 0, 5, -1),     L(0, 0, 20, 0, 1), L(20, 0, 20, w, 1), L(20, w, 0, w, 1),
+                               L(0, w, 0, 0, 1), V(0, 0, -1, 5)};
+       },
+       3, 4, [](double w) { return Point{18, w - 2}; }},
+      {"slot",
+       [](double w) {
+         return std::vector<E>{V(-10, 10, 5, -1),  L(-10, 10, 0, 10, 1), L(0, 10, 0, 0, 1),
+                               L(0, 0, w, 0, 1),   L(w, 0, w, 10, 1),     L(w, 10, w + 10, 10, 1),
+                               V(w + 10, 10, -1, 5)};
+       },
+       4, 4, [](double w) { return Point{w - 2, 2}; }},
+      {"a line between two arcs",
+       [](double w) {
+         return std::vector<E>{A(0, 0, -5, pi, 0, 1), L(5, 0, 5 + w, 0, 1), A(10 + w, 0, -5, pi, 0, 1)};
+       },
+       2, bumpLimit, [](double w) { return Point{10 + w - std::sqrt(45.0), 2}; }},
+  };
+  for (const Shape& shape : shapes) {
+    for (const double w : {shape.limit - 0.1, shape.limit + 0.1}) {
+      SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(w));
+      const bool fits = w > shape.limit;
+      Fixture f;
+      f.Build(shape.program(w));
+      if (!fits) f.world.Platform.answerMessage(ui::idOk);
+      EXPECT_EQ(f.program.BuildToolCentrePath(), fits);
+      EXPECT_EQ(f.world.Platform.AskedLog.size(), fits ? 0u : 1u);
+      if (fits) continue;
+      for (int i = 1; i <= f.program.ProgramElementCount; ++i)
+        EXPECT_EQ(f.program.ProgramElement(i) == nullptr, i >= shape.fault) << "slot " << i;
+      const Point at = shape.pointer(w);
+      EXPECT_NEAR(f.program.MouseWorldX, at.x, 1e-9);
+      EXPECT_NEAR(f.program.MouseWorldY, at.y, 1e-9);
+    }
   }
 }
 

@@ -61,6 +61,8 @@ TEST(TurnTransform, BuildsTheContourTheToolFollows) {
        {L(0, 1, 15 - std::sqrt(15.0), 1, 0, 1)}},
       {"approach and departure", {L(0, 10, -10, 10)}, {.l1 = 5, .a1 = 0, .l2 = 3, .a2 = pi / 2, .typ = 2}, true,
        {L(5, 10, 0, 10, 0, 2), L(0, 10, -10, 10, 0, 2), L(-10, 10, -10, 13, 0, 2)}},
+      {"an approach at an angle", {L(0, 10, -10, 10)}, {.l1 = 2, .a1 = pi / 6}, true,
+       {L(std::sqrt(3.0), 11, 0, 10), L(0, 10, -10, 10)}},
       {"negative lengths count by magnitude", {L(0, 10, -10, 10)}, {.l1 = -5, .a1 = 0, .l2 = -3, .a2 = pi / 2},
        true, {L(5, 10, 0, 10), L(0, 10, -10, 10), L(-10, 10, -10, 13)}},
       {"approach of length 0 or without angle", {L(0, 10, -10, 10)},
@@ -108,6 +110,74 @@ TEST(TurnTransform, AFullContourListStops) {
   EXPECT_FALSE(f.turn.TransformTurnContour(sx, sy, 0, 0, 0, 5, 0, 0, 0, 0, ex, ey));
   EXPECT_TRUE(sx == Unset && ey == Unset);
   EXPECT_EQ(f.turn.ContourElements.Count, TFormaTurn::MaxElements);
+}
+
+// Points along every element of a list, about 0.01 apart.
+std::vector<turn::Point> Samples(const TFormaTurn::ElementList& list) {
+  std::vector<turn::Point> points;
+  for (int i = 1; i <= list.Count; ++i) {
+    const TFormaTurn::ElementT* e = list.Element(i);
+    if (!e) continue;
+    const auto& g = e->Geometry;
+    const bool arc = e->ElementType == 2;
+    const turn::Point a = turn::StartOf(*e), b = turn::EndOf(*e);
+    const double sweep = arc ? turn::Sweep(*e) : 0;
+    const double length = arc ? std::fabs(sweep * g[2]) : std::hypot(b.x - a.x, b.y - a.y);
+    const int n = 1 + static_cast<int>(length / 0.01);
+    for (int k = 0; k <= n; ++k) {
+      const double t = static_cast<double>(k) / n;
+      points.push_back(arc ? turn::Point{g[0] + std::fabs(g[2]) * std::cos(g[3] + t * sweep),
+                                         g[1] + std::fabs(g[2]) * std::sin(g[3] + t * sweep)}
+                           : turn::Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+    }
+  }
+  return points;
+}
+
+// A line of the profile that the joins of the allowance turn round is
+// removed and its neighbours joined again, so that no point of the contour
+// comes nearer the profile than the allowance. Shoulders of several lengths
+// with g42 and an allowance of 0.9: below 0.9 the shoulder turns round.
+TEST(TurnTransform, ALineTheJoinsTurnRoundIsRemoved) {
+  struct Case {
+    const char* name;
+    std::vector<El> input;
+    std::vector<El> want;  // none: only the distance is checked
+  };
+  auto shoulder = [](double h) {
+    return std::vector<El>{L(0, 5.3, -5, 5.3), L(-5, 5.3, -5, 5.3 + h), L(-5, 5.3 + h, -5, 6.5)};
+  };
+  const double arcJoinX = -6 + std::sqrt(1.9 * 1.9 - 0.4 * 0.4);
+  const std::vector<Case> cases = {
+      {"a shoulder of 0.5 on a face", shoulder(0.5), {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.5, 0, 2)}},
+      {"a shoulder of 0.2", shoulder(0.2), {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.5, 0, 2)}},
+      {"a shoulder of 0.85", shoulder(0.85), {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.5, 0, 2)}},
+      {"a shoulder of 0.95 stays", shoulder(0.95),
+       {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.25, 0, 2), L(-4.1, 6.25, -4.1, 6.5, 0, 2)}},
+      {"a shoulder of 1.1 stays", shoulder(1.1), {}},
+      {"the last line", {L(0, 5.3, -5, 5.3), L(-5, 5.3, -5, 5.8)}, {L(0, 6.2, -4.1, 6.2, 0, 2)}},
+      {"the first line", {L(0, 5.3, -0.5, 5.3), L(-0.5, 5.3, -0.5, 10)}, {L(0.4, 6.2, 0.4, 10, 0, 2)}},
+      {"a fillet after the shoulder",
+       {L(0, 5.3, -5, 5.3), L(-5, 5.3, -5, 5.8), A(-6, 5.8, 1, 0, pi / 2)},
+       {L(0, 6.2, arcJoinX, 6.2, 0, 2), A(-6, 5.8, 1.9, std::atan2(0.4, arcJoinX + 6), pi / 2, 0, 2)}},
+  };
+  constexpr double allowance = 0.9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    PutAll(f.turn.InputElements, c.input);
+    double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+    ASSERT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, allowance, 0, 0, 0, 0, 2, ex, ey));
+    if (!c.want.empty()) EXPECT_TRUE(SameElements(f.turn.ContourElements, c.want, 1e-9));
+    const std::vector<turn::Point> profile = Samples(f.turn.InputElements);
+    double nearest = 1e9;
+    for (const turn::Point& p : Samples(f.turn.ContourElements))
+      for (const turn::Point& q : profile) nearest = std::fmin(nearest, std::hypot(p.x - q.x, p.y - q.y));
+    EXPECT_GE(nearest, allowance - 0.001) << Describe(f.turn.ContourElements);
+    const turn::Point s = turn::StartOf(*f.turn.ContourElements.Element(1));
+    const turn::Point e = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
+    EXPECT_TRUE(sx == s.x && sy == s.y && ex == e.x && ey == e.y);
+  }
 }
 
 struct UndercutCase {

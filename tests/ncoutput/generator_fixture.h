@@ -108,6 +108,33 @@ void ExpectProgramOfRow(const Row& row, const Programs& expected,
   EXPECT_EQ(shown(r.Lines), shown(found->second)) << "== " << row.name << "\n" << shown(r.Lines);
 }
 
+// A process list that a milling generator refuses by itself, with the
+// reason.
+struct RefusedList {
+  const char* name;
+  const char* processList;
+  const char* refusal;
+};
+// Rows whose passes would outnumber what a program holds; every milling
+// generator refuses them alike.
+inline std::vector<RefusedList> TooManyPassesLists() {
+  return {
+      {"CN 91 of more passes than a program holds",
+       "Object=A\nName=P\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=91\nCZ0=0\nCZ1=2\nCZ2=140000\nCI=0.5\nLabel=3\n",
+       "Label=3 / P 280000"},
+      {"CN 92 of one pass more than a program holds",
+       "Object=A\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=92\nCZ0=0\nCZ1=2\nCZ2=100001\nCI=1\nLabel=3\n",
+       "Label=3 100001"},
+      {"CN 93 of more depths than a program holds",
+       "Object=A\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=93\nCZ0=0\nCZ1=2\nCZ2=140000\nCI=0.5\nLabel=3\n",
+       "Label=3 280004"},
+      {"passes past counting",
+       "Object=A\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=92\nCZ0=0\nCZ1=2\nCZ2=999999\nCI=0.0000000001\n"
+       "Label=3\n",
+       "Label=3 >1000000000000000"},
+  };
+}
+
 // A milling process row of cycle cn with values that show each text.
 inline std::string CycleRow(int cn) {
   return "Object=Cycles\nName=Cycle " + std::to_string(cn) +

@@ -89,6 +89,29 @@ TEST(IsoMillProgram, FanucDrillingWithTheDepartureProgram) {
   }
 }
 
+// Fanuc taps at the feed per minute of speed times pitch, written with its
+// decimals when that is no whole number.
+TEST(IsoMillProgram, FanucTappingFeedIsSpeedTimesPitch) {
+  struct Case {
+    const char* speed;
+    const char* want;
+  };
+  const Case cases[] = {{"1000", "G99 G84 R2 Z-10 F1500"}, {"333", "G99 G84 R2 Z-10 F499.5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    Mill m;
+    ASSERT_EQ(m.Run(kHoles, "Object=Taps\nTool=Tap\nT=1\nS=" + std::string(c.speed) +
+                                "\nCN=84\nCZ0=0\nCZ1=2\nCZ2=10\nCM=1.5\nLabel=3\n"),
+              "");
+    const auto r = m.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    std::string tapping;
+    for (const std::string& l : r.Lines)
+      if (l.find("G84") != std::string::npos) tapping = l;
+    EXPECT_EQ(tapping, c.want);
+  }
+}
+
 const struct {
   P control;
   const char* name;
@@ -323,11 +346,7 @@ TEST(IsoMillProgram, RefusalsSayWhy) {
 // Rows that the interpreter would refuse reach the generator only when the
 // two disagree; the generator refuses them by itself.
 TEST(IsoMillProgram, RefusesWhatTheInterpreterWouldRefuse) {
-  struct Case {
-    const char* name;
-    const char* processList;
-    const char* refusal;
-  } cases[] = {
+  std::vector<generatortest::RefusedList> cases = {
       {"no CZ1", "Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ0=0\nCZ2=5\nLabel=3\n", "Label=3 CZ1"},
       {"no CZ0", "Object=A\nName=P\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 / P CZ0"},
       {"FV 0", "Object=A\nTool=D\nT=1\nS=100\nFV=0\nCN=83\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 FV=0"},
@@ -336,6 +355,7 @@ TEST(IsoMillProgram, RefusesWhatTheInterpreterWouldRefuse) {
        "Label=3 S=0"},
       {"zero diameter", "Object=A\nTool=D\nT=1\nS=100 0\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "S=100 0"},
   };
+  for (const auto& row : generatortest::TooManyPassesLists()) cases.push_back(row);
   for (const auto& c : cases)
     for (const auto& control : kControls) {
       nc::GeneratorInput in;

@@ -112,13 +112,13 @@ std::vector<Row> Rows() {
   // second one's record begins.
   rows.push_back({"single moves of adjacent threads",
                   "%3\nx5 y12\nx0 y10\nx-20 y10 thread m1.5 h-0.8 p1\nx-40 y10 thread m1 h-0.5 p1\nx-45 y20\n",
-                  "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nLabel=3\n", "", [](nc::GeneratorInput& in) {
+                  "Name=Threads\nTool=Thread\nT=2\nS=600\nF=0.15\nM=3\nLabel=3\n", "", [](nc::GeneratorInput& in) {
                     in.Options.G33 = true;
                     in.Options.Depart = in.Options.M0 = false;
                   }});
   rows.push_back({"taper threads", "%4\nx5 y12\nx0 y10\nx-30 y9.5 thread m2 h-1 p3\n%5\nx5 y12\nx0 y9.5\n"
                   "x-30 y10 thread m2 h1 p3\n",
-                  "Name=Taper\nTool=Thread\nT=3\nS=500\nLabel=4 5\n", "",
+                  "Name=Taper\nTool=Thread\nT=3\nS=500\nM=3\nLabel=4 5\n", "",
                   [](nc::GeneratorInput& in) { in.Options.M0 = false; }});
 
   // Arcs with their centres, feeds of the contour, compensation on, off and
@@ -155,6 +155,40 @@ std::vector<Row> Rows() {
 
 TEST(IsoTurnProgram, ProgramsOfTheFixtures) {
   for (const Row& row : Rows()) generatortest::ExpectProgramOfRow<Turn>(row, Expected(), Shown);
+}
+
+// A thread or a tapping cycle needs a turning spindle: without an M3 or M4
+// written for its tool, and none since the last M5, the row is refused.
+TEST(IsoTurnProgram, AThreadOrTappingNeedsATurningSpindle) {
+  const char* kContours = "%1\nx5 y10\nx-20 y10\n%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p2\n"
+                          "%3\nx10 y0\nx5 y0 max\nx-20 y0 tapping m1.5\n";
+  struct Case {
+    const char* name;
+    const char* processList;
+    const char* refusal;
+  } cases[] = {
+      {"a thread without M3/M4", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nLabel=2\n", "Label=2 / Thread M3/M4"},
+      {"a thread with M3", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=3\nLabel=2\n", ""},
+      {"a thread with M4", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=4\nLabel=2\n", ""},
+      {"other M words turn no spindle", "Tool=T\nT=1\nS=100\nF=0.1\nM=5 8\nLabel=2\n", "Label=2 M3/M4"},
+      {"an M3 of the tool before", "Tool=T\nT=1\nS=100\nM=3\nT=2\nF=0.1\nLabel=2\n", "Label=2 M3/M4"},
+      {"the M5 that ends a block", "Tool=T\nT=1\nS=100\nF=0.1\nM=3\nLabel=1\nLabel=2\n", "Label=2 M3/M4"},
+      {"a new M3 after it", "Tool=T\nT=1\nS=100\nF=0.1\nM=3\nLabel=1\nM=3\nLabel=2\n", ""},
+      {"tapping without M3/M4", "Name=Tapping\nTool=T\nT=1\nS=100\nLabel=3\n", "Label=3 / Tapping M3/M4"},
+      {"tapping with M3", "Name=Tapping\nTool=T\nT=1\nS=100\nM=3\nLabel=3\n", ""},
+      {"a contour without thread needs none", "Tool=T\nT=1\nS=100\nF=0.1\nLabel=1\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const P control : {P::Fanuc, P::Siemens840C, P::Siemens840D}) {
+      Turn t;
+      ASSERT_EQ(t.Run(kContours, c.processList), "");
+      t.in.Control = control;
+      const auto r = t.Generate();
+      EXPECT_EQ(r.Refusal, c.refusal);
+      EXPECT_EQ(r.Lines.empty(), *c.refusal != 0);
+    }
+  }
 }
 
 // Input that no interpreter run lets through, or that a changed store or

@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
+#include <atomic>
 #include <cstdlib>
+#include <new>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -30,6 +32,20 @@
 #include "ncoutput/stringgrid_window.h"
 #include "support/process_window_world.h"
 #include "support/world.h"
+
+// Memory that runs out on demand: the first allocation after the flag is set
+// fails, as when memory runs out while the table builds its text.
+namespace {
+std::atomic<bool> FailNextAllocation{false};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (FailNextAllocation.exchange(false)) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace program_panel_window_test {
 
@@ -161,6 +177,34 @@ TEST(ProgramPanelWindow, AFailedRunLeavesTheTextEmpty) {
   EXPECT_TRUE(w.find<QPlainTextEdit>("MemoCnc")->toPlainText().isEmpty());
   EXPECT_FALSE(w.find<QPushButton>("ButtonProgramSave")->isEnabled());
   w.grab("program_panel_failed");
+}
+
+// Building the process list text fails only when the program is at fault
+// (here memory runs out). The failure reaches the window, which tells the
+// user; the table claims no run, keeps its caption and runs again.
+TEST(ProgramPanelWindow, AFailureWhileBuildingTheProcessListIsReportedAndTheTableGoesOn) {
+  PanelWindow w(1);
+  w.grid.SetCell(w.grid.ColumnLabel, 1, "7");
+  w.grid.SetCell(w.grid.ColumnCN, 1, "81");
+  w.find<QAction>("PProgram")->trigger();
+  const std::string error = w.grid.Caption;
+  ASSERT_FALSE(error.empty());
+  w.grid.SetCaption("before");
+  w.world.Platform.answerMessage(ui::idOk);
+  w.window.binder().run([&w] {
+    FailNextAllocation = true;
+    w.grid.ActionAutoExecute();
+  });
+  ASSERT_EQ(w.world.Platform.AskedLog.size(), 1u);
+  EXPECT_EQ(w.world.Platform.AskedLog[0].kind, "message");
+  EXPECT_EQ(w.world.Platform.AskedLog[0].text, std::bad_alloc().what());
+  EXPECT_TRUE(w.grid.ActionAuto.Enabled);
+  EXPECT_FALSE(w.grid.LastRunSucceeded);
+  EXPECT_TRUE(w.grid.WorkLines.empty());
+  EXPECT_EQ(w.window.windowTitle(), "before");
+  w.window.binder().run([&w] { w.grid.ActionAutoExecute(); });
+  EXPECT_EQ(w.grid.Caption, error);
+  EXPECT_EQ(w.world.Platform.AskedLog.size(), 1u);
 }
 
 TEST(ProgramPanelWindow, ToolOverlaysAndTheReplacementPanel) {

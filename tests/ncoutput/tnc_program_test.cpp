@@ -175,6 +175,21 @@ TEST(TncProgram, ProgramsOfTheFixtures) {
   for (const Row& row : Rows()) generatortest::ExpectProgramOfRow<Tnc>(row, Expected(), Join);
 }
 
+// An open depth-pass contour is cut back and forth: its arcs turn the
+// other way on the way back.
+TEST(TncProgram, DepthPassArcsTurnWithTheirDirection) {
+  Tnc t;
+  ASSERT_EQ(t.Run("%8\nx0 y0\nx10 y0\nx20 y10 b10\nx20 y20\n",
+                  "Object=A\nTool=Mill\nT=2\nS=3000\nFV=50\nFH=300\nCN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=8\n"),
+            "");
+  const auto r = t.Generate();
+  ASSERT_EQ(r.Refusal, "");
+  std::vector<std::string> arcs;
+  for (const std::string& l : r.Lines)
+    if (const std::size_t at = l.find(" C "); at != std::string::npos) arcs.push_back(l.substr(at + 1));
+  EXPECT_EQ(arcs, (std::vector<std::string>{"C X+20 Y+10 DR+", "C X+10 Y+0 DR-", "C X+20 Y+10 DR+"}));
+}
+
 TEST(TncProgram, RefusalsSayWhy) {
   struct Case {
     const char* name;
@@ -217,17 +232,14 @@ TEST(TncProgram, RefusalsSayWhy) {
 // two disagree; the generator refuses them by itself.
 TEST(TncProgram, RefusesWhatTheInterpreterWouldRefuse) {
   const auto* geom = static_cast<const TFormaGeom*>(nullptr);
-  struct Case {
-    const char* name;
-    const char* processList;
-    const char* refusal;
-  } cases[] = {
+  std::vector<generatortest::RefusedList> cases = {
       {"no CZ1", "Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ0=0\nCZ2=5\nLabel=3\n", "Label=3 CZ1"},
       {"no CZ0", "Object=A\nName=P\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 / P CZ0"},
       {"FV 0", "Object=A\nTool=D\nT=1\nS=100\nFV=0\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 FV=0"},
       {"FH missing", "Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=85\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "Label=3 FH=0"},
       {"zero diameter", "Object=A\nTool=D\nT=1\nS=100 0\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "S=100 0"},
   };
+  for (const auto& row : generatortest::TooManyPassesLists()) cases.push_back(row);
   for (const auto& c : cases) {
     nc::GeneratorInput in;
     in.ProjectType = 3;

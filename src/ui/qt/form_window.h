@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "ui/form.h"
+#include "ui/qt/binder.h"
 #include "ui/qt/window_parts.h"
 
 namespace ui::qt {
@@ -19,7 +20,8 @@ namespace ui::qt {
 template <class Base>
 class FormWindow : public Base, public FormView {
 public:
-  explicit FormWindow(Form& form, QWidget* parent = nullptr) : Base(parent), form_(form) {
+  explicit FormWindow(Form& form, QWidget* parent = nullptr)
+      : Base(parent), form_(form), binder_(*this, form, [this] { refresh(); }) {
     form.View = this;
     Base::setObjectName(QString::fromStdString(form.ClassName()));
   }
@@ -54,6 +56,8 @@ public:
   virtual void refresh() {}
 
   Form& form() { return form_; }
+  // The window's controls bound to the form's records and handlers.
+  Binder& binder() { return binder_; }
 
 protected:
   // Tells the form the object names of every control and action built so far;
@@ -66,11 +70,9 @@ protected:
       if (!a->objectName().isEmpty()) form_.Controls.insert(a->objectName().toStdString());
   }
 
-  // Runs a handler of the form, then shows the form's state.
-  void run(const std::function<void()>& handler) {
-    handler();
-    refresh();
-  }
+  // Runs a handler of the form, then shows the form's state; a failing
+  // handler is reported and the window goes on.
+  void run(const std::function<void()>& handler) { binder_.run(handler); }
 
   // Centres the window on its screen the first time it is shown; after that
   // it shows where it was left.
@@ -88,6 +90,7 @@ protected:
 
 private:
   Form& form_;
+  Binder binder_;
   QPointer<QEventLoop> loop_;
   bool placed_ = false;
 };

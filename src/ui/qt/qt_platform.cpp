@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "ui/form.h"
+#include "ui/qt/binder.h"
 #include "ui/qt/qt_colors.h"
 #include "ui/version_info.h"
 #include "ui/timer.h"
@@ -38,7 +39,7 @@ void QtPlatform::startTimer(Timer& timer, int intervalMs) {
     q->setSingleShot(true);
     q->setTimerType(Qt::PreciseTimer);  // coarse timers may fire 5 % early
     Timer* t = &timer;
-    QObject::connect(q, &QTimer::timeout, [t] { t->fire(); });
+    QObject::connect(q, &QTimer::timeout, [t] { RunReporting([t] { t->fire(); }); });
   }
   q->start(intervalMs);
 }
@@ -70,7 +71,7 @@ void QtPlatform::watchReadable(int fd, std::function<void()> ready) {
   }
   if (fd < 0 || !ready) return;
   auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-  QObject::connect(notifier, &QSocketNotifier::activated, [ready = std::move(ready)] { ready(); });
+  QObject::connect(notifier, &QSocketNotifier::activated, [ready = std::move(ready)] { RunReporting(ready); });
   watched_[fd] = notifier;
 }
 

@@ -1,0 +1,141 @@
+// A process row through the real compiler, interpreter, tool-centre check and
+// generator: what the view draws, what the check says and what the machine is
+// told agree.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/settings_form.h"
+#include "machining/interpreter_helpers.h"
+#include "ncoutput/generator_fixture.h"
+#include "ncoutput/iso_mill_program.h"
+#include "ncoutput/iso_turn.h"
+#include "ncoutput/tnc_program.h"
+
+namespace tool_path_end_to_end_test {
+
+using namespace interpretertest;
+using P = nc::PostProcessor;
+
+enum class Generator { Turning, Tnc, Milling };
+
+struct Case {
+  std::string name;
+  int projectType;
+  std::string contours;
+  std::string processList;
+  std::string runError;
+  std::vector<Move> elements;
+  bool checked;  // the tool-centre check's result
+  Generator generator;
+  P control;
+  std::string refusal;
+  // The program's lines that hold this, in order, without their block
+  // numbers (none: not looked at).
+  std::string word;
+  std::vector<std::string> lines;
+};
+
+struct Outcome {
+  std::string runError;
+  bool elementsAsWanted = false;
+  bool checked = false;
+  nc::GeneratorResult program;
+};
+
+template <nc::GeneratorResult (*Generate)(const nc::GeneratorInput&)>
+Outcome RunCase(const Case& c) {
+  generatortest::GeneratorFixture<Generate> t(c.projectType, c.control);
+  t.f.world.template create<TFormaSettings>();
+  Outcome out;
+  out.runError = t.Run(c.contours, c.processList);
+  out.elementsAsWanted = SameMoves(t.f.program, c.elements);
+  if (!out.elementsAsWanted) ADD_FAILURE() << Describe(t.f.program);
+  t.f.world.Platform.answerMessage(ui::idOk);
+  out.checked = t.f.program.BuildToolCentrePath();
+  out.program = t.Generate();
+  return out;
+}
+
+std::string Pocket(const std::string& width) {
+  return "%1\ng41\nx0 y0\nx40 y0\nx40 y" + width + "\nx0 y" + width + "\nx0 y0\n";
+}
+
+// The pocket's element list: plunge, the four sides at Z -2, retract.
+std::vector<Move> PocketMoves(double w) {
+  return {V(0, 0, 2, -2, 100),
+          L(0, 0, -2, 40, 0, -2, 200, 1, 1),
+          L(40, 0, -2, 40, w, -2, 200, 1, 1),
+          L(40, w, -2, 0, w, -2, 200, 1, 1),
+          L(0, w, -2, 0, 0, -2, 200, 1, 1),
+          V(0, 0, -2, 2, rapid)};
+}
+
+const char* kMill = "NAME=P\nTOOL=Mill\nT=1\nQ=6\nS=1000\nFV=100\nFH=200\n";
+
+std::vector<Case> Cases() {
+  const std::string passes = std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=-6\nCZ3=5\nCI=2\nLABEL=1";
+  const std::vector<Move> passMoves = {
+      V(0, 0, 5, 2, rapid),
+      V(0, 0, 2, -2, 100), L(0, 0, -2, 10, 0, -2, 200, 0, 1),
+      V(10, 0, -2, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -1, rapid),
+      V(0, 0, -1, -4, 100), L(0, 0, -4, 10, 0, -4, 200, 0, 1),
+      V(10, 0, -4, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -3, rapid),
+      V(0, 0, -3, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
+      V(10, 0, -6, 5, rapid)};
+  const std::string thread = "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p2\n";
+  // Three passes of the thread at the pitch, each back at the run-in
+  // rapidly.
+  const std::vector<Move> threadMoves = {
+      L(5, 12, 0, 0, 11, 0, rapid),    L(0, 11, 0, 0, 10, 0, 1.5),      L(0, 10, 0, -30, 10, 0, 1.5),
+      L(-30, 10, 0, -30, 11, 0, 1.5),  L(-30, 11, 0, 0, 11, 0, rapid),  L(0, 11, 0, 0, 9.5, 0, 1.5),
+      L(0, 9.5, 0, -30, 9.5, 0, 1.5),  L(-30, 9.5, 0, -30, 11, 0, 1.5), L(-30, 11, 0, 0, 11, 0, rapid),
+      L(0, 11, 0, 0, 9, 0, 1.5),       L(0, 9, 0, -30, 9, 0, 1.5),      L(-30, 9, 0, -30, 11, 0, 1.5),
+      L(-30, 11, 0, 0, 11, 0, rapid)};
+  return {
+      {"a tool of 6 in a pocket 4 wide", 3, Pocket("4"), std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1",
+       "", PocketMoves(4), false, Generator::Tnc, P::Tnc530, "", "", {}},
+      {"a tool of 6 in a pocket 5.9 wide", 3, Pocket("5.9"),
+       std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", PocketMoves(5.9), false, Generator::Tnc,
+       P::Tnc530, "", "", {}},
+      {"a tool of 6 in a pocket 6.1 wide", 3, Pocket("6.1"),
+       std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", PocketMoves(6.1), true, Generator::Tnc,
+       P::Tnc530, "", "", {}},
+      {"passes at -2, -4, -6 in the TNC program", 3, "%1\nx0 y0\nx10 y0", passes, "", passMoves, true,
+       Generator::Tnc, P::Tnc530, "", "FN0: Q3=", {"FN0: Q3=-2", "FN0: Q3=-4", "FN0: Q3=-6"}},
+      {"passes at -2, -4, -6 in the Fanuc program", 3, "%1\nx0 y0\nx10 y0", passes, "", passMoves, true,
+       Generator::Milling, P::Fanuc, "", "#103=", {"#103=-2", "#103=-4", "#103=-6"}},
+      {"passes at -2, -4, -6 in the Siemens program", 3, "%1\nx0 y0\nx10 y0", passes, "", passMoves, true,
+       Generator::Milling, P::Siemens840D, "", "R3=", {"R3=-2", "R3=-4", "R3=-6"}},
+      {"more passes than a program holds", 3, "%1\nx0 y0\nx10 y0",
+       std::string(kMill) + "CN=92\nCZ0=0\nCZ1=2\nCZ2=140000\nCI=0.5\nLABEL=1", "LABEL=1 / P ?", {}, false,
+       Generator::Tnc, P::Tnc530, "LABEL=1 / P 280000", "", {}},
+      {"a thread without M3/M4", 2, thread, "NAME=Thread\nTOOL=T\nT=1\nS=100\nF=0.1\nLABEL=2", "", threadMoves,
+       true, Generator::Turning, P::Fanuc, "LABEL=2 / Thread M3/M4", "", {}},
+      {"the thread with M3", 2, thread, "NAME=Thread\nTOOL=T\nT=1\nS=100\nF=0.1\nM=3\nLABEL=2", "", threadMoves,
+       true, Generator::Turning, P::Fanuc, "", "G76", {"G76 P020060 Q100 R0.05", "G76 Z-30 X18 P1000 Q500 F1.5"}},
+  };
+}
+
+TEST(ToolPathEndToEnd, ViewCheckAndProgramAgree) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const Outcome out = c.generator == Generator::Turning ? RunCase<nc::GenerateTurningProgram>(c)
+                        : c.generator == Generator::Tnc   ? RunCase<nc::GenerateTncProgram>(c)
+                                                          : RunCase<nc::GenerateMillingProgram>(c);
+    EXPECT_EQ(out.runError, c.runError);
+    EXPECT_TRUE(out.elementsAsWanted);
+    EXPECT_EQ(out.checked, c.checked);
+    EXPECT_EQ(out.program.Refusal, c.refusal);
+    EXPECT_EQ(out.program.Lines.empty(), !c.refusal.empty());
+    if (c.word.empty()) continue;
+    std::vector<std::string> lines;
+    for (const std::string& l : out.program.Lines)
+      if (const std::size_t at = l.find(c.word); at != std::string::npos) lines.push_back(l.substr(at));
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+}  // namespace tool_path_end_to_end_test
