@@ -101,6 +101,11 @@ public:
     double PoleX = 0, PoleY = 0;
   };
 
+  // The texts of the window's controls, which the language switch writes
+  // into ui::Form::Texts: in this window that name is the drawing's text
+  // store below.
+  ui::TextTable& ControlTexts = ui::Form::Texts;
+
   // Every open empties the stores and fills them anew, by the hundred
   // thousand: freed records are kept for the next drawing.
   SlotList<GeomT> Elements{MaxElements, FreedRecords::Reused};

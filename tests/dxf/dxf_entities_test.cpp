@@ -12,7 +12,8 @@ namespace dxf_entities_test {
 using dxftest::Entities;
 using dxftest::Joined;
 using dxftest::Lines;
-using Pairs = std::vector<std::string>;
+using dxftest::Pairs;
+using dxftest::operator+;
 
 // The store after reading the drawing, one line per record.
 std::vector<std::string> Read(const std::string& drawing, std::int32_t* skipped = nullptr) {
@@ -20,11 +21,6 @@ std::vector<std::string> Read(const std::string& drawing, std::int32_t* skipped 
   dxf.ReadDxfBytes(drawing);
   if (skipped) *skipped = dxf.ReadReport.Skipped;
   return dxftest::Store(dxf);
-}
-
-Pairs operator+(Pairs a, const Pairs& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 // An R2000 LWPOLYLINE: vertices x, y and bulge ("" for none).
@@ -118,6 +114,12 @@ TEST(DxfEntities, PolylinesKeepEveryVertexAndCloseWhenClosed) {
         "0", "VERTEX", "8", "OTHER", "10", "10", "20", "15", "70", "0",
         "0", "SEQEND", "8", "OTHER"},
        {"arc 0 10 5 4.7124 1.5708 layer CUT", "line 0 15 10 15 0 layer CUT", "line 10 15 0 5 0 layer CUT"}},
+      // A vertex that ends its entity with its point is still a vertex.
+      {"POLYLINE with markers",
+       {"0", "POLYLINE", "100", "AcDbEntity", "8", "0", "100", "AcDb2dPolyline", "66", "1", "10", "0", "20", "0",
+        "70", "0", "0", "VERTEX", "100", "AcDbVertex", "100", "AcDb2dVertex", "10", "1", "20", "1",
+        "0", "VERTEX", "100", "AcDbVertex", "100", "AcDb2dVertex", "10", "2", "20", "1", "0", "SEQEND"},
+       {"line 1 1 2 1 0 layer 0"}},
       {"open SPLINE as its control points",
        {"0", "SPLINE", "100", "AcDbEntity", "8", "0", "100", "AcDbSpline", "70", "8", "71", "3", "72", "8", "73", "3",
         "42", "1e-10", "40", "0", "40", "1", "10", "0", "20", "0", "10", "5", "20", "5", "10", "10", "20", "0"},

@@ -21,12 +21,8 @@ using dxftest::Fixture;
 using dxftest::Joined;
 using dxftest::Lines;
 using dxftest::Store;
-using Pairs = std::vector<std::string>;
-
-Pairs operator+(Pairs a, const Pairs& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using dxftest::Pairs;
+using dxftest::operator+;
 
 struct Program {
   World world;

@@ -54,6 +54,13 @@ inline std::string Joined(const std::vector<std::string>& lines) {
   return s;
 }
 
+// Lines of a drawing, a code and its value in turn.
+using Pairs = std::vector<std::string>;
+inline Pairs operator+(Pairs a, const Pairs& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // A drawing of group-code pairs: the lines given, each ended by "\n".
 inline std::string Lines(const std::vector<std::string>& lines) { return Joined(lines); }
 
