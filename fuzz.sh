@@ -10,7 +10,8 @@
 # replay test of ./test.sh runs it, once its fault is mended.
 set -euo pipefail
 cd "$(dirname "$0")"
-targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel dxf_file)
+targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel stl_file
+  dxf_file)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -59,6 +60,7 @@ case $target in
     printf '\000caf\303\251' > "$seeds/3" ;;
   engraving_font) head -c 8000 resources/home/Default/Engraving.txt > "$seeds/1" ;;
   translation) { printf '9648\nGerman\n'; head -c 4000 resources/translation.txt; } > "$seeds/1" ;;
+  stl_file) cp tests/data/model3d/*.stl "$seeds/" ;;
   dxf_file)
     # The sections of the reader's fixtures, each on its own and short.
     for f in tests/data/dxf/*.dxf; do
@@ -75,6 +77,7 @@ kept=tests/data/fuzz/$target
 dict=()
 case $target in
   contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;;
+  stl_file) dict=(-dict=fuzz/stl.dict) ;;
   dxf_file) dict=(-dict=fuzz/dxf.dict) ;;
 esac
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \

@@ -12,11 +12,12 @@
 //   ezdxf_ratio = ezdxf / ReadDxfFile             (target ≥ 10).
 // BM_DxfReadGrowth/V reads the quarter plan and the plan in turn:
 //   growth = time(plan) / time(quarter)           (target ≤ 4.5).
-// V is 0 for R2000, 1 for R12. Each side's time is its fastest iteration,
-// which a machine busy with other work disturbs least.
+// V is 0 for R2000, 1 for R12. Times are processor times (of this thread, or
+// of the python3 process), each side's the fastest of its iterations: a
+// machine busy with other work disturbs them least.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,10 +29,11 @@
 #include <dxflib/dl_dxf.h>
 
 #include "dxf/dxf_form.h"
+#include "thread_clock.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ThreadClock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -43,11 +45,11 @@ std::string Plan(int version, bool quarter) {
     return false;
 #endif
     const std::string command =
-        "/usr/bin/python3 " ZARNO_SOURCE_DIR "/bench/make_dxf.py " ZARNO_BENCH_DATA " 2>&1";
+        "/usr/bin/python3 " ZARNO_SOURCE_DIR "/bench/make_dxf.py " ZARNO_DXF_BENCH_DATA " 2>&1";
     return std::system(command.c_str()) == 0;
   }();
   if (!written) return {};
-  return std::string(ZARNO_BENCH_DATA) + (version == 0 ? "/plan_r2000" : "/plan_r12") + (quarter ? "_quarter" : "") +
+  return std::string(ZARNO_DXF_BENCH_DATA) + (version == 0 ? "/plan_r2000" : "/plan_r12") + (quarter ? "_quarter" : "") +
          ".dxf";
 }
 
@@ -84,14 +86,22 @@ Clock::duration ReadWithDxflib(const std::string& path, long& entities) {
   return Clock::now() - t0;
 }
 
-// ezdxf.readfile in Debian's python3, which sees python3-ezdxf; the import is
-// timed apart and taken off.
+// The processor time of the finished child processes.
+Clock::duration ChildrenTime() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto time = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+  return std::chrono::duration_cast<Clock::duration>(time(usage.ru_utime) + time(usage.ru_stime));
+}
+
+// ezdxf.readfile in Debian's python3, which sees python3-ezdxf, timed in the
+// process's processor time; the import is timed apart and taken off.
 bool ReadWithEzdxf(const std::string& path, Clock::duration& time) {
   const auto run = [](const std::string& script) {
     const std::string command = "/usr/bin/python3 -c \"import ezdxf; " + script + "\" > /dev/null 2>&1";
-    const auto t0 = Clock::now();
+    const auto t0 = ChildrenTime();
     const int status = std::system(command.c_str());
-    return std::pair{status == 0, Clock::now() - t0};
+    return std::pair{status == 0, ChildrenTime() - t0};
   };
   const auto [imported, importTime] = run("pass");
   const auto [read, readTime] = run("ezdxf.readfile('" + path + "')");

@@ -241,6 +241,7 @@ void TForma::FormDestroy() {
 // ---- Repaint chain ----
 
 void TForma::RefreshView(int modified) {
+  ++SceneChanges;
   TimerRepaint.armOnce();
   if (modified == 1) ProjectModified = true;
   EnableSaveCommands();

@@ -161,6 +161,10 @@ public:
   std::array<double, 4> ZoomWindow{};
   // Set by every paint; external geometry takes part only after one.
   int ViewReady = 0;
+  // Raised by every change that the view's cached picture cannot see in the
+  // stores' counts and generations (every RefreshView): the next paint
+  // draws the whole scene.
+  std::uint64_t SceneChanges = 0;
   // While set, the scene drawing only copies the simulation's picture.
   bool DrawFrozen = false;
   // Virtual key code of the key last pressed over the window; 0 after release.
@@ -446,6 +450,20 @@ public:
   // World point to bitmap pixel: shift by the origin, turn about Z, tilt about
   // X, scale about the anchor; screen Y grows downwards.
   void WorldToScreen(double x, double y, double z, double& sx, double& sy) const;
+  // WorldToScreen with the view's turn and tilt worked out once, for drawing
+  // many points; it gives the same numbers.
+  struct ScreenMapT {
+    double CosZ, SinZ, CosX, SinX, OriginX, OriginY, OriginZ, Scale, AnchorX, AnchorY;
+    void operator()(double x, double y, double z, double& sx, double& sy) const {
+      const double dx = x - OriginX, dy = y - OriginY, dz = z - OriginZ;
+      const double u = dx * CosZ - dy * SinZ;
+      const double v = dx * SinZ + dy * CosZ;
+      const double w = v * CosX + dz * SinX;
+      sx = u * Scale + AnchorX;
+      sy = AnchorY - w * Scale;
+    }
+  };
+  ScreenMapT ScreenMap() const;
   // The same for the plain view, without turn, tilt and Z.
   void WorldToScreenFlat(double x, double y, double& sx, double& sy) const;
   // Inverse of WorldToScreenFlat.

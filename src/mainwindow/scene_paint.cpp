@@ -63,6 +63,11 @@ void ScenePainter::DrawElement(double type, const std::array<double, 5>& g, doub
 }
 
 void ScenePainter::Run() {
+  DrawLayers();
+  DrawCursorLayer();
+}
+
+void ScenePainter::DrawLayers() {
   // Whatever goes wrong while drawing, the window still gets the picture as
   // far as it was drawn: the copy is the window's.
   try {
@@ -93,6 +98,14 @@ void ScenePainter::Run() {
       if (startX_ != NoValue) painter_.DrawStartMark(startX_, startY_);
     }
     DrawGrid();
+  } catch (const std::exception&) {
+    // Out of memory for a path: the picture stays as far as it got.
+  }
+}
+
+void ScenePainter::DrawCursorLayer() {
+  try {
+    painter_.Canvas().setFont(QFont());
     DrawPickedElement();
     DrawCursor();
     DrawMagnifier();
@@ -100,7 +113,6 @@ void ScenePainter::Run() {
     DrawCursorInfo();
     if (form_.StatusBar.Tag == 0) form_.UpdateMeasuringStatus();
   } catch (const std::exception&) {
-    // Out of memory for a path: the picture stays as far as it got.
   }
 }
 
@@ -406,9 +418,9 @@ void ScenePainter::DrawGrid() {
     const std::vector<int> rows = GridPositions(
         grid.Y1, grid.Y2, L, [this](double y) { double sx, sy; form_.WorldToScreen(0, y, 0, sx, sy); return sy; },
         picture_.height());
-    const QColor color = ui::qt::ToQColor(pen_.Color);
+    ui::paint::Canvas& layer = painter_.Layer();
     for (int row : rows)
-      for (int column : columns) picture_.setPixelColor(column, row, color);
+      for (int column : columns) layer.SetPixel({column, row}, pen_.Color);
     return;
   }
   // Turned: the plane Z = 0 still maps affinely; its inverse bounds the
@@ -564,8 +576,166 @@ void ScenePainter::DrawCursorInfo() {
   const int x = form_.MouseX + 2 * fh;
   int y = form_.MouseY;
   for (const std::string& line : lines) {
-    canvas.drawText(x, y + metrics.ascent(), QString::fromStdString(line));
+    painter_.Layer().Text(x, y + metrics.ascent(), QString::fromStdString(line));
     y += fh;
   }
   canvas.restore();
+}
+
+namespace {
+
+// The numbers a picture of the layers below the cursor is drawn from, as
+// words that compare equal exactly when the numbers do.
+class SceneKey {
+public:
+  template <class T>
+  SceneKey& operator<<(T v) {
+    if constexpr (std::is_floating_point_v<T>)
+      words_.push_back(std::bit_cast<std::uint64_t>(static_cast<double>(v)));
+    else
+      words_.push_back(static_cast<std::uint64_t>(v));
+    return *this;
+  }
+  // Many numbers as one word.
+  template <class T>
+  SceneKey& Mix(const T* values, std::size_t count) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint64_t w = 0;
+      if constexpr (std::is_floating_point_v<T>)
+        w = std::bit_cast<std::uint64_t>(static_cast<double>(values[i]));
+      else
+        w = static_cast<std::uint64_t>(values[i]);
+      h = (h ^ w) * 0x100000001b3u;
+      h ^= h >> 29;
+    }
+    words_.push_back(h);
+    return *this;
+  }
+  std::vector<std::uint64_t> Words() && { return std::move(words_); }
+
+private:
+  std::vector<std::uint64_t> words_;
+};
+
+// Everything the layers below the cursor read: two equal keys draw the same
+// picture. A later step that draws into these layers adds what it reads
+// here. Empty when the layers cannot be kept: the hooks of other windows
+// draw from state of their own.
+std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QSize size, double startX,
+                                    double startY) {
+  if (f.DrawExternalGeometry || f.DrawContour254Stepper || (f.GearPairShown() && f.DrawGearPreview)) return {};
+  SceneKey k;
+  // The picture, the view and every drop the form asked for.
+  k << size.width() << size.height() << f.SceneChanges;
+  k << f.RotationX << f.RotationZ << f.ViewOriginX << f.ViewOriginY << f.ViewOriginZ << f.ViewScale << f.ViewAnchorX
+    << f.ViewAnchorY << f.ButtonHeld;
+  // The colours.
+  k << (s != nullptr);
+  if (s) {
+    const ui::Color TFormaSettings::*roles[] = {
+        &S::ColorCursor,    &S::ColorBrush,       &S::ColorTextNormal,   &S::ColorTextMessage,
+        &S::ColorDefault,   &S::ColorDefaultAdditional, &S::ColorSelect, &S::ColorContCreate,
+        &S::ColorEnabled,   &S::ColorToolType1,   &S::ColorToolType2,    &S::ColorToolMax,
+        &S::ColorToolDrill};
+    for (auto role : roles) k << s->*role;
+  }
+  // The tool path and its filters.
+  k << f.ProjectType << f.ProgramElementCount << f.ProgramGeneration << f.HoleCycleCount << f.HoleCycleGeneration
+    << f.SpeedButtonEnabledProcess.Checked << f.GroupBoxOption.Visible << f.PanelOption.Visible
+    << f.SpeedButtonG40.Checked << f.SpeedButtonG41.Checked << f.SpeedButtonG42.Checked << f.SpeedButtong81.Checked
+    << f.SpeedButtonMax.Checked << f.SpeedButtonF.Checked << f.ComboBoxTool.ItemIndex << f.ScrollBarTool.Position
+    << f.ScrollBarTool.Min << f.ScrollBarTool.Max;
+  const auto& tool = f.ActiveTool;
+  k << tool.Feed << tool.ToolShape << tool.ToolRadius << tool.ToolValue2 << tool.ToolValue3 << tool.Compensation
+    << tool.LastX << tool.LastY << tool.LastZ;
+  // The contours, their filters, the selection and the picked contour.
+  const TFormaGeom* geom = FormaGeom.ifCreated();
+  k << (geom != nullptr) << f.SpeedButtonEnabledKontur.Checked << f.ActionKonturVisible.Tag
+    << f.PEnabledBlockRad.Checked;
+  if (geom) {
+    k << geom->ElementCount << geom->Generation << geom->Visible() << geom->StringGrid.Row;
+    k.Mix(geom->ContourVisible.data(), geom->ContourVisible.size());
+    k.Mix(geom->HoleDiameters.front().data(), geom->HoleDiameters.size() * geom->HoleDiameters.front().size());
+  }
+  k.Mix(f.Selection.data(), f.Selection.size());
+  const bool pickedContour = f.Picked.Kind == 100 && f.SpeedButtonCursor.Checked;
+  k << (pickedContour ? f.Picked.Contour : 0)
+    << (pickedContour && std::hypot(f.Picked.PointX - startX, f.Picked.PointY - startY) <= 0.001);
+  // The buffer, edited in place by its commands, with its circle preview.
+  k << f.Buffer.Count << f.Buffer.Generation << f.CirclePreviewRadius[0];
+  for (std::int32_t i = 1; i <= f.Buffer.Count; ++i) {
+    const TForma::BufferElementT* b = f.Buffer.at(i);
+    if (!b) {
+      k << -1;
+      continue;
+    }
+    const double values[] = {static_cast<double>(b->Enabled), b->ElementType, b->Geometry[0], b->Geometry[1],
+                             b->Geometry[2], b->Geometry[3], b->Geometry[4], static_cast<double>(b->Compensation)};
+    k.Mix(values, std::size(values));
+  }
+  // The tool-centre path, the blank, the radius drag and the intersection's
+  // first element.
+  k << f.EquidistantCount << f.EquidistantGeneration;
+  k << f.SpeedButtonForm.Enabled << f.SpeedButtonForm.Checked << f.BlankValid << f.BlankMin.X << f.BlankMin.Y
+    << f.BlankMin.Z << f.BlankMax.X << f.BlankMax.Y << f.BlankMax.Z;
+  const auto& drag = f.RadiusDrag;
+  k << drag.Kind << f.ElementReferenceCurrent(drag.Kind, drag.Element) << drag.StartX << drag.StartY << drag.EndX
+    << drag.EndY << f.DragRadius << f.DragCentreX << f.DragCentreY << f.DragStartAngle << f.DragEndAngle;
+  k << f.ScanFirstElement.ElementType;
+  k.Mix(f.ScanFirstElement.Geometry.data(), f.ScanFirstElement.Geometry.size());
+  // The grid.
+  k << f.Grid.Shown << f.Grid.Spacing << f.Grid.X1 << f.Grid.X2 << f.Grid.Y1 << f.Grid.Y2;
+  return std::move(k).Words();
+}
+
+// Copies the rectangles of from into to (pictures of one size and format).
+void CopyRects(const QImage& from, QImage& to, const std::vector<QRect>& rects) {
+  uchar* bits = to.bits();
+  const qsizetype line = to.bytesPerLine();
+  const int depth = to.depth() / 8;
+  for (const QRect& r : rects)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(bits + y * line + r.left() * depth, from.constScanLine(y) + r.left() * depth,
+                  static_cast<std::size_t>(r.width() * depth));
+}
+
+}  // namespace
+
+void SceneCache::Draw(QImage& DrawBitmap, TForma& form) {
+  if (form.DrawFrozen || DrawBitmap.isNull()) return;
+  const TFormaSettings* settings = FormaSettings.ifCreated();
+  const QSize size = DrawBitmap.size();
+  std::vector<std::uint64_t> key = LayerKey(form, settings, size, startX_, startY_);
+  if (!valid_ || key.empty() || key != key_ || layers_.size() != size || layers_.format() != DrawBitmap.format()) {
+    if (layers_.size() != size || layers_.format() != DrawBitmap.format()) layers_ = QImage(size, DrawBitmap.format());
+    {
+      ScenePainter painter(layers_, form, settings);
+      painter.DrawLayers();
+      startX_ = painter.StartX();
+      startY_ = painter.StartY();
+    }
+    markNextPoint_ = form.MarkNextPoint;
+    ++layerDraws_;
+    // Drawing the layers moves state they read (the stepped element's tool):
+    // the key is what they show now.
+    key_ = LayerKey(form, settings, size, startX_, startY_);
+    valid_ = !key_.empty();
+    std::memcpy(DrawBitmap.bits(), layers_.constBits(), static_cast<std::size_t>(layers_.sizeInBytes()));
+  } else if (DrawBitmap.cacheKey() != pictureKey_) {
+    // Someone else drew into the picture since.
+    std::memcpy(DrawBitmap.bits(), layers_.constBits(), static_cast<std::size_t>(layers_.sizeInBytes()));
+  } else {
+    CopyRects(layers_, DrawBitmap, cursorRects_);
+  }
+  cursorRects_.clear();
+  // The cursor layer goes on where the layers below left off.
+  form.MarkNextPoint = markNextPoint_;
+  {
+    ScenePainter painter(DrawBitmap, form, settings);
+    painter.Painter().Layer().Track(&cursorRects_);
+    painter.DrawCursorLayer();
+  }
+  pictureKey_ = DrawBitmap.cacheKey();
+  form.ViewReady = 1;
 }

@@ -10,12 +10,12 @@
 #include "mainwindow/main_form.h"
 
 void TForma::WorldToScreen(double x, double y, double z, double& sx, double& sy) const {
-  const double dx = x - ViewOriginX, dy = y - ViewOriginY, dz = z - ViewOriginZ;
-  const double u = dx * std::cos(RotationZ) - dy * std::sin(RotationZ);
-  const double v = dx * std::sin(RotationZ) + dy * std::cos(RotationZ);
-  const double w = v * std::cos(RotationX) + dz * std::sin(RotationX);
-  sx = u * ViewScale + ViewAnchorX;
-  sy = ViewAnchorY - w * ViewScale;
+  ScreenMap()(x, y, z, sx, sy);
+}
+
+TForma::ScreenMapT TForma::ScreenMap() const {
+  return {std::cos(RotationZ), std::sin(RotationZ), std::cos(RotationX), std::sin(RotationX), ViewOriginX,
+          ViewOriginY,         ViewOriginZ,         ViewScale,          ViewAnchorX,         ViewAnchorY};
 }
 
 void TForma::WorldToScreenFlat(double x, double y, double& sx, double& sy) const {

@@ -25,7 +25,7 @@ rules=(
   "mainwindow: app"
   "sketch: app"
   "dxf: machining ncoutput mainwindow sketch model3d step app"
-  "model3d: app"
+  "model3d: machining ncoutput mainwindow sketch step app"
   "step: mainwindow app"
 )
 
