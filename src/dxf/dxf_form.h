@@ -167,8 +167,9 @@ public:
   void ClearDrawing();
 
   // Opens, clears and reads a drawing; says "Invalid format !" when nothing
-  // could be read. Refused while a read runs.
-  void OpenDxfFile(const std::string& Path);
+  // could be read. Refused while a read runs. True when the read stored an
+  // element or a text.
+  bool OpenDxfFile(const std::string& Path);
   // Reads a file into the store; true when the store holds an element or a
   // text afterwards. Refused while a read runs.
   bool ReadDxfFile(const std::string& Path);

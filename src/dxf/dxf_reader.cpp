@@ -513,10 +513,10 @@ std::string DxfReader::UpperName(std::string_view value) {
 
 }  // namespace dxf
 
-void TFormaDxf::OpenDxfFile(const std::string& Path) {
+bool TFormaDxf::OpenDxfFile(const std::string& Path) {
   // One read at a time: an open that a pumped event starts during a read
   // would clear the store that read is filling.
-  if (Loading) return;
+  if (Loading) return false;
   bool loaded = false;
   const std::string extension = std::filesystem::path(Path).extension().string();
   if (textfile::FileExists(Path) && text::UpperAscii(extension) == ".DXF") {
@@ -533,6 +533,7 @@ void TFormaDxf::OpenDxfFile(const std::string& Path) {
   }
   Repaint();
   if (!loaded) ui::showMessage(FormaSettings->Messages.InvalidFormat, Application.Title);
+  return loaded;
 }
 
 bool TFormaDxf::ReadDxfFile(const std::string& Path) {

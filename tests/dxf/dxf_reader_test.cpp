@@ -58,14 +58,14 @@ TEST(DxfOpen, RefusedFilesChangeNothingAndSaySo) {
   p.dxf.CaptionPath = " | " + good;
   for (const std::string& refused : {p.world.path("missing.dxf"), text, p.world.path("")}) {
     p.world.Platform.AskedLog.clear();
-    p.dxf.OpenDxfFile(refused);
+    EXPECT_FALSE(p.dxf.OpenDxfFile(refused)) << refused;
     EXPECT_EQ(p.dxf.ElementCount, 1) << refused;
     EXPECT_EQ(p.dxf.CaptionPath, " | " + good) << refused;
     EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.InvalidFormat}) << refused;
   }
   for (const std::string& accepted : {lower, upper}) {
     p.world.Platform.AskedLog.clear();
-    p.dxf.OpenDxfFile(accepted);
+    EXPECT_TRUE(p.dxf.OpenDxfFile(accepted)) << accepted;
     EXPECT_EQ(p.dxf.ElementCount, 1) << accepted;
     EXPECT_EQ(p.dxf.CaptionPath, " | " + accepted);
     EXPECT_TRUE(p.Messages().empty()) << accepted;
@@ -84,7 +84,7 @@ TEST(DxfOpen, ClearsFirstUnlessFilesAreCompared) {
   EXPECT_FALSE(p.dxf.PTest.Checked);
   // A file that stores nothing leaves the drawing cleared and says so.
   const std::string empty = p.Write("empty.dxf", Entities({"0", "CIRCLE", "8", "0"}));
-  p.dxf.OpenDxfFile(empty);
+  EXPECT_FALSE(p.dxf.OpenDxfFile(empty));
   EXPECT_EQ(p.dxf.ElementCount, 0);
   EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.InvalidFormat});
   EXPECT_EQ(p.dxf.CaptionPath, " | " + file);
@@ -200,9 +200,8 @@ TEST(DxfRead, OneReadAtATime) {
   p.world.Platform.onPump(2, [&] {
     const std::int32_t count = p.dxf.ElementCount;
     // An open from a pumped event changes nothing and the read goes on.
-    p.dxf.OpenDxfFile(other);
-    refused = !p.dxf.ReadDxfFile(other) && p.dxf.ElementCount == count && p.dxf.Loading == 1 &&
-              p.dxf.ProgressBar.Visible && p.Messages().empty();
+    refused = !p.dxf.OpenDxfFile(other) && !p.dxf.ReadDxfFile(other) && p.dxf.ElementCount == count &&
+              p.dxf.Loading == 1 && p.dxf.ProgressBar.Visible && p.Messages().empty();
   });
   EXPECT_TRUE(p.dxf.ReadDxfBytes(ManyLines(300)));
   EXPECT_TRUE(refused);
