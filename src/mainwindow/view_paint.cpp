@@ -23,13 +23,6 @@ using ui::paint::RoundPixel;
 // An X within 2 of 65535 marks a position that is not given.
 bool NotGiven(double x) { return std::fabs(x - NoValue) <= 2; }
 
-// The sweep of an arc: a whole turn when start and end directions coincide.
-double Sweep(double r, double start, double end) {
-  if (std::hypot(std::cos(start) - std::cos(end), std::sin(start) - std::sin(end)) < 1e-10)
-    return r < 0 ? -2 * kPi : 2 * kPi;
-  return kernel::ArcSweepAngle(r, start, end);
-}
-
 // The chords an arc gets at most: perTurn a turn, at least 10.
 int Segments(double sweep, int perTurn) {
   return std::max(10, static_cast<int>(std::nearbyint(std::fabs(sweep) * perTurn / (2 * kPi))));
@@ -170,7 +163,7 @@ void ViewPainter::DrawArc(double Cx, double Cy, double R, double StartAngle, dou
   const double ratio = Ratio == 0 ? 1 : Ratio;
   double pixels = 0;
   if (!CurveShown(Cx, Cy, Z, r * std::max(1.0, std::fabs(ratio)), pixels)) return;
-  const double sweep = Sweep(R, StartAngle, EndAngle);
+  const double sweep = kernel::ShownArcSweep(R, StartAngle, EndAngle);
   if (sweep != 0 && std::fabs(sweep) < kPi / 18) {
     QPoint a, b;
     if (Pixel(Cx + r * std::cos(StartAngle), Cy + r * std::sin(StartAngle), Z, a) &&
@@ -199,7 +192,7 @@ void ViewPainter::DrawHelix(double Cx, double Cy, double R, double StartAngle, d
   // The helix reaches the radius about its centre's axis and half its drop
   // along it from the middle height.
   if (!CurveShown(Cx, Cy, Z + Drop / 2, std::hypot(r, Drop / 2), pixels)) return;
-  const double sweep = Sweep(R, StartAngle, EndAngle);
+  const double sweep = kernel::ShownArcSweep(R, StartAngle, EndAngle);
   Curve(StartAngle, sweep, pixels, Segments(sweep, form_.ButtonHeld ? 10 : 30),
         [&](double t, double& x, double& y, double& z) {
           x = Cx + r * std::cos(t), y = Cy + r * std::sin(t), z = Z + Drop - (t - StartAngle) / sweep * Drop;
