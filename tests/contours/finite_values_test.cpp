@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compile_helpers.h"
@@ -19,6 +18,7 @@
 #include "../../fuzz/settings_file.h"
 #include "../../fuzz/text_file.h"
 #include "../../fuzz/translation.h"
+#include "support/fuzz_replay.h"
 
 namespace finite_values_test {
 
@@ -87,35 +87,21 @@ TEST(FiniteValues, ATransformationLineThatWouldStoreOneIsTheError) {
   EXPECT_DOUBLE_EQ(f.geom.Element(1)->Geometry[2], 1e14);
 }
 
-struct Broken : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 using Target = int (*)(const std::uint8_t*, std::size_t);
 
 TEST(FiniteValues, KeptFuzzInputsReplay) {
   const std::pair<const char*, Target> targets[] = {
-      {"contour_text", fuzz::ContourText},   {"keyword_value", fuzz::KeywordValue},
-      {"geometry_text", fuzz::GeometryText}, {"settings_file", fuzz::SettingsFile},
-      {"text_file", fuzz::TextFile},         {"engraving_font", fuzz::EngravingFont},
-      {"translation", fuzz::Translation},    {"kernel", fuzz::Kernel},
+      {"fuzz/contour_text", fuzz::ContourText},   {"fuzz/keyword_value", fuzz::KeywordValue},
+      {"fuzz/geometry_text", fuzz::GeometryText}, {"fuzz/settings_file", fuzz::SettingsFile},
+      {"fuzz/text_file", fuzz::TextFile},         {"fuzz/engraving_font", fuzz::EngravingFont},
+      {"fuzz/translation", fuzz::Translation},    {"fuzz/kernel", fuzz::Kernel},
   };
-  fuzz::OnBroken = [](const char* what) { throw Broken(what); };
-  namespace fs = std::filesystem;
   int replayed = 0;
-  for (const auto& [name, target] : targets) {
-    const fs::path folder = fs::path(ZARNO_TEST_DATA) / "fuzz" / name;
-    if (!fs::is_directory(folder)) continue;
-    for (const auto& entry : fs::directory_iterator(folder)) {
+  for (const auto& [folder, target] : targets) {
+    replayed += fuzzreplay::ReplayFolders({folder}, [target = target](const std::string& bytes) {
       Fixture f;
-      const std::string bytes = FileBytes(entry.path().string());
-      try {
-        target(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-      } catch (const Broken& broken) {
-        ADD_FAILURE() << entry.path() << ": " << broken.what();
-      }
-      ++replayed;
-    }
+      target(fuzzreplay::Data(bytes), bytes.size());
+    });
   }
   EXPECT_GT(replayed, 0);
 }
