@@ -112,6 +112,9 @@ public:
     std::string ContourNotLoaded;
     // A file could not be read; the reader adds the file's path.
     std::string ReadFailed;
+    // A sketch file was refused; the number of its first line that the
+    // sketch cannot take follows, then a line with the path.
+    std::string SketchNotLoaded;
     // A DXF drawing read in part: what was left out (the count and the line
     // of the first follow), and where a full store stopped the read (the
     // limits and the line follow).
