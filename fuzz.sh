@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel
-         stl_file step_file sketch_file process_list nc_generators project_file)
+         stl_file step_file sketch_file process_list nc_generators project_file dxf_file)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -70,6 +70,14 @@ case $target in
       case $f in *.geo) byte='\001' ;; *) byte='\000' ;; esac
       { printf "$byte"; cat "$f"; } > "$seeds/data-$(basename "$f")"
     done ;;
+  dxf_file)
+    # The sections of the reader's fixtures, each on its own and short.
+    for f in tests/data/dxf/*.dxf; do
+      for section in ENTITIES BLOCKS; do
+        { printf '  0\r\nSECTION\r\n  2\r\n'; sed -n "/^$section\r\?\$/,\$p" "$f"; } | head -c 8000 \
+          > "$seeds/$section-$(basename "$f")"
+      done
+    done ;;
   kernel) for k in $(seq 0 15); do head -c 64 /dev/urandom > "$seeds/$k"; printf "\\x$(printf %02x "$k")" | dd of="$seeds/$k" conv=notrunc status=none; done ;;
   process_list)
     printf '\001Name=P\nTool=Mill\nT=1\nS=1000\nFV=100\nFH=200\nCN=91\nCZ0=10\nCZ1=2\nCZ2=4\nCZ3=20\nCI=2\nLabel=1 3\n' > "$seeds/1"
@@ -90,6 +98,7 @@ case $target in
   process_list | project_file) dict=(-dict=fuzz/process.dict) ;;
   stl_file) dict=(-dict=fuzz/stl.dict) ;;
   step_file) dict=(-dict=fuzz/step.dict) ;;
+  dxf_file) dict=(-dict=fuzz/dxf.dict) ;;
 esac
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \

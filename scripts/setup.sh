@@ -7,6 +7,9 @@ ZARNO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpolyclipping-dev libcairo2-dev
   xvfb xauth locales-all
+  # Comparison and fixture writers only: linked into bench/ or run by scripts,
+  # never linked into src/.
+  libdxflib-dev python3-ezdxf
 )
 
 # Installed only by bench.sh: what the benchmarks measure against or write

@@ -115,6 +115,11 @@ public:
     // A sketch file was refused; the number of its first line that the
     // sketch cannot take follows, then a line with the path.
     std::string SketchNotLoaded;
+    // A DXF drawing read in part: what was left out (the count and the line
+    // of the first follow), and where a full store stopped the read (the
+    // limits and the line follow).
+    std::string DxfEntitiesSkipped;
+    std::string DxfStoreFull;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

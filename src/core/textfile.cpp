@@ -273,6 +273,11 @@ std::string Decode(std::string_view bytes, CodePage codePage) {
   // The byte-order mark goes once, and only from a file read as UTF-8: in a
   // code page file its bytes are three characters of the text.
   if (codePage == CodePage::Utf8 || text::IsValidUtf8(bytes)) return std::string(StripBom(bytes));
+  return DecodeAs(bytes, codePage);
+}
+
+std::string DecodeAs(std::string_view bytes, CodePage codePage) {
+  if (text::IsAscii(bytes)) return std::string(bytes);
   // The code pages map byte by byte: each byte's UTF-8 comes from a table.
   const ByteTable& table = DecodeTable(codePage);
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -35,6 +35,9 @@ CodePage CodePageForLanguage(int languageIndex);
 
 // Bytes of a file to UTF-8 (see above for the choice of decoding).
 std::string Decode(std::string_view bytes, CodePage codePage);
+// Bytes in a code page to UTF-8 (Windows-1252 for Utf8), for a text of a
+// file whose encoding is settled: no UTF-8 detection, no mark removed.
+std::string DecodeAs(std::string_view bytes, CodePage codePage);
 // Bytes that begin with a UTF-16 byte-order mark (little or big endian) to
 // UTF-8 without the mark. Nothing when there is no such mark or when the rest
 // is no whole, valid UTF-16 text.

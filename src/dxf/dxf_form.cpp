@@ -7,6 +7,10 @@
 void TFormaDxf::HandleFormCommand(int code) {
   if (code == CmdLanguageChanged) ComboBoxLanguage.ItemIndex = FormaSettings->GetLanguage();
   if (!Visible()) return;
+  if (code == CmdOpenDxf) {
+    OpenDxfFile(Application.HintText);
+    Show();
+  }
   Repaint();
 }
 

@@ -1,17 +1,200 @@
 #pragma once
+// The DXF drawing window's form: the store of the drawing it has read (lines,
+// arcs and ellipse arcs, texts) and the reader that fills it from an ASCII
+// DXF file. The main window reads the element and text stores directly.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/novalue.h"
+#include "core/slot_list.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
-// The DXF drawing window.
 class TFormaDxf : public ui::Form {
 public:
-  TFormaDxf() : ui::Form("TFormaDxf") {}
+  TFormaDxf() : ui::Form("TFormaDxf") {
+    SpeedButtonParent.Checked = true;
+    SpeedButtonParent.Visible = false;
+  }
+
+  static constexpr std::int32_t MaxElements = 1000000;
+  static constexpr std::int32_t MaxTexts = 100000;
+  // An arc whose radius is larger than this in magnitude is no usable arc.
+  static constexpr double MaxArcRadius = 65534;
+
+  // One line or arc of the drawing. A new record holds the values below
+  // until the reader finishes it.
+  struct GeomT {
+    std::string BlockName;           // block definition holding it; empty at drawing level
+    std::uint8_t Additional = 0;     // 1: copied from a dimension's block
+    double EllipseRatio = 0;         // minor / major axis of an ellipse arc; 0 otherwise
+    double EllipseAngle = 0;         // direction of an ellipse arc's major axis
+    std::uint8_t ParentEnabled = 1;  // 0 while the main window ignores it
+    std::string Layer;               // upper case; empty when the file names none
+    double ElementType = 0;          // 1 line, 2 arc; 0 not yet filled
+    // Line: X1, Y1, X2, Y2 and the Z read for it (not drawn); a point is a
+    // line of length 0. Arc: centre X, Y, signed radius (negative clockwise),
+    // start and end angle (equal for a full circle). Ellipse arc: centre,
+    // major radius, start and end parameter.
+    std::array<double, 5> Geometry{};
+    std::int32_t Viewport = -1;      // viewports read before it; -1 until finished
+    std::uint8_t Mark = 0;           // 1, 2 main window; 200 search hit
+    std::uint8_t LineType = 0;       // line-type class, the pen style
+    std::uint8_t Enabled = 1;        // 0 while switched off in this window
+  };
+
+  // One text line of the drawing.
+  struct GeomTextT {
+    double Rotation = 0;
+    std::string BlockName;
+    std::int32_t Spare = 0;
+    std::uint8_t Additional = 0;     // 1: the value of a dimension
+    double Height = 0;
+    double StackHeight = 0;
+    std::string Layer;
+    std::int32_t Viewport = -1;
+    std::uint8_t Mark = 0;
+    std::string Text;                // UTF-8
+    std::string UpperText;           // parts of a stacked fraction
+    std::string LowerText;
+    std::int32_t HorizontalAlign = 0;
+    std::int32_t Attachment = 0;     // MTEXT: the attachment point negated
+    double X = 0, Y = 0;
+    double UpperX = 0, UpperY = 0;
+    double LowerX = 0, LowerY = 0;
+    double WidthFactor = 0;
+    std::uint8_t Enabled = 1;
+  };
+
+  // A block definition of the file being read.
+  struct RecordBlockT {
+    std::string Name;
+    std::string Spare;
+    double BaseX = 0, BaseY = 0;
+  };
+
+  // A block reference of the file being read.
+  struct RecordInsertT {
+    std::string OwnerBlock;          // the block it stands in; empty at drawing level
+    std::string BlockName;
+    std::string ReferenceName;
+    std::uint8_t FromDimension = 0;
+    double ScaleSignX = 0, ScaleSignY = 0;
+    std::int32_t Viewport = 0;
+    double BaseX = 0, BaseY = 0;
+    double Rotation = 0;
+    double Scale = 0;
+    double X = 0, Y = 0;
+    double ReferenceX = 0, ReferenceY = 0;
+  };
+
+  // A viewport of the ENTITIES section: its values of the group codes 10,
+  // 20, 12, 22, 13, 23, 17, 27, 40, 41 and 45, in this order.
+  struct ViewportEntryT {
+    std::array<double, 11> Values{};
+  };
+
+  // The measuring pole; the rest of the snapping record comes with the tools.
+  struct MessenT {
+    double PoleX = 0, PoleY = 0;
+  };
+
+  // The texts of the window's controls, which the language switch writes
+  // into ui::Form::Texts: in this window that name is the drawing's text
+  // store below.
+  ui::TextTable& ControlTexts = ui::Form::Texts;
+
+  // Every open empties the stores and fills them anew, by the hundred
+  // thousand: freed records are kept for the next drawing.
+  SlotList<GeomT> Elements{MaxElements, FreedRecords::Reused};
+  std::int32_t& ElementCount = Elements.Count;
+  GeomT*& CurrentElement = Elements.Current;
+  SlotList<GeomTextT> Texts{MaxTexts, FreedRecords::Reused};
+  std::int32_t& TextCount = Texts.Count;
+  GeomTextT*& CurrentText = Texts.Current;
+
+  // Filled while a file is read, emptied when the read ends.
+  SlotList<RecordBlockT> Blocks;
+  std::int32_t& BlockCount = Blocks.Count;
+  SlotList<RecordInsertT> Inserts;
+  std::int32_t& InsertCount = Inserts.Count;
+  SlotList<ViewportEntryT> Viewports;
+  std::int32_t& ViewportCount = Viewports.Count;
+  // The bytes of the file being read. Emptied when the read ends, it keeps
+  // its memory for the next file: filling fresh memory costs more than
+  // reading the file.
+  std::string FileLines;
+
+  std::int32_t CodePage = 0;       // 1251 or 1252 as the file announces it, else 0
+  std::uint8_t Loading = 0;        // 1 while a file is read
+  std::uint8_t FitPending = 0;
+  std::string CaptionPath;         // " | " and the path of the last file read
+
+  MessenT Picked;
 
   // Interface language selector: items de, en, ru (LanguageIndex).
   ui::ComboBox ComboBoxLanguage;
   // Drawings are opened in PathDxf, else PathProject.
   ui::FileDialog OpenDialog;
+  // Shown exactly while a file is read; hiding it stops the read.
+  ui::ProgressBar ProgressBar;
+  // "Показать в родительском окне" (Show in the parent window): the main
+  // window draws the drawing while it is down (Checked). Down from the
+  // start, shown once the window is embedded.
+  ui::Action SpeedButtonParent;
+  // Hide options that a read resets: "Скрыть окружности" (Hide circles),
+  // "Скрыть дополнительные элементы" (Hide additional elements), "Скрыть
+  // линии" (Hide lines) and "Скрыть текст" (Hide text).
+  ui::Action ActionEnabledCircle, ActionEnabledDimension, ActionEnabledLine, ActionEnabledText;
+  // "Сравнить файлы" (Compare files): the next file is read on top of the
+  // drawing; clearing only unchecks it.
+  ui::Action PTest;
 
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;
+
+  // Appends a line or arc record, or reuses the last one when it is
+  // degenerate, and makes it CurrentElement with its initial values. False,
+  // changing nothing, when the store is full.
+  bool AppendDxfElement();
+  // Appends a text record and makes it CurrentText. False, changing nothing,
+  // when the store is full.
+  bool AppendDxfText();
+  // Frees every element and text, unless "Сравнить файлы" is checked, which
+  // it then only unchecks.
+  void ClearDrawing();
+
+  // Opens, clears and reads a drawing; says "Invalid format !" when nothing
+  // could be read. Refused while a read runs. True when the read stored an
+  // element or a text.
+  bool OpenDxfFile(const std::string& Path);
+  // Reads a file into the store; true when the store holds an element or a
+  // text afterwards. Refused while a read runs.
+  bool ReadDxfFile(const std::string& Path);
+  // ReadDxfFile on the bytes of a file already in memory.
+  bool ReadDxfBytes(std::string_view Bytes);
+
+  // What the last read told the operator beyond its result: the entities,
+  // values and broken lines it left out, and where a full store stopped it.
+  struct ReadReportT {
+    std::int32_t Skipped = 0;
+    std::int64_t FirstSkippedLine = 0;  // 1-based file line
+    std::int64_t StoreFullLine = 0;     // 0 when the store did not fill
+  };
+  ReadReportT ReadReport;
+
+  // The steps after the scan and after the read. They are members of the
+  // loading clean-up and do nothing yet.
+  void RemoveHiddenLayers() {}
+  void ExpandBlockInserts() {}
+  void AnalyseLoadedDrawing() {}
+  void FillDxfHoleList() {}
+
+private:
+  // A read of FileLines; false for a file that could not be read.
+  bool Read(bool loaded);
+  bool ReadEndStep(bool parentDown);
+  void TellReadReport();
 };

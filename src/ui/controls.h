@@ -63,6 +63,14 @@ struct ScrollBar {
   bool Focused = false;
 };
 
+// A progress bar: its range, position and whether it is shown.
+struct ProgressBar {
+  int Min = 0;
+  int Max = 100;
+  int Position = 0;
+  bool Visible = false;
+};
+
 // A panel or group box: shown or hidden, where it stands, and its tag.
 struct Panel {
   bool Visible = true;

@@ -97,8 +97,8 @@ TEST(LanguageSwitchWindows, EnglishTexts) {
                                       "2.4  Conjugation of 2 elements", "2.5  Conjugation of 3 elements",
                                       "2.6  Rounding of elements", "2.7  Chamfer", "", "3.1  Transfer to point",
                                       "3.2  Transfer to points", "3.3  Parallel elements", "3.4  Rotation"}));
-  EXPECT_EQ(FormaDxf->Texts["CheckListBoxOption"].Items.size(), 8u);
-  EXPECT_EQ(FormaDxf->Texts["CheckListBoxOption"].Items[4], "Hide lines");
+  EXPECT_EQ(FormaDxf->ControlTexts["CheckListBoxOption"].Items.size(), 8u);
+  EXPECT_EQ(FormaDxf->ControlTexts["CheckListBoxOption"].Items[4], "Hide lines");
   EXPECT_EQ(FormaModel->Texts["ComboBoxColor"].Items.size(), 7u);
   EXPECT_EQ(FormaManager->Texts["LabelEditTrue"].Caption, "Searched string (true)");
   EXPECT_EQ(FormaInput->Texts["ButtonOk"].Caption, "Input");

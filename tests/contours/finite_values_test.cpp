@@ -5,9 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compile_helpers.h"
@@ -93,17 +92,18 @@ using Target = int (*)(const std::uint8_t*, std::size_t);
 
 TEST(FiniteValues, KeptFuzzInputsReplay) {
   const std::pair<const char*, Target> targets[] = {
-      {"contour_text", fuzz::ContourText},   {"keyword_value", fuzz::KeywordValue},
-      {"geometry_text", fuzz::GeometryText}, {"settings_file", fuzz::SettingsFile},
-      {"text_file", fuzz::TextFile},         {"engraving_font", fuzz::EngravingFont},
-      {"translation", fuzz::Translation},    {"kernel", fuzz::Kernel},
+      {"fuzz/contour_text", fuzz::ContourText},   {"fuzz/keyword_value", fuzz::KeywordValue},
+      {"fuzz/geometry_text", fuzz::GeometryText}, {"fuzz/settings_file", fuzz::SettingsFile},
+      {"fuzz/text_file", fuzz::TextFile},         {"fuzz/engraving_font", fuzz::EngravingFont},
+      {"fuzz/translation", fuzz::Translation},    {"fuzz/kernel", fuzz::Kernel},
   };
   int replayed = 0;
-  for (const auto& [name, target] : targets)
-    replayed += fuzzreplay::Replay(name, [target](const std::uint8_t* data, std::size_t size) {
+  for (const auto& [folder, target] : targets) {
+    replayed += fuzzreplay::ReplayFolders({folder}, [target = target](const std::string& bytes) {
       Fixture f;
-      target(data, size);
+      target(fuzzreplay::Data(bytes), bytes.size());
     });
+  }
   EXPECT_GT(replayed, 0);
 }
 

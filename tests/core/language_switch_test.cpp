@@ -43,6 +43,8 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ContourNotLoaded", m.ContourNotLoaded},
                          {"ReadFailed", m.ReadFailed},
                          {"SketchNotLoaded", m.SketchNotLoaded},
+                         {"DxfEntitiesSkipped", m.DxfEntitiesSkipped},
+                         {"DxfStoreFull", m.DxfStoreFull},
                          {"SettingsFileKept", m.SettingsFileKept},
                          {"ProgramFolderUnusable", m.ProgramFolderUnusable},
                          {"ModelNotLoaded", m.ModelNotLoaded},

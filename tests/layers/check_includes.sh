@@ -14,7 +14,8 @@ top="$(basename "$src")"
 # lowest layer first: ui, core, contours, machining and ncoutput, the windows
 # (mainwindow, sketch, dxf, model3d, step), app. The main window is composed
 # of the other windows' forms, so none of them may include it back, the step
-# import included.
+# import included. The DXF reader stands on the contours alone: the model
+# window uses it, never the reverse.
 rules=(
   "ui: core contours machining ncoutput mainwindow sketch dxf model3d step app"
   "core: contours machining ncoutput mainwindow sketch dxf model3d step app"
@@ -23,7 +24,7 @@ rules=(
   "ncoutput: mainwindow sketch dxf model3d step app"
   "mainwindow: app"
   "sketch: machining ncoutput mainwindow dxf model3d step app"
-  "dxf: app"
+  "dxf: machining ncoutput mainwindow sketch model3d step app"
   "model3d: machining ncoutput mainwindow sketch step app"
   "step: machining ncoutput mainwindow sketch dxf app"
 )

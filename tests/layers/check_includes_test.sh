@@ -42,6 +42,9 @@ cases=(
   'contours/table_form.cpp|#include "contours/editor_form.h"|ok'
   'contours/geom_window.cpp|#include "contours/syntax_form.h"|ok'
   'contours/corners.cpp|#include "contours/geom_form.h"\n#include "contours/compile_state.h"|ok'
+  'dxf/o.cpp|#include "contours/geom_form.h"\n#include "model3d/model_form.h"|src/dxf/o.cpp:2: includes "model3d/model_form.h": src/dxf may not include src/model3d'
+  'dxf/p.h|#include "machining/program_form.h"|src/dxf/p.h:1: includes "machining/program_form.h": src/dxf may not include src/machining'
+  'dxf/q.cpp|#include "core/forms.h"\n#include "contours/geom_form.h"\n#include "ui/controls.h"|ok'
   'mainwindow/n.cpp|#include "contours/editor_form.h"\n#include "contours/insel_form.h"|ok'
 )
 

@@ -2,10 +2,6 @@
 // (tests/data/fuzz/stl_file/) replay through the target's own checks.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <string>
-
 #include "../../fuzz/stl_file.h"
 #include "model_forms.h"
 #include "support/fuzz_replay.h"
@@ -13,12 +9,10 @@
 namespace stl_file_fuzz_test {
 
 TEST(StlFileFuzz, KeptInputsAndFixturesKeepTheInvariants) {
-  const int replayed = ReplayFuzzInputs(
-      {"fuzz/stl_file", "model3d"}, [](const std::filesystem::path& path) { return path.extension() != ".py"; },
-      [](const std::string& bytes) {
-        modeltest::ModelForms f;
-        fuzz::StlFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-      });
+  const int replayed = fuzzreplay::ReplayFolders({"fuzz/stl_file", "model3d"}, [](const std::string& bytes) {
+    modeltest::ModelForms f;
+    fuzz::StlFile(fuzzreplay::Data(bytes), bytes.size());
+  });
   EXPECT_GE(replayed, 3);
 }
 

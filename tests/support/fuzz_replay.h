@@ -52,4 +52,16 @@ inline int Replay(const char* target, const std::function<void(const std::uint8_
       [&run](const std::string& bytes) { run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()); });
 }
 
+// Calls replay with the bytes of every file in the folders below the test
+// data, the scripts that write fixtures passed over; how many files it
+// replayed.
+inline int ReplayFolders(std::initializer_list<const char*> folders,
+                         const std::function<void(const std::string& bytes)>& replay) {
+  return ReplayFuzzInputs(
+      folders, [](const std::filesystem::path& path) { return path.extension() != ".py"; }, replay);
+}
+
+// The bytes as a fuzz target takes them.
+inline const std::uint8_t* Data(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
+
 }  // namespace fuzzreplay

@@ -1,0 +1,167 @@
+// A plan of about a million entities should open in a moment. The plans
+// (bench/make_dxf.py, written into the build folder the first time this
+// benchmark runs) hold 650,000 lines, 150,000 arcs, 150,000 circles, 10,000
+// closed polylines with bulges and 40,000 texts, as R2000 and as R12.
+//
+// BM_DxfReadOverDxflib/V reads plan V, in every iteration and in turn, with
+// ReadDxfFile (every entity stored) and with dxflib counting its entities
+// (the library streams and stores nothing):
+//   dxflib_ratio = ReadDxfFile / dxflib           (target ≤ 1).
+// BM_DxfReadOverEzdxf/V reads it once each with ReadDxfFile and with
+// ezdxf.readfile in a python3 process:
+//   ezdxf_ratio = ezdxf / ReadDxfFile             (target ≥ 10).
+// BM_DxfReadGrowth/V reads the quarter plan and the plan in turn:
+//   growth = time(plan) / time(quarter)           (target ≤ 4.5).
+// V is 0 for R2000, 1 for R12. Times are processor times (of this thread, or
+// of the python3 process), each side's the fastest of its iterations: a
+// machine busy with other work disturbs them least.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include "dxf/dxf_form.h"
+#include "thread_clock.h"
+
+namespace {
+
+using Clock = ThreadClock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The path of a plan, written first when it is missing; empty when the
+// plans cannot be written (no ezdxf).
+std::string Plan(int version, bool quarter) {
+  static const bool written = [] {
+#ifdef ZARNO_NO_EZDXF
+    return false;
+#endif
+    const std::string command =
+        "/usr/bin/python3 " ZARNO_SOURCE_DIR "/bench/make_dxf.py " ZARNO_DXF_BENCH_DATA " 2>&1";
+    return std::system(command.c_str()) == 0;
+  }();
+  if (!written) return {};
+  return std::string(ZARNO_DXF_BENCH_DATA) + (version == 0 ? "/plan_r2000" : "/plan_r12") + (quarter ? "_quarter" : "") +
+         ".dxf";
+}
+
+struct Read {
+  Clock::duration time{};
+  std::int32_t elements = 0, texts = 0;
+};
+
+Read ReadWithZarno(TFormaDxf& dxf, const std::string& path) {
+  dxf.ClearDrawing();
+  const auto t0 = Clock::now();
+  dxf.ReadDxfFile(path);
+  return {Clock::now() - t0, dxf.ElementCount, dxf.TextCount};
+}
+
+// Counts what dxflib reports; it keeps nothing.
+class Counter : public DL_CreationAdapter {
+public:
+  long entities = 0;
+  void addLine(const DL_LineData&) override { ++entities; }
+  void addArc(const DL_ArcData&) override { ++entities; }
+  void addCircle(const DL_CircleData&) override { ++entities; }
+  void addPolyline(const DL_PolylineData&) override { ++entities; }
+  void addVertex(const DL_VertexData&) override { ++entities; }
+  void addText(const DL_TextData&) override { ++entities; }
+  void addMText(const DL_MTextData&) override { ++entities; }
+};
+
+Clock::duration ReadWithDxflib(const std::string& path, long& entities) {
+  const auto t0 = Clock::now();
+  Counter counter;
+  DL_Dxf().in(path, &counter);
+  entities = counter.entities;
+  return Clock::now() - t0;
+}
+
+// The processor time of the finished child processes.
+Clock::duration ChildrenTime() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto time = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+  return std::chrono::duration_cast<Clock::duration>(time(usage.ru_utime) + time(usage.ru_stime));
+}
+
+// ezdxf.readfile in Debian's python3, which sees python3-ezdxf, timed in the
+// process's processor time; the import is timed apart and taken off.
+bool ReadWithEzdxf(const std::string& path, Clock::duration& time) {
+  const auto run = [](const std::string& script) {
+    const std::string command = "/usr/bin/python3 -c \"import ezdxf; " + script + "\" > /dev/null 2>&1";
+    const auto t0 = ChildrenTime();
+    const int status = std::system(command.c_str());
+    return std::pair{status == 0, ChildrenTime() - t0};
+  };
+  const auto [imported, importTime] = run("pass");
+  const auto [read, readTime] = run("ezdxf.readfile('" + path + "')");
+  time = readTime - importTime;
+  return imported && read;
+}
+
+void BM_DxfReadOverDxflib(benchmark::State& state) {
+  const std::string path = Plan(static_cast<int>(state.range(0)), false);
+  if (path.empty()) return state.SkipWithError("no plan: bench/make_dxf.py needs python3-ezdxf");
+  TFormaDxf dxf;
+  Clock::duration ours = Clock::duration::max(), theirs = Clock::duration::max();
+  Read read;
+  long entities = 0;
+  for (auto _ : state) {
+    read = ReadWithZarno(dxf, path);
+    ours = std::min(ours, read.time);
+    theirs = std::min(theirs, ReadWithDxflib(path, entities));
+  }
+  state.counters["dxflib_ratio"] = Seconds(ours) / Seconds(theirs);
+  state.counters["zarno_s"] = Seconds(ours);
+  state.counters["dxflib_s"] = Seconds(theirs);
+  state.counters["elements"] = read.elements;
+  state.counters["texts"] = read.texts;
+  state.counters["dxflib_entities"] = static_cast<double>(entities);
+}
+
+void BM_DxfReadOverEzdxf(benchmark::State& state) {
+  const std::string path = Plan(static_cast<int>(state.range(0)), false);
+  if (path.empty()) return state.SkipWithError("no plan: bench/make_dxf.py needs python3-ezdxf");
+  TFormaDxf dxf;
+  Clock::duration ours{}, theirs{};
+  for (auto _ : state) {
+    ours += ReadWithZarno(dxf, path).time;
+    Clock::duration t;
+    if (!ReadWithEzdxf(path, t)) return state.SkipWithError("ezdxf could not read the plan");
+    theirs += t;
+  }
+  state.counters["ezdxf_ratio"] = Seconds(theirs) / Seconds(ours);
+  state.counters["zarno_s"] = Seconds(ours);
+  state.counters["ezdxf_s"] = Seconds(theirs);
+}
+
+void BM_DxfReadGrowth(benchmark::State& state) {
+  const std::string quarter = Plan(static_cast<int>(state.range(0)), true);
+  const std::string whole = Plan(static_cast<int>(state.range(0)), false);
+  if (whole.empty()) return state.SkipWithError("no plan: bench/make_dxf.py needs python3-ezdxf");
+  TFormaDxf dxf;
+  Clock::duration small = Clock::duration::max(), large = Clock::duration::max();
+  for (auto _ : state) {
+    small = std::min(small, ReadWithZarno(dxf, quarter).time);
+    large = std::min(large, ReadWithZarno(dxf, whole).time);
+  }
+  state.counters["growth"] = Seconds(large) / Seconds(small);
+  state.counters["quarter_s"] = Seconds(small);
+  state.counters["plan_s"] = Seconds(large);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DxfReadOverDxflib)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfReadOverEzdxf)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfReadGrowth)->Arg(0)->Arg(1)->Iterations(7)->Unit(benchmark::kMillisecond);

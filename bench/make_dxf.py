@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""Writes the drawings of the DXF reading benchmark into a folder.
+
+  make_dxf.py FOLDER
+
+Writes, when missing, plan_r2000.dxf and plan_r12.dxf (about 1,000,000
+entities each) and their quarters plan_r2000_quarter.dxf and
+plan_r12_quarter.dxf. A plan holds 650,000 LINE, 150,000 ARC, 150,000 CIRCLE,
+10,000 closed polylines of four vertices with bulges and 40,000 texts: every
+entity fits the reader's store (1,000,000 elements, 100,000 texts). R12 holds
+no LWPOLYLINE and no MTEXT, so its polylines are POLYLINE/VERTEX and all its
+texts TEXT. Exits with status 3 when ezdxf cannot be imported.
+"""
+import os
+import random
+import sys
+
+try:
+    import ezdxf
+except ImportError:
+    sys.exit(3)
+
+COUNTS = {"line": 650_000, "arc": 150_000, "circle": 150_000, "polyline": 10_000, "text": 40_000}
+
+
+def write(path, version, scale):
+    random.seed(69)
+    doc = ezdxf.new(version)
+    for name in ("CUT", "HOLES", "TEXT"):
+        doc.layers.add(name)
+    msp = doc.modelspace()
+    n = {k: int(v * scale) for k, v in COUNTS.items()}
+
+    def xy():
+        return (round(random.uniform(0, 5000), 3), round(random.uniform(0, 3000), 3))
+
+    for _ in range(n["line"]):
+        msp.add_line(xy(), xy(), dxfattribs={"layer": "CUT"})
+    for _ in range(n["arc"]):
+        msp.add_arc(xy(), round(random.uniform(1, 50), 3), random.randrange(360), random.randrange(360),
+                    dxfattribs={"layer": "CUT"})
+    for _ in range(n["circle"]):
+        msp.add_circle(xy(), round(random.uniform(1, 20), 3), dxfattribs={"layer": "HOLES"})
+    for _ in range(n["polyline"]):
+        x, y = xy()
+        points = [(x, y, 0.25), (x + 20, y, 0), (x + 20, y + 10, -0.5), (x, y + 10, 0)]
+        if version == "R12":
+            msp.add_polyline2d(points, format="xyb", close=True, dxfattribs={"layer": "CUT"})
+        else:
+            msp.add_lwpolyline(points, format="xyb", close=True, dxfattribs={"layer": "CUT"})
+    for i in range(n["text"]):
+        if version == "R12" or i % 2 == 0:
+            msp.add_text(f"Pos {i}", dxfattribs={"height": 2.5, "insert": xy(), "layer": "TEXT"})
+        else:
+            msp.add_mtext(f"Hole {i}", dxfattribs={"char_height": 2.5, "insert": xy(), "layer": "TEXT"})
+    doc.saveas(path)
+
+
+def main():
+    folder = sys.argv[1]
+    os.makedirs(folder, exist_ok=True)
+    for version in ("R2000", "R12"):
+        for suffix, scale in (("", 1.0), ("_quarter", 0.25)):
+            path = os.path.join(folder, f"plan_{version.lower()}{suffix}.dxf")
+            if not os.path.exists(path):
+                write(path + ".part", version, scale)
+                os.replace(path + ".part", path)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""Writes the DXF fixtures of the reader's tests with ezdxf (python3-ezdxf).
+
+Run it from anywhere; it writes next to itself. The files are committed: the
+tests never run it. Every drawing names its entities' values plainly, so the
+expectations in tests/dxf/dxf_reader_test.cpp can be checked by eye.
+"""
+import math
+import os
+import sys
+
+try:
+    import ezdxf
+except ImportError:
+    sys.exit("make_fixtures.py needs python3-ezdxf (Debian's /usr/bin/python3)")
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MIRRORED = {"extrusion": (0, 0, -1)}
+
+
+def save(doc, name):
+    doc.saveas(os.path.join(HERE, name))
+
+
+def common_entities(doc):
+    """What both R12 and R2000 hold, in this order."""
+    doc.linetypes.add("DASHED", [0.6, 0.5, -0.1]) if "DASHED" not in doc.linetypes else None
+    msp = doc.modelspace()
+    msp.add_line((0, 0, 2), (10, 5, 3), dxfattribs={"layer": "Cut", "linetype": "DASHED"})
+    # A point lives until the next element takes its place.
+    msp.add_point((3, 4))
+    msp.add_circle((5, 5), 2)
+    msp.add_circle((10, 5), 1, dxfattribs=MIRRORED)
+    msp.add_arc((1, 2), 3, 0, 90)
+    msp.add_text("Hello", dxfattribs={"height": 2.5, "rotation": 30, "width": 0.8, "insert": (1, 1)})
+    # A text that reads like a keyword of the file is a text, and the
+    # drawing goes on after it.
+    msp.add_text("ENDSEC", dxfattribs={"height": 1, "insert": (0, -5)})
+    msp.add_text("LINE", dxfattribs={"height": 1, "insert": (0, -7)})
+    msp.add_line((0, -10), (5, -10))
+    return msp
+
+
+def entities_r12():
+    doc = ezdxf.new("R12")
+    msp = common_entities(doc)
+    # A closed polyline with bulges below and above 1 (and a bulge on its
+    # closing segment), starting on X = 0.
+    msp.add_polyline2d([(0, 0, 0.5), (10, 0, 0), (10, 10, 2), (0, 10, -1)], format="xyb", close=True)
+    # An open polyline starting on X = 0: every vertex counts.
+    msp.add_polyline2d([(0, 20), (10, 20), (10, 30)], format="xy")
+    # R12 writes no subclass markers: a solid and the extrusion of an arc
+    # are not read.
+    msp.add_arc((4, 0), 2, 0, 90, dxfattribs=MIRRORED)
+    msp.add_solid([(0, 0), (0, 5), (8, 5), (8, 0)])
+    pin = doc.blocks.new("Pin", base_point=(0, 0))
+    pin.add_circle((0, 0), 0.5)
+    msp.add_blockref("Pin", (40, 40), dxfattribs={"rotation": 45})
+    msp.add_attdef("TAG", (70, 0), "Default", dxfattribs={"height": 1})
+    save(doc, "entities_r12.dxf")
+
+
+def entities_r2000():
+    doc = ezdxf.new("R2000")
+    msp = common_entities(doc)
+    msp.add_lwpolyline([(0, 0, 0.5), (10, 0, 0), (10, 10, 2), (0, 10, -1)], format="xyb", close=True)
+    msp.add_lwpolyline([(0, 20), (10, 20), (10, 30)], format="xy")
+    # Closed with the line-type generation flag set too (1 + 128).
+    closed = msp.add_lwpolyline([(20, 0), (30, 0), (30, 10)], format="xy")
+    closed.dxf.flags = 129
+    # With subclass markers an arc seen from below is mirrored.
+    msp.add_arc((4, 0), 2, 0, 90, dxfattribs=MIRRORED)
+    msp.add_ellipse((0, 0), major_axis=(0, 5), ratio=0.5, start_param=0, end_param=math.pi)
+    msp.add_solid([(0, 0), (0, 5), (8, 5), (8, 5)])
+    msp.add_solid([(0, 0), (0, 5), (8, 5), (8, 0)])
+    msp.add_spline(fit_points=None, dxfattribs={}).set_open_uniform([(0, 0), (5, 5), (10, 0)])
+    msp.add_mtext("A\\PB\\PC", dxfattribs={"char_height": 2, "insert": (0, 0), "attachment_point": 1})
+    msp.add_mtext("D\\PE", dxfattribs={"char_height": 2, "insert": (50, 0), "attachment_point": 7})
+    msp.add_mtext("Up", dxfattribs={"char_height": 1, "insert": (60, 0), "text_direction": (0, 1, 0)})
+    hatch = msp.add_hatch()
+    hatch.paths.add_polyline_path([(0, 0), (1, 0), (1, 1)], is_closed=True)
+    hatch.paths.add_edge_path().add_line((2, 2), (3, 3))
+    msp.add_attdef("TAG", (70, 0), "Default", dxfattribs={"height": 1})
+    save(doc, "entities_r2000.dxf")
+
+
+def blocks_r2000():
+    doc = ezdxf.new("R2000", setup=True)
+    bolt = doc.blocks.new("Bolt", base_point=(1, 2))
+    bolt.add_circle((1, 2), 1)
+    bolt.add_line((0, 2), (2, 2))
+    msp = doc.modelspace()
+    msp.add_blockref("Bolt", (50, 50), dxfattribs={"xscale": -2, "yscale": 3, "rotation": 30})
+    msp.add_blockref("BOLT", (60, 60))
+    dim = msp.add_diameter_dim(center=(100, 0), radius=10, angle=0, dimstyle="EZ_RADIUS")
+    # The measured diameter, which CAD programs write and the reader's
+    # dimension circle needs.
+    dim.dimension.dxf.actual_measurement = 20
+    dim.render()
+    save(doc, "blocks_r2000.dxf")
+
+
+def cyrillic():
+    for version, name, encoding in (("R2000", "cyrillic_1251.dxf", "cp1251"), ("R2007", "cyrillic_utf8.dxf", None)):
+        doc = ezdxf.new(version)
+        if encoding:
+            doc.encoding = encoding
+        doc.layers.add("Контур")
+        msp = doc.modelspace()
+        msp.add_text("Деталь №1", dxfattribs={"height": 2, "insert": (0, 0), "layer": "Контур"})
+        msp.add_line((0, 0), (1, 0), dxfattribs={"layer": "Контур"})
+        save(doc, name)
+
+
+if __name__ == "__main__":
+    entities_r12()
+    entities_r2000()
+    blocks_r2000()
+    cyrillic()
