@@ -134,6 +134,14 @@ ElementGeometry Rotated(ElementGeometry e, double angle, Point centre);
 // r >= 0, clockwise (negative) for r < 0, 0 <= |sweep| < 2π. Equal angles
 // and angles a whole turn apart give 0.
 double ArcSweepAngle(double r, double startAngle, double endAngle);
+// The direction of an angle: its cosine and sine.
+struct Turn {
+  double angle, cos, sin;
+};
+// The same from the directions of both angles, for a caller that needs them
+// too; landing is where the sweep it tried first ends (start + that sweep),
+// which is where the arc ends unless the sweep came out the other way round.
+double ArcSweepAngle(double r, const Turn& start, const Turn& end, Turn& landing);
 // Whether the short turn (under π) from one angle to the other runs counter-
 // clockwise for dir >= 0 (clockwise for dir < 0); false for equal or opposite
 // angles. The loose form allows kAngleReachedLoose instead of kAngleReached.
