@@ -4,14 +4,14 @@
 #include <QGuiApplication>
 
 #include <cstdlib>
-#include <memory>
 
 inline void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app || QGuiApplication::instance()) return;
+  if (QGuiApplication::instance()) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "zarno_bench";
   static char* argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
+  // Never destroyed: among the exit handlers, after Qt's own statics are
+  // gone, its destructor crashed the process once every result was out.
+  new QGuiApplication(argc, argv);
 }
