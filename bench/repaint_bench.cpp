@@ -68,7 +68,7 @@ void BM_RepaintTick(benchmark::State& state) {
   // A first tick builds the program; the view is fitted to it.
   Forma->TimerRepaint.armOnce();
   Forma->TimerRepaint.fire();
-  Forma->ZoomToExtents();
+  Forma->ActionReferensExecute();
   ThreadClock::duration building{}, compiling{}, ticking{}, painting{};
   std::string error;
   std::vector<std::string> text;

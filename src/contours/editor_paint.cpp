@@ -82,8 +82,7 @@ public:
       pointCross(cx, cy);
       return;
     }
-    const bool full = std::hypot(std::cos(start) - std::cos(end), std::sin(start) - std::sin(end)) < 1e-10;
-    const double sweep = full ? (r < 0 ? -2 : 2) * std::numbers::pi : kernel::ArcSweepAngle(r, start, end);
+    const double sweep = kernel::ShownArcSweep(r, start, end);
     const double R = std::fabs(r);
     const bool fill = f_.FillNextArc == 1;
     f_.FillNextArc = 0;

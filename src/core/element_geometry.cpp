@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/geometry_kernel.h"
@@ -112,8 +113,18 @@ double ArcSweepAngle(double r, const Turn& start, const Turn& end, Turn& landing
 
 double ArcSweepAngle(double r, double startAngle, double endAngle) {
   Turn landing{};
-  return ArcSweepAngle(r, {startAngle, std::cos(startAngle), std::sin(startAngle)},
-                       {endAngle, std::cos(endAngle), std::sin(endAngle)}, landing);
+  return ArcSweepAngle(r, TurnAt(startAngle), TurnAt(endAngle), landing);
+}
+
+double ShownArcSweep(double r, const Turn& start, const Turn& end, Turn& landing) {
+  landing.angle = std::numeric_limits<double>::quiet_NaN();
+  if (std::hypot(start.cos - end.cos, start.sin - end.sin) < tolerance::kSweepLanding) return r < 0 ? -2 * pi : 2 * pi;
+  return ArcSweepAngle(r, start, end, landing);
+}
+
+double ShownArcSweep(double r, double startAngle, double endAngle) {
+  Turn landing{};
+  return ShownArcSweep(r, TurnAt(startAngle), TurnAt(endAngle), landing);
 }
 
 bool AngleReachedInDirection(double dir, double fromAngle, double toAngle) {

@@ -479,7 +479,7 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
     column->addStretch(1);
   }
 
-  // ---- Status bar and the floating panels, hidden until their Parts use them ----
+  // ---- Status bar and the floating panels, hidden until their commands use them ----
   Status = panel(ViewArea, "StatusBar", form.StatusBar, false);
   {
     auto* line = new QHBoxLayout(Status);

@@ -6,26 +6,25 @@
 #include <cmath>
 #include <functional>
 #include <vector>
-#include <numbers>
 
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/tolerances.h"
 #include "core/settings_form.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 using S = TFormaSettings;
 
-bool NearNoValue(double v) { return std::fabs(v - NoValue) <= 2; }
+bool NearNoValue(double v) { return std::fabs(v - NoValue) <= tolerance::kNotGivenSlack; }
 
 // Start and end point of a line or an arc; other types give none.
 bool EndPoints(double type, const std::array<double, 5>& g, double& sx, double& sy, double& ex, double& ey) {
-  if (type != 1 && type != 2) return false;
+  if (type != kLineType && type != kArcType) return false;
   GeometryKernel::ElementEndPoints(type, g[0], g[1], g[2], g[3], g[4], sx, sy, ex, ey);
   return true;
 }
@@ -56,9 +55,9 @@ bool ScenePainter::ContourTableShown() const { return geom_ && geom_->Visible();
 int ScenePainter::ContourTableRow() const { return geom_ ? geom_->StringGrid.Row : 0; }
 
 void ScenePainter::DrawElement(double type, const std::array<double, 5>& g, double z) {
-  if (type == 1)
+  if (type == kLineType)
     painter_.DrawLine(g[0], g[1], g[2], g[3], z, z);
-  else if (type == 2)
+  else if (type == kArcType)
     painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], z, 1, 0);
 }
 
@@ -78,25 +77,19 @@ void ScenePainter::DrawLayers() {
     startX_ = startY_ = NoValue;
     form_.MarkNextPoint = false;
 
-    if (form_.GearPairShown() && form_.DrawGearPreview) {
-      form_.DrawGearPreview(painter_);
-    } else {
-      DrawProgramElements();
-      if (form_.DrawExternalGeometry) form_.DrawExternalGeometry(painter_);
-      DrawContourElements();
-      DrawBuffer();
-      DrawEquidistant();
-      DrawBlank();
-      DrawRadiusDrag();
-      if (form_.DrawContour254Stepper) form_.DrawContour254Stepper(painter_);
-      if (form_.ScanFirstElement.ElementType != 0) {
-        Pen(Role(&S::ColorEnabled), 5, ViewPenStyle::Solid);
-        DrawElement(form_.ScanFirstElement.ElementType, form_.ScanFirstElement.Geometry, 0);
-      }
-      const auto& tool = form_.ActiveTool;
-      if (tool.LastX != NoValue) painter_.DrawToolSymbol(tool.LastX, tool.LastY, tool.LastZ, tool.Feed, tool.Compensation);
-      if (startX_ != NoValue) painter_.DrawStartMark(startX_, startY_);
+    DrawProgramElements();
+    DrawContourElements();
+    DrawBuffer();
+    DrawEquidistant();
+    DrawBlank();
+    DrawRadiusDrag();
+    if (form_.ScanFirstElement.ElementType != 0) {
+      Pen(Role(&S::ColorEnabled), 5, ViewPenStyle::Solid);
+      DrawElement(form_.ScanFirstElement.ElementType, form_.ScanFirstElement.Geometry, 0);
     }
+    const auto& tool = form_.ActiveTool;
+    if (tool.LastX != NoValue) painter_.DrawToolSymbol(tool.LastX, tool.LastY, tool.LastZ, tool.Feed, tool.Compensation);
+    if (startX_ != NoValue) painter_.DrawStartMark(startX_, startY_);
     DrawGrid();
   } catch (const std::exception&) {
     // Out of memory for a path: the picture stays as far as it got.
@@ -152,8 +145,8 @@ void ScenePainter::DrawProgramElements() {
     Pen(color, 1, style);
     const bool stepped = form_.IsSteppedProgramElement(i);
     const TForma::HoleCycleT* hole = e->HoleCycle != 0 ? form_.HoleCycleRecord(e->HoleCycle) : nullptr;
-    const bool helix = e->ElementType == 2 && e->HelixDepth != 0;
-    if (form_.ProjectType == 3 && e->ElementType == 1 && hole) {
+    const bool helix = e->ElementType == kArcType && e->HelixDepth != 0;
+    if (form_.ProjectType == 3 && e->ElementType == kLineType && hole) {
       DrawHoleCycle(*e, *hole, stepped);
     } else {
       if (stepped) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
@@ -161,9 +154,9 @@ void ScenePainter::DrawProgramElements() {
       if (e->Compensation == 0 && previous == 1) Pen(Role(&S::ColorToolType1), pen_.Width, pen_.Style);
       if (e->Compensation == 0 && previous == 2) Pen(Role(&S::ColorToolType2), pen_.Width, pen_.Style);
       previous = e->Compensation;
-      if (e->ElementType == 1)
+      if (e->ElementType == kLineType)
         painter_.DrawLine(e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2);
-      else if (e->ElementType == 2 && !helix)
+      else if (e->ElementType == kArcType && !helix)
         painter_.DrawArc(e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2, 1, 0);
       else if (e->ElementType == 84)
         painter_.DrawLine(e->X1, e->Y1, e->X2, e->Y2, 0, 0);
@@ -179,7 +172,7 @@ void ScenePainter::DrawProgramElements() {
       tool.ToolValue3 = e->ToolValue3;
       tool.Compensation = e->Compensation;
       double x = e->X2, y = e->Y2;
-      if (e->ElementType == 2) {
+      if (e->ElementType == kArcType) {
         x = e->X1 + std::fabs(e->X2) * std::cos(e->Z1);
         y = e->Y1 + std::fabs(e->X2) * std::sin(e->Z1);
       }
@@ -195,7 +188,7 @@ void ScenePainter::DrawContourElements() {
   const auto& picked = form_.Picked;
   // The pick names its contour by number, which stays meaningful whatever
   // the store went through since.
-  const bool pickedContour = picked.Kind == 100 && form_.SpeedButtonCursor.Checked;
+  const bool pickedContour = picked.Kind == TForma::kContourPick && form_.SpeedButtonCursor.Checked;
   int previous = 0;
   for (std::int32_t i = 1; i <= geom_->ElementCount; ++i) {
     const TFormaGeom::GeomT* e = geom_->Elements[static_cast<std::size_t>(i)].get();
@@ -226,7 +219,7 @@ void ScenePainter::DrawContourElements() {
       form_.MarkNextPoint = true;
       break;
     }
-    if (isPicked && std::hypot(picked.PointX - startX_, picked.PointY - startY_) <= 0.001)
+    if (isPicked && std::hypot(picked.PointX - startX_, picked.PointY - startY_) <= tolerance::kPickedStart)
       pen_.Color = Role(&S::ColorContCreate);
     if (table) {
       pen_.Style = ViewPenStyle::Solid;
@@ -241,9 +234,9 @@ void ScenePainter::DrawContourElements() {
     if (e->Kind == 0 && previous == 2) pen_.Color = Role(&S::ColorToolType2);
     previous = e->Kind;
     ApplyPen();
-    if (e->ElementType == 1)
+    if (e->ElementType == kLineType)
       painter_.DrawLine(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4], e->Extra);
-    else if (e->ElementType == 2)
+    else if (e->ElementType == kArcType)
       painter_.DrawArc(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4], e->Extra, 1,
                        0);
     DrawHoleDiameters(*e);
@@ -293,7 +286,7 @@ void ScenePainter::DrawBuffer() {
       Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
       painter_.SetBrush(Role(&S::ColorEnabled));
       double sx = 0, sy = 0, ex = 0, ey = 0;
-      if (b->ElementType == 1 && (g[0] != g[2] || g[1] != g[3])) {
+      if (b->ElementType == kLineType && (g[0] != g[2] || g[1] != g[3])) {
         painter_.DrawArc(g[0], g[1], r, 0, 0, 0, 1, 0);
         painter_.DrawArc(g[2], g[3], r, 0, 0, 0, 1, 0);
         const double a = kernel::DirectionAngle({g[0], g[1]}, {g[2], g[3]});
@@ -301,7 +294,7 @@ void ScenePainter::DrawBuffer() {
           const double nx = -std::sin(a) * r * side, ny = std::cos(a) * r * side;
           painter_.DrawLine(g[0] + nx, g[1] + ny, g[2] + nx, g[3] + ny, 0, 0);
         }
-      } else if (b->ElementType == 2 && EndPoints(2, g, sx, sy, ex, ey)) {
+      } else if (b->ElementType == kArcType && EndPoints(kArcType, g, sx, sy, ex, ey)) {
         const double R = g[2], sign = R < 0 ? -1 : 1;
         painter_.DrawArc(g[0], g[1], R, g[3], g[4], 0, 1, 0);
         painter_.DrawArc(g[0], g[1], sign * (std::fabs(R) + r), g[3], g[4], 0, 1, 0);
@@ -317,12 +310,10 @@ void ScenePainter::DrawBuffer() {
       const ui::Color colors[] = {Role(&S::ColorSelect), Role(&S::ColorToolType1), Role(&S::ColorToolType2),
                                   Role(&S::ColorToolDrill)};
       Pen(colors[std::min<int>(b->Compensation, 3)], 6, ViewPenStyle::Solid);
-      if (b->ElementType == 1) {
+      if (b->ElementType == kLineType) {
         painter_.DrawLine(g[0], g[1], (g[0] + g[2]) / 2, (g[1] + g[3]) / 2, 0, 0);
-      } else if (b->ElementType == 2) {
-        double sweep = 0;
-        GeometryKernel::ArcSweepAngle(g[2], g[3], g[4], sweep);
-        if (sweep == 0) sweep = g[2] < 0 ? -2 * kPi : 2 * kPi;
+      } else if (b->ElementType == kArcType) {
+        const double sweep = kernel::ShownArcSweep(g[2], g[3], g[4]);
         painter_.DrawArc(g[0], g[1], g[2], g[3], g[3] + sweep / 2, 0, 1, 0);
       }
     }
@@ -338,9 +329,9 @@ void ScenePainter::DrawEquidistant() {
     if (!e) continue;
     Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Solid);
     const auto& g = e->Geometry;
-    if (e->ElementType == 1)
+    if (e->ElementType == kLineType)
       painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
-    else if (e->ElementType == 2)
+    else if (e->ElementType == kArcType)
       painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], g[5], 1, 0);
   }
 }
@@ -433,7 +424,7 @@ void ScenePainter::DrawGrid() {
   form_.WorldToScreen(0, 1, 0, bx, by);
   ax -= ox, ay -= oy, bx -= ox, by -= oy;
   const double det = ax * by - ay * bx;
-  if (std::fabs(det) < 1e-12) return;  // the plane is seen edge-on
+  if (std::fabs(det) < tolerance::kEdgeOnPlane) return;
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
   const double w = picture_.width() + 1, h = picture_.height() + 1;
   const std::pair<double, double> corners[] = {{-1.0, -1.0}, {w, -1.0}, {w, h}, {-1.0, h}};
@@ -457,12 +448,12 @@ void ScenePainter::DrawPickedElement() {
   if (!form_.ElementReferenceCurrent(picked.Kind, picked.Source)) return;
   const auto& g = picked.Geometry;
   Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
-  if (picked.ElementType == 1) {
+  if (picked.ElementType == kLineType) {
     // A line from or to a position not given is no element to show.
     if (NearNoValue(g[0]) || NearNoValue(g[1]) || NearNoValue(g[2]) || NearNoValue(g[3])) return;
     painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
     painter_.DrawEndMark(g[0], g[1], g[4]);
-  } else if (picked.ElementType == 2) {
+  } else if (picked.ElementType == kArcType) {
     painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], g[5], 1, 0);
     double sx = 0, sy = 0, ex = 0, ey = 0;
     EndPoints(2, {g[0], g[1], g[2], g[3], g[4]}, sx, sy, ex, ey);
@@ -472,11 +463,11 @@ void ScenePainter::DrawPickedElement() {
   if (kept.ElementType == 0 || !form_.ElementReferenceCurrent(kept.Kind, kept.Source)) return;
   Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
   const auto& k = kept.Geometry;
-  if (kept.ElementType == 1) {
+  if (kept.ElementType == kLineType) {
     const double a = kernel::DirectionAngle({k[0], k[1]}, {k[2], k[3]});
     const double c = std::cos(a) * 10000, s = std::sin(a) * 10000;
     painter_.DrawLine(k[0] - c, k[1] - s, k[2] + c, k[3] + s, 0, 0);
-  } else if (kept.ElementType == 2) {
+  } else if (kept.ElementType == kArcType) {
     painter_.DrawArc(k[0], k[1], k[2], 0, 0, 0, 1, 0);
   }
 }
@@ -535,7 +526,7 @@ void ScenePainter::DrawCursor() {
   form_.PanelBuf.Visible = false;
   if (picked.PointX == form_.MouseWorldX && picked.PointY == form_.MouseWorldY) {
     Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
-    if (picked.Kind == 110 && picked.ElementType == 1) form_.TimerCursor.armOnce();
+    if (picked.Kind == TForma::kBufferPick && picked.ElementType == kLineType) form_.TimerCursor.armOnce();
   }
   if (form_.SpeedButtonCenter.Checked) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
   painter_.DrawSquareWithTicks(picked.PointX, picked.PointY, picked.PointZ, 5 * px);
@@ -619,12 +610,11 @@ private:
 };
 
 // Everything the layers below the cursor read: two equal keys draw the same
-// picture. A later step that draws into these layers adds what it reads
-// here. Empty when the layers cannot be kept: the hooks of other windows
-// draw from state of their own.
+// picture. A later step that draws into these layers (the gear pair's
+// preview, the sketch, DXF and model geometry, the stepping bar of contour
+// 254) adds what it reads here.
 std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QSize size, double startX,
                                     double startY) {
-  if (f.DrawExternalGeometry || f.DrawContour254Stepper || (f.GearPairShown() && f.DrawGearPreview)) return {};
   SceneKey k;
   // The picture, the view and every drop the form asked for.
   k << size.width() << size.height() << f.SceneChanges;
@@ -659,9 +649,9 @@ std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QS
     k.Mix(geom->HoleDiameters.front().data(), geom->HoleDiameters.size() * geom->HoleDiameters.front().size());
   }
   k.Mix(f.Selection.data(), f.Selection.size());
-  const bool pickedContour = f.Picked.Kind == 100 && f.SpeedButtonCursor.Checked;
+  const bool pickedContour = f.Picked.Kind == TForma::kContourPick && f.SpeedButtonCursor.Checked;
   k << (pickedContour ? f.Picked.Contour : 0)
-    << (pickedContour && std::hypot(f.Picked.PointX - startX, f.Picked.PointY - startY) <= 0.001);
+    << (pickedContour && std::hypot(f.Picked.PointX - startX, f.Picked.PointY - startY) <= tolerance::kPickedStart);
   // The buffer, edited in place by its commands, with its circle preview.
   k << f.Buffer.Count << f.Buffer.Generation << f.CirclePreviewRadius[0];
   for (std::int32_t i = 1; i <= f.Buffer.Count; ++i) {
@@ -707,7 +697,7 @@ void SceneCache::Draw(QImage& DrawBitmap, TForma& form) {
   const TFormaSettings* settings = FormaSettings.ifCreated();
   const QSize size = DrawBitmap.size();
   std::vector<std::uint64_t> key = LayerKey(form, settings, size, startX_, startY_);
-  if (!valid_ || key.empty() || key != key_ || layers_.size() != size || layers_.format() != DrawBitmap.format()) {
+  if (!valid_ || key != key_ || layers_.size() != size || layers_.format() != DrawBitmap.format()) {
     if (layers_.size() != size || layers_.format() != DrawBitmap.format()) layers_ = QImage(size, DrawBitmap.format());
     {
       ScenePainter painter(layers_, form, settings);
@@ -720,7 +710,7 @@ void SceneCache::Draw(QImage& DrawBitmap, TForma& form) {
     // Drawing the layers moves state they read (the stepped element's tool):
     // the key is what they show now.
     key_ = LayerKey(form, settings, size, startX_, startY_);
-    valid_ = !key_.empty();
+    valid_ = true;
     std::memcpy(DrawBitmap.bits(), layers_.constBits(), static_cast<std::size_t>(layers_.sizeInBytes()));
   } else if (DrawBitmap.cacheKey() != pictureKey_) {
     // Someone else drew into the picture since.

@@ -7,7 +7,6 @@
 #include <array>
 #include <initializer_list>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "core/geometry_kernel.h"
@@ -23,17 +22,6 @@ using ui::paint::RoundPixel;
 
 // An X within 2 of 65535 marks a position that is not given.
 bool NotGiven(double x) { return std::fabs(x - NoValue) <= 2; }
-
-// The sweep of an arc: a whole turn when start and end directions coincide.
-// landing: where the sweep tried first ends, as the kernel gives it; its
-// angle is NaN when none was tried.
-double Sweep(double r, const kernel::Turn& start, const kernel::Turn& end, kernel::Turn& landing) {
-  landing.angle = std::numeric_limits<double>::quiet_NaN();
-  if (std::hypot(start.cos - end.cos, start.sin - end.sin) < 1e-10) return r < 0 ? -2 * kPi : 2 * kPi;
-  return kernel::ArcSweepAngle(r, start, end, landing);
-}
-
-kernel::Turn Direction(double angle) { return {angle, std::cos(angle), std::sin(angle)}; }
 
 // The chords an arc gets at most: perTurn a turn, at least 10.
 int Segments(double sweep, int perTurn) {
@@ -177,9 +165,9 @@ void ViewPainter::DrawArc(double Cx, double Cy, double R, double StartAngle, dou
   if (!CurveShown(Cx, Cy, Z, r * std::max(1.0, std::fabs(ratio)), pixels)) return;
   // Each direction's cosine and sine once: the sweep needs those of both
   // ends, and the chords start and mostly end there.
-  const kernel::Turn start = Direction(StartAngle), end = Direction(EndAngle);
+  const kernel::Turn start = kernel::TurnAt(StartAngle), end = kernel::TurnAt(EndAngle);
   kernel::Turn landing{};
-  const double sweep = Sweep(R, start, end, landing);
+  const double sweep = kernel::ShownArcSweep(R, start, end, landing);
   if (sweep != 0 && std::fabs(sweep) < kPi / 18) {
     QPoint a, b;
     if (Pixel(Cx + r * start.cos, Cy + r * start.sin, Z, a) && Pixel(Cx + r * end.cos, Cy + r * end.sin, Z, b))
@@ -190,7 +178,7 @@ void ViewPainter::DrawArc(double Cx, double Cy, double R, double StartAngle, dou
   Curve(StartAngle, sweep, pixels, Segments(sweep, form_.ButtonHeld ? 10 : 60),
         [&](double t, double& x, double& y, double& z) {
           const kernel::Turn& known = t == start.angle ? start : landing;
-          const kernel::Turn at = t == known.angle ? known : Direction(t);
+          const kernel::Turn at = t == known.angle ? known : kernel::TurnAt(t);
           double dx = r * at.cos, dy = r * ratio * at.sin;
           if (Tilt != 0) {
             const double tx = dx * c - dy * s;
@@ -210,7 +198,7 @@ void ViewPainter::DrawHelix(double Cx, double Cy, double R, double StartAngle, d
   // along it from the middle height.
   if (!CurveShown(Cx, Cy, Z + Drop / 2, std::hypot(r, Drop / 2), pixels)) return;
   kernel::Turn landing{};
-  const double sweep = Sweep(R, Direction(StartAngle), Direction(EndAngle), landing);
+  const double sweep = kernel::ShownArcSweep(R, kernel::TurnAt(StartAngle), kernel::TurnAt(EndAngle), landing);
   Curve(StartAngle, sweep, pixels, Segments(sweep, form_.ButtonHeld ? 10 : 30),
         [&](double t, double& x, double& y, double& z) {
           x = Cx + r * std::cos(t), y = Cy + r * std::sin(t), z = Z + Drop - (t - StartAngle) / sweep * Drop;

@@ -521,21 +521,6 @@ TEST(DrawScene, FrozenLeavesThePictureAndBadInputStillDraws) {
   SUCCEED();
 }
 
-TEST(DrawScene, HooksOfLaterStepsKeepTheirPlace) {
-  SceneWorld w;
-  std::string order;
-  w.main.DrawExternalGeometry = [&](ViewPainter&) { order += "external "; };
-  w.main.DrawContour254Stepper = [&](ViewPainter&) { order += "stepper "; };
-  w.main.DrawGearPreview = [&](ViewPainter&) { order += "gears "; };
-  w.Paint();
-  EXPECT_EQ(order, "external stepper ");
-  order.clear();
-  w.main.GroupBoxEvol.Visible = true;
-  w.main.GearPair.Module = 2;
-  w.Paint();
-  EXPECT_EQ(order, "gears ");
-}
-
 // Renders a real program (contours compiled, processes interpreted) into a
 // picture for a look when ZARNO_SCENE_PNG names a file.
 TEST(DrawScene, RendersACompiledProgram) {
@@ -659,9 +644,6 @@ TEST(SceneCache, ChangesDropTheCachedLayersAMouseMoveDoesNot) {
       {"a colour", [](CachedScene& w) { w.settings.ColorDefault = 0x000010; }, true},
       {"a resize", [](CachedScene& w) { w.picture = QImage(120, 90, QImage::Format_RGB32); }, true},
       {"RefreshView", [](CachedScene& w) { w.main.RefreshView(0); }, true},
-      {"a hook of another window",
-       [](CachedScene& w) { w.main.DrawExternalGeometry = [](ViewPainter& p) { p.DrawLine(0, 0, 10, 10, 0, 0); }; },
-       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,7 +60,7 @@ struct ProjectWindow {
     main.SpeedButtonCursor.Checked = true;
     window.resize(1280, 800);
     window.QMainWindow::show();
-    main.ZoomToExtents();
+    main.ActionReferensExecute();
   }
   // Steps the option box's bar to program element i.
   void Step(int i) {
