@@ -99,8 +99,9 @@ Canvas::Canvas(QImage& picture) : picture_(picture), width_(picture.width()), he
   tileRound_.assign(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0);
   tileBatch_.assign(tileRound_.size(), 0);
   const QImage::Format format = picture.format();
+  // A picture of another pixel ratio is drawn on scaled: the painter's.
   if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) && width_ < 32768 &&
-      height_ < 32768) {
+      height_ < 32768 && picture.devicePixelRatio() == 1) {
     thin_.emplace(reinterpret_cast<std::uint32_t*>(picture.bits()), static_cast<int>(picture.bytesPerLine() / 4),
                   width_, height_);
     thinPicture_ = thinState_ = true;
