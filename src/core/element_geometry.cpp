@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/geometry_kernel.h"
@@ -9,9 +10,13 @@ namespace {
 constexpr double pi = std::numbers::pi;
 using kernel::Point;
 
-double UnitChordDistance(double A1, double A2) {
-  double dx = std::cos(A1) - std::cos(A2), dy = std::sin(A1) - std::sin(A2);
+double UnitChordDistance(double cos1, double sin1, double cos2, double sin2) {
+  double dx = cos1 - cos2, dy = sin1 - sin2;
   return std::sqrt(dx * dx + dy * dy);
+}
+
+double UnitChordDistance(double A1, double A2) {
+  return UnitChordDistance(std::cos(A1), std::sin(A1), std::cos(A2), std::sin(A2));
 }
 
 // The arcsine of a chord ratio, which rounding can push a hair above 1 for
@@ -95,18 +100,31 @@ ElementGeometry Rotated(ElementGeometry e, double angle, Point centre) {
   return e;
 }
 
-double ArcSweepAngle(double r, double startAngle, double endAngle) {
-  double s = 2 * ClampedArcSin(UnitChordDistance(startAngle, endAngle) / 2);
+double ArcSweepAngle(double r, const Turn& start, const Turn& end, Turn& landing) {
+  double s = 2 * ClampedArcSin(UnitChordDistance(start.cos, start.sin, end.cos, end.sin) / 2);
   double sweep = r >= 0 ? s : -s;
-  if (UnitChordDistance(startAngle + sweep, endAngle) >= tolerance::kSweepLanding) sweep = r >= 0 ? 2 * pi - s : s - 2 * pi;
+  landing.angle = start.angle + sweep;
+  landing.cos = std::cos(landing.angle);
+  landing.sin = std::sin(landing.angle);
+  if (UnitChordDistance(landing.cos, landing.sin, end.cos, end.sin) >= tolerance::kSweepLanding)
+    sweep = r >= 0 ? 2 * pi - s : s - 2 * pi;
   return sweep;
 }
 
+double ArcSweepAngle(double r, double startAngle, double endAngle) {
+  Turn landing{};
+  return ArcSweepAngle(r, TurnAt(startAngle), TurnAt(endAngle), landing);
+}
+
+double ShownArcSweep(double r, const Turn& start, const Turn& end, Turn& landing) {
+  landing.angle = std::numeric_limits<double>::quiet_NaN();
+  if (std::hypot(start.cos - end.cos, start.sin - end.sin) < tolerance::kSweepLanding) return r < 0 ? -2 * pi : 2 * pi;
+  return ArcSweepAngle(r, start, end, landing);
+}
+
 double ShownArcSweep(double r, double startAngle, double endAngle) {
-  if (std::hypot(std::cos(startAngle) - std::cos(endAngle), std::sin(startAngle) - std::sin(endAngle)) <
-      tolerance::kSweepLanding)
-    return r < 0 ? -2 * pi : 2 * pi;
-  return ArcSweepAngle(r, startAngle, endAngle);
+  Turn landing{};
+  return ShownArcSweep(r, TurnAt(startAngle), TurnAt(endAngle), landing);
 }
 
 bool AngleReachedInDirection(double dir, double fromAngle, double toAngle) {

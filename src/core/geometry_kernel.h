@@ -134,10 +134,22 @@ ElementGeometry Rotated(ElementGeometry e, double angle, Point centre);
 // r >= 0, clockwise (negative) for r < 0, 0 <= |sweep| < 2π. Equal angles
 // and angles a whole turn apart give 0.
 double ArcSweepAngle(double r, double startAngle, double endAngle);
+// The direction of an angle: its cosine and sine.
+struct Turn {
+  double angle, cos, sin;
+};
+inline Turn TurnAt(double angle) { return {angle, std::cos(angle), std::sin(angle)}; }
+// The same from the directions of both angles, for a caller that needs them
+// too; landing is where the sweep it tried first ends (start + that sweep),
+// which is where the arc ends unless the sweep came out the other way round.
+double ArcSweepAngle(double r, const Turn& start, const Turn& end, Turn& landing);
 // The sweep of an arc as the views show it: a whole turn, signed as r, when
 // its start and end directions meet within kSweepLanding (a circle, which
 // ArcSweepAngle gives no sweep at all), else ArcSweepAngle.
 double ShownArcSweep(double r, double startAngle, double endAngle);
+// The same from the directions of both angles; landing as ArcSweepAngle
+// gives it, its angle NaN where the arc is a whole turn.
+double ShownArcSweep(double r, const Turn& start, const Turn& end, Turn& landing);
 // Whether the short turn (under π) from one angle to the other runs counter-
 // clockwise for dir >= 0 (clockwise for dir < 0); false for equal or opposite
 // angles. The loose form allows kAngleReachedLoose instead of kAngleReached.

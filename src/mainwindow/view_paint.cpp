@@ -163,18 +163,23 @@ void ViewPainter::DrawArc(double Cx, double Cy, double R, double StartAngle, dou
   const double ratio = Ratio == 0 ? 1 : Ratio;
   double pixels = 0;
   if (!CurveShown(Cx, Cy, Z, r * std::max(1.0, std::fabs(ratio)), pixels)) return;
-  const double sweep = kernel::ShownArcSweep(R, StartAngle, EndAngle);
+  // Each direction's cosine and sine once: the sweep needs those of both
+  // ends, and the chords start and mostly end there.
+  const kernel::Turn start = kernel::TurnAt(StartAngle), end = kernel::TurnAt(EndAngle);
+  kernel::Turn landing{};
+  const double sweep = kernel::ShownArcSweep(R, start, end, landing);
   if (sweep != 0 && std::fabs(sweep) < kPi / 18) {
     QPoint a, b;
-    if (Pixel(Cx + r * std::cos(StartAngle), Cy + r * std::sin(StartAngle), Z, a) &&
-        Pixel(Cx + r * std::cos(EndAngle), Cy + r * std::sin(EndAngle), Z, b))
+    if (Pixel(Cx + r * start.cos, Cy + r * start.sin, Z, a) && Pixel(Cx + r * end.cos, Cy + r * end.sin, Z, b))
       layer_.Line(a, b);
     return;
   }
   const double c = std::cos(Tilt), s = std::sin(Tilt);
   Curve(StartAngle, sweep, pixels, Segments(sweep, form_.ButtonHeld ? 10 : 60),
         [&](double t, double& x, double& y, double& z) {
-          double dx = r * std::cos(t), dy = r * ratio * std::sin(t);
+          const kernel::Turn& known = t == start.angle ? start : landing;
+          const kernel::Turn at = t == known.angle ? known : kernel::TurnAt(t);
+          double dx = r * at.cos, dy = r * ratio * at.sin;
           if (Tilt != 0) {
             const double tx = dx * c - dy * s;
             dy = dx * s + dy * c;
@@ -192,7 +197,8 @@ void ViewPainter::DrawHelix(double Cx, double Cy, double R, double StartAngle, d
   // The helix reaches the radius about its centre's axis and half its drop
   // along it from the middle height.
   if (!CurveShown(Cx, Cy, Z + Drop / 2, std::hypot(r, Drop / 2), pixels)) return;
-  const double sweep = kernel::ShownArcSweep(R, StartAngle, EndAngle);
+  kernel::Turn landing{};
+  const double sweep = kernel::ShownArcSweep(R, kernel::TurnAt(StartAngle), kernel::TurnAt(EndAngle), landing);
   Curve(StartAngle, sweep, pixels, Segments(sweep, form_.ButtonHeld ? 10 : 30),
         [&](double t, double& x, double& y, double& z) {
           x = Cx + r * std::cos(t), y = Cy + r * std::sin(t), z = Z + Drop - (t - StartAngle) / sweep * Drop;

@@ -120,9 +120,23 @@ TEST(ElementGeometry, ShownArcSweepMakesEqualDirectionsAWholeTurn) {
       {-5, 0, pi / 2, -3 * pi / 2},
       {1, 7 * pi / 4, pi / 4, pi / 2},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_NEAR(kernel::ShownArcSweep(c.r, c.start, c.end), c.sweep, 1e-12)
         << "R " << c.r << " from " << c.start << " to " << c.end;
+    // From the directions: the very same sweep, and a landing whose cosine
+    // and sine are its angle's, which is start + sweep where that sweep was
+    // the first one tried; none for a whole turn.
+    kernel::Turn landing{};
+    const double sweep = kernel::ShownArcSweep(c.r, kernel::TurnAt(c.start), kernel::TurnAt(c.end), landing);
+    EXPECT_EQ(sweep, kernel::ShownArcSweep(c.r, c.start, c.end));
+    if (std::fabs(sweep) == 2 * pi) {
+      EXPECT_TRUE(std::isnan(landing.angle));
+      continue;
+    }
+    EXPECT_EQ(landing.cos, std::cos(landing.angle));
+    EXPECT_EQ(landing.sin, std::sin(landing.angle));
+    if (std::fabs(sweep) < pi) EXPECT_EQ(landing.angle, c.start + sweep);
+  }
 }
 
 TEST(ElementGeometry, HalfCirclesHaveASweepOfPiNeverNaN) {

@@ -174,6 +174,30 @@ TEST(Canvas, DrawsWhatThePainterDrawsShapeByShape) {
   EXPECT_EQ(differ, 0);
 }
 
+// On a picture of twice the pixels a point, the painter's scaling stands:
+// the canvas draws what the painter draws.
+TEST(Canvas, PicturesOfAnotherPixelRatioAreDrawnScaled) {
+  QImage layered(60, 40, QImage::Format_RGB32), plain(60, 40, QImage::Format_RGB32);
+  for (QImage* p : {&layered, &plain}) {
+    p->setDevicePixelRatio(2);
+    p->fill(Qt::white);
+  }
+  {
+    Canvas canvas(layered);
+    canvas.SetPen({ui::clRed, 1, PenStyle::Solid});
+    canvas.Line({2, 3}, {25, 17});
+    const QPoint points[] = {{1, 1}, {20, 4}, {6, 15}};
+    canvas.Polyline(points, 3);
+    QPainter painter(&plain);
+    QPen q(ui::qt::ToQColor(ui::clRed));
+    q.setCapStyle(Qt::FlatCap);
+    painter.setPen(q);
+    painter.drawLine(QPoint(2, 3), QPoint(25, 17));
+    painter.drawPolyline(points, 3);
+  }
+  EXPECT_EQ(layered, plain);
+}
+
 // Every pixel that a shape changes lies in a rectangle the canvas tracked.
 TEST(Canvas, TrackedRectanglesHoldEveryPixelDrawn) {
   Picture p;

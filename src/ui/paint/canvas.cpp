@@ -98,6 +98,14 @@ Canvas::Canvas(QImage& picture) : picture_(picture), width_(picture.width()), he
   tilesY_ = ((height_ - 1) >> kTileShift) + 1;
   tileRound_.assign(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0);
   tileBatch_.assign(tileRound_.size(), 0);
+  const QImage::Format format = picture.format();
+  // A picture of another pixel ratio is drawn on scaled: the painter's.
+  if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) && width_ < 32768 &&
+      height_ < 32768 && picture.devicePixelRatio() == 1) {
+    thin_.emplace(reinterpret_cast<std::uint32_t*>(picture.bits()), static_cast<int>(picture.bytesPerLine() / 4),
+                  width_, height_);
+    thinPicture_ = thinState_ = true;
+  }
 }
 
 Canvas::~Canvas() { Flush(); }
@@ -183,12 +191,51 @@ Canvas::Batch* Canvas::BatchFor(int x1, int y1, int x2, int y2) {
   return &batches_[index];
 }
 
+bool Canvas::Thin(int x1, int y1, int x2, int y2) {
+  if (pen_.width != 1 || !thinPicture_ || x1 < 0 || y1 < 0 || x2 >= width_ || y2 >= height_) return false;
+  if (stateUnknown_) {
+    stateUnknown_ = false;
+    thinState_ = painter_.worldTransform().isIdentity() && painter_.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                 painter_.opacity() == 1.0 && !painter_.testRenderHint(QPainter::Antialiasing) &&
+                 painter_.backgroundMode() == Qt::TransparentMode && painter_.hasClipping() &&
+                 painter_.clipRegion() == QRegion(0, 0, width_, height_);
+  }
+  if (!thinState_) return false;
+  if (!thinPenSet_ || thinPen_.style != pen_.style) {
+    // A dash pattern is worth a QPen; a colour alone is not.
+    thinPenSet_ = false;
+    const QPen pen = MakePen(pen_);
+    if (!thin_->SetPen(pen.color().rgba(), pen.dashPattern())) return false;
+    thinPen_ = pen_;
+    thinPenSet_ = true;
+  } else if (thinPen_.color != pen_.color) {
+    thin_->SetColor(ui::qt::ToQColor(pen_.color).rgba());
+    thinPen_.color = pen_.color;
+  }
+  if (batchCount_ == 0) return true;
+  const int m = 2;
+  const int left = std::max(x1 - m, 0), top = std::max(y1 - m, 0);
+  const int right = std::min(x2 + m, width_ - 1), bottom = std::min(y2 + m, height_ - 1);
+  if (left > right || top > bottom) return true;
+  for (int ty = top >> kTileShift; ty <= bottom >> kTileShift; ++ty)
+    for (int tx = left >> kTileShift; tx <= right >> kTileShift; ++tx)
+      if (tileRound_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tilesX_) + static_cast<std::size_t>(tx)] ==
+          round_) {
+        Flush();
+        return true;
+      }
+  return true;
+}
+
 void Canvas::Line(QPoint a, QPoint b) {
   if (!painter_.isActive()) return;
   if (tracked_) Touch(a.x(), a.y(), b.x(), b.y());
   ++drawn_.lines;
-  if (Batch* batch = BatchFor(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
-                              std::max(a.y(), b.y())))
+  const int x1 = std::min(a.x(), b.x()), y1 = std::min(a.y(), b.y()), x2 = std::max(a.x(), b.x()),
+            y2 = std::max(a.y(), b.y());
+  if (Thin(x1, y1, x2, y2))
+    thin_->Line(a, b);
+  else if (Batch* batch = BatchFor(x1, y1, x2, y2))
     batch->lines.emplace_back(a, b);
 }
 
@@ -211,7 +258,9 @@ void Canvas::Polyline(const QPoint* points, int count) {
     x1 = std::min(x1, points[i].x()), x2 = std::max(x2, points[i].x());
     y1 = std::min(y1, points[i].y()), y2 = std::max(y2, points[i].y());
   }
-  if (Batch* batch = BatchFor(x1, y1, x2, y2)) {
+  if (Thin(x1, y1, x2, y2)) {
+    thin_->Polyline(points, count);
+  } else if (Batch* batch = BatchFor(x1, y1, x2, y2)) {
     batch->starts.push_back(static_cast<int>(batch->points.size()));
     batch->points.insert(batch->points.end(), points, points + count);
   }
@@ -287,6 +336,7 @@ QPainter& Canvas::Painter() {
   Flush();
   // Whoever draws with the painter may leave another pen in it.
   applied_ = false;
+  stateUnknown_ = true;
   return painter_;
 }
 

@@ -16,9 +16,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ui/colors.h"
+#include "ui/paint/thin_lines.h"
 
 namespace ui::paint {
 
@@ -93,7 +95,9 @@ public:
   void RotatedText(const QTransform& turn, const QFont& font, QPoint position, const QString& text);
 
   // The painter itself, for what the layer does not draw (rotated texts,
-  // saved states); what is pending is drawn first.
+  // saved states); what is pending is drawn first. Its transform, clip,
+  // composition and opacity are the layer's: whoever changes them puts them
+  // back before the layer draws again.
   QPainter& Painter();
 
   // From now on, every rectangle of pixels that a shape may touch is added
@@ -117,6 +121,10 @@ private:
   struct Batch;
   Batch* BatchFor(int x1, int y1, int x2, int y2);
   void Apply(const Pen& pen);
+  // Whether a shape within the pixel box goes straight into the picture
+  // now: a pen of one pixel, the box on the picture, and the painter as the
+  // layer set it up. What waits under the box is drawn first.
+  bool Thin(int x1, int y1, int x2, int y2);
 
   QImage& picture_;
   int width_, height_;
@@ -152,6 +160,13 @@ private:
   std::uint32_t round_ = 1;
   std::vector<QRect>* tracked_ = nullptr;
   Counts drawn_;
+  // One-pixel pens draw straight into the picture's words when it has the
+  // layout the raster engine writes them into alike; the painter's state is
+  // looked at again after it was handed out.
+  std::optional<ThinLines> thin_;
+  bool thinPicture_ = false, thinState_ = false, stateUnknown_ = false;
+  bool thinPenSet_ = false;
+  Pen thinPen_;
 };
 
 }  // namespace ui::paint
