@@ -101,16 +101,17 @@ bool TForma::WriteProjectFile(const std::string& FileName) {
 bool TForma::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
   if (Lines.empty() || !Lines.front().starts_with(kProductMarker)) return false;
   ProjectSettingsList.clear();
+  // Markers stand alone on their lines: a setting that only mentions one
+  // ("see {Processing} below") is a setting like any other.
   bool inPart = false;
   for (const std::string& raw : Lines) {
     const std::string_view line = text::Trim(raw);
     const std::string upper = text::UpperAscii(line);
-    if (upper.find("{SETTINGS}") != std::string::npos) {
-      inPart = true;
+    if (!inPart) {
+      inPart = upper == "{SETTINGS}";
       continue;
     }
-    if (!inPart) continue;
-    if (upper.find("{PROCESSING}") != std::string::npos || upper.find("{GEOMETRY}") != std::string::npos) break;
+    if (upper == "{PROCESSING}" || upper == "{GEOMETRY}") break;
     ProjectSettingsList.emplace_back(line);
   }
   const bool found = !ProjectSettingsList.empty();

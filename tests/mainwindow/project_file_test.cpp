@@ -231,6 +231,23 @@ TEST(ProjectFileRoundTrip, SettingsCellsAndContoursComeBackForBothTypes) {
   }
 }
 
+TEST(ProjectFileRoundTrip, ASettingThatOnlyMentionsAMarkerIsKept) {
+  for (const char* mention :
+       {"see {Processing} below", "{Geometry} follows", "after {Settings}", "x={processing}", "{Processing}x"}) {
+    SCOPED_TRACE(mention);
+    ProjectWorld w;
+    w.New(3);
+    w.main.ProjectSettingsList = {"a=1", mention, "b=2"};
+    w.SetCell(1, "Name", "first");
+    w.SetContour(1, kSquare);
+    w.SaveAndReopen();
+    EXPECT_EQ(w.main.ProjectSettingsList, (std::vector<std::string>{"a=1", mention, "b=2"}));
+    EXPECT_EQ(w.Cell(1, "Name"), "first");
+    EXPECT_EQ(w.geom.ContourTexts[1], kSquare);
+    EXPECT_TRUE(w.world.Platform.AskedLog.empty());
+  }
+}
+
 TEST(ProjectFileRoundTrip, ARowWithoutNumberKeepsItsOwnCells) {
   ProjectWorld w;
   w.New(3);
