@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 #include "ui/form.h"
@@ -40,11 +41,17 @@ public:
   void runModal() override {
     QEventLoop loop;
     loop_ = &loop;
+    // In front of the window that opened it while it runs, and afterwards a
+    // window of its own again.
+    const Qt::WindowFlags flags = Base::windowFlags();
+    KeepInFront(*this, DialogOwner());
     Base::setWindowModality(Qt::ApplicationModal);
     Base::show();
     loop.exec();
     loop_ = nullptr;
     Base::setWindowModality(Qt::NonModal);
+    if (QWindow* handle = Base::windowHandle()) handle->setTransientParent(nullptr);
+    if (Base::windowFlags() != flags && !Base::isVisible()) Base::setWindowFlags(flags);
   }
   void setFocus() override {
     Base::activateWindow();
