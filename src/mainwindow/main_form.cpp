@@ -210,6 +210,8 @@ bool TForma::FormCloseQuery() {
 
 void TForma::FormClose() {
   if (TFormaSettings* settings = FormaSettings.ifCreated()) settings->Hide();
+  // The program ends with its main window, whatever other windows are shown.
+  ui::platform().quit(0);
 }
 
 void TForma::Close() {
