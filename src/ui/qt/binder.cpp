@@ -148,7 +148,7 @@ void Binder::connectHandler(QObject* control, const std::string& name) {
 
 void Binder::refresh(const std::function<void()>& more) {
   const Showing showingState(*this);
-  window_.setWindowTitle(Text(form_.Caption));
+  window_.setWindowTitle(Text(form_.Title()));
   for (const auto& [name, bound] : bound_) show(name, bound);
   if (more) more();
 }

@@ -30,14 +30,22 @@ public:
     if (form_.View == this) form_.View = nullptr;
   }
 
-  void show() override { Base::show(); }
+  // Showing a window brings it to the front, restored when it was
+  // minimised; a minimised window counts as not shown, so that the command
+  // that shows it brings it back instead of hiding it.
+  void show() override {
+    if (Base::isMinimized()) Base::setWindowState(Base::windowState() & ~Qt::WindowMinimized);
+    Base::show();
+    Base::raise();
+  }
   void hide() override { Base::hide(); }
-  bool visible() const override { return Base::isVisible(); }
+  bool visible() const override { return Base::isVisible() && !Base::isMinimized(); }
   void repaint() override {
+    Base::setWindowTitle(QString::fromStdString(form_.Title()));
     refresh();
     Base::update();
   }
-  void setCaption(const std::string& caption) override { Base::setWindowTitle(QString::fromStdString(caption)); }
+  void setCaption(const std::string&) override { Base::setWindowTitle(QString::fromStdString(form_.Title())); }
   void runModal() override {
     QEventLoop loop;
     loop_ = &loop;
