@@ -10,7 +10,7 @@
 # replay test of ./test.sh runs it, once its fault is mended.
 set -euo pipefail
 cd "$(dirname "$0")"
-targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel)
+targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel stl_file)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -59,13 +59,17 @@ case $target in
     printf '\000caf\303\251' > "$seeds/3" ;;
   engraving_font) head -c 8000 resources/home/Default/Engraving.txt > "$seeds/1" ;;
   translation) { printf '9648\nGerman\n'; head -c 4000 resources/translation.txt; } > "$seeds/1" ;;
+  stl_file) cp tests/data/model3d/*.stl "$seeds/" ;;
   kernel) for k in $(seq 0 15); do head -c 64 /dev/urandom > "$seeds/$k"; printf "\\x$(printf %02x "$k")" | dd of="$seeds/$k" conv=notrunc status=none; done ;;
 esac
 kept=tests/data/fuzz/$target
 [ -d "$kept" ] || kept=
 
 dict=()
-case $target in contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;; esac
+case $target in
+  contour_text | geometry_text | keyword_value) dict=(-dict=fuzz/contour.dict) ;;
+  stl_file) dict=(-dict=fuzz/stl.dict) ;;
+esac
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
   "$build/corpus/$target" "$seeds" $kept

@@ -1,10 +1,10 @@
 // The contour editor repaints its whole preview on every mouse move and
 // tracks the element under the mouse first. BM_EditorPreviewPaint paints
-// about 95,000 compiled elements (half of them arcs of 61 points) into a
-// 1920 x 1080 back bitmap; in the same iterations cairo strokes the same
-// polylines (same pixels, colours and dots, no antialiasing) into an image of
-// the same size, and the counter preview/cairo is the ratio (target: at most
-// 2). BM_EditorTracking runs the tracking at 1,000 mouse positions over the
+// about 95,000 compiled elements (half of them arcs) into a 1920 x 1080 back
+// bitmap; in the same iterations cairo strokes the same polylines (same
+// pixels, colours and dots, no antialiasing) into an image of the same size:
+// preview/cairo with the arcs' chords as the preview draws them (target: at
+// most 0.25), preview/cairo_part with the Part's fixed 61 points an arc. BM_EditorTracking runs the tracking at 1,000 mouse positions over the
 // same elements; track/paint is one step against one paint (target: at most
 // 0.1).
 #include <benchmark/benchmark.h>
@@ -30,7 +30,9 @@
 #include "core/settings_form.h"
 #include "gui_application.h"
 #include "ui/colors.h"
+#include "ui/paint/canvas.h"
 #include "ui/platform.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -97,8 +99,10 @@ void Point(cairo_t* cr, bool first, double wx, double wy) {
 }
 
 // The compiled elements as the preview strokes them: dotted, in their kind's
-// colour (a kind 0 after a kind 1 or 2 in that one's), arcs of 61 points.
-void CairoPaint(cairo_surface_t* surface, const TFormaSettings& s) {
+// colour (a kind 0 after a kind 1 or 2 in that one's), arcs in the chords the
+// preview draws, or of the Part's 61 points.
+void CairoPaint(cairo_surface_t* surface, const TFormaSettings& s, bool partChords) {
+  std::vector<double> angles;
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_line_width(cr, 1);
@@ -122,10 +126,13 @@ void CairoPaint(cairo_surface_t* surface, const TFormaSettings& s) {
       Point(cr, false, g[2], g[3]);
     } else {
       const double sweep = kernel::ArcSweepAngle(g[2], g[3], g[4]), r = std::fabs(g[2]);
-      for (int k = 0; k <= 60; ++k) {
-        const double t = g[3] + k * sweep / 60;
-        Point(cr, k == 0, g[0] + r * std::cos(t), g[1] + r * std::sin(t));
-      }
+      angles.clear();
+      if (partChords)
+        for (int k = 0; k <= 60; ++k) angles.push_back(g[3] + k * sweep / 60);
+      else
+        ui::paint::ArcAngles(g[3], sweep, r * FormaEditor->Scale, 60, angles);
+      for (std::size_t k = 0; k < angles.size(); ++k)
+        Point(cr, k == 0, g[0] + r * std::cos(angles[k]), g[1] + r * std::sin(angles[k]));
     }
     cairo_stroke(cr);
   }
@@ -133,28 +140,33 @@ void CairoPaint(cairo_surface_t* surface, const TFormaSettings& s) {
   cairo_surface_flush(surface);
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_EditorPreviewPaint(benchmark::State& state) {
   EditorForms forms;
   QImage picture(kWidth, kHeight, QImage::Format_RGB32);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  std::chrono::steady_clock::duration preview{}, cairo{};
+  ThreadClock::duration preview{}, cairo{}, cairoPart{};
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = ThreadClock::now();
     PaintGeometryPreview(*FormaEditor, picture);
-    const auto t1 = std::chrono::steady_clock::now();
-    CairoPaint(surface, *FormaSettings);
-    const auto t2 = std::chrono::steady_clock::now();
+    const auto t1 = ThreadClock::now();
+    CairoPaint(surface, *FormaSettings, false);
+    const auto t2 = ThreadClock::now();
+    CairoPaint(surface, *FormaSettings, true);
+    const auto t3 = ThreadClock::now();
     preview += t1 - t0;
     cairo += t2 - t1;
+    cairoPart += t3 - t2;
     benchmark::DoNotOptimize(picture.constBits());
   }
   cairo_surface_destroy(surface);
   const double n = static_cast<double>(state.iterations());
   state.counters["preview_ms"] = Seconds(preview) * 1e3 / n;
   state.counters["cairo_ms"] = Seconds(cairo) * 1e3 / n;
+  state.counters["cairo_part_ms"] = Seconds(cairoPart) * 1e3 / n;
   state.counters["preview/cairo"] = Seconds(preview) / Seconds(cairo);
+  state.counters["preview/cairo_part"] = Seconds(preview) / Seconds(cairoPart);
   state.counters["elements"] = FormaGeom->ElementCount;
 }
 
@@ -163,22 +175,22 @@ void BM_EditorTracking(benchmark::State& state) {
   TFormaEditor& editor = *FormaEditor;
   QImage picture(kWidth, kHeight, QImage::Format_RGB32);
   // One paint to compare with.
-  const auto p0 = std::chrono::steady_clock::now();
+  const auto p0 = ThreadClock::now();
   PaintGeometryPreview(editor, picture);
-  const double paint = Seconds(std::chrono::steady_clock::now() - p0);
+  const double paint = Seconds(ThreadClock::now() - p0);
   std::mt19937 random(5);
   std::uniform_int_distribution<int> px(0, kWidth - 1), py(0, kHeight - 1);
   std::vector<TFormaEditor::PixelT> mouse(1000);
   for (auto& m : mouse) m = {px(random), py(random)};
-  std::chrono::steady_clock::duration track{};
+  ThreadClock::duration track{};
   long long steps = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = ThreadClock::now();
     for (const auto& m : mouse) {
       editor.MousePoint = m;
       editor.TrackElementUnderCursor();
     }
-    track += std::chrono::steady_clock::now() - t0;
+    track += ThreadClock::now() - t0;
     steps += static_cast<long long>(mouse.size());
     benchmark::DoNotOptimize(editor.SnapPoint);
   }

@@ -1,13 +1,17 @@
 // Every reader of the system (contour language, process lists, tool library,
 // ASCII STL, STEP) goes through GetKeywordValue, so it should cost little more
-// than converting the same numbers with std::from_chars alone.
+// than converting the same numbers with std::from_chars alone. Each benchmark
+// reads one line both ways in turn in every iteration, a thousand times each,
+// and reports keyword/from_chars, the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <chrono>
 #include <string>
 #include <string_view>
 
 #include "core/data_text.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -35,36 +39,54 @@ double FromCharsLoop(std::string_view line) {
   return sum;
 }
 
-void BM_FromCharsLoop_Vertex(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(FromCharsLoop(VertexLine));
+using Clock = ThreadClock;
+constexpr int kReads = 1000;
+
+// Times both ways of reading in turn and reports their ratio.
+template <class Keyword, class Baseline>
+void Compare(benchmark::State& state, Keyword keyword, Baseline baseline) {
+  Clock::duration keywordTime{}, baselineTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kReads; ++i) benchmark::DoNotOptimize(keyword());
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kReads; ++i) benchmark::DoNotOptimize(baseline());
+    const auto t2 = Clock::now();
+    keywordTime += t1 - t0;
+    baselineTime += t2 - t1;
+  }
+  const double reads = static_cast<double>(state.iterations()) * kReads;
+  state.counters["keyword_ns"] = std::chrono::duration<double, std::nano>(keywordTime).count() / reads;
+  state.counters["from_chars_ns"] = std::chrono::duration<double, std::nano>(baselineTime).count() / reads;
+  state.counters["keyword/from_chars"] =
+      std::chrono::duration<double>(keywordTime).count() / std::chrono::duration<double>(baselineTime).count();
 }
 
 void BM_GetKeywordValue_Vertex(benchmark::State& state) {
   DataTextServices services;
-  for (auto _ : state) {
-    double sum = services.GetKeywordValue(VertexLine, "vertex");
-    sum += services.Values[2] + services.Values[3];
-    benchmark::DoNotOptimize(sum);
-  }
-}
-
-void BM_FromCharsLoop_Contour(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(FromCharsLoop(ContourLine));
+  Compare(
+      state,
+      [&] {
+        double sum = services.GetKeywordValue(VertexLine, "vertex");
+        return sum + services.Values[2] + services.Values[3];
+      },
+      [] { return FromCharsLoop(VertexLine); });
 }
 
 // One call per keyword, as the contour compiler reads a line.
 void BM_GetKeywordValue_Contour(benchmark::State& state) {
   DataTextServices services;
-  for (auto _ : state) {
-    double sum = 0;
-    for (std::string_view key : ContourKeywords) sum += services.GetKeywordValue(ContourLine, key);
-    benchmark::DoNotOptimize(sum);
-  }
+  Compare(
+      state,
+      [&] {
+        double sum = 0;
+        for (std::string_view key : ContourKeywords) sum += services.GetKeywordValue(ContourLine, key);
+        return sum;
+      },
+      [] { return FromCharsLoop(ContourLine); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_FromCharsLoop_Vertex);
 BENCHMARK(BM_GetKeywordValue_Vertex);
-BENCHMARK(BM_FromCharsLoop_Contour);
 BENCHMARK(BM_GetKeywordValue_Contour);

@@ -1,11 +1,23 @@
-// Every paint of the main window draws the whole scene again, on every mouse
-// move too. BM_ScenePaint paints about 95,000 contour elements and 95,000
-// program elements (half of each are arcs, every tenth program element a
-// dotted rapid move) into a 1920 x 1080 picture; its argument 1 holds a
-// button, which draws arcs with 10 instead of 60 segments a turn. In the
-// same iterations cairo strokes the same polylines (same pixels, colours,
-// widths and dashes, no antialiasing) into an image of the same size; the
-// counter scene/cairo is the ratio (target: at most 2).
+// Every paint of the main window draws the scene; the layers below the
+// cursor come from a cache while nothing they show changes. The scene holds
+// about 95,000 contour elements and 95,000 program elements (half of each
+// are arcs, every tenth program element a dotted rapid move), painted into a
+// 1920 x 1080 picture, fitted. Every benchmark runs its two sides in turn in
+// each iteration, in the thread's processor time, and reports their ratio:
+//   BM_ScenePaint       the whole scene against cairo stroking the same
+//                       polylines (same pixels, colours, widths and dashes,
+//                       no antialiasing) into an image of the same size:
+//                       scene/cairo with the arcs' chords as the view draws
+//                       them (target: at most 0.25), scene/cairo_part with
+//                       the fixed 60 a turn of the Part's drawing. Argument
+//                       1 holds a button: at most 10 chords a turn.
+//   BM_SceneMouseMove   a mouse move over the unchanged scene (the form's
+//                       handler, the cursor, cross-hair, its texts and the
+//                       status bar's measuring, drawn over the cached
+//                       layers) against the whole scene (target: 0.02).
+//   BM_SceneZoomed      the scene zoomed about its centre so that a tenth of
+//                       it is on the picture against the fitted scene
+//                       (target: 0.15).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -28,7 +40,10 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
 #include "ui/colors.h"
+#include "ui/paint/canvas.h"
 #include "ui/platform.h"
+#include "ui/keys.h"
+#include "thread_clock.h"
 
 namespace {
 
@@ -118,9 +133,11 @@ void SetColor(cairo_t* cr, ui::Color c) {
   cairo_set_source_rgb(cr, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
 }
 
-// The polyline of one element in pixels, as the view draws it: arcs with
-// perTurn segments a turn and at least 10, pixels rounded.
-void Stroke(cairo_t* cr, const TForma& view, const Element& e, int perTurn) {
+// The polyline of one element in pixels: arcs with the chords the view
+// draws (partTurn 0), or with the Part's fixed partTurn a turn and at least
+// 10; pixels rounded.
+void Stroke(cairo_t* cr, const TForma& view, const Element& e, int perTurn, int partTurn,
+            std::vector<double>& angles) {
   double sx = 0, sy = 0;
   if (e.type == 1) {
     view.WorldToScreen(e.a, e.b, 0, sx, sy);
@@ -130,28 +147,35 @@ void Stroke(cairo_t* cr, const TForma& view, const Element& e, int perTurn) {
   } else {
     double sweep = 0;
     GeometryKernel::ArcSweepAngle(e.c, e.d, e.e, sweep);
-    const int n = std::max(10, static_cast<int>(std::nearbyint(std::fabs(sweep) * perTurn / (2 * kPi))));
+    const int most = std::max(10, static_cast<int>(std::nearbyint(std::fabs(sweep) * perTurn / (2 * kPi))));
     const double r = std::fabs(e.c);
-    for (int i = 0; i <= n; ++i) {
-      const double t = e.d + i * sweep / n;
-      view.WorldToScreen(e.a + r * std::cos(t), e.b + r * std::sin(t), 0, sx, sy);
+    if (partTurn)
+      for (int i = 0; i <= most; ++i) angles.push_back(e.d + i * sweep / most);
+    else
+      ui::paint::ArcAngles(e.d, sweep, r * view.ViewScale, most, angles);
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+      view.WorldToScreen(e.a + r * std::cos(angles[i]), e.b + r * std::sin(angles[i]), 0, sx, sy);
       if (i == 0)
         cairo_move_to(cr, std::nearbyint(sx) + 0.5, std::nearbyint(sy) + 0.5);
       else
         cairo_line_to(cr, std::nearbyint(sx) + 0.5, std::nearbyint(sy) + 0.5);
     }
+    angles.clear();
   }
   cairo_stroke(cr);
 }
 
 // The same picture with cairo: background, contour elements in their kind
 // colours, program elements in theirs, rapid moves dotted.
-void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaSettings& s, int perTurn) {
+void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaSettings& s, int perTurn,
+                bool partChords) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_line_width(cr, 1);
   SetColor(cr, s.ColorBrush);
   cairo_paint(cr);
+  std::vector<double> angles;
+  const int partTurn = partChords ? perTurn : 0;
   const ui::Color kinds[] = {s.ColorDefault, s.ColorToolType1, s.ColorToolType2};
   for (const Element& e : forms.program) {
     if (e.feed == NoValue) {
@@ -162,18 +186,20 @@ void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaS
       cairo_set_dash(cr, nullptr, 0, 0);
       SetColor(cr, kinds[e.compensation]);
     }
-    Stroke(cr, *Forma, e, perTurn);
+    Stroke(cr, *Forma, e, perTurn, partTurn, angles);
   }
   cairo_set_dash(cr, nullptr, 0, 0);
   for (const Element& e : forms.contour) {
     SetColor(cr, kinds[e.compensation]);
-    Stroke(cr, *Forma, e, perTurn);
+    Stroke(cr, *Forma, e, perTurn, partTurn, angles);
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+using Clock = ThreadClock;
 
 void BM_ScenePaint(benchmark::State& state) {
   SceneForms forms;
@@ -181,25 +207,94 @@ void BM_ScenePaint(benchmark::State& state) {
   Forma->ButtonHeld = held;
   QImage picture(kWidth, kHeight, QImage::Format_RGB32);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-  std::chrono::steady_clock::duration scene{}, cairo{};
+  Clock::duration scene{}, cairo{}, cairoPart{};
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Clock::now();
     DrawScene(picture, *Forma);
-    const auto t1 = std::chrono::steady_clock::now();
-    CairoPaint(surface, forms, *FormaSettings, held ? 10 : 60);
-    const auto t2 = std::chrono::steady_clock::now();
+    const auto t1 = Clock::now();
+    CairoPaint(surface, forms, *FormaSettings, held ? 10 : 60, false);
+    const auto t2 = Clock::now();
+    CairoPaint(surface, forms, *FormaSettings, held ? 10 : 60, true);
+    const auto t3 = Clock::now();
     scene += t1 - t0;
     cairo += t2 - t1;
+    cairoPart += t3 - t2;
     benchmark::DoNotOptimize(picture.constBits());
   }
   cairo_surface_destroy(surface);
   const double n = static_cast<double>(state.iterations());
   state.counters["scene_ms"] = Seconds(scene) * 1e3 / n;
   state.counters["cairo_ms"] = Seconds(cairo) * 1e3 / n;
+  state.counters["cairo_part_ms"] = Seconds(cairoPart) * 1e3 / n;
   state.counters["scene/cairo"] = Seconds(scene) / Seconds(cairo);
+  state.counters["scene/cairo_part"] = Seconds(scene) / Seconds(cairoPart);
   state.counters["elements"] = FormaGeom->ElementCount + Forma->ProgramElementCount;
+}
+
+void BM_SceneMouseMove(benchmark::State& state) {
+  SceneForms forms;
+  TForma& main = *Forma;
+  main.SpeedButtonCursor.Checked = true;
+  main.StatusBar.Tag = 0;
+  main.StatusBar.Width = kWidth;
+  main.Picked.PointX = 100;
+  main.Picked.PointY = 50;
+  QImage picture(kWidth, kHeight, QImage::Format_RGB32), whole(kWidth, kHeight, QImage::Format_RGB32);
+  SceneCache cache;
+  // The mouse's first move only anchors it.
+  main.FormMouseMove(0, kWidth / 2, kHeight / 2);
+  cache.Draw(picture, main);
+  constexpr int kMoves = 50;
+  Clock::duration moves{}, full{};
+  int step = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    DrawScene(whole, main);
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kMoves; ++i, ++step) {
+      main.FormMouseMove(0, 200 + step * 7 % 1500, 150 + step * 11 % 800);
+      cache.Draw(picture, main);
+    }
+    const auto t2 = Clock::now();
+    full += t1 - t0;
+    moves += t2 - t1;
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+  if (cache.LayerDraws() != 1) state.SkipWithError("a mouse move drew the cached layers again");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["move_ms"] = Seconds(moves) * 1e3 / (n * kMoves);
+  state.counters["scene_ms"] = Seconds(full) * 1e3 / n;
+  state.counters["move/scene"] = Seconds(moves) / kMoves / Seconds(full);
+}
+
+void BM_SceneZoomed(benchmark::State& state) {
+  SceneForms forms;
+  TForma& main = *Forma;
+  QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+  // Scale by the root of 10 about the picture's centre: a tenth of the
+  // fitted area is on the picture.
+  const double fitted = main.ViewScale, zoomed = fitted * std::sqrt(10.0);
+  Clock::duration zoomedTime{}, fittedTime{};
+  for (auto _ : state) {
+    main.ViewScale = zoomed;
+    const auto t0 = Clock::now();
+    DrawScene(picture, main);
+    const auto t1 = Clock::now();
+    main.ViewScale = fitted;
+    DrawScene(picture, main);
+    const auto t2 = Clock::now();
+    zoomedTime += t1 - t0;
+    fittedTime += t2 - t1;
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["zoomed_ms"] = Seconds(zoomedTime) * 1e3 / n;
+  state.counters["fitted_ms"] = Seconds(fittedTime) * 1e3 / n;
+  state.counters["zoomed/fitted"] = Seconds(zoomedTime) / Seconds(fittedTime);
 }
 
 }  // namespace
 
 BENCHMARK(BM_ScenePaint)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneMouseMove)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneZoomed)->Unit(benchmark::kMillisecond)->MinTime(2.0);

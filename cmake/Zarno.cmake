@@ -53,7 +53,7 @@ function(zarno_subsystem sub)
 
   if(paints)
     add_library(zarno_${sub}_paint STATIC ${paints})
-    target_link_libraries(zarno_${sub}_paint PUBLIC zarno_${sub} Qt6::Gui)
+    target_link_libraries(zarno_${sub}_paint PUBLIC zarno_${sub} zarno_ui_paint Qt6::Gui)
   endif()
 
   if(windows)

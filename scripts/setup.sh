@@ -9,6 +9,13 @@ ZARNO_PACKAGES=(
   xvfb xauth locales-all
 )
 
+# Installed only by bench.sh: what the benchmarks measure against or write
+# their input with, too heavy for every fresh machine (./test.sh builds the
+# benchmarks without them).
+ZARNO_BENCH_PACKAGES=(
+  python3-stl libadmesh-dev
+)
+
 zarno_install_missing() {
   local missing=()
   for p in "${ZARNO_PACKAGES[@]}"; do

@@ -2,9 +2,9 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPolygon>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "contours/editor_form.h"
 #include "contours/geom_form.h"
@@ -12,48 +12,41 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/settings_form.h"
+#include "ui/paint/canvas.h"
 #include "ui/qt/qt_colors.h"
 
 namespace {
 
 using PointT = TFormaEditor::PointT;
+using ui::paint::PenStyle;
+using ui::paint::PixelInRange;
+using ui::paint::RoundPixel;
 
 constexpr double kOpenEnd = 65535;
 
-int Px(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::clamp(std::nearbyint(v), -1e6, 1e6));
+// A screen point's pixel; false when the point is no place on any picture.
+bool Pixel(const PointT& s, QPoint& p) {
+  if (!PixelInRange(s.x) || !PixelInRange(s.y)) return false;
+  p = {RoundPixel(s.x), RoundPixel(s.y)};
+  return true;
 }
 
 class Preview {
 public:
-  Preview(TFormaEditor& f, QImage& image)
-      : f_(f), s_(*FormaSettings), p_(&image), w_(image.width()), h_(image.height()) {
-    p_.setRenderHint(QPainter::Antialiasing, false);
-  }
+  Preview(TFormaEditor& f, QImage& image) : f_(f), s_(*FormaSettings), c_(image), w_(image.width()), h_(image.height()) {}
 
-  void pen(ui::Color c, int width, Qt::PenStyle style) {
-    QPen q(ui::qt::ToQColor(c));
-    q.setWidth(width);
-    q.setStyle(style);
-    q.setCapStyle(Qt::FlatCap);
-    p_.setPen(q);
-  }
-  QPoint screen(double x, double y) const {
-    const PointT s = f_.EditorWorldToScreen(x, y);
-    return {Px(s.x), Px(s.y)};
-  }
+  void pen(ui::Color c, int width, PenStyle style) { c_.SetPen({c, width, style}); }
   bool visible(const PointT& s) const { return s.x >= 1 && s.x <= w_ && s.y >= 1 && s.y <= h_; }
 
   void pointCross(double x, double y) {
     const PointT s = f_.EditorWorldToScreen(x, y);
-    if (!visible(s)) return;
-    const QPen saved = p_.pen();
-    pen(s_.ColorCursor, 1, Qt::DotLine);
-    const int sx = Px(s.x), sy = Px(s.y);
-    p_.drawLine(sx - 10, sy, sx + 10, sy);
-    p_.drawLine(sx, sy - 10, sx, sy + 10);
-    p_.setPen(saved);
+    QPoint p;
+    if (!visible(s) || !Pixel(s, p)) return;
+    const ui::paint::Pen saved = c_.CurrentPen();
+    pen(s_.ColorCursor, 1, PenStyle::Dot);
+    c_.Line({p.x() - 10, p.y()}, {p.x() + 10, p.y()});
+    c_.Line({p.x(), p.y() - 10}, {p.x(), p.y() + 10});
+    c_.SetPen(saved);
   }
 
   void line(double x1, double y1, double x2, double y2, double z1, double z2) {
@@ -66,23 +59,21 @@ public:
     if (std::fabs(x2 - kOpenEnd) < 2) open = 2;
     const PointT a = f_.EditorWorldToScreen(x1, y1), b = f_.EditorWorldToScreen(x2, y2);
     if ((a.x < 1 && b.x < 1) || (a.y < 1 && b.y < 1) || (a.x > w_ && b.x > w_) || (a.y > h_ && b.y > h_)) return;
-    QPoint pa(Px(a.x), Px(a.y)), pb(Px(b.x), Px(b.y));
     const QPoint far(f_.Width - 50, f_.Height + 50);
-    if (open == 1) pa = far;
-    if (open == 2) pb = far;
+    QPoint pa = far, pb = far;
+    // An end that is not open must be a place on the picture's plane.
+    if (open != 1 && !Pixel(a, pa)) return;
+    if (open != 2 && !Pixel(b, pb)) return;
     if (pa != pb || z1 != z2) {
-      p_.drawLine(pa, pb);
+      c_.Line(pa, pb);
       if (open != 0) {
-        const QPen saved = p_.pen();
-        pen(s_.ColorCursor, 1, Qt::SolidLine);
-        p_.drawRect(QRect(QPoint(f_.Width - 53, f_.Height + 47), QPoint(f_.Width - 47, f_.Height + 53)));
-        p_.setPen(saved);
+        const ui::paint::Pen saved = c_.CurrentPen();
+        pen(s_.ColorCursor, 1, PenStyle::Solid);
+        c_.Rectangle(QRect(QPoint(f_.Width - 53, f_.Height + 47), QPoint(f_.Width - 47, f_.Height + 53)), false);
+        c_.SetPen(saved);
       }
     } else {
-      const QBrush saved = p_.brush();
-      p_.setBrush(Qt::NoBrush);
-      p_.drawRect(pa.x() - 3, pa.y() - 3, 6, 6);
-      p_.setBrush(saved);
+      c_.Rectangle(QRect(pa.x() - 3, pa.y() - 3, 6, 6), false);
     }
   }
 
@@ -91,30 +82,44 @@ public:
       pointCross(cx, cy);
       return;
     }
-    const bool full = std::hypot(std::cos(start) - std::cos(end), std::sin(start) - std::sin(end)) < 1e-10;
-    const double sweep = full ? (r < 0 ? -2 : 2) * std::numbers::pi : kernel::ArcSweepAngle(r, start, end);
+    const double sweep = kernel::ShownArcSweep(r, start, end);
     const double R = std::fabs(r);
-    QPoint points[61];
-    for (int i = 0; i <= 60; ++i) {
-      const double a = start + i * sweep / 60;
-      points[i] = screen(cx + R * std::cos(a), cy + R * std::sin(a));
-    }
-    if (f_.FillNextArc == 1)
-      p_.drawPolygon(points, 61);
-    else
-      p_.drawPolyline(points, 61);
+    const bool fill = f_.FillNextArc == 1;
     f_.FillNextArc = 0;
+    // Off the picture nothing, smaller than a pixel one pixel, else as many
+    // chords as keep within half a pixel of the arc, 60 at most.
+    const PointT centre = f_.EditorWorldToScreen(cx, cy);
+    const double reach = R * f_.Scale;
+    if (!PixelInRange(centre.x) || !PixelInRange(centre.y) || !PixelInRange(reach)) return;
+    if (c_.OffPicture(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach)) return;
+    if (2 * reach < 1) {
+      c_.SetPixel({RoundPixel(centre.x), RoundPixel(centre.y)}, c_.CurrentPen().color);
+      return;
+    }
+    ui::paint::ArcAngles(start, sweep, reach, 60, angles_);
+    points_.resize(angles_.size());
+    for (std::size_t i = 0; i < angles_.size(); ++i) {
+      const double a = angles_[i];
+      if (!Pixel(f_.EditorWorldToScreen(cx + R * std::cos(a), cy + R * std::sin(a)), points_[i])) return;
+    }
+    const int count = static_cast<int>(points_.size());
+    if (fill)
+      c_.Polygon(points_.data(), count);
+    else
+      c_.Polyline(points_.data(), count);
   }
 
   void snapMark(double x, double y) {
     if (x == NoValue || y == NoValue) return;
     const PointT s = f_.EditorWorldToScreen(x, y);
-    if (!visible(s)) return;
-    p_.save();
-    pen(s_.ColorSelect, 1, Qt::SolidLine);
-    p_.setBrush(ui::qt::ToQColor(s_.ColorSelect));
-    p_.drawRect(QRect(QPoint(Px(s.x) - 4, Px(s.y) - 4), QPoint(Px(s.x) + 4, Px(s.y) + 4)));
-    p_.restore();
+    QPoint p;
+    if (!visible(s) || !Pixel(s, p)) return;
+    const ui::paint::Pen saved = c_.CurrentPen();
+    pen(s_.ColorSelect, 1, PenStyle::Solid);
+    c_.SetBrush(s_.ColorSelect);
+    c_.Rectangle(QRect(QPoint(p.x() - 4, p.y() - 4), QPoint(p.x() + 4, p.y() + 4)), true);
+    c_.ClearBrush();
+    c_.SetPen(saved);
   }
 
   void square(PointT c, double h) {
@@ -141,41 +146,41 @@ public:
   void overlayMarks(int pass) {
     const double scale = f_.Scale;
     double h = 20 / scale;
-    pen(s_.ColorSelect, 1, Qt::DotLine);
+    pen(s_.ColorSelect, 1, PenStyle::Dot);
     square({0, 0}, h);
-    pen(s_.ColorEnabled, 1, Qt::DotLine);
+    pen(s_.ColorEnabled, 1, PenStyle::Dot);
     square({0, 0}, h);
-    pen(s_.ColorCursor, 1, Qt::DotLine);
+    pen(s_.ColorCursor, 1, PenStyle::Dot);
     square(f_.Pole, h);
     if (pass == 1) {
-      pen(s_.ColorEnabled, 1, Qt::DashDotLine);
+      pen(s_.ColorEnabled, 1, PenStyle::DashDot);
       line(-f_.Width / scale, 0, f_.Width / scale, 0, 0, 0);
       line(0, -f_.Height / scale, 0, f_.Height / scale, 0, 0);
       return;
     }
     h = 5 / scale;
-    pen(s_.ColorCursor, 1, Qt::SolidLine);
+    pen(s_.ColorCursor, 1, PenStyle::Solid);
     if (f_.CursorPoint == f_.SnapPoint) {
       const TFormaEditor::HoverElementT* e = f_.Hover();
       if (e && e->ElementType == kArcType && f_.SnapKind == 3) {
-        const QPen saved = p_.pen();
-        pen(s_.ColorEnabled, 1, Qt::DotLine);
+        const ui::paint::Pen saved = c_.CurrentPen();
+        pen(s_.ColorEnabled, 1, PenStyle::Dot);
         const double d = std::fabs(e->Geometry[2] * std::cos(std::numbers::pi / 4));
         const double cx = e->Geometry[0], cy = e->Geometry[1];
         line(cx - d, cy - d, cx + d, cy + d, 0, 0);
         line(cx - d, cy + d, cx + d, cy - d, 0, 0);
-        p_.setPen(saved);
-        pen(s_.ColorSelect, 3, Qt::SolidLine);
+        c_.SetPen(saved);
+        pen(s_.ColorSelect, 3, PenStyle::Solid);
       }
       crossHair(f_.SnapPoint, h);
     }
     if (f_.CursorPoint == f_.Pole) {
-      pen(s_.ColorSelect, 3, Qt::SolidLine);
+      pen(s_.ColorSelect, 3, PenStyle::Solid);
       crossHair(f_.Pole, h);
     }
   }
 
-  void holeCircles(const TFormaGeom::GeomT& e, const QPen& elementPen) {
+  void holeCircles(const TFormaGeom::GeomT& e, const ui::paint::Pen& elementPen) {
     if (e.Contour < 1 || e.Contour > TFormaGeom::SlotCount) return;
     const auto& diameters = FormaGeom->HoleDiameters[static_cast<std::size_t>(e.Contour)];
     if (diameters[0] == 0) return;
@@ -189,16 +194,13 @@ public:
       ends[0] = {g[0] + R * std::cos(g[3]), g[1] + R * std::sin(g[3])};
       ends[1] = {g[0] + R * std::cos(g[4]), g[1] + R * std::sin(g[4])};
     }
-    p_.save();
     for (int outline = 0; outline < 2; ++outline) {
       if (outline == 0) {
-        QPen thin = elementPen;
-        thin.setWidth(1);
-        p_.setPen(thin);
-        p_.setBrush(ui::qt::ToQColor(s_.ColorBrush));
+        pen(elementPen.color, 1, elementPen.style);
+        c_.SetBrush(s_.ColorBrush);
       } else {
-        pen(s_.ColorToolDrill, 1, Qt::SolidLine);
-        p_.setBrush(Qt::NoBrush);
+        pen(s_.ColorToolDrill, 1, PenStyle::Solid);
+        c_.ClearBrush();
       }
       for (double d : diameters) {
         if (d == 0) break;
@@ -209,7 +211,7 @@ public:
       }
     }
     f_.FillNextArc = 0;
-    p_.restore();
+    c_.SetPen(elementPen);
   }
 
   void hoverElement() {
@@ -222,10 +224,10 @@ public:
         if (g[static_cast<std::size_t>(i)] == NoValue) return true;
       return false;
     };
-    pen(s_.ColorSelect, 5, Qt::SolidLine);
+    pen(s_.ColorSelect, 5, PenStyle::Solid);
     if (line && !any(4)) element(kLineType, g, e->Extra);
     if (isArc && !any(5)) element(kArcType, g, e->Extra);
-    pen(s_.ColorEnabled, 1, Qt::DotLine);
+    pen(s_.ColorEnabled, 1, PenStyle::Dot);
     if (line && !any(4)) element(kLineType, g, e->Extra);
     if (isArc && !any(5)) element(kArcType, g, e->Extra);
     if (line)
@@ -237,7 +239,7 @@ public:
     };
     for (int k = 1; k <= 3; ++k) mark(k);
     if (!f_.ActionParameter.Checked) return;
-    pen(s_.ColorEnabled, 1, Qt::DotLine);
+    pen(s_.ColorEnabled, 1, PenStyle::Dot);
     const int kind = f_.SnapKind;
     if (line) {
       if (kind >= 4 && kind <= 6) {
@@ -286,32 +288,36 @@ public:
   void zoomWindow() {
     if (!f_.SpeedButtonWindow.Checked) return;
     if (f_.DragStart.x == f_.DragEnd.x || f_.DragStart.y == f_.DragEnd.y) return;
-    pen(s_.ColorEnabled, 1, Qt::DotLine);
-    p_.setBrush(Qt::NoBrush);
-    p_.drawRect(QRect(screen(f_.DragStart.x, f_.DragStart.y), screen(f_.DragEnd.x, f_.DragEnd.y)));
+    pen(s_.ColorEnabled, 1, PenStyle::Dot);
+    QPoint a, b;
+    if (!Pixel(f_.EditorWorldToScreen(f_.DragStart.x, f_.DragStart.y), a) ||
+        !Pixel(f_.EditorWorldToScreen(f_.DragEnd.x, f_.DragEnd.y), b))
+      return;
+    c_.Rectangle(QRect(a, b), false);
   }
 
   void cursorTexts(double toolPointX) {
     if (f_.EditFocusFocused && toolPointX != NoValue) return;
     QFont font("Tahoma");
     font.setPointSize(std::max(1, s_.TextSize));
-    p_.setFont(font);
+    QPainter& p = c_.Painter();
+    p.setFont(font);
     const int height = QFontMetrics(font).height();
-    p_.setPen(ui::qt::ToQColor(s_.ColorTextMessage));
-    p_.setBackgroundMode(Qt::OpaqueMode);
-    p_.setBackground(ui::qt::ToQColor(s_.ColorBrush));
+    p.setPen(ui::qt::ToQColor(s_.ColorTextMessage));
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(ui::qt::ToQColor(s_.ColorBrush));
     int y = f_.MousePoint.y - height;
     for (const std::string& text : f_.CursorTexts()) {
-      p_.drawText(QPoint(f_.MousePoint.x + 2 * height, y + QFontMetrics(font).ascent()), QString::fromStdString(text));
+      c_.Text(f_.MousePoint.x + 2 * height, y + QFontMetrics(font).ascent(), QString::fromStdString(text));
       y += height;
     }
-    p_.setBackgroundMode(Qt::TransparentMode);
+    p.setBackgroundMode(Qt::TransparentMode);
   }
 
   void toolShape(double x, double y, double feed) {
     if (f_.ToolShapeOn != 1) return;
-    pen(feed == NoValue ? s_.ColorToolMax : s_.ColorDefault, 3, Qt::SolidLine);
-    p_.setBrush(Qt::NoBrush);
+    pen(feed == NoValue ? s_.ColorToolMax : s_.ColorDefault, 3, PenStyle::Solid);
+    c_.ClearBrush();
     const double r = f_.ToolRadius, a1 = f_.ToolAngle1, a2 = f_.ToolAngle2, L = f_.ToolLength;
     if (a1 != NoValue && a2 != NoValue && L != NoValue) {
       const PointT p1{x + L * std::cos(a1), y + L * std::sin(a1)};
@@ -339,7 +345,7 @@ public:
 
   void paint() {
     for (int i = 0; i <= 4; ++i) f_.StatusBar[static_cast<std::size_t>(i)].clear();
-    p_.fillRect(QRect(0, 0, w_, h_), ui::qt::ToQColor(s_.ColorBrush));
+    c_.Painter().fillRect(QRect(0, 0, w_, h_), ui::qt::ToQColor(s_.ColorBrush));
     overlayMarks(1);
     f_.SpeedButtonCaption.Enabled = !f_.SpeedButtonCaption.Caption.empty();
     PointT tool{NoValue, NoValue};
@@ -347,7 +353,7 @@ public:
     const TFormaGeom& geom = *FormaGeom;
 
     if (geom.ElementCount > 0 && geom.SecondElementCount > 0) {
-      pen(s_.ColorDefault, 5, Qt::SolidLine);
+      pen(s_.ColorDefault, 5, PenStyle::Solid);
       bool first = true;
       for (std::int32_t i = 1; i <= geom.SecondElementCount; ++i) {
         const TFormaGeom::GeomT* e = geom.SecondElements[static_cast<std::size_t>(i)].get();
@@ -360,7 +366,7 @@ public:
           if (e->ElementType == kLineType) snapMark(g[0], g[1]);
           if (e->ElementType == kArcType)
             snapMark(g[0] + std::fabs(g[2]) * std::cos(g[3]), g[1] + std::fabs(g[2]) * std::sin(g[3]));
-          pen(s_.ColorDefault, 5, Qt::SolidLine);
+          pen(s_.ColorDefault, 5, PenStyle::Solid);
         }
       }
     }
@@ -380,18 +386,18 @@ public:
         if (e->Kind == 2 || (e->Kind == 0 && previousKind == 2)) colour = s_.ColorToolType2;
         if (e->Kind == 3) colour = s_.ColorToolDrill;
         previousKind = e->Kind;
-        Qt::PenStyle style = Qt::DotLine;
-        if (e->Contour != 0 && hover && e->Contour == hover->Contour) style = Qt::SolidLine;
+        PenStyle style = PenStyle::Dot;
+        if (e->Contour != 0 && hover && e->Contour == hover->Contour) style = PenStyle::Solid;
         int width = 1;
         if (e->Feed == NoValue) {
           colour = s_.ColorToolMax;
-          style = Qt::DotLine;
+          style = PenStyle::Dot;
         }
         const auto end = ElementEnd(*e);
         if (f_.ToolShapeOn == 1 && f_.PanelTool.Visible && f_.ScrollBarIndex.Tag == 1 &&
             f_.ScrollBarIndex.Position == i) {
           colour = s_.ColorSelect;
-          style = Qt::SolidLine;
+          style = PenStyle::Solid;
           width = 3;
           toolFeed = e->Feed;
           tool = end;
@@ -406,7 +412,7 @@ public:
         }
         pen(colour, width, style);
         element(e->ElementType, e->Geometry, e->Extra);
-        holeCircles(*e, p_.pen());
+        holeCircles(*e, c_.CurrentPen());
       }
     }
 
@@ -418,9 +424,9 @@ public:
       for (int i = 1; i <= results; ++i) {
         const auto* r = insel->ResultElements[i];
         if (!r) continue;
-        pen(s_.ColorEnabled, 1, Qt::SolidLine);
+        pen(s_.ColorEnabled, 1, PenStyle::Solid);
         if (f_.ComboBoxSelect.ItemIndex > 0 && f_.ComboBoxSelect.ItemIndex == r->Chain)
-          pen(s_.ColorSelect, 3, Qt::SolidLine);
+          pen(s_.ColorSelect, 3, PenStyle::Solid);
         if (f_.ScrollBarInsel.Position == i) {
           TFormaEditor::HoverElementT h{};
           h.ElementType = r->ElementType;
@@ -439,7 +445,7 @@ public:
         element(r->ElementType, r->Geometry, 0);
       }
       // The island contours: the offset contours of the pocketing.
-      pen(ui::clRed, 2, Qt::SolidLine);
+      pen(ui::clRed, 2, PenStyle::Solid);
       for (int i = 1; i <= insel->OffsetElements.Count(); ++i)
         if (const auto* c = insel->OffsetElements[i]) element(c->ElementType, c->Geometry, 0);
     }
@@ -466,8 +472,10 @@ public:
 private:
   TFormaEditor& f_;
   const TFormaSettings& s_;
-  QPainter p_;
+  ui::paint::Canvas c_;
   int w_, h_;
+  std::vector<double> angles_;
+  std::vector<QPoint> points_;
 };
 
 }  // namespace

@@ -102,6 +102,13 @@ double ArcSweepAngle(double r, double startAngle, double endAngle) {
   return sweep;
 }
 
+double ShownArcSweep(double r, double startAngle, double endAngle) {
+  if (std::hypot(std::cos(startAngle) - std::cos(endAngle), std::sin(startAngle) - std::sin(endAngle)) <
+      tolerance::kSweepLanding)
+    return r < 0 ? -2 * pi : 2 * pi;
+  return ArcSweepAngle(r, startAngle, endAngle);
+}
+
 bool AngleReachedInDirection(double dir, double fromAngle, double toAngle) {
   return AngleReached(dir, fromAngle, toAngle, tolerance::kAngleReached);
 }

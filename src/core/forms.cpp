@@ -12,6 +12,8 @@
 ZARNO_FORMS(ZARNO_DEFINE_FORM_GLOBAL)
 #undef ZARNO_DEFINE_FORM_GLOBAL
 
+FormRef<TFormaProgram> FormaProgram{"FormaProgram"};
+
 AppState Application;
 
 void FormUsedBeforeCreation(const char* name) {
@@ -23,6 +25,7 @@ void ResetGlobals() {
 #define ZARNO_RESET_FORM_GLOBAL(Class, Global) Global = nullptr;
   ZARNO_FORMS(ZARNO_RESET_FORM_GLOBAL)
 #undef ZARNO_RESET_FORM_GLOBAL
+  FormaProgram = nullptr;
   Application.Forms.clear();
   Application.Title = "Zarno";
   Application.HintText.clear();

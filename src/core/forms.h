@@ -76,6 +76,12 @@ FormRef<T>& FormGlobal();
 ZARNO_FORMS(ZARNO_DECLARE_FORM_GLOBAL)
 #undef ZARNO_DECLARE_FORM_GLOBAL
 
+// The main window's form as its tool-path part, for the windows below the
+// main window (process table, templates, program panel). No form of its
+// own: the window set points it to the main window's form.
+class TFormaProgram;
+extern FormRef<TFormaProgram> FormaProgram;
+
 // The application object: title, the hint text that carries file paths from
 // the sender of a form command to its receivers, the busy and cancel flag of
 // long operations, and the list of forms, most recently activated first.
@@ -115,6 +121,6 @@ void DestroyForm() {
   delete form;
 }
 
-// Clears every global reference and the application state (the forms are not
-// freed: their owner does that).
+// Clears every global reference, FormaProgram included, and the application
+// state (the forms are not freed: their owner does that).
 void ResetGlobals();

@@ -134,6 +134,10 @@ ElementGeometry Rotated(ElementGeometry e, double angle, Point centre);
 // r >= 0, clockwise (negative) for r < 0, 0 <= |sweep| < 2π. Equal angles
 // and angles a whole turn apart give 0.
 double ArcSweepAngle(double r, double startAngle, double endAngle);
+// The sweep of an arc as the views show it: a whole turn, signed as r, when
+// its start and end directions meet within kSweepLanding (a circle, which
+// ArcSweepAngle gives no sweep at all), else ArcSweepAngle.
+double ShownArcSweep(double r, double startAngle, double endAngle);
 // Whether the short turn (under π) from one angle to the other runs counter-
 // clockwise for dir >= 0 (clockwise for dir < 0); false for equal or opposite
 // angles. The loose form allows kAngleReachedLoose instead of kAngleReached.

@@ -27,6 +27,10 @@ const struct {
     {&MessageInfoT::ContourNotLoaded, "900300"},
     {&MessageInfoT::ReadFailed, "900700"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
+    {&MessageInfoT::ModelNotLoaded, "900801"},      {&MessageInfoT::ModelNoGeometry, "900802"},
+    {&MessageInfoT::ModelFileUnreadable, "900803"}, {&MessageInfoT::ModelLoadIncomplete, "900804"},
+    {&MessageInfoT::ModelValuesSkipped, "900805"},  {&MessageInfoT::ModelFileShort, "900806"},
+    {&MessageInfoT::ModelStoreFull, "900807"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

@@ -119,6 +119,17 @@ public:
     // The program folder, or a folder or file in it, cannot be created or
     // written.
     std::string ProgramFolderUnusable;
+    // A model load that put nothing into the model, followed by one reason
+    // and the path.
+    std::string ModelNotLoaded;
+    std::string ModelNoGeometry;
+    std::string ModelFileUnreadable;
+    // A model load that kept part of its file, followed by a line per cause
+    // with its count (or, for a full store, the store's name).
+    std::string ModelLoadIncomplete;
+    std::string ModelValuesSkipped;
+    std::string ModelFileShort;
+    std::string ModelStoreFull;
 
     static constexpr std::array<int, 10> CycleNumbers = {81, 82, 83, 84, 85, 86, 87, 91, 92, 93};
     static constexpr std::array<std::string_view, 16> ColumnNames = {

@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +68,33 @@ Converter& Decoder(CodePage cp) {
 Converter& Encoder(CodePage cp) {
   static Converter e1251("CP1251", "UTF-8"), e1252("CP1252", "UTF-8");
   return cp == CodePage::Windows1251 ? e1251 : e1252;
+}
+
+// The UTF-8 of every byte of a code page, as the converter gives it; a byte
+// the code page leaves undefined becomes the control character of the same
+// number, so no byte is lost.
+struct ByteTable {
+  std::array<std::array<char, 4>, 256> Utf8{};
+  std::array<std::uint8_t, 256> Length{};
+};
+
+const ByteTable& DecodeTable(CodePage cp) {
+  auto build = [](CodePage page) {
+    ByteTable table;
+    for (unsigned b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      std::string out;
+      Decoder(page).convert(std::string_view(&byte, 1), out, [&](std::string& o, size_t) {
+        text::AppendUtf8(o, b);
+        return size_t{1};
+      });
+      table.Length[b] = static_cast<std::uint8_t>(std::min<std::size_t>(out.size(), 4));
+      std::memcpy(table.Utf8[b].data(), out.data(), table.Length[b]);
+    }
+    return table;
+  };
+  static const ByteTable t1251 = build(CodePage::Windows1251), t1252 = build(CodePage::Windows1252);
+  return cp == CodePage::Windows1251 ? t1251 : t1252;
 }
 
 // Whether the code page leaves the byte 0x80 + i undefined, for the 32 bytes
@@ -148,15 +178,28 @@ std::string Decode(std::string_view bytes, CodePage codePage) {
   // The byte-order mark goes once, and only from a file read as UTF-8: in a
   // code page file its bytes are three characters of the text.
   if (codePage == CodePage::Utf8 || text::IsValidUtf8(bytes)) return std::string(StripBom(bytes));
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 2);
-  Converter& d = Decoder(codePage);
-  // A byte the code page leaves undefined becomes the control character of
-  // the same number, so no byte is lost.
-  d.convert(bytes, out, [&](std::string& o, size_t pos) {
-    text::AppendUtf8(o, static_cast<unsigned char>(bytes[pos]));
-    return size_t{1};
-  });
+  // The code pages map byte by byte: each byte's UTF-8 comes from a table.
+  const ByteTable& table = DecodeTable(codePage);
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < n; ++i) length += table.Length[in[i]];
+  std::string out(length, '\0');
+  char* o = out.data();
+  std::size_t i = 0;
+  while (i < n) {
+    // ASCII eight bytes at a time.
+    std::uint64_t word = 0;
+    while (i + 8 <= n && (std::memcpy(&word, in + i, 8), (word & 0x8080808080808080u) == 0)) {
+      std::memcpy(o, in + i, 8);
+      o += 8;
+      i += 8;
+    }
+    if (i == n) break;
+    const unsigned char c = in[i++];
+    std::memcpy(o, table.Utf8[c].data(), table.Length[c]);
+    o += table.Length[c];
+  }
   return out;
 }
 
@@ -215,21 +258,33 @@ bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-std::vector<std::string> SplitLines(std::string_view s) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\n' && s[i] != '\r') continue;
-    lines.emplace_back(s.substr(start, i - start));
-    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
-    start = i + 1;
+void SplitLines(std::string_view s, std::vector<std::string_view>& lines) {
+  lines.clear();
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  while (p < end) {
+    // The next LF, then a CR before it: right before it a CR LF, anywhere
+    // else a lone CR that ends the line first.
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* stop = lf ? lf : end;
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)));
+    if (cr && cr + 1 != lf) {
+      lines.emplace_back(p, static_cast<size_t>(cr - p));
+      p = cr + 1;
+      continue;
+    }
+    lines.emplace_back(p, static_cast<size_t>((cr ? cr : stop) - p));
+    p = stop + (lf ? 1 : 0);
   }
-  if (start < s.size()) lines.emplace_back(s.substr(start));
-  return lines;
 }
 
-bool ReadBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
+std::vector<std::string> SplitLines(std::string_view s) {
+  std::vector<std::string_view> views;
+  SplitLines(s, views);
+  return {views.begin(), views.end()};
+}
+
+bool ReadBytes(const std::string& path, const std::function<char*(std::size_t size)>& Buffer) {
   if (path.empty()) return false;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
@@ -239,12 +294,18 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
   auto size = in.tellg();
   if (size < 0) return false;
   in.seekg(0);
-  bytes.resize(static_cast<size_t>(size));
-  if (size > 0 && !in.read(bytes.data(), size)) {
-    bytes.clear();
-    return false;
-  }
-  return true;
+  char* buffer = Buffer(static_cast<size_t>(size));
+  return size == 0 || static_cast<bool>(in.read(buffer, size));
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const bool read = ReadBytes(path, [&bytes](std::size_t size) {
+    bytes.resize(size);
+    return bytes.data();
+  });
+  if (!read) bytes.clear();
+  return read;
 }
 
 bool ReadText(const std::string& path, std::string& out, CodePage codePage) {

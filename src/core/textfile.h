@@ -9,6 +9,7 @@
 // valid UTF-8 and hold non-ASCII characters is read as UTF-8, any other as the
 // code page. A write goes to a temporary file beside the target that is then
 // renamed over it, so a failed write leaves the old file as it was.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ std::optional<std::string> FileBytes(std::string_view utf8, CodePage codePage, K
 // Splits a text into lines at CR LF, LF or a lone CR; a line end at the very
 // end does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views into text, which must outlive them: for reading
+// large files without a string a line.
+void SplitLines(std::string_view text, std::vector<std::string_view>& lines);
 // The lines as one text, `separator` between them and none after the last.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator = "\n");
 
@@ -60,6 +64,9 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines,
 bool ReadText(const std::string& path, std::string& text, CodePage codePage = CurrentCodePage());
 // Reads a file's bytes unchanged.
 bool ReadBytes(const std::string& path, std::string& bytes);
+// The same into a buffer of the reader's own: Buffer is asked once, with the
+// file's size, for room for that many bytes.
+bool ReadBytes(const std::string& path, const std::function<char*(std::size_t size)>& Buffer);
 
 // Writes each line followed by CR LF. False when the file could not be
 // written; the old file is then unchanged.

@@ -1,7 +1,8 @@
 #pragma once
-// Every tolerance and geometric threshold of the kernel and the contour code,
-// named once. A test table pins each one from just inside and just outside,
-// so that a value loosened or tightened tenfold fails it.
+// Every tolerance and geometric threshold of the kernel, the contour code and
+// the main window's view, named once. A test table pins each one from just
+// inside and just outside, so that a value loosened or tightened tenfold
+// fails it (the view's in the view's own tests).
 #include <numbers>
 
 namespace tolerance {
@@ -74,6 +75,24 @@ inline constexpr double kShortestSweep = 0.01;
 inline constexpr double kSlotAxis = 0.01;
 // An ISO word is written only for a coordinate that changes more than this.
 inline constexpr double kIsoCoordinateChange = 0.001;
+
+// The main window's view.
+// A zoom window this thin or thinner in either direction is ignored.
+inline constexpr double kThinnestZoomWindow = 0.001;
+// A radius drag whose arc would be wider than this gives the straight line:
+// the mouse is then in line with the element within the screen's precision.
+inline constexpr double kStraightDragRadius = 1000;
+// The measuring status shows a length below this, and an angle this close to
+// a whole turn, as 0: what is left is rounding noise.
+inline constexpr double kMeasuringNoise = 1e-7;
+// A position within this of NoValue was not given: the scene draws no line
+// from or to it.
+inline constexpr double kNotGivenSlack = 2;
+// A picked point this close to a contour's start marks that start.
+inline constexpr double kPickedStart = 0.001;
+// The grid's plane is seen edge-on when its unit axes span less than this
+// many square pixels: it has no points to show.
+inline constexpr double kEdgeOnPlane = 1e-12;
 
 // No value the keyword reader gives, no element value the store keeps and no
 // point a kernel function returns lies at this magnitude or beyond: past it a

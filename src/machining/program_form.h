@@ -383,8 +383,3 @@ private:
   std::uint64_t depthPassGeneration_ = 0;
   bool depthPassesKnown_ = false;
 };
-
-// The main window's form as its tool-path part, for the windows below the
-// main window (process table, templates, program panel). The window set
-// points it to the main window's form.
-extern FormRef<TFormaProgram> FormaProgram;

@@ -5,8 +5,6 @@
 #include "core/novalue.h"
 #include "machining/contour_index.h"
 
-FormRef<TFormaProgram> FormaProgram("FormaProgram");
-
 namespace {
 
 // Appends a default record at index count + 1 (slot 0 stays empty); false,

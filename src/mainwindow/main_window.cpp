@@ -53,7 +53,7 @@ protected:
       picture = QImage(size(), QImage::Format_RGB32);
       picture.fill(ui::qt::ToQColor(owner_.Form.Color));
     }
-    PaintScene(picture, owner_.Form);
+    PaintScene(picture, owner_.Form, scene_);
     owner_.Form.ViewReady = 1;
     QPainter(this).drawImage(0, 0, picture);
     owner_.refreshStatusBar();
@@ -90,6 +90,7 @@ protected:
 
 private:
   TFormaWindow& owner_;
+  SceneCache scene_;
 };
 
 QAction* TFormaWindow::action(const char* name, ui::Action& state, const char* design) {
@@ -483,7 +484,7 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
     column->addStretch(1);
   }
 
-  // ---- Status bar and the floating panels, hidden until their Parts use them ----
+  // ---- Status bar and the floating panels, hidden until their commands use them ----
   Status = panel(ViewArea, "StatusBar", form.StatusBar, false);
   {
     auto* line = new QHBoxLayout(Status);

@@ -11,7 +11,7 @@
 #include "core/settings_form.h"
 #include "core/text.h"
 #include "core/textfile.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/project_form.h"
 #include "mainwindow/project_settings_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "ui/platform.h"
@@ -43,7 +43,7 @@ bool AskYes(const std::string& question) {
 
 // ---- Writing ----
 
-std::vector<std::string> TForma::ProjectFileLines() {
+std::vector<std::string> MainProjectForm::ProjectFileLines() {
   std::vector<std::string> lines;
   lines.emplace_back(kProductMarker);
   lines.emplace_back("{Settings}");
@@ -85,7 +85,7 @@ std::vector<std::string> TForma::ProjectFileLines() {
   return lines;
 }
 
-bool TForma::WriteProjectFile(const std::string& FileName) {
+bool MainProjectForm::WriteProjectFile(const std::string& FileName) {
   if (ProjectType == 0) return false;
   if (!textfile::WriteLines(FileName, ProjectFileLines())) {
     ui::showMessage(Message(&TFormaSettings::MessageInfoT::WriteFailed) + "\r\n" + FileName, Application.Title);
@@ -98,7 +98,7 @@ bool TForma::WriteProjectFile(const std::string& FileName) {
 
 // ---- Reading ----
 
-bool TForma::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
+bool MainProjectForm::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
   if (Lines.empty() || !Lines.front().starts_with(kProductMarker)) return false;
   ProjectSettingsList.clear();
   // Markers stand alone on their lines: a setting that only mentions one
@@ -124,13 +124,13 @@ bool TForma::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
   return found;
 }
 
-bool TForma::ReadProjectSettings(const std::string& FileName) {
+bool MainProjectForm::ReadProjectSettings(const std::string& FileName) {
   std::vector<std::string> lines;
   if (!textfile::ReadLines(FileName, lines)) return false;
   return ReadProjectSettingsLines(lines);
 }
 
-void TForma::ReadProjectProcessingLines(const std::vector<std::string>& Lines) {
+void MainProjectForm::ReadProjectProcessingLines(const std::vector<std::string>& Lines) {
   if (Lines.empty()) return;
   ProjectType = 0;
   bool geometry = false, settings = false, processing = false;
@@ -171,7 +171,7 @@ void TForma::ReadProjectProcessingLines(const std::vector<std::string>& Lines) {
   while (g.RowCount >= 3 && grid->RowEmpty(g.RowCount - 1)) g.SetSize(g.ColCount, g.RowCount - 1);
 }
 
-void TForma::ReadProjectProcessing(const std::string& FileName) {
+void MainProjectForm::ReadProjectProcessing(const std::string& FileName) {
   std::vector<std::string> lines;
   if (!textfile::ReadLines(FileName, lines)) return;
   ReadProjectProcessingLines(lines);
@@ -179,7 +179,7 @@ void TForma::ReadProjectProcessing(const std::string& FileName) {
 
 // ---- Opening ----
 
-bool TForma::OpenProjectFile(const std::string& FileName) {
+bool MainProjectForm::OpenProjectFile(const std::string& FileName) {
   // A missing or refused file never stays the project's file: a later Save
   // would overwrite it.
   auto refuse = [this] {
@@ -187,8 +187,12 @@ bool TForma::OpenProjectFile(const std::string& FileName) {
     SetCaption(Application.Title);
     return false;
   };
+  if (!textfile::FileExists(FileName)) return refuse();
   std::vector<std::string> lines;
-  if (!textfile::FileExists(FileName) || !textfile::ReadLines(FileName, lines)) return refuse();
+  if (!textfile::ReadLines(FileName, lines)) {
+    ui::showMessage(Message(&TFormaSettings::MessageInfoT::ReadFailed) + "\r\n" + FileName, Application.Title);
+    return refuse();
+  }
   if (!ReadProjectSettingsLines(lines)) {
     ui::showMessage(Message(&TFormaSettings::MessageInfoT::InvalidFormat), Application.Title);
     return refuse();
@@ -224,11 +228,9 @@ bool TForma::OpenProjectFile(const std::string& FileName) {
 
 // ---- Reset ----
 
-void TForma::ResetProject() {
+void MainProjectForm::ResetProject() {
   ActionDiametr.Checked = false;
   SetCaption(Application.Title);
-  if (FreeSimulationBuffer) FreeSimulationBuffer();
-  if (ClearMarkerPoints) ClearMarkerPoints();
   ClearStatusBar();
   ResetGearPreview();
   ClearExternalSelection();
@@ -277,12 +279,12 @@ void TForma::ResetProject() {
   ScratchText.clear();
   Timer.stop();
   TimerRepaint.stop();
-  if (ActionReferensExecute) ActionReferensExecute();
+  ActionReferensExecute();
 }
 
 // ---- The window after a type change ----
 
-void TForma::EnableUiForProcessType() {
+void MainProjectForm::EnableUiForProcessType() {
   ActionDiametr.Checked = false;
   ActionGeomView.Enabled = false;
   ActionKonturCreate.Enabled = false;
@@ -320,12 +322,12 @@ void TForma::EnableUiForProcessType() {
   PanelMill.Visible = ProjectType == 3;
 }
 
-bool TForma::ProjectUnsaved() const {
+bool MainProjectForm::ProjectUnsaved() const {
   const TFormaGeom* geom = FormaGeom.ifCreated();
   return ProjectModified || (geom && geom->ContoursModified);
 }
 
-void TForma::EnableSaveCommands() {
+void MainProjectForm::EnableSaveCommands() {
   const TFormaGeom* geom = FormaGeom.ifCreated();
   const bool project = ProjectType == 2 || ProjectType == 3;
   const bool save = (geom && geom->ContoursModified) || (project && ProjectModified);
@@ -336,14 +338,14 @@ void TForma::EnableSaveCommands() {
 
 // ---- Commands ----
 
-void TForma::SetUpProjectDialogs() {
+void MainProjectForm::SetUpProjectDialogs() {
   for (ui::FileDialog* d : {&OpenDialog, &SaveDialog}) {
     d->DefaultExt = "zo";
     d->Filter = "*.zo|*.zo|*.*|*.*";
   }
 }
 
-void TForma::ActionNewExecute() {
+void MainProjectForm::ActionNewExecute() {
   Application.BusyFlag = 0;
   if (ProjectUnsaved() && !AskYes(Message(&TFormaSettings::MessageInfoT::ProjectChangedNew))) return;
   ResetProject();
@@ -362,11 +364,11 @@ void TForma::ActionNewExecute() {
     EnableUiForProcessType();
   }
   EnableSaveCommands();
-  if (ActionReferensExecute) ActionReferensExecute();
+  ActionReferensExecute();
   Repaint();
 }
 
-void TForma::ActionOpenClick() {
+void MainProjectForm::ActionOpenExecute() {
   // The file manager's file is taken at once: a No below must not leave the
   // tag set for the next File, Open.
   const bool fromHint = ActionOpen.Tag != 0;
@@ -412,7 +414,7 @@ bool AskSaveFile(ui::FileDialog& dialog, std::string& file) {
 
 }  // namespace
 
-void TForma::FilesSaveClick() {
+void MainProjectForm::FilesSaveClick() {
   Application.BusyFlag = 0;
   // Without a project there is nothing to save, and nothing may look saved.
   if (ProjectType == 0) return;
@@ -429,7 +431,7 @@ void TForma::FilesSaveClick() {
   Repaint();
 }
 
-void TForma::FilesSaveAsClick() {
+void MainProjectForm::FilesSaveAsClick() {
   Application.BusyFlag = 0;
   if (ProjectType == 0) return;
   std::string file;
@@ -440,7 +442,7 @@ void TForma::FilesSaveAsClick() {
   Repaint();
 }
 
-void TForma::FilesFolderProjectClick() {
+void MainProjectForm::FilesFolderProjectClick() {
   TFormaSettings& settings = *FormaSettings;
   OpenDialog.FileName.clear();
   SaveDialog.FileName.clear();
@@ -452,7 +454,7 @@ void TForma::FilesFolderProjectClick() {
   SaveDialog.InitialDir = chosen;
 }
 
-void TForma::FilesFolderProgramClick() {
+void MainProjectForm::FilesFolderProgramClick() {
   TFormaSettings& settings = *FormaSettings;
   OpenDialogISO.FileName.clear();
   const std::string chosen = FormaDaten->ChooseFolder(settings.PathProgram);
@@ -461,13 +463,13 @@ void TForma::FilesFolderProgramClick() {
   OpenDialogISO.InitialDir = chosen;
 }
 
-void TForma::FilesFolderTemplateClick() {
+void MainProjectForm::FilesFolderTemplateClick() {
   TFormaSettings& settings = *FormaSettings;
   const std::string chosen = FormaDaten->ChooseFolder(settings.PathProcesses);
   settings.PathProcesses = chosen.empty() ? FormaDaten->GetProcessesFolder() : chosen;
 }
 
-void TForma::SpeedButtonSettingsClick() {
+void MainProjectForm::SpeedButtonSettingsClick() {
   TFormaProjectSettings& settings = *FormaProjectSettings;
   settings.SetFocus();
   settings.Show();
@@ -486,7 +488,7 @@ void TForma::SpeedButtonSettingsClick() {
 
 // ---- Recovery on a signal exit ----
 
-bool TForma::WriteRecoveryCopy() {
+bool MainProjectForm::WriteRecoveryCopy() {
   if (ProjectType == 0 || !ProjectUnsaved()) return false;
   std::string target;
   if (!ProjectFileName.empty()) {

@@ -18,7 +18,7 @@ public:
   // Down (Checked): the transformation lines of the project settings apply
   // to every contour when the contours are compiled.
   ui::Action SpeedButtonActiv;
-  // "Все параметры": the document that explains every setting.
+  // "Все параметры" (All parameters): the document that explains every setting.
   ui::Action SpeedButtonParam;
   // Takes the Del key, so that it deletes nothing in the window.
   ui::Action ActionDelete;

@@ -1,12 +1,15 @@
 // What the scene shows of the tool path and of the contours (the display
 // filters of the option box, the simulation panel and the contour table),
-// and the request to draw it.
+// whether a picked or dragged element is still there, and the texts beside
+// the cursor.
+#include <cmath>
+
 #include "contours/geom_form.h"
+#include "core/daten_form.h"
 #include "core/forms.h"
+#include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "mainwindow/main_form.h"
-#include "core/daten_form.h"
-#include <cmath>
 
 namespace {
 
@@ -58,27 +61,20 @@ bool TForma::IsSteppedProgramElement(std::int32_t Index) const {
   const int p = ScrollBarTool.Position;
   if (p == ScrollBarTool.Min || p == ScrollBarTool.Max || p > ProgramElementCount || p != Index) return false;
   const GeomT* e = ProgramElement(Index);
-  return e && (e->ElementType == 1 || e->ElementType == 2);
+  return e && (e->ElementType == kLineType || e->ElementType == kArcType);
 }
 
 bool TForma::ElementReferenceCurrent(std::int32_t Kind, const ElementHandle& Source) const {
   switch (Kind) {
-    case 0: return Source.Index == 0 || Source.Generation == ProgramGeneration;
-    case 100: {
+    case kProgramPick: return Source.Index == 0 || Source.Generation == ProgramGeneration;
+    case kContourPick: {
       const TFormaGeom* geom = FormaGeom.ifCreated();
       return geom && Source.Generation == geom->Generation;
     }
-    case 110: return Source.Index != 0 && Source.Generation == Buffer.Generation;
-    case 120: return Source.Index != 0 && Source.Generation == EquidistantGeneration;
+    case kBufferPick: return Source.Index != 0 && Source.Generation == Buffer.Generation;
+    case kToolCentrePick: return Source.Index != 0 && Source.Generation == EquidistantGeneration;
     default: return true;
   }
-}
-
-void TForma::DrawScene() {
-  if (PaintView)
-    PaintView();
-  else
-    Repaint();
 }
 
 std::vector<std::string> TForma::CursorInfoLines() const {
@@ -93,7 +89,7 @@ std::vector<std::string> TForma::CursorInfoLines() const {
     lines.push_back(diameter ? "d=" + Number(2 * dy) : "y=" + Number(dy));
     if (TurnedView()) lines.push_back("z=" + Number(picked.PointZ - picked.PoleZ));
     if (!preview) {
-      if (picked.ElementType == 2)
+      if (picked.ElementType == kArcType)
         lines.push_back("r=" + Number(picked.Geometry[2]) + " / " + Number(2 * std::fabs(picked.Geometry[2])));
       if (picked.ToolNumber == 0 && picked.Contour > 0) {
         std::string line = "n=" + Number(picked.Contour) + " ";

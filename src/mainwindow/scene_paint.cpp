@@ -6,26 +6,25 @@
 #include <cmath>
 #include <functional>
 #include <vector>
-#include <numbers>
 
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/tolerances.h"
 #include "core/settings_form.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 using S = TFormaSettings;
 
-bool NearNoValue(double v) { return std::fabs(v - NoValue) <= 2; }
+bool NearNoValue(double v) { return std::fabs(v - NoValue) <= tolerance::kNotGivenSlack; }
 
 // Start and end point of a line or an arc; other types give none.
 bool EndPoints(double type, const std::array<double, 5>& g, double& sx, double& sy, double& ex, double& ey) {
-  if (type != 1 && type != 2) return false;
+  if (type != kLineType && type != kArcType) return false;
   GeometryKernel::ElementEndPoints(type, g[0], g[1], g[2], g[3], g[4], sx, sy, ex, ey);
   return true;
 }
@@ -56,13 +55,18 @@ bool ScenePainter::ContourTableShown() const { return geom_ && geom_->Visible();
 int ScenePainter::ContourTableRow() const { return geom_ ? geom_->StringGrid.Row : 0; }
 
 void ScenePainter::DrawElement(double type, const std::array<double, 5>& g, double z) {
-  if (type == 1)
+  if (type == kLineType)
     painter_.DrawLine(g[0], g[1], g[2], g[3], z, z);
-  else if (type == 2)
+  else if (type == kArcType)
     painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], z, 1, 0);
 }
 
 void ScenePainter::Run() {
+  DrawLayers();
+  DrawCursorLayer();
+}
+
+void ScenePainter::DrawLayers() {
   // Whatever goes wrong while drawing, the window still gets the picture as
   // far as it was drawn: the copy is the window's.
   try {
@@ -73,26 +77,28 @@ void ScenePainter::Run() {
     startX_ = startY_ = NoValue;
     form_.MarkNextPoint = false;
 
-    if (form_.GearPairShown() && form_.DrawGearPreview) {
-      form_.DrawGearPreview(painter_);
-    } else {
-      DrawProgramElements();
-      if (form_.DrawExternalGeometry) form_.DrawExternalGeometry(painter_);
-      DrawContourElements();
-      DrawBuffer();
-      DrawEquidistant();
-      DrawBlank();
-      DrawRadiusDrag();
-      if (form_.DrawContour254Stepper) form_.DrawContour254Stepper(painter_);
-      if (form_.ScanFirstElement.ElementType != 0) {
-        Pen(Role(&S::ColorEnabled), 5, ViewPenStyle::Solid);
-        DrawElement(form_.ScanFirstElement.ElementType, form_.ScanFirstElement.Geometry, 0);
-      }
-      const auto& tool = form_.ActiveTool;
-      if (tool.LastX != NoValue) painter_.DrawToolSymbol(tool.LastX, tool.LastY, tool.LastZ, tool.Feed, tool.Compensation);
-      if (startX_ != NoValue) painter_.DrawStartMark(startX_, startY_);
+    DrawProgramElements();
+    DrawContourElements();
+    DrawBuffer();
+    DrawEquidistant();
+    DrawBlank();
+    DrawRadiusDrag();
+    if (form_.ScanFirstElement.ElementType != 0) {
+      Pen(Role(&S::ColorEnabled), 5, ViewPenStyle::Solid);
+      DrawElement(form_.ScanFirstElement.ElementType, form_.ScanFirstElement.Geometry, 0);
     }
+    const auto& tool = form_.ActiveTool;
+    if (tool.LastX != NoValue) painter_.DrawToolSymbol(tool.LastX, tool.LastY, tool.LastZ, tool.Feed, tool.Compensation);
+    if (startX_ != NoValue) painter_.DrawStartMark(startX_, startY_);
     DrawGrid();
+  } catch (const std::exception&) {
+    // Out of memory for a path: the picture stays as far as it got.
+  }
+}
+
+void ScenePainter::DrawCursorLayer() {
+  try {
+    painter_.Canvas().setFont(QFont());
     DrawPickedElement();
     DrawCursor();
     DrawMagnifier();
@@ -100,7 +106,6 @@ void ScenePainter::Run() {
     DrawCursorInfo();
     if (form_.StatusBar.Tag == 0) form_.UpdateMeasuringStatus();
   } catch (const std::exception&) {
-    // Out of memory for a path: the picture stays as far as it got.
   }
 }
 
@@ -140,8 +145,8 @@ void ScenePainter::DrawProgramElements() {
     Pen(color, 1, style);
     const bool stepped = form_.IsSteppedProgramElement(i);
     const TForma::HoleCycleT* hole = e->HoleCycle != 0 ? form_.HoleCycleRecord(e->HoleCycle) : nullptr;
-    const bool helix = e->ElementType == 2 && e->HelixDepth != 0;
-    if (form_.ProjectType == 3 && e->ElementType == 1 && hole) {
+    const bool helix = e->ElementType == kArcType && e->HelixDepth != 0;
+    if (form_.ProjectType == 3 && e->ElementType == kLineType && hole) {
       DrawHoleCycle(*e, *hole, stepped);
     } else {
       if (stepped) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
@@ -149,9 +154,9 @@ void ScenePainter::DrawProgramElements() {
       if (e->Compensation == 0 && previous == 1) Pen(Role(&S::ColorToolType1), pen_.Width, pen_.Style);
       if (e->Compensation == 0 && previous == 2) Pen(Role(&S::ColorToolType2), pen_.Width, pen_.Style);
       previous = e->Compensation;
-      if (e->ElementType == 1)
+      if (e->ElementType == kLineType)
         painter_.DrawLine(e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2);
-      else if (e->ElementType == 2 && !helix)
+      else if (e->ElementType == kArcType && !helix)
         painter_.DrawArc(e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2, 1, 0);
       else if (e->ElementType == 84)
         painter_.DrawLine(e->X1, e->Y1, e->X2, e->Y2, 0, 0);
@@ -167,7 +172,7 @@ void ScenePainter::DrawProgramElements() {
       tool.ToolValue3 = e->ToolValue3;
       tool.Compensation = e->Compensation;
       double x = e->X2, y = e->Y2;
-      if (e->ElementType == 2) {
+      if (e->ElementType == kArcType) {
         x = e->X1 + std::fabs(e->X2) * std::cos(e->Z1);
         y = e->Y1 + std::fabs(e->X2) * std::sin(e->Z1);
       }
@@ -183,7 +188,7 @@ void ScenePainter::DrawContourElements() {
   const auto& picked = form_.Picked;
   // The pick names its contour by number, which stays meaningful whatever
   // the store went through since.
-  const bool pickedContour = picked.Kind == 100 && form_.SpeedButtonCursor.Checked;
+  const bool pickedContour = picked.Kind == TForma::kContourPick && form_.SpeedButtonCursor.Checked;
   int previous = 0;
   for (std::int32_t i = 1; i <= geom_->ElementCount; ++i) {
     const TFormaGeom::GeomT* e = geom_->Elements[static_cast<std::size_t>(i)].get();
@@ -214,7 +219,7 @@ void ScenePainter::DrawContourElements() {
       form_.MarkNextPoint = true;
       break;
     }
-    if (isPicked && std::hypot(picked.PointX - startX_, picked.PointY - startY_) <= 0.001)
+    if (isPicked && std::hypot(picked.PointX - startX_, picked.PointY - startY_) <= tolerance::kPickedStart)
       pen_.Color = Role(&S::ColorContCreate);
     if (table) {
       pen_.Style = ViewPenStyle::Solid;
@@ -229,9 +234,9 @@ void ScenePainter::DrawContourElements() {
     if (e->Kind == 0 && previous == 2) pen_.Color = Role(&S::ColorToolType2);
     previous = e->Kind;
     ApplyPen();
-    if (e->ElementType == 1)
+    if (e->ElementType == kLineType)
       painter_.DrawLine(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4], e->Extra);
-    else if (e->ElementType == 2)
+    else if (e->ElementType == kArcType)
       painter_.DrawArc(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4], e->Extra, 1,
                        0);
     DrawHoleDiameters(*e);
@@ -281,7 +286,7 @@ void ScenePainter::DrawBuffer() {
       Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
       painter_.SetBrush(Role(&S::ColorEnabled));
       double sx = 0, sy = 0, ex = 0, ey = 0;
-      if (b->ElementType == 1 && (g[0] != g[2] || g[1] != g[3])) {
+      if (b->ElementType == kLineType && (g[0] != g[2] || g[1] != g[3])) {
         painter_.DrawArc(g[0], g[1], r, 0, 0, 0, 1, 0);
         painter_.DrawArc(g[2], g[3], r, 0, 0, 0, 1, 0);
         const double a = kernel::DirectionAngle({g[0], g[1]}, {g[2], g[3]});
@@ -289,7 +294,7 @@ void ScenePainter::DrawBuffer() {
           const double nx = -std::sin(a) * r * side, ny = std::cos(a) * r * side;
           painter_.DrawLine(g[0] + nx, g[1] + ny, g[2] + nx, g[3] + ny, 0, 0);
         }
-      } else if (b->ElementType == 2 && EndPoints(2, g, sx, sy, ex, ey)) {
+      } else if (b->ElementType == kArcType && EndPoints(kArcType, g, sx, sy, ex, ey)) {
         const double R = g[2], sign = R < 0 ? -1 : 1;
         painter_.DrawArc(g[0], g[1], R, g[3], g[4], 0, 1, 0);
         painter_.DrawArc(g[0], g[1], sign * (std::fabs(R) + r), g[3], g[4], 0, 1, 0);
@@ -305,12 +310,10 @@ void ScenePainter::DrawBuffer() {
       const ui::Color colors[] = {Role(&S::ColorSelect), Role(&S::ColorToolType1), Role(&S::ColorToolType2),
                                   Role(&S::ColorToolDrill)};
       Pen(colors[std::min<int>(b->Compensation, 3)], 6, ViewPenStyle::Solid);
-      if (b->ElementType == 1) {
+      if (b->ElementType == kLineType) {
         painter_.DrawLine(g[0], g[1], (g[0] + g[2]) / 2, (g[1] + g[3]) / 2, 0, 0);
-      } else if (b->ElementType == 2) {
-        double sweep = 0;
-        GeometryKernel::ArcSweepAngle(g[2], g[3], g[4], sweep);
-        if (sweep == 0) sweep = g[2] < 0 ? -2 * kPi : 2 * kPi;
+      } else if (b->ElementType == kArcType) {
+        const double sweep = kernel::ShownArcSweep(g[2], g[3], g[4]);
         painter_.DrawArc(g[0], g[1], g[2], g[3], g[3] + sweep / 2, 0, 1, 0);
       }
     }
@@ -326,9 +329,9 @@ void ScenePainter::DrawEquidistant() {
     if (!e) continue;
     Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Solid);
     const auto& g = e->Geometry;
-    if (e->ElementType == 1)
+    if (e->ElementType == kLineType)
       painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
-    else if (e->ElementType == 2)
+    else if (e->ElementType == kArcType)
       painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], g[5], 1, 0);
   }
 }
@@ -406,9 +409,9 @@ void ScenePainter::DrawGrid() {
     const std::vector<int> rows = GridPositions(
         grid.Y1, grid.Y2, L, [this](double y) { double sx, sy; form_.WorldToScreen(0, y, 0, sx, sy); return sy; },
         picture_.height());
-    const QColor color = ui::qt::ToQColor(pen_.Color);
+    ui::paint::Canvas& layer = painter_.Layer();
     for (int row : rows)
-      for (int column : columns) picture_.setPixelColor(column, row, color);
+      for (int column : columns) layer.SetPixel({column, row}, pen_.Color);
     return;
   }
   // Turned: the plane Z = 0 still maps affinely; its inverse bounds the
@@ -421,7 +424,7 @@ void ScenePainter::DrawGrid() {
   form_.WorldToScreen(0, 1, 0, bx, by);
   ax -= ox, ay -= oy, bx -= ox, by -= oy;
   const double det = ax * by - ay * bx;
-  if (std::fabs(det) < 1e-12) return;  // the plane is seen edge-on
+  if (std::fabs(det) < tolerance::kEdgeOnPlane) return;
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
   const double w = picture_.width() + 1, h = picture_.height() + 1;
   const std::pair<double, double> corners[] = {{-1.0, -1.0}, {w, -1.0}, {w, h}, {-1.0, h}};
@@ -445,12 +448,12 @@ void ScenePainter::DrawPickedElement() {
   if (!form_.ElementReferenceCurrent(picked.Kind, picked.Source)) return;
   const auto& g = picked.Geometry;
   Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
-  if (picked.ElementType == 1) {
+  if (picked.ElementType == kLineType) {
     // A line from or to a position not given is no element to show.
     if (NearNoValue(g[0]) || NearNoValue(g[1]) || NearNoValue(g[2]) || NearNoValue(g[3])) return;
     painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
     painter_.DrawEndMark(g[0], g[1], g[4]);
-  } else if (picked.ElementType == 2) {
+  } else if (picked.ElementType == kArcType) {
     painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], g[5], 1, 0);
     double sx = 0, sy = 0, ex = 0, ey = 0;
     EndPoints(2, {g[0], g[1], g[2], g[3], g[4]}, sx, sy, ex, ey);
@@ -460,11 +463,11 @@ void ScenePainter::DrawPickedElement() {
   if (kept.ElementType == 0 || !form_.ElementReferenceCurrent(kept.Kind, kept.Source)) return;
   Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
   const auto& k = kept.Geometry;
-  if (kept.ElementType == 1) {
+  if (kept.ElementType == kLineType) {
     const double a = kernel::DirectionAngle({k[0], k[1]}, {k[2], k[3]});
     const double c = std::cos(a) * 10000, s = std::sin(a) * 10000;
     painter_.DrawLine(k[0] - c, k[1] - s, k[2] + c, k[3] + s, 0, 0);
-  } else if (kept.ElementType == 2) {
+  } else if (kept.ElementType == kArcType) {
     painter_.DrawArc(k[0], k[1], k[2], 0, 0, 0, 1, 0);
   }
 }
@@ -523,7 +526,7 @@ void ScenePainter::DrawCursor() {
   form_.PanelBuf.Visible = false;
   if (picked.PointX == form_.MouseWorldX && picked.PointY == form_.MouseWorldY) {
     Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
-    if (picked.Kind == 110 && picked.ElementType == 1) form_.TimerCursor.armOnce();
+    if (picked.Kind == TForma::kBufferPick && picked.ElementType == kLineType) form_.TimerCursor.armOnce();
   }
   if (form_.SpeedButtonCenter.Checked) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
   painter_.DrawSquareWithTicks(picked.PointX, picked.PointY, picked.PointZ, 5 * px);
@@ -564,8 +567,165 @@ void ScenePainter::DrawCursorInfo() {
   const int x = form_.MouseX + 2 * fh;
   int y = form_.MouseY;
   for (const std::string& line : lines) {
-    canvas.drawText(x, y + metrics.ascent(), QString::fromStdString(line));
+    painter_.Layer().Text(x, y + metrics.ascent(), QString::fromStdString(line));
     y += fh;
   }
   canvas.restore();
+}
+
+namespace {
+
+// The numbers a picture of the layers below the cursor is drawn from, as
+// words that compare equal exactly when the numbers do.
+class SceneKey {
+public:
+  template <class T>
+  SceneKey& operator<<(T v) {
+    if constexpr (std::is_floating_point_v<T>)
+      words_.push_back(std::bit_cast<std::uint64_t>(static_cast<double>(v)));
+    else
+      words_.push_back(static_cast<std::uint64_t>(v));
+    return *this;
+  }
+  // Many numbers as one word.
+  template <class T>
+  SceneKey& Mix(const T* values, std::size_t count) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (std::size_t i = 0; i < count; ++i) {
+      std::uint64_t w = 0;
+      if constexpr (std::is_floating_point_v<T>)
+        w = std::bit_cast<std::uint64_t>(static_cast<double>(values[i]));
+      else
+        w = static_cast<std::uint64_t>(values[i]);
+      h = (h ^ w) * 0x100000001b3u;
+      h ^= h >> 29;
+    }
+    words_.push_back(h);
+    return *this;
+  }
+  std::vector<std::uint64_t> Words() && { return std::move(words_); }
+
+private:
+  std::vector<std::uint64_t> words_;
+};
+
+// Everything the layers below the cursor read: two equal keys draw the same
+// picture. A later step that draws into these layers (the gear pair's
+// preview, the sketch, DXF and model geometry, the stepping bar of contour
+// 254) adds what it reads here.
+std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QSize size, double startX,
+                                    double startY) {
+  SceneKey k;
+  // The picture, the view and every drop the form asked for.
+  k << size.width() << size.height() << f.SceneChanges;
+  k << f.RotationX << f.RotationZ << f.ViewOriginX << f.ViewOriginY << f.ViewOriginZ << f.ViewScale << f.ViewAnchorX
+    << f.ViewAnchorY << f.ButtonHeld;
+  // The colours.
+  k << (s != nullptr);
+  if (s) {
+    const ui::Color TFormaSettings::*roles[] = {
+        &S::ColorCursor,    &S::ColorBrush,       &S::ColorTextNormal,   &S::ColorTextMessage,
+        &S::ColorDefault,   &S::ColorDefaultAdditional, &S::ColorSelect, &S::ColorContCreate,
+        &S::ColorEnabled,   &S::ColorToolType1,   &S::ColorToolType2,    &S::ColorToolMax,
+        &S::ColorToolDrill};
+    for (auto role : roles) k << s->*role;
+  }
+  // The tool path and its filters.
+  k << f.ProjectType << f.ProgramElementCount << f.ProgramGeneration << f.HoleCycleCount << f.HoleCycleGeneration
+    << f.SpeedButtonEnabledProcess.Checked << f.GroupBoxOption.Visible << f.PanelOption.Visible
+    << f.SpeedButtonG40.Checked << f.SpeedButtonG41.Checked << f.SpeedButtonG42.Checked << f.SpeedButtong81.Checked
+    << f.SpeedButtonMax.Checked << f.SpeedButtonF.Checked << f.ComboBoxTool.ItemIndex << f.ScrollBarTool.Position
+    << f.ScrollBarTool.Min << f.ScrollBarTool.Max;
+  const auto& tool = f.ActiveTool;
+  k << tool.Feed << tool.ToolShape << tool.ToolRadius << tool.ToolValue2 << tool.ToolValue3 << tool.Compensation
+    << tool.LastX << tool.LastY << tool.LastZ;
+  // The contours, their filters, the selection and the picked contour.
+  const TFormaGeom* geom = FormaGeom.ifCreated();
+  k << (geom != nullptr) << f.SpeedButtonEnabledKontur.Checked << f.ActionKonturVisible.Tag
+    << f.PEnabledBlockRad.Checked;
+  if (geom) {
+    k << geom->ElementCount << geom->Generation << geom->Visible() << geom->StringGrid.Row;
+    k.Mix(geom->ContourVisible.data(), geom->ContourVisible.size());
+    k.Mix(geom->HoleDiameters.front().data(), geom->HoleDiameters.size() * geom->HoleDiameters.front().size());
+  }
+  k.Mix(f.Selection.data(), f.Selection.size());
+  const bool pickedContour = f.Picked.Kind == TForma::kContourPick && f.SpeedButtonCursor.Checked;
+  k << (pickedContour ? f.Picked.Contour : 0)
+    << (pickedContour && std::hypot(f.Picked.PointX - startX, f.Picked.PointY - startY) <= tolerance::kPickedStart);
+  // The buffer, edited in place by its commands, with its circle preview.
+  k << f.Buffer.Count << f.Buffer.Generation << f.CirclePreviewRadius[0];
+  for (std::int32_t i = 1; i <= f.Buffer.Count; ++i) {
+    const TForma::BufferElementT* b = f.Buffer.at(i);
+    if (!b) {
+      k << -1;
+      continue;
+    }
+    const double values[] = {static_cast<double>(b->Enabled), b->ElementType, b->Geometry[0], b->Geometry[1],
+                             b->Geometry[2], b->Geometry[3], b->Geometry[4], static_cast<double>(b->Compensation)};
+    k.Mix(values, std::size(values));
+  }
+  // The tool-centre path, the blank, the radius drag and the intersection's
+  // first element.
+  k << f.EquidistantCount << f.EquidistantGeneration;
+  k << f.SpeedButtonForm.Enabled << f.SpeedButtonForm.Checked << f.BlankValid << f.BlankMin.X << f.BlankMin.Y
+    << f.BlankMin.Z << f.BlankMax.X << f.BlankMax.Y << f.BlankMax.Z;
+  const auto& drag = f.RadiusDrag;
+  k << drag.Kind << f.ElementReferenceCurrent(drag.Kind, drag.Element) << drag.StartX << drag.StartY << drag.EndX
+    << drag.EndY << f.DragRadius << f.DragCentreX << f.DragCentreY << f.DragStartAngle << f.DragEndAngle;
+  k << f.ScanFirstElement.ElementType;
+  k.Mix(f.ScanFirstElement.Geometry.data(), f.ScanFirstElement.Geometry.size());
+  // The grid.
+  k << f.Grid.Shown << f.Grid.Spacing << f.Grid.X1 << f.Grid.X2 << f.Grid.Y1 << f.Grid.Y2;
+  return std::move(k).Words();
+}
+
+// Copies the rectangles of from into to (pictures of one size and format).
+void CopyRects(const QImage& from, QImage& to, const std::vector<QRect>& rects) {
+  uchar* bits = to.bits();
+  const qsizetype line = to.bytesPerLine();
+  const int depth = to.depth() / 8;
+  for (const QRect& r : rects)
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(bits + y * line + r.left() * depth, from.constScanLine(y) + r.left() * depth,
+                  static_cast<std::size_t>(r.width() * depth));
+}
+
+}  // namespace
+
+void SceneCache::Draw(QImage& DrawBitmap, TForma& form) {
+  if (form.DrawFrozen || DrawBitmap.isNull()) return;
+  const TFormaSettings* settings = FormaSettings.ifCreated();
+  const QSize size = DrawBitmap.size();
+  std::vector<std::uint64_t> key = LayerKey(form, settings, size, startX_, startY_);
+  if (!valid_ || key != key_ || layers_.size() != size || layers_.format() != DrawBitmap.format()) {
+    if (layers_.size() != size || layers_.format() != DrawBitmap.format()) layers_ = QImage(size, DrawBitmap.format());
+    {
+      ScenePainter painter(layers_, form, settings);
+      painter.DrawLayers();
+      startX_ = painter.StartX();
+      startY_ = painter.StartY();
+    }
+    markNextPoint_ = form.MarkNextPoint;
+    ++layerDraws_;
+    // Drawing the layers moves state they read (the stepped element's tool):
+    // the key is what they show now.
+    key_ = LayerKey(form, settings, size, startX_, startY_);
+    valid_ = true;
+    std::memcpy(DrawBitmap.bits(), layers_.constBits(), static_cast<std::size_t>(layers_.sizeInBytes()));
+  } else if (DrawBitmap.cacheKey() != pictureKey_) {
+    // Someone else drew into the picture since.
+    std::memcpy(DrawBitmap.bits(), layers_.constBits(), static_cast<std::size_t>(layers_.sizeInBytes()));
+  } else {
+    CopyRects(layers_, DrawBitmap, cursorRects_);
+  }
+  cursorRects_.clear();
+  // The cursor layer goes on where the layers below left off.
+  form.MarkNextPoint = markNextPoint_;
+  {
+    ScenePainter painter(DrawBitmap, form, settings);
+    painter.Painter().Layer().Track(&cursorRects_);
+    painter.DrawCursorLayer();
+  }
+  pictureKey_ = DrawBitmap.cacheKey();
+  form.ViewReady = 1;
 }

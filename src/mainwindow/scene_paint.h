@@ -2,6 +2,9 @@
 // The whole picture of the main window's view: tool path, contours, buffer,
 // blank, grid, pick, cursor and its texts, drawn off screen in one pass.
 #include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <vector>
 
 #include "contours/geom_form.h"
 #include "mainwindow/main_form.h"
@@ -14,12 +17,45 @@ class TFormaSettings;
 // colours are the settings window's, read at every paint (black without it).
 void DrawScene(QImage& DrawBitmap, TForma& form);
 
+// The scene with the layers below the cursor (everything up to the grid)
+// kept as a picture while nothing they show has changed: a mouse move, the
+// status bar and the cursor texts then draw only the cursor layer over it.
+class SceneCache {
+public:
+  // Draws the scene into DrawBitmap, the same picture as DrawScene.
+  void Draw(QImage& DrawBitmap, TForma& form);
+  // How many times the layers below the cursor have been drawn.
+  int LayerDraws() const { return layerDraws_; }
+
+private:
+  QImage layers_;
+  // What the layers were drawn from; see SceneKey.
+  std::vector<std::uint64_t> key_;
+  bool valid_ = false;
+  // DrawBitmap as this cache left it, and where its cursor layer lies.
+  qint64 pictureKey_ = 0;
+  std::vector<QRect> cursorRects_;
+  // What the layers left for the cursor layer: the picked contour's start
+  // and the mark of the next point.
+  double startX_ = NoValue, startY_ = NoValue;
+  bool markNextPoint_ = false;
+  int layerDraws_ = 0;
+};
+
 // The scene's steps and parts, in the order DrawScene runs them.
 class ScenePainter {
 public:
   ScenePainter(QImage& picture, TForma& form, const TFormaSettings* settings);
 
+  // The whole scene, or its two layers: everything that does not follow
+  // the mouse (up to the grid), then the pick, the cursor and its texts.
   void Run();
+  void DrawLayers();
+  void DrawCursorLayer();
+  // The start point of the picked contour that the layers found; 65535 when
+  // none.
+  double StartX() const { return startX_; }
+  double StartY() const { return startY_; }
 
   void DrawProgramElements();
   void DrawContourElements();

@@ -10,6 +10,7 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/tolerances.h"
 #include "mainwindow/main_form.h"
 
 namespace {
@@ -25,7 +26,7 @@ int DisplayDecimals() {
 // the control reads them: motion, compensation, hole cycle, cycle record.
 std::string GCodes(const TFormaProgram::GeomT& e, const TFormaProgram::HoleCycleT* hole) {
   std::string codes;
-  const bool line = e.ElementType == 1, arc = e.ElementType == 2;
+  const bool line = e.ElementType == kLineType, arc = e.ElementType == kArcType;
   if (line && e.Feed == NoValue) codes += "/0";
   if (line && e.Feed != NoValue && e.CycleIndex == -1) codes += "/1";
   if (arc && e.X2 < 0) codes += "/2";
@@ -53,11 +54,11 @@ std::string GCodes(const TFormaProgram::GeomT& e, const TFormaProgram::HoleCycle
 
 }  // namespace
 
-void TForma::ClearStatusBar() {
+void MainViewForm::ClearStatusBar() {
   for (StatusPanelT& panel : StatusBar.Panels) panel.Text.clear();
 }
 
-void TForma::ShowStatusBar() {
+void MainViewForm::ShowStatusBar() {
   const GeomT* e = CurrentProgramElement;
   if (!e) return;
   std::array<std::string, 8> texts;
@@ -71,11 +72,12 @@ void TForma::ShowStatusBar() {
   if (SpindleLimit > 0) texts[1] += "/" + Number(0, SpindleLimit);
 
   texts[2].clear();
-  if ((e->ElementType == 1 || e->ElementType == 2) && e->Feed != 0)
+  const bool lineOrArc = e->ElementType == kLineType || e->ElementType == kArcType;
+  if (lineOrArc && e->Feed != 0)
     texts[2] = e->Feed == NoValue ? "FMAX" : "F" + Number(3, e->Feed);
 
   HoleCycleT* hole = e->HoleCycle != 0 ? HoleCycleRecord(e->HoleCycle) : nullptr;
-  if (hole && (e->ElementType == 1 || e->ElementType == 2)) CurrentHoleCycle = hole;
+  if (hole && lineOrArc) CurrentHoleCycle = hole;
   const std::string codes = GCodes(*e, hole);
   texts[3] = codes.empty() ? "" : "G" + codes;
 
@@ -84,9 +86,9 @@ void TForma::ShowStatusBar() {
   if (e->CoolantCode >= 7 && e->CoolantCode <= 9) m += "/" + std::to_string(e->CoolantCode);
   texts[4] = m.empty() ? "" : "M" + m;
 
-  if (e->ElementType == 1 || e->ElementType == 2) {
+  if (lineOrArc) {
     double x = e->X2, y = e->Y2;
-    if (e->ElementType == 2) {
+    if (e->ElementType == kArcType) {
       x = e->X1 + std::fabs(e->X2) * std::cos(e->Z1);
       y = e->Y1 + std::fabs(e->X2) * std::sin(e->Z1);
     }
@@ -107,7 +109,7 @@ void TForma::ShowStatusBar() {
   StatusBar.Tag = 1;
 }
 
-void TForma::UpdateMeasuringStatus() {
+void MainViewForm::UpdateMeasuringStatus() {
   const int quarter = StatusBar.Width / 4;
   for (int i = 0; i <= 3; ++i) StatusBar.Panels[static_cast<std::size_t>(i)].Width = quarter;
   for (int i = 4; i <= 6; ++i) StatusBar.Panels[static_cast<std::size_t>(i)].Width = 0;
@@ -116,8 +118,8 @@ void TForma::UpdateMeasuringStatus() {
       kernel::SegmentLengthAndAngle({Picked.PoleX, Picked.PoleY}, {Picked.PointX, Picked.PointY});
   double l = polar.length, a = polar.angle;
   // Rounding noise must not show as a length or as a full turn.
-  if (l < 1e-7) l = a = 0;
-  if (std::fabs(a - 2 * std::numbers::pi) < 1e-7) a = 0;
+  if (l < tolerance::kMeasuringNoise) l = a = 0;
+  if (std::fabs(a - 2 * std::numbers::pi) < tolerance::kMeasuringNoise) a = 0;
   double dx = Picked.PointX - Picked.PoleX, dy = Picked.PointY - Picked.PoleY;
   if (CirclePreviewRadius[0] != 0 || CirclePreviewRadius[1] != 0) {
     dx = MouseWorldX;

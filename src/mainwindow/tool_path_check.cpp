@@ -1,13 +1,9 @@
-// The tool-path check toggle of the main window and where a path fault is
-// pointed at.
-#include <cmath>
-
-#include "core/daten_form.h"
+// The tool-path check toggle of the main window.
 #include "core/forms.h"
-#include "mainwindow/main_form.h"
+#include "mainwindow/simulation_form.h"
 #include "ncoutput/stringgrid_form.h"
 
-void TForma::ActionRadiusExecute() {
+void MainSimulationForm::ActionRadiusExecute() {
   const int shown = ActionRadius.Tag;
   // The check always works on a freshly interpreted program: offsetting an
   // already offset path would move it by the radius a second time. The run
@@ -24,13 +20,4 @@ void TForma::ActionRadiusExecute() {
     ActionRadius.Tag = 1;
   }
   Repaint();
-}
-
-void TForma::MovePointerToWorld(double X, double Y, double Z) {
-  double sx = 0, sy = 0;
-  WorldToScreen(X, Y, Z, sx, sy);
-  // A point outside the picture leaves the pointer where the user has it.
-  if (!(sx >= 0 && sy >= 0 && sx < BitmapWidth && sy < BitmapHeight)) return;
-  if (TFormaDaten* daten = FormaDaten.ifCreated())
-    daten->SetCursorToFormPoint(*this, static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
 }

@@ -1,5 +1,5 @@
-// "Удалить поднутрения": the construction buffer, read as a turning contour,
-// loses the parts that run back against its main direction.
+// "Удалить поднутрения" (Remove undercuts): the construction buffer, read as a
+// turning contour, loses the parts that run back against its main direction.
 #include <cstdint>
 
 #include "contours/geom_form.h"
@@ -8,18 +8,18 @@
 
 namespace {
 
-TFormaTurn::ElementT AsTurnElement(const TForma::BufferElementT& b) {
+TFormaTurn::ElementT AsTurnElement(const MainBufferForm::BufferElementT& b) {
   TFormaTurn::ElementT e;
   e.ElementType = b.ElementType;
   e.Geometry = b.Geometry;
   return e;
 }
 
-bool IsLineOrArc(double type) { return type == 1 || type == 2; }
+bool IsLineOrArc(double type) { return type == kLineType || type == kArcType; }
 
 }  // namespace
 
-void TForma::SpeedButtonHintClick() {
+void MainBufferForm::SpeedButtonHintClick() {
   TFormaGeom& geom = *FormaGeom;
   TFormaTurn& turn = *FormaTurn;
 
@@ -33,7 +33,7 @@ void TForma::SpeedButtonHintClick() {
       Turn.ClearTurnLists();
       Form.TimerRepaint.armOnce();
     }
-  } finish{*this, turn};
+  } finish{Main(), turn};
 
   // A compilation that is running would touch the elements freed here.
   geom.Busy = 0;

@@ -6,6 +6,7 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/tolerances.h"
 #include "mainwindow/main_form.h"
 #include "ui/keys.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr double kHalfTurn = 3.14159265358979323846 / 2;
 }  // namespace
 
-void TForma::MagnifyAtPoint(double x, double y) {
+void MainViewForm::MagnifyAtPoint(double x, double y) {
   SavedView.ViewOriginX = ViewOriginX;
   SavedView.ViewOriginY = ViewOriginY;
   SavedView.ViewScale = ViewScale;
@@ -29,7 +30,7 @@ void TForma::MagnifyAtPoint(double x, double y) {
   if (!(ViewScale > 0)) ViewScale = SavedView.ViewScale;
 }
 
-void TForma::EndMagnifier() {
+void MainViewForm::EndMagnifier() {
   ViewOriginX = SavedView.ViewOriginX;
   ViewOriginY = SavedView.ViewOriginY;
   ViewScale = SavedView.ViewScale;
@@ -38,7 +39,7 @@ void TForma::EndMagnifier() {
   Magnified = false;
 }
 
-void TForma::UpdateRadiusDrag(double mouseX, double mouseY) {
+void MainViewForm::UpdateRadiusDrag(double mouseX, double mouseY) {
   const kernel::Point s{RadiusDrag.StartX, RadiusDrag.StartY}, e{RadiusDrag.EndX, RadiusDrag.EndY},
       m{mouseX, mouseY};
   const kernel::Point mid1{(s.x + e.x) / 2, (s.y + e.y) / 2}, mid2{(e.x + m.x) / 2, (e.y + m.y) / 2};
@@ -52,12 +53,12 @@ void TForma::UpdateRadiusDrag(double mouseX, double mouseY) {
   if (side > 0) r = -r;
   DragCentreX = c.x;
   DragCentreY = c.y;
-  DragRadius = std::fabs(r) > 1000 ? 0 : r;
+  DragRadius = std::fabs(r) > tolerance::kStraightDragRadius ? 0 : r;
   DragStartAngle = kernel::DirectionAngle(c, s);
   DragEndAngle = kernel::DirectionAngle(c, e);
 }
 
-void TForma::FormMouseDown(int Shift, int X, int Y) {
+void MainViewForm::FormMouseDown(int Shift, int X, int Y) {
   EditFocusFocused = true;
   TimeStop();
   if (SpeedButtonZoom.Checked) {
@@ -92,7 +93,7 @@ void TForma::FormMouseDown(int Shift, int X, int Y) {
   Repaint();
 }
 
-void TForma::FormMouseMove(int Shift, int X, int Y) {
+void MainViewForm::FormMouseMove(int Shift, int X, int Y) {
   // The simulation's height readout under the mouse joins with the simulation.
   ButtonHeld = Shift != 0;
   if (DragAnchorX == 0) {
@@ -116,14 +117,15 @@ void TForma::FormMouseMove(int Shift, int X, int Y) {
     }
   }
   if (RadiusDrag.Kind != 0) {
-    const std::uint64_t generation = RadiusDrag.Kind == 110 ? Buffer.Generation : EquidistantGeneration;
+    const std::uint64_t generation =
+        RadiusDrag.Kind == kBufferPick ? Main().Buffer.Generation : EquidistantGeneration;
     if (RadiusDrag.Element.Generation != generation) {
       // The store changed under the drag: the element it refers to is gone.
       ResetRadiusDrag();
     } else {
       UpdateRadiusDrag(MouseWorldX, MouseWorldY);
       const int decimals = FormaDaten.ifCreated() ? FormaDaten.ifCreated()->DisplayDecimals : 4;
-      EditGeomBuf.Text = "r" + DataTextServices::FormatNumber(decimals, DragRadius);
+      Main().EditGeomBuf.Text = "r" + DataTextServices::FormatNumber(decimals, DragRadius);
       Repaint();
       return;
     }
@@ -168,11 +170,10 @@ void TForma::FormMouseMove(int Shift, int X, int Y) {
     return;
   }
   if (Shift == ui::ssCtrl) return;
-  if (Shift == 0 && SnapToNearestElement) SnapToNearestElement();
   Repaint();
 }
 
-void TForma::FormMouseUp(int Shift, int X, int Y) {
+void MainViewForm::FormMouseUp(int Shift, int X, int Y) {
   if (SpeedButtonScale.Checked && !IsViewToolDown()) {
     EndMagnifier();
   } else if (Shift == ui::ssMiddle) {
@@ -193,8 +194,9 @@ void TForma::FormMouseUp(int Shift, int X, int Y) {
       SpeedButtonRotZ.Checked = false;
       SpeedButtonRotX.Checked = false;
     } else {
-      const bool buffer = RadiusDrag.Kind == 110;
-      const std::uint64_t generation = buffer ? Buffer.Generation : EquidistantGeneration;
+      const bool buffer = RadiusDrag.Kind == kBufferPick;
+      auto& bufferStore = Main().Buffer;
+      const std::uint64_t generation = buffer ? bufferStore.Generation : EquidistantGeneration;
       const std::int32_t index = RadiusDrag.Element.Index;
       if (RadiusDrag.Element.Generation == generation) {
         double type = DragRadius != 0 ? kArcType : kLineType;
@@ -204,7 +206,7 @@ void TForma::FormMouseUp(int Shift, int X, int Y) {
                                       : std::array<double, 5>{RadiusDrag.StartX, RadiusDrag.StartY, RadiusDrag.EndX,
                                                               RadiusDrag.EndY, 0};
         if (buffer) {
-          if (BufferElementT* e = Buffer.at(index)) {
+          if (auto* e = bufferStore.at(index)) {
             e->ElementType = type;
             e->Geometry = g;
           }
@@ -218,10 +220,9 @@ void TForma::FormMouseUp(int Shift, int X, int Y) {
       ResetRadiusDrag();
     }
   } else {
-    // A click with a circle preview on: the point joins the buffer.
+    // A click with a circle preview on: the point is picked for the buffer.
     Picked.PointX = MouseWorldX;
     Picked.PointY = MouseWorldY;
-    if (ActionBuferPointExecute) ActionBuferPointExecute();
   }
   Repaint();
 }

@@ -15,54 +15,54 @@ constexpr double kPi = std::numbers::pi;
 double ClampAngle(double a) { return std::clamp(a, -kPi, kPi); }
 }  // namespace
 
-void TForma::ZoomIn(double factor) {
+void MainViewForm::ZoomIn(double factor) {
   ViewScale = std::clamp(ViewScale * factor, ViewScaleMin, ViewScaleMax);
 }
 
-void TForma::ZoomOut(double factor) {
+void MainViewForm::ZoomOut(double factor) {
   ViewScale = std::clamp(ViewScale / factor, ViewScaleMin, ViewScaleMax);
 }
 
-void TForma::AutoZoomStep() {
+void MainViewForm::AutoZoomStep() {
   if (AutoZoom == 1) ZoomIn(1.125);
   if (AutoZoom == 2) ZoomOut(1.125);
 }
 
-void TForma::TurnBy(double pixels) { RotationZ = ClampAngle(RotationZ + pixels / 400); }
+void MainViewForm::TurnBy(double pixels) { RotationZ = ClampAngle(RotationZ + pixels / 400); }
 
-void TForma::TiltBy(double pixels) { RotationX = ClampAngle(RotationX + pixels / 100); }
+void MainViewForm::TiltBy(double pixels) { RotationX = ClampAngle(RotationX + pixels / 100); }
 
-void TForma::SpeedButtonPlusMouseDown() {
+void MainViewForm::SpeedButtonPlusMouseDown() {
   AutoZoom = 1;
   Timer.armOnce();
 }
 
-void TForma::SpeedButtonMinusMouseDown() {
+void MainViewForm::SpeedButtonMinusMouseDown() {
   AutoZoom = 2;
   Timer.armOnce();
 }
 
-void TForma::TimeDown(int tag) {
+void MainViewForm::TimeDown(int tag) {
   AutoZoom = static_cast<std::uint8_t>(tag == 1 || tag == 2 ? tag : 0);
   Timer.armOnce();
 }
 
-void TForma::TimeStop() {
+void MainViewForm::TimeStop() {
   AutoZoom = 0;
   Timer.stop();
 }
 
-void TForma::SpeedButtonNormalClick() {
+void MainViewForm::SpeedButtonNormalClick() {
   if (TurnedView()) {
     RotationX = 0;
     RotationZ = 0;
-  } else if (ActionReferensExecute) {
+  } else {
     ActionReferensExecute();
   }
   Repaint();
 }
 
-void TForma::SpeedButtonZoomClick() {
+void MainViewForm::SpeedButtonZoomClick() {
   if (Application.BusyFlag != 0)
     SpeedButtonZoom.Checked = false;
   else
@@ -70,9 +70,9 @@ void TForma::SpeedButtonZoomClick() {
   Repaint();
 }
 
-void TForma::SpeedButtonScaleClick() { Repaint(); }
+void MainViewForm::SpeedButtonScaleClick() { Repaint(); }
 
-void TForma::FormMouseWheel(int delta) {
+void MainViewForm::FormMouseWheel(int delta) {
   if (!EditFocusFocused || delta == 0) return;
   if (delta < 0)
     ZoomIn(1.25);
@@ -82,42 +82,42 @@ void TForma::FormMouseWheel(int delta) {
   if (delta < 0) FormMouseWheelDown();
 }
 
-void TForma::FormMouseWheelDown() {
+void MainViewForm::FormMouseWheelDown() {
   ScreenToWorld(MouseX, MouseY, MouseWorldX, MouseWorldY);
   DragAnchorX = MouseX;
   DragAnchorY = MouseY;
   Repaint();
 }
 
-void TForma::ActionReferensXExecute() {
+void MainViewForm::ActionReferensXExecute() {
   Picked.PoleX = Picked.PointX;
   Repaint();
 }
 
-void TForma::ActionReferensYExecute() {
+void MainViewForm::ActionReferensYExecute() {
   Picked.PoleY = Picked.PointY;
   Repaint();
 }
 
-void TForma::ActionReferensXYExecute() {
+void MainViewForm::ActionReferensXYExecute() {
   Picked.PoleX = Picked.PointX;
   Picked.PoleY = Picked.PointY;
   Picked.PoleZ = Picked.PointZ;
   Repaint();
 }
 
-void TForma::ActionReferens0Execute() {
+void MainViewForm::ActionReferens0Execute() {
   Picked.PoleX = 0;
   Picked.PoleY = 0;
   Repaint();
 }
 
-void TForma::SpeedButtonPolusClick() {
+void MainViewForm::SpeedButtonPolusClick() {
   ActionReferens0.Enabled = true;
   ActionReferens0Execute();
 }
 
-void TForma::ActionReferensInputExecute() {
+void MainViewForm::ActionReferensInputExecute() {
   TFormaInput* input = FormaInput.ifCreated();
   TFormaDaten* daten = FormaDaten.ifCreated();
   if (!input || !daten) return;

@@ -1,9 +1,11 @@
 #include "mainwindow/view_paint.h"
 
 #include <QFont>
-#include <QPen>
-#include <QVector>
+#include <QFontMetrics>
+#include <QTransform>
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cmath>
 #include <numbers>
 
@@ -11,27 +13,17 @@
 #include "core/novalue.h"
 #include "core/settings_form.h"
 #include "mainwindow/main_form.h"
-#include "ui/qt/qt_colors.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+using ui::paint::PixelInRange;
+using ui::paint::RoundPixel;
 
 // An X within 2 of 65535 marks a position that is not given.
 bool NotGiven(double x) { return std::fabs(x - NoValue) <= 2; }
 
-int Round(double v) {
-  // Far-off points are clipped by the callers' tests; keep the cast defined.
-  return static_cast<int>(std::clamp(std::nearbyint(v), -1e9, 1e9));
-}
-
-// The sweep of an arc: a whole turn when start and end directions coincide.
-double Sweep(double r, double start, double end) {
-  if (std::hypot(std::cos(start) - std::cos(end), std::sin(start) - std::sin(end)) < 1e-10)
-    return r < 0 ? -2 * kPi : 2 * kPi;
-  return kernel::ArcSweepAngle(r, start, end);
-}
-
+// The chords an arc gets at most: perTurn a turn, at least 10.
 int Segments(double sweep, int perTurn) {
   return std::max(10, static_cast<int>(std::nearbyint(std::fabs(sweep) * perTurn / (2 * kPi))));
 }
@@ -39,46 +31,36 @@ int Segments(double sweep, int perTurn) {
 }  // namespace
 
 ViewPainter::ViewPainter(QImage& picture, TForma& form, const TFormaSettings* settings)
-    : picture_(picture), form_(form), settings_(settings), painter_(&picture) {
+    : form_(form), settings_(settings), map_(form.ScreenMap()), layer_(picture) {
   SetPen(ui::clBlack);
 }
 
 ui::Color ViewPainter::Cursor() const { return settings_ ? settings_->ColorCursor : ui::clBlack; }
 
-void ViewPainter::SetPen(ui::Color color, int width, ViewPenStyle style) {
-  QPen pen(ui::qt::ToQColor(color));
-  pen.setWidth(width);
-  pen.setCapStyle(Qt::FlatCap);
-  switch (style) {
-    case ViewPenStyle::Solid: pen.setStyle(Qt::SolidLine); break;
-    case ViewPenStyle::Dash: pen.setStyle(Qt::DashLine); break;
-    case ViewPenStyle::Dot: pen.setStyle(Qt::DotLine); break;
-    case ViewPenStyle::DashDot: pen.setStyle(Qt::DashDotLine); break;
-    case ViewPenStyle::DashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
-    case ViewPenStyle::AlternatePixels:
-      // One pixel on, one off, whatever the width.
-      pen.setDashPattern({1.0 / std::max(1, width), 1.0 / std::max(1, width)});
-      break;
-  }
-  painter_.setPen(pen);
+void ViewPainter::SetPen(ui::Color color, int width, ViewPenStyle style) { layer_.SetPen({color, width, style}); }
+
+void ViewPainter::SetBrush(ui::Color color) {
+  brush_ = color;
+  layer_.SetBrush(color);
 }
 
-void ViewPainter::SetBrush(ui::Color color) { painter_.setBrush(ui::qt::ToQColor(color)); }
-
-QPoint ViewPainter::Pixel(double x, double y, double z) const {
+bool ViewPainter::Pixel(double x, double y, double z, QPoint& p) const {
   double sx = 0, sy = 0;
-  form_.WorldToScreen(x, y, z, sx, sy);
-  return {Round(sx), Round(sy)};
+  map_(x, y, z, sx, sy);
+  if (!PixelInRange(sx) || !PixelInRange(sy)) return false;
+  p = {RoundPixel(sx), RoundPixel(sy)};
+  return true;
 }
 
 bool ViewPainter::OnBitmap(QPoint p) const {
-  return p.x() >= 1 && p.x() <= picture_.width() && p.y() >= 1 && p.y() <= picture_.height();
+  return p.x() >= 1 && p.x() <= layer_.Width() && p.y() >= 1 && p.y() <= layer_.Height();
 }
 
 void ViewPainter::SquareOutline(QPoint c, int half) {
   const QPoint corners[] = {{c.x() - half, c.y() - half}, {c.x() + half, c.y() - half},
-                            {c.x() + half, c.y() + half}, {c.x() - half, c.y() + half}};
-  painter_.drawPolyline(QPolygon({corners[0], corners[1], corners[2], corners[3], corners[0]}));
+                            {c.x() + half, c.y() + half}, {c.x() - half, c.y() + half},
+                            {c.x() - half, c.y() - half}};
+  layer_.Polyline(corners, 5);
 }
 
 void ViewPainter::DrawLine(double X1, double Y1, double X2, double Y2, double Z1, double Z2) {
@@ -89,15 +71,17 @@ void ViewPainter::DrawLine(double X1, double Y1, double X2, double Y2, double Z1
   const bool endMissing = NotGiven(X2);
   const bool startMissing = !endMissing && NotGiven(X1);
   double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
-  form_.WorldToScreen(X1, Y1, Z1, sx1, sy1);
-  form_.WorldToScreen(X2, Y2, Z2, sx2, sy2);
-  const double w = picture_.width(), h = picture_.height();
+  map_(X1, Y1, Z1, sx1, sy1);
+  map_(X2, Y2, Z2, sx2, sy2);
+  const double w = layer_.Width(), h = layer_.Height();
   if ((sx1 < 1 && sx2 < 1) || (sy1 < 1 && sy2 < 1) || (sx1 > w && sx2 > w) || (sy1 > h && sy2 > h)) return;
-  QPoint p1(Round(sx1), Round(sy1)), p2(Round(sx2), Round(sy2));
-  if (startMissing) p1 = {0, 0};
-  if (endMissing) p2 = {0, 0};
+  // An end that is given must be a place on the picture's plane.
+  if (!startMissing && !(PixelInRange(sx1) && PixelInRange(sy1))) return;
+  if (!endMissing && !(PixelInRange(sx2) && PixelInRange(sy2))) return;
+  QPoint p1 = startMissing ? QPoint(0, 0) : QPoint(RoundPixel(sx1), RoundPixel(sy1));
+  QPoint p2 = endMissing ? QPoint(0, 0) : QPoint(RoundPixel(sx2), RoundPixel(sy2));
   if (p1 != p2 || Z1 != Z2) {
-    painter_.drawLine(p1, p2);
+    layer_.Line(p1, p2);
     if (startMissing || endMissing) {
       // The mark of a move from a position not given; the pen keeps it.
       SetPen(Cursor());
@@ -111,33 +95,59 @@ void ViewPainter::DrawLine(double X1, double Y1, double X2, double Y2, double Z1
 void ViewPainter::DrawPoint(double X, double Y) {
   const bool marked = form_.MarkNextPoint;
   form_.MarkNextPoint = false;
-  const QPoint p = Pixel(X, Y, 0);
-  if (!OnBitmap(p)) return;
+  QPoint p;
+  if (!Pixel(X, Y, 0, p) || !OnBitmap(p)) return;
   const int arm = marked ? 6 : 3;
   SetPen(Cursor(), marked ? 3 : 1);
-  painter_.drawLine(p.x() - arm, p.y(), p.x() + arm, p.y());
-  painter_.drawLine(p.x(), p.y() - arm, p.x(), p.y() + arm);
+  layer_.Line({p.x() - arm, p.y()}, {p.x() + arm, p.y()});
+  layer_.Line({p.x(), p.y() - arm}, {p.x(), p.y() + arm});
   if (marked) {
     SetPen(Cursor(), 1, ViewPenStyle::Dot);
-    painter_.drawLine(p.x() - 500, p.y(), p.x() + 500, p.y());
-    painter_.drawLine(p.x(), p.y() - 500, p.x(), p.y() + 500);
+    layer_.Line({p.x() - 500, p.y()}, {p.x() + 500, p.y()});
+    layer_.Line({p.x(), p.y() - 500}, {p.x(), p.y() + 500});
   }
 }
 
 void ViewPainter::DrawPixel(double X, double Y, double Z) {
-  const QPoint p = Pixel(X, Y, Z);
-  if (!OnBitmap(p)) return;
-  // Qt draws pixel (x, y) at image row y and column x.
-  if (p.x() < picture_.width() && p.y() < picture_.height()) picture_.setPixelColor(p, painter_.pen().color());
+  QPoint p;
+  if (!Pixel(X, Y, Z, p) || !OnBitmap(p)) return;
+  // Pixel (width, y) or (x, height) lies on the bitmap by the rule but just
+  // outside the picture; SetPixel leaves it.
+  layer_.SetPixel(p, layer_.CurrentPen().color);
 }
 
-void ViewPainter::Shape(const QPolygon& points) {
-  if (form_.FillNextShape) {
-    form_.FillNextShape = false;
-    painter_.drawPolygon(points);
-  } else {
-    painter_.drawPolyline(points);
+bool ViewPainter::CurveShown(double Cx, double Cy, double Z, double reach, double& pixels) {
+  double cx = 0, cy = 0;
+  map_(Cx, Cy, Z, cx, cy);
+  // No turn of the view stretches a length: the curve stays within reach
+  // pixels of its centre's pixel.
+  pixels = reach * map_.Scale;
+  bool shown = PixelInRange(cx) && PixelInRange(cy) && PixelInRange(pixels) &&
+               !layer_.OffPicture(cx - pixels, cy - pixels, cx + pixels, cy + pixels);
+  if (shown && 2 * pixels < 1) {
+    layer_.SetPixel({RoundPixel(cx), RoundPixel(cy)}, layer_.CurrentPen().color);
+    shown = false;
   }
+  if (!shown) form_.FillNextShape = false;
+  return shown;
+}
+
+template <class PointAt>
+void ViewPainter::Curve(double start, double sweep, double pixels, int most, PointAt pointAt) {
+  const bool fill = form_.FillNextShape;
+  form_.FillNextShape = false;
+  ui::paint::ArcAngles(start, sweep, pixels, most, angles_);
+  points_.resize(angles_.size());
+  for (std::size_t i = 0; i < angles_.size(); ++i) {
+    double x = 0, y = 0, z = 0;
+    pointAt(angles_[i], x, y, z);
+    if (!Pixel(x, y, z, points_[i])) return;
+  }
+  const int count = static_cast<int>(points_.size());
+  if (fill)
+    layer_.Polygon(points_.data(), count);
+  else
+    layer_.Polyline(points_.data(), count);
 }
 
 void ViewPainter::DrawArc(double Cx, double Cy, double R, double StartAngle, double EndAngle, double Z, double Ratio,
@@ -150,56 +160,56 @@ void ViewPainter::DrawArc(double Cx, double Cy, double R, double StartAngle, dou
     return;
   }
   const double r = std::fabs(R);
-  const double sweep = Sweep(R, StartAngle, EndAngle);
+  const double ratio = Ratio == 0 ? 1 : Ratio;
+  double pixels = 0;
+  if (!CurveShown(Cx, Cy, Z, r * std::max(1.0, std::fabs(ratio)), pixels)) return;
+  const double sweep = kernel::ShownArcSweep(R, StartAngle, EndAngle);
   if (sweep != 0 && std::fabs(sweep) < kPi / 18) {
-    painter_.drawLine(Pixel(Cx + r * std::cos(StartAngle), Cy + r * std::sin(StartAngle), Z),
-                      Pixel(Cx + r * std::cos(EndAngle), Cy + r * std::sin(EndAngle), Z));
+    QPoint a, b;
+    if (Pixel(Cx + r * std::cos(StartAngle), Cy + r * std::sin(StartAngle), Z, a) &&
+        Pixel(Cx + r * std::cos(EndAngle), Cy + r * std::sin(EndAngle), Z, b))
+      layer_.Line(a, b);
     return;
   }
-  const int n = Segments(sweep, form_.ButtonHeld ? 10 : 60);
-  const double ratio = Ratio == 0 ? 1 : Ratio;
-  QPolygon points;
-  points.reserve(n + 1);
-  for (int i = 0; i <= n; ++i) {
-    const double t = StartAngle + i * sweep / n;
-    double dx = r * std::cos(t), dy = r * ratio * std::sin(t);
-    if (Tilt != 0) {
-      const double c = std::cos(Tilt), s = std::sin(Tilt);
-      const double tx = dx * c - dy * s;
-      dy = dx * s + dy * c;
-      dx = tx;
-    }
-    points << Pixel(Cx + dx, Cy + dy, Z);
-  }
-  Shape(points);
+  const double c = std::cos(Tilt), s = std::sin(Tilt);
+  Curve(StartAngle, sweep, pixels, Segments(sweep, form_.ButtonHeld ? 10 : 60),
+        [&](double t, double& x, double& y, double& z) {
+          double dx = r * std::cos(t), dy = r * ratio * std::sin(t);
+          if (Tilt != 0) {
+            const double tx = dx * c - dy * s;
+            dy = dx * s + dy * c;
+            dx = tx;
+          }
+          x = Cx + dx, y = Cy + dy, z = Z;
+        });
 }
 
 void ViewPainter::DrawHelix(double Cx, double Cy, double R, double StartAngle, double EndAngle, double Z,
                             double Drop) {
   if (R == 0 || Drop == 0) return;
   const double r = std::fabs(R);
-  const double sweep = Sweep(R, StartAngle, EndAngle);
-  const int n = Segments(sweep, form_.ButtonHeld ? 10 : 30);
-  QPolygon points;
-  points.reserve(n + 1);
-  for (int i = 0; i <= n; ++i) {
-    const double t = StartAngle + i * sweep / n;
-    points << Pixel(Cx + r * std::cos(t), Cy + r * std::sin(t), Z + Drop - i * Drop / n);
-  }
-  Shape(points);
+  double pixels = 0;
+  // The helix reaches the radius about its centre's axis and half its drop
+  // along it from the middle height.
+  if (!CurveShown(Cx, Cy, Z + Drop / 2, std::hypot(r, Drop / 2), pixels)) return;
+  const double sweep = kernel::ShownArcSweep(R, StartAngle, EndAngle);
+  Curve(StartAngle, sweep, pixels, Segments(sweep, form_.ButtonHeld ? 10 : 30),
+        [&](double t, double& x, double& y, double& z) {
+          x = Cx + r * std::cos(t), y = Cy + r * std::sin(t), z = Z + Drop - (t - StartAngle) / sweep * Drop;
+        });
 }
 
 void ViewPainter::DrawEndMark(double X, double Y, double Z) {
-  const QPoint p = Pixel(X, Y, Z);
-  if (!OnBitmap(p)) return;
-  SetPen(painter_.pen().color().isValid() ? ui::qt::FromQColor(painter_.pen().color()) : ui::clBlack);
+  QPoint p;
+  if (!Pixel(X, Y, Z, p) || !OnBitmap(p)) return;
+  SetPen(layer_.CurrentPen().color);
   SquareOutline(p, 5);
 }
 
 void ViewPainter::DrawStartMark(double X, double Y) {
   if (X == NoValue || Y == NoValue) return;
-  const QPoint p = Pixel(X, Y, 0);
-  if (!OnBitmap(p)) return;
+  QPoint p;
+  if (!Pixel(X, Y, 0, p) || !OnBitmap(p)) return;
   SetPen(Cursor());
   SquareOutline(p, 3);
 }
@@ -220,7 +230,8 @@ void ViewPainter::DrawSquareWithTicks(double X, double Y, double Z, double h) {
 }
 
 void ViewPainter::DrawToolSymbol(double X, double Y, double Z, double Feed, int Compensation) {
-  painter_.save();
+  const ui::paint::Pen savedPen = layer_.CurrentPen();
+  const std::optional<ui::Color> savedBrush = brush_;
   const ui::Color black = ui::clBlack;
   auto role = [&](ui::Color TFormaSettings::*field) { return settings_ ? settings_->*field : black; };
   ui::Color pen = Compensation == 1   ? role(&TFormaSettings::ColorToolType1)
@@ -231,6 +242,15 @@ void ViewPainter::DrawToolSymbol(double X, double Y, double Z, double Feed, int 
   SetPen(pen, form_.ProjectType == 2 ? 3 : 1);
   SetBrush(brush);
   const auto& tool = form_.ActiveTool;
+  auto polygon = [this](std::initializer_list<std::array<double, 2>> corners) {
+    std::vector<QPoint> points;
+    for (const auto& [x, y] : corners) {
+      QPoint p;
+      if (!Pixel(x, y, 0, p)) return;
+      points.push_back(p);
+    }
+    layer_.Polygon(points.data(), static_cast<int>(points.size()));
+  };
   if (tool.ToolShape == 1) {
     SetBrush(pen);
     form_.FillNextShape = true;
@@ -238,41 +258,46 @@ void ViewPainter::DrawToolSymbol(double X, double Y, double Z, double Feed, int 
     form_.FillNextShape = false;
   } else if (form_.ProjectType == 2 && tool.ToolShape == 2) {
     const double L = tool.ToolRadius, W = tool.ToolValue2, c = L > 0 ? W : -W;
-    painter_.drawPolygon(QPolygon({Pixel(X, Y, 0), Pixel(X + L, Y + W, 0), Pixel(X + L + c, Y + W, 0),
-                                   Pixel(X + L + c, Y - W, 0), Pixel(X + L, Y - W, 0)}));
+    polygon({{X, Y}, {X + L, Y + W}, {X + L + c, Y + W}, {X + L + c, Y - W}, {X + L, Y - W}});
   } else if (form_.ProjectType == 2 && tool.ToolShape == 3) {
     const double a1 = tool.ToolRadius, a2 = tool.ToolValue2, L = tool.ToolValue3;
     const double p1x = X + L * std::cos(a1), p1y = Y + L * std::sin(a1);
-    painter_.drawPolygon(QPolygon({Pixel(X, Y, 0), Pixel(p1x, p1y, 0),
-                                   Pixel(p1x + L * std::cos(a2), p1y + L * std::sin(a2), 0),
-                                   Pixel(X + L * std::cos(a2), Y + L * std::sin(a2), 0)}));
+    polygon({{X, Y}, {p1x, p1y}, {p1x + L * std::cos(a2), p1y + L * std::sin(a2)},
+             {X + L * std::cos(a2), Y + L * std::sin(a2)}});
   }
-  painter_.restore();
+  layer_.SetPen(savedPen);
+  if (savedBrush)
+    SetBrush(*savedBrush);
+  else
+    layer_.ClearBrush();
+  brush_ = savedBrush;
 }
 
 void ViewPainter::DrawRotatedText(const std::string& Text, double X, double Y, double Rotation, double Height,
                                   double WidthFactor, int Alignment) {
   if (Text.empty()) return;
-  const int h = Round(Height * form_.ViewScale);
+  const double height = Height * form_.ViewScale;
+  if (!PixelInRange(height)) return;
+  const int h = RoundPixel(height);
   if (h < 2) return;
   double ax = 0, ay = 0;
-  form_.WorldToScreen(X, Y, 0, ax, ay);
+  map_(X, Y, 0, ax, ay);
   double shift = 0;
   if (Alignment == 0 || (Alignment >= 7 && Alignment <= 9)) shift = 1;
   if (Alignment >= 4 && Alignment <= 6) shift = 0.5;
   ax -= std::sin(Rotation) * h * shift;
   ay -= std::cos(Rotation) * h * shift;
-  const QPoint anchor(Round(ax), Round(ay));
+  if (!PixelInRange(ax) || !PixelInRange(ay)) return;
+  const QPoint anchor(RoundPixel(ax), RoundPixel(ay));
   if (!OnBitmap(anchor)) return;
-  painter_.save();
-  QFont font = painter_.font();
+  QFont font = layer_.Painter().font();
   font.setPixelSize(h);
-  if (WidthFactor > 0 && WidthFactor != 1) font.setStretch(std::clamp(Round(WidthFactor * 100), 1, 4000));
-  painter_.setFont(font);
-  painter_.translate(anchor);
+  if (WidthFactor > 0 && WidthFactor != 1) font.setStretch(std::clamp(RoundPixel(WidthFactor * 100), 1, 4000));
   // Tenths of a degree, counter-clockwise on the screen.
-  painter_.rotate(-std::nearbyint(Rotation * 180 / kPi * 10) / 10);
+  QTransform turn;
+  turn.translate(anchor.x(), anchor.y());
+  turn.rotate(-std::nearbyint(Rotation * 180 / kPi * 10) / 10);
+  const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
   // The anchor is the text's top-left corner.
-  painter_.drawText(QPoint(0, QFontMetrics(font).ascent()), QString::fromUtf8(Text.data(), Text.size()));
-  painter_.restore();
+  layer_.RotatedText(turn, font, QPoint(0, QFontMetrics(font).ascent()), text);
 }

@@ -1,17 +1,20 @@
 #pragma once
 // The drawing primitives of the main window's view: world coordinates in,
 // mapped by the form's view transform, drawn into the off-screen picture
-// with the painter's current pen and brush.
+// with the current pen and brush through the drawing layer.
 #include <QImage>
 #include <QPainter>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "mainwindow/main_form.h"
 #include "ui/colors.h"
+#include "ui/paint/canvas.h"
 
-class TForma;
 class TFormaSettings;
 
-enum class ViewPenStyle { Solid, Dash, Dot, DashDot, DashDotDot, AlternatePixels };
+using ViewPenStyle = ui::paint::PenStyle;
 
 class ViewPainter {
 public:
@@ -19,7 +22,9 @@ public:
   // settings window the colour roles are black.
   ViewPainter(QImage& picture, TForma& form, const TFormaSettings* settings);
 
-  QPainter& Canvas() { return painter_; }
+  // The painter, for drawing that the primitives do not do.
+  QPainter& Canvas() { return layer_.Painter(); }
+  ui::paint::Canvas& Layer() { return layer_; }
   // Pen widths in use are 1, 2, 3, 5 and 6.
   void SetPen(ui::Color color, int width = 1, ViewPenStyle style = ViewPenStyle::Solid);
   void SetBrush(ui::Color color);
@@ -41,16 +46,27 @@ public:
                        double WidthFactor, int Alignment);
 
 private:
-  // The rounded pixel of a world point, and whether it lies on the bitmap.
-  QPoint Pixel(double x, double y, double z) const;
+  // The rounded pixel of a world point; false when the point is no place on
+  // any picture (not finite, or too far off).
+  bool Pixel(double x, double y, double z, QPoint& p) const;
   bool OnBitmap(QPoint p) const;
   void SquareOutline(QPoint centre, int half);
   ui::Color Cursor() const;
-  // The polyline (or filled polygon) of an arc or helix.
-  void Shape(const QPolygon& points);
+  // Whether an arc or a helix about (Cx, Cy, Z) that lies within reach of
+  // it is to be drawn, with its reach in pixels: not when it lies off the
+  // picture, nor when it is smaller than a pixel (it is then that pixel).
+  bool CurveShown(double Cx, double Cy, double Z, double reach, double& pixels);
+  // Draws the arc or helix of that size from start over sweep as a polyline
+  // (or fills it) with at most `most` chords; pointAt gives the world point
+  // at an angle.
+  template <class PointAt>
+  void Curve(double start, double sweep, double pixels, int most, PointAt pointAt);
 
-  QImage& picture_;
   TForma& form_;
   const TFormaSettings* settings_;
-  QPainter painter_;
+  const TForma::ScreenMapT map_;
+  ui::paint::Canvas layer_;
+  std::optional<ui::Color> brush_;
+  std::vector<double> angles_;
+  std::vector<QPoint> points_;
 };

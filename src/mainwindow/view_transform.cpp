@@ -2,61 +2,56 @@
 // place the world on the bitmap.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "contours/geom_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/tolerances.h"
 #include "mainwindow/main_form.h"
 
-void TForma::WorldToScreen(double x, double y, double z, double& sx, double& sy) const {
-  const double dx = x - ViewOriginX, dy = y - ViewOriginY, dz = z - ViewOriginZ;
-  const double u = dx * std::cos(RotationZ) - dy * std::sin(RotationZ);
-  const double v = dx * std::sin(RotationZ) + dy * std::cos(RotationZ);
-  const double w = v * std::cos(RotationX) + dz * std::sin(RotationX);
-  sx = u * ViewScale + ViewAnchorX;
-  sy = ViewAnchorY - w * ViewScale;
+void MainViewForm::WorldToScreen(double x, double y, double z, double& sx, double& sy) const {
+  ScreenMap()(x, y, z, sx, sy);
 }
 
-void TForma::WorldToScreenFlat(double x, double y, double& sx, double& sy) const {
+MainViewForm::ScreenMapT MainViewForm::ScreenMap() const {
+  return {std::cos(RotationZ), std::sin(RotationZ), std::cos(RotationX), std::sin(RotationX), ViewOriginX,
+          ViewOriginY,         ViewOriginZ,         ViewScale,          ViewAnchorX,         ViewAnchorY};
+}
+
+void MainViewForm::WorldToScreenFlat(double x, double y, double& sx, double& sy) const {
   sx = (x - ViewOriginX) * ViewScale + ViewAnchorX;
   sy = ViewAnchorY - (y - ViewOriginY) * ViewScale;
 }
 
-void TForma::ScreenToWorld(double sx, double sy, double& x, double& y) const {
+void MainViewForm::ScreenToWorld(double sx, double sy, double& x, double& y) const {
   x = (sx - ViewAnchorX) / ViewScale + ViewOriginX;
   y = (ViewAnchorY - sy) / ViewScale + ViewOriginY;
 }
 
-void TForma::ExtendBoxByPoint(ViewBoxT& box, double x, double y) {
+void MainViewForm::ExtendBoxByPoint(ViewBoxT& box, double x, double y) {
   box.MinX = std::min(box.MinX, x);
   box.MaxX = std::max(box.MaxX, x);
   box.MinY = std::min(box.MinY, y);
   box.MaxY = std::max(box.MaxY, y);
 }
 
-void TForma::ExtendBoundingBox(ViewBoxT& box, double kind, double v1, double v2, double v3, double v4, double v5) {
+void MainViewForm::ExtendBoundingBox(ViewBoxT& box, double kind, double v1, double v2, double v3, double v4, double v5) {
   if (kind == kLineType) {
     ExtendBoxByPoint(box, v1, v2);
     ExtendBoxByPoint(box, v3, v4);
     return;
   }
   if (kind != kArcType) return;
-  // An arc adds seven points along it; equal start and end directions are a
-  // whole turn.
+  // An arc adds seven points along it.
   const double r = v3;
-  double sweep;
-  if (std::hypot(std::cos(v4) - std::cos(v5), std::sin(v4) - std::sin(v5)) < 1e-7)
-    sweep = r < 0 ? -2 * std::numbers::pi : 2 * std::numbers::pi;
-  else
-    sweep = kernel::ArcSweepAngle(r, v4, v5);
+  const double sweep = kernel::ShownArcSweep(r, v4, v5);
   for (int k = 0; k <= 6; ++k) {
     const double t = v4 + k * sweep / 6;
     ExtendBoxByPoint(box, v1 + std::fabs(r) * std::cos(t), v2 + std::fabs(r) * std::sin(t));
   }
 }
 
-TForma::ViewBoxT TForma::ViewExtents() const {
+MainViewForm::ViewBoxT MainViewForm::ViewExtents() const {
   ViewBoxT box;
   if (Grid.Shown) {
     ExtendBoundingBox(box, kLineType, Grid.X1, Grid.Y1, Grid.X2, Grid.Y1, 0);
@@ -88,8 +83,9 @@ TForma::ViewBoxT TForma::ViewExtents() const {
   };
   for (std::int32_t i = 1; i <= EquidistantCount && i < static_cast<std::int32_t>(Equidistant.size()); ++i)
     if (const auto& e = Equidistant[static_cast<std::size_t>(i)]) addStoreElement(e->ElementType, e->Geometry);
-  for (std::int32_t i = 1; i <= Buffer.Count; ++i)
-    if (const BufferElementT* e = Buffer.at(i)) addStoreElement(e->ElementType, e->Geometry);
+  const auto& buffer = Main().Buffer;
+  for (std::int32_t i = 1; i <= buffer.Count; ++i)
+    if (const auto* e = buffer.at(i)) addStoreElement(e->ElementType, e->Geometry);
   if ((ProjectType == 2 || ProjectType == 3) && SpeedButtonForm.Enabled && !SpeedButtonForm.Checked && BlankValid) {
     ExtendBoundingBox(box, kLineType, BlankMin.X, BlankMin.Y, BlankMax.X, BlankMax.Y, 0);
     ExtendBoundingBox(box, kLineType, BlankMin.X, BlankMax.Y, BlankMax.X, BlankMin.Y, 0);
@@ -97,7 +93,7 @@ TForma::ViewBoxT TForma::ViewExtents() const {
   return box;
 }
 
-void TForma::FitViewToBox(const ViewBoxT& box) {
+void MainViewForm::FitViewToBox(const ViewBoxT& box) {
   ViewAnchorX = BitmapWidth / 2;
   ViewAnchorY = BitmapHeight / 2.0 + 10;
   ViewScale = 1;
@@ -115,15 +111,16 @@ void TForma::FitViewToBox(const ViewBoxT& box) {
   if (scale > 0) ViewScale = scale;
 }
 
-void TForma::ZoomToExtents() {
+void MainViewForm::ActionReferensExecute() {
   FitViewToBox(ViewExtents());
   ClearPickedElement();
   RotationX = 0;
   RotationZ = 0;
 }
 
-void TForma::ZoomToRect(double x1, double y1, double x2, double y2) {
-  if (std::fabs(x1 - x2) <= 0.001 || std::fabs(y1 - y2) <= 0.001) return;
+void MainViewForm::ZoomToRect(double x1, double y1, double x2, double y2) {
+  if (std::fabs(x1 - x2) <= tolerance::kThinnestZoomWindow || std::fabs(y1 - y2) <= tolerance::kThinnestZoomWindow)
+    return;
   if (BitmapWidth <= 0 || BitmapHeight <= 0) return;
   ViewAnchorX = BitmapWidth / 2.0;
   ViewAnchorY = BitmapHeight / 2.0;
@@ -132,6 +129,6 @@ void TForma::ZoomToRect(double x1, double y1, double x2, double y2) {
   ViewScale = std::min(BitmapWidth / std::fabs(x2 - x1), BitmapHeight / std::fabs(y2 - y1));
 }
 
-bool TForma::IsViewToolDown() const {
+bool MainViewForm::IsViewToolDown() const {
   return SpeedButtonZoom.Checked || SpeedButtonRotZ.Checked || SpeedButtonRotX.Checked;
 }

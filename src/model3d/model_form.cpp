@@ -1,15 +1,29 @@
 #include "model3d/model_form.h"
 
-#include "core/form_commands.h"
-#include "core/forms.h"
-#include "core/settings_form.h"
+TFormaModel::TFormaModel() : ui::Form("TFormaModel"), TimerReferens(500, [this] { TimerReferensTimer(); }) {
+  OpenDialog.Filter = "*.stl|*.stl|*.stp|*.stp|*.step|*.step";
+  OpenDialogTrans.Filter = "*.trs|*.trs";
+  OpenDialogTrans.DefaultExt = "trs";
+  SaveDialogTrans.Filter = "*.trs|*.trs";
+  SaveDialogTrans.DefaultExt = "trs";
+  for (std::size_t n = 0; n < SpeedButton.size(); ++n) SpeedButton[n].Tag = static_cast<int>(n);
+  for (ui::Panel* hidden : {&PanelProgress, &GroupBoxPlan, &GroupBoxRot, &GroupBoxView, &GroupBoxSelectDrill, &PanelFace})
+    hidden->Visible = false;
+  PanelFace.Width = PanelFaceNarrow;
+  CheckListBoxClosed.Visible = false;
+  ListBoxDrill.Visible = false;
+  for (ui::ScrollBar* bar : {&ScrollBarRotA, &ScrollBarRotB, &ScrollBarRotC}) {
+    bar->Min = -360;
+    bar->Max = 360;
+  }
+  ResetAllSlots();
+}
 
-void TFormaModel::HandleFormCommand(int code) {
-  SetCaption(Application.Title);
-  if (code == CmdLanguageChanged) ComboBoxLanguage.ItemIndex = FormaSettings->GetLanguage();
-  if (!Visible()) return;
-  SetCaption(Caption + " | " + OpenDialog.FileName);
-  Repaint();
+void TFormaModel::FormCreate() { ClearModel(); }
+
+void TFormaModel::FormDestroy() {
+  TimerReferens.stop();
+  ClearModel();
 }
 
 void TFormaModel::LanguageChanged(const ui::LanguageChange& change) {

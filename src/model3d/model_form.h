@@ -1,20 +1,348 @@
 #pragma once
+// The 3D model window: the model arrays with their reference copy, loading
+// (the STL readers, the open codes, the progress bar that is also the cancel
+// control, the finishing timer), the transformation of the whole model, its
+// box and centring, the extracted 2D elements and the transformation slots.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model3d/model_store.h"
+#include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/timer.h"
 
-// The 3D model window.
-class TFormaModel : public ui::Form {
+class TFormaModel : public ui::Form, public ModelArrays {
 public:
-  TFormaModel() : ui::Form("TFormaModel") {}
+  TFormaModel();
+
+  // ---- Controls whose state the algorithms read or write ----
 
   // Interface language selector: items de, en, ru (LanguageIndex).
   ui::ComboBox ComboBoxLanguage;
   // Models, and the files of the transformation slots, are opened and saved
-  // in PathModel, else PathProject.
+  // in PathModel, else PathProject. OpenDialog's file name is the loaded model.
   ui::FileDialog OpenDialog;
   ui::FileDialog OpenDialogTrans;
   ui::FileDialog SaveDialogTrans;
 
+  // A button whose hint can be switched off.
+  struct HintButton : ui::Action {
+    bool ShowHint = false;
+  };
+  // A slot button: caption, weight and colour tell the slot's state.
+  struct SlotButton : ui::Action {
+    bool Bold = false;
+    ui::Color FontColor = ui::clBlack;
+  };
+
+  // Visible exactly while a load runs; hiding it asks the load to stop. Its
+  // tag holds the total, PanelProgressLeft's tag the steps done and its width
+  // the bar.
+  ui::Panel PanelProgress;
+  ui::Panel PanelProgressLeft;
+  // Caption "?" and its hint while the load-error list holds a line.
+  HintButton SpeedButtonError;
+  ui::Timer TimerReferens;  // 500 ms: finishes a load
+
+  ui::Action ActionClear, ActionReferens, FilesFolder, POpen;
+  ui::Action Draht, Line, Effect, SelectLine, SelectIdent, SelectPlan, SelectSpline, SelectRot, SelectNext,
+      SelectBlock;
+  ui::Action FixPoint, FixLine, FixPlan;
+  ui::Action PEnabled, Plan, PVisible, PPVisible, PVisibleAll, PScenePol, PBlockSelectModelRot;
+  ui::Action SpeedButtonEffect, SpeedButtonPolus, SpeedButtonRotFix, SpeedButtonRotFixAbort, SpeedButtonSelect,
+      SpeedButtonSelectFace, SpeedButtonTransRefer, SpeedButtonView, SpeedButtonGrafRotAB, SpeedButtonGrafRotC;
+  // The section buttons (tag 1 at rest) and the 30° buttons (tag 0 at rest).
+  ui::Action SpeedButtonPlan1, SpeedButtonPlan2, SpeedButtonPlan3;
+  ui::Action SpeedButtonRotA, SpeedButtonRotB, SpeedButtonRotC, SpeedButtonRotAA, SpeedButtonRotBB,
+      SpeedButtonRotCC;
+  // The slot buttons 0..10, each with its slot number as Tag.
+  std::array<SlotButton, 11> SpeedButton;
+  ui::Action TransEdit;
+  ui::Action PopupMenuTransform;  // tag 1 while a slot button opened it
+
+  // The floating tool boxes.
+  ui::Panel GroupBoxPlan, GroupBoxRot, GroupBoxView, GroupBoxSelectDrill;
+  // 5 to 80 pixels wide; the shell list above, the face list below.
+  ui::Panel PanelFace;
+  static constexpr int PanelFaceNarrow = 5;
+  ui::CheckListBox CheckListBoxClosed;
+  ui::ListBox ListBoxFace;
+  ui::CheckListBox CheckListBoxDrill;
+  // The diameters of the full circles among the extracted elements.
+  ui::ListBox ListBoxDrill;
+  ui::CheckBox CheckBoxFacePlan, CheckBoxFaceCylindr, CheckBoxFaceConical, CheckBoxFaceToroidal,
+      CheckBoxFaceSpherical, CheckBoxFaceSpline, CheckBoxAxes;
+  ui::ComboBox ComboBoxBlock;
+  ui::Edit Edit;      // the view angles as text
+  ui::Edit EditInfo;  // the info line
+  // The view angles in whole degrees, -360..360.
+  ui::ScrollBar ScrollBarRotA, ScrollBarRotB, ScrollBarRotC;
+  ui::ScrollBar ScrollBarPlanA, ScrollBarPlanX, ScrollBarPlanY, ScrollBarPlanZ;
+
+  // ---- Loading (model_load.cpp, stl_reader.cpp) ----
+
+  // At most LoadErrorLimit lines, the last "..." once more errors came.
+  std::vector<std::string> LoadErrors;
+  static constexpr std::size_t LoadErrorLimit = 10;
+  // An ASCII STL file's text while it is read (its lines end with LF, CR LF
+  // or CR).
+  model::LargeVector<char> StlText;
+  // 1: the finishing step centres the model; 0 after the simulation's last box.
+  std::uint8_t CentreOnLoad = 1;
+
+  // What the last load left out, told once by its finishing step.
+  struct LoadReportT {
+    // Facets (points, records) left out for their numbers.
+    std::int64_t ValuesSkipped = 0;
+    // Facets a binary STL announced but does not hold.
+    std::int64_t FileShort = 0;
+    // The arrays or tables that were full.
+    std::vector<std::string> StoreFull;
+    // The file could not be read at all.
+    bool FileUnreadable = false;
+    // The operator stopped the load (which is not told).
+    bool Cancelled = false;
+    bool Incomplete() const { return ValuesSkipped > 0 || FileShort > 0 || !StoreFull.empty(); }
+  };
+  LoadReportT LoadReport;
+
+  // The STEP reader's load; empty until that reader is there (reads nothing).
+  std::function<bool(const std::string& FileName)> LoadStepFile;
+
+  // Menu "Открыть": the open dialog, then the open code of the file's
+  // extension to this window alone.
+  void POpenClick();
+  // The loading road: codes 400 (STL), 500 and 600 (STEP) read the file named
+  // by the hint text; every code sets the caption and repaints.
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;
+  void FormCreate() override;
+  void FormDestroy() override;
+
+  // The progress bar: total > 0 shows it for a new load, otherwise hides it.
+  void StartModelProgress(std::int32_t Total);
+  void AdvanceModelProgress();
+  // A click on the bar: the running load stops at its next check.
+  void PanelProgressLeftClick();
+  // One line "#id   \" keyword \"" in LoadErrors.
+  void AddLoadError(std::int32_t Id, const std::string& Keyword);
+  void SpeedButtonErrorClick();
+
+  // Each reads its file into mesh facets; true when the model then holds a
+  // facet. Both refuse while a load runs.
+  bool ReadStlAscii(const std::string& FileName);
+  bool ReadStlBinary(const std::string& FileName);
+  // The same on a file's bytes in memory.
+  bool ReadStlAsciiText(std::string_view Text);
+  bool ReadStlBinaryBytes(std::string_view Bytes);
+  // Whether the last ASCII read met a line with "FACET NORMAL": only a file
+  // without one is taken for a binary STL.
+  bool StlFacetLineFound = false;
+
+  // Finishes a load: box, centring, reference copy, view, shell and face lists.
+  void TimerReferensTimer();
+  // The milling simulation's stock: mode 0 clears, 2 finishes, any other
+  // appends the box between the two corners.
+  void AddBoxSolid(double Mode, double X1, double Y1, double Z1, double X2, double Y2, double Z2);
+  // Menu "Установить путь к папке".
+  void FilesFolderClick();
+  // "Удалить модель".
+  void ActionClearExecute();
+
+  // ---- The store and its reset (model_store.cpp, model_resets.cpp) ----
+
+  // Empties the whole store and returns the window to its state before any load.
+  void ClearModel();
+
+  // The frame's busy flag and the overlay height.
+  std::uint8_t Drawing = 0;
+  double TopFaceZ = 0;
+
+  // View state.
+  struct AnglesT {
+    double A = 0, B = 0, C = 0;
+    friend bool operator==(const AnglesT&, const AnglesT&) = default;
+  };
+  static constexpr AnglesT NoAngles{NoValue, NoValue, NoValue};
+  double Zoom = 1.0, ZoomMax = 1000.0, ZoomMin = 0.001;
+  double PanX = 0, PanY = 0;
+  AnglesT ViewAngles;       // degrees
+  AnglesT FixedViewAngles;  // degrees
+  PointT Pole = NoPoint;
+  PointT PoleNormal = NoPoint;
+  int PickX = -1, PickY = -1;
+  int DownX = 0, DownY = 0;
+  int LastX = 0, LastY = 0;
+  struct SavedSceneT {
+    PointT PoleNormal = NoPoint;
+    PointT Pole = NoPoint;
+    double ScrollBarRotA = 0, ScrollBarRotB = 0, ScrollBarRotC = 0;
+    double PanX = 0, PanY = 0;
+    double Zoom = 1.0;
+    AnglesT ViewAngles = NoAngles;
+  };
+  SavedSceneT SavedScene;
+
+  // Picking and measuring state.
+  std::int32_t PickedFace = 0;
+  PointT CursorPoint = NoPoint;
+  PointT PickedPoint = NoPoint;
+  PointT PickedNormal;
+  std::array<PointT, 3> PickedPlanePoints{};
+  std::int32_t PickedCircleEdge = 0;
+  std::int32_t PickedLineEdge = 0;
+  std::int32_t PickedOrientedEdge = 0;
+  std::int32_t PickedLoop = 0;
+  std::uint8_t CircleFound = 0;
+  double PickedConeAngle = 0, PickedRadius = 0;
+  PointT FixedPoint = NoPoint;
+  PointT FixedLineDirection = NoPoint;
+  PointT FixedLinePoint = NoPoint;
+  std::int32_t FixedPlaneFace = 0;
+  PointT FixedPlaneNormal;
+  std::array<PointT, 3> FixedPlanePoints{};
+
+  // The three points of the three-point placement: a face index and a point,
+  // NoValue when empty.
+  struct PolyPointT {
+    double Face = NoValue;
+    PointT Point = NoPoint;
+  };
+  std::array<PolyPointT, 3> PolyPoints;
+
+  // The direction a hole's axis must match; (0, 0, 0) when none is known.
+  PointT HoleAxis;
+
+  // The blank, NoValue when none is built.
+  double BlankLength = NoValue;
+  double BlankAllowance = 2.0;
+  PointT BlankAxis = NoPoint;
+  PointT BlankStart = NoPoint;
+  double BlankRadius = NoValue;
+  struct BlankBoxT {
+    double MinX = NoValue, MinY = NoValue, MinZ = NoValue, MaxX = NoValue, MaxY = NoValue, MaxZ = NoValue;
+  };
+  BlankBoxT BlankBox;
+
+  // The window's reset operations, each of the state it names.
+  void ResetPickState();
+  void ResetPickAndBox();
+  void ResetFixedPlane();
+  void ResetPolyPoints();
+  void ResetTrackPoints();
+  void ResetHoleAxis();
+  void ResetPole();
+  void ResetZoomAndPan();
+  void ResetViewAngles();
+  void ResetFixedViewAngles();
+  void ResetSectionButtons();
+  void ResetSectionBars();
+  void ResetRotationButtons();
+  void ClearSlotGeometry();
+  void ClearHoleMarks();
+  void ClearInfoLine();
+  void SetFaceKindBoxes(bool Checked);
+  void DisableFaceKindControls();
+  void HideToolBoxes();
+  void ResetBlank();
+
+  // "Вернуть": the view angles, pan and zoom back to their start.
+  void ActionReferensExecute();
+  // Esc's step back, as far as loading needs it: the busy flag cleared and the
+  // progress bar out of sight.
+  void StepBack();
+
+  // The 3D view's share, filled by the view: clearing its colour and depth
+  // buffers, and deleting its display lists so that the next frame builds
+  // them from the arrays.
+  std::function<void()> ClearViewBuffers;
+  std::function<void()> DeleteDisplayLists;
+
+  // ---- Transformation, reference copy and box (model_transform.cpp) ----
+
+  // MaxX, MaxY, MaxZ, MinX, MinY, MinZ; each Min above its Max when empty.
+  struct ModelBoxT {
+    double MaxX = -NoValue, MaxY = -NoValue, MaxZ = -NoValue;
+    double MinX = NoValue, MinY = NoValue, MinZ = NoValue;
+  };
+  ModelBoxT ModelBox;
+  // While Tracking is 1, RotateModel moves the two points with the model.
+  struct TrackPointsT {
+    std::uint8_t Tracking = 0;
+    PointT TrackPoint1, TrackPoint2;
+  };
+  TrackPointsT TrackPoints;
+
+  // The point turned about X by A, then about Y by B, then about Z by C
+  // (radians, right-handed). The outputs may be the inputs.
+  static void RotatePointXYZ(double A, double B, double C, double X, double Y, double Z, double& X1, double& Y1,
+                             double& Z1);
+  // Shifts every position by (DX, DY, DZ), then turns it and every direction
+  // by (A, B, C); NoValue arguments count as 0.
+  void RotateModel(double A, double B, double C, double DX, double DY, double DZ);
+  // What a transformation makes stale: picks, blank, sections, display lists,
+  // view angles; then the box, and a repaint.
+  void RefreshAfterTransform();
+  void SaveReferenceCopy();
+  void RestoreReferenceCopy();
+  // The box of the shown model; true when a point was counted.
+  bool ComputeModelBox();
+  // Moves the model so that its box is centred on the origin.
+  void CenterModel();
+  // Box and centring after a load, and the placement controls enabled.
+  void PlaceLoadedModel();
+
+  // ---- Extracted 2D elements ----
+
+  struct ExtractedElementT {
+    // 1 in use; the main window writes 0 to ignore the element.
+    std::int32_t Enabled = 1;
+    std::int32_t Contour = 0;  // read by the main window's picking
+    double ElementType = 0;    // 1 line, 2 arc
+    // Line X1, Y1, X2, Y2; arc centre X, centre Y, signed radius, start and
+    // end angle (radians).
+    std::array<double, 5> Geometry{};
+    double Z = 0;     // an arc's centre height
+    double Mark = 0;  // the main window's group mark
+    std::uint8_t Compensation = 0;
+  };
+  static constexpr std::int32_t ExtractedElementLimit = 100'000;
+  // Used from index 1 to the count; a slot may be empty.
+  std::vector<std::unique_ptr<ExtractedElementT>> ExtractedElements;
+  std::int32_t ExtractedElementCount = 0;
+  ExtractedElementT* CurrentExtractedElement = nullptr;
+  // Raised by every free.
+  std::uint64_t ExtractedElementGeneration = 0;
+
+  bool AppendExtractedElement();
+  void FreeExtractedElements();
+  void ClearExtractedElementMarks();
+
+  // ---- Transformation slots ----
+
+  static constexpr int SlotCount = 21;  // slots 0..20; buttons reach 0..10
+  // Per slot A, B, C (radians) and X, Y, Z; all NoValue is an empty slot.
+  std::array<std::array<double, 6>, SlotCount> TransformSlots;
+  std::array<std::vector<std::string>, SlotCount> SlotGeometry;
+  int SelectedSlot = -1;
+  int ActiveSlot = -1;
+  // The rotations applied since the last reset, radians; NoValue when none.
+  AnglesT CurrentAngles = NoAngles;
+
+  void ResetCurrentAngles();
+  void ResetAllSlots();
+  void UpdateSlotButtons();
+
+private:
+  // ReadStlAscii's work on the text in StlText.
+  bool ReadStlTextLoaded();
+  void ShowLoadFailure(const std::string& FileName);
+  void ShowLoadIncomplete();
+  void FillShellAndFaceLists();
 };

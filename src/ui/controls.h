@@ -72,6 +72,40 @@ struct Panel {
   int Height = 0;
   int Tag = 0;
   std::string Caption;
+  bool Enabled = true;
+};
+
+// A list box: its items, the selected one (-1 none) and its tag.
+struct ListBox {
+  std::vector<std::string> Items;
+  int ItemIndex = -1;
+  int Tag = 0;
+  bool Visible = true;
+  bool Enabled = true;
+
+  void Clear() {
+    Items.clear();
+    ItemIndex = -1;
+  }
+};
+
+// A list box with a tick box per item.
+struct CheckListBox {
+  std::vector<std::string> Items;
+  std::vector<bool> Checked;  // one per item
+  int ItemIndex = -1;
+  bool Visible = true;
+  bool Enabled = true;
+
+  void Add(const std::string& item, bool checked) {
+    Items.push_back(item);
+    Checked.push_back(checked);
+  }
+  void Clear() {
+    Items.clear();
+    Checked.clear();
+    ItemIndex = -1;
+  }
 };
 
 // A string grid: cells addressed Cells[column][row], the current cell (Col,

@@ -55,6 +55,23 @@ TEST(WindowSet, AbandonedFirstRunNeverShowsTheMainWindow) {
   set.destroy();
 }
 
+// The main form's hooks are its calls into its window, which the window set
+// creates: every one is filled.
+TEST(WindowSet, TheMainWindowFillsEveryHookOfTheMainForm) {
+  World world;
+  WindowSet set;
+  set.create();
+  const struct {
+    const char* hook;
+    bool filled;
+  } hooks[] = {
+      {"CloseWindow", static_cast<bool>(Forma->CloseWindow)},
+      {"PaintView", static_cast<bool>(Forma->PaintView)},
+  };
+  for (const auto& h : hooks) EXPECT_TRUE(h.filled) << h.hook;
+  set.destroy();
+}
+
 TEST(WindowSet, ActivatingAWindowMovesItsFormToTheFront) {
   World world;
   WindowSet set;

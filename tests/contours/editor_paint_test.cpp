@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "contours/editor_form.h"
 #include "contours/geom_form.h"
@@ -227,6 +228,39 @@ TEST(EditorPaint, RendersASample) {
   c.Paint();
   if (const char* dir = std::getenv("ZARNO_GRAB_DIR")) c.image.save(QString(dir) + "/editor_preview.png");
   EXPECT_FALSE(c.editor.StatusBar[0].empty());
+}
+
+// Elements that lie off the picture or hold coordinates that are no place on
+// it draw nothing; an arc smaller than a pixel is that pixel.
+TEST(EditorPaint, ElementsOffThePictureOrOfBadCoordinatesAndTinyArcs) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double type, a, b, c, d, e;
+    int pixels;  // in the kind's colour; -1: some
+  } cases[] = {
+      {"a line", 1, -50, 50, 50, 60, 0, -1},
+      {"a line to a far point", 1, 0, 50, 1e300, 60, 0, 0},
+      {"a line from a NaN", 1, nan, 50, 10, 60, 0, 0},
+      {"an arc off the picture", 2, 900, 50, 40, 0, 1, 0},
+      {"an arc about a NaN", 2, 30, nan, 40, 0, 1, 0},
+      {"an arc of a third of a pixel", 2, 30.2, 30.1, 0.3, 0, 3, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Canvas c;
+    TFormaGeom::GeomT& e = c.Line(0, 0, 0, 0, 2);
+    e.ElementType = k.type;
+    e.Geometry = {k.a, k.b, k.c, k.d, k.e};
+    c.Paint();
+    int lime = 0;
+    for (int y = 0; y < c.image.height(); ++y)
+      for (int x = 0; x < c.image.width(); ++x) lime += c.At(x, y) == ui::clLime;
+    if (k.pixels < 0)
+      EXPECT_GT(lime, 20);
+    else
+      EXPECT_EQ(lime, k.pixels);
+  }
 }
 
 }  // namespace editor_paint_test

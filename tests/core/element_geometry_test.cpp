@@ -106,6 +106,25 @@ TEST(ElementGeometry, ArcSweepAngleTakesTheRadiusSignAsDirection) {
   }
 }
 
+// The views draw a circle where the stored sweep gives nothing.
+TEST(ElementGeometry, ShownArcSweepMakesEqualDirectionsAWholeTurn) {
+  struct Case {
+    double r, start, end, sweep;
+  } cases[] = {
+      {5, 1, 1, 2 * pi},
+      {-5, 1, 1, -2 * pi},
+      {0, 1, 1, 2 * pi},
+      {5, 0, 2 * pi, 2 * pi},
+      {-5, 3, 3 + 4 * pi, -2 * pi},
+      {5, 0, pi / 2, pi / 2},
+      {-5, 0, pi / 2, -3 * pi / 2},
+      {1, 7 * pi / 4, pi / 4, pi / 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(kernel::ShownArcSweep(c.r, c.start, c.end), c.sweep, 1e-12)
+        << "R " << c.r << " from " << c.start << " to " << c.end;
+}
+
 TEST(ElementGeometry, HalfCirclesHaveASweepOfPiNeverNaN) {
   // These angles put the chord a hair above 2, beyond the arcsine's domain.
   struct Case {

@@ -43,7 +43,14 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ContourNotLoaded", m.ContourNotLoaded},
                          {"ReadFailed", m.ReadFailed},
                          {"SettingsFileKept", m.SettingsFileKept},
-                         {"ProgramFolderUnusable", m.ProgramFolderUnusable}});
+                         {"ProgramFolderUnusable", m.ProgramFolderUnusable},
+                         {"ModelNotLoaded", m.ModelNotLoaded},
+                         {"ModelNoGeometry", m.ModelNoGeometry},
+                         {"ModelFileUnreadable", m.ModelFileUnreadable},
+                         {"ModelLoadIncomplete", m.ModelLoadIncomplete},
+                         {"ModelValuesSkipped", m.ModelValuesSkipped},
+                         {"ModelFileShort", m.ModelFileShort},
+                         {"ModelStoreFull", m.ModelStoreFull}});
   return all;
 }
 
@@ -91,6 +98,9 @@ TEST(LanguageSwitch, MessagesInEveryLanguage) {
        "Режим постоянной скорости резания:  96 / 97"},
       {"ReadFailed", "The file could not be read:", "Die Datei konnte nicht gelesen werden:",
        "Не удалось прочитать файл:"},
+      {"ModelFileShort", "The file ends before its announced facet count; missing:",
+       "Die Datei endet vor der angegebenen Facettenzahl; es fehlen:",
+       "Файл заканчивается раньше заявленного числа граней; не хватает:"},
   };
   for (int language : {kEnglish, kGerman, kRussian, kEnglish}) {
     core.settings.SetLanguage(language);

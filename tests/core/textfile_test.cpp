@@ -192,4 +192,55 @@ TEST(TextFile, CodePageFollowsTheLanguage) {
   EXPECT_EQ(textfile::CodePageForLanguage(2), CodePage::Windows1251);
 }
 
+TEST(TextFile, LinesSplitAtCrLfLfAndLoneCrAsStringsOrViews) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\n\n", {"", ""}},
+      {"\r", {""}},
+      {"x\n\ry", {"x", "", "y"}},
+      {"long line without an end, longer than a word or two", {"long line without an end, longer than a word or two"}},
+  };
+  std::vector<std::string_view> views;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    EXPECT_EQ(textfile::SplitLines(c.text), c.lines);
+    textfile::SplitLines(c.text, views);
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.lines);
+    for (std::string_view v : views)
+      EXPECT_TRUE(v.empty() || (v.data() >= c.text.data() && v.data() + v.size() <= c.text.data() + c.text.size()))
+          << "a view into the text";
+  }
+}
+
+TEST(TextFile, EightBitBytesDecodeByTheirCodePage) {
+  struct Case {
+    CodePage cp;
+    unsigned char byte;
+    std::string utf8;
+  } cases[] = {
+      {CodePage::Windows1252, 0xC4, "Ä"},      {CodePage::Windows1252, 0xDF, "ß"},
+      {CodePage::Windows1252, 0x80, "€"},      {CodePage::Windows1252, 0xFF, "ÿ"},
+      {CodePage::Windows1252, 0x81, "\xC2\x81"},  // undefined: the control character
+      {CodePage::Windows1251, 0xC4, "Д"},      {CodePage::Windows1251, 0xFF, "я"},
+      {CodePage::Windows1251, 0xA8, "Ё"},      {CodePage::Windows1251, 0x98, "\xC2\x98"},
+  };
+  for (const Case& c : cases) {
+    // Before, after and among runs of ASCII of every length around a word.
+    for (std::size_t at = 0; at < 18; ++at) {
+      const std::string before(at, 'a'), after(17 - at, 'z');
+      const std::string bytes = before + static_cast<char>(c.byte) + after + "\xE9";
+      const std::string e9 = c.cp == CodePage::Windows1252 ? "é" : "й";
+      EXPECT_EQ(textfile::Decode(bytes, c.cp), before + c.utf8 + after + e9) << int(c.byte) << " at " << at;
+    }
+  }
+}
+
 }  // namespace textfile_test

@@ -101,6 +101,10 @@ TEST(Tolerances, EachKernelToleranceHoldsAtItsBoundary) {
        .answer = [](double at) { return kernel::ArcSweepAngle(1, 0, -Gap(at, kSweepLanding) / 2) < 1; },
        .inside = true,
        .outside = false},
+      {.name = "kSweepLanding: directions a hair apart shown as a whole turn",
+       .answer = [](double at) { return kernel::ShownArcSweep(1, 0, Gap(at, kSweepLanding)) > pi; },
+       .inside = true,
+       .outside = false},
       {.name = "kSameDirection: lines a hair apart in direction",
        .answer =
            [](double at) {

@@ -24,7 +24,7 @@ rules=(
   "mainwindow: app"
   "sketch: app"
   "dxf: app"
-  "model3d: app"
+  "model3d: machining ncoutput mainwindow sketch step app"
   "step: mainwindow app"
 )
 

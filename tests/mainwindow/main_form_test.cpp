@@ -246,17 +246,12 @@ TEST(FormCommands, EachCodeActsAndEveryCodeRewritesTheCaptionAndRepaints) {
       {CmdRefresh, "", "Zarno"},
       {CmdProjectModified, "/p/a.zo", "Zarno | /p/a.zo"},
       {CmdRedraw, "", "Zarno"},
-      {CmdOpenProject, "", "Zarno"},
       {CmdLanguageChanged, "b.zo", "Zarno | b.zo"},
       {777, "", "Zarno"},
       {CmdGeometryDeactivated, "", "Zarno"},
   };
   for (const Case& c : cases) {
     MainWorld w;
-    int opened = 0, embedded = 0;
-    w.main.ActionOpenExecute = [&] { opened += w.main.ActionOpen.Tag; };
-    w.main.SetSketchEmbeddedMode = [&] { ++embedded; };
-    w.main.SetDxfEmbeddedMode = [&] { ++embedded; };
     w.settings.ColorBrush = 0x123456;
     w.main.Color = ui::clWhite;
     w.main.ProjectFileName = c.fileName;
@@ -266,9 +261,27 @@ TEST(FormCommands, EachCodeActsAndEveryCodeRewritesTheCaptionAndRepaints) {
     EXPECT_EQ(w.main.Color, c.code == CmdRefresh ? 0x123456 : ui::clWhite) << c.code;
     EXPECT_EQ(w.main.ProjectModified, c.code == CmdProjectModified) << c.code;
     EXPECT_EQ(w.world.Platform.timerArmed(w.main.TimerRepaint), c.code == CmdRedraw) << c.code;
-    EXPECT_EQ(opened, c.code == CmdOpenProject ? 1 : 0) << c.code;
-    EXPECT_EQ(embedded, c.code == CmdLanguageChanged ? 2 : 0) << c.code;
   }
+}
+
+TEST(FormCommands, OpenProjectOpensTheFileTheHintTextNames) {
+  MainWorld w;
+  TempFolder folder;
+  const std::string file = folder.path("sent.zo");
+  w.main.ProjectType = 3;
+  w.SetContour(1, kSquare);
+  ASSERT_TRUE(w.main.WriteProjectFile(file));
+  w.main.ResetProject();
+  Application.HintText = file;
+  w.main.HandleFormCommand(CmdOpenProject);
+  Application.HintText.clear();
+  EXPECT_EQ(w.main.ProjectFileName, file);
+  EXPECT_EQ(w.main.Caption, "Zarno | " + file);
+  EXPECT_EQ(w.main.ProjectType, 3);
+  EXPECT_EQ(w.geom.ContourTexts[1], kSquare);
+  // The tag is taken: the next File, Open shows the file dialog.
+  EXPECT_EQ(w.main.ActionOpen.Tag, 0);
+  EXPECT_EQ(w.world.Platform.AskedLog.size(), 0u);
 }
 
 TEST(FormCommands, LanguageChangedShowsTheCurrentLanguage) {
@@ -426,12 +439,8 @@ TEST(Resets, SmallStateGetsItsResetValues) {
   EXPECT_FALSE(main.MouseMoved);
 }
 
-TEST(Resets, ClearExternalSelectionDisablesTheGroupActionsAndClearsTheMarks) {
+TEST(Resets, ClearExternalSelectionDisablesTheGroupActionsAndEndsTheHoleGroup) {
   MainWorld w;
-  std::vector<std::string> cleared;
-  w.main.ClearDxfElementMarks = [&] { cleared.push_back("dxf"); };
-  w.main.ClearSketchElementMarks = [&] { cleared.push_back("sketch"); };
-  w.main.ClearExtractedElementMarks = [&] { cleared.push_back("model"); };
   w.main.HoleRadius = 3;
   w.main.ClearExternalSelection();
   EXPECT_FALSE(w.main.ActionGroupBlockEdge.Enabled);
@@ -440,8 +449,6 @@ TEST(Resets, ClearExternalSelectionDisablesTheGroupActionsAndClearsTheMarks) {
   EXPECT_FALSE(w.main.ActionGroupKontPath.Enabled);
   EXPECT_TRUE(w.main.ActionGroupBlock.Enabled);
   EXPECT_EQ(w.main.HoleRadius, 0);
-  // The model window does not exist here.
-  EXPECT_EQ(cleared, (std::vector<std::string>{"dxf", "sketch"}));
 }
 
 TEST(MainWindowLife, CreatedInvisibleAndEmpty) {

@@ -1,5 +1,6 @@
 // The main window's widget: its controls, which of them still wait for the
-// Part that gives them their behaviour, its texts by language, and its look.
+// command that gives them their behaviour, the hooks that wait for their
+// targets, its texts by language, and its look.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,9 +19,12 @@
 #include "core/daten_form.h"
 #include "core/settings_form.h"
 #include "core/window_texts.h"
+#include "dxf/dxf_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_window.h"
+#include "model3d/model_form.h"
 #include "ncoutput/stringgrid_form.h"
+#include "sketch/sketch_form.h"
 #include "support/world.h"
 
 namespace main_window_test {
@@ -180,36 +184,68 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
   }
 }
 
-TEST(MainWindowControls, HooksStillEmptyAreListedWithWhatFillsThem) {
+// Whether Class has a member of that name, asked so that a missing member is
+// an answer and no compile error.
+#define ZARNO_HAS_MEMBER(Class, name) ([]<class T = Class>() { return requires { &T::name; }; }())
+// The marks on sketch, DXF and model elements are cleared through the
+// external geometry seam, one object per source.
+#if __has_include("mainwindow/external_geometry.h")
+constexpr bool kExternalGeometry = true;
+#else
+constexpr bool kExternalGeometry = false;
+#endif
+
+// The main form calls its own code and that of the libraries it links
+// directly; a hook is left only where a widget, a painting or the program's
+// start-up fills it. These calls wait for code that does not exist yet: each
+// entry names the issue that builds the target, which then calls it directly
+// and removes the entry. A target counts as built when the member (or the
+// seam's header) that the issue adds is there; a timer's when it ticks.
+TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
   World world;
   TForma& main = world.create<TForma>();
+  constexpr const char* kPicking = "49: Picking and snapping on the main view, the paint's command states, Esc and the keys";
+  constexpr const char* kBuffer = "50: Construction buffer: building a contour from picked points and elements";
+  constexpr const char* kMilling = "59: Milling simulation: the material the tool path leaves on the blank";
+  constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
+  constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
+  constexpr const char* kModel = "83: Model window: command states, menus, tool bar, tool boxes, Esc, navigation and scenes";
   const struct {
-    const char* hook;
-    bool empty;
-    const char* filler;
-  } hooks[] = {
-      {"SetDxfEmbeddedMode", !main.SetDxfEmbeddedMode, "DXF window"},
-      {"SetSketchEmbeddedMode", !main.SetSketchEmbeddedMode, "sketch window"},
-      {"SetModelEmbeddedMode", !main.SetModelEmbeddedMode, "model window"},
-      {"ClearDxfElementMarks", !main.ClearDxfElementMarks, "DXF window"},
-      {"ClearSketchElementMarks", !main.ClearSketchElementMarks, "sketch window"},
-      {"ClearExtractedElementMarks", !main.ClearExtractedElementMarks, "model window"},
-      {"FreeSimulationBuffer", !main.FreeSimulationBuffer, "milling simulation"},
-      {"ClearMarkerPoints", !main.ClearMarkerPoints, "tool-path check's marker points"},
-      {"SnapToNearestElement", !main.SnapToNearestElement, "snapping; mouse move step 10"},
-      {"ActionBuferPointExecute", !main.ActionBuferPointExecute, "buffer; mouse-up case 5"},
-      {"ShowBufferPointMarker", !main.ShowBufferPointMarker, "TimerCursor's PanelBuf"},
-      {"SpeedButtonModelClick", !main.SpeedButtonModelClick, "model window issue"},
-      {"TimerTurn", !main.TimerTurn.OnTick, "turning dialog issue"},
-      {"TimerThread", !main.TimerThread.OnTick, "turning dialog issue"},
-      {"TimerSlot", !main.TimerSlot.OnTick, "turning dialog issue"},
-      {"Timer254", !main.Timer254.OnTick, "memo window issue"},
-      {"DrawGearPreview", !main.DrawGearPreview, "gear pair issue; scene step 3"},
-      {"DrawExternalGeometry", !main.DrawExternalGeometry, "sketch, DXF and model windows; scene step 5"},
-      {"DrawContour254Stepper", !main.DrawContour254Stepper, "turning dialog issue; scene step 11"},
+    const char* call;
+    bool built;
+    const char* issue;
+  } pending[] = {
+      {"SnapToNearestElement (mouse move without button or key)", ZARNO_HAS_MEMBER(TForma, SnapToNearestElement),
+       kPicking},
+      {"ClearDxfElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
+      {"ClearSketchElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
+      {"ClearExtractedElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
+      {"ActionBuferPointExecute (mouse-up with the circle preview on)",
+       ZARNO_HAS_MEMBER(TForma, ActionBuferPointExecute), kBuffer},
+      {"ShowBufferPointMarker (TimerCursor)", ZARNO_HAS_MEMBER(TForma, ShowBufferPointMarker), kBuffer},
+      {"TimerCursor", static_cast<bool>(main.TimerCursor.OnTick), kBuffer},
+      {"Timer254", static_cast<bool>(main.Timer254.OnTick),
+       "52: Saving the buffer as a contour, the memo window and the contour templates"},
+      {"the gear pair's preview (scene step 3)", ZARNO_HAS_MEMBER(TForma, DrawGearPreview),
+       "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
+      {"FreeSimulationBuffer (FormDestroy, ResetProject)", ZARNO_HAS_MEMBER(TForma, FreeSimulationBuffer), kMilling},
+      {"ClearMarkerPoints (ResetProject)", ZARNO_HAS_MEMBER(TForma, ClearMarkerPoints), kMilling},
+      {"TimerTurn", static_cast<bool>(main.TimerTurn.OnTick), kTurning},
+      {"TimerThread", static_cast<bool>(main.TimerThread.OnTick), kTurning},
+      {"TimerSlot", static_cast<bool>(main.TimerSlot.OnTick), kTurning},
+      {"the stepping bar of contour 254 (scene step 11)", ZARNO_HAS_MEMBER(TForma, DrawContour254Stepper), kTurning},
+      {"SetSketchEmbeddedMode (EmbedToolWindows on a language change)",
+       ZARNO_HAS_MEMBER(TFormaSketch, SetSketchEmbeddedMode), kSketch},
+      {"the sketch in the view (scene step 5)", ZARNO_HAS_MEMBER(TForma, DrawExternalGeometry), kSketch},
+      {"SetDxfEmbeddedMode (EmbedToolWindows on a language change)", ZARNO_HAS_MEMBER(TFormaDxf, SetDxfEmbeddedMode),
+       "72: DXF window commands: open, clear, cancel, colours, embedded mode, and the drawing in the main window"},
+      {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
+       ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
+      {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
   };
-  for (const auto& h : hooks) EXPECT_TRUE(h.empty) << h.hook << " is filled now: remove it from this list";
+  for (const auto& p : pending) EXPECT_FALSE(p.built) << p.call << " is built now (" << p.issue << "): remove its entry";
 }
+#undef ZARNO_HAS_MEMBER
 
 TEST(MainWindowControls, EveryMappedControlExists) {
   World world;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/form_commands.h"
@@ -320,7 +323,7 @@ TEST(ProjectFileReader, AMissingFileResetsAndReadsNothingWithoutAMessage) {
   w.main.ActionOpen.Tag = 1;
   Application.HintText = w.folder.path("gone.zo");
   w.world.Platform.answerMessage(ui::idYes);
-  w.main.ActionOpenClick();
+  w.main.ActionOpenExecute();
   EXPECT_EQ(w.Asked("message"), std::vector<std::string>{"The project have been changed. Do you really want to open a new project ?"});
   EXPECT_EQ(w.main.ProjectType, 0);
   EXPECT_EQ(w.main.ProjectFileName, "");
@@ -404,8 +407,8 @@ TEST(ProjectOpen, RunsTheStepsAndFitsTheViewAHundredMillisecondsLater) {
   w.main.ResetProject();
   w.grid.ActionAutoRuns = 0;
   w.grid.StringGrid.Row = 0;
-  int fits = 0;
-  w.main.ActionReferensExecute = [&] { ++fits; };
+  w.main.BitmapWidth = 800;
+  w.main.BitmapHeight = 600;
   ASSERT_TRUE(w.main.OpenProjectFile(file));
   EXPECT_TRUE(w.main.DrawFrozen);
   EXPECT_GT(w.geom.ElementCount, 0);  // compiled
@@ -415,11 +418,19 @@ TEST(ProjectOpen, RunsTheStepsAndFitsTheViewAHundredMillisecondsLater) {
   EXPECT_TRUE(w.world.Platform.timerArmed(w.grid.TimerResize));
   EXPECT_FALSE(w.main.ProjectModified);
   EXPECT_TRUE(w.world.Platform.timerArmed(w.main.TimerDrawModus));
+  // The fit ends a turned view and shows the drawing: the project's blank,
+  // 200 x 150 about the origin, fills three quarters of the picture.
+  w.main.RotationZ = 0.5;
+  w.main.ViewOriginX = 9;
+  w.main.ViewScale = 7;
   w.world.Platform.advance(99);
   EXPECT_TRUE(w.main.DrawFrozen);
+  EXPECT_EQ(w.main.RotationZ, 0.5);
   w.world.Platform.advance(1);
   EXPECT_FALSE(w.main.DrawFrozen);
-  EXPECT_EQ(fits, 1);
+  EXPECT_EQ(w.main.RotationZ, 0);
+  EXPECT_EQ(w.main.ViewOriginX, 0);
+  EXPECT_EQ(w.main.ViewScale, 3);
 }
 
 TEST(ProjectOpen, TheOpenCommandAsksTakesTheFileAndSetsTheCaption) {
@@ -449,7 +460,7 @@ TEST(ProjectOpen, TheOpenCommandAsksTakesTheFileAndSetsTheCaption) {
     w.world.Platform.AskedLog.clear();
     if (c.modified || c.contours) w.world.Platform.answerMessage(c.answer);
     if (c.dialog) w.world.Platform.answerFile(file);
-    w.main.ActionOpenClick();
+    w.main.ActionOpenExecute();
     EXPECT_EQ(w.main.ProjectFileName, c.opened ? file : "before");
     if (c.opened) {
       EXPECT_EQ(w.mainView.Caption, "Zarno | " + file);
@@ -488,7 +499,7 @@ TEST(ProjectOpen, AnErrorOfTheOpenedProjectStaysInTheTableCaption) {
     w.main.ResetProject();
     w.grid.ActionAutoRuns = 0;
     w.world.Platform.answerFile(file);
-    w.main.ActionOpenClick();
+    w.main.ActionOpenExecute();
     EXPECT_EQ(w.grid.ActionAutoRuns, c.runs ? 1 : 0);
     EXPECT_EQ(w.grid.Caption.empty(), c.succeeded) << w.grid.Caption;
     EXPECT_EQ(w.grid.LastRunSucceeded, c.succeeded);
@@ -509,7 +520,7 @@ TEST(ProjectOpen, ANoAtTheQuestionLeavesNoStaleOpenTag) {
   Application.HintText.clear();
   w.main.ProjectModified = false;
   w.world.Platform.answerFile("");
-  w.main.ActionOpenClick();
+  w.main.ActionOpenExecute();
   EXPECT_EQ(w.Asked("open").size(), 1u);
   EXPECT_EQ(w.main.ProjectType, 3);  // cancelled: nothing was reset
 }
@@ -520,7 +531,7 @@ TEST(ProjectOpen, ARefusedFileIsNoLongerTheProjectFile) {
   WriteFile(foreign, "not a project\r\n");
   w.world.Platform.answerFile(foreign);
   w.world.Platform.answerMessage(ui::idOk);
-  w.main.ActionOpenClick();
+  w.main.ActionOpenExecute();
   EXPECT_EQ(w.main.ProjectFileName, "");
   EXPECT_EQ(w.mainView.Caption, "Zarno");
   // A later project's Save asks for a name instead of overwriting it.
@@ -529,6 +540,29 @@ TEST(ProjectOpen, ARefusedFileIsNoLongerTheProjectFile) {
   w.main.FilesSaveClick();
   EXPECT_EQ(FileBytes(foreign), "not a project\r\n");
   EXPECT_EQ(w.Asked("save").size(), 1u);
+}
+
+// A project file that is there but cannot be read is no missing file: the
+// operator is told, with the path, and it does not become the project's file.
+TEST(ProjectOpen, AnUnreadableFileIsToldWithItsPath) {
+  ProjectWorld w;
+  std::string file = w.folder.path("locked.zo");
+  if (geteuid() == 0) {
+    // Root reads any file whatever its mode; the process's memory file is a
+    // regular file that cannot be read from its start.
+    file = "/proc/self/mem";
+  } else {
+    WriteFile(file, "{Zarno}\r\n{Settings}\r\n...\r\n");
+    chmod(file.c_str(), 0);
+  }
+  ASSERT_TRUE(textfile::FileExists(file));
+  w.world.Platform.answerFile(file);
+  w.world.Platform.answerMessage(ui::idOk);
+  w.main.ActionOpenExecute();
+  EXPECT_EQ(w.Asked("message"), std::vector<std::string>{w.settings.Messages.ReadFailed + "\r\n" + file});
+  EXPECT_EQ(w.main.ProjectFileName, "");
+  EXPECT_EQ(w.mainView.Caption, "Zarno");
+  if (geteuid() != 0) chmod(file.c_str(), 0600);
 }
 
 // ---- New, Save, Save As ----
@@ -666,8 +700,6 @@ TEST(ProjectReset, EmptiesTheProjectAndSetsTheButtons) {
   w.projectSettings.SpeedButtonActiv.Checked = true;
   w.main.SpeedButtonScale.Checked = true;
   w.main.SpeedButtonG41.Checked = false;
-  int markers = 0;
-  w.main.ClearMarkerPoints = [&] { ++markers; };
   w.main.RefreshView(0);
   w.main.ResetProject();
   EXPECT_EQ(w.main.ProjectType, 0);
@@ -691,7 +723,6 @@ TEST(ProjectReset, EmptiesTheProjectAndSetsTheButtons) {
   EXPECT_FALSE(w.main.SpeedButtonSettings.Enabled);
   EXPECT_FALSE(w.main.FilesSave.Enabled);
   EXPECT_FALSE(w.world.Platform.timerArmed(w.main.TimerRepaint));
-  EXPECT_EQ(markers, 1);
 }
 
 TEST(ProjectReset, TheWindowFollowsTheProjectType) {

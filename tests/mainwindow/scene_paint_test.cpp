@@ -7,6 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
 #include <numbers>
 
 #include "contours/geom_form.h"
@@ -518,21 +521,6 @@ TEST(DrawScene, FrozenLeavesThePictureAndBadInputStillDraws) {
   SUCCEED();
 }
 
-TEST(DrawScene, HooksOfLaterStepsKeepTheirPlace) {
-  SceneWorld w;
-  std::string order;
-  w.main.DrawExternalGeometry = [&](ViewPainter&) { order += "external "; };
-  w.main.DrawContour254Stepper = [&](ViewPainter&) { order += "stepper "; };
-  w.main.DrawGearPreview = [&](ViewPainter&) { order += "gears "; };
-  w.Paint();
-  EXPECT_EQ(order, "external stepper ");
-  order.clear();
-  w.main.GroupBoxEvol.Visible = true;
-  w.main.GearPair.Module = 2;
-  w.Paint();
-  EXPECT_EQ(order, "gears ");
-}
-
 // Renders a real program (contours compiled, processes interpreted) into a
 // picture for a look when ZARNO_SCENE_PNG names a file.
 TEST(DrawScene, RendersACompiledProgram) {
@@ -567,6 +555,137 @@ TEST(DrawScene, RendersACompiledProgram) {
   EXPECT_GT(w.Count(s.ColorToolType1), 100) << "the compensated contour";
   EXPECT_GT(w.Count(s.ColorToolDrill), 100) << "the holes";
   if (const char* png = std::getenv("ZARNO_SCENE_PNG")) w.picture.save(png);
+}
+
+// A scene with something of every store, the cursor's texts on and the pick
+// on the buffer, drawn through a cache.
+struct CachedScene : SceneWorld {
+  SceneCache cache;
+  CachedScene() {
+    Move(-40, 30, 40, 30, 100, 1);
+    TForma::GeomT& arc = Move(10, -10, 15, 0, 100, 0);
+    arc.ElementType = 2;
+    arc.Z1 = 2 * kPi;
+    ContourLine(1, -30, -20, 30, 20, 0);
+    EXPECT_TRUE(main.AddBufferElement());
+    main.CurrentBufferElement->ElementType = 1;
+    main.CurrentBufferElement->Geometry = {-20, 10, 20, 10, 0};
+    main.SpeedButtonCursor.Checked = true;
+    MoveMouse(70, 30);
+  }
+  void MoveMouse(int x, int y) {
+    main.MouseX = x;
+    main.MouseY = y;
+    main.ScreenToWorld(x, y, main.MouseWorldX, main.MouseWorldY);
+    main.Picked.PointX = main.MouseWorldX;
+    main.Picked.PointY = main.MouseWorldY;
+  }
+  void Draw() { cache.Draw(picture, main); }
+  // Pixels in which the cached picture differs from the whole scene drawn
+  // afresh.
+  int DiffersFromAFreshScene() {
+    QImage fresh(picture.size(), picture.format());
+    DrawScene(fresh, main);
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) n += picture.pixel(x, y) != fresh.pixel(x, y);
+    return n;
+  }
+};
+
+// Each change to what the layers below the cursor show draws them again;
+// what only the cursor layer shows does not. Either way the picture is the
+// whole scene's.
+TEST(SceneCache, ChangesDropTheCachedLayersAMouseMoveDoesNot) {
+  struct Case {
+    const char* name;
+    std::function<void(CachedScene&)> change;
+    bool drops;
+  } cases[] = {
+      {"a mouse move", [](CachedScene& w) { w.MoveMouse(20, 60); }, false},
+      {"the cursor's texts", [](CachedScene& w) { w.main.SpeedButtonCursor.Checked = false; }, false},
+      {"the status bar's measuring", [](CachedScene& w) { w.main.StatusBar.Tag = 1 - w.main.StatusBar.Tag; }, false},
+      {"the magnifier ring", [](CachedScene& w) { w.main.SpeedButtonScale.Checked = true; }, false},
+      {"a program element added", [](CachedScene& w) { w.Move(-40, -30, 40, -30, 100, 2); }, true},
+      {"the program cleared", [](CachedScene& w) { w.main.ClearProgram(); }, true},
+      {"a hole cycle record", [](CachedScene& w) { EXPECT_TRUE(w.main.AddHoleCycleRecord()); }, true},
+      {"the contours compiled",
+       [](CachedScene& w) {
+         std::string error;
+         EXPECT_EQ(w.geom.CompileContours({"%1", "x-30 y30", "x30 y30"}, error), CompileStatus::Done);
+       },
+       true},
+      {"a contour hidden", [](CachedScene& w) { w.geom.ContourVisible[1] = 0; }, true},
+      {"a hole diameter", [](CachedScene& w) { w.geom.HoleDiameters[1][0] = 6; }, true},
+      {"the contour table's row", [](CachedScene& w) { w.geom.StringGrid.Row = 7; }, true},
+      {"a contour selected", [](CachedScene& w) { w.main.Selection[1] = 1; }, true},
+      {"the picked contour",
+       [](CachedScene& w) {
+         w.main.Picked.Kind = 100;
+         w.main.Picked.Contour = 1;
+       },
+       true},
+      {"a buffer element added", [](CachedScene& w) { EXPECT_TRUE(w.main.AddBufferElement()); }, true},
+      {"a buffer element edited", [](CachedScene& w) { w.main.Buffer.at(1)->Geometry[3] = 15; }, true},
+      {"the circle preview", [](CachedScene& w) { w.main.CirclePreviewRadius[0] = 5; }, true},
+      {"the tool-centre path", [](CachedScene& w) { EXPECT_TRUE(w.main.AddEquidistantElement()); }, true},
+      {"the blank", [](CachedScene& w) { w.main.BlankValid = !w.main.BlankValid; }, true},
+      {"the grid", [](CachedScene& w) { w.main.Grid = {true, 10, -40, 40, -30, 30}; }, true},
+      {"the stepping bar", [](CachedScene& w) { w.main.ScrollBarTool.Position = 1; }, true},
+      {"the option box", [](CachedScene& w) { w.main.GroupBoxOption.Visible = true; }, true},
+      {"an option: contours hidden", [](CachedScene& w) { w.main.SpeedButtonEnabledKontur.Checked = true; }, true},
+      {"an option: the tool filter", [](CachedScene& w) { w.main.ComboBoxTool.ItemIndex = 2; }, true},
+      {"the active tool", [](CachedScene& w) { w.main.ActiveTool.LastX = 0; }, true},
+      {"zoom", [](CachedScene& w) { w.main.ViewScale *= 1.5; }, true},
+      {"pan", [](CachedScene& w) { w.main.ViewAnchorX += 3; }, true},
+      {"turn", [](CachedScene& w) { w.main.RotationZ = 0.3; }, true},
+      {"tilt", [](CachedScene& w) { w.main.RotationX = 0.3; }, true},
+      {"a button held", [](CachedScene& w) { w.main.ButtonHeld = true; }, true},
+      {"a colour", [](CachedScene& w) { w.settings.ColorDefault = 0x000010; }, true},
+      {"a resize", [](CachedScene& w) { w.picture = QImage(120, 90, QImage::Format_RGB32); }, true},
+      {"RefreshView", [](CachedScene& w) { w.main.RefreshView(0); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CachedScene w;
+    w.Draw();
+    w.Draw();
+    ASSERT_EQ(w.cache.LayerDraws(), 1);
+    EXPECT_EQ(w.DiffersFromAFreshScene(), 0);
+    c.change(w);
+    w.Draw();
+    EXPECT_EQ(w.cache.LayerDraws(), c.drops ? 2 : 1);
+    EXPECT_EQ(w.DiffersFromAFreshScene(), 0);
+  }
+}
+
+// The cursor layer moves over the cached layers: wherever it was drawn
+// before, the layers come back, and whatever else drew into the picture is
+// replaced.
+TEST(SceneCache, TheCursorLayerMovesOverTheCachedLayers) {
+  CachedScene w;
+  w.main.Picked.Name = "Pocket";
+  w.main.Picked.Contour = 1;
+  w.main.Picked.ElementType = 1;
+  w.main.Picked.Geometry = {-30, -20, 30, 20, 0, 0};
+  w.main.ZoomWindow = {-10, -10, 10, 5};
+  w.main.SpeedButtonScale.Checked = true;
+  const std::pair<int, int> mouse[] = {{70, 30}, {10, 10}, {95, 75}, {50, 40}, {0, 0}, {60, 20}};
+  for (const auto& [x, y] : mouse) {
+    w.MoveMouse(x, y);
+    w.Draw();
+    EXPECT_EQ(w.DiffersFromAFreshScene(), 0) << x << " " << y;
+  }
+  w.picture.fill(Qt::red);
+  w.Draw();
+  EXPECT_EQ(w.DiffersFromAFreshScene(), 0) << "after a foreign drawing";
+  EXPECT_EQ(w.cache.LayerDraws(), 1);
+  // A frozen view keeps its picture.
+  w.main.DrawFrozen = true;
+  const QImage before = w.picture.copy();
+  w.MoveMouse(30, 30);
+  w.Draw();
+  EXPECT_EQ(w.picture, before);
 }
 
 }  // namespace scene_paint_test

@@ -24,40 +24,86 @@ std::string PanelText(TFormaWindow& window, int i) {
   return label ? label->text().toStdString() : "<missing>";
 }
 
-TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
+// The main window with its forms, a project of the given type compiled from
+// contour texts and run through a process table, shown at 1280 x 800.
+struct ProjectWindow {
   World world;
   TForma& main = world.create<TForma>();
-  TFormaWindow window(main);
-  world.create<TFormaDaten>();
+  TFormaWindow window{main};
+  TFormaDaten& daten = world.create<TFormaDaten>();
   TFormaGeom& geom = world.create<TFormaGeom>();
-  world.create<TFormaStringGrid>();
+  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
   TFormaSettings& settings = world.create<TFormaSettings>();
-  world.Platform.advance(1000);
-  settings.SetLanguage(1);
 
-  std::string error;
-  const std::vector<std::string> contours = {
-      "%1", "(Pocket)", "g41", "x-30 y-20", "x30 y-20", "x30 y20", "x-30 y20", "x-30 y-20",
-      "%2", "g81", "x-40 y-30", "x40 y-30", "x40 y30", "x-40 y30"};
-  ASSERT_EQ(geom.CompileContours(contours, error), CompileStatus::Done) << error;
-  for (int n = 1; n <= 2; ++n) geom.ContourVisible[static_cast<std::size_t>(n)] = 1;
-  main.ProjectType = 3;
-  main.ProjectSettingsList = {"x1=-50 x2=50 y1=-40 y2=40 z1=-10 z2=0", "smax=4000"};
-  main.RunProcessTable({"NAME=Contour", "TOOL=Mill 6", "T=1", "Q=6", "S=3000", "FV=200", "FH=400", "CN=91",
-                        "CZ0=0", "CZ1=2", "CZ2=3", "CZ3=10", "LABEL=1", "NAME=Drill", "TOOL=Drill 5", "T=2",
-                        "S=2000", "FV=100", "FH=200", "CN=83", "CD=8", "CZ0=0", "CZ1=2", "CZ2=12", "CZ3=5", "CI=3",
-                        "LABEL=2"},
-                       error);
-  ASSERT_EQ(error, "");
-  ASSERT_GT(main.ProgramElementCount, 5);
-  ASSERT_TRUE(main.BlankValid);
+  ProjectWindow() {
+    world.Platform.advance(1000);
+    settings.SetLanguage(1);
+  }
+  // Compiles the contours (1 and 2 shown) and runs the processes; the test
+  // fails when either reports an error.
+  void Load(int projectType, const std::vector<std::string>& contours, const std::vector<std::string>& settingsLines,
+            const std::vector<std::string>& processes) {
+    std::string error;
+    ASSERT_EQ(geom.CompileContours(contours, error), CompileStatus::Done) << error;
+    ASSERT_EQ(error, "");
+    for (int n = 1; n <= 2; ++n) geom.ContourVisible[static_cast<std::size_t>(n)] = 1;
+    main.ProjectType = projectType;
+    main.ProjectSettingsList = settingsLines;
+    main.RunProcessTable(processes, error);
+    ASSERT_EQ(error, "");
+    ASSERT_GT(main.ProgramElementCount, 5);
+    ASSERT_TRUE(main.BlankValid);
+  }
+  void Show() {
+    main.PanelRight.Visible = true;
+    main.PanelLeft.Visible = true;
+    main.SpeedButtonCursor.Checked = true;
+    window.resize(1280, 800);
+    window.QMainWindow::show();
+    main.ActionReferensExecute();
+  }
+  // Steps the option box's bar to program element i.
+  void Step(int i) {
+    main.GroupBoxOption.Visible = true;
+    main.ScrollBarTool.Min = 0;
+    main.ScrollBarTool.Max = main.ProgramElementCount + 1;
+    main.ScrollBarTool.Position = i;
+    main.GotoProgramElement(i);
+  }
+  // The mouse over the view, for the texts beside the cursor.
+  void Mouse(int x, int y) {
+    main.MouseX = x;
+    main.MouseY = y;
+    main.ScreenToWorld(x, y, main.MouseWorldX, main.MouseWorldY);
+  }
+  // The window as shown, saved for a look when the variable names a file.
+  QImage Shot(const char* variable) {
+    QImage shot = window.grab().toImage();
+    if (const char* png = std::getenv(variable)) shot.save(png);
+    return shot;
+  }
+  // Every other pixel of the shot in the colour of a role.
+  static int Count(const QImage& shot, ui::Color role) {
+    const QColor colour = QColor::fromRgb(
+        static_cast<QRgb>(0xFF000000u | ((role & 0xFF) << 16) | (role & 0xFF00) | ((role >> 16) & 0xFF)));
+    int found = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+      for (int x = 0; x < shot.width(); x += 2) found += shot.pixelColor(x, y) == colour;
+    return found;
+  }
+};
 
-  main.PanelRight.Visible = true;
-  main.PanelLeft.Visible = true;
-  main.SpeedButtonCursor.Checked = true;
-  window.resize(1280, 800);
-  window.QMainWindow::show();
-  main.ZoomToExtents();
+TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
+  ProjectWindow w;
+  TForma& main = w.main;
+  w.Load(3,
+         {"%1", "(Pocket)", "g41", "x-30 y-20", "x30 y-20", "x30 y20", "x-30 y20", "x-30 y-20", "%2", "g81",
+          "x-40 y-30", "x40 y-30", "x40 y30", "x-40 y30"},
+         {"x1=-50 x2=50 y1=-40 y2=40 z1=-10 z2=0", "smax=4000"},
+         {"NAME=Contour", "TOOL=Mill 6", "T=1", "Q=6", "S=3000", "FV=200", "FH=400", "CN=91", "CZ0=0", "CZ1=2",
+          "CZ2=3", "CZ3=10", "LABEL=1", "NAME=Drill", "TOOL=Drill 5", "T=2", "S=2000", "FV=100", "FH=200", "CN=83",
+          "CD=8", "CZ0=0", "CZ1=2", "CZ2=12", "CZ3=5", "CI=3", "LABEL=2"});
+  w.Show();
 
   // Step to the first feed move of the compensated contour.
   int stepped = 0;
@@ -66,37 +112,38 @@ TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {
     if (e->Compensation == 1 && e->Feed != NoValue && e->ElementType == 1) stepped = i;
   }
   ASSERT_GT(stepped, 0);
-  main.GroupBoxOption.Visible = true;
-  main.ScrollBarTool.Min = 0;
-  main.ScrollBarTool.Max = main.ProgramElementCount + 1;
-  main.ScrollBarTool.Position = stepped;
-  main.GotoProgramElement(stepped);
-  // The mouse over the view, for the texts beside the cursor.
-  main.MouseX = 900;
-  main.MouseY = 300;
-  main.ScreenToWorld(900, 300, main.MouseWorldX, main.MouseWorldY);
+  w.Step(stepped);
+  w.Mouse(900, 300);
   main.Picked.Name = "Pocket";
   main.Picked.Contour = 1;
   main.Picked.Compensation = 1;
 
   EXPECT_EQ(main.StatusBar.Tag, 1);
-  EXPECT_EQ(PanelText(window, 0), "T1");
-  EXPECT_EQ(PanelText(window, 1), "S3000/4000");
-  EXPECT_EQ(PanelText(window, 3), "G/1/41");
-  EXPECT_EQ(PanelText(window, 6), "Mill 6");
-  EXPECT_EQ(PanelText(window, 7), "Contour");
+  EXPECT_EQ(PanelText(w.window, 0), "T1");
+  EXPECT_EQ(PanelText(w.window, 1), "S3000/4000");
+  EXPECT_EQ(PanelText(w.window, 3), "G/1/41");
+  EXPECT_EQ(PanelText(w.window, 6), "Mill 6");
+  EXPECT_EQ(PanelText(w.window, 7), "Contour");
   EXPECT_EQ(main.ActiveTool.Compensation, 1);
 
-  const QImage shot = window.grab().toImage();
-  if (const char* png = std::getenv("ZARNO_SCENE_WINDOW_PNG")) shot.save(png);
   // The tool path reached the window: the compensation colour is on screen.
-  const QColor left = QColor::fromRgb(static_cast<QRgb>(0xFF000000u | ((settings.ColorToolType1 & 0xFF) << 16) |
-                                                        (settings.ColorToolType1 & 0xFF00) |
-                                                        ((settings.ColorToolType1 >> 16) & 0xFF)));
-  int found = 0;
-  for (int y = 0; y < shot.height(); y += 2)
-    for (int x = 0; x < shot.width(); x += 2) found += shot.pixelColor(x, y) == left;
-  EXPECT_GT(found, 20);
+  EXPECT_GT(ProjectWindow::Count(w.Shot("ZARNO_SCENE_WINDOW_PNG"), w.settings.ColorToolType1), 20);
+}
+
+// A turning program: the shaft's profile, the blank and the path of a form
+// tool, which stands at the stepped element.
+TEST(SceneWindow, ShowsATurningProgram) {
+  ProjectWindow w;
+  w.Load(2,
+         {"%1", "(Shaft)", "g42", "x5 y0", "x0 y5", "x-20 y5", "x-20 y10 rd3", "x-40 y10 rd2", "x-45 y15", "x-60 y15",
+          "x-60 y0"},
+         {"v1=-65 v2=8 w=40"}, {"NAME=Form", "TOOL=Form", "T=1", "Q=30 60 3 0", "F=0.2", "LABEL=1"});
+  w.Show();
+  w.Step(w.main.ProgramElementCount / 2);
+  w.Mouse(700, 250);
+  w.main.Repaint();
+  // The compensated path (right of the contour) reached the window.
+  EXPECT_GT(ProjectWindow::Count(w.Shot("ZARNO_SCENE_WINDOW_TURN_PNG"), w.settings.ColorToolType2), 20);
 }
 
 }  // namespace scene_window_test

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include "core/daten_form.h"
@@ -238,6 +239,117 @@ TEST(DrawRotatedText, TinyTextsAreSkippedOthersDrawn) {
     for (int x = 0; x < 100; ++x) (y < 40 ? above : below) += w.Ink(x, y);
   EXPECT_GT(below, 20);
   EXPECT_EQ(above, 0);
+}
+
+// What an arc hands to the drawing layer: nothing off the picture, one
+// pixel below a pixel's size, else a polyline of as many chords as keep
+// within half a pixel of it, never more than 60 a turn (10 while a button is
+// held) and never fewer than 2.
+TEST(DrawArc, ChordsCullingAndArcsSmallerThanAPixel) {
+  struct Case {
+    const char* name;
+    double cx, cy, r, start, end, ratio, tilt, scale;
+    bool held;
+    int polylines, points, pixels, lines;
+  } cases[] = {
+      {"whole circle of 30 px: five chords a quarter", 0, 0, 30, 0, 0, 1, 0, 1, false, 1, 21, 0, 0},
+      {"quarter of 5 px", 0, 0, 5, 0, kPi / 2, 1, 0, 1, false, 1, 3, 0, 0},
+      {"circle of 3000 px: the 60 of a turn", 0, 0, 30, 0, 0, 1, 0, 100, false, 1, 61, 0, 0},
+      {"the same while a button is held: 10", 0, 0, 30, 0, 0, 1, 0, 100, true, 1, 11, 0, 0},
+      {"ellipse: measured by its long axis", 0, 0, 10, 0, 0, 3, 0, 1, false, 1, 21, 0, 0},
+      {"partly on the picture", 70, 0, 30, 0, 0, 1, 0, 1, false, 1, 21, 0, 0},
+      {"off the picture to the right", 200, 0, 30, 0, 0, 1, 0, 1, false, 0, 0, 0, 0},
+      {"off the picture above", 0, 100, 30, 0, kPi, 1, 0, 1, false, 0, 0, 0, 0},
+      {"smaller than a pixel", 10, 10, 0.3, 0, 0, 1, 0, 1, false, 0, 0, 1, 0},
+      {"under ten degrees: one chord", 0, 0, 30, 0, 0.1, 1, 0, 1, false, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaintWorld w;
+    w.main.ViewScale = c.scale;
+    w.main.ButtonHeld = c.held;
+    ViewPainter p(w.picture, w.main, &w.settings);
+    p.SetPen(kRed);
+    p.DrawArc(c.cx, c.cy, c.r, c.start, c.end, 0, c.ratio, c.tilt);
+    const auto& drawn = p.Layer().Drawn();
+    EXPECT_EQ(drawn.polylines, c.polylines);
+    EXPECT_EQ(drawn.polylinePoints, c.points);
+    EXPECT_EQ(drawn.pixels, c.pixels);
+    EXPECT_EQ(drawn.lines, c.lines);
+  }
+}
+
+TEST(DrawArc, AnArcSmallerThanAPixelIsThatPixelAndSpendsTheFill) {
+  PaintWorld w;
+  w.main.FillNextShape = true;
+  w.PaintRed([](ViewPainter& p) { p.DrawArc(10.2, -4.9, 0.2, 0, 0, 0, 1, 0); });
+  EXPECT_FALSE(w.main.FillNextShape);
+  EXPECT_EQ(w.InkCount(), 1);
+  EXPECT_EQ(w.At(60, 45), ui::qt::ToQColor(kRed));
+}
+
+// Coordinates that are no place on a picture draw nothing at all, and no
+// primitive draws into a picture without pixels.
+TEST(DrawPrimitives, BadCoordinatesAndEmptyPicturesDrawNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::function<void(ViewPainter&)> draw;
+  } cases[] = {
+      {"line to a far point", [](ViewPainter& p) { p.DrawLine(0, 0, 1e300, 10, 0, 0); }},
+      {"line from beyond the int range", [](ViewPainter& p) { p.DrawLine(-3e9, 0, 10, 10, 0, 0); }},
+      {"line with a NaN", [nan](ViewPainter& p) { p.DrawLine(0, nan, 10, 10, 0, 0); }},
+      {"line at an infinite Z", [inf](ViewPainter& p) { p.DrawLine(0, 0, 10, 10, 0, inf); }},
+      {"arc of infinite radius", [inf](ViewPainter& p) { p.DrawArc(0, 0, inf, 0, 1, 0, 1, 0); }},
+      {"arc about a NaN", [nan](ViewPainter& p) { p.DrawArc(nan, 0, 10, 0, 1, 0, 1, 0); }},
+      {"arc of NaN angles", [nan](ViewPainter& p) { p.DrawArc(0, 0, 10, nan, nan, 0, 1, 0); }},
+      {"helix of a NaN drop", [nan](ViewPainter& p) { p.DrawHelix(0, 0, 10, 0, 1, 0, nan); }},
+      {"point, pixel and marks at NaN",
+       [nan](ViewPainter& p) {
+         p.DrawPoint(nan, 0);
+         p.DrawPixel(0, nan, 0);
+         p.DrawEndMark(nan, nan, 0);
+         p.DrawStartMark(0, nan);
+         p.DrawSquare(nan, 0, 0, 5);
+       }},
+      {"text at NaN", [nan](ViewPainter& p) { p.DrawRotatedText("Ж", nan, 0, 0, 20, 1, 1); }},
+      {"text of infinite height", [inf](ViewPainter& p) { p.DrawRotatedText("Ж", 0, 0, 0, inf, 1, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaintWorld w;
+    w.Paint([&c](ViewPainter& p) {
+      p.SetPen(kRed);
+      c.draw(p);
+    });
+    EXPECT_EQ(w.InkCount(), 0);
+  }
+  // A line far out but within the range is still clipped onto the picture.
+  PaintWorld far;
+  far.PaintRed([](ViewPainter& p) { p.DrawLine(-5e8, 0, 5e8, 0, 0, 0); });
+  EXPECT_TRUE(far.Ink(1, 40));
+  EXPECT_TRUE(far.Ink(98, 40));
+  // A view scale that puts everything beyond the range.
+  PaintWorld huge;
+  huge.main.ViewScale = 1e300;
+  huge.PaintRed([](ViewPainter& p) {
+    p.DrawLine(-1, -1, 1, 1, 0, 0);
+    p.DrawArc(0.5, 0.5, 1, 0, 0, 0, 1, 0);
+  });
+  EXPECT_EQ(huge.InkCount(), 0);
+  for (QImage none : {QImage(), QImage(0, 0, QImage::Format_RGB32)}) {
+    PaintWorld w;
+    ViewPainter p(none, w.main, &w.settings);
+    p.SetPen(kRed);
+    p.DrawLine(-20, 0, 20, 0, 0, 0);
+    p.DrawArc(0, 0, 30, 0, 0, 0, 1, 0);
+    p.DrawPoint(0, 0);
+    p.DrawPixel(0, 0, 0);
+    p.DrawToolSymbol(0, 0, 0, 100, 0);
+    p.DrawRotatedText("Ж", 0, 0, 0, 20, 1, 1);
+    const auto& drawn = p.Layer().Drawn();
+    EXPECT_EQ(drawn.lines + drawn.polylines + drawn.pixels + drawn.polygons + drawn.texts, 0);
+  }
 }
 
 }  // namespace view_paint_test

@@ -123,7 +123,7 @@ TEST(ViewFit, TheBoxIsFittedWithItsMarginsAndTheToolbar) {
     w.main.RotationX = 0.3;
     w.main.RotationZ = -0.2;
     for (const auto& l : c.lines) w.AddBufferLine(l[0], l[1], l[2], l[3]);
-    w.main.ZoomToExtents();
+    w.main.ActionReferensExecute();
     EXPECT_NEAR(w.main.ViewOriginX, c.ox, 1e-9) << c.name;
     EXPECT_NEAR(w.main.ViewOriginY, c.oy, 1e-9) << c.name;
     EXPECT_NEAR(w.main.ViewScale, c.scale, 1e-9) << c.name;
@@ -138,7 +138,7 @@ TEST(ViewFit, OddBitmapWidthAnchorsAtTheIntegerHalf) {
   ViewWorld w;
   w.main.BitmapWidth = 801;
   w.main.BitmapHeight = 601;
-  w.main.ZoomToExtents();
+  w.main.ActionReferensExecute();
   EXPECT_EQ(w.main.ViewAnchorX, 400);
   EXPECT_EQ(w.main.ViewAnchorY, 310.5);
 }
@@ -239,11 +239,14 @@ TEST(ViewFit, ProgramElementsWithoutRapidsUnlessHidden) {
   EXPECT_EQ(w.main.ViewExtents().MaxX, -65535);
 }
 
-TEST(ViewFit, TheResizeHookFitsTheView) {
+TEST(ViewFit, AResizeFitsTheView) {
   ViewWorld w;
   w.AddBufferLine(0, 0, 10, 0);
-  ASSERT_TRUE(w.main.ActionReferensExecute);
-  w.main.ActionReferensExecute();
+  w.main.Width = 1000;
+  w.main.Height = 700;
+  w.main.ClientWidth = 800;
+  w.main.ClientHeight = 600;
+  w.main.FormResize();
   EXPECT_EQ(w.main.ViewOriginX, 5);
   EXPECT_NEAR(w.main.ViewScale, 0.75 * 80, 1e-9);
 }
@@ -254,7 +257,7 @@ TEST(ViewFit, ZeroSizeBitmapKeepsAFiniteView) {
     w.main.BitmapWidth = width;
     w.main.BitmapHeight = height;
     w.AddBufferLine(0, 0, 10, 10);
-    w.main.ZoomToExtents();
+    w.main.ActionReferensExecute();
     EXPECT_TRUE(std::isfinite(w.main.ViewScale));
     EXPECT_GT(w.main.ViewScale, 0) << width << "x" << height;
   }

@@ -1,0 +1,108 @@
+// The construction buffer's store and the contour selection panel.
+#include "mainwindow/buffer_form.h"
+
+#include "core/forms.h"
+#include "ncoutput/stringgrid_form.h"
+
+MainBufferForm::MainBufferForm() : TimerCursor(200, nullptr), Timer254(200, nullptr) {
+  SpeedButtonTyp0.Caption = "40";
+  SpeedButtonTyp1.Caption = "41";
+  SpeedButtonTyp2.Caption = "42";
+  SpeedButtonTyp3.Caption = "81";
+  SpeedButtonTyp1.Tag = 1;
+  SpeedButtonTyp2.Tag = 2;
+  SpeedButtonTyp3.Tag = 3;
+}
+
+namespace {
+
+template <class T>
+void ClearList(MainBufferForm::ElementList<T>& list) {
+  list.Slots.clear();
+  list.Slots.resize(1);
+  list.Count = 0;
+  ++list.Generation;
+}
+
+template <class T>
+T* Append(MainBufferForm::ElementList<T>& list, std::int32_t limit) {
+  if (list.Count >= limit) return nullptr;
+  list.Slots.push_back(std::make_unique<T>());
+  ++list.Count;
+  return list.Slots.back().get();
+}
+
+}  // namespace
+
+bool MainBufferForm::AddBufferElement() {
+  BufferElementT* e = Append(Buffer, BufferLimit);
+  if (!e) return false;
+  CurrentBufferElement = e;
+  ResetIntersectionScan();
+  PanelGeomBuf.Visible = true;
+  Repaint();
+  return true;
+}
+
+bool MainBufferForm::AddOffsetBufferElement() {
+  BufferElementT* e = Append(OffsetBuffer, BufferLimit);
+  if (!e) return false;
+  CurrentOffsetElement = e;
+  return true;
+}
+
+void MainBufferForm::ClearContourBuffer() {
+  ClearList(Buffer);
+  CurrentBufferElement = nullptr;
+  // A pick or a drag into the freed buffer must not survive it.
+  if (Picked.Kind == kBufferPick) Picked.Source = {};
+  if (RadiusDrag.Kind == kBufferPick) ResetRadiusDrag();
+  ActionKonturDirect.Enabled = true;
+  ActionKonturSave.Enabled = true;
+  for (ui::Action* b : {&SpeedButtonTyp0, &SpeedButtonTyp1, &SpeedButtonTyp2, &SpeedButtonTyp3}) b->Enabled = true;
+  PanelGeomBuf.Visible = false;
+}
+
+void MainBufferForm::ClearOffsetBuffer() {
+  ClearList(OffsetBuffer);
+  CurrentOffsetElement = nullptr;
+}
+
+void MainBufferForm::ResetIntersectionScan() { ScanFirstElement = {}; }
+
+void MainBufferForm::ClearContourSelection() { Selection.fill(0); }
+
+void MainBufferForm::ResetReferencePoint() {
+  ReferenceX = 65535;
+  ReferenceY = 65535;
+}
+
+// ---- The contour selection panel ----
+
+void MainBufferForm::ButtonStringGridAbortClick() {
+  ClearContourSelection();
+  PanelGeom.Visible = false;
+  FormaStringGrid->Show();
+  Repaint();
+}
+
+void MainBufferForm::EditContourSelection(const std::vector<std::int32_t>& Numbers) {
+  ClearContourSelection();
+  for (std::size_t i = 0; i < Numbers.size() && i + 1 < Selection.size(); ++i) Selection[i + 1] = Numbers[i];
+  PanelGeom.Visible = true;
+  Repaint();
+}
+
+void MainBufferForm::ButtonStringGridSaveClick() {
+  FormaStringGrid->PutSelectedLabels(Selection);
+  ButtonStringGridAbortClick();
+}
+
+const ui::HandlerTable<MainBufferForm>& MainBufferForm::BufferHandlers() {
+  static const ui::HandlerTable<MainBufferForm> handlers = {
+      {"ButtonStringGridAbort", &MainBufferForm::ButtonStringGridAbortClick},
+      {"ButtonStringGridSave", &MainBufferForm::ButtonStringGridSaveClick},
+      {"SpeedButtonHint", &MainBufferForm::SpeedButtonHintClick},
+  };
+  return handlers;
+}

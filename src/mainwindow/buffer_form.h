@@ -1,0 +1,128 @@
+#pragma once
+// The main window's construction buffer: the elements a contour is built
+// from with the mouse, its input line, the contours chosen for the contour
+// commands and the process table, the contour templates and the commands on
+// whole contours.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mainwindow/view_form.h"
+#include "ui/controls.h"
+#include "ui/timer.h"
+
+class MainBufferForm : public MainViewForm {
+public:
+  // One element of the construction buffer.
+  struct BufferElementT {
+    std::uint8_t Enabled = 1;   // 0: disabled by the buffer's enable toggle
+    std::int32_t Group = 0;     // elements added by one action share a non-zero value
+    double ElementType = 0;     // 0 point, 1 line, 2 arc
+    std::array<double, 5> Geometry{};
+    std::uint8_t Compensation = 0;  // 0 G40, 1 G41, 2 G42, 3 G81 (hole point)
+  };
+
+  // A list of heap records used from index 1 to Count (slot 0 stays empty). A
+  // deleted record leaves an empty slot that loops skip. Generation rises with
+  // every clear, compaction and deletion: whoever keeps an index or a pointer
+  // into the list keeps the generation with it and drops the reference when it
+  // changed.
+  template <class T>
+  struct ElementList {
+    std::vector<std::unique_ptr<T>> Slots{1};
+    std::int32_t Count = 0;
+    std::uint64_t Generation = 0;
+
+    T* at(std::int32_t index) const {
+      return index >= 1 && index <= Count ? Slots[static_cast<std::size_t>(index)].get() : nullptr;
+    }
+  };
+
+  static constexpr std::int32_t BufferLimit = 100000;
+  ElementList<BufferElementT> Buffer;
+  BufferElementT* CurrentBufferElement = nullptr;
+  // The work copy of the buffer for transformations (type, geometry and
+  // compensation only).
+  ElementList<BufferElementT> OffsetBuffer;
+  BufferElementT* CurrentOffsetElement = nullptr;
+
+  // Appends an element (enabled, group 0, all values 0) and makes it current;
+  // false, and nothing changed, when the buffer is full. Also ends a pending
+  // intersection scan and offers the input line.
+  bool AddBufferElement();
+  bool AddOffsetBufferElement();
+  // Empties the buffer and re-enables what a buffer may have disabled.
+  void ClearContourBuffer();
+  void ClearOffsetBuffer();
+
+  // The first element of the buffer's intersection scan.
+  PlainElement ScanFirstElement;
+  void ResetIntersectionScan();
+
+  // The turning start position typed in EditRefer to unset (65535).
+  void ResetReferencePoint();
+
+  std::string BufferCaption;
+  std::uint8_t BufferCompensation = 0;
+  bool DxfSelectionPending = false;
+
+  // The contours chosen for contour commands, 1..254 in picking order; the
+  // first 0 ends the list, a negative number is a contour picked twice.
+  std::array<std::int32_t, 255> Selection{};
+  void ClearContourSelection();
+
+  // ---- Controls ----
+
+  // Buffer commands of the pop-up menu.
+  ui::Action PKonturCreateElement;
+  ui::Action ActionBuferPoint, ActionBuferCursor, ActionBuferCircleCenter, ActionBuferArc, ActionBuferElement,
+      ActionBuferTrim, ActionBuferScan, ActionBuferBlock, ActionBuferEnabled, ActionBuferCircle,
+      ActionBuferRadiusMov, ActionBuferPointX, ActionBuferPointY, ActionBuferPointEdit, ActionBuferClear,
+      ActionBuferRadius;
+  // Contour commands of the pop-up menu and their checks.
+  ui::Action PKonturCreateEditor, GeomEdit, PKonturAppart, PKonturApprox, PKonturVisuel, PEnabledBlockRad,
+      PKonturVisibleAll, PDelete, PKorr;
+  ui::Action ActionKonturCreate, ActionKonturEdit, ActionGeomView, ActionKonturSelect, ActionKonturGroupSelect,
+      ActionKonturVisible, ActionKonturDirect, ActionKonturSave, ActionKonturSketch, ActionKonturRadiusTest;
+  ui::Action ActionClearBlock, ActionClearBlockUndo;
+  // Chaining the touching elements of external geometry into the buffer.
+  ui::Action PDxf, ActionGroupBlock, ActionGroupBlockEdge, ActionGroupEnabled, ActionGroupEnabledAbort,
+      ActionGroupKontPath;
+  // Right panel.
+  ui::Action SpeedButtonDirect, SpeedButtonTyp0, SpeedButtonTyp1, SpeedButtonTyp2, SpeedButtonTyp3, SpeedButtonHint,
+      SpeedButtonBufferClear, SpeedButtonKonturSave, SpeedButtonBuferRadius;
+  // Left panel: the contour templates.
+  ui::Action SpeedButtonKonturCircular, SpeedButtonKonturRectangular, SpeedButtonKonturEngraving,
+      SpeedButtonKonturDrill, SpeedButtonKonturInsel, SpeedButtonTemp, SpeedButtonBufDrill, SpeedButtonBufPart,
+      SpeedButtonBufPlan, SpeedButtonBufTapp;
+  // The contour selection panel and the buffer's input line.
+  ui::Action ButtonStringGridSave, ButtonStringGridAbort;
+  ui::Edit EditGeomBuf, EditRefer;
+  ui::Panel PanelGeom, PanelSelect, PanelGeomBuf, PanelBuf, PanelCursor, PanelTurn, PanelRefer, PanelMill;
+
+  ui::Timer TimerCursor;  // 200 ms: the marker of a picked buffer point
+  ui::Timer Timer254;     // 200 ms: the memo contour check
+
+  // ---- Commands ----
+
+  // The geometry panel's "Сохранить" (Save): the selected contours into the
+  // process table's LABEL cell, then as "Закрыть" (Cancel).
+  void ButtonStringGridSaveClick();
+  // Closes the contour selection panel and returns to the process table.
+  void ButtonStringGridAbortClick();
+  // "Геометрия" (Geometry) of the process table: its row's contours become
+  // the selection and the geometry panel shows.
+  void EditContourSelection(const std::vector<std::int32_t>& Numbers) override;
+  // "Удалить поднутрения" (Remove undercuts): the buffer, read as a turning
+  // contour, without the parts that run back against its main direction. On
+  // failure the buffer stays; the freed contours are recompiled either way.
+  void SpeedButtonHintClick();
+
+  static const ui::HandlerTable<MainBufferForm>& BufferHandlers();
+
+protected:
+  MainBufferForm();
+};

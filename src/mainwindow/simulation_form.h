@@ -1,0 +1,53 @@
+#pragma once
+// The main window's tool path on show: the simulation panel and the option
+// box, the tool-centre path check, and the turning, thread and slot boxes
+// that preview a turning operation before it is stored.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mainwindow/buffer_form.h"
+#include "ui/controls.h"
+#include "ui/timer.h"
+
+class MainSimulationForm : public MainBufferForm {
+public:
+  // The tool filter list's text as the last repaint tick left it.
+  std::string LastToolListText;
+
+  // ---- Controls ----
+
+  // The Tools menu's simulation effects.
+  ui::Action PEffect;
+  // Simulation panel and option box (the rest are the tool path's).
+  ui::Action ButtonAbort, ButtonNext, ButtonRapid2, ButtonOptionClose, SpeedButtonStop, SpeedButtonStopTool,
+      ButtonModalSave;
+  ui::ScrollBar ScrollBarRapid;
+  ui::Panel GroupBoxOption;
+  // The left panel's buttons that open the turning, thread and slot boxes.
+  ui::Action SpeedButtonBufTurn, SpeedButtonBufThread, SpeedButtonBufSlot;
+  // Turning, thread and slot boxes.
+  ui::Panel GroupBoxTurn, GroupBoxTurnAppr, GroupBoxTurnParam, GroupBoxTurnTrans, GroupBoxThread, GroupBoxSlot;
+  ui::Action ButtonTurnSave, ButtonTurnClose, ButtonThreadSave, ButtonThreadClose, ButtonSlotSave, ButtonSlotClose,
+      SpeedButtonThreadNorm;
+  ui::ComboBox ComboBoxTurnF, ComboBoxTurnM, ComboBoxTurnK, ComboBoxTurnL;
+  // Thread kind (external, internal) and turning cycle of the turning
+  // boxes; the language switch replaces their items and keeps the choice.
+  ui::ComboBox ComboBoxThreadTyp1;
+  ui::ComboBox ComboBoxTurn;
+
+  ui::Timer TimerTurn;    // 100 ms: turning box preview
+  ui::Timer TimerThread;  // 200 ms: thread box preview
+  ui::Timer TimerSlot;    // 100 ms: slot box preview
+
+  // ---- Commands ----
+
+  // Shows the tool-centre path of the freshly interpreted program, or the
+  // plain path again when it is shown (tag 1).
+  void ActionRadiusExecute();
+
+  static const ui::HandlerTable<MainSimulationForm>& SimulationHandlers();
+
+protected:
+  MainSimulationForm();
+};

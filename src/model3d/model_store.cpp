@@ -1,0 +1,182 @@
+#include "model3d/model_store.h"
+
+#include <algorithm>
+
+#include "core/forms.h"
+#include "model3d/model_form.h"
+
+namespace {
+
+// Element [count + 1] with its defaults, and its twin; slot 0 comes with the
+// first element.
+template <class Items, class Twins>
+bool Append(Items& items, Twins& twins, std::int32_t& count) {
+  if (count >= ModelArrays::ArrayLimit) return false;
+  const std::size_t used = static_cast<std::size_t>(std::max(count, 0)) + 1;
+  items.resize(used);
+  twins.resize(used);
+  items.emplace_back();
+  twins.emplace_back();
+  count = static_cast<std::int32_t>(used);
+  return true;
+}
+
+template <class Items, class Twins>
+void Clear(Items& items, Twins& twins, std::int32_t& count, std::uint64_t& generation) {
+  count = 0;
+  Items().swap(items);
+  Twins().swap(twins);
+  ++generation;
+}
+
+}  // namespace
+
+bool ModelArrays::AppendLoopVertex() { return Append(LoopVertices, GeometryCopies.LoopVertices, LoopVertexCount); }
+bool ModelArrays::AppendCircleEdge() { return Append(CircleEdges, GeometryCopies.CircleEdges, CircleEdgeCount); }
+bool ModelArrays::AppendFace() { return Append(Faces, GeometryCopies.Faces, FaceCount); }
+bool ModelArrays::AppendFaceTriangle() {
+  return Append(FaceTriangles, GeometryCopies.FaceTriangles, FaceTriangleCount);
+}
+bool ModelArrays::AppendLineEdge() { return Append(LineEdges, GeometryCopies.LineEdges, LineEdgeCount); }
+bool ModelArrays::AppendMeshFacet() { return Append(MeshFacets, GeometryCopies.MeshFacets, MeshFacetCount); }
+
+void ModelArrays::ClearLoopVertices() {
+  Clear(LoopVertices, GeometryCopies.LoopVertices, LoopVertexCount, LoopVertexGeneration);
+}
+void ModelArrays::ClearCircleEdges() {
+  Clear(CircleEdges, GeometryCopies.CircleEdges, CircleEdgeCount, CircleEdgeGeneration);
+}
+void ModelArrays::ClearFaces() { Clear(Faces, GeometryCopies.Faces, FaceCount, FaceGeneration); }
+void ModelArrays::ClearFaceTriangles() {
+  Clear(FaceTriangles, GeometryCopies.FaceTriangles, FaceTriangleCount, FaceTriangleGeneration);
+}
+void ModelArrays::ClearLineEdges() { Clear(LineEdges, GeometryCopies.LineEdges, LineEdgeCount, LineEdgeGeneration); }
+void ModelArrays::ClearMeshFacets() {
+  Clear(MeshFacets, GeometryCopies.MeshFacets, MeshFacetCount, MeshFacetGeneration);
+}
+
+void ModelArrays::ClearAllArrays() {
+  ClearLoopVertices();
+  ClearCircleEdges();
+  ClearLineEdges();
+  ClearFaces();
+  ClearFaceTriangles();
+  ClearMeshFacets();
+}
+
+void ModelArrays::ReserveMeshFacets(std::int32_t Count) {
+  const std::int64_t total = std::min<std::int64_t>(std::int64_t{MeshFacetCount} + std::max(Count, 0), ArrayLimit);
+  MeshFacets.reserve(static_cast<std::size_t>(total) + 1);
+  GeometryCopies.MeshFacets.reserve(static_cast<std::size_t>(total) + 1);
+}
+
+void TFormaModel::ClearModel() {
+  // 1. No long operation goes on; the view shows nothing.
+  Application.BusyFlag = 0;
+  if (ClearViewBuffers) ClearViewBuffers();
+
+  // 2.
+  ActionClear.Enabled = false;
+  SetCaption(Application.Title);
+
+  // 3. The lists, boxes and menu items that follow the model.
+  CheckListBoxClosed.Clear();
+  CheckListBoxClosed.Visible = false;
+  CheckBoxAxes.Checked = false;
+  CheckBoxAxes.Enabled = false;
+  CheckListBoxDrill.Clear();
+  SetFaceKindBoxes(true);
+  for (ui::Action* item : {&Draht, &Line, &SelectLine, &SelectIdent, &SelectPlan, &SelectSpline})
+    item->Checked = false;
+  SelectRot.Enabled = false;
+
+  // 4. The store, in the order the arrays refer to each other.
+  ResetBlank();
+  ClearInfoLine();
+  FreeExtractedElements();
+  ClearAllArrays();
+  HideToolBoxes();
+
+  // 5.
+  ResetTrackPoints();
+  ResetPickAndBox();
+  ResetPickState();
+  ResetFixedPlane();
+  ResetHoleAxis();
+  ResetSectionButtons();
+  ResetPolyPoints();
+  ResetSectionBars();
+  ResetPole();
+  if (DeleteDisplayLists) DeleteDisplayLists();
+  ResetRotationButtons();
+  ClearSlotGeometry();
+  ResetZoomAndPan();
+  ResetViewAngles();
+  ResetFixedViewAngles();
+
+  // 6.
+  ComboBoxBlock.ItemIndex = -1;
+  ResetCurrentAngles();
+  ResetAllSlots();
+  SelectedSlot = -1;
+  ActiveSlot = -1;
+  UpdateSlotButtons();
+
+  // 7.
+  Edit.Enabled = false;
+  Edit.Text.clear();
+  DisableFaceKindControls();
+  LoadErrors.clear();
+
+  // 8.
+  GroupBoxPlan.Enabled = false;
+  GroupBoxRot.Enabled = false;
+  GroupBoxView.Enabled = false;
+  ListBoxDrill.Clear();
+  ListBoxFace.Clear();
+  PanelFace.Visible = false;
+  PanelFace.Width = PanelFaceNarrow;
+
+  // 9.
+  for (ui::Action* item : {&PEnabled, &Plan, &PVisible, &PPVisible, &PVisibleAll, &PScenePol}) item->Enabled = false;
+  PVisible.Tag = 0;  // the face remembered for "Скрыть"
+  SpeedButtonError.Caption.clear();
+  SpeedButtonError.Enabled = false;
+  SpeedButtonError.ShowHint = false;
+  for (ui::Action* button : {&SpeedButtonEffect, &SpeedButtonPolus, &SpeedButtonRotFix, &SpeedButtonRotFixAbort,
+                             &SpeedButtonSelect, &SpeedButtonSelectFace, &SpeedButtonTransRefer, &SpeedButtonView})
+    button->Enabled = false;
+
+  // 10.
+  decltype(StlText)().swap(StlText);
+  TopFaceZ = 0;
+  Drawing = 0;
+  PickedConeAngle = 0;
+  PickedRadius = 0;
+  DownX = DownY = LastX = LastY = 0;
+  CentreOnLoad = 1;
+  LoadReport = {};
+}
+
+bool TFormaModel::AppendExtractedElement() {
+  if (ExtractedElementCount >= ExtractedElementLimit) return false;
+  const std::size_t used = static_cast<std::size_t>(std::max(ExtractedElementCount, 0)) + 1;
+  ExtractedElements.resize(used);
+  ExtractedElements.push_back(std::make_unique<ExtractedElementT>());
+  ExtractedElementCount = static_cast<std::int32_t>(used);
+  CurrentExtractedElement = ExtractedElements.back().get();
+  return true;
+}
+
+void TFormaModel::FreeExtractedElements() {
+  ListBoxDrill.Clear();
+  ExtractedElements.clear();
+  ExtractedElementCount = 0;
+  CurrentExtractedElement = nullptr;
+  ++ExtractedElementGeneration;
+}
+
+void TFormaModel::ClearExtractedElementMarks() {
+  for (const auto& element : ExtractedElements)
+    if (element) element->Mark = 0;
+}
