@@ -257,6 +257,7 @@ void MainProjectForm::ResetProject() {
     geom->ListBox.Items.clear();
     geom->ListBox.ItemIndex = -1;
     geom->ListBox.Visible = false;
+    geom->DisableBinCommands();
     geom->ContoursModified = 0;
   }
   if (TFormaProjectSettings* settings = FormaProjectSettings.ifCreated()) {

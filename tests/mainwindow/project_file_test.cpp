@@ -725,6 +725,37 @@ TEST(ProjectReset, EmptiesTheProjectAndSetsTheButtons) {
   EXPECT_FALSE(w.world.Platform.timerArmed(w.main.TimerRepaint));
 }
 
+// The bin is emptied with the project, and with it go the commands that
+// restore from it and show it.
+TEST(ProjectReset, NewAndOpenLeaveTheEmptyBinsCommandsDisabled) {
+  for (const char* command : {"New", "Open"}) {
+    SCOPED_TRACE(command);
+    ProjectWorld w;
+    w.New(3);
+    w.SetContour(1, kSquare);
+    const std::string file = w.folder.path("job.zo");
+    ASSERT_TRUE(w.main.WriteProjectFile(file));
+    w.geom.RefreshContourGrid();
+    w.geom.StringGrid.Row = 1;
+    w.geom.StringGridClick();
+    w.geom.ActionDeleteExecute();
+    ASSERT_TRUE(w.geom.ActionDeleteUndo.Enabled);
+    w.main.ProjectModified = false;
+    w.geom.ContoursModified = 0;
+    if (command == std::string("New")) {
+      w.New(2);
+    } else {
+      w.world.Platform.answerFile(file);
+      w.main.ActionOpenExecute();
+      EXPECT_EQ(w.geom.ContourTexts[1], kSquare);
+    }
+    EXPECT_TRUE(w.geom.ListBox.Items.empty());
+    EXPECT_FALSE(w.geom.ActionDeleteUndo.Enabled);
+    EXPECT_FALSE(w.geom.ActionDeleteUndoList.Enabled);
+    EXPECT_FALSE(w.geom.PList.Enabled);
+  }
+}
+
 TEST(ProjectReset, TheWindowFollowsTheProjectType) {
   struct Case {
     int type;
