@@ -71,13 +71,20 @@ TEST(EditorWindow, EveryMappedControlIsBuilt) {
   EXPECT_EQ(w.button<QPushButton>("SpeedButtonSave")->text(), "Save");
 }
 
-TEST(EditorWindow, TypingCompilesAndAnErrorShowsInTheCaption) {
-  EditorWindows w;
+// Shows the editor window with its text panel; null when the panel stays
+// hidden.
+QPlainTextEdit* ShowTextPanel(EditorWindows& w) {
   w.window.resize(900, 600);
   w.window.show();
   w.editor.ActionEditorExecute();
   QPlainTextEdit* memo = w.memo();
-  ASSERT_TRUE(memo->isVisible());
+  return memo && memo->isVisible() ? memo : nullptr;
+}
+
+TEST(EditorWindow, TypingCompilesAndAnErrorShowsInTheCaption) {
+  EditorWindows w;
+  QPlainTextEdit* memo = ShowTextPanel(w);
+  ASSERT_NE(memo, nullptr);
   memo->setPlainText("g40\nx0 y0\nx40\ny20");
   EXPECT_EQ(TFormaEditor::CompiledElementCount(), 2);
   EXPECT_TRUE(w.editor.Memo.Modified);
@@ -111,11 +118,8 @@ void Type(QWidget* target, const std::string& text) {
 
 TEST(EditorWindow, TypedLinesStayInTheOrderTyped) {
   EditorWindows w;
-  w.window.resize(900, 600);
-  w.window.show();
-  w.editor.ActionEditorExecute();
-  QPlainTextEdit* memo = w.memo();
-  ASSERT_TRUE(memo->isVisible());
+  QPlainTextEdit* memo = ShowTextPanel(w);
+  ASSERT_NE(memo, nullptr);
   memo->clear();
   memo->setFocus();
   QApplication::setActiveWindow(&w.window);

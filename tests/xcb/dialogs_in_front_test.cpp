@@ -60,6 +60,14 @@ void WatchNextDialog(Seen& seen, QWidget* besides = nullptr) {
   timer->start();
 }
 
+// The dialog is a transient of `window`, runs modally and no window that
+// stays on top covers it.
+void ExpectInFrontOf(const Seen& seen, const QWidget& window) {
+  EXPECT_EQ(seen.transientParent, window.windowHandle());
+  EXPECT_TRUE(seen.activeModal);
+  EXPECT_TRUE(seen.onTop) << "a window that stays on top must not cover it";
+}
+
 bool OnXcb() { return QApplication::platformName() == "xcb"; }
 
 void ShowAndWait(QWidget& window) {
@@ -87,9 +95,7 @@ TEST(DialogsInFront, TheProcessTablesDialogsBelongToIt) {
   WatchNextDialog(templateDialog);
   w.window.findChild<QAction*>("PMuster")->trigger();
   EXPECT_EQ(templateDialog.kind, "QFileDialog");
-  EXPECT_EQ(templateDialog.transientParent, w.window.windowHandle());
-  EXPECT_TRUE(templateDialog.activeModal);
-  EXPECT_TRUE(templateDialog.onTop) << "a window that stays on top must not cover it";
+  ExpectInFrontOf(templateDialog, w.window);
 
   // "Сохранить" of the program panel asks for the program's file.
   w.grid.MemoCnc.Lines = {"%", "N10 G0 X0", "%"};
@@ -102,9 +108,7 @@ TEST(DialogsInFront, TheProcessTablesDialogsBelongToIt) {
   ASSERT_NE(save, nullptr);
   save->click();
   EXPECT_EQ(saveAs.kind, "QFileDialog");
-  EXPECT_EQ(saveAs.transientParent, w.window.windowHandle());
-  EXPECT_TRUE(saveAs.activeModal);
-  EXPECT_TRUE(saveAs.onTop);
+  ExpectInFrontOf(saveAs, w.window);
   w.window.hide();
 }
 
@@ -129,9 +133,7 @@ TEST(DialogsInFront, TheContourTablesQuestionsBelongToIt) {
   WatchNextDialog(question);
   w.window.findChild<QAction*>("PDeleteAll")->trigger();
   EXPECT_EQ(question.kind, "QMessageBox");
-  EXPECT_EQ(question.transientParent, w.window.windowHandle());
-  EXPECT_TRUE(question.activeModal);
-  EXPECT_TRUE(question.onTop);
+  ExpectInFrontOf(question, w.window);
   EXPECT_FALSE(w.geom.ContourTexts[1].empty()) << "No keeps the contours";
 
   // The one-line input of "Имя контура" is a window of its own, shown modally.
@@ -141,9 +143,7 @@ TEST(DialogsInFront, TheContourTablesQuestionsBelongToIt) {
   WatchNextDialog(input);
   w.window.findChild<QAction*>("ReplaceName")->trigger();
   EXPECT_EQ(input.widget, &w.inputWindow);
-  EXPECT_EQ(input.transientParent, w.window.windowHandle());
-  EXPECT_TRUE(input.activeModal);
-  EXPECT_TRUE(input.onTop);
+  ExpectInFrontOf(input, w.window);
   // Afterwards it is a window of its own again.
   EXPECT_EQ(w.inputWindow.windowHandle()->transientParent(), nullptr);
   EXPECT_FALSE(w.inputWindow.windowFlags() & Qt::WindowStaysOnTopHint);
