@@ -507,6 +507,31 @@ TEST(ProjectOpen, AnErrorOfTheOpenedProjectStaysInTheTableCaption) {
   }
 }
 
+// The program panel opened after Open shows the reopened project's program
+// at once, with the post-processor picked before and the project's name.
+TEST(ProjectOpen, TheProgramPanelShowsTheReopenedProjectsProgram) {
+  ProjectWorld w;
+  w.grid.ProjectFileNameOf = [&w] { return w.main.ProjectFileName; };
+  w.New(3);
+  for (const auto& [header, text] : std::vector<std::pair<const char*, std::string>>{
+           {"Name", "Pocket"}, {"Tool", "Mill"}, {"T", "1"}, {"S", "1000"}, {"CN", "91"}, {"CZ0", "0"},
+           {"CZ1", "2"}, {"CZ2", "2"}, {"CZ3", "5"}, {"FV", "100"}, {"FH", "200"}, {"Label", "1"}})
+    w.SetCell(1, header, text);
+  w.SetContour(1, kSquare);
+  w.grid.Tnc530Click();
+  const std::string file = w.folder.path("plate.zo");
+  ASSERT_TRUE(w.main.WriteProjectFile(file));
+  w.world.Platform.answerFile(file);
+  w.main.ActionOpenExecute();
+  ASSERT_FALSE(w.grid.PanelCnc.Visible);
+  w.grid.PProgramClick();
+  EXPECT_TRUE(w.grid.PanelCnc.Visible);
+  EXPECT_EQ(w.grid.EditProgramName.Text, "plate");
+  ASSERT_GT(w.grid.MemoCnc.Lines.size(), 3u);
+  // The name goes into the program when it is saved under it.
+  EXPECT_EQ(w.grid.MemoCnc.Lines.front(), "0 BEGIN PGM 0 MM");
+}
+
 TEST(ProjectOpen, ANoAtTheQuestionLeavesNoStaleOpenTag) {
   ProjectWorld w;
   w.New(3);
