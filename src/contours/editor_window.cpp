@@ -37,9 +37,12 @@ constexpr int kSplitterWidth = 4;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 
+// The memo is set afresh only when it shows other lines: a text that ends in
+// a line break (the user just pressed Enter) holds the same lines as without
+// it, and setting it would drop the new line and send the caret to the start.
 void ShowText(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
-  const QString text = Q(textfile::JoinLines(lines));
-  if (memo->toPlainText() != text) memo->setPlainText(text);
+  if (textfile::SplitLines(memo->toPlainText().toStdString()) != lines)
+    memo->setPlainText(Q(textfile::JoinLines(lines)));
 }
 
 // The drawing area: the preview's picture over the whole client area.

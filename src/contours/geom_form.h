@@ -456,6 +456,8 @@ public:
   void ActionDeleteExecute();
   // Restores the bin block under the bin's selection.
   void ActionDeleteUndoListExecute();
+  // The bin is empty: restoring and showing it are disabled.
+  void DisableBinCommands();
   // Columns 1 and 2: edit the contour in the contour editor; column 3:
   // toggle the hide marker.
   void ActionEditExecute();

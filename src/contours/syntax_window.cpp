@@ -130,7 +130,7 @@ void TFormaSyntaxWindow::fillTree(int index) {
 
 void TFormaSyntaxWindow::refresh() {
   syncing_ = true;
-  setWindowTitle(QString::fromStdString(Form.Caption));
+  setWindowTitle(QString::fromStdString(Form.Title()));
   const auto& texts = Form.Texts;
   auto caption = [&texts](const char* name) -> QString {
     auto it = texts.find(name);

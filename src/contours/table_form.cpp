@@ -252,11 +252,7 @@ void TFormaGeom::ActionDeleteUndoListExecute() {
     ListBox.Visible = false;
     SetFocus();
   }
-  if (bin.empty()) {
-    ActionDeleteUndo.Enabled = false;
-    PList.Enabled = false;
-    ActionDeleteUndoList.Enabled = false;
-  }
+  if (bin.empty()) DisableBinCommands();
   RebuildAndCompile();
   RefreshContourGrid();
   TimerModif.armOnce();
@@ -402,10 +398,14 @@ void TFormaGeom::PDeleteAllClick() {
   ClearAllContours();
   RefreshContourGrid();
   ActionDelete.Enabled = false;
+  DisableBinCommands();
+  TimerModif.armOnce();
+}
+
+void TFormaGeom::DisableBinCommands() {
   ActionDeleteUndo.Enabled = false;
   ActionDeleteUndoList.Enabled = false;
   PList.Enabled = false;
-  TimerModif.armOnce();
 }
 
 void TFormaGeom::PListClick() {

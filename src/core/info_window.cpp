@@ -83,7 +83,7 @@ TFormaInfoWindow::TFormaInfoWindow(TFormaInfo& form, QWidget* parent) : FormWind
 }
 
 void TFormaInfoWindow::refresh() {
-  setWindowTitle(QString::fromStdString(Form.Caption));
+  setWindowTitle(QString::fromStdString(Form.Title()));
   VersionTitle->setText(QString::fromStdString(Form.VersionTitle.Caption));
   StaticTextRights->setText(QString::fromStdString(Form.StaticTextRights.Caption));
   if (auto it = Form.Texts.find("SpeedButtonExit"); it != Form.Texts.end())

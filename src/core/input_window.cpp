@@ -87,7 +87,7 @@ TFormaInputWindow::TFormaInputWindow(TFormaInput& form, QWidget* parent) : FormW
 TFormaInputWindow::~TFormaInputWindow() { Form.TextWidth = nullptr; }
 
 void TFormaInputWindow::refresh() {
-  setWindowTitle(QString::fromStdString(Form.Caption));
+  setWindowTitle(QString::fromStdString(Form.Title()));
   PanelInfo->setText(QString::fromStdString(Form.PanelInfo.Caption));
   {
     // Setting the text moves the caret; the form's caret must stay.

@@ -105,6 +105,7 @@ void TFormaSettings::ActionLanguageExecute() {
     form.LanguageChanged(change);
     form.Repaint();
   };
+  ApplyWindowNames(forms, lookup);
   UnresolvedTextTargets = ApplyWindowTexts(WindowTextMap(), forms, lookup, showTexts);
   for (ui::Form* form : forms)
     if (!shown.contains(form)) showTexts(*form);

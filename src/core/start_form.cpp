@@ -4,7 +4,10 @@
 #include "core/settings_form.h"
 #include "ui/platform.h"
 
-TFormaStart::TFormaStart() : ui::Form("TFormaStart") { ComboBoxStart.Items = {"German", "English", "Russian"}; }
+TFormaStart::TFormaStart() : ui::Form("TFormaStart") {
+  Caption = "Zarno";
+  ComboBoxStart.Items = {"German", "English", "Russian"};
+}
 
 void TFormaStart::ButtonStartClick() {
   Tag = 1;

@@ -10,7 +10,6 @@
 TFormaStartWindow::TFormaStartWindow(TFormaStart& form, QWidget* parent)
     : FormWindow(form, parent), Form(form) {
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setWindowTitle("Zarno");
   auto* layout = new QVBoxLayout(this);
   ComboBoxStart = new QComboBox(this);
   ComboBoxStart->setObjectName("ComboBoxStart");

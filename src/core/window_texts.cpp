@@ -105,6 +105,28 @@ const std::vector<WindowText>& WindowTextMap() {
   return map;
 }
 
+const std::map<std::string, std::string>& WindowNameIds() {
+  static const std::map<std::string, std::string> ids = {
+      {"TFormaGeom", "696613"},             // "Контуры"
+      {"TFormaSyntax", "123179"},           // "Синтаксис"
+      {"TFormaEditor", "339154"},           // "Редактор"
+      {"TFormaInput", "455849"},            // "Ввод"
+      {"TFormaDxf", "643149"},              // "DXF формат"
+      {"TFormaSketch", "293296"},           // "Эскизы"
+      {"TFormaStringGrid", "252942"},       // "Процессы"
+      {"TFormaProjectSettings", "837086"},  // "Настройки"
+  };
+  return ids;
+}
+
+void ApplyWindowNames(const std::vector<ui::Form*>& Forms,
+                      const std::function<std::string(const std::string& Id)>& Lookup) {
+  const auto& ids = WindowNameIds();
+  for (ui::Form* form : Forms)
+    if (auto id = ids.find(form->ClassName()); id != ids.end())
+      form->Texts[form->ClassName()].Caption = Lookup(id->second);
+}
+
 std::map<std::string, int> WindowTextCounts(const std::vector<WindowText>& Map) {
   std::map<std::string, int> counts;
   for (const WindowText& e : Map)

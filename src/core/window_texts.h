@@ -37,6 +37,16 @@ std::vector<WindowText> ParseWindowTexts(std::string_view Text, std::vector<std:
 // The built-in map, parsed once.
 const std::vector<WindowText>& WindowTextMap();
 
+// The name that a window shows in its title bar while it has no caption of
+// its own, as a text id, by the window's class name. Windows that are never
+// shown, and those whose caption is always set, have none.
+const std::map<std::string, std::string>& WindowNameIds();
+
+// Gives each form its window's name in the language of Lookup, as the
+// caption of the texts under the form's class name (see ui::Form::Title).
+void ApplyWindowNames(const std::vector<ui::Form*>& Forms,
+                      const std::function<std::string(const std::string& Id)>& Lookup);
+
 // The number of texts (assignments with a text id) of each window.
 std::map<std::string, int> WindowTextCounts(const std::vector<WindowText>& Map);
 

@@ -220,6 +220,10 @@ const ui::HandlerTable<TForma>& TForma::Handlers() {
 
 void TForma::LanguageChanged(const ui::LanguageChange& change) {
   switch (change.Step) {
+    case ui::LanguageStep::Texts:
+      // The involute panel is titled as the menu item that opens it.
+      Texts["GroupBoxEvol"].Caption = Texts["PEvolw"].Caption;
+      break;
     case ui::LanguageStep::Settings:
       // The settings hold the project type; the items only show it.
       ProcessTypMill.Checked = ProcessTypMill.Caption == change.ProjectTypeName;

@@ -207,7 +207,7 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
       {"ActionBuferPointY", form.ActionBuferPointY, "Alt+Y", ""},
       {"ActionBuferPointEdit", form.ActionBuferPointEdit, "", ""},
       {"ActionBuferClear", form.ActionBuferClear, "", ""},
-      {"ActionBuferRadius", form.ActionBuferRadius, "", "Показать окружность"},
+      {"ActionBuferRadius", form.ActionBuferRadius, "", ""},
       {"ActionKonturCreate", form.ActionKonturCreate, "Alt+N", ""},
       {"ActionKonturEdit", form.ActionKonturEdit, "Alt+E", ""},
       {"ActionGeomView", form.ActionGeomView, "Alt+G", ""},
@@ -405,7 +405,12 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
   {
     auto* radius = static_cast<QToolButton*>(
         button(ToolBar, "SpeedButtonBuferRadius", form.SpeedButtonBuferRadius, "◯", true, "Показать окружность"));
-    connect(radius, &QToolButton::clicked, byName["ActionBuferRadius"], &QAction::trigger);
+    QAction* showCircle = byName["ActionBuferRadius"];
+    connect(radius, &QToolButton::clicked, showCircle, &QAction::trigger);
+    // The button shows its action's hint, in the interface language.
+    connect(showCircle, &QAction::changed, radius, [radius, showCircle] {
+      if (!showCircle->toolTip().isEmpty()) radius->setToolTip(showCircle->toolTip());
+    });
     row2->addWidget(radius);
   }
   row2->addWidget(button(ToolBar, "SpeedButtonGrid", form.SpeedButtonGrid, "▦", true, "Показать сетку"));

@@ -136,6 +136,8 @@ std::size_t ProcessingPartStart(const std::vector<std::string>& lines) {
 bool MainProjectForm::ReadProjectSettingsLines(const std::vector<std::string>& Lines) {
   if (Lines.empty() || !Lines.front().starts_with(kProductMarker)) return false;
   ProjectSettingsList.clear();
+  // Markers stand alone on their lines: a setting that only mentions one
+  // ("see {Processing} below") is a setting like any other.
   bool inPart = false;
   for (const std::string& raw : Lines) {
     const std::string_view line = text::Trim(raw);
@@ -295,6 +297,7 @@ void MainProjectForm::ResetProject() {
     geom->ListBox.Items.clear();
     geom->ListBox.ItemIndex = -1;
     geom->ListBox.Visible = false;
+    geom->DisableBinCommands();
     geom->ContoursModified = 0;
   }
   if (TFormaProjectSettings* settings = FormaProjectSettings.ifCreated()) {

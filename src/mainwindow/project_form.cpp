@@ -143,6 +143,8 @@ bool MainProjectForm::FormCloseQuery() {
 
 void MainProjectForm::FormClose() {
   if (TFormaSettings* settings = FormaSettings.ifCreated()) settings->Hide();
+  // The program ends with its main window, whatever other windows are shown.
+  ui::platform().quit(0);
 }
 
 void MainProjectForm::Close() {

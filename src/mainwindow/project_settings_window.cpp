@@ -85,7 +85,7 @@ TFormaProjectSettingsWindow::TFormaProjectSettingsWindow(TFormaProjectSettings& 
 }
 
 void TFormaProjectSettingsWindow::refresh() {
-  setWindowTitle(QString::fromStdString(Form.Caption));
+  setWindowTitle(QString::fromStdString(Form.Title()));
   SpeedButtonParam->setText(Text(Form, "SpeedButtonParam", "Все параметры"));
   SpeedButtonActiv->setText(Text(Form, "SpeedButtonActiv", "Активировать трансформацию"));
   SpeedButtonActiv->setChecked(Form.SpeedButtonActiv.Checked);

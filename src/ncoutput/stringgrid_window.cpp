@@ -165,10 +165,41 @@ public:
     if (&grid_ == &form_.StringGrid) form_.StringGridGetEditText();
     return QStyledItemDelegate::createEditor(parent, option, index);
   }
+  // An open cell editor takes the cell's text once, when it opens: the
+  // window's refreshes while the user types must not put the old value back.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    if (editor->property(kEditorFilled).toBool()) return;
+    editor->setProperty(kEditorFilled, true);
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+private:
+  static constexpr const char* kEditorFilled = "zarnoEditorFilled";
+
+public:
 
 private:
   TFormaStringGrid& form_;
   const ui::StringGrid& grid_;
+};
+
+// A grid whose cells are edited as in every grid editor: typing into a
+// selected cell replaces its value (the editor opens with it selected), F2
+// and a double click edit at the end of the value.
+class CellGrid : public QTableView {
+public:
+  using QTableView::QTableView;
+
+protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    if (!QTableView::edit(index, trigger, event)) return false;
+    if (trigger == DoubleClicked || trigger == EditKeyPressed)
+      if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) {
+        line->deselect();
+        line->end(false);
+      }
+    return true;
+  }
 };
 
 }  // namespace
@@ -199,7 +230,7 @@ QTableView* TFormaStringGridWindow::grid(QWidget* parent, const char* name, ui::
   const ui::StringGrid* titleRow = nullptr;
   if (titles) titleRow = &state == &Form.StringGridAbort ? &Form.StringGrid : &state;
   auto* model = new ProcessGridModel(Form, state, titleRow, this);
-  auto* view = new QTableView(parent);
+  auto* view = new CellGrid(parent);
   view->setModel(model);
   view->setHorizontalHeader(new TitleHeader(view));
   view->setItemDelegate(new CellPainter(Form, state, view));

@@ -27,6 +27,12 @@ void Form::SetCaption(const std::string& caption) {
   if (View) View->setCaption(caption);
 }
 
+std::string Form::Title() const {
+  if (!Caption.empty()) return Caption;
+  const auto name = Texts.find(className_);
+  return name == Texts.end() ? std::string() : name->second.Caption;
+}
+
 void Form::SetFocus() {
   if (View) View->setFocus();
 }

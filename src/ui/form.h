@@ -120,6 +120,10 @@ public:
   void Repaint();
   void SetCaption(const std::string& caption);
   void SetFocus();
+  // What the window's title bar shows: the caption, or while it is empty the
+  // window's name in the interface language (the texts of the window itself,
+  // under its class name).
+  std::string Title() const;
 
   FormView* View = nullptr;
   FormList* List = nullptr;  // the list this form is in, told of activation

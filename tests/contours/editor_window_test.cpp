@@ -71,13 +71,20 @@ TEST(EditorWindow, EveryMappedControlIsBuilt) {
   EXPECT_EQ(w.button<QPushButton>("SpeedButtonSave")->text(), "Save");
 }
 
-TEST(EditorWindow, TypingCompilesAndAnErrorShowsInTheCaption) {
-  EditorWindows w;
+// Shows the editor window with its text panel; null when the panel stays
+// hidden.
+QPlainTextEdit* ShowTextPanel(EditorWindows& w) {
   w.window.resize(900, 600);
   w.window.show();
   w.editor.ActionEditorExecute();
   QPlainTextEdit* memo = w.memo();
-  ASSERT_TRUE(memo->isVisible());
+  return memo && memo->isVisible() ? memo : nullptr;
+}
+
+TEST(EditorWindow, TypingCompilesAndAnErrorShowsInTheCaption) {
+  EditorWindows w;
+  QPlainTextEdit* memo = ShowTextPanel(w);
+  ASSERT_NE(memo, nullptr);
   memo->setPlainText("g40\nx0 y0\nx40\ny20");
   EXPECT_EQ(TFormaEditor::CompiledElementCount(), 2);
   EXPECT_TRUE(w.editor.Memo.Modified);
@@ -92,6 +99,38 @@ TEST(EditorWindow, TypingCompilesAndAnErrorShowsInTheCaption) {
   EXPECT_EQ(memo->toPlainText(), "()\ng40");
   EXPECT_FALSE(w.editor.Memo.Modified);
   EXPECT_TRUE(caption->text().isEmpty());
+  w.window.hide();
+}
+
+// Each character as the keyboard sends it, "\n" as Enter, to the widget with
+// the focus.
+void Type(QWidget* target, const std::string& text) {
+  for (const char c : text) {
+    const int key = c == '\n' ? int(Qt::Key_Return) : QChar(c).toUpper().unicode();
+    const QString typed = c == '\n' ? QString("\r") : QString(QChar(c));
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+    QApplication::sendEvent(receiver, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+    QApplication::sendEvent(receiver, &release);
+  }
+}
+
+TEST(EditorWindow, TypedLinesStayInTheOrderTyped) {
+  EditorWindows w;
+  QPlainTextEdit* memo = ShowTextPanel(w);
+  ASSERT_NE(memo, nullptr);
+  memo->clear();
+  memo->setFocus();
+  QApplication::setActiveWindow(&w.window);
+  ASSERT_EQ(QApplication::focusWidget(), memo);
+  Type(memo, "aaa\nbbb\nccc");
+  EXPECT_EQ(memo->toPlainText().toStdString(), "aaa\nbbb\nccc");
+  EXPECT_EQ(w.editor.Memo.Lines, (std::vector<std::string>{"aaa", "bbb", "ccc"}));
+  // The caret stays behind what was typed, on an empty line after Enter too.
+  Type(memo, "\n");
+  EXPECT_EQ(memo->textCursor().position(), memo->toPlainText().size());
+  EXPECT_EQ(memo->textCursor().blockNumber(), 3);
   w.window.hide();
 }
 

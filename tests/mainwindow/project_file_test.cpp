@@ -351,6 +351,23 @@ TEST(ProjectFileRoundTrip, SettingsCellsAndContoursComeBackForBothTypes) {
   }
 }
 
+TEST(ProjectFileRoundTrip, ASettingThatOnlyMentionsAMarkerIsKept) {
+  for (const char* mention :
+       {"see {Processing} below", "{Geometry} follows", "after {Settings}", "x={processing}", "{Processing}x"}) {
+    SCOPED_TRACE(mention);
+    ProjectWorld w;
+    w.New(3);
+    w.main.ProjectSettingsList = {"a=1", mention, "b=2"};
+    w.SetCell(1, "Name", "first");
+    w.SetContour(1, kSquare);
+    w.SaveAndReopen();
+    EXPECT_EQ(w.main.ProjectSettingsList, (std::vector<std::string>{"a=1", mention, "b=2"}));
+    EXPECT_EQ(w.Cell(1, "Name"), "first");
+    EXPECT_EQ(w.geom.ContourTexts[1], kSquare);
+    EXPECT_TRUE(w.world.Platform.AskedLog.empty());
+  }
+}
+
 TEST(ProjectFileRoundTrip, ARowWithoutNumberKeepsItsOwnCells) {
   ProjectWorld w;
   w.New(3);
@@ -734,6 +751,31 @@ TEST(ProjectOpen, AnErrorOfTheOpenedProjectStaysInTheTableCaption) {
   }
 }
 
+// The program panel opened after Open shows the reopened project's program
+// at once, with the post-processor picked before and the project's name.
+TEST(ProjectOpen, TheProgramPanelShowsTheReopenedProjectsProgram) {
+  ProjectWorld w;
+  w.grid.ProjectFileNameOf = [&w] { return w.main.ProjectFileName; };
+  w.New(3);
+  for (const auto& [header, text] : std::vector<std::pair<const char*, std::string>>{
+           {"Name", "Pocket"}, {"Tool", "Mill"}, {"T", "1"}, {"S", "1000"}, {"CN", "91"}, {"CZ0", "0"},
+           {"CZ1", "2"}, {"CZ2", "2"}, {"CZ3", "5"}, {"FV", "100"}, {"FH", "200"}, {"Label", "1"}})
+    w.SetCell(1, header, text);
+  w.SetContour(1, kSquare);
+  w.grid.Tnc530Click();
+  const std::string file = w.folder.path("plate.zo");
+  ASSERT_TRUE(w.main.WriteProjectFile(file));
+  w.world.Platform.answerFile(file);
+  w.main.ActionOpenExecute();
+  ASSERT_FALSE(w.grid.PanelCnc.Visible);
+  w.grid.PProgramClick();
+  EXPECT_TRUE(w.grid.PanelCnc.Visible);
+  EXPECT_EQ(w.grid.EditProgramName.Text, "plate");
+  ASSERT_GT(w.grid.MemoCnc.Lines.size(), 3u);
+  // The name goes into the program when it is saved under it.
+  EXPECT_EQ(w.grid.MemoCnc.Lines.front(), "0 BEGIN PGM 0 MM");
+}
+
 TEST(ProjectOpen, ANoAtTheQuestionLeavesNoStaleOpenTag) {
   ProjectWorld w;
   w.New(3);
@@ -950,6 +992,37 @@ TEST(ProjectReset, EmptiesTheProjectAndSetsTheButtons) {
   EXPECT_FALSE(w.main.SpeedButtonSettings.Enabled);
   EXPECT_FALSE(w.main.FilesSave.Enabled);
   EXPECT_FALSE(w.world.Platform.timerArmed(w.main.TimerRepaint));
+}
+
+// The bin is emptied with the project, and with it go the commands that
+// restore from it and show it.
+TEST(ProjectReset, NewAndOpenLeaveTheEmptyBinsCommandsDisabled) {
+  for (const char* command : {"New", "Open"}) {
+    SCOPED_TRACE(command);
+    ProjectWorld w;
+    w.New(3);
+    w.SetContour(1, kSquare);
+    const std::string file = w.folder.path("job.zo");
+    ASSERT_TRUE(w.main.WriteProjectFile(file));
+    w.geom.RefreshContourGrid();
+    w.geom.StringGrid.Row = 1;
+    w.geom.StringGridClick();
+    w.geom.ActionDeleteExecute();
+    ASSERT_TRUE(w.geom.ActionDeleteUndo.Enabled);
+    w.main.ProjectModified = false;
+    w.geom.ContoursModified = 0;
+    if (command == std::string("New")) {
+      w.New(2);
+    } else {
+      w.world.Platform.answerFile(file);
+      w.main.ActionOpenExecute();
+      EXPECT_EQ(w.geom.ContourTexts[1], kSquare);
+    }
+    EXPECT_TRUE(w.geom.ListBox.Items.empty());
+    EXPECT_FALSE(w.geom.ActionDeleteUndo.Enabled);
+    EXPECT_FALSE(w.geom.ActionDeleteUndoList.Enabled);
+    EXPECT_FALSE(w.geom.PList.Enabled);
+  }
 }
 
 TEST(ProjectReset, TheWindowFollowsTheProjectType) {

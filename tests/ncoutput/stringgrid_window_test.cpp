@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTableView>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -208,6 +210,85 @@ TEST(ProcessTableWindow, TitlesAreTheLanguagesAndTheLookIsDrawn) {
       QApplication::processEvents();
       w.window.grab().save(base + "-bin.png");
     }
+    w.window.hide();
+  }
+}
+
+// A key as the keyboard sends it, to the widget with the focus.
+void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+  QWidget* to = QApplication::focusWidget();
+  ASSERT_NE(to, nullptr);
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(to, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : to, &release);
+}
+
+void Type(const std::string& text) {
+  for (const char c : text) Press(QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)));
+}
+
+// Press, release, double click, release, as a mouse sends them.
+void DoubleClickCurrentCell(QTableView* t) {
+  const QPoint at = t->visualRect(t->currentIndex()).center();
+  const QPoint global = t->viewport()->mapToGlobal(at);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(t->viewport(), &e);
+  }
+}
+
+// The keys of a grid editor: typing into a selected cell replaces its value,
+// F2 and a double click edit at its end, Enter and Tab commit, Esc cancels.
+TEST(ProcessTableWindow, TypingIntoACellAsEveryGridEditor) {
+  struct Case {
+    const char* name;
+    const char* before;
+    std::function<void(QTableView*)> keys;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"typing replaces, Enter", "2800", [](QTableView*) { Type("3000"), Press(Qt::Key_Return); }, "3000"},
+      {"typing replaces, Tab", "2800", [](QTableView*) { Type("3000"), Press(Qt::Key_Tab); }, "3000"},
+      {"empty cell, Enter", "", [](QTableView*) { Type("12"), Press(Qt::Key_Return); }, "12"},
+      {"empty cell, Tab", "", [](QTableView*) { Type("12"), Press(Qt::Key_Tab); }, "12"},
+      {"F2 edits at the end", "2800", [](QTableView*) { Press(Qt::Key_F2), Type("5"), Press(Qt::Key_Return); },
+       "28005"},
+      {"a double click edits at the end", "2800",
+       [](QTableView* t) { DoubleClickCurrentCell(t), Type("5"), Press(Qt::Key_Return); }, "28005"},
+      {"Ctrl+A in an edit selects the cell's text", "2800",
+       [](QTableView*) {
+         Press(Qt::Key_F2), Press(Qt::Key_A, Qt::ControlModifier), Type("7"), Press(Qt::Key_Return);
+       },
+       "7"},
+      {"Esc cancels", "2800", [](QTableView*) { Type("3000"), Press(Qt::Key_Escape); }, "2800"},
+      {"Esc cancels an edit begun with F2", "2800", [](QTableView*) { Press(Qt::Key_F2), Type("5"), Press(Qt::Key_Escape); },
+       "2800"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridWindow w;
+    int col = -1;
+    ASSERT_TRUE(w.grid.FindColumn("S", col));
+    w.grid.SetCell(col, 1, c.before);
+    w.grid.StringGrid.Row = 1;
+    w.grid.StringGrid.Col = col;
+    w.window.show();
+    QApplication::setActiveWindow(&w.window);
+    w.grid.ShowProcessGrid();
+    w.window.refresh();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w.table());
+    c.keys(w.table());
+    QApplication::processEvents();
+    EXPECT_EQ(w.grid.Cell(col, 1), c.after);
+    EXPECT_EQ(w.table()->model()->index(0, col).data().toString().toStdString(), c.after);
+    // Tab goes on to the next cell, ready for typing; the other keys end the edit.
+    const bool tab = std::string(c.name).ends_with("Tab");
+    EXPECT_EQ(w.table()->currentIndex().column(), tab ? col + 1 : col);
+    if (!tab) EXPECT_EQ(QApplication::focusWidget(), w.table()) << "the edit has ended";
     w.window.hide();
   }
 }

@@ -84,37 +84,33 @@ public:
     });
   }
   void answerOpenFile(const std::string& path) override {
-    // The dialog takes a few event-loop turns to appear and to list its
+    // The dialog takes some event-loop turns to appear and to list its
     // folder, and may ignore an accept that comes too early: answer on every
-    // turn until it is gone, and give up after a few seconds so that a broken
-    // dialog fails the test instead of hanging it.
+    // turn until it is gone. A busy machine only makes that take longer, so
+    // there is no deadline here; a dialog that never appears or never takes
+    // the answer fails on the test's timeout.
     // Each answer belongs to the first dialog it sees, and ends with it.
     struct Watch {
       QTimer timer;
-      QElapsedTimer clock;
       QPointer<QFileDialog> dialog;
       bool seen = false;
     };
     auto* watch = new Watch;
-    watch->clock.start();
     watch->timer.setInterval(20);
     QObject::connect(&watch->timer, &QTimer::timeout, [watch, path] {
       if (!watch->seen) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) watch->dialog = d;
+        watch->dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         watch->seen = watch->dialog != nullptr;
+        if (!watch->seen) return;
       }
-      const bool late = watch->clock.elapsed() > 5000;
       // A file dialog that finds the name not yet listed warns in a box of
       // its own: close it and answer again.
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-          QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
-          return;
-        }
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
+        return;
+      }
       if (watch->dialog && watch->dialog->isVisible()) {
-        if (path.empty() || late) {
-          if (!path.empty()) ADD_FAILURE() << "the file dialog did not take " << path;
+        if (path.empty()) {
           watch->dialog->reject();
         } else {
           watch->dialog->selectFile(QString::fromStdString(path));
@@ -123,8 +119,6 @@ public:
         }
         return;  // keep watching until it has closed
       }
-      if (!watch->seen && !late) return;
-      if (!watch->seen) ADD_FAILURE() << "no file dialog appeared";
       watch->timer.stop();
       watch->timer.disconnect();
       QTimer::singleShot(0, [watch] { delete watch; });

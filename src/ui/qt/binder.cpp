@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <exception>
+#include <vector>
 
 #include "ui/platform.h"
 #include "ui/qt/qt_keys.h"
@@ -80,6 +81,21 @@ bool IsAncestor(const QObject* ancestor, const QObject* o) {
   return false;
 }
 
+// The windows whose handlers run, innermost last.
+std::vector<QPointer<QWidget>>& HandlerWindows() {
+  static std::vector<QPointer<QWidget>> windows;
+  return windows;
+}
+
+// Runs code as a handler of window: dialogs that it opens belong to window.
+void RunAsHandlerOf(QWidget& window, const std::function<void()>& code) {
+  HandlerWindows().emplace_back(&window);
+  struct Pop {
+    ~Pop() { HandlerWindows().pop_back(); }
+  } pop;
+  RunReporting(code);
+}
+
 }  // namespace
 
 void RunReporting(const std::function<void()>& code) {
@@ -92,6 +108,13 @@ void RunReporting(const std::function<void()>& code) {
   }
 }
 
+QWidget* HandlerWindow() {
+  auto& windows = HandlerWindows();
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+    if (*w) return (*w)->window();
+  return nullptr;
+}
+
 Binder::Binder(QWidget& window, Form& form, std::function<void()> refresh)
     : window_(window), form_(form), refresh_(std::move(refresh)) {}
 
@@ -99,12 +122,12 @@ Binder::Binder(QWidget& window, Form& form, std::function<void()> refresh)
 
 void Binder::run(const std::function<void()>& code) {
   if (isShowing()) return;
-  RunReporting(code);
+  RunAsHandlerOf(window_, code);
   refresh_();
 }
 
 void Binder::runOnFocusMove(const std::function<void()>& code) {
-  RunReporting(code);
+  RunAsHandlerOf(window_, code);
   refresh_();
 }
 
@@ -125,7 +148,7 @@ void Binder::connectHandler(QObject* control, const std::string& name) {
 
 void Binder::refresh(const std::function<void()>& more) {
   const Showing showingState(*this);
-  window_.setWindowTitle(Text(form_.Caption));
+  window_.setWindowTitle(Text(form_.Title()));
   for (const auto& [name, bound] : bound_) show(name, bound);
   if (more) more();
 }

@@ -38,6 +38,10 @@ namespace ui::qt {
 // shown in an error message and the program goes on.
 void RunReporting(const std::function<void()>& code);
 
+// The top-level window whose handler runs now (the innermost when handlers
+// run inside a modal run), or null outside every handler.
+QWidget* HandlerWindow();
+
 // How a checkable control keeps its record's Checked.
 enum class Check {
   None,     // not checkable

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 #include "ui/form.h"
@@ -29,22 +30,36 @@ public:
     if (form_.View == this) form_.View = nullptr;
   }
 
-  void show() override { Base::show(); }
+  // Showing a window brings it to the front, restored when it was
+  // minimised; a minimised window counts as not shown, so that the command
+  // that shows it brings it back instead of hiding it.
+  void show() override {
+    if (Base::isMinimized()) Base::setWindowState(Base::windowState() & ~Qt::WindowMinimized);
+    Base::show();
+    Base::raise();
+  }
   void hide() override { Base::hide(); }
-  bool visible() const override { return Base::isVisible(); }
+  bool visible() const override { return Base::isVisible() && !Base::isMinimized(); }
   void repaint() override {
+    Base::setWindowTitle(QString::fromStdString(form_.Title()));
     refresh();
     Base::update();
   }
-  void setCaption(const std::string& caption) override { Base::setWindowTitle(QString::fromStdString(caption)); }
+  void setCaption(const std::string&) override { Base::setWindowTitle(QString::fromStdString(form_.Title())); }
   void runModal() override {
     QEventLoop loop;
     loop_ = &loop;
+    // In front of the window that opened it while it runs, and afterwards a
+    // window of its own again.
+    const Qt::WindowFlags flags = Base::windowFlags();
+    KeepInFront(*this, DialogOwner());
     Base::setWindowModality(Qt::ApplicationModal);
     Base::show();
     loop.exec();
     loop_ = nullptr;
     Base::setWindowModality(Qt::NonModal);
+    if (QWindow* handle = Base::windowHandle()) handle->setTransientParent(nullptr);
+    if (Base::windowFlags() != flags && !Base::isVisible()) Base::setWindowFlags(flags);
   }
   void setFocus() override {
     Base::activateWindow();

@@ -16,6 +16,7 @@
 #include "ui/form.h"
 #include "ui/qt/binder.h"
 #include "ui/qt/qt_colors.h"
+#include "ui/qt/window_parts.h"
 #include "ui/version_info.h"
 #include "ui/timer.h"
 
@@ -81,7 +82,8 @@ void QtPlatform::runModal(Form& form) {
 
 Answer QtPlatform::messageBox(const std::string& text, const std::string& caption, Buttons buttons,
                               MessageKind kind) {
-  QMessageBox box(parent_);
+  QMessageBox box(DialogOwner());
+  KeepInFront(box, box.parentWidget());
   box.setText(QString::fromStdString(text));
   box.setWindowTitle(QString::fromStdString(caption.empty() ? std::string("Zarno") : caption));
   switch (kind) {
@@ -121,33 +123,42 @@ static QString StartPath(const FileDialog& d) {
   return QFileInfo(name).isAbsolute() || dir.isEmpty() ? name : dir + "/" + name;
 }
 
-static bool RunFileDialog(QWidget* parent, FileDialog& d, bool save) {
-  QString filter = QtFilter(d.Filter);
-  QStringList filters = filter.split(";;");
-  QString selected = d.FilterIndex >= 1 && d.FilterIndex <= filters.size() ? filters[d.FilterIndex - 1] : QString();
-  QString title = QString::fromStdString(d.Title);
-  QString name = save ? QFileDialog::getSaveFileName(parent, title, StartPath(d), filter, &selected)
-                      : QFileDialog::getOpenFileName(parent, title, StartPath(d), filter, &selected);
+static bool RunFileDialog(FileDialog& d, bool save) {
+  const QString filter = QtFilter(d.Filter);
+  const QStringList filters = filter.split(";;");
+  QFileDialog dialog(DialogOwner(), QString::fromStdString(d.Title), StartPath(d), filter);
+  KeepInFront(dialog, dialog.parentWidget());
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (d.FilterIndex >= 1 && d.FilterIndex <= filters.size()) dialog.selectNameFilter(filters[d.FilterIndex - 1]);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  QString name = dialog.selectedFiles().front();
   if (name.isEmpty()) return false;
   if (save && !d.DefaultExt.empty() && QFileInfo(name).suffix().isEmpty())
     name += "." + QString::fromStdString(d.DefaultExt);
   d.FileName = name.toStdString();
-  int index = filters.indexOf(selected);
+  const int index = filters.indexOf(dialog.selectedNameFilter());
   if (index >= 0) d.FilterIndex = index + 1;
   return true;
 }
 
-bool QtPlatform::openFileDialog(FileDialog& dialog) { return RunFileDialog(parent_, dialog, false); }
-bool QtPlatform::saveFileDialog(FileDialog& dialog) { return RunFileDialog(parent_, dialog, true); }
+bool QtPlatform::openFileDialog(FileDialog& dialog) { return RunFileDialog(dialog, false); }
+bool QtPlatform::saveFileDialog(FileDialog& dialog) { return RunFileDialog(dialog, true); }
 
 std::string QtPlatform::chooseFolder(const std::string& startFolder) {
-  return QFileDialog::getExistingDirectory(parent_, QString(), QString::fromStdString(startFolder)).toStdString();
+  QFileDialog dialog(DialogOwner(), QString(), QString::fromStdString(startFolder));
+  KeepInFront(dialog, dialog.parentWidget());
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().toStdString();
 }
 
 bool QtPlatform::chooseColor(Color& color) {
-  QColor c = QColorDialog::getColor(ToQColor(color), parent_);
-  if (!c.isValid()) return false;
-  color = FromQColor(c);
+  QColorDialog dialog(ToQColor(color), DialogOwner());
+  KeepInFront(dialog, dialog.parentWidget());
+  if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) return false;
+  color = FromQColor(dialog.selectedColor());
   return true;
 }
 

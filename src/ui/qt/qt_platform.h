@@ -1,15 +1,14 @@
 #pragma once
 // The toolkit layer on Qt: real timers, the event loop, QMessageBox and the
-// common dialogs, QDesktopServices and QProcess for the shell.
+// common dialogs, QDesktopServices and QProcess for the shell. Every dialog
+// opens in front of the window that asked for it.
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QSocketNotifier>
+#include <QString>
+#include <QTimer>
 #include <map>
 
 #include "ui/platform.h"
-
-
-#include <QWidget>
 
 namespace ui::qt {
 
@@ -17,9 +16,6 @@ class QtPlatform : public Platform {
 public:
   QtPlatform();
   ~QtPlatform() override;
-
-  // The window that dialogs belong to (the main window once it exists).
-  void setDialogParent(QWidget* parent) { parent_ = parent; }
 
   void startTimer(Timer& timer, int intervalMs) override;
   void stopTimer(Timer& timer) override;
@@ -43,7 +39,6 @@ private:
   std::map<Timer*, QTimer*> timers_;
   std::map<int, QSocketNotifier*> watched_;
   QElapsedTimer sincePump_;
-  QPointer<QWidget> parent_;
 };
 
 // "Text files|*.txt;*.geo|All|*.*" → "Text files (*.txt *.geo);;All (*.*)".

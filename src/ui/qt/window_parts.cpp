@@ -1,15 +1,18 @@
 #include "ui/qt/window_parts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/qt/binder.h"
 
 namespace ui::qt {
 
@@ -20,6 +23,28 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 void CenterOnScreen(QWidget* window) {
   if (QScreen* screen = window->screen())
     window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+QWidget* DialogOwner() {
+  QWidget* handler = HandlerWindow();
+  if (handler && !handler->isVisible()) handler = nullptr;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != handler) return modal;
+  return handler ? handler : QApplication::activeWindow();
+}
+
+void KeepInFront(QWidget& dialog, QWidget* owner) {
+  if (owner == &dialog) owner = nullptr;
+  bool onTop = false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != &dialog && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) onTop = true;
+  if (onTop != bool(dialog.windowFlags() & Qt::WindowStaysOnTopHint))
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  // A dialog with a parent widget is already its window's transient.
+  if (dialog.parentWidget()) return;
+  dialog.winId();
+  if (QWindow* handle = dialog.windowHandle())
+    handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
 }
 
 QFont Tahoma(int pixelSize) {

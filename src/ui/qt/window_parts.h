@@ -28,6 +28,15 @@ namespace ui::qt {
 // Moves the window to the middle of the screen's free area.
 void CenterOnScreen(QWidget* window);
 
+// The window that a dialog opened now belongs to: the window whose handler
+// asks, unless a modal run of another window holds the input (then that
+// one), else the active window. Null when no window is shown.
+QWidget* DialogOwner();
+// Makes a dialog that is about to be shown modally a transient of owner, so
+// that it opens in front of it, and keeps it above the windows that stay on
+// top while any is shown.
+void KeepInFront(QWidget& dialog, QWidget* owner);
+
 // The typeface of the forms, Tahoma, at the given size in pixels.
 QFont Tahoma(int pixelSize);
 

@@ -1,0 +1,153 @@
+// Every dialog opens in front of the window that asked for it, also when that
+// window stays on top: the dialog is a transient of that window and the
+// active modal widget, and it stays above the windows that stay on top.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <string>
+
+#include "contours/geom_form.h"
+#include "contours/geom_window.h"
+#include "core/input_window.h"
+#include "support/process_window_world.h"
+#include "ui/qt/qt_platform.h"
+
+namespace dialogs_in_front_test {
+
+// What the dialog that opened looked like to the window manager.
+struct Seen {
+  std::string kind;
+  const QWidget* widget = nullptr;
+  QWindow* transientParent = nullptr;
+  bool activeModal = false;
+  bool onTop = false;
+};
+
+// Waits, from inside the dialog's modal run, for a modal dialog other than
+// `besides` to be shown, notes what it is, and closes it. Polls without a
+// deadline of its own: a dialog that never opens fails on the test timeout.
+void WatchNextDialog(Seen& seen, QWidget* besides = nullptr) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, &seen, besides] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == besides || !modal->isVisible()) return;
+    seen.kind = modal->metaObject()->className();
+    seen.widget = modal;
+    seen.transientParent = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
+    seen.activeModal = true;
+    seen.onTop = modal->windowFlags() & Qt::WindowStaysOnTopHint;
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+      box->button(box->buttons().contains(box->button(QMessageBox::No)) ? QMessageBox::No : QMessageBox::Ok)->click();
+    else if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->hide();
+    timer->stop();
+    timer->deleteLater();
+  });
+  timer->start();
+}
+
+// The dialog is a transient of `window`, runs modally and no window that
+// stays on top covers it.
+void ExpectInFrontOf(const Seen& seen, const QWidget& window) {
+  EXPECT_EQ(seen.transientParent, window.windowHandle());
+  EXPECT_TRUE(seen.activeModal);
+  EXPECT_TRUE(seen.onTop) << "a window that stays on top must not cover it";
+}
+
+bool OnXcb() { return QApplication::platformName() == "xcb"; }
+
+void ShowAndWait(QWidget& window) {
+  window.show();
+  QElapsedTimer t;
+  t.start();
+  while (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (t.elapsed() > 10000) break;
+  }
+}
+
+struct ProcessTable : ProcessWindowWorld {
+  ProcessTable() : ProcessWindowWorld(3) {}
+  ui::qt::QtPlatform platform;
+};
+
+TEST(DialogsInFront, TheProcessTablesDialogsBelongToIt) {
+  if (!OnXcb()) GTEST_SKIP() << "needs an X server";
+  ProcessTable w;
+  ShowAndWait(w.window);
+  ASSERT_TRUE(w.window.windowFlags() & Qt::WindowStaysOnTopHint);
+
+  Seen templateDialog;
+  WatchNextDialog(templateDialog);
+  w.window.findChild<QAction*>("PMuster")->trigger();
+  EXPECT_EQ(templateDialog.kind, "QFileDialog");
+  ExpectInFrontOf(templateDialog, w.window);
+
+  // "Сохранить" of the program panel asks for the program's file.
+  w.grid.MemoCnc.Lines = {"%", "N10 G0 X0", "%"};
+  w.grid.PanelCnc.Visible = true;
+  w.grid.ButtonProgramSave.Enabled = true;
+  w.window.refresh();
+  Seen saveAs;
+  WatchNextDialog(saveAs);
+  auto* save = w.window.findChild<QPushButton*>("ButtonProgramSave");
+  ASSERT_NE(save, nullptr);
+  save->click();
+  EXPECT_EQ(saveAs.kind, "QFileDialog");
+  ExpectInFrontOf(saveAs, w.window);
+  w.window.hide();
+}
+
+struct ContourTable {
+  World world;
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  TFormaInput& input = world.create<TFormaInput>();
+  TFormaInputWindow inputWindow{input};
+  TFormaGeomWindow window{geom};
+  ui::qt::QtPlatform platform;
+};
+
+TEST(DialogsInFront, TheContourTablesQuestionsBelongToIt) {
+  if (!OnXcb()) GTEST_SKIP() << "needs an X server";
+  ContourTable w;
+  w.geom.ContourTexts[1] = {"(Flange)", "g41", "x0 y0", "x40"};
+  ShowAndWait(w.window);
+
+  // The confirmation of "Удалить все", answered No.
+  Seen question;
+  WatchNextDialog(question);
+  w.window.findChild<QAction*>("PDeleteAll")->trigger();
+  EXPECT_EQ(question.kind, "QMessageBox");
+  ExpectInFrontOf(question, w.window);
+  EXPECT_FALSE(w.geom.ContourTexts[1].empty()) << "No keeps the contours";
+
+  // The one-line input of "Имя контура" is a window of its own, shown modally.
+  w.geom.StringGrid.Row = 1;
+  w.window.refresh();
+  Seen input;
+  WatchNextDialog(input);
+  w.window.findChild<QAction*>("ReplaceName")->trigger();
+  EXPECT_EQ(input.widget, &w.inputWindow);
+  ExpectInFrontOf(input, w.window);
+  // Afterwards it is a window of its own again.
+  EXPECT_EQ(w.inputWindow.windowHandle()->transientParent(), nullptr);
+  EXPECT_FALSE(w.inputWindow.windowFlags() & Qt::WindowStaysOnTopHint);
+  w.window.hide();
+}
+
+}  // namespace dialogs_in_front_test
