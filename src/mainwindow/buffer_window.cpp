@@ -42,10 +42,11 @@ void BuildBufferWindow(MainWindowPlaces& at) {
     return b.action(name, &state, design, shortcut);
   };
 
-  // The buffer's commands, the contour commands and their menus.
-  action("ActionKonturEquidistTest", form.ActionKonturEquidistTest);
-  action("ActionKonturRadiusTest", form.ActionKonturRadiusTest);
-  BuildActions(b, {{"ActionGroupBlock", form.ActionGroupBlock, "Ctrl+1"},
+  // Commands that the frame places in the shared menus (the contour checks,
+  // the chaining of external geometry) or in none.
+  BuildActions(b, {{"ActionKonturEquidistTest", form.ActionKonturEquidistTest},
+                   {"ActionKonturRadiusTest", form.ActionKonturRadiusTest},
+                   {"ActionGroupBlock", form.ActionGroupBlock, "Ctrl+1"},
                    {"ActionGroupBlockEdge", form.ActionGroupBlockEdge, "Ctrl+2"},
                    {"ActionGroupEnabled", form.ActionGroupEnabled, "Ctrl+6"},
                    {"ActionGroupEnabledAbort", form.ActionGroupEnabledAbort, "Ctrl+7"},
@@ -53,6 +54,7 @@ void BuildBufferWindow(MainWindowPlaces& at) {
                    {"ActionBuferPointEdit", form.ActionBuferPointEdit},
                    {"ActionBuferClear", form.ActionBuferClear},
                    {"ActionKonturSketch", form.ActionKonturSketch}});
+  // The buffer's commands, the contour commands and their menus.
   constexpr QAction* separator = nullptr;
   PopupMenu(at, "PKonturCreateElement", form.PKonturCreateElement, "Контур",
             {action("ActionBuferPoint", form.ActionBuferPoint, "Alt+1"),
