@@ -4,6 +4,9 @@
 // as the finishing step does. Invariants: every value in the mesh facets and
 // their twins is storable, the counts and the twins keep their bounds, and
 // the progress bar is out of sight afterwards.
+#include <algorithm>
+#include <vector>
+
 #include "checks.h"
 #include "core/forms.h"
 #include "model3d/model_form.h"
@@ -35,7 +38,19 @@ inline int StlFile(const std::uint8_t* data, std::size_t size) {
   TFormaModel& model = *FormaModel;
   model.ClearModel();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // The text read in pieces of a few bytes first: every piece end must leave
+  // the same facets as one read of the whole text.
+  const std::size_t wholePiece = model.StlPieceSize;
+  model.StlPieceSize = 1 + size % 7;
+  const bool inPieces = model.ReadStlAsciiText(bytes);
+  std::vector<ModelArrays::MeshFacetT> pieceFacets(model.MeshFacets.begin(), model.MeshFacets.end());
+  model.StlPieceSize = wholePiece;
+  model.ClearModel();
   bool loaded = model.ReadStlAsciiText(bytes);
+  Check(inPieces == loaded && pieceFacets.size() == model.MeshFacets.size() &&
+            std::equal(pieceFacets.begin(), pieceFacets.end(), model.MeshFacets.begin(),
+                       [](const auto& a, const auto& b) { return a.Normal == b.Normal && a.Vertices == b.Vertices; }),
+        "reading in pieces changed the facets");
   if (!loaded && !model.StlFacetLineFound) loaded = model.ReadStlBinaryBytes(bytes);
   Check(loaded == (model.MeshFacetCount > 0), "a read's result and the facets differ");
   CheckModel(model);

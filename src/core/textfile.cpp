@@ -298,6 +298,37 @@ bool ReadBytes(const std::string& path, const std::function<char*(std::size_t si
   return size == 0 || static_cast<bool>(in.read(buffer, size));
 }
 
+ByteReader::~ByteReader() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool ByteReader::Open(const std::string& path) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (path.empty()) return false;
+  // Not blocking on the open: a named pipe would wait for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+std::ptrdiff_t ByteReader::Read(char* buffer, std::size_t size) {
+  if (fd_ < 0) return -1;
+  for (;;) {
+    const ssize_t n = read(fd_, buffer, size);
+    if (n >= 0) return n;
+    if (errno != EINTR) return -1;
+  }
+}
+
+bool ByteReader::Rewind() { return fd_ >= 0 && lseek(fd_, 0, SEEK_SET) == 0; }
+
 bool ReadBytes(const std::string& path, std::string& bytes) {
   bytes.clear();
   const bool read = ReadBytes(path, [&bytes](std::size_t size) {

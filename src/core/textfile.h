@@ -9,6 +9,7 @@
 // valid UTF-8 and hold non-ASCII characters is read as UTF-8, any other as the
 // code page. A write goes to a temporary file beside the target that is then
 // renamed over it, so a failed write leaves the old file as it was.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -67,6 +68,27 @@ bool ReadBytes(const std::string& path, std::string& bytes);
 // The same into a buffer of the reader's own: Buffer is asked once, with the
 // file's size, for room for that many bytes.
 bool ReadBytes(const std::string& path, const std::function<char*(std::size_t size)>& Buffer);
+
+// A file's bytes a piece at a time: for a file too large to hold whole beside
+// what is made of it.
+class ByteReader {
+ public:
+  ByteReader() = default;
+  ByteReader(const ByteReader&) = delete;
+  ByteReader& operator=(const ByteReader&) = delete;
+  ~ByteReader();
+
+  // False when the path is empty, names no regular file or cannot be opened.
+  bool Open(const std::string& path);
+  // Up to size bytes into buffer: how many, 0 at the end of the file, -1 when
+  // reading failed.
+  std::ptrdiff_t Read(char* buffer, std::size_t size);
+  // Back to the first byte; false when that failed.
+  bool Rewind();
+
+ private:
+  int fd_ = -1;
+};
 
 // Writes each line followed by CR LF. False when the file could not be
 // written; the old file is then unchanged.

@@ -87,12 +87,18 @@ public:
 
   // ---- Loading (model_load.cpp, stl_reader.cpp) ----
 
+  // Where an ASCII STL's text comes from: a file or bytes in memory.
+  struct StlSourceT;
+
   // At most LoadErrorLimit lines, the last "..." once more errors came.
   std::vector<std::string> LoadErrors;
   static constexpr std::size_t LoadErrorLimit = 10;
   // An ASCII STL file's text while it is read (its lines end with LF, CR LF
-  // or CR).
+  // or CR): a piece of StlPieceSize bytes at a time, or more while one line
+  // is longer, so that a file of a million facets is never held whole beside
+  // its facets. Tests read in tiny pieces to cross every line end.
   model::LargeVector<char> StlText;
+  std::size_t StlPieceSize = std::size_t{1} << 20;
   // 1: the finishing step centres the model; 0 after the simulation's last box.
   std::uint8_t CentreOnLoad = 1;
 
@@ -340,8 +346,8 @@ public:
   void UpdateSlotButtons();
 
 private:
-  // ReadStlAscii's work on the text in StlText.
-  bool ReadStlTextLoaded();
+  // ReadStlAscii's work on the text of Source, which it reads twice.
+  bool ReadStlLines(StlSourceT& Source);
   void ShowLoadFailure(const std::string& FileName);
   void ShowLoadIncomplete();
   void FillShellAndFaceLists();

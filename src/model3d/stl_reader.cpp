@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,24 +34,6 @@ constexpr std::uint32_t kLargestCount = 0x7FFFFFFF;
 
 // A value the model may hold.
 bool Storable(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::kLargestCoordinate; }
-
-// The line that starts at pos (a line ends at CR LF, LF or a lone CR); pos
-// moves to the start of the next line.
-std::string_view NextLine(std::string_view text, std::size_t& pos) {
-  const std::size_t start = pos, size = text.size();
-  const char* data = text.data();
-  const void* lf = std::memchr(data + start, '\n', size - start);
-  std::size_t end = lf ? static_cast<const char*>(lf) - data : size;
-  // A CR before it ends the line there; followed by the LF, the two are one
-  // line end.
-  if (const void* cr = std::memchr(data + start, '\r', end - start)) {
-    const std::size_t at = static_cast<const char*>(cr) - data;
-    pos = lf && at + 1 == end ? end + 1 : at + 1;
-    return text.substr(start, at - start);
-  }
-  pos = lf ? end + 1 : size;
-  return text.substr(start, end - start);
-}
 
 bool HasFacetKeyword(std::string_view line) { return line.find(kFacetKeyword) != std::string_view::npos; }
 
@@ -84,6 +68,111 @@ std::uint32_t CountAt(std::string_view bytes, std::size_t at) {
 
 namespace {
 
+// The lines of a text read a piece at a time into Buffer and upper-cased as
+// they come. A line ends at LF, CR LF or a lone CR; a line end at the very end
+// of the text starts no further line.
+class PieceLines {
+ public:
+  // Read(buffer, size): up to size bytes, 0 at the end, -1 on a failure.
+  using ReadT = std::function<std::ptrdiff_t(char*, std::size_t)>;
+
+  PieceLines(model::LargeVector<char>& buffer, std::size_t piece, ReadT read)
+      : buffer_(buffer), read_(std::move(read)), piece_(std::max<std::size_t>(piece, 1)) {
+    buffer_.resize(piece_);
+  }
+
+  // The next line, valid until the next call; nothing at the end of the text
+  // or when reading failed.
+  std::optional<std::string_view> Next() {
+    for (;;) {
+      const char* data = buffer_.data();
+      const std::size_t left = end_ - begin_;
+      const void* lf = std::memchr(data + begin_, '\n', left);
+      const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end_;
+      if (const void* cr = std::memchr(data + begin_, '\r', lfAt - begin_)) {
+        const std::size_t crAt = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+        // Whether an LF follows decides where the next line starts.
+        if (crAt + 1 < end_ || atEnd_) return Take(crAt, lf && crAt + 1 == lfAt ? lfAt + 1 : crAt + 1);
+      } else if (lf) {
+        return Take(lfAt, lfAt + 1);
+      } else if (atEnd_) {
+        if (left == 0) return std::nullopt;
+        return Take(end_, end_);
+      }
+      if (!Fill()) atEnd_ = true;
+    }
+  }
+
+  bool Failed() const { return failed_; }
+
+ private:
+  std::string_view Take(std::size_t lineEnd, std::size_t next) {
+    const std::string_view line(buffer_.data() + begin_, lineEnd - begin_);
+    begin_ = next;
+    return line;
+  }
+
+  // Moves the unfinished line to the front and reads a piece after it,
+  // growing the buffer while one line fills it; false at the end or on a
+  // failure.
+  bool Fill() {
+    if (failed_) return false;
+    if (begin_ > 0) {
+      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+    const std::ptrdiff_t n = read_(buffer_.data() + end_, std::min(piece_, buffer_.size() - end_));
+    if (n <= 0) {
+      failed_ = n < 0;
+      return false;
+    }
+    UpperAscii(buffer_.data() + end_, static_cast<std::size_t>(n));
+    end_ += static_cast<std::size_t>(n);
+    return true;
+  }
+
+  model::LargeVector<char>& buffer_;
+  ReadT read_;
+  std::size_t piece_;
+  std::size_t begin_ = 0, end_ = 0;
+  bool atEnd_ = false, failed_ = false;
+};
+
+}  // namespace
+
+// A text that can be read from its start again.
+struct TFormaModel::StlSourceT {
+  virtual ~StlSourceT() = default;
+  virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
+  virtual bool Rewind() = 0;
+};
+
+namespace {
+
+struct StlFileSource final : TFormaModel::StlSourceT {
+  textfile::ByteReader file;
+  std::ptrdiff_t Read(char* buffer, std::size_t size) override { return file.Read(buffer, size); }
+  bool Rewind() override { return file.Rewind(); }
+};
+
+struct StlBytesSource final : TFormaModel::StlSourceT {
+  explicit StlBytesSource(std::string_view bytes) : bytes(bytes) {}
+  std::string_view bytes;
+  std::size_t at = 0;
+  std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+    const std::size_t n = std::min(size, bytes.size() - at);
+    std::memcpy(buffer, bytes.data() + at, n);
+    at += n;
+    return static_cast<std::ptrdiff_t>(n);
+  }
+  bool Rewind() override {
+    at = 0;
+    return true;
+  }
+};
+
 // A file's bytes in a buffer of the model's kind; false when it cannot be
 // read, which the load then tells.
 template <class Buffer>
@@ -104,8 +193,12 @@ bool ReadFileInto(const std::string& FileName, Buffer& buffer, TFormaModel::Load
 bool TFormaModel::ReadStlAscii(const std::string& FileName) {
   StlFacetLineFound = false;
   if (PanelProgress.Visible || !textfile::FileExists(FileName)) return false;
-  if (!ReadFileInto(FileName, StlText, LoadReport)) return false;
-  return ReadStlTextLoaded();
+  StlFileSource source;
+  if (!source.file.Open(FileName)) {
+    LoadReport.FileUnreadable = true;
+    return false;
+  }
+  return ReadStlLines(source);
 }
 
 bool TFormaModel::ReadStlBinary(const std::string& FileName) {
@@ -118,38 +211,56 @@ bool TFormaModel::ReadStlBinary(const std::string& FileName) {
 bool TFormaModel::ReadStlAsciiText(std::string_view Text) {
   StlFacetLineFound = false;
   if (PanelProgress.Visible) return false;
-  StlText.assign(Text.begin(), Text.end());
-  return ReadStlTextLoaded();
+  StlBytesSource source(Text);
+  return ReadStlLines(source);
 }
 
-bool TFormaModel::ReadStlTextLoaded() {
+bool TFormaModel::ReadStlLines(StlSourceT& Source) {
   StlFacetLineFound = false;
-  UpperAscii(StlText.data(), StlText.size());
-  const std::string_view text(StlText.data(), StlText.size());
+  const auto read = [&Source](char* buffer, std::size_t size) { return Source.Read(buffer, size); };
+  // However the read ends, the work text goes.
+  struct FreeText {
+    model::LargeVector<char>& text;
+    ~FreeText() { model::LargeVector<char>().swap(text); }
+  } freeText{StlText};
 
   // The facet lines, all lines but the last two; a line scanned as a facet
   // reads the four lines after it, which may be the last two.
   std::int64_t lines = 0, facetLines = 0;
   bool lastTwo[2] = {false, false};
-  for (std::size_t pos = 0; pos < text.size(); ++lines) {
-    const bool facet = HasFacetKeyword(NextLine(text, pos));
-    facetLines += facet;
-    lastTwo[0] = lastTwo[1];
-    lastTwo[1] = facet;
+  {
+    PieceLines text(StlText, StlPieceSize, read);
+    for (std::optional<std::string_view> line; (line = text.Next()); ++lines) {
+      const bool facet = HasFacetKeyword(*line);
+      facetLines += facet;
+      lastTwo[0] = lastTwo[1];
+      lastTwo[1] = facet;
+    }
+    if (text.Failed()) {
+      LoadReport.FileUnreadable = true;
+      return false;
+    }
   }
   StlFacetLineFound = facetLines > 0;
   const std::int64_t counted = facetLines - lastTwo[0] - lastTwo[1];
 
   if (counted > 0) {
+    if (!Source.Rewind()) {
+      LoadReport.FileUnreadable = true;
+      return false;
+    }
+    PieceLines text(StlText, StlPieceSize, read);
+    // A text that ends early (a file cut between the two readings) reads as
+    // empty lines, which hold no facet.
+    const auto nextLine = [&text] { return text.Next().value_or(std::string_view()); };
     TFormaDaten& daten = *FormaDaten;
     const auto& values = std::as_const(daten.Values);
     StartModelProgress(static_cast<std::int32_t>(std::min<std::int64_t>(counted, kLargestCount)));
     ReserveMeshFacets(static_cast<std::int32_t>(std::min<std::int64_t>(counted, ModelArrays::ArrayLimit)));
     const std::int64_t scanEnd = lines - 2;
     std::int64_t scanned = 0;
-    std::size_t pos = 0;
     for (std::int64_t L = 0; L < scanEnd;) {
-      const std::string_view line = NextLine(text, pos);
+      const std::string_view line = nextLine();
       AdvanceModelProgress();
       if (++scanned % kPumpEvery == 0) {
         ui::pumpEvents();
@@ -171,13 +282,13 @@ bool TFormaModel::ReadStlTextLoaded() {
       double numbers[12] = {values[1], values[2], values[3]};
       // Lines L + 2 to L + 4 hold the vertices; the first without a value
       // ends the facet, and scanning goes on after it.
-      NextLine(text, pos);
+      nextLine();
       std::int64_t next = L + 5;
       bool complete = true;
       for (int k = 0; k < 3; ++k) {
         const std::int64_t index = L + 2 + k;
         const bool exists = index < lines;
-        const std::string_view vertex = exists ? NextLine(text, pos) : std::string_view();
+        const std::string_view vertex = exists ? nextLine() : std::string_view();
         complete = exists && daten.GetKeywordValue(vertex, kVertexKeyword) != NoValue;
         if (!complete) {
           next = index + 1;
@@ -210,9 +321,16 @@ bool TFormaModel::ReadStlTextLoaded() {
       facet.Normal = {numbers[0], numbers[1], numbers[2]};
       for (int k = 0; k < 3; ++k) facet.Vertices[k] = {numbers[3 + 3 * k], numbers[4 + 3 * k], numbers[5 + 3 * k]};
     }
+    StartModelProgress(0);
+    // A file that failed between the two readings gives no half model.
+    if (text.Failed()) {
+      ClearMeshFacets();
+      LoadReport.FileUnreadable = true;
+      return false;
+    }
+    return MeshFacetCount > 0;
   }
 
-  decltype(StlText)().swap(StlText);
   StartModelProgress(0);
   return MeshFacetCount > 0;
 }

@@ -243,4 +243,28 @@ TEST(TextFile, EightBitBytesDecodeByTheirCodePage) {
   }
 }
 
+TEST(TextFile, AByteReaderOpensRegularFilesOnlyAndReadsThemInPiecesAgainAndAgain) {
+  TempFolder dir;
+  ASSERT_TRUE(textfile::WriteBytes(dir.path("mesh.stl"), "solid a\r\nendsolid a\r\n"));
+  ASSERT_EQ(mkfifo(dir.path("pipe").c_str(), 0600), 0);
+  // A named pipe without a writer must be refused at once, not wait.
+  for (const std::string& path : {std::string(), dir.path("missing.stl"), dir.path(""), dir.path("pipe")}) {
+    textfile::ByteReader reader;
+    EXPECT_FALSE(reader.Open(path)) << path;
+    char c;
+    EXPECT_EQ(reader.Read(&c, 1), -1) << path;
+    EXPECT_FALSE(reader.Rewind()) << path;
+  }
+  textfile::ByteReader reader;
+  ASSERT_TRUE(reader.Open(dir.path("mesh.stl")));
+  for (int round = 0; round < 2; ++round) {
+    std::string read;
+    char piece[5];
+    for (std::ptrdiff_t n; (n = reader.Read(piece, sizeof piece)) > 0;) read.append(piece, static_cast<std::size_t>(n));
+    EXPECT_EQ(read, "solid a\r\nendsolid a\r\n") << round;
+    EXPECT_EQ(reader.Read(piece, sizeof piece), 0);
+    ASSERT_TRUE(reader.Rewind());
+  }
+}
+
 }  // namespace textfile_test

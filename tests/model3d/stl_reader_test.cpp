@@ -84,6 +84,10 @@ TEST(StlReader, AsciiFacetsAsTheLinesGiveThem) {
        "SOLID T\r\n FACET NORMAL 0 0 -1\r\nOUTER LOOP\r\nVERTEX 1 2 3\r\nVERTEX 4 5 6\r\nVERTEX 7 8 9\r\nENDLOOP\r\n"
        "ENDFACET\r\nENDSOLID\r\n",
        {"n(0 0 -1) (1 2 3) (4 5 6) (7 8 9)"}, 0, true},
+      {"a lone CR ends a line",
+       "solid t\r facet normal 0 0 1\router loop\rvertex 1 2 3\rvertex 4 5 6\rvertex 7 8 9\rendloop\rendfacet\r"
+       "endsolid\r",
+       {"n(0 0 1) (1 2 3) (4 5 6) (7 8 9)"}, 0, true},
       {"noise around 0 and 1 is cleaned",
        solid + AsciiFacet("0.0000004 -0.0000004 0.9999995", "1.0000009 2 3", "1.000002 0 0", "-1 0 0") + end,
        {"n(0 0 1) (1 2 3) (1.000002 0 0) (-1 0 0)"}, 0, true},
@@ -120,16 +124,25 @@ TEST(StlReader, AsciiFacetsAsTheLinesGiveThem) {
        {"n(0 0 1) (0 0 0) (1 0 0) (0 1 0)"}, 0, true},
       {"a vertex line beyond the end", "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n", {}, 1, true},
   };
+  // The text is read a piece at a time: pieces of a few bytes put a piece's
+  // end inside every word and between every CR and its LF.
   for (const Case& c : cases) {
     ModelForms f;
     TFormaModel& m = f.model;
-    EXPECT_EQ(m.ReadStlAsciiText(c.text), !c.facets.empty()) << c.name;
-    ASSERT_EQ(m.MeshFacetCount, static_cast<int>(c.facets.size())) << c.name;
-    for (std::size_t i = 0; i < c.facets.size(); ++i) EXPECT_EQ(Show(Facet(m, static_cast<int>(i) + 1)), c.facets[i]) << c.name;
-    EXPECT_EQ(m.LoadReport.ValuesSkipped, c.skipped) << c.name;
-    EXPECT_EQ(m.StlFacetLineFound, c.facetLine) << c.name;
-    EXPECT_FALSE(m.PanelProgress.Visible) << c.name;
-    EXPECT_TRUE(m.StlText.empty()) << c.name;
+    for (std::size_t piece : {m.StlPieceSize, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+      m.ClearModel();
+      m.LoadReport = {};
+      m.StlPieceSize = piece;
+      const std::string name = std::string(c.name) + ", pieces of " + std::to_string(piece);
+      EXPECT_EQ(m.ReadStlAsciiText(c.text), !c.facets.empty()) << name;
+      ASSERT_EQ(m.MeshFacetCount, static_cast<int>(c.facets.size())) << name;
+      for (std::size_t i = 0; i < c.facets.size(); ++i)
+        EXPECT_EQ(Show(Facet(m, static_cast<int>(i) + 1)), c.facets[i]) << name;
+      EXPECT_EQ(m.LoadReport.ValuesSkipped, c.skipped) << name;
+      EXPECT_EQ(m.StlFacetLineFound, c.facetLine) << name;
+      EXPECT_FALSE(m.PanelProgress.Visible) << name;
+      EXPECT_TRUE(m.StlText.empty()) << name;
+    }
   }
 }
 
