@@ -10,7 +10,8 @@
 # replay test of ./test.sh runs it, once its fault is mended.
 set -euo pipefail
 cd "$(dirname "$0")"
-targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel stl_file)
+targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel stl_file
+  sketch_file)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -60,6 +61,14 @@ case $target in
   engraving_font) head -c 8000 resources/home/Default/Engraving.txt > "$seeds/1" ;;
   translation) { printf '9648\nGerman\n'; head -c 4000 resources/translation.txt; } > "$seeds/1" ;;
   stl_file) cp tests/data/model3d/*.stl "$seeds/" ;;
+  sketch_file)
+    # The first byte chooses a sketch file (even) or a contour text (odd).
+    printf '\000%s\r\n%s\r\n' '0 1 0 0 12.5 -3 0  0' '3 2 5 5 10 0 1.5  0' > "$seeds/writer"
+    printf '\000%s\r\n' '0 1 0.123456789 0 -1000000 1e6 0  1' > "$seeds/disabled"
+    for f in tests/data/sketch/*; do
+      case $f in *.geo) byte='\001' ;; *) byte='\000' ;; esac
+      { printf "$byte"; cat "$f"; } > "$seeds/data-$(basename "$f")"
+    done ;;
   kernel) for k in $(seq 0 15); do head -c 64 /dev/urandom > "$seeds/$k"; printf "\\x$(printf %02x "$k")" | dd of="$seeds/$k" conv=notrunc status=none; done ;;
 esac
 kept=tests/data/fuzz/$target

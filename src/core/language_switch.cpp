@@ -26,6 +26,7 @@ const struct {
     {&MessageInfoT::WriteFailed, "900001"},
     {&MessageInfoT::ContourNotLoaded, "900300"},
     {&MessageInfoT::ReadFailed, "900700"},
+    {&MessageInfoT::SketchNotLoaded, "900601"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
     {&MessageInfoT::ModelNotLoaded, "900801"},      {&MessageInfoT::ModelNoGeometry, "900802"},
     {&MessageInfoT::ModelFileUnreadable, "900803"}, {&MessageInfoT::ModelLoadIncomplete, "900804"},

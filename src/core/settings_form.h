@@ -112,6 +112,9 @@ public:
     std::string ContourNotLoaded;
     // A file could not be read; the reader adds the file's path.
     std::string ReadFailed;
+    // A sketch file was refused; the number of its first line that the
+    // sketch cannot take follows, then a line with the path.
+    std::string SketchNotLoaded;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

@@ -4,6 +4,35 @@
 #include "core/forms.h"
 #include "core/settings_form.h"
 
+TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch") {
+  StringGrid.FixedCols = 0;
+  StringGrid.FixedRows = 1;
+  StringGrid.DefaultColWidth = 80;
+  StringGrid.SetSize(6, 2);
+  StringGrid.Col = 0;
+  StringGrid.Row = 1;
+  SpeedButtonParent.Checked = true;
+  SpeedButtonParent.Visible = false;
+  SpeedButtonAbort.Enabled = false;
+  SpeedButtonPolus.Enabled = false;
+  SpeedButtonCursor.Enabled = false;
+  GroupBoxScan.Visible = false;
+  OpenDialog.Filter = "*.ske|*.ske|*.geo|*.geo";
+  OpenDialog.DefaultExt = "ske";
+  SaveDialog.Filter = "*.ske|*.ske";
+  SaveDialog.DefaultExt = "ske";
+}
+
+void TFormaSketch::FormCreate() {
+  ClearConstructionBox();
+  ClearSketchElements();
+  ClearNewContourElements();
+  ClearWorkElements();
+  ClearTraceElements();
+  ResetSnapState();
+  ActionReferensExecute();
+}
+
 void TFormaSketch::HandleFormCommand(int code) {
   if (code == CmdRefresh) return;
   if (code == CmdLanguageChanged) ComboBoxLanguage.ItemIndex = FormaSettings->GetLanguage();

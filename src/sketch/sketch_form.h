@@ -1,18 +1,369 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/novalue.h"
+#include "core/point.h"
+#include "core/slot_list.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/timer.h"
 
-// The sketch editor.
+// The sketch editor: a window of its own in which 2D geometry is constructed
+// with numbered commands. It keeps its elements in a store of its own, which
+// the main window reads, draws and picks from, and saves them to sketch files
+// (.ske).
 class TFormaSketch : public ui::Form {
 public:
-  TFormaSketch() : ui::Form("TFormaSketch") {}
+  TFormaSketch();
 
+  using PointT = kernel::Point;
+  struct PixelT {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PixelT&) const = default;
+  };
+
+  // ---- The element store ------------------------------------------------
+
+  // One sketch element: a line (a point is a line with equal ends) or an arc,
+  // free (Contour 0) or a member of contour 1..254.
+  struct ElementT {
+    // 1 as created; 0 disabled: not drawn here, skipped by the main window,
+    // saved with the flag "1".
+    std::uint8_t Enabled = 1;
+    std::int32_t Contour = 0;
+    // 1 line, 2 arc or circle.
+    double ElementType = 0;
+    // A line X1, Y1, X2, Y2 (the fifth without meaning); an arc centre X,
+    // centre Y, signed radius (positive counter-clockwise), start and end
+    // angle in radians, equal ends meaning a full circle.
+    std::array<double, 5> Geometry{};
+    std::uint8_t Highlight = 0;
+    // The main window's mark: 0 none, 1 taken into the current group, 2
+    // joined into a contour path or hole order.
+    std::uint8_t ParentMark = 0;
+  };
+
+  static constexpr std::int32_t MaxElements = 100000;
+  static constexpr int MaxContour = 254;
+
+  // The five lists of the window, each 1-based with empty slots after a
+  // deletion (every reader skips them), a count and a current record that
+  // every operation sets to the record it works on. Each holds at most
+  // MaxElements records. The main window reads and writes the store in place.
+  // The store keeps the records it frees for the next additions: an open
+  // replaces a sketch of a hundred thousand elements at once.
+  SlotList<ElementT> Elements{MaxElements, FreedRecords::Reused};
+  const std::int32_t& ElementCount = Elements.Count;
+  ElementT*& CurrentElement = Elements.Current;
+  // Copies of deleted elements, for "Восстановить".
+  SlotList<ElementT> RestoreElements{MaxElements};
+  const std::int32_t& RestoreCount = RestoreElements.Count;
+  ElementT*& CurrentRestoreElement = RestoreElements.Current;
+  // The new contour being built with "Создать контур".
+  SlotList<ElementT> NewContourElements{MaxElements};
+  const std::int32_t& NewContourCount = NewContourElements.Count;
+  ElementT*& CurrentNewContourElement = NewContourElements.Current;
+  // Scratch copies of the reversed new contour and of text tracing.
+  SlotList<ElementT> WorkElements{MaxElements};
+  const std::int32_t& WorkCount = WorkElements.Count;
+  ElementT*& CurrentWorkElement = WorkElements.Current;
+  // Outlines found by text tracing.
+  SlotList<ElementT> TraceElements{MaxElements};
+  const std::int32_t& TraceCount = TraceElements.Count;
+  ElementT*& CurrentTraceElement = TraceElements.Current;
+
+  // The store's generation: raised by every deletion, every clear and every
+  // compaction that moves or drops a record. Whoever keeps a pointer or an
+  // index into the store keeps it with the generation.
+  std::uint64_t Generation() const { return Elements.Generation; }
+
+  // The sketch has changes that are not saved.
+  bool Modified = false;
+  // The sketch file last read in full or written; empty when there is none.
+  std::string SketchFileName;
+  // The lines of a sketch file while it is read or written; empty otherwise.
+  std::vector<std::string> FileLines;
+  // Decimals of the geometry values in sketch files.
+  int FileDecimals = 9;
+  // Set while "Восстановить" adds elements back.
+  bool Restoring = false;
+
+  // Each appends a record with Enabled 1 and every other field zero and makes
+  // it the list's current record; false, changing nothing, when the list is
+  // full. Adding to the store, the restore list or the new contour marks the
+  // sketch modified; adding to the store clears the restore list, except
+  // while restoring.
+  bool AddSketchElement();
+  bool AddRestoreElement();
+  bool AddNewContourElement();
+  bool AddWorkElement();
+  bool AddTraceElement();
+  // Empties the store and the restore list, resets the snap state and puts
+  // the pole back to (0, 0).
+  void ClearSketchElements();
+  void ClearRestoreElements();
+  void ClearNewContourElements();
+  void ClearWorkElements();
+  void ClearTraceElements();
+  // Closes the empty slots of the store, the others keeping their order.
+  void CompactSketchElements();
+  // The smallest contour number 1..254 that no element of the store carries;
+  // false, with Number 0, when all are in use.
+  bool FindFreeContourNumber(int& Number);
+  // Whether CurrentElement passes the show and hide filters.
+  bool IsSketchElementVisible();
+  // Clears the main window's mark of every element; CurrentElement is then
+  // the last element.
+  void ClearSketchElementMarks();
+
+  // "Удалить": the element under the cursor, or its whole contour.
+  void ActionClearExecute();
+  // "Восстановить": every element deleted since the last addition.
+  void ActionAbortExecute();
+  // "Удалить все".
+  void ActionClearAllExecute();
+
+  // ---- Sketch files -----------------------------------------------------
+
+  // Writes the store as a sketch file and clears Modified. False when the
+  // file could not be written: the user is told, and Modified and the old
+  // file stay as they were.
+  bool SaveSketchFile(const std::string& FileName);
+  // Open after the dialog: reads the chosen file (.ske, or .geo through the
+  // contour compiler) and, only when it is taken whole, replaces the sketch.
+  // False, with the user told why and nothing changed, when it is not.
+  bool OpenSketchFile(const std::string& FileName);
+
+  // The File menu: "Новый", "Открыть", "Сохранить", "Сохранить как..." and
+  // "Установить путь к папке".
+  void PNewClick();
+  void POpenClick();
+  void PSaveClick();
+  void PSaveAsClick();
+  void FilesFolderClick();
+
+  // ---- The view ---------------------------------------------------------
+
+  // The world point OriginX, OriginY stands at the pixel OffsetX, OffsetY,
+  // Scale pixels a unit; world y points up, pixel y down.
+  double OriginX = 0;
+  double OriginY = 0;
+  double Scale = 1;
+  double MaxScale = 1000;
+  double MinScale = 0.01;
+  double OffsetX = 0;
+  double OffsetY = 0;
+  // The world point of the mouse (the snap point when the mouse is near it);
+  // NoValue until the first mouse move.
+  PointT CursorPoint{NoValue, NoValue};
+  // The last processed mouse position, (0, 0) after the mouse entered.
+  PixelT MousePixel;
+  // The mouse position at the last left press.
+  PixelT MouseDownPixel;
+  // A processed move or a wheel turn happened since the last left press.
+  bool MouseMoved = false;
+  // The corners of a pan (pixels) or of a zoom window (world), the offsets
+  // when a pan started and the scale of a Ctrl zoom drag.
+  double DragStartX = 0, DragStartY = 0, DragEndX = 0, DragEndY = 0;
+  double DragOffsetX = 0, DragOffsetY = 0;
+  double DragScale = 0;
+  // 0 none, 1 zoom in, 2 zoom out while a zoom button is held.
+  std::uint8_t ZoomDirection = 0;
+  // A repaint or a text trace is running.
+  bool Painting = false;
+  // The drawing bitmap (the client area less the status bar) and the canvas
+  // of text tracing; the paint library holds their pixels.
+  struct BitmapT {
+    int Width = 0;
+    int Height = 0;
+  };
+  BitmapT BackBuffer;
+  BitmapT ScanBuffer;
+  // The reference point of the status bar coordinates.
+  PointT Pole;
+  // The window typed into the fit-window field; all 0 when none is in force.
+  struct {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  } FitWindow;
+  // The five panels of the status bar.
+  std::array<std::string, 5> StatusBar;
+  // Repeats the zoom steps while a zoom button is held.
+  ui::Timer Timer{100, [this] { TimerTimer(); }};
+
+  // ---- Commands, picks and the construction box ------------------------
+
+  // The active command's code: 0 none, 101..304 the command list's commands,
+  // GripEditCode the grip edit.
+  static constexpr std::int32_t GripEditCode = 20001;
+  std::int32_t CommandCode = 0;
+
+  // An element picked for the active command.
+  struct PickElemT {
+    // The picked record in the store (not owned); see ReferencesGeneration.
+    ElementT* Element = nullptr;
+    // 0 an empty slot, 1 line, 2 arc.
+    double ElementType = 0;
+    std::array<double, 5> Geometry{};
+    double Contour = 0;
+    // The snap grip kind and the snapped point when it was picked.
+    std::int32_t Grip = 0;
+    PointT PickPoint;
+  };
+  // Slots 1..3 (index 0 unused).
+  std::array<PickElemT, 4> Picks{};
+  // The crossings of the two picked elements (commands 202, 203); NoValue
+  // while not computed.
+  struct {
+    double X1 = NoValue, Y1 = NoValue, X2 = NoValue, Y2 = NoValue;
+  } CrossPoints;
+  // The base point fixed by the first click of commands 302 and 304.
+  PointT BasePoint;
+  bool BasePointSet = false;
+  // The grip edit: the element's index (0 none), its grip kind (-1 for a free
+  // point) and the grip point where the edit started.
+  std::int32_t EditElementIndex = 0;
+  std::int32_t EditGrip = 0;
+  PointT EditGripPoint;
+  // Command 304: the direction from the base point to the picked point, and
+  // the preview's target angle (radians); commands 301, 302: the move.
+  double ReferenceAngle = 0;
+  double TargetAngle = 0;
+  struct {
+    double DX = 0, DY = 0;
+  } MoveVector;
+
+  // An element type with its five values.
+  struct GeometryT {
+    double ElementType = 0;
+    std::array<double, 5> Geometry{};
+  };
+  // What the preview computed; the click commits the result.
+  struct BoxElemT {
+    double Angle = 0;
+    double Offset = 0;
+    double Length = 0;
+    // 0 no result, 1 line (or point), 2 arc.
+    double ResultType = 0;
+    std::array<double, 5> ResultGeometry{};
+    std::string Text;
+    PointT WorkPoint;
+    // The last arc of command 106; survives ClearConstructionBox.
+    GeometryT LastArc;
+  };
+  BoxElemT Box;
+  // The measurement texts the painter shows beside the cursor.
+  std::string MeasureText1;
+  std::string MeasureText2;
+  // The smallest cursor distance of the candidates tried in one preview.
+  double BestCandidateDistance = NoValue;
+
+  // The store's generation when the pick slots and the grip edit were last
+  // known to be current. Code that reads or fills them calls
+  // DropStaleReferences first.
+  std::uint64_t ReferencesGeneration = 0;
+  // Empties the pick slots and forgets the grip edit when the store has
+  // changed under them (the command stays active with its values); true when
+  // something was dropped.
+  bool DropStaleReferences();
+
+  // The resets of a command.
+  // Empties the three slots, the grip edit and the crossings.
+  void ClearPicks();
+  // No command; the grid's two rows emptied.
+  void ClearCommand();
+  // Every field of the box except LastArc.
+  void ClearConstructionBox();
+  // True when a value cell held text; empties the values and makes cell
+  // (0, 1) current.
+  bool ClearParameterValues();
+  void ClearParallelFlags();
+  // One Escape level: the typed values, or else the command.
+  void CancelCommandStep();
+
+  // ---- Snapping -----------------------------------------------------------
+
+  // Index of the hovered element (0 none), its contour (-1 a fit-window edge),
+  // a copy of its geometry, the grip kind and the snapped world point.
+  std::int32_t SnapElementIndex = 0;
+  std::int32_t SnapContour = 0;
+  GeometryT SnapElementGeometry;
+  std::int32_t SnapGrip = 0;
+  PointT SnapPoint;
+  // The grip points 1..15 of the element the search looked at last.
+  std::array<PointT, 16> GripPoints{};
+  bool ElementPickMode = false;
+  bool ElementHit = false;
+  // Clears the snap state, the base point and the status bar texts (not the
+  // pole, the grip points or the cursor point).
+  void ResetSnapState();
+
+  // ---- Keys and text tracing ----------------------------------------------
+
+  // The key last pressed in the window; 0 after every key-up.
+  std::uint16_t LastKey = 0;
+  // Where the top-left corner of a traced text goes.
+  PointT TextPosition;
+
+  // ---- Controls the commands read and write -------------------------------
+
+  // The construction commands; -1 none selected.
+  ui::ComboBox ComboBoxIndex;
+  // The fit-window field ("x1 y1 x2 y2").
+  ui::Edit Edit{"-100 -50 100 50"};
+  // The small field that holds the keyboard focus for the drawing area.
+  ui::Edit EditFocus;
+  // The parameter grid: 6 columns, row 0 the parameter names, row 1 values.
+  ui::StringGrid StringGrid;
+  // The show items (one at most checked) and the hide items.
+  ui::Action ViewPoint, ViewLine, ViewCircle, ViewBlock;
+  ui::Action EnabledPoint, EnabledLine, EnabledCircle, EnabledBlock;
+  // "Дублировать" (its tag 1 while a duplicate commits), "Параллельно оси X"
+  // and "Параллельно оси Y".
+  ui::Action PCopy, PParall_X, PParall_Y;
+  // "Редактировать элемент" and "Редактировать копию элемента".
+  ui::Action PEdit, PEditCopy;
+  // Diameter mode while checked.
+  ui::Action ActionDiametr;
+  // "Удалить все"; tag 1 skips its question.
+  ui::Action ActionClearAll;
+  // "Показать в родительском окне": while down (checked) the main window
+  // shows and picks the sketch.
+  ui::Action SpeedButtonParent;
+  // "Включить курсор", "Отменить", "Вернуть полюс на место".
+  ui::Action SpeedButtonCursor, SpeedButtonAbort, SpeedButtonPolus;
+  // The text-tracing panel, its text and "Позиция".
+  ui::Panel GroupBoxScan;
+  ui::Edit EditScan{"12345"};
+  ui::Action SpeedButtonTextPos;
   // Interface language selector: items de, en, ru (LanguageIndex).
   ui::ComboBox ComboBoxLanguage;
   // Sketches are opened and saved in PathSketch, else PathProject.
   ui::FileDialog OpenDialog;
   ui::FileDialog SaveDialog;
 
+  // ---- Handlers ---------------------------------------------------------
+
+  void FormCreate() override;
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;
+
+  // "Отменить": the new contour, else the picks, else one level of the
+  // command.
+  void SpeedButtonAbortClick();
+
+  // Filled by later work (the sketch's pending test lists each).
+  // "Вернуть": fits the view to the fit window and the elements.
+  void ActionReferensExecute();
+  // The zoom buttons' repeat.
+  void TimerTimer();
+  // The preview of the active command into Box.
+  void PreviewConstruction();
+  // The text to trace, drawn on the sketch.
+  void DrawTextScanPreview();
+  // Escape.
+  void StepBack();
 };

@@ -42,6 +42,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"WriteFailed", m.WriteFailed},
                          {"ContourNotLoaded", m.ContourNotLoaded},
                          {"ReadFailed", m.ReadFailed},
+                         {"SketchNotLoaded", m.SketchNotLoaded},
                          {"SettingsFileKept", m.SettingsFileKept},
                          {"ProgramFolderUnusable", m.ProgramFolderUnusable},
                          {"ModelNotLoaded", m.ModelNotLoaded},

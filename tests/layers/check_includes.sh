@@ -22,7 +22,7 @@ rules=(
   "machining: mainwindow sketch dxf model3d step app"
   "ncoutput: mainwindow sketch dxf model3d step app"
   "mainwindow: app"
-  "sketch: app"
+  "sketch: machining ncoutput mainwindow dxf model3d step app"
   "dxf: app"
   "model3d: machining ncoutput mainwindow sketch step app"
   "step: mainwindow app"

@@ -1,0 +1,4 @@
+// The construction preview.
+#include "sketch/sketch_form.h"
+
+void TFormaSketch::PreviewConstruction() {}

@@ -1,0 +1,4 @@
+// Text tracing.
+#include "sketch/sketch_form.h"
+
+void TFormaSketch::DrawTextScanPreview() {}
