@@ -4,14 +4,14 @@
 #include <QGuiApplication>
 
 #include <cstdlib>
-#include <memory>
 
+// The application lives as long as the process: destroying it among the
+// exit handlers, after Qt's own globals have gone, crashes.
 inline void EnsureApplication() {
-  static std::unique_ptr<QGuiApplication> app;
-  if (app || QGuiApplication::instance()) return;
+  if (QGuiApplication::instance()) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "zarno_bench";
   static char* argv[] = {name, nullptr};
-  app = std::make_unique<QGuiApplication>(argc, argv);
+  new QGuiApplication(argc, argv);
 }

@@ -356,7 +356,7 @@ public:
       pen(s_.ColorDefault, 5, PenStyle::Solid);
       bool first = true;
       for (std::int32_t i = 1; i <= geom.SecondElementCount; ++i) {
-        const TFormaGeom::GeomT* e = geom.SecondElements[static_cast<std::size_t>(i)].get();
+        const TFormaGeom::GeomT* e = geom.SecondElementStore.at(i);
         if (!e) continue;
         const auto& g = e->Geometry;
         if (e->ElementType == kLineType) line(g[0], g[1], g[2], g[3], 0, 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contours/compile_state.h"
+#include "core/slot_list.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/timer.h"
@@ -63,23 +64,27 @@ public:
 
   using ElementList = std::vector<std::unique_ptr<GeomT>>;
 
-  // The compiled elements of all contours, used from index 1 (index 0 is
-  // always empty). A slot may be empty after a deletion until the next
-  // compaction; every reader skips empty slots. Records never move, so a
+  // The compiled elements of all contours, a slot list under the names the
+  // contour code uses: a slot may be empty after a deletion until the next
+  // compaction, and every reader skips empty slots. Records never move, so a
   // pointer to one stays valid until that element is disposed of; but see
-  // Generation.
-  ElementList Elements;
-  std::int32_t ElementCount = 0;
+  // Generation. A compilation frees and makes records by the ten thousand:
+  // freed ones are kept and used again.
+  SlotList<GeomT> ElementStore{MaxElements, FreedRecords::Reused};
+  ElementList& Elements = ElementStore.Slots;
+  std::int32_t& ElementCount = ElementStore.Count;
   // The element last visited: every operation that walks the list leaves it
   // at the last element it looked at, NewElement at the new one.
-  GeomT* CurrentElement = nullptr;
+  GeomT*& CurrentElement = ElementStore.Current;
   // A second list of the same records, the working copy of the depth passes.
-  ElementList SecondElements;
-  std::int32_t SecondElementCount = 0;
-  GeomT* CurrentSecondElement = nullptr;
-  // Raised by every clear, compaction and deletion in either list. Whoever
-  // keeps a pointer or an index into the lists keeps the generation with it
-  // and drops the reference when it has changed.
+  SlotList<GeomT> SecondElementStore{MaxElements, FreedRecords::Reused};
+  ElementList& SecondElements = SecondElementStore.Slots;
+  std::int32_t& SecondElementCount = SecondElementStore.Count;
+  GeomT*& CurrentSecondElement = SecondElementStore.Current;
+  // Raised by every clear, compaction and deletion in either list (the
+  // lists' own generations are not used). Whoever keeps a pointer or an
+  // index into the lists keeps the generation with it and drops the
+  // reference when it has changed.
   std::uint64_t Generation = 0;
 
   // The contour-language text of each slot 1..254 (index 0 unused); an empty
@@ -480,8 +485,4 @@ public:
 
   // The controls that run a handler without arguments, by object name.
   static const ui::HandlerTable<TFormaGeom>& Handlers();
-
-private:
-  // Records of emptied lists, handed out again by NewElement and NewElement2.
-  ElementList recycled_;
 };

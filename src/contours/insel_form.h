@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/point.h"
+#include "core/slot_list.h"
 #include "ui/form.h"
 
 class TFormaInsel : public ui::Form {
@@ -46,52 +47,39 @@ public:
     std::uint8_t Kind = 0;
   };
 
-  // A list used from index 1 that owns its records. Appending makes a zeroed
-  // record the Current one; removing leaves an empty entry that Compact
-  // closes. Every clear, removal and compaction raises the form's Generation,
-  // so whoever keeps an index or pointer into a list can tell it went stale.
+  // A slot list whose clears, removals and compactions raise the form's
+  // Generation, one for all its lists, so that whoever keeps an index or a
+  // pointer into any of them can tell it went stale. Appending marks the
+  // record taken.
   template <class T>
-  class IslandList {
+  class IslandList : private SlotList<T> {
   public:
-    IslandList(std::uint64_t& generation, bool capped) : generation_(generation), capped_(capped) {}
-    int Count() const { return static_cast<int>(items_.size()) - 1; }
+    IslandList(std::uint64_t& generation, bool capped)
+        : SlotList<T>(capped ? MaxHeldBeforeAppend + 1 : SlotList<T>::Unlimited), generation_(generation) {}
+    using SlotList<T>::Current;
+    int Count() const { return SlotList<T>::Count; }
     // The record at index i, or nullptr for an empty entry or an index outside 1..Count.
-    T* operator[](int i) const {
-      return i >= 1 && i <= Count() ? items_[static_cast<std::size_t>(i)].get() : nullptr;
-    }
+    T* operator[](int i) const { return this->at(i); }
     // False, changing nothing, while a capped list holds more than MaxHeldBeforeAppend entries.
     bool Append() {
-      if (capped_ && Count() > MaxHeldBeforeAppend) return false;
-      auto record = std::make_unique<T>();
-      if constexpr (requires { record->Taken; }) record->Taken = 1;
-      Current = record.get();
-      items_.push_back(std::move(record));
+      if (!SlotList<T>::Append()) return false;
+      if constexpr (requires { Current->Taken; }) Current->Taken = 1;
       return true;
     }
     void Clear() {
-      items_.resize(1);
-      Current = nullptr;
+      SlotList<T>::Clear();
       ++generation_;
     }
     void Remove(int i) {
-      if (i < 1 || i > Count() || !items_[static_cast<std::size_t>(i)]) return;
-      if (Current == items_[static_cast<std::size_t>(i)].get()) Current = nullptr;
-      items_[static_cast<std::size_t>(i)].reset();
-      ++generation_;
+      if (SlotList<T>::Remove(i)) ++generation_;
     }
     void Compact() {
-      std::vector<std::unique_ptr<T>> kept(1);
-      for (std::size_t i = 1; i < items_.size(); ++i)
-        if (items_[i]) kept.push_back(std::move(items_[i]));
-      items_ = std::move(kept);
+      SlotList<T>::Compact();
       ++generation_;
     }
-    T* Current = nullptr;
 
   private:
-    std::vector<std::unique_ptr<T>> items_ = std::vector<std::unique_ptr<T>>(1);
     std::uint64_t& generation_;
-    bool capped_;
   };
   using ElementList = IslandList<IslandElementT>;
 

@@ -70,94 +70,34 @@ void TFormaGeom::GeomT::operator delete(void* p) noexcept { Pool().give(p, sizeo
 void TFormaGeom::GeomT::operator delete(void* p, const std::nothrow_t&) noexcept { Pool().give(p, sizeof(GeomT)); }
 
 TFormaGeom::TFormaGeom() : ui::Form("TFormaGeom") {
-  Elements.resize(1);
-  SecondElements.resize(1);
   ContourVisible.fill(1);
   ContourVisible[0] = 0;
 }
 
 TFormaGeom::~TFormaGeom() = default;
 
-namespace {
-
-// Appends a fresh record to a 1-based list. The list's vector may be longer
-// than its count (a caller shortened the count); the slot is then reused.
-bool AppendElement(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeom::GeomT*& current,
-                   TFormaGeom::ElementList& recycled) {
-  if (count < 0) count = -count;
-  if (count >= TFormaGeom::MaxElements) return false;
-  std::unique_ptr<TFormaGeom::GeomT> element;
-  if (!recycled.empty()) {
-    element = std::move(recycled.back());
-    recycled.pop_back();
-    // As a new record is built (the texts keep their buffers).
-    TFormaGeom::GeomT& e = *element;
-    e.Marked = 0;
-    e.CycleIndex = -1;
-    e.Offset = 0;
-    e.Feed = 0;
-    e.ContourName.clear();
-    e.ElementCode = 0;
-    e.Contour = 0;
-    e.ThreadStep = 0;
-    e.ElementType = 0;
-    e.Geometry = {};
-    e.Extra = 0;
-    e.Text.clear();
-    e.Kind = 0;
-  } else {
-    element.reset(new (std::nothrow) TFormaGeom::GeomT);
-    if (!element) return false;
-  }
-  ++count;
-  current = element.get();
-  const auto index = static_cast<std::size_t>(count);
-  if (list.size() == index)
-    list.push_back(std::move(element));
-  else if (list.size() > index)
-    list[index] = std::move(element);
-  else {
-    list.resize(index + 1);
-    list[index] = std::move(element);
-  }
-  return true;
-}
-
-// Empties a list. Its records are kept for the next ones: a compilation
-// frees and makes them by the ten thousand, and a record that is reused is
-// written once instead of being destroyed and built again. The first ones
-// come back first, so that a list stays in address order.
-void ClearList(TFormaGeom::ElementList& list, std::int32_t& count, TFormaGeom::GeomT*& current,
-               TFormaGeom::ElementList& recycled) {
-  for (std::size_t i = list.size(); i-- > 1;)
-    if (list[i]) recycled.push_back(std::move(list[i]));
-  list.clear();
-  list.resize(1);
-  count = 0;
-  current = nullptr;
-}
-
-}  // namespace
-
 TFormaGeom::GeomT* TFormaGeom::Element(std::int32_t i) const {
-  if (i < 1 || i > ElementCount || static_cast<std::size_t>(i) >= Elements.size()) return nullptr;
-  return Elements[static_cast<std::size_t>(i)].get();
+  return ElementStore.at(i);
 }
 
-bool TFormaGeom::NewElement() { return AppendElement(Elements, ElementCount, CurrentElement, recycled_); }
+bool TFormaGeom::NewElement() {
+  if (ElementCount < 0) ElementCount = -ElementCount;
+  return ElementStore.Append();
+}
 
 bool TFormaGeom::NewElement2() {
-  return AppendElement(SecondElements, SecondElementCount, CurrentSecondElement, recycled_);
+  if (SecondElementCount < 0) SecondElementCount = -SecondElementCount;
+  return SecondElementStore.Append();
 }
 
 void TFormaGeom::FreeElements() {
-  ClearList(Elements, ElementCount, CurrentElement, recycled_);
+  ElementStore.Clear();
   ++Generation;
   if (TFormaDaten* daten = FormaDaten.ifCreated()) daten->ClearCycleRecords();
 }
 
 void TFormaGeom::FreeElements2() {
-  ClearList(SecondElements, SecondElementCount, CurrentSecondElement, recycled_);
+  SecondElementStore.Clear();
   ++Generation;
 }
 
@@ -179,7 +119,7 @@ void TFormaGeom::CompactContourElements() {
   }
   Elements.resize(kept);
   if (kept == 1) {
-    ClearList(Elements, ElementCount, CurrentElement, recycled_);
+    ElementStore.Clear();
     return;
   }
   if (!TransformLines.empty()) {

@@ -39,8 +39,6 @@ public:
   T* Current = nullptr;
   std::uint64_t Generation = 0;
 
-  std::int32_t Limit() const { return limit_; }
-
   // The record in slot i; nullptr for an empty slot or i outside 1..Count.
   T* at(std::int32_t i) const {
     return i >= 1 && i <= Count && static_cast<std::size_t>(i) < Slots.size() ? Slots[static_cast<std::size_t>(i)].get()
@@ -113,8 +111,8 @@ public:
 private:
   std::unique_ptr<T> Take() {
     if (spare_.empty()) return std::unique_ptr<T>(new (std::nothrow) T());
-    // Kept records lie far apart in memory and have long left the cache:
-    // the next ones are fetched some ahead.
+    // Kept records lie far apart in memory: the next ones are fetched some
+    // ahead.
     constexpr std::size_t ahead = 8;
     if (spare_.size() > ahead) __builtin_prefetch(spare_[spare_.size() - 1 - ahead].get(), 1);
     std::unique_ptr<T> record = std::move(spare_.back());

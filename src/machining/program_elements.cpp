@@ -54,23 +54,12 @@ bool IsLineOrArc(const TFormaProgram::GeomT& e) { return e.ElementType == 1 || e
 }  // namespace
 
 void TFormaProgram::CompactProgramElements() {
-  ++ProgramGeneration;
-  std::size_t kept = 1;
   bool anyMove = false;
-  for (std::int32_t i = 1; i <= ProgramElementCount; ++i) {
-    auto& slot = ProgramElements[static_cast<std::size_t>(i)];
-    if (!slot) continue;
-    if (IsEmptyMove(*slot)) {
-      slot.reset();
-      continue;
-    }
-    anyMove = anyMove || IsLineOrArc(*slot);
-    if (kept != static_cast<std::size_t>(i)) ProgramElements[kept] = std::move(slot);
-    ++kept;
-  }
-  ProgramElements.resize(kept);
-  ProgramElementCount = static_cast<std::int32_t>(kept - 1);
-  CurrentProgramElement = ProgramElementCount > 0 ? ProgramElements.back().get() : nullptr;
+  ProgramStore.Compact([&anyMove](const GeomT& e) {
+    if (IsEmptyMove(e)) return false;
+    anyMove = anyMove || IsLineOrArc(e);
+    return true;
+  });
   if (ProgramElementCount > 0 && !anyMove) ClearProgram();
 }
 

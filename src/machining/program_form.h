@@ -11,6 +11,7 @@
 
 #include "contours/geom_form.h"
 #include "core/forms.h"
+#include "core/slot_list.h"
 #include "ui/controls.h"
 
 class ContourIndex;
@@ -124,25 +125,27 @@ public:
     std::int32_t Last = 0;
   };
 
-  // The stores, used from index 1 (index 0 stays empty). A slot may be empty
-  // after a deletion until the next compaction; readers skip empty slots.
-  // Each Generation is raised by every clear, compaction and deletion:
-  // whoever keeps a pointer or an index into a store keeps the generation
-  // with it and drops the reference when it changed.
-  std::vector<std::unique_ptr<GeomT>> ProgramElements;
-  std::int32_t ProgramElementCount = 0;
-  GeomT* CurrentProgramElement = nullptr;
-  std::uint64_t ProgramGeneration = 0;
+  // The stores: slot lists under the names the tool-path code uses. A slot
+  // may be empty after a deletion until the next compaction; readers skip
+  // empty slots. Every interpreter run frees and makes records by the ten
+  // thousand: freed ones are kept and used again.
+  SlotList<GeomT> ProgramStore{MaxProgramElements, FreedRecords::Reused};
+  std::vector<std::unique_ptr<GeomT>>& ProgramElements = ProgramStore.Slots;
+  std::int32_t& ProgramElementCount = ProgramStore.Count;
+  GeomT*& CurrentProgramElement = ProgramStore.Current;
+  std::uint64_t& ProgramGeneration = ProgramStore.Generation;
 
-  std::vector<std::unique_ptr<HoleCycleT>> HoleCycles;
-  std::int32_t HoleCycleCount = 0;
-  HoleCycleT* CurrentHoleCycle = nullptr;
-  std::uint64_t HoleCycleGeneration = 0;
+  SlotList<HoleCycleT> HoleCycleStore{MaxHoleCycles, FreedRecords::Reused};
+  std::vector<std::unique_ptr<HoleCycleT>>& HoleCycles = HoleCycleStore.Slots;
+  std::int32_t& HoleCycleCount = HoleCycleStore.Count;
+  HoleCycleT*& CurrentHoleCycle = HoleCycleStore.Current;
+  std::uint64_t& HoleCycleGeneration = HoleCycleStore.Generation;
 
-  std::vector<std::unique_ptr<EquidistantElementT>> Equidistant;
-  std::int32_t EquidistantCount = 0;
-  EquidistantElementT* CurrentEquidistantElement = nullptr;
-  std::uint64_t EquidistantGeneration = 0;
+  SlotList<EquidistantElementT> EquidistantStore{MaxEquidistantElements, FreedRecords::Reused};
+  std::vector<std::unique_ptr<EquidistantElementT>>& Equidistant = EquidistantStore.Slots;
+  std::int32_t& EquidistantCount = EquidistantStore.Count;
+  EquidistantElementT*& CurrentEquidistantElement = EquidistantStore.Current;
+  std::uint64_t& EquidistantGeneration = EquidistantStore.Generation;
 
   ToolActivT ActiveTool;
 
@@ -371,10 +374,6 @@ private:
   GeomT* AppendCopy(const TFormaGeom::GeomT& source);
 
   std::unique_ptr<ContourIndex> contours_;
-  // Records freed by the clears, used again by the allocators.
-  std::vector<std::unique_ptr<GeomT>> spareProgramElements_;
-  std::vector<std::unique_ptr<HoleCycleT>> spareHoleCycles_;
-  std::vector<std::unique_ptr<EquidistantElementT>> spareEquidistant_;
   // The depth-pass contours this run built, and those of the last run with
   // the contour store's generation when it ended: while the store is
   // unchanged since, they are still there and are deleted at the next start.

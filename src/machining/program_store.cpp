@@ -5,54 +5,6 @@
 #include "core/novalue.h"
 #include "machining/contour_index.h"
 
-namespace {
-
-// Appends a default record at index count + 1 (slot 0 stays empty); false,
-// changing nothing, when the store already holds limit records. Records
-// freed by a clear are used again: every interpreter run frees and makes
-// them by the ten thousand.
-template <class T>
-bool Append(std::vector<std::unique_ptr<T>>& list, std::int32_t& count, T*& current, std::int32_t limit,
-            std::vector<std::unique_ptr<T>>& spare) {
-  if (count >= limit) return false;
-  std::unique_ptr<T> record;
-  if (spare.empty()) {
-    record = std::make_unique<T>();
-  } else {
-    // The records lie far apart in memory and have long left the cache: the
-    // next ones are fetched some ahead.
-    constexpr std::size_t ahead = 8;
-    if (spare.size() > ahead) __builtin_prefetch(spare[spare.size() - 1 - ahead].get(), 1);
-    record = std::move(spare.back());
-    spare.pop_back();
-    *record = T{};
-  }
-  list.resize(static_cast<std::size_t>(count) + 1);
-  current = record.get();
-  list.push_back(std::move(record));
-  ++count;
-  return true;
-}
-
-template <class T>
-void Clear(std::vector<std::unique_ptr<T>>& list, std::int32_t& count, T*& current, std::uint64_t& generation,
-           std::vector<std::unique_ptr<T>>& spare) {
-  for (auto& record : list)
-    if (record) spare.push_back(std::move(record));
-  list.clear();
-  count = 0;
-  current = nullptr;
-  ++generation;
-}
-
-template <class T>
-T* At(const std::vector<std::unique_ptr<T>>& list, std::int32_t count, std::int32_t i) {
-  if (i < 1 || i > count || static_cast<std::size_t>(i) >= list.size()) return nullptr;
-  return list[static_cast<std::size_t>(i)].get();
-}
-
-}  // namespace
-
 TFormaProgram::TFormaProgram() : contours_(std::make_unique<ContourIndex>()) {
   ResetBlank();
   ActionRadius.Enabled = false;
@@ -72,33 +24,33 @@ TFormaProgram::TFormaProgram() : contours_(std::make_unique<ContourIndex>()) {
 TFormaProgram::~TFormaProgram() = default;
 
 bool TFormaProgram::AddProgramElement() {
-  return Append(ProgramElements, ProgramElementCount, CurrentProgramElement, MaxProgramElements, spareProgramElements_);
+  return ProgramStore.Append();
 }
 
 // The list refuses only above 1,000 records: the 1,001st still fits.
 bool TFormaProgram::AddHoleCycleRecord() {
-  return Append(HoleCycles, HoleCycleCount, CurrentHoleCycle, MaxHoleCycles, spareHoleCycles_);
+  return HoleCycleStore.Append();
 }
 
 bool TFormaProgram::AddEquidistantElement() {
-  return Append(Equidistant, EquidistantCount, CurrentEquidistantElement, MaxEquidistantElements, spareEquidistant_);
+  return EquidistantStore.Append();
 }
 
 TFormaProgram::GeomT* TFormaProgram::ProgramElement(std::int32_t i) const {
-  return At(ProgramElements, ProgramElementCount, i);
+  return ProgramStore.at(i);
 }
 
 TFormaProgram::HoleCycleT* TFormaProgram::HoleCycleRecord(std::int32_t i) const {
-  return At(HoleCycles, HoleCycleCount, i);
+  return HoleCycleStore.at(i);
 }
 
 TFormaProgram::EquidistantElementT* TFormaProgram::EquidistantElement(std::int32_t i) const {
-  return At(Equidistant, EquidistantCount, i);
+  return EquidistantStore.at(i);
 }
 
 void TFormaProgram::ClearProgram() {
-  Clear(HoleCycles, HoleCycleCount, CurrentHoleCycle, HoleCycleGeneration, spareHoleCycles_);
-  Clear(ProgramElements, ProgramElementCount, CurrentProgramElement, ProgramGeneration, spareProgramElements_);
+  HoleCycleStore.Clear();
+  ProgramStore.Clear();
   // The active tool's link is an index into the list just emptied.
   ActiveTool.HoleCycle = 0;
   ClearPoleAndGearModule();
@@ -110,7 +62,7 @@ void TFormaProgram::ClearProgram() {
 
 bool TFormaProgram::ClearEquidistantElements() {
   const bool any = EquidistantCount > 0;
-  Clear(Equidistant, EquidistantCount, CurrentEquidistantElement, EquidistantGeneration, spareEquidistant_);
+  EquidistantStore.Clear();
   return any;
 }
 

@@ -271,15 +271,7 @@ bool TFormaProgram::BuildToolCentrePath() {
 
   if (fault >= 1) {
     ReportToolPathFault(fault);
-    bool freed = false;
-    for (std::int32_t i = fault; i <= count; ++i) {
-      auto& slot = ProgramElements[static_cast<std::size_t>(i)];
-      if (!slot) continue;
-      if (CurrentProgramElement == slot.get()) CurrentProgramElement = nullptr;
-      spareProgramElements_.push_back(std::move(slot));
-      freed = true;
-    }
-    if (freed) ++ProgramGeneration;
+    for (std::int32_t i = fault; i <= count; ++i) ProgramStore.Remove(i);
     // The current element must not be left on a freed record.
     for (std::int32_t i = fault - 1; i >= 1 && !CurrentProgramElement; --i) CurrentProgramElement = ProgramElement(i);
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/geometry_kernel.h"
+#include "core/slot_list.h"
 #include "ui/form.h"
 
 class TFormaTurn : public ui::Form {
@@ -30,24 +31,15 @@ public:
     std::uint8_t Compensation = 0;  // 0 g40, 1 g41, 2 g42
   };
 
-  // A 1-based list of owned records. A slot may be empty after a removal;
-  // every reader skips empty slots.
-  struct ElementList {
-    std::vector<std::unique_ptr<ElementT>> Slots{1};  // index 0 unused
-    std::int32_t Count = 0;
-    ElementT* Current = nullptr;
-    // Raised by every clear, compaction and removal: a kept pointer or index
-    // is valid only while the generation it was taken at holds.
-    std::uint64_t Generation = 0;
-
+  // A turning list under the names the cycles use; a slot may be empty
+  // after a removal, and every reader skips empty slots.
+  struct ElementList : SlotList<ElementT> {
+    ElementList() : SlotList<ElementT>(MaxElements) {}
     // The element in slot i, or nullptr for an empty slot or i outside 1..Count.
-    ElementT* Element(std::int32_t i) const {
-      return i >= 1 && i <= Count ? Slots[static_cast<std::size_t>(i)].get() : nullptr;
-    }
+    ElementT* Element(std::int32_t i) const { return at(i); }
     // Appends a zeroed record as the new current element; false (nothing
     // changed) when the list holds MaxElements already.
-    bool Add();
-    void Clear();
+    bool Add() { return Append(); }
     // Frees the element in the last slot and shrinks the list by it.
     void RemoveLast();
     // Moves the last element to slot 1, the others up one slot.

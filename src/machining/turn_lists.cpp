@@ -11,23 +11,6 @@
 
 using ElementT = TFormaTurn::ElementT;
 
-bool TFormaTurn::ElementList::Add() {
-  if (Count > MaxElements - 1) return false;
-  Slots.resize(static_cast<std::size_t>(Count) + 1);
-  Slots.push_back(std::make_unique<ElementT>());
-  ++Count;
-  Current = Slots.back().get();
-  return true;
-}
-
-void TFormaTurn::ElementList::Clear() {
-  Slots.clear();
-  Slots.resize(1);
-  Count = 0;
-  Current = nullptr;
-  ++Generation;
-}
-
 void TFormaTurn::ElementList::RemoveLast() {
   if (Count == 0) return;
   Slots.resize(static_cast<std::size_t>(Count));
@@ -68,17 +51,10 @@ bool TFormaTurn::TurnContourEndPoints(double& StartX, double& StartY, double& En
 }
 
 void TFormaTurn::CompactPathElements() {
-  std::vector<std::unique_ptr<ElementT>> kept(1);
-  for (std::int32_t i = 1; i <= PathElements.Count; ++i) {
-    auto& slot = PathElements.Slots[static_cast<std::size_t>(i)];
-    if (!slot) continue;
-    const bool lineOrArc = slot->ElementType == kLineType || slot->ElementType == kArcType;
-    if (lineOrArc && kernel::Distance(turn::StartOf(*slot), turn::EndOf(*slot)) != 0) kept.push_back(std::move(slot));
-  }
-  PathElements.Slots = std::move(kept);
-  PathElements.Count = static_cast<std::int32_t>(PathElements.Slots.size()) - 1;
-  PathElements.Current = PathElements.Count > 0 ? PathElements.Slots.back().get() : nullptr;
-  ++PathElements.Generation;
+  PathElements.Compact([](const ElementT& e) {
+    const bool lineOrArc = e.ElementType == kLineType || e.ElementType == kArcType;
+    return lineOrArc && kernel::Distance(turn::StartOf(e), turn::EndOf(e)) != 0;
+  });
 }
 
 namespace {

@@ -14,30 +14,8 @@ MainBufferForm::MainBufferForm() : TimerCursor(200, nullptr), Timer254(200, null
   SpeedButtonTyp3.Tag = 3;
 }
 
-namespace {
-
-template <class T>
-void ClearList(MainBufferForm::ElementList<T>& list) {
-  list.Slots.clear();
-  list.Slots.resize(1);
-  list.Count = 0;
-  ++list.Generation;
-}
-
-template <class T>
-T* Append(MainBufferForm::ElementList<T>& list, std::int32_t limit) {
-  if (list.Count >= limit) return nullptr;
-  list.Slots.push_back(std::make_unique<T>());
-  ++list.Count;
-  return list.Slots.back().get();
-}
-
-}  // namespace
-
 bool MainBufferForm::AddBufferElement() {
-  BufferElementT* e = Append(Buffer, BufferLimit);
-  if (!e) return false;
-  CurrentBufferElement = e;
+  if (!Buffer.Append()) return false;
   ResetIntersectionScan();
   PanelGeomBuf.Visible = true;
   Repaint();
@@ -45,15 +23,11 @@ bool MainBufferForm::AddBufferElement() {
 }
 
 bool MainBufferForm::AddOffsetBufferElement() {
-  BufferElementT* e = Append(OffsetBuffer, BufferLimit);
-  if (!e) return false;
-  CurrentOffsetElement = e;
-  return true;
+  return OffsetBuffer.Append();
 }
 
 void MainBufferForm::ClearContourBuffer() {
-  ClearList(Buffer);
-  CurrentBufferElement = nullptr;
+  Buffer.Clear();
   // A pick or a drag into the freed buffer must not survive it.
   if (Picked.Kind == kBufferPick) Picked.Source = {};
   if (RadiusDrag.Kind == kBufferPick) ResetRadiusDrag();
@@ -64,8 +38,7 @@ void MainBufferForm::ClearContourBuffer() {
 }
 
 void MainBufferForm::ClearOffsetBuffer() {
-  ClearList(OffsetBuffer);
-  CurrentOffsetElement = nullptr;
+  OffsetBuffer.Clear();
 }
 
 void MainBufferForm::ResetIntersectionScan() { ScanFirstElement = {}; }

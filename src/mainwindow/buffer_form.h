@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/slot_list.h"
 #include "mainwindow/view_form.h"
 #include "ui/controls.h"
 #include "ui/timer.h"
@@ -25,29 +26,16 @@ public:
     std::uint8_t Compensation = 0;  // 0 G40, 1 G41, 2 G42, 3 G81 (hole point)
   };
 
-  // A list of heap records used from index 1 to Count (slot 0 stays empty). A
-  // deleted record leaves an empty slot that loops skip. Generation rises with
-  // every clear, compaction and deletion: whoever keeps an index or a pointer
-  // into the list keeps the generation with it and drops the reference when it
-  // changed.
   template <class T>
-  struct ElementList {
-    std::vector<std::unique_ptr<T>> Slots{1};
-    std::int32_t Count = 0;
-    std::uint64_t Generation = 0;
-
-    T* at(std::int32_t index) const {
-      return index >= 1 && index <= Count ? Slots[static_cast<std::size_t>(index)].get() : nullptr;
-    }
-  };
+  using ElementList = SlotList<T>;
 
   static constexpr std::int32_t BufferLimit = 100000;
-  ElementList<BufferElementT> Buffer;
-  BufferElementT* CurrentBufferElement = nullptr;
+  ElementList<BufferElementT> Buffer{BufferLimit};
+  BufferElementT*& CurrentBufferElement = Buffer.Current;
   // The work copy of the buffer for transformations (type, geometry and
   // compensation only).
-  ElementList<BufferElementT> OffsetBuffer;
-  BufferElementT* CurrentOffsetElement = nullptr;
+  ElementList<BufferElementT> OffsetBuffer{BufferLimit};
+  BufferElementT*& CurrentOffsetElement = OffsetBuffer.Current;
 
   // Appends an element (enabled, group 0, all values 0) and makes it current;
   // false, and nothing changed, when the buffer is full. Also ends a pending

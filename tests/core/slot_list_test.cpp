@@ -135,7 +135,6 @@ TEST(SlotList, FullListChangesNothing) {
   EXPECT_EQ(list.Current, last);
   EXPECT_EQ(list.Generation, generation);
   EXPECT_EQ(Rec::alive, alive);
-  EXPECT_EQ(list.Limit(), 3);
 }
 
 TEST(SlotList, RecordsStayPutWhileTheListGrows) {
