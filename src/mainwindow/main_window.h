@@ -2,22 +2,13 @@
 #include <QImage>
 #include <QMainWindow>
 #include <array>
-#include <map>
-#include <string>
-#include <vector>
 
 #include "ui/qt/form_window.h"
 
 class TForma;
-class QAction;
 class QMenu;
 class QWidget;
 class QLabel;
-
-namespace ui {
-struct Action;
-struct Panel;
-}  // namespace ui
 
 class TFormaWindow : public ui::qt::FormWindow<QMainWindow> {
 public:
@@ -45,14 +36,10 @@ private:
   void viewResized();
   void placePanels();
   void refreshStatusBar();
-
-  QAction* action(const char* name, ui::Action& state, const char* design = "");
-  QAction* item(const char* name, ui::Action& state, const char* design = "");
-  QMenu* menu(QWidget* parent, const char* name, ui::Action* state, const char* design);
-  QWidget* button(QWidget* parent, const char* name, ui::Action& state, const QString& glyph, bool checkable,
-                  const char* design = "");
-  QWidget* panel(QWidget* parent, const char* name, ui::Panel& state, bool groupBox, const char* design = "");
-  void connectHandler(QObject* control, const char* name);
+  // The menus and bars that hold controls of several concerns.
+  void buildMenus(QMenu* popup);
+  void layOutBars();
+  void buildStatusBar();
 
   TForma& Form;
   View* ViewArea = nullptr;
@@ -61,14 +48,4 @@ private:
   QWidget* RightPanel = nullptr;
   QWidget* Status = nullptr;
   std::array<QLabel*, 8> StatusPanels{};
-
-  // Every named control with the form's record it shows.
-  struct Bound {
-    QObject* control;
-    ui::Action* action;
-    ui::Panel* panel;
-  };
-  std::multimap<std::string, Bound> Controls;
-  // Labels of the labelled edits, by the edit's name.
-  std::map<std::string, QLabel*> EditLabels;
 };

@@ -1,0 +1,160 @@
+// The main window's construction buffer: its commands and their menus, the
+// contour type and template buttons, the input line and the boxes the
+// buffer's commands show.
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <tuple>
+#include <utility>
+
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_window_parts.h"
+#include "ui/qt/binder.h"
+
+namespace {
+
+// A menu of the pop-up menu holding the actions; a null one is a separator.
+QMenu* PopupMenu(MainWindowPlaces& at, const char* name, ui::Action& state, const char* design,
+                 std::initializer_list<QAction*> actions) {
+  QMenu* menu = at.b.menu(at.popup, name, &state, design);
+  for (QAction* a : actions) {
+    if (a)
+      menu->addAction(a);
+    else
+      menu->addSeparator();
+  }
+  return menu;
+}
+
+// A button that runs an action of the menus.
+void Runs(QToolButton* button, QAction* action) {
+  QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
+}
+
+}  // namespace
+
+void BuildBufferWindow(MainWindowPlaces& at) {
+  TForma& form = at.form;
+  ui::qt::Binder& b = at.b;
+  const auto action = [&](const char* name, ui::Action& state, const char* shortcut = "", const char* design = "") {
+    return b.action(name, &state, design, shortcut);
+  };
+
+  // Commands that the frame places in the shared menus (the contour checks,
+  // the chaining of external geometry) or in none.
+  BuildActions(b, {{"ActionKonturEquidistTest", form.ActionKonturEquidistTest},
+                   {"ActionKonturRadiusTest", form.ActionKonturRadiusTest},
+                   {"ActionGroupBlock", form.ActionGroupBlock, "Ctrl+1"},
+                   {"ActionGroupBlockEdge", form.ActionGroupBlockEdge, "Ctrl+2"},
+                   {"ActionGroupEnabled", form.ActionGroupEnabled, "Ctrl+6"},
+                   {"ActionGroupEnabledAbort", form.ActionGroupEnabledAbort, "Ctrl+7"},
+                   {"ActionGroupKontPath", form.ActionGroupKontPath},
+                   {"ActionBuferPointEdit", form.ActionBuferPointEdit},
+                   {"ActionBuferClear", form.ActionBuferClear},
+                   {"ActionKonturSketch", form.ActionKonturSketch}});
+  // The buffer's commands, the contour commands and their menus.
+  constexpr QAction* separator = nullptr;
+  PopupMenu(at, "PKonturCreateElement", form.PKonturCreateElement, "Контур",
+            {action("ActionBuferPoint", form.ActionBuferPoint, "Alt+1"),
+             action("ActionBuferCursor", form.ActionBuferCursor, "Alt+2"),
+             action("ActionBuferCircleCenter", form.ActionBuferCircleCenter, "Alt+3"), separator,
+             action("ActionBuferArc", form.ActionBuferArc, "Alt+4"),
+             action("ActionBuferElement", form.ActionBuferElement, "Alt+5"), separator,
+             action("ActionBuferTrim", form.ActionBuferTrim, "Alt+6"),
+             action("ActionBuferScan", form.ActionBuferScan, "Alt+7"),
+             action("ActionBuferBlock", form.ActionBuferBlock, "Alt+8"),
+             action("ActionBuferEnabled", form.ActionBuferEnabled, "Alt+9"), separator,
+             action("ActionBuferCircle", form.ActionBuferCircle, "Alt+D"),
+             action("ActionBuferRadiusMov", form.ActionBuferRadiusMov, "Alt+M"), separator,
+             action("ActionBuferPointX", form.ActionBuferPointX, "Alt+X"),
+             action("ActionBuferPointY", form.ActionBuferPointY, "Alt+Y")});
+  PopupMenu(at, "PKonturCreateEditor", form.PKonturCreateEditor, "Редактор",
+            {action("ActionKonturCreate", form.ActionKonturCreate, "Alt+N"),
+             action("ActionKonturEdit", form.ActionKonturEdit, "Alt+E"),
+             action("ActionGeomView", form.ActionGeomView, "Alt+G")});
+  PopupMenu(at, "GeomEdit", form.GeomEdit, "Обработать",
+            {action("ActionKonturSelect", form.ActionKonturSelect, "Alt+C"),
+             action("ActionKonturGroupSelect", form.ActionKonturGroupSelect, "Alt+F"),
+             action("PKonturAppart", form.PKonturAppart, "Alt+V", "Подход к контуру"),
+             action("PKonturApprox", form.PKonturApprox, "", "Аппроксимация контура")});
+  QAction* visible = action("ActionKonturVisible", form.ActionKonturVisible, "Alt+A");
+  PopupMenu(at, "PKonturVisuel", form.PKonturVisuel, "Скрыть",
+            {b.itemFor("PKonturVisible", &form.ActionKonturVisible, visible, "Ctrl+A"),
+             b.action("PEnabledBlockRad", &form.PEnabledBlockRad, "Скрыть контуры с припуском", "Ctrl+B",
+                      ui::qt::Check::Auto),
+             action("PKonturVisibleAll", form.PKonturVisibleAll, "Ctrl+C", "Показать все")});
+  PopupMenu(at, "PDelete", form.PDelete, "Удалить",
+            {action("ActionClearBlock", form.ActionClearBlock, "Del"),
+             action("ActionClearBlockUndo", form.ActionClearBlockUndo, "Ctrl+Z")});
+
+  // The circle around the picked point, on the toolbar.
+  QAction* radius = action("ActionBuferRadius", form.ActionBuferRadius);
+  QToolButton* circle =
+      MainButton(b, at.toolBar, "SpeedButtonBuferRadius", form.SpeedButtonBuferRadius, "◯", true, "Показать окружность");
+  Runs(circle, radius);
+  // The button shows its action's hint, in the interface language.
+  QObject::connect(radius, &QAction::changed, circle, [circle, radius] {
+    if (!radius->toolTip().isEmpty()) circle->setToolTip(radius->toolTip());
+  });
+
+  // The right panel: direction, contour types, undercuts, clearing, saving.
+  QWidget* side = at.rightPanel;
+  Runs(MainButton(b, side, "SpeedButtonDirect", form.SpeedButtonDirect, "⇄", false),
+       action("ActionKonturDirect", form.ActionKonturDirect));
+  for (const auto& [name, state] : std::initializer_list<std::pair<const char*, ui::Action*>>{
+           {"SpeedButtonTyp0", &form.SpeedButtonTyp0},
+           {"SpeedButtonTyp1", &form.SpeedButtonTyp1},
+           {"SpeedButtonTyp2", &form.SpeedButtonTyp2},
+           {"SpeedButtonTyp3", &form.SpeedButtonTyp3}})
+    MainButton(b, side, name, *state, state->Caption.c_str(), true);
+  MainButton(b, side, "SpeedButtonHint", form.SpeedButtonHint, "⌐", false, "Удалить поднутрения");
+  MainButton(b, side, "SpeedButtonBufferClear", form.SpeedButtonBufferClear, "✕", false,
+             "Удалить выделенные элементы");
+  Runs(MainButton(b, side, "SpeedButtonKonturSave", form.SpeedButtonKonturSave, "✔", false),
+       action("ActionKonturSave", form.ActionKonturSave));
+
+  // The left panel: contour templates and operation dialogs.
+  for (const auto& [name, state, glyph] : std::initializer_list<std::tuple<const char*, ui::Action*, const char*>>{
+           {"SpeedButtonKonturCircular", &form.SpeedButtonKonturCircular, "○"},
+           {"SpeedButtonKonturRectangular", &form.SpeedButtonKonturRectangular, "□"},
+           {"SpeedButtonKonturEngraving", &form.SpeedButtonKonturEngraving, "A"},
+           {"SpeedButtonKonturDrill", &form.SpeedButtonKonturDrill, "⊗"},
+           {"SpeedButtonKonturInsel", &form.SpeedButtonKonturInsel, "◎"},
+           {"SpeedButtonTemp", &form.SpeedButtonTemp, "T"},
+           {"SpeedButtonBufDrill", &form.SpeedButtonBufDrill, "↧"},
+           {"SpeedButtonBufTapp", &form.SpeedButtonBufTapp, "⇣"},
+           {"SpeedButtonBufPlan", &form.SpeedButtonBufPlan, "▭"},
+           {"SpeedButtonBufPart", &form.SpeedButtonBufPart, "⊓"}})
+    MainButton(b, at.leftPanel, name, *state, glyph, false);
+
+  // The boxes over the view.
+  for (const auto& [name, state] : std::initializer_list<std::pair<const char*, ui::Panel*>>{
+           {"PanelSelect", &form.PanelSelect}, {"PanelBuf", &form.PanelBuf}, {"PanelCursor", &form.PanelCursor}})
+    b.panel(at.view, name, *state, false);
+  {
+    QWidget* geomBuf = b.panel(at.view, "PanelGeomBuf", form.PanelGeomBuf, false);
+    auto* line = new QHBoxLayout(geomBuf);
+    line->setContentsMargins(2, 2, 2, 2);
+    line->addWidget(b.edit(geomBuf, "EditGeomBuf", nullptr));
+    form.PanelGeomBuf.Height = 30;
+  }
+  {
+    QWidget* geom = b.panel(at.view, "PanelGeom", form.PanelGeom, false);
+    auto* line = new QHBoxLayout(geom);
+    line->addWidget(MainButton(b, geom, "ButtonStringGridSave", form.ButtonStringGridSave, "Сохранить", false));
+    line->addWidget(MainButton(b, geom, "ButtonStringGridAbort", form.ButtonStringGridAbort, "Закрыть", false));
+  }
+  {
+    QWidget* refer = b.panel(at.view, "PanelRefer", form.PanelRefer, false);
+    auto* line = new QHBoxLayout(refer);
+    line->addWidget(MainButton(b, refer, "SpeedButtonRefer", form.SpeedButtonRefer, "", true));
+    line->addWidget(b.edit(refer, "EditRefer", nullptr));
+    form.PanelRefer.Visible = false;
+  }
+  b.panel(at.view, "PanelTurn", form.PanelTurn, false);
+  b.panel(at.view, "PanelMill", form.PanelMill, false);
+  form.PanelTurn.Visible = false;
+  form.PanelMill.Visible = false;
+}

@@ -1,0 +1,121 @@
+// The main window's view: the 2D view widget, the view's commands of the
+// pop-up menu and its navigation and display buttons.
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <tuple>
+
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_window_parts.h"
+#include "ui/keys.h"
+#include "ui/qt/binder.h"
+#include "ui/qt/qt_colors.h"
+
+namespace {
+
+// The buttons and modifier keys held, as the form's shift flags.
+int ShiftOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
+  int shift = 0;
+  if (keys & Qt::ShiftModifier) shift |= ui::ssShift;
+  if (keys & Qt::AltModifier) shift |= ui::ssAlt;
+  if (keys & Qt::ControlModifier) shift |= ui::ssCtrl;
+  if (buttons & Qt::LeftButton) shift |= ui::ssLeft;
+  if (buttons & Qt::RightButton) shift |= ui::ssRight;
+  if (buttons & Qt::MiddleButton) shift |= ui::ssMiddle;
+  return shift;
+}
+
+}  // namespace
+
+TFormaWindow::View::View(TFormaWindow& owner) : QWidget(&owner), owner_(owner) {
+  setObjectName("View");
+  setContextMenuPolicy(Qt::DefaultContextMenu);
+  setMouseTracking(true);
+}
+
+void TFormaWindow::View::paintEvent(QPaintEvent*) {
+  QImage& picture = owner_.DrawBitmap;
+  if (picture.size() != size()) {
+    // A frozen view copies the picture as it is: never one not yet drawn.
+    picture = QImage(size(), QImage::Format_RGB32);
+    picture.fill(ui::qt::ToQColor(owner_.Form.Color));
+  }
+  PaintScene(picture, owner_.Form, scene_);
+  owner_.Form.ViewReady = 1;
+  QPainter(this).drawImage(0, 0, picture);
+  owner_.refreshStatusBar();
+}
+
+void TFormaWindow::View::resizeEvent(QResizeEvent*) { owner_.viewResized(); }
+
+void TFormaWindow::View::mousePressEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  owner_.Form.FormMouseDown(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y());
+}
+
+void TFormaWindow::View::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  owner_.Form.FormMouseMove(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y());
+}
+
+void TFormaWindow::View::mouseReleaseEvent(QMouseEvent* e) {
+  // The released button still counts, as the form's handler expects.
+  const QPoint p = e->position().toPoint();
+  owner_.Form.FormMouseUp(ShiftOf(e->buttons() | e->button(), e->modifiers()), p.x(), p.y());
+}
+
+void TFormaWindow::View::wheelEvent(QWheelEvent* e) { owner_.Form.FormMouseWheel(e->angleDelta().y()); }
+
+void TFormaWindow::View::contextMenuEvent(QContextMenuEvent* e) {
+  if (PopupMenu) PopupMenu->popup(e->globalPos());
+}
+
+void BuildViewWindow(MainWindowPlaces& at) {
+  TForma& form = at.form;
+  ui::qt::Binder& b = at.b;
+
+  // The geometry checks of the pop-up menu.
+  b.action("ActionDiametr", &form.ActionDiametr, "Диаметральные размеры", "", ui::qt::Check::Auto);
+  BuildActions(b, {{"ActionReferens", form.ActionReferens},
+                   {"ActionReferensX", form.ActionReferensX},
+                   {"ActionReferensY", form.ActionReferensY},
+                   {"ActionReferensXY", form.ActionReferensXY},
+                   {"ActionReferensInput", form.ActionReferensInput},
+                   {"ActionReferens0", form.ActionReferens0}});
+
+  // Navigation. The zoom buttons zoom while they are held: pressing starts
+  // the zoom timer, releasing stops it.
+  QWidget* bar = at.toolBar;
+  MainButton(b, bar, "SpeedButtonZoom", form.SpeedButtonZoom, "⬚", true, "Выделить область");
+  for (auto [name, state, glyph, design, down] :
+       {std::tuple{"SpeedButtonMinus", &form.SpeedButtonMinus, "−", "Уменьшить", &TForma::SpeedButtonMinusMouseDown},
+        std::tuple{"SpeedButtonPlus", &form.SpeedButtonPlus, "+", "Увеличить", &TForma::SpeedButtonPlusMouseDown}}) {
+    QToolButton* held = MainButton(b, bar, name, *state, glyph, false, design);
+    b.on(held, &QToolButton::pressed, [&form, down = down] { (form.*down)(); });
+    b.on(held, &QToolButton::released, [&form] { form.TimeStop(); });
+  }
+  MainButton(b, bar, "SpeedButtonNormal", form.SpeedButtonNormal, "1:1", false, "Вернуть");
+  MainButton(b, bar, "SpeedButtonRotX", form.SpeedButtonRotX, "↻X", true);
+  MainButton(b, bar, "SpeedButtonRotZ", form.SpeedButtonRotZ, "↻Z", true);
+  // Picking, the cursor, the pole and the magnifier.
+  MainButton(b, bar, "SpeedButtonCenter", form.SpeedButtonCenter, "⊙", true, "Поиск центра отверстий");
+  MainButton(b, bar, "SpeedButtonScan", form.SpeedButtonScan, "≋", true, "Сканировать");
+  MainButton(b, bar, "SpeedButtonCursor", form.SpeedButtonCursor, "✛", true, "Включить курсор");
+  MainButton(b, bar, "SpeedButtonPolus", form.SpeedButtonPolus, "⌂", false, "Вернуть полюс на место");
+  MainButton(b, bar, "SpeedButtonScale", form.SpeedButtonScale, "⊕", true, "Лупа");
+  // What the view hides.
+  QWidget* side = at.rightPanel;
+  MainButton(b, side, "SpeedButtonEnabledKontur", form.SpeedButtonEnabledKontur, "K", true, "Скрыть контуры");
+  MainButton(b, side, "SpeedButtonEnabledProcess", form.SpeedButtonEnabledProcess, "P", true, "Скрыть процессы");
+  MainButton(b, side, "SpeedButtonForm", form.SpeedButtonForm, "F", true, "Скрыть форму");
+  MainButton(b, side, "SpeedButtonEnabledGeom", form.SpeedButtonEnabledGeom, "G", true, "Скрыть внешнюю геометрию");
+
+  b.panel(at.view, "Panel0", form.Panel0, false);
+  auto* progress = new QProgressBar(at.view);
+  progress->setTextVisible(false);
+  b.bind("ProgressBar", progress, &form.ProgressBar);
+}
