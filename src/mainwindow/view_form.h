@@ -283,6 +283,15 @@ public:
   void ResetMouseTracking();
   void ClearZoomWindow();
   void ClearCircleAid();
+  // Picks the element of any shown source one of whose candidate points lies
+  // nearest the mouse on the screen, however far: the origin and the pole
+  // always take part. Does nothing while the view is frozen, the program is
+  // busy or both typed values are set.
+  void SnapToNearestElement();
+  // Moves the cross-hair onto the picked point when it lies less than 10
+  // pixels from the mouse in both axes.
+  void SnapCursorToPick();
+
   // Empties the pick, its source reference included; the pole stays.
   void ClearPickedElement() override;
   // The pole to the origin and no gear pair: part of ClearProgram.

@@ -215,8 +215,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
     bool built;
     const char* issue;
   } pending[] = {
-      {"SnapToNearestElement (mouse move without button or key)", ZARNO_HAS_MEMBER(TForma, SnapToNearestElement),
-       kPicking},
       {"ClearDxfElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
       {"ClearSketchElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
       {"ClearExtractedElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
