@@ -227,7 +227,9 @@ void MainViewForm::SnapToNearestElement() {
     for (std::int32_t i = 1; i <= geom->ElementCount; ++i) {
       const TFormaGeom::GeomT* e = geom->Elements[static_cast<std::size_t>(i)].get();
       if (!e || !form.GeomElementVisible(e)) continue;
-      c.Source = {};
+      // A contour element is named by its contour, not by its slot; the
+      // generation tells whether the store changed since.
+      c.Source = {0, geom->Generation};
       c.Name = e->ContourName;
       c.Contour = e->Contour;
       c.Offset = e->Offset;
@@ -291,7 +293,30 @@ void MainViewForm::SnapToNearestElement() {
     }
   }
 
-  // Model, sketch and DXF elements come through the external geometry.
+  // Model, sketch and DXF elements, once the view has been painted.
+  if (!SpeedButtonEnabledGeom.Checked && ViewReady == 1) {
+    const bool withIgnored = form.ActionGroupEnabled.Tag == 1;
+    ExternalGeometry::ElementT e;
+    for (const std::int32_t kind : {kModelPick, kSketchPick, kDxfPick}) {
+      search.ResetCandidate();
+      ExternalGeometry* source = ExternalSource(kind);
+      if (!source || !source->Shown()) continue;
+      const std::int32_t count = source->Count();
+      const std::uint64_t generation = source->Generation();
+      for (std::int32_t i = 1; i <= count; ++i) {
+        if (!source->Element(i, e) || (e.Ignored && !withIgnored)) continue;
+        if (kind == kDxfPick && (!source->Visible(i) || (e.EllipseRatio != 0 && e.EllipseRatio != 1))) continue;
+        c.Source = {i, generation};
+        c.ElementType = e.ElementType;
+        std::copy(e.Geometry.begin(), e.Geometry.end(), c.Geometry.begin());
+        c.Geometry[5] = kind == kModelPick ? e.Z : 0;
+        c.Contour = kind == kDxfPick ? 0 : e.Contour;
+        c.Compensation = kind == kModelPick ? e.Compensation : 0;
+        c.Kind = kind;
+        search.OfferElement();
+      }
+    }
+  }
 
   search.ResetCandidate();
   const double spacing = Grid.Spacing;
@@ -351,6 +376,15 @@ void MainViewForm::SnapToNearestElement() {
 
   SpeedButtonScan.Tag = 0;
   if (search.Accepted()) SnapCursorToPick();
+}
+
+ExternalGeometry* MainViewForm::ExternalSource(std::int32_t kind) const {
+  switch (kind) {
+    case kModelPick: return ModelGeometry.get();
+    case kSketchPick: return SketchGeometry.get();
+    case kDxfPick: return DxfGeometry.get();
+    default: return nullptr;
+  }
 }
 
 void MainViewForm::SnapCursorToPick() {

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/novalue.h"
+#include "mainwindow/external_geometry.h"
 #include "mainwindow/gear_form.h"
 #include "ui/controls.h"
 #include "ui/timer.h"
@@ -25,7 +27,16 @@ public:
     kContourPick = 100,
     kBufferPick = 110,
     kToolCentrePick = 120,
+    kModelPick = 130,
+    kSketchPick = 140,
+    kDxfPick = 150,
   };
+  // The model's, the sketch's and the DXF window's elements, each while its
+  // source exists.
+  std::unique_ptr<ExternalGeometry> ModelGeometry, SketchGeometry, DxfGeometry;
+  // The object of kind kModelPick, kSketchPick or kDxfPick; nullptr for
+  // other kinds and while the source does not exist.
+  ExternalGeometry* ExternalSource(std::int32_t kind) const;
 
   // Where a picked or dragged element lives: its index in the store of the
   // pick's kind and that store's generation at the time of the pick.

@@ -187,13 +187,6 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 // Whether Class has a member of that name, asked so that a missing member is
 // an answer and no compile error.
 #define ZARNO_HAS_MEMBER(Class, name) ([]<class T = Class>() { return requires { &T::name; }; }())
-// The marks on sketch, DXF and model elements are cleared through the
-// external geometry seam, one object per source.
-#if __has_include("mainwindow/external_geometry.h")
-constexpr bool kExternalGeometry = true;
-#else
-constexpr bool kExternalGeometry = false;
-#endif
 
 // The main form calls its own code and that of the libraries it links
 // directly; a hook is left only where a widget, a painting or the program's
@@ -204,20 +197,23 @@ constexpr bool kExternalGeometry = false;
 TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
   World world;
   TForma& main = world.create<TForma>();
-  constexpr const char* kPicking = "49: Picking and snapping on the main view, the paint's command states, Esc and the keys";
   constexpr const char* kBuffer = "50: Construction buffer: building a contour from picked points and elements";
   constexpr const char* kMilling = "59: Milling simulation: the material the tool path leaves on the blank";
   constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
   constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
+  constexpr const char* kDxf =
+      "72: DXF window commands: open, clear, cancel, colours, embedded mode, and the drawing in the main window";
   constexpr const char* kModel = "83: Model window: command states, menus, tool bar, tool boxes, Esc, navigation and scenes";
   const struct {
     const char* call;
     bool built;
     const char* issue;
   } pending[] = {
-      {"ClearDxfElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
-      {"ClearSketchElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
-      {"ClearExtractedElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
+      {"the sketch's external geometry (picking, marks)", static_cast<bool>(main.SketchGeometry), kSketch},
+      {"the DXF's external geometry (picking, marks, fit request)", static_cast<bool>(main.DxfGeometry), kDxf},
+      {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
+       "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
+       "and the model in the main window"},
       {"ActionBuferPointExecute (mouse-up with the circle preview on)",
        ZARNO_HAS_MEMBER(TForma, ActionBuferPointExecute), kBuffer},
       {"ShowBufferPointMarker (TimerCursor)", ZARNO_HAS_MEMBER(TForma, ShowBufferPointMarker), kBuffer},
@@ -236,7 +232,7 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
        ZARNO_HAS_MEMBER(TFormaSketch, SetSketchEmbeddedMode), kSketch},
       {"the sketch in the view (scene step 5)", ZARNO_HAS_MEMBER(TForma, DrawExternalGeometry), kSketch},
       {"SetDxfEmbeddedMode (EmbedToolWindows on a language change)", ZARNO_HAS_MEMBER(TFormaDxf, SetDxfEmbeddedMode),
-       "72: DXF window commands: open, clear, cancel, colours, embedded mode, and the drawing in the main window"},
+       kDxf},
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},

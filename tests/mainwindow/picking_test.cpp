@@ -11,6 +11,7 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "mainwindow/main_form.h"
+#include "support/vector_geometry.h"
 #include "support/world.h"
 
 namespace picking_test {
@@ -219,6 +220,8 @@ TEST(Picking, ThePickCarriesItsSourcesFields) {
   EXPECT_EQ(p.Offset, 2.5);
   EXPECT_EQ(p.Compensation, 1);
   EXPECT_EQ(p.Source.Index, 0);
+  // The drawing highlights the pick only while its store is unchanged.
+  EXPECT_TRUE(w.main.ElementReferenceCurrent(p.Kind, p.Source));
   // A later family starts from an empty record: the buffer's group, not the
   // contour's name.
   w.BufferElement(1, {0, 100, 0, 200, 0}, 4);
@@ -276,6 +279,122 @@ TEST(Picking, TheCursorJumpsOntoAPickLessThanTenPixelsAway) {
   w.PickAt(100, 0, 3, 4);
   EXPECT_EQ(w.main.MouseWorldX, 100);
   EXPECT_EQ(w.main.MouseWorldY, 0);
+}
+
+// Model, sketch and DXF elements take part through their objects, each under
+// its own conditions.
+TEST(Picking, ExternalGeometryTakesPartWhileShownAndPainted) {
+  using E = ExternalGeometry::ElementT;
+  // Near the mouse at (100, 0): the tested element; an element of the same
+  // source lies farther at (130, 0) and wins when the tested one is left out.
+  const E line{1, {100, 0, 100, 40, 0}, 0, 0, 0, false, 0, true, 0};
+  const E farther{1, {130, 0, 130, 40, 0}, 0, 0, 0, false, 0, true, 0};
+  struct Case {
+    const char* name;
+    std::int32_t kind;
+    std::function<void(PickWorld&, VectorGeometry&, E&)> state;
+    bool nearOneWins;
+  };
+  const Case cases[] = {
+      {"model element", TForma::kModelPick, [](PickWorld&, VectorGeometry&, E&) {}, true},
+      {"sketch element", TForma::kSketchPick, [](PickWorld&, VectorGeometry&, E&) {}, true},
+      {"DXF element", TForma::kDxfPick, [](PickWorld&, VectorGeometry&, E&) {}, true},
+      {"DXF ellipse arc", TForma::kDxfPick, [](PickWorld&, VectorGeometry&, E& e) { e.EllipseRatio = 0.5; }, false},
+      {"DXF circle of ratio 1", TForma::kDxfPick, [](PickWorld&, VectorGeometry&, E& e) { e.EllipseRatio = 1; }, true},
+      {"DXF element hidden by its window", TForma::kDxfPick,
+       [](PickWorld&, VectorGeometry& g, E&) { g.Hidden = {true}; }, false},
+      {"ignored sketch element", TForma::kSketchPick, [](PickWorld&, VectorGeometry&, E& e) { e.Ignored = true; },
+       false},
+      {"ignored element while the restore searches", TForma::kModelPick,
+       [](PickWorld& w, VectorGeometry&, E& e) {
+         e.Ignored = true;
+         w.main.ActionGroupEnabled.Tag = 1;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    PickWorld w;
+    w.main.ViewReady = 1;
+    auto source = std::make_unique<VectorGeometry>();
+    E near = line;
+    c.state(w, *source, near);
+    source->Add(near);
+    source->Add(farther);
+    source->Changes = 5;
+    VectorGeometry& g = *source;
+    (c.kind == TForma::kModelPick    ? w.main.ModelGeometry
+     : c.kind == TForma::kSketchPick ? w.main.SketchGeometry
+                                     : w.main.DxfGeometry) = std::move(source);
+    const auto& p = w.PickAt(100, 0);
+    EXPECT_EQ(p.Kind, c.kind) << c.name;
+    EXPECT_EQ(p.Source.Index, c.nearOneWins ? 1 : 2) << c.name;
+    EXPECT_EQ(p.Source.Generation, 5u) << c.name;
+    EXPECT_TRUE(w.main.ElementReferenceCurrent(p.Kind, p.Source)) << c.name;
+    // A change of the store drops the reference.
+    g.Clear();
+    EXPECT_FALSE(w.main.ElementReferenceCurrent(p.Kind, p.Source)) << c.name;
+  }
+}
+
+TEST(Picking, ExternalGeometryStaysOutUntilShownAndPaintedAndAsTheFiltersSay) {
+  using E = ExternalGeometry::ElementT;
+  struct Case {
+    const char* name;
+    std::function<void(PickWorld&, VectorGeometry&)> state;
+    E element;
+    bool picked;
+  };
+  const E line{1, {100, 0, 100, 40, 0}, 0, 0, 0, false, 0, true, 0};
+  const E circle{2, {100, 20, 20, 1, 1}, 0, 0, 0, false, 0, true, 0};
+  const E turn{2, {100, 20, 20, 0, 2 * kPi}, 0, 0, 0, false, 0, true, 0};
+  const E halfCircle{2, {100, 20, 20, 0, kPi}, 0, 0, 0, false, 0, true, 0};
+  const Case cases[] = {
+      {"shown and painted", [](PickWorld&, VectorGeometry&) {}, line, true},
+      {"view not painted yet", [](PickWorld& w, VectorGeometry&) { w.main.ViewReady = 0; }, line, false},
+      {"external geometry hidden", [](PickWorld& w, VectorGeometry&) { w.main.SpeedButtonEnabledGeom.Checked = true; },
+       line, false},
+      {"window not showing its elements here", [](PickWorld&, VectorGeometry& g) { g.WindowShown = false; }, line,
+       false},
+      {"hole group: a line", [](PickWorld& w, VectorGeometry&) { w.main.ActionGroupHole.Checked = true; }, line, false},
+      {"hole group: a full circle", [](PickWorld& w, VectorGeometry&) { w.main.ActionGroupHolePath.Checked = true; },
+       circle, true},
+      {"hole group: a circle whose angles differ by a turn",
+       [](PickWorld& w, VectorGeometry&) { w.main.ActionGroupHoleDelete.Checked = true; }, turn, true},
+      {"hole group: a half circle", [](PickWorld& w, VectorGeometry&) { w.main.ActionGroupHole.Checked = true; },
+       halfCircle, false},
+      {"block group: a line", [](PickWorld& w, VectorGeometry&) { w.main.ActionGroupBlock.Checked = true; }, line, true},
+  };
+  for (const Case& c : cases) {
+    PickWorld w;
+    w.main.ViewReady = 1;
+    auto source = std::make_unique<VectorGeometry>();
+    source->Add(c.element);
+    c.state(w, *source);
+    w.main.DxfGeometry = std::move(source);
+    w.main.Picked.Kind = 999;
+    // The mouse on the element's (100, 0) or (120, 20): every filter passes
+    // the origin nowhere near it.
+    const auto& p = w.PickAt(c.element.ElementType == 1 ? 100 : 120, c.element.ElementType == 1 ? 0 : 20);
+    EXPECT_EQ(p.Kind == TForma::kDxfPick, c.picked) << c.name;
+  }
+}
+
+TEST(Picking, ClearingTheExternalSelectionClearsEveryGroupMark) {
+  PickWorld w;
+  auto model = std::make_unique<VectorGeometry>();
+  auto dxf = std::make_unique<VectorGeometry>();
+  model->Add({});
+  dxf->Add({});
+  dxf->Add({});
+  model->SetGroupMark(1, 100);
+  dxf->SetGroupMark(2, 200);
+  VectorGeometry& m = *model;
+  VectorGeometry& d = *dxf;
+  w.main.ModelGeometry = std::move(model);
+  w.main.DxfGeometry = std::move(dxf);
+  w.main.ClearExternalSelection();
+  EXPECT_EQ(m.Elements[0]->GroupMark, 0);
+  EXPECT_EQ(d.Elements[1]->GroupMark, 0);
 }
 
 }  // namespace picking_test
