@@ -302,6 +302,16 @@ public:
   // Moves the cross-hair onto the picked point when it lies less than 10
   // pixels from the mouse in both axes.
   void SnapCursorToPick();
+  // The hole-centre and cursor buttons: snap once and repaint. The
+  // hole-centre button and the scan button are never down together.
+  void SpeedButtonCenterClick();
+  void SpeedButtonScanClick();
+  // The tilt button goes down and lifts the zoom window button.
+  void SpeedButtonRotXClick();
+  // The contour and external geometry toggles only repaint: the drawing and
+  // the search read them.
+  void SpeedButtonEnabledKonturClick();
+  void SpeedButtonEnabledGeomClick();
 
   // Empties the pick, its source reference included; the pole stays.
   void ClearPickedElement() override;

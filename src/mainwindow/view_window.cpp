@@ -99,7 +99,11 @@ void BuildViewWindow(MainWindowPlaces& at) {
     b.on(held, &QToolButton::released, [&form] { form.TimeStop(); });
   }
   MainButton(b, bar, "SpeedButtonNormal", form.SpeedButtonNormal, "1:1", false, "Вернуть");
-  MainButton(b, bar, "SpeedButtonRotX", form.SpeedButtonRotX, "↻X", true);
+  // The tilt button also runs the zoom timer while held, in the mode of its
+  // tag.
+  QToolButton* tilt = MainButton(b, bar, "SpeedButtonRotX", form.SpeedButtonRotX, "↻X", true);
+  b.on(tilt, &QToolButton::pressed, [&form] { form.TimeDown(form.SpeedButtonRotX.Tag); });
+  b.on(tilt, &QToolButton::released, [&form] { form.TimeStop(); });
   MainButton(b, bar, "SpeedButtonRotZ", form.SpeedButtonRotZ, "↻Z", true);
   // Picking, the cursor, the pole and the magnifier.
   MainButton(b, bar, "SpeedButtonCenter", form.SpeedButtonCenter, "⊙", true, "Поиск центра отверстий");

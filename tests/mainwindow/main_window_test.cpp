@@ -40,11 +40,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ButtonEvolParam", "gear pair"},
     {"ButtonEvolAdd", "gear pair"},
     {"ButtonEvolClose", "gear pair"},
-    {"SpeedButtonRotX", "view"},
-    {"SpeedButtonRotZ", "view"},
-    {"SpeedButtonCursor", "view"},
-    {"SpeedButtonCenter", "view and picking"},
-    {"SpeedButtonScan", "view and picking"},
     {"SpeedButtonGrid", "grid dialog"},
     {"SpeedButtonColor", "colour panel"},
     {"SpeedButtonColorClose", "colour panel"},
@@ -86,8 +81,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ActionKonturGroupSelect", "contour edits"},
     {"ActionKonturDirect", "contour edits"},
     {"PKonturApprox", "contour edits"},
-    {"SpeedButtonEnabledKontur", "contour edits"},
-    {"SpeedButtonEnabledGeom", "contour edits"},
     {"ActionKonturSelect", "contour commands"},
     {"ActionKonturVisible", "contour commands"},
     {"ActionKonturSketch", "contour commands"},
@@ -149,12 +142,14 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ButtonSlotClose", "turning dialog issue"},
 };
 
-// Controls that only run an action (a menu item or a button bound to it).
-const std::set<std::string> kBoundToActions = {"FilesOpen", "PManager", "PKonturVisible", "SpeedButtonDirect",
-                                               "SpeedButtonKonturSave", "SpeedButtonBuferRadius"};
+// Controls that only run an action (a menu item or a button bound to it),
+// and toggles that only the mouse handlers read.
+const std::set<std::string> kBoundToActions = {"FilesOpen",        "PManager",           "PKonturVisible",
+                                               "SpeedButtonDirect", "SpeedButtonKonturSave", "SpeedButtonBuferRadius",
+                                               "SpeedButtonRotZ"};
 
 // Buttons that act while held: pressing and releasing call the form.
-const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus"};
+const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus", "SpeedButtonRotX"};
 
 bool Operable(QObject* control) {
   if (auto* a = qobject_cast<QAction*>(control)) return !a->menu() && !a->isSeparator();

@@ -397,4 +397,48 @@ TEST(Picking, ClearingTheExternalSelectionClearsEveryGroupMark) {
   EXPECT_EQ(d.Elements[1]->GroupMark, 0);
 }
 
+// A user's toggle writes Checked, then the handler runs: each pair of
+// buttons has at most one down, and the two picking buttons snap at once.
+TEST(PickingButtons, GroupsKeepAtMostOneDownAndTheCentreButtonsSnap) {
+  struct Case {
+    const char* name;
+    ui::Action TForma::*pressed;
+    void (TForma::*handler)();
+    ui::Action TForma::*other;
+    bool snaps;
+  };
+  const Case cases[] = {
+      {"hole centre lifts scan", &TForma::SpeedButtonCenter, &TForma::SpeedButtonCenterClick,
+       &TForma::SpeedButtonScan, true},
+      {"scan lifts hole centre", &TForma::SpeedButtonScan, &TForma::SpeedButtonScanClick, &TForma::SpeedButtonCenter,
+       false},
+      {"zoom window lifts tilt", &TForma::SpeedButtonZoom, &TForma::SpeedButtonZoomClick, &TForma::SpeedButtonRotX,
+       false},
+      {"tilt lifts zoom window", &TForma::SpeedButtonRotX, &TForma::SpeedButtonRotXClick, &TForma::SpeedButtonZoom,
+       false},
+      {"cursor snaps and leaves scan down", &TForma::SpeedButtonCursor, &TForma::SpeedButtonCenterClick,
+       &TForma::SpeedButtonScan, true},
+  };
+  for (const Case& c : cases) {
+    PickWorld w;
+    // A point: every mode offers it.
+    w.BufferElement(1, {150, 0, 150, 0, 0});
+    w.main.MouseX = 550;
+    w.main.MouseY = 300;
+    w.main.Picked.Kind = 999;
+    (w.main.*c.other).Checked = true;
+    (w.main.*c.pressed).Checked = true;
+    (w.main.*c.handler)();
+    const bool cursor = c.pressed == &TForma::SpeedButtonCursor;
+    EXPECT_EQ((w.main.*c.other).Checked, cursor) << c.name;
+    EXPECT_TRUE((w.main.*c.pressed).Checked) << c.name;
+    EXPECT_EQ(w.main.Picked.Kind == TForma::kBufferPick, c.snaps) << c.name;
+    // Lifting a button leaves the other as it is.
+    (w.main.*c.other).Checked = true;
+    (w.main.*c.pressed).Checked = false;
+    (w.main.*c.handler)();
+    EXPECT_TRUE((w.main.*c.other).Checked) << c.name;
+  }
+}
+
 }  // namespace picking_test
