@@ -45,6 +45,13 @@ public:
   // Empties the buffer and re-enables what a buffer may have disabled.
   void ClearContourBuffer();
   void ClearOffsetBuffer();
+  // Closes the empty slots of the buffer, the kept elements renumbered
+  // 1..n in their order; the last one becomes current.
+  void CompactBuffer();
+  // "Удалить выделенные элементы": ends a shown correction test or path check
+  // (the program is built anew); otherwise empties the buffer and everything
+  // built on it, the pick and any radius drag included.
+  void SpeedButtonBufferClearClick();
 
   // The first element of the buffer's intersection scan.
   PlainElement ScanFirstElement;

@@ -66,7 +66,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"SpeedButtonTyp1", "construction buffer"},
     {"SpeedButtonTyp2", "construction buffer"},
     {"SpeedButtonTyp3", "construction buffer"},
-    {"SpeedButtonBufferClear", "construction buffer"},
     {"EditGeomBuf", "buffer input line"},
     {"EditRefer", "buffer input line"},
     {"ActionKonturSave", "contour saving"},

@@ -441,4 +441,61 @@ TEST(PickingButtons, GroupsKeepAtMostOneDownAndTheCentreButtonsSnap) {
   }
 }
 
+// A pick into the buffer does not survive the buffer clear: the drawing
+// and the commands that read it afterwards find nothing to refer to.
+TEST(BufferClear, EmptiesTheBufferAndWhatIsBuiltOnItThePickIncluded) {
+  PickWorld w;
+  w.BufferElement(1, {100, 0, 200, 0, 0});
+  w.BufferElement(1, {200, 0, 200, 50, 0});
+  w.PickAt(200, 25);
+  ASSERT_EQ(w.main.Picked.Kind, TForma::kBufferPick);
+  ASSERT_EQ(w.main.Picked.Source.Index, 2);
+  w.main.RadiusDrag.Kind = TForma::kBufferPick;
+  w.main.RadiusDrag.Element = w.main.Picked.Source;
+  w.main.GroupBoxTurn.Visible = w.main.GroupBoxSlot.Visible = w.main.GroupBoxThread.Visible = true;
+  w.main.PanelGeomBuf.Visible = true;
+  w.main.BufferCaption = "2";
+  w.geom.PreviewText = {"x10"};
+  const TForma::ElementHandle kept = w.main.Picked.Source;
+  w.main.SpeedButtonBufferClearClick();
+  EXPECT_EQ(w.main.Buffer.Count, 0);
+  EXPECT_FALSE(w.main.ElementReferenceCurrent(TForma::kBufferPick, kept));
+  EXPECT_EQ(w.main.Picked.Kind, TForma::kProgramPick);
+  EXPECT_EQ(w.main.Picked.Source.Index, 0);
+  EXPECT_EQ(w.main.RadiusDrag.Kind, 0);
+  EXPECT_FALSE(w.main.GroupBoxTurn.Visible || w.main.GroupBoxSlot.Visible || w.main.GroupBoxThread.Visible);
+  EXPECT_FALSE(w.main.PanelGeomBuf.Visible);
+  EXPECT_EQ(w.main.BufferCaption, "");
+  EXPECT_TRUE(w.geom.PreviewText.empty());
+  EXPECT_TRUE(w.main.TimerRepaint.armed());
+}
+
+TEST(BufferClear, WhileAPathCheckIsShownOnlyTheCheckEnds) {
+  for (ui::Action TForma::*shown : {&TForma::ActionRadius, &TForma::ActionKonturEquidistTest}) {
+    PickWorld w;
+    w.BufferElement(1, {100, 0, 200, 0, 0});
+    w.ProgramElement(1, 0, 0, 10, 0);
+    (w.main.*shown).Tag = 1;
+    w.main.SpeedButtonBufferClearClick();
+    EXPECT_EQ(w.main.ActionRadius.Tag, 0);
+    EXPECT_EQ(w.main.ActionKonturEquidistTest.Tag, 0);
+    EXPECT_EQ(w.main.ProgramElementCount, 0);
+    EXPECT_EQ(w.main.Buffer.Count, 1);
+  }
+}
+
+TEST(BufferClear, CompactingRenumbersTheKeptElementsInOrder) {
+  PickWorld w;
+  for (double x : {1.0, 2.0, 3.0, 4.0}) w.BufferElement(1, {x, 0, x, 1, 0});
+  w.main.Buffer.Remove(2);
+  w.main.Buffer.Remove(4);
+  const std::uint64_t before = w.main.Buffer.Generation;
+  w.main.CompactBuffer();
+  ASSERT_EQ(w.main.Buffer.Count, 2);
+  EXPECT_EQ(w.main.Buffer.at(1)->Geometry[0], 1);
+  EXPECT_EQ(w.main.Buffer.at(2)->Geometry[0], 3);
+  EXPECT_EQ(w.main.CurrentBufferElement, w.main.Buffer.at(2));
+  EXPECT_GT(w.main.Buffer.Generation, before);
+}
+
 }  // namespace picking_test
