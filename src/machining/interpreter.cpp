@@ -245,7 +245,10 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       if (Given(diameter)) {
         // A cutting speed in m/min and the diameter it applies at.
         if (diameter == 0) return LineResult::Stop;
-        tool.SpindleSpeed = 10 * RoundToInt32(tool.SpindleSpeed * 1000 / std::numbers::pi / diameter / 10);
+        // In double: the speed times 1000 passes the integer's range long
+        // before the speed does.
+        tool.SpindleSpeed =
+            RoundToInt32(10 * std::nearbyint(tool.SpindleSpeed * 1000.0 / std::numbers::pi / diameter / 10));
       }
       return LineResult::Next;
     }

@@ -1,6 +1,7 @@
 // The interpreter's line loop, keys, tool state, checks, error texts and
 // settings lines.
 #include <cmath>
+#include <cstdint>
 
 #include "interpreter_helpers.h"
 
@@ -88,6 +89,11 @@ TEST(Interpreter, ToolStateOfTheElements) {
       {"a feed of exactly 1 is per revolution", "S=2000\nFV=1\nFH=1\n", 2000, 2000, 2000, 3, 255},
       {"M codes: 3/4 and 7/8/27 only, the later wins", "M=4 9 8 5 27\n", 1000, 200, 100, 4, 27},
       {"a rounded speed, halves to even", "S=1000.5\n", 1000, 200, 100, 3, 255},
+      // An addend takes the cutting speed past the largest literal: the
+      // speed times 1000 passes the integer's range, the spindle speed is
+      // from the whole product, or held at the top of the range.
+      {"a cutting speed whose product passes the range", "S=1000 1000 +2999000\n", 954930, 200, 100, 3, 255},
+      {"a cutting speed beyond the range", "S=1 2 +1e12\n", INT32_MAX, 200, 100, 3, 255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
