@@ -3,6 +3,7 @@
 // settings lines and the closing steps. The moves a LABEL line makes are in
 // label_moves.cpp.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
@@ -94,7 +95,8 @@ void TFormaProgram::ChangeTool(const std::string& Name) {
   }
   const std::int32_t number = ActiveTool.ToolNumber;
   ResetModalState();
-  ActiveTool.ToolNumber = number + 1;
+  // A number read at the top of the range stays there rather than wrapping.
+  ActiveTool.ToolNumber = number < std::numeric_limits<std::int32_t>::max() ? number + 1 : number;
   ActiveTool.ToolName = Name;
 }
 

@@ -2,6 +2,7 @@
 // settings lines.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "interpreter_helpers.h"
 
@@ -150,6 +151,22 @@ TEST(Interpreter, ToolChangesAndToolIndexes) {
   }
   // The tool filter lists the same tool twice, under each of its indexes.
   EXPECT_EQ(f.program.ComboBoxTool.Items, (std::vector<std::string>{"", "Mill", "MILL", "Drill"}));
+}
+
+TEST(Interpreter, TheNextToolNumberAtTheTopOfTheRange) {
+  // An addend takes the tool number to the top of the integer's range; the
+  // next tool, without a T line, stays there instead of wrapping around.
+  Fixture f;
+  f.Compile("%1\nx0 y0\nx10 y0\n%2\nx0 y5\nx10 y5");
+  const std::string cycle = "S=1000\nFV=100\nFH=200\nCN=91\nCZ0=0\nCZ1=2\nCZ2=2\nCZ3=5\n";
+  ASSERT_EQ(f.Run("NAME=One\nTOOL=Mill\nT=1 +1e12\n" + cycle + "LABEL=1\n\nNAME=Two\nTOOL=Drill\n" + cycle +
+                  "LABEL=2"),
+            "");
+  std::vector<int> numbers;
+  for (int i = 1; i <= f.program.ProgramElementCount; ++i)
+    if (numbers.empty() || numbers.back() != f.program.ProgramElement(i)->ToolNumber)
+      numbers.push_back(f.program.ProgramElement(i)->ToolNumber);
+  EXPECT_EQ(numbers, (std::vector<int>{INT32_MAX}));
 }
 
 TEST(Interpreter, ToolShapes) {
