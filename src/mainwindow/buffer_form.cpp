@@ -89,18 +89,21 @@ void MainBufferForm::CompactBuffer() {
   Buffer.Compact();
 }
 
+bool MainBufferForm::EndShownPathCheck() {
+  if (ActionKonturEquidistTest.Tag != 1 && ActionRadius.Tag != 1) return false;
+  ActionKonturEquidistTest.Tag = 0;
+  ActionRadius.Tag = 0;
+  ClearProgram();
+  if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
+    grid->ActionAuto.Enabled = true;
+    grid->ActionAutoExecute();
+  }
+  return true;
+}
+
 void MainBufferForm::SpeedButtonBufferClearClick() {
   TForma& form = Main();
-  if (form.ActionKonturEquidistTest.Tag == 1 || form.ActionRadius.Tag == 1) {
-    form.ActionKonturEquidistTest.Tag = 0;
-    form.ActionRadius.Tag = 0;
-    form.ClearProgram();
-    if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
-      grid->ActionAuto.Enabled = true;
-      grid->ActionAutoExecute();
-    }
-    return;
-  }
+  if (EndShownPathCheck()) return;
   BufferCaption.clear();
   PanelSelect.Caption.clear();
   EditGeomBuf.Text.clear();

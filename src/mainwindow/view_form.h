@@ -15,6 +15,7 @@
 #include "mainwindow/external_geometry.h"
 #include "mainwindow/gear_form.h"
 #include "ui/controls.h"
+#include "ui/keys.h"
 #include "ui/timer.h"
 
 class MainViewForm : public MainGearForm {
@@ -114,7 +115,11 @@ public:
   // While set, the scene drawing only copies the simulation's picture.
   bool DrawFrozen = false;
   // Virtual key code of the key last pressed over the window; 0 after release.
-  std::uint16_t PressedKey = 0;
+  ui::Key PressedKey = ui::VK_NONE;
+  // The pointer over the view: the hand while a view tool button is down.
+  // The paint sets it and the window shows it.
+  enum class ViewCursorT { Default, Hand };
+  ViewCursorT ViewCursor = ViewCursorT::Default;
 
   // What the magnifier and the simulations keep of the view while they
   // change it.
@@ -137,7 +142,7 @@ public:
   // The next arc or helix is filled; the next point is drawn marked.
   bool FillNextShape = false;
   bool MarkNextPoint = false;
-  // Wheel over the view (only while EditFocus has the focus).
+  // The view has the keyboard focus; the wheel zooms only then.
   bool EditFocusFocused = false;
 
   // ---- The window's frame ----

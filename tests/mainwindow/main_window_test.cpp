@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -60,7 +62,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ActionBuferPointX", "construction buffer"},
     {"ActionBuferPointY", "construction buffer"},
     {"ActionBuferPointEdit", "construction buffer"},
-    {"ActionBuferClear", "construction buffer"},
     {"ActionBuferRadius", "construction buffer"},
     {"SpeedButtonTyp0", "construction buffer"},
     {"SpeedButtonTyp1", "construction buffer"},
@@ -181,6 +182,12 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 // Whether Class has a member of that name, asked so that a missing member is
 // an answer and no compile error.
 #define ZARNO_HAS_MEMBER(Class, name) ([]<class T = Class>() { return requires { &T::name; }; }())
+// Whether Class still has name as a data member (a hook), not as a method.
+#define ZARNO_HOOK_LEFT(Class, name)                                                         \
+  ([]<class T = Class>() {                                                                   \
+    if constexpr (requires { &T::name; }) return std::is_member_object_pointer_v<decltype(&T::name)>; \
+    else return false;                                                                       \
+  }())
 
 // The main form calls its own code and that of the libraries it links
 // directly; a hook is left only where a widget, a painting or the program's
@@ -230,9 +237,18 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
+      {"whether the milling simulation's picture exists (paint step 3)",
+       !ZARNO_HOOK_LEFT(TForma, SimulationBufferExists), kMilling},
+      {"ButtonAbortClick (Esc, double click, leaving the window)", !ZARNO_HOOK_LEFT(TForma, ButtonAbortClick),
+       "60: Simulation panel and option box: start, pause, step, speed, tool filter and the turning animation"},
+      {"ActionBuferElementExecute (Ctrl with a non-empty buffer)", ZARNO_HAS_MEMBER(TForma, ActionBuferElementExecute),
+       kBuffer},
+      {"the gear pair's preview candidates of the search", ZARNO_HAS_MEMBER(TForma, BuildGearPair),
+       "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
   };
   for (const auto& p : pending) EXPECT_FALSE(p.built) << p.call << " is built now (" << p.issue << "): remove its entry";
 }
+#undef ZARNO_HOOK_LEFT
 #undef ZARNO_HAS_MEMBER
 
 TEST(MainWindowControls, EveryMappedControlExists) {
@@ -294,6 +310,9 @@ TEST(MainWindowLook, ShowsTheTextsOfTheLanguage) {
   window.resize(1280, 800);
   window.QMainWindow::show();
   main.Repaint();
+  // The paint's command states reach the controls once the paint is over.
+  window.grab();
+  QCoreApplication::processEvents();
   if (const char* png = std::getenv("ZARNO_MAIN_PNG")) {
     window.grab().save(png);
     auto* menu = window.findChild<QMenu*>("PopupMenuDefault");

@@ -2,6 +2,7 @@
 // stepped program element in the status bar's eight panels.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <cstdlib>
@@ -78,6 +79,9 @@ struct ProjectWindow {
   }
   // The window as shown, saved for a look when the variable names a file.
   QImage Shot(const char* variable) {
+    // The paint's command states reach the controls once the paint is over.
+    window.grab();
+    QCoreApplication::processEvents();
     QImage shot = window.grab().toImage();
     if (const char* png = std::getenv(variable)) shot.save(png);
     return shot;
