@@ -5,8 +5,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -335,10 +338,12 @@ TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {
   World world;
   TForma& main = world.create<TForma>();
   TFormaWindow window(main);
+  // The tilt button zooms in the mode of its tag.
+  main.SpeedButtonRotX.Tag = 2;
   const struct {
     const char* name;
     int mode;
-  } cases[] = {{"SpeedButtonPlus", 1}, {"SpeedButtonMinus", 2}};
+  } cases[] = {{"SpeedButtonPlus", 1}, {"SpeedButtonMinus", 2}, {"SpeedButtonRotX", 2}};
   for (const auto& c : cases) {
     auto* b = window.findChild<QAbstractButton*>(c.name);
     ASSERT_NE(b, nullptr) << c.name;
@@ -349,6 +354,132 @@ TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {
     EXPECT_EQ(main.AutoZoom, 0) << c.name;
     EXPECT_FALSE(world.Platform.timerArmed(main.Timer)) << c.name;
   }
+}
+
+// The main window with the forms its paint needs.
+struct PaintedWindow {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaWindow window{main};
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  QWidget* view = window.findChild<QWidget*>("View");
+
+  PaintedWindow() {
+    world.Platform.advance(1000);
+    settings.SetLanguage(1);
+    main.PanelRight.Visible = true;
+    main.PanelLeft.Visible = true;
+    window.resize(1280, 800);
+    window.QMainWindow::show();
+  }
+  void Key(QEvent::Type type, int key, bool autoRepeat = false) {
+    QKeyEvent e(type, key, key == Qt::Key_Control ? Qt::ControlModifier : Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : view, &e);
+  }
+  void Mouse(QEvent::Type type, QPoint at) {
+    QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  }
+};
+
+// The paint sets the commands' states; the controls show them once the
+// paint is over, never while it runs.
+TEST(MainWindowPaint, TheControlsShowThePaintsStatesAfterThePaint) {
+  PaintedWindow w;
+  auto* typ0 = w.window.findChild<QAbstractButton*>("SpeedButtonTyp0");
+  auto* save = w.window.findChild<QAbstractButton*>("SpeedButtonKonturSave");
+  auto* direct = w.window.findChild<QAbstractButton*>("SpeedButtonDirect");
+  w.window.grab();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(typ0->isEnabled());
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_FALSE(direct->isEnabled());
+
+  ASSERT_TRUE(w.main.AddBufferElement());
+  w.main.CurrentBufferElement->ElementType = 1;
+  w.main.CurrentBufferElement->Geometry = {0, 0, 10, 0, 0};
+  w.view->repaint();
+  EXPECT_TRUE(w.main.SpeedButtonTyp0.Enabled);
+  EXPECT_FALSE(typ0->isEnabled());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(typ0->isEnabled());
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_TRUE(direct->isEnabled());
+
+  // A view tool down shows the hand over the view.
+  w.main.SpeedButtonZoom.Checked = true;
+  w.view->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.view->cursor().shape(), Qt::PointingHandCursor);
+  if (const char* png = std::getenv("ZARNO_MAIN_BUFFER_PNG")) w.window.grab().save(png);
+}
+
+TEST(MainWindowPaint, KeysReachTheFormWhicheverControlHasTheFocus) {
+  PaintedWindow w;
+  // The view has the keyboard focus exactly while it has it.
+  w.view->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.main.EditFocusFocused);
+  auto* edit = w.window.findChild<QLineEdit*>("EditGeomBuf");
+  ASSERT_NE(edit, nullptr);
+  w.main.PanelGeomBuf.Visible = true;
+  w.main.Repaint();
+  edit->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.main.EditFocusFocused);
+
+  // Space over the view takes the focus to the input line.
+  w.view->setFocus();
+  w.Key(QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_EQ(w.main.PressedKey, ui::VK_SPACE);
+  w.Key(QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_EQ(w.main.PressedKey, ui::VK_NONE);
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+
+  // Esc in the input line still runs the form's chain.
+  w.geom.PreviewText = {"x5"};
+  w.Key(QEvent::KeyPress, Qt::Key_Escape);
+  EXPECT_TRUE(w.geom.PreviewText.empty());
+  w.Key(QEvent::KeyRelease, Qt::Key_Escape);
+
+  // A held Ctrl: its repeats send no key-up, so the key stays pressed.
+  w.Key(QEvent::KeyPress, Qt::Key_Control);
+  w.Key(QEvent::KeyRelease, Qt::Key_Control, true);
+  EXPECT_EQ(w.main.PressedKey, ui::VK_CONTROL);
+  w.Key(QEvent::KeyRelease, Qt::Key_Control);
+  EXPECT_EQ(w.main.PressedKey, ui::VK_NONE);
+}
+
+TEST(MainWindowPaint, ClicksAndLeavingTheWindowReachTheForm) {
+  PaintedWindow w;
+  int aborts = 0;
+  w.main.ButtonAbortClick = [&aborts] { ++aborts; };
+  w.main.StatusBar.Tag = 1;
+  w.main.PanelParam.Visible = true;
+  w.Mouse(QEvent::MouseButtonPress, {600, 400});
+  w.Mouse(QEvent::MouseButtonRelease, {600, 400});
+  EXPECT_EQ(w.main.StatusBar.Tag, 0);
+  EXPECT_FALSE(w.main.PanelParam.Visible);
+
+  w.main.Picked.PointX = 7;
+  w.main.Picked.PointY = 8;
+  w.Mouse(QEvent::MouseButtonDblClick, {600, 400});
+  EXPECT_EQ(w.main.Picked.PoleX, 7);
+  EXPECT_EQ(w.main.Picked.PoleY, 8);
+  w.Mouse(QEvent::MouseButtonRelease, {600, 400});
+
+  w.main.PanelOption.Visible = true;
+  QEvent leave(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&w.window, &leave);
+  EXPECT_EQ(aborts, 1);
+  w.main.MouseMoved = true;
+  QEvent back(QEvent::WindowActivate);
+  QApplication::sendEvent(&w.window, &back);
+  EXPECT_FALSE(w.main.MouseMoved);
 }
 
 }  // namespace main_window_test
