@@ -110,10 +110,13 @@ void TForma::FormKeyDown(int& Key) {
   } else if (Key == ui::VK_SPACE && PanelGeomBuf.Visible) {
     FocusRequest = "EditGeomBuf";
   } else if (Key == ui::VK_ESCAPE) {
-    if (EquidistantCount > 0)
-      SpeedButtonBufferClearClick();
-    else
+    if (EquidistantCount == 0) {
       CancelByEscape();
+      return;
+    }
+    SpeedButtonBufferClearClick();
+    TimerRepaint.armOnce();
+    Repaint();
   }
 }
 

@@ -30,6 +30,7 @@
 #include "model3d/model_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "sketch/sketch_form.h"
+#include "support/main_window_world.h"
 #include "support/world.h"
 
 namespace main_window_test {
@@ -356,25 +357,11 @@ TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {
   }
 }
 
-// The main window with the forms its paint needs.
-struct PaintedWindow {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaWindow window{main};
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+// The main window shown, with keys and mouse clicks sent to it.
+struct PaintedWindow : MainWindowWorld {
   QWidget* view = window.findChild<QWidget*>("View");
 
-  PaintedWindow() {
-    world.Platform.advance(1000);
-    settings.SetLanguage(1);
-    main.PanelRight.Visible = true;
-    main.PanelLeft.Visible = true;
-    window.resize(1280, 800);
-    window.QMainWindow::show();
-  }
+  PaintedWindow() { Show(); }
   void Key(QEvent::Type type, int key, bool autoRepeat = false) {
     QKeyEvent e(type, key, key == Qt::Key_Control ? Qt::ControlModifier : Qt::NoModifier, QString(), autoRepeat);
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : view, &e);

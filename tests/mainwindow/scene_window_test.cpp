@@ -16,7 +16,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_window.h"
 #include "ncoutput/stringgrid_form.h"
-#include "support/world.h"
+#include "support/main_window_world.h"
 
 namespace scene_window_test {
 
@@ -27,19 +27,7 @@ std::string PanelText(TFormaWindow& window, int i) {
 
 // The main window with its forms, a project of the given type compiled from
 // contour texts and run through a process table, shown at 1280 x 800.
-struct ProjectWindow {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaWindow window{main};
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
-
-  ProjectWindow() {
-    world.Platform.advance(1000);
-    settings.SetLanguage(1);
-  }
+struct ProjectWindow : MainWindowWorld {
   // Compiles the contours (1 and 2 shown) and runs the processes; the test
   // fails when either reports an error.
   void Load(int projectType, const std::vector<std::string>& contours, const std::vector<std::string>& settingsLines,
@@ -56,11 +44,8 @@ struct ProjectWindow {
     ASSERT_TRUE(main.BlankValid);
   }
   void Show() {
-    main.PanelRight.Visible = true;
-    main.PanelLeft.Visible = true;
     main.SpeedButtonCursor.Checked = true;
-    window.resize(1280, 800);
-    window.QMainWindow::show();
+    MainWindowWorld::Show();
     main.ActionReferensExecute();
   }
   // Steps the option box's bar to program element i.
