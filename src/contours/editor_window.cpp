@@ -368,6 +368,7 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
     (*combo)->setMinimumContentsLength(5);
     values->addWidget(*combo, 1);
   }
+  ComboBoxInsel_K->setToolTip("%");
   inselLayout->addLayout(values);
   auto* choices = new QHBoxLayout;
   ComboBoxView = b.comboBox(GroupBoxInsel, "ComboBoxView", &form.ComboBoxView);

@@ -366,6 +366,7 @@ TEST(IslandPanel, EachControlCancelsARunningHatching) {
         p.world.Platform.onPump(p.world.Platform.PumpCount + n, [&] {
           if (Application.BusyFlag == 0 || ++hatchingPumps != 3) return;
           EXPECT_TRUE(p.editor.GroupBoxInselWaitCursor);
+          EXPECT_FALSE(p.editor.ButtonInselSave.Enabled) << "the result it would store is gone";
           c.use(p.editor);
         });
       p.editor.ComboBoxInsel_DClick();
@@ -388,6 +389,31 @@ TEST(IslandPanel, EachControlCancelsARunningHatching) {
     EXPECT_FALSE(p.editor.Visible());
     EXPECT_EQ(p.insel.ResultElements.Count(), 0);
   }
+}
+
+// A tick of the run's timer that comes while the hatching pumps (the timer
+// was armed before the run) leaves the running lists alone and runs afterwards.
+TEST(IslandPanel, ATickDuringTheHatchingRunsAfterIt) {
+  Panel p;
+  p.Open(kPocket, kPocketItems, [&] {
+    const std::string caption = p.editor.GroupBoxInsel.Caption;
+    int ticks = 0;
+    for (int n = 1; n <= 400; ++n)
+      p.world.Platform.onPump(p.world.Platform.PumpCount + n, [&] {
+        if (Application.BusyFlag == 0 || ++ticks != 2) return;
+        const int offsets = p.insel.OffsetElements.Count();
+        p.editor.TimerInselTimer();
+        EXPECT_EQ(p.insel.OffsetElements.Count(), offsets);
+        EXPECT_NE(Application.BusyFlag, 0);
+        EXPECT_TRUE(p.world.Platform.timerArmed(p.editor.TimerInsel));
+      });
+    p.editor.ComboBoxInsel_DClick();
+    p.Run();
+    EXPECT_GE(ticks, 2);
+    EXPECT_EQ(p.editor.GroupBoxInsel.Caption, caption);
+    p.Run();
+    EXPECT_EQ(p.editor.GroupBoxInsel.Caption, caption);
+  });
 }
 
 TEST(IslandPanel, SaveStoresTheResultInTheFirstFreeSlotAndCloses) {
