@@ -430,6 +430,7 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
     Form.EditFocusFocused = now == EditFocus;
     if (now == ScrollBarIndex) binder().runOnFocusMove([this] { Form.ScrollBarIndexEnter(); });
     if (old == ScrollBarIndex) binder().runOnFocusMove([this] { Form.ScrollBarIndexExit(); });
+    if (now == ComboBoxView) binder().runOnFocusMove([this] { Form.ComboBoxViewClick(); });
   });
 
   publishControls();

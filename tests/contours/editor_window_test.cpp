@@ -419,8 +419,12 @@ TEST(EditorWindow, IslandPanelShowsTheRunAndForwardsItsControls) {
     EXPECT_FALSE(w.button<QPushButton>("ButtonInselSave")->isEnabled());
     EXPECT_GT(w.insel.OffsetElements.Count(), 0);
     Grab(w, "editor_insel_cross");
-    // The title fits the box.
-    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->title()) + 20, box->width());
+    // Every reason fits the box's title in every language.
+    for (const char* language : {"English", "German", "Russian"})
+      for (const char* id : {"900201", "900202", "900203", "900204"}) {
+        const QString title = QString::fromStdString("??? " + LookupTranslation(id, language));
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(title) + 20, box->width()) << language << " " << id;
+      }
     w.button<QPushButton>("ButtonInselClose")->click();
   });
 }
