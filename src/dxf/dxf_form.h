@@ -185,10 +185,15 @@ public:
   };
   ReadReportT ReadReport;
 
-  // The steps after the scan and after the read. They are members of the
-  // loading clean-up and do nothing yet.
-  void RemoveHiddenLayers() {}
-  void ExpandBlockInserts() {}
+  // The steps after a scan that reached its end: the contents of frozen
+  // layers and of layers switched off by a negative colour are freed, then
+  // every block reference gets copies of its block's elements and texts, in
+  // the order the references were read, and the block definitions are
+  // freed. Freed entries stay null until AnalyseLoadedDrawing.
+  void RemoveHiddenLayers();
+  void RemoveLayerContents(const std::string& Name);
+  void ExpandBlockInserts();
+  // Not yet built: they do nothing.
   void AnalyseLoadedDrawing() {}
   void FillDxfHoleList() {}
 

@@ -492,23 +492,37 @@ void DxfReader::Skip(std::int64_t line) {
   if (r.Skipped++ == 0) r.FirstSkippedLine = line;
 }
 
+namespace {
+
+std::string UpperCased(std::string name) {
+  for (char& c : name) c = text::UpperAscii(c);
+  return name;
+}
+
+}  // namespace
+
 std::string DxfReader::DecodeText(std::string_view bytes) {
   if (text::IsAscii(bytes)) return std::string(bytes);
   if (decoding_ == Decoding::Unknown) {
     decoding_ = text::IsValidUtf8(form_.FileLines) ? Decoding::Utf8 : Decoding::CodePage;
   }
   if (decoding_ == Decoding::Utf8) return std::string(bytes);
-  const textfile::CodePage page = form_.CodePage == 1251   ? textfile::CodePage::Windows1251
-                                  : form_.CodePage == 1252 ? textfile::CodePage::Windows1252
-                                                           : textfile::CurrentCodePage();
+  return DecodeInCodePage(bytes, form_.CodePage);
+}
+
+std::string DxfReader::UpperName(std::string_view value) { return UpperCased(DecodeText(text::Trim(value))); }
+
+std::string DecodeInCodePage(std::string_view bytes, std::int32_t codePage) {
+  const textfile::CodePage page = codePage == 1251   ? textfile::CodePage::Windows1251
+                                  : codePage == 1252 ? textfile::CodePage::Windows1252
+                                                     : textfile::CurrentCodePage();
   return textfile::DecodeAs(bytes, page);
 }
 
-// A layer or block name: trimmed, decoded, ASCII upper case.
-std::string DxfReader::UpperName(std::string_view value) {
-  std::string name = DecodeText(text::Trim(value));
-  for (char& c : name) c = text::UpperAscii(c);
-  return name;
+std::string UpperLayerName(std::string_view value, bool utf8, std::int32_t codePage) {
+  const std::string_view name = text::Trim(value);
+  if (utf8 || text::IsAscii(name)) return UpperCased(std::string(name));
+  return UpperCased(DecodeInCodePage(name, codePage));
 }
 
 }  // namespace dxf

@@ -58,6 +58,14 @@ enum class Entity : std::uint8_t {
 // The entity of an upper-cased code 0 or code 100 value; None when it is no
 // keyword.
 Entity KeywordOf(std::string_view upper);
+// Text bytes in a drawing's code page: 1251, 1252, else the interface
+// language's.
+std::string DecodeInCodePage(std::string_view bytes, std::int32_t codePage);
+// A layer or block name as the reader stores it: trimmed, decoded (as
+// UTF-8 when the drawing's bytes are, else in its code page), ASCII upper
+// case.
+std::string UpperLayerName(std::string_view value, bool utf8, std::int32_t codePage);
+
 // The line-type class of an upper-cased line-type name; 0 for names not known.
 std::uint8_t LineTypeClassOf(std::string_view upper);
 
