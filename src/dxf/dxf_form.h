@@ -261,8 +261,15 @@ public:
   void DecodeDxfText(GeomTextT& Text);
   // The snapped record emptied, the pole kept, the status texts emptied.
   void ClearDxfMeasure();
-  // Not yet built: it does nothing.
-  void FillDxfHoleList() {}
+  // Whether CurrentElement is shown: switched on, not hidden by a hide
+  // option, a full circle while the circle search snaps; never during a
+  // read.
+  bool IsDxfElementVisible() const;
+  // The hole list anew from the shown full circles (an ellipse is none):
+  // each diameter once, largest first; "Список отверстий" enabled exactly
+  // when it lists one. Without elements it keeps its items.
+  void FillDxfHoleList();
+  void SortDxfHoleList();
 
 private:
   // A read of FileLines; false for a file that could not be read.

@@ -217,6 +217,48 @@ TEST(DxfAnalysis, StackedFractionsStandAfterTheText) {
   }
 }
 
+TEST(DxfHoles, TheShownFullCirclesLargestFirst) {
+  struct Circle {
+    double radius, start, end;
+    double ratio = 0;
+    std::uint8_t enabled = 1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Circle> circles;
+    std::vector<std::string> list;
+    bool hideCircles = false;
+  } cases[] = {
+      {"each diameter once, by value",
+       {{5, 0, 0}, {-5, 1, 1}, {2.5, 0, 2 * pi}, {10, 0, 0}, {4.5, 0, 0}, {1.23456, 0, 0}},
+       {"20", "10", "9", "5", "2.469"}},
+      {"open arcs and ellipses are no holes", {{7, 0, pi}, {8, 0, 0, 0.5}, {4, 0, 0, 1}}, {"8"}},
+      {"switched off or hidden", {{9, 0, 0, 0, 0}, {0, 0, 0}}, {}},
+      {"circles hidden", {{3, 0, 0}}, {}, true},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    AddElement(dxf, 1, {0, 0, 1, 0, 0});
+    for (const Circle& k : c.circles) {
+      AddElement(dxf, 2, {1, 1, k.radius, k.start, k.end});
+      dxf.CurrentElement->EllipseRatio = k.ratio;
+      dxf.CurrentElement->Enabled = k.enabled;
+    }
+    dxf.ListBox.Items = {"OLD"};
+    dxf.ActionSearchDiam.Enabled = c.list.empty();
+    dxf.ActionEnabledCircle.Checked = c.hideCircles;
+    dxf.FillDxfHoleList();
+    EXPECT_EQ(dxf.ListBox.Items, c.list) << c.name;
+    EXPECT_EQ(dxf.ActionSearchDiam.Enabled, !c.list.empty()) << c.name;
+    EXPECT_TRUE(dxf.SortedHoles.empty()) << c.name;
+  }
+  // Without elements the list stays as it is.
+  TFormaDxf empty;
+  empty.ListBox.Items = {"OLD"};
+  empty.FillDxfHoleList();
+  EXPECT_EQ(empty.ListBox.Items, std::vector<std::string>{"OLD"});
+}
+
 TEST(DxfMeasure, ClearingKeepsThePole) {
   TFormaDxf dxf;
   dxf.Picked.Index = 3;

@@ -524,12 +524,11 @@ TEST(DxfFixtures, EightBitTextsInTheInterfaceCodePage) {
   }
 }
 
-// Until the hole list is built a read lists no holes.
-TEST(DxfPending, TheHoleListStaysEmpty) {
+TEST(DxfFixtures, TheReadListsTheHoles) {
   TFormaDxf dxf;
   ASSERT_TRUE(dxf.ReadDxfFile(Fixture("blocks_r2000.dxf")));
-  dxf.FillDxfHoleList();
-  EXPECT_TRUE(dxf.ListBox.Items.empty());
+  EXPECT_EQ(dxf.ListBox.Items, (std::vector<std::string>{"20", "6", "2"}));
+  EXPECT_TRUE(dxf.ActionSearchDiam.Enabled);
 }
 
 }  // namespace dxf_reader_test
