@@ -144,6 +144,31 @@ TEST(DxfBlocks, AFullStoreEndsTheExpansionAndKeepsTheDefinitions) {
   EXPECT_EQ(dxf.Elements.at(TFormaDxf::MaxElements)->BlockName, "S");
 }
 
+TEST(DxfBlocks, ADrawingAsACadProgramWritesIt) {
+  TFormaDxf dxf;
+  ASSERT_TRUE(dxf.ReadDxfFile(dxftest::Fixture("blocks_layers_r2000.dxf")));
+  EXPECT_EQ(Joined(Store(dxf)),
+            // The locked layer stays; the frozen and the switched-off one go.
+            "line 0 2 1 2 0 layer LOCKED\n"
+            // PART, base point (5, 0), at (100, 100) turned by 90° and twice the size.
+            "line 100 100 100 120 0 layer 0\n"
+            "arc 100 100 6 1.5708 3.1416 layer 0\n"
+            // Mirrored by 41 = -1.
+            "line 100 200 90 200 0 layer 0\n"
+            "arc 100 200 -3 3.1416 1.5708 layer 0\n"
+            // Mirrored by 41 = -2, 42 = 2.
+            "line 100 300 80 300 0 layer 0\n"
+            "arc 100 300 -6 3.1416 1.5708 layer 0\n"
+            // INNER's circle, turned within OUTER, placed with OUTER.
+            "arc 10 50 1 1.5708 1.5708 layer 0\n"
+            "text 'T' 100 100 h 2 r 1.5708 w 1 layer 0\n"
+            "text 'T' 100 200 h 1 r 0 w 1 layer 0\n"
+            "text 'T' 100 300 h 2 r 0 w 1 layer 0\n");
+  EXPECT_EQ(dxf.ComboBoxLayer.Items, (std::vector<std::string>{"LOCKED", "0"}));
+  EXPECT_TRUE(dxf.PanelLayer.Visible);
+  EXPECT_EQ(dxf.ListBox.Items, std::vector<std::string>{"2"});
+}
+
 TEST(DxfLayers, FrozenAndSwitchedOffLayersLeaveTheDrawing) {
   struct Case {
     const char* name;
