@@ -9,7 +9,6 @@
 
 #include "core/geometry_kernel.h"
 #include "core/text.h"
-#include "core/tolerances.h"
 #include "dxf/dxf_form.h"
 #include "dxf/dxf_pairs.h"
 #include "dxf/dxf_reader.h"
@@ -17,8 +16,7 @@
 namespace {
 
 using Point = kernel::Point;
-
-bool Storable(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::kLargestCoordinate; }
+using dxf::Storable;
 
 // The placement of one block reference: base point, scale with its signs,
 // rotation and insertion point. A sign 0 (a dimension's record) counts as 1.
