@@ -162,19 +162,24 @@ void BM_DxfReadOverEzdxf(benchmark::State& state) {
   state.counters["ezdxf_s"] = Seconds(theirs);
 }
 
+// Reads the smaller and the larger drawing in turn; the growth of the time.
+void Growth(benchmark::State& state, const std::string& small, const std::string& large, const char* largeName) {
+  TFormaDxf dxf;
+  Clock::duration smallTime = Clock::duration::max(), largeTime = Clock::duration::max();
+  for (auto _ : state) {
+    smallTime = std::min(smallTime, ReadWithZarno(dxf, small).time);
+    largeTime = std::min(largeTime, ReadWithZarno(dxf, large).time);
+  }
+  state.counters["growth"] = Seconds(largeTime) / Seconds(smallTime);
+  state.counters["quarter_s"] = Seconds(smallTime);
+  state.counters[largeName] = Seconds(largeTime);
+}
+
 void BM_DxfReadGrowth(benchmark::State& state) {
   const std::string quarter = Plan(static_cast<int>(state.range(0)), true);
   const std::string whole = Plan(static_cast<int>(state.range(0)), false);
   if (whole.empty()) return state.SkipWithError("no plan: bench/make_dxf.py needs python3-ezdxf");
-  TFormaDxf dxf;
-  Clock::duration small = Clock::duration::max(), large = Clock::duration::max();
-  for (auto _ : state) {
-    small = std::min(small, ReadWithZarno(dxf, quarter).time);
-    large = std::min(large, ReadWithZarno(dxf, whole).time);
-  }
-  state.counters["growth"] = Seconds(large) / Seconds(small);
-  state.counters["quarter_s"] = Seconds(small);
-  state.counters["plan_s"] = Seconds(large);
+  Growth(state, quarter, whole, "plan_s");
 }
 
 void BM_DxfBlocksOverEzdxf(benchmark::State& state) {
@@ -201,15 +206,7 @@ void BM_DxfBlocksOverEzdxf(benchmark::State& state) {
 void BM_DxfBlocksGrowth(benchmark::State& state) {
   const std::string quarter = BlockDrawing(true), whole = BlockDrawing(false);
   if (whole.empty()) return state.SkipWithError("no drawing: bench/make_dxf.py needs python3-ezdxf");
-  TFormaDxf dxf;
-  Clock::duration small = Clock::duration::max(), large = Clock::duration::max();
-  for (auto _ : state) {
-    small = std::min(small, ReadWithZarno(dxf, quarter).time);
-    large = std::min(large, ReadWithZarno(dxf, whole).time);
-  }
-  state.counters["growth"] = Seconds(large) / Seconds(small);
-  state.counters["quarter_s"] = Seconds(small);
-  state.counters["drawing_s"] = Seconds(large);
+  Growth(state, quarter, whole, "drawing_s");
 }
 
 }  // namespace

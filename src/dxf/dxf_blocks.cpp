@@ -178,53 +178,41 @@ void TFormaDxf::ExpandBlockInserts() {
     }
 
   BlockIndex elementIndex = IndexByBlock(Elements), textIndex = IndexByBlock(Texts);
-  auto storeFull = [&] { ReadReport.StoreFullLine = dxf::CountLines(FileLines); };
+  // Copies the block's entries of one store that are present when the pass
+  // starts; false when the store is full.
+  auto copyBlock = [&](auto& store, BlockIndex& index, const RecordInsertT& r, const Placement& placement,
+                       auto append) {
+    auto it = index.find(r.BlockName);
+    if (it == index.end()) return true;
+    const std::int32_t present = store.Count;
+    // Copies of a block into itself extend this very list.
+    for (std::size_t k = 0; k < it->second.size() && it->second[k] <= present; ++k) {
+      const auto* source = store.at(it->second[k]);
+      if (!source || source->BlockName != r.BlockName) continue;
+      auto copy = *source;
+      copy.BlockName = r.OwnerBlock;
+      copy.Additional = r.FromDimension == 1 ? 1 : source->Additional;
+      copy.Viewport = r.Viewport;
+      copy.Enabled = 1;
+      if (!Place(copy, placement)) {
+        if (ReadReport.Skipped++ == 0) ReadReport.FirstSkippedLine = 0;
+        continue;
+      }
+      if (!append()) return false;
+      *store.Current = std::move(copy);
+      Enter(index, r.OwnerBlock, store.Count);
+      it = index.find(r.BlockName);
+    }
+    return true;
+  };
   for (std::int32_t i = 1; i <= InsertCount; ++i) {
     const RecordInsertT* r = Inserts.at(i);
     if (!r || r->BlockName.empty()) continue;
     const Placement placement(*r);
-    const std::uint8_t dimension = r->FromDimension == 1;
-
-    if (auto it = elementIndex.find(r->BlockName); it != elementIndex.end()) {
-      const std::int32_t present = ElementCount;
-      // Copies of the block into itself extend this very list.
-      for (std::size_t k = 0; k < it->second.size() && it->second[k] <= present; ++k) {
-        const GeomT* source = Elements.at(it->second[k]);
-        if (!source || source->BlockName != r->BlockName) continue;
-        GeomT copy = *source;
-        copy.BlockName = r->OwnerBlock;
-        copy.Additional = dimension ? 1 : source->Additional;
-        copy.Viewport = r->Viewport;
-        copy.ParentEnabled = 1;
-        copy.Enabled = 1;
-        if (!Place(copy, placement)) {
-          if (ReadReport.Skipped++ == 0) ReadReport.FirstSkippedLine = 0;
-          continue;
-        }
-        if (!AppendDxfElement()) return storeFull();
-        *CurrentElement = std::move(copy);
-        Enter(elementIndex, r->OwnerBlock, ElementCount);
-        it = elementIndex.find(r->BlockName);
-      }
-    }
-    if (auto it = textIndex.find(r->BlockName); it != textIndex.end()) {
-      const std::int32_t present = TextCount;
-      for (std::size_t k = 0; k < it->second.size() && it->second[k] <= present; ++k) {
-        const GeomTextT* source = Texts.at(it->second[k]);
-        if (!source || source->BlockName != r->BlockName) continue;
-        GeomTextT copy = *source;
-        copy.BlockName = r->OwnerBlock;
-        copy.Additional = dimension ? 1 : source->Additional;
-        copy.Viewport = r->Viewport;
-        if (!Place(copy, placement)) {
-          if (ReadReport.Skipped++ == 0) ReadReport.FirstSkippedLine = 0;
-          continue;
-        }
-        if (!AppendDxfText()) return storeFull();
-        *CurrentText = std::move(copy);
-        Enter(textIndex, r->OwnerBlock, TextCount);
-        it = textIndex.find(r->BlockName);
-      }
+    if (!copyBlock(Elements, elementIndex, *r, placement, [this] { return AppendDxfElement(); }) ||
+        !copyBlock(Texts, textIndex, *r, placement, [this] { return AppendDxfText(); })) {
+      ReadReport.StoreFullLine = dxf::CountLines(FileLines);
+      return;
     }
   }
 
