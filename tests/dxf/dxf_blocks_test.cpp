@@ -85,6 +85,25 @@ TEST(DxfBlocks, CopiesPlacedByBasePointScaleMirrorAndRotation) {
   }
 }
 
+TEST(DxfBlocks, AMirroredEllipseArcRunsTheOtherWay) {
+  // The quarter from (2, 0) to (0, 1), mirrored in X: from (0, 1) to (-2, 0).
+  const Pairs ellipse = {"0",  "ELLIPSE", "8",  "0", "10", "0",   "20", "0", "11",
+                         "2",  "21",      "0",  "40", "0.5", "41", "0",   "42", "1.5707963267948966"};
+  struct Case {
+    Pairs placement;
+    const char* store;
+  } cases[] = {
+      {{}, "arc 10 10 2 0 1.5708 ellipse 0.5 0 layer 0\n"},
+      {{"41", "-1", "42", "1"}, "arc 10 10 2 4.7124 0 ellipse 0.5 3.1416 layer 0\n"},
+      {{"50", "90"}, "arc 10 10 2 0 1.5708 ellipse 0.5 1.5708 layer 0\n"},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    EXPECT_EQ(Read(Drawing({}, Block("E", 0, 0, ellipse), Insert("E", 10, 10, c.placement)), dxf), c.store)
+        << Joined(c.placement);
+  }
+}
+
 TEST(DxfBlocks, ReferencesResolveInReadingOrder) {
   struct Case {
     const char* name;
