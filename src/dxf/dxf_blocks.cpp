@@ -195,7 +195,7 @@ void TFormaDxf::ExpandBlockInserts() {
       copy.Viewport = r.Viewport;
       copy.Enabled = 1;
       if (!Place(copy, placement)) {
-        if (ReadReport.Skipped++ == 0) ReadReport.FirstSkippedLine = 0;
+        if (ReadReport.Skipped++ == 0) ReadReport.FirstSkippedLine = r.Line;
         continue;
       }
       if (!append()) return false;

@@ -92,6 +92,7 @@ public:
     double Scale = 0;
     double X = 0, Y = 0;
     double ReferenceX = 0, ReferenceY = 0;
+    std::int64_t Line = 0;           // the file line of the entity that places it, counted from 1
   };
 
   // A viewport of the ENTITIES section: its values of the group codes 10,

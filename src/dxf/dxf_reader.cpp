@@ -338,6 +338,7 @@ void DxfReader::EntityPair(const Pair& p, PairReader& pairs) {
 // follow the marker, before the next entity.
 void DxfReader::LookAtReference(PairReader pairs) {
   pendingName_.clear();
+  pendingLine_ = line_;
   pendingX_ = pendingY_ = NoValue;
   double v;
   Pair q;
@@ -363,6 +364,7 @@ void DxfReader::AddPendingReference() {
   r.Scale = 1;
   r.ReferenceX = pendingX_;
   r.ReferenceY = pendingY_;
+  r.Line = pendingLine_;
   pendingName_.clear();
 }
 
@@ -402,6 +404,7 @@ void DxfReader::BlockHeader(PairReader& pairs) {
 
 void DxfReader::InsertRecord(PairReader& pairs) {
   TFormaDxf::RecordInsertT* r = nullptr;
+  const std::int64_t start = line_;
   pendingName_.clear();
   pendingX_ = pendingY_ = NoValue;
   for (const Pair* next = pairs.Peek(); next && next->Code != 0; next = pairs.Peek()) {
@@ -417,6 +420,7 @@ void DxfReader::InsertRecord(PairReader& pairs) {
       r->Viewport = form_.ViewportCount;
       r->Scale = 1;
       r->ReferenceX = r->ReferenceY = NoValue;
+      r->Line = start;
       continue;
     }
     if (p.Code != 10 && p.Code != 20 && p.Code != 41 && p.Code != 42 && p.Code != 50) continue;
@@ -437,6 +441,7 @@ void DxfReader::DimensionRecord(PairReader& pairs) {
   Clear({10, 11, 15, 20, 21, 25, 42});
   entity_ = Entity::None;
   bool named = false, values = true;
+  const std::int64_t start = line_;
   for (const Pair* next = pairs.Peek(); next && next->Code != 0; next = pairs.Peek()) {
     Pair p;
     pairs.Next(p);
@@ -458,6 +463,7 @@ void DxfReader::DimensionRecord(PairReader& pairs) {
       r.FromDimension = 1;
       r.Viewport = form_.ViewportCount;
       r.Scale = 1;
+      r.Line = start;
       continue;
     }
     if (p.Code == 1000 || p.Code == 1001) values = false;
@@ -586,11 +592,13 @@ bool TFormaDxf::ReadEndStep(bool parentDown) {
   ActionEnabledLine.Checked = false;
   ActionEnabledText.Enabled = false;
   ProgressBar.Visible = false;
-  const bool stored = ElementCount > 0 || TextCount > 0;
-  if (stored) {
+  if (ElementCount > 0 || TextCount > 0) {
     AnalyseLoadedDrawing();
     FillDxfHoleList();
   }
+  // Counted after the analysis: a drawing whose every entry lay on a hidden
+  // layer or had no extent has left nothing to show.
+  const bool stored = ElementCount > 0 || TextCount > 0;
   SpeedButtonParent.Checked = parentDown;
   SpeedButtonParent.Enabled = true;
   Repaint();

@@ -190,6 +190,7 @@ private:
   std::int32_t circleOfEntity_ = 0;
 
   std::string pendingName_;
+  std::int64_t pendingLine_ = 0;  // the line of the pending reference's marker
   double pendingX_ = NoValue, pendingY_ = NoValue;
 
   // How texts are decoded, settled at the first text that is not ASCII.

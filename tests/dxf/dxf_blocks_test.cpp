@@ -3,6 +3,7 @@
 // the block definitions leave the drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,12 +144,17 @@ TEST(DxfBlocks, DeepNestingEndsWithOneCopyPerLevel) {
   EXPECT_EQ(Read(drawing, dxf), "line 4999 0 5000 0 0 layer 0\n");
 }
 
-TEST(DxfBlocks, CopiesBeyondTheLargestCoordinateAreLeftOutAndCounted) {
+TEST(DxfBlocks, CopiesBeyondTheLargestCoordinateAreLeftOutAndCountedAtTheirReference) {
   TFormaDxf dxf;
-  const std::string drawing =
-      Drawing({}, Block("B", 0, 0, Line("0", 0, 0, 100, 0) + Line("0", 0, 0, 1, 0)), Insert("B", 0, 0, {"41", "1e14", "42", "1e14"}));
-  EXPECT_EQ(Read(drawing, dxf), "line 0 0 100000000000000 0 0 layer 0\n");
+  const std::string drawing = Drawing({}, Block("B", 0, 0, Line("0", 0, 0, 100, 0) + Line("0", 0, 0, 1, 0)),
+                                      Insert("B", 0, 0) + Insert("B", 0, 0, {"41", "1e14", "42", "1e14"}));
+  EXPECT_EQ(Read(drawing, dxf),
+            "line 0 0 100 0 0 layer 0\nline 0 0 1 0 0 layer 0\nline 0 0 100000000000000 0 0 layer 0\n");
   EXPECT_EQ(dxf.ReadReport.Skipped, 1);
+  // The line of the code 0 before the second INSERT: the reference that
+  // placed the copy out of reach.
+  const std::size_t second = drawing.find("\nINSERT\n", drawing.find("\nINSERT\n") + 1);
+  EXPECT_EQ(dxf.ReadReport.FirstSkippedLine, std::count(drawing.begin(), drawing.begin() + second, '\n') + 1);
 }
 
 TEST(DxfBlocks, AFullStoreEndsTheExpansionAndKeepsTheDefinitions) {
@@ -215,6 +221,28 @@ TEST(DxfLayers, FrozenAndSwitchedOffLayersLeaveTheDrawing) {
                                            : "line 5 5 6 6 0 layer L\nline 7 7 8 8 0 layer OTHER\n"
                                              "line 10 0 11 0 0 layer L\ntext 'T' 0 0 h 1 r 0 w 1 layer L\n")
         << c.name;
+  }
+}
+
+// What the analysis frees does not count as read: a drawing that leaves an
+// empty store is refused like one that holds nothing.
+TEST(DxfLayers, AReadThatLeavesNothingFails) {
+  const Pairs frozen = Layer({"2", "L", "70", "1"}), block = Block("B", 0, 0, Line("L", 0, 0, 1, 0));
+  struct Case {
+    const char* name;
+    Pairs layers, blocks, entities;
+    bool read;
+  } cases[] = {
+      {"everything on a frozen layer", frozen, block, Line("L", 0, 0, 1, 0) + Insert("B", 10, 0), false},
+      {"only a line without length", {}, {}, Line("0", 1, 1, 1, 1), false},
+      {"only a blank text", {}, {}, {"0", "TEXT", "8", "0", "10", "0", "20", "0", "40", "1", "1", "  "}, false},
+      {"a visible line besides", frozen, block, Line("L", 0, 0, 1, 0) + Line("0", 0, 0, 2, 0), true},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    EXPECT_EQ(dxf.ReadDxfBytes(Drawing(c.layers, c.blocks, c.entities)), c.read) << c.name;
+    EXPECT_EQ(dxf.ElementCount + dxf.TextCount > 0, c.read) << c.name;
+    EXPECT_EQ(dxf.Loading, 0) << c.name;
   }
 }
 
