@@ -19,6 +19,15 @@ bool EndsWithCode(std::string_view s, std::string_view code) {
   return s.size() >= code.size() && text::EqualsIgnoreCaseAscii(s.substr(s.size() - code.size()), code);
 }
 
+// The buffer that each pass writes its result into before it swaps it with
+// the text: the passes take turns with two buffers instead of filling fresh
+// memory each time, which a long text feels as slower than linear.
+std::string& Spare() {
+  thread_local std::string spare;
+  spare.clear();
+  return spare;
+}
+
 std::size_t Find(std::string_view s, std::string_view code, std::size_t from = 0) {
   if (code.size() > s.size()) return std::string_view::npos;
   for (std::size_t i = from; i + code.size() <= s.size(); ++i)
@@ -32,8 +41,7 @@ std::size_t Find(std::string_view s, std::string_view code, std::size_t from = 0
 // never form a code of their own kind.
 void ReplaceAll(std::string& s, std::string_view code, std::string_view by) {
   if (Find(s, code) == std::string::npos) return;
-  std::string out;
-  out.reserve(s.size());
+  std::string& out = Spare();
   if (by.empty()) {
     for (char c : s) {
       out.push_back(c);
@@ -49,15 +57,14 @@ void ReplaceAll(std::string& s, std::string_view code, std::string_view by) {
       }
     }
   }
-  s = std::move(out);
+  s.swap(out);
 }
 
 // Deletes every code from its first characters up to the first ";" after
 // them, as long as such a ";" follows. With lastAlone, a code that is the
 // text's last character goes alone when the text holds a ";" elsewhere.
 void DeleteToSemicolon(std::string& s, std::string_view code, bool lastAlone = false) {
-  std::string out;
-  out.reserve(s.size());
+  std::string& out = Spare();
   bool semicolon = false;
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i++];
@@ -73,7 +80,7 @@ void DeleteToSemicolon(std::string& s, std::string_view code, bool lastAlone = f
     out.resize(out.size() - code.size());
     i = end + 1;
   }
-  s = std::move(out);
+  s.swap(out);
 }
 
 // Replaces the first occurrence of the code; false when there is none.
@@ -95,8 +102,7 @@ int HexDigit(char c) {
 // drawing's diameter character. Codes of no character stay as text.
 void UnicodeEscapes(std::string& s, std::string_view diameter) {
   if (Find(s, "\\U+") == std::string::npos) return;
-  std::string out;
-  out.reserve(s.size());
+  std::string& out = Spare();
   for (std::size_t i = 0; i < s.size();) {
     if (s.size() - i >= 7 && s[i] == '\\' && text::UpperAscii(s[i + 1]) == 'U' && s[i + 2] == '+') {
       char32_t cp = 0;
@@ -117,7 +123,7 @@ void UnicodeEscapes(std::string& s, std::string_view diameter) {
     }
     out.push_back(s[i++]);
   }
-  s = std::move(out);
+  s.swap(out);
 }
 
 // The first "\S", "^" and ";": a stacked fraction's parts.
