@@ -19,12 +19,13 @@ bool EndsWithCode(std::string_view s, std::string_view code) {
   return s.size() >= code.size() && text::EqualsIgnoreCaseAscii(s.substr(s.size() - code.size()), code);
 }
 
-// The buffer that each pass writes its result into before it swaps it with
-// the text: the passes take turns with two buffers instead of filling fresh
-// memory each time, which a long text feels as slower than linear.
-std::string& Spare() {
+// The empty buffer that a pass writes its result into before it swaps it
+// with the text: the passes take turns with two buffers, since fresh memory
+// for every pass made a long text cost more than its length.
+std::string& Spare(std::size_t size) {
   thread_local std::string spare;
   spare.clear();
+  spare.reserve(size);
   return spare;
 }
 
@@ -41,7 +42,7 @@ std::size_t Find(std::string_view s, std::string_view code, std::size_t from = 0
 // never form a code of their own kind.
 void ReplaceAll(std::string& s, std::string_view code, std::string_view by) {
   if (Find(s, code) == std::string::npos) return;
-  std::string& out = Spare();
+  std::string& out = Spare(s.size());
   if (by.empty()) {
     for (char c : s) {
       out.push_back(c);
@@ -64,7 +65,7 @@ void ReplaceAll(std::string& s, std::string_view code, std::string_view by) {
 // them, as long as such a ";" follows. With lastAlone, a code that is the
 // text's last character goes alone when the text holds a ";" elsewhere.
 void DeleteToSemicolon(std::string& s, std::string_view code, bool lastAlone = false) {
-  std::string& out = Spare();
+  std::string& out = Spare(s.size());
   bool semicolon = false;
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i++];
@@ -102,7 +103,7 @@ int HexDigit(char c) {
 // drawing's diameter character. Codes of no character stay as text.
 void UnicodeEscapes(std::string& s, std::string_view diameter) {
   if (Find(s, "\\U+") == std::string::npos) return;
-  std::string& out = Spare();
+  std::string& out = Spare(s.size());
   for (std::size_t i = 0; i < s.size();) {
     if (s.size() - i >= 7 && s[i] == '\\' && text::UpperAscii(s[i + 1]) == 'U' && s[i + 2] == '+') {
       char32_t cp = 0;
