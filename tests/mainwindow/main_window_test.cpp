@@ -33,7 +33,6 @@ namespace main_window_test {
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
     {"ActionManager", "file manager"},
-    {"ViewProgram", "NC program reader"},
     {"PEffect", "effects"},
     {"PEvolw", "gear pair"},
     {"ButtonEvolStart", "gear pair"},

@@ -1189,6 +1189,30 @@ std::vector<std::string> RecoveryCopies(const std::string& folder) {
   return copies;
 }
 
+// File, Show NC programs: the program read replaces the tool path and the
+// view is fitted to it; a cancelled dialog changes nothing.
+TEST(ViewProgram, ReadsTheChosenFileAndFitsTheViewToIt) {
+  ProjectWorld w;
+  w.main.BitmapWidth = 800;
+  w.main.BitmapHeight = 600;
+  EXPECT_EQ(w.main.OpenDialogISO.Filter, "*.*|*.*|*.txt|*.txt");
+  const std::string file = w.folder.path("part.txt");
+  WriteFile(file, "G0 X100 Y50 Z5\nG1 Z-1 F100\nG1 X300 Y150\nM30\n");
+  w.world.Platform.answerFile("");
+  w.main.ViewProgramClick();
+  EXPECT_EQ(w.main.ProgramElementCount, 0);
+
+  w.world.Platform.answerFile(file);
+  w.main.ViewProgramClick();
+  ASSERT_EQ(w.main.ProgramElementCount, 2);
+  EXPECT_EQ(w.main.NcProgramKind, 3);
+  EXPECT_EQ(w.main.ProgramElement(2)->ProcessName, "G1 X300 Y150");
+  EXPECT_DOUBLE_EQ(w.main.ViewOriginX, 200);
+  EXPECT_DOUBLE_EQ(w.main.ViewOriginY, 100);
+  EXPECT_NE(w.main.ViewScale, 1);
+  EXPECT_EQ(Application.BusyFlag, 0);
+}
+
 TEST(ProjectRecovery, EachSignalExitWritesANewCopyBesideTheProject) {
   struct Case {
     bool named, modified;
