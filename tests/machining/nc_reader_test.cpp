@@ -279,6 +279,21 @@ TEST(NcReader, EscDuringTheReadKeepsWhatWasRead) {
   EXPECT_TRUE(r.program.ScrollBarTool.Enabled);
 }
 
+TEST(NcReader, ARepaintTickDuringTheReadEndsItCleanly) {
+  Reader r;
+  // The tick's interpreter run replaces the program and clears the flag.
+  r.world.Platform.onPump(3, [&r] {
+    r.program.ClearProgram();
+    ASSERT_TRUE(r.program.AddProgramElement());
+    r.program.CurrentProgramElement->ElementType = 1;
+    r.program.CurrentProgramElement->X2 = 7;
+    r.program.FinalizeProgram();
+  });
+  EXPECT_TRUE(r.Read("G0 X0 Y0 Z0\nG1 X1 F1\nG1 X2\nG1 X3\n"));
+  EXPECT_TRUE(SameMoves(r.program, {L(0, 0, 0, 7, 0, 0, 0)}));
+  EXPECT_EQ(Application.BusyFlag, 0);
+}
+
 TEST(NcReader, AFullListEndsTheReadAndSaysWhere) {
   Reader r;
   std::string text = "G0 X0 Y0 Z0\n";
