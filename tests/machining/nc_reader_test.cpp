@@ -9,6 +9,7 @@
 #include "core/forms.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
+#include "core/textfile.h"
 #include "interpreter_helpers.h"
 #include "machining/program_form.h"
 #include "support/world.h"
@@ -80,6 +81,34 @@ TEST(NcReader, TurningFileTakesXAsDiameterAcrossAndZAlong) {
                                    }));
   EXPECT_EQ(r.Element(1).ToolName, "TURN 1");
   EXPECT_EQ(r.Element(1).ToolNumber, 0);
+}
+
+// The program the ISO milling generator writes for three holes drilled by
+// a modal Siemens call (its expected output in the generator's tests): the
+// holes where the generator put them, from the call's top to its bottom.
+TEST(NcReader, ReadsBackTheHolesOfTheIsoMillingGenerator) {
+  std::string all;
+  ASSERT_TRUE(textfile::ReadText(std::string(ZARNO_TEST_DATA) + "/ncoutput/iso_mill_programs.txt", all));
+  const std::string name = "== drilling over the safety plane 840d\n";
+  const std::size_t from = all.find(name);
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = all.find("\n==\n", from + name.size());
+  ASSERT_NE(to, std::string::npos);
+  Reader r;
+  ASSERT_TRUE(r.Read(all.substr(from + name.size(), to - from - name.size())));
+  EXPECT_TRUE(SameMoves(r.program, {
+                                       L(10, 10, 7.5, 10, 10, 1, rapid),
+                                       L(10, 10, 1, 10, 10, -12, rapid),  // no F before the call
+                                       L(10, 10, 7.5, 30, 10, 7.5, rapid),
+                                       L(30, 10, 7.5, 30, 10, 1, rapid),
+                                       L(30, 10, 1, 30, 10, -12, rapid),
+                                       L(30, 10, 7.5, 30, 40, 7.5, rapid),
+                                       L(30, 40, 7.5, 30, 40, 1, rapid),
+                                       L(30, 40, 1, 30, 40, -12, rapid),
+                                   }));
+  EXPECT_EQ(r.Element(2).ToolNumber, 5);
+  EXPECT_EQ(r.Element(2).SpindleSpeed, 1000);
+  EXPECT_EQ(r.Element(2).ProcessName, "G0 G43 H5 Z7.5 S1000 M3");
 }
 
 // Programs after a rapid to (0, 0, 0): the moves they make.
