@@ -323,6 +323,30 @@ TEST(MainWindowLook, ShowsTheTextsOfTheLanguage) {
   EXPECT_GE(main.BitmapWidth, 800);
 }
 
+// File, Show NC programs through the menu item: the program drawn over the
+// fitted view; saved for a look when ZARNO_NC_PNG names a file.
+TEST(MainWindowControls, TheMenuItemShowsAnNcProgram) {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaWindow window(main);
+  world.create<TFormaDaten>();
+  world.create<TFormaGeom>();
+  world.create<TFormaStringGrid>();
+  world.create<TFormaSettings>().SetLanguage(1);
+  world.Platform.advance(1000);
+  window.resize(1280, 800);
+  window.QMainWindow::show();
+  for (const char* file : {"pocket_cycles.nc", "turning.nc"}) {
+    world.Platform.answerFile(std::string(ZARNO_TEST_DATA) + "/ncreader/" + file);
+    window.findChild<QAction*>("ViewProgram")->trigger();
+    EXPECT_GT(main.ProgramElementCount, 2) << file;
+    EXPECT_NE(main.ViewScale, 1) << file;
+    if (const char* png = std::getenv("ZARNO_NC_PNG"))
+      window.grab().save(QString(png).replace(".png", QString("-%1.png").arg(file)));
+  }
+  EXPECT_EQ(main.NcProgramKind, 2);
+}
+
 TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {
   World world;
   TForma& main = world.create<TForma>();
