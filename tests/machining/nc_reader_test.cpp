@@ -297,6 +297,17 @@ TEST(NcReader, FilesWithoutMovesAndRefusedReads) {
   EXPECT_EQ(r.program.ProgramElementCount, 1);
   EXPECT_EQ(r.program.NcProgramKind, 3);
   EXPECT_EQ(r.Messages(), 0);
+
+  // A file that is there but cannot be read is told with its path; the
+  // program shown stays whole, as after a missing file.
+  const std::string unreadable = UnreadableFile(r.folder);
+  ASSERT_TRUE(textfile::FileExists(unreadable));
+  EXPECT_TRUE(r.program.ReadNcProgram(unreadable));
+  ASSERT_EQ(r.Messages(), 1);
+  EXPECT_EQ(r.world.Platform.AskedLog.back().text, r.settings.Messages.ReadFailed + "\r\n" + unreadable);
+  EXPECT_TRUE(SameMoves(r.program, {L(0, 0, 0, 1, 0, 0, NoValue)}));
+  EXPECT_EQ(r.program.NcProgramKind, 3);
+  EXPECT_EQ(Application.BusyFlag, 0);
 }
 
 TEST(NcReader, EscDuringTheReadKeepsWhatWasRead) {

@@ -815,15 +815,7 @@ TEST(ProjectOpen, ARefusedFileIsNoLongerTheProjectFile) {
 // operator is told, with the path, and it does not become the project's file.
 TEST(ProjectOpen, AnUnreadableFileIsToldWithItsPath) {
   ProjectWorld w;
-  std::string file = w.folder.path("locked.zo");
-  if (geteuid() == 0) {
-    // Root reads any file whatever its mode; the process's memory file is a
-    // regular file that cannot be read from its start.
-    file = "/proc/self/mem";
-  } else {
-    WriteFile(file, "{Zarno}\r\n{Settings}\r\n...\r\n");
-    chmod(file.c_str(), 0);
-  }
+  const std::string file = UnreadableFile(w.folder);
   ASSERT_TRUE(textfile::FileExists(file));
   w.world.Platform.answerFile(file);
   w.world.Platform.answerMessage(ui::idOk);
@@ -831,7 +823,6 @@ TEST(ProjectOpen, AnUnreadableFileIsToldWithItsPath) {
   EXPECT_EQ(w.Asked("message"), std::vector<std::string>{w.settings.Messages.ReadFailed + "\r\n" + file});
   EXPECT_EQ(w.main.ProjectFileName, "");
   EXPECT_EQ(w.mainView.Caption, "Zarno");
-  if (geteuid() != 0) chmod(file.c_str(), 0600);
 }
 
 // ---- New, Save, Save As ----
