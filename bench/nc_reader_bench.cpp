@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "program_forms.h"
 #include "thread_clock.h"
@@ -64,7 +65,9 @@ void WriteProgram(const std::string& path, int lines) {
         default: x += 10; line("G91 G1 X10 Y0"); break;
       }
     }
-    line("G90 " + xy());
+    // The words G1 again: rs274 refuses an arc's modal G2 or G3 on a line
+    // without its centre, even when the line does not move.
+    line("G90 G1 " + xy());
     line("F" + std::to_string(200 + block % 7 * 50));
     line("S" + std::to_string(1000 + block % 5 * 100));
     line("(block " + std::to_string(block) + ")");
@@ -89,7 +92,13 @@ std::string Program(int lines) {
   return path;
 }
 
+// Each read starts from an empty program list and an empty work list: the
+// read would otherwise clear the program and the lines of the read before,
+// and a small read would be timed with freeing a large one, or reuse its
+// room.
 Clock::duration ReadWithZarno(ProgramForms& forms, const std::string& path, std::int32_t& elements) {
+  forms.program.ClearProgram();
+  std::vector<std::string>().swap(forms.program.ScratchTextList());
   const auto t0 = Clock::now();
   forms.program.ReadNcProgram(path);
   const auto time = Clock::now() - t0;
@@ -121,6 +130,8 @@ void BM_NcReadOverRs274(benchmark::State& state) {
     if (compared && ReadWithRs274(path, t)) theirs = std::min(theirs, t);
     else compared = false;
   }
+  // A read cut short at the list's limit would time less than the file.
+  if (forms.program.NcProgramCutLine != 0) state.SkipWithError("the program list filled before the file's end");
   state.counters["zarno_s"] = Seconds(ours);
   state.counters["elements"] = elements;
   if (compared) {
@@ -139,6 +150,7 @@ void BM_NcReadGrowth(benchmark::State& state) {
     smallTime = std::min(smallTime, ReadWithZarno(forms, small, elements));
     largeTime = std::min(largeTime, ReadWithZarno(forms, large, elements));
   }
+  if (forms.program.NcProgramCutLine != 0) state.SkipWithError("the program list filled before the file's end");
   state.counters["growth"] = Seconds(largeTime) / Seconds(smallTime);
   state.counters["quarter_s"] = Seconds(smallTime);
   state.counters["program_s"] = Seconds(largeTime);

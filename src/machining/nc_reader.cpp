@@ -30,20 +30,26 @@ bool Usable(double v) { return std::fabs(v) < NoValue; }
 
 // Trimmed, with one blank before and after: every word test below looks for
 // a blank followed by the word.
-std::string Framed(std::string_view s) {
-  std::string framed = " ";
-  framed += text::Trim(s);
-  framed += ' ';
-  return framed;
+void Reframe(std::string& s) {
+  const std::string_view trimmed = text::Trim(s);
+  const std::size_t first = static_cast<std::size_t>(trimmed.data() - s.data());
+  const std::size_t size = trimmed.size();
+  s.erase(first + size);
+  s.erase(0, first);
+  s.insert(s.begin(), ' ');
+  s.push_back(' ');
 }
 
 // Tabs as blanks (a word after a tab would otherwise never be found), ASCII
-// upper case, framed by blanks.
-std::string PrepareLine(std::string_view line) {
-  std::string prepared;
-  prepared.reserve(line.size() + 2);
-  for (char c : line) prepared += c == '\t' ? ' ' : text::UpperAscii(c);
-  return Framed(prepared);
+// upper case, framed by blanks: into Prepared, in one pass, reusing its room.
+void PrepareLine(std::string_view line, std::string& prepared) {
+  // Trimming takes tabs as it takes blanks.
+  const std::string_view trimmed = text::Trim(line);
+  prepared.resize(trimmed.size() + 2);
+  char* out = prepared.data();
+  *out++ = ' ';
+  for (char c : trimmed) *out++ = c == '\t' ? ' ' : text::UpperAscii(c);
+  *out = ' ';
 }
 
 // Removes the first "(...)" comment (to the line end when no ")" follows),
@@ -53,12 +59,12 @@ void RemoveComments(std::string& line) {
   if (open != std::string::npos) {
     const std::size_t close = line.find(')');
     line.erase(open, close != std::string::npos && close > open ? close - open + 1 : std::string::npos);
-    line = Framed(line);
+    Reframe(line);
   }
   const std::size_t semicolon = line.find(';');
   if (semicolon != std::string::npos) {
     line.erase(semicolon);
-    line = Framed(line);
+    Reframe(line);
   }
 }
 
@@ -290,7 +296,8 @@ public:
   // One line of the file; Line as written, prepared from it.
   LineEnd ReadLine(const std::string& asWritten) {
     if (text::Trim(asWritten).empty()) return LineEnd::Next;
-    std::string line = PrepareLine(asWritten);
+    std::string& line = line_;
+    PrepareLine(asWritten, line);
     TFormaDaten& daten = *FormaDaten;
 
     if (f_.NcCycleActive && !AddNcCycleMoves()) return LineEnd::Full;
@@ -452,6 +459,7 @@ private:
 
   TFormaProgram& f_;
   NcReadState s_;
+  std::string line_;  // the line being read, prepared; its room is kept from line to line
   const TFormaProgram::GeomT* cycleCircle_ = nullptr;
   std::uint64_t cycleCircleGeneration_ = 0;
 };
@@ -477,12 +485,12 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName) {
   NcProgramCutLine = 0;
 
   // The list is the form's: a pump may run code that changes it, so lines
-  // are reached by index and copied.
+  // are reached by index, looked up again after each pump. Reading a line
+  // pumps nothing.
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ui::pumpEvents();
-    if (Application.BusyFlag == 0) break;
-    const std::string line = lines[i];
-    const NcReader::LineEnd end = reader.ReadLine(line);
+    if (Application.BusyFlag == 0 || i >= lines.size()) break;
+    const NcReader::LineEnd end = reader.ReadLine(lines[i]);
     if (end == NcReader::LineEnd::Stop) break;
     if (end == NcReader::LineEnd::Full) {
       NcProgramCutLine = static_cast<std::int32_t>(i + 1);
