@@ -100,6 +100,7 @@ case $target in
   stl_file) dict=(-dict=fuzz/stl.dict) ;;
   step_file) dict=(-dict=fuzz/step.dict) ;;
   dxf_file) dict=(-dict=fuzz/dxf.dict) ;;
+  nc_program) dict=(-dict=fuzz/nc.dict) ;;
 esac
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \

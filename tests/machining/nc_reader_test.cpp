@@ -334,6 +334,16 @@ TEST(NcReader, ARepaintTickDuringTheReadEndsItCleanly) {
   EXPECT_EQ(Application.BusyFlag, 0);
 }
 
+TEST(NcReader, AWorkListEmptiedDuringAPumpEndsTheRead) {
+  Reader r;
+  // Another command that uses the same work list (a contour recompilation)
+  // empties it while the read waits in a pump, the busy flag still set.
+  r.world.Platform.onPump(3, [&r] { r.program.ScratchTextList().clear(); });
+  EXPECT_TRUE(r.Read("G0 X0 Y0 Z0\nG1 X1 F1\nG1 X2\nG1 X3\n"));
+  EXPECT_TRUE(SameMoves(r.program, {L(0, 0, 0, 1, 0, 0, 1)}));
+  EXPECT_EQ(Application.BusyFlag, 0);
+}
+
 TEST(NcReader, AFullListEndsTheReadAndSaysWhere) {
   Reader r;
   std::string text = "G0 X0 Y0 Z0\n";
