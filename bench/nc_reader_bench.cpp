@@ -159,4 +159,4 @@ void BM_NcReadGrowth(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_NcReadOverRs274)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NcReadGrowth)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NcReadGrowth)->Iterations(8)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // every word outside it is ignored.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -68,26 +69,48 @@ void RemoveComments(std::string& line) {
   }
 }
 
+// Every skip word starts with a blank and a G or an M: one pass over the
+// line tries them only where such a pair stands.
 bool SkippedLine(std::string_view line) {
   static constexpr std::string_view skipped[] = {" MPF", " G92 ", " G4 ",  " G54 ", " G55 ", " G56 ",
                                                  " G57 ", " G58 ", " G59 ", " G04",  " G76", " M0 ",
                                                  " M1 ",  " M00", " M01"};
-  for (std::string_view word : skipped)
-    if (Has(line, word)) return true;
-  return line.starts_with(" &") || line.starts_with(" /");
+  if (line.starts_with(" &") || line.starts_with(" /")) return true;
+  for (std::size_t at = 0; at + 1 < line.size(); ++at) {
+    if (line[at] != ' ' || (line[at + 1] != 'G' && line[at + 1] != 'M')) continue;
+    const std::string_view rest = line.substr(at);
+    for (std::string_view word : skipped)
+      if (rest.starts_with(word)) return true;
+  }
+  return false;
 }
 
-// "G1X10Y20" becomes "G1 X10 Y20": the first occurrence of each word gets a
-// blank before it when a number ends right before it.
+// "G1X10Y20" becomes "G1 X10 Y20": the first occurrence of each of the words
+// T, D, M, S, G0..G9, I, J, K, X, Y, Z, C, R, F gets a blank before it when a
+// number ends right before it. A blank put in moves no other word's first
+// occurrence to another word, nor changes what stands before it, so the
+// occurrences are found in one pass and the blanks put in afterwards.
 void SeparateWords(std::string& line) {
-  static constexpr std::string_view words[] = {"T",  "D",  "M",  "S",  "G0", "G1", "G2", "G3", "G4", "G5", "G6", "G7",
-                                               "G8", "G9", "I",  "J",  "K",  "X",  "Y",  "Z",  "C",  "R",  "F"};
-  for (std::string_view word : words) {
-    const std::size_t at = line.find(word);
-    if (at == std::string::npos || at == 0) continue;
+  static constexpr std::string_view letters = "TDMSIJKXYZCRF";
+  std::uint32_t seen = 0;  // bit k: letters[k]; bit 13 + d: "G" and digit d
+  std::size_t blanks[23];
+  int count = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char c = line[at];
+    int bit = -1;
+    if (c == 'G') {
+      if (at + 1 < line.size() && line[at + 1] >= '0' && line[at + 1] <= '9') bit = 13 + (line[at + 1] - '0');
+    } else if (const std::size_t k = letters.find(c); k != std::string_view::npos) {
+      bit = static_cast<int>(k);
+    }
+    if (bit < 0 || (seen >> bit & 1)) continue;
+    seen |= 1u << bit;
+    if (at == 0) continue;
     const char before = line[at - 1];
-    if ((before >= '0' && before <= '9') || before == '.') line.insert(at, 1, ' ');
+    if ((before >= '0' && before <= '9') || before == '.') blanks[count++] = at;
   }
+  // From the back, so that each position still holds.
+  for (int i = count - 1; i >= 0; --i) line.insert(blanks[i], 1, ' ');
 }
 
 struct Point3 {
