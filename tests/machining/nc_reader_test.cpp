@@ -160,6 +160,10 @@ TEST(NcReader, PreparesEachLineBeforeReadingItsWords) {
   };
   const Case cases[] = {
       {"G1X10Y20", 10, 20},
+      {"G01X10.Y20.", 10, 20},
+      // Only the first occurrence of each word is separated: "20X30" is no
+      // number, so Y is absent.
+      {"G1X10Y20X30", 10, 0},
       {"g1 x10 y20", 10, 20},
       {"G1\tX10\tY20", 10, 20},
       {"N10 G1 X10 Y20", 10, 20},
