@@ -473,11 +473,13 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, CodePag
   std::string bytes;
   if (!ReadBytes(path, bytes)) return false;
   if (!text::IsAscii(bytes)) bytes = Decode(bytes, codePage);
-  // Room for every line at once: a list grown step by step copies itself
-  // and touches fresh memory at each step. Each line ends at a CR or an LF,
-  // so their count bounds the lines.
-  lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
-                                         std::count(bytes.begin(), bytes.end(), '\r')) + 1);
+  // Room for the lines at once: a list grown step by step copies itself
+  // and touches fresh memory at each step. The larger of the counts of LF
+  // and CR is the count of line ends in a file of LF, CR LF or CR ends (a
+  // file that mixes them grows the list as needed).
+  const auto ends = std::max(std::count(bytes.begin(), bytes.end(), '\n'),
+                             std::count(bytes.begin(), bytes.end(), '\r'));
+  lines.reserve(static_cast<std::size_t>(ends) + 1);
   ForEachLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
   return true;
 }
