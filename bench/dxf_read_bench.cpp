@@ -101,14 +101,6 @@ Clock::duration ReadWithDxflib(const std::string& path, long& entities) {
   return Clock::now() - t0;
 }
 
-// The processor time of the finished child processes.
-Clock::duration ChildrenTime() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  const auto time = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
-  return std::chrono::duration_cast<Clock::duration>(time(usage.ru_utime) + time(usage.ru_stime));
-}
-
 // ezdxf.readfile in Debian's python3, which sees python3-ezdxf, timed in the
 // process's processor time; the import is timed apart and taken off.
 bool ReadWithEzdxf(const std::string& path, Clock::duration& time, const std::string& after = "") {

@@ -210,6 +210,7 @@ const ui::HandlerTable<MainProjectForm>& MainProjectForm::ProjectHandlers() {
       {"FilesFolderProject", &MainProjectForm::FilesFolderProjectClick},
       {"FilesFolderProgram", &MainProjectForm::FilesFolderProgramClick},
       {"FilesFolderTemplate", &MainProjectForm::FilesFolderTemplateClick},
+      {"ViewProgram", &MainProjectForm::ViewProgramClick},
       {"SpeedButtonSave", &MainProjectForm::SpeedButtonSaveClick},
       {"SpeedButtonSettings", &MainProjectForm::SpeedButtonSettingsClick},
       {"SpeedButtonProcess", &MainProjectForm::SpeedButtonProcessClick},

@@ -39,7 +39,6 @@ namespace main_window_test {
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
     {"ActionManager", "file manager"},
-    {"ViewProgram", "NC program reader"},
     {"PEffect", "effects"},
     {"PEvolw", "gear pair"},
     {"ButtonEvolStart", "gear pair"},
@@ -333,6 +332,30 @@ TEST(MainWindowLook, ShowsTheTextsOfTheLanguage) {
   }
   EXPECT_TRUE(window.findChild<QWidget*>("PanelRight")->isVisible());
   EXPECT_GE(main.BitmapWidth, 800);
+}
+
+// File, Show NC programs through the menu item: the program drawn over the
+// fitted view; saved for a look when ZARNO_NC_PNG names a file.
+TEST(MainWindowControls, TheMenuItemShowsAnNcProgram) {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaWindow window(main);
+  world.create<TFormaDaten>();
+  world.create<TFormaGeom>();
+  world.create<TFormaStringGrid>();
+  world.create<TFormaSettings>().SetLanguage(1);
+  world.Platform.advance(1000);
+  window.resize(1280, 800);
+  window.QMainWindow::show();
+  for (const char* file : {"pocket_cycles.nc", "turning.nc"}) {
+    world.Platform.answerFile(std::string(ZARNO_TEST_DATA) + "/ncreader/" + file);
+    window.findChild<QAction*>("ViewProgram")->trigger();
+    EXPECT_GT(main.ProgramElementCount, 2) << file;
+    EXPECT_NE(main.ViewScale, 1) << file;
+    if (const char* png = std::getenv("ZARNO_NC_PNG"))
+      window.grab().save(QString(png).replace(".png", QString("-%1.png").arg(file)));
+  }
+  EXPECT_EQ(main.NcProgramKind, 2);
 }
 
 TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {
