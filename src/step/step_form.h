@@ -342,7 +342,7 @@ public:
   bool LoadStepText(std::string_view Text);
 
   // The face assembly and shell stamping: from the filled tables into the
-  // model; false ends the load. Empty until it is built: the load then ends
+  // model (AssembleStepFaces); false ends the load. Empty: the load ends
   // after the passes.
   std::function<bool()> AssembleFaces;
   // Called on every way out of a load, with the tables as the load left
@@ -394,6 +394,25 @@ public:
     std::array<ModelArrays::PointT, 4> FacetCorners{};
   };
   WorkingStateT WorkingState;
+
+  // ---- The face assembly (step_faces.cpp) ----
+
+  // Every face of the tables into the model: its surface set up, its
+  // bounds walked into boundary points and edge records, its builder run
+  // and its FaceT written; then the shells stamped on what their faces
+  // made. False when the load ends (cancel, or the face array full).
+  bool AssembleStepFaces();
+  // The shell numbers on the faces each closed shell lists, and on their
+  // points, edges and facets; false when the load was cancelled.
+  bool StampShells();
+
+  // The builders of curved faces: true when they covered the current face.
+  // Not there yet: each answers false, and the face gets a load error.
+  bool TessellateBSplineFaceFlat() { return false; }
+  bool TessellateBSplineFace() { return false; }
+  bool TessellateExtrusion() { return false; }
+  bool TessellateConeOrCylinder() { return false; }
+  bool TessellateRevolvedFace() { return false; }
 
   // ---- Facet primitives (step_facets.cpp) ----
 

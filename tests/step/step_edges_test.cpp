@@ -339,7 +339,9 @@ TEST(StepEdges, EllipsesAreSampledTheWayTheyRun) {
     EXPECT_EQ(points.size(), c.points) << c.name;
     for (const auto& p : points) {
       EXPECT_EQ(p.PointKind, 3) << c.name;
-      if (c.rightSide) EXPECT_GT(p.X, 0) << c.name;
+      if (c.rightSide) {
+        EXPECT_GT(p.X, 0) << c.name;
+      }
     }
   }
   Edges e(Surface::Cylinder);

@@ -53,9 +53,14 @@ TEST(StepLoad, TheResultTellsWhetherPointsWereRead) {
     if (c.bytes != "<none>") WriteFile(path, c.bytes);
     f.step.TickCounter = 57;
     bool panelShown = false;
-    const Load load = LoadFile(f, path, [&](T&) {
-      panelShown = f.model.PanelProgress.Visible && f.model.PanelProgress.Tag == 1;
-    });
+    const auto seeBar = [&] { panelShown = panelShown || (f.model.PanelProgress.Visible && f.model.PanelProgress.Tag == 1); };
+    // Seen before the face assembly, which sets the bar to the face count
+    // (none here: it goes down).
+    f.step.AssembleFaces = [&] {
+      seeBar();
+      return f.step.AssembleStepFaces();
+    };
+    const Load load = LoadFile(f, path, [&](T&) { seeBar(); });
     EXPECT_EQ(load.Result, c.result) << c.name;
     EXPECT_EQ(load.At.Counts, c.counts) << c.name;
     // The bar was up through the load, and is down afterwards.
@@ -185,16 +190,34 @@ TEST(StepLoad, TheFaceAssemblyFollowsThePassesAndTheTablesAreEmptiedWhateverItDo
 }
 
 TEST(StepLoad, PartsStillMissingAreListedWithWhatBuildsThem) {
-  StepForms f;
+  // A face whose builder is not there gets a load error with its kind.
   const struct {
     const char* part;
-    bool missing;
+    const char* fixture;
+    const char* kind;
     const char* builder;
   } parts[] = {
-      {"AssembleFaces", !f.step.AssembleFaces,
-       "STEP faces: face assembly, edge points and edge records, facet primitives"},
+      {"TessellateConeOrCylinder", "cylinder.stp", "Cylindrical_Surface",
+       "STEP cylinder and cone faces, and the STEP speed goal"},
+      {"TessellateConeOrCylinder", "cone.stp", "Conical_Surface",
+       "STEP cylinder and cone faces, and the STEP speed goal"},
+      {"TessellateRevolvedFace", "torus.stp", "Toroidal_Surface",
+       "STEP torus, revolution, extrusion and B-spline faces"},
+      {"TessellateRevolvedFace", "revolved_spline.stp", "Revolution_Surface",
+       "STEP torus, revolution, extrusion and B-spline faces"},
+      {"TessellateExtrusion", "extruded_ellipse.stp", "Surface_of_Linear_Extrusion",
+       "STEP torus, revolution, extrusion and B-spline faces"},
+      {"TessellateBSplineFace", "lofted_spline.stp", "B_Spline_Curve_With_Knots",
+       "STEP torus, revolution, extrusion and B-spline faces"},
   };
-  for (const auto& p : parts) EXPECT_TRUE(p.missing) << p.part << " is there now; take it off this list";
+  for (const auto& p : parts) {
+    StepForms f;
+    ASSERT_TRUE(f.step.LoadStepFile(Fixture(p.fixture))) << p.fixture;
+    bool missing = false;
+    for (const std::string& line : f.model.LoadErrors) missing = missing || line.find(p.kind) != std::string::npos;
+    EXPECT_TRUE(missing) << p.part << " (" << p.builder << ") covers " << p.fixture
+                         << " now; take it off this list";
+  }
 }
 
 // The model window reads STEP files through the reader, as the window set
