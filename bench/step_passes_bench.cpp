@@ -144,6 +144,57 @@ void BM_StepPasses(benchmark::State& state) {
 }
 BENCHMARK(BM_StepPasses)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// The face assembly alone, on the same plates: boundary points, edge
+// records and faces from the filled tables, and the shell stamping, which
+// groups the elements by face once instead of scanning every array per
+// face. Counter: time(4N)/time(N) (target: at most 4.5).
+ThreadClock::duration AssembleOurs(const std::string& file, int& faces) {
+  TFormaStep& step = *FormaStep;
+  ThreadClock::duration time{};
+  step.AssembleFaces = [&] {
+    const auto t0 = ThreadClock::now();
+    const bool going = step.AssembleStepFaces();
+    time = ThreadClock::now() - t0;
+    return going;
+  };
+  step.LoadStepFile(file);
+  faces = FormaModel->FaceCount;
+  step.AssembleFaces = [&step] { return step.AssembleStepFaces(); };
+  return time;
+}
+
+void BM_StepFaceAssembly(benchmark::State& state) {
+#ifndef ZARNO_STEP_WRITER
+  state.SkipWithError("bench/step_writer was not built (OpenCascade missing?): no plates to read");
+  return;
+#else
+  if (!MakePlate(kHoles) || !MakePlate(4 * kHoles)) {
+    state.SkipWithError("bench/step_writer could not write the plates");
+    return;
+  }
+  StepForms forms;
+  const std::string small = PlateFile(kHoles), large = PlateFile(4 * kHoles);
+  using Duration = ThreadClock::duration;
+  Duration timeSmall = Duration::max(), timeLarge = Duration::max();
+  int faces = 0;
+  AssembleOurs(large, faces);
+  for (auto _ : state) {
+    int smallFaces = 0;
+    timeSmall = std::min(timeSmall, AssembleOurs(small, smallFaces));
+    timeLarge = std::min(timeLarge, AssembleOurs(large, faces));
+    // Six sides and one cylinder a hole.
+    if (smallFaces != 6 + kHoles || faces != 6 + 4 * kHoles) {
+      state.SkipWithError("the assembly lost faces");
+      return;
+    }
+  }
+  state.counters["time4N_over_timeN"] = Seconds(timeLarge) / Seconds(timeSmall);
+  state.counters["ours_4N_s"] = Seconds(timeLarge);
+  state.counters["ours_N_s"] = Seconds(timeSmall);
+#endif
+}
+BENCHMARK(BM_StepFaceAssembly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 // A file without any ";" is gathered into one line: in time proportional to
 // its size. Counter: time(4N)/time(N) for N = 50,000 lines (target: at most
 // 4.5).

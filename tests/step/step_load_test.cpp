@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -268,6 +270,37 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
     }
     ASSERT_EQ(messages.size(), 1u) << c.name;
     EXPECT_EQ(messages[0].substr(0, c.message.size()), c.message) << c.name;
+  }
+}
+
+}  // namespace step_load_test
+
+namespace step_load_test {
+
+TEST(StepLoad, TheModelWindowListsTheShellsAndFacesOfAStepFile) {
+  std::ifstream in(Fixture("box_plain.stp"), std::ios::binary);
+  const std::string box((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string shell = "#16 = CLOSED_SHELL('',(#17,#57,#97,#119,#141,#153));";
+  std::string twoShells = box;
+  ASSERT_NE(twoShells.find(shell), std::string::npos);
+  twoShells.replace(twoShells.find(shell), shell.size(),
+                    "#16 = CLOSED_SHELL('',(#17,#57,#97));\n#900 = CLOSED_SHELL('',(#119,#141,#153));");
+  const struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> shells, faces;
+    bool facePanel;
+  } cases[] = {
+      {"one shell", box, {"16"}, {}, false},
+      {"two shells", twoShells, {"16", "900"}, {"17", "57", "97", "119", "141", "153"}, true},
+  };
+  for (const auto& c : cases) {
+    Shown s;
+    EXPECT_TRUE(s.Open(c.text).empty()) << c.name;
+    EXPECT_EQ(s.model.FaceCount, 6) << c.name;
+    EXPECT_EQ(s.model.CheckListBoxClosed.Items, c.shells) << c.name;
+    EXPECT_EQ(s.model.PanelFace.Visible, c.facePanel) << c.name;
+    if (c.facePanel) EXPECT_EQ(s.model.ListBoxFace.Items, c.faces) << c.name;
   }
 }
 
