@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contours/geom_form.h"
@@ -98,9 +99,13 @@ double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d
 ThreadClock::duration ReadOurs(const std::string& file, int& cylinders) {
   TFormaStep& step = *FormaStep;
   step.BeforeTablesCleared = [&] { cylinders = step.CylindricalSurfaces.Count; };
+  // The passes alone: the load ends before the face assembly.
+  auto assemble = std::move(step.AssembleFaces);
+  step.AssembleFaces = nullptr;
   const auto t0 = ThreadClock::now();
   step.LoadStepFile(file);
   const auto time = ThreadClock::now() - t0;
+  step.AssembleFaces = std::move(assemble);
   step.BeforeTablesCleared = nullptr;
   return time;
 }
@@ -166,15 +171,21 @@ ThreadClock::duration AssembleOurs(const std::string& file, int& faces) {
   return time;
 }
 
-void BM_StepFaceAssembly(benchmark::State& state) {
+// Whether both plates are there, written when missing; otherwise the
+// benchmark is skipped with the reason.
+bool PlatesReady(benchmark::State& state) {
 #ifndef ZARNO_STEP_WRITER
   state.SkipWithError("bench/step_writer was not built (OpenCascade missing?): no plates to read");
-  return;
+  return false;
 #else
-  if (!MakePlate(kHoles) || !MakePlate(4 * kHoles)) {
-    state.SkipWithError("bench/step_writer could not write the plates");
-    return;
-  }
+  const bool made = MakePlate(kHoles) && MakePlate(4 * kHoles);
+  if (!made) state.SkipWithError("bench/step_writer could not write the plates");
+  return made;
+#endif
+}
+
+void BM_StepFaceAssembly(benchmark::State& state) {
+  if (!PlatesReady(state)) return;
   StepForms forms;
   const std::string small = PlateFile(kHoles), large = PlateFile(4 * kHoles);
   using Duration = ThreadClock::duration;
@@ -195,7 +206,6 @@ void BM_StepFaceAssembly(benchmark::State& state) {
   state.counters["time4N_over_timeN"] = Seconds(timeLarge) / Seconds(timeSmall);
   state.counters["ours_4N_s"] = Seconds(timeLarge);
   state.counters["ours_N_s"] = Seconds(timeSmall);
-#endif
 }
 BENCHMARK(BM_StepFaceAssembly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

@@ -166,6 +166,9 @@ bool TFormaStep::HandleLineEdge() {
   TFormaModel& model = *FormaModel;
   const Point s = WorkingState.EdgeStart, e = WorkingState.EdgeEnd;
   AddLineRecord(s.X, s.Y, s.Z, e.X, e.Y, e.Z);
+  // The marks go on this edge's points only: a full array keeps them out,
+  // and then the last stored points are another edge's.
+  const std::int32_t before = model.LoopVertexCount;
   AddEdgePoint(s.X, s.Y, s.Z, 1);
   AddEdgePoint(e.X, e.Y, e.Z, 1);
 
@@ -186,7 +189,7 @@ bool TFormaStep::HandleLineEdge() {
     generatrix = std::fabs(face->ConeSurface->SemiAngle - alpha) <= kSamePoint;
   }
   if (generatrix)
-    for (std::int32_t i = std::max(model.LoopVertexCount - 1, 1); i <= model.LoopVertexCount; ++i)
+    for (std::int32_t i = std::max(model.LoopVertexCount - 1, before + 1); i <= model.LoopVertexCount; ++i)
       model.LoopVertices[i].Generatrix = 1;
   return true;
 }

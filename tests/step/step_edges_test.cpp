@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -386,6 +387,34 @@ TEST(StepEdges, BSplineEdgesAreUniformCubicsOverTheirControlList) {
       ExpectNear({points.front().X, points.front().Y, points.front().Z}, {10, 25.0 / 6, 0}, c.name);
       ExpectNear({points.back().X, points.back().Y, points.back().Z}, {20, 25.0 / 6, 0}, c.name);
     }
+  }
+}
+
+TEST(StepEdges, FullArraysAndInvalidNumbersAddNothingAndAreTold) {
+  {
+    Edges e(Surface::Cylinder);
+    while (e.model.LoopVertexCount < ModelArrays::ArrayLimit) ASSERT_TRUE(e.model.AppendLoopVertex());
+    e.step.NewLine();
+    e.Curve({0, 0, 0}, {0, 0, 10}, "T")->LineGeometry = e.step.Lines.Current;
+    ASSERT_TRUE(e.Walk());
+    e.Curve({10, 0, 0}, {10, 0, 0}, "T")->CircleGeometry = e.Circle({0, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(e.Walk());
+    EXPECT_EQ(e.model.LoopVertexCount, ModelArrays::ArrayLimit);
+    // The records still come; the points are told once.
+    EXPECT_EQ(e.model.LineEdgeCount, 1);
+    EXPECT_EQ(e.model.CircleEdgeCount, 2);
+    EXPECT_EQ(e.model.LoadReport.StoreFull, std::vector<std::string>{"LoopVertices"});
+    EXPECT_EQ(e.model.LoopVertices[ModelArrays::ArrayLimit].Generatrix, 0);
+  }
+  {
+    Edges e(Surface::Plane);
+    const double nan = std::nan("");
+    e.step.AddEdgePoint(nan, 0, 0, 1);
+    e.step.AddEdgePoint(0, 1e15, 0, 1);
+    e.step.AddLineRecord(0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0);
+    e.step.RecordArc(0, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, nan, 0, 1, {0, 0, 1});
+    EXPECT_EQ(e.model.LoopVertexCount + e.model.LineEdgeCount + e.model.CircleEdgeCount, 0);
+    EXPECT_EQ(e.model.LoadReport.ValuesSkipped, 4);
   }
 }
 

@@ -86,7 +86,9 @@ TEST(StepFaces, TheBoxIsSixPlaneFacesOfFourLineEdgesEach) {
         if (v.Face != face.FaceId) continue;
         ++points;
         EXPECT_EQ(v.Planar, 1) << file;
-        if (v.PointKind == 1) EXPECT_EQ(m.LineEdges[v.LineEdgeIndex].Face, face.FaceId) << file;
+        if (v.PointKind == 1) {
+          EXPECT_EQ(m.LineEdges[v.LineEdgeIndex].Face, face.FaceId) << file;
+        }
       }
       EXPECT_EQ(lines, 4) << file;
       // Both ends of each edge: the loop closes on its first point.
@@ -130,7 +132,9 @@ TEST(StepFaces, APlateWithAHoleHasItsCirclesAsHalfRecords) {
     int cylinders = 0;
     for (int i = 1; i <= m.FaceCount; ++i) {
       cylinders += m.Faces[i].Cylindrical;
-      if (m.Faces[i].Cylindrical) EXPECT_EQ(m.Faces[i].Radius, 3) << file;
+      if (m.Faces[i].Cylindrical) {
+        EXPECT_EQ(m.Faces[i].Radius, 3) << file;
+      }
     }
     EXPECT_EQ(cylinders, 1) << file;
     ExpectStamped(f, 16, file);

@@ -300,7 +300,9 @@ TEST(StepLoad, TheModelWindowListsTheShellsAndFacesOfAStepFile) {
     EXPECT_EQ(s.model.FaceCount, 6) << c.name;
     EXPECT_EQ(s.model.CheckListBoxClosed.Items, c.shells) << c.name;
     EXPECT_EQ(s.model.PanelFace.Visible, c.facePanel) << c.name;
-    if (c.facePanel) EXPECT_EQ(s.model.ListBoxFace.Items, c.faces) << c.name;
+    if (c.facePanel) {
+      EXPECT_EQ(s.model.ListBoxFace.Items, c.faces) << c.name;
+    }
   }
 }
 
