@@ -149,11 +149,23 @@ void BM_StepPasses(benchmark::State& state) {
 }
 BENCHMARK(BM_StepPasses)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// The face assembly alone, on the same plates: boundary points, edge
-// records and faces from the filled tables, and the shell stamping, which
-// groups the elements by face once instead of scanning every array per
-// face. Counter: time(4N)/time(N) (target: at most 4.5).
-ThreadClock::duration AssembleOurs(const std::string& file, int& faces) {
+// The face assembly alone, on plates of the same writer: boundary points,
+// edge records and faces from the filled tables, and the shell stamping,
+// which groups the elements by face once instead of scanning every array
+// per face. Counter: time(4N)/time(N) (target: at most 4.5).
+// A hole gives about 250 boundary points (its cylinder walks two closed
+// circles of 120 segments), so 10,000 holes would fill the loop vertices
+// (1,000,000) long before the end and time a load that stops adding; N =
+// 900 and 4N = 3,600 holes stay below the limit, which the benchmark checks.
+constexpr int kAssemblyHoles = 900;
+
+struct Assembled {
+  int Faces = 0;
+  int LoopVertices = 0;
+  bool StoreFull = false;
+};
+
+ThreadClock::duration AssembleOurs(const std::string& file, Assembled& made) {
   TFormaStep& step = *FormaStep;
   ThreadClock::duration time{};
   step.AssembleFaces = [&] {
@@ -166,46 +178,52 @@ ThreadClock::duration AssembleOurs(const std::string& file, int& faces) {
   FormaModel->ClearAllArrays();
   FormaModel->LoadReport = {};
   step.LoadStepFile(file);
-  faces = FormaModel->FaceCount;
+  made = {FormaModel->FaceCount, FormaModel->LoopVertexCount, !FormaModel->LoadReport.StoreFull.empty()};
   step.AssembleFaces = [&step] { return step.AssembleStepFaces(); };
   return time;
 }
 
 // Whether both plates are there, written when missing; otherwise the
 // benchmark is skipped with the reason.
-bool PlatesReady(benchmark::State& state) {
+bool PlatesReady(benchmark::State& state, int holes) {
 #ifndef ZARNO_STEP_WRITER
+  (void)holes;
   state.SkipWithError("bench/step_writer was not built (OpenCascade missing?): no plates to read");
   return false;
 #else
-  const bool made = MakePlate(kHoles) && MakePlate(4 * kHoles);
+  const bool made = MakePlate(holes) && MakePlate(4 * holes);
   if (!made) state.SkipWithError("bench/step_writer could not write the plates");
   return made;
 #endif
 }
 
 void BM_StepFaceAssembly(benchmark::State& state) {
-  if (!PlatesReady(state)) return;
+  if (!PlatesReady(state, kAssemblyHoles)) return;
   StepForms forms;
-  const std::string small = PlateFile(kHoles), large = PlateFile(4 * kHoles);
+  const std::string small = PlateFile(kAssemblyHoles), large = PlateFile(4 * kAssemblyHoles);
   using Duration = ThreadClock::duration;
   Duration timeSmall = Duration::max(), timeLarge = Duration::max();
-  int faces = 0;
-  AssembleOurs(large, faces);
+  Assembled smallMade, largeMade;
+  AssembleOurs(large, largeMade);
   for (auto _ : state) {
-    int smallFaces = 0;
-    timeSmall = std::min(timeSmall, AssembleOurs(small, smallFaces));
-    timeLarge = std::min(timeLarge, AssembleOurs(large, faces));
+    timeSmall = std::min(timeSmall, AssembleOurs(small, smallMade));
+    timeLarge = std::min(timeLarge, AssembleOurs(large, largeMade));
     // One cylinder a hole and four sides: the two faces with the holes list
-    // more bounds than a row holds, and so lose their plane.
-    if (smallFaces != 4 + kHoles || faces != 4 + 4 * kHoles) {
-      state.SkipWithError(("the assembly lost faces: " + std::to_string(smallFaces) + ", " + std::to_string(faces)).c_str());
+    // more bounds than a row holds, and so lose their plane. A full array
+    // would time a load that had stopped adding.
+    const bool whole = smallMade.Faces == 4 + kAssemblyHoles && largeMade.Faces == 4 + 4 * kAssemblyHoles;
+    if (!whole || smallMade.StoreFull || largeMade.StoreFull) {
+      state.SkipWithError(("the assembly lost faces or filled an array: " + std::to_string(smallMade.Faces) + ", " +
+                           std::to_string(largeMade.Faces) + " faces")
+                              .c_str());
       return;
     }
   }
   state.counters["time4N_over_timeN"] = Seconds(timeLarge) / Seconds(timeSmall);
   state.counters["ours_4N_s"] = Seconds(timeLarge);
   state.counters["ours_N_s"] = Seconds(timeSmall);
+  state.counters["loop_vertices_N"] = smallMade.LoopVertices;
+  state.counters["loop_vertices_4N"] = largeMade.LoopVertices;
 }
 BENCHMARK(BM_StepFaceAssembly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
