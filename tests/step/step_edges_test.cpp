@@ -353,6 +353,43 @@ TEST(StepEdges, EllipsesAreSampledTheWayTheyRun) {
   EXPECT_FALSE(e.Walk()) << "a semi-axis 0";
 }
 
+// The model's first stored point is never a duplicate to the next one: an
+// edge that starts the model may store its start twice, where the same edge
+// after other points stores it once.
+TEST(StepEdges, AnEdgeStartingTheModelMayStoreItsStartTwice) {
+  const Point start{20 * std::cos(55 * pi / 30), 10 * std::sin(55 * pi / 30), 0};
+  const struct Case {
+    const char* name;
+    bool ellipse;  // else a line of no length
+    bool earlier;  // points of an earlier face come first
+    std::size_t points;
+  } cases[] = {
+      {"an ellipse starting on a sample", true, false, 12},
+      {"the same after an earlier face", true, true, 11},
+      {"a line of no length", false, false, 2},
+      {"the same after an earlier face", false, true, 1},
+  };
+  for (const auto& c : cases) {
+    Edges e(Surface::Cylinder);
+    if (c.earlier) e.EarlierFace();
+    if (c.ellipse) {
+      e.step.NewEllipse();
+      auto* ellipse = e.step.Ellipses.Current;
+      ellipse->Placement = e.Placement({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+      ellipse->SemiAxis1 = 20, ellipse->SemiAxis2 = 10;
+      e.Curve(start, {20 * std::cos(5 * pi / 30), 10 * std::sin(5 * pi / 30), 0}, "T")->EllipseGeometry = ellipse;
+    } else {
+      e.step.NewLine();
+      e.Curve(start, start, "T")->LineGeometry = e.step.Lines.Current;
+    }
+    ASSERT_TRUE(e.Walk()) << c.name;
+    const auto points = e.Points();
+    ASSERT_EQ(points.size(), c.points) << c.name;
+    ExpectNear({points[0].X, points[0].Y, points[0].Z}, start, c.name);
+    if (!c.earlier) ExpectNear({points[1].X, points[1].Y, points[1].Z}, start, c.name);
+  }
+}
+
 TEST(StepEdges, BSplineEdgesAreUniformCubicsOverTheirControlList) {
   const struct Case {
     const char* name;

@@ -240,6 +240,181 @@ TEST(StepFaces, LoopsCloseOnTheirFirstPointAndOnePointMakesNoFace) {
   }
 }
 
+// A face bounded by one closed circle of radius 10 about Z, on the surface
+// that Surface (instance #12) gives.
+std::string CircleFace(const std::string& surface) {
+  return "ISO-10303-21;\nDATA;\n"
+         "#1=CARTESIAN_POINT('',(10.,0.,0.));\n#2=VERTEX_POINT('',#1);\n#3=CARTESIAN_POINT('',(0.,0.,0.));\n"
+         "#4=DIRECTION('',(0.,0.,1.));\n#5=DIRECTION('',(1.,0.,0.));\n#6=AXIS2_PLACEMENT_3D('',#3,#4,#5);\n"
+         "#7=CIRCLE('',#6,10.);\n#8=EDGE_CURVE('',#2,#2,#7,.T.);\n#9=ORIENTED_EDGE('',*,*,#8,.T.);\n"
+         "#10=EDGE_LOOP('',(#9));\n#11=FACE_OUTER_BOUND('',#10,.T.);\n#12=" +
+         surface + ";\n#13=ADVANCED_FACE('',(#11),#12,.T.);\n#14=CLOSED_SHELL('',(#13));\nENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+TEST(StepFaces, CurvedFacesAreWrittenWithTheirKindAndALoadErrorWhileNoBuilderCoversThem) {
+  const struct Case {
+    const char* surface;
+    int faces;
+    std::string error;  // the kind text of the load error, if any
+    int points;         // of the closed circle: 120 segments, 360 on a torus
+    int cylindrical, conical, toroidal, degenerate;  // flags of the face
+    double radius, minorRadius, semiAngle;
+  } cases[] = {
+      {"CYLINDRICAL_SURFACE('',#6,10.)", 1, "Cylindrical_Surface", 121, 1, 0, 0, 0, 10, 0, 0},
+      {"CONICAL_SURFACE('',#6,10.,0.5)", 1, "Conical_Surface", 121, 0, 1, 0, 0, 10, 0, 0.5},
+      {"TOROIDAL_SURFACE('',#6,20.,10.)", 1, "Toroidal_Surface", 361, 0, 0, 1, 0, 0, 10, 0},
+      // A degenerate torus is a surface of its own kind: its face is no
+      // toroidal face for the edges, so its circle gets the sweep's count.
+      {"DEGENERATE_TOROIDAL_SURFACE('',#6,5.,10.,.T.)", 1, "Degenerate_Toroidal_Surface", 121, 0, 0, 0, 1, 0, 10, 0},
+      // Dropped at the set-up: nothing walked, nothing told.
+      {"DEGENERATE_TOROIDAL_SURFACE('',#6,0.,10.,.T.)", 0, "", 0, 0, 0, 0, 0, 0, 0, 0},
+      {"TOROIDAL_SURFACE('',#6,20.,0.)", 0, "", 0, 0, 0, 0, 0, 0, 0, 0},
+      // A sphere is not read: the face has no surface, so its boundary is
+      // walked but no face is written and nothing is told.
+      {"SPHERICAL_SURFACE('',#6,10.)", 0, "", 121, 0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    StepForms f;
+    ASSERT_TRUE(f.step.LoadStepText(CircleFace(c.surface))) << c.surface;
+    const auto& m = f.model;
+    EXPECT_EQ(m.LoopVertexCount, c.points) << c.surface;
+    EXPECT_EQ(m.CircleEdgeCount, c.points ? 2 : 0) << c.surface;
+    if (c.error.empty()) {
+      EXPECT_TRUE(m.LoadErrors.empty()) << c.surface;
+    } else {
+      ASSERT_EQ(m.LoadErrors.size(), 1u) << c.surface;
+      EXPECT_NE(m.LoadErrors[0].find("13"), std::string::npos) << c.surface;
+      EXPECT_NE(m.LoadErrors[0].find(c.error), std::string::npos) << c.surface;
+    }
+    for (int i = 1; i <= m.LoopVertexCount; ++i) {
+      const auto& v = m.LoopVertices[i];
+      EXPECT_EQ(v.PointKind, 2) << c.surface;
+      EXPECT_EQ(v.CircleEdgeIndex, 1) << c.surface;
+      EXPECT_EQ(v.Cylindrical, c.cylindrical) << c.surface;
+      EXPECT_EQ(v.Conical, c.conical) << c.surface;
+      EXPECT_EQ(v.Toroidal, c.toroidal) << c.surface;
+      EXPECT_EQ(v.Planar + v.Spherical, 0) << c.surface;
+      EXPECT_TRUE(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z)) << c.surface;
+    }
+    ASSERT_EQ(m.FaceCount, c.faces) << c.surface;
+    if (c.faces == 0) continue;
+    const auto& face = m.Faces[1];
+    EXPECT_EQ(face.FaceId, 13) << c.surface;
+    EXPECT_EQ(face.Shell, 14) << c.surface;
+    EXPECT_EQ(face.Normal, Point(0, 0, 1)) << c.surface;
+    EXPECT_EQ(face.Origin, Point(0, 0, 0)) << c.surface;
+    EXPECT_EQ(std::make_tuple(face.Cylindrical, face.Conical, face.Toroidal, face.DegenerateToroidal, face.Planar),
+              std::make_tuple(c.cylindrical, c.conical, c.toroidal, c.degenerate, 0))
+        << c.surface;
+    EXPECT_EQ(face.Radius, c.radius) << c.surface;
+    EXPECT_EQ(face.MinorRadius, c.minorRadius) << c.surface;
+    EXPECT_EQ(face.SemiAngle, c.semiAngle) << c.surface;
+    EXPECT_EQ(face.ConeAngle, c.semiAngle) << c.surface;
+    for (std::size_t k = 1; k <= 10; ++k) EXPECT_EQ(face.SurfaceValues[k], 0) << c.surface;
+  }
+}
+
+// A whole sphere is one face bounded by a vertex loop: one point, and no
+// face for it.
+TEST(StepFaces, AWholeSphereLeavesItsOnePointAndNoFace) {
+  for (const char* file : {"sphere.stp", "sphere_plain.stp"}) {
+    StepForms f;
+    ASSERT_TRUE(f.step.LoadStepFile(Fixture(file))) << file;
+    const auto& m = f.model;
+    EXPECT_EQ(m.FaceCount, 0) << file;
+    ASSERT_EQ(m.LoopVertexCount, 1) << file;
+    EXPECT_EQ(m.LoopVertices[1].PointKind, 4) << file;
+    EXPECT_NEAR(m.LoopVertices[1].Z, -10, 1e-12) << file;
+    EXPECT_EQ(m.LineEdgeCount + m.CircleEdgeCount, 0) << file;
+    EXPECT_TRUE(m.LoadErrors.empty()) << file;
+  }
+}
+
+// The box read into a model whose faces or loop vertices are all but full.
+TEST(StepFaces, AFullFaceArrayEndsTheLoadAndFullLoopVerticesOnlyStopThePoints) {
+  const std::string box = Fixture("box_plain.stp");
+  const auto facesOf = [](const ModelArrays& m, int face) {
+    int n = 0;
+    for (int i = 1; i <= m.LoopVertexCount; ++i) n += m.LoopVertices[i].Face == face;
+    return n;
+  };
+  {
+    // Room for two faces: the third is refused, and with it the load ends
+    // before the next face and the stamping; what was written stays.
+    StepForms f;
+    while (f.model.FaceCount < ModelArrays::ArrayLimit - 2) ASSERT_TRUE(f.model.AppendFace());
+    ASSERT_TRUE(f.step.LoadStepFile(box));
+    const auto& m = f.model;
+    ASSERT_EQ(m.FaceCount, ModelArrays::ArrayLimit);
+    EXPECT_EQ(m.Faces[ModelArrays::ArrayLimit - 1].FaceId, 17);
+    EXPECT_EQ(m.Faces[ModelArrays::ArrayLimit].FaceId, 57);
+    EXPECT_EQ(m.Faces[ModelArrays::ArrayLimit].Planar, 1);
+    EXPECT_EQ(facesOf(m, 97), 8);  // walked before the refusal
+    EXPECT_EQ(facesOf(m, 119), 0);
+    EXPECT_EQ(m.LineEdgeCount, 12);
+    EXPECT_EQ(m.Faces[ModelArrays::ArrayLimit].Shell, 0);
+    EXPECT_EQ(m.LoadReport.StoreFull, std::vector<std::string>{"Faces"});
+    EXPECT_TRUE(TablesEmpty(f.step));
+  }
+  {
+    // Room for five points: the first face keeps five, the others none and
+    // are written all the same; the records and stamps all come.
+    StepForms f;
+    while (f.model.LoopVertexCount < ModelArrays::ArrayLimit - 5) ASSERT_TRUE(f.model.AppendLoopVertex());
+    ASSERT_TRUE(f.step.LoadStepFile(box));
+    const auto& m = f.model;
+    EXPECT_EQ(m.LoopVertexCount, ModelArrays::ArrayLimit);
+    EXPECT_EQ(m.FaceCount, 6);
+    EXPECT_EQ(m.LineEdgeCount, 24);
+    EXPECT_EQ(facesOf(m, 17), 5);
+    for (int i = ModelArrays::ArrayLimit - 4; i <= ModelArrays::ArrayLimit; ++i) {
+      const auto& v = m.LoopVertices[i];
+      EXPECT_EQ(v.PointKind, 1) << i;
+      EXPECT_EQ(v.Shell, 16) << i;
+      EXPECT_TRUE(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z)) << i;
+    }
+    EXPECT_EQ(m.LoopVertices[ModelArrays::ArrayLimit - 5].Shell, 0);
+    for (int i = 1; i <= m.FaceCount; ++i) EXPECT_EQ(m.Faces[i].Shell, 16) << i;
+    for (int i = 1; i <= m.LineEdgeCount; ++i) EXPECT_EQ(m.LineEdges[i].Shell, 16) << i;
+    EXPECT_EQ(m.LoadReport.StoreFull, std::vector<std::string>{"LoopVertices"});
+  }
+}
+
+// A vertex loop's point is added before its bound's loop and flags are set:
+// it carries those of the bound walked before it, nothing for the first.
+TEST(StepFaces, AVertexLoopPointCarriesTheBoundWalkedBeforeIt) {
+  const std::string placement = "AXIS2_PLACEMENT_3D('',#1,#22,#9)";
+  const std::string apex = "#26=CARTESIAN_POINT('',(5.,5.,0.));\n#27=VERTEX_POINT('',#26);\n#28=VERTEX_LOOP('',#27);\n";
+  using Flags = std::tuple<double, int, int, int>;  // kind, loop, inner, outer
+  const Flags square{1, 20, 0, 1}, inner{1, 20, 1, 0};
+  const struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Flags> points;
+  } cases[] = {
+      {"after the outer bound",
+       Edited(Square(placement, ".T.", apex + "#29=FACE_BOUND('',#28,.T.);\n"),
+              {{"ADVANCED_FACE('',(#21)", "ADVANCED_FACE('',(#21,#29)"}}),
+       {square, square, square, square, square, square, square, square, {4, 20, 0, 1}}},
+      {"the face's first bound",
+       Edited(Square(placement, ".T.", apex + "#29=FACE_OUTER_BOUND('',#28,.T.);\n"),
+              {{"#21=FACE_OUTER_BOUND", "#21=FACE_BOUND"}, {"ADVANCED_FACE('',(#21)", "ADVANCED_FACE('',(#21,#29)"}}),
+       {{4, 0, 0, 0}, inner, inner, inner, inner, inner, inner, inner, inner}},
+  };
+  for (const auto& c : cases) {
+    StepForms f;
+    ASSERT_TRUE(f.step.LoadStepText(c.text)) << c.name;
+    EXPECT_EQ(f.model.FaceCount, 1) << c.name;
+    std::vector<Flags> points;
+    for (int i = 1; i <= f.model.LoopVertexCount; ++i) {
+      const auto& v = f.model.LoopVertices[i];
+      points.emplace_back(v.PointKind, v.Loop, v.InnerBound, v.OuterBound);
+      EXPECT_EQ(v.Face, 25) << c.name;
+    }
+    EXPECT_EQ(points, c.points) << c.name;
+  }
+}
+
 TEST(StepFaces, ShellsStampTheirFacesAndTheLastShellWins) {
   const std::string placement = "AXIS2_PLACEMENT_3D('',#1,#22,#9)";
   const struct Case {

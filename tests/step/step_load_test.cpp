@@ -281,18 +281,33 @@ TEST(StepLoad, TheModelWindowListsTheShellsAndFacesOfAStepFile) {
   std::ifstream in(Fixture("box_plain.stp"), std::ios::binary);
   const std::string box((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string shell = "#16 = CLOSED_SHELL('',(#17,#57,#97,#119,#141,#153));";
-  std::string twoShells = box;
-  ASSERT_NE(twoShells.find(shell), std::string::npos);
-  twoShells.replace(twoShells.find(shell), shell.size(),
-                    "#16 = CLOSED_SHELL('',(#17,#57,#97));\n#900 = CLOSED_SHELL('',(#119,#141,#153));");
+  ASSERT_NE(box.find(shell), std::string::npos);
+  const auto shells = [&](const std::string& instead) {
+    std::string text = box;
+    return text.replace(text.find(shell), shell.size(), instead);
+  };
   const struct Case {
     const char* name;
     std::string text;
     std::vector<std::string> shells, faces;
+    std::map<int, int> stamps;  // face id: shell
     bool facePanel;
   } cases[] = {
-      {"one shell", box, {"16"}, {}, false},
-      {"two shells", twoShells, {"16", "900"}, {"17", "57", "97", "119", "141", "153"}, true},
+      {"one shell", box, {"16"}, {}, {{17, 16}, {57, 16}, {97, 16}, {119, 16}, {141, 16}, {153, 16}}, false},
+      {"two shells",
+       shells("#16 = CLOSED_SHELL('',(#17,#57,#97));\n#900 = CLOSED_SHELL('',(#119,#141,#153));"),
+       {"16", "900"},
+       {"17", "57", "97", "119", "141", "153"},
+       {{17, 16}, {57, 16}, {97, 16}, {119, 900}, {141, 900}, {153, 900}},
+       true},
+      // Both lists follow the faces, not the shells' listing: the first
+      // face is the later shell's, which a face of two shells belongs to.
+      {"two shells listing backwards",
+       shells("#16 = CLOSED_SHELL('',(#153,#141,#119,#97));\n#900 = CLOSED_SHELL('',(#97,#57,#17));"),
+       {"900", "16"},
+       {"17", "57", "97", "119", "141", "153"},
+       {{17, 900}, {57, 900}, {97, 900}, {119, 16}, {141, 16}, {153, 16}},
+       true},
   };
   for (const auto& c : cases) {
     Shown s;
@@ -303,6 +318,11 @@ TEST(StepLoad, TheModelWindowListsTheShellsAndFacesOfAStepFile) {
     if (c.facePanel) {
       EXPECT_EQ(s.model.ListBoxFace.Items, c.faces) << c.name;
     }
+    std::map<int, int> stamps;
+    for (int i = 1; i <= s.model.FaceCount; ++i) stamps[s.model.Faces[i].FaceId] = s.model.Faces[i].Shell;
+    EXPECT_EQ(stamps, c.stamps) << c.name;
+    for (int i = 1; i <= s.model.LoopVertexCount; ++i)
+      EXPECT_EQ(s.model.LoopVertices[i].Shell, c.stamps.at(s.model.LoopVertices[i].Face)) << c.name << " " << i;
   }
 }
 
