@@ -17,13 +17,11 @@ namespace {
 using Point = ModelArrays::PointT;
 constexpr double pi = std::numbers::pi;
 constexpr double kSamePoint = tolerance::kModelLength;
-// Model values reach no further than this.
-constexpr double kLargestValue = 1e15;
 
 kernel::Point3 P3(Point p) { return {p.X, p.Y, p.Z}; }
 double Distance(Point a, Point b) { return kernel::Length(P3(a) - P3(b)); }
 Point Between(Point a, Point b) { return {a.X + (b.X - a.X) / 2, a.Y + (b.Y - a.Y) / 2, a.Z + (b.Z - a.Z) / 2}; }
-bool Finite(double v) { return std::isfinite(v) && std::fabs(v) < kLargestValue; }
+bool Finite(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::kLargestCoordinate; }
 bool Finite(Point p) { return Finite(p.X) && Finite(p.Y) && Finite(p.Z); }
 // Arcsine and arccosine of a ratio that rounding may carry past ±1.
 double Asin(double x) { return std::asin(std::clamp(x, -1.0, 1.0)); }

@@ -28,6 +28,9 @@ enum class Built { Next, End };
 bool TFormaStep::AssembleStepFaces() {
   TFormaModel& model = *FormaModel;
   WorkingStateT& w = WorkingState;
+  // The working state lives for one load: nothing of the last file's faces
+  // reaches this one's, the surface angles included.
+  w = WorkingStateT{};
   model.StartModelProgress(AdvancedFaces.Count);
 
   // The bounds of one kind, in list order; false when the load ends.

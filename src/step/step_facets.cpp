@@ -68,6 +68,14 @@ bool TFormaStep::FindAxisEnds(double OX, double OY, double OZ, double AX, double
 
 bool TFormaStep::AddFacetFromCorners() {
   auto& q = WorkingState.FacetCorners;
+  // A corner the builder could not compute makes no facet; a missing fourth
+  // corner (NoValue) is no such corner.
+  const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) < tolerance::kLargestCoordinate; };
+  for (const Point& corner : q)
+    if (!finite(corner.X) || !finite(corner.Y) || !finite(corner.Z)) {
+      ++FormaModel->LoadReport.ValuesSkipped;
+      return false;
+    }
   const auto side = [](Point a, Point b) { return kernel::Length(P3(a) - P3(b)); };
   const double shortest =
       std::fmin(std::fmin(side(q[0], q[1]), side(q[1], q[2])), std::fmin(side(q[2], q[3]), side(q[3], q[0])));
@@ -86,7 +94,10 @@ bool TFormaStep::AddFacetFromCorners() {
   const auto n = kernel::NormalOfThreePoints(P3(q[0]), P3(q[1]), P3(q[2]));
   if (!n) return false;
   TFormaModel& model = *FormaModel;
-  if (!model.AppendMeshFacet()) return false;
+  if (!model.AppendMeshFacet()) {
+    NoteStoreFull("MeshFacets");
+    return false;
+  }
   auto& facet = model.MeshFacets[model.MeshFacetCount];
   facet.Normal = {n->x, n->y, n->z};
   facet.Face = WorkingState.CurrentFaceId;

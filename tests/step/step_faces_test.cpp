@@ -415,6 +415,24 @@ TEST(StepFaces, AVertexLoopPointCarriesTheBoundWalkedBeforeIt) {
   }
 }
 
+// The angles of a face's axis stay for the next faces that have none, but
+// only within one load: a new load starts from 0.
+TEST(StepFaces, SurfaceAnglesCarryOverFacesButNotLoads) {
+  const std::string tilted = Square("AXIS2_PLACEMENT_3D('',#1,#26,#9)", ".T.", "#26=DIRECTION('',(0.6,0.,0.8));\n");
+  const std::string sphere = CircleFace("SPHERICAL_SURFACE('',#6,10.)");
+  StepForms f;
+  ASSERT_TRUE(f.step.LoadStepText(tilted));
+  const auto angles = f.step.WorkingState.SurfaceAngles;
+  EXPECT_NE(angles, (std::array<double, 3>{0, 0, 0}));
+  // A face without an axis keeps what the face before it left.
+  ASSERT_TRUE(f.step.LoadStepText(
+      Square("AXIS2_PLACEMENT_3D('',#1,#26,#9)", ".T.",
+             "#26=DIRECTION('',(0.6,0.,0.8));\n#30=ADVANCED_FACE('',(#21),#31,.T.);\n#31=SPHERICAL_SURFACE('',#23,5.);\n")));
+  EXPECT_EQ(f.step.WorkingState.SurfaceAngles, angles);
+  ASSERT_TRUE(f.step.LoadStepText(sphere));
+  EXPECT_EQ(f.step.WorkingState.SurfaceAngles, (std::array<double, 3>{0, 0, 0}));
+}
+
 TEST(StepFaces, ShellsStampTheirFacesAndTheLastShellWins) {
   const std::string placement = "AXIS2_PLACEMENT_3D('',#1,#22,#9)";
   const struct Case {

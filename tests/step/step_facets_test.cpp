@@ -78,12 +78,31 @@ TEST(StepFacets, AddFacetFromCornersMakesAQuadOrTheTriangleOfDistinctCorners) {
   }
 }
 
-TEST(StepFacets, AddFacetFromCornersAnswersFalseOnAFullArray) {
+TEST(StepFacets, AddFacetFromCornersLeavesOutInvalidNumbersAndAFullArrayAndTellsThem) {
+  const double nan = std::nan("");
+  const Point a{0, 0, 0}, b{1, 0, 0}, c{1, 1, 0};
+  const struct Case {
+    const char* name;
+    std::array<Point, 4> corners;
+  } cases[] = {
+      {"no number in Q3", {a, b, c, Point{nan, 1, 0}}},
+      {"no number in a triangle", {a, Point{nan, 0, 0}, c, None}},
+      {"a corner too far", {a, b, c, Point{0, 1e15, 0}}},
+      {"an infinite corner", {Point{-std::numeric_limits<double>::infinity(), 0, 0}, b, c, None}},
+  };
+  for (const auto& k : cases) {
+    StepForms f;
+    f.step.WorkingState.FacetCorners = k.corners;
+    EXPECT_FALSE(f.step.AddFacetFromCorners()) << k.name;
+    EXPECT_EQ(f.model.MeshFacetCount, 0) << k.name;
+    EXPECT_EQ(f.model.LoadReport.ValuesSkipped, 1) << k.name;
+  }
   StepForms f;
   while (f.model.MeshFacetCount < ModelArrays::ArrayLimit) ASSERT_TRUE(f.model.AppendMeshFacet());
   f.step.WorkingState.FacetCorners = {Point{0, 0, 0}, Point{1, 0, 0}, Point{1, 1, 0}, Point{0, 1, 0}};
   EXPECT_FALSE(f.step.AddFacetFromCorners());
   EXPECT_EQ(f.model.MeshFacetCount, ModelArrays::ArrayLimit);
+  EXPECT_EQ(f.model.LoadReport.StoreFull, std::vector<std::string>{"MeshFacets"});
 }
 
 // The face's boundary points, as the edge handlers would have appended them.
