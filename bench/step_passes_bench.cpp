@@ -225,7 +225,7 @@ void BM_StepFaceAssembly(benchmark::State& state) {
   state.counters["loop_vertices_N"] = smallMade.LoopVertices;
   state.counters["loop_vertices_4N"] = largeMade.LoopVertices;
 }
-BENCHMARK(BM_StepFaceAssembly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_StepFaceAssembly)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // A file without any ";" is gathered into one line: in time proportional to
 // its size. Counter: time(4N)/time(N) for N = 50,000 lines (target: at most
