@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contours/geom_form.h"
@@ -98,9 +99,13 @@ double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d
 ThreadClock::duration ReadOurs(const std::string& file, int& cylinders) {
   TFormaStep& step = *FormaStep;
   step.BeforeTablesCleared = [&] { cylinders = step.CylindricalSurfaces.Count; };
+  // The passes alone: the load ends before the face assembly.
+  auto assemble = std::move(step.AssembleFaces);
+  step.AssembleFaces = nullptr;
   const auto t0 = ThreadClock::now();
   step.LoadStepFile(file);
   const auto time = ThreadClock::now() - t0;
+  step.AssembleFaces = std::move(assemble);
   step.BeforeTablesCleared = nullptr;
   return time;
 }
@@ -143,6 +148,84 @@ void BM_StepPasses(benchmark::State& state) {
 #endif
 }
 BENCHMARK(BM_StepPasses)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The face assembly alone, on plates of the same writer: boundary points,
+// edge records and faces from the filled tables, and the shell stamping,
+// which groups the elements by face once instead of scanning every array
+// per face. Counter: time(4N)/time(N) (target: at most 4.5).
+// A hole gives about 250 boundary points (its cylinder walks two closed
+// circles of 120 segments), so 10,000 holes would fill the loop vertices
+// (1,000,000) long before the end and time a load that stops adding; N =
+// 900 and 4N = 3,600 holes stay below the limit, which the benchmark checks.
+constexpr int kAssemblyHoles = 900;
+
+struct Assembled {
+  int Faces = 0;
+  int LoopVertices = 0;
+  bool StoreFull = false;
+};
+
+ThreadClock::duration AssembleOurs(const std::string& file, Assembled& made) {
+  TFormaStep& step = *FormaStep;
+  ThreadClock::duration time{};
+  step.AssembleFaces = [&] {
+    const auto t0 = ThreadClock::now();
+    const bool going = step.AssembleStepFaces();
+    time = ThreadClock::now() - t0;
+    return going;
+  };
+  // A load adds to the model; the window clears it before.
+  FormaModel->ClearAllArrays();
+  FormaModel->LoadReport = {};
+  step.LoadStepFile(file);
+  made = {FormaModel->FaceCount, FormaModel->LoopVertexCount, !FormaModel->LoadReport.StoreFull.empty()};
+  step.AssembleFaces = [&step] { return step.AssembleStepFaces(); };
+  return time;
+}
+
+// Whether both plates are there, written when missing; otherwise the
+// benchmark is skipped with the reason.
+bool PlatesReady(benchmark::State& state, int holes) {
+#ifndef ZARNO_STEP_WRITER
+  (void)holes;
+  state.SkipWithError("bench/step_writer was not built (OpenCascade missing?): no plates to read");
+  return false;
+#else
+  const bool made = MakePlate(holes) && MakePlate(4 * holes);
+  if (!made) state.SkipWithError("bench/step_writer could not write the plates");
+  return made;
+#endif
+}
+
+void BM_StepFaceAssembly(benchmark::State& state) {
+  if (!PlatesReady(state, kAssemblyHoles)) return;
+  StepForms forms;
+  const std::string small = PlateFile(kAssemblyHoles), large = PlateFile(4 * kAssemblyHoles);
+  using Duration = ThreadClock::duration;
+  Duration timeSmall = Duration::max(), timeLarge = Duration::max();
+  Assembled smallMade, largeMade;
+  AssembleOurs(large, largeMade);
+  for (auto _ : state) {
+    timeSmall = std::min(timeSmall, AssembleOurs(small, smallMade));
+    timeLarge = std::min(timeLarge, AssembleOurs(large, largeMade));
+    // One cylinder a hole and four sides: the two faces with the holes list
+    // more bounds than a row holds, and so lose their plane. A full array
+    // would time a load that had stopped adding.
+    const bool whole = smallMade.Faces == 4 + kAssemblyHoles && largeMade.Faces == 4 + 4 * kAssemblyHoles;
+    if (!whole || smallMade.StoreFull || largeMade.StoreFull) {
+      state.SkipWithError(("the assembly lost faces or filled an array: " + std::to_string(smallMade.Faces) + ", " +
+                           std::to_string(largeMade.Faces) + " faces")
+                              .c_str());
+      return;
+    }
+  }
+  state.counters["time4N_over_timeN"] = Seconds(timeLarge) / Seconds(timeSmall);
+  state.counters["ours_4N_s"] = Seconds(timeLarge);
+  state.counters["ours_N_s"] = Seconds(timeSmall);
+  state.counters["loop_vertices_N"] = smallMade.LoopVertices;
+  state.counters["loop_vertices_4N"] = largeMade.LoopVertices;
+}
+BENCHMARK(BM_StepFaceAssembly)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // A file without any ";" is gathered into one line: in time proportional to
 // its size. Counter: time(4N)/time(N) for N = 50,000 lines (target: at most

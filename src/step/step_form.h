@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/novalue.h"
+#include "model3d/model_store.h"
 #include "model3d/placement.h"
 #include "step/step_table.h"
 #include "ui/form.h"
@@ -341,7 +342,7 @@ public:
   bool LoadStepText(std::string_view Text);
 
   // The face assembly and shell stamping: from the filled tables into the
-  // model; false ends the load. Empty until it is built: the load then ends
+  // model (AssembleStepFaces); false ends the load. Empty: the load ends
   // after the passes.
   std::function<bool()> AssembleFaces;
   // Called on every way out of a load, with the tables as the load left
@@ -362,6 +363,109 @@ public:
                                    double& Y3, double& Z3) {
     placement::PlacementPlanePoints(A, B, C, X0, Y0, Z0, X1, Y1, Z1, X2, Y2, Z2, X3, Y3, Z3);
   }
+
+  // ---- The working state of the face assembly ----
+  // The values that the face assembly, the edge handlers and the face
+  // builders share while one face is built; the assembly resets them when
+  // a face starts, except SurfaceAngles and the builders' own cells.
+  struct WorkingStateT {
+    std::int32_t CurrentFaceId = 0;
+    std::int32_t CurrentLoopId = 0;
+    std::int32_t CurrentEdgeId = 0;
+    std::uint8_t InnerBoundFlag = 0;
+    std::uint8_t OuterBoundFlag = 0;
+    // The face's boundary points are LoopVertices FaceFirstVertex..FaceLastVertex.
+    std::int32_t FaceFirstVertex = 1;
+    std::int32_t FaceLastVertex = 1;
+    ModelArrays::PointT SurfaceOrigin{};
+    ModelArrays::PointT SurfaceAxis = ModelArrays::NoPoint;
+    ModelArrays::PointT SurfaceRefDirection{};
+    double SurfaceRadius = 0;
+    double SurfaceMinorRadius = 0;
+    double ConeSemiAngle = 0;
+    // DirectionToAngles of the last face whose axis was known.
+    std::array<double, 3> SurfaceAngles{};
+    ModelArrays::PointT EdgeStart = ModelArrays::NoPoint;
+    ModelArrays::PointT EdgeEnd = ModelArrays::NoPoint;
+
+    // The builders' own: the segment count last chosen, and the corners of
+    // the next facet (a fourth corner with X = NoValue is none).
+    std::int32_t SegmentCount = 0;
+    std::array<ModelArrays::PointT, 4> FacetCorners{};
+  };
+  WorkingStateT WorkingState;
+
+  // ---- The face assembly (step_faces.cpp) ----
+
+  // Every face of the tables into the model: its surface set up, its
+  // bounds walked into boundary points and edge records, its builder run
+  // and its FaceT written; then the shells stamped on what their faces
+  // made. False when the load ends (cancel, or the face array full).
+  bool AssembleStepFaces();
+  // The shell numbers on the faces each closed shell lists, and on their
+  // points, edges and facets; false when the load was cancelled.
+  bool StampShells();
+
+  // The builders of curved faces: true when they covered the current face.
+  // Not there yet: each answers false, and the face gets a load error.
+  bool TessellateBSplineFaceFlat() { return false; }
+  bool TessellateBSplineFace() { return false; }
+  bool TessellateExtrusion() { return false; }
+  bool TessellateConeOrCylinder() { return false; }
+  bool TessellateRevolvedFace() { return false; }
+
+  // ---- Facet primitives (step_facets.cpp) ----
+
+  // SegmentCount := |Angle| × 60 / π rounded half to even, at least 6: one
+  // segment per 3 degrees.
+  void ArcSegmentCount(double Angle);
+  // The stretch of the axis through the surface's origin that the current
+  // face's boundary points span: End1 at the level of the point farthest
+  // toward the axis's negative end, End2 toward its positive end. False,
+  // with the ends written only where a point improved them, when a side
+  // was not found or the ends lie within 0.001.
+  bool FindAxisEnds(double OX, double OY, double OZ, double AX, double AY, double AZ, double A, double B,
+                    double& End1X, double& End1Y, double& End1Z, double& End2X, double& End2Y, double& End2Z);
+  // One mesh facet of the current face from FacetCorners: a quadrilateral,
+  // or the triangle of the distinct corners when a side is shorter than
+  // 0.001. False when the corners make no facet or the array is full.
+  bool AddFacetFromCorners();
+  // A model array that refused an element: told once per load.
+  void NoteStoreFull(std::string_view Array);
+
+  // ---- Edges (step_edges.cpp) ----
+  // They work on the current face, bound flags, loop and oriented edge of
+  // the walk and append the face's boundary points and edge records.
+
+  // EdgeStart, EdgeEnd := the points of the edge curve's start and end
+  // vertex; false, both unchanged, when a link on the way is missing.
+  bool GetEdgeVertices();
+  // Swaps EdgeStart and EdgeEnd for an oriented edge of orientation "F".
+  void OrientEdgeVertices();
+  // (orientation "F") xor (the edge curve's same sense "F").
+  bool IsEdgeReversed() const;
+  // Whether a point differs from the face's last stored boundary point.
+  bool IsNewPoint(double X, double Y, double Z) const;
+  // Appends one boundary point of the given kind, unless it repeats the
+  // edge's last point or continues a nearly straight run on a plane face.
+  void AddEdgePoint(double X, double Y, double Z, double Kind);
+  void AddLineRecord(double X1, double Y1, double Z1, double X2, double Y2, double Z2);
+  // The circle record of an arc, or two half records of a full circle.
+  // Start or End with X = NoValue: both are the point at StartAngle.
+  void RecordArc(std::uint8_t FromSpline, ModelArrays::PointT Start, ModelArrays::PointT End,
+                 ModelArrays::PointT Center, double Radius, double StartAngle, double Sweep,
+                 ModelArrays::PointT Axis);
+  // Samples an arc into boundary points, then records it.
+  bool AddCirclePoints(ModelArrays::PointT Start, ModelArrays::PointT End, ModelArrays::PointT Center,
+                       double Radius, double StartAngle, double Sweep, ModelArrays::PointT Axis);
+  // Samples an elliptic arc into boundary points.
+  bool AddEllipsePoints(ModelArrays::PointT Start, ModelArrays::PointT End, ModelArrays::PointT Location,
+                        double SemiAxis1, double Ratio, ModelArrays::PointT Axis, ModelArrays::PointT RefDirection);
+  // The four handlers: true when the current edge was of their kind.
+  bool HandleLineEdge();
+  bool HandleCircleEdge();
+  bool HandleEllipseEdge();
+  bool HandleBSplineCurveEdge();
 
 private:
   // What ended the number row of the last ParseEntityLine.

@@ -1,7 +1,9 @@
 // The reader's tables: append, clear, and the window's creation.
 #include "step/step_form.h"
 
-TFormaStep::TFormaStep() : ui::Form("TFormaStep") {}
+TFormaStep::TFormaStep() : ui::Form("TFormaStep") {
+  AssembleFaces = [this] { return AssembleStepFaces(); };
+}
 
 bool TFormaStep::NewAdvancedFace() { return AdvancedFaces.Append(); }
 bool TFormaStep::NewAxis2Placement() { return Axis2Placements.Append(); }

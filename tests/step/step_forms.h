@@ -16,6 +16,11 @@ namespace steptest {
 struct StepForms : modeltest::ModelForms {
   TFormaStep& step = world.create<TFormaStep>();
 };
+// The same with the load ending after the passes: the tables as the face
+// assembly would find them.
+struct PassesOnly : StepForms {
+  PassesOnly() { step.AssembleFaces = nullptr; }
+};
 
 inline std::string Fixture(const std::string& name) { return std::string(ZARNO_TEST_DATA "/step/").append(name); }
 
@@ -89,6 +94,7 @@ inline Tables TakeTables(TFormaStep& step) {
       ++t.PlacedWithoutRefDirection;
   };
   for (int i = 1; i <= step.AdvancedFaces.Count; ++i) {
+    if (!step.AdvancedFaces.at(i)) continue;  // written into the model
     const auto& f = *step.AdvancedFaces.at(i);
     const char* kind = f.PlaneSurface             ? "Plane"
                        : f.CylinderSurface        ? "Cylinder"
@@ -118,7 +124,7 @@ inline Tables TakeTables(TFormaStep& step) {
     t.ShellSizes.push_back(shell.FaceIdCount);
     for (int k = 1; k <= shell.FaceIdCount; ++k)
       for (int f = 1; f <= step.AdvancedFaces.Count; ++f)
-        if (step.AdvancedFaces.at(f)->Id == shell.FaceIds[k]) {
+        if (step.AdvancedFaces.at(f) && step.AdvancedFaces.at(f)->Id == shell.FaceIds[k]) {
           ++t.ShellFacesFound;
           break;
         }

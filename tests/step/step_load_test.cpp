@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -53,9 +55,14 @@ TEST(StepLoad, TheResultTellsWhetherPointsWereRead) {
     if (c.bytes != "<none>") WriteFile(path, c.bytes);
     f.step.TickCounter = 57;
     bool panelShown = false;
-    const Load load = LoadFile(f, path, [&](T&) {
-      panelShown = f.model.PanelProgress.Visible && f.model.PanelProgress.Tag == 1;
-    });
+    const auto seeBar = [&] { panelShown = panelShown || (f.model.PanelProgress.Visible && f.model.PanelProgress.Tag == 1); };
+    // Seen before the face assembly, which sets the bar to the face count
+    // (none here: it goes down).
+    f.step.AssembleFaces = [&] {
+      seeBar();
+      return f.step.AssembleStepFaces();
+    };
+    const Load load = LoadFile(f, path, [&](T&) { seeBar(); });
     EXPECT_EQ(load.Result, c.result) << c.name;
     EXPECT_EQ(load.At.Counts, c.counts) << c.name;
     // The bar was up through the load, and is down afterwards.
@@ -185,16 +192,34 @@ TEST(StepLoad, TheFaceAssemblyFollowsThePassesAndTheTablesAreEmptiedWhateverItDo
 }
 
 TEST(StepLoad, PartsStillMissingAreListedWithWhatBuildsThem) {
-  StepForms f;
+  // A face whose builder is not there gets a load error with its kind.
   const struct {
     const char* part;
-    bool missing;
+    const char* fixture;
+    const char* kind;
     const char* builder;
   } parts[] = {
-      {"AssembleFaces", !f.step.AssembleFaces,
-       "STEP faces: face assembly, edge points and edge records, facet primitives"},
+      {"TessellateConeOrCylinder", "cylinder.stp", "Cylindrical_Surface",
+       "STEP cylinder and cone faces, and the STEP speed goal"},
+      {"TessellateConeOrCylinder", "cone.stp", "Conical_Surface",
+       "STEP cylinder and cone faces, and the STEP speed goal"},
+      {"TessellateRevolvedFace", "torus.stp", "Toroidal_Surface",
+       "STEP torus, revolution, extrusion and B-spline faces"},
+      {"TessellateRevolvedFace", "revolved_spline.stp", "Revolution_Surface",
+       "STEP torus, revolution, extrusion and B-spline faces"},
+      {"TessellateExtrusion", "extruded_ellipse.stp", "Surface_of_Linear_Extrusion",
+       "STEP torus, revolution, extrusion and B-spline faces"},
+      {"TessellateBSplineFace", "lofted_spline.stp", "B_Spline_Curve_With_Knots",
+       "STEP torus, revolution, extrusion and B-spline faces"},
   };
-  for (const auto& p : parts) EXPECT_TRUE(p.missing) << p.part << " is there now; take it off this list";
+  for (const auto& p : parts) {
+    StepForms f;
+    ASSERT_TRUE(f.step.LoadStepFile(Fixture(p.fixture))) << p.fixture;
+    bool missing = false;
+    for (const std::string& line : f.model.LoadErrors) missing = missing || line.find(p.kind) != std::string::npos;
+    EXPECT_TRUE(missing) << p.part << " (" << p.builder << ") covers " << p.fixture
+                         << " now; take it off this list";
+  }
 }
 
 // The model window reads STEP files through the reader, as the window set
@@ -245,6 +270,59 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
     }
     ASSERT_EQ(messages.size(), 1u) << c.name;
     EXPECT_EQ(messages[0].substr(0, c.message.size()), c.message) << c.name;
+  }
+}
+
+}  // namespace step_load_test
+
+namespace step_load_test {
+
+TEST(StepLoad, TheModelWindowListsTheShellsAndFacesOfAStepFile) {
+  std::ifstream in(Fixture("box_plain.stp"), std::ios::binary);
+  const std::string box((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string shell = "#16 = CLOSED_SHELL('',(#17,#57,#97,#119,#141,#153));";
+  ASSERT_NE(box.find(shell), std::string::npos);
+  const auto shells = [&](const std::string& instead) {
+    std::string text = box;
+    return text.replace(text.find(shell), shell.size(), instead);
+  };
+  const struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> shells, faces;
+    std::map<int, int> stamps;  // face id: shell
+    bool facePanel;
+  } cases[] = {
+      {"one shell", box, {"16"}, {}, {{17, 16}, {57, 16}, {97, 16}, {119, 16}, {141, 16}, {153, 16}}, false},
+      {"two shells",
+       shells("#16 = CLOSED_SHELL('',(#17,#57,#97));\n#900 = CLOSED_SHELL('',(#119,#141,#153));"),
+       {"16", "900"},
+       {"17", "57", "97", "119", "141", "153"},
+       {{17, 16}, {57, 16}, {97, 16}, {119, 900}, {141, 900}, {153, 900}},
+       true},
+      // Both lists follow the faces, not the shells' listing: the first
+      // face is the later shell's, which a face of two shells belongs to.
+      {"two shells listing backwards",
+       shells("#16 = CLOSED_SHELL('',(#153,#141,#119,#97));\n#900 = CLOSED_SHELL('',(#97,#57,#17));"),
+       {"900", "16"},
+       {"17", "57", "97", "119", "141", "153"},
+       {{17, 900}, {57, 900}, {97, 900}, {119, 16}, {141, 16}, {153, 16}},
+       true},
+  };
+  for (const auto& c : cases) {
+    Shown s;
+    EXPECT_TRUE(s.Open(c.text).empty()) << c.name;
+    EXPECT_EQ(s.model.FaceCount, 6) << c.name;
+    EXPECT_EQ(s.model.CheckListBoxClosed.Items, c.shells) << c.name;
+    EXPECT_EQ(s.model.PanelFace.Visible, c.facePanel) << c.name;
+    if (c.facePanel) {
+      EXPECT_EQ(s.model.ListBoxFace.Items, c.faces) << c.name;
+    }
+    std::map<int, int> stamps;
+    for (int i = 1; i <= s.model.FaceCount; ++i) stamps[s.model.Faces[i].FaceId] = s.model.Faces[i].Shell;
+    EXPECT_EQ(stamps, c.stamps) << c.name;
+    for (int i = 1; i <= s.model.LoopVertexCount; ++i)
+      EXPECT_EQ(s.model.LoopVertices[i].Shell, c.stamps.at(s.model.LoopVertices[i].Face)) << c.name << " " << i;
   }
 }
 

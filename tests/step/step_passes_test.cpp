@@ -109,7 +109,7 @@ TEST(StepPasses, FilesOfARealWriterGiveTheSameLinksWithAndWithoutPcurves) {
   };
   for (const Case& c : cases) {
     for (const char* suffix : {".stp", "_plain.stp"}) {
-      StepForms f;
+      PassesOnly f;
       const std::string file = c.name + std::string(suffix);
       const Load load = LoadFile(f, Fixture(file));
       EXPECT_TRUE(load.Result) << file;
@@ -127,7 +127,7 @@ TEST(StepPasses, PcurvesAddTheirOwnLinesAndPoints) {
     int lines, points;
   } cases[] = {{"box.stp", 36, 51}, {"box_plain.stp", 12, 27}};
   for (const Case& c : cases) {
-    StepForms f;
+    PassesOnly f;
     const Load load = LoadFile(f, Fixture(c.file));
     EXPECT_EQ(load.At.Counts.at("Line"), c.lines) << c.file;
     EXPECT_EQ(load.At.Counts.at("Cartesian_Point"), c.points) << c.file;
@@ -185,7 +185,7 @@ TEST(StepPasses, SurfacesAndCurvesKeepTheirNumbers) {
        }},
   };
   for (const Case& c : cases) {
-    StepForms f;
+    PassesOnly f;
     const Load load = LoadFile(f, Fixture(c.file), c.check);
     EXPECT_TRUE(load.Seen) << c.file;
   }
@@ -201,7 +201,7 @@ struct HandCase {
 void RunHandCases(const std::vector<HandCase>& cases) {
   for (const HandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StepForms f;
+    PassesOnly f;
     const Load load = LoadText(f, c.text, c.check);
     EXPECT_TRUE(load.Result);
     EXPECT_TRUE(load.Seen);
@@ -464,7 +464,7 @@ TEST(StepPasses, InstanceNumber65535IsReadAndLinkedLikeAnyOther) {
 }
 
 TEST(StepPasses, NumbersTheReaderDoesNotTakeAreCountedAndUnstorableOnesMakeNoRecord) {
-  StepForms f;
+  PassesOnly f;
   const Load load = LoadText(f,
                              "#1=CARTESIAN_POINT('',(1.,2.,3.));\n#2=CARTESIAN_POINT('',(1.E400,2.,3.));\n"
                              "#3=CARTESIAN_POINT('',(1234567.,2.,3.));\n#1234567=CARTESIAN_POINT('',(1.,2.,3.));\n"

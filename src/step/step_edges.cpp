@@ -1,0 +1,436 @@
+// The edges of a face into boundary points and edge records: lines by their
+// two vertices, circles and ellipses sampled in their placement, B-spline
+// curves approximated from their control points.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "core/tolerances.h"
+#include "model3d/model_form.h"
+#include "step/step_form.h"
+
+namespace {
+
+using Point = ModelArrays::PointT;
+constexpr double pi = std::numbers::pi;
+constexpr double kSamePoint = tolerance::kModelLength;
+
+kernel::Point3 P3(Point p) { return {p.X, p.Y, p.Z}; }
+double Distance(Point a, Point b) { return kernel::Length(P3(a) - P3(b)); }
+Point Between(Point a, Point b) { return {a.X + (b.X - a.X) / 2, a.Y + (b.Y - a.Y) / 2, a.Z + (b.Z - a.Z) / 2}; }
+bool Finite(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::kLargestCoordinate; }
+bool Finite(Point p) { return Finite(p.X) && Finite(p.Y) && Finite(p.Z); }
+// Arcsine and arccosine of a ratio that rounding may carry past ±1.
+double Asin(double x) { return std::asin(std::clamp(x, -1.0, 1.0)); }
+double Acos(double x) { return std::acos(std::clamp(x, -1.0, 1.0)); }
+
+Point PointOf(const TFormaStep::Cartesian_PointT& p) { return {p.X, p.Y, p.Z}; }
+Point PointOf(const TFormaStep::DirectionT* d) { return d ? Point{d->X, d->Y, d->Z} : Point{}; }
+
+// Local points of a placement: Place(u, v) in the plane of an axis through
+// an origin.
+struct Placed {
+  double A = 0, B = 0, C = 0;
+  Point Origin;
+  Placed(Point Axis, Point origin) : Origin(origin) { TFormaStep::DirectionToAngles(Axis.X, Axis.Y, Axis.Z, A, B, C); }
+  Point At(double U, double V) const {
+    Point p;
+    TFormaStep::PlacePoint(U, V, A, B, C, Origin.X, Origin.Y, Origin.Z, p.X, p.Y, p.Z);
+    return p;
+  }
+  Point OnCircle(double R, double Angle) const { return At(R * std::cos(Angle), R * std::sin(Angle)); }
+};
+
+// A placement with what the sampling needs of it: its location and axis.
+bool Usable(const TFormaStep::Axis2_Placement_3DT* p) { return p && p->Location && p->Axis; }
+
+}  // namespace
+
+void TFormaStep::NoteStoreFull(std::string_view Array) {
+  auto& full = FormaModel->LoadReport.StoreFull;
+  if (std::find(full.begin(), full.end(), Array) == full.end()) full.emplace_back(Array);
+}
+
+bool TFormaStep::GetEdgeVertices() {
+  const Oriented_EdgeT* edge = OrientedEdges.Current;
+  if (!edge || !edge->EdgeCurve) return false;
+  const Edge_CurveT& curve = *edge->EdgeCurve;
+  if (!curve.StartVertex || !curve.EndVertex || !curve.StartVertex->Point || !curve.EndVertex->Point) return false;
+  WorkingState.EdgeStart = PointOf(*curve.StartVertex->Point);
+  WorkingState.EdgeEnd = PointOf(*curve.EndVertex->Point);
+  return true;
+}
+
+void TFormaStep::OrientEdgeVertices() {
+  const Oriented_EdgeT* edge = OrientedEdges.Current;
+  if (edge && edge->Orientation == "F") std::swap(WorkingState.EdgeStart, WorkingState.EdgeEnd);
+}
+
+bool TFormaStep::IsEdgeReversed() const {
+  const Oriented_EdgeT* edge = OrientedEdges.Current;
+  if (!edge) return false;
+  const bool against = edge->Orientation == "F";
+  return edge->EdgeCurve ? against != (edge->EdgeCurve->SameSense == "F") : against;
+}
+
+bool TFormaStep::IsNewPoint(double X, double Y, double Z) const {
+  const TFormaModel& model = *FormaModel;
+  if (model.LoopVertexCount <= 1) return true;
+  const auto& last = model.LoopVertices[model.LoopVertexCount];
+  if (last.Face != WorkingState.CurrentFaceId) return true;
+  // Tiny components are zero for this comparison only.
+  const auto tiny = [](double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; };
+  return Distance({last.X, last.Y, last.Z}, {tiny(X), tiny(Y), tiny(Z)}) >= kSamePoint;
+}
+
+void TFormaStep::AddEdgePoint(double X, double Y, double Z, double Kind) {
+  TFormaModel& model = *FormaModel;
+  const WorkingStateT& w = WorkingState;
+  const Point p{X, Y, Z};
+  if (!Finite(p)) {
+    ++model.LoadReport.ValuesSkipped;
+    return;
+  }
+  const std::int32_t count = model.LoopVertexCount;
+  const auto at = [&model](std::int32_t i) {
+    const auto& v = model.LoopVertices[i];
+    return Point{v.X, v.Y, v.Z};
+  };
+  if (count > 1 && model.LoopVertices[count].OrientedEdge == w.CurrentEdgeId && Distance(at(count), p) < kSamePoint)
+    return;
+  const Advanced_FaceT* face = AdvancedFaces.Current;
+  const bool planar = face && face->PlaneSurface;
+  // On a plane face a run of nearly collinear points of one edge keeps its
+  // first two points and drops the new one while the path turns at the
+  // last by 2·asin(0.05), about 5.73 degrees, or less.
+  if (planar && count >= 2 && model.LoopVertices[count].OrientedEdge == w.CurrentEdgeId &&
+      model.LoopVertices[count - 1].OrientedEdge == w.CurrentEdgeId) {
+    const Point last = at(count), before = at(count - 1);
+    const double l1 = Distance(before, last), l2 = Distance(last, p);
+    if (l1 >= kSamePoint && l2 >= kSamePoint) {
+      const kernel::Point3 u1{(before.X - last.X) / l1, (before.Y - last.Y) / l1, (before.Z - last.Z) / l1};
+      const kernel::Point3 u2{(last.X - X) / l2, (last.Y - Y) / l2, (last.Z - Z) / l2};
+      if (kernel::Length(u1 - u2) <= 0.1) return;
+    }
+  }
+  if (!model.AppendLoopVertex()) {
+    NoteStoreFull("LoopVertices");
+    return;
+  }
+  auto& v = model.LoopVertices[model.LoopVertexCount];
+  v.X = X, v.Y = Y, v.Z = Z;
+  v.PointKind = Kind;
+  v.InnerBound = w.InnerBoundFlag;
+  v.OuterBound = w.OuterBoundFlag;
+  v.OrientedEdge = w.CurrentEdgeId;
+  v.Face = w.CurrentFaceId;
+  v.Loop = w.CurrentLoopId;
+  // A line edge's record comes before its points; a circle edge's after them.
+  if (Kind == 1) v.LineEdgeIndex = model.LineEdgeCount;
+  if (Kind == 2) v.CircleEdgeIndex = model.CircleEdgeCount + 1;
+  if (face) {
+    v.Conical = face->ConeSurface ? 1 : 0;
+    v.Cylindrical = face->CylinderSurface ? 1 : 0;
+    v.Planar = planar ? 1 : 0;
+    v.Toroidal = face->TorusSurface ? 1 : 0;
+  }
+}
+
+void TFormaStep::AddLineRecord(double X1, double Y1, double Z1, double X2, double Y2, double Z2) {
+  TFormaModel& model = *FormaModel;
+  const Point start{X1, Y1, Z1}, end{X2, Y2, Z2};
+  const Point middle = Between(start, end);
+  if (!Finite(start) || !Finite(end) || !Finite(middle)) {
+    ++model.LoadReport.ValuesSkipped;
+    return;
+  }
+  if (!model.AppendLineEdge()) {
+    NoteStoreFull("LineEdges");
+    return;
+  }
+  auto& e = model.LineEdges[model.LineEdgeCount];
+  e.OrientedEdge = WorkingState.CurrentEdgeId;
+  e.Face = WorkingState.CurrentFaceId;
+  e.Loop = WorkingState.CurrentLoopId;
+  e.Start = start, e.End = end, e.Middle = middle;
+}
+
+bool TFormaStep::HandleLineEdge() {
+  const Oriented_EdgeT* edge = OrientedEdges.Current;
+  if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->LineGeometry) return false;
+  TFormaModel& model = *FormaModel;
+  const Point s = WorkingState.EdgeStart, e = WorkingState.EdgeEnd;
+  AddLineRecord(s.X, s.Y, s.Z, e.X, e.Y, e.Z);
+  // The marks go on this edge's points only: a full array keeps them out,
+  // and then the last stored points are another edge's.
+  const std::int32_t before = model.LoopVertexCount;
+  AddEdgePoint(s.X, s.Y, s.Z, 1);
+  AddEdgePoint(e.X, e.Y, e.Z, 1);
+
+  // A line along the axis of a cylinder, or at the semi-angle of a cone,
+  // is a generatrix; a line of no length has no direction and is none.
+  const double length = Distance(s, e);
+  const Advanced_FaceT* face = AdvancedFaces.Current;
+  if (!face || !(length > 0) || !std::isfinite(length)) return true;
+  const Point d{(s.X - e.X) / length, (s.Y - e.Y) / length, (s.Z - e.Z) / length};
+  const Point a = WorkingState.SurfaceAxis;
+  bool generatrix = false;
+  if (face->CylinderSurface) {
+    const auto same = [](double u, double v) { return std::fabs(std::fabs(u) - std::fabs(v)) <= kSamePoint; };
+    generatrix = same(d.X, a.X) && same(d.Y, a.Y) && same(d.Z, a.Z);
+  } else if (face->ConeSurface) {
+    const double alpha =
+        Acos(std::fabs(d.X * a.X + d.Y * a.Y + d.Z * a.Z) / (kernel::Length(P3(d)) * kernel::Length(P3(a))));
+    generatrix = std::fabs(face->ConeSurface->SemiAngle - alpha) <= kSamePoint;
+  }
+  if (generatrix)
+    for (std::int32_t i = std::max(model.LoopVertexCount - 1, before + 1); i <= model.LoopVertexCount; ++i)
+      model.LoopVertices[i].Generatrix = 1;
+  return true;
+}
+
+bool TFormaStep::HandleCircleEdge() {
+  const Oriented_EdgeT* edge = OrientedEdges.Current;
+  if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->CircleGeometry) return false;
+  const CircleT& circle = *edge->EdgeCurve->CircleGeometry;
+  if (!Usable(circle.Placement) || circle.Radius == 0) return false;
+  const Point a = PointOf(circle.Placement->Axis), c = PointOf(*circle.Placement->Location);
+  const double r = std::fabs(circle.Radius);
+  const Placed place(a, c);
+  const Point S = WorkingState.EdgeStart, E = WorkingState.EdgeEnd;
+
+  // The start angle from the chord to the local point (r, 0), on the side
+  // where the start point lies.
+  const double h = Distance(S, place.At(r, 0)) / 2;
+  double startAngle = h < r ? 2 * Asin(h / r) : pi;
+  if (Distance(S, place.OnCircle(r, startAngle)) > Distance(S, place.OnCircle(r, -startAngle)))
+    startAngle = -startAngle;
+
+  const double h2 = Distance(S, E) / 2;
+  double sweep = h2 < r ? 2 * Asin(h2 / r) : pi;
+  if (h2 < kSamePoint) {
+    sweep = 2 * pi;
+    if (WorkingState.InnerBoundFlag == 1) {
+      sweep = -2 * pi;
+      if (edge->Orientation != "F") sweep = 2 * pi;
+    }
+  }
+  if (IsEdgeReversed()) sweep = -sweep;
+  if (a.Z < 0) sweep = -sweep;
+  // The chord gives the sweep's size only: the end point tells which way.
+  if (std::fabs(std::fabs(sweep) - 2 * pi) > kSamePoint) {
+    const Point plus = place.OnCircle(r, startAngle + sweep), minus = place.OnCircle(r, startAngle - sweep);
+    if (Distance(E, plus) > Distance(E, minus)) sweep = sweep >= 0 ? 2 * pi - sweep : -2 * pi - sweep;
+  }
+  return AddCirclePoints(S, E, c, circle.Radius, startAngle, sweep, a);
+}
+
+bool TFormaStep::AddCirclePoints(Point Start, Point End, Point Center, double Radius, double StartAngle,
+                                 double Sweep, Point Axis) {
+  const Placed place(Axis, Center);
+  ArcSegmentCount(Sweep);
+  const Advanced_FaceT* face = AdvancedFaces.Current;
+  if (face && face->TorusSurface) WorkingState.SegmentCount = 360;
+  const double step = Sweep / WorkingState.SegmentCount;
+  if (IsNewPoint(Start.X, Start.Y, Start.Z)) AddEdgePoint(Start.X, Start.Y, Start.Z, 2);
+  for (std::int32_t i = 1; i <= WorkingState.SegmentCount - 1; ++i) {
+    const Point p = place.OnCircle(Radius, StartAngle + i * step);
+    if (IsNewPoint(p.X, p.Y, p.Z)) AddEdgePoint(p.X, p.Y, p.Z, 2);
+  }
+  if (IsNewPoint(End.X, End.Y, End.Z)) AddEdgePoint(End.X, End.Y, End.Z, 2);
+  if (Axis.Z < 0) {
+    StartAngle = -StartAngle;
+    Sweep = -Sweep;
+  }
+  RecordArc(0, Start, End, Center, Radius, StartAngle, Sweep, Axis);
+  return true;
+}
+
+void TFormaStep::RecordArc(std::uint8_t FromSpline, Point Start, Point End, Point Center, double Radius,
+                           double StartAngle, double Sweep, Point Axis) {
+  TFormaModel& model = *FormaModel;
+  const Placed place(Axis, Center);
+  if (Start.X == NoValue || End.X == NoValue) Start = End = place.OnCircle(Radius, StartAngle);
+
+  auto record = [&](double sweep, Point start, Point end, Point middle) {
+    const bool finite = Finite(sweep) && Finite(StartAngle) && Finite(Radius) && Finite(Axis) && Finite(Center) &&
+                        Finite(start) && Finite(end) && Finite(middle);
+    if (!finite) {
+      ++model.LoadReport.ValuesSkipped;
+      return;
+    }
+    if (!model.AppendCircleEdge()) {
+      NoteStoreFull("CircleEdges");
+      return;
+    }
+    auto& e = model.CircleEdges[model.CircleEdgeCount];
+    e.Sweep = sweep;
+    e.StartAngle = StartAngle;
+    e.FromSpline = FromSpline;
+    e.Axis = Axis;
+    e.Center = Center;
+    e.Radius = Radius;
+    e.OrientedEdge = WorkingState.CurrentEdgeId;
+    e.Face = WorkingState.CurrentFaceId;
+    e.Loop = WorkingState.CurrentLoopId;
+    e.Start = start, e.End = end, e.Middle = middle;
+  };
+
+  const double a0 = StartAngle, s = Sweep;
+  if (std::fabs(s) > 0.995 * 2 * pi) {
+    record(s / 2, place.OnCircle(Radius, a0), place.OnCircle(Radius, a0 + s / 2), place.OnCircle(Radius, a0 + s / 4));
+    record(s / 2, place.OnCircle(Radius, a0 + s / 2), place.OnCircle(Radius, a0 + s),
+           place.OnCircle(Radius, a0 - s / 4));
+    return;
+  }
+  Point middle;
+  if (std::fabs(s) < 0.999 * pi || std::fabs(s) > 1.001 * pi) {
+    // Off the chord's midpoint, outward for the smaller arc, through the
+    // centre for the larger.
+    const Point m = Between(Start, End);
+    Point w{m.X - Center.X, m.Y - Center.Y, m.Z - Center.Z};
+    if (std::fabs(s) > pi) w = {-w.X, -w.Y, -w.Z};
+    const double length = kernel::Length(P3(w));
+    middle = {Center.X + Radius * w.X / length, Center.Y + Radius * w.Y / length, Center.Z + Radius * w.Z / length};
+  } else {
+    // About a half circle, whose chord midpoint is the centre: halfway
+    // along the arc as its points were placed, before the angles were
+    // negated for an axis pointing down.
+    const double placedStart = Axis.Z < 0 ? -a0 : a0, placedSweep = Axis.Z < 0 ? -s : s;
+    middle = place.OnCircle(Radius, placedStart + placedSweep / 2);
+  }
+  record(s, Start, End, middle);
+}
+
+bool TFormaStep::HandleEllipseEdge() {
+  const Oriented_EdgeT* edge = OrientedEdges.Current;
+  if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->EllipseGeometry) return false;
+  const EllipseT& ellipse = *edge->EdgeCurve->EllipseGeometry;
+  if (!Usable(ellipse.Placement) || ellipse.SemiAxis1 == 0 || ellipse.SemiAxis2 == 0) return false;
+  return AddEllipsePoints(WorkingState.EdgeStart, WorkingState.EdgeEnd, PointOf(*ellipse.Placement->Location),
+                          ellipse.SemiAxis1, std::fabs(ellipse.SemiAxis2 / ellipse.SemiAxis1),
+                          PointOf(ellipse.Placement->Axis), PointOf(ellipse.Placement->RefDirection));
+}
+
+bool TFormaStep::AddEllipsePoints(Point Start, Point End, Point Location, double SemiAxis1, double Ratio,
+                                  Point Axis, Point RefDirection) {
+  const Oriented_EdgeT* edge = OrientedEdges.Current;
+  bool forward = true;
+  if (edge && edge->Orientation == "F") forward = !forward;
+  if (Axis.Z < 0) forward = !forward;
+  if (IsNewPoint(Start.X, Start.Y, Start.Z)) AddEdgePoint(Start.X, Start.Y, Start.Z, 3);
+
+  // A flat ellipse is its chord.
+  if (Ratio >= 0.1) {
+    // The turn between the face surface's axis and reference direction;
+    // none on a face without placement.
+    const Point f = WorkingState.SurfaceAxis, g = WorkingState.SurfaceRefDirection;
+    double turn = 0;
+    if (f.X != NoValue) {
+      turn = 2 * Asin(Distance(f, g) / 2);
+      if ((f == Point{1, 0, 0} || f == Point{0, 0, -1}) && g == Point{0, 1, 0}) turn += pi / 2;
+    }
+    if (Axis.Z == 1 && RefDirection.X == 1) turn = 0;
+
+    constexpr int kSamples = 60;
+    WorkingState.SegmentCount = kSamples;
+    const double step = 2 * pi / WorkingState.SegmentCount;
+    const Placed place(Axis, Location);
+    std::array<Point, kSamples + 1> q;
+    for (int i = 0; i <= kSamples; ++i) {
+      const kernel::Polar polar = kernel::SegmentLengthAndAngle(
+          {0, 0}, {SemiAxis1 * std::cos(i * step), SemiAxis1 * Ratio * std::sin(i * step)});
+      q[i] = place.OnCircle(polar.length, polar.angle + turn);
+    }
+    const auto nearest = [&q](Point p) {
+      int found = -1;
+      double best = NoValue;
+      for (int i = 0; i <= kSamples; ++i)
+        if (const double d = Distance(q[i], p); d < best) best = d, found = i;
+      return found;
+    };
+    const int is = nearest(Start), ie = nearest(End);
+    const auto add = [this, &q](int i) {
+      if (IsNewPoint(q[i].X, q[i].Y, q[i].Z)) AddEdgePoint(q[i].X, q[i].Y, q[i].Z, 3);
+    };
+    // Ends on neighbouring samples need no samples between them.
+    if (is >= 0 && ie >= 0 && std::abs(is - ie) >= 5) {
+      if (forward) {
+        if (is < ie) {
+          for (int i = is; i < ie; ++i) add(i);
+        } else {
+          for (int i = is; i <= kSamples; ++i) add(i);
+          for (int i = 0; i <= ie; ++i) add(i);
+        }
+      } else {
+        if (is > ie) {
+          for (int i = is; i >= ie; --i) add(i);
+        } else {
+          for (int i = is; i >= 0; --i) add(i);
+          for (int i = kSamples; i >= ie; --i) add(i);
+        }
+      }
+    }
+  }
+  if (IsNewPoint(End.X, End.Y, End.Z)) AddEdgePoint(End.X, End.Y, End.Z, 3);
+  return true;
+}
+
+bool TFormaStep::HandleBSplineCurveEdge() {
+  const Oriented_EdgeT* edge = OrientedEdges.Current;
+  if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->BSplineGeometry) return false;
+  const B_Spline_Curve_With_KnotsT& spline = *edge->EdgeCurve->BSplineGeometry;
+  if (spline.ControlPointHigh < 0) return false;
+
+  // Control points closer than 0.5 to the last one kept add nothing to the
+  // approximation; the vertices are kept unless they repeat a point.
+  constexpr double kControlTolerance = 0.5;
+  std::vector<Point> list;
+  const auto append = [&list](Point p, double tolerance) {
+    if (list.empty() || Distance(list.back(), p) >= tolerance) list.push_back(p);
+  };
+  append(WorkingState.EdgeStart, kSamePoint);
+  const bool reversed = IsEdgeReversed();
+  const std::int32_t high = std::min<std::int32_t>(spline.ControlPointHigh,
+                                                   static_cast<std::int32_t>(spline.ControlPoints.size()) - 1);
+  for (std::int32_t k = 0; k <= high; ++k)
+    if (const Cartesian_PointT* p = spline.ControlPoints[static_cast<std::size_t>(reversed ? high - k : k)])
+      append(PointOf(*p), kControlTolerance);
+  if (list.size() < 2) return false;
+  append(spline.Closed ? WorkingState.EdgeStart : WorkingState.EdgeEnd, kSamePoint);
+
+  // A uniform cubic B-spline over the list, 31 samples a span.
+  const std::size_t last = list.size() - 1;
+  for (std::size_t k = 1; k + 2 <= last; ++k) {
+    const auto coefficients = [&](auto coord) {
+      const double p0 = coord(list[k - 1]), p1 = coord(list[k]), p2 = coord(list[k + 1]), p3 = coord(list[k + 2]);
+      return std::array<double, 4>{(p0 + 4 * p1 + p2) / 6, (p2 - p0) / 2, (p0 - 2 * p1 + p2) / 2,
+                                   (-p0 + 3 * p1 - 3 * p2 + p3) / 6};
+    };
+    const auto cx = coefficients([](Point p) { return p.X; });
+    const auto cy = coefficients([](Point p) { return p.Y; });
+    const auto cz = coefficients([](Point p) { return p.Z; });
+    const auto cubic = [](const std::array<double, 4>& c, double t) { return ((c[3] * t + c[2]) * t + c[1]) * t + c[0]; };
+    for (int j = 0; j <= 30; ++j) {
+      const double t = j / 30.0;
+      AddEdgePoint(cubic(cx, t), cubic(cy, t), cubic(cz, t), 3);
+    }
+  }
+
+  // On a cylinder or cone the surface's reference circle stands for the
+  // curve in the edge records.
+  const Advanced_FaceT* face = AdvancedFaces.Current;
+  const auto referenceCircle = [this](const Axis2_Placement_3DT* placement, double radius) {
+    if (!Usable(placement)) return;
+    RecordArc(1, ModelArrays::NoPoint, ModelArrays::NoPoint, PointOf(*placement->Location), radius, 0, 2 * pi,
+              PointOf(placement->Axis));
+  };
+  if (face && face->CylinderSurface)
+    referenceCircle(face->CylinderSurface->Placement, face->CylinderSurface->Radius);
+  else if (face && face->ConeSurface)
+    referenceCircle(face->ConeSurface->Placement, face->ConeSurface->Radius);
+  return true;
+}

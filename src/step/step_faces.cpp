@@ -1,0 +1,285 @@
+// The face assembly: each face of the tables set up from its surface, its
+// bounds walked edge by edge into boundary points and edge records, handed
+// to the builder of its surface kind and written as one model face; then
+// the shells stamped on everything their faces made.
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/forms.h"
+#include "model3d/model_form.h"
+#include "step/step_form.h"
+
+namespace {
+
+using Point = ModelArrays::PointT;
+
+Point PointOf(const TFormaStep::Cartesian_PointT& p) { return {p.X, p.Y, p.Z}; }
+Point PointOf(const TFormaStep::DirectionT& d) { return {d.X, d.Y, d.Z}; }
+bool AllGiven(Point p) { return p.X != NoValue && p.Y != NoValue && p.Z != NoValue; }
+bool FullyPlaced(const TFormaStep::Axis2_Placement_3DT* p) { return p && p->Location && p->Axis && p->RefDirection; }
+
+// What building one face came to.
+enum class Built { Next, End };
+
+}  // namespace
+
+bool TFormaStep::AssembleStepFaces() {
+  TFormaModel& model = *FormaModel;
+  WorkingStateT& w = WorkingState;
+  // The working state lives for one load: nothing of the last file's faces
+  // reaches this one's, the surface angles included.
+  w = WorkingStateT{};
+  model.StartModelProgress(AdvancedFaces.Count);
+
+  // The bounds of one kind, in list order; false when the load ends.
+  const auto walkBounds = [&](auto& bounds, std::int32_t count, auto*& first,
+                              std::uint8_t inner) {
+    for (std::int32_t b = 1; b <= count && b < static_cast<std::int32_t>(bounds.size()); ++b) {
+      auto* bound = bounds[static_cast<std::size_t>(b)];
+      if (!StepProgressTick()) return false;
+      first = bound;
+      if (!bound) continue;
+      // A vertex loop's point carries the loop and flags of the bound
+      // walked before it.
+      if (bound->VertexLoop && bound->VertexLoop->VertexPoint && bound->VertexLoop->VertexPoint->Point) {
+        const Point p = PointOf(*bound->VertexLoop->VertexPoint->Point);
+        AddEdgePoint(p.X, p.Y, p.Z, 4);
+      }
+      const Edge_LoopT* loop = bound->EdgeLoop;
+      if (!loop || loop->EdgeCount < 1) continue;
+      w.CurrentLoopId = loop->Id;
+      w.InnerBoundFlag = inner;
+      w.OuterBoundFlag = inner ? 0 : 1;
+      const std::int32_t mark = model.LoopVertexCount;
+      for (std::int32_t k = 1; k <= loop->EdgeCount && k < static_cast<std::int32_t>(loop->Edges.size()); ++k) {
+        Oriented_EdgeT* edge = loop->Edges[static_cast<std::size_t>(k)];
+        if (!edge) continue;
+        if (!StepProgressTick()) return false;
+        OrientedEdges.Current = edge;
+        w.CurrentEdgeId = edge->Id;
+        if (GetEdgeVertices()) {
+          OrientEdgeVertices();
+          HandleLineEdge() || HandleCircleEdge() || HandleEllipseEdge() || HandleBSplineCurveEdge();
+        }
+      }
+      // The loop closes on its first point unless its last one is there.
+      if (model.LoopVertexCount > mark) {
+        const auto& first = model.LoopVertices[mark + 1];
+        const auto& last = model.LoopVertices[model.LoopVertexCount];
+        const Point p{first.X, first.Y, first.Z};
+        if (std::hypot(p.X - last.X, p.Y - last.Y, p.Z - last.Z) >= 0.001) AddEdgePoint(p.X, p.Y, p.Z, 3);
+      }
+    }
+    return true;
+  };
+
+  const auto buildFace = [&](std::int32_t slot, Advanced_FaceT& face) {
+    const std::array<double, 3> angles = w.SurfaceAngles;
+    const std::int32_t segments = w.SegmentCount;
+    const auto corners = w.FacetCorners;
+    w = WorkingStateT{};
+    w.SurfaceAngles = angles, w.SegmentCount = segments, w.FacetCorners = corners;
+    w.FaceFirstVertex = w.FaceLastVertex = model.LoopVertexCount + 1;
+
+    const auto place = [&w](const Axis2_Placement_3DT& p) {
+      w.SurfaceOrigin = PointOf(*p.Location);
+      w.SurfaceAxis = PointOf(*p.Axis);
+      if (p.RefDirection) w.SurfaceRefDirection = PointOf(*p.RefDirection);
+    };
+    if (const PlaneT* plane = face.PlaneSurface) {
+      if (!FullyPlaced(plane->Placement)) return Built::Next;
+      place(*plane->Placement);
+    }
+    if (face.BSplineSurface && face.BSplineSurface->ControlPointHigh < 1) return Built::Next;
+    if (const Cylindrical_SurfaceT* cylinder = face.CylinderSurface) {
+      if (!FullyPlaced(cylinder->Placement) || cylinder->Radius == 0) return Built::Next;
+      place(*cylinder->Placement);
+      w.SurfaceRadius = cylinder->Radius;
+    }
+    if (const Conical_SurfaceT* cone = face.ConeSurface) {
+      if (!FullyPlaced(cone->Placement)) return Built::Next;
+      place(*cone->Placement);
+      w.SurfaceRadius = cone->Radius;
+      w.ConeSemiAngle = cone->SemiAngle;
+      if (cone->Radius == 0 && cone->SemiAngle == 0) return Built::Next;
+    }
+    if (const Revolution_SurfaceT* revolution = face.RevolutionSurface) {
+      const Axis2_Placement_3DT* p = revolution->AxisPlacement;
+      if (!p || !p->Location || !p->Axis) return Built::Next;
+      w.SurfaceOrigin = PointOf(*p->Location);
+      w.SurfaceAxis = PointOf(*p->Axis);
+    }
+    const auto torus = [&](const Axis2_Placement_3DT* p, double major, double minor) {
+      if (!FullyPlaced(p) || major == 0 || minor == 0) return false;
+      place(*p);
+      w.SurfaceRadius = major, w.SurfaceMinorRadius = minor;
+      return true;
+    };
+    if (const Toroidal_SurfaceT* t = face.TorusSurface; t && !torus(t->Placement, t->MajorRadius, t->MinorRadius))
+      return Built::Next;
+    if (const Degenerate_Toroidal_SurfaceT* t = face.DegenerateTorusSurface;
+        t && !torus(t->Placement, t->MajorRadius, t->MinorRadius))
+      return Built::Next;
+    if (const Surface_of_Linear_ExtrusionT* extrusion = face.ExtrusionSurface) {
+      if (const VectorT* v = extrusion->ExtrusionVector) {
+        if (!v->Direction) return Built::Next;
+        w.SurfaceAxis = PointOf(*v->Direction);
+      }
+      if (const EllipseT* swept = extrusion->SweptCurve) {
+        const Axis2_Placement_3DT* p = swept->Placement;
+        if (!p || !p->Location || !p->Axis) return Built::Next;
+        w.SurfaceOrigin = PointOf(*p->Location);
+        w.SurfaceAxis = PointOf(*p->Axis);
+      }
+    }
+    if (face.PlaneSurface) {
+      if (!AllGiven(w.SurfaceAxis)) return Built::Next;
+      // A plane used against its sense faces the other way.
+      if (face.SameSense == "F") {
+        w.SurfaceAxis = {-w.SurfaceAxis.X, -w.SurfaceAxis.Y, -w.SurfaceAxis.Z};
+        w.SurfaceRefDirection = {-w.SurfaceRefDirection.X, -w.SurfaceRefDirection.Y, -w.SurfaceRefDirection.Z};
+      }
+    }
+    if (AllGiven(w.SurfaceAxis))
+      DirectionToAngles(w.SurfaceAxis.X, w.SurfaceAxis.Y, w.SurfaceAxis.Z, w.SurfaceAngles[0], w.SurfaceAngles[1],
+                        w.SurfaceAngles[2]);
+    w.CurrentFaceId = face.Id;
+    w.InnerBoundFlag = w.OuterBoundFlag = 0;
+
+    if (face.FirstOuterBound &&
+        !walkBounds(face.OuterBounds, face.OuterBoundCount, face.FirstOuterBound, std::uint8_t{0}))
+      return Built::End;
+    if (face.FirstBound && !walkBounds(face.Bounds, face.BoundCount, face.FirstBound, std::uint8_t{1}))
+      return Built::End;
+    w.FaceLastVertex = model.LoopVertexCount;
+    // One point alone makes no face; no point at all still does.
+    if (w.FaceLastVertex == w.FaceFirstVertex) return Built::Next;
+
+    bool covered = false;
+    const auto build = [&](bool present, bool (TFormaStep::*builder)(), std::string_view kind) {
+      if (!present || covered) return;
+      covered = (this->*builder)();
+      if (!covered) model.AddLoadError(face.Id, std::string(kind));
+    };
+    if (face.BSplineSurface && !covered) {
+      covered = TessellateBSplineFaceFlat() || TessellateBSplineFace();
+      if (!covered) model.AddLoadError(face.Id, std::string(face.BSplineSurface->Kind));
+    }
+    build(face.ExtrusionSurface, &TFormaStep::TessellateExtrusion,
+          face.ExtrusionSurface ? face.ExtrusionSurface->Kind : "");
+    build(face.ConeSurface, &TFormaStep::TessellateConeOrCylinder, face.ConeSurface ? face.ConeSurface->Kind : "");
+    build(face.CylinderSurface, &TFormaStep::TessellateConeOrCylinder,
+          face.CylinderSurface ? face.CylinderSurface->Kind : "");
+    build(face.TorusSurface, &TFormaStep::TessellateRevolvedFace, face.TorusSurface ? face.TorusSurface->Kind : "");
+    build(face.DegenerateTorusSurface, &TFormaStep::TessellateRevolvedFace,
+          face.DegenerateTorusSurface ? face.DegenerateTorusSurface->Kind : "");
+    build(face.RevolutionSurface, &TFormaStep::TessellateRevolvedFace,
+          face.RevolutionSurface ? face.RevolutionSurface->Kind : "");
+
+    const bool surface = face.BSplineSurface || face.PlaneSurface || face.CylinderSurface || face.ConeSurface ||
+                         face.TorusSurface || face.DegenerateTorusSurface || face.RevolutionSurface ||
+                         face.ExtrusionSurface;
+    if (!surface) return Built::Next;
+    if (!model.AppendFace()) {
+      NoteStoreFull("Faces");
+      return Built::End;
+    }
+    ModelArrays::FaceT& out = model.Faces[model.FaceCount];
+    out.SameSense = face.SameSense;
+    out.FaceId = out.FaceNumber = face.Id;
+    out.Normal = w.SurfaceAxis;
+    out.Origin = w.SurfaceOrigin;
+    for (std::size_t k = 1; k <= 10; ++k) out.SurfaceValues[k] = face.SurfaceValues[k];
+    if (const Conical_SurfaceT* cone = face.ConeSurface) {
+      out.Conical = 1;
+      out.SemiAngle = out.ConeAngle = cone->SemiAngle;
+      out.Radius = cone->Radius;
+    }
+    if (face.CylinderSurface) {
+      out.Cylindrical = 1;
+      out.Radius = face.CylinderSurface->Radius;
+    }
+    if (face.PlaneSurface) out.Planar = 1;
+    if (const B_Spline_Curve_With_KnotsT* spline = face.BSplineSurface) {
+      out.BSpline = 1;
+      for (const Cartesian_PointT* p : spline->ControlPoints) {
+        if (!p) continue;
+        out.ControlPoints.push_back(PointOf(*p));
+        ++out.ControlPointHigh;
+      }
+    }
+    if (face.TorusSurface) {
+      out.Toroidal = 1;
+      out.MinorRadius = face.TorusSurface->MinorRadius;
+    }
+    if (face.DegenerateTorusSurface) {
+      out.DegenerateToroidal = 1;
+      out.MinorRadius = face.DegenerateTorusSurface->MinorRadius;
+    }
+    if (face.RevolutionSurface) out.Revolution = 1;
+    if (face.ExtrusionSurface) out.Extrusion = 1;
+    AdvancedFaces.Dispose(slot);
+    return Built::Next;
+  };
+
+  for (std::int32_t i = 1; i <= AdvancedFaces.Count; ++i) {
+    model.AdvanceModelProgress();
+    if (!StepProgressTick()) return false;
+    Advanced_FaceT* face = AdvancedFaces.at(i);
+    if (!face) continue;
+    AdvancedFaces.Current = face;
+    if (!StepProgressTick()) return false;
+    if (buildFace(i, *face) == Built::End) return false;
+  }
+  return StampShells();
+}
+
+bool TFormaStep::StampShells() {
+  TFormaModel& model = *FormaModel;
+  // The elements of each face id, in array order: one pass over each array
+  // instead of one per listed face.
+  using Groups = std::unordered_map<std::int32_t, std::vector<std::int32_t>>;
+  const auto group = [](const auto& array, std::int32_t count, auto id) {
+    Groups groups;
+    for (std::int32_t i = 1; i <= count; ++i)
+      if (const std::int32_t f = id(array[i]); f != 0) groups[f].push_back(i);
+    return groups;
+  };
+  const auto faceOf = [](const auto& e) { return e.Face; };
+  const Groups faces = group(model.Faces, model.FaceCount, [](const ModelArrays::FaceT& f) { return f.FaceId; });
+  const Groups vertices = group(model.LoopVertices, model.LoopVertexCount, faceOf);
+  const Groups lines = group(model.LineEdges, model.LineEdgeCount, faceOf);
+  const Groups circles = group(model.CircleEdges, model.CircleEdgeCount, faceOf);
+  const Groups facets = group(model.MeshFacets, model.MeshFacetCount, faceOf);
+
+  const auto stamp = [this](const Groups& groups, std::int32_t faceId, auto& array, std::int32_t shell) {
+    const auto found = groups.find(faceId);
+    if (found == groups.end()) return true;
+    for (const std::int32_t i : found->second) {
+      if (!StepProgressTick()) return false;
+      array[i].Shell = shell;
+    }
+    return true;
+  };
+  for (std::int32_t s = 1; s <= ClosedShells.Count; ++s) {
+    const Closed_ShellT* shell = ClosedShells.at(s);
+    if (!shell || shell->FaceIdCount < 1) continue;
+    for (std::int32_t k = 1; k <= shell->FaceIdCount && k < static_cast<std::int32_t>(shell->FaceIds.size()); ++k) {
+      const double listed = shell->FaceIds[static_cast<std::size_t>(k)];
+      if (!(std::fabs(listed) < 2e9) || listed != std::trunc(listed) || listed == 0) continue;
+      const auto id = static_cast<std::int32_t>(listed);
+      const auto found = faces.find(id);
+      if (found == faces.end()) continue;
+      for (const std::int32_t f : found->second) {
+        if (!StepProgressTick()) return false;
+        model.Faces[f].Shell = shell->Id;
+        if (!stamp(vertices, id, model.LoopVertices, shell->Id) || !stamp(lines, id, model.LineEdges, shell->Id) ||
+            !stamp(circles, id, model.CircleEdges, shell->Id) || !stamp(facets, id, model.MeshFacets, shell->Id))
+          return false;
+      }
+    }
+  }
+  return true;
+}

@@ -1,0 +1,458 @@
+// Hand-built edges of one face through the edge walk: the boundary points
+// and the line and circle records they give.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "step_forms.h"
+
+namespace step_edges_test {
+
+using namespace steptest;
+using T = TFormaStep;
+using Point = ModelArrays::PointT;
+constexpr double pi = std::numbers::pi;
+
+enum class Surface { Plane, Cylinder, Cone, Torus };
+
+// A face of one surface kind, its ids set, and edges made one at a time.
+struct Edges : StepForms {
+  explicit Edges(Surface kind, Point axis = {0, 0, 1}) {
+    step.NewAdvancedFace();
+    face = step.AdvancedFaces.Current;
+    face->Id = 10;
+    auto* placement = Placement({0, 0, 0}, axis, {1, 0, 0});
+    if (kind == Surface::Plane) {
+      step.NewPlane();
+      face->PlaneSurface = step.Planes.Current;
+      face->PlaneSurface->Placement = placement;
+    } else if (kind == Surface::Cylinder) {
+      step.NewCylindricalSurface();
+      face->CylinderSurface = step.CylindricalSurfaces.Current;
+      face->CylinderSurface->Placement = placement;
+      face->CylinderSurface->Radius = 10;
+    } else if (kind == Surface::Cone) {
+      step.NewConicalSurface();
+      face->ConeSurface = step.ConicalSurfaces.Current;
+      face->ConeSurface->Placement = placement;
+      face->ConeSurface->Radius = 10;
+      face->ConeSurface->SemiAngle = pi / 4;
+    } else {
+      step.NewToroidalSurface();
+      face->TorusSurface = step.ToroidalSurfaces.Current;
+      face->TorusSurface->Placement = placement;
+    }
+    auto& w = step.WorkingState;
+    w.CurrentFaceId = 10, w.CurrentLoopId = 20, w.CurrentEdgeId = 30;
+    w.OuterBoundFlag = 1;
+    w.SurfaceAxis = axis;
+    w.SurfaceRefDirection = {1, 0, 0};
+  }
+  T::Advanced_FaceT* face = nullptr;
+
+  T::Cartesian_PointT* At(Point p) {
+    step.NewCartesianPoint();
+    auto* c = step.CartesianPoints.Current;
+    c->X = p.X, c->Y = p.Y, c->Z = p.Z;
+    return c;
+  }
+  T::DirectionT* Direction(Point p) {
+    step.NewDirection();
+    auto* d = step.Directions.Current;
+    d->X = p.X, d->Y = p.Y, d->Z = p.Z;
+    return d;
+  }
+  T::Axis2_Placement_3DT* Placement(Point location, Point axis, Point ref) {
+    step.NewAxis2Placement();
+    auto* p = step.Axis2Placements.Current;
+    p->Location = At(location), p->Axis = Direction(axis), p->RefDirection = Direction(ref);
+    return p;
+  }
+  T::Vertex_PointT* Vertex(Point p) {
+    step.NewVertexPoint();
+    step.VertexPoints.Current->Point = At(p);
+    return step.VertexPoints.Current;
+  }
+  // An edge curve from start to end, and the oriented edge over it as the
+  // current one.
+  T::Edge_CurveT* Curve(Point start, Point end, const std::string& orientation, const std::string& sense = "T") {
+    step.NewEdgeCurve();
+    auto* curve = step.EdgeCurves.Current;
+    curve->StartVertex = Vertex(start), curve->EndVertex = Vertex(end), curve->SameSense = sense;
+    step.NewOrientedEdge();
+    step.OrientedEdges.Current->EdgeCurve = curve;
+    step.OrientedEdges.Current->Orientation = orientation;
+    ++step.WorkingState.CurrentEdgeId;
+    return curve;
+  }
+  T::CircleT* Circle(Point center, Point axis, double radius) {
+    step.NewCircle();
+    auto* c = step.Circles.Current;
+    c->Placement = Placement(center, axis, {1, 0, 0}), c->Radius = radius;
+    return c;
+  }
+
+  // The walk of the current edge; true when a handler took it.
+  bool Walk() {
+    if (!step.GetEdgeVertices()) return false;
+    step.OrientEdgeVertices();
+    return step.HandleLineEdge() || step.HandleCircleEdge() || step.HandleEllipseEdge() ||
+           step.HandleBSplineCurveEdge();
+  }
+  // The points of this face.
+  std::vector<ModelArrays::LoopVertexT> Points() const {
+    std::vector<ModelArrays::LoopVertexT> points;
+    for (std::int32_t i = 1; i <= model.LoopVertexCount; ++i)
+      if (model.LoopVertices[i].Face == face->Id) points.push_back(model.LoopVertices[i]);
+    return points;
+  }
+  // Two points of an earlier face: the model's first point is new whatever
+  // it repeats.
+  void EarlierFace() {
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(model.AppendLoopVertex());
+      model.LoopVertices[model.LoopVertexCount].Face = 9;
+    }
+  }
+};
+
+void ExpectNear(Point a, Point b, const std::string& what) {
+  EXPECT_NEAR(a.X, b.X, 1e-9) << what;
+  EXPECT_NEAR(a.Y, b.Y, 1e-9) << what;
+  EXPECT_NEAR(a.Z, b.Z, 1e-9) << what;
+}
+
+TEST(StepEdges, AClosedCircleIsTwoHalvesSweptByBoundAndOrientation) {
+  const struct Case {
+    const char* name;
+    bool inner;
+    const char* orientation;
+    const char* sense;
+    double axisZ;
+    double halfSweep;
+  } cases[] = {
+      {"outer T", false, "T", "T", 1, pi},       {"outer F", false, "F", "T", 1, -pi},
+      {"inner T", true, "T", "T", 1, pi},        {"inner F", true, "F", "T", 1, pi},
+      {"outer, sense F", false, "T", "F", 1, -pi}, {"outer, axis down", false, "T", "T", -1, pi},
+  };
+  for (const auto& c : cases) {
+    Edges e(Surface::Cylinder);
+    e.step.WorkingState.InnerBoundFlag = c.inner ? 1 : 0;
+    e.step.WorkingState.OuterBoundFlag = c.inner ? 0 : 1;
+    e.Curve({10, 0, 0}, {10, 0, 0}, c.orientation, c.sense)->CircleGeometry = e.Circle({0, 0, 0}, {0, 0, c.axisZ}, 10);
+    ASSERT_TRUE(e.Walk()) << c.name;
+    // 120 segments: the start, 119 placed points and the end again.
+    const auto points = e.Points();
+    ASSERT_EQ(points.size(), 121u) << c.name;
+    ExpectNear({points.back().X, points.back().Y, points.back().Z}, {10, 0, 0}, c.name);
+    for (const auto& p : points) {
+      EXPECT_EQ(p.PointKind, 2) << c.name;
+      EXPECT_EQ(p.CircleEdgeIndex, 1) << c.name;
+      EXPECT_EQ(p.InnerBound, c.inner ? 1 : 0) << c.name;
+      EXPECT_EQ(p.Cylindrical, 1) << c.name;
+      EXPECT_EQ(p.Face, 10) << c.name;
+      EXPECT_EQ(p.Loop, 20) << c.name;
+      EXPECT_NEAR(std::hypot(p.X, p.Y), 10, 1e-9) << c.name;
+    }
+    ASSERT_EQ(e.model.CircleEdgeCount, 2) << c.name;
+    const auto &first = e.model.CircleEdges[1], &second = e.model.CircleEdges[2];
+    EXPECT_NEAR(first.Sweep, c.halfSweep, 1e-12) << c.name;
+    EXPECT_NEAR(second.Sweep, c.halfSweep, 1e-12) << c.name;
+    EXPECT_EQ(first.StartAngle, second.StartAngle) << c.name;
+    ExpectNear(first.End, second.Start, c.name);
+    ExpectNear(first.Start, second.End, c.name);
+    // The middles lie a quarter turn to either side of the start.
+    EXPECT_NEAR(first.Middle.X, 0, 1e-9) << c.name;
+    EXPECT_NEAR(second.Middle.X, 0, 1e-9) << c.name;
+    EXPECT_NEAR(first.Middle.Y, -second.Middle.Y, 1e-9) << c.name;
+    EXPECT_NEAR(std::fabs(first.Middle.Y), 10, 1e-9) << c.name;
+    EXPECT_EQ(first.Radius, 10) << c.name;
+    EXPECT_EQ(first.OrientedEdge, 31) << c.name;
+  }
+}
+
+TEST(StepEdges, ArcsTakeTheWayTheirEndPointShows) {
+  const double h = 10 / std::sqrt(2.0);
+  const struct Case {
+    const char* name;
+    Point start, end;
+    const char* orientation;
+    std::size_t points;
+    double sweep;
+    Point middle;
+  } cases[] = {
+      {"a quarter arc", {10, 0, 0}, {0, 10, 0}, "T", 31, pi / 2, {h, h, 0}},
+      {"the quarter walked back", {10, 0, 0}, {0, 10, 0}, "F", 31, -pi / 2, {h, h, 0}},
+      {"three quarters", {10, 0, 0}, {0, -10, 0}, "T", 91, 3 * pi / 2, {-h, h, 0}},
+      {"a half circle", {10, 0, 0}, {-10, 0, 0}, "T", 61, pi, {0, 10, 0}},
+      {"the other half", {-10, 0, 0}, {10, 0, 0}, "T", 61, pi, {0, -10, 0}},
+  };
+  for (const auto& c : cases) {
+    Edges e(Surface::Cylinder);
+    e.Curve(c.start, c.end, c.orientation)->CircleGeometry = e.Circle({0, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(e.Walk()) << c.name;
+    EXPECT_EQ(e.Points().size(), c.points) << c.name;
+    ASSERT_EQ(e.model.CircleEdgeCount, 1) << c.name;
+    const auto& arc = e.model.CircleEdges[1];
+    EXPECT_NEAR(arc.Sweep, c.sweep, 1e-9) << c.name;
+    ExpectNear(arc.Middle, c.middle, c.name);
+    const bool walkedBack = std::string(c.orientation) == "F";
+    ExpectNear(arc.Start, walkedBack ? c.end : c.start, c.name);
+  }
+}
+
+TEST(StepEdges, CircleSegmentsFollowTheFaceKind) {
+  const struct Case {
+    Surface kind;
+    std::size_t points;  // of a full circle
+  } cases[] = {{Surface::Cylinder, 121}, {Surface::Torus, 361}};
+  for (const auto& c : cases) {
+    Edges e(c.kind);
+    e.Curve({10, 0, 0}, {10, 0, 0}, "T")->CircleGeometry = e.Circle({0, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(e.Walk());
+    EXPECT_EQ(e.Points().size(), c.points);
+  }
+  // On a plane face points that turn little against the last two kept ones
+  // are dropped; every kept turn exceeds that bound.
+  Edges e(Surface::Plane);
+  e.Curve({10, 0, 0}, {10, 0, 0}, "T")->CircleGeometry = e.Circle({0, 0, 0}, {0, 0, 1}, 10);
+  ASSERT_TRUE(e.Walk());
+  const auto points = e.Points();
+  EXPECT_LT(points.size(), 121u);
+  EXPECT_GT(points.size(), 20u);
+  for (std::size_t i = 2; i < points.size(); ++i) {
+    const auto &p = points[i - 2], &l = points[i - 1], &n = points[i];
+    const double a1 = std::atan2(l.Y - p.Y, l.X - p.X), a2 = std::atan2(n.Y - l.Y, n.X - l.X);
+    const double turn = std::fabs(std::remainder(a2 - a1, 2 * pi));
+    EXPECT_GT(turn, 2 * std::asin(0.05)) << i;
+  }
+  EXPECT_EQ(e.model.CircleEdgeCount, 2);
+}
+
+TEST(StepEdges, IncompleteCirclesAreNoCircleEdges) {
+  {
+    Edges e(Surface::Cylinder);
+    e.Curve({10, 0, 0}, {0, 10, 0}, "T")->CircleGeometry = e.Circle({0, 0, 0}, {0, 0, 1}, 0);
+    EXPECT_FALSE(e.Walk());
+  }
+  {
+    Edges e(Surface::Cylinder);
+    auto* circle = e.Circle({0, 0, 0}, {0, 0, 1}, 10);
+    circle->Placement->Axis = nullptr;
+    e.Curve({10, 0, 0}, {0, 10, 0}, "T")->CircleGeometry = circle;
+    EXPECT_FALSE(e.Walk());
+  }
+  {
+    Edges e(Surface::Cylinder);
+    auto* curve = e.Curve({10, 0, 0}, {0, 10, 0}, "T");
+    curve->CircleGeometry = e.Circle({0, 0, 0}, {0, 0, 1}, 10);
+    curve->EndVertex->Point = nullptr;
+    e.step.WorkingState.EdgeStart = {1, 2, 3};
+    EXPECT_FALSE(e.Walk());
+    ExpectNear(e.step.WorkingState.EdgeStart, {1, 2, 3}, "left unchanged");
+    EXPECT_EQ(e.model.LoopVertexCount, 0);
+  }
+}
+
+TEST(StepEdges, LineEdgesRecordFirstThenTheirPoints) {
+  Edges e(Surface::Plane);
+  e.step.NewLine();
+  e.Curve({0, 0, 0}, {10, 0, 0}, "T")->LineGeometry = e.step.Lines.Current;
+  ASSERT_TRUE(e.Walk());
+  e.Curve({0, 10, 0}, {10, 0, 0}, "F")->LineGeometry = e.step.Lines.Current;
+  ASSERT_TRUE(e.Walk());
+  const auto points = e.Points();
+  ASSERT_EQ(points.size(), 4u);  // the shared corner once per edge
+  const Point expected[] = {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    ExpectNear({points[i].X, points[i].Y, points[i].Z}, expected[i], "point " + std::to_string(i));
+    EXPECT_EQ(points[i].LineEdgeIndex, i < 2 ? 1 : 2) << i;
+    EXPECT_EQ(points[i].OrientedEdge, i < 2 ? 31 : 32) << i;
+    EXPECT_EQ(points[i].PointKind, 1) << i;
+    EXPECT_EQ(points[i].Planar, 1) << i;
+    EXPECT_EQ(points[i].Generatrix, 0) << i;
+  }
+  ASSERT_EQ(e.model.LineEdgeCount, 2);
+  ExpectNear(e.model.LineEdges[2].Start, {10, 0, 0}, "walked from");
+  ExpectNear(e.model.LineEdges[2].Middle, {5, 5, 0}, "middle");
+  EXPECT_EQ(e.model.LineEdges[2].OrientedEdge, 32);
+}
+
+TEST(StepEdges, GeneratrixLinesRunAlongTheAxisOrAtTheSemiAngle) {
+  const struct Case {
+    const char* name;
+    Surface kind;
+    Point axis, start, end;
+    int marked;
+  } cases[] = {
+      {"along a cylinder", Surface::Cylinder, {0, 0, 1}, {10, 0, 0}, {10, 0, 50}, 1},
+      {"against a slanted cylinder's axis", Surface::Cylinder, {0.6, 0, -0.8}, {0, 10, 0}, {6, 10, 8}, 1},
+      {"across a cylinder", Surface::Cylinder, {0, 0, 1}, {10, 0, 0}, {0, 10, 0}, 0},
+      {"of no length", Surface::Cylinder, {0, 0, 1}, {10, 0, 0}, {10, 0, 0}, 0},
+      {"at a cone's semi-angle", Surface::Cone, {0, 0, 1}, {10, 0, 0}, {20, 0, 10}, 1},
+      {"steeper than the cone", Surface::Cone, {0, 0, 1}, {10, 0, 0}, {15, 0, 10}, 0},
+      {"on a plane", Surface::Plane, {0, 0, 1}, {10, 0, 0}, {10, 0, 50}, 0},
+  };
+  for (const auto& c : cases) {
+    Edges e(c.kind, c.axis);
+    e.step.NewLine();
+    e.Curve(c.start, c.end, "T")->LineGeometry = e.step.Lines.Current;
+    ASSERT_TRUE(e.Walk()) << c.name;
+    for (const auto& p : e.Points()) {
+      EXPECT_EQ(p.Generatrix, c.marked) << c.name;
+      EXPECT_TRUE(std::isfinite(p.X)) << c.name;
+    }
+  }
+}
+
+TEST(StepEdges, EllipsesAreSampledTheWayTheyRun) {
+  const auto on = [](int i) {
+    return Point{20 * std::cos(i * pi / 30), 10 * std::sin(i * pi / 30), 0};
+  };
+  const struct Case {
+    const char* name;
+    int from, to;
+    const char* orientation;
+    double second;  // semi-axis
+    std::size_t points;
+    bool rightSide;  // every point at X > 0
+  } cases[] = {
+      {"across sample 0", 55, 5, "T", 10, 11, true},
+      {"across sample 0, walked back", 55, 5, "F", 10, 11, true},
+      {"the long way round", 5, 55, "T", 10, 51, false},
+      {"ends on near samples", 0, 3, "T", 10, 2, true},
+      {"a flat ellipse", 55, 5, "T", 1.9, 2, true},
+  };
+  for (const auto& c : cases) {
+    Edges e(Surface::Cylinder);
+    e.step.NewEllipse();
+    auto* ellipse = e.step.Ellipses.Current;
+    ellipse->Placement = e.Placement({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+    ellipse->SemiAxis1 = 20, ellipse->SemiAxis2 = c.second;
+    e.EarlierFace();
+    e.Curve(on(c.from), on(c.to), c.orientation)->EllipseGeometry = ellipse;
+    ASSERT_TRUE(e.Walk()) << c.name;
+    const auto points = e.Points();
+    EXPECT_EQ(points.size(), c.points) << c.name;
+    for (const auto& p : points) {
+      EXPECT_EQ(p.PointKind, 3) << c.name;
+      if (c.rightSide) {
+        EXPECT_GT(p.X, 0) << c.name;
+      }
+    }
+  }
+  Edges e(Surface::Cylinder);
+  e.step.NewEllipse();
+  e.step.Ellipses.Current->Placement = e.Placement({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+  e.step.Ellipses.Current->SemiAxis1 = 20;
+  e.Curve(on(55), on(5), "T")->EllipseGeometry = e.step.Ellipses.Current;
+  EXPECT_FALSE(e.Walk()) << "a semi-axis 0";
+}
+
+// The model's first stored point is never a duplicate to the next one: an
+// edge that starts the model may store its start twice, where the same edge
+// after other points stores it once.
+TEST(StepEdges, AnEdgeStartingTheModelMayStoreItsStartTwice) {
+  const Point start{20 * std::cos(55 * pi / 30), 10 * std::sin(55 * pi / 30), 0};
+  const struct Case {
+    const char* name;
+    bool ellipse;  // else a line of no length
+    bool earlier;  // points of an earlier face come first
+    std::size_t points;
+  } cases[] = {
+      {"an ellipse starting on a sample", true, false, 12},
+      {"the same after an earlier face", true, true, 11},
+      {"a line of no length", false, false, 2},
+      {"the same after an earlier face", false, true, 1},
+  };
+  for (const auto& c : cases) {
+    Edges e(Surface::Cylinder);
+    if (c.earlier) e.EarlierFace();
+    if (c.ellipse) {
+      e.step.NewEllipse();
+      auto* ellipse = e.step.Ellipses.Current;
+      ellipse->Placement = e.Placement({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+      ellipse->SemiAxis1 = 20, ellipse->SemiAxis2 = 10;
+      e.Curve(start, {20 * std::cos(5 * pi / 30), 10 * std::sin(5 * pi / 30), 0}, "T")->EllipseGeometry = ellipse;
+    } else {
+      e.step.NewLine();
+      e.Curve(start, start, "T")->LineGeometry = e.step.Lines.Current;
+    }
+    ASSERT_TRUE(e.Walk()) << c.name;
+    const auto points = e.Points();
+    ASSERT_EQ(points.size(), c.points) << c.name;
+    ExpectNear({points[0].X, points[0].Y, points[0].Z}, start, c.name);
+    if (!c.earlier) ExpectNear({points[1].X, points[1].Y, points[1].Z}, start, c.name);
+  }
+}
+
+TEST(StepEdges, BSplineEdgesAreUniformCubicsOverTheirControlList) {
+  const struct Case {
+    const char* name;
+    std::vector<Point> controls;
+    Surface kind;
+    bool handled;
+    std::size_t points;
+    int records;  // the reference circle's halves
+  } cases[] = {
+      {"four list points", {{0, 0, 0}, {10, 5, 0}, {20, 5, 0}, {30, 0, 0}}, Surface::Cylinder, true, 31, 2},
+      {"close controls merge", {{10, 5, 0}, {10.3, 5, 0}, {20, 5, 0}}, Surface::Torus, true, 31, 0},
+      {"three list points", {{15, 5, 0}}, Surface::Cone, true, 0, 2},
+      {"one control on the start", {{0, 0, 0}}, Surface::Plane, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Edges e(c.kind);
+    e.step.NewBSpline();
+    auto* spline = e.step.BSplines.Current;
+    for (const Point& p : c.controls) spline->ControlPoints.push_back(e.At(p));
+    spline->ControlPointHigh = static_cast<std::int32_t>(c.controls.size()) - 1;
+    e.Curve({0, 0, 0}, {30, 0, 0}, "T")->BSplineGeometry = spline;
+    EXPECT_EQ(e.Walk(), c.handled) << c.name;
+    const auto points = e.Points();
+    EXPECT_EQ(points.size(), c.points) << c.name;
+    ASSERT_EQ(e.model.CircleEdgeCount, c.records) << c.name;
+    for (int i = 1; i <= c.records; ++i) {
+      EXPECT_EQ(e.model.CircleEdges[i].FromSpline, 1) << c.name;
+      EXPECT_NEAR(e.model.CircleEdges[i].Sweep, pi, 1e-12) << c.name;
+    }
+    if (c.points == 31) {
+      // The span runs from (P0 + 4·P1 + P2) / 6 to (P1 + 4·P2 + P3) / 6.
+      ExpectNear({points.front().X, points.front().Y, points.front().Z}, {10, 25.0 / 6, 0}, c.name);
+      ExpectNear({points.back().X, points.back().Y, points.back().Z}, {20, 25.0 / 6, 0}, c.name);
+    }
+  }
+}
+
+TEST(StepEdges, FullArraysAndInvalidNumbersAddNothingAndAreTold) {
+  {
+    Edges e(Surface::Cylinder);
+    while (e.model.LoopVertexCount < ModelArrays::ArrayLimit) ASSERT_TRUE(e.model.AppendLoopVertex());
+    e.step.NewLine();
+    e.Curve({0, 0, 0}, {0, 0, 10}, "T")->LineGeometry = e.step.Lines.Current;
+    ASSERT_TRUE(e.Walk());
+    e.Curve({10, 0, 0}, {10, 0, 0}, "T")->CircleGeometry = e.Circle({0, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(e.Walk());
+    EXPECT_EQ(e.model.LoopVertexCount, ModelArrays::ArrayLimit);
+    // The records still come; the points are told once.
+    EXPECT_EQ(e.model.LineEdgeCount, 1);
+    EXPECT_EQ(e.model.CircleEdgeCount, 2);
+    EXPECT_EQ(e.model.LoadReport.StoreFull, std::vector<std::string>{"LoopVertices"});
+    EXPECT_EQ(e.model.LoopVertices[ModelArrays::ArrayLimit].Generatrix, 0);
+  }
+  {
+    Edges e(Surface::Plane);
+    const double nan = std::nan("");
+    e.step.AddEdgePoint(nan, 0, 0, 1);
+    e.step.AddEdgePoint(0, 1e15, 0, 1);
+    e.step.AddLineRecord(0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0);
+    e.step.RecordArc(0, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, nan, 0, 1, {0, 0, 1});
+    EXPECT_EQ(e.model.LoopVertexCount + e.model.LineEdgeCount + e.model.CircleEdgeCount, 0);
+    EXPECT_EQ(e.model.LoadReport.ValuesSkipped, 4);
+  }
+}
+
+}  // namespace step_edges_test
