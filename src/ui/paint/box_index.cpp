@@ -93,7 +93,6 @@ void BoxIndex::AddNothing() {
 void BoxIndex::Sort() const {
   sorted_ = true;
   cells_.clear();
-  members_.clear();
   // About kPerCell shapes a cell, in square cells as far as the extent
   // allows; a shape belongs to the cell of its box's centre, and the cell's
   // box holds the boxes of its shapes.
@@ -120,6 +119,7 @@ void BoxIndex::Sort() const {
   for (std::size_t c = 1; c < cells_.size(); ++c) cells_[c].first += cells_[c - 1].first;
   for (Cell& c : cells_) c.end = c.first;
   members_.resize(placed);
+  memberBoxes_.resize(placed);
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     const Box& b = boxes_[i];
     if (std::isnan(b.minX) || b.minX == -FLT_MAX) continue;
@@ -130,6 +130,7 @@ void BoxIndex::Sort() const {
                    : WorldBox{std::min<double>(a.minX, b.minX), std::min<double>(a.minY, b.minY),
                               std::min<double>(a.minZ, b.minZ), std::max<double>(a.maxX, b.maxX),
                               std::max<double>(a.maxY, b.maxY), std::max<double>(a.maxZ, b.maxZ)};
+    memberBoxes_[static_cast<std::size_t>(cell.end)] = b;
     members_[static_cast<std::size_t>(cell.end++)] = static_cast<std::int32_t>(i);
   }
   cells_.pop_back();
@@ -153,10 +154,8 @@ bool BoxIndex::Meeting(const AffineView& view, int width, int height, double mar
     const PixelRange r = Map(view, cell.box);
     if (!meets(r)) continue;
     const bool all = inside(r);
-    for (std::int32_t k = cell.first; k < cell.end; ++k) {
-      const std::int32_t i = members_[static_cast<std::size_t>(k)];
-      if (all || meets(Map(view, boxes_[static_cast<std::size_t>(i)]))) mark(i);
-    }
+    for (auto k = static_cast<std::size_t>(cell.first); k < static_cast<std::size_t>(cell.end); ++k)
+      if (all || meets(Map(view, memberBoxes_[k]))) mark(members_[k]);
   }
   for (std::int32_t i : anywhere_) mark(i);
   for (std::size_t word = 0; word < marks_.size(); ++word)

@@ -66,7 +66,9 @@ private:
   mutable int columns_ = 0, rows_ = 0;
   mutable double cellSize_ = 1;
   mutable std::vector<Cell> cells_;
+  // The numbers of each cell's shapes and their boxes, cell by cell.
   mutable std::vector<std::int32_t> members_;
+  mutable std::vector<Box> memberBoxes_;
   mutable std::vector<std::uint64_t> marks_;
 };
 
