@@ -49,6 +49,11 @@ private:
     std::vector<std::int32_t> contours;
     std::vector<std::int32_t> visits;
   };
+  // Gathers the store's boxes again (build) when its key has changed; false
+  // when the view shows every element, otherwise those it may show are in
+  // the store's visits.
+  template <class Build>
+  bool Look(Store& store, const Key& key, Build build, const TForma& form, QSize size);
   void BuildProgram(const TForma& form);
   void BuildContours(const TFormaGeom& geom);
   // Adds n to visits where it is not yet.

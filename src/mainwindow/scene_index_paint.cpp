@@ -104,16 +104,21 @@ void SceneIndex::BuildContours(const TFormaGeom& geom) {
   }
 }
 
+template <class Build>
+bool SceneIndex::Look(Store& store, const Key& key, Build build, const TForma& form, QSize size) {
+  if (store.boxes.Size() == 0 || !(key == store.key)) {
+    build();
+    store.key = key;
+    ++builds_;
+  }
+  return store.boxes.Meeting(View(form), size.width(), size.height(), kMarginPixels, store.visits);
+}
+
 const std::vector<std::int32_t>* SceneIndex::ProgramVisits(const TForma& form, QSize size) {
   const Key key{&form.ProgramStore, form.ProgramElementCount, form.ProgramGeneration, form.ProgramGeneration,
                 form.SceneChanges};
-  if (program_.boxes.Size() == 0 || !(key == program_.key)) {
-    BuildProgram(form);
-    program_.key = key;
-    ++builds_;
-  }
+  if (!Look(program_, key, [&] { BuildProgram(form); }, form, size)) return nullptr;
   std::vector<std::int32_t>& visits = program_.visits;
-  if (!program_.boxes.Meeting(View(form), size.width(), size.height(), kMarginPixels, visits)) return nullptr;
   // The stepped element lends its tool to what follows.
   const std::int32_t stepped = form.ScrollBarTool.Position;
   if (stepped >= 1 && stepped <= form.ProgramElementCount) Insert(visits, stepped);
@@ -123,13 +128,8 @@ const std::vector<std::int32_t>* SceneIndex::ProgramVisits(const TForma& form, Q
 const std::vector<std::int32_t>* SceneIndex::ContourVisits(const TForma& form, const TFormaGeom& geom, QSize size) {
   const Key key{&geom.ElementStore, geom.ElementCount, geom.Generation, geom.ElementStore.Generation,
                 form.SceneChanges};
-  if (contours_.boxes.Size() == 0 || !(key == contours_.key)) {
-    BuildContours(geom);
-    contours_.key = key;
-    ++builds_;
-  }
+  if (!Look(contours_, key, [&] { BuildContours(geom); }, form, size)) return nullptr;
   std::vector<std::int32_t>& visits = contours_.visits;
-  if (!contours_.boxes.Meeting(View(form), size.width(), size.height(), kMarginPixels, visits)) return nullptr;
   const std::vector<std::int32_t>& contours = contours_.contours;
   const std::int32_t count = geom.ElementCount;
   auto shown = [&](std::int32_t i) -> const TFormaGeom::GeomT* {
