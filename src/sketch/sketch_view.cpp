@@ -1,6 +1,110 @@
-// The sketch view: fit, zoom and pan.
+// The sketch view: the transform, the drawing primitives and the repaint.
+#include <cmath>
+#include <numbers>
+
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "core/settings_form.h"
 #include "sketch/sketch_form.h"
 
-void TFormaSketch::ActionReferensExecute() {}
+namespace {
 
-void TFormaSketch::TimerTimer() {}
+constexpr double kPi = std::numbers::pi;
+// A pixel is clamped to this before it is made whole: a fit on a tiny sketch
+// far from the origin gives scales whose pixels would overflow an int.
+constexpr double kPixelClamp = 1e6;
+// An end this close to NoValue is open: the segment runs off below the window.
+constexpr double kOpenEnd = 2;
+// Two angles whose unit points lie closer than this make a full circle.
+constexpr double kFullTurn = 1e-10;
+
+int WholePixel(double v) {
+  if (!(v > -kPixelClamp)) return static_cast<int>(-kPixelClamp);
+  if (v > kPixelClamp) return static_cast<int>(kPixelClamp);
+  return static_cast<int>(std::nearbyint(v));
+}
+
+bool IsOpen(double x) { return std::fabs(x - NoValue) <= kOpenEnd; }
+
+}  // namespace
+
+void TFormaSketch::SketchWorldToScreen(double X, double Y, double& SX, double& SY) const {
+  SX = (X - OriginX) * Scale + OffsetX;
+  SY = OffsetY - (Y - OriginY) * Scale;
+}
+
+void TFormaSketch::SketchScreenToWorld(double SX, double SY, double& X, double& Y) const {
+  X = (SX - OffsetX) / Scale + OriginX;
+  Y = (OffsetY - SY) / Scale + OriginY;
+}
+
+void TFormaSketch::DrawSegment(double X1, double Y1, double X2, double Y2) {
+  if (!Canvas) return;
+  if (X1 == X2 && Y1 == Y2) {
+    DrawPointMark(X1, Y1);
+    return;
+  }
+  const bool open1 = IsOpen(X1), open2 = IsOpen(X2);
+  double fx1, fy1, fx2, fy2;
+  SketchWorldToScreen(X1, Y1, fx1, fy1);
+  SketchWorldToScreen(X2, Y2, fx2, fy2);
+  sketch::Pixel a{WholePixel(fx1), WholePixel(fy1)}, b{WholePixel(fx2), WholePixel(fy2)};
+  const int W = BackBuffer.Width, H = BackBuffer.Height;
+  if (!((a.x >= 1 || b.x >= 1) && (a.y >= 1 || b.y >= 1) && (a.x <= W || b.x <= W) && (a.y <= H || b.y <= H)))
+    return;
+  const sketch::Pixel openPoint{W - 50, H + 50};
+  if (open1) a = openPoint;
+  if (open2) b = openPoint;
+  if (a == b) {
+    Canvas->Rectangle({a.x - 3, a.y - 3}, {a.x + 3, a.y + 3});
+    return;
+  }
+  Canvas->Line(a, b);
+  if (open1 || open2) {
+    const sketch::Pen pen = Canvas->CurrentPen();
+    Canvas->SetPen({FormaSettings->ColorCursor, 1, sketch::PenStyle::Solid});
+    Canvas->Rectangle({openPoint.x - 3, openPoint.y - 3}, {openPoint.x + 3, openPoint.y + 3});
+    Canvas->SetPen(pen);
+  }
+}
+
+void TFormaSketch::DrawSketchArc(double CenterX, double CenterY, double R, double StartAngle, double EndAngle) {
+  if (!Canvas) return;
+  if (R == 0) {
+    DrawPointMark(CenterX, CenterY);
+    return;
+  }
+  const double dx = std::cos(StartAngle) - std::cos(EndAngle), dy = std::sin(StartAngle) - std::sin(EndAngle);
+  double sweep;
+  if (std::sqrt(dx * dx + dy * dy) < kFullTurn)
+    sweep = R >= 0 ? 2 * kPi : -2 * kPi;
+  else
+    sweep = kernel::ArcSweepAngle(R, StartAngle, EndAngle);
+  std::vector<sketch::Pixel> points(61);
+  for (int i = 0; i <= 60; ++i) {
+    const double angle = StartAngle + i * sweep / 60;
+    double sx, sy;
+    SketchWorldToScreen(CenterX + std::fabs(R) * std::cos(angle), CenterY + std::fabs(R) * std::sin(angle), sx, sy);
+    points[i] = {WholePixel(sx), WholePixel(sy)};
+  }
+  Canvas->Polyline(points);
+}
+
+void TFormaSketch::DrawPointMark(double X, double Y) {
+  if (!Canvas) return;
+  double sx, sy;
+  SketchWorldToScreen(X, Y, sx, sy);
+  const sketch::Pixel p{WholePixel(sx), WholePixel(sy)};
+  if (p.x < 1 || p.x > BackBuffer.Width || p.y < 1 || p.y > BackBuffer.Height) return;
+  const sketch::Pen pen = Canvas->CurrentPen();
+  Canvas->SetPen({FormaSettings->ColorCursor, 1, sketch::PenStyle::Dot});
+  Canvas->Line({p.x - 10, p.y}, {p.x + 10, p.y});
+  Canvas->Line({p.x, p.y - 10}, {p.x, p.y + 10});
+  Canvas->SetPen(pen);
+}
+
+void TFormaSketch::CatchSnapPoint() {
+  double sx, sy;
+  SketchWorldToScreen(SnapPoint.x, SnapPoint.y, sx, sy);
+  if (std::fabs(sx - MousePixel.x) < 5 && std::fabs(sy - MousePixel.y) < 5) CursorPoint = SnapPoint;
+}

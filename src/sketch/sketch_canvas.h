@@ -1,0 +1,55 @@
+#pragma once
+// What the sketch view draws with: pens and a few pixel shapes. The paint
+// library draws them into the back bitmap; tests record them.
+#include <string>
+#include <vector>
+
+#include "ui/colors.h"
+
+namespace sketch {
+
+enum class PenStyle { Solid, Dot, DashDot };
+
+struct Pen {
+  ui::Color Color = ui::clBlack;
+  int Width = 1;
+  PenStyle Style = PenStyle::Solid;
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct Pixel {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+class Canvas {
+public:
+  virtual ~Canvas() = default;
+
+  void SetPen(const Pen& pen) {
+    pen_ = pen;
+    PenChanged();
+  }
+  const Pen& CurrentPen() const { return pen_; }
+
+  // Shapes in the current pen.
+  virtual void Line(Pixel a, Pixel b) = 0;
+  virtual void Polyline(const std::vector<Pixel>& points) = 0;
+  // The outline of the rectangle with corners a and b.
+  virtual void Rectangle(Pixel a, Pixel b) = 0;
+  // The rectangle filled with fill and outlined with the current pen.
+  virtual void FilledRectangle(Pixel a, Pixel b, ui::Color fill) = 0;
+  // A text line whose top-left corner is at p, on an opaque background.
+  virtual void Text(Pixel p, const std::string& text, ui::Color color, ui::Color background) = 0;
+  // The height of a text line in pixels.
+  virtual int TextHeight() const = 0;
+
+protected:
+  virtual void PenChanged() {}
+
+private:
+  Pen pen_;
+};
+
+}  // namespace sketch
