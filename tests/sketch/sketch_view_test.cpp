@@ -416,3 +416,151 @@ TEST(SketchPaint, EmptySketchSnapsToThePoleWhileNoFitWindow) {
 }
 
 }  // namespace sketch_view_test
+
+namespace sketch_render_test {
+
+using namespace sketchtest;
+using sketch_view_test::View;
+using sketch_view_test::kPi;
+
+// The first n shapes of a repaint (the elements come first) with their pens.
+std::vector<std::string> ElementPens(View& v, std::size_t n) {
+  v.canvas.Calls.clear();
+  v.sketch.RenderSketch();
+  std::vector<std::string> pens;
+  std::string pen;
+  for (const auto& call : v.canvas.Calls) {
+    if (call.rfind("pen ", 0) == 0) pen = call;
+    if ((call.rfind("poly ", 0) == 0 || call.rfind("line ", 0) == 0) && pens.size() < n)
+      pens.push_back(pen + " " + call);
+  }
+  return pens;
+}
+
+TEST(SketchRender, ElementPensByRole) {
+  View v;
+  TFormaSketch& s = v.sketch;
+  s.FitWindow = {};
+  s.CursorPoint = {1000, 1000};
+  s.SnapPoint = {1000, 1000};
+  v.Add(0, 1, {0, 0, 100, 0, 0});      // free
+  v.Add(3, 2, {0, 0, 50, 0, 1});       // contour 3
+  v.Add(4, 2, {0, 0, 60, 0, 1});       // contour 4, hovered
+  v.Add(0, 1, {0, 0, 0, 100, 0}, 0);   // disabled: not drawn
+  v.Add(5, 2, {0, 0, 70, 0, 1});       // grip-edited
+  s.SnapContour = 4;
+  s.EditElementIndex = 5;
+  EXPECT_EQ(ElementPens(v, 4), (std::vector<std::string>{
+                                "pen 3 1 0 line 400,300 500,300",
+                                "pen 4 2 0 poly 61 450,300 427,258",
+                                "pen 5 2 0 poly 61 460,300 432,250",
+                                "pen 4 6 0 poly 61 470,300 438,241",
+                            }));
+  EXPECT_TRUE(s.ItemFormatISO.Enabled);
+  // While a new contour is built, every element is dimmed to 1 px and the
+  // new contour drawn 3 px over it with the rubber band to the cursor.
+  s.AddNewContourElement();
+  s.CurrentNewContourElement->ElementType = 1;
+  s.CurrentNewContourElement->Geometry = {0, 0, 0, 50, 0};
+  auto pens = ElementPens(v, 5);
+  ASSERT_EQ(pens.size(), 5u);
+  EXPECT_EQ(pens[0], "pen 4 1 0 line 400,300 500,300");
+  EXPECT_EQ(pens[3], "pen 4 1 0 poly 61 470,300 438,241");
+  EXPECT_EQ(pens[4], "pen 6 3 0 line 400,300 400,250");
+  EXPECT_NE(v.canvas.Joined().find("pen 4 1 1 | line 400,250 1400,-700"), std::string::npos);
+  // The format item follows the store's contour members, drawn or not.
+  s.ClearNewContourElements();
+  for (int i : {2, 3, 5}) s.Elements.at(i)->Contour = 0;
+  s.Elements.at(4)->Contour = 9;
+  s.RenderSketch();
+  EXPECT_TRUE(s.ItemFormatISO.Enabled);
+  s.Elements.at(4)->Contour = 0;
+  s.RenderSketch();
+  EXPECT_FALSE(s.ItemFormatISO.Enabled);
+}
+
+TEST(SketchRender, NothingWithoutSettingsCursorOrWhilePainting) {
+  View v;
+  TFormaSketch& s = v.sketch;
+  s.RenderSketch();
+  EXPECT_TRUE(v.canvas.Calls.empty());
+  s.CursorPoint = {0, NoValue};
+  s.RenderSketch();
+  EXPECT_TRUE(v.canvas.Calls.empty());
+  s.CursorPoint = {0, 0};
+  s.Painting = true;
+  s.RenderSketch();
+  EXPECT_TRUE(v.canvas.Calls.empty());
+  s.Painting = false;
+  s.RenderSketch();
+  EXPECT_FALSE(v.canvas.Calls.empty());
+  EXPECT_FALSE(s.Painting);
+}
+
+TEST(SketchRender, CursorAndStatusTexts) {
+  const struct {
+    bool empty, diameter;
+    int contour;
+    double snapType;
+    Geometry snapGeometry;
+    const char* cursor;
+    const char* status;
+  } cases[] = {
+      {true, false, 0, 0, {}, "X=3 | y=4", "||||"},
+      {false, false, 0, 0, {}, "X=3 | y=4", "x3|y4|l5|a53.1301|"},
+      {false, true, 2, 0, {}, "n=2 | X=3 | d=8", "x3|d8|l5|a53.1301|"},
+      {false, false, 0, 1, {0, 0, 0, -2, 0}, "X=3 | y=4", "x3|y4|l5|a53.1301|l [ 2 / 270 ]"},
+      {false, false, 0, 2, {0, 0, -1.5, kPi, kPi / 4}, "X=3 | y=4", "x3|y4|l5|a53.1301|r [ -1.5 / 180 / 45 ]"},
+  };
+  for (const auto& c : cases) {
+    View v;
+    TFormaSketch& s = v.sketch;
+    if (!c.empty) v.Add(0, 1, {0, 0, 1, 1, 0});
+    s.ActionDiametr.Checked = c.diameter;
+    s.SnapContour = c.contour;
+    s.SnapElementGeometry = {c.snapType, c.snapGeometry};
+    s.Pole = {1, 1};
+    s.SnapPoint = {4, 5};
+    s.CursorPoint = {3, 4};
+    s.MousePixel = {100, 200};
+    s.RenderSketch();
+    std::string cursor, status;
+    int y = 200;
+    for (const auto& call : v.canvas.Calls)
+      if (call.rfind("text ", 0) == 0) {
+        EXPECT_EQ(call.substr(0, 12), "text 128," + std::to_string(y)) << call;
+        y += 14;
+        cursor += (cursor.empty() ? "" : " | ") + call.substr(call.find(' ', 5) + 1);
+      }
+    for (int i = 0; i < 5; ++i) status += (i ? "|" : "") + s.StatusBar[i];
+    EXPECT_EQ(cursor, c.cursor) << c.status;
+    EXPECT_EQ(status, c.status);
+  }
+  // No cursor text while the trace panel places its text.
+  View v;
+  v.sketch.CursorPoint = {0, 0};
+  v.sketch.GroupBoxScan.Visible = true;
+  v.sketch.SpeedButtonTextPos.Checked = true;
+  v.sketch.RenderSketch();
+  EXPECT_EQ(v.canvas.Joined().find("text"), std::string::npos);
+}
+
+TEST(SketchRender, CrossHairMarksTheSnapPointAndThePole) {
+  View v;
+  TFormaSketch& s = v.sketch;
+  s.FitWindow = {};
+  s.SnapPoint = {10, 10};
+  s.Pole = {-50, -50};
+  s.CursorPoint = {10, 10};
+  s.RenderSketch();
+  const std::string onSnap = v.Drawn();
+  EXPECT_NE(onSnap.find("pen 7 3 0 | line 405,295 415,295"), std::string::npos);
+  s.CursorPoint = {11, 10};
+  s.RenderSketch();
+  EXPECT_NE(v.Drawn().find("pen 1 1 0 | line 405,295 415,295"), std::string::npos);
+  s.CursorPoint = {-50, -50};
+  s.RenderSketch();
+  EXPECT_NE(v.Drawn().find("pen 7 3 0 | line 345,355 355,355"), std::string::npos);
+}
+
+}  // namespace sketch_render_test
