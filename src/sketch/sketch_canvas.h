@@ -44,6 +44,15 @@ public:
   virtual void Text(Pixel p, const std::string& text, ui::Color color, ui::Color background) = 0;
   // The height of a text line in pixels.
   virtual int TextHeight() const = 0;
+  // The angles at which an arc from start over sweep (radians), `pixels` in
+  // radius on the picture, is cut into chords, the first start and the last
+  // start + sweep: here sixty even chords. A picture may cut an arc into as
+  // few as keep each chord within half a pixel of it, never more than sixty.
+  virtual void ArcAngles(double start, double sweep, double pixels, std::vector<double>& angles) {
+    (void)pixels;
+    angles.resize(61);
+    for (int i = 0; i <= 60; ++i) angles[i] = start + i * sweep / 60;
+  }
 
 protected:
   virtual void PenChanged() {}

@@ -199,6 +199,9 @@ public:
   // Where the repaint draws; set by the paint library for one repaint,
   // nullptr otherwise (then the primitives draw nothing).
   sketch::Canvas* Canvas = nullptr;
+  // Reused by every arc of a repaint.
+  std::vector<double> ArcChordAngles;
+  std::vector<sketch::Pixel> ArcChordPixels;
   // The panel along the left edge under the toolbars: the fit centres the
   // view on its middle (pixels of the back bitmap).
   ui::Panel PanelLeft;

@@ -47,6 +47,10 @@ public:
     layer_.Painter().setBackgroundMode(Qt::TransparentMode);
   }
   int TextHeight() const override { return QFontMetrics(font_).height(); }
+  // As many chords as the arc's size on the picture needs, at most sixty.
+  void ArcAngles(double start, double sweep, double pixels, std::vector<double>& angles) override {
+    ui::paint::ArcAngles(start, sweep, pixels, 60, angles);
+  }
 
 protected:
   void PenChanged() override {

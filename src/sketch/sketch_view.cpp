@@ -80,11 +80,14 @@ void TFormaSketch::DrawSketchArc(double CenterX, double CenterY, double R, doubl
     sweep = R >= 0 ? 2 * kPi : -2 * kPi;
   else
     sweep = kernel::ArcSweepAngle(R, StartAngle, EndAngle);
-  std::vector<sketch::Pixel> points(61);
-  for (int i = 0; i <= 60; ++i) {
-    const double angle = StartAngle + i * sweep / 60;
+  std::vector<double>& angles = ArcChordAngles;
+  std::vector<sketch::Pixel>& points = ArcChordPixels;
+  Canvas->ArcAngles(StartAngle, sweep, std::fabs(R) * Scale, angles);
+  points.resize(angles.size());
+  for (std::size_t i = 0; i < angles.size(); ++i) {
     double sx, sy;
-    SketchWorldToScreen(CenterX + std::fabs(R) * std::cos(angle), CenterY + std::fabs(R) * std::sin(angle), sx, sy);
+    SketchWorldToScreen(CenterX + std::fabs(R) * std::cos(angles[i]), CenterY + std::fabs(R) * std::sin(angles[i]),
+                        sx, sy);
     points[i] = {WholePixel(sx), WholePixel(sy)};
   }
   Canvas->Polyline(points);
