@@ -28,6 +28,7 @@
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
+#include "cairo_color.h"
 #include "gui_application.h"
 #include "ui/colors.h"
 #include "ui/paint/canvas.h"
@@ -85,11 +86,6 @@ struct EditorForms {
   }
 };
 
-void SetColor(cairo_t* cr, ui::Color c) {
-  const ui::Rgb rgb = ui::ToRgb(c);
-  cairo_set_source_rgb(cr, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
-}
-
 void Point(cairo_t* cr, bool first, double wx, double wy) {
   const TFormaEditor::PointT s = FormaEditor->EditorWorldToScreen(wx, wy);
   if (first)
@@ -106,7 +102,7 @@ void CairoPaint(cairo_surface_t* surface, const TFormaSettings& s, bool partChor
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_line_width(cr, 1);
-  SetColor(cr, s.ColorBrush);
+  SetCairoColor(cr, s.ColorBrush);
   cairo_paint(cr);
   const double dots[] = {1, 2};
   cairo_set_dash(cr, dots, 2, 0);
@@ -119,7 +115,7 @@ void CairoPaint(cairo_surface_t* surface, const TFormaSettings& s, bool partChor
     if (e->Kind == 1 || (e->Kind == 0 && previous == 1)) c = s.ColorToolType1;
     if (e->Kind == 2 || (e->Kind == 0 && previous == 2)) c = s.ColorToolType2;
     previous = e->Kind;
-    SetColor(cr, c);
+    SetCairoColor(cr, c);
     const auto& g = e->Geometry;
     if (e->ElementType == 1) {
       Point(cr, true, g[0], g[1]);

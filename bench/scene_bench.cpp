@@ -36,6 +36,7 @@
 #include "core/forms.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
+#include "cairo_color.h"
 #include "gui_application.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
@@ -128,11 +129,6 @@ struct SceneForms {
   }
 };
 
-void SetColor(cairo_t* cr, ui::Color c) {
-  const ui::Rgb rgb = ui::ToRgb(c);
-  cairo_set_source_rgb(cr, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
-}
-
 // The polyline of one element in pixels: arcs with the chords the view
 // draws (partTurn 0), or with the Part's fixed partTurn a turn and at least
 // 10; pixels rounded.
@@ -172,7 +168,7 @@ void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaS
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_line_width(cr, 1);
-  SetColor(cr, s.ColorBrush);
+  SetCairoColor(cr, s.ColorBrush);
   cairo_paint(cr);
   std::vector<double> angles;
   const int partTurn = partChords ? perTurn : 0;
@@ -181,16 +177,16 @@ void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaS
     if (e.feed == NoValue) {
       const double dots[] = {1, 2};
       cairo_set_dash(cr, dots, 2, 0);
-      SetColor(cr, s.ColorToolMax);
+      SetCairoColor(cr, s.ColorToolMax);
     } else {
       cairo_set_dash(cr, nullptr, 0, 0);
-      SetColor(cr, kinds[e.compensation]);
+      SetCairoColor(cr, kinds[e.compensation]);
     }
     Stroke(cr, *Forma, e, perTurn, partTurn, angles);
   }
   cairo_set_dash(cr, nullptr, 0, 0);
   for (const Element& e : forms.contour) {
-    SetColor(cr, kinds[e.compensation]);
+    SetCairoColor(cr, kinds[e.compensation]);
     Stroke(cr, *Forma, e, perTurn, partTurn, angles);
   }
   cairo_destroy(cr);

@@ -19,6 +19,7 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/settings_form.h"
+#include "cairo_color.h"
 #include "gui_application.h"
 #include "sketch/sketch_form.h"
 #include "sketch/sketch_paint.h"
@@ -75,16 +76,11 @@ struct SketchForms {
   }
 };
 
-void SetSketchColor(cairo_t* cr, ui::Color c) {
-  const ui::Rgb rgb = ui::ToRgb(c);
-  cairo_set_source_rgb(cr, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
-}
-
 // The elements in their pens; arcs with the view's chords, or with sixty.
 void CairoSketch(cairo_surface_t* surface, const TFormaSketch& s, const TFormaSettings& settings, bool sixty) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  SetSketchColor(cr, settings.ColorBrush);
+  SetCairoColor(cr, settings.ColorBrush);
   cairo_paint(cr);
   std::vector<double> angles;
   auto to = [&](double x, double y, bool first) {
@@ -99,7 +95,7 @@ void CairoSketch(cairo_surface_t* surface, const TFormaSketch& s, const TFormaSe
     const TFormaSketch::ElementT* e = s.Elements.at(i);
     const auto& g = e->Geometry;
     cairo_set_line_width(cr, e->Contour > 0 ? 2 : 1);
-    SetSketchColor(cr, e->Contour > 0 ? settings.ColorEnabled : settings.ColorDefault);
+    SetCairoColor(cr, e->Contour > 0 ? settings.ColorEnabled : settings.ColorDefault);
     if (e->ElementType == 1) {
       to(g[0], g[1], true);
       to(g[2], g[3], false);
