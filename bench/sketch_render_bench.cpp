@@ -118,7 +118,7 @@ void CairoSketch(cairo_surface_t* surface, const TFormaSketch& s, const TFormaSe
 void BM_SketchRender(benchmark::State& state) {
   SketchForms forms;
   TFormaSketch& s = *FormaSketch;
-  QImage picture(kSketchWidth, kSketchHeight, QImage::Format_RGB888);
+  QImage picture(kSketchWidth, kSketchHeight, QImage::Format_RGB32);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSketchWidth, kSketchHeight);
   ThreadClock::duration render{}, cairo{}, cairoPart{};
   for (auto _ : state) {

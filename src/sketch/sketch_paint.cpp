@@ -53,8 +53,12 @@ public:
   }
 
 protected:
+  // The repaint sets a pen for every element, mostly the one it had.
   void PenChanged() override {
     const sketch::Pen& pen = CurrentPen();
+    if (applied_ && pen == last_) return;
+    applied_ = true;
+    last_ = pen;
     ui::paint::PenStyle style = ui::paint::PenStyle::Solid;
     if (pen.Style == sketch::PenStyle::Dot) style = ui::paint::PenStyle::Dot;
     if (pen.Style == sketch::PenStyle::DashDot) style = ui::paint::PenStyle::DashDot;
@@ -65,6 +69,8 @@ private:
   ui::paint::Canvas& layer_;
   QFont font_;
   std::vector<QPoint> points_;
+  bool applied_ = false;
+  sketch::Pen last_;
 };
 
 }  // namespace

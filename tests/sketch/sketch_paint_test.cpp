@@ -19,7 +19,7 @@ constexpr ui::Color kCursor = 0x0000FF, kBrush = 0x000000, kFree = 0x00FF00, kMe
                     kAdditional = 0x008080;
 
 struct Paint : SketchForms {
-  QImage image{800, 600, QImage::Format_RGB888};
+  QImage image{800, 600, QImage::Format_RGB32};
   Paint() {
     settings.ColorCursor = kCursor;
     settings.ColorBrush = kBrush;
