@@ -3,8 +3,9 @@
 // model window's reader and, in the same iterations, with admesh's stl_open;
 // both must find the same facets and the same box. Counters: ours/admesh at
 // 4N (targets: binary at most 2, ASCII at most 1) and our time(4N)/time(N)
-// (target: at most 4.5). BM_StlPlace turns and shifts the 1,000,000-facet
-// model and computes its box. The files are written by bench/make_stl.py the
+// (target: at most 4.5). Both readers are timed in the thread's processor
+// time, so that a busy machine's waits for the disk count against neither.
+// BM_StlPlace turns and shifts the 1,000,000-facet model and computes its box. The files are written by bench/make_stl.py the
 // first time the benchmark runs, into the build folder.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,8 @@
 #include "core/forms.h"
 #include "model3d/model_form.h"
 #include "ui/platform.h"
+
+#include "thread_clock.h"
 
 #ifdef ZARNO_WITH_ADMESH
 #include <admesh/stl.h>
@@ -69,10 +72,10 @@ struct ModelForms {
   }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(ThreadClock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 struct Read {
-  std::chrono::steady_clock::duration time{};
+  ThreadClock::duration time{};
   int facets = 0;
   double box[6] = {};  // min x, y, z, max x, y, z
 };
@@ -80,12 +83,12 @@ struct Read {
 Read ReadOurs(TFormaModel& model, const std::string& file, bool ascii) {
   model.ClearModel();
   Read read;
-  const auto t0 = std::chrono::steady_clock::now();
+  const auto t0 = ThreadClock::now();
   if (ascii)
     model.ReadStlAscii(file);
   else
     model.ReadStlBinary(file);
-  read.time = std::chrono::steady_clock::now() - t0;
+  read.time = ThreadClock::now() - t0;
   read.facets = model.MeshFacetCount;
   model.ComputeModelBox();
   const auto& b = model.ModelBox;
@@ -99,9 +102,9 @@ Read ReadOurs(TFormaModel& model, const std::string& file, bool ascii) {
 Read ReadAdmesh(const std::string& file) {
   stl_file stl{};
   Read read;
-  const auto t0 = std::chrono::steady_clock::now();
+  const auto t0 = ThreadClock::now();
   stl_open(&stl, const_cast<char*>(file.c_str()));
-  read.time = std::chrono::steady_clock::now() - t0;
+  read.time = ThreadClock::now() - t0;
   if (!stl_get_error(&stl)) {
     read.facets = stl.stats.number_of_facets;
     const double box[6] = {stl.stats.min.x, stl.stats.min.y, stl.stats.min.z,
@@ -131,9 +134,9 @@ void BM_StlRead(benchmark::State& state) {
   ModelForms forms;
   TFormaModel& model = *FormaModel;
   const std::string small = StlFile(kFacets, ascii), large = StlFile(4 * kFacets, ascii);
-  std::chrono::steady_clock::duration ours{}, oursSmall{};
+  ThreadClock::duration ours{}, oursSmall{};
 #ifdef ZARNO_WITH_ADMESH
-  std::chrono::steady_clock::duration admesh{};
+  ThreadClock::duration admesh{};
 #endif
   // One untimed round first: the first use of so much memory in a process
   // costs the system far more than any later one, for both readers.

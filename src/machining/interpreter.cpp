@@ -3,6 +3,7 @@
 // settings lines and the closing steps. The moves a LABEL line makes are in
 // label_moves.cpp.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string_view>
 
@@ -94,7 +95,8 @@ void TFormaProgram::ChangeTool(const std::string& Name) {
   }
   const std::int32_t number = ActiveTool.ToolNumber;
   ResetModalState();
-  ActiveTool.ToolNumber = number + 1;
+  // A number read at the top of the range stays there rather than wrapping.
+  ActiveTool.ToolNumber = number < std::numeric_limits<std::int32_t>::max() ? number + 1 : number;
   ActiveTool.ToolName = Name;
 }
 
@@ -245,7 +247,10 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       if (Given(diameter)) {
         // A cutting speed in m/min and the diameter it applies at.
         if (diameter == 0) return LineResult::Stop;
-        tool.SpindleSpeed = 10 * RoundToInt32(tool.SpindleSpeed * 1000 / std::numbers::pi / diameter / 10);
+        // In double: the speed times 1000 passes the integer's range long
+        // before the speed does.
+        tool.SpindleSpeed =
+            RoundToInt32(10 * std::nearbyint(tool.SpindleSpeed * 1000.0 / std::numbers::pi / diameter / 10));
       }
       return LineResult::Next;
     }

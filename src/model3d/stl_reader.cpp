@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,9 +77,10 @@ class PieceLines {
   // Read(buffer, size): up to size bytes, 0 at the end, -1 on a failure.
   using ReadT = std::function<std::ptrdiff_t(char*, std::size_t)>;
 
-  PieceLines(model::LargeVector<char>& buffer, std::size_t piece, ReadT read)
+  // The buffer starts at room bytes, or at a piece where that is less.
+  PieceLines(model::LargeVector<char>& buffer, std::size_t piece, std::size_t room, ReadT read)
       : buffer_(buffer), read_(std::move(read)), piece_(std::max<std::size_t>(piece, 1)) {
-    buffer_.resize(piece_);
+    buffer_.resize(std::max<std::size_t>(std::min(room, piece_), 1));
   }
 
   // The next line, valid until the next call; nothing at the end of the text
@@ -145,6 +147,8 @@ class PieceLines {
 // A text that can be read from its start again.
 struct TFormaModel::StlSourceT {
   virtual ~StlSourceT() = default;
+  // How many bytes the text has, where that is known beforehand.
+  virtual std::size_t Size() const { return std::numeric_limits<std::size_t>::max(); }
   virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
   virtual bool Rewind() = 0;
 };
@@ -161,6 +165,7 @@ struct StlBytesSource final : TFormaModel::StlSourceT {
   explicit StlBytesSource(std::string_view bytes) : bytes(bytes) {}
   std::string_view bytes;
   std::size_t at = 0;
+  std::size_t Size() const override { return bytes.size(); }
   std::ptrdiff_t Read(char* buffer, std::size_t size) override {
     const std::size_t n = std::min(size, bytes.size() - at);
     std::memcpy(buffer, bytes.data() + at, n);
@@ -218,6 +223,8 @@ bool TFormaModel::ReadStlAsciiText(std::string_view Text) {
 bool TFormaModel::ReadStlLines(StlSourceT& Source) {
   StlFacetLineFound = false;
   const auto read = [&Source](char* buffer, std::size_t size) { return Source.Read(buffer, size); };
+  // A short text gets a buffer of its own size, one more byte to see its end.
+  const std::size_t room = Source.Size() < StlPieceSize ? Source.Size() + 1 : StlPieceSize;
   // However the read ends, the work text goes.
   struct FreeText {
     model::LargeVector<char>& text;
@@ -229,7 +236,7 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
   std::int64_t lines = 0, facetLines = 0;
   bool lastTwo[2] = {false, false};
   {
-    PieceLines text(StlText, StlPieceSize, read);
+    PieceLines text(StlText, StlPieceSize, room, read);
     for (std::optional<std::string_view> line; (line = text.Next()); ++lines) {
       const bool facet = HasFacetKeyword(*line);
       facetLines += facet;
@@ -249,7 +256,7 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
       LoadReport.FileUnreadable = true;
       return false;
     }
-    PieceLines text(StlText, StlPieceSize, read);
+    PieceLines text(StlText, StlPieceSize, room, read);
     // A text that ends early (a file cut between the two readings) reads as
     // empty lines, which hold no facet.
     const auto nextLine = [&text] { return text.Next().value_or(std::string_view()); };

@@ -1,6 +1,8 @@
 // The interpreter's line loop, keys, tool state, checks, error texts and
 // settings lines.
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "interpreter_helpers.h"
 
@@ -88,6 +90,11 @@ TEST(Interpreter, ToolStateOfTheElements) {
       {"a feed of exactly 1 is per revolution", "S=2000\nFV=1\nFH=1\n", 2000, 2000, 2000, 3, 255},
       {"M codes: 3/4 and 7/8/27 only, the later wins", "M=4 9 8 5 27\n", 1000, 200, 100, 4, 27},
       {"a rounded speed, halves to even", "S=1000.5\n", 1000, 200, 100, 3, 255},
+      // An addend takes the cutting speed past the largest literal: the
+      // speed times 1000 passes the integer's range, the spindle speed is
+      // from the whole product, or held at the top of the range.
+      {"a cutting speed whose product passes the range", "S=1000 1000 +2999000\n", 954930, 200, 100, 3, 255},
+      {"a cutting speed beyond the range", "S=1 2 +1e12\n", INT32_MAX, 200, 100, 3, 255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +151,22 @@ TEST(Interpreter, ToolChangesAndToolIndexes) {
   }
   // The tool filter lists the same tool twice, under each of its indexes.
   EXPECT_EQ(f.program.ComboBoxTool.Items, (std::vector<std::string>{"", "Mill", "MILL", "Drill"}));
+}
+
+TEST(Interpreter, TheNextToolNumberAtTheTopOfTheRange) {
+  // An addend takes the tool number to the top of the integer's range; the
+  // next tool, without a T line, stays there instead of wrapping around.
+  Fixture f;
+  f.Compile("%1\nx0 y0\nx10 y0\n%2\nx0 y5\nx10 y5");
+  const std::string cycle = "S=1000\nFV=100\nFH=200\nCN=91\nCZ0=0\nCZ1=2\nCZ2=2\nCZ3=5\n";
+  ASSERT_EQ(f.Run("NAME=One\nTOOL=Mill\nT=1 +1e12\n" + cycle + "LABEL=1\n\nNAME=Two\nTOOL=Drill\n" + cycle +
+                  "LABEL=2"),
+            "");
+  std::vector<int> numbers;
+  for (int i = 1; i <= f.program.ProgramElementCount; ++i)
+    if (numbers.empty() || numbers.back() != f.program.ProgramElement(i)->ToolNumber)
+      numbers.push_back(f.program.ProgramElement(i)->ToolNumber);
+  EXPECT_EQ(numbers, (std::vector<int>{INT32_MAX}));
 }
 
 TEST(Interpreter, ToolShapes) {
