@@ -228,6 +228,18 @@ public:
   // The paint handler: the pole button, the snap point of an empty sketch,
   // then the repaint.
   void FormPaint();
+  // The window's drawing bitmap is now Width × Height pixels (the client
+  // area less the status bar): the view is centred on it at scale 1, then
+  // fitted, and repainted.
+  void FormResize(int Width, int Height);
+  // Typing in the fit-window field fits the view anew.
+  void EditChange();
+  // A click into the drawing area: a repaint cut short no longer blocks the
+  // next, and the focus field takes the focus (the wheel zooms then).
+  void FormClick();
+  // Set when the focus field is to take the keyboard focus; the window
+  // moves the focus and clears it.
+  bool EditFocusRequest = false;
 
   // Zooming and panning.
   enum MouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
@@ -245,8 +257,10 @@ public:
   enum NavigateEvent { NavigatePress, NavigateMove, NavigateRelease };
   bool NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X, int Y);
   void ZoomToWindow();
-  // "Выделить область": the zoom window is drawn while it is down.
-  ui::Action SpeedButtonZoomWindow;
+  // "Выделить область": the zoom window is drawn while it is down; a click
+  // on it starts with no corners.
+  ui::Action SpeedButtonWindow;
+  void SpeedButtonWindowClick();
   // The popup item "Формат ISO".
   ui::Action ItemFormatISO;
 
@@ -414,6 +428,9 @@ public:
   ui::FileDialog SaveDialog;
 
   // ---- Handlers ---------------------------------------------------------
+
+  // The controls' handlers by the controls' names.
+  static const ui::HandlerTable<TFormaSketch>& Handlers();
 
   void FormCreate() override;
   void HandleFormCommand(int code) override;

@@ -82,6 +82,33 @@ void TFormaSketch::ActionReferensExecute() {
   SnapPoint = {0, 0};
 }
 
+void TFormaSketch::FormResize(int Width, int Height) {
+  BackBuffer = {std::max(0, Width), std::max(0, Height)};
+  OffsetX = BackBuffer.Width / 2.0;
+  OffsetY = BackBuffer.Height / 2.0;
+  Scale = 1;
+  ActionReferensExecute();
+  Repaint();
+}
+
+void TFormaSketch::EditChange() {
+  ActionReferensExecute();
+  Repaint();
+}
+
+void TFormaSketch::FormClick() {
+  Painting = false;
+  StringGrid.Col = 0;
+  StringGrid.Row = 1;
+  EditFocusRequest = true;
+  Repaint();
+}
+
+void TFormaSketch::SpeedButtonWindowClick() {
+  DragStartX = DragStartY = DragEndX = DragEndY = 0;
+  Repaint();
+}
+
 void TFormaSketch::ZoomButtonMouseDown(int Direction) {
   ZoomDirection = static_cast<std::uint8_t>(Direction);
   Timer.armOnce();
@@ -170,7 +197,7 @@ bool TFormaSketch::NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X
     DragStartY = Y;
     DragOffsetX = OffsetX;
     DragOffsetY = OffsetY;
-    if (SpeedButtonZoomWindow.Checked) {
+    if (SpeedButtonWindow.Checked) {
       DragStartX = DragEndX = CursorPoint.x;
       DragStartY = DragEndY = CursorPoint.y;
     }
@@ -178,7 +205,7 @@ bool TFormaSketch::NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X
     return false;
   case NavigateMove:
     if (held != ui::ssLeft) return false;
-    if (SpeedButtonZoomWindow.Checked) {
+    if (SpeedButtonWindow.Checked) {
       DragEndX = CursorPoint.x;
       DragEndY = CursorPoint.y;
     } else {
@@ -189,10 +216,10 @@ bool TFormaSketch::NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X
     }
     return false;
   case NavigateRelease:
-    if (held != 0 || !SpeedButtonZoomWindow.Checked) return false;
+    if (held != 0 || !SpeedButtonWindow.Checked) return false;
     ZoomToWindow();
     DragStartX = DragStartY = DragEndX = DragEndY = 0;
-    SpeedButtonZoomWindow.Checked = false;
+    SpeedButtonWindow.Checked = false;
     Repaint();
     return true;
   }

@@ -82,7 +82,7 @@ void PaintSketch(TFormaSketch& Form, QImage& Image) {
   LayerCanvas canvas(layer, settings->TextSize);
   Form.BackBuffer = {Image.width(), Image.height()};
   Form.Canvas = &canvas;
-  Form.RenderSketch();
+  Form.FormPaint();
   Form.Canvas = nullptr;
   layer.Flush();
 }

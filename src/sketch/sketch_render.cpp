@@ -280,7 +280,7 @@ void TFormaSketch::DrawAxesPoleAndCursor() {
 }
 
 void TFormaSketch::DrawZoomWindow() {
-  if (!SpeedButtonZoomWindow.Checked || DragStartX == DragEndX || DragStartY == DragEndY) return;
+  if (!SpeedButtonWindow.Checked || DragStartX == DragEndX || DragStartY == DragEndY) return;
   Canvas->SetPen({FormaSettings->ColorEnabled, 1, PenStyle::Dot});
   DrawWorldRectangle(*this, DragStartX, DragStartY, DragEndX, DragEndY);
 }

@@ -315,7 +315,7 @@ TEST(SketchNavigation, MovesPansAndTheZoomWindow) {
   // The zoom window: corners from the cursor points, then a zoom to them.
   s.OffsetX = 400;
   s.OffsetY = 300;
-  s.SpeedButtonZoomWindow.Checked = true;
+  s.SpeedButtonWindow.Checked = true;
   s.MousePixel = {300, 200};
   s.CursorPoint = {-100, 100};
   s.FormMouseDown(TFormaSketch::mbLeft, ui::ssLeft, 300, 200);
@@ -329,10 +329,10 @@ TEST(SketchNavigation, MovesPansAndTheZoomWindow) {
   EXPECT_DOUBLE_EQ(s.Scale, 12);
   EXPECT_DOUBLE_EQ(s.OriginX, -75);
   EXPECT_DOUBLE_EQ(s.OriginY, 75);
-  EXPECT_FALSE(s.SpeedButtonZoomWindow.Checked);
+  EXPECT_FALSE(s.SpeedButtonWindow.Checked);
   EXPECT_EQ(s.DragEndX, 0);
   // A window 0.001 thin is ignored, its corners reset all the same.
-  s.SpeedButtonZoomWindow.Checked = true;
+  s.SpeedButtonWindow.Checked = true;
   s.DragStartX = 1, s.DragEndX = 1.001, s.DragStartY = 0, s.DragEndY = 5;
   EXPECT_TRUE(s.FormMouseUp(TFormaSketch::mbLeft, 0, 0, 0));
   EXPECT_DOUBLE_EQ(s.Scale, 12);
