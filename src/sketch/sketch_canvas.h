@@ -54,6 +54,13 @@ public:
     for (int i = 0; i <= 60; ++i) angles[i] = start + i * sweep / 60;
   }
 
+  // Whether a shape within the pixel box from (x1, y1) to (x2, y2) may be
+  // left out, lying wholly off the picture with the pen's width: here never.
+  virtual bool OffPicture(double x1, double y1, double x2, double y2) const {
+    (void)x1, (void)y1, (void)x2, (void)y2;
+    return false;
+  }
+
 protected:
   virtual void PenChanged() {}
 

@@ -24,6 +24,14 @@ public:
 
   void Line(sketch::Pixel a, sketch::Pixel b) override { layer_.Line({a.x, a.y}, {b.x, b.y}); }
   void Polyline(const std::vector<sketch::Pixel>& points) override {
+    // A wider pen strokes a polyline as one path, at several times the cost
+    // of its chords as lines; the lines leave out only a pixel at some of
+    // the joins (under 2 % of an arc's pixels at 2 px).
+    if (CurrentPen().Width > 1 && CurrentPen().Style == sketch::PenStyle::Solid) {
+      for (std::size_t i = 1; i < points.size(); ++i)
+        layer_.Line({points[i - 1].x, points[i - 1].y}, {points[i].x, points[i].y});
+      return;
+    }
     points_.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) points_[i] = {points[i].x, points[i].y};
     layer_.Polyline(points_.data(), static_cast<int>(points_.size()));
@@ -45,6 +53,9 @@ public:
     painter.setBackground(ui::qt::ToQColor(background));
     layer_.Text(p.x, p.y + QFontMetrics(font_).ascent(), QString::fromStdString(text));
     layer_.Painter().setBackgroundMode(Qt::TransparentMode);
+  }
+  bool OffPicture(double x1, double y1, double x2, double y2) const override {
+    return layer_.OffPicture(x1, y1, x2, y2);
   }
   int TextHeight() const override { return QFontMetrics(font_).height(); }
   // As many chords as the arc's size on the picture needs, at most sixty.

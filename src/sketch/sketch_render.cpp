@@ -103,11 +103,16 @@ void TFormaSketch::RenderSketch() {
 
   if (drawing) {
     const bool dimmed = NewContourCount > 0;
+    // With no show or hide item checked every element passes the filters.
+    bool filtered = false;
+    for (const ui::Action* item :
+         {&ViewPoint, &ViewLine, &ViewCircle, &ViewBlock, &EnabledPoint, &EnabledLine, &EnabledCircle, &EnabledBlock})
+      filtered = filtered || item->Checked;
     for (std::int32_t i = 1; i <= ElementCount; ++i) {
       ElementT* e = Elements.at(i);
       if (!e || e->Enabled == 0) continue;
       CurrentElement = e;
-      if (!IsSketchElementVisible()) continue;
+      if (filtered && !IsSketchElementVisible()) continue;
       Pen pen{settings->ColorDefault, 1, PenStyle::Solid};
       if (e->Contour > 0)
         pen = {e->Contour == SnapContour ? settings->ColorDefaultAdditional : settings->ColorEnabled, 2,

@@ -17,6 +17,9 @@ constexpr double kPixelClamp = 1e6;
 constexpr double kOpenEnd = 2;
 // Two angles whose unit points lie closer than this make a full circle.
 constexpr double kFullTurn = 1e-10;
+// Steps of an arc's chords this close take the cosine and sine of the step
+// before: turning sixty times by it moves a point far less than a pixel.
+constexpr double kStepReuse = 1e-12;
 
 int WholePixel(double v) {
   if (!(v > -kPixelClamp)) return static_cast<int>(-kPixelClamp);
@@ -74,20 +77,48 @@ void TFormaSketch::DrawSketchArc(double CenterX, double CenterY, double R, doubl
     DrawPointMark(CenterX, CenterY);
     return;
   }
-  const double dx = std::cos(StartAngle) - std::cos(EndAngle), dy = std::sin(StartAngle) - std::sin(EndAngle);
+  const double r = std::fabs(R);
+  // A picture may leave out an arc whose circle lies wholly off it.
+  double cx, cy;
+  SketchWorldToScreen(CenterX, CenterY, cx, cy);
+  const double reach = r * Scale;
+  if (Canvas->OffPicture(cx - reach, cy - reach, cx + reach, cy + reach)) return;
+  // Each end's direction once: the sweep needs both, and the chords start
+  // and mostly end there.
+  const kernel::Turn start = kernel::TurnAt(StartAngle), end = kernel::TurnAt(EndAngle);
+  kernel::Turn landing{NoValue, 0, 0};
   double sweep;
-  if (std::sqrt(dx * dx + dy * dy) < kFullTurn)
+  if (std::hypot(start.cos - end.cos, start.sin - end.sin) < kFullTurn)
     sweep = R >= 0 ? 2 * kPi : -2 * kPi;
   else
-    sweep = kernel::ArcSweepAngle(R, StartAngle, EndAngle);
+    sweep = kernel::ArcSweepAngle(R, start, end, landing);
   std::vector<double>& angles = ArcChordAngles;
   std::vector<sketch::Pixel>& points = ArcChordPixels;
-  Canvas->ArcAngles(StartAngle, sweep, std::fabs(R) * Scale, angles);
+  Canvas->ArcAngles(StartAngle, sweep, r * Scale, angles);
   points.resize(angles.size());
+  // The chords' directions turn from the start by the steps between the
+  // angles; a step is mostly the one before, so its cosine and sine are
+  // known.
+  double c = start.cos, s = start.sin, step = 0, stepCos = 1, stepSin = 0;
   for (std::size_t i = 0; i < angles.size(); ++i) {
+    const double a = angles[i];
+    if (i > 0) {
+      if (a == landing.angle) {
+        c = landing.cos, s = landing.sin;
+      } else {
+        const double d = a - angles[i - 1];
+        if (std::fabs(d - step) > kStepReuse) {
+          step = d;
+          stepCos = std::cos(d);
+          stepSin = std::sin(d);
+        }
+        const double turned = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
+        c = turned;
+      }
+    }
     double sx, sy;
-    SketchWorldToScreen(CenterX + std::fabs(R) * std::cos(angles[i]), CenterY + std::fabs(R) * std::sin(angles[i]),
-                        sx, sy);
+    SketchWorldToScreen(CenterX + r * c, CenterY + r * s, sx, sy);
     points[i] = {WholePixel(sx), WholePixel(sy)};
   }
   Canvas->Polyline(points);

@@ -80,6 +80,34 @@ TEST(SketchPaint, ElementsInTheirRoleColours) {
   EXPECT_EQ(p.At(5, 5), kBrush);
 }
 
+// Arcs of the wider member pen are drawn along their whole sweep and no
+// further, in both directions.
+TEST(SketchPaint, MemberArcsInBothDirections) {
+  constexpr double pi = std::numbers::pi;
+  for (double r : {150.0, -150.0}) {
+    Paint p;
+    TFormaSketch& s = p.sketch;
+    // Counter-clockwise over the top for R > 0, clockwise over the top
+    // from π to 0 for R < 0.
+    p.Add(2, 2, {0, 0, r, r > 0 ? 0 : pi, r > 0 ? pi : 0});
+    s.Scale = 1;
+    s.OffsetX = 400;
+    s.OffsetY = 300;
+    s.CursorPoint = s.SnapPoint = {0, -190};
+    PaintSketch(s, p.image);
+    for (double a = 0.1; a < pi; a += 0.1) {
+      double x, y;
+      s.SketchWorldToScreen(150 * std::cos(a), 150 * std::sin(a), x, y);
+      int hits = 0;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) hits += p.At(int(std::nearbyint(x)) + dx, int(std::nearbyint(y)) + dy) == kEnabled;
+      EXPECT_GE(hits, 2) << r << " " << a;
+      s.SketchWorldToScreen(150 * std::cos(a), -150 * std::sin(a), x, y);
+      EXPECT_EQ(p.At(int(std::nearbyint(x)), int(std::nearbyint(y))), kBrush) << r << " " << a;
+    }
+  }
+}
+
 // A sample sketch to look at: free and contour elements, arcs of both
 // directions, a point, a hovered line with its grips, a moved pole.
 TEST(SketchPaint, SampleSketch) {
