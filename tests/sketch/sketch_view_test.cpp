@@ -217,6 +217,47 @@ TEST(SketchFit, DisabledElementsAndTheWorkListCount) {
   EXPECT_DOUBLE_EQ(s.OriginX, 50);
 }
 
+TEST(SketchWindowEvents, ResizeClickAndTheZoomWindowButton) {
+  View v;
+  TFormaSketch& s = v.sketch;
+  // A resize takes the new bitmap and fits on it: with an empty field and
+  // no elements, scale 1 with the origin in the middle of the drawing area.
+  s.Edit.Text = "";
+  s.PanelLeft.Top = 100;
+  s.PanelLeft.Height = 500;
+  s.Scale = 7;
+  s.OriginX = 3;
+  const int before = v.view.Repaints;
+  s.FormResize(1000, 600);
+  EXPECT_EQ(s.BackBuffer.Width, 1000);
+  EXPECT_EQ(s.BackBuffer.Height, 600);
+  EXPECT_EQ(s.Scale, 1);
+  EXPECT_EQ(s.OriginX, 0);
+  EXPECT_EQ(s.OffsetX, 500);
+  EXPECT_EQ(s.OffsetY, 350);
+  EXPECT_EQ(v.view.Repaints, before + 1);
+  // With a line the fit scales to it; typing in the field fits anew.
+  v.Add(0, 1, {0, 0, 100, 50, 0});
+  s.FormResize(800, 600);
+  EXPECT_EQ(s.Scale, 4);
+  s.Edit.Text = "-200 -200 200 200";
+  s.EditChange();
+  EXPECT_EQ(s.FitWindow.X1, -200);
+  EXPECT_EQ(s.Scale, 0.5 * 600 / 400);
+  // A click clears a repaint cut short and asks the focus field to take the
+  // focus; "Выделить область" starts with no corners.
+  s.Painting = true;
+  s.StringGrid.Row = 0;
+  s.FormClick();
+  EXPECT_FALSE(s.Painting);
+  EXPECT_TRUE(s.EditFocusRequest);
+  EXPECT_EQ(s.StringGrid.Row, 1);
+  s.DragStartX = s.DragEndY = 5;
+  s.SpeedButtonWindowClick();
+  EXPECT_EQ(s.DragStartX, 0);
+  EXPECT_EQ(s.DragEndY, 0);
+}
+
 TEST(SketchZoom, ButtonsTickOnTheClockWithinTheClamps) {
   View v;
   TFormaSketch& s = v.sketch;
