@@ -5,12 +5,15 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "sketch/sketch_form.h"
 #include "ui/paint/canvas.h"
+#include "ui/paint/wide_lines.h"
 #include "ui/qt/qt_colors.h"
 
 namespace {
@@ -18,18 +21,27 @@ namespace {
 // The sketch's shapes on the shared drawing layer.
 class LayerCanvas : public sketch::Canvas {
 public:
-  LayerCanvas(ui::paint::Canvas& layer, int textSize) : layer_(layer), font_("Tahoma") {
+  // Wide, when given, writes the solid lines of wider pens straight into
+  // the picture.
+  LayerCanvas(ui::paint::Canvas& layer, int textSize, ui::paint::WideLines* wide)
+      : layer_(layer), font_("Tahoma"), wide_(wide) {
     font_.setPointSize(std::max(1, textSize));
   }
 
-  void Line(sketch::Pixel a, sketch::Pixel b) override { layer_.Line({a.x, a.y}, {b.x, b.y}); }
+  void Line(sketch::Pixel a, sketch::Pixel b) override {
+    if (wide_ && wideSet_) {
+      // What waits in the layer lies under this line.
+      layer_.Flush();
+      if (wide_->Line({a.x, a.y}, {b.x, b.y})) return;
+    }
+    layer_.Line({a.x, a.y}, {b.x, b.y});
+  }
   void Polyline(const std::vector<sketch::Pixel>& points) override {
-    // A wider pen strokes a polyline as one path, at several times the cost
-    // of its chords as lines; the lines leave out only a pixel at some of
-    // the joins (under 2 % of an arc's pixels at 2 px).
-    if (CurrentPen().Width > 1 && CurrentPen().Style == sketch::PenStyle::Solid) {
-      for (std::size_t i = 1; i < points.size(); ++i)
-        layer_.Line({points[i - 1].x, points[i - 1].y}, {points[i].x, points[i].y});
+    // A wider pen's polyline as its chords, each a line: stroked as one
+    // path it costs several times as much, and the chords leave out only a
+    // pixel at some of the joins.
+    if (wide_ && wideSet_) {
+      for (std::size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i]);
       return;
     }
     points_.resize(points.size());
@@ -70,6 +82,8 @@ protected:
     if (applied_ && pen == last_) return;
     applied_ = true;
     last_ = pen;
+    wideSet_ = pen.Width > 1 && pen.Style == sketch::PenStyle::Solid;
+    if (wide_ && wideSet_) wide_->SetPen(ui::qt::ToQColor(pen.Color).rgba(), pen.Width);
     ui::paint::PenStyle style = ui::paint::PenStyle::Solid;
     if (pen.Style == sketch::PenStyle::Dot) style = ui::paint::PenStyle::Dot;
     if (pen.Style == sketch::PenStyle::DashDot) style = ui::paint::PenStyle::DashDot;
@@ -82,6 +96,9 @@ private:
   std::vector<QPoint> points_;
   bool applied_ = false;
   sketch::Pen last_;
+  ui::paint::WideLines* wide_;
+  // The current pen is one for wide_.
+  bool wideSet_ = false;
 };
 
 }  // namespace
@@ -89,8 +106,14 @@ private:
 void PaintSketch(TFormaSketch& Form, QImage& Image) {
   const TFormaSettings* settings = FormaSettings.ifCreated();
   if (!settings) return;
+  // Wider lines go straight into a picture of the layout the drawing
+  // layer's own thin lines are written into.
+  std::optional<ui::paint::WideLines> wide;
+  if (Image.format() == QImage::Format_RGB32 && Image.devicePixelRatio() == 1)
+    wide.emplace(reinterpret_cast<std::uint32_t*>(Image.bits()), static_cast<int>(Image.bytesPerLine() / 4),
+                 Image.width(), Image.height());
   ui::paint::Canvas layer(Image);
-  LayerCanvas canvas(layer, settings->TextSize);
+  LayerCanvas canvas(layer, settings->TextSize, wide ? &*wide : nullptr);
   Form.BackBuffer = {Image.width(), Image.height()};
   Form.Canvas = &canvas;
   Form.FormPaint();
