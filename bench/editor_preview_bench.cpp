@@ -30,6 +30,7 @@
 #include "core/settings_form.h"
 #include "cairo_color.h"
 #include "gui_application.h"
+#include "spread_elements.h"
 #include "ui/colors.h"
 #include "ui/paint/canvas.h"
 #include "ui/platform.h"
@@ -56,25 +57,13 @@ struct EditorForms {
     editor.StatusBarHeight = kStatusBar;
     editor.ScreenOrigin = {kWidth / 2.0, kHeight / 2.0};
     editor.Scale = 1;
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> x(-kWidth / 2.0 + 60, kWidth / 2.0 - 60),
-        y(-kHeight / 2.0 + 60, kHeight / 2.0 - 60);
-    std::uniform_real_distribution<double> len(-40, 40), radius(5, 50), angle(0, 2 * kPi), sweep(0.2, kPi / 2);
+    SpreadElements spread(3, kWidth, kHeight);
     for (int i = 0; i < kElements; ++i) {
       FormaGeom->NewElement();
       TFormaGeom::GeomT& e = *FormaGeom->CurrentElement;
       e.Contour = 1 + i % 253;
       e.Kind = static_cast<std::uint8_t>(i % 3);
-      if (i % 2 == 0) {
-        const double x1 = x(random), y1 = y(random);
-        e.ElementType = 1;
-        e.Geometry = {x1, y1, x1 + len(random), y1 + len(random), 0};
-      } else {
-        const double r = radius(random) * (i % 4 == 1 ? 1 : -1), a = angle(random);
-        const double end = std::fmod(a + (r > 0 ? 1 : -1) * sweep(random) + 4 * kPi, 2 * kPi);
-        e.ElementType = 2;
-        e.Geometry = {x(random), y(random), r, a, end};
-      }
+      spread.Next(i, e.ElementType, e.Geometry);
     }
   }
   ~EditorForms() {

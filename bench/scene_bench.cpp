@@ -38,6 +38,7 @@
 #include "core/settings_form.h"
 #include "cairo_color.h"
 #include "gui_application.h"
+#include "spread_elements.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
 #include "ui/colors.h"
@@ -59,27 +60,18 @@ struct Element {
   int compensation;
 };
 
-// Elements spread over the world rectangle that the view shows (one unit a
-// pixel, origin at the picture's centre): short lines and arcs up to a
-// quarter turn, as machining paths are.
+// The scene's contour or program elements (every tenth program element a
+// rapid move), spread as SpreadElements spreads them.
 std::vector<Element> Spread(unsigned seed, bool program) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> x(-kWidth / 2.0 + 60, kWidth / 2.0 - 60), y(-kHeight / 2.0 + 60,
-                                                                                        kHeight / 2.0 - 60);
-  std::uniform_real_distribution<double> len(-40, 40), radius(5, 50), angle(0, 2 * kPi), sweep(0.2, kPi / 2);
+  SpreadElements spread(seed, kWidth, kHeight);
   std::vector<Element> elements;
   elements.reserve(kElements);
   for (int i = 0; i < kElements; ++i) {
     const double feed = program && i % 10 == 0 ? NoValue : 100;
-    const int compensation = i % 3;
-    if (i % 2 == 0) {
-      const double x1 = x(random), y1 = y(random);
-      elements.push_back({1, x1, y1, x1 + len(random), y1 + len(random), 0, feed, compensation});
-    } else {
-      const double r = radius(random) * (i % 4 == 1 ? 1 : -1), a = angle(random);
-      const double end = std::fmod(a + (r > 0 ? 1 : -1) * sweep(random) + 4 * kPi, 2 * kPi);
-      elements.push_back({2, x(random), y(random), r, a, end, feed, compensation});
-    }
+    double type = 0;
+    std::array<double, 5> g{};
+    spread.Next(i, type, g);
+    elements.push_back({type, g[0], g[1], g[2], g[3], g[4], feed, i % 3});
   }
   return elements;
 }

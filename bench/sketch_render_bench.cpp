@@ -21,6 +21,7 @@
 #include "core/settings_form.h"
 #include "cairo_color.h"
 #include "gui_application.h"
+#include "spread_elements.h"
 #include "sketch/sketch_form.h"
 #include "sketch/sketch_paint.h"
 #include "thread_clock.h"
@@ -41,24 +42,12 @@ struct SketchForms {
     CreateForm<TFormaSettings>();
     CreateForm<TFormaSketch>();
     TFormaSketch& s = *FormaSketch;
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> x(-kSketchWidth / 2.0 + 60, kSketchWidth / 2.0 - 60),
-        y(-kSketchHeight / 2.0 + 60, kSketchHeight / 2.0 - 60);
-    std::uniform_real_distribution<double> len(-40, 40), radius(5, 50), angle(0, 2 * kPi), sweep(0.2, kPi / 2);
+    SpreadElements spread(7, kSketchWidth, kSketchHeight);
     for (int i = 0; i < kSketchElements; ++i) {
       s.AddSketchElement();
       TFormaSketch::ElementT& e = *s.CurrentElement;
       e.Contour = i % 5 == 0 ? 1 + i % 250 : 0;
-      if (i % 2 == 0) {
-        const double x1 = x(random), y1 = y(random);
-        e.ElementType = 1;
-        e.Geometry = {x1, y1, x1 + len(random), y1 + len(random), 0};
-      } else {
-        const double r = radius(random) * (i % 4 == 1 ? 1 : -1), a = angle(random);
-        const double end = std::fmod(a + (r > 0 ? 1 : -1) * sweep(random) + 4 * kPi, 2 * kPi);
-        e.ElementType = 2;
-        e.Geometry = {x(random), y(random), r, a, end};
-      }
+      spread.Next(i, e.ElementType, e.Geometry);
     }
     s.BackBuffer = {kSketchWidth, kSketchHeight};
     s.Scale = 1;
