@@ -1,5 +1,6 @@
 // The sketch view: the transform, the drawing primitives and the repaint.
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/forms.h"
@@ -86,7 +87,7 @@ void TFormaSketch::DrawSketchArc(double CenterX, double CenterY, double R, doubl
   // Each end's direction once: the sweep needs both, and the chords start
   // and mostly end there.
   const kernel::Turn start = kernel::TurnAt(StartAngle), end = kernel::TurnAt(EndAngle);
-  kernel::Turn landing{NoValue, 0, 0};
+  kernel::Turn landing{std::numeric_limits<double>::quiet_NaN(), 0, 0};
   double sweep;
   if (std::hypot(start.cos - end.cos, start.sin - end.sin) < kFullTurn)
     sweep = R >= 0 ? 2 * kPi : -2 * kPi;
