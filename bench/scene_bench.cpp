@@ -38,7 +38,9 @@
 #include "core/forms.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
+#include "cairo_color.h"
 #include "gui_application.h"
+#include "spread_elements.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
 #include "ui/colors.h"
@@ -60,27 +62,18 @@ struct Element {
   int compensation;
 };
 
-// Elements spread over the world rectangle that the view shows (one unit a
-// pixel, origin at the picture's centre): short lines and arcs up to a
-// quarter turn, as machining paths are.
+// The scene's contour or program elements (every tenth program element a
+// rapid move), spread as SpreadElements spreads them.
 std::vector<Element> Spread(unsigned seed, bool program) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> x(-kWidth / 2.0 + 60, kWidth / 2.0 - 60), y(-kHeight / 2.0 + 60,
-                                                                                        kHeight / 2.0 - 60);
-  std::uniform_real_distribution<double> len(-40, 40), radius(5, 50), angle(0, 2 * kPi), sweep(0.2, kPi / 2);
+  SpreadElements spread(seed, kWidth, kHeight);
   std::vector<Element> elements;
   elements.reserve(kElements);
   for (int i = 0; i < kElements; ++i) {
     const double feed = program && i % 10 == 0 ? NoValue : 100;
-    const int compensation = i % 3;
-    if (i % 2 == 0) {
-      const double x1 = x(random), y1 = y(random);
-      elements.push_back({1, x1, y1, x1 + len(random), y1 + len(random), 0, feed, compensation});
-    } else {
-      const double r = radius(random) * (i % 4 == 1 ? 1 : -1), a = angle(random);
-      const double end = std::fmod(a + (r > 0 ? 1 : -1) * sweep(random) + 4 * kPi, 2 * kPi);
-      elements.push_back({2, x(random), y(random), r, a, end, feed, compensation});
-    }
+    double type = 0;
+    std::array<double, 5> g{};
+    spread.Next(i, type, g);
+    elements.push_back({type, g[0], g[1], g[2], g[3], g[4], feed, i % 3});
   }
   return elements;
 }
@@ -130,11 +123,6 @@ struct SceneForms {
   }
 };
 
-void SetColor(cairo_t* cr, ui::Color c) {
-  const ui::Rgb rgb = ui::ToRgb(c);
-  cairo_set_source_rgb(cr, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
-}
-
 // The polyline of one element in pixels: arcs with the chords the view
 // draws (partTurn 0), or with the Part's fixed partTurn a turn and at least
 // 10; pixels rounded.
@@ -174,7 +162,7 @@ void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaS
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_line_width(cr, 1);
-  SetColor(cr, s.ColorBrush);
+  SetCairoColor(cr, s.ColorBrush);
   cairo_paint(cr);
   std::vector<double> angles;
   const int partTurn = partChords ? perTurn : 0;
@@ -183,16 +171,16 @@ void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaS
     if (e.feed == NoValue) {
       const double dots[] = {1, 2};
       cairo_set_dash(cr, dots, 2, 0);
-      SetColor(cr, s.ColorToolMax);
+      SetCairoColor(cr, s.ColorToolMax);
     } else {
       cairo_set_dash(cr, nullptr, 0, 0);
-      SetColor(cr, kinds[e.compensation]);
+      SetCairoColor(cr, kinds[e.compensation]);
     }
     Stroke(cr, *Forma, e, perTurn, partTurn, angles);
   }
   cairo_set_dash(cr, nullptr, 0, 0);
   for (const Element& e : forms.contour) {
-    SetColor(cr, kinds[e.compensation]);
+    SetCairoColor(cr, kinds[e.compensation]);
     Stroke(cr, *Forma, e, perTurn, partTurn, angles);
   }
   cairo_destroy(cr);
