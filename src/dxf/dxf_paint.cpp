@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <utility>
 
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
@@ -35,6 +36,31 @@ PenStyle StyleOf(std::uint8_t lineType) {
     case 8: return PenStyle::AlternatePixels;
     default: return PenStyle::Solid;  // 0, and 6 drawn inside its frame
   }
+}
+
+// Cuts the pixel segment to a margin of a million pixels around the picture,
+// so that a line of a huge drawing that crosses the picture keeps the part
+// the picture shows; false when nothing of it is left (or it is not finite).
+bool ClipToReach(double& x1, double& y1, double& x2, double& y2, double w, double h) {
+  constexpr double kMargin = 1e6;
+  const double lo[2] = {-kMargin, -kMargin}, hi[2] = {w + kMargin, h + kMargin};
+  const double p0[2] = {x1, y1}, d[2] = {x2 - x1, y2 - y1};
+  double t0 = 0, t1 = 1;
+  for (int k = 0; k < 2; ++k) {
+    if (!std::isfinite(p0[k]) || !std::isfinite(d[k])) return false;
+    if (d[k] == 0) {
+      if (p0[k] < lo[k] || p0[k] > hi[k]) return false;
+      continue;
+    }
+    double a = (lo[k] - p0[k]) / d[k], b = (hi[k] - p0[k]) / d[k];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  x2 = p0[0] + t1 * d[0], y2 = p0[1] + t1 * d[1];
+  x1 = p0[0] + t0 * d[0], y1 = p0[1] + t0 * d[1];
+  return true;
 }
 
 // Taller text than this is no text anyone reads on a screen; the font
@@ -83,6 +109,7 @@ void DxfPainter::DrawDxfLine(double X1, double Y1, double X2, double Y2) {
   if ((sx1 < 1 && sx2 < 1) || (sy1 < 1 && sy2 < 1) || (sx1 > w && sx2 > w) || (sy1 > h && sy2 > h)) return;
   // The open end stands just below the window's lower right corner.
   const QPoint openEnd(static_cast<int>(w) - 50, static_cast<int>(h) + 50);
+  if (!firstOpen && !secondOpen && !ClipToReach(sx1, sy1, sx2, sy2, w, h)) return;
   if (!firstOpen && !(PixelInRange(sx1) && PixelInRange(sy1))) return;
   if (!secondOpen && !(PixelInRange(sx2) && PixelInRange(sy2))) return;
   const QPoint p1 = firstOpen ? openEnd : QPoint(RoundPixel(sx1), RoundPixel(sy1));
@@ -165,6 +192,8 @@ void DxfPainter::DrawDxfText(const std::string& Text, std::int32_t Attachment, s
   if (h < 2 || h > kTallestText) return;
   QFont font = font_;
   font.setPixelSize(h);
+  // Glyphs in the pen's colour only, as the lines are drawn.
+  font.setStyleStrategy(QFont::NoAntialias);
   const QFontMetrics metrics(font);
   const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
   double sx = 0, sy = 0;
@@ -427,9 +456,11 @@ std::vector<double> DrawingKey(const TFormaDxf& f, const TFormaSettings& s, cons
                              static_cast<double>(f.ResultShown), static_cast<double>(f.QuickDraw),
                              static_cast<double>(f.Loading), f.ReferenceElement.ElementType,
                              static_cast<double>(f.PanelLayer.Visible), static_cast<double>(f.ComboBoxLayer.ItemIndex),
-                             f.Picked.SnapX, f.Picked.SnapY,
-                             static_cast<double>(std::hash<std::string>{}(f.Picked.Text)),
                              static_cast<double>(std::hash<std::string>{}(font.toString().toStdString()))};
+  // A snapped text is drawn in its own colour; a snapped element is a mark.
+  if (!f.Picked.Text.empty())
+    key.insert(key.end(), {f.Picked.SnapX, f.Picked.SnapY,
+                           static_cast<double>(std::hash<std::string>{}(f.Picked.Text))});
   for (double v : f.ReferenceElement.Geometry) key.push_back(v);
   for (const ui::Action* a : {&f.ActionEnabledDimension, &f.ActionEnabledHiden, &f.ActionEnabledVisuel,
                               &f.ActionEnabledSolid, &f.ActionEnabledLine, &f.ActionEnabledArc,
