@@ -393,8 +393,8 @@ void TFormaDxfWindow::showOptions() {
   // Below the button that shows it.
   OptionList->setVisible(Form.CheckListBoxOption.Visible);
   if (auto* button = findChild<QToolButton*>("SpeedButtonElement")) {
-    const QPoint at = button->mapTo(Area, QPoint(0, 0));
-    OptionList->setGeometry(std::max(0, at.x()), 2, 260, OptionList->sizeHintForRow(0) * 8 + 6);
+    const QPoint at = Area->mapFromGlobal(button->mapToGlobal(QPoint(0, button->height())));
+    OptionList->setGeometry(std::max(0, at.x()), std::max(0, at.y()), 260, OptionList->sizeHintForRow(0) * 8 + 6);
   }
   OptionList->raise();
 }
