@@ -224,7 +224,13 @@ void DxfPainter::DrawDxfText(const std::string& Text, std::int32_t Attachment, s
   turn.translate(RoundPixel(sx), RoundPixel(sy));
   // Tenths of a degree, counter-clockwise on the screen.
   turn.rotate(-std::nearbyint(Rotation * 180 / kPi * 10) / 10);
+  if (textBacking_) {
+    QPainter& painter = layer_.Painter();
+    painter.setBackground(ui::qt::ToQColor(*textBacking_));
+    painter.setBackgroundMode(Qt::OpaqueMode);
+  }
   layer_.RotatedText(turn, font, QPoint(0, metrics.ascent()), text);
+  if (textBacking_) layer_.Painter().setBackgroundMode(Qt::TransparentMode);
 }
 
 void DxfPainter::DrawElement(const TFormaDxf::GeomT& e) {
@@ -313,6 +319,8 @@ void DxfPainter::DrawDrawing() {
       lastX = t->X;
       lastY = t->Y;
       color = s.ColorSelect;
+      // A hit stands out on a box of its own.
+      textBacking_ = s.ColorEnabled;
     }
     if (f.Picked.SnapX == t->X && f.Picked.SnapY == t->Y && !f.Picked.Text.empty() && f.Picked.Text == t->Text)
       color = s.ColorTextCursor;
@@ -324,6 +332,7 @@ void DxfPainter::DrawDrawing() {
     if (!t->LowerText.empty())
       DrawDxfText(t->LowerText, t->Attachment, t->HorizontalAlign, t->WidthFactor, t->StackHeight, t->Rotation,
                   t->LowerX, t->LowerY);
+    textBacking_.reset();
   }
   f.CurrentText = currentText;
 }

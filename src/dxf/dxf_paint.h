@@ -6,6 +6,7 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ private:
   ui::paint::Canvas layer_;
   std::vector<double> angles_;
   std::vector<QPoint> points_;
+  // The colour behind the texts being drawn; none: the drawing shows through.
+  std::optional<ui::Color> textBacking_;
 };
 
 // The whole paint into Bitmap: nothing without the settings window, while a

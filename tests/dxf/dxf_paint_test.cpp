@@ -101,9 +101,13 @@ TEST(DxfPaint, AFoundResultGreysTheRestAndLinksItsHits) {
   w.Line(-100, 80, 100, 80);
   w.Line(-100, -50, -50, -50).Mark = 200;
   w.Line(50, 50, 100, 50).Mark = 200;
+  w.Text("HIT", -120, -80, 12).Mark = 200;
   w.dxf.ResultShown = 1;
   w.dxf.PanelLayer.Visible = false;
   w.Paint();
+  // A text hit in the selection colour on a box of the greyed colour.
+  EXPECT_GT(w.Count(kSelect, -120, -80, -80, -62), 10);
+  EXPECT_GT(w.Count(kEnabled, -120, -80, -80, -62), 40);
   EXPECT_EQ(w.At(-60, 80), kEnabled);
   EXPECT_EQ(w.At(-75, -50), kSelect);
   // The dotted link from the second hit's first point to the first's.
