@@ -215,7 +215,8 @@ void TFormaDxf::FormMouseWheelDown() {
   MouseDownY = MouseY;
   ScreenToDxf(MouseX, MouseY, CursorX, CursorY);
   SnapToNearestDxfElement();
-  HandleDxfDrag(ui::ssLeft, 1, MouseY, MouseX);
+  // The wheel holds no button: the drag's press takes nothing from it.
+  HandleDxfDrag(0, 1, MouseY, MouseX);
   Repaint();
 }
 
@@ -274,7 +275,9 @@ void TFormaDxf::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
     Scale = 1;
     ViewCentreX = Picked.SnapX;
     ViewCentreY = Picked.SnapY;
-    if (View) View->moveCursorTo(static_cast<int>(ScreenOriginX), static_cast<int>(ScreenOriginY));
+    if (TFormaDaten* daten = FormaDaten.ifCreated())
+      daten->SetCursorToFormPoint(*this, static_cast<int>(std::nearbyint(ScreenOriginX)),
+                                  static_cast<int>(std::nearbyint(ScreenOriginY)));
   } else if (Exactly(Shift, ui::ssLeft)) {
     TimeStop();
     MouseDownX = MouseX = X;

@@ -29,42 +29,16 @@
 #include "ui/qt/binder.h"
 #include "ui/qt/qt_colors.h"
 #include "ui/qt/qt_keys.h"
+#include "ui/qt/window_controls.h"
 #include "ui/qt/window_parts.h"
 
 namespace {
 
 constexpr int kButtonSize = 26;
 
-// The buttons and modifier keys held, as the form's shift flags.
-int ShiftOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
-  int shift = 0;
-  if (keys & Qt::ShiftModifier) shift |= ui::ssShift;
-  if (keys & Qt::AltModifier) shift |= ui::ssAlt;
-  if (keys & Qt::ControlModifier) shift |= ui::ssCtrl;
-  if (buttons & Qt::LeftButton) shift |= ui::ssLeft;
-  if (buttons & Qt::RightButton) shift |= ui::ssRight;
-  if (buttons & Qt::MiddleButton) shift |= ui::ssMiddle;
-  return shift;
-}
-
-template <class T>
-T* Named(QObject* in, const char* name) {
-  T* found = in->findChild<T*>(QString::fromUtf8(name));
-  if (!found) throw std::logic_error(std::string("the DXF window has no control ") + name);
-  return found;
-}
-
-// Fills a menu with the named actions and menus; "-" is a separator.
-void Fill(QObject* window, QMenu* menu, std::initializer_list<const char*> entries) {
-  for (const char* name : entries) {
-    if (std::string_view(name) == "-")
-      menu->addSeparator();
-    else if (auto* sub = window->findChild<QMenu*>(QString::fromUtf8(name)))
-      menu->addMenu(sub);
-    else
-      menu->addAction(Named<QAction>(window, name));
-  }
-}
+using ui::qt::Fill;
+using ui::qt::Named;
+using ui::qt::ShiftOf;
 
 }  // namespace
 
@@ -109,7 +83,11 @@ protected:
     TFormaDxf& form = owner_.Form;
     form.EditFocus.Focused = owner_.FocusHolder->hasFocus();
     const int delta = e->angleDelta().y();
-    owner_.run([&] { form.FormMouseWheel(delta); });
+    owner_.run([&] {
+      form.FormMouseWheel(delta);
+      // Turned towards the user, the wheel also takes the pointer's place.
+      if (delta < 0) form.FormMouseWheelDown();
+    });
   }
   void contextMenuEvent(QContextMenuEvent* e) override {
     if (Popup) Popup->popup(e->globalPos());

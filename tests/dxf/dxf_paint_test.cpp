@@ -172,7 +172,9 @@ TEST(DxfPaint, BadValuesDrawNothingAmiss) {
     if (variant == 1) none.picture = QImage();
     if (variant == 2) none.dxf.Painting = 1;
     none.Paint();
-    if (variant != 1) EXPECT_EQ(none.At(-60, 50), 0x000000u) << variant;
+    if (variant != 1) {
+      EXPECT_EQ(none.At(-60, 50), 0x000000u) << variant;
+    }
     EXPECT_EQ(none.dxf.Painting, variant == 2 ? 1 : 0) << variant;
   }
 }

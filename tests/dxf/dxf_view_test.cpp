@@ -279,6 +279,24 @@ TEST(DxfZoom, TheWheelZoomsOnlyWhileTheFocusHolderHasTheFocus) {
   }
 }
 
+TEST(DxfZoom, TheWheelTowardsTheUserTakesThePointersPlace) {
+  DxfWorld w;
+  w.dxf.ScreenOriginX = 400;
+  w.dxf.ScreenOriginY = 300;
+  w.dxf.MouseX = 410;
+  w.dxf.MouseY = 280;
+  w.dxf.SpeedButtonWindowMinusMouseDown();
+  w.dxf.FormMouseWheelDown();
+  EXPECT_FALSE(w.world.Platform.timerArmed(w.dxf.Timer));
+  EXPECT_EQ(w.dxf.ZoomDirection, 0);
+  EXPECT_EQ(w.dxf.MouseDownX, 410);
+  EXPECT_EQ(w.dxf.MouseDownY, 280);
+  EXPECT_EQ(w.dxf.CursorX, 10);
+  EXPECT_EQ(w.dxf.CursorY, 20);
+  // No button is held: nothing of a drag starts.
+  EXPECT_EQ(w.dxf.AreaCorner1.x, 0);
+}
+
 TEST(DxfKeys, ArrowsPanAndTheNumberPadZooms) {
   struct Case {
     int key;
@@ -533,7 +551,9 @@ TEST(DxfFormPaint, EnabledStatesFollowTheSnap) {
       got += a->Enabled ? '1' : '0';
     EXPECT_EQ(got, c.want) << c.name;
     EXPECT_EQ(w.dxf.ActionSearchBlock.Enabled, w.dxf.ActionSearchText.Enabled) << c.name;
-    if (!c.elements) EXPECT_EQ(w.dxf.Picked.SnapX, c.poleX) << c.name;
+    if (!c.elements) {
+      EXPECT_EQ(w.dxf.Picked.SnapX, c.poleX) << c.name;
+    }
   }
 }
 
