@@ -63,6 +63,14 @@ bool ClipToReach(double& x1, double& y1, double& x2, double& y2, double w, doubl
   return true;
 }
 
+// Whether drawing the element puts marks of another pen beside its line or
+// arc: the cross of a point, the marker of an open end.
+bool DrawsOtherThanItsLine(const TFormaDxf::GeomT& e) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == 1) return (g[0] == g[2] && g[1] == g[3]) || NotGiven(g[0]) || NotGiven(g[2]);
+  return g[2] == 0;
+}
+
 // Taller text than this is no text anyone reads on a screen; the font
 // engine is not asked for it.
 constexpr int kTallestText = 16384;
@@ -262,12 +270,20 @@ void DxfPainter::DrawDrawing() {
   TFormaDxf::GeomT* const current = f.CurrentElement;
   auto restore = [&] { f.CurrentElement = current; };
   double lastX = NoValue, lastY = NoValue;
+  // The second pass draws the plain elements (solid, not additional) again
+  // in one pen. While none is marked, the first pass drew them in that pen
+  // too, and those after the last element it drew otherwise already show
+  // that pen: the second pass stops there.
+  std::int32_t lastOther = 0;
+  bool markedPlain = false;
   for (std::int32_t i = 1; i <= f.ElementCount; ++i) {
     if (f.Painting == 0) return restore();
     TFormaDxf::GeomT* e = f.Elements.at(i);
     if (!e) continue;
     f.CurrentElement = e;
     if (!f.IsDxfElementVisible()) continue;
+    if (e->Additional == 0 && e->LineType == 0 && e->Mark != 0) markedPlain = true;
+    if (DrawsOtherThanItsLine(*e) || e->Additional != 0 || e->LineType != 0 || e->Mark != 0) lastOther = i;
     ui::paint::Pen pen{s.ColorDefault, 1, StyleOf(e->LineType)};
     if (e->Additional == 1)
       pen = {s.ColorDefaultAdditional, 1, PenStyle::Solid};
@@ -288,7 +304,8 @@ void DxfPainter::DrawDrawing() {
       lastY = e->Geometry[1];
     }
   }
-  for (std::int32_t i = 1; i <= f.ElementCount; ++i) {
+  const std::int32_t secondPassEnd = markedPlain ? f.ElementCount : lastOther;
+  for (std::int32_t i = 1; i <= secondPassEnd; ++i) {
     if (f.Painting == 0) return restore();
     TFormaDxf::GeomT* e = f.Elements.at(i);
     if (!e || e->Additional != 0 || e->LineType != 0) continue;

@@ -152,7 +152,7 @@ void TFormaDxfWindow::buildToolBar() {
     const char* design;
   };
   const ButtonT buttons[] = {
-      {"SpeedButtonOptim", &f.SpeedButtonOptim, "⤢", Check::None, "Вернуть"},
+      {"SpeedButtonOptim", &f.SpeedButtonOptim, "⤢", Check::None, ""},
       {"SpeedButtonWindowPlus", &f.SpeedButtonWindowPlus, "+", Check::None, "Увеличить"},
       {"SpeedButtonWindowMinus", &f.SpeedButtonWindowMinus, "−", Check::None, "Уменьшить"},
       {"SpeedButtonWindow", &f.SpeedButtonWindow, "⬚", Check::Auto, "Выделить область"},
@@ -216,7 +216,7 @@ void TFormaDxfWindow::buildMenus() {
 
   // The pop-up menu of the drawing.
   b.action("ActionDiametr", &f.ActionDiametr, "Диаметральные размеры", "", Check::Auto);
-  b.action("ActionReferens", &f.ActionReferens, "Вернуть");
+  b.action("ActionReferens", &f.ActionReferens);
   for (auto [name, state] : {std::pair{"ActionReferensX", &f.ActionReferensX}, {"ActionReferensY", &f.ActionReferensY},
                              {"ActionReferensXY", &f.ActionReferensXY}, {"ActionReferensInput", &f.ActionReferensInput},
                              {"ActionReferens0", &f.ActionReferens0}, {"MasRad", &f.MasRad}, {"MasDiam", &f.MasDiam},
@@ -392,6 +392,12 @@ void TFormaDxfWindow::refresh() {
         setWindowState(windowState() | Qt::WindowFullScreen);
       else
         setWindowState(windowState() & ~Qt::WindowFullScreen);
+    }
+    // The fit's text is its hint, on the menu item and on its tool button.
+    if (const auto* fit = ui::qt::FindText(Form.ControlTexts, "ActionReferens"); fit && !fit->Hint.empty()) {
+      const QString hint = QString::fromStdString(fit->Hint);
+      Named<QAction>(this, "ActionReferens")->setText(hint);
+      Named<QToolButton>(this, "SpeedButtonOptim")->setToolTip(hint);
     }
     for (QAction* a : laterActions_) a->setEnabled(false);
     for (QAbstractButton* button : laterButtons_) button->setEnabled(false);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <tuple>
@@ -94,6 +95,39 @@ TEST(DxfPaint, ElementsTakeThePensOfTheirKind) {
   // A point is a dotted cross of ten pixels each way.
   EXPECT_GT(w.Count(kCursor, -10, -80, 10, -80), 5);
   EXPECT_EQ(w.Count(kCursor, 12, -80, 20, -80), 0);
+}
+
+TEST(DxfPaint, SolidPlainElementsLieOnTopOfTheOthers) {
+  struct Case {
+    const char* name;
+    std::function<void(TFormaDxf::GeomT&)> crossing;
+    ui::Color before, after;  // at the crossings of the lines before and after it
+  };
+  const Case cases[] = {
+      {"dashed", [](TFormaDxf::GeomT& e) { e.LineType = 1; }, kDefault, kDefault},
+      {"additional", [](TFormaDxf::GeomT& e) { e.Additional = 1; }, kDefault, kDefault},
+      {"reinforced", [](TFormaDxf::GeomT& e) { e.LineType = 6; }, kDefault, kDefault},
+      // A hit is plain too: in the second pass in its order.
+      {"a hit", [](TFormaDxf::GeomT& e) { e.Mark = 200; }, kSelect, kDefault},
+  };
+  for (const Case& c : cases) {
+    PaintWorld w;
+    w.Line(-100, 40, 100, 40);  // before the crossing element: drawn again on top
+    c.crossing(w.Line(-60, -90, -60, 90));
+    w.Line(-100, -40, 100, -40);  // after it: on top already
+    w.Paint();
+    EXPECT_EQ(w.At(-60, 40), c.before) << c.name;
+    EXPECT_EQ(w.At(-60, -40), c.after) << c.name;
+    EXPECT_EQ(w.At(-80, 40), kDefault) << c.name;
+  }
+  // A line marked by the main window is drawn again in the selection
+  // colour, and the plain ones after it again over it.
+  PaintWorld w;
+  w.Line(-100, 40, 100, 40).Mark = 1;
+  w.Line(-60, -90, -60, 90);
+  w.Paint();
+  EXPECT_EQ(w.At(-80, 40), kSelect);
+  EXPECT_EQ(w.At(-60, 40), kDefault);
 }
 
 TEST(DxfPaint, AFoundResultGreysTheRestAndLinksItsHits) {
