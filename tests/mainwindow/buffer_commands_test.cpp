@@ -223,16 +223,18 @@ TEST(BufferPoints, TheCircleCentreComesFromTheScanSearch) {
   }
 }
 
+// A buffer, a pick with its point, and the buffer the command leaves.
+struct PickCase {
+  const char* name;
+  std::vector<Element> buffer;
+  double type;
+  Geometry pick;
+  double px, py;
+  std::vector<Element> want;
+};
+
 TEST(BufferArc, TheThreeAttemptsInOrder) {
-  struct Case {
-    const char* name;
-    std::vector<Element> buffer;
-    double type;
-    Geometry pick;
-    double px, py;
-    std::vector<Element> want;
-  };
-  const Case cases[] = {
+  const PickCase cases[] = {
       {"an arc turns the other way", {{2, {0, 0, 5, 0, kPi / 2}}}, 1, {0, 0, 1, 0, 0}, 0, 0,
        {{2, {0, 0, -5, 0, kPi / 2}}}},
       {"centre at the snapped point on a line", {{1, {10, 0, 0, 10, 0}}}, 1, {-20, 0, 20, 0, 0}, 0, 0,
@@ -259,7 +261,7 @@ TEST(BufferArc, TheThreeAttemptsInOrder) {
        {{2, {0, 0, 5, 0, kPi / 2}}}},
       {"a point pick does nothing", {{2, {0, 0, 5, 0, kPi / 2}}}, 0, {}, 0, 0, {{2, {0, 0, 5, 0, kPi / 2}}}},
   };
-  for (const Case& c : cases) {
+  for (const PickCase& c : cases) {
     BufWorld w;
     w.Buffer(c.buffer);
     w.Pick(c.type, c.pick, c.px, c.py);
@@ -280,15 +282,7 @@ TEST(BufferArc, TwiceRestoresTheLastArcAndTheCaptionFollows) {
 }
 
 TEST(BufferElement, TakesOverExtendsOrContinuesByThePick) {
-  struct Case {
-    const char* name;
-    std::vector<Element> buffer;
-    double type;
-    Geometry pick;
-    double px, py;
-    std::vector<Element> want;
-  };
-  const Case cases[] = {
+  const PickCase cases[] = {
       {"empty: the pick as it is", {}, 1, {0, 0, 20, 0, 0}, 10, 0, {{1, {0, 0, 20, 0, 0}}}},
       {"empty: picked exactly at its end, reversed", {}, 1, {0, 0, 20, 0, 0}, 20, 0, {{1, {20, 0, 0, 0, 0}}}},
       {"empty: a clockwise arc at its end, reversed", {}, 2, {0, 0, -5, kPi / 2, 0}, 5, 0,
@@ -319,7 +313,7 @@ TEST(BufferElement, TakesOverExtendsOrContinuesByThePick) {
        {{2, {0, 0, 5, 0, kPi / 2}}}},
       {"a point pick does nothing", {{1, {0, 0, 10, 0, 0}}}, 0, {}, 3, 3, {{1, {0, 0, 10, 0, 0}}}},
   };
-  for (const Case& c : cases) {
+  for (const PickCase& c : cases) {
     BufWorld w;
     w.Buffer(c.buffer);
     w.Pick(c.type, c.pick, c.px, c.py);
