@@ -51,25 +51,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"Default", "colour panel"},
     {"ComboBoxColor", "colour panel"},
     {"ScrollBarColor", "colour panel"},
-    {"ActionBuferPoint", "construction buffer"},
-    {"ActionBuferCursor", "construction buffer"},
-    {"ActionBuferCircleCenter", "construction buffer"},
-    {"ActionBuferArc", "construction buffer"},
-    {"ActionBuferElement", "construction buffer"},
-    {"ActionBuferTrim", "construction buffer"},
-    {"ActionBuferScan", "construction buffer"},
-    {"ActionBuferBlock", "construction buffer"},
-    {"ActionBuferEnabled", "construction buffer"},
-    {"ActionBuferCircle", "construction buffer"},
-    {"ActionBuferRadiusMov", "construction buffer"},
-    {"ActionBuferPointX", "construction buffer"},
-    {"ActionBuferPointY", "construction buffer"},
-    {"ActionBuferPointEdit", "construction buffer"},
-    {"ActionBuferRadius", "construction buffer"},
-    {"SpeedButtonTyp0", "construction buffer"},
-    {"SpeedButtonTyp1", "construction buffer"},
-    {"SpeedButtonTyp2", "construction buffer"},
-    {"SpeedButtonTyp3", "construction buffer"},
     {"EditGeomBuf", "buffer input line"},
     {"EditRefer", "buffer input line"},
     {"ActionKonturSave", "contour saving"},
@@ -201,7 +182,6 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
   World world;
   TForma& main = world.create<TForma>();
-  constexpr const char* kBuffer = "50: Construction buffer: building a contour from picked points and elements";
   constexpr const char* kMilling = "59: Milling simulation: the material the tool path leaves on the blank";
   constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
   constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
@@ -218,10 +198,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
        "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
        "and the model in the main window"},
-      {"ActionBuferPointExecute (mouse-up with the circle preview on)",
-       ZARNO_HAS_MEMBER(TForma, ActionBuferPointExecute), kBuffer},
-      {"ShowBufferPointMarker (TimerCursor)", ZARNO_HAS_MEMBER(TForma, ShowBufferPointMarker), kBuffer},
-      {"TimerCursor", static_cast<bool>(main.TimerCursor.OnTick), kBuffer},
       {"Timer254", static_cast<bool>(main.Timer254.OnTick),
        "52: Saving the buffer as a contour, the memo window and the contour templates"},
       {"the gear pair's preview (scene step 3)", ZARNO_HAS_MEMBER(TForma, DrawGearPreview),
@@ -244,8 +220,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
        !ZARNO_HOOK_LEFT(TForma, SimulationBufferExists), kMilling},
       {"ButtonAbortClick (Esc, double click, leaving the window)", !ZARNO_HOOK_LEFT(TForma, ButtonAbortClick),
        "60: Simulation panel and option box: start, pause, step, speed, tool filter and the turning animation"},
-      {"ActionBuferElementExecute (Ctrl with a non-empty buffer)", ZARNO_HAS_MEMBER(TForma, ActionBuferElementExecute),
-       kBuffer},
       {"the gear pair's preview candidates of the search", ZARNO_HAS_MEMBER(TForma, BuildGearPair),
        "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
   };
