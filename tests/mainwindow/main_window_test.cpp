@@ -32,7 +32,6 @@ namespace main_window_test {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"ActionManager", "file manager"},
     {"ViewProgram", "NC program reader"},
     {"PEffect", "effects"},
     {"PEvolw", "gear pair"},
@@ -45,12 +44,7 @@ const std::map<std::string, std::string> kPendingControls = {
     {"SpeedButtonCursor", "view"},
     {"SpeedButtonCenter", "view and picking"},
     {"SpeedButtonScan", "view and picking"},
-    {"SpeedButtonGrid", "grid dialog"},
-    {"SpeedButtonColor", "colour panel"},
-    {"SpeedButtonColorClose", "colour panel"},
-    {"Default", "colour panel"},
-    {"ComboBoxColor", "colour panel"},
-    {"ScrollBarColor", "colour panel"},
+    {"ScrollBarColor", "simulation panel issue"},
     {"ActionBuferPoint", "construction buffer"},
     {"ActionBuferCursor", "construction buffer"},
     {"ActionBuferCircleCenter", "construction buffer"},
@@ -264,14 +258,17 @@ TEST(MainWindowControls, TogglesWriteTheirStateIntoTheForm) {
   World world;
   TForma& main = world.create<TForma>();
   TFormaWindow window(main);
-  for (const char* name : {"SpeedButtonEnabledKontur", "SpeedButtonForm", "SpeedButtonGrid"}) {
+  for (const char* name : {"SpeedButtonEnabledKontur", "SpeedButtonForm"}) {
     auto* b = window.findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name;
     b->click();
   }
   EXPECT_TRUE(main.SpeedButtonEnabledKontur.Checked);
   EXPECT_TRUE(main.SpeedButtonForm.Checked);
-  EXPECT_TRUE(main.SpeedButtonGrid.Checked);
+  // The grid button is a plain button: it asks for the grid instead.
+  auto* grid = window.findChild<QAbstractButton*>("SpeedButtonGrid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_FALSE(grid->isCheckable());
   window.findChild<QAction*>("ActionDiametr")->trigger();
   EXPECT_TRUE(main.ActionDiametr.Checked);
 }
