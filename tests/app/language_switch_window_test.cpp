@@ -15,7 +15,7 @@ namespace language_switch_window_test {
 
 // The windows whose layout is complete. Each window that is built in full
 // joins this list.
-const char* const kWindowsInFull[] = {"TFormaInfo",       "TFormaInput",  "TFormaGeom",   "TForma",
+const char* const kWindowsInFull[] = {"TFormaInfo",       "TFormaInput",  "TFormaGeom",   "TForma", "TFormaManager",
                                       "TFormaStringGrid", "TFormaSyntax", "TFormaEditor", "TFormaProjectSettings"};
 
 std::string Join(const std::vector<std::string>& names) {
