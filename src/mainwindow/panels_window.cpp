@@ -129,7 +129,7 @@ void BuildPanelsWindow(MainWindowPlaces& at) {
                    {"ActionGroupList", form.ActionGroupList, "Ctrl+8"}});
   auto* events = new PanelsEvents(form, b, at.view);
   {
-    QWidget* color = b.panel(at.view, "GroupBoxColor", form.GroupBoxColor, true, "Цвет");
+    QWidget* color = b.panel(at.view, "GroupBoxColor", form.GroupBoxColor, true);
     color->setMinimumWidth(240);
     auto* column = new QVBoxLayout(color);
     QComboBox* list = b.comboBox(color, "ComboBoxColor", &form.ComboBoxColor);
