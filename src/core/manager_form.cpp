@@ -147,13 +147,11 @@ void TFormaManager::ClientClearClick() {
 }
 
 void TFormaManager::ComboBoxDirctoryDropDown() {
-  DroppedDown = true;
   ListBox.Visible = false;
   Repaint();
 }
 
 void TFormaManager::ComboBoxDirctoryCloseUp() {
-  DroppedDown = false;
   ListBox.Visible = true;
   ListFocusRequest = true;
   Repaint();
@@ -177,6 +175,8 @@ void TFormaManager::ComboBoxExtChange() {
 }
 
 void TFormaManager::ScanFolder(ScanStart Start) {
+  // A scan started from its own pump would empty the list the running walk
+  // fills.
   if (!Panel.Enabled) return;
   if (Start == ScanStart::Dialog) {
     const std::string chosen = ui::platform().chooseFolder(CurrentFolder);

@@ -21,9 +21,8 @@ public:
 
   // ---- Controls ----
 
-  // The history folders; DroppedDown while the list is open.
+  // The history folders.
   ui::ComboBox ComboBoxDirctory;
-  bool DroppedDown = false;
   ui::ListBox ListBox;
   int ListBoxFontSize = 14;
   // Must contain, must not contain, and the count (read-only).

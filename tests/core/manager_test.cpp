@@ -119,6 +119,20 @@ TEST(ManagerScan, PumpsEveryFiveHundredEntriesAndStopsWhenThePanelIsEnabled) {
     EXPECT_TRUE(w.manager.Panel.Enabled);
   }
   {
+    // A history entry chosen while the scan runs starts no second scan.
+    ManagerWorld w;
+    TempFolder other;
+    WriteFile(other.path("o.zo"), "");
+    w.manager.ComboBoxDirctory.Items = {other.path().substr(0, other.path().size() - 1)};
+    w.world.Platform.onPump(1, [&] {
+      w.manager.ComboBoxDirctory.ItemIndex = 0;
+      w.manager.ComboBoxDirctorySelect();
+    });
+    w.scan(tree.path(), "zo");
+    EXPECT_EQ(w.manager.CurrentFolder, tree.path());
+    EXPECT_EQ(w.manager.ListBox.Items.size(), 1250u);
+  }
+  {
     // A click into the list at the first pump, as the user cancels.
     ManagerWorld w;
     w.world.Platform.onPump(1, [&] { w.manager.ListBoxMouseDown(); });
