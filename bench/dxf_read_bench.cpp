@@ -12,6 +12,15 @@
 //   ezdxf_ratio = ezdxf / ReadDxfFile             (target ≥ 10).
 // BM_DxfReadGrowth/V reads the quarter plan and the plan in turn:
 //   growth = time(plan) / time(quarter)           (target ≤ 4.5).
+// BM_DxfBlocksOverEzdxf reads a drawing of 5,000 references to a block of
+// 100 lines, arcs and texts (some mirrored, turned, scaled; it holds a
+// nested block) and 40,000 texts with formatting codes, once each with
+// ReadDxfFile (copies placed, definitions freed, texts decoded) and with
+// ezdxf reading it and exploding every reference down to its last level:
+//   ezdxf_ratio = ezdxf / ReadDxfFile             (target ≥ 10).
+// BM_DxfBlocksGrowth reads its quarter (1,250 references, 10,000 texts) and
+// the drawing in turn:
+//   growth = time(drawing) / time(quarter)        (target ≤ 4.5).
 // V is 0 for R2000, 1 for R12. Times are processor times (of this thread, or
 // of the python3 process), each side's the fastest of its iterations: a
 // machine busy with other work disturbs them least.
@@ -51,6 +60,12 @@ std::string Plan(int version, bool quarter) {
   if (!written) return {};
   return std::string(ZARNO_DXF_BENCH_DATA) + (version == 0 ? "/plan_r2000" : "/plan_r12") + (quarter ? "_quarter" : "") +
          ".dxf";
+}
+
+// The drawing of block references, or its quarter; empty like Plan.
+std::string BlockDrawing(bool quarter) {
+  if (Plan(0, false).empty()) return {};
+  return std::string(ZARNO_DXF_BENCH_DATA) + (quarter ? "/blocks_quarter.dxf" : "/blocks.dxf");
 }
 
 struct Read {
@@ -96,15 +111,17 @@ Clock::duration ChildrenTime() {
 
 // ezdxf.readfile in Debian's python3, which sees python3-ezdxf, timed in the
 // process's processor time; the import is timed apart and taken off.
-bool ReadWithEzdxf(const std::string& path, Clock::duration& time) {
+bool ReadWithEzdxf(const std::string& path, Clock::duration& time, const std::string& after = "") {
   const auto run = [](const std::string& script) {
-    const std::string command = "/usr/bin/python3 -c \"import ezdxf; " + script + "\" > /dev/null 2>&1";
+    const std::string command =
+        "/usr/bin/python3 -c \"import ezdxf; from ezdxf.disassemble import recursive_decompose; " + script +
+        "\" > /dev/null 2>&1";
     const auto t0 = ChildrenTime();
     const int status = std::system(command.c_str());
     return std::pair{status == 0, ChildrenTime() - t0};
   };
   const auto [imported, importTime] = run("pass");
-  const auto [read, readTime] = run("ezdxf.readfile('" + path + "')");
+  const auto [read, readTime] = run("doc = ezdxf.readfile('" + path + "'); " + after);
   time = readTime - importTime;
   return imported && read;
 }
@@ -145,19 +162,51 @@ void BM_DxfReadOverEzdxf(benchmark::State& state) {
   state.counters["ezdxf_s"] = Seconds(theirs);
 }
 
+// Reads the smaller and the larger drawing in turn; the growth of the time.
+void Growth(benchmark::State& state, const std::string& small, const std::string& large, const char* largeName) {
+  TFormaDxf dxf;
+  Clock::duration smallTime = Clock::duration::max(), largeTime = Clock::duration::max();
+  for (auto _ : state) {
+    smallTime = std::min(smallTime, ReadWithZarno(dxf, small).time);
+    largeTime = std::min(largeTime, ReadWithZarno(dxf, large).time);
+  }
+  state.counters["growth"] = Seconds(largeTime) / Seconds(smallTime);
+  state.counters["quarter_s"] = Seconds(smallTime);
+  state.counters[largeName] = Seconds(largeTime);
+}
+
 void BM_DxfReadGrowth(benchmark::State& state) {
   const std::string quarter = Plan(static_cast<int>(state.range(0)), true);
   const std::string whole = Plan(static_cast<int>(state.range(0)), false);
   if (whole.empty()) return state.SkipWithError("no plan: bench/make_dxf.py needs python3-ezdxf");
+  Growth(state, quarter, whole, "plan_s");
+}
+
+void BM_DxfBlocksOverEzdxf(benchmark::State& state) {
+  const std::string path = BlockDrawing(false);
+  if (path.empty()) return state.SkipWithError("no drawing: bench/make_dxf.py needs python3-ezdxf");
   TFormaDxf dxf;
-  Clock::duration small = Clock::duration::max(), large = Clock::duration::max();
+  Clock::duration ours{}, theirs{};
+  Read read;
   for (auto _ : state) {
-    small = std::min(small, ReadWithZarno(dxf, quarter).time);
-    large = std::min(large, ReadWithZarno(dxf, whole).time);
+    read = ReadWithZarno(dxf, path);
+    ours += read.time;
+    Clock::duration t;
+    if (!ReadWithEzdxf(path, t, "n = sum(1 for e in recursive_decompose(doc.modelspace()))"))
+      return state.SkipWithError("ezdxf could not read the drawing");
+    theirs += t;
   }
-  state.counters["growth"] = Seconds(large) / Seconds(small);
-  state.counters["quarter_s"] = Seconds(small);
-  state.counters["plan_s"] = Seconds(large);
+  state.counters["ezdxf_ratio"] = Seconds(theirs) / Seconds(ours);
+  state.counters["zarno_s"] = Seconds(ours);
+  state.counters["ezdxf_s"] = Seconds(theirs);
+  state.counters["elements"] = read.elements;
+  state.counters["texts"] = read.texts;
+}
+
+void BM_DxfBlocksGrowth(benchmark::State& state) {
+  const std::string quarter = BlockDrawing(true), whole = BlockDrawing(false);
+  if (whole.empty()) return state.SkipWithError("no drawing: bench/make_dxf.py needs python3-ezdxf");
+  Growth(state, quarter, whole, "drawing_s");
 }
 
 }  // namespace
@@ -165,3 +214,5 @@ void BM_DxfReadGrowth(benchmark::State& state) {
 BENCHMARK(BM_DxfReadOverDxflib)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfReadOverEzdxf)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfReadGrowth)->Arg(0)->Arg(1)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfBlocksOverEzdxf)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfBlocksGrowth)->Iterations(7)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 
 Writes, when missing, plan_r2000.dxf and plan_r12.dxf (about 1,000,000
 entities each) and their quarters plan_r2000_quarter.dxf and
-plan_r12_quarter.dxf. A plan holds 650,000 LINE, 150,000 ARC, 150,000 CIRCLE,
+plan_r12_quarter.dxf, and blocks.dxf with its quarter blocks_quarter.dxf. A plan holds 650,000 LINE, 150,000 ARC, 150,000 CIRCLE,
 10,000 closed polylines of four vertices with bulges and 40,000 texts: every
 entity fits the reader's store (1,000,000 elements, 100,000 texts). R12 holds
 no LWPOLYLINE and no MTEXT, so its polylines are POLYLINE/VERTEX and all its
@@ -56,6 +56,36 @@ def write(path, version, scale):
     doc.saveas(path)
 
 
+def write_blocks(path, scale):
+    """A 100-entity block (60 lines, 30 arcs, 10 texts) holding a small nested
+    block, placed 5,000 times (some mirrored, turned and scaled), and 40,000
+    MTEXT with formatting codes."""
+    random.seed(70)
+    doc = ezdxf.new("R2000")
+    bolt = doc.blocks.new("BOLT", base_point=(0, 0))
+    bolt.add_circle((0, 0), 1)
+    part = doc.blocks.new("PART", base_point=(10, 5))
+    for i in range(60):
+        part.add_line((i, 0), (i + 0.5, 10 + i % 7))
+    for i in range(29):
+        part.add_arc((i * 2, 20), 1 + i % 5, i * 10, 180 + i * 5)
+    part.add_blockref("BOLT", (5, 5))
+    for i in range(10):
+        part.add_text(f"T{i}", dxfattribs={"height": 1.5, "insert": (i * 6, -3)})
+    msp = doc.modelspace()
+    for i in range(int(5000 * scale)):
+        attribs = {"rotation": (i * 37) % 360 if i % 3 == 0 else 0}
+        if i % 4 == 1:
+            attribs["xscale"], attribs["yscale"] = -1, 1
+        elif i % 4 == 2:
+            attribs["xscale"] = attribs["yscale"] = 2.5
+        msp.add_blockref("PART", (random.uniform(0, 50000), random.uniform(0, 30000)), dxfattribs=attribs)
+    for i in range(int(40000 * scale)):
+        msp.add_mtext(f"{{\\C1;\\H2.5x;Hole {i} %%c{i % 50}\\S1^2;}} \\U+00B10.1 \\fArial|b1;mm\\P",
+                      dxfattribs={"char_height": 2.5, "insert": (random.uniform(0, 50000), -10)})
+    doc.saveas(path)
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -65,6 +95,11 @@ def main():
             if not os.path.exists(path):
                 write(path + ".part", version, scale)
                 os.replace(path + ".part", path)
+    for suffix, scale in (("", 1.0), ("_quarter", 0.25)):
+        path = os.path.join(folder, f"blocks{suffix}.dxf")
+        if not os.path.exists(path):
+            write_blocks(path + ".part", scale)
+            os.replace(path + ".part", path)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,10 @@
 #pragma once
-// Any bytes read as a DXF drawing. Invariants: every stored value is finite
-// and below 1e15, the counts within their limits, every text, layer and
-// block name valid UTF-8, and no read left running.
+// Any bytes read as a DXF drawing. Invariants: no empty entry, no line
+// without length, no arc without radius, arc angles in [0, 2π), every
+// stored value finite and below 1e15, the counts within their limits,
+// every text, layer and block name valid UTF-8, and no read left running.
+#include <numbers>
+
 #include "checks.h"
 #include "core/text.h"
 #include "dxf/dxf_form.h"
@@ -23,7 +26,15 @@ inline int DxfFile(const std::uint8_t* data, std::size_t size) {
   Check(dxf.TextCount >= 0 && dxf.TextCount <= TFormaDxf::MaxTexts, "text count beyond the limit");
   for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) {
     const TFormaDxf::GeomT* e = dxf.Elements.at(i);
+    Check(e != nullptr, "empty element entry after a read");
     if (!e) continue;
+    const auto& g = e->Geometry;
+    if (e->ElementType == 1) Check(g[0] != g[2] || g[1] != g[3], "line without length");
+    if (e->ElementType == 2) {
+      Check(g[2] != 0, "arc without radius");
+      Check(g[3] >= 0 && g[3] < 2 * std::numbers::pi && g[4] >= 0 && g[4] < 2 * std::numbers::pi,
+            "arc angle outside one turn");
+    }
     for (double v : e->Geometry) Check(Storable(v), "element value not storable");
     Check(Storable(e->EllipseRatio) && Storable(e->EllipseAngle), "ellipse value not storable");
     Check(e->ElementType == 1 || e->ElementType == 2, "element neither line nor arc");
@@ -32,11 +43,13 @@ inline int DxfFile(const std::uint8_t* data, std::size_t size) {
   }
   for (std::int32_t i = 1; i <= dxf.TextCount; ++i) {
     const TFormaDxf::GeomTextT* t = dxf.Texts.at(i);
+    Check(t != nullptr, "empty text entry after a read");
     if (!t) continue;
     for (double v : {t->X, t->Y, t->Height, t->Rotation, t->WidthFactor, t->StackHeight, t->UpperX, t->UpperY,
                      t->LowerX, t->LowerY})
       Check(Storable(v), "text value not storable");
     CheckName(t->Text, "text not UTF-8");
+    CheckName(t->UpperText + t->LowerText, "fraction not UTF-8");
     CheckName(t->Layer, "text layer not UTF-8");
     CheckName(t->BlockName, "text block not UTF-8");
   }

@@ -65,6 +65,24 @@ TFormaEditor::TFormaEditor() : ui::Form("TFormaEditor"), ColorEditor(kColorRoles
   GroupBoxColor.Height = 200;
   GroupBoxInsel.Width = 260;
   GroupBoxInsel.Height = 320;
+  ComboBoxInsel_K.Items = {"50 %", "60 %", "70 %", "80 %", "90 %", "100 %"};
+  ComboBoxInsel_K.Text = "90 %";
+  ComboBoxInsel_K.ItemIndex = 4;
+  for (int d : {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 25, 30, 40, 50})
+    ComboBoxInsel_D.Items.push_back("d " + std::to_string(d));
+  ComboBoxInsel_D.Text = "d 10";
+  ComboBoxInsel_D.ItemIndex = 7;
+  for (int a = 0; a <= 360; a += 10) ComboBoxInsel_A.Items.push_back("a " + std::to_string(a));
+  ComboBoxInsel_A.Text = "a 30";
+  ComboBoxInsel_A.ItemIndex = 3;
+  ComboBoxView.Items = {"Все", "Контуры", "Отрезки"};
+  ComboBoxView.ItemIndex = 0;
+  ComboBoxView.Text = ComboBoxView.Items[0];
+  ButtonInselSave.Enabled = false;
+  ComboBoxSelect.Enabled = false;
+  ScrollBarInsel.Min = 0;
+  ScrollBarInsel.Max = 0;
+  ScrollBarInsel.Enabled = false;
   PanelSave.Height = 25;
   ScrollBarIndex.Min = 0;
   ScrollBarIndex.Max = 255;
@@ -590,6 +608,16 @@ const ui::HandlerTable<TFormaEditor>& TFormaEditor::Handlers() {
       {"ScrollBarColorR", &TFormaEditor::ScrollBarColorRScroll},
       {"ScrollBarColorG", &TFormaEditor::ScrollBarColorRScroll},
       {"ScrollBarColorB", &TFormaEditor::ScrollBarColorRScroll},
+      {"ButtonInselClick", &TFormaEditor::ButtonInselClickClick},
+      {"ButtonInselSave", &TFormaEditor::ButtonInselSaveClick},
+      {"ButtonInselClose", &TFormaEditor::ButtonInselCloseClick},
+      {"SpeedButtonInselTyp", &TFormaEditor::SpeedButtonInselTypClick},
+      {"ComboBoxInsel_K", &TFormaEditor::ComboBoxInsel_DClick},
+      {"ComboBoxInsel_D", &TFormaEditor::ComboBoxInsel_DClick},
+      {"ComboBoxInsel_A", &TFormaEditor::ComboBoxInsel_DClick},
+      {"ComboBoxView", &TFormaEditor::ComboBoxViewClick},
+      {"ComboBoxSelect", &TFormaEditor::ComboBoxSelectChange},
+      {"ScrollBarInsel", &TFormaEditor::ScrollBarInselScroll},
   };
   return handlers;
 }
@@ -648,6 +676,7 @@ void TFormaEditor::Close() {
 }
 
 void TFormaEditor::FormDestroy() {
+  if (TFormaInsel* insel = FormaInsel.ifCreated()) insel->SetBusyCursor = nullptr;
   EditText.clear();
   ResultText.clear();
   Timer.stop();

@@ -79,10 +79,16 @@ public:
   ui::Action SpeedButtonSave;
   // The island panel's controls (the panel itself is GroupBoxInsel).
   ui::Action ButtonInselClick, ButtonInselClose, ButtonInselSave, SpeedButtonInselTyp;
-  struct {
-    std::vector<std::string> Items;
-    std::vector<bool> Checked;
-  } CheckListBoxInsel;
+  // One item "contour : kind" per contour of the pocket; the ticked ones take
+  // part in the run.
+  ui::CheckListBox CheckListBoxInsel;
+  // Step-over in percent of the tool diameter, tool diameter, hatch angle in
+  // degrees: the texts are read, so a typed value counts as well as an item.
+  ui::ComboBox ComboBoxInsel_K;
+  ui::ComboBox ComboBoxInsel_D;
+  ui::ComboBox ComboBoxInsel_A;
+  // The hourglass over GroupBoxInsel while the hatching runs.
+  bool GroupBoxInselWaitCursor = false;
 
   // Panels. PanelMemo fills the drawing area or, while MemoDockedLeft, stands
   // at its left with its Width.
@@ -117,7 +123,8 @@ public:
   // Zoom repeat, first compile after activation, island pocketing run.
   ui::Timer Timer{100, [this] { TimerTimer(); }};
   ui::Timer TimerStart{200, [this] { TimerStartTimer(); }};
-  ui::Timer TimerInsel{100, [] {}};
+  // TimerInsel.Tag 1: the next run fits the view to its extents once.
+  ui::Timer TimerInsel{100, [this] { TimerInselTimer(); }};
 
   // The window's size (0 × 0 until it is shown maximised), the height of the
   // bars above the drawing area and of the status bar.
@@ -228,6 +235,27 @@ public:
   // preview.
   ui::ComboBox ComboBoxSelect;
   ui::ScrollBar ScrollBarInsel;
+  void ComboBoxSelectChange();
+  void ScrollBarInselScroll();
+
+  // The island panel. Every control that would start a run cancels the
+  // running one instead while the busy flag is set.
+  // The pocketing run: compiles the memo, pockets the ticked contours with
+  // the panel's parameters and reports the result in the caption.
+  void TimerInselTimer();
+  void CheckListBoxInselClickCheck();
+  // "Обработать": a run showing everything.
+  void ButtonInselClickClick();
+  // A change of the step-over, diameter or angle.
+  void ComboBoxInsel_DClick();
+  void ComboBoxInsel_DKeyDown(int& Key);
+  void ComboBoxViewClick();
+  // The selected item's kind: 0, 1, 2, then 0 again.
+  void SpeedButtonInselTypClick();
+  // Stores the result as a new contour in the first free slot and closes.
+  void ButtonInselSaveClick();
+  void ButtonInselCloseClick();
+  void GroupBoxInselDblClick();
 
   // Mouse buttons as FormMouseDown and FormMouseUp take them.
   enum MouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
@@ -346,4 +374,12 @@ private:
   // whether it compiled without error (and to an element, unless NewText).
   std::vector<std::string> compiledLines_;
   bool compiledClean_ = false;
+  // The island panel's steps.
+  void StartInselRun();
+  bool ReadInselParameters();
+  // Step 8 of every run: the caption with the counts, or "???" and Reason.
+  void ReportInselRun(const std::string& Reason);
+  // A run is in progress: a tick that comes during its pumps comes again
+  // after it.
+  bool inselRunning_ = false;
 };

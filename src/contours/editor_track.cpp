@@ -310,8 +310,13 @@ void TFormaEditor::FormMouseDown(int Button, ui::ShiftState Shift, int X, int Y)
 
 void TFormaEditor::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
   const ui::ShiftState held = Shift & (ui::ssShift | ui::ssAlt | ui::ssCtrl | ui::ssLeft | ui::ssRight | ui::ssMiddle);
-  if (GroupBoxInsel.Tag == 1) return;  // island mode: the island panel's first move
-  if (held == ui::ssMiddle) {
+  if (GroupBoxInsel.Tag == 1) {
+    // Island mode: the first move shows the panel and starts the first run.
+    GroupBoxInsel.Tag = 0;
+    FrontPanel = &GroupBoxInsel;
+    GroupBoxInsel.Visible = true;
+    TimerInsel.armOnce();
+  } else if (held == ui::ssMiddle) {
     if (X > PressPoint.x) Scale = Clamped(Scale * kWheelZoom);
     if (X < PressPoint.x) Scale = Clamped(Scale / kWheelZoom);
     ScreenOrigin = {BitmapWidth() / 2.0, BitmapHeight() / 2.0};

@@ -335,24 +335,57 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   connect(GroupBoxColor, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenuColor->popup(GroupBoxColor->mapToGlobal(pos)); });
 
-  // The island pocketing panel (its handlers come with the island panel).
+  // The island pocketing panel: the contours, the tool and hatch values, the
+  // view, the chain choice and the result scroll bar, the buttons.
   GroupBoxInsel = new QGroupBox(Client);
   b.bind("GroupBoxInsel", GroupBoxInsel);
   GroupBoxInsel->setAutoFillBackground(true);
   GroupBoxInsel->setPalette(bar);
   auto* inselLayout = new QVBoxLayout(GroupBoxInsel);
+  inselLayout->setSpacing(3);
   CheckListBoxInsel = new QListWidget(GroupBoxInsel);
   b.bind("CheckListBoxInsel", CheckListBoxInsel);
   inselLayout->addWidget(CheckListBoxInsel, 1);
+  connect(CheckListBoxInsel, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (binder().isShowing()) return;
+    const int row = CheckListBoxInsel->row(item);
+    auto& checked = Form.CheckListBoxInsel.Checked;
+    if (row < 0 || row >= static_cast<int>(checked.size())) return;
+    const bool now = item->checkState() == Qt::Checked;
+    if (checked[static_cast<std::size_t>(row)] == now) return;
+    checked[static_cast<std::size_t>(row)] = now;
+    run([this] { Form.CheckListBoxInselClickCheck(); });
+  });
+  connect(CheckListBoxInsel, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!binder().isShowing()) Form.CheckListBoxInsel.ItemIndex = row;
+  });
+  auto* values = new QHBoxLayout;
+  for (auto [combo, name, state] : {std::tuple{&ComboBoxInsel_K, "ComboBoxInsel_K", &form.ComboBoxInsel_K},
+                                    std::tuple{&ComboBoxInsel_D, "ComboBoxInsel_D", &form.ComboBoxInsel_D},
+                                    std::tuple{&ComboBoxInsel_A, "ComboBoxInsel_A", &form.ComboBoxInsel_A}}) {
+    *combo = b.comboBox(GroupBoxInsel, name, state, true);
+    (*combo)->setInsertPolicy(QComboBox::NoInsert);
+    (*combo)->setMinimumContentsLength(5);
+    values->addWidget(*combo, 1);
+  }
+  ComboBoxInsel_K->setToolTip("%");
+  inselLayout->addLayout(values);
+  auto* choices = new QHBoxLayout;
   ComboBoxView = b.comboBox(GroupBoxInsel, "ComboBoxView", &form.ComboBoxView);
-  inselLayout->addWidget(ComboBoxView);
-  auto* inselTyp = makeButton(GroupBoxInsel, "SpeedButtonInselTyp", form.SpeedButtonInselTyp, "");
-  inselTyp->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  choices->addWidget(ComboBoxView, 2);
+  ComboBoxSelect = b.comboBox(GroupBoxInsel, "ComboBoxSelect", &form.ComboBoxSelect);
+  choices->addWidget(ComboBoxSelect, 1);
+  inselLayout->addLayout(choices);
+  ScrollBarInsel = b.scrollBar(GroupBoxInsel, "ScrollBarInsel", &form.ScrollBarInsel);
+  inselLayout->addWidget(ScrollBarInsel);
+  auto* inselTyp = b.pushButton(GroupBoxInsel, "SpeedButtonInselTyp", &form.SpeedButtonInselTyp);
   inselLayout->addWidget(inselTyp);
+  auto* inselButtons = new QHBoxLayout;
   for (auto [name, state] : {std::pair{"ButtonInselClick", &form.ButtonInselClick},
                              std::pair{"ButtonInselSave", &form.ButtonInselSave},
                              std::pair{"ButtonInselClose", &form.ButtonInselClose}})
-    inselLayout->addWidget(b.pushButton(GroupBoxInsel, name, state));
+    inselButtons->addWidget(b.pushButton(GroupBoxInsel, name, state));
+  inselLayout->addLayout(inselButtons);
 
   for (QGroupBox* box : {GroupBoxColor, GroupBoxInsel}) box->installEventFilter(this);
 
@@ -378,6 +411,11 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
                     run([this, &key, shift] { Form.EditFocusKeyDown(key, shift); });
                     return true;
                   }
+                  for (QComboBox* value : {ComboBoxInsel_K, ComboBoxInsel_D, ComboBoxInsel_A})
+                    if (watched == value || watched == value->lineEdit()) {
+                      run([this, &key] { Form.ComboBoxInsel_DKeyDown(key); });
+                      return false;
+                    }
                   if (watched == ComboBoxColor) {
                     run([this, &key] { Form.ComboBoxColorKeyDown(key); });
                     return key == ui::VK_RETURN || key == ui::VK_ESCAPE;
@@ -392,6 +430,7 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
     Form.EditFocusFocused = now == EditFocus;
     if (now == ScrollBarIndex) binder().runOnFocusMove([this] { Form.ScrollBarIndexEnter(); });
     if (old == ScrollBarIndex) binder().runOnFocusMove([this] { Form.ScrollBarIndexExit(); });
+    if (now == ComboBoxView) binder().runOnFocusMove([this] { Form.ComboBoxViewClick(); });
   });
 
   publishControls();
@@ -474,16 +513,29 @@ void TFormaEditorWindow::refreshOwn() {
   colour.setColor(QPalette::Window, ui::qt::ToQColor(Form.PanelColor.Color));
   PanelColor->setPalette(colour);
 
-  QStringList items;
-  for (const std::string& s : Form.CheckListBoxInsel.Items) items << Q(s);
-  if (CheckListBoxInsel->count() != items.size()) {
-    CheckListBoxInsel->clear();
-    for (std::size_t i = 0; i < Form.CheckListBoxInsel.Items.size(); ++i) {
-      auto* item = new QListWidgetItem(items[static_cast<int>(i)], CheckListBoxInsel);
-      const bool checked = i < Form.CheckListBoxInsel.Checked.size() && Form.CheckListBoxInsel.Checked[i];
-      item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  // The island list: texts, ticks and the selected item.
+  const auto& insel = Form.CheckListBoxInsel;
+  const int count = static_cast<int>(insel.Items.size());
+  while (CheckListBoxInsel->count() > count) delete CheckListBoxInsel->takeItem(CheckListBoxInsel->count() - 1);
+  for (int i = 0; i < count; ++i) {
+    if (i >= CheckListBoxInsel->count()) {
+      auto* added = new QListWidgetItem(CheckListBoxInsel);
+      added->setFlags(added->flags() | Qt::ItemIsUserCheckable);
     }
+    QListWidgetItem* item = CheckListBoxInsel->item(i);
+    const QString text = Q(insel.Items[static_cast<std::size_t>(i)]);
+    if (item->text() != text) item->setText(text);
+    const bool checked = static_cast<std::size_t>(i) < insel.Checked.size() && insel.Checked[static_cast<std::size_t>(i)];
+    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    if (item->checkState() != state) item->setCheckState(state);
   }
+  const int row = insel.ItemIndex < count ? insel.ItemIndex : -1;
+  if (CheckListBoxInsel->currentRow() != row) CheckListBoxInsel->setCurrentRow(row);
+  if (GroupBoxInsel->title() != Q(Form.GroupBoxInsel.Caption)) GroupBoxInsel->setTitle(Q(Form.GroupBoxInsel.Caption));
+  if (Form.GroupBoxInselWaitCursor)
+    GroupBoxInsel->setCursor(Qt::WaitCursor);
+  else
+    GroupBoxInsel->unsetCursor();
 
   for (std::size_t i = 0; i < StatusPanels.size(); ++i) StatusPanels[i]->setText(Q(Form.StatusBar[i]));
 
@@ -644,6 +696,10 @@ bool TFormaEditorWindow::eventFilter(QObject* watched, QEvent* e) {
       return used;
     }
     case QEvent::MouseButtonDblClick:
+      if (watched == GroupBoxInsel) {
+        run([this] { Form.GroupBoxInselDblClick(); });
+        return true;
+      }
       if (watched == Canvas) {
         run([this] { Form.FormDblClick(); });
         return true;

@@ -69,6 +69,11 @@ private:
   QComboBox* ComboBoxTool = nullptr;
   QComboBox* ComboBoxColor = nullptr;
   QComboBox* ComboBoxView = nullptr;
+  QComboBox* ComboBoxSelect = nullptr;
+  QComboBox* ComboBoxInsel_K = nullptr;
+  QComboBox* ComboBoxInsel_D = nullptr;
+  QComboBox* ComboBoxInsel_A = nullptr;
+  QScrollBar* ScrollBarInsel = nullptr;
   QScrollBar* ScrollBarIndex = nullptr;
   QScrollBar* ScrollBarColorR = nullptr;
   QScrollBar* ScrollBarColorG = nullptr;

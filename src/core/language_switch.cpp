@@ -34,6 +34,9 @@ const struct {
     {&MessageInfoT::ModelValuesSkipped, "900805"},  {&MessageInfoT::ModelFileShort, "900806"},
     {&MessageInfoT::ModelStoreFull, "900807"},
     {&MessageInfoT::RecoveryCopiesKept, "900302"},
+    {&MessageInfoT::NoFreeContour, "900301"},
+    {&MessageInfoT::IslandListFull, "900201"},     {&MessageInfoT::IslandTooManyLines, "900202"},
+    {&MessageInfoT::IslandOffsetsCross, "900203"}, {&MessageInfoT::IslandOutOfRange, "900204"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

@@ -141,6 +141,14 @@ public:
     std::string ModelValuesSkipped;
     std::string ModelFileShort;
     std::string ModelStoreFull;
+    // No contour slot 1..253 is free, so a contour could not be stored.
+    std::string NoFreeContour;
+    // Why an island pocketing run left no path, after "???" in the island
+    // panel's caption.
+    std::string IslandListFull;
+    std::string IslandTooManyLines;
+    std::string IslandOffsetsCross;
+    std::string IslandOutOfRange;
 
     static constexpr std::array<int, 10> CycleNumbers = {81, 82, 83, 84, 85, 86, 87, 91, 92, 93};
     static constexpr std::array<std::string_view, 16> ColumnNames = {

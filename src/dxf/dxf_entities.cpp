@@ -15,8 +15,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool Storable(double v) { return std::fabs(v) < tolerance::kLargestCoordinate; }
-
 // A bulge arc whose radius reaches this is left a straight segment.
 constexpr double kLargestBulgeRadius = 65535;
 // Further lines of one text, at most.

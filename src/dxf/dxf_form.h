@@ -4,10 +4,14 @@
 // DXF file. The main window reads the element and text stores directly.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/novalue.h"
+#include "core/point.h"
 #include "core/slot_list.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -88,6 +92,7 @@ public:
     double Scale = 0;
     double X = 0, Y = 0;
     double ReferenceX = 0, ReferenceY = 0;
+    std::int64_t Line = 0;           // the file line of the entity that places it, counted from 1
   };
 
   // A viewport of the ENTITIES section: its values of the group codes 10,
@@ -96,9 +101,26 @@ public:
     std::array<double, 11> Values{};
   };
 
-  // The measuring pole; the rest of the snapping record comes with the tools.
+  // The snapped element, text or point, and the measuring pole.
   struct MessenT {
+    std::int32_t Index = 0;          // in Elements, or in Texts when Text is not empty
+    double Kind = 0;                 // 0 nothing, 1 line (a text too), 2 arc
+    std::array<double, 5> Geometry{};
+    std::string BlockName;
+    std::string Layer;
+    std::string Text;
+    double SnapX = 0, SnapY = 0;
     double PoleX = 0, PoleY = 0;
+  };
+
+  // A tool button that shows a caption, with the hint it gives.
+  struct CaptionButtonT : ui::Action {
+    std::string Hint;
+  };
+  // The status bar's four texts.
+  struct StatusBarT {
+    bool Enabled = true;
+    std::array<std::string, 4> Panels;
   };
 
   // The texts of the window's controls, which the language switch writes
@@ -129,7 +151,8 @@ public:
 
   std::int32_t CodePage = 0;       // 1251 or 1252 as the file announces it, else 0
   std::uint8_t Loading = 0;        // 1 while a file is read
-  std::uint8_t FitPending = 0;
+  std::uint8_t FitPending = 0;       // 1: the main window fits its view once
+  std::uint8_t ResultShown = 0;      // 1 while a search result is shown
   std::string CaptionPath;         // " | " and the path of the last file read
 
   MessenT Picked;
@@ -151,6 +174,37 @@ public:
   // "Сравнить файлы" (Compare files): the next file is read on top of the
   // drawing; clearing only unchecks it.
   ui::Action PTest;
+
+  // The commands that the analysis of a drawing switches by what it holds;
+  // their behaviour comes with the window's tools.
+  ui::Action ActionClear, ActionEnabledArc, ActionEnabledElement, ActionEnabledFalse, ActionEnabledHiden,
+      ActionEnabledMuster, ActionEnabledSolid, ActionEnabledTrue, ActionEnabledView, ActionEnabledViewAll,
+      ActionEnabledVisuel;
+  ui::Action ActionSearchBlock, ActionSearchCenterElement, ActionSearchCircle, ActionSearchDiam, ActionSearchEdit,
+      ActionSearchGroup, ActionSearchMuster, ActionSearchParam, ActionSearchPolyline, ActionSearchSymmetr,
+      ActionSearchText;
+  // Menu items.
+  ui::Action GeomRotat, GeomSpieg1, GeomSpieg2, NullCenter, NullInput, NullInput_X, NullInput_Y, NullLine, MasDiam,
+      MasLen, MasParam, MasPoint, MasRad, PEnabled, PGeom, PNull, PMas, PMessen, SearchElement, SearchText;
+  // Tool buttons; SpeedButtonScale and SpeedButtonCenter stay down (Checked).
+  ui::Action SpeedButtonCenter, SpeedButtonCursor, SpeedButtonElement, SpeedButtonEnabled, SpeedButtonLayer,
+      SpeedButtonScale;
+  CaptionButtonT SpeedButtonCaption;  // a search result's count
+  StatusBarT StatusBar;
+  ui::Panel GroupBoxParam, PanelScrollSelect;
+  // The layers of the drawing, shown when it has at least two.
+  ui::ComboBox ComboBoxLayer;
+  ui::Panel PanelLayer;
+  // The hole list: the diameters of the full circles, largest first.
+  ui::ListBox ListBox;
+  std::vector<std::string> SortedHoles;
+  // A search result's distinct first points, used from 1.
+  std::vector<kernel::Point> HitPoints = std::vector<kernel::Point>(1);
+  std::int32_t HitPointCount = 0;
+
+  // The width and height in pixels of a text at a pixel height; the window
+  // gives its font's. Without one a character is 0.6 of the height wide.
+  std::function<std::pair<double, double>(const std::string& text, int pixelHeight)> MeasureText;
 
   void HandleFormCommand(int code) override;
   void LanguageChanged(const ui::LanguageChange& change) override;
@@ -185,12 +239,38 @@ public:
   };
   ReadReportT ReadReport;
 
-  // The steps after the scan and after the read. They are members of the
-  // loading clean-up and do nothing yet.
-  void RemoveHiddenLayers() {}
-  void ExpandBlockInserts() {}
-  void AnalyseLoadedDrawing() {}
-  void FillDxfHoleList() {}
+  // The steps after a scan that reached its end: the contents of frozen
+  // layers and of layers switched off by a negative colour are freed, then
+  // every block reference gets copies of its block's elements and texts, in
+  // the order the references were read, and the block definitions are
+  // freed. Freed entries stay null until AnalyseLoadedDrawing.
+  void RemoveHiddenLayers();
+  void RemoveLayerContents(const std::string& Name);
+  void ExpandBlockInserts();
+  // The end of every read that stored something, and of a clear: the
+  // commands switched by what the drawing holds, degenerate lines and arcs
+  // freed, arc angles in [0, 2π), texts switched on and decoded, blank ones
+  // freed, both stores compacted, the layer selector filled.
+  void AnalyseLoadedDrawing();
+  // In the Text of CurrentText, the first occurrence of the code (matched
+  // regardless of case) replaced.
+  void ReplaceFirstCode(const std::string& Code, const std::string& Replacement);
+  // Adds a name to ComboBoxLayer unless an item equals it.
+  void AddLayerName(const std::string& Name);
+  // A text's formatting codes decoded into Text, its stacked fraction's
+  // parts and their places.
+  void DecodeDxfText(GeomTextT& Text);
+  // The snapped record emptied, the pole kept, the status texts emptied.
+  void ClearDxfMeasure();
+  // Whether CurrentElement is shown: switched on, not hidden by a hide
+  // option, a full circle while the circle search snaps; never during a
+  // read.
+  bool IsDxfElementVisible() const;
+  // The hole list anew from the shown full circles (an ellipse is none):
+  // each diameter once, largest first; "Список отверстий" enabled exactly
+  // when it lists one. Without elements it keeps its items.
+  void FillDxfHoleList();
+  void SortDxfHoleList();
 
 private:
   // A read of FileLines; false for a file that could not be read.

@@ -338,6 +338,7 @@ void DxfReader::EntityPair(const Pair& p, PairReader& pairs) {
 // follow the marker, before the next entity.
 void DxfReader::LookAtReference(PairReader pairs) {
   pendingName_.clear();
+  pendingLine_ = line_;
   pendingX_ = pendingY_ = NoValue;
   double v;
   Pair q;
@@ -363,6 +364,7 @@ void DxfReader::AddPendingReference() {
   r.Scale = 1;
   r.ReferenceX = pendingX_;
   r.ReferenceY = pendingY_;
+  r.Line = pendingLine_;
   pendingName_.clear();
 }
 
@@ -402,6 +404,7 @@ void DxfReader::BlockHeader(PairReader& pairs) {
 
 void DxfReader::InsertRecord(PairReader& pairs) {
   TFormaDxf::RecordInsertT* r = nullptr;
+  const std::int64_t start = line_;
   pendingName_.clear();
   pendingX_ = pendingY_ = NoValue;
   for (const Pair* next = pairs.Peek(); next && next->Code != 0; next = pairs.Peek()) {
@@ -417,6 +420,7 @@ void DxfReader::InsertRecord(PairReader& pairs) {
       r->Viewport = form_.ViewportCount;
       r->Scale = 1;
       r->ReferenceX = r->ReferenceY = NoValue;
+      r->Line = start;
       continue;
     }
     if (p.Code != 10 && p.Code != 20 && p.Code != 41 && p.Code != 42 && p.Code != 50) continue;
@@ -437,6 +441,7 @@ void DxfReader::DimensionRecord(PairReader& pairs) {
   Clear({10, 11, 15, 20, 21, 25, 42});
   entity_ = Entity::None;
   bool named = false, values = true;
+  const std::int64_t start = line_;
   for (const Pair* next = pairs.Peek(); next && next->Code != 0; next = pairs.Peek()) {
     Pair p;
     pairs.Next(p);
@@ -458,6 +463,7 @@ void DxfReader::DimensionRecord(PairReader& pairs) {
       r.FromDimension = 1;
       r.Viewport = form_.ViewportCount;
       r.Scale = 1;
+      r.Line = start;
       continue;
     }
     if (p.Code == 1000 || p.Code == 1001) values = false;
@@ -492,23 +498,37 @@ void DxfReader::Skip(std::int64_t line) {
   if (r.Skipped++ == 0) r.FirstSkippedLine = line;
 }
 
+namespace {
+
+std::string UpperCased(std::string name) {
+  for (char& c : name) c = text::UpperAscii(c);
+  return name;
+}
+
+}  // namespace
+
 std::string DxfReader::DecodeText(std::string_view bytes) {
   if (text::IsAscii(bytes)) return std::string(bytes);
   if (decoding_ == Decoding::Unknown) {
     decoding_ = text::IsValidUtf8(form_.FileLines) ? Decoding::Utf8 : Decoding::CodePage;
   }
   if (decoding_ == Decoding::Utf8) return std::string(bytes);
-  const textfile::CodePage page = form_.CodePage == 1251   ? textfile::CodePage::Windows1251
-                                  : form_.CodePage == 1252 ? textfile::CodePage::Windows1252
-                                                           : textfile::CurrentCodePage();
+  return DecodeInCodePage(bytes, form_.CodePage);
+}
+
+std::string DxfReader::UpperName(std::string_view value) { return UpperCased(DecodeText(text::Trim(value))); }
+
+std::string DecodeInCodePage(std::string_view bytes, std::int32_t codePage) {
+  const textfile::CodePage page = codePage == 1251   ? textfile::CodePage::Windows1251
+                                  : codePage == 1252 ? textfile::CodePage::Windows1252
+                                                     : textfile::CurrentCodePage();
   return textfile::DecodeAs(bytes, page);
 }
 
-// A layer or block name: trimmed, decoded, ASCII upper case.
-std::string DxfReader::UpperName(std::string_view value) {
-  std::string name = DecodeText(text::Trim(value));
-  for (char& c : name) c = text::UpperAscii(c);
-  return name;
+std::string UpperLayerName(std::string_view value, bool utf8, std::int32_t codePage) {
+  const std::string_view name = text::Trim(value);
+  if (utf8 || text::IsAscii(name)) return UpperCased(std::string(name));
+  return UpperCased(DecodeInCodePage(name, codePage));
 }
 
 }  // namespace dxf
@@ -572,11 +592,13 @@ bool TFormaDxf::ReadEndStep(bool parentDown) {
   ActionEnabledLine.Checked = false;
   ActionEnabledText.Enabled = false;
   ProgressBar.Visible = false;
-  const bool stored = ElementCount > 0 || TextCount > 0;
-  if (stored) {
+  if (ElementCount > 0 || TextCount > 0) {
     AnalyseLoadedDrawing();
     FillDxfHoleList();
   }
+  // Counted after the analysis: a drawing whose every entry lay on a hidden
+  // layer or had no extent has left nothing to show.
+  const bool stored = ElementCount > 0 || TextCount > 0;
   SpeedButtonParent.Checked = parentDown;
   SpeedButtonParent.Enabled = true;
   Repaint();

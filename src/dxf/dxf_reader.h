@@ -3,12 +3,14 @@
 // (dxf_reader.cpp: pairs, sections, records) and the entity rules
 // (dxf_entities.cpp: completion, polyline chains, texts).
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "core/novalue.h"
+#include "core/tolerances.h"
 #include "dxf/dxf_form.h"
 #include "dxf/dxf_pairs.h"
 
@@ -58,6 +60,17 @@ enum class Entity : std::uint8_t {
 // The entity of an upper-cased code 0 or code 100 value; None when it is no
 // keyword.
 Entity KeywordOf(std::string_view upper);
+// A value the store may hold: finite and below 1e15 in magnitude.
+inline bool Storable(double v) { return std::fabs(v) < tolerance::kLargestCoordinate; }
+
+// Text bytes in a drawing's code page: 1251, 1252, else the interface
+// language's.
+std::string DecodeInCodePage(std::string_view bytes, std::int32_t codePage);
+// A layer or block name as the reader stores it: trimmed, decoded (as
+// UTF-8 when the drawing's bytes are, else in its code page), ASCII upper
+// case.
+std::string UpperLayerName(std::string_view value, bool utf8, std::int32_t codePage);
+
 // The line-type class of an upper-cased line-type name; 0 for names not known.
 std::uint8_t LineTypeClassOf(std::string_view upper);
 
@@ -177,6 +190,7 @@ private:
   std::int32_t circleOfEntity_ = 0;
 
   std::string pendingName_;
+  std::int64_t pendingLine_ = 0;  // the line of the pending reference's marker
   double pendingX_ = NoValue, pendingY_ = NoValue;
 
   // How texts are decoded, settled at the first text that is not ASCII.

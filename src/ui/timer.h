@@ -19,6 +19,8 @@ public:
 
   int Interval;
   std::function<void()> OnTick;
+  // Free for the owner's use, as on any control.
+  int Tag = 0;
 
   // Called by the platform when the interval has passed: disarms, then ticks.
   void fire();

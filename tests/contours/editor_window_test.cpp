@@ -15,9 +15,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
+#include <QListWidget>
 #include <cstdlib>
+#include <functional>
 
 #include "contours/syntax_window.h"
+#include "core/textfile.h"
 #include "core/translation.h"
 #include "core/window_texts.h"
 #include "editor_forms.h"
@@ -299,6 +302,131 @@ TEST(EditorWindow, RendersOffscreenInEnglishAndRussian) {
     w.help.hide();
     w.window.hide();
   }
+}
+
+// A pocket 100 × 60 with round islands, as the main window hands it over.
+std::string IslandPocket(double islandRadius, int islands) {
+  std::string text = "%1\ng41\nx0 y0\nx100 y0\nx100 y60\nx0 y60\nx0 y0\n";
+  for (int i = 0; i < islands; ++i) {
+    const double cx = islands == 1 ? 30 : 30 + 40 * i, r = islandRadius;
+    text += "%" + std::to_string(i + 2) + "\ng41\nx" + std::to_string(cx - r) + " y30\nx" + std::to_string(cx + r) +
+            " y30 b-" + std::to_string(r) + "\nx" + std::to_string(cx - r) + " y30 b-" + std::to_string(r) + "\n";
+  }
+  return text;
+}
+
+// Opens the editor window in island mode and runs body while it is open
+// after the first mouse move over the drawing has run the pocketing.
+void OpenIslandMode(EditorWindows& w, const std::string& text, int contours, const std::function<void()>& body) {
+  w.editor.EditText = textfile::SplitLines(text);
+  w.editor.CheckListBoxInsel.Clear();
+  for (int n = 1; n <= contours; ++n) w.editor.CheckListBoxInsel.Add(std::to_string(n) + " : 1", true);
+  w.editor.CheckListBoxInsel.ItemIndex = 0;
+  w.editor.PanelSave.Visible = false;
+  w.editor.PFile.Visible = false;
+  w.editor.PTools.Visible = false;
+  w.editor.GroupBoxInsel.Tag = 1;
+  w.editor.TimerInsel.Tag = 1;
+  w.world.Platform.expectModal([&w, body](ui::Form&) {
+    w.window.resize(1000, 640);
+    QWidget* canvas = w.window.canvas();
+    QMouseEvent move(QEvent::MouseMove, QPointF(400, 300), canvas->mapToGlobal(QPointF(400, 300)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    EXPECT_TRUE(w.world.Platform.timerArmed(w.editor.TimerInsel));
+    w.world.Platform.advance(100);
+    body();
+  });
+  w.editor.EditGeometryText(0);
+}
+
+// Saves the window's picture when ZARNO_GRAB_DIR is set, with the island
+// panel moved to the right, off the drawing, as the user would.
+void Grab(EditorWindows& w, const char* name) {
+  w.editor.GroupBoxInsel.Left = w.window.width() - w.editor.GroupBoxInsel.Width - 10;
+  w.editor.Repaint();
+  const QPixmap picture = w.window.grab();
+  EXPECT_FALSE(picture.isNull());
+  if (const char* dir = std::getenv("ZARNO_GRAB_DIR")) picture.save(QString(dir) + "/" + name + ".png");
+}
+
+TEST(EditorWindow, IslandPanelShowsTheRunAndForwardsItsControls) {
+  EditorWindows w;
+  w.Language("Russian");
+  OpenIslandMode(w, IslandPocket(8, 2), 3, [&] {
+    auto* box = w.window.findChild<QGroupBox*>("GroupBoxInsel");
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->title().toStdString(), w.editor.GroupBoxInsel.Caption);
+    EXPECT_NE(w.editor.GroupBoxInsel.Caption, "???");
+    EXPECT_TRUE(w.button<QPushButton>("ButtonInselSave")->isEnabled());
+    auto* view = w.window.findChild<QComboBox*>("ComboBoxView");
+    EXPECT_EQ(view->itemText(2), QString::fromUtf8("Отрезки"));
+    auto* select = w.window.findChild<QComboBox*>("ComboBoxSelect");
+    EXPECT_EQ(select->count(), static_cast<int>(w.editor.ComboBoxSelect.Items.size()));
+    EXPECT_TRUE(select->isEnabled());
+    auto* diameter = w.window.findChild<QComboBox*>("ComboBoxInsel_D");
+    EXPECT_EQ(diameter->currentText(), "d 10");
+    EXPECT_EQ(diameter->count(), 15);
+    auto* list = w.window.findChild<QListWidget*>("CheckListBoxInsel");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), "2 : 1");
+    Grab(w, "editor_insel_all");
+
+    // Unticking an island reaches the form and arms a run.
+    list->item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(w.editor.CheckListBoxInsel.Checked[2]);
+    EXPECT_TRUE(w.world.Platform.timerArmed(w.editor.TimerInsel));
+    list->item(2)->setCheckState(Qt::Checked);
+    w.world.Platform.advance(100);
+    // A typed diameter, then Enter.
+    diameter->setCurrentText("d 8");
+    EXPECT_EQ(w.editor.ComboBoxInsel_D.Text, "d 8");
+    EXPECT_TRUE(w.world.Platform.timerArmed(w.editor.TimerInsel));
+    w.world.Platform.advance(100);
+    diameter->lineEdit()->setFocus();
+    KeyClick(diameter->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(w.world.Platform.timerArmed(w.editor.TimerInsel));
+    w.world.Platform.advance(100);
+    EXPECT_DOUBLE_EQ(w.insel.ToolRadius, 4);
+    // The kind of the selected item.
+    list->setCurrentRow(1);
+    w.button<QPushButton>("SpeedButtonInselTyp")->click();
+    EXPECT_EQ(list->item(1)->text(), "2 : 2");
+    w.button<QPushButton>("SpeedButtonInselTyp")->click();
+    w.button<QPushButton>("SpeedButtonInselTyp")->click();
+    EXPECT_EQ(list->item(1)->text(), "2 : 1");
+    diameter->setCurrentText("d 10");
+    emit view->activated(2);
+    EXPECT_EQ(w.editor.ComboBoxView.ItemIndex, 2);
+    w.world.Platform.advance(100);
+    EXPECT_EQ(box->title().toStdString(), w.editor.GroupBoxInsel.Caption);
+    EXPECT_EQ(w.insel.OffsetElements.Count(), 0);
+    Grab(w, "editor_insel_segments");
+    // "Обработать" shows everything again.
+    w.button<QPushButton>("ButtonInselClick")->click();
+    EXPECT_EQ(view->currentIndex(), 0);
+    w.world.Platform.advance(100);
+    EXPECT_GT(w.insel.OffsetElements.Count(), 0);
+    w.button<QPushButton>("ButtonInselClose")->click();
+  });
+  EXPECT_FALSE(w.window.isVisible());
+
+  // An island whose offset reaches into the wall's: the offsets are drawn
+  // and the caption says why there is no path.
+  OpenIslandMode(w, IslandPocket(22, 1), 2, [&] {
+    auto* box = w.window.findChild<QGroupBox*>("GroupBoxInsel");
+    EXPECT_EQ(box->title().toStdString(), "??? " + w.settings.Messages.IslandOffsetsCross);
+    EXPECT_FALSE(w.button<QPushButton>("ButtonInselSave")->isEnabled());
+    EXPECT_GT(w.insel.OffsetElements.Count(), 0);
+    Grab(w, "editor_insel_cross");
+    // Every reason fits the box's title in every language.
+    for (const char* language : {"English", "German", "Russian"})
+      for (const char* id : {"900201", "900202", "900203", "900204"}) {
+        const QString title = QString::fromStdString("??? " + LookupTranslation(id, language));
+        EXPECT_LE(box->fontMetrics().horizontalAdvance(title) + 20, box->width()) << language << " " << id;
+      }
+    w.button<QPushButton>("ButtonInselClose")->click();
+  });
 }
 
 }  // namespace editor_window_test

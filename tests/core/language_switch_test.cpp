@@ -54,7 +54,12 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ModelValuesSkipped", m.ModelValuesSkipped},
                          {"ModelFileShort", m.ModelFileShort},
                          {"ModelStoreFull", m.ModelStoreFull},
-                         {"RecoveryCopiesKept", m.RecoveryCopiesKept}});
+                         {"RecoveryCopiesKept", m.RecoveryCopiesKept},
+                         {"NoFreeContour", m.NoFreeContour},
+                         {"IslandListFull", m.IslandListFull},
+                         {"IslandTooManyLines", m.IslandTooManyLines},
+                         {"IslandOffsetsCross", m.IslandOffsetsCross},
+                         {"IslandOutOfRange", m.IslandOutOfRange}});
   return all;
 }
 

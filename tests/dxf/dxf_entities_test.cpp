@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dxf/dxf_pairs.h"
+#include "dxf/dxf_reader.h"
 #include "dxf_test_helpers.h"
 
 namespace dxf_entities_test {
@@ -15,12 +17,15 @@ using dxftest::Lines;
 using dxftest::Pairs;
 using dxftest::operator+;
 
-// The store after reading the drawing, one line per record.
+// The store after scanning the drawing, one line per record.
 std::vector<std::string> Read(const std::string& drawing, std::int32_t* skipped = nullptr) {
-  TFormaDxf dxf;
-  dxf.ReadDxfBytes(drawing);
-  if (skipped) *skipped = dxf.ReadReport.Skipped;
-  return dxftest::Store(dxf);
+  // The scan alone: the analysis after a read would free points and
+  // blank lines and decode the texts.
+  TFormaDxf form;
+  form.FileLines = drawing;
+  dxf::DxfReader(form).Run(dxf::CountLines(drawing));
+  if (skipped) *skipped = form.ReadReport.Skipped;
+  return dxftest::Store(form);
 }
 
 // An R2000 LWPOLYLINE: vertices x, y and bulge ("" for none).

@@ -105,8 +105,8 @@ TEST(DxfOpen, TheFileManagerOpensADrawingOnlyInAShownWindow) {
 }
 
 // The end step runs on every path: the read's lists are gone, the three
-// filters unchecked, texts disabled, the progress bar hidden and the
-// parent button as it was.
+// filters unchecked, texts enabled only when there are some, the progress
+// bar hidden and the parent button as it was.
 void ExpectEndStep(const TFormaDxf& dxf, bool parentDown, const std::string& name) {
   EXPECT_EQ(dxf.Loading, 0) << name;
   EXPECT_EQ(dxf.BlockCount, 0) << name;
@@ -116,7 +116,7 @@ void ExpectEndStep(const TFormaDxf& dxf, bool parentDown, const std::string& nam
   EXPECT_FALSE(dxf.ActionEnabledCircle.Checked || dxf.ActionEnabledDimension.Checked ||
                dxf.ActionEnabledLine.Checked)
       << name;
-  EXPECT_FALSE(dxf.ActionEnabledText.Enabled) << name;
+  EXPECT_EQ(dxf.ActionEnabledText.Enabled, dxf.TextCount > 0) << name;
   EXPECT_FALSE(dxf.ProgressBar.Visible) << name;
   EXPECT_EQ(dxf.SpeedButtonParent.Checked, parentDown) << name;
   EXPECT_TRUE(dxf.SpeedButtonParent.Enabled) << name;
@@ -299,10 +299,11 @@ TEST(DxfRead, TheMtextOfTwentyThousandBreaks) {
   TFormaDxf dxf;
   ASSERT_TRUE(dxf.ReadDxfBytes(Entities({"0", "MTEXT", "100", "AcDbMText", "10", "0", "20", "0", "40", "1", "71",
                                          "1", "1", "X" + breaks + "Y"})));
-  EXPECT_EQ(dxf.TextCount, 10001);
+  // Of its ten thousand and one lines the blank ones go; the last keeps the
+  // breaks it could not split, which no ";" ends.
+  EXPECT_EQ(dxf.TextCount, 2);
   EXPECT_EQ(dxf.Texts.at(1)->Text, "X");
-  EXPECT_EQ(dxf.Texts.at(2)->Text, "");
-  EXPECT_EQ(dxf.Texts.at(10001)->Text.size(), 2 * 10000 + 1);
+  EXPECT_EQ(dxf.Texts.at(2)->Text.size(), 2 * 10000 + 1);
 }
 
 TEST(DxfScan, CodePageFromTheHeader) {
@@ -443,8 +444,11 @@ TEST(DxfFixtures, DrawingsAsWritten) {
     std::int32_t codePage;
   } cases[] = {
       {"entities_r12.dxf",
-       std::vector<std::string>{"arc 0 0 0.5 0 0 layer 0 block PIN"} + common +
-           std::vector<std::string>{"arc 4 0 2 0 1.5708 layer 0"} + texts +
+       common +
+           std::vector<std::string>{"arc 4 0 2 0 1.5708 layer 0",
+                                    // The block PIN's circle where its reference, turned by 45°, puts it.
+                                    "arc 40 40 0.5 0.7854 0.7854 layer 0"} +
+           texts +
            std::vector<std::string>{"text 'Default' 70 0 h 1 r 0 w 1 layer 0"},
        1252},
       {"entities_r2000.dxf",
@@ -477,19 +481,20 @@ TEST(DxfFixtures, DrawingsAsWritten) {
        1252},
       {"blocks_r2000.dxf",
        {
-           "line -0.5 -0.5 0.5 0.5 0 layer 0 block _ARCHTICK",
-           "line -1 0.1644 0 0 0 layer 0 block _CLOSEDFILLED",
-           "line 0 0 -1 -0.1644 0 layer 0 block _CLOSEDFILLED",
-           "line -1 -0.1644 -1 0.1644 0 layer 0 block _CLOSEDFILLED",
-           "line -1 0.1644 0 0 0 layer 0 block _CLOSEDBLANK",
-           "line 0 0 -1 -0.1644 0 layer 0 block _CLOSEDBLANK",
-           "line -1 -0.1644 -1 0.1644 0 layer 0 block _CLOSEDBLANK",
-           "arc 1 2 1 0 0 layer 0 block BOLT",
-           "line 0 2 2 2 0 layer 0 block BOLT",
-           "line 89.75 0 88.4 0 0 layer 0 block *D1",
-           // The diameter dimension's circle, of the drawing itself.
-           "arc 100 0 10 0 6.2832",
-           "text '%%c2000' 89.025 0.225 h 0.25 r 0 w 1 attach -5 layer 0 block *D1",
+           // The dimension's circle, of the drawing itself.
+           "arc 100 0 10 0 0",
+           // BOLT at (50, 50) by -2 and 3 (one scale magnitude, 3, mirrored in X), turned by 30°.
+           "arc 50 50 -3 3.6652 3.6652 layer 0",
+           "line 52.5981 51.5 47.4019 48.5 0 layer 0",
+           // BOLT at (60, 60) as defined, less its base point (1, 2).
+           "arc 60 60 1 0 0 layer 0",
+           "line 59 60 61 60 0 layer 0",
+           // The dimension's block in place, with the arrow block it references.
+           "line 89.75 0 88.4 0 0 layer 0 additional",
+           "line 89.75 0.0411 90 0 0 layer 0 additional",
+           "line 90 0 89.75 -0.0411 0 layer 0 additional",
+           "line 89.75 -0.0411 89.75 0.0411 0 layer 0 additional",
+           "text 'D2000' 89.025 0.225 h 0.25 r 0 w 1 attach -5 layer 0",
        },
        1252},
       {"cyrillic_1251.dxf", {"line 0 0 1 0 0 layer Контур", "text 'Деталь №1' 0 0 h 2 r 0 w 1 layer Контур"}, 1251},
@@ -519,20 +524,11 @@ TEST(DxfFixtures, EightBitTextsInTheInterfaceCodePage) {
   }
 }
 
-// Filled by "DXF blocks, switched-off layers and clean texts after
-// loading"; until then a read keeps the block definitions' elements, the
-// elements of switched-off layers and the points, and lists no holes.
-TEST(DxfPending, StepsAfterTheScanDoNothingYet) {
+TEST(DxfFixtures, TheReadListsTheHoles) {
   TFormaDxf dxf;
   ASSERT_TRUE(dxf.ReadDxfFile(Fixture("blocks_r2000.dxf")));
-  const std::vector<std::string> before = Store(dxf);
-  dxf.RemoveHiddenLayers();
-  dxf.ExpandBlockInserts();
-  dxf.AnalyseLoadedDrawing();
-  dxf.FillDxfHoleList();
-  EXPECT_EQ(Store(dxf), before);
-  EXPECT_EQ(dxf.FitPending, 0);
-  EXPECT_EQ(dxf.Elements.at(1)->BlockName, "_ARCHTICK");
+  EXPECT_EQ(dxf.ListBox.Items, (std::vector<std::string>{"20", "6", "2"}));
+  EXPECT_TRUE(dxf.ActionSearchDiam.Enabled);
 }
 
 }  // namespace dxf_reader_test

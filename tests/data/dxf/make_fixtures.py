@@ -100,6 +100,31 @@ def blocks_r2000():
     save(doc, "blocks_r2000.dxf")
 
 
+def blocks_layers_r2000():
+    doc = ezdxf.new("R2000")
+    doc.layers.add("Frozen").freeze()
+    doc.layers.add("Off").off()
+    doc.layers.add("Locked").lock()
+    part = doc.blocks.new("Part", base_point=(5, 0))
+    part.add_line((5, 0), (15, 0))
+    part.add_arc((5, 0), 3, 0, 90)
+    part.add_text("T", dxfattribs={"height": 1, "insert": (5, 0)})
+    part.add_line((5, 1), (6, 1), dxfattribs={"layer": "Frozen"})
+    inner = doc.blocks.new("Inner")
+    inner.add_circle((0, 0), 1)
+    outer = doc.blocks.new("Outer")
+    outer.add_blockref("Inner", (10, 0), dxfattribs={"rotation": 90})
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (1, 0), dxfattribs={"layer": "Frozen"})
+    msp.add_line((0, 1), (1, 1), dxfattribs={"layer": "Off"})
+    msp.add_line((0, 2), (1, 2), dxfattribs={"layer": "Locked"})
+    msp.add_blockref("Part", (100, 100), dxfattribs={"rotation": 90, "xscale": 2, "yscale": 2})
+    msp.add_blockref("Part", (100, 200), dxfattribs={"xscale": -1, "yscale": 1})
+    msp.add_blockref("Part", (100, 300), dxfattribs={"xscale": -2, "yscale": 2})
+    msp.add_blockref("Outer", (0, 50))
+    save(doc, "blocks_layers_r2000.dxf")
+
+
 def cyrillic():
     for version, name, encoding in (("R2000", "cyrillic_1251.dxf", "cp1251"), ("R2007", "cyrillic_utf8.dxf", None)):
         doc = ezdxf.new(version)
@@ -116,4 +141,5 @@ if __name__ == "__main__":
     entities_r12()
     entities_r2000()
     blocks_r2000()
+    blocks_layers_r2000()
     cyrillic()

@@ -1,0 +1,249 @@
+// The read's finishing steps: switched-off layers leave the drawing, block
+// references get their block's copies where the CAD program shows them, and
+// the block definitions leave the drawing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dxf/dxf_form.h"
+#include "dxf_test_helpers.h"
+
+namespace dxf_blocks_test {
+
+using dxftest::Joined;
+using dxftest::Lines;
+using dxftest::operator+;
+using dxftest::Pairs;
+using dxftest::Store;
+
+// A drawing with a layer table, block definitions and entities.
+std::string Drawing(const Pairs& layers, const Pairs& blocks, const Pairs& entities) {
+  Pairs all = Pairs{"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER"} + layers +
+              Pairs{"0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS"} + blocks +
+              Pairs{"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"} + entities + Pairs{"0", "ENDSEC", "0", "EOF"};
+  return Lines(all);
+}
+
+Pairs Block(const std::string& name, double x, double y, const Pairs& contents) {
+  return Pairs{"0", "BLOCK", "8", "0", "2", name, "10", dxftest::Num(x), "20", dxftest::Num(y)} + contents +
+         Pairs{"0", "ENDBLK"};
+}
+
+Pairs Line(const std::string& layer, double x1, double y1, double x2, double y2) {
+  return {"0", "LINE", "8", layer, "10", dxftest::Num(x1), "20", dxftest::Num(y1), "11", dxftest::Num(x2),
+          "21", dxftest::Num(y2)};
+}
+
+// An insert: its block, point and the codes 41, 42 and 50 when given.
+Pairs Insert(const std::string& block, double x, double y, const Pairs& more = {}) {
+  return Pairs{"0", "INSERT", "8", "0", "2", block, "10", dxftest::Num(x), "20", dxftest::Num(y)} + more;
+}
+
+Pairs Layer(const Pairs& record) {
+  return Pairs{"0", "LAYER", "100", "AcDbSymbolTableRecord", "100", "AcDbLayerTableRecord"} + record;
+}
+
+std::string Read(const std::string& drawing, TFormaDxf& dxf) {
+  EXPECT_TRUE(dxf.ReadDxfBytes(drawing));
+  return Joined(Store(dxf));
+}
+
+TEST(DxfBlocks, CopiesPlacedByBasePointScaleMirrorAndRotation) {
+  // A block with base point (5, 0): a line from it, a quarter arc about it
+  // and a text on it.
+  const Pairs block = Block("B", 5, 0,
+                            Line("0", 5, 0, 15, 0) +
+                                Pairs{"0", "ARC", "8", "0", "10", "5", "20", "0", "40", "3", "50", "0", "51", "90"} +
+                                Pairs{"0", "TEXT", "8", "0", "10", "5", "20", "0", "40", "1", "1", "T"});
+  struct Case {
+    Pairs placement;
+    const char* store;
+  } cases[] = {
+      {{}, "line 100 100 110 100 0 layer 0\narc 100 100 3 0 1.5708 layer 0\n"
+           "text 'T' 100 100 h 1 r 0 w 1 layer 0\n"},
+      {{"41", "2", "42", "2", "50", "90"},
+       "line 100 100 100 120 0 layer 0\narc 100 100 6 1.5708 3.1416 layer 0\n"
+       "text 'T' 100 100 h 2 r 1.5708 w 1 layer 0\n"},
+      // 41 = -1 mirrors, though the scale's magnitude is 1.
+      {{"41", "-1", "42", "1"},
+       "line 100 100 90 100 0 layer 0\narc 100 100 -3 3.1416 1.5708 layer 0\n"
+       "text 'T' 100 100 h 1 r 0 w 1 layer 0\n"},
+      // A mirrored arc runs the other way from the mirrored ends; the text
+      // grows by the scale's magnitude.
+      {{"41", "-2", "42", "2"},
+       "line 100 100 80 100 0 layer 0\narc 100 100 -6 3.1416 1.5708 layer 0\n"
+       "text 'T' 100 100 h 2 r 0 w 1 layer 0\n"},
+      // Mirrored, then turned.
+      {{"41", "-1", "42", "1", "50", "90"},
+       "line 100 100 100 90 0 layer 0\narc 100 100 -3 4.7124 3.1416 layer 0\n"
+       "text 'T' 100 100 h 1 r 1.5708 w 1 layer 0\n"},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    EXPECT_EQ(Read(Drawing({}, block, Insert("B", 100, 100, c.placement)), dxf), c.store) << Joined(c.placement);
+  }
+}
+
+TEST(DxfBlocks, AMirroredEllipseArcRunsTheOtherWay) {
+  // The quarter from (2, 0) to (0, 1), mirrored in X: from (0, 1) to (-2, 0).
+  const Pairs ellipse = {"0",  "ELLIPSE", "8",  "0", "10", "0",   "20", "0", "11",
+                         "2",  "21",      "0",  "40", "0.5", "41", "0",   "42", "1.5707963267948966"};
+  struct Case {
+    Pairs placement;
+    const char* store;
+  } cases[] = {
+      {{}, "arc 10 10 2 0 1.5708 ellipse 0.5 0 layer 0\n"},
+      {{"41", "-1", "42", "1"}, "arc 10 10 2 4.7124 0 ellipse 0.5 3.1416 layer 0\n"},
+      {{"50", "90"}, "arc 10 10 2 0 1.5708 ellipse 0.5 1.5708 layer 0\n"},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    EXPECT_EQ(Read(Drawing({}, Block("E", 0, 0, ellipse), Insert("E", 10, 10, c.placement)), dxf), c.store)
+        << Joined(c.placement);
+  }
+}
+
+TEST(DxfBlocks, ReferencesResolveInReadingOrder) {
+  struct Case {
+    const char* name;
+    std::string drawing;
+    const char* store;
+  } cases[] = {
+      {"nested", Drawing({}, Block("INNER", 0, 0, Line("0", 0, 0, 1, 0)) + Block("OUTER", 0, 0, Insert("INNER", 10, 0)),
+                         Insert("OUTER", 100, 0) + Insert("INNER", 0, 5)),
+       "line 110 0 111 0 0 layer 0\nline 0 5 1 5 0 layer 0\n"},
+      // Its copies into itself end with the entries present when its pass
+      // began.
+      {"self", Drawing({}, Block("SELF", 0, 0, Line("0", 0, 0, 1, 0) + Insert("SELF", 1, 0)), Insert("SELF", 100, 0)),
+       "line 100 0 101 0 0 layer 0\nline 101 0 102 0 0 layer 0\n"},
+      {"defined twice", Drawing({}, Block("B", 1, 0, Line("0", 1, 0, 2, 0)) + Block("b", 5, 5, Line("0", 7, 7, 8, 8)),
+                                Insert("B", 0, 0)),
+       "line 0 0 1 0 0 layer 0\nline 6 7 7 8 0 layer 0\n"},
+      {"missing block", Drawing({}, Block("B", 0, 0, Line("0", 0, 0, 1, 0)), Insert("NONE", 5, 5) + Line("0", 2, 2, 3, 3)),
+       "line 2 2 3 3 0 layer 0\n"},
+      {"no reference", Drawing({}, Block("B", 0, 0, Line("0", 0, 0, 1, 0)), Line("0", 2, 2, 3, 3)),
+       "line 0 0 1 0 0 layer 0 block B\nline 2 2 3 3 0 layer 0\n"},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    EXPECT_EQ(Read(c.drawing, dxf), c.store) << c.name;
+  }
+}
+
+TEST(DxfBlocks, DeepNestingEndsWithOneCopyPerLevel) {
+  constexpr int levels = 5000;
+  Pairs blocks = Block("B0", 0, 0, Line("0", 0, 0, 1, 0));
+  for (int i = 1; i < levels; ++i) {
+    const Pairs level = Block("B" + std::to_string(i), 0, 0, Insert("B" + std::to_string(i - 1), 1, 0));
+    blocks.insert(blocks.end(), level.begin(), level.end());
+  }
+  const std::string drawing = Drawing({}, blocks, Insert("B" + std::to_string(levels - 1), 0, 0));
+  TFormaDxf dxf;
+  EXPECT_EQ(Read(drawing, dxf), "line 4999 0 5000 0 0 layer 0\n");
+}
+
+TEST(DxfBlocks, CopiesBeyondTheLargestCoordinateAreLeftOutAndCountedAtTheirReference) {
+  TFormaDxf dxf;
+  const std::string drawing = Drawing({}, Block("B", 0, 0, Line("0", 0, 0, 100, 0) + Line("0", 0, 0, 1, 0)),
+                                      Insert("B", 0, 0) + Insert("B", 0, 0, {"41", "1e14", "42", "1e14"}));
+  EXPECT_EQ(Read(drawing, dxf),
+            "line 0 0 100 0 0 layer 0\nline 0 0 1 0 0 layer 0\nline 0 0 100000000000000 0 0 layer 0\n");
+  EXPECT_EQ(dxf.ReadReport.Skipped, 1);
+  // The line of the code 0 before the second INSERT: the reference that
+  // placed the copy out of reach.
+  const std::size_t second = drawing.find("\nINSERT\n", drawing.find("\nINSERT\n") + 1);
+  EXPECT_EQ(dxf.ReadReport.FirstSkippedLine, std::count(drawing.begin(), drawing.begin() + second, '\n') + 1);
+}
+
+TEST(DxfBlocks, AFullStoreEndsTheExpansionAndKeepsTheDefinitions) {
+  // Each of the block's references to itself doubles its contents.
+  Pairs contents = Line("0", 0, 0, 1, 0);
+  for (int i = 0; i < 20; ++i) contents = contents + Insert("S", 0, 1);
+  TFormaDxf dxf;
+  ASSERT_TRUE(dxf.ReadDxfBytes(Drawing({}, Block("S", 0, 0, contents), Insert("S", 0, 0))));
+  EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements);
+  EXPECT_GT(dxf.ReadReport.StoreFullLine, 0);
+  EXPECT_EQ(dxf.Elements.at(1)->BlockName, "S");
+  EXPECT_EQ(dxf.Elements.at(TFormaDxf::MaxElements)->BlockName, "S");
+}
+
+TEST(DxfBlocks, ADrawingAsACadProgramWritesIt) {
+  TFormaDxf dxf;
+  ASSERT_TRUE(dxf.ReadDxfFile(dxftest::Fixture("blocks_layers_r2000.dxf")));
+  EXPECT_EQ(Joined(Store(dxf)),
+            // The locked layer stays; the frozen and the switched-off one go.
+            "line 0 2 1 2 0 layer LOCKED\n"
+            // PART, base point (5, 0), at (100, 100) turned by 90° and twice the size.
+            "line 100 100 100 120 0 layer 0\n"
+            "arc 100 100 6 1.5708 3.1416 layer 0\n"
+            // Mirrored by 41 = -1.
+            "line 100 200 90 200 0 layer 0\n"
+            "arc 100 200 -3 3.1416 1.5708 layer 0\n"
+            // Mirrored by 41 = -2, 42 = 2.
+            "line 100 300 80 300 0 layer 0\n"
+            "arc 100 300 -6 3.1416 1.5708 layer 0\n"
+            // INNER's circle, turned within OUTER, placed with OUTER.
+            "arc 10 50 1 1.5708 1.5708 layer 0\n"
+            "text 'T' 100 100 h 2 r 1.5708 w 1 layer 0\n"
+            "text 'T' 100 200 h 1 r 0 w 1 layer 0\n"
+            "text 'T' 100 300 h 2 r 0 w 1 layer 0\n");
+  EXPECT_EQ(dxf.ComboBoxLayer.Items, (std::vector<std::string>{"LOCKED", "0"}));
+  EXPECT_TRUE(dxf.PanelLayer.Visible);
+  EXPECT_EQ(dxf.ListBox.Items, std::vector<std::string>{"2"});
+}
+
+TEST(DxfLayers, FrozenAndSwitchedOffLayersLeaveTheDrawing) {
+  struct Case {
+    const char* name;
+    Pairs record;
+    bool hidden;
+  } cases[] = {
+      {"frozen", {"2", "L", "70", "1", "62", "7"}, true},
+      {"frozen and locked", {"2", "L", "70", "5", "62", "7"}, true},
+      {"switched off", {"2", "L", "70", "0", "62", "-7"}, true},
+      {"off by colour -1", {"2", "L", "62", "-1"}, true},
+      {"padded codes", {"2", "L", " 70", "     1"}, true},
+      {"locked", {"2", "L", "70", "4", "62", "7"}, false},
+      {"visible", {"2", "L", "70", "0", "62", "7"}, false},
+      {"name in lower case", {"2", "l", "70", "1"}, true},
+      {"no name", {"70", "1", "62", "-1"}, false},
+  };
+  for (const Case& c : cases) {
+    const Pairs text = {"0", "TEXT", "8", "L", "10", "0", "20", "0", "40", "1", "1", "T"};
+    // Contents of a hidden layer in a block are never copied.
+    const std::string drawing =
+        Drawing(Layer(c.record) + Layer({"2", "OTHER", "70", "0"}), Block("B", 0, 0, Line("L", 0, 0, 1, 0)),
+                Line("L", 5, 5, 6, 6) + Line("OTHER", 7, 7, 8, 8) + text + Insert("B", 10, 0));
+    TFormaDxf dxf;
+    EXPECT_EQ(Read(drawing, dxf), c.hidden ? "line 7 7 8 8 0 layer OTHER\n"
+                                           : "line 5 5 6 6 0 layer L\nline 7 7 8 8 0 layer OTHER\n"
+                                             "line 10 0 11 0 0 layer L\ntext 'T' 0 0 h 1 r 0 w 1 layer L\n")
+        << c.name;
+  }
+}
+
+// What the analysis frees does not count as read: a drawing that leaves an
+// empty store is refused like one that holds nothing.
+TEST(DxfLayers, AReadThatLeavesNothingFails) {
+  const Pairs frozen = Layer({"2", "L", "70", "1"}), block = Block("B", 0, 0, Line("L", 0, 0, 1, 0));
+  struct Case {
+    const char* name;
+    Pairs layers, blocks, entities;
+    bool read;
+  } cases[] = {
+      {"everything on a frozen layer", frozen, block, Line("L", 0, 0, 1, 0) + Insert("B", 10, 0), false},
+      {"only a line without length", {}, {}, Line("0", 1, 1, 1, 1), false},
+      {"only a blank text", {}, {}, {"0", "TEXT", "8", "0", "10", "0", "20", "0", "40", "1", "1", "  "}, false},
+      {"a visible line besides", frozen, block, Line("L", 0, 0, 1, 0) + Line("0", 0, 0, 2, 0), true},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    EXPECT_EQ(dxf.ReadDxfBytes(Drawing(c.layers, c.blocks, c.entities)), c.read) << c.name;
+    EXPECT_EQ(dxf.ElementCount + dxf.TextCount > 0, c.read) << c.name;
+    EXPECT_EQ(dxf.Loading, 0) << c.name;
+  }
+}
+
+}  // namespace dxf_blocks_test
