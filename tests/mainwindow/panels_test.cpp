@@ -106,7 +106,9 @@ TEST(ColourPanel, EachRoleTakesBarsEscEnterAndOtherKeys) {
       const ui::Color want = c.act == Act::Esc ? kRoles[role].esc : c.want == -1 ? 0x111111 : c.want;
       EXPECT_EQ(setting, want) << "role " << role << " act " << static_cast<int>(c.act);
       const bool barsReset = c.act != Act::Bars && c.act != Act::EnterCancelled;
-      if (barsReset) EXPECT_EQ(m.ScrollBarColorR.Position, 0) << "role " << role;
+      if (barsReset) {
+        EXPECT_EQ(m.ScrollBarColorR.Position, 0) << "role " << role;
+      }
     }
   }
 }
