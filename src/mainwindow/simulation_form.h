@@ -2,6 +2,7 @@
 // The main window's tool path on show: the simulation panel and the option
 // box, the tool-centre path check, and the turning, thread and slot boxes
 // that preview a turning operation before it is stored.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,17 @@ public:
   // boxes; the language switch replaces their items and keeps the choice.
   ui::ComboBox ComboBoxThreadTyp1;
   ui::ComboBox ComboBoxTurn;
+
+  // The stepping bar of the preview contour; shown exactly while the preview
+  // text holds lines.
+  ui::Panel Panel254;
+
+  // Until the milling simulation keeps its picture: whether it exists (the
+  // paint then stops before the command states). Until the simulation panel
+  // exists: its abort (Esc, a double click and leaving the window run it
+  // while the panel shows). Unset, neither is asked.
+  std::function<bool()> SimulationBufferExists;
+  std::function<void()> ButtonAbortClick;
 
   ui::Timer TimerTurn;    // 100 ms: turning box preview
   ui::Timer TimerThread;  // 200 ms: thread box preview

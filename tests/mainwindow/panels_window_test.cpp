@@ -11,31 +11,17 @@
 #include <QScrollBar>
 #include <cstdlib>
 
-#include "contours/geom_form.h"
-#include "core/daten_form.h"
 #include "core/settings_form.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/main_window.h"
-#include "ncoutput/stringgrid_form.h"
-#include "support/world.h"
+#include "support/main_window_world.h"
 
 namespace panels_window_test {
 
-struct PanelsWindowWorld {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaWindow window{main};
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+// The shown main window with its texts in Russian.
+struct PanelsWindowWorld : MainWindowWorld {
   PanelsWindowWorld() {
-    world.Platform.advance(1000);
     settings.SetLanguage(2);
-    main.PanelRight.Visible = true;
-    main.PanelLeft.Visible = true;
-    window.resize(1280, 800);
-    window.QMainWindow::show();
+    Show();
     main.Repaint();
   }
 };
