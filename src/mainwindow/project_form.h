@@ -119,6 +119,8 @@ public:
   void ActionOpenExecute();
   void FilesSaveClick() override;
   void FilesSaveAsClick();
+  // Shows the file manager for projects, in front.
+  void ActionManagerExecute();
   void FilesFolderProjectClick();
   void FilesFolderProgramClick();
   void FilesFolderTemplateClick();

@@ -38,19 +38,13 @@ namespace main_window_test {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"ActionManager", "file manager"},
     {"PEffect", "effects"},
     {"PEvolw", "gear pair"},
     {"ButtonEvolStart", "gear pair"},
     {"ButtonEvolParam", "gear pair"},
     {"ButtonEvolAdd", "gear pair"},
     {"ButtonEvolClose", "gear pair"},
-    {"SpeedButtonGrid", "grid dialog"},
-    {"SpeedButtonColor", "colour panel"},
-    {"SpeedButtonColorClose", "colour panel"},
-    {"Default", "colour panel"},
-    {"ComboBoxColor", "colour panel"},
-    {"ScrollBarColor", "colour panel"},
+    {"ScrollBarColor", "simulation panel issue"},
     {"EditGeomBuf", "buffer input line"},
     {"EditRefer", "buffer input line"},
     {"ActionKonturSave", "contour saving"},
@@ -245,14 +239,17 @@ TEST(MainWindowControls, TogglesWriteTheirStateIntoTheForm) {
   World world;
   TForma& main = world.create<TForma>();
   TFormaWindow window(main);
-  for (const char* name : {"SpeedButtonEnabledKontur", "SpeedButtonForm", "SpeedButtonGrid"}) {
+  for (const char* name : {"SpeedButtonEnabledKontur", "SpeedButtonForm"}) {
     auto* b = window.findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name;
     b->click();
   }
   EXPECT_TRUE(main.SpeedButtonEnabledKontur.Checked);
   EXPECT_TRUE(main.SpeedButtonForm.Checked);
-  EXPECT_TRUE(main.SpeedButtonGrid.Checked);
+  // The grid button is a plain button: it asks for the grid instead.
+  auto* grid = window.findChild<QAbstractButton*>("SpeedButtonGrid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_FALSE(grid->isCheckable());
   window.findChild<QAction*>("ActionDiametr")->trigger();
   EXPECT_TRUE(main.ActionDiametr.Checked);
 }
