@@ -80,6 +80,8 @@ void TForma::FormResize() {
     Left = Width / 4;
     Top = Height / 4;
   }
+  // The buffer keeps the pixels of the old pictures: a new size drops it.
+  if (BitmapWidth != ClientWidth || BitmapHeight != ClientHeight) FreeSimulationBuffer();
   BitmapWidth = ClientWidth;
   BitmapHeight = ClientHeight;
   ViewAnchorX = BitmapWidth / 2;
@@ -122,6 +124,7 @@ void TForma::FormDestroy() {
   ClearOffsetBuffer();
   ProjectSettingsList.clear();
   ScratchText.clear();
+  FreeSimulationBuffer();
   BitmapsCreated = false;
   BitmapWidth = 0;
   BitmapHeight = 0;

@@ -47,6 +47,7 @@ void TFormaWindow::View::paintEvent(QPaintEvent*) {
   PaintScene(picture, owner_.Form, scene_);
   owner_.Form.ViewReady = 1;
   QPainter(this).drawImage(0, 0, picture);
+  if (owner_.Form.DrawFrozen && owner_.ShowsSimulationBitmap) QPainter(this).drawImage(0, 0, owner_.SimulationBitmap);
   owner_.refreshStatusBar();
 }
 

@@ -206,7 +206,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
   TForma& main = world.create<TForma>();
   constexpr const char* kPicking = "49: Picking and snapping on the main view, the paint's command states, Esc and the keys";
   constexpr const char* kBuffer = "50: Construction buffer: building a contour from picked points and elements";
-  constexpr const char* kMilling = "59: Milling simulation: the material the tool path leaves on the blank";
   constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
   constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
   constexpr const char* kModel = "83: Model window: command states, menus, tool bar, tool boxes, Esc, navigation and scenes";
@@ -228,8 +227,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
        "52: Saving the buffer as a contour, the memo window and the contour templates"},
       {"the gear pair's preview (scene step 3)", ZARNO_HAS_MEMBER(TForma, DrawGearPreview),
        "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
-      {"FreeSimulationBuffer (FormDestroy, ResetProject)", ZARNO_HAS_MEMBER(TForma, FreeSimulationBuffer), kMilling},
-      {"ClearMarkerPoints (ResetProject)", ZARNO_HAS_MEMBER(TForma, ClearMarkerPoints), kMilling},
       {"TimerTurn", static_cast<bool>(main.TimerTurn.OnTick), kTurning},
       {"TimerThread", static_cast<bool>(main.TimerThread.OnTick), kTurning},
       {"TimerSlot", static_cast<bool>(main.TimerSlot.OnTick), kTurning},
