@@ -1,7 +1,11 @@
 // The construction buffer's store and the contour selection panel.
 #include "mainwindow/buffer_form.h"
 
+#include "contours/geom_form.h"
 #include "core/forms.h"
+#include "machining/turn_form.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/memo_form.h"
 #include "ncoutput/stringgrid_form.h"
 
 MainBufferForm::MainBufferForm() : TimerCursor(200, nullptr), Timer254(200, nullptr) {
@@ -76,6 +80,48 @@ const ui::HandlerTable<MainBufferForm>& MainBufferForm::BufferHandlers() {
       {"ButtonStringGridAbort", &MainBufferForm::ButtonStringGridAbortClick},
       {"ButtonStringGridSave", &MainBufferForm::ButtonStringGridSaveClick},
       {"SpeedButtonHint", &MainBufferForm::SpeedButtonHintClick},
+      {"SpeedButtonBufferClear", &MainBufferForm::SpeedButtonBufferClearClick},
   };
   return handlers;
+}
+
+void MainBufferForm::CompactBuffer() {
+  Buffer.Compact();
+}
+
+bool MainBufferForm::EndShownPathCheck() {
+  if (ActionKonturEquidistTest.Tag != 1 && ActionRadius.Tag != 1) return false;
+  ActionKonturEquidistTest.Tag = 0;
+  ActionRadius.Tag = 0;
+  ClearProgram();
+  if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
+    grid->ActionAuto.Enabled = true;
+    grid->ActionAutoExecute();
+  }
+  return true;
+}
+
+void MainBufferForm::SpeedButtonBufferClearClick() {
+  TForma& form = Main();
+  if (EndShownPathCheck()) return;
+  BufferCaption.clear();
+  PanelSelect.Caption.clear();
+  EditGeomBuf.Text.clear();
+  PanelGeomBuf.Visible = false;
+  ResetIntersectionScan();
+  form.ClearExternalSelection();
+  ClearOffsetBuffer();
+  ClearContourBuffer();
+  form.ClearEquidistantElements();
+  ClearContourSelection();
+  // The pick and a radius drag may refer into the emptied buffer.
+  ClearPickedElement();
+  ResetRadiusDrag();
+  if (TFormaTurn* turn = FormaTurn.ifCreated()) turn->ClearTurnLists();
+  if (TFormaGeom* geom = FormaGeom.ifCreated()) geom->PreviewText.clear();
+  if (TFormaMemo* memo = FormaMemo.ifCreated()) memo->Hide();
+  form.GroupBoxSlot.Visible = false;
+  form.GroupBoxTurn.Visible = false;
+  form.GroupBoxThread.Visible = false;
+  form.TimerRepaint.armOnce();
 }

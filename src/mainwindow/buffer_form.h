@@ -45,6 +45,16 @@ public:
   // Empties the buffer and re-enables what a buffer may have disabled.
   void ClearContourBuffer();
   void ClearOffsetBuffer();
+  // Closes the empty slots of the buffer, the kept elements renumbered
+  // 1..n in their order; the last one becomes current.
+  void CompactBuffer();
+  // "Удалить выделенные элементы": ends a shown correction test or path check
+  // (the program is built anew); otherwise empties the buffer and everything
+  // built on it, the pick and any radius drag included.
+  void SpeedButtonBufferClearClick();
+  // Ends a shown correction test or path check: the process table builds the
+  // plain program again. False, and nothing done, when none is shown.
+  bool EndShownPathCheck();
 
   // The first element of the buffer's intersection scan.
   PlainElement ScanFirstElement;
@@ -76,12 +86,15 @@ public:
   ui::Action ActionKonturCreate, ActionKonturEdit, ActionGeomView, ActionKonturSelect, ActionKonturGroupSelect,
       ActionKonturVisible, ActionKonturDirect, ActionKonturSave, ActionKonturSketch, ActionKonturRadiusTest;
   ui::Action ActionClearBlock, ActionClearBlockUndo;
+  // The ISO program command has no control in this window; the paint keeps
+  // its enabled state all the same.
+  ui::Action ActionIsoCreate;
   // Chaining the touching elements of external geometry into the buffer.
   ui::Action PDxf, ActionGroupBlock, ActionGroupBlockEdge, ActionGroupEnabled, ActionGroupEnabledAbort,
       ActionGroupKontPath;
-  // Right panel.
-  ui::Action SpeedButtonDirect, SpeedButtonTyp0, SpeedButtonTyp1, SpeedButtonTyp2, SpeedButtonTyp3, SpeedButtonHint,
-      SpeedButtonBufferClear, SpeedButtonKonturSave, SpeedButtonBuferRadius;
+  // Right panel (the direction and save buttons show their actions).
+  ui::Action SpeedButtonTyp0, SpeedButtonTyp1, SpeedButtonTyp2, SpeedButtonTyp3, SpeedButtonHint,
+      SpeedButtonBufferClear, SpeedButtonBuferRadius;
   // Left panel: the contour templates.
   ui::Action SpeedButtonKonturCircular, SpeedButtonKonturRectangular, SpeedButtonKonturEngraving,
       SpeedButtonKonturDrill, SpeedButtonKonturInsel, SpeedButtonTemp, SpeedButtonBufDrill, SpeedButtonBufPart,
@@ -90,6 +103,9 @@ public:
   ui::Action ButtonStringGridSave, ButtonStringGridAbort;
   ui::Edit EditGeomBuf, EditRefer;
   ui::Panel PanelGeom, PanelSelect, PanelGeomBuf, PanelBuf, PanelCursor, PanelTurn, PanelRefer, PanelMill;
+  // The header button beside the contour save button; every paint and every
+  // click on the window hide it.
+  ui::Panel PanelParam;
 
   ui::Timer TimerCursor;  // 200 ms: the marker of a picked buffer point
   ui::Timer Timer254;     // 200 ms: the memo contour check

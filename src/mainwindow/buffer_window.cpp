@@ -101,7 +101,9 @@ void BuildBufferWindow(MainWindowPlaces& at) {
 
   // The right panel: direction, contour types, undercuts, clearing, saving.
   QWidget* side = at.rightPanel;
-  Runs(MainButton(b, side, "SpeedButtonDirect", form.SpeedButtonDirect, "⇄", false),
+  // The direction and save buttons show their action's state, as a button
+  // linked to an action does.
+  Runs(MainButton(b, side, "SpeedButtonDirect", form.ActionKonturDirect, "⇄", false),
        action("ActionKonturDirect", form.ActionKonturDirect));
   for (const auto& [name, state] : std::initializer_list<std::pair<const char*, ui::Action*>>{
            {"SpeedButtonTyp0", &form.SpeedButtonTyp0},
@@ -112,7 +114,7 @@ void BuildBufferWindow(MainWindowPlaces& at) {
   MainButton(b, side, "SpeedButtonHint", form.SpeedButtonHint, "⌐", false, "Удалить поднутрения");
   MainButton(b, side, "SpeedButtonBufferClear", form.SpeedButtonBufferClear, "✕", false,
              "Удалить выделенные элементы");
-  Runs(MainButton(b, side, "SpeedButtonKonturSave", form.SpeedButtonKonturSave, "✔", false),
+  Runs(MainButton(b, side, "SpeedButtonKonturSave", form.ActionKonturSave, "✔", false),
        action("ActionKonturSave", form.ActionKonturSave));
 
   // The left panel: contour templates and operation dialogs.

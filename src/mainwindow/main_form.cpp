@@ -34,7 +34,7 @@ void TForma::FormCreate() {
   // Floating boxes and dialogs start hidden.
   for (ui::Panel* p : {&PanelGeom, &PanelOption, &PanelGeomBuf, &PanelBuf, &PanelCursor, &ProgressBar,
                        &GroupBoxColor, &GroupBoxOption, &GroupBoxEvol, &GroupBoxSlot, &GroupBoxThread,
-                       &GroupBoxTurn, &GroupBoxListBox})
+                       &GroupBoxTurn, &GroupBoxListBox, &PanelParam, &Panel254})
     p->Visible = false;
 
   ResetRadiusDrag();
@@ -209,6 +209,7 @@ const ui::HandlerTable<TForma>& TForma::Handlers() {
         {"HelpAbout", &TForma::HelpAboutClick},
         {"HelpPdf", &TForma::HelpPdfClick},
         {"Calc", &TForma::CalcClick},
+        {"ActionBuferClear", &TForma::ActionBuferClearExecute},
     };
     Join(all, GearHandlers());
     Join(all, ViewHandlers());

@@ -49,6 +49,35 @@ public:
   // found on PATH; empty when there is none.
   static std::string FindCalculator();
 
+  // ---- The paint, Esc, keys and clicks ----
+
+  // The paint handler (also the process toggle's click): brings the
+  // commands' enabled and visible states up to date, places the contour
+  // panel, fits a view that still has its first transform and picks. False
+  // when the scene is not to be drawn: no picture, data or settings window
+  // yet, a zero scale, or the milling simulation's picture on show (the
+  // command states then stay as they are).
+  bool FormPaint();
+  // The left panel's process buttons, by the last element of the buffer or
+  // of the first selected contour.
+  void EnableProcessButtons();
+  // Esc: undoes the most specific pending state, one step a press, then
+  // arms the repaint tick and repaints.
+  void CancelByEscape();
+  // Keys over the window, whichever control has the focus. Ctrl acts on its
+  // first key-down only: a held key repeats key-downs without key-ups.
+  void FormKeyDown(int& Key);
+  void FormKeyUp(int& Key);
+  void FormClick();
+  void FormDblClick();
+  void FormDeactivate();
+  void FormActivate();
+  // "Отменить" of the buffer: Esc's chain.
+  void ActionBuferClearExecute() { CancelByEscape(); }
+  // The control the window gives the keyboard focus at its next refresh;
+  // empty for none.
+  std::string FocusRequest;
+
   // ---- What the scene shows ----
 
   // The display filter of program elements: the option box's buttons and
@@ -76,6 +105,11 @@ public:
   // The controls whose click (or change) the form handles, by object name,
   // for the window to connect: every concern's table and the form's own.
   static const ui::HandlerTable<TForma>& Handlers();
+
+private:
+  // Esc's last resort: a single line or arc becomes its start point, else
+  // the last element's group leaves the buffer.
+  void UndoLastBufferGroup();
 };
 
 inline TForma& MainGearForm::Main() { return static_cast<TForma&>(*this); }

@@ -132,6 +132,11 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
   layOutBars();
   buildStatusBar();
   publishControls();
+  // Every key over the window reaches the form first, whichever control
+  // has the focus.
+  b.previewKeys([&form](int& key) { form.FormKeyDown(key); });
+  b.previewKeyUps([&form](int key) { form.FormKeyUp(key); });
+  b.watchKeysOfEveryControl();
   refresh();
 }
 
@@ -285,10 +290,39 @@ void TFormaWindow::placePanels() {
 }
 
 void TFormaWindow::refresh() {
+  showFormState();
+  ViewArea->update();
+}
+
+void TFormaWindow::showFormState() {
   binder().refresh([this] {
     refreshStatusBar();
-    ViewArea->update();
+    const Qt::CursorShape cursor =
+        Form.ViewCursor == TForma::ViewCursorT::Hand ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (ViewArea->cursor().shape() != cursor) ViewArea->setCursor(cursor);
+    if (!Form.FocusRequest.empty()) {
+      if (auto* control = findChild<QWidget*>(QString::fromStdString(Form.FocusRequest))) control->setFocus();
+      Form.FocusRequest.clear();
+    }
   });
+}
+
+void TFormaWindow::showPaintedStates() {
+  if (paintedStatesQueued_) return;
+  paintedStatesQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        paintedStatesQueued_ = false;
+        showFormState();
+      },
+      Qt::QueuedConnection);
+}
+
+bool TFormaWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) binder().run([this] { Form.FormActivate(); });
+  if (e->type() == QEvent::WindowDeactivate) binder().run([this] { Form.FormDeactivate(); });
+  return FormWindow::event(e);
 }
 
 // The eight panels take the form's texts and widths; a panel of width 0 is

@@ -33,6 +33,7 @@ public:
 protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  bool event(QEvent* e) override;
 
 private:
   class View;
@@ -42,6 +43,13 @@ private:
   void viewResized();
   void placePanels();
   void refreshStatusBar();
+  // The form's state on the controls, the view's pointer and a requested
+  // focus; refresh() also repaints the view.
+  void showFormState();
+  // After a paint: the states the paint changed go onto the controls once
+  // the paint is over.
+  void showPaintedStates();
+  bool paintedStatesQueued_ = false;
   // The menus and bars that hold controls of several concerns.
   void buildMenus(QMenu* popup);
   void layOutBars();

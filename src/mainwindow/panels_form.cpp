@@ -8,6 +8,8 @@ void MainPanelsForm::ClearExternalSelection() {
   ActionGroupHolePath.Enabled = false;
   ActionGroupKontPath.Enabled = false;
   HoleRadius = 0;
+  for (const std::int32_t kind : {kModelPick, kSketchPick, kDxfPick})
+    if (ExternalGeometry* source = ExternalSource(kind)) source->ClearGroupMarks();
 }
 
 const ui::HandlerTable<MainPanelsForm>& MainPanelsForm::PanelsHandlers() {

@@ -16,7 +16,8 @@ public:
 
   // Hole radius of the current hole group; 0 = none.
   double HoleRadius = 0;
-  // Disables the commands on an external selection and ends the hole group.
+  // Disables the commands on an external selection, ends the hole group and
+  // clears the group marks of the model, sketch and DXF elements.
   void ClearExternalSelection();
 
   // ---- Controls ----

@@ -376,6 +376,7 @@ void MainProjectForm::EnableSaveCommands() {
   const bool save = (geom && geom->ContoursModified) || (project && ProjectModified);
   FilesSave.Enabled = save;
   SpeedButtonSave.Enabled = save;
+  if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) grid->SpeedButtonSave.Enabled = save;
   FilesSaveAs.Enabled = project;
 }
 

@@ -103,8 +103,8 @@ public:
   void ResetProject();
   // Adapts menus, buttons, panels and the process table to ProjectType.
   void EnableUiForProcessType();
-  // The Save commands' enabling: Save while something is unsaved, Save As
-  // with a project.
+  // The Save commands' enabling (the process table window's Save button
+  // too): Save while something is unsaved, Save As with a project.
   void EnableSaveCommands();
   // True when the project or the contours hold unsaved changes.
   bool ProjectUnsaved() const;

@@ -73,6 +73,12 @@ bool TForma::ElementReferenceCurrent(std::int32_t Kind, const ElementHandle& Sou
     }
     case kBufferPick: return Source.Index != 0 && Source.Generation == Buffer.Generation;
     case kToolCentrePick: return Source.Index != 0 && Source.Generation == EquidistantGeneration;
+    case kModelPick:
+    case kSketchPick:
+    case kDxfPick: {
+      const ExternalGeometry* source = ExternalSource(Kind);
+      return source && Source.Index != 0 && Source.Generation == source->Generation();
+    }
     default: return true;
   }
 }

@@ -3,6 +3,7 @@
 // box, the tool-centre path check, and the turning, thread and slot boxes
 // that preview a turning operation before it is stored.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,15 @@ public:
   // boxes; the language switch replaces their items and keeps the choice.
   ui::ComboBox ComboBoxThreadTyp1;
   ui::ComboBox ComboBoxTurn;
+
+  // The stepping bar of the preview contour; shown exactly while the preview
+  // text holds lines.
+  ui::Panel Panel254;
+
+  // Until the simulation panel exists: its abort (Esc, a double click and
+  // leaving the window run it while the panel shows). Unset, it is not
+  // asked.
+  std::function<void()> ButtonAbortClick;
 
   // The simulation panel's state that the milling simulation reads and
   // writes beside the buttons above: the hidden 3D button, the font colour

@@ -38,6 +38,24 @@ void MainViewForm::SpeedButtonFormClick() { Repaint(); }
 
 void MainViewForm::SpeedButtonEnabledProcessClick() { Repaint(); }
 
+void MainViewForm::SpeedButtonEnabledKonturClick() { Repaint(); }
+
+void MainViewForm::SpeedButtonEnabledGeomClick() { Repaint(); }
+
+void MainViewForm::SpeedButtonCenterClick() {
+  if (SpeedButtonCenter.Checked) SpeedButtonScan.Checked = false;
+  SnapToNearestElement();
+  Repaint();
+}
+
+void MainViewForm::SpeedButtonScanClick() {
+  if (SpeedButtonScan.Checked) SpeedButtonCenter.Checked = false;
+}
+
+void MainViewForm::SpeedButtonRotXClick() {
+  if (SpeedButtonRotX.Checked) SpeedButtonZoom.Checked = false;
+}
+
 // ---- Resets of small state ----
 
 void MainViewForm::ResetRadiusDrag() { RadiusDrag = {}; }
@@ -103,6 +121,12 @@ const ui::HandlerTable<MainViewForm>& MainViewForm::ViewHandlers() {
       {"ActionDiametr", &MainViewForm::ActionDiametrExecute},
       {"SpeedButtonForm", &MainViewForm::SpeedButtonFormClick},
       {"SpeedButtonEnabledProcess", &MainViewForm::SpeedButtonEnabledProcessClick},
+      {"SpeedButtonEnabledKontur", &MainViewForm::SpeedButtonEnabledKonturClick},
+      {"SpeedButtonEnabledGeom", &MainViewForm::SpeedButtonEnabledGeomClick},
+      {"SpeedButtonCenter", &MainViewForm::SpeedButtonCenterClick},
+      {"SpeedButtonCursor", &MainViewForm::SpeedButtonCenterClick},
+      {"SpeedButtonScan", &MainViewForm::SpeedButtonScanClick},
+      {"SpeedButtonRotX", &MainViewForm::SpeedButtonRotXClick},
       {"ActionReferens", &MainViewForm::ActionReferensExecute},
       {"SpeedButtonNormal", &MainViewForm::SpeedButtonNormalClick},
       {"SpeedButtonZoom", &MainViewForm::SpeedButtonZoomClick},

@@ -6,13 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/novalue.h"
+#include "mainwindow/external_geometry.h"
 #include "mainwindow/gear_form.h"
 #include "ui/controls.h"
+#include "ui/keys.h"
 #include "ui/timer.h"
 
 class MainViewForm : public MainGearForm {
@@ -25,7 +28,16 @@ public:
     kContourPick = 100,
     kBufferPick = 110,
     kToolCentrePick = 120,
+    kModelPick = 130,
+    kSketchPick = 140,
+    kDxfPick = 150,
   };
+  // The model's, the sketch's and the DXF window's elements, each while its
+  // source exists.
+  std::unique_ptr<ExternalGeometry> ModelGeometry, SketchGeometry, DxfGeometry;
+  // The object of kind kModelPick, kSketchPick or kDxfPick; nullptr for
+  // other kinds and while the source does not exist.
+  ExternalGeometry* ExternalSource(std::int32_t kind) const;
 
   // Where a picked or dragged element lives: its index in the store of the
   // pick's kind and that store's generation at the time of the pick.
@@ -103,7 +115,11 @@ public:
   // While set, the scene drawing only copies the simulation's picture.
   bool DrawFrozen = false;
   // Virtual key code of the key last pressed over the window; 0 after release.
-  std::uint16_t PressedKey = 0;
+  ui::Key PressedKey = ui::VK_NONE;
+  // The pointer over the view: the hand while a view tool button is down.
+  // The paint sets it and the window shows it.
+  enum class ViewCursorT { Default, Hand };
+  ViewCursorT ViewCursor = ViewCursorT::Default;
 
   // What the magnifier and the simulations keep of the view while they
   // change it.
@@ -134,7 +150,7 @@ public:
   // The next arc or helix is filled; the next point is drawn marked.
   bool FillNextShape = false;
   bool MarkNextPoint = false;
-  // Wheel over the view (only while EditFocus has the focus).
+  // The view has the keyboard focus; the wheel zooms only then.
   bool EditFocusFocused = false;
 
   // ---- The window's frame ----
@@ -291,6 +307,25 @@ public:
   void ResetMouseTracking();
   void ClearZoomWindow();
   void ClearCircleAid();
+  // Picks the element of any shown source one of whose candidate points lies
+  // nearest the mouse on the screen, however far: the origin and the pole
+  // always take part. Does nothing while the view is frozen, the program is
+  // busy or both typed values are set.
+  void SnapToNearestElement();
+  // Moves the cross-hair onto the picked point when it lies less than 10
+  // pixels from the mouse in both axes.
+  void SnapCursorToPick();
+  // The hole-centre and cursor buttons: snap once and repaint. The
+  // hole-centre button and the scan button are never down together.
+  void SpeedButtonCenterClick();
+  void SpeedButtonScanClick();
+  // The tilt button goes down and lifts the zoom window button.
+  void SpeedButtonRotXClick();
+  // The contour and external geometry toggles only repaint: the drawing and
+  // the search read them.
+  void SpeedButtonEnabledKonturClick();
+  void SpeedButtonEnabledGeomClick();
+
   // Empties the pick, its source reference included; the pole stays.
   void ClearPickedElement() override;
   // The pole to the origin and no gear pair: part of ClearProgram.

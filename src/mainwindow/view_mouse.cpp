@@ -170,6 +170,7 @@ void MainViewForm::FormMouseMove(int Shift, int X, int Y) {
     return;
   }
   if (Shift == ui::ssCtrl) return;
+  if (Shift == 0) SnapToNearestElement();
   Repaint();
 }
 

@@ -67,6 +67,8 @@ void MainViewForm::SpeedButtonZoomClick() {
     SpeedButtonZoom.Checked = false;
   else
     ClearZoomWindow();
+  // The zoom window and the tilt button are never down together.
+  if (SpeedButtonZoom.Checked) SpeedButtonRotX.Checked = false;
   Repaint();
 }
 

@@ -35,6 +35,9 @@ TFormaWindow::View::View(TFormaWindow& owner) : QWidget(&owner), owner_(owner) {
   setObjectName("View");
   setContextMenuPolicy(Qt::DefaultContextMenu);
   setMouseTracking(true);
+  // The view takes the keyboard focus when clicked; the form knows when it
+  // has it.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void TFormaWindow::View::paintEvent(QPaintEvent*) {
@@ -44,11 +47,13 @@ void TFormaWindow::View::paintEvent(QPaintEvent*) {
     picture = QImage(size(), QImage::Format_RGB32);
     picture.fill(ui::qt::ToQColor(owner_.Form.Color));
   }
-  PaintScene(picture, owner_.Form, scene_);
-  owner_.Form.ViewReady = 1;
+  // The paint brings the commands' states up to date first; the controls
+  // show them once the paint is over.
+  if (owner_.Form.FormPaint()) PaintScene(picture, owner_.Form, scene_);
   QPainter(this).drawImage(0, 0, picture);
   if (owner_.Form.DrawFrozen && owner_.ShowsSimulationBitmap) QPainter(this).drawImage(0, 0, owner_.SimulationBitmap);
   owner_.refreshStatusBar();
+  owner_.showPaintedStates();
 }
 
 void TFormaWindow::View::resizeEvent(QResizeEvent*) { owner_.viewResized(); }
@@ -64,10 +69,21 @@ void TFormaWindow::View::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TFormaWindow::View::mouseReleaseEvent(QMouseEvent* e) {
-  // The released button still counts, as the form's handler expects.
+  // A left click comes before the button's mouse-up; the released button
+  // still counts, as the form's handler expects.
   const QPoint p = e->position().toPoint();
+  if (e->button() == Qt::LeftButton) owner_.binder().run([this] { owner_.Form.FormClick(); });
   owner_.Form.FormMouseUp(ShiftOf(e->buttons() | e->button(), e->modifiers()), p.x(), p.y());
 }
+
+void TFormaWindow::View::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) owner_.binder().run([this] { owner_.Form.FormDblClick(); });
+  mousePressEvent(e);
+}
+
+void TFormaWindow::View::focusInEvent(QFocusEvent*) { owner_.Form.EditFocusFocused = true; }
+
+void TFormaWindow::View::focusOutEvent(QFocusEvent*) { owner_.Form.EditFocusFocused = false; }
 
 void TFormaWindow::View::wheelEvent(QWheelEvent* e) { owner_.Form.FormMouseWheel(e->angleDelta().y()); }
 
@@ -100,7 +116,11 @@ void BuildViewWindow(MainWindowPlaces& at) {
     b.on(held, &QToolButton::released, [&form] { form.TimeStop(); });
   }
   MainButton(b, bar, "SpeedButtonNormal", form.SpeedButtonNormal, "1:1", false, "Вернуть");
-  MainButton(b, bar, "SpeedButtonRotX", form.SpeedButtonRotX, "↻X", true);
+  // The tilt button also runs the zoom timer while held, in the mode of its
+  // tag.
+  QToolButton* tilt = MainButton(b, bar, "SpeedButtonRotX", form.SpeedButtonRotX, "↻X", true);
+  b.on(tilt, &QToolButton::pressed, [&form] { form.TimeDown(form.SpeedButtonRotX.Tag); });
+  b.on(tilt, &QToolButton::released, [&form] { form.TimeStop(); });
   MainButton(b, bar, "SpeedButtonRotZ", form.SpeedButtonRotZ, "↻Z", true);
   // Picking, the cursor, the pole and the magnifier.
   MainButton(b, bar, "SpeedButtonCenter", form.SpeedButtonCenter, "⊙", true, "Поиск центра отверстий");

@@ -33,6 +33,7 @@ struct CheckBox {
 struct Edit {
   std::string Text;
   bool Enabled = true;
+  int Tag = 0;
 };
 
 // An open or save dialog: the start folder and the file name it keeps between

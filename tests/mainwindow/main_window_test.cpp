@@ -5,7 +5,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
@@ -14,6 +18,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -25,6 +30,7 @@
 #include "model3d/model_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "sketch/sketch_form.h"
+#include "support/main_window_world.h"
 #include "support/world.h"
 
 namespace main_window_test {
@@ -40,11 +46,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ButtonEvolParam", "gear pair"},
     {"ButtonEvolAdd", "gear pair"},
     {"ButtonEvolClose", "gear pair"},
-    {"SpeedButtonRotX", "view"},
-    {"SpeedButtonRotZ", "view"},
-    {"SpeedButtonCursor", "view"},
-    {"SpeedButtonCenter", "view and picking"},
-    {"SpeedButtonScan", "view and picking"},
     {"SpeedButtonGrid", "grid dialog"},
     {"SpeedButtonColor", "colour panel"},
     {"SpeedButtonColorClose", "colour panel"},
@@ -65,13 +66,11 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ActionBuferPointX", "construction buffer"},
     {"ActionBuferPointY", "construction buffer"},
     {"ActionBuferPointEdit", "construction buffer"},
-    {"ActionBuferClear", "construction buffer"},
     {"ActionBuferRadius", "construction buffer"},
     {"SpeedButtonTyp0", "construction buffer"},
     {"SpeedButtonTyp1", "construction buffer"},
     {"SpeedButtonTyp2", "construction buffer"},
     {"SpeedButtonTyp3", "construction buffer"},
-    {"SpeedButtonBufferClear", "construction buffer"},
     {"EditGeomBuf", "buffer input line"},
     {"EditRefer", "buffer input line"},
     {"ActionKonturSave", "contour saving"},
@@ -86,8 +85,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ActionKonturGroupSelect", "contour edits"},
     {"ActionKonturDirect", "contour edits"},
     {"PKonturApprox", "contour edits"},
-    {"SpeedButtonEnabledKontur", "contour edits"},
-    {"SpeedButtonEnabledGeom", "contour edits"},
     {"ActionKonturSelect", "contour commands"},
     {"ActionKonturVisible", "contour commands"},
     {"ActionKonturSketch", "contour commands"},
@@ -149,12 +146,14 @@ const std::map<std::string, std::string> kPendingControls = {
     {"ButtonSlotClose", "turning dialog issue"},
 };
 
-// Controls that only run an action (a menu item or a button bound to it).
-const std::set<std::string> kBoundToActions = {"FilesOpen", "PManager", "PKonturVisible", "SpeedButtonDirect",
-                                               "SpeedButtonKonturSave", "SpeedButtonBuferRadius"};
+// Controls that only run an action (a menu item or a button bound to it),
+// and toggles that only the mouse handlers read.
+const std::set<std::string> kBoundToActions = {"FilesOpen",        "PManager",           "PKonturVisible",
+                                               "SpeedButtonDirect", "SpeedButtonKonturSave", "SpeedButtonBuferRadius",
+                                               "SpeedButtonRotZ"};
 
 // Buttons that act while held: pressing and releasing call the form.
-const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus"};
+const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus", "SpeedButtonRotX"};
 
 bool Operable(QObject* control) {
   if (auto* a = qobject_cast<QAction*>(control)) return !a->menu() && !a->isSeparator();
@@ -187,13 +186,12 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 // Whether Class has a member of that name, asked so that a missing member is
 // an answer and no compile error.
 #define ZARNO_HAS_MEMBER(Class, name) ([]<class T = Class>() { return requires { &T::name; }; }())
-// The marks on sketch, DXF and model elements are cleared through the
-// external geometry seam, one object per source.
-#if __has_include("mainwindow/external_geometry.h")
-constexpr bool kExternalGeometry = true;
-#else
-constexpr bool kExternalGeometry = false;
-#endif
+// Whether Class still has name as a data member (a hook), not as a method.
+#define ZARNO_HOOK_LEFT(Class, name)                                                         \
+  ([]<class T = Class>() {                                                                   \
+    if constexpr (requires { &T::name; }) return std::is_member_object_pointer_v<decltype(&T::name)>; \
+    else return false;                                                                       \
+  }())
 
 // The main form calls its own code and that of the libraries it links
 // directly; a hook is left only where a widget, a painting or the program's
@@ -204,21 +202,22 @@ constexpr bool kExternalGeometry = false;
 TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
   World world;
   TForma& main = world.create<TForma>();
-  constexpr const char* kPicking = "49: Picking and snapping on the main view, the paint's command states, Esc and the keys";
   constexpr const char* kBuffer = "50: Construction buffer: building a contour from picked points and elements";
   constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
   constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
+  constexpr const char* kDxf =
+      "72: DXF window commands: open, clear, cancel, colours, embedded mode, and the drawing in the main window";
   constexpr const char* kModel = "83: Model window: command states, menus, tool bar, tool boxes, Esc, navigation and scenes";
   const struct {
     const char* call;
     bool built;
     const char* issue;
   } pending[] = {
-      {"SnapToNearestElement (mouse move without button or key)", ZARNO_HAS_MEMBER(TForma, SnapToNearestElement),
-       kPicking},
-      {"ClearDxfElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
-      {"ClearSketchElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
-      {"ClearExtractedElementMarks (ClearExternalSelection)", kExternalGeometry, kPicking},
+      {"the sketch's external geometry (picking, marks)", static_cast<bool>(main.SketchGeometry), kSketch},
+      {"the DXF's external geometry (picking, marks, fit request)", static_cast<bool>(main.DxfGeometry), kDxf},
+      {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
+       "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
+       "and the model in the main window"},
       {"ActionBuferPointExecute (mouse-up with the circle preview on)",
        ZARNO_HAS_MEMBER(TForma, ActionBuferPointExecute), kBuffer},
       {"ShowBufferPointMarker (TimerCursor)", ZARNO_HAS_MEMBER(TForma, ShowBufferPointMarker), kBuffer},
@@ -235,13 +234,20 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
        ZARNO_HAS_MEMBER(TFormaSketch, SetSketchEmbeddedMode), kSketch},
       {"the sketch in the view (scene step 5)", ZARNO_HAS_MEMBER(TForma, DrawExternalGeometry), kSketch},
       {"SetDxfEmbeddedMode (EmbedToolWindows on a language change)", ZARNO_HAS_MEMBER(TFormaDxf, SetDxfEmbeddedMode),
-       "72: DXF window commands: open, clear, cancel, colours, embedded mode, and the drawing in the main window"},
+       kDxf},
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
+      {"ButtonAbortClick (Esc, double click, leaving the window)", !ZARNO_HOOK_LEFT(TForma, ButtonAbortClick),
+       "60: Simulation panel and option box: start, pause, step, speed, tool filter and the turning animation"},
+      {"ActionBuferElementExecute (Ctrl with a non-empty buffer)", ZARNO_HAS_MEMBER(TForma, ActionBuferElementExecute),
+       kBuffer},
+      {"the gear pair's preview candidates of the search", ZARNO_HAS_MEMBER(TForma, BuildGearPair),
+       "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
   };
   for (const auto& p : pending) EXPECT_FALSE(p.built) << p.call << " is built now (" << p.issue << "): remove its entry";
 }
+#undef ZARNO_HOOK_LEFT
 #undef ZARNO_HAS_MEMBER
 
 TEST(MainWindowControls, EveryMappedControlExists) {
@@ -303,6 +309,9 @@ TEST(MainWindowLook, ShowsTheTextsOfTheLanguage) {
   window.resize(1280, 800);
   window.QMainWindow::show();
   main.Repaint();
+  // The paint's command states reach the controls once the paint is over.
+  window.grab();
+  QCoreApplication::processEvents();
   if (const char* png = std::getenv("ZARNO_MAIN_PNG")) {
     window.grab().save(png);
     auto* menu = window.findChild<QMenu*>("PopupMenuDefault");
@@ -325,10 +334,12 @@ TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {
   World world;
   TForma& main = world.create<TForma>();
   TFormaWindow window(main);
+  // The tilt button zooms in the mode of its tag.
+  main.SpeedButtonRotX.Tag = 2;
   const struct {
     const char* name;
     int mode;
-  } cases[] = {{"SpeedButtonPlus", 1}, {"SpeedButtonMinus", 2}};
+  } cases[] = {{"SpeedButtonPlus", 1}, {"SpeedButtonMinus", 2}, {"SpeedButtonRotX", 2}};
   for (const auto& c : cases) {
     auto* b = window.findChild<QAbstractButton*>(c.name);
     ASSERT_NE(b, nullptr) << c.name;
@@ -339,6 +350,118 @@ TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {
     EXPECT_EQ(main.AutoZoom, 0) << c.name;
     EXPECT_FALSE(world.Platform.timerArmed(main.Timer)) << c.name;
   }
+}
+
+// The main window shown, with keys and mouse clicks sent to it.
+struct PaintedWindow : MainWindowWorld {
+  QWidget* view = window.findChild<QWidget*>("View");
+
+  PaintedWindow() { Show(); }
+  void Key(QEvent::Type type, int key, bool autoRepeat = false) {
+    QKeyEvent e(type, key, key == Qt::Key_Control ? Qt::ControlModifier : Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : view, &e);
+  }
+  void Mouse(QEvent::Type type, QPoint at) {
+    QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  }
+};
+
+// The paint sets the commands' states; the controls show them once the
+// paint is over, never while it runs.
+TEST(MainWindowPaint, TheControlsShowThePaintsStatesAfterThePaint) {
+  PaintedWindow w;
+  auto* typ0 = w.window.findChild<QAbstractButton*>("SpeedButtonTyp0");
+  auto* save = w.window.findChild<QAbstractButton*>("SpeedButtonKonturSave");
+  auto* direct = w.window.findChild<QAbstractButton*>("SpeedButtonDirect");
+  w.window.grab();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(typ0->isEnabled());
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_FALSE(direct->isEnabled());
+
+  ASSERT_TRUE(w.main.AddBufferElement());
+  w.main.CurrentBufferElement->ElementType = 1;
+  w.main.CurrentBufferElement->Geometry = {0, 0, 10, 0, 0};
+  w.view->repaint();
+  EXPECT_TRUE(w.main.SpeedButtonTyp0.Enabled);
+  EXPECT_FALSE(typ0->isEnabled());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(typ0->isEnabled());
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_TRUE(direct->isEnabled());
+
+  // A view tool down shows the hand over the view.
+  w.main.SpeedButtonZoom.Checked = true;
+  w.view->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.view->cursor().shape(), Qt::PointingHandCursor);
+  if (const char* png = std::getenv("ZARNO_MAIN_BUFFER_PNG")) w.window.grab().save(png);
+}
+
+TEST(MainWindowPaint, KeysReachTheFormWhicheverControlHasTheFocus) {
+  PaintedWindow w;
+  // The view has the keyboard focus exactly while it has it.
+  w.view->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.main.EditFocusFocused);
+  auto* edit = w.window.findChild<QLineEdit*>("EditGeomBuf");
+  ASSERT_NE(edit, nullptr);
+  w.main.PanelGeomBuf.Visible = true;
+  w.main.Repaint();
+  edit->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.main.EditFocusFocused);
+
+  // Space over the view takes the focus to the input line.
+  w.view->setFocus();
+  w.Key(QEvent::KeyPress, Qt::Key_Space);
+  EXPECT_EQ(w.main.PressedKey, ui::VK_SPACE);
+  w.Key(QEvent::KeyRelease, Qt::Key_Space);
+  EXPECT_EQ(w.main.PressedKey, ui::VK_NONE);
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+
+  // Esc in the input line still runs the form's chain.
+  w.geom.PreviewText = {"x5"};
+  w.Key(QEvent::KeyPress, Qt::Key_Escape);
+  EXPECT_TRUE(w.geom.PreviewText.empty());
+  w.Key(QEvent::KeyRelease, Qt::Key_Escape);
+
+  // A held Ctrl: its repeats send no key-up, so the key stays pressed.
+  w.Key(QEvent::KeyPress, Qt::Key_Control);
+  w.Key(QEvent::KeyRelease, Qt::Key_Control, true);
+  EXPECT_EQ(w.main.PressedKey, ui::VK_CONTROL);
+  w.Key(QEvent::KeyRelease, Qt::Key_Control);
+  EXPECT_EQ(w.main.PressedKey, ui::VK_NONE);
+}
+
+TEST(MainWindowPaint, ClicksAndLeavingTheWindowReachTheForm) {
+  PaintedWindow w;
+  int aborts = 0;
+  w.main.ButtonAbortClick = [&aborts] { ++aborts; };
+  w.main.StatusBar.Tag = 1;
+  w.main.PanelParam.Visible = true;
+  w.Mouse(QEvent::MouseButtonPress, {600, 400});
+  w.Mouse(QEvent::MouseButtonRelease, {600, 400});
+  EXPECT_EQ(w.main.StatusBar.Tag, 0);
+  EXPECT_FALSE(w.main.PanelParam.Visible);
+
+  w.main.Picked.PointX = 7;
+  w.main.Picked.PointY = 8;
+  w.Mouse(QEvent::MouseButtonDblClick, {600, 400});
+  EXPECT_EQ(w.main.Picked.PoleX, 7);
+  EXPECT_EQ(w.main.Picked.PoleY, 8);
+  w.Mouse(QEvent::MouseButtonRelease, {600, 400});
+
+  w.main.PanelOption.Visible = true;
+  QEvent leave(QEvent::WindowDeactivate);
+  QApplication::sendEvent(&w.window, &leave);
+  EXPECT_EQ(aborts, 1);
+  w.main.MouseMoved = true;
+  QEvent back(QEvent::WindowActivate);
+  QApplication::sendEvent(&w.window, &back);
+  EXPECT_FALSE(w.main.MouseMoved);
 }
 
 }  // namespace main_window_test

@@ -450,7 +450,7 @@ TEST(DrawScene, TheCursorPullsOntoTheLastBufferPointAndLocksToAnAxis) {
     w.main.CurrentBufferElement->Geometry = {-40, 30, -40, -30, 0};
     w.main.MouseWorldX = c.mouseX;
     w.main.MouseWorldY = c.mouseY;
-    w.main.PressedKey = static_cast<std::uint16_t>(c.key);
+    w.main.PressedKey = static_cast<ui::Key>(c.key);
     w.Paint();
     EXPECT_EQ(w.main.MouseWorldX, c.wantX) << c.name;
     EXPECT_EQ(w.main.MouseWorldY, c.wantY) << c.name;

@@ -2,6 +2,7 @@
 // stepped program element in the status bar's eight panels.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_window.h"
 #include "ncoutput/stringgrid_form.h"
-#include "support/world.h"
+#include "support/main_window_world.h"
 
 namespace scene_window_test {
 
@@ -26,19 +27,7 @@ std::string PanelText(TFormaWindow& window, int i) {
 
 // The main window with its forms, a project of the given type compiled from
 // contour texts and run through a process table, shown at 1280 x 800.
-struct ProjectWindow {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaWindow window{main};
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
-
-  ProjectWindow() {
-    world.Platform.advance(1000);
-    settings.SetLanguage(1);
-  }
+struct ProjectWindow : MainWindowWorld {
   // Compiles the contours (1 and 2 shown) and runs the processes; the test
   // fails when either reports an error.
   void Load(int projectType, const std::vector<std::string>& contours, const std::vector<std::string>& settingsLines,
@@ -55,11 +44,8 @@ struct ProjectWindow {
     ASSERT_TRUE(main.BlankValid);
   }
   void Show() {
-    main.PanelRight.Visible = true;
-    main.PanelLeft.Visible = true;
     main.SpeedButtonCursor.Checked = true;
-    window.resize(1280, 800);
-    window.QMainWindow::show();
+    MainWindowWorld::Show();
     main.ActionReferensExecute();
   }
   // Steps the option box's bar to program element i.
@@ -78,6 +64,9 @@ struct ProjectWindow {
   }
   // The window as shown, saved for a look when the variable names a file.
   QImage Shot(const char* variable) {
+    // The paint's command states reach the controls once the paint is over.
+    window.grab();
+    QCoreApplication::processEvents();
     QImage shot = window.grab().toImage();
     if (const char* png = std::getenv(variable)) shot.save(png);
     return shot;

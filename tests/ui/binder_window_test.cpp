@@ -131,6 +131,7 @@ public:
     for (QWidget* w : std::initializer_list<QWidget*>{Toggle, Switch, Window, Fail, Option, Kind, Name, Level, Box, Area})
       column->addWidget(w);
     b.previewKeys([this](int& key) { Form.FormKeyDown(key); });
+    b.previewKeyUps([this](int key) { Form.Keys.push_back("release " + std::to_string(key)); });
     b.watchKeysOfEveryControl();
     publishControls();
     refresh();
@@ -335,7 +336,7 @@ TEST(Binder, PanelsOverTheAreaStandWhereTheirRecordsSay) {
 
 // The form previews a key before the control that has it; a key the form
 // takes never reaches the control, and a key that the control passes on to
-// its parents is still previewed only once.
+// its parents is still previewed only once. So is its key-up.
 TEST(Binder, TheKeyPreviewSeesKeysBeforeTheFocusedControl) {
   struct Case {
     const char* name;
@@ -346,11 +347,14 @@ TEST(Binder, TheKeyPreviewSeesKeysBeforeTheFocusedControl) {
     const char* edit;
   };
   const Case cases[] = {
-      {"a letter typed into the edit", false, [](PanelWindow& w) { return w.Edit; }, Qt::Key_A, {"preview 65"}, "a"},
-      {"a letter the form takes", true, [](PanelWindow& w) { return w.Edit; }, Qt::Key_A, {"preview 65"}, ""},
+      {"a letter typed into the edit", false, [](PanelWindow& w) { return w.Edit; }, Qt::Key_A,
+       {"preview 65", "release 65"}, "a"},
+      {"a letter the form takes", true, [](PanelWindow& w) { return w.Edit; }, Qt::Key_A,
+       {"preview 65", "release 65"}, ""},
       {"Escape, which the edit passes on", false, [](PanelWindow& w) { return w.Edit; }, Qt::Key_Escape,
-       {"preview 27"}, ""},
-      {"a key sent to the window", false, [](PanelWindow& w) { return &w; }, Qt::Key_F5, {"preview 116"}, ""},
+       {"preview 27", "release 27"}, ""},
+      {"a key sent to the window", false, [](PanelWindow& w) { return &w; }, Qt::Key_F5,
+       {"preview 116", "release 116"}, ""},
       {"a key the form does not test", false, [](PanelWindow& w) { return w.Edit; }, Qt::Key_Launch0, {}, ""},
   };
   for (const Case& c : cases) {
@@ -381,6 +385,21 @@ TEST(Binder, AFailingHandlerIsReportedAndTheWindowGoesOn) {
   f.window.Run->trigger();
   EXPECT_EQ(f.form.Ran, (Log{"ButtonFail", "ActionRun"}));
   f.platform.expectAllUsed();
+}
+
+// A held key repeats its key-downs; the key-ups of the repeat are not
+// the user's.
+TEST(Binder, TheKeyboardsAutoRepeatSendsNoKeyUp) {
+  Fixture f;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+  QApplication::sendEvent(f.window.Edit, &press);
+  QKeyEvent repeatedUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier, QString(), true);
+  QApplication::sendEvent(f.window.Edit, &repeatedUp);
+  QKeyEvent repeatedDown(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, QString(), true);
+  QApplication::sendEvent(f.window.Edit, &repeatedDown);
+  QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  QApplication::sendEvent(f.window.Edit, &up);
+  EXPECT_EQ(f.form.Keys, (Log{"preview 17", "preview 17", "release 17"}));
 }
 
 TEST(Binder, AFailureInTheKeyPreviewIsReportedAndTheKeyGoesOn) {

@@ -364,6 +364,8 @@ void Binder::previewKeys(std::function<void(int& key)> preview,
   controlKey_ = std::move(control);
 }
 
+void Binder::previewKeyUps(std::function<void(int key)> release) { release_ = std::move(release); }
+
 void Binder::watchKeys(std::initializer_list<QObject*> objects) {
   for (QObject* o : objects) o->installEventFilter(this);
 }
@@ -374,7 +376,18 @@ void Binder::watchKeysOfEveryControl() {
 }
 
 bool Binder::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyRelease) previewedKey_ = nullptr;
+  if (e->type() == QEvent::KeyRelease) {
+    previewedKey_ = nullptr;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool onItsWayUp = e == releasedKey_ && releasedAt_ && watched != releasedAt_ && IsAncestor(watched, releasedAt_);
+    if (!release_ || k->isAutoRepeat() || onItsWayUp) return false;
+    const int key = VirtualKey(k->key(), k->modifiers());
+    if (key == VK_NONE) return false;
+    releasedKey_ = e;
+    releasedAt_ = watched;
+    run([this, key] { release_(key); });
+    return false;
+  }
   if (e->type() != QEvent::KeyPress || !preview_) return false;
   if (e == previewedKey_ && previewedAt_ && watched != previewedAt_ && IsAncestor(watched, previewedAt_))
     return false;

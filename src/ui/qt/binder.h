@@ -154,6 +154,9 @@ public:
   // is previewed once, where it came first.
   void previewKeys(std::function<void(int& key)> preview,
                    std::function<bool(QObject* watched, int& key, QKeyEvent* e)> control = {});
+  // Every key-up reaches release once, wherever it came first; the
+  // keyboard's auto-repeat sends none.
+  void previewKeyUps(std::function<void(int key)> release);
   // The objects whose keys are previewed.
   void watchKeys(std::initializer_list<QObject*> objects);
   // The window and every control it has built so far.
@@ -187,6 +190,9 @@ private:
   // of that object is on its way up, not a new key.
   const QEvent* previewedKey_ = nullptr;
   QPointer<QObject> previewedAt_;
+  std::function<void(int)> release_;
+  const QEvent* releasedKey_ = nullptr;
+  QPointer<QObject> releasedAt_;
 };
 
 }  // namespace ui::qt
