@@ -33,7 +33,7 @@ public:
   void pumpEvents() override {
     const auto now = std::chrono::steady_clock::now();
     if (now - last_ >= std::chrono::milliseconds(20)) last_ = now;
-    Forma->PressedKey = 32;
+    Forma->PressedKey = ui::VK_SPACE;
     if (Forma->Button3D.Enabled) Forma->ButtonStart.Enabled = true;
   }
   int runMessageLoop() override { return 0; }

@@ -14,13 +14,13 @@
 #include "core/settings_form.h"
 #include "core/tolerances.h"
 #include "mainwindow/main_form.h"
+#include "ui/keys.h"
 #include "ui/platform.h"
 
 namespace {
 
 using Picture = SimulationCanvas::Picture;
 
-constexpr std::uint16_t kSpace = 32;
 constexpr ui::Color kEdgeRed = ui::clRed;
 // sin 4°: a step of r·sin 4° along a path.
 constexpr double kStepPerRadius = 0.0697564737;
@@ -236,8 +236,8 @@ void MainSimulationForm::SimulateMilling() {
         if (before && before->ToolNumber != e->ToolNumber) {
           while (SpeedButtonStopTool.Checked) {
             if (PumpAndStop()) return;
-            if (PressedKey == kSpace) {
-              PressedKey = 0;
+            if (PressedKey == ui::VK_SPACE) {
+              PressedKey = ui::VK_NONE;
               break;
             }
           }
@@ -319,18 +319,18 @@ void MainSimulationForm::SimulateMilling() {
       // Block stop: Space steps on, releasing the button runs on.
       while (SpeedButtonStop.Checked) {
         if (PumpAndStop()) return;
-        if (PressedKey == kSpace) {
-          PressedKey = 0;
+        if (PressedKey == ui::VK_SPACE) {
+          PressedKey = ui::VK_NONE;
           break;
         }
       }
     }
 
-    PressedKey = 0;
+    PressedKey = ui::VK_NONE;
     for (;;) {
       if (PumpAndStop()) return;
-      if (PressedKey == kSpace) {
-        PressedKey = 0;
+      if (PressedKey == ui::VK_SPACE) {
+        PressedKey = ui::VK_NONE;
         break;
       }
     }

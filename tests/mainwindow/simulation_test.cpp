@@ -124,7 +124,7 @@ struct SimulationWorld {
   void Run() {
     main.ButtonStart.Enabled = false;
     std::function<void()> tick = [this, &tick] {
-      main.PressedKey = 32;
+      main.PressedKey = ui::VK_SPACE;
       if (main.PanelCursor.Tag == 1 && main.PanelCursor.Caption == "Fmax") {
         ++pauses;
         main.PanelCursor.Tag = 0;
@@ -328,7 +328,7 @@ TEST(SimulateMilling, SpaceReleasesTheToolStopTheBlockStopAndTheEnd) {
   // Space comes every tenth pump only: each wait pumps until then.
   std::function<void()> tick = [&] {
     const int n = w.world.Platform.PumpCount;
-    if (n % 10 == 0) w.main.PressedKey = 32;
+    if (n % 10 == 0) w.main.PressedKey = ui::VK_SPACE;
     if (w.main.Button3D.Enabled) w.main.ButtonStart.Enabled = true;
     w.world.Platform.onPump(n + 1, tick);
   };
@@ -339,7 +339,7 @@ TEST(SimulateMilling, SpaceReleasesTheToolStopTheBlockStopAndTheEnd) {
   // the tool stop between them and the end.
   EXPECT_EQ(w.HeightAt(-10, 0), -5);
   EXPECT_EQ(w.HeightAt(0, 10), -5);
-  EXPECT_EQ(w.main.PressedKey, 0);
+  EXPECT_EQ(w.main.PressedKey, ui::VK_NONE);
   EXPECT_EQ(Application.BusyFlag, 0);
   EXPECT_TRUE(w.main.ButtonStart.Enabled);
 }

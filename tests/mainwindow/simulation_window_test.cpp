@@ -115,7 +115,7 @@ struct MillingWindow {
                       main.ViewScale, main.ViewAnchorX, main.ViewAnchorY};
     main.ButtonRapid2.Tag = 1;
     std::function<void()> tick = [this, &tick] {
-      main.PressedKey = 32;
+      main.PressedKey = ui::VK_SPACE;
       main.PanelCursor.Tag = 0;
       if (main.Button3D.Enabled) main.ButtonStart.Enabled = true;
       world.Platform.onPump(world.Platform.PumpCount + 1, tick);
