@@ -9,39 +9,22 @@
 #include <functional>
 #include <numbers>
 
-#include "contours/geom_form.h"
-#include "core/daten_form.h"
 #include "core/novalue.h"
-#include "core/settings_form.h"
-#include "mainwindow/main_form.h"
-#include "mainwindow/main_window.h"
-#include "support/world.h"
+#include "support/main_window_world.h"
 #include "ui/qt/qt_colors.h"
 
 namespace simulation_window_test {
 
 constexpr double kPi = std::numbers::pi;
 
-struct MillingWindow {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaWindow window{main};
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
-
+struct MillingWindow : MainWindowWorld {
   MillingWindow() {
-    world.Platform.advance(1000);
-    settings.SetLanguage(1);
     main.ProjectType = 3;
     main.BlankMin = {0, 0, -20};
     main.BlankMax = {200, 150, 0};
     main.BlankValid = true;
     BuildProgram();
-    main.PanelRight.Visible = true;
-    main.PanelLeft.Visible = true;
-    window.resize(1280, 800);
-    window.QMainWindow::show();
+    Show();
     main.ActionReferensExecute();
   }
 
