@@ -78,6 +78,8 @@ void TForma::FormResize() {
     Left = Width / 4;
     Top = Height / 4;
   }
+  // The buffer keeps the pixels of the old pictures: a new size drops it.
+  if (BitmapWidth != ClientWidth || BitmapHeight != ClientHeight) FreeSimulationBuffer();
   BitmapWidth = ClientWidth;
   BitmapHeight = ClientHeight;
   ViewAnchorX = BitmapWidth / 2;
@@ -120,6 +122,7 @@ void TForma::FormDestroy() {
   ClearOffsetBuffer();
   ProjectSettingsList.clear();
   ScratchText.clear();
+  FreeSimulationBuffer();
   BitmapsCreated = false;
   BitmapWidth = 0;
   BitmapHeight = 0;

@@ -52,7 +52,8 @@ bool TForma::FormPaint() {
   if (geom && Selection[1] != 0) geom->Hide();
   Panel254.Visible = geom && !geom->PreviewText.empty();
 
-  if (SimulationBufferExists && SimulationBufferExists()) return false;
+  // The simulation's picture stays on show while its buffer is kept.
+  if (SimulationWidth != 0) return false;
 
   // ---- The commands' states ----
   const bool project = ProjectType == 2 || ProjectType == 3;

@@ -176,7 +176,6 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
   World world;
   TForma& main = world.create<TForma>();
-  constexpr const char* kMilling = "59: Milling simulation: the material the tool path leaves on the blank";
   constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
   constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
   constexpr const char* kDxf =
@@ -196,8 +195,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
        "52: Saving the buffer as a contour, the memo window and the contour templates"},
       {"the gear pair's preview (scene step 3)", ZARNO_HAS_MEMBER(TForma, DrawGearPreview),
        "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
-      {"FreeSimulationBuffer (FormDestroy, ResetProject)", ZARNO_HAS_MEMBER(TForma, FreeSimulationBuffer), kMilling},
-      {"ClearMarkerPoints (ResetProject)", ZARNO_HAS_MEMBER(TForma, ClearMarkerPoints), kMilling},
       {"TimerTurn", static_cast<bool>(main.TimerTurn.OnTick), kTurning},
       {"TimerThread", static_cast<bool>(main.TimerThread.OnTick), kTurning},
       {"TimerSlot", static_cast<bool>(main.TimerSlot.OnTick), kTurning},
@@ -210,8 +207,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
-      {"whether the milling simulation's picture exists (paint step 3)",
-       !ZARNO_HOOK_LEFT(TForma, SimulationBufferExists), kMilling},
       {"ButtonAbortClick (Esc, double click, leaving the window)", !ZARNO_HOOK_LEFT(TForma, ButtonAbortClick),
        "60: Simulation panel and option box: start, pause, step, speed, tool filter and the turning animation"},
       {"the gear pair's preview candidates of the search", ZARNO_HAS_MEMBER(TForma, BuildGearPair),
