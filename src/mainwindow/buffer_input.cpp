@@ -69,8 +69,9 @@ void MainBufferForm::EditGeomBufChange() {
   if (EditGeomBuf.Tag == kEnterTag) {
     EditGeomBuf.Tag = 0;
     EditGeomBuf.Text.clear();
-    Picked.TypedX = NoValue;
-    Picked.TypedY = NoValue;
+    // The emptied line previews nothing: no typed point, no offset.
+    ClearPickedElement();
+    Main().ClearEquidistantElements();
   }
   ClearOffsetBuffer();
   SnapToNearestElement();

@@ -283,4 +283,128 @@ TEST(BufferInputRadius, EnterGivesTheDraggedElementTheTypedRadius) {
   }
 }
 
+TEST(ShiftOffsetContour, ElementWiseOffsetJoinedPerPairType) {
+  const double s35 = std::sqrt(35.0), s15 = std::sqrt(15.0), s7 = std::sqrt(7.0);
+  // Arcs meeting at a right turn: the offset circles (radius 4 about the
+  // origin and about (5, 5)) cross at ((5 ± √7) / 2, (5 ∓ √7) / 2).
+  const kernel::Point aa{(5 + s7) / 2, (5 - s7) / 2};
+  // A line and an arc of a little less than a half turn that the join turns
+  // round: the offset arc starts further back than its end's half turn.
+  const kernel::Point c{11, 1.5};
+  const double r = std::hypot(1.0, 1.5), turnedStart = std::atan2(-1.5, -1.0);
+  const double cut = std::sqrt((r - 1) * (r - 1) - 0.25);
+  const struct {
+    const char* name;
+    std::vector<Element> buffer;
+    std::uint8_t compensation;
+    double fx, fy, fe;
+    std::vector<Element> want;
+    bool produced, complete;
+  } cases[] = {
+      {"G40 is only moved", {kLine, {2, {10, 5, 5, -kPi / 2, 0}}}, 0, 1, 2, 5,
+       {{1, {1, 2, 11, 2, 0}}, {2, {11, 7, 5, -kPi / 2, 0}}}, true, true},
+      {"no value counts as 0", {kLine}, 1, NoValue, NoValue, NoValue, {kLine}, true, true},
+      {"G42 goes right", {kLine}, 2, 0, 0, 2, {{1, {0, -2, 10, -2, 0}}}, true, true},
+      {"G41 goes left, arcs shrink or grow with their turn",
+       {{2, {0, 0, 5, 0, kPi / 2}}, {2, {0, 10, -5, -kPi / 2, kPi}}}, 1, 0, 0, 1,
+       {{2, {0, 0, 4, 0, kPi / 2}}, {2, {0, 10, -6, -kPi / 2, kPi}}}, true, true},
+      {"line then line at a corner", {kLine, kUp}, 1, 0, 0, 2, {{1, {0, 2, 8, 2, 0}}, {1, {8, 2, 8, 10, 0}}}, true, true},
+      {"straight on, nothing to join", {kLine, {1, {10, 0, 20, 0, 0}}}, 1, 0, 0, 1,
+       {{1, {0, 1, 10, 1, 0}}, {1, {10, 1, 20, 1, 0}}}, true, true},
+      {"turning back has no crossing", {kLine, {1, {10, 0, 0, 0, 0}}, kUp}, 1, 0, 0, 1, {{1, {0, 1, 10, 1, 0}}}, true, false},
+      {"line then arc", {kLine, {2, {15, 0, -5, kPi, kPi / 2}}}, 1, 0, 0, 1,
+       {{1, {0, 1, 15 - s35, 1, 0}}, {2, {15, 0, -6, std::atan2(1, -s35), kPi / 2}}}, true, true},
+      {"arc then line", {{2, {0, 0, 5, -kPi / 2, 0}}, {1, {5, 0, 15, 0, 0}}}, 1, 0, 0, 1,
+       {{2, {0, 0, 4, -kPi / 2, std::atan2(1, s15)}}, {1, {s15, 1, 15, 1, 0}}}, true, true},
+      {"arc then arc, the nearer crossing", {{2, {0, 0, 5, -kPi / 2, 0}}, {2, {5, 5, 5, -kPi / 2, 0}}}, 1, 0, 0, 1,
+       {{2, {0, 0, 4, -kPi / 2, std::atan2(aa.y, aa.x)}}, {2, {5, 5, 4, std::atan2(aa.y - 5, aa.x - 5), 0}}}, true, true},
+      {"an arc the join turns round is dropped",
+       {kLine, {2, {c.x, c.y, r, turnedStart, turnedStart + kPi - 0.05}}}, 1, 0, 0, 1,
+       {{1, {0, 1, c.x - cut, 1, 0}}}, true, true},
+      {"an arc turned inside out ends the walk", {kLine, {2, {10, 3, 3, -kPi / 2, 0}}, kUp}, 1, 0, 0, 5,
+       {{1, {0, 5, 10, 5, 0}}}, true, false},
+      {"an arc shrunk to nothing is left out", {{2, {0, 0, 1, 0, kPi / 2}}}, 1, 0, 0, 1, {}, false, true},
+      {"a zero line and a zero sweep are skipped", {{1, {3, 3, 3, 3, 0}}, {2, {0, 0, 5, 1, 1}}}, 0, 1, 0, 0, {}, false,
+       true},
+      {"a point passes unchanged", {{0, {1, 2, 3, 4, 5}}}, 1, 7, 7, 1, {{0, {1, 2, 3, 4, 5}}}, true, true},
+  };
+  for (const auto& c : cases) {
+    InputWorld w;
+    w.Buffer(c.buffer, c.compensation);
+    const TForma::OffsetResult result = w.main.ShiftOffsetContour(c.fx, c.fy, c.fe);
+    EXPECT_EQ(result.Produced, c.produced) << c.name;
+    EXPECT_EQ(result.Complete, c.complete) << c.name;
+    ExpectElements(w.Offset(), c.want, c.name);
+    for (std::int32_t i = 1; i <= w.main.OffsetBuffer.Count; ++i)
+      if (const auto* e = w.main.OffsetBuffer.at(i)) EXPECT_EQ(e->Compensation, c.compensation) << c.name;
+  }
+}
+
+TEST(ShiftOffsetContour, AJoinThatKeepsTheArcBelowAHalfTurnKeepsIt) {
+  // The same line and arc as the dropped case, the arc's sweep small enough
+  // that the moved start stays below a half turn.
+  InputWorld w;
+  const double r = std::hypot(1.0, 1.5), start = std::atan2(-1.5, -1.0);
+  w.Buffer({kLine, {2, {11, 1.5, r, start, start + 1}}}, 1);
+  const TForma::OffsetResult result = w.main.ShiftOffsetContour(0, 0, 1);
+  EXPECT_TRUE(result.Complete);
+  ASSERT_EQ(w.main.OffsetBuffer.Count, 2);
+  const double cut = std::sqrt((r - 1) * (r - 1) - 0.25);
+  EXPECT_NEAR(std::remainder(w.main.OffsetBuffer.at(2)->Geometry[3] - std::atan2(-0.5, -cut), 2 * kPi), 0, 1e-12);
+  EXPECT_NEAR(w.main.OffsetBuffer.at(2)->Geometry[2], r - 1, 1e-12);
+}
+
+TEST(BufferReversal, RunsTheContourBackwardsWithTheLastElementsGroupAndCompensation) {
+  InputWorld w;
+  w.Buffer({kLine, {2, {10, 5, 5, -kPi / 2, 0}}, {0, {1, 2, 3, 4, 5}}});
+  w.main.Buffer.at(1)->Enabled = 0;
+  w.main.Buffer.at(1)->Group = 4;
+  w.main.Buffer.at(3)->Group = 9;
+  w.main.Buffer.at(3)->Compensation = 2;
+  w.main.Buffer.at(2)->Compensation = 1;
+  w.main.ActionKonturDirectExecute();
+  ExpectElements(w.Contents(), {{0, {0, 0, 0, 0, 0}}, {2, {10, 5, -5, 0, -kPi / 2}}, {1, {10, 0, 0, 0, 0}}}, "reversed");
+  const std::uint8_t enabled[] = {1, 1, 0};
+  for (std::int32_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(w.main.Buffer.at(i)->Enabled, enabled[i - 1]) << i;
+    EXPECT_EQ(w.main.Buffer.at(i)->Group, 9) << i;
+    EXPECT_EQ(w.main.Buffer.at(i)->Compensation, 2) << i;
+  }
+  EXPECT_EQ(w.main.EquidistantCount, 0);
+  // Twice gives the contour back (the point stays an empty record).
+  w.main.ActionKonturDirectExecute();
+  ExpectElements(w.Contents(), {kLine, {2, {10, 5, 5, -kPi / 2, 0}}, {0, {0, 0, 0, 0, 0}}}, "twice");
+}
+
+TEST(BufferReversal, AnEmptyBufferStaysEmpty) {
+  InputWorld w;
+  w.main.ActionKonturDirectExecute();
+  EXPECT_EQ(w.main.Buffer.Count, 0);
+}
+
+TEST(StartPosition, XAndYOrVAndHalfOfWBothOrNone) {
+  const struct {
+    bool down;
+    std::string text;
+    double x, y;
+  } cases[] = {
+      {true, "x20 y50", 20, 50}, {true, "X-1 Y2.5", -1, 2.5}, {true, "x20", 65535, 65535},
+      {true, "v30 w40", 30, 20}, {true, "x1 y2 w8", 1, 4},     {true, "", 65535, 65535},
+      {false, "x20 y50", 65535, 65535},
+  };
+  for (const auto& c : cases) {
+    InputWorld w;
+    EXPECT_EQ(w.main.EditRefer.Text, "x20 y50");
+    w.main.ReferenceX = 7;
+    w.main.ReferenceY = 7;
+    w.main.SpeedButtonRefer.Checked = c.down;
+    w.main.EditRefer.Text = c.text;
+    w.main.TimerRepaint.stop();
+    w.main.EditReferClick();
+    EXPECT_EQ(w.main.ReferenceX, c.x) << c.text;
+    EXPECT_EQ(w.main.ReferenceY, c.y) << c.text;
+    EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.text;
+  }
+}
+
 }  // namespace buffer_input_test
