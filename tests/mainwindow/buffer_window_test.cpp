@@ -109,10 +109,9 @@ TEST(BufferWindow, TheInputLinePreviewsWhatIsTypedAndEnterCarriesItOut) {
   BufferWindow w;
   TForma& main = w.main;
   w.Show();
-  w.PickPoint(-40, -20);
-  main.ActionBuferPointExecute();
-  w.PickPoint(40, -20);
-  main.ActionBuferPointExecute();
+  ASSERT_TRUE(main.AddBufferElement());
+  main.CurrentBufferElement->ElementType = kLineType;
+  main.CurrentBufferElement->Geometry = {-40, -20, 40, -20, 0};
   main.SpeedButtonTyp0Click(main.SpeedButtonTyp1);
   w.window.refresh();
   QCoreApplication::processEvents();
