@@ -492,8 +492,10 @@ TEST(EscapeClicks, APickIntoAChangedStoreIsKeptWithoutItsPlace) {
 TEST(EscapeClicks, LeavingTheWindowAbortsTheSimulationAndComingBackForgetsTheMouse) {
   for (const bool panel : {false, true}) {
     EscWorld w;
+    // The panel as "Симулировать" leaves it: idle, no pause to release.
     w.main.PanelOption.Visible = panel;
     w.main.GroupBoxOption.Visible = false;
+    w.main.ButtonNext.Enabled = false;
     w.main.FormDeactivate();
     // Idle, the panel's abort closes it and brings the option box back.
     EXPECT_FALSE(w.main.PanelOption.Visible);
