@@ -111,9 +111,12 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
     form.ButtonModalSave.Visible = false;
     form.PanelOption.Height = 40;
     b.addRefreshPart([&form, rapid, rapid2, threeD, cursor, colours, view = at.view] {
-      rapid->setMaximumWidth(form.ButtonRapidWidth);
-      rapid2->setMaximumWidth(form.ButtonRapid2Width);
-      threeD->setMaximumWidth(form.Button3DWidth);
+      // A width of 1 puts a button out of sight; a wider one is its maximum.
+      for (const auto& [button, width] : {std::pair{rapid, form.ButtonRapidWidth},
+                                          {rapid2, form.ButtonRapid2Width}, {threeD, form.Button3DWidth}}) {
+        button->setMinimumWidth(std::min(button->sizeHint().width(), width));
+        button->setMaximumWidth(width);
+      }
       threeD->setVisible(form.Button3D.Visible);
       cursor->setFixedWidth(std::max(form.PanelCursor.Width, 1));
       cursor->setText(QString::fromStdString(form.PanelCursor.Caption));

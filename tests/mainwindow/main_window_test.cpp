@@ -423,7 +423,9 @@ TEST(MainWindowPaint, ClicksAndLeavingTheWindowReachTheForm) {
   EXPECT_EQ(w.main.Picked.PoleY, 8);
   w.Mouse(QEvent::MouseButtonRelease, {600, 400});
 
+  // The panel open and idle, as "Симулировать" leaves it.
   w.main.PanelOption.Visible = true;
+  w.main.ButtonNext.Enabled = false;
   QEvent leave(QEvent::WindowDeactivate);
   QApplication::sendEvent(&w.window, &leave);
   // The panel's abort ran: idle, it closes the panel.
