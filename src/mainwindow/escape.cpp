@@ -23,7 +23,7 @@ void TForma::CancelByEscape() {
   } else if (Application.BusyFlag != 0) {
     Application.BusyFlag = 0;
   } else if (PanelOption.Visible) {
-    if (ButtonAbortClick) ButtonAbortClick();
+    ButtonAbortClick();
   } else if (!EndShownPathCheck()) {
     Application.BusyFlag = 0;
     Timer.stop();
@@ -123,7 +123,7 @@ void TForma::FormDblClick() {
   if (Application.BusyFlag != 0) {
     Application.BusyFlag = 0;
   } else if (PanelOption.Visible) {
-    if (ButtonAbortClick) ButtonAbortClick();
+    ButtonAbortClick();
   } else if (CirclePreviewRadius[0] != 0 && Picked.ElementType != 0) {
     KeptElement.ElementType = Picked.ElementType;
     std::copy_n(Picked.Geometry.begin(), KeptElement.Geometry.size(), KeptElement.Geometry.begin());
@@ -139,7 +139,7 @@ void TForma::FormDblClick() {
 }
 
 void TForma::FormDeactivate() {
-  if (PanelOption.Visible && ButtonAbortClick) ButtonAbortClick();
+  if (PanelOption.Visible) ButtonAbortClick();
 }
 
 void TForma::FormActivate() { ResetMouseTracking(); }

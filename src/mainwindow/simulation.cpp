@@ -44,6 +44,18 @@ bool FullCircle(double startAngle, double endAngle) {
 
 }  // namespace
 
+std::int64_t MainSimulationForm::ArcWalkSteps(const GeomT& Arc, double Step, double& Sweep) {
+  const double radius = Arc.X2;
+  const double delta =
+      std::fabs(radius) <= Step / 2 ? std::numbers::pi : std::fabs(2 * std::asin((Step / 2) / radius));
+  Sweep = FullCircle(Arc.Y2, Arc.Z1) ? (radius < 0 ? -2 : 2) * std::numbers::pi
+                                     : kernel::ArcSweepAngle(radius, Arc.Y2, Arc.Z1);
+  const double steps = std::fabs(std::nearbyint(Sweep / delta));
+  // Not a number (an arc without a sweep) or beyond a count: one step.
+  if (!(steps >= 1) || steps > 1e18) return 1;
+  return static_cast<std::int64_t>(steps);
+}
+
 void MainSimulationForm::SimulationCellWorld(int x, int y, double& WorldX, double& WorldY) const {
   WorldX = (x - simulationView_.ViewAnchorX) / simulationView_.ViewScale + simulationView_.ViewOriginX;
   WorldY = (simulationView_.ViewAnchorY - y) / simulationView_.ViewScale + simulationView_.ViewOriginY;
@@ -292,11 +304,8 @@ void MainSimulationForm::SimulateMilling() {
           } while (t != length);
         } else if (move.X2 != 0) {
           const double radius = move.X2, start = move.Y2;
-          const double delta =
-              std::fabs(radius) <= s / 2 ? std::numbers::pi : std::fabs(2 * std::asin((s / 2) / radius));
-          const double w = FullCircle(move.Y2, move.Z1) ? (radius < 0 ? -2 : 2) * std::numbers::pi
-                                                        : kernel::ArcSweepAngle(radius, move.Y2, move.Z1);
-          const std::int64_t n = std::max<std::int64_t>(1, std::llabs(std::llrint(w / delta)));
+          double w = 0;
+          const std::int64_t n = ArcWalkSteps(move, s, w);
           for (std::int64_t k = 0; k <= n; ++k) {
             const double angle = start + static_cast<double>(k) * w / static_cast<double>(n);
             if (k == n) simulationCounter_ = 0;

@@ -66,17 +66,54 @@ public:
   // text holds lines.
   ui::Panel Panel254;
 
-  // Until the simulation panel exists: its abort (Esc, a double click and
-  // leaving the window run it while the panel shows). Unset, it is not
-  // asked.
-  std::function<void()> ButtonAbortClick;
-
   // The simulation panel's state that the milling simulation reads and
   // writes beside the buttons above: the hidden 3D button, the font colour
   // of PanelCursor ("Fmax" in red) and the progress bar's range.
   ui::Action Button3D;
   ui::Color PanelCursorFontColor = ui::clBlack;
   int ProgressBarPosition = 0, ProgressBarMax = 100;
+  // The panel's holders of the colour scheme bar and of the speed bar.
+  ui::Panel PanelColorOpt, PanelRapid;
+  // The widths the panel gives its buttons beside PanelCursor's and
+  // PanelColorOpt's: 1 puts them out of sight in a turning project.
+  int Button3DWidth = 80, ButtonRapidWidth = 80, ButtonRapid2Width = 80;
+
+  // ---- The simulation panel and the option box ----
+
+  // "Симулировать": opens the panel over a freshly interpreted program.
+  void ButtonMillStartClick();
+  // "Старт"; "--->" starts through ButtonStartClickFrom with itself.
+  void ButtonStartClick() { ButtonStartClickFrom(ButtonStart); }
+  void ButtonStartClickFrom(const ui::Action& Sender);
+  void ButtonRapidClick();
+  void ButtonRapid2MouseDown() { ButtonRapid2.Tag = 1; }
+  void ButtonRapid2MouseUp() { ButtonRapid2.Tag = 0; }
+  void ButtonNextClick();
+  void SpeedButtonStopClick();
+  void SpeedButtonStopToolClick();
+  void PanelCursorClick() { PanelCursor.Tag = 0; }
+  // "Закрыть" of the panel (also Esc, a double click and leaving the window
+  // while the panel shows): releases a pause, else ends a run, else closes.
+  void ButtonAbortClick();
+  void ButtonOptionCloseClick();
+  void PEffectClick();
+  void ScrollBarColorScroll() { RepaintSimulation(); }
+  // Also the speed bar's scroll and exit.
+  void ScrollBarToolScroll();
+  void ScrollBarToolExit() { ClearStatusBar(); }
+  // All six display filters.
+  void SpeedButtonG40Click() { Repaint(); }
+  // The stepping bar covers the first run of the chosen tool's moves.
+  void ComboBoxToolSelect();
+  void ComboBoxToolKeyDown(int Key);
+  // The hidden 3D button: the red edge picture of the blank's window.
+  void Button3DClick();
+
+  // The turning animation: the tool symbol moved along every move of the
+  // program; nothing outside a turning project.
+  void AnimateProgram();
+  bool IsOutsideBlank(double Y, double X) const;
+  bool IsOffDrawingArea(double X, double Y) const;
 
   // ---- Milling simulation ----
 
@@ -138,6 +175,11 @@ public:
 protected:
   MainSimulationForm();
 
+  // The positions of an arc's walk with steps of about Step along it: the
+  // count n (at least 1) of angular steps of Sweep / n; a full circle is
+  // swept whole in its direction.
+  static std::int64_t ArcWalkSteps(const GeomT& Arc, double Step, double& Sweep);
+
 private:
   // The stamp with the view's transform worked out by the caller.
   void StampDisc(const ScreenMapT& map, double Feed, double Radius, double Z, double Y, double X);
@@ -148,6 +190,8 @@ private:
   // The run's collision mark, the overlay's drawing counter, the program
   // the run walks and the view it started with.
   bool simulationCollision_ = false;
+  // "Старт" has a simulation or animation running.
+  bool runInProgress_ = false;
   int simulationCounter_ = 0;
   std::uint64_t simulationProgram_ = 0;
   SavedViewT simulationView_;

@@ -38,18 +38,14 @@ namespace main_window_test {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"PEffect", "effects"},
     {"PEvolw", "gear pair"},
     {"ButtonEvolStart", "gear pair"},
     {"ButtonEvolParam", "gear pair"},
     {"ButtonEvolAdd", "gear pair"},
     {"ButtonEvolClose", "gear pair"},
-    {"ScrollBarColor", "simulation panel issue"},
     {"ActionKonturSave", "contour saving"},
     {"ActionKonturEquidistTest", "contour checks"},
     {"ActionKonturRadiusTest", "contour checks"},
-    {"ComboBoxTool", "simulation panel issue"},
-    {"ScrollBarTool", "simulation panel issue"},
     {"ActionKonturCreate", "contour edits"},
     {"ActionKonturEdit", "contour edits"},
     {"ActionGeomView", "contour edits"},
@@ -90,17 +86,7 @@ const std::map<std::string, std::string> kPendingControls = {
     {"LabeledEditDiametr", "hole groups"},
     {"SpeedButtonListBoxClose", "hole groups"},
     {"SpeedButtonModel", "model window issue"},
-    {"ButtonStart", "simulation panel issue"},
-    {"ButtonMillStart", "simulation panel issue"},
-    {"ButtonAbort", "simulation panel issue"},
-    {"ButtonNext", "simulation panel issue"},
-    {"ButtonRapid", "simulation panel issue"},
-    {"ButtonRapid2", "simulation panel issue"},
-    {"ScrollBarRapid", "simulation panel issue"},
-    {"SpeedButtonStop", "simulation panel issue"},
-    {"SpeedButtonStopTool", "simulation panel issue"},
-    {"ButtonModalSave", "simulation panel issue"},
-    {"ButtonOptionClose", "simulation panel issue"},
+    {"ButtonModalSave", "no Part"},
     {"ComboBoxTurn", "turning dialog issue"},
     {"ComboBoxTurnF", "turning dialog issue"},
     {"ComboBoxTurnM", "turning dialog issue"},
@@ -120,10 +106,10 @@ const std::map<std::string, std::string> kPendingControls = {
 // and toggles that only the mouse handlers read.
 const std::set<std::string> kBoundToActions = {"FilesOpen",        "PManager",           "PKonturVisible",
                                                "SpeedButtonDirect", "SpeedButtonKonturSave", "SpeedButtonBuferRadius",
-                                               "SpeedButtonRotZ"};
+                                               "SpeedButtonRotZ", "ButtonActionRadius"};
 
 // Buttons that act while held: pressing and releasing call the form.
-const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus", "SpeedButtonRotX"};
+const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus", "SpeedButtonRotX", "ButtonRapid2"};
 
 bool Operable(QObject* control) {
   if (auto* a = qobject_cast<QAction*>(control)) return !a->menu() && !a->isSeparator();
@@ -156,12 +142,6 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 // Whether Class has a member of that name, asked so that a missing member is
 // an answer and no compile error.
 #define ZARNO_HAS_MEMBER(Class, name) ([]<class T = Class>() { return requires { &T::name; }; }())
-// Whether Class still has name as a data member (a hook), not as a method.
-#define ZARNO_HOOK_LEFT(Class, name)                                                         \
-  ([]<class T = Class>() {                                                                   \
-    if constexpr (requires { &T::name; }) return std::is_member_object_pointer_v<decltype(&T::name)>; \
-    else return false;                                                                       \
-  }())
 
 // The main form calls its own code and that of the libraries it links
 // directly; a hook is left only where a widget, a painting or the program's
@@ -203,14 +183,11 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
-      {"ButtonAbortClick (Esc, double click, leaving the window)", !ZARNO_HOOK_LEFT(TForma, ButtonAbortClick),
-       "60: Simulation panel and option box: start, pause, step, speed, tool filter and the turning animation"},
       {"the gear pair's preview candidates of the search", ZARNO_HAS_MEMBER(TForma, BuildGearPair),
        "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
   };
   for (const auto& p : pending) EXPECT_FALSE(p.built) << p.call << " is built now (" << p.issue << "): remove its entry";
 }
-#undef ZARNO_HOOK_LEFT
 #undef ZARNO_HAS_MEMBER
 
 TEST(MainWindowControls, EveryMappedControlExists) {
@@ -428,8 +405,6 @@ TEST(MainWindowPaint, KeysReachTheFormWhicheverControlHasTheFocus) {
 
 TEST(MainWindowPaint, ClicksAndLeavingTheWindowReachTheForm) {
   PaintedWindow w;
-  int aborts = 0;
-  w.main.ButtonAbortClick = [&aborts] { ++aborts; };
   w.main.StatusBar.Tag = 1;
   w.main.PanelParam.Visible = true;
   w.Mouse(QEvent::MouseButtonPress, {600, 400});
@@ -444,10 +419,14 @@ TEST(MainWindowPaint, ClicksAndLeavingTheWindowReachTheForm) {
   EXPECT_EQ(w.main.Picked.PoleY, 8);
   w.Mouse(QEvent::MouseButtonRelease, {600, 400});
 
+  // The panel open and idle, as "Симулировать" leaves it.
   w.main.PanelOption.Visible = true;
+  w.main.ButtonNext.Enabled = false;
   QEvent leave(QEvent::WindowDeactivate);
   QApplication::sendEvent(&w.window, &leave);
-  EXPECT_EQ(aborts, 1);
+  // The panel's abort ran: idle, it closes the panel.
+  EXPECT_FALSE(w.main.PanelOption.Visible);
+  EXPECT_TRUE(w.main.GroupBoxOption.Visible);
   w.main.MouseMoved = true;
   QEvent back(QEvent::WindowActivate);
   QApplication::sendEvent(&w.window, &back);

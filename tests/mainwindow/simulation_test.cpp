@@ -547,4 +547,24 @@ TEST(SimulationBuffer, TheWorldPointOfACellIsTheViewsAtTheStart) {
   EXPECT_EQ(y, vy);
 }
 
+// The hidden 3D button: the window in the area colour with the pixels red
+// whose height differs from their right or lower neighbour; nothing
+// without a window.
+TEST(Button3DClick, TheRedEdgesOfTheHeightsInTheWindow) {
+  SimulationWorld w;
+  w.Line(-20, 0, 20, 0, -5);
+  w.Run();
+  w.main.Button3DClick();
+  using P = RecordingCanvas::Picture;
+  EXPECT_EQ(w.canvas.At(P::Simulation, 100, 94), ui::clRed);    // uncut, above a cut cell
+  EXPECT_EQ(w.canvas.At(P::Simulation, 100, 100), 0x000002);    // inside the cut
+  EXPECT_EQ(w.canvas.At(P::Simulation, 50, 70), 0x000002);      // the border is no edge here
+  EXPECT_EQ(w.canvas.At(P::Simulation, 20, 70), 0x000001);      // outside the window: untouched
+  EXPECT_EQ(w.canvas.outside, 0);
+  w.canvas.Fill(P::Simulation, 0x000007);
+  w.main.SimulationWindow.Left = 0;
+  w.main.Button3DClick();
+  EXPECT_EQ(w.canvas.At(P::Simulation, 100, 94), 0x000007);
+}
+
 }  // namespace simulation_test

@@ -3,7 +3,10 @@
 // shown on the view in two colour schemes and as the edge picture.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QImage>
+#include <QProgressBar>
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
@@ -160,6 +163,79 @@ TEST(SimulationWindow, ThePocketContourAndHolesInTwoSchemesAndTheEdges) {
   EXPECT_GT(red, 1000);
   EXPECT_EQ(ui::qt::FromQColor(edges.pixelColor(area.Left, (area.Top + area.Bottom) / 2)),
             w.settings.ColorContCreate);
+}
+
+// The panel through its buttons: the window shows the controls of the
+// project's kind, and a run shows its progress; saved for a look when the
+// variables name files.
+TEST(SimulationWindow, ThePanelOfAMillingRunAndOfATurningAnimation) {
+  for (const int project : {3, 2}) {
+    MillingWindow w;
+    w.main.ProjectType = project;
+    if (project == 2) {
+      // A turning pass: a line and a quarter arc.
+      w.main.ClearProgram();
+      w.main.BlankMin = {0, 0, -20};
+      w.main.BlankMax = {200, 150, 0};
+      w.main.BlankValid = true;
+      w.Line(190, 140, 100, 140, 0, 1);
+      w.Add(2, 100, 90, 50, std::numbers::pi / 2, std::numbers::pi, 0, 1);
+      w.main.FinalizeProgram();
+    }
+    w.main.GroupBoxOption.Visible = true;
+    auto* simulate = w.window.findChild<QAbstractButton*>("ButtonMillStart");
+    ASSERT_NE(simulate, nullptr);
+    // The paint enables "Симулировать" over a valid blank.
+    w.main.Repaint();
+    w.window.grab();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(simulate->isEnabled()) << project;
+    simulate->click();
+    QWidget* panel = w.window.findChild<QWidget*>("PanelOption");
+    EXPECT_TRUE(panel->isVisible()) << project;
+    EXPECT_FALSE(w.window.findChild<QWidget*>("GroupBoxOption")->isVisible()) << project;
+    EXPECT_FALSE(w.window.findChild<QWidget*>("Button3D")->isVisible()) << project;
+    EXPECT_EQ(w.window.findChild<QWidget*>("ButtonRapid")->maximumWidth(), project == 3 ? 80 : 1);
+    EXPECT_EQ(w.window.findChild<QWidget*>("PanelColorOpt")->width(), project == 3 ? 120 : 1);
+
+    // A look in the middle of the run, then "Закрыть" twice: the run ends,
+    // the panel closes.
+    w.main.ScrollBarRapid.Position = project == 3 ? 10 : 2;
+    auto* abort = w.window.findChild<QAbstractButton*>("ButtonAbort");
+    bool shot = false;
+    int arcFrames = 0;
+    std::function<void()> tick = [&] {
+      const TForma::GeomT* e = w.main.CurrentProgramElement;
+      const bool onArc = project == 2 && e && e->ElementType == 2;
+      arcFrames += onArc;
+      if (!shot && (project == 3 ? w.main.ProgressBarPosition > 20 : arcFrames == 30)) {
+        shot = true;
+        w.main.PaintView();
+        const QImage look = w.window.grab().toImage();
+        if (const char* png = std::getenv(project == 3 ? "ZARNO_PANEL_MILLING_PNG" : "ZARNO_PANEL_TURNING_PNG"))
+          look.save(png);
+        EXPECT_EQ(w.window.findChild<QProgressBar*>("ProgressBar")->value(), w.main.ProgressBarPosition);
+        abort->click();
+      }
+      w.world.Platform.onPump(w.world.Platform.PumpCount + 1, tick);
+    };
+    w.world.Platform.onPump(w.world.Platform.PumpCount + 1, tick);
+    w.window.findChild<QAbstractButton*>("ButtonStart")->click();
+    w.world.Platform.onPump(w.world.Platform.PumpCount + 1, [] {});
+    EXPECT_TRUE(shot) << project;
+    EXPECT_TRUE(panel->isVisible()) << project;
+    if (project == 3) {
+      // The milling run ends with "Далее" enabled: the first press only
+      // disables it.
+      EXPECT_TRUE(w.main.ButtonNext.Enabled);
+      abort->click();
+      EXPECT_TRUE(panel->isVisible());
+    }
+    abort->click();
+    EXPECT_FALSE(panel->isVisible()) << project;
+    EXPECT_TRUE(w.window.findChild<QWidget*>("GroupBoxOption")->isVisible()) << project;
+    if (const char* png = std::getenv("ZARNO_OPTION_BOX_PNG")) w.window.grab().save(png);
+  }
 }
 
 }  // namespace simulation_window_test
