@@ -131,7 +131,8 @@ void TFormaDxf::SetDxfEmbeddedMode() {
   PanelLang.Visible = false;
   SpeedButtonParent.Visible = true;
   SpeedButtonParent.Checked = true;
-  Repaint();
+  // A hidden window takes the change when it is next shown and painted.
+  if (Visible()) Repaint();
 }
 
 void TFormaDxf::ActionManagerExecute() {
