@@ -49,6 +49,8 @@ void TForma::CancelByEscape() {
     } else if (PanelGeomBuf.Visible && (!EditGeomBuf.Text.empty() || EditGeomBuf.Tag != 0)) {
       EditGeomBuf.Text.clear();
       EditGeomBuf.Tag = 0;
+      // The emptied line takes its typed point and preview with it.
+      EditGeomBufChange();
     } else {
       UndoLastBufferGroup();
     }

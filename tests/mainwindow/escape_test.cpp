@@ -199,8 +199,12 @@ TEST(Escape, EachPressTakesTheFirstStepWhoseStateIsPending) {
          w.main.PanelGeomBuf.Visible = true;
          w.main.EditGeomBuf.Text = "x5";
          w.main.EditGeomBuf.Tag = 13;
+         w.main.Picked.TypedX = 5;
+         w.main.Picked.TypedY = 0;
        },
-       [](EscWorld& w) { return w.main.EditGeomBuf.Text.empty() && w.main.EditGeomBuf.Tag == 0; },
+       [](EscWorld& w) {
+         return w.main.EditGeomBuf.Text.empty() && w.main.EditGeomBuf.Tag == 0 && w.main.Picked.TypedX == NoValue;
+       },
        [](EscWorld& w) { return w.main.Buffer.at(1)->Geometry[2] == 10; }, true},
       {"8.7 a tag in the input line",
        [](EscWorld& w) {
