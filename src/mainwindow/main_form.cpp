@@ -11,9 +11,14 @@
 #include "core/forms.h"
 #include "core/info_form.h"
 #include "core/settings_form.h"
+#include "dxf/dxf_form.h"
+#include "mainwindow/dxf_geometry.h"
 #include "ui/platform.h"
 
-TForma::TForma() { ComboBoxLanguage.Items = {"de", "en", "ru"}; }
+TForma::TForma() {
+  ComboBoxLanguage.Items = {"de", "en", "ru"};
+  DxfGeometry = MakeDxfGeometry();
+}
 
 TForma::~TForma() = default;
 
@@ -142,6 +147,8 @@ void TForma::HandleFormCommand(int code) {
       break;
     case CmdLanguageChanged:
       if (TFormaSettings* settings = FormaSettings.ifCreated()) ComboBoxLanguage.ItemIndex = settings->GetLanguage();
+      // The tool windows become the main window's, once.
+      if (TFormaDxf* dxf = FormaDxf.ifCreated()) dxf->SetDxfEmbeddedMode();
       break;
     default: break;
   }

@@ -69,7 +69,7 @@ bool TForma::FormPaint() {
     }
   }
   const ExternalGeometry* dxf = ExternalSource(kDxfPick);
-  const bool dxfElements = dxf && dxf->Count() > 0;
+  const bool dxfElements = dxf && (dxf->Count() > 0 || dxf->TextCount() > 0);
 
   SpeedButtonForm.Enabled = BlankValid;
   if (project && BlankValid) ButtonMillStart.Enabled = true;

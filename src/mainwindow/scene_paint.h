@@ -68,6 +68,7 @@ public:
   void DrawBuffer();
   void DrawEquidistant();
   void DrawBlank();
+  void DrawDxfGeometry();
   void DrawRadiusDrag();
   void DrawGrid();
   void DrawPickedElement();

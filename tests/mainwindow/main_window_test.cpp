@@ -154,8 +154,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
   TForma& main = world.create<TForma>();
   constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
   constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
-  constexpr const char* kDxf =
-      "72: DXF window commands: open, clear, cancel, colours, embedded mode, and the drawing in the main window";
   constexpr const char* kModel = "83: Model window: command states, menus, tool bar, tool boxes, Esc, navigation and scenes";
   const struct {
     const char* call;
@@ -163,7 +161,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
     const char* issue;
   } pending[] = {
       {"the sketch's external geometry (picking, marks)", static_cast<bool>(main.SketchGeometry), kSketch},
-      {"the DXF's external geometry (picking, marks, fit request)", static_cast<bool>(main.DxfGeometry), kDxf},
       {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
        "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
        "and the model in the main window"},
@@ -178,8 +175,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"SetSketchEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaSketch, SetSketchEmbeddedMode), kSketch},
       {"the sketch in the view (scene step 5)", ZARNO_HAS_MEMBER(TForma, DrawExternalGeometry), kSketch},
-      {"SetDxfEmbeddedMode (EmbedToolWindows on a language change)", ZARNO_HAS_MEMBER(TFormaDxf, SetDxfEmbeddedMode),
-       kDxf},
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
