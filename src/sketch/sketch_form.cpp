@@ -4,7 +4,24 @@
 #include "core/forms.h"
 #include "core/settings_form.h"
 
-TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch") {
+namespace {
+
+// The colour roles of the colour panel, in the order of ComboBoxColor; the
+// messages have no colour of their own for Esc.
+constexpr ColorEditor::ColorRoleT kColorRoles[] = {
+    {&TFormaSettings::ColorCursor, ui::clRed},
+    {&TFormaSettings::ColorBrush, ui::clBlack},
+    {&TFormaSettings::ColorDefault, ui::clWhite},
+    {&TFormaSettings::ColorDefaultAdditional, ui::clYellow},
+    {&TFormaSettings::ColorSelect, ui::clFuchsia},
+    {&TFormaSettings::ColorContCreate, ui::clGray},
+    {&TFormaSettings::ColorEnabled, ui::clYellow},
+    {&TFormaSettings::ColorTextMessage, ui::clBlack, false},
+};
+
+}  // namespace
+
+TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch"), ColorEditor(kColorRoles) {
   StringGrid.FixedCols = 0;
   StringGrid.FixedRows = 1;
   StringGrid.DefaultColWidth = 80;
@@ -17,6 +34,9 @@ TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch") {
   SpeedButtonPolus.Enabled = false;
   SpeedButtonCursor.Enabled = false;
   GroupBoxScan.Visible = false;
+  ComboBoxLanguage.Items = {"de", "en", "ru"};
+  for (ui::Action* a : {&PCreateBlockCircle, &PCreateBlockDirect, &PCreateBlockSave, &PCreateBlockCopy})
+    a->Enabled = false;
   OpenDialog.Filter = "*.ske|*.ske|*.geo|*.geo";
   OpenDialog.DefaultExt = "ske";
   SaveDialog.Filter = "*.ske|*.ske";
