@@ -477,6 +477,8 @@ public:
   // The parameter grid's panel; when shown, the command list takes the focus
   // as the window shows.
   ui::Panel PanelGrid;
+  // Shows the progress of text tracing; hidden otherwise.
+  ui::ProgressBar ProgressBar;
   // Set when the command list is to take the keyboard focus; the window
   // moves the focus and clears it.
   bool ComboBoxIndexFocusRequest = false;
@@ -493,6 +495,11 @@ public:
   // chosen: the other group is cleared and the snap state reset.
   void ViewPointClick(ui::Action& Item);
   void EnabledPointClick(ui::Action& Item);
+  // The same for the handler table, one per item.
+  template <ui::Action TFormaSketch::*Item>
+  void ViewItemClick() { ViewPointClick(this->*Item); }
+  template <ui::Action TFormaSketch::*Item>
+  void EnabledItemClick() { EnabledPointClick(this->*Item); }
   // The main window takes the sketch in as a tool window, once.
   void SetSketchEmbeddedMode();
   void FormShow();
