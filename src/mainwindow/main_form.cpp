@@ -10,10 +10,15 @@
 #include "core/form_commands.h"
 #include "core/forms.h"
 #include "core/info_form.h"
+#include "mainwindow/sketch_geometry.h"
+#include "sketch/sketch_form.h"
 #include "core/settings_form.h"
 #include "ui/platform.h"
 
-TForma::TForma() { ComboBoxLanguage.Items = {"de", "en", "ru"}; }
+TForma::TForma() {
+  ComboBoxLanguage.Items = {"de", "en", "ru"};
+  SketchGeometry = MakeSketchGeometry();
+}
 
 TForma::~TForma() = default;
 
@@ -142,6 +147,7 @@ void TForma::HandleFormCommand(int code) {
       break;
     case CmdLanguageChanged:
       if (TFormaSettings* settings = FormaSettings.ifCreated()) ComboBoxLanguage.ItemIndex = settings->GetLanguage();
+      EmbedToolWindows();
       break;
     default: break;
   }
@@ -149,6 +155,10 @@ void TForma::HandleFormCommand(int code) {
 }
 
 // ---- Commands ----
+
+void TForma::EmbedToolWindows() {
+  if (TFormaSketch* sketch = FormaSketch.ifCreated()) sketch->SetSketchEmbeddedMode();
+}
 
 void TForma::ComboBoxLanguageChange() { FormaSettings->SetLanguage(ComboBoxLanguage.ItemIndex); }
 

@@ -13,6 +13,7 @@
 #include "core/novalue.h"
 #include "core/tolerances.h"
 #include "core/settings_form.h"
+#include "sketch/sketch_form.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
 
@@ -100,6 +101,7 @@ void ScenePainter::DrawLayers() {
     form_.MarkNextPoint = false;
 
     DrawProgramElements();
+    DrawExternalGeometry();
     DrawContourElements();
     DrawBuffer();
     DrawEquidistant();
@@ -151,6 +153,20 @@ void ScenePainter::DrawHoleCycle(const TForma::GeomT& e, const TForma::HoleCycle
 bool ScenePainter::HoleCycleShown(const TForma::GeomT& e) const {
   return form_.ProjectType == 3 && e.ElementType == kLineType && e.HoleCycle != 0 &&
          form_.HoleCycleRecord(e.HoleCycle) != nullptr;
+}
+
+void ScenePainter::DrawExternalGeometry() {
+  if (form_.SpeedButtonEnabledGeom.Checked || !form_.ViewReady) return;
+  const TFormaSketch* sketch = FormaSketch.ifCreated();
+  if (sketch && sketch->ElementCount > 0 && sketch->SpeedButtonParent.Checked) {
+    for (std::int32_t i = 1; i <= sketch->ElementCount; ++i) {
+      const TFormaSketch::ElementT* e = sketch->Elements.at(i);
+      if (!e) continue;
+      if (e->ParentMark == 1) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+      else Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+      DrawElement(e->ElementType, e->Geometry, 0);
+    }
+  }
 }
 
 void ScenePainter::DrawProgramElements() {
@@ -724,6 +740,16 @@ std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QS
     << drag.EndY << f.DragRadius << f.DragCentreX << f.DragCentreY << f.DragStartAngle << f.DragEndAngle;
   k << f.ScanFirstElement.ElementType;
   k.Mix(f.ScanFirstElement.Geometry.data(), f.ScanFirstElement.Geometry.size());
+  // The sketch shown in the view, its marks set in place.
+  k << f.SpeedButtonEnabledGeom.Checked << f.ViewReady;
+  if (const TFormaSketch* sketch = FormaSketch.ifCreated()) {
+    k << sketch->ElementCount << sketch->Generation() << sketch->SpeedButtonParent.Checked;
+    for (std::int32_t i = 1; i <= sketch->ElementCount; ++i)
+      if (const TFormaSketch::ElementT* e = sketch->Elements.at(i)) {
+        k << e->ParentMark << e->ElementType;
+        k.Mix(e->Geometry.data(), e->Geometry.size());
+      }
+  }
   // The grid.
   k << f.Grid.Shown << f.Grid.Spacing << f.Grid.X1 << f.Grid.X2 << f.Grid.Y1 << f.Grid.Y2;
   return std::move(k).Words();

@@ -83,7 +83,6 @@ void TFormaSketch::SetSketchEmbeddedMode() {
   // The contour commands stay: the window is embedded shortly after every
   // start, and they could never be reached otherwise.
   SpeedButtonParent.Visible = true;
-  Repaint();
 }
 
 // ---- Showing, keys, closing ------------------------------------------------
