@@ -114,9 +114,9 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   button("SpeedButtonWindow", &form.SpeedButtonWindow, "[ ]", ui::qt::Check::Auto);
   QToolButton* minus = button("SpeedButtonWindowMinus", nullptr, "-", ui::qt::Check::None);
   QToolButton* plus = button("SpeedButtonWindowPlus", nullptr, "+", ui::qt::Check::None);
-  // The fit button runs the action "Вернуть".
-  QToolButton* optim = button("SpeedButtonOptim", nullptr, "[+]", ui::qt::Check::None);
-  optim->addAction(b.action("ActionReferens", nullptr));
+  // The fit button does what the action "Вернуть" does.
+  button("SpeedButtonOptim", nullptr, "[+]", ui::qt::Check::None);
+  addAction(b.action("ActionReferens", nullptr));
   button("SpeedButtonParent", &form.SpeedButtonParent, "^", ui::qt::Check::Auto);
   button("SpeedButtonAbort", &form.SpeedButtonAbort, "<<", ui::qt::Check::None);
   button("SpeedButtonPolus", &form.SpeedButtonPolus, "(0)", ui::qt::Check::None);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -176,6 +177,12 @@ TEST(SketchShellWindow, Picture) {
   w.Add(0, 2, {0, 0, 40, 0, 3.14159});
   w.Add(1, 1, {-60, 20, -20, 40, 0});
   w.sketch.ActionReferensExecute();
+  // The view draws from the first processed mouse move on.
+  for (QPoint at : {QPoint(300, 400), QPoint(310, 410)}) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w.window.canvas()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.window.canvas(), &move);
+  }
   w.sketch.Repaint();
   QApplication::processEvents();
   QImage picture = w.window.grab().toImage();
