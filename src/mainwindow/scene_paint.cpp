@@ -741,9 +741,12 @@ std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QS
   k << f.ScanFirstElement.ElementType;
   k.Mix(f.ScanFirstElement.Geometry.data(), f.ScanFirstElement.Geometry.size());
   // The sketch shown in the view, its marks set in place.
-  k << f.SpeedButtonEnabledGeom.Checked << f.ViewReady;
-  if (const TFormaSketch* sketch = FormaSketch.ifCreated()) {
-    k << sketch->ElementCount << sketch->Generation() << sketch->SpeedButtonParent.Checked;
+  const TFormaSketch* sketch = FormaSketch.ifCreated();
+  const bool sketchDrawn = !f.SpeedButtonEnabledGeom.Checked && f.ViewReady && sketch && sketch->ElementCount > 0 &&
+                           sketch->SpeedButtonParent.Checked;
+  k << sketchDrawn;
+  if (sketchDrawn) {
+    k << sketch->ElementCount << sketch->Generation();
     for (std::int32_t i = 1; i <= sketch->ElementCount; ++i)
       if (const TFormaSketch::ElementT* e = sketch->Elements.at(i)) {
         k << e->ParentMark << e->ElementType;
