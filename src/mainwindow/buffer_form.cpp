@@ -83,6 +83,7 @@ const ui::HandlerTable<MainBufferForm>& MainBufferForm::BufferHandlers() {
       {"SpeedButtonHint", &MainBufferForm::SpeedButtonHintClick},
       {"SpeedButtonBufferClear", &MainBufferForm::SpeedButtonBufferClearClick},
       {"ActionBuferPoint", &MainBufferForm::ActionBuferPointExecute},
+      {"ActionKonturSketch", &MainBufferForm::ActionKonturSketchExecute},
       {"ActionBuferCursor", &MainBufferForm::ActionBuferCursorExecute},
       {"ActionBuferCircleCenter", &MainBufferForm::ActionBuferCircleCenterExecute},
       {"ActionBuferArc", &MainBufferForm::ActionBuferArcExecute},

@@ -67,6 +67,9 @@ public:
   // Alt+1: the line from the buffer's end to the picked point; the first
   // point of an empty buffer.
   void ActionBuferPointExecute();
+  // "Эскизы": every compiled contour element into the sketch, which is then
+  // fitted and shown.
+  void ActionKonturSketchExecute();
   // Alt+2: the same to the cross-hair position.
   void ActionBuferCursorExecute();
   // Alt+3: the same to the centre of the picked arc.

@@ -10,6 +10,8 @@
 #include "core/form_commands.h"
 #include "core/forms.h"
 #include "core/info_form.h"
+#include "mainwindow/sketch_geometry.h"
+#include "sketch/sketch_form.h"
 #include "core/settings_form.h"
 #include "dxf/dxf_form.h"
 #include "mainwindow/dxf_geometry.h"
@@ -18,6 +20,7 @@
 TForma::TForma() {
   ComboBoxLanguage.Items = {"de", "en", "ru"};
   DxfGeometry = MakeDxfGeometry();
+  SketchGeometry = MakeSketchGeometry();
 }
 
 TForma::~TForma() = default;
@@ -147,8 +150,7 @@ void TForma::HandleFormCommand(int code) {
       break;
     case CmdLanguageChanged:
       if (TFormaSettings* settings = FormaSettings.ifCreated()) ComboBoxLanguage.ItemIndex = settings->GetLanguage();
-      // The tool windows become the main window's, once.
-      if (TFormaDxf* dxf = FormaDxf.ifCreated()) dxf->SetDxfEmbeddedMode();
+      EmbedToolWindows();
       break;
     default: break;
   }
@@ -156,6 +158,11 @@ void TForma::HandleFormCommand(int code) {
 }
 
 // ---- Commands ----
+
+void TForma::EmbedToolWindows() {
+  if (TFormaDxf* dxf = FormaDxf.ifCreated()) dxf->SetDxfEmbeddedMode();
+  if (TFormaSketch* sketch = FormaSketch.ifCreated()) sketch->SetSketchEmbeddedMode();
+}
 
 void TForma::ComboBoxLanguageChange() { FormaSettings->SetLanguage(ComboBoxLanguage.ItemIndex); }
 

@@ -15,6 +15,7 @@
 #include "core/settings_form.h"
 #include "dxf/dxf_form.h"
 #include "dxf/dxf_paint.h"
+#include "sketch/sketch_form.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
 
@@ -102,6 +103,7 @@ void ScenePainter::DrawLayers() {
     form_.MarkNextPoint = false;
 
     DrawProgramElements();
+    DrawExternalGeometry();
     DrawContourElements();
     DrawBuffer();
     DrawEquidistant();
@@ -154,6 +156,20 @@ void ScenePainter::DrawHoleCycle(const TForma::GeomT& e, const TForma::HoleCycle
 bool ScenePainter::HoleCycleShown(const TForma::GeomT& e) const {
   return form_.ProjectType == 3 && e.ElementType == kLineType && e.HoleCycle != 0 &&
          form_.HoleCycleRecord(e.HoleCycle) != nullptr;
+}
+
+void ScenePainter::DrawExternalGeometry() {
+  if (form_.SpeedButtonEnabledGeom.Checked || !form_.ViewReady) return;
+  const TFormaSketch* sketch = FormaSketch.ifCreated();
+  if (sketch && sketch->ElementCount > 0 && sketch->SpeedButtonParent.Checked) {
+    for (std::int32_t i = 1; i <= sketch->ElementCount; ++i) {
+      const TFormaSketch::ElementT* e = sketch->Elements.at(i);
+      if (!e) continue;
+      if (e->ParentMark == 1) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+      else Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+      DrawElement(e->ElementType, e->Geometry, 0);
+    }
+  }
 }
 
 void ScenePainter::DrawProgramElements() {
@@ -793,6 +809,19 @@ std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QS
       if (const TFormaDxf::GeomT* e = dxf->Elements.at(i)) k << (e->Mark | e->ParentEnabled << 8 | e->Enabled << 9);
     for (std::int32_t i = 1; i <= dxf->TextCount; ++i)
       if (const TFormaDxf::GeomTextT* t = dxf->Texts.at(i)) k << (t->Enabled | t->Mark << 1);
+  }
+  // The sketch shown in the view, its marks set in place.
+  const TFormaSketch* sketch = FormaSketch.ifCreated();
+  const bool sketchDrawn = !f.SpeedButtonEnabledGeom.Checked && f.ViewReady && sketch && sketch->ElementCount > 0 &&
+                           sketch->SpeedButtonParent.Checked;
+  k << sketchDrawn;
+  if (sketchDrawn) {
+    k << sketch->ElementCount << sketch->Generation();
+    for (std::int32_t i = 1; i <= sketch->ElementCount; ++i)
+      if (const TFormaSketch::ElementT* e = sketch->Elements.at(i)) {
+        k << e->ParentMark << e->ElementType;
+        k.Mix(e->Geometry.data(), e->Geometry.size());
+      }
   }
   // The grid.
   k << f.Grid.Shown << f.Grid.Spacing << f.Grid.X1 << f.Grid.X2 << f.Grid.Y1 << f.Grid.Y2;

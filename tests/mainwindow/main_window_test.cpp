@@ -53,7 +53,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"PKonturApprox", "contour edits"},
     {"ActionKonturSelect", "contour commands"},
     {"ActionKonturVisible", "contour commands"},
-    {"ActionKonturSketch", "contour commands"},
     {"ActionClearBlock", "contour commands"},
     {"ActionClearBlockUndo", "contour commands"},
     {"PKonturAppart", "contour commands"},
@@ -153,14 +152,12 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
   World world;
   TForma& main = world.create<TForma>();
   constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
-  constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
   constexpr const char* kModel = "83: Model window: command states, menus, tool bar, tool boxes, Esc, navigation and scenes";
   const struct {
     const char* call;
     bool built;
     const char* issue;
   } pending[] = {
-      {"the sketch's external geometry (picking, marks)", static_cast<bool>(main.SketchGeometry), kSketch},
       {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
        "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
        "and the model in the main window"},
@@ -172,9 +169,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"TimerThread", static_cast<bool>(main.TimerThread.OnTick), kTurning},
       {"TimerSlot", static_cast<bool>(main.TimerSlot.OnTick), kTurning},
       {"the stepping bar of contour 254 (scene step 11)", ZARNO_HAS_MEMBER(TForma, DrawContour254Stepper), kTurning},
-      {"SetSketchEmbeddedMode (EmbedToolWindows on a language change)",
-       ZARNO_HAS_MEMBER(TFormaSketch, SetSketchEmbeddedMode), kSketch},
-      {"the sketch in the view (scene step 5)", ZARNO_HAS_MEMBER(TForma, DrawExternalGeometry), kSketch},
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
