@@ -173,4 +173,104 @@ TEST(StepConeCylinder, AHalfCylindersEndMeridiansLieOnItsStraightEdges) {
   EXPECT_EQ(onLast, 2);
 }
 
+namespace files {
+
+struct Loaded {
+  std::vector<ModelArrays::MeshFacetT> facets;
+  std::vector<ModelArrays::FaceTriangleT> polygons;
+  std::vector<std::array<double, 11>> values;
+  std::vector<std::string> errors;
+  int curved = 0, uncovered = 0, badValues = 0;
+};
+
+// Loads in a world of its own (one world's forms are current at a time).
+Loaded Load(bool plain, const std::string& file, const std::string& text) {
+  StepForms f;
+  f.step.PlainMeridianLoop = plain;
+  EXPECT_TRUE(text.empty() ? f.step.LoadStepFile(Fixture(file)) : f.step.LoadStepText(text)) << file;
+  Loaded l;
+  for (int i = 1; i <= f.model.MeshFacetCount; ++i) l.facets.push_back(f.model.MeshFacets[i]);
+  for (int i = 1; i <= f.model.FaceTriangleCount; ++i) l.polygons.push_back(f.model.FaceTriangles[i]);
+  for (int i = 1; i <= f.model.FaceCount; ++i) l.values.push_back(f.model.Faces[i].SurfaceValues);
+  l.errors = f.model.LoadErrors;
+  const auto& m = f.model;
+  for (int i = 1; i <= m.FaceCount; ++i) {
+    const auto& face = m.Faces[i];
+    if (!face.Cylindrical && !face.Conical) continue;
+    ++l.curved;
+    int covering = 0;
+    for (int k = 1; k <= m.MeshFacetCount; ++k) covering += m.MeshFacets[k].Face == face.FaceId;
+    for (int k = 1; k <= m.FaceTriangleCount; ++k) covering += m.FaceTriangles[k].FaceIndex == i;
+    l.uncovered += covering == 0;
+    l.badValues += !(face.SurfaceValues[1] >= 0.001);
+    for (double v : face.SurfaceValues) l.badValues += !std::isfinite(v);
+  }
+  return l;
+}
+
+// A face bounded by one closed circle of radius 10 about Z on a cone whose
+// semi-angle is 0.5.
+const char* kSingleCircleCone =
+    "ISO-10303-21;\nDATA;\n"
+    "#1=CARTESIAN_POINT('',(10.,0.,0.));\n#2=VERTEX_POINT('',#1);\n#3=CARTESIAN_POINT('',(0.,0.,0.));\n"
+    "#4=DIRECTION('',(0.,0.,1.));\n#5=DIRECTION('',(1.,0.,0.));\n#6=AXIS2_PLACEMENT_3D('',#3,#4,#5);\n"
+    "#7=CIRCLE('',#6,10.);\n#8=EDGE_CURVE('',#2,#2,#7,.T.);\n#9=ORIENTED_EDGE('',*,*,#8,.T.);\n"
+    "#10=EDGE_LOOP('',(#9));\n#11=FACE_OUTER_BOUND('',#10,.T.);\n#12=CONICAL_SURFACE('',#6,10.,0.5);\n"
+    "#13=ADVANCED_FACE('',(#11),#12,.T.);\n#14=CLOSED_SHELL('',(#13));\nENDSEC;\nEND-ISO-10303-21;\n";
+
+TEST(StepConeCylinder, FilesHaveEveryCylinderAndConeFaceCovered) {
+  const struct Case {
+    const char* file;
+    const char* text;
+    int curvedFaces;
+  } cases[] = {
+      {"cylinder.stp", "", 1},       {"cylinder_plain.stp", "", 1},     {"cone.stp", "", 1},
+      {"cone_plain.stp", "", 1},     {"cone_tip.stp", "", 1},           {"cone_tip_plain.stp", "", 1},
+      {"plate_1_hole.stp", "", 1},   {"plate_1_hole_plain.stp", "", 1}, {"plate_4_holes.stp", "", 4},
+      {"single circle cone", kSingleCircleCone, 1},
+  };
+  for (const auto& c : cases) {
+    const Loaded made = Load(false, c.file, c.text);
+    const Loaded reference = Load(true, c.file, c.text);
+    EXPECT_TRUE(made.errors.empty()) << c.file;
+    ASSERT_EQ(made.facets.size(), reference.facets.size()) << c.file;
+    for (std::size_t i = 0; i < made.facets.size(); ++i)
+      EXPECT_TRUE(made.facets[i].Vertices == reference.facets[i].Vertices) << c.file << " facet " << i;
+    ASSERT_EQ(made.polygons.size(), reference.polygons.size()) << c.file;
+    for (std::size_t i = 0; i < made.polygons.size(); ++i)
+      EXPECT_TRUE(made.polygons[i].Points == reference.polygons[i].Points) << c.file << " polygon " << i;
+    EXPECT_TRUE(made.values == reference.values) << c.file;
+    EXPECT_EQ(made.curved, c.curvedFaces) << c.file;
+    EXPECT_EQ(made.uncovered, 0) << c.file;
+    EXPECT_EQ(made.badValues, 0) << c.file;
+  }
+}
+
+// A cone bounded by a single circle gains its tip on the axis, at the
+// height that half the semi-angle's tangent gives, and is covered by tip
+// triangles only.
+TEST(StepConeCylinder, AConeBoundedByOneCircleGainsItsTipPoint) {
+  StepForms f;
+  ASSERT_TRUE(f.step.LoadStepText(kSingleCircleCone));
+  const auto& m = f.model;
+  ASSERT_EQ(m.LoopVertexCount, 122);
+  const auto& tip = m.LoopVertices[122];
+  EXPECT_EQ(tip.PointKind, 3);
+  EXPECT_NEAR(tip.X, 0, 1e-12);
+  EXPECT_NEAR(tip.Y, 0, 1e-12);
+  EXPECT_NEAR(tip.Z, -10 * std::tan(0.5 * pi / 360), 1e-12);
+  EXPECT_TRUE(m.LoadErrors.empty());
+  EXPECT_EQ(m.MeshFacetCount, 0);
+  EXPECT_GT(m.FaceTriangleCount, 0);
+  ASSERT_EQ(m.FaceCount, 1);
+  EXPECT_EQ(m.Faces[1].Conical, 1);
+  EXPECT_EQ(m.Faces[1].SemiAngle, 0.5);
+  // The tip lies below the circle: End1 is the tip.
+  EXPECT_NEAR(m.Faces[1].SurfaceValues[3], 0, 1e-12);
+  EXPECT_NEAR(m.Faces[1].SurfaceValues[4], 10, 1e-9);
+  EXPECT_EQ(f.step.WorkingState.SegmentCount, 360);
+}
+
+}  // namespace files
+
 }  // namespace step_cone_cylinder_test
