@@ -173,6 +173,37 @@ TEST(StepConeCylinder, AHalfCylindersEndMeridiansLieOnItsStraightEdges) {
   EXPECT_EQ(onLast, 2);
 }
 
+// A cylinder of radius 10 from 0 to 50 pierced by a cross hole of radius 5
+// along X at height 25: the meridians through the hole gain an interval.
+TEST(StepConeCylinder, ACrossHoleIsBridgedByEightPointPolygons) {
+  std::vector<Loop> loops{Arc(10, 0, 0, 2 * pi, 120), Arc(10, 50, 0, 2 * pi, 120)};
+  for (double side : {1.0, -1.0}) {
+    Loop hole;
+    for (int i = 0; i <= 120; ++i) {
+      const double t = 2 * pi * i / 120, y = 5 * std::sin(t);
+      hole.points.push_back({side * std::sqrt(100 - y * y), y, 25 + 5 * std::cos(t)});
+    }
+    loops.push_back(hole);
+  }
+  const Made made = Build(loops, "T", false);
+  EXPECT_TRUE(SameFacets(made, Build(loops, "T", true)));
+  ASSERT_TRUE(made.result);
+  int bridges = 0;
+  for (const auto& polygon : made.polygons) {
+    bridges += polygon.Points.size() == 8;
+    EXPECT_EQ(polygon.Points.front(), polygon.Points.back());
+    // The polygon's normal points away from the axis for "T".
+    const Point p = polygon.Points.front();
+    EXPECT_GT(polygon.Normal.X * p.X + polygon.Normal.Y * p.Y, 0);
+  }
+  // Each side of the hole spans 59 meridians (−29° to 29°): 58 strips of
+  // two quadrilaterals each, a bridge where the hole begins and one where it
+  // ends; the other 240 strips one quadrilateral each.
+  EXPECT_EQ(bridges, 4);
+  EXPECT_EQ(made.polygons.size(), 4u);
+  EXPECT_EQ(made.quads(), 240 + 2 * 58 * 2);
+}
+
 namespace files {
 
 struct Loaded {
