@@ -112,6 +112,7 @@ TEST(StepConeCylinder, FacesOfBoundaryPointsAreProbedAndStitched) {
     bool result;
     int quads, triangles, polygons;
     double length, r1, r2;
+    double semiAngle = 0;
   } cases[] = {
       {"a full cylinder", {bottom, top}, "T", true, 360, 0, 0, 50, 10, 10},
       {"the same, sense F", {bottom, top}, "F", true, 360, 0, 0, 50, 10, 10},
@@ -119,11 +120,22 @@ TEST(StepConeCylinder, FacesOfBoundaryPointsAreProbedAndStitched) {
       {"a cone between two circles", {coneBottom, coneTop}, "T", true, 360, 0, 0, 20, 10, 5},
       {"a cone to its tip", {coneBottom, tip}, "T", true, 0, 0, 360, 20, 10, 0},
       {"all points at one level", {bottom}, "T", false, 0, 0, 0, 0, 0, 0},
+      // Without a circle record of its last edge the cone gains no tip.
+      {"a cone of one circle", {bottom}, "T", false, 0, 0, 0, 0, 0, 0, 0.5},
       {"no points", {}, "T", false, 0, 0, 0, 0, 0, 0},
+      // Its points lie so near the axis that both end radii measure 0.
+      {"a cylinder of radius 1e-5", {Arc(1e-5, 0, 0, 2 * pi, 120), Arc(1e-5, 50, 0, 2 * pi, 120)}, "T", false, 0,
+       0, 0, 0, 0, 0},
+      // Radii found, but every crossing lies within 0.001 of the axis: true,
+      // nothing made and no values written.
+      {"a cylinder of radius 5e-4", {Arc(5e-4, 0, 0, 2 * pi, 120), Arc(5e-4, 50, 0, 2 * pi, 120)}, "T", true, 0,
+       0, 0, 0, 0, 0},
+      {"circles of 50,000 segments", {Arc(10, 0, 0, 2 * pi, 50'000), Arc(10, 50, 0, 2 * pi, 50'000)}, "T", true,
+       360, 0, 0, 50, 10, 10},
   };
   for (const auto& c : cases) {
-    const Made made = Build(c.loops, c.sameSense, false);
-    EXPECT_TRUE(SameFacets(made, Build(c.loops, c.sameSense, true))) << c.name;
+    const Made made = Build(c.loops, c.sameSense, false, c.semiAngle);
+    EXPECT_TRUE(SameFacets(made, Build(c.loops, c.sameSense, true, c.semiAngle))) << c.name;
     EXPECT_EQ(made.result, c.result) << c.name;
     EXPECT_EQ(made.quads(), c.quads) << c.name;
     EXPECT_EQ(static_cast<int>(made.facets.size()) - made.quads(), c.triangles) << c.name;
@@ -132,7 +144,7 @@ TEST(StepConeCylinder, FacesOfBoundaryPointsAreProbedAndStitched) {
     EXPECT_NEAR(made.values[3], c.r1, 1e-9) << c.name;
     EXPECT_NEAR(made.values[4], c.r2, 1e-9) << c.name;
     EXPECT_EQ(made.values[2], 0) << c.name;
-    if (c.result) {
+    if (c.length > 0) {
       EXPECT_NEAR(made.values[7], 0, 1e-9) << c.name;
       EXPECT_NEAR(made.values[10], c.length, 1e-9) << c.name;
     }
