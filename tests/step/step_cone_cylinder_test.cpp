@@ -216,6 +216,39 @@ TEST(StepConeCylinder, ACrossHoleIsBridgedByEightPointPolygons) {
   EXPECT_EQ(made.quads(), 240 + 2 * 58 * 2);
 }
 
+// Loops that cross each other, and crossings beyond the number limit: what
+// can be made is made, every value finite, the same by both loops.
+TEST(StepConeCylinder, CrossingLoopsAndHugeNumbersLeaveOnlyFiniteValues) {
+  Loop tilted;
+  for (int i = 0; i <= 120; ++i) {
+    const double t = 2 * pi * i / 120;
+    tilted.points.push_back({10 * std::cos(t), 10 * std::sin(t), 10 * std::cos(t)});
+  }
+  const struct Case {
+    const char* name;
+    std::vector<Loop> loops;
+    bool result;
+  } cases[] = {
+      {"crossing loops", {Arc(10, 0, 0, 2 * pi, 120), tilted, Arc(10, 50, 0, 2 * pi, 120)}, true},
+      // The radii measured from an axis 9e14 long are lost in rounding.
+      {"a cylinder 9e14 long", {Arc(10, 0, 0, 2 * pi, 120), Arc(10, 9e14, 0, 2 * pi, 120)}, false},
+  };
+  for (const auto& [name, loops, result] : cases) {
+    const Made made = Build(loops, "T", false);
+    EXPECT_TRUE(SameFacets(made, Build(loops, "T", true))) << name;
+    EXPECT_EQ(made.result, result) << name;
+    const auto finite = [](Point p) {
+      return std::isfinite(p.X) && std::isfinite(p.Y) && std::isfinite(p.Z) &&
+             std::fmax(std::fabs(p.X), std::fmax(std::fabs(p.Y), std::fabs(p.Z))) < 1e15;
+    };
+    for (const auto& facet : made.facets)
+      for (int k = 0; k < 3 + facet.Quad; ++k) EXPECT_TRUE(finite(facet.Vertices[k]));
+    for (const auto& polygon : made.polygons)
+      for (const Point& p : polygon.Points) EXPECT_TRUE(finite(p));
+    for (double v : made.values) EXPECT_TRUE(std::isfinite(v) && std::fabs(v) < 1e15);
+  }
+}
+
 namespace files {
 
 struct Loaded {
