@@ -389,6 +389,15 @@ bool ConeCylinderBuild::StitchStrip(std::vector<Point3>& a, std::vector<Point3>&
     for (Point3 p : points) AddPolygonPoint(p);
     EmitFacePolygon(a, b);
   };
+  // Rail x has an interval that rail y lacks: one polygon over x's first
+  // four points, its gap closed at the middle M between x and y's line.
+  const auto bridge = [&](std::vector<Point3>& x, Point3 ix, std::vector<Point3>& y, Point3 iy, Point3 dy) {
+    const Point3 mx = Mid(x[1], x[2]);
+    const Point3 m = Mid(mx, Add(iy, Scale(dy, Dist(mx, ix))));
+    polygon({x[0], x[1], m, x[2], x[3], y[1], y[0], x[0]});
+    DropLeadingPoints(x, 4);
+    DropLeadingPoints(y, 2);
+  };
   for (int pass = 0; pass < kMaxPasses; ++pass) {
     if (a.size() < 2 || b.size() < 2) break;
     if (a.size() == 2 && b.size() == 2) {
@@ -406,19 +415,11 @@ bool ConeCylinderBuild::StitchStrip(std::vector<Point3>& a, std::vector<Point3>&
       b[0] = Add(*i2, Scale(db, ha(0)));
     }
     if (a.size() >= 4 && a.size() > b.size() && b.size() >= 2 && hb(1) > ha(2)) {
-      const Point3 ma = Mid(a[1], a[2]);
-      const Point3 m = Mid(ma, Add(*i2, Scale(db, Dist(ma, *i1))));
-      polygon({a[0], a[1], m, a[2], a[3], b[1], b[0], a[0]});
-      DropLeadingPoints(a, 4);
-      DropLeadingPoints(b, 2);
+      bridge(a, *i1, b, *i2, db);
       continue;
     }
     if (b.size() >= 4 && b.size() > a.size() && a.size() >= 2 && hb(2) < ha(1)) {
-      const Point3 mb = Mid(b[1], b[2]);
-      const Point3 m = Mid(mb, Add(*i1, Scale(da, Dist(mb, *i2))));
-      polygon({b[0], b[1], m, b[2], b[3], a[1], a[0], b[0]});
-      DropLeadingPoints(a, 2);
-      DropLeadingPoints(b, 4);
+      bridge(b, *i2, a, *i1, da);
       continue;
     }
     EmitStripQuad(a, b);
