@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel
-         stl_file step_file sketch_file process_list nc_generators project_file dxf_file)
+         stl_file step_file sketch_file process_list nc_generators project_file dxf_file nc_program)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -84,6 +84,7 @@ case $target in
     printf '\001Name=D\nTool=Drill\nT=2\nS=5000\nFV=400\nFH=800\nCN=83\nCZ0=0\nCZ1=2\nCZ2=12\nCI=3\nLabel=2\n@smax=2500\n' > "$seeds/2"
     printf '\001Name=Pocket\nTool=Mill 6\nT=2\nS=3000\nFV=50\nFH=300\nCN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=1\n' > "$seeds/3"
     printf '\000Name=Turn\nTool=Finisher\nT=1\nS=200 50\nF=0.2\nM=4\nLabel=4 -3\n@smax=3000\n' > "$seeds/4" ;;
+  nc_program) cp tests/data/ncreader/*.nc "$seeds/" ;;
   nc_generators) for k in $(seq 0 15); do head -c 48 /dev/urandom > "$seeds/$k"; done ;;
   project_file) for f in tests/data/mainwindow/*.zo; do
       { printf '\000'; cat "$f"; } > "$seeds/0-$(basename "$f")"; { printf '\001'; cat "$f"; } > "$seeds/1-$(basename "$f")"
@@ -99,6 +100,7 @@ case $target in
   stl_file) dict=(-dict=fuzz/stl.dict) ;;
   step_file) dict=(-dict=fuzz/step.dict) ;;
   dxf_file) dict=(-dict=fuzz/dxf.dict) ;;
+  nc_program) dict=(-dict=fuzz/nc.dict) ;;
 esac
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \

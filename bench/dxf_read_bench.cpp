@@ -38,6 +38,7 @@
 #include <dxflib/dl_dxf.h>
 
 #include "dxf/dxf_form.h"
+#include "dxf_plans.h"
 #include "thread_clock.h"
 
 namespace {
@@ -45,28 +46,6 @@ namespace {
 using Clock = ThreadClock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The path of a plan, written first when it is missing; empty when the
-// plans cannot be written (no ezdxf).
-std::string Plan(int version, bool quarter) {
-  static const bool written = [] {
-#ifdef ZARNO_NO_EZDXF
-    return false;
-#endif
-    const std::string command =
-        "/usr/bin/python3 " ZARNO_SOURCE_DIR "/bench/make_dxf.py " ZARNO_DXF_BENCH_DATA " 2>&1";
-    return std::system(command.c_str()) == 0;
-  }();
-  if (!written) return {};
-  return std::string(ZARNO_DXF_BENCH_DATA) + (version == 0 ? "/plan_r2000" : "/plan_r12") + (quarter ? "_quarter" : "") +
-         ".dxf";
-}
-
-// The drawing of block references, or its quarter; empty like Plan.
-std::string BlockDrawing(bool quarter) {
-  if (Plan(0, false).empty()) return {};
-  return std::string(ZARNO_DXF_BENCH_DATA) + (quarter ? "/blocks_quarter.dxf" : "/blocks.dxf");
-}
 
 struct Read {
   Clock::duration time{};
@@ -99,14 +78,6 @@ Clock::duration ReadWithDxflib(const std::string& path, long& entities) {
   DL_Dxf().in(path, &counter);
   entities = counter.entities;
   return Clock::now() - t0;
-}
-
-// The processor time of the finished child processes.
-Clock::duration ChildrenTime() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  const auto time = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
-  return std::chrono::duration_cast<Clock::duration>(time(usage.ru_utime) + time(usage.ru_stime));
 }
 
 // ezdxf.readfile in Debian's python3, which sees python3-ezdxf, timed in the

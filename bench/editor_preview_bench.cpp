@@ -28,7 +28,9 @@
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
+#include "cairo_color.h"
 #include "gui_application.h"
+#include "spread_elements.h"
 #include "ui/colors.h"
 #include "ui/paint/canvas.h"
 #include "ui/platform.h"
@@ -55,25 +57,13 @@ struct EditorForms {
     editor.StatusBarHeight = kStatusBar;
     editor.ScreenOrigin = {kWidth / 2.0, kHeight / 2.0};
     editor.Scale = 1;
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> x(-kWidth / 2.0 + 60, kWidth / 2.0 - 60),
-        y(-kHeight / 2.0 + 60, kHeight / 2.0 - 60);
-    std::uniform_real_distribution<double> len(-40, 40), radius(5, 50), angle(0, 2 * kPi), sweep(0.2, kPi / 2);
+    SpreadElements spread(3, kWidth, kHeight);
     for (int i = 0; i < kElements; ++i) {
       FormaGeom->NewElement();
       TFormaGeom::GeomT& e = *FormaGeom->CurrentElement;
       e.Contour = 1 + i % 253;
       e.Kind = static_cast<std::uint8_t>(i % 3);
-      if (i % 2 == 0) {
-        const double x1 = x(random), y1 = y(random);
-        e.ElementType = 1;
-        e.Geometry = {x1, y1, x1 + len(random), y1 + len(random), 0};
-      } else {
-        const double r = radius(random) * (i % 4 == 1 ? 1 : -1), a = angle(random);
-        const double end = std::fmod(a + (r > 0 ? 1 : -1) * sweep(random) + 4 * kPi, 2 * kPi);
-        e.ElementType = 2;
-        e.Geometry = {x(random), y(random), r, a, end};
-      }
+      spread.Next(i, e.ElementType, e.Geometry);
     }
   }
   ~EditorForms() {
@@ -84,11 +74,6 @@ struct EditorForms {
     ResetGlobals();
   }
 };
-
-void SetColor(cairo_t* cr, ui::Color c) {
-  const ui::Rgb rgb = ui::ToRgb(c);
-  cairo_set_source_rgb(cr, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
-}
 
 void Point(cairo_t* cr, bool first, double wx, double wy) {
   const TFormaEditor::PointT s = FormaEditor->EditorWorldToScreen(wx, wy);
@@ -106,7 +91,7 @@ void CairoPaint(cairo_surface_t* surface, const TFormaSettings& s, bool partChor
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_line_width(cr, 1);
-  SetColor(cr, s.ColorBrush);
+  SetCairoColor(cr, s.ColorBrush);
   cairo_paint(cr);
   const double dots[] = {1, 2};
   cairo_set_dash(cr, dots, 2, 0);
@@ -119,7 +104,7 @@ void CairoPaint(cairo_surface_t* surface, const TFormaSettings& s, bool partChor
     if (e->Kind == 1 || (e->Kind == 0 && previous == 1)) c = s.ColorToolType1;
     if (e->Kind == 2 || (e->Kind == 0 && previous == 2)) c = s.ColorToolType2;
     previous = e->Kind;
-    SetColor(cr, c);
+    SetCairoColor(cr, c);
     const auto& g = e->Geometry;
     if (e->ElementType == 1) {
       Point(cr, true, g[0], g[1]);

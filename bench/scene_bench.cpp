@@ -2,8 +2,10 @@
 // cursor come from a cache while nothing they show changes. The scene holds
 // about 95,000 contour elements and 95,000 program elements (half of each
 // are arcs, every tenth program element a dotted rapid move), painted into a
-// 1920 x 1080 picture, fitted. Every benchmark runs its two sides in turn in
-// each iteration, in the thread's processor time, and reports their ratio:
+// 1920 x 1080 picture, fitted. The scene is painted as the window paints it,
+// through an index of the elements kept from paint to paint. Every benchmark
+// runs its two sides in turn in each iteration, in the thread's processor
+// time, and reports their ratio:
 //   BM_ScenePaint       the whole scene against cairo stroking the same
 //                       polylines (same pixels, colours, widths and dashes,
 //                       no antialiasing) into an image of the same size:
@@ -36,7 +38,9 @@
 #include "core/forms.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
+#include "cairo_color.h"
 #include "gui_application.h"
+#include "spread_elements.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
 #include "ui/colors.h"
@@ -58,27 +62,18 @@ struct Element {
   int compensation;
 };
 
-// Elements spread over the world rectangle that the view shows (one unit a
-// pixel, origin at the picture's centre): short lines and arcs up to a
-// quarter turn, as machining paths are.
+// The scene's contour or program elements (every tenth program element a
+// rapid move), spread as SpreadElements spreads them.
 std::vector<Element> Spread(unsigned seed, bool program) {
-  std::mt19937 random(seed);
-  std::uniform_real_distribution<double> x(-kWidth / 2.0 + 60, kWidth / 2.0 - 60), y(-kHeight / 2.0 + 60,
-                                                                                        kHeight / 2.0 - 60);
-  std::uniform_real_distribution<double> len(-40, 40), radius(5, 50), angle(0, 2 * kPi), sweep(0.2, kPi / 2);
+  SpreadElements spread(seed, kWidth, kHeight);
   std::vector<Element> elements;
   elements.reserve(kElements);
   for (int i = 0; i < kElements; ++i) {
     const double feed = program && i % 10 == 0 ? NoValue : 100;
-    const int compensation = i % 3;
-    if (i % 2 == 0) {
-      const double x1 = x(random), y1 = y(random);
-      elements.push_back({1, x1, y1, x1 + len(random), y1 + len(random), 0, feed, compensation});
-    } else {
-      const double r = radius(random) * (i % 4 == 1 ? 1 : -1), a = angle(random);
-      const double end = std::fmod(a + (r > 0 ? 1 : -1) * sweep(random) + 4 * kPi, 2 * kPi);
-      elements.push_back({2, x(random), y(random), r, a, end, feed, compensation});
-    }
+    double type = 0;
+    std::array<double, 5> g{};
+    spread.Next(i, type, g);
+    elements.push_back({type, g[0], g[1], g[2], g[3], g[4], feed, i % 3});
   }
   return elements;
 }
@@ -128,11 +123,6 @@ struct SceneForms {
   }
 };
 
-void SetColor(cairo_t* cr, ui::Color c) {
-  const ui::Rgb rgb = ui::ToRgb(c);
-  cairo_set_source_rgb(cr, rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
-}
-
 // The polyline of one element in pixels: arcs with the chords the view
 // draws (partTurn 0), or with the Part's fixed partTurn a turn and at least
 // 10; pixels rounded.
@@ -172,7 +162,7 @@ void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaS
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_line_width(cr, 1);
-  SetColor(cr, s.ColorBrush);
+  SetCairoColor(cr, s.ColorBrush);
   cairo_paint(cr);
   std::vector<double> angles;
   const int partTurn = partChords ? perTurn : 0;
@@ -181,16 +171,16 @@ void CairoPaint(cairo_surface_t* surface, const SceneForms& forms, const TFormaS
     if (e.feed == NoValue) {
       const double dots[] = {1, 2};
       cairo_set_dash(cr, dots, 2, 0);
-      SetColor(cr, s.ColorToolMax);
+      SetCairoColor(cr, s.ColorToolMax);
     } else {
       cairo_set_dash(cr, nullptr, 0, 0);
-      SetColor(cr, kinds[e.compensation]);
+      SetCairoColor(cr, kinds[e.compensation]);
     }
     Stroke(cr, *Forma, e, perTurn, partTurn, angles);
   }
   cairo_set_dash(cr, nullptr, 0, 0);
   for (const Element& e : forms.contour) {
-    SetColor(cr, kinds[e.compensation]);
+    SetCairoColor(cr, kinds[e.compensation]);
     Stroke(cr, *Forma, e, perTurn, partTurn, angles);
   }
   cairo_destroy(cr);
@@ -207,10 +197,12 @@ void BM_ScenePaint(benchmark::State& state) {
   Forma->ButtonHeld = held;
   QImage picture(kWidth, kHeight, QImage::Format_RGB32);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+  SceneIndex index;
+  DrawScene(picture, *Forma, &index);
   Clock::duration scene{}, cairo{}, cairoPart{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    DrawScene(picture, *Forma);
+    DrawScene(picture, *Forma, &index);
     const auto t1 = Clock::now();
     CairoPaint(surface, forms, *FormaSettings, held ? 10 : 60, false);
     const auto t2 = Clock::now();
@@ -241,6 +233,7 @@ void BM_SceneMouseMove(benchmark::State& state) {
   main.Picked.PointY = 50;
   QImage picture(kWidth, kHeight, QImage::Format_RGB32), whole(kWidth, kHeight, QImage::Format_RGB32);
   SceneCache cache;
+  SceneIndex index;
   // The mouse's first move only anchors it.
   main.FormMouseMove(0, kWidth / 2, kHeight / 2);
   cache.Draw(picture, main);
@@ -249,7 +242,7 @@ void BM_SceneMouseMove(benchmark::State& state) {
   int step = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    DrawScene(whole, main);
+    DrawScene(whole, main, &index);
     const auto t1 = Clock::now();
     for (int i = 0; i < kMoves; ++i, ++step) {
       main.FormMouseMove(0, 200 + step * 7 % 1500, 150 + step * 11 % 800);
@@ -274,14 +267,17 @@ void BM_SceneZoomed(benchmark::State& state) {
   // Scale by the root of 10 about the picture's centre: a tenth of the
   // fitted area is on the picture.
   const double fitted = main.ViewScale, zoomed = fitted * std::sqrt(10.0);
+  // The window's first paint gathers the index.
+  SceneIndex index;
+  DrawScene(picture, main, &index);
   Clock::duration zoomedTime{}, fittedTime{};
   for (auto _ : state) {
     main.ViewScale = zoomed;
     const auto t0 = Clock::now();
-    DrawScene(picture, main);
+    DrawScene(picture, main, &index);
     const auto t1 = Clock::now();
     main.ViewScale = fitted;
-    DrawScene(picture, main);
+    DrawScene(picture, main, &index);
     const auto t2 = Clock::now();
     zoomedTime += t1 - t0;
     fittedTime += t2 - t1;

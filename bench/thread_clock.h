@@ -3,6 +3,8 @@
 // way of working against another time both sides with it: a busy machine
 // that takes the processor away in the middle of one side counts against
 // neither.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -18,3 +20,12 @@ struct ThreadClock {
     return time_point(duration(static_cast<rep>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec));
   }
 };
+
+// The processor time of the finished child processes, for timing another
+// program run as a process against the calling thread.
+inline ThreadClock::duration ChildrenTime() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto time = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+  return std::chrono::duration_cast<ThreadClock::duration>(time(usage.ru_utime) + time(usage.ru_stime));
+}

@@ -18,6 +18,7 @@ ZARNO_PACKAGES=(
 ZARNO_BENCH_PACKAGES=(
   python3-stl libadmesh-dev
   libocct-data-exchange-dev libocct-modeling-algorithms-dev libtbb-dev
+  linuxcnc-uspace
 )
 
 zarno_install_missing() {

@@ -39,19 +39,17 @@ std::string AsciiUpper(std::string s) {
 }
 
 // The colour roles of the colour panel, in the order of ComboBoxColor.
-constexpr ui::Color TFormaSettings::*kColorRoles[] = {
-    &TFormaSettings::ColorCursor,    &TFormaSettings::ColorBrush,     &TFormaSettings::ColorDefault,
-    &TFormaSettings::ColorSelect,    &TFormaSettings::ColorEnabled,   &TFormaSettings::ColorToolType1,
-    &TFormaSettings::ColorToolType2, &TFormaSettings::ColorToolMax,   &TFormaSettings::ColorToolDrill,
-    &TFormaSettings::ColorTextMessage,
+constexpr ColorEditor::ColorRoleT kColorRoles[] = {
+    {&TFormaSettings::ColorCursor, ui::clRed},         {&TFormaSettings::ColorBrush, ui::clBlack},
+    {&TFormaSettings::ColorDefault, ui::clWhite},      {&TFormaSettings::ColorSelect, ui::clYellow},
+    {&TFormaSettings::ColorEnabled, ui::clGray},       {&TFormaSettings::ColorToolType1, ui::clBlue},
+    {&TFormaSettings::ColorToolType2, ui::clLime},     {&TFormaSettings::ColorToolMax, ui::clFuchsia},
+    {&TFormaSettings::ColorToolDrill, ui::clAqua},     {&TFormaSettings::ColorTextMessage, ui::clYellow},
 };
-constexpr ui::Color kEscColors[] = {ui::clRed,  ui::clBlack, ui::clWhite,    ui::clYellow, ui::clGray,
-                                    ui::clBlue, ui::clLime,  ui::clFuchsia, ui::clAqua,   ui::clYellow};
-static_assert(std::size(kColorRoles) == std::size(kEscColors));
 
 }  // namespace
 
-TFormaEditor::TFormaEditor() : ui::Form("TFormaEditor") {
+TFormaEditor::TFormaEditor() : ui::Form("TFormaEditor"), ColorEditor(kColorRoles) {
   ActionParameter.Checked = true;
   PSave.Enabled = false;
   PSaveAs.Enabled = false;
@@ -63,7 +61,6 @@ TFormaEditor::TFormaEditor() : ui::Form("TFormaEditor") {
   MemoTemplate.Visible = false;
   Splitter.Visible = false;
   GroupBoxInsel.Visible = false;
-  GroupBoxColor.Visible = false;
   GroupBoxColor.Width = 260;
   GroupBoxColor.Height = 200;
   GroupBoxInsel.Width = 260;
@@ -90,10 +87,6 @@ TFormaEditor::TFormaEditor() : ui::Form("TFormaEditor") {
   ScrollBarIndex.Min = 0;
   ScrollBarIndex.Max = 255;
   ScrollBarIndex.Enabled = false;
-  for (ui::ScrollBar* bar : {&ScrollBarColorR, &ScrollBarColorG, &ScrollBarColorB}) {
-    bar->Min = 0;
-    bar->Max = 255;
-  }
   for (ui::FileDialog* dialog : {&OpenDialog, &SaveDialog}) {
     dialog->DefaultExt = "geo";
     dialog->Filter = "*.geo|*.geo";
@@ -491,69 +484,12 @@ void TFormaEditor::FormDblClick() {
 // ---------------------------------------------------------------------------
 // The colour panel
 
-ui::Color* TFormaEditor::ColorRole(int Index) {
-  if (Index < 0 || Index >= static_cast<int>(std::size(kColorRoles)) || !FormaSettings) return nullptr;
-  return &(FormaSettings.get()->*kColorRoles[Index]);
-}
+void TFormaEditor::ColorPanelChanged() { Repaint(); }
 
-ui::Color TFormaEditor::EscColor(int Index) {
-  return Index >= 0 && Index < static_cast<int>(std::size(kEscColors)) ? kEscColors[Index] : ui::clBlack;
-}
+void TFormaEditor::ColorPanelOpened() { FrontPanel = &GroupBoxColor; }
 
-void TFormaEditor::SpeedButtonColorClick() {
-  GroupBoxColor.Visible = !GroupBoxColor.Visible;
-  if (GroupBoxColor.Visible) FrontPanel = &GroupBoxColor;
-  Repaint();
-}
-
-void TFormaEditor::SpeedButtonColorCloseClick() {
-  GroupBoxColor.Visible = false;
-  Repaint();
-}
-
-void TFormaEditor::SetBarsToZero() {
-  for (ui::ScrollBar* bar : {&ScrollBarColorR, &ScrollBarColorG, &ScrollBarColorB}) bar->Position = 0;
-}
-
-void TFormaEditor::ComboBoxColorSelect() {
-  if (ComboBoxColor.Tag != 0) return;
-  if (const ui::Color* role = ColorRole(ComboBoxColor.ItemIndex)) PanelColor.Color = *role;
-  for (ui::ScrollBar* bar : {&ScrollBarColorR, &ScrollBarColorG, &ScrollBarColorB}) bar->Tag = 1;
-  SetBarsToZero();
-  for (ui::ScrollBar* bar : {&ScrollBarColorR, &ScrollBarColorG, &ScrollBarColorB}) bar->Tag = 0;
-  Repaint();
-}
-
-void TFormaEditor::ScrollBarColorRScroll() {
-  if (ScrollBarColorR.Tag == 1 || ScrollBarColorG.Tag == 1 || ScrollBarColorB.Tag == 1) return;
-  PanelColor.Color = ScrollBarColorR.Position + ScrollBarColorG.Position * 256 + ScrollBarColorB.Position * 65536;
-  if (ui::Color* role = ColorRole(ComboBoxColor.ItemIndex)) *role = PanelColor.Color;
-  Repaint();
-}
-
-void TFormaEditor::ScrollBarColorRMouseLeave() {
+void TFormaEditor::FocusComboBoxColor() {
   FocusRequest = FocusTarget::ComboBoxColor;
-  Repaint();
-}
-
-void TFormaEditor::ComboBoxColorKeyDown(int& Key) {
-  ui::Color* role = ColorRole(ComboBoxColor.ItemIndex);
-  if (Key == ui::VK_RETURN) {
-    ui::Color chosen = PanelColor.Color;
-    if (!ui::platform().chooseColor(chosen)) return;
-    PanelColor.Color = chosen;
-  } else if (Key == ui::VK_ESCAPE) {
-    if (role) PanelColor.Color = EscColor(ComboBoxColor.ItemIndex);
-  }
-  SetBarsToZero();
-  if (role) *role = PanelColor.Color;
-  Repaint();
-}
-
-void TFormaEditor::DefaultClick() {
-  ComboBoxColor.ItemIndex = -1;
-  SetBarsToZero();
-  FormaSettings->ActionDefaultExecute();
   Repaint();
 }
 

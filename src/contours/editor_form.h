@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/color_editor.h"
 #include "core/novalue.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
@@ -18,7 +19,7 @@
 // fills Memo, sets NewText and reads Memo back when SpeedButtonSave.Tag is 1).
 // While it is open, the contour store's element list holds what its text
 // compiles to.
-class TFormaEditor : public ui::Form {
+class TFormaEditor : public ui::Form, public ColorEditor {
 public:
   TFormaEditor();
 
@@ -66,18 +67,16 @@ public:
   ui::Action ActionReferensY;
   ui::Action ActionReferensInput;
   ui::Action ActionPolus;
-  // The main menu and the colour panel's pop-up item.
+  // The main menu (the colour panel's pop-up item is the colour editor's).
   ui::Action PFile, PNew, POpen, PSave, PSaveAs, PClose;
   ui::Action PTools, PSyntax, PScrollBar, AutoShow, PIso;
-  ui::Action Default;
   // The tool bar. SpeedButtonWindow is down while Checked.
   ui::Action SpeedButtonWindow, SpeedButtonWindowMinus, SpeedButtonWindowPlus;
-  ui::Action SpeedButtonReferens, SpeedButtonText, SpeedButtonAlign, SpeedButtonColor, SpeedButtonPolus;
+  ui::Action SpeedButtonReferens, SpeedButtonText, SpeedButtonAlign, SpeedButtonPolus;
   // The compiler's error text; enabled only while it has one.
   ui::Action SpeedButtonCaption;
   // Ends the editing with saving; its tag is 1 once it was pressed.
   ui::Action SpeedButtonSave;
-  ui::Action SpeedButtonColorClose;
   // The island panel's controls (the panel itself is GroupBoxInsel).
   ui::Action ButtonInselClick, ButtonInselClose, ButtonInselSave, SpeedButtonInselTyp;
   // One item "contour : kind" per contour of the pocket; the ticked ones take
@@ -100,10 +99,6 @@ public:
   ui::Panel PanelIso;
   ui::Panel Splitter;
   ui::Panel GroupBoxInsel;
-  ui::Panel GroupBoxColor;
-  struct {
-    ui::Color Color = ui::clBlack;
-  } PanelColor;
   // The panel that was last brought to the front; the window raises it.
   const ui::Panel* FrontPanel = nullptr;
 
@@ -117,9 +112,7 @@ public:
   // The 13 × 13 edit that holds the keyboard focus for the drawing area.
   ui::Edit EditFocus;
   ui::ComboBox ComboBoxTool;
-  ui::ComboBox ComboBoxColor;
   ui::ScrollBar ScrollBarIndex;
-  ui::ScrollBar ScrollBarColorR, ScrollBarColorG, ScrollBarColorB;
   // The six panels of the status bar.
   std::array<std::string, 6> StatusBar;
 
@@ -311,22 +304,14 @@ public:
   void SpeedButton_G17_AbortClick();
   void SpeedButtonAlignClick();
   void MemoMouseMove();
-  // The colour panel.
-  void SpeedButtonColorClick();
-  void SpeedButtonColorCloseClick();
-  void ComboBoxColorSelect();
-  void ComboBoxColorKeyDown(int& Key);
-  void ScrollBarColorRScroll();
-  void ScrollBarColorRMouseLeave();
-  void DefaultClick();
+  // What the colour panel's handlers ask of the window.
+  void ColorPanelChanged() override;
+  void ColorPanelOpened() override;
+  void FocusComboBoxColor() override;
   // Dragging GroupBoxInsel or GroupBoxColor with the left button.
   void GroupBoxInselMouseDown(ui::Panel& Box, int X, int Y);
   void GroupBoxInselMouseMove(ui::Panel& Box, ui::ShiftState Shift, int X, int Y);
 
-  // The colour roles of the panel: the settings colour each edits and the
-  // colour Esc puts there.
-  ui::Color* ColorRole(int Index);
-  static ui::Color EscColor(int Index);
 
   void FormCreate() override;
   void FormShow();
@@ -381,7 +366,6 @@ public:
 private:
   // Frees the store's elements, cancelling a compilation that runs.
   static void FreeStoreElements();
-  void SetBarsToZero();
   // Whether the question was answered Yes.
   static bool Confirm(const std::string& Question);
   std::string HintOf(const char* Control) const;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 
 #include <cstdlib>
@@ -131,32 +132,60 @@ std::string FolderServices::ChooseFolder(const std::string& StartFolder) {
 
 namespace {
 
-void FindFilesIn(const fs::path& folder, const std::string& upperExtension, std::vector<std::string>& list) {
-  std::error_code ec;
-  std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
-  std::sort(entries.begin(), entries.end(),
-            [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
-  for (const fs::directory_entry& entry : entries) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_directory(ec)) {
-      if (!name.empty() && name[0] != '.' && !entry.is_symlink(ec)) FindFilesIn(entry.path(), upperExtension, list);
-      continue;
+// The walk of FindFilesRecursive. Every Batch entries (Batch > 0) AfterBatch
+// runs; when it returns false the walk stops and gives false.
+struct FileWalk {
+  const std::string& upperExtension;
+  std::vector<std::string>& list;
+  int batch = 0;
+  const std::function<bool()>* afterBatch = nullptr;
+  int seen = 0;
+
+  bool walk(const fs::path& folder) {
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) { return a.path() < b.path(); });
+    for (const fs::directory_entry& entry : entries) {
+      if (batch > 0 && ++seen > batch) {
+        seen = 1;
+        if (!(*afterBatch)()) return false;
+      }
+      const fs::path& path = entry.path();
+      if (entry.is_directory(ec)) {
+        const std::string name = path.filename().string();
+        if (!name.empty() && name[0] != '.' && !entry.is_symlink(ec) && !walk(path)) return false;
+        continue;
+      }
+      if (!entry.is_regular_file(ec)) continue;
+      const std::string extension = text::UpperAscii(path.extension().string());
+      if (extension.size() < 2) continue;
+      if (upperExtension.empty() || (extension.size() == upperExtension.size() + 1 &&
+                                     extension.compare(1, std::string::npos, upperExtension) == 0))
+        list.push_back(path.string());
     }
-    if (!entry.is_regular_file(ec)) continue;
-    const std::string extension = text::UpperAscii(entry.path().extension().string());
-    if (extension.size() < 2) continue;
-    if (upperExtension.empty() || extension == "." + upperExtension) list.push_back(entry.path().string());
+    return true;
   }
-}
+};
 
 }  // namespace
 
 bool FolderServices::FindFilesRecursive(const std::string& Folder, const std::string& Extension,
                                         std::vector<std::string>& List) {
   if (Folder.size() <= 2) return false;
-  FindFilesIn(fs::path(Folder), text::UpperAscii(text::Trim(Extension)), List);
+  const std::string extension = text::UpperAscii(text::Trim(Extension));
+  FileWalk{extension, List}.walk(fs::path(Folder));
   return !List.empty();
+}
+
+bool FolderServices::FindFilesRecursive(const std::string& Folder, const std::string& Extension,
+                                        std::vector<std::string>& List, int Batch,
+                                        const std::function<bool()>& AfterBatch) {
+  if (Folder.size() <= 2) return false;
+  const std::string extension = text::UpperAscii(text::Trim(Extension));
+  FileWalk walk{extension, List, AfterBatch ? Batch : 0, &AfterBatch};
+  return walk.walk(fs::path(Folder)) && !List.empty();
 }
 
 bool FolderServices::CopyFolder(const std::string& Source, const std::string& Dest) {

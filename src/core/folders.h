@@ -1,6 +1,7 @@
 #pragma once
 // The places of the program's folder layout, folder choice, silent copy and
 // delete, and the shell. Every folder result ends with "/".
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,12 @@ public:
   // True when List holds a name afterwards.
   static bool FindFilesRecursive(const std::string& Folder, const std::string& Extension,
                                  std::vector<std::string>& List);
+  // The same walk, stoppable: after every Batch entries (files and folders
+  // alike) AfterBatch runs, and when it returns false the walk ends there.
+  // False when it was stopped or found nothing.
+  static bool FindFilesRecursive(const std::string& Folder, const std::string& Extension,
+                                 std::vector<std::string>& List, int Batch,
+                                 const std::function<bool()>& AfterBatch);
   // Opens an existing folder in the desktop's file manager; nothing otherwise.
   bool OpenFolderInShell(const std::string& Folder);
   void SetCursorToFormPoint(ui::Form& Form, int X, int Y);

@@ -120,6 +120,7 @@ public:
     // limits and the line follow).
     std::string DxfEntitiesSkipped;
     std::string DxfStoreFull;
+    std::string NcProgramCutShort;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

@@ -358,8 +358,11 @@ bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-void SplitLines(std::string_view s, std::vector<std::string_view>& lines) {
-  lines.clear();
+namespace {
+
+// Calls Line with each line of s, as SplitLines splits it.
+template <class LineFn>
+void ForEachLine(std::string_view s, LineFn&& Line) {
   const char* p = s.data();
   const char* const end = p + s.size();
   while (p < end) {
@@ -369,19 +372,26 @@ void SplitLines(std::string_view s, std::vector<std::string_view>& lines) {
     const char* stop = lf ? lf : end;
     const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(stop - p)));
     if (cr && cr + 1 != lf) {
-      lines.emplace_back(p, static_cast<size_t>(cr - p));
+      Line(std::string_view(p, static_cast<size_t>(cr - p)));
       p = cr + 1;
       continue;
     }
-    lines.emplace_back(p, static_cast<size_t>((cr ? cr : stop) - p));
+    Line(std::string_view(p, static_cast<size_t>((cr ? cr : stop) - p)));
     p = stop + (lf ? 1 : 0);
   }
 }
 
+}  // namespace
+
+void SplitLines(std::string_view s, std::vector<std::string_view>& lines) {
+  lines.clear();
+  ForEachLine(s, [&lines](std::string_view line) { lines.push_back(line); });
+}
+
 std::vector<std::string> SplitLines(std::string_view s) {
-  std::vector<std::string_view> views;
-  SplitLines(s, views);
-  return {views.begin(), views.end()};
+  std::vector<std::string> lines;
+  ForEachLine(s, [&lines](std::string_view line) { lines.emplace_back(line); });
+  return lines;
 }
 
 bool ReadBytes(const std::string& path, const std::function<char*(std::size_t size)>& Buffer) {
@@ -457,10 +467,20 @@ bool ReadText(const std::string& path, std::string& out, CodePage codePage) {
 }
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines, CodePage codePage) {
+  // The list keeps its room from the read before; an ASCII file is split
+  // where it was read, without a decoded copy.
   lines.clear();
   std::string bytes;
   if (!ReadBytes(path, bytes)) return false;
-  lines = SplitLines(Decode(bytes, codePage));
+  if (!text::IsAscii(bytes)) bytes = Decode(bytes, codePage);
+  // Room for the lines at once: a list grown step by step copies itself
+  // and touches fresh memory at each step. The larger of the counts of LF
+  // and CR is the count of line ends in a file of LF, CR LF or CR ends (a
+  // file that mixes them grows the list as needed).
+  const auto ends = std::max(std::count(bytes.begin(), bytes.end(), '\n'),
+                             std::count(bytes.begin(), bytes.end(), '\r'));
+  lines.reserve(static_cast<std::size_t>(ends) + 1);
+  ForEachLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
   return true;
 }
 

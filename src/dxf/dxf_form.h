@@ -15,13 +15,12 @@
 #include "core/slot_list.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/keys.h"
+#include "ui/timer.h"
 
 class TFormaDxf : public ui::Form {
 public:
-  TFormaDxf() : ui::Form("TFormaDxf") {
-    SpeedButtonParent.Checked = true;
-    SpeedButtonParent.Visible = false;
-  }
+  TFormaDxf();
 
   static constexpr std::int32_t MaxElements = 1000000;
   static constexpr std::int32_t MaxTexts = 100000;
@@ -271,6 +270,141 @@ public:
   // when it lists one. Without elements it keeps its items.
   void FillDxfHoleList();
   void SortDxfHoleList();
+
+
+  // ---- The view: transform, hide options, painting state ----
+
+  double ViewCentreX = 0, ViewCentreY = 0;  // the drawing point shown at the screen origin
+  double Scale = 1;                         // pixels per drawing unit
+  double ScaleMin = 0.01, ScaleMax = 1000;  // what zooming keeps Scale within
+  double ScreenOriginX = 0, ScreenOriginY = 0;
+  double CursorX = NoValue, CursorY = NoValue;  // the pointer in drawing units
+  // The off-screen picture belongs to the window; the form keeps its size.
+  int BitmapWidth = 0, BitmapHeight = 0;
+  // The window's client size and the status bar's height, as the window
+  // last told them.
+  int ClientWidth = 0, ClientHeight = 0, StatusBarHeight = 0;
+  std::uint8_t Painting = 0;   // 1 while PaintDrawing runs
+  std::uint8_t Magnified = 0;  // 1 while the magnifier view is held
+  std::uint8_t QuickDraw = 0;  // 1 while the mouse moves with a button or modifier held
+  // Set by a mouse move that changed nothing but the pointer and the snap:
+  // the next paint may draw only the marks over the kept drawing.
+  bool PointerMoveOnly = false;
+
+  // The construction element of three picked points; type 0 none.
+  struct ReferenceElementT {
+    double ElementType = 0;
+    std::array<double, 5> Geometry{};
+  };
+  ReferenceElementT ReferenceElement;
+  std::uint8_t PointOnElementFixed = 0;
+
+  // The hide options: eight checks, each mirrored by an item of
+  // CheckListBoxOption in this order.
+  ui::CheckListBox CheckListBoxOption;
+  ui::Action ActionDiametr;  // "Диаметральные размеры": the cursor shows twice Y
+  // The hidden focus holder: the wheel and the keys act only while it has
+  // the focus.
+  struct FocusHolderT {
+    bool Visible = true;
+    bool Focused = false;
+  };
+  FocusHolderT EditFocus;
+  // The window itself: enabled, its menu shown, full screen.
+  bool WindowEnabled = true;
+  bool MenuShown = true;
+  bool HandCursor = false;
+  ui::ScrollBar ScrollBarSelect;
+  ui::Panel GroupBoxColor, PanelLeft, PanelSelect, ToolBarWindow;
+  std::array<int, 4> StatusPanelWidths{};
+
+  // Controls whose commands come with later work on the window.
+  ui::Action PFile, POpen, PClose, FilesFolder, Default, HelpAbout, HelpPdf, SpeedButtonAbort, SpeedButtonColor,
+      SpeedButtonColorClose, SpeedButtonParamClose;
+  ui::ComboBox ComboBoxColor;
+
+  // Commands of the window that the paint enables or the navigation uses.
+  ui::Action ActionReferens, ActionReferens0, ActionReferensInput, ActionReferensX, ActionReferensXY,
+      ActionReferensY, ActionManager, PGeomCreate, PModus, SpeedButtonPolus, SpeedButtonWindow,
+      SpeedButtonWindowMinus, SpeedButtonWindowPlus, SpeedButtonOptim;
+
+  // ---- Navigation ----
+
+  std::uint8_t ZoomDirection = 0;  // 0 none, 1 zoom in, 2 zoom out
+  std::int32_t MouseDownX = 0, MouseDownY = 0;
+  std::int32_t MouseX = 0, MouseY = 0;
+  kernel::Point DragScreenOrigin;
+  kernel::Point AreaCorner1, AreaCorner2;
+  struct ExtentsT {
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  };
+  ExtentsT Extents;
+  struct SavedViewT {
+    double ViewCentreX = 0, ViewCentreY = 0, Scale = 1, ScreenOriginX = 0, ScreenOriginY = 0;
+  };
+  SavedViewT SavedView;
+  ui::Timer Timer;  // 100 ms, re-armed in its tick while a zoom button is held
+
+  // Drawing point to pixel (Y grows downwards) and back.
+  void DxfToScreen(double X, double Y, double& SX, double& SY) const;
+  void ScreenToDxf(double SX, double SY, double& X, double& Y) const;
+  // Whether CurrentText is shown.
+  bool IsDxfTextVisible() const;
+  // The pixel at the middle of the drawing area.
+  kernel::Point DrawingAreaCentre() const;
+
+  // The handlers of the window's controls, by control name.
+  static const ui::HandlerTable<TFormaDxf>& Handlers();
+
+  void CheckListBoxOptionClickCheck();
+  // "Скрыть элементы": shows or hides the list of hide options.
+  void SpeedButtonElementClick();
+  void SpeedButtonCursorClick();
+  // The hide options and "Диаметральные размеры" check themselves; their
+  // execution repaints.
+  void ActionEnabledOptionExecute();
+  void ActionDiametrExecute();
+
+  // Fit to what is shown.
+  void ActionReferensExecute();
+  void SpeedButtonWindowPlusMouseDown();
+  void SpeedButtonWindowMinusMouseDown();
+  void TimeStop();
+  void TimerTimer();
+  void FormMouseWheel(int Delta);
+  void FormMouseWheelDown();
+  void FormKeyDown(int& Key, ui::ShiftState Shift);
+  void FormMouseDown(ui::ShiftState Shift, int X, int Y);
+  void FormMouseMove(ui::ShiftState Shift, int X, int Y);
+  void FormMouseUp(ui::ShiftState Shift, int X, int Y);
+  // Phase 1 press, 2 move, 3 release; true when it acted.
+  bool HandleDxfDrag(ui::ShiftState Shift, int Phase, int Y, int X);
+  void MagnifyDxfAtSnap();
+  void ZoomDxfToArea();
+  void ClearDxfAreaFrame();
+  bool IsDxfAreaMode() const;
+  void SpeedButtonWindowClick();
+  void SpeedButtonScaleClick();
+  void PModusClick();
+  void EnterDxfFullScreen();
+  void LeaveDxfFullScreen();
+  // The window took a new client size (the status bar's height below it).
+  void FormResize();
+  // What the paint does before drawing: the enabled states, the pointer
+  // shape and the caption. False when the window is not to be painted.
+  bool FormPaint();
+
+  // The lines of the cursor information and the four status texts, as the
+  // paint writes them.
+  std::vector<std::string> DxfCursorInfoLines() const;
+  std::array<std::string, 4> DxfStatusTexts() const;
+
+  // Still to come with the snapping, area, cancel and point-on-element
+  // commands of the window.
+  void SnapToNearestDxfElement();
+  void ApplyDxfArea(int Enable, bool SwitchOthersOff);
+  void EndPointOnElementMode();
+  void CancelDxfOperation();
 
 private:
   // A read of FileLines; false for a file that could not be read.

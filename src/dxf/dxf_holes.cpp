@@ -22,8 +22,9 @@ bool TFormaDxf::IsDxfElementVisible() const {
   if (Loading || ElementCount == 0 || !e || e->Enabled == 0) return false;
   if (ActionEnabledSolid.Checked && e->LineType != 0) return false;
   const auto& g = e->Geometry;
+  // An ellipse is no circle, whatever its ends.
   if (ActionSearchCircle.Checked &&
-      !(e->ElementType == 2 && g[2] != 0 && std::fabs(std::cos(g[3]) - std::cos(g[4])) <= 0.001 &&
+      !(e->ElementType == 2 && g[2] != 0 && (e->EllipseRatio == 0 || e->EllipseRatio == 1) && std::fabs(std::cos(g[3]) - std::cos(g[4])) <= 0.001 &&
         std::fabs(std::sin(g[3]) - std::sin(g[4])) <= 0.001))
     return false;
   if (ActionEnabledDimension.Checked && e->Additional == 1) return false;

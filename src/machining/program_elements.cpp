@@ -34,12 +34,16 @@ void TFormaProgram::StoreModalStateInElement() {
 namespace {
 
 // A move that goes nowhere: a line with equal ends that marks no hole, or an
-// arc whose ends coincide exactly (a full circle from 0 to 2π stays: the sine
-// of the double nearest 2π is not 0) and that does not descend as a helix.
+// arc whose ends coincide exactly, that is no full circle and that does not
+// descend as a helix.
 bool IsEmptyMove(const TFormaProgram::GeomT& e) {
   if (e.ElementType == 1) return e.X1 == e.X2 && e.Y1 == e.Y2 && e.Z1 == e.Z2 && e.HoleCycle == 0;
   if (e.ElementType == 2) {
     if (e.HelixDepth != 0) return false;
+    // Angles a whole number of turns apart make a full circle, whatever the
+    // rounding of their cosines and sines.
+    const double turns = std::nearbyint((e.Z1 - e.Y2) / (2 * std::numbers::pi));
+    if (turns != 0 && std::fabs(e.Z1 - e.Y2 - turns * 2 * std::numbers::pi) <= 1e-7) return false;
     // Angles that differ by more than a millionth of a turn's remainder give
     // points too far apart for equal cosines and sines: the test is decided
     // without them.

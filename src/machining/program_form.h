@@ -168,6 +168,18 @@ public:
   // What the NC program read for display holds: 0 none, 2 turning (Z and X
   // words), 3 milling (X and Y words).
   std::int32_t NcProgramKind = 0;
+  // The drilling cycle call of an NC program being read: set by
+  // ParseCycleCall, drawn by the reader at the position the next line starts
+  // from (at every following line while modal).
+  std::uint8_t NcCycleActive = 0;
+  std::uint8_t NcCycleModal = 0;
+  double NcCycleFeed = 0;
+  double NcCycleRadius = 0;
+  double NcCycleTopZ = 0;
+  double NcCycleBottomZ = 0;
+  // The file line (1-based) at which the last read stopped because the
+  // program list was full; 0 when it was not cut short.
+  std::int32_t NcProgramCutLine = 0;
   // The chains of one CN 91/92 line, indexes 0..ChainTableSize - 1.
   std::array<ChainT, ChainTableSize> ChainTable{};
   // The world position under the mouse; the path check moves it to a fault.
@@ -301,6 +313,16 @@ public:
   void ShiftPath(double DX, double DY);
   void RotatePath(double Angle, double CX, double CY);
 
+  // The NC program reader: shows an ISO program file as program elements.
+  // True when nothing was read (busy, missing or unreadable file; nothing
+  // changes then) or when at least one move was made; false for a file that
+  // yields no move.
+  bool ReadNcProgram(const std::string& FileName);
+  // Reads a drilling cycle call ("CYCLE81(...)" ... "CYCLE90(...)") into the
+  // NcCycle fields; Feed is the feed in force before the call line.
+  void ParseCycleCall(const std::string& Line, double Feed);
+  void ClearNcCycle();
+
   // The tool-centre path check. Moves every G41/G42 element sideways by the
   // tool's compensation radius, joins moved neighbours at their crossings and
   // checks that the path still hangs together. At the first fault it reports
@@ -336,6 +358,8 @@ public:
   virtual bool ViewDiffersFromSaved() const { return false; }
   // Moves the mouse pointer onto the world point when it lies in the view.
   virtual void MovePointerToWorld(double X, double Y, double Z) {}
+  // The work list of text lines into which the NC reader loads its file.
+  virtual std::vector<std::string>& ScratchTextList() { return scratchText_; }
   // Saves the project (the process table's save button).
   virtual void FilesSaveClick() {}
   // Shows the contours Numbers (rounded absolute values) as the selection
@@ -374,6 +398,7 @@ private:
   GeomT* AppendCopy(const TFormaGeom::GeomT& source);
 
   std::unique_ptr<ContourIndex> contours_;
+  std::vector<std::string> scratchText_;
   // The depth-pass contours this run built, and those of the last run with
   // the contour store's generation when it ended: while the store is
   // unchanged since, they are still there and are deleted at the next start.

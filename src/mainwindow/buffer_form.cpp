@@ -8,7 +8,7 @@
 #include "mainwindow/memo_form.h"
 #include "ncoutput/stringgrid_form.h"
 
-MainBufferForm::MainBufferForm() : TimerCursor(200, nullptr), Timer254(200, nullptr) {
+MainBufferForm::MainBufferForm() : TimerCursor(200, [this] { ShowBufferPointMarker(); }), Timer254(200, nullptr) {
   SpeedButtonTyp0.Caption = "40";
   SpeedButtonTyp1.Caption = "41";
   SpeedButtonTyp2.Caption = "42";
@@ -81,6 +81,26 @@ const ui::HandlerTable<MainBufferForm>& MainBufferForm::BufferHandlers() {
       {"ButtonStringGridSave", &MainBufferForm::ButtonStringGridSaveClick},
       {"SpeedButtonHint", &MainBufferForm::SpeedButtonHintClick},
       {"SpeedButtonBufferClear", &MainBufferForm::SpeedButtonBufferClearClick},
+      {"ActionBuferPoint", &MainBufferForm::ActionBuferPointExecute},
+      {"ActionBuferCursor", &MainBufferForm::ActionBuferCursorExecute},
+      {"ActionBuferCircleCenter", &MainBufferForm::ActionBuferCircleCenterExecute},
+      {"ActionBuferArc", &MainBufferForm::ActionBuferArcExecute},
+      {"ActionBuferElement", &MainBufferForm::ActionBuferElementExecute},
+      {"ActionBuferTrim", &MainBufferForm::ActionBuferTrimExecute},
+      {"ActionBuferScan", &MainBufferForm::ActionBuferScanExecute},
+      {"ActionBuferBlock", &MainBufferForm::ActionBuferBlockExecute},
+      {"ActionBuferEnabled", &MainBufferForm::ActionBuferEnabledExecute},
+      {"ActionBuferCircle", &MainBufferForm::ActionBuferCircleExecute},
+      {"ActionBuferRadiusMov", &MainBufferForm::ActionBuferRadiusMovExecute},
+      {"ActionBuferPointX", &MainBufferForm::ActionBuferPointXExecute},
+      {"ActionBuferPointY", &MainBufferForm::ActionBuferPointYExecute},
+      {"ActionBuferPointEdit", &MainBufferForm::ActionBuferPointEditExecute},
+      {"ActionBuferRadius", &MainBufferForm::ActionBuferRadiusExecute},
+      {"SpeedButtonTyp0", &MainBufferForm::TypButtonClick<&MainBufferForm::SpeedButtonTyp0>},
+      {"SpeedButtonTyp1", &MainBufferForm::TypButtonClick<&MainBufferForm::SpeedButtonTyp1>},
+      {"SpeedButtonTyp2", &MainBufferForm::TypButtonClick<&MainBufferForm::SpeedButtonTyp2>},
+      {"SpeedButtonTyp3", &MainBufferForm::TypButtonClick<&MainBufferForm::SpeedButtonTyp3>},
+      {"PanelBuf", &MainBufferForm::PanelBufClick},
   };
   return handlers;
 }

@@ -12,6 +12,7 @@
 
 #include "core/slot_list.h"
 #include "mainwindow/view_form.h"
+#include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/timer.h"
 
@@ -55,6 +56,53 @@ public:
   // Ends a shown correction test or path check: the process table builds the
   // plain program again. False, and nothing done, when none is shown.
   bool EndShownPathCheck();
+
+  // ---- Building the buffer from the pick ----
+
+  // The caption of the buffer (its element count and compensation), every
+  // element given the buffer's compensation.
+  void UpdateBufferCaption();
+  // A search in which the picked point may lie anywhere along an element.
+  void ScanSearch();
+  // Alt+1: the line from the buffer's end to the picked point; the first
+  // point of an empty buffer.
+  void ActionBuferPointExecute();
+  // Alt+2: the same to the cross-hair position.
+  void ActionBuferCursorExecute();
+  // Alt+3: the same to the centre of the picked arc.
+  void ActionBuferCircleCenterExecute();
+  // Alt+X / Alt+Y: a line parallel to X (Y) up to the picked X (Y).
+  void ActionBuferPointXExecute();
+  void ActionBuferPointYExecute();
+  // Alt+4: the last line becomes an arc, or the last arc turns the other way.
+  void ActionBuferArcExecute();
+  // Alt+5 (and Ctrl): adds or extends by the picked element.
+  void ActionBuferElementExecute();
+  // Alt+6: trims the first or last element to the picked point, or the last
+  // one to a crossing with the picked element.
+  void ActionBuferTrimExecute();
+  // Alt+7: the crossing of two picked elements, in two steps.
+  void ActionBuferScanExecute();
+  // Alt+8: the last line replaced by the stored contour between its ends.
+  void ActionBuferBlockExecute();
+  // Alt+9: disables or enables the picked buffer element.
+  void ActionBuferEnabledExecute();
+  // Alt+D: the buffer becomes the picked circle as two half arcs.
+  void ActionBuferCircleExecute();
+  // Alt+M: arms the radius drag of the picked buffer or tool-centre element.
+  void ActionBuferRadiusMovExecute();
+  // Moves the picked buffer vertex to typed coordinates.
+  void ActionBuferPointEditExecute();
+  void PanelBufClick() { ActionBuferPointEditExecute(); }
+  // Sets or clears the circles drawn round the cursor.
+  void ActionBuferRadiusExecute();
+  // The compensation buttons: Button's tag becomes the buffer's code.
+  void SpeedButtonTyp0Click(const ui::Action& Button);
+  // The cursor timer: the marker panel on the picked buffer point.
+  void ShowBufferPointMarker();
+  // The first element of the contour store with a characteristic point
+  // within the end tolerance of (x, y); 0 when none.
+  std::int32_t FindContourElementAtPoint(double x, double y) const;
 
   // The first element of the buffer's intersection scan.
   PlainElement ScanFirstElement;
@@ -103,6 +151,8 @@ public:
   ui::Action ButtonStringGridSave, ButtonStringGridAbort;
   ui::Edit EditGeomBuf, EditRefer;
   ui::Panel PanelGeom, PanelSelect, PanelGeomBuf, PanelBuf, PanelCursor, PanelTurn, PanelRefer, PanelMill;
+  // The colour of the marker panel on a picked buffer point.
+  ui::Color PanelBufColor = ui::clWhite;
   // The header button beside the contour save button; every paint and every
   // click on the window hide it.
   ui::Panel PanelParam;
@@ -129,4 +179,14 @@ public:
 
 protected:
   MainBufferForm();
+
+private:
+  template <ui::Action MainBufferForm::*Button>
+  void TypButtonClick() {
+    SpeedButtonTyp0Click(this->*Button);
+  }
+  // The last element of the buffer; nullptr when it is empty.
+  BufferElementT* LastBufferElement() const;
+  // Appends a copy of an element; false when the buffer is full.
+  bool AppendBufferElement(double type, const std::array<double, 5>& geometry);
 };

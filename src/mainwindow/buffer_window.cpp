@@ -2,6 +2,8 @@
 // contour type and template buttons, the input line and the boxes the
 // buffer's commands show.
 #include <QAction>
+#include <QEvent>
+#include <QPalette>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_window_parts.h"
 #include "ui/qt/binder.h"
+#include "ui/qt/qt_colors.h"
 
 namespace {
 
@@ -32,6 +35,36 @@ QMenu* PopupMenu(MainWindowPlaces& at, const char* name, ui::Action& state, cons
 void Runs(QToolButton* button, QAction* action) {
   QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
 }
+
+}  // namespace
+
+namespace {
+
+// The marker on a picked buffer point: drawn in the form's colour for it; a
+// click edits the vertex.
+class PanelBufEvents : public QObject {
+public:
+  PanelBufEvents(QWidget* panel, TForma& form) : QObject(panel), panel_(panel), form_(form) {}
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      const QColor colour = ui::qt::ToQColor(form_.PanelBufColor);
+      if (panel_->palette().color(QPalette::Window) != colour) {
+        QPalette palette = panel_->palette();
+        palette.setColor(QPalette::Window, colour);
+        panel_->setPalette(palette);
+      }
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+      form_.PanelBufClick();
+      return true;
+    }
+    return false;
+  }
+
+private:
+  QWidget* panel_;
+  TForma& form_;
+};
 
 }  // namespace
 
@@ -133,8 +166,12 @@ void BuildBufferWindow(MainWindowPlaces& at) {
 
   // The boxes over the view.
   for (const auto& [name, state] : std::initializer_list<std::pair<const char*, ui::Panel*>>{
-           {"PanelSelect", &form.PanelSelect}, {"PanelBuf", &form.PanelBuf}, {"PanelCursor", &form.PanelCursor}})
+           {"PanelSelect", &form.PanelSelect}, {"PanelCursor", &form.PanelCursor}})
     b.panel(at.view, name, *state, false);
+  {
+    QWidget* marker = b.panel(at.view, "PanelBuf", form.PanelBuf, false);
+    marker->installEventFilter(new PanelBufEvents(marker, form));
+  }
   {
     QWidget* geomBuf = b.panel(at.view, "PanelGeomBuf", form.PanelGeomBuf, false);
     auto* line = new QHBoxLayout(geomBuf);

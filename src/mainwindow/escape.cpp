@@ -1,24 +1,10 @@
 // Esc on the main window, its keys and its clicks.
 #include <algorithm>
-#include <string_view>
 
 #include "contours/geom_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "mainwindow/main_form.h"
-
-namespace {
-
-// Runs the form's handler of a control, when the control has one yet.
-void RunHandlerOf(TForma& form, std::string_view control) {
-  for (const auto& [name, handler] : TForma::Handlers()) {
-    if (control != name) continue;
-    (form.*handler)();
-    return;
-  }
-}
-
-}  // namespace
 
 void TForma::CancelByEscape() {
   TFormaGeom* geom = FormaGeom.ifCreated();
@@ -106,7 +92,7 @@ void TForma::FormKeyDown(int& Key) {
   const bool repeated = PressedKey == Key;
   PressedKey = static_cast<ui::Key>(Key);
   if (Key == ui::VK_CONTROL && Buffer.Count > 0 && !repeated) {
-    RunHandlerOf(*this, "ActionBuferElement");
+    ActionBuferElementExecute();
   } else if (Key == ui::VK_SPACE && PanelGeomBuf.Visible) {
     FocusRequest = "EditGeomBuf";
   } else if (Key == ui::VK_ESCAPE) {

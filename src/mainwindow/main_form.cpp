@@ -24,8 +24,6 @@ void TForma::FormCreate() {
   SpeedButtonModel.Visible = true;
   SpeedButtonSketch.Visible = true;
   SpeedButtonEnabledGeom.Visible = true;
-  // Reading NC programs for display has no command yet.
-  ViewProgram.Visible = false;
   SpeedButtonProcess.Tag = 0;
   Calc.Enabled = !FindCalculator().empty();
   // The right and left panels appear with a project.

@@ -14,6 +14,7 @@
 #include "mainwindow/main_window_parts.h"
 #include "ui/qt/binder.h"
 #include "ui/qt/qt_colors.h"
+#include "ui/qt/window_controls.h"
 #include "ui/qt/window_parts.h"
 
 namespace {
@@ -23,25 +24,8 @@ constexpr int kPanelWidth = kButtonSize + 8;
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-// A control the concerns have built, by its name.
-template <class T>
-T* Named(QObject* in, const char* name) {
-  T* found = in->findChild<T*>(QString::fromUtf8(name));
-  if (!found) throw std::logic_error(std::string("the main window has no control ") + name);
-  return found;
-}
-
-// Fills a menu with the named actions and menus; "-" is a separator.
-void Fill(QObject* window, QMenu* menu, std::initializer_list<const char*> entries) {
-  for (const char* name : entries) {
-    if (std::string_view(name) == "-")
-      menu->addSeparator();
-    else if (auto* sub = window->findChild<QMenu*>(QString::fromUtf8(name)))
-      menu->addMenu(sub);
-    else
-      menu->addAction(Named<QAction>(window, name));
-  }
-}
+using ui::qt::Fill;
+using ui::qt::Named;
 
 // A place along a bar: a control by name, else so many pixels of space,
 // else the stretch that takes what is left.

@@ -5,11 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/color_editor.h"
 #include "mainwindow/simulation_form.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
+#include "ui/keys.h"
 
-class MainPanelsForm : public MainSimulationForm {
+class MainPanelsForm : public MainSimulationForm, public ColorEditor {
 public:
   // The window's colour (the settings' background colour).
   ui::Color Color = ui::clWhite;
@@ -22,11 +24,9 @@ public:
 
   // ---- Controls ----
 
-  // Colour panel.
-  ui::Action SpeedButtonColor, SpeedButtonColorClose, Default;
-  ui::ComboBox ComboBoxColor;
+  // The colour panel is the colour editor's. The simulation's colour-scheme
+  // bar waits out of sight for its panel.
   ui::ScrollBar ScrollBarColor;
-  ui::Panel GroupBoxColor;
   // Grid dialog.
   ui::Action SpeedButtonGrid;
   // Hole groups and the hole list.
@@ -35,8 +35,39 @@ public:
   ui::Edit LabeledEditComment, LabeledEditCount, LabeledEditDiametr;
   ui::Action SpeedButtonListBoxClose;
 
+  // ---- The grid dialog ----
+
+  // Asks for the grid's area and spacing ("x1...x2...y1...y2...l") until the
+  // answer is whole and sound; a cancel leaves the grid hidden.
+  void SpeedButtonGridClick();
+
+  // ---- The floating boxes ----
+
+  // The mouse position inside a group box at its last mouse-down.
+  int BoxDragX = 0, BoxDragY = 0;
+  // The window gives ComboBoxColor the focus at its next refresh.
+  bool ComboBoxColorFocusRequest = false;
+  // The box last brought to the front; the window raises it.
+  const ui::Panel* FrontPanel = nullptr;
+  // A mouse-down keeps the grab point and brings the box to the front; a
+  // move with exactly the left button held moves the box with the mouse.
+  // The colour, thread, turning and slot boxes and the gear, hole-list and
+  // option boxes drag alike.
+  void GroupBoxColorMouseDown(ui::Panel& Box, int X, int Y);
+  void GroupBoxColorMouseMove(ui::Panel& Box, ui::ShiftState Shift, int X, int Y);
+  void GroupBoxOptionMouseDown(ui::Panel& Box, int X, int Y) { GroupBoxColorMouseDown(Box, X, Y); }
+  void GroupBoxOptionMouseMove(ui::Panel& Box, ui::ShiftState Shift, int X, int Y) {
+    GroupBoxColorMouseMove(Box, Shift, X, Y);
+  }
+  // Entering the gear or option box: the status bar takes the widths of its
+  // program state.
+  void GroupBoxOptionEnter();
+
   static const ui::HandlerTable<MainPanelsForm>& PanelsHandlers();
 
 protected:
   MainPanelsForm();
+  void ColorPanelChanged() override;
+  void ColorPanelOpened() override;
+  void FocusComboBoxColor() override;
 };

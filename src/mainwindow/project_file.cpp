@@ -385,6 +385,16 @@ void MainProjectForm::SetUpProjectDialogs() {
     d->DefaultExt = "zo";
     d->Filter = "*.zo|*.zo|*.*|*.*";
   }
+  OpenDialogISO.Filter = "*.*|*.*|*.txt|*.txt";
+}
+
+void MainProjectForm::ViewProgramClick() {
+  if (!ui::platform().openFileDialog(OpenDialogISO)) return;
+  if (!ReadNcProgram(OpenDialogISO.FileName)) return;
+  ActionReferensExecute();
+  // A drawing, not RefreshView: its repaint tick would run the process table
+  // and replace the program just read.
+  DrawScene();
 }
 
 void MainProjectForm::ActionNewExecute() {

@@ -5,6 +5,7 @@
 
 #include "contours/geom_form.h"
 #include "core/forms.h"
+#include "core/manager_form.h"
 #include "core/settings_form.h"
 #include "core/text.h"
 #include "dxf/dxf_form.h"
@@ -198,6 +199,12 @@ void MainProjectForm::SpeedButtonDxfClick() {
   ui::runModal(*FormaDxf);
 }
 
+void MainProjectForm::ActionManagerExecute() {
+  FormaManager->PresetExtension("zo");
+  FormaManager->Show();
+  FormaManager->SetFocus();
+}
+
 const ui::HandlerTable<MainProjectForm>& MainProjectForm::ProjectHandlers() {
   static const ui::HandlerTable<MainProjectForm> handlers = {
       {"ProcessTypMill", &MainProjectForm::ProcessTypMillClick},
@@ -207,9 +214,11 @@ const ui::HandlerTable<MainProjectForm>& MainProjectForm::ProjectHandlers() {
       {"ActionOpen", &MainProjectForm::ActionOpenExecute},
       {"FilesSave", &MainProjectForm::FilesSaveClick},
       {"FilesSaveAs", &MainProjectForm::FilesSaveAsClick},
+      {"ActionManager", &MainProjectForm::ActionManagerExecute},
       {"FilesFolderProject", &MainProjectForm::FilesFolderProjectClick},
       {"FilesFolderProgram", &MainProjectForm::FilesFolderProgramClick},
       {"FilesFolderTemplate", &MainProjectForm::FilesFolderTemplateClick},
+      {"ViewProgram", &MainProjectForm::ViewProgramClick},
       {"SpeedButtonSave", &MainProjectForm::SpeedButtonSaveClick},
       {"SpeedButtonSettings", &MainProjectForm::SpeedButtonSettingsClick},
       {"SpeedButtonProcess", &MainProjectForm::SpeedButtonProcessClick},

@@ -119,9 +119,16 @@ public:
   void ActionOpenExecute();
   void FilesSaveClick() override;
   void FilesSaveAsClick();
+  // Shows the file manager for projects, in front.
+  void ActionManagerExecute();
   void FilesFolderProjectClick();
   void FilesFolderProgramClick();
   void FilesFolderTemplateClick();
+  // Shows an NC program file: asks for it in PathProgram, reads it in place
+  // of the tool path and fits the view to it. The program read stays shown
+  // until the next repaint tick runs the process table again.
+  void ViewProgramClick();
+  std::vector<std::string>& ScratchTextList() override { return ScratchText; }
   void SpeedButtonSaveClick() { FilesSaveClick(); }
   // Shows the project settings window with the settings lines in its memo.
   void SpeedButtonSettingsClick();

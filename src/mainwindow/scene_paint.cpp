@@ -29,16 +29,38 @@ bool EndPoints(double type, const std::array<double, 5>& g, double& sx, double& 
   return true;
 }
 
+// Calls visit with every number from 1 to count, or with those listed. The
+// listed elements lie scattered in memory: the records of those some
+// numbers ahead, and of the ones before them, are fetched early.
+template <class Records, class Visit>
+void ForEachVisit(const std::vector<std::int32_t>* listed, std::int32_t count, const Records& records,
+                  Visit&& visit) {
+  if (!listed) {
+    for (std::int32_t i = 1; i <= count; ++i) visit(i);
+    return;
+  }
+  constexpr std::size_t kAhead = 6;
+  const std::size_t n = listed->size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) {
+      const auto ahead = static_cast<std::size_t>((*listed)[k + kAhead]);
+      if (ahead < records.size()) __builtin_prefetch(records[ahead].get());
+      if (ahead - 1 < records.size()) __builtin_prefetch(records[ahead - 1].get());
+    }
+    visit((*listed)[k]);
+  }
+}
+
 }  // namespace
 
-void DrawScene(QImage& DrawBitmap, TForma& form) {
+void DrawScene(QImage& DrawBitmap, TForma& form, SceneIndex* index) {
   if (form.DrawFrozen || DrawBitmap.isNull()) return;
-  ScenePainter(DrawBitmap, form, FormaSettings.ifCreated()).Run();
+  ScenePainter(DrawBitmap, form, FormaSettings.ifCreated(), index).Run();
   form.ViewReady = 1;
 }
 
-ScenePainter::ScenePainter(QImage& picture, TForma& form, const TFormaSettings* settings)
-    : picture_(picture), form_(form), settings_(settings), geom_(FormaGeom.ifCreated()),
+ScenePainter::ScenePainter(QImage& picture, TForma& form, const TFormaSettings* settings, SceneIndex* index)
+    : picture_(picture), form_(form), settings_(settings), geom_(FormaGeom.ifCreated()), index_(index),
       painter_(picture, form, settings) {}
 
 ui::Color ScenePainter::Role(ui::Color TFormaSettings::*field) const {
@@ -126,12 +148,28 @@ void ScenePainter::DrawHoleCycle(const TForma::GeomT& e, const TForma::HoleCycle
   }
 }
 
+bool ScenePainter::HoleCycleShown(const TForma::GeomT& e) const {
+  return form_.ProjectType == 3 && e.ElementType == kLineType && e.HoleCycle != 0 &&
+         form_.HoleCycleRecord(e.HoleCycle) != nullptr;
+}
+
 void ScenePainter::DrawProgramElements() {
   if (form_.ProgramElementCount == 0 || form_.SpeedButtonEnabledProcess.Checked) return;
+  const std::vector<std::int32_t>* visits = index_ ? index_->ProgramVisits(form_, picture_.size()) : nullptr;
   int previous = 0;
-  for (std::int32_t i = 1; i <= form_.ProgramElementCount; ++i) {
+  std::int32_t visited = 0;
+  ForEachVisit(visits, form_.ProgramElementCount, form_.ProgramElements, [&](std::int32_t i) {
+    // The elements passed over draw nothing on the picture, but the last
+    // one shown before this one lends its compensation.
+    for (std::int32_t k = i - 1; k > visited; --k) {
+      const TForma::GeomT* before = form_.ProgramElement(k);
+      if (!before || !form_.IsProgramElementVisible(before) || HoleCycleShown(*before)) continue;
+      previous = before->Compensation;
+      break;
+    }
+    visited = i;
     const TForma::GeomT* e = form_.ProgramElement(i);
-    if (!e || !form_.IsProgramElementVisible(e)) continue;
+    if (!e || !form_.IsProgramElementVisible(e)) return;
     ui::Color color = Role(&S::ColorDefault);
     ViewPenStyle style = ViewPenStyle::Solid;
     if (e->Feed == NoValue) color = Role(&S::ColorToolMax);
@@ -144,10 +182,9 @@ void ScenePainter::DrawProgramElements() {
     }
     Pen(color, 1, style);
     const bool stepped = form_.IsSteppedProgramElement(i);
-    const TForma::HoleCycleT* hole = e->HoleCycle != 0 ? form_.HoleCycleRecord(e->HoleCycle) : nullptr;
     const bool helix = e->ElementType == kArcType && e->HelixDepth != 0;
-    if (form_.ProjectType == 3 && e->ElementType == kLineType && hole) {
-      DrawHoleCycle(*e, *hole, stepped);
+    if (HoleCycleShown(*e)) {
+      DrawHoleCycle(*e, *form_.HoleCycleRecord(e->HoleCycle), stepped);
     } else {
       if (stepped) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
       // A departure move keeps the colour of the compensated contour it leaves.
@@ -178,7 +215,7 @@ void ScenePainter::DrawProgramElements() {
       }
       painter_.DrawToolSymbol(x, y, e->Z2, e->Feed, e->Compensation);
     }
-  }
+  });
 }
 
 void ScenePainter::DrawContourElements() {
@@ -189,10 +226,23 @@ void ScenePainter::DrawContourElements() {
   // The pick names its contour by number, which stays meaningful whatever
   // the store went through since.
   const bool pickedContour = picked.Kind == TForma::kContourPick && form_.SpeedButtonCursor.Checked;
-  int previous = 0;
-  for (std::int32_t i = 1; i <= geom_->ElementCount; ++i) {
+  const std::vector<std::int32_t>* visits = index_ ? index_->ContourVisits(form_, *geom_, picture_.size()) : nullptr;
+  auto shown = [this](std::int32_t i) -> const TFormaGeom::GeomT* {
     const TFormaGeom::GeomT* e = geom_->Elements[static_cast<std::size_t>(i)].get();
-    if (!e || !form_.GeomElementVisible(e)) continue;
+    return e && form_.GeomElementVisible(e) ? e : nullptr;
+  };
+  int previous = 0;
+  std::int32_t visited = 0;
+  ForEachVisit(visits, geom_->ElementCount, geom_->Elements, [&](std::int32_t i) {
+    // The last element shown among those passed over lends its kind.
+    for (std::int32_t k = i - 1; k > visited; --k)
+      if (const TFormaGeom::GeomT* before = shown(k)) {
+        previous = before->Kind;
+        break;
+      }
+    visited = i;
+    const TFormaGeom::GeomT* e = shown(i);
+    if (!e) return;
     ui::Color kindColor = Role(&S::ColorEnabled);
     ViewPenStyle style = ViewPenStyle::Solid;
     switch (e->Kind) {
@@ -240,7 +290,7 @@ void ScenePainter::DrawContourElements() {
       painter_.DrawArc(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4], e->Extra, 1,
                        0);
     DrawHoleDiameters(*e);
-  }
+  });
 }
 
 void ScenePainter::DrawHoleDiameters(const TFormaGeom::GeomT& e) {
@@ -700,7 +750,7 @@ void SceneCache::Draw(QImage& DrawBitmap, TForma& form) {
   if (!valid_ || key != key_ || layers_.size() != size || layers_.format() != DrawBitmap.format()) {
     if (layers_.size() != size || layers_.format() != DrawBitmap.format()) layers_ = QImage(size, DrawBitmap.format());
     {
-      ScenePainter painter(layers_, form, settings);
+      ScenePainter painter(layers_, form, settings, &index_);
       painter.DrawLayers();
       startX_ = painter.StartX();
       startY_ = painter.StartY();

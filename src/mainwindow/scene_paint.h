@@ -8,6 +8,7 @@
 
 #include "contours/geom_form.h"
 #include "mainwindow/main_form.h"
+#include "mainwindow/scene_index.h"
 #include "mainwindow/view_paint.h"
 
 class TFormaSettings;
@@ -15,7 +16,10 @@ class TFormaSettings;
 // Draws the scene into DrawBitmap, which the window then copies in one step.
 // While the form's DrawFrozen is set the picture is left as it is. The
 // colours are the settings window's, read at every paint (black without it).
-void DrawScene(QImage& DrawBitmap, TForma& form);
+// With an index kept from paint to paint, the elements that cannot reach the
+// picture are passed over; without one every element is looked at. The
+// picture is the same.
+void DrawScene(QImage& DrawBitmap, TForma& form, SceneIndex* index = nullptr);
 
 // The scene with the layers below the cursor (everything up to the grid)
 // kept as a picture while nothing they show has changed: a mouse move, the
@@ -40,12 +44,13 @@ private:
   double startX_ = NoValue, startY_ = NoValue;
   bool markNextPoint_ = false;
   int layerDraws_ = 0;
+  SceneIndex index_;
 };
 
 // The scene's steps and parts, in the order DrawScene runs them.
 class ScenePainter {
 public:
-  ScenePainter(QImage& picture, TForma& form, const TFormaSettings* settings);
+  ScenePainter(QImage& picture, TForma& form, const TFormaSettings* settings, SceneIndex* index = nullptr);
 
   // The whole scene, or its two layers: everything that does not follow
   // the mouse (up to the grid), then the pick, the cursor and its texts.
@@ -85,6 +90,8 @@ private:
   // A line or an arc of type and five values at one Z.
   void DrawElement(double type, const std::array<double, 5>& g, double z);
   void DrawHoleCycle(const TForma::GeomT& e, const TForma::HoleCycleT& hole, bool stepped);
+  // Whether a program element is drawn as a hole cycle.
+  bool HoleCycleShown(const TForma::GeomT& e) const;
   bool ContourTableShown() const;
   int ContourTableRow() const;
 
@@ -92,6 +99,7 @@ private:
   TForma& form_;
   const TFormaSettings* settings_;
   const TFormaGeom* geom_;
+  SceneIndex* index_;
   ViewPainter painter_;
   PenT pen_;
   // The start point of the picked contour; 65535 while not known.

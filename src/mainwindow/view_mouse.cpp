@@ -224,6 +224,7 @@ void MainViewForm::FormMouseUp(int Shift, int X, int Y) {
     // A click with a circle preview on: the point is picked for the buffer.
     Picked.PointX = MouseWorldX;
     Picked.PointY = MouseWorldY;
+    Main().ActionBuferPointExecute();
   }
   Repaint();
 }

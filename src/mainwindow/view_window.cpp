@@ -14,22 +14,9 @@
 #include "ui/keys.h"
 #include "ui/qt/binder.h"
 #include "ui/qt/qt_colors.h"
+#include "ui/qt/window_controls.h"
 
-namespace {
-
-// The buttons and modifier keys held, as the form's shift flags.
-int ShiftOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
-  int shift = 0;
-  if (keys & Qt::ShiftModifier) shift |= ui::ssShift;
-  if (keys & Qt::AltModifier) shift |= ui::ssAlt;
-  if (keys & Qt::ControlModifier) shift |= ui::ssCtrl;
-  if (buttons & Qt::LeftButton) shift |= ui::ssLeft;
-  if (buttons & Qt::RightButton) shift |= ui::ssRight;
-  if (buttons & Qt::MiddleButton) shift |= ui::ssMiddle;
-  return shift;
-}
-
-}  // namespace
+using ui::qt::ShiftOf;
 
 TFormaWindow::View::View(TFormaWindow& owner) : QWidget(&owner), owner_(owner) {
   setObjectName("View");

@@ -45,3 +45,19 @@ void TFormaSketch::LanguageChanged(const ui::LanguageChange& change) {
   OpenDialog.StartIn(folder);
   SaveDialog.StartIn(folder);
 }
+
+const ui::HandlerTable<TFormaSketch>& TFormaSketch::Handlers() {
+  static const ui::HandlerTable<TFormaSketch> handlers = {
+      {"ActionReferens", &TFormaSketch::ActionReferensExecute},
+      {"ActionDiametr", &TFormaSketch::Repaint},
+      {"ActionReferens0", &TFormaSketch::ActionReferens0Execute},
+      {"ActionReferensX", &TFormaSketch::ActionReferensXExecute},
+      {"ActionReferensY", &TFormaSketch::ActionReferensYExecute},
+      {"ActionReferensInput", &TFormaSketch::ActionReferensInputExecute},
+      {"ActionPolus", &TFormaSketch::ActionPolusExecute},
+      {"SpeedButtonWindow", &TFormaSketch::SpeedButtonWindowClick},
+      {"SpeedButtonOptim", &TFormaSketch::ActionReferensExecute},
+      {"SpeedButtonPolus", &TFormaSketch::SpeedButtonPolusClick},
+  };
+  return handlers;
+}

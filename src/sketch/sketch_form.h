@@ -7,6 +7,8 @@
 #include "core/novalue.h"
 #include "core/point.h"
 #include "core/slot_list.h"
+#include "sketch/sketch_canvas.h"
+#include "ui/keys.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/timer.h"
@@ -194,6 +196,83 @@ public:
   // Repeats the zoom steps while a zoom button is held.
   ui::Timer Timer{100, [this] { TimerTimer(); }};
 
+  // Where the repaint draws; set by the paint library for one repaint,
+  // nullptr otherwise (then the primitives draw nothing).
+  sketch::Canvas* Canvas = nullptr;
+  // Reused by every arc of a repaint.
+  std::vector<double> ArcChordAngles;
+  std::vector<sketch::Pixel> ArcChordPixels;
+  // The panel along the left edge under the toolbars: the fit centres the
+  // view on its middle (pixels of the back bitmap).
+  ui::Panel PanelLeft;
+  // The small focus field holds the keyboard focus (the wheel zooms only
+  // then).
+  bool EditFocusFocused = false;
+
+  // World and bitmap pixels.
+  void SketchWorldToScreen(double X, double Y, double& SX, double& SY) const;
+  void SketchScreenToWorld(double SX, double SY, double& X, double& Y) const;
+  // The drawing primitives, with the current pen, in world coordinates.
+  void DrawSegment(double X1, double Y1, double X2, double Y2);
+  void DrawSketchArc(double CenterX, double CenterY, double R, double StartAngle, double EndAngle);
+  void DrawPointMark(double X, double Y);
+  // The cursor point takes the snap point when both lie within 5 pixels in
+  // x and in y.
+  void CatchSnapPoint();
+  // The whole repaint into Canvas.
+  void RenderSketch();
+  void DrawHoverElement();
+  void DrawAxesPoleAndCursor();
+  void DrawZoomWindow();
+  void DrawFitWindow();
+  // The paint handler: the pole button, the snap point of an empty sketch,
+  // then the repaint.
+  void FormPaint();
+  // The window's drawing bitmap is now Width × Height pixels (the client
+  // area less the status bar): the view is centred on it at scale 1, then
+  // fitted, and repainted.
+  void FormResize(int Width, int Height);
+  // Typing in the fit-window field fits the view anew.
+  void EditChange();
+  // A click into the drawing area: a repaint cut short no longer blocks the
+  // next, and the focus field takes the focus (the wheel zooms then).
+  void FormClick();
+  // Set when the focus field is to take the keyboard focus; the window
+  // moves the focus and clears it.
+  bool EditFocusRequest = false;
+
+  // Zooming and panning.
+  enum MouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+  // "Увеличить" (Direction 1) and "Уменьшить" (2) pressed and released.
+  void ZoomButtonMouseDown(int Direction);
+  void ZoomButtonMouseUp();
+  void FormMouseDown(int Button, ui::ShiftState Shift, int X, int Y);
+  void FormMouseMove(ui::ShiftState Shift, int X, int Y);
+  // True when the release was consumed (the zoom window).
+  bool FormMouseUp(int Button, ui::ShiftState Shift, int X, int Y);
+  void FormMouseEnter();
+  void FormMouseWheel(int WheelDelta);
+  // The left-button press, drag and release; true when it consumed the
+  // event.
+  enum NavigateEvent { NavigatePress, NavigateMove, NavigateRelease };
+  bool NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X, int Y);
+  void ZoomToWindow();
+  // "Выделить область": the zoom window is drawn while it is down; a click
+  // on it starts with no corners.
+  ui::Action SpeedButtonWindow;
+  void SpeedButtonWindowClick();
+  // The popup item "Формат ISO".
+  ui::Action ItemFormatISO;
+
+  // The pole commands.
+  void ActionReferens0Execute();
+  void ActionReferensXExecute();
+  void ActionReferensYExecute();
+  void ActionReferensInputExecute();
+  void ActionPolusExecute();
+  void SpeedButtonPolusClick();
+  void FormDblClick();
+
   // ---- Commands, picks and the construction box ------------------------
 
   // The active command's code: 0 none, 101..304 the command list's commands,
@@ -300,6 +379,9 @@ public:
   // Clears the snap state, the base point and the status bar texts (not the
   // pole, the grip points or the cursor point).
   void ResetSnapState();
+  // The element and the snap point nearest the mouse; ends with
+  // CatchSnapPoint.
+  void SnapToElements();
 
   // ---- Keys and text tracing ----------------------------------------------
 
@@ -346,6 +428,9 @@ public:
   ui::FileDialog SaveDialog;
 
   // ---- Handlers ---------------------------------------------------------
+
+  // The controls' handlers by the controls' names.
+  static const ui::HandlerTable<TFormaSketch>& Handlers();
 
   void FormCreate() override;
   void HandleFormCommand(int code) override;

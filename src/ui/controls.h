@@ -58,18 +58,22 @@ struct ScrollBar {
   int Min = 0;
   int Max = 100;
   int Position = 0;
+  // The steps of an arrow and of a click beside the thumb.
+  int SmallChange = 1;
+  int LargeChange = 10;
   int Tag = 0;
   bool Enabled = true;
   bool Visible = true;
   bool Focused = false;
 };
 
-// A progress bar: its range, position and whether it is shown.
+// A progress bar: its range, position, whether it is shown, and its tag.
 struct ProgressBar {
   int Min = 0;
   int Max = 100;
   int Position = 0;
   bool Visible = false;
+  int Tag = 0;
 };
 
 // A panel or group box: shown or hidden, where it stands, and its tag.

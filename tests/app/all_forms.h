@@ -13,7 +13,7 @@
 #include "dxf/viewer_form.h"
 #include "machining/turn_form.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/manager_form.h"
+#include "core/manager_form.h"
 #include "mainwindow/memo_form.h"
 #include "mainwindow/project_settings_form.h"
 #include "model3d/model_form.h"

@@ -16,7 +16,8 @@ namespace language_switch_window_test {
 // The windows whose layout is complete. Each window that is built in full
 // joins this list.
 const char* const kWindowsInFull[] = {"TFormaInfo",       "TFormaInput",  "TFormaGeom",   "TForma",
-                                      "TFormaStringGrid", "TFormaSyntax", "TFormaEditor", "TFormaProjectSettings"};
+                                      "TFormaManager",    "TFormaStringGrid", "TFormaSyntax", "TFormaEditor",
+                                      "TFormaProjectSettings", "TFormaDxf"};
 
 std::string Join(const std::vector<std::string>& names) {
   std::string s;

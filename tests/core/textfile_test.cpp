@@ -117,6 +117,7 @@ TEST(TextFile, ReadingAcceptsLfCrLfAndDetectsUtf8) {
       {"a\r\nb", CodePage::Windows1252, {"a", "b"}},
       {"a\r\n\r\nb\r\n", CodePage::Windows1252, {"a", "", "b"}},
       {"x\ry", CodePage::Windows1252, {"x", "y"}},
+      {"a\rb\nc\r\nd\r\re", CodePage::Windows1252, {"a", "b", "c", "d", "", "e"}},
       {"\xC4nderung", CodePage::Windows1252, {"Änderung"}},
       {"\xC4nderung", CodePage::Windows1251, {"Дnderung"}},
       {"Änderung", CodePage::Windows1251, {"Änderung"}},  // valid UTF-8 wins

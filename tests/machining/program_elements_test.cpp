@@ -42,7 +42,12 @@ TEST(FinalizeProgram, DropsOnlyMovesThatGoNowhere) {
       {"a helix of equal angles", 2, 0, 0, 5, 1, 1, 0, 0, 2, true},
       {"a full circle 0..2pi", 2, 0, 0, 5, 0, 2 * pi, 0, 0, 0, true},
       {"an arc", 2, 0, 0, 5, 0, 1, 0, 0, 0, true},
+      // Angles a whole number of turns apart are a full circle, also where
+      // their cosines and sines round to the same values (0.163).
+      {"a full circle from 0.163", 2, 0, 0, 5, 0.163, 0.163 + 2 * pi, 0, 0, 0, true},
+      {"two clockwise turns from 0.171", 2, 0, 0, -5, 0.171, 0.171 - 4 * pi, 0, 0, 0, true},
   };
+  ASSERT_TRUE(std::cos(0.163) == std::cos(0.163 + 2 * pi) && std::sin(0.163) == std::sin(0.163 + 2 * pi));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Program p;

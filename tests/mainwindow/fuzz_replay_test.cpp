@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../fuzz/nc_generators.h"
+#include "../../fuzz/nc_program.h"
 #include "../../fuzz/process_list.h"
 #include "../../fuzz/project_file.h"
 #include "core/settings_form.h"
@@ -29,7 +30,8 @@ TEST(FuzzReplay, KeptProjectProcessAndGeneratorInputs) {
     fuzz::ProjectFile(data, size);
   });
   const std::pair<const char*, ProgramTarget> targets[] = {{"process_list", fuzz::ProcessList},
-                                                           {"nc_generators", fuzz::NcGenerators}};
+                                                           {"nc_generators", fuzz::NcGenerators},
+                                                           {"nc_program", fuzz::NcProgram}};
   for (const auto& [name, target] : targets)
     replayed += fuzzreplay::Replay(name, [target](const std::uint8_t* data, std::size_t size) {
       World world;

@@ -457,7 +457,7 @@ TEST(MainWindowLife, CreatedInvisibleAndEmpty) {
   EXPECT_EQ(w.main.Width, 0);
   EXPECT_EQ(w.main.Height, 0);
   EXPECT_FALSE(w.main.Panel0.Visible);
-  EXPECT_FALSE(w.main.ViewProgram.Visible);
+  EXPECT_TRUE(w.main.ViewProgram.Visible && w.main.ViewProgram.Enabled);
   EXPECT_TRUE(w.main.SpeedButtonDxf.Visible && w.main.SpeedButtonModel.Visible && w.main.SpeedButtonSketch.Visible &&
               w.main.SpeedButtonEnabledGeom.Visible);
   EXPECT_FALSE(w.main.PanelRight.Visible);

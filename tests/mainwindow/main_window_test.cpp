@@ -38,39 +38,13 @@ namespace main_window_test {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"ActionManager", "file manager"},
-    {"ViewProgram", "NC program reader"},
     {"PEffect", "effects"},
     {"PEvolw", "gear pair"},
     {"ButtonEvolStart", "gear pair"},
     {"ButtonEvolParam", "gear pair"},
     {"ButtonEvolAdd", "gear pair"},
     {"ButtonEvolClose", "gear pair"},
-    {"SpeedButtonGrid", "grid dialog"},
-    {"SpeedButtonColor", "colour panel"},
-    {"SpeedButtonColorClose", "colour panel"},
-    {"Default", "colour panel"},
-    {"ComboBoxColor", "colour panel"},
-    {"ScrollBarColor", "colour panel"},
-    {"ActionBuferPoint", "construction buffer"},
-    {"ActionBuferCursor", "construction buffer"},
-    {"ActionBuferCircleCenter", "construction buffer"},
-    {"ActionBuferArc", "construction buffer"},
-    {"ActionBuferElement", "construction buffer"},
-    {"ActionBuferTrim", "construction buffer"},
-    {"ActionBuferScan", "construction buffer"},
-    {"ActionBuferBlock", "construction buffer"},
-    {"ActionBuferEnabled", "construction buffer"},
-    {"ActionBuferCircle", "construction buffer"},
-    {"ActionBuferRadiusMov", "construction buffer"},
-    {"ActionBuferPointX", "construction buffer"},
-    {"ActionBuferPointY", "construction buffer"},
-    {"ActionBuferPointEdit", "construction buffer"},
-    {"ActionBuferRadius", "construction buffer"},
-    {"SpeedButtonTyp0", "construction buffer"},
-    {"SpeedButtonTyp1", "construction buffer"},
-    {"SpeedButtonTyp2", "construction buffer"},
-    {"SpeedButtonTyp3", "construction buffer"},
+    {"ScrollBarColor", "simulation panel issue"},
     {"EditGeomBuf", "buffer input line"},
     {"EditRefer", "buffer input line"},
     {"ActionKonturSave", "contour saving"},
@@ -202,7 +176,6 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
   World world;
   TForma& main = world.create<TForma>();
-  constexpr const char* kBuffer = "50: Construction buffer: building a contour from picked points and elements";
   constexpr const char* kMilling = "59: Milling simulation: the material the tool path leaves on the blank";
   constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
   constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
@@ -219,10 +192,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
        "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
        "and the model in the main window"},
-      {"ActionBuferPointExecute (mouse-up with the circle preview on)",
-       ZARNO_HAS_MEMBER(TForma, ActionBuferPointExecute), kBuffer},
-      {"ShowBufferPointMarker (TimerCursor)", ZARNO_HAS_MEMBER(TForma, ShowBufferPointMarker), kBuffer},
-      {"TimerCursor", static_cast<bool>(main.TimerCursor.OnTick), kBuffer},
       {"Timer254", static_cast<bool>(main.Timer254.OnTick),
        "52: Saving the buffer as a contour, the memo window and the contour templates"},
       {"the gear pair's preview (scene step 3)", ZARNO_HAS_MEMBER(TForma, DrawGearPreview),
@@ -245,8 +214,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
        !ZARNO_HOOK_LEFT(TForma, SimulationBufferExists), kMilling},
       {"ButtonAbortClick (Esc, double click, leaving the window)", !ZARNO_HOOK_LEFT(TForma, ButtonAbortClick),
        "60: Simulation panel and option box: start, pause, step, speed, tool filter and the turning animation"},
-      {"ActionBuferElementExecute (Ctrl with a non-empty buffer)", ZARNO_HAS_MEMBER(TForma, ActionBuferElementExecute),
-       kBuffer},
       {"the gear pair's preview candidates of the search", ZARNO_HAS_MEMBER(TForma, BuildGearPair),
        "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
   };
@@ -272,14 +239,17 @@ TEST(MainWindowControls, TogglesWriteTheirStateIntoTheForm) {
   World world;
   TForma& main = world.create<TForma>();
   TFormaWindow window(main);
-  for (const char* name : {"SpeedButtonEnabledKontur", "SpeedButtonForm", "SpeedButtonGrid"}) {
+  for (const char* name : {"SpeedButtonEnabledKontur", "SpeedButtonForm"}) {
     auto* b = window.findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << name;
     b->click();
   }
   EXPECT_TRUE(main.SpeedButtonEnabledKontur.Checked);
   EXPECT_TRUE(main.SpeedButtonForm.Checked);
-  EXPECT_TRUE(main.SpeedButtonGrid.Checked);
+  // The grid button is a plain button: it asks for the grid instead.
+  auto* grid = window.findChild<QAbstractButton*>("SpeedButtonGrid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_FALSE(grid->isCheckable());
   window.findChild<QAction*>("ActionDiametr")->trigger();
   EXPECT_TRUE(main.ActionDiametr.Checked);
 }
@@ -333,6 +303,30 @@ TEST(MainWindowLook, ShowsTheTextsOfTheLanguage) {
   }
   EXPECT_TRUE(window.findChild<QWidget*>("PanelRight")->isVisible());
   EXPECT_GE(main.BitmapWidth, 800);
+}
+
+// File, Show NC programs through the menu item: the program drawn over the
+// fitted view; saved for a look when ZARNO_NC_PNG names a file.
+TEST(MainWindowControls, TheMenuItemShowsAnNcProgram) {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaWindow window(main);
+  world.create<TFormaDaten>();
+  world.create<TFormaGeom>();
+  world.create<TFormaStringGrid>();
+  world.create<TFormaSettings>().SetLanguage(1);
+  world.Platform.advance(1000);
+  window.resize(1280, 800);
+  window.QMainWindow::show();
+  for (const char* file : {"pocket_cycles.nc", "turning.nc"}) {
+    world.Platform.answerFile(std::string(ZARNO_TEST_DATA) + "/ncreader/" + file);
+    window.findChild<QAction*>("ViewProgram")->trigger();
+    EXPECT_GT(main.ProgramElementCount, 2) << file;
+    EXPECT_NE(main.ViewScale, 1) << file;
+    if (const char* png = std::getenv("ZARNO_NC_PNG"))
+      window.grab().save(QString(png).replace(".png", QString("-%1.png").arg(file)));
+  }
+  EXPECT_EQ(main.NcProgramKind, 2);
 }
 
 TEST(MainWindowControls, HeldZoomButtonsZoomUntilReleased) {

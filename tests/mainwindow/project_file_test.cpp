@@ -815,15 +815,7 @@ TEST(ProjectOpen, ARefusedFileIsNoLongerTheProjectFile) {
 // operator is told, with the path, and it does not become the project's file.
 TEST(ProjectOpen, AnUnreadableFileIsToldWithItsPath) {
   ProjectWorld w;
-  std::string file = w.folder.path("locked.zo");
-  if (geteuid() == 0) {
-    // Root reads any file whatever its mode; the process's memory file is a
-    // regular file that cannot be read from its start.
-    file = "/proc/self/mem";
-  } else {
-    WriteFile(file, "{Zarno}\r\n{Settings}\r\n...\r\n");
-    chmod(file.c_str(), 0);
-  }
+  const std::string file = UnreadableFile(w.folder);
   ASSERT_TRUE(textfile::FileExists(file));
   w.world.Platform.answerFile(file);
   w.world.Platform.answerMessage(ui::idOk);
@@ -831,7 +823,6 @@ TEST(ProjectOpen, AnUnreadableFileIsToldWithItsPath) {
   EXPECT_EQ(w.Asked("message"), std::vector<std::string>{w.settings.Messages.ReadFailed + "\r\n" + file});
   EXPECT_EQ(w.main.ProjectFileName, "");
   EXPECT_EQ(w.mainView.Caption, "Zarno");
-  if (geteuid() != 0) chmod(file.c_str(), 0600);
 }
 
 // ---- New, Save, Save As ----
@@ -1187,6 +1178,30 @@ std::vector<std::string> RecoveryCopies(const std::string& folder) {
     if (e.path().filename().string().find("recovery") != std::string::npos) copies.push_back(e.path().string());
   std::sort(copies.begin(), copies.end());
   return copies;
+}
+
+// File, Show NC programs: the program read replaces the tool path and the
+// view is fitted to it; a cancelled dialog changes nothing.
+TEST(ViewProgram, ReadsTheChosenFileAndFitsTheViewToIt) {
+  ProjectWorld w;
+  w.main.BitmapWidth = 800;
+  w.main.BitmapHeight = 600;
+  EXPECT_EQ(w.main.OpenDialogISO.Filter, "*.*|*.*|*.txt|*.txt");
+  const std::string file = w.folder.path("part.txt");
+  WriteFile(file, "G0 X100 Y50 Z5\nG1 Z-1 F100\nG1 X300 Y150\nM30\n");
+  w.world.Platform.answerFile("");
+  w.main.ViewProgramClick();
+  EXPECT_EQ(w.main.ProgramElementCount, 0);
+
+  w.world.Platform.answerFile(file);
+  w.main.ViewProgramClick();
+  ASSERT_EQ(w.main.ProgramElementCount, 2);
+  EXPECT_EQ(w.main.NcProgramKind, 3);
+  EXPECT_EQ(w.main.ProgramElement(2)->ProcessName, "G1 X300 Y150");
+  EXPECT_DOUBLE_EQ(w.main.ViewOriginX, 200);
+  EXPECT_DOUBLE_EQ(w.main.ViewOriginY, 100);
+  EXPECT_NE(w.main.ViewScale, 1);
+  EXPECT_EQ(Application.BusyFlag, 0);
 }
 
 TEST(ProjectRecovery, EachSignalExitWritesANewCopyBesideTheProject) {

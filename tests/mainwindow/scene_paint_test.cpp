@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 #include <numbers>
+#include <random>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -58,7 +59,22 @@ struct SceneWorld {
     main.Picked.PointX = main.Picked.PointY = 5000;
     main.Picked.PoleX = main.Picked.PoleY = 5000;
   }
-  void Paint() { DrawScene(picture, main); }
+  // Every picture is painted twice: looking at every element, and through
+  // an index that passes over those that cannot reach the picture. The two
+  // must not differ by a pixel.
+  void Paint() {
+    QImage indexed = picture.copy();
+    DrawScene(picture, main);
+    SceneIndex index;
+    DrawScene(indexed, main, &index);
+    EXPECT_EQ(Differing(picture, indexed), 0) << "pixels differ between the indexed and the whole paint";
+  }
+  static int Differing(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+  }
   ui::Color At(int x, int y) const { return ui::qt::FromQColor(picture.pixelColor(x, y)); }
   // How many pixels of row y between columns x1 and x2 have the colour.
   int CountInRow(int y, int x1, int x2, ui::Color c) const {
@@ -686,6 +702,224 @@ TEST(SceneCache, TheCursorLayerMovesOverTheCachedLayers) {
   w.MoveMouse(30, 30);
   w.Draw();
   EXPECT_EQ(w.picture, before);
+}
+
+// A drawing larger than the picture, of every kind of element the scene
+// draws, with the state that one element's turn carries to the next: the
+// filters, the stepped element, the picked contour, a selection and hole
+// diameters. Painted through an index it must come out as looking at every
+// element does, in every view and after every change of the stores.
+struct IndexedScene : SceneWorld {
+  std::mt19937 random{47};
+  SceneIndex index;
+
+  IndexedScene() {
+    picture = QImage(300, 200, QImage::Format_RGB32);
+    main.ProjectType = 3;
+    main.ViewAnchorX = 150;
+    main.ViewAnchorY = 100;
+  }
+  double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); }
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+
+  void AddProgramElement() {
+    EXPECT_TRUE(main.AddProgramElement());
+    TForma::GeomT& e = *main.CurrentProgramElement;
+    const double x = Uniform(-1000, 1000), y = Uniform(-700, 700), z = Pick(4) == 0 ? Uniform(-50, 50) : 0;
+    e.Feed = Pick(5) == 0 ? NoValue : 100;
+    e.Compensation = static_cast<std::uint8_t>(Pick(3));
+    e.ToolIndex = Pick(2);
+    e.ToolRadius = Uniform(1, 5);
+    switch (Pick(12)) {
+      case 0:  // a point
+        e.ElementType = 1, e.X1 = e.X2 = x, e.Y1 = e.Y2 = y;
+        break;
+      case 1:  // from a position not given
+        e.ElementType = 1, e.X1 = NoValue, e.Y1 = NoValue, e.X2 = x, e.Y2 = y;
+        break;
+      case 2:  // a helix
+        e.ElementType = 2, e.X1 = x, e.Y1 = y, e.X2 = Uniform(-60, 60), e.Y2 = Uniform(0, 6), e.Z1 = Uniform(0, 6);
+        e.Z2 = z, e.HelixDepth = Uniform(-300, 300);
+        break;
+      case 3:  // an arc of radius 0
+        e.ElementType = 2, e.X1 = x, e.Y1 = y, e.Z2 = z;
+        break;
+      case 4:
+        e.ElementType = 84, e.X1 = x, e.Y1 = y, e.X2 = x + Uniform(-80, 80), e.Y2 = y;
+        break;
+      case 5:  // a hole cycle
+        EXPECT_TRUE(main.AddHoleCycleRecord());
+        main.CurrentHoleCycle->CircleDiameter = Uniform(0, 30);
+        main.CurrentHoleCycle->RetractZ = 10, main.CurrentHoleCycle->BottomZ = -20;
+        e.HoleCycle = main.HoleCycleCount;
+        e.ElementType = 1, e.X1 = x, e.Y1 = y, e.X2 = x + Uniform(-40, 40), e.Y2 = y + Uniform(-40, 40);
+        e.ToolRadius = Uniform(0, 10);
+        break;
+      case 6:
+        e.ElementType = 0;
+        break;
+      case 7:
+      case 8:
+        e.ElementType = 2, e.X1 = x, e.Y1 = y, e.X2 = Uniform(-90, 90), e.Y2 = Uniform(0, 6), e.Z1 = Uniform(0, 6);
+        e.Z2 = z;
+        break;
+      default:
+        e.ElementType = 1, e.X1 = x, e.Y1 = y, e.X2 = x + Uniform(-80, 80), e.Y2 = y + Uniform(-80, 80);
+        e.Z1 = z, e.Z2 = z + Uniform(-5, 5);
+        break;
+    }
+  }
+  void AddContourElement() {
+    EXPECT_TRUE(geom.NewElement());
+    TFormaGeom::GeomT& e = *geom.CurrentElement;
+    e.Contour = 1 + Pick(6);
+    e.Kind = static_cast<std::uint8_t>(Pick(4));
+    e.Feed = Pick(8) == 0 ? NoValue : 0;
+    const double x = Uniform(-1000, 1000), y = Uniform(-700, 700);
+    switch (Pick(8)) {
+      case 0:  // a point
+        e.ElementType = 1, e.Geometry = {x, y, x, y, 0};
+        break;
+      case 1:
+      case 2:
+      case 3:
+        e.ElementType = 2, e.Geometry = {x, y, Uniform(-90, 90), Uniform(0, 6), Uniform(0, 6)};
+        e.Extra = Pick(3) == 0 ? Uniform(-30, 30) : 0;
+        break;
+      default:
+        e.ElementType = 1, e.Geometry = {x, y, x + Uniform(-80, 80), y + Uniform(-80, 80), Uniform(-5, 5)};
+        e.Extra = Uniform(-5, 5);
+        break;
+    }
+    geom.ContourVisible[static_cast<std::size_t>(e.Contour)] = 1;
+  }
+  void Fill(int program, int contours) {
+    for (int i = 0; i < program; ++i) AddProgramElement();
+    for (int i = 0; i < contours; ++i) AddContourElement();
+  }
+  // A view of part of the drawing, turned and tilted now and then.
+  void View(int v) {
+    main.ViewScale = std::exp(Uniform(-1.5, 1.5));
+    main.ViewOriginX = Uniform(-900, 900), main.ViewOriginY = Uniform(-600, 600);
+    main.RotationZ = v % 3 == 1 ? Uniform(0, 6.3) : 0;
+    main.RotationX = v % 3 == 2 ? Uniform(0, 1.5) : 0;
+  }
+  // Paints both ways, each from the same tool state; the number of
+  // differing pixels.
+  int Compare() {
+    const TForma::ToolActivT tool = main.ActiveTool;
+    DrawScene(picture, main);
+    const bool mark = main.MarkNextPoint;
+    const TForma::ToolActivT lent = main.ActiveTool;
+    main.ActiveTool = tool;
+    QImage indexed(picture.size(), picture.format());
+    DrawScene(indexed, main, &index);
+    EXPECT_EQ(main.MarkNextPoint, mark);
+    EXPECT_EQ(main.ActiveTool.Feed, lent.Feed);
+    EXPECT_EQ(main.ActiveTool.ToolRadius, lent.ToolRadius);
+    EXPECT_EQ(main.ActiveTool.Compensation, lent.Compensation);
+    return Differing(picture, indexed);
+  }
+};
+
+TEST(SceneIndex, PaintsWhatLookingAtEveryElementPaintsOnRandomDrawings) {
+  for (int drawing = 0; drawing < 6; ++drawing) {
+    SCOPED_TRACE("drawing " + std::to_string(drawing));
+    IndexedScene w;
+    w.random.seed(static_cast<unsigned>(drawing));
+    w.Fill(1500, 1500);
+    // The state that one element passes on to the next.
+    w.main.Picked.Kind = TForma::kContourPick;
+    w.main.Picked.Contour = 2;
+    w.main.SpeedButtonCursor.Checked = drawing % 2 == 0;
+    w.main.Selection[1] = drawing % 3 == 0 ? 3 : -4;
+    if (drawing % 2) w.geom.HoleDiameters[5] = {40, 90};
+    w.main.GroupBoxOption.Visible = drawing >= 2;
+    w.main.ScrollBarTool.Max = w.main.ProgramElementCount + 1;
+    w.main.ScrollBarTool.Position = 1 + w.Pick(w.main.ProgramElementCount);
+    w.main.SpeedButtonG40.Checked = drawing != 3;
+    w.main.SpeedButtonG41.Checked = w.main.SpeedButtonG42.Checked = w.main.SpeedButtong81.Checked = true;
+    w.main.SpeedButtonMax.Checked = drawing != 4;
+    w.main.SpeedButtonF.Checked = true;
+    w.main.ComboBoxTool.ItemIndex = drawing == 5 ? 1 : 0;
+    for (int v = 0; v < 12; ++v) {
+      w.View(v);
+      ASSERT_EQ(w.Compare(), 0) << "view " << v << " scale " << w.main.ViewScale;
+    }
+  }
+}
+
+TEST(SceneIndex, FollowsEveryChangeOfTheStores) {
+  IndexedScene w;
+  w.Fill(400, 400);
+  w.main.ViewScale = 2;
+  w.main.ViewOriginX = 300, w.main.ViewOriginY = 200;
+  ASSERT_EQ(w.Compare(), 0);
+  const int builds = w.index.Builds();
+  // Another view of the same stores gathers no boxes.
+  w.main.ViewOriginX = -300;
+  ASSERT_EQ(w.Compare(), 0);
+  EXPECT_EQ(w.index.Builds(), builds);
+  // Each change puts elements where the index knew none: elements moved in
+  // place with the view refreshed, a store refilled to the same count, one
+  // grown.
+  struct Case {
+    const char* name;
+    std::function<void(IndexedScene&)> change;
+  } cases[] = {
+      {"contour moved in place",
+       [](IndexedScene& s) {
+         // One that lay far off the picture.
+         std::int32_t far = 1;
+         while (s.geom.Elements[static_cast<std::size_t>(far)]->Geometry[0] < 400) ++far;
+         TFormaGeom::GeomT& e = *s.geom.Elements[static_cast<std::size_t>(far)];
+         e.ElementType = 1, e.Geometry = {-310, 220, -290, 180, 0}, e.Extra = 0, e.Feed = 0, e.Contour = 1;
+         s.main.RefreshView(0);
+       }},
+      {"tool path moved in place",
+       [](IndexedScene& s) {
+         std::int32_t far = 1;
+         while (s.main.ProgramElements[static_cast<std::size_t>(far)]->X1 < 400) ++far;
+         TForma::GeomT& e = *s.main.ProgramElements[static_cast<std::size_t>(far)];
+         e.ElementType = 2, e.X1 = -300, e.Y1 = 200, e.X2 = 15, e.Y2 = 0, e.Z1 = 6, e.Z2 = 0, e.HoleCycle = 0;
+         e.HelixDepth = 0, e.Feed = 100;
+         s.main.RefreshView(0);
+       }},
+      {"tool path refilled",
+       [](IndexedScene& s) {
+         const std::int32_t count = s.main.ProgramElementCount;
+         s.main.ClearProgram();
+         for (std::int32_t i = 0; i < count; ++i) {
+           s.AddProgramElement();
+           TForma::GeomT& e = *s.main.CurrentProgramElement;
+           // Half of them far off the picture.
+           const double x = (i % 2 ? 600 : -300) + i % 50;
+           e.ElementType = 1, e.X1 = x, e.Y1 = 200, e.X2 = x + 10, e.Y2 = 210, e.Z1 = e.Z2 = 0;
+           e.HoleCycle = 0;
+         }
+       }},
+      {"contours refilled",
+       [](IndexedScene& s) {
+         const std::int32_t count = s.geom.ElementCount;
+         s.geom.FreeElements();
+         for (std::int32_t i = 0; i < count; ++i) {
+           s.AddContourElement();
+           TFormaGeom::GeomT& e = *s.geom.CurrentElement;
+           e.ElementType = 1, e.Geometry = {-300.0 + i % 40, 190, -280.0 + i % 40, 195, 0}, e.Extra = 0;
+         }
+       }},
+      {"tool path grown",
+       [](IndexedScene& s) {
+         s.AddProgramElement();
+         TForma::GeomT& e = *s.main.CurrentProgramElement;
+         e.ElementType = 1, e.X1 = -320, e.Y1 = 180, e.X2 = -280, e.Y2 = 220, e.HoleCycle = 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(w);
+    EXPECT_EQ(w.Compare(), 0);
+  }
 }
 
 }  // namespace scene_paint_test

@@ -62,24 +62,6 @@ struct ProjectWindow : MainWindowWorld {
     main.MouseY = y;
     main.ScreenToWorld(x, y, main.MouseWorldX, main.MouseWorldY);
   }
-  // The window as shown, saved for a look when the variable names a file.
-  QImage Shot(const char* variable) {
-    // The paint's command states reach the controls once the paint is over.
-    window.grab();
-    QCoreApplication::processEvents();
-    QImage shot = window.grab().toImage();
-    if (const char* png = std::getenv(variable)) shot.save(png);
-    return shot;
-  }
-  // Every other pixel of the shot in the colour of a role.
-  static int Count(const QImage& shot, ui::Color role) {
-    const QColor colour = QColor::fromRgb(
-        static_cast<QRgb>(0xFF000000u | ((role & 0xFF) << 16) | (role & 0xFF00) | ((role >> 16) & 0xFF)));
-    int found = 0;
-    for (int y = 0; y < shot.height(); y += 2)
-      for (int x = 0; x < shot.width(); x += 2) found += shot.pixelColor(x, y) == colour;
-    return found;
-  }
 };
 
 TEST(SceneWindow, ShowsTheProgramAndTheSteppedElementInTheStatusBar) {

@@ -15,9 +15,7 @@ const struct {
   void (TFormaSketch::*call)();
   const char* filler;
 } kPendingMethods[] = {
-    {"ActionReferensExecute", &TFormaSketch::ActionReferensExecute,
-     "Sketch view: drawing, fit, zoom, pan and the pole"},
-    {"TimerTimer", &TFormaSketch::TimerTimer, "Sketch view: drawing, fit, zoom, pan and the pole"},
+    {"SnapToElements", &TFormaSketch::SnapToElements, "Sketch construction commands, parameter grid and snapping"},
     {"PreviewConstruction", &TFormaSketch::PreviewConstruction,
      "Drawing points, lines, circles and arcs in the sketch: preview, clicks and commit"},
     {"StepBack", &TFormaSketch::StepBack,

@@ -24,7 +24,11 @@ TEST(SketchState, CreationValues) {
   EXPECT_EQ(s.FileDecimals, 9);
   EXPECT_FALSE(s.Restoring);
   EXPECT_TRUE(s.FileLines.empty());
-  EXPECT_EQ(s.Scale, 1);
+  // Creation ends with a fit to the field's window, before the window has a
+  // bitmap: no scale until the first resize, and the paint waits for one.
+  EXPECT_EQ(s.Scale, 0);
+  EXPECT_EQ(s.FitWindow.X1, -100);
+  EXPECT_EQ(s.FitWindow.Y2, 50);
   EXPECT_EQ(s.MinScale, 0.01);
   EXPECT_EQ(s.MaxScale, 1000);
   EXPECT_EQ(s.CursorPoint, (TFormaSketch::PointT{NoValue, NoValue}));

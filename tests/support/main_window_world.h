@@ -1,7 +1,10 @@
 #pragma once
 // The main window with the forms its paint and its scene read, created in
 // the program's order, its texts in English, for the window tests.
+#include <QCoreApplication>
+#include <QImage>
 #include <QMainWindow>
+#include <cstdlib>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -30,5 +33,23 @@ struct MainWindowWorld {
     main.PanelLeft.Visible = true;
     window.resize(1280, 800);
     window.QMainWindow::show();
+  }
+  // The window as shown, saved for a look when the variable names a file.
+  QImage Shot(const char* variable) {
+    // The paint's command states reach the controls once the paint is over.
+    window.grab();
+    QCoreApplication::processEvents();
+    QImage shot = window.grab().toImage();
+    if (const char* png = std::getenv(variable)) shot.save(png);
+    return shot;
+  }
+  // Every other pixel of the shot in the colour of a role.
+  static int Count(const QImage& shot, ui::Color role) {
+    const QColor colour = QColor::fromRgb(
+        static_cast<QRgb>(0xFF000000u | ((role & 0xFF) << 16) | (role & 0xFF00) | ((role >> 16) & 0xFF)));
+    int found = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+      for (int x = 0; x < shot.width(); x += 2) found += shot.pixelColor(x, y) == colour;
+    return found;
   }
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,14 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (p.has_parent_path()) fs::create_directories(p.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+std::string UnreadableFile(const TempFolder& folder) {
+  if (geteuid() == 0) return "/proc/self/mem";
+  const std::string file = folder.path("unreadable");
+  WriteFile(file, "G0 X0 Y0 Z0\r\n");
+  chmod(file.c_str(), 0);
+  return file;
 }
 
 std::string FileBytes(const std::string& path) {

@@ -58,5 +58,9 @@ std::string ResourceHome();
 
 // Writes bytes to a file, creating its folders; for building fixtures.
 void WriteFile(const std::string& path, const std::string& bytes);
+// A path in Folder of a regular file that exists but cannot be read. Root
+// reads any file whatever its mode, so for root it is the process's memory
+// file, a regular file that cannot be read from its start.
+std::string UnreadableFile(const TempFolder& folder);
 // The file's bytes, or "<missing>".
 std::string FileBytes(const std::string& path);

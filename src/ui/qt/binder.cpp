@@ -71,6 +71,8 @@ void ShowCombo(QComboBox* combo, const ControlText* text, const ComboBox* state)
 void ShowScrollBar(QScrollBar* bar, const ScrollBar& state) {
   bar->setRange(state.Min, std::max(state.Min, state.Max));
   bar->setValue(state.Position);
+  bar->setSingleStep(state.SmallChange);
+  bar->setPageStep(state.LargeChange);
   bar->setEnabled(state.Enabled);
   bar->setVisible(state.Visible);
 }
@@ -150,6 +152,7 @@ void Binder::refresh(const std::function<void()>& more) {
   const Showing showingState(*this);
   window_.setWindowTitle(Text(form_.Title()));
   for (const auto& [name, bound] : bound_) show(name, bound);
+  for (const auto& part : parts_) part();
   if (more) more();
 }
 
@@ -182,6 +185,9 @@ void Binder::show(const std::string& name, const Bound& bound) {
   } else if (auto* s = qobject_cast<QScrollBar*>(bound.control)) {
     if (t && !t->Hint.empty()) s->setToolTip(Text(t->Hint));
     if (const ScrollBar* state = RecordOf<ScrollBar>(bound.record)) ShowScrollBar(s, *state);
+  } else if (auto* l = qobject_cast<QLabel*>(bound.control)) {
+    if (t && !t->Caption.empty()) l->setText(Text(t->Caption));
+    if (t && !t->Hint.empty()) l->setToolTip(Text(t->Hint));
   } else if (auto* w = qobject_cast<QWidget*>(bound.control)) {
     if (t && !t->Hint.empty()) w->setToolTip(Text(t->Hint));
   }

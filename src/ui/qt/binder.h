@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -98,6 +99,10 @@ public:
   // every bound control its texts and record, then `more` shows what the
   // window draws beyond the bound controls.
   void refresh(const std::function<void()>& more = {});
+  // A part of the window's refresh that a part of the window builds with its
+  // controls (a sample colour, a focus or a box to raise), run after the
+  // bound controls are shown and before `more`.
+  void addRefreshPart(std::function<void()> part) { parts_.push_back(std::move(part)); }
 
   // ---- Building controls ----
   // Each control gets its name as its object name; a design text stands
@@ -180,6 +185,7 @@ private:
   QWidget& window_;
   Form& form_;
   std::function<void()> refresh_;
+  std::vector<std::function<void()>> parts_;
   std::multimap<std::string, std::function<void()>> handlers_;
   std::multimap<std::string, Bound> bound_;
   QWidget* area_ = nullptr;

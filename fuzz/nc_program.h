@@ -1,0 +1,31 @@
+#pragma once
+// Arbitrary bytes as an NC program file read for display. Invariants: at
+// most the program list's limit of elements, every value finite and below
+// 1e15, the busy flag clear after the read, and the read ends.
+#include <fstream>
+
+#include "checks.h"
+#include "core/forms.h"
+#include "machining/program_form.h"
+#include "process_list.h"
+
+namespace fuzz {
+
+// One input; -1 when the input is out of the target's range.
+inline int NcProgram(const std::uint8_t* data, std::size_t size, TFormaProgram& program) {
+  if (size > 8192) return -1;
+  const std::string file = ScratchFile("program.nc");
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) Broken("the program file could not be written");
+  }
+  Application.BusyFlag = 0;
+  program.ReadNcProgram(file);
+  Check(Application.BusyFlag == 0, "the busy flag stays set after the read");
+  Check(program.ProgramElementCount <= TFormaProgram::MaxProgramElements, "more elements than the list holds");
+  processlist::CheckProgram(program);
+  return 0;
+}
+
+}  // namespace fuzz

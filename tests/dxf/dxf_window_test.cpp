@@ -1,0 +1,110 @@
+// The DXF window: every control of the translation map, the drawing on
+// screen, and the mouse, wheel and buttons reaching the form. When
+// ZARNO_DXF_WINDOW_PNG names a file, the window with a drawing is kept there.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <cstdlib>
+#include <string>
+
+#include "core/window_texts.h"
+#include "dxf/dxf_window.h"
+#include "dxf_test_helpers.h"
+#include "dxf_view_helpers.h"
+
+namespace dxf_window_test {
+
+using dxfviewtest::DxfWorld;
+
+// A mouse event of the button (held or just released) at a pixel of the widget.
+void Mouse(QWidget* to, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+  QMouseEvent e(type, QPointF(at), to->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(to, &e);
+}
+
+struct WindowWorld : DxfWorld {
+  TFormaDxfWindow window{dxf};
+  WindowWorld() {
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+  }
+  QWidget* Area() { return window.findChild<QWidget*>("DrawArea"); }
+};
+
+TEST(DxfWindow, EveryControlOfTheMapIsBuilt) {
+  WindowWorld w;
+  int names = 0;
+  for (const WindowText& t : WindowTextMap()) {
+    if (t.Window != "TFormaDxf") continue;
+    ++names;
+    EXPECT_TRUE(w.dxf.Controls.contains(t.Control)) << t.Control;
+  }
+  EXPECT_EQ(names, 96);
+  // A command of later work is shown disabled, whatever the form says.
+  w.dxf.MasRad.Enabled = true;
+  w.dxf.Repaint();
+  EXPECT_FALSE(w.window.findChild<QAction*>("MasRad")->isEnabled());
+  EXPECT_TRUE(w.window.findChild<QAction*>("ActionReferens")->isEnabled());
+  EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonScale")->isEnabled());
+}
+
+TEST(DxfWindow, ADrawingOnScreenFollowsTheMouse) {
+  WindowWorld w;
+  ASSERT_TRUE(w.dxf.ReadDxfFile(dxftest::Fixture("entities_r2000.dxf")));
+  w.dxf.SpeedButtonCursor.Checked = true;
+  w.dxf.ActionReferensExecute();
+  w.dxf.Repaint();
+  QApplication::processEvents();
+  QWidget* area = w.Area();
+  ASSERT_NE(area, nullptr);
+  // The picture is the drawing area's, under the tool bar, above the status bar.
+  EXPECT_EQ(w.dxf.BitmapWidth, area->width());
+  EXPECT_EQ(w.dxf.BitmapHeight, area->height());
+  EXPECT_GT(w.dxf.Scale, 1);
+  const QImage shown = area->grab().toImage();
+  int inked = 0;
+  for (int y = 0; y < shown.height(); y += 2)
+    for (int x = 0; x < shown.width(); x += 2) inked += shown.pixelColor(x, y) != QColor(Qt::white);
+  EXPECT_GT(inked, 100);
+  if (const char* png = std::getenv("ZARNO_DXF_WINDOW_PNG")) w.window.grab().save(png);
+
+  // The first move after a read only clears its pending fit; then a left
+  // drag pans by the pointer's way.
+  EXPECT_EQ(w.dxf.FitPending, 1);
+  Mouse(area, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {300, 300});
+  EXPECT_EQ(w.dxf.FitPending, 0);
+  const double originX = w.dxf.ScreenOriginX;
+  Mouse(area, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {300, 300});
+  Mouse(area, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {340, 320});
+  EXPECT_EQ(w.dxf.ScreenOriginX, originX + 40);
+  EXPECT_EQ(w.dxf.QuickDraw, 1);
+  Mouse(area, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {340, 320});
+  EXPECT_EQ(w.dxf.QuickDraw, 0);
+  // The list of hide options: ticking "Скрыть линии" hides the lines.
+  w.window.findChild<QToolButton*>("SpeedButtonElement")->click();
+  auto* options = w.window.findChild<QListWidget*>("CheckListBoxOption");
+  ASSERT_TRUE(options->isVisible());
+  options->item(4)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(w.dxf.ActionEnabledLine.Checked);
+  EXPECT_TRUE(w.window.findChild<QAction*>("ActionEnabledLine")->isChecked());
+}
+
+TEST(DxfWindow, HeldZoomButtonsZoomUntilReleased) {
+  WindowWorld w;
+  auto* plus = w.window.findChild<QToolButton*>("SpeedButtonWindowPlus");
+  Mouse(plus, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {5, 5});
+  EXPECT_TRUE(w.world.Platform.timerArmed(w.dxf.Timer));
+  w.world.Platform.advance(300);
+  EXPECT_NEAR(w.dxf.Scale, 1.25 * 1.25 * 1.25, 1e-12);
+  Mouse(plus, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {5, 5});
+  EXPECT_FALSE(w.world.Platform.timerArmed(w.dxf.Timer));
+  EXPECT_EQ(w.dxf.ZoomDirection, 0);
+}
+
+}  // namespace dxf_window_test

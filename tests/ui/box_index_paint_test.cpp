@@ -1,0 +1,186 @@
+// The index of world boxes that tells which shapes a view may show: it must
+// name exactly the boxes that looking at each one would, in order.
+#include "ui/paint/box_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace box_index_paint_test {
+
+using ui::paint::AffineView;
+using ui::paint::BoxIndex;
+using ui::paint::WorldBox;
+
+constexpr double kMargin = 16;
+constexpr int kWidth = 200, kHeight = 100;
+
+// The plain view: world (x, y) at pixel (x, -y) shifted by (ox, oy), scaled.
+AffineView Plain(double scale, double ox, double oy) { return {scale, 0, 0, ox, 0, -scale, 0, oy}; }
+
+// A turned and tilted view, as the main window's.
+AffineView Turned(double scale, double turn, double tilt, double ox, double oy) {
+  const double c = std::cos(turn), s = std::sin(turn), cx = std::cos(tilt), sx = std::sin(tilt);
+  return {scale * c, -scale * s, 0, ox, -scale * s * cx, -scale * c * cx, -scale * sx, oy};
+}
+
+// Whether the box meets the picture, looking at its eight corners.
+bool Meets(const AffineView& v, const WorldBox& b) {
+  double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
+  for (double x : {b.minX, b.maxX})
+    for (double y : {b.minY, b.maxY})
+      for (double z : {b.minZ, b.maxZ}) {
+        const double sx = v.xx * x + v.xy * y + v.xz * z + v.x0, sy = v.yx * x + v.yy * y + v.yz * z + v.y0;
+        minX = std::min(minX, sx), maxX = std::max(maxX, sx), minY = std::min(minY, sy), maxY = std::max(maxY, sy);
+      }
+  return maxX >= -kMargin && minX <= kWidth + kMargin && maxY >= -kMargin && minY <= kHeight + kMargin;
+}
+
+// The numbers the index names for the view; every number that draws
+// something when it says all of them do.
+std::vector<std::int32_t> Named(const BoxIndex& index, const AffineView& view, const std::vector<bool>& draws) {
+  std::vector<std::int32_t> numbers;
+  if (!index.Meeting(view, kWidth, kHeight, kMargin, numbers)) {
+    EXPECT_TRUE(numbers.empty());
+    for (std::int32_t i = 0; i < index.Size(); ++i)
+      if (draws[static_cast<std::size_t>(i)]) numbers.push_back(i);
+  }
+  return numbers;
+}
+
+TEST(BoxIndex, NamesTheBoxesThatMeetThePictureWithItsMargin) {
+  // One unit a pixel, world (0, 0) at pixel (0, 100): the picture shows x
+  // from 0 to 200 and y from 0 to 100, 16 more on every side.
+  const AffineView view = Plain(1, 0, 100);
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    WorldBox box;
+    bool named;
+  } cases[] = {
+      {"inside", {10, 10, 0, 20, 20, 0}, true},
+      {"across the left edge", {-50, 10, 0, 5, 20, 0}, true},
+      {"within the margin on the left", {-30, 10, 0, -15, 20, 0}, true},
+      {"beyond the margin on the left", {-30, 10, 0, -17, 20, 0}, false},
+      {"beyond the margin on the right", {217, 10, 0, 300, 20, 0}, false},
+      {"within the margin above", {10, 100, 0, 20, 115, 0}, true},
+      {"beyond the margin above", {10, 117, 0, 20, 130, 0}, false},
+      {"beyond the margin below", {10, -40, 0, 20, -17, 0}, false},
+      {"around the whole picture", {-1000, -1000, 0, 1000, 1000, 0}, true},
+      {"a point inside", {50, 50, 0, 50, 50, 0}, true},
+      {"not a number", {nan, 0, 0, 1, 1, 0}, true},
+      {"endless", {-inf, 0, 0, 1, 1, 0}, true},
+      {"beyond a float", {1e200, 0, 0, 1e201, 1, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxIndex index;
+    // A box far off keeps the index from showing everything.
+    index.Add({5000, 5000, 0, 5001, 5001, 0});
+    index.Add(c.box);
+    std::vector<std::int32_t> numbers;
+    ASSERT_TRUE(index.Meeting(view, kWidth, kHeight, kMargin, numbers));
+    EXPECT_EQ(numbers, c.named ? std::vector<std::int32_t>{1} : std::vector<std::int32_t>{});
+  }
+}
+
+TEST(BoxIndex, ShapesAnywhereAreAlwaysNamedAndThoseDrawingNothingNever) {
+  BoxIndex index;
+  index.AddNothing();
+  index.Add({5000, 5000, 0, 5001, 5001, 0});
+  index.AddAnywhere();
+  index.AddNothing();
+  std::vector<std::int32_t> numbers;
+  ASSERT_TRUE(index.Meeting(Plain(1, 0, 100), kWidth, kHeight, kMargin, numbers));
+  EXPECT_EQ(numbers, std::vector<std::int32_t>{2});
+  // Only shapes anywhere or none: every one is visited.
+  BoxIndex loose;
+  loose.AddAnywhere();
+  loose.AddNothing();
+  EXPECT_FALSE(loose.Meeting(Plain(1, 0, 100), kWidth, kHeight, kMargin, numbers));
+  BoxIndex empty;
+  EXPECT_FALSE(empty.Meeting(Plain(1, 0, 100), kWidth, kHeight, kMargin, numbers));
+  // A view that is no view names nothing but the shapes anywhere.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  ASSERT_TRUE(index.Meeting(Plain(nan, 0, 100), kWidth, kHeight, kMargin, numbers));
+  EXPECT_EQ(numbers, std::vector<std::int32_t>{2});
+}
+
+TEST(BoxIndex, AgreesWithLookingAtEveryBoxOnRandomDrawingsAndViews) {
+  std::mt19937 random(47);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int drawing = 0; drawing < 20; ++drawing) {
+    SCOPED_TRACE("drawing " + std::to_string(drawing));
+    // Clustered small shapes, a few long ones and some without a place.
+    const int count = 200 + static_cast<int>(unit(random) * 3000);
+    const double spread = 10 + unit(random) * 1000;
+    BoxIndex index;
+    std::vector<WorldBox> boxes;
+    std::vector<bool> draws, anywhere;
+    for (int i = 0; i < count; ++i) {
+      const double kind = unit(random);
+      if (kind < 0.02) {
+        index.AddNothing();
+        boxes.push_back({});
+        draws.push_back(false);
+        anywhere.push_back(false);
+        continue;
+      }
+      if (kind < 0.04) {
+        index.AddAnywhere();
+        boxes.push_back({});
+        draws.push_back(true);
+        anywhere.push_back(true);
+        continue;
+      }
+      const double size = kind < 0.1 ? spread * unit(random) * 2 : spread * unit(random) * 0.02;
+      const double x = (unit(random) - 0.5) * spread, y = (unit(random) - 0.5) * spread * 0.6;
+      const double z = drawing % 2 ? (unit(random) - 0.5) * spread * 0.1 : 0;
+      const WorldBox b{x, y, z, x + size * unit(random), y + size * unit(random), z + size * unit(random) * 0.1};
+      index.Add(b);
+      boxes.push_back(b);
+      draws.push_back(true);
+      anywhere.push_back(false);
+    }
+    for (int v = 0; v < 20; ++v) {
+      const double scale = std::exp((unit(random) - 0.3) * 6) * kWidth / spread;
+      const double turn = v % 3 ? 0 : unit(random) * 2 * std::numbers::pi;
+      const double tilt = v % 3 == 2 ? unit(random) * std::numbers::pi / 2 : 0;
+      const AffineView view =
+          Turned(scale, turn, tilt, kWidth * (unit(random) * 2 - 0.5), kHeight * (unit(random) * 2 - 0.5));
+      std::vector<std::int32_t> expected;
+      for (int i = 0; i < count; ++i)
+        if (anywhere[static_cast<std::size_t>(i)] ||
+            (draws[static_cast<std::size_t>(i)] && Meets(view, boxes[static_cast<std::size_t>(i)])))
+          expected.push_back(i);
+      ASSERT_EQ(Named(index, view, draws), expected) << "view " << v << " scale " << scale;
+    }
+  }
+}
+
+TEST(BoxIndex, ClearingForgetsTheBoxesAndAddingAfterALookCounts) {
+  const AffineView view = Plain(1, 0, 100);
+  BoxIndex index;
+  index.Add({10, 10, 0, 20, 20, 0});
+  index.Add({5000, 5000, 0, 5001, 5001, 0});
+  std::vector<std::int32_t> numbers;
+  ASSERT_TRUE(index.Meeting(view, kWidth, kHeight, kMargin, numbers));
+  EXPECT_EQ(numbers, std::vector<std::int32_t>{0});
+  // A box added after a look is seen by the next one.
+  index.Add({30, 30, 0, 40, 40, 0});
+  ASSERT_TRUE(index.Meeting(view, kWidth, kHeight, kMargin, numbers));
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{0, 2}));
+  index.Clear();
+  EXPECT_EQ(index.Size(), 0);
+  index.Add({5000, 5000, 0, 5001, 5001, 0});
+  index.Add({-100, -100, 0, -90, -90, 0});
+  index.Add({50, 50, 0, 60, 60, 0});
+  ASSERT_TRUE(index.Meeting(view, kWidth, kHeight, kMargin, numbers));
+  EXPECT_EQ(numbers, std::vector<std::int32_t>{2});
+}
+
+}  // namespace box_index_paint_test
