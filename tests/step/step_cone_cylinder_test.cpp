@@ -303,6 +303,9 @@ TEST(StepConeCylinder, FilesHaveEveryCylinderAndConeFaceCovered) {
       {"cylinder.stp", "", 1},       {"cylinder_plain.stp", "", 1},     {"cone.stp", "", 1},
       {"cone_plain.stp", "", 1},     {"cone_tip.stp", "", 1},           {"cone_tip_plain.stp", "", 1},
       {"plate_1_hole.stp", "", 1},   {"plate_1_hole_plain.stp", "", 1}, {"plate_4_holes.stp", "", 4},
+      // The benchmark's plate, 6 x 6: three diameters, every third hole
+      // countersunk (a cylinder and a cone a hole).
+      {"plate_mixed_36.stp", "", 36 + 12},
       {"single circle cone", kSingleCircleCone, 1},
   };
   for (const auto& c : cases) {
