@@ -67,6 +67,17 @@ TopoDS_Wire CircleWire(double x, double y, double z, double radius) {
   return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle)).Wire();
 }
 
+// The square from the origin to (side, side) at z = 0.
+TopoDS_Wire SquareOutline(double side) {
+  BRepBuilderAPI_MakePolygon outline;
+  outline.Add(gp_Pnt(0, 0, 0));
+  outline.Add(gp_Pnt(side, 0, 0));
+  outline.Add(gp_Pnt(side, side, 0));
+  outline.Add(gp_Pnt(0, side, 0));
+  outline.Close();
+  return outline.Wire();
+}
+
 // A plate 10 thick with holes of radius 3 on a grid of pitch 10.
 TopoDS_Shape Plate(int holesPerSide, bool byCut) {
   const double side = 10.0 * holesPerSide;
@@ -80,13 +91,7 @@ TopoDS_Shape Plate(int holesPerSide, bool byCut) {
     return plate;
   }
   // Thousands of holes: a face with a circle wire per hole, extruded.
-  BRepBuilderAPI_MakePolygon outline;
-  outline.Add(gp_Pnt(0, 0, 0));
-  outline.Add(gp_Pnt(side, 0, 0));
-  outline.Add(gp_Pnt(side, side, 0));
-  outline.Add(gp_Pnt(0, side, 0));
-  outline.Close();
-  BRepBuilderAPI_MakeFace face(outline.Wire(), true);
+  BRepBuilderAPI_MakeFace face(SquareOutline(side), true);
   for (int i = 0; i < holesPerSide; ++i)
     for (int j = 0; j < holesPerSide; ++j) {
       TopoDS_Wire hole = CircleWire(5 + 10 * i, 5 + 10 * j, 0, 3);
@@ -102,13 +107,7 @@ TopoDS_Shape Plate(int holesPerSide, bool byCut) {
 // extruded; the countersinks are cut in one pass with all their cones.
 TopoDS_Shape MixedPlate(int holesPerSide) {
   const double side = 10.0 * holesPerSide;
-  BRepBuilderAPI_MakePolygon outline;
-  outline.Add(gp_Pnt(0, 0, 0));
-  outline.Add(gp_Pnt(side, 0, 0));
-  outline.Add(gp_Pnt(side, side, 0));
-  outline.Add(gp_Pnt(0, side, 0));
-  outline.Close();
-  BRepBuilderAPI_MakeFace face(outline.Wire(), true);
+  BRepBuilderAPI_MakeFace face(SquareOutline(side), true);
   TopTools_ListOfShape sinks;
   int n = 0;
   for (int i = 0; i < holesPerSide; ++i)
