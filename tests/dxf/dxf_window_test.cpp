@@ -48,9 +48,9 @@ TEST(DxfWindow, EveryControlOfTheMapIsBuilt) {
   }
   EXPECT_EQ(names, 96);
   // A command of later work is shown disabled, whatever the form says.
-  w.dxf.MasRad.Enabled = true;
+  w.dxf.ActionSearchBlock.Enabled = true;
   w.dxf.Repaint();
-  EXPECT_FALSE(w.window.findChild<QAction*>("MasRad")->isEnabled());
+  EXPECT_FALSE(w.window.findChild<QAction*>("ActionSearchBlock")->isEnabled());
   EXPECT_TRUE(w.window.findChild<QAction*>("ActionReferens")->isEnabled());
   EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonScale")->isEnabled());
 }
