@@ -10,6 +10,7 @@
 #include "core/input_form.h"
 #include "core/text.h"
 #include "dxf/dxf_form.h"
+#include "dxf/dxf_view.h"
 
 namespace {
 
@@ -84,7 +85,9 @@ void TFormaDxf::AddElementSnapCandidates(const SnapCandidateT& Candidate, double
   const double R = g[2], r = std::fabs(R);
   if (PointOnElementMode != 0) {
     if (centresOnly) return;
-    const double step = (g[3] == g[4] ? 2 * kPi : kernel::ArcSweepAngle(R, g[3], g[4])) / kSamples;
+    // A circle whose ends meet is sampled all round, also when its angles
+    // differ by a turn, as the construction circle's do.
+    const double step = (g[3] == g[4] ? 2 * kPi : DxfArcSweep(R, g[3], g[4])) / kSamples;
     for (int k = 0; k <= kSamples; ++k) {
       const double a = g[3] + k * step;
       take(g[0] + r * std::cos(a), g[1] + r * std::sin(a));

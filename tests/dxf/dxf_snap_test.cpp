@@ -287,6 +287,14 @@ TEST(DxfSnap, ThreePointsGiveALineThenACircle) {
   EXPECT_EQ(w.dxf.Picked.Kind, 2);
   EXPECT_NEAR(w.dxf.Picked.SnapY, -5, 1e-9);
 
+  // Along the construction circle, all round it.
+  w.dxf.PointOnElementMode = 1;
+  w.Snap(-3.6, -3.4);
+  EXPECT_EQ(w.dxf.Picked.Index, 0);
+  EXPECT_NEAR(std::hypot(w.dxf.Picked.SnapX, w.dxf.Picked.SnapY), 5, 1e-9);
+  EXPECT_LT(w.dxf.Picked.SnapX, -3);
+  w.dxf.EndPointOnElementMode();
+
   // A fourth use starts anew; three points on a line keep the line.
   use(1, 1);
   EXPECT_EQ(w.dxf.ReferenceElement.ElementType, 0);
