@@ -34,40 +34,19 @@ constexpr int kWidth = 1920, kHeight = 1080;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void Fit(TFormaDxf& dxf) {
-  dxf.ClientWidth = kWidth;
-  dxf.PanelLeft.Height = kHeight;
-  dxf.BitmapWidth = kWidth;
-  dxf.BitmapHeight = kHeight;
-  dxf.ActionReferensExecute();
-  dxf.FitPending = 0;
-}
-
 // The plan, and on demand its quarter, read into DXF windows' forms, fitted.
 struct MeasureForms {
-  bool ready = false;
+  DxfPlanForms plan{kWidth, kHeight};
   std::unique_ptr<TFormaDxf> quarter;
+  bool ready = false;
   explicit MeasureForms(bool withQuarter) {
-    ui::setPlatform(nullptr);
-    CreateForm<TFormaDxf>();
-    CreateForm<TFormaDaten>();
-    CreateForm<TFormaSettings>();
-    const std::string plan = Plan(0, false);
-    if (plan.empty() || !FormaDxf->ReadDxfFile(plan)) return;
-    Fit(*FormaDxf);
+    if (!plan.ready) return;
     if (withQuarter) {
       quarter = std::make_unique<TFormaDxf>();
       if (!quarter->ReadDxfFile(Plan(0, true))) return;
-      Fit(*quarter);
+      FitDxfPlan(*quarter, kWidth, kHeight);
     }
     ready = true;
-  }
-  ~MeasureForms() {
-    quarter.reset();
-    DestroyForm<TFormaSettings>();
-    DestroyForm<TFormaDaten>();
-    DestroyForm<TFormaDxf>();
-    ResetGlobals();
   }
 };
 

@@ -38,6 +38,15 @@ struct WindowWorld : DxfWorld {
     QApplication::processEvents();
   }
   QWidget* Area() { return window.findChild<QWidget*>("DrawArea"); }
+  // The fixture drawing fitted on screen, with the cursor information on.
+  bool ShowDrawing() {
+    if (!dxf.ReadDxfFile(dxftest::Fixture("entities_r2000.dxf"))) return false;
+    dxf.SpeedButtonCursor.Checked = true;
+    dxf.ActionReferensExecute();
+    dxf.Repaint();
+    QApplication::processEvents();
+    return true;
+  }
 };
 
 TEST(DxfWindow, EveryControlOfTheMapIsBuilt) {
@@ -59,11 +68,7 @@ TEST(DxfWindow, EveryControlOfTheMapIsBuilt) {
 
 TEST(DxfWindow, ADrawingOnScreenFollowsTheMouse) {
   WindowWorld w;
-  ASSERT_TRUE(w.dxf.ReadDxfFile(dxftest::Fixture("entities_r2000.dxf")));
-  w.dxf.SpeedButtonCursor.Checked = true;
-  w.dxf.ActionReferensExecute();
-  w.dxf.Repaint();
-  QApplication::processEvents();
+  ASSERT_TRUE(w.ShowDrawing());
   QWidget* area = w.Area();
   ASSERT_NE(area, nullptr);
   // The picture is the drawing area's, under the tool bar, above the status bar.
@@ -146,11 +151,7 @@ TEST(DxfWindow, EmbeddedWithTheColourBoxOpen) {
 
 TEST(DxfWindow, MeasuringFollowsThePointerAndTheMenus) {
   WindowWorld w;
-  ASSERT_TRUE(w.dxf.ReadDxfFile(dxftest::Fixture("entities_r2000.dxf")));
-  w.dxf.SpeedButtonCursor.Checked = true;
-  w.dxf.ActionReferensExecute();
-  w.dxf.Repaint();
-  QApplication::processEvents();
+  ASSERT_TRUE(w.ShowDrawing());
   QWidget* area = w.Area();
   auto move = [&](QPoint at) { Mouse(area, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at); };
   // The first moves after a read clear its pending fit and take the pointer.
