@@ -128,7 +128,11 @@ void TFormaSketch::CollectElementSnapPoints() {
     GripPoints[9] = {x1 + (x2 - x1) / 2, y2};
     // The end nudges run along the line, and back from its end.
     const bool startWon = offer(1, x1 + kEndNudge * f.Cos, y1 + kEndNudge * f.Sin);
-    if (startWon && f.Length == 0) return;
+    // A point offers nothing more once it holds the snap with kind 1: when
+    // the winner is collected again, its second "end", nudged the other
+    // way, must not take the snap from it.
+    const bool holdsStart = SnapCandidate.Index > 0 && SnapElementIndex == SnapCandidate.Index && SnapGrip == 1;
+    if (f.Length == 0 && (startWon || holdsStart)) return;
     offer(2, x2 - kEndNudge * f.Cos, y2 - kEndNudge * f.Sin);
     offer(3, GripPoints[3].x, GripPoints[3].y);
     if (!extraGrips) return;
