@@ -445,6 +445,16 @@ private:
   // Distance of (X, Y) on screen from the mouse when strictly below the
   // best, else a negative value.
   double NearerThanBest(double X, double Y);
+  // No point of the world box (X1, Y1)-(X2, Y2) can lie nearer the mouse
+  // than the best so far.
+  bool OutOfSnapReach(double X1, double Y1, double X2, double Y2) const;
+  // The candidate's grip points into GripPoints; for an arc from the cosines
+  // and sines of its angles.
+  void WriteGripPoints();
+  void WriteArcGripPoints(double c1, double s1, double c2, double s2);
+  // The element looked at last was passed over before its grip points were
+  // written.
+  bool GripPointsPending = false;
 
 public:
 

@@ -224,6 +224,20 @@ TEST(SketchSnap, ElementPickModeSamplesTheCurves) {
   EXPECT_FALSE(f.sketch.ElementHit);
 }
 
+// Elements whose candidates cannot win are passed over, but the grip points
+// are still those of the element looked at last.
+TEST(SketchSnap, TheGripPointsAreTheLastElementsWhenNoElementWins) {
+  Snap f;
+  f.Add(0, 1, {70000, 0, 70010, 0, 0});
+  f.Add(0, 2, {-70000, 0, 20, 0, kPi / 2});
+  f.At(3, 4);
+  EXPECT_EQ(f.sketch.SnapElementIndex, 0);
+  EXPECT_EQ(f.sketch.SnapPoint, (PointT{0, 0}));
+  EXPECT_EQ(f.sketch.GripPoints[3], (PointT{-70000, 0}));
+  EXPECT_EQ(f.sketch.GripPoints[12], (PointT{-69980, 0}));
+  EXPECT_EQ(f.sketch.GripPoints[15], (PointT{-70000, -20}));
+}
+
 TEST(SketchSnap, AnArcEditedByItsChordGripsKeepsTheSnap) {
   Snap f;
   f.Add(0, 1, {0, 0, 100, 0, 0});
