@@ -281,7 +281,7 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   StringGrid->horizontalHeader()->setHighlightSections(false);
   StringGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   StringGrid->setTabKeyNavigation(true);

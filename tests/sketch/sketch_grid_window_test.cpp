@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -94,6 +96,25 @@ TEST(SketchGridWindow, ChoosingACommandShowsItsParametersAndTypingFillsThem) {
   w.Type("3");
   EXPECT_EQ(s.ComboBoxIndex.ItemIndex, 1);
   EXPECT_EQ(s.CommandCode, 102);
+}
+
+// Pasted text is not typed: it reaches the cell whole and is read by the
+// cell rules.
+TEST(SketchGridWindow, APastedCellIsReadByTheCellRules) {
+  GridWindow w;
+  TFormaSketch& s = w.sketch;
+  w.Add(0, 1, {0, 0, 10, 0, 0});
+  w.Choose(18);
+  w.Grid()->setFocus();
+  QApplication::clipboard()->setText("1 10");
+  QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+  QApplication::sendEvent(w.Grid(), &f2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+  QApplication::sendEvent(editor, &paste);
+  EXPECT_EQ(s.StringGrid.Cells[0][1], "1 10");
+  EXPECT_NEAR(s.GetParameterValue("A"), std::atan(0.05), 1e-15);
 }
 
 TEST(SketchGridWindow, TheAxisFlagsFollowTheCommand) {
