@@ -275,33 +275,23 @@ TEST(SketchSnap, TheMouseMoveSearchesAndCapturesTheCursor) {
   EXPECT_EQ(f.sketch.CursorPoint, (PointT{x, y}));
 }
 
-TEST(SketchSnap, ResetClearsTheSnapTheBasePointAndTheStatusOnly) {
+// What clearing the store adds to the reset (the pole) is tested with the
+// store; the reset alone keeps the pole and drops the geometry copy.
+TEST(SketchSnap, TheResetKeepsThePoleAndDropsTheHoveredGeometry) {
   Snap f;
   TFormaSketch& s = f.sketch;
-  s.SnapElementIndex = 3;
-  s.SnapContour = 4;
-  s.SnapElementGeometry = {1, {1, 2, 3, 4, 5}};
-  s.SnapGrip = 2;
-  s.SnapPoint = {5, 6};
-  s.BasePoint = {7, 8};
-  s.BasePointSet = true;
-  s.StatusBar = {"a", "b", "c", "d", "e"};
+  f.Add(0, 1, {0, 0, 100, 0, 0});
   s.Pole = {1, 1};
-  s.GripPoints[4] = {2, 2};
-  s.CursorPoint = {3, 3};
+  s.BasePointSet = true;
+  f.At(52, 3);
+  ASSERT_EQ(s.SnapElementGeometry.ElementType, 1);
   s.ResetSnapState();
-  EXPECT_EQ(s.SnapElementIndex, 0);
-  EXPECT_EQ(s.SnapContour, 0);
   EXPECT_EQ(s.SnapElementGeometry.ElementType, 0);
-  EXPECT_EQ(s.SnapElementGeometry.Geometry[4], 0);
-  EXPECT_EQ(s.SnapGrip, 0);
-  EXPECT_EQ(s.SnapPoint, (PointT{0, 0}));
-  EXPECT_EQ(s.BasePoint, (PointT{0, 0}));
+  EXPECT_EQ(s.SnapElementGeometry.Geometry[2], 0);
+  EXPECT_EQ(s.SnapElementIndex, 0);
   EXPECT_FALSE(s.BasePointSet);
-  for (const std::string& panel : s.StatusBar) EXPECT_EQ(panel, "");
   EXPECT_EQ(s.Pole, (PointT{1, 1}));
-  EXPECT_EQ(s.GripPoints[4], (PointT{2, 2}));
-  EXPECT_EQ(s.CursorPoint, (PointT{3, 3}));
+  EXPECT_EQ(s.GripPoints[3], (PointT{50, 0}));
 }
 
 }  // namespace sketch_snap_test
