@@ -33,6 +33,7 @@ const struct {
     {&MessageInfoT::ModelNotLoaded, "900801"},      {&MessageInfoT::ModelNoGeometry, "900802"},
     {&MessageInfoT::ModelFileUnreadable, "900803"}, {&MessageInfoT::ModelLoadIncomplete, "900804"},
     {&MessageInfoT::ModelValuesSkipped, "900805"},  {&MessageInfoT::ModelFileShort, "900806"},
+    {&MessageInfoT::ModelRowsCut, "900808"},
     {&MessageInfoT::ModelStoreFull, "900807"},
     {&MessageInfoT::RecoveryCopiesKept, "900302"},
     {&MessageInfoT::NoFreeContour, "900301"},

@@ -141,6 +141,7 @@ public:
     std::string ModelLoadIncomplete;
     std::string ModelValuesSkipped;
     std::string ModelFileShort;
+    std::string ModelRowsCut;
     std::string ModelStoreFull;
     // No contour slot 1..253 is free, so a contour could not be stored.
     std::string NoFreeContour;

@@ -108,13 +108,16 @@ public:
     std::int64_t ValuesSkipped = 0;
     // Facets a binary STL announced but does not hold.
     std::int64_t FileShort = 0;
+    // Entries of a model file whose lists held more values than a record
+    // takes, read as far as it takes them.
+    std::int64_t RowsCut = 0;
     // The arrays or tables that were full.
     std::vector<std::string> StoreFull;
     // The file could not be read at all.
     bool FileUnreadable = false;
     // The operator stopped the load (which is not told).
     bool Cancelled = false;
-    bool Incomplete() const { return ValuesSkipped > 0 || FileShort > 0 || !StoreFull.empty(); }
+    bool Incomplete() const { return ValuesSkipped > 0 || FileShort > 0 || RowsCut > 0 || !StoreFull.empty(); }
   };
   LoadReportT LoadReport;
 

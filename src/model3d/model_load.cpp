@@ -110,6 +110,7 @@ void TFormaModel::ShowLoadIncomplete() {
   std::string text = m.ModelLoadIncomplete;
   if (LoadReport.ValuesSkipped > 0) text += "\r\n" + m.ModelValuesSkipped + " " + std::to_string(LoadReport.ValuesSkipped);
   if (LoadReport.FileShort > 0) text += "\r\n" + m.ModelFileShort + " " + std::to_string(LoadReport.FileShort);
+  if (LoadReport.RowsCut > 0) text += "\r\n" + m.ModelRowsCut + " " + std::to_string(LoadReport.RowsCut);
   for (const std::string& store : LoadReport.StoreFull) text += "\r\n" + m.ModelStoreFull + " " + store;
   LoadReport = {};
   ui::showMessage(text, Application.Title);

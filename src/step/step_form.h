@@ -488,6 +488,9 @@ private:
   static RowEnd RowEndOf(std::string_view Text, std::size_t FirstMissing);
   // Records left out of this load, or cut short, for their numbers.
   std::int64_t ValuesSkipped = 0;
+  // The lines whose rows were cut at the last value a pass takes, each
+  // counted once however many passes read it.
+  std::vector<bool> rowCut_;
   // ParseEntityLine's work texts, kept to spare allocations.
   std::string work_, numbers_;
 

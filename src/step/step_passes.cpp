@@ -116,6 +116,7 @@ bool TFormaStep::LoadStepText(std::string_view Text) {
 
 bool TFormaStep::LoadPrepared(std::string_view Text) {
   ValuesSkipped = 0;
+  rowCut_.clear();
   if (!PrepareTextLines(Text)) return false;
   bool pointsRead = false;
   if (!RunPasses(pointsRead) || !AssembleFaces) return pointsRead;
@@ -132,6 +133,10 @@ void TFormaStep::EndLoad() {
   TFormaModel& model = *FormaModel;
   model.LoadReport.ValuesSkipped += ValuesSkipped;
   ValuesSkipped = 0;
+  // A list cut short loses what it names (a face's holes beyond the row's
+  // end, say): the load tells how many entries it read in part.
+  model.LoadReport.RowsCut += std::count(rowCut_.begin(), rowCut_.end(), true);
+  std::vector<bool>().swap(rowCut_);
   model.StartModelProgress(0);
 }
 
@@ -158,6 +163,10 @@ bool TFormaStep::PassWith(KeywordOf&& keywordOf, Take&& take) {
     // A row cut short by a number that no value may hold makes no record.
     if (LastRowEnd == RowEnd::Unstorable) continue;
     TakeRow();
+    if (lastRowLength_ > kLastListValue) {
+      if (rowCut_.size() < TextLines.size()) rowCut_.resize(TextLines.size());
+      rowCut_[index] = true;
+    }
     switch (take(line)) {
       case Taken::Leave:
       case Taken::Keep: break;

@@ -54,6 +54,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ModelLoadIncomplete", m.ModelLoadIncomplete},
                          {"ModelValuesSkipped", m.ModelValuesSkipped},
                          {"ModelFileShort", m.ModelFileShort},
+                         {"ModelRowsCut", m.ModelRowsCut},
                          {"ModelStoreFull", m.ModelStoreFull},
                          {"RecoveryCopiesKept", m.RecoveryCopiesKept},
                          {"NoFreeContour", m.NoFreeContour},

@@ -111,6 +111,33 @@ TEST(StepLoad, AFullTableEndsTheLoadAndIsReported) {
   }
 }
 
+// A list longer than a record takes loses what it names beyond (the holes
+// of a face with hundreds of them): the load tells how many entries it read
+// in part, each once however many passes read it.
+TEST(StepLoad, EntriesOfMoreValuesThanARecordTakesAreCountedAsReadInPart) {
+  auto loop = [](int id, int edges) {
+    std::string text = "#" + std::to_string(id) + "=EDGE_LOOP('',(";
+    for (int i = 0; i < edges; ++i) text += std::string(i ? "," : "") + "#1";
+    return text + "));\n";
+  };
+  const struct Case {
+    const char* name;
+    std::string text;
+    std::int64_t cut;
+  } cases[] = {
+      // The instance's own number is the row's first value.
+      {"253 edges fit", Points(1) + loop(2, 253), 0},
+      {"254 edges", Points(1) + loop(2, 254), 1},
+      {"two long lists and a short one", Points(1) + loop(2, 300) + loop(3, 2) + loop(4, 1000), 2},
+  };
+  for (const Case& c : cases) {
+    StepForms f;
+    LoadText(f, c.text);
+    EXPECT_EQ(f.model.LoadReport.RowsCut, c.cut) << c.name;
+    EXPECT_EQ(f.model.LoadReport.Incomplete(), c.cut > 0) << c.name;
+  }
+}
+
 TEST(StepLoad, HidingTheBarCancelsAndTheNextLoadStartsFromEmptyTables) {
   // 50 points and 500 directions: the joining ticks 550 times, each pass
   // 550 times, so the pumps 6 to 10 fall in the point pass and 12 to 16 in
@@ -254,6 +281,13 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
       {"numbers left out", Points(1) + "#2=CARTESIAN_POINT('',(1.E400,0.,0.));\n",
        "The model was loaded incompletely:\r\nLeft out for invalid numbers: 1"},
       {"a full table", lines, "The model was loaded incompletely:\r\nA model store is full: Line"},
+      {"a list cut at the row's end",
+       [] {
+         std::string loop = "#2=EDGE_LOOP('',(#1";
+         for (int i = 1; i < 300; ++i) loop += ",#1";
+         return Points(1) + loop + "));\n";
+       }(),
+       "The model was loaded incompletely:\r\nEntries of more than 254 values, read in part: 1"},
       // Not "no point": the points were too many for their table.
       {"too many points", Points(100'002), "The model was not loaded:\r\nA model store is full: Cartesian_Point\r\n"},
   };
