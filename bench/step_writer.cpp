@@ -14,12 +14,19 @@
 //                                 countersunk (a cone above its cylinder),
 //                                 without pcurves (the reader's tests hold
 //                                 its 36 holes as plate_mixed_36.stp)
+//   step_writer --filleted N FILE a plate with N through-holes (N a square
+//                                 number), the edge of each in its top
+//                                 face rounded: a torus a hole
+//   step_writer --turned N FILE   a turned part whose side is N spline bulges
+//                                 turned about Z: N surfaces of revolution
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRep_Tool.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -35,6 +42,7 @@
 #include <STEPControl_Writer.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
@@ -78,6 +86,19 @@ TopoDS_Wire SquareOutline(double side) {
   return outline.Wire();
 }
 
+// The square of SquareOutline(10 N) with N x N circles of radius 3 cut
+// out, on a grid of pitch 10.
+TopoDS_Face HoledSquare(int holesPerSide) {
+  BRepBuilderAPI_MakeFace face(SquareOutline(10.0 * holesPerSide), true);
+  for (int i = 0; i < holesPerSide; ++i)
+    for (int j = 0; j < holesPerSide; ++j) {
+      TopoDS_Wire hole = CircleWire(5 + 10 * i, 5 + 10 * j, 0, 3);
+      hole.Reverse();
+      face.Add(hole);
+    }
+  return face.Face();
+}
+
 // A plate 10 thick with holes of radius 3 on a grid of pitch 10.
 TopoDS_Shape Plate(int holesPerSide, bool byCut) {
   const double side = 10.0 * holesPerSide;
@@ -91,14 +112,19 @@ TopoDS_Shape Plate(int holesPerSide, bool byCut) {
     return plate;
   }
   // Thousands of holes: a face with a circle wire per hole, extruded.
-  BRepBuilderAPI_MakeFace face(SquareOutline(side), true);
-  for (int i = 0; i < holesPerSide; ++i)
-    for (int j = 0; j < holesPerSide; ++j) {
-      TopoDS_Wire hole = CircleWire(5 + 10 * i, 5 + 10 * j, 0, 3);
-      hole.Reverse();
-      face.Add(hole);
-    }
-  return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 10)).Shape();
+  return BRepPrimAPI_MakePrism(HoledSquare(holesPerSide), gp_Vec(0, 0, 10)).Shape();
+}
+
+// The plate of Plate(N, false) with the edge of every hole in its top face
+// rounded with radius 1: a torus a hole. (OpenCascade's fillet fails at the
+// corners of the outer square, so its edges stay sharp.)
+TopoDS_Shape FilletedPlate(int holesPerSide) {
+  BRepPrimAPI_MakePrism prism(HoledSquare(holesPerSide), gp_Vec(0, 0, 10));
+  BRepFilletAPI_MakeFillet fillet(prism.Shape());
+  for (TopExp_Explorer e(prism.LastShape(), TopAbs_EDGE); e.More(); e.Next())
+    if (BRep_Tool::IsClosed(TopoDS::Edge(e.Current()))) fillet.Add(1.0, TopoDS::Edge(e.Current()));
+  fillet.Build();
+  return fillet.Shape();
 }
 
 // The benchmark's machined plate: a plate 10 thick on a grid of pitch 10,
@@ -158,20 +184,57 @@ TopoDS_Shape ExtrudedEllipse() {
   return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, true).Face(), gp_Vec(0, 0, 15)).Shape();
 }
 
+// Half an ellipse closed by its major axis, extruded: the curved side is
+// an extrusion face bounded by two elliptic arcs and two straight edges.
+TopoDS_Shape ExtrudedHalfEllipse() {
+  const gp_Elips ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 12, 6);
+  const gp_Pnt a(12, 0, 0), b(-12, 0, 0);
+  BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(ellipse, 0, M_PI), BRepBuilderAPI_MakeEdge(b, a));
+  return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire(), true).Face(), gp_Vec(0, 0, 15)).Shape();
+}
+
+// A turned part: a profile of BULGES spline bulges of height 2 up the side
+// of a shaft of radius 10, turned a whole turn about Z.
+TopoDS_Shape TurnedPart(int bulges) {
+  const double top = 2.0 * bulges;
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+  for (int k = 0; k < bulges; ++k) {
+    const double z = 2.0 * k;
+    wire.Add(BRepBuilderAPI_MakeEdge(Spline({gp_Pnt(10, 0, z), gp_Pnt(11, 0, z + 1), gp_Pnt(10, 0, z + 2)})).Edge());
+  }
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, top), gp_Pnt(0, 0, top)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, top), gp_Pnt(0, 0, 0)).Edge());
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DZ())).Shape();
+}
+
+// A closed spline through eight points of the ellipse of semi-axes rx, ry
+// at height z.
+TopoDS_Wire SplineSection(double z, double rx, double ry) {
+  std::vector<gp_Pnt> points;
+  for (int k = 0; k <= 8; ++k) {
+    const double t = 2 * M_PI * (k % 8) / 8;
+    points.emplace_back(rx * std::cos(t), ry * std::sin(t), z);
+  }
+  return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(Spline(points))).Wire();
+}
+
 // Two closed spline sections lofted into a solid: its side is one B-spline
 // surface, its ends are planes.
 TopoDS_Shape LoftedSpline() {
-  auto section = [](double z, double rx, double ry) {
-    std::vector<gp_Pnt> points;
-    for (int k = 0; k <= 8; ++k) {
-      const double t = 2 * M_PI * (k % 8) / 8;
-      points.emplace_back(rx * std::cos(t), ry * std::sin(t), z);
-    }
-    return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(Spline(points))).Wire();
-  };
   BRepOffsetAPI_ThruSections loft(true, false);
-  loft.AddWire(section(0, 10, 6));
-  loft.AddWire(section(20, 5, 8));
+  loft.AddWire(SplineSection(0, 10, 6));
+  loft.AddWire(SplineSection(20, 5, 8));
+  loft.Build();
+  return loft.Shape();
+}
+
+// The same sections joined by a ruled loft, whose seam is a straight edge.
+TopoDS_Shape RuledLoft() {
+  BRepOffsetAPI_ThruSections loft(true, true);
+  loft.AddWire(SplineSection(0, 10, 6));
+  loft.AddWire(SplineSection(20, 5, 8));
   loft.Build();
   return loft.Shape();
 }
@@ -184,15 +247,21 @@ struct Fixture {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool mixed = argc == 4 && std::string(argv[1]) == "--mixed";
-  if (argc == 4 && (mixed || std::string(argv[1]) == "--plate")) {
+  const std::string kind = argc == 4 ? argv[1] : "";
+  if (kind == "--turned") {
+    const int bulges = std::atoi(argv[2]);
+    return bulges >= 1 && Write(TurnedPart(bulges), argv[3], false) ? 0 : (bulges >= 1 ? 1 : 2);
+  }
+  if (kind == "--mixed" || kind == "--plate" || kind == "--filleted") {
     const int holes = std::atoi(argv[2]);
     const int side = static_cast<int>(std::lround(std::sqrt(holes)));
     if (holes < 1 || side * side != holes) return 2;
-    return Write(mixed ? MixedPlate(side) : Plate(side, false), argv[3], false) ? 0 : 1;
+    const TopoDS_Shape shape =
+        kind == "--mixed" ? MixedPlate(side) : kind == "--plate" ? Plate(side, false) : FilletedPlate(side);
+    return Write(shape, argv[3], false) ? 0 : 1;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed N FILE\n");
+    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned N FILE\n");
     return 2;
   }
   const std::string folder = argv[1];
@@ -208,6 +277,10 @@ int main(int argc, char** argv) {
       {"revolved_spline", RevolvedSpline},
       {"extruded_ellipse", ExtrudedEllipse},
       {"lofted_spline", LoftedSpline},
+      {"extruded_half_ellipse", ExtrudedHalfEllipse},
+      {"lofted_ruled", RuledLoft},
+      {"plate_filleted_4", [] { return FilletedPlate(2); }},
+      {"turned_3", [] { return TurnedPart(3); }},
   };
   for (const Fixture& f : fixtures) {
     const TopoDS_Shape shape = f.make();
