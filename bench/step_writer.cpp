@@ -36,6 +36,10 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
@@ -230,13 +234,31 @@ TopoDS_Shape LoftedSpline() {
   return loft.Shape();
 }
 
-// The same sections joined by a ruled loft, whose seam is a straight edge.
-TopoDS_Shape RuledLoft() {
-  BRepOffsetAPI_ThruSections loft(true, true);
-  loft.AddWire(SplineSection(0, 10, 6));
-  loft.AddWire(SplineSection(20, 5, 8));
-  loft.Build();
-  return loft.Shape();
+// A sheet bent along X (height bend·sin(π x / 20)) and straight along Y, 20
+// by 10: one B-spline face bounded by two splines along X and two straight
+// edges along Y; flat when bend is 0.
+TopoDS_Shape BentSheet(double bend) {
+  const auto height = [bend](double x) { return bend * std::sin(M_PI * x / 20); };
+  TColgp_Array2OfPnt grid(1, 11, 1, 3);
+  for (int i = 1; i <= 11; ++i)
+    for (int j = 1; j <= 3; ++j) grid.SetValue(i, j, gp_Pnt(2.0 * (i - 1), 5.0 * (j - 1), height(2.0 * (i - 1))));
+  const Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(grid).Surface();
+  const auto along = [&](double y, bool back) {
+    std::vector<gp_Pnt> points;
+    for (int i = 0; i <= 10; ++i) {
+      const double x = back ? 20.0 - 2 * i : 2.0 * i;
+      points.emplace_back(x, y, height(x));
+    }
+    return BRepBuilderAPI_MakeEdge(Spline(points)).Edge();
+  };
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(along(0, false));
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(20, 0, height(20)), gp_Pnt(20, 10, height(20))).Edge());
+  wire.Add(along(10, true));
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 10, 0), gp_Pnt(0, 0, 0)).Edge());
+  ShapeFix_Shape fix(BRepBuilderAPI_MakeFace(surface, wire.Wire(), true).Face());
+  fix.Perform();
+  return fix.Shape();
 }
 
 struct Fixture {
@@ -278,7 +300,8 @@ int main(int argc, char** argv) {
       {"extruded_ellipse", ExtrudedEllipse},
       {"lofted_spline", LoftedSpline},
       {"extruded_half_ellipse", ExtrudedHalfEllipse},
-      {"lofted_ruled", RuledLoft},
+      {"bent_sheet", [] { return BentSheet(3); }},
+      {"flat_sheet", [] { return BentSheet(0); }},
       {"plate_filleted_4", [] { return FilletedPlate(2); }},
       {"turned_3", [] { return TurnedPart(3); }},
   };
