@@ -19,6 +19,9 @@
 //                                 face rounded: a torus a hole
 //   step_writer --turned N FILE   a turned part whose side is N spline bulges
 //                                 turned about Z: N surfaces of revolution
+//   step_writer --profile N FILE  a turned part whose side is one surface of
+//                                 revolution over a spline of N control
+//                                 points: one face of thousands of points
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -44,6 +47,8 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopExp_Explorer.hxx>
@@ -224,6 +229,30 @@ TopoDS_Wire SplineSection(double z, double rx, double ry) {
   return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(Spline(points))).Wire();
 }
 
+// A shaft of radius about 10 whose side is one spline of POLES control
+// points, 0.25 apart in height and alternately 0.5 apart in radius, turned
+// about Z.
+TopoDS_Shape ProfiledShaft(int poles) {
+  TColgp_Array1OfPnt points(1, poles);
+  for (int k = 0; k < poles; ++k) points.SetValue(k + 1, gp_Pnt(10 + 0.5 * (k % 2), 0, 0.25 * k));
+  const int degree = 3, knots = poles - degree + 1;
+  TColStd_Array1OfReal values(1, knots);
+  TColStd_Array1OfInteger multiplicities(1, knots);
+  for (int k = 1; k <= knots; ++k) {
+    values.SetValue(k, k - 1);
+    multiplicities.SetValue(k, k == 1 || k == knots ? degree + 1 : 1);
+  }
+  const Handle(Geom_BSplineCurve) side = new Geom_BSplineCurve(points, values, multiplicities, degree);
+  const gp_Pnt bottom(10, 0, 0), top = points.Value(poles);
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(BRepBuilderAPI_MakeEdge(gp::Origin(), bottom).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(side).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(top, gp_Pnt(0, 0, top.Z())).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, top.Z()), gp::Origin()).Edge());
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DZ())).Shape();
+}
+
 // Two closed spline sections lofted into a solid: its side is one B-spline
 // surface, its ends are planes.
 TopoDS_Shape LoftedSpline() {
@@ -270,9 +299,10 @@ struct Fixture {
 
 int main(int argc, char** argv) {
   const std::string kind = argc == 4 ? argv[1] : "";
-  if (kind == "--turned") {
-    const int bulges = std::atoi(argv[2]);
-    return bulges >= 1 && Write(TurnedPart(bulges), argv[3], false) ? 0 : (bulges >= 1 ? 1 : 2);
+  if (kind == "--turned" || kind == "--profile") {
+    const int count = std::atoi(argv[2]);
+    if (count < (kind == "--turned" ? 1 : 4)) return 2;
+    return Write(kind == "--turned" ? TurnedPart(count) : ProfiledShaft(count), argv[3], false) ? 0 : 1;
   }
   if (kind == "--mixed" || kind == "--plate" || kind == "--filleted") {
     const int holes = std::atoi(argv[2]);
@@ -283,7 +313,7 @@ int main(int argc, char** argv) {
     return Write(shape, argv[3], false) ? 0 : 1;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned N FILE\n");
+    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned|--profile N FILE\n");
     return 2;
   }
   const std::string folder = argv[1];
