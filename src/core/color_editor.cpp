@@ -21,8 +21,9 @@ ui::Color* ColorEditor::ColorRole(int Index) const {
 }
 
 ui::Color ColorEditor::EscColor(int Index) const {
-  return Index >= 0 && Index < static_cast<int>(roles_.size()) ? roles_[static_cast<std::size_t>(Index)].EscColor
-                                                               : ui::clBlack;
+  if (Index < 0 || Index >= static_cast<int>(roles_.size())) return ui::clBlack;
+  const ColorRoleT& role = roles_[static_cast<std::size_t>(Index)];
+  return role.HasEscColor ? role.EscColor : ui::clBlack;
 }
 
 void ColorEditor::SpeedButtonColorClick() {
@@ -69,7 +70,8 @@ void ColorEditor::ComboBoxColorKeyDown(int& Key) {
     if (!ui::platform().chooseColor(chosen)) return;
     PanelColor.Color = chosen;
   } else if (Key == ui::VK_ESCAPE) {
-    if (ColorRole(ComboBoxColor.ItemIndex)) PanelColor.Color = EscColor(ComboBoxColor.ItemIndex);
+    const int role = ComboBoxColor.ItemIndex;
+    if (ColorRole(role) && roles_[static_cast<std::size_t>(role)].HasEscColor) PanelColor.Color = EscColor(role);
   }
   SetBarsToZero();
   StoreColor();

@@ -13,10 +13,12 @@
 class ColorEditor {
 public:
   // A role of ComboBoxColor: the setting it writes and the colour Esc puts
-  // there (not always the setting's standard colour).
+  // there (not always the setting's standard colour); a role without one
+  // takes the sample's colour on Esc.
   struct ColorRoleT {
     ui::Color TFormaSettings::*Setting;
     ui::Color EscColor;
+    bool HasEscColor = true;
   };
 
   explicit ColorEditor(std::span<const ColorRoleT> Roles);
@@ -55,7 +57,7 @@ public:
 
   // The setting of a role, or null for no role (or without settings).
   ui::Color* ColorRole(int Index) const;
-  // The role's Esc colour; black for no role.
+  // The role's Esc colour; black for no role or a role without one.
   ui::Color EscColor(int Index) const;
 
 protected:

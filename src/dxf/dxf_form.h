@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/novalue.h"
+#include "core/color_editor.h"
 #include "core/point.h"
 #include "core/slot_list.h"
 #include "ui/controls.h"
@@ -18,9 +19,10 @@
 #include "ui/keys.h"
 #include "ui/timer.h"
 
-class TFormaDxf : public ui::Form {
+class TFormaDxf : public ui::Form, public ColorEditor {
 public:
   TFormaDxf();
+  ~TFormaDxf() override;
 
   static constexpr std::int32_t MaxElements = 1000000;
   static constexpr std::int32_t MaxTexts = 100000;
@@ -315,13 +317,20 @@ public:
   bool MenuShown = true;
   bool HandCursor = false;
   ui::ScrollBar ScrollBarSelect;
-  ui::Panel GroupBoxColor, PanelLeft, PanelSelect, ToolBarWindow;
+  ui::Panel PanelLeft, PanelSelect, ToolBarWindow;
   std::array<int, 4> StatusPanelWidths{};
 
-  // Controls whose commands come with later work on the window.
-  ui::Action PFile, POpen, PClose, FilesFolder, Default, HelpAbout, HelpPdf, SpeedButtonAbort, SpeedButtonColor,
-      SpeedButtonColorClose, SpeedButtonParamClose;
-  ui::ComboBox ComboBoxColor;
+  // The file menu, "?" (Info) with its items, "Отменить" and the hole
+  // list's "Закрыть".
+  ui::Action PFile, POpen, PClose, FilesFolder, Info, HelpAbout, HelpPdf, SpeedButtonAbort, SpeedButtonParamClose;
+  ui::Panel PanelLang;
+  // Set once by the embedded mode: the window stays on top of the main
+  // window, with only the system menu and maximise in its title bar.
+  bool StayOnTop = false;
+  bool ToolWindowBorder = false;
+  // The construction points P1, P2, P3 of "Между точками".
+  std::array<kernel::Point, 3> ConstructionPoints{
+      {{NoValue, NoValue}, {NoValue, NoValue}, {NoValue, NoValue}}};
 
   // Commands of the window that the paint enables or the navigation uses.
   ui::Action ActionReferens, ActionReferens0, ActionReferensInput, ActionReferensX, ActionReferensXY,
@@ -399,12 +408,57 @@ public:
   std::vector<std::string> DxfCursorInfoLines() const;
   std::array<std::string, 4> DxfStatusTexts() const;
 
-  // Still to come with the snapping, area, cancel and point-on-element
-  // commands of the window.
+  // Still to come with the snapping and area commands of the window.
   void SnapToNearestDxfElement();
   void ApplyDxfArea(int Enable, bool SwitchOthersOff);
   void EndPointOnElementMode();
+
+  // ---- Lifecycle and the window's commands ----
+
+  void FormCreate() override;
+  void FormDestroy() override;
+  // Stops a paint and the zoom timer; closing is always allowed.
+  bool FormCloseQuery();
+  void FormClose();
+  void FormClick();
+  // "Закрыть".
+  void PCloseClick();
+  // "Открыть": the file is read through the form command 300.
+  void POpenClick();
+  // "Удалить".
+  void ActionClearExecute();
+  // Esc and "Отменить": ends the first thing going on.
   void CancelDxfOperation();
+  // Turns the window into a tool window of the main window; acts once.
+  void SetDxfEmbeddedMode();
+  void ActionManagerExecute();
+  void FilesFolderClick();
+  void HelpAboutClick();
+  void HelpPdfClick();
+  void ComboBoxLanguageChange();
+  void SpeedButtonParentClick();
+  // Dragging the colour box with the left button; a press brings it to the
+  // front.
+  void GroupBoxColorMouseDown(int X, int Y);
+  void GroupBoxColorMouseMove(ui::ShiftState Shift, int X, int Y);
+  int DragOffsetX = 0, DragOffsetY = 0;
+  // Requests the window takes up at its next refresh.
+  bool ColorBoxToFront = false;
+  bool ColorSelectorFocus = false;
+  void PTestClick();
+  // P1, P2, P3 not set and no construction element.
+  void ClearDxfConstruction();
+  // Mark 0 on every element; texts keep theirs.
+  void ClearDxfElementMarks();
+  // Mark 0 and switched on again, every element and text.
+  void ResetDxfMarks();
+  // The hit list emptied and its panel hidden.
+  void ClearDxfHitPath();
+
+protected:
+  void ColorPanelChanged() override;
+  void ColorPanelOpened() override;
+  void FocusComboBoxColor() override;
 
 private:
   // A read of FileLines; false for a file that could not be read.

@@ -26,17 +26,7 @@ using ui::paint::RoundPixel;
 // An X within 2 of 65535 marks an end that is not given.
 bool NotGiven(double x) { return std::fabs(x - NoValue) <= 2; }
 
-// The pen style of a line-type class.
-PenStyle StyleOf(std::uint8_t lineType) {
-  switch (lineType) {
-    case 1: return PenStyle::Dash;
-    case 2: return PenStyle::Dot;
-    case 3: return PenStyle::DashDot;
-    case 4: return PenStyle::DashDotDot;
-    case 8: return PenStyle::AlternatePixels;
-    default: return PenStyle::Solid;  // 0, and 6 drawn inside its frame
-  }
-}
+PenStyle StyleOf(std::uint8_t lineType) { return DxfLineStyle(lineType); }
 
 // Cuts the pixel segment to a margin of a million pixels around the picture,
 // so that a line of a huge drawing that crosses the picture keeps the part
@@ -529,6 +519,17 @@ void DxfDrawingCache::PaintDrawing(QImage& Bitmap, TFormaDxf& form, const QFont&
   form.StatusBar.Panels = form.DxfStatusTexts();
   if (form.ElementCount == 0) form.ClearDxfMeasure();
   form.Painting = 0;
+}
+
+ui::paint::PenStyle DxfLineStyle(std::uint8_t LineType) {
+  switch (LineType) {
+    case 1: return PenStyle::Dash;
+    case 2: return PenStyle::Dot;
+    case 3: return PenStyle::DashDot;
+    case 4: return PenStyle::DashDotDot;
+    case 8: return PenStyle::AlternatePixels;
+    default: return PenStyle::Solid;  // 0, and 6 drawn inside its frame
+  }
 }
 
 void PaintDrawing(QImage& Bitmap, TFormaDxf& form, const QFont& font) {

@@ -71,6 +71,10 @@ private:
 class DxfDrawingCache {
 public:
   void PaintDrawing(QImage& Bitmap, TFormaDxf& form, const QFont& font);
+
+// The pen style of an element's line-type class, in this window and in the
+// main window alike.
+ui::paint::PenStyle DxfLineStyle(std::uint8_t LineType);
   // How many times the drawing itself has been drawn.
   int DrawingDraws() const { return drawingDraws_; }
 
@@ -82,3 +86,7 @@ private:
 
 // A paint without a kept drawing.
 void PaintDrawing(QImage& Bitmap, TFormaDxf& form, const QFont& font);
+
+// The pen style of an element's line-type class, in this window and in the
+// main window alike.
+ui::paint::PenStyle DxfLineStyle(std::uint8_t LineType);

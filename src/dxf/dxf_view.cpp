@@ -9,6 +9,7 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/settings_form.h"
 #include "dxf/dxf_form.h"
 
 namespace {
@@ -33,9 +34,33 @@ int DxfArcMostSegments(double Sweep, bool QuickDraw) {
   return std::max(2, static_cast<int>(std::nearbyint(std::fabs(Sweep) * perTurn / (2 * kPi))));
 }
 
-TFormaDxf::TFormaDxf() : ui::Form("TFormaDxf"), Timer(100, [this] { TimerTimer(); }) {
+namespace {
+
+// The colour roles of the colour panel, in the order of ComboBoxColor.
+constexpr ColorEditor::ColorRoleT kColorRoles[] = {
+    {&TFormaSettings::ColorCursor, ui::clRed},
+    {&TFormaSettings::ColorBrush, ui::clBlack},
+    {&TFormaSettings::ColorDefault, ui::clWhite},
+    {&TFormaSettings::ColorDefaultAdditional, ui::clFuchsia},
+    {&TFormaSettings::ColorSelect, ui::clYellow},
+    {&TFormaSettings::ColorEnabled, ui::clGray},
+    {&TFormaSettings::ColorTextNormal, ui::clAqua},
+    {&TFormaSettings::ColorTextCursor, ui::clLime},
+    {&TFormaSettings::ColorTextMessage, ui::clYellow},
+};
+
+}  // namespace
+
+TFormaDxf::TFormaDxf()
+    : ui::Form("TFormaDxf"), ColorEditor(kColorRoles), Timer(100, [this] { TimerTimer(); }) {
   SpeedButtonParent.Checked = true;
   SpeedButtonParent.Visible = false;
+  // The hit panel and the hole list show only a result.
+  PanelSelect.Visible = false;
+  GroupBoxParam.Visible = false;
+  SpeedButtonAbort.Enabled = false;
+  GroupBoxColor.Width = 240;
+  GroupBoxColor.Height = 170;
   for (int i = 0; i < 8; ++i) CheckListBoxOption.Add("", false);
   CheckListBoxOption.Visible = false;
 }
@@ -113,6 +138,24 @@ const ui::HandlerTable<TFormaDxf>& TFormaDxf::Handlers() {
       {"SpeedButtonElement", &TFormaDxf::SpeedButtonElementClick},
       {"SpeedButtonCursor", &TFormaDxf::SpeedButtonCursorClick},
       {"PModus", &TFormaDxf::PModusClick},
+      {"POpen", &TFormaDxf::POpenClick},
+      {"PClose", &TFormaDxf::PCloseClick},
+      {"ActionClear", &TFormaDxf::ActionClearExecute},
+      {"SpeedButtonAbort", &TFormaDxf::CancelDxfOperation},
+      {"ActionManager", &TFormaDxf::ActionManagerExecute},
+      {"FilesFolder", &TFormaDxf::FilesFolderClick},
+      {"HelpAbout", &TFormaDxf::HelpAboutClick},
+      {"HelpPdf", &TFormaDxf::HelpPdfClick},
+      {"ComboBoxLanguage", &TFormaDxf::ComboBoxLanguageChange},
+      {"SpeedButtonParent", &TFormaDxf::SpeedButtonParentClick},
+      {"PTest", &TFormaDxf::PTestClick},
+      {"SpeedButtonColor", &TFormaDxf::SpeedButtonColorClick},
+      {"SpeedButtonColorClose", &TFormaDxf::SpeedButtonColorCloseClick},
+      {"ComboBoxColor", &TFormaDxf::ComboBoxColorSelect},
+      {"ScrollBarColorR", &TFormaDxf::ScrollBarColorRScroll},
+      {"ScrollBarColorG", &TFormaDxf::ScrollBarColorRScroll},
+      {"ScrollBarColorB", &TFormaDxf::ScrollBarColorRScroll},
+      {"Default", &TFormaDxf::DefaultClick},
   };
   return table;
 }
@@ -527,5 +570,3 @@ std::array<std::string, 4> TFormaDxf::DxfStatusTexts() const {
 
 void TFormaDxf::SnapToNearestDxfElement() {}
 void TFormaDxf::ApplyDxfArea(int, bool) {}
-void TFormaDxf::EndPointOnElementMode() {}
-void TFormaDxf::CancelDxfOperation() {}

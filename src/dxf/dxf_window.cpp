@@ -3,7 +3,9 @@
 #include "dxf/dxf_window.h"
 
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +80,8 @@ protected:
     // The form's release wants the buttons still held after the release.
     const QPoint p = e->position().toPoint();
     owner_.run([&] { owner_.Form.FormMouseUp(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y()); });
+    // A press and release of the left button on the drawing is its click.
+    if (e->button() == Qt::LeftButton) owner_.run([this] { owner_.Form.FormClick(); });
   }
   void wheelEvent(QWheelEvent* e) override {
     TFormaDxf& form = owner_.Form;
@@ -131,10 +135,16 @@ TFormaDxfWindow::TFormaDxfWindow(TFormaDxf& form, QWidget* parent) : FormWindow(
     const std::string name = button->objectName().toStdString();
     if (!name.empty() && !handled.contains(name)) laterButtons_.push_back(button);
   }
-  binder().previewKeys([this](int& key) {
-    Form.EditFocus.Focused = FocusHolder->hasFocus();
-    Form.FormKeyDown(key, 0);
-  });
+  binder().previewKeys(
+      [this](int& key) {
+        Form.EditFocus.Focused = FocusHolder->hasFocus();
+        Form.FormKeyDown(key, 0);
+      },
+      [this](QObject* watched, int& key, QKeyEvent*) {
+        if (watched != ColorSelector) return false;
+        run([this, &key] { Form.ComboBoxColorKeyDown(key); });
+        return key == ui::VK_RETURN || key == ui::VK_ESCAPE;
+      });
   binder().watchKeysOfEveryControl();
   publishControls();
   refresh();
@@ -189,7 +199,11 @@ void TFormaDxfWindow::buildToolBar() {
   layerLine->addWidget(showLayer);
   line->addWidget(layers);
   line->addStretch(1);
-  line->addWidget(b.comboBox(ToolBar, "ComboBoxLanguage", &f.ComboBoxLanguage));
+  QWidget* lang = b.panel(ToolBar, "PanelLang", f.PanelLang, false);
+  auto* langLine = new QHBoxLayout(lang);
+  langLine->setContentsMargins(0, 0, 0, 0);
+  langLine->addWidget(b.comboBox(lang, "ComboBoxLanguage", &f.ComboBoxLanguage));
+  line->addWidget(lang);
 }
 
 void TFormaDxfWindow::buildMenus() {
@@ -210,7 +224,7 @@ void TFormaDxfWindow::buildMenus() {
   Fill(this, file, {"POpen", "PTest", "-", "ActionClear", "-", "FilesFolder", "ActionManager", "-", "PModus",
                     "Default", "-", "PClose"});
   menuBar()->addMenu(file);
-  QMenu* help = new QMenu("?", menuBar());
+  QMenu* help = b.menu(menuBar(), "Info", &f.Info, "?");
   Fill(this, help, {"HelpAbout", "HelpPdf"});
   menuBar()->addMenu(help);
 
@@ -297,9 +311,33 @@ void TFormaDxfWindow::buildOverlays() {
   });
 
   QWidget* colours = b.panel(Area, "GroupBoxColor", f.GroupBoxColor, true);
-  auto* colourLine = new QHBoxLayout(colours);
-  colourLine->addWidget(b.comboBox(colours, "ComboBoxColor", &f.ComboBoxColor));
+  auto* colourLine = new QVBoxLayout(colours);
+  ColorSelector = b.comboBox(colours, "ComboBoxColor", &f.ComboBoxColor);
+  ColorSelector->setToolTip("Enter / Esc");
+  colourLine->addWidget(ColorSelector);
+  ColorPreview = new QFrame(colours);
+  ColorPreview->setObjectName("PanelColor");
+  ColorPreview->setFrameShape(QFrame::Box);
+  ColorPreview->setMinimumHeight(24);
+  ColorPreview->setAutoFillBackground(true);
+  colourLine->addWidget(ColorPreview);
+  for (auto [name, state] : {std::pair{"ScrollBarColorR", &f.ScrollBarColorR},
+                             std::pair{"ScrollBarColorG", &f.ScrollBarColorG},
+                             std::pair{"ScrollBarColorB", &f.ScrollBarColorB}}) {
+    QScrollBar* bar = b.scrollBar(colours, name, state);
+    bar->setOrientation(Qt::Horizontal);
+    bar->installEventFilter(this);
+    ColorBars.push_back(bar);
+    colourLine->addWidget(bar);
+  }
   colourLine->addWidget(b.pushButton(colours, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "OK"));
+  colours->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* colourMenu = b.menu(this, "PopupMenuColor", nullptr);
+  colourMenu->addAction(findChild<QAction*>("Default"));
+  connect(colours, &QWidget::customContextMenuRequested, this,
+          [colours, colourMenu](const QPoint& pos) { colourMenu->popup(colours->mapToGlobal(pos)); });
+  colours->installEventFilter(this);
+  ColorBox = colours;
   f.GroupBoxColor.Visible = false;
   QWidget* params = b.panel(Area, "GroupBoxParam", f.GroupBoxParam, true);
   (new QHBoxLayout(params))->addWidget(b.pushButton(params, "SpeedButtonParamClose", &f.SpeedButtonParamClose, "OK"));
@@ -377,12 +415,52 @@ void TFormaDxfWindow::showOptions() {
   OptionList->raise();
 }
 
+bool TFormaDxfWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ColorBox && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    const QPoint p = e->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
+      run([&] { Form.GroupBoxColorMouseDown(p.x(), p.y()); });
+    else if (event->type() == QEvent::MouseMove)
+      run([&] { Form.GroupBoxColorMouseMove(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y()); });
+  }
+  // Leaving a colour bar gives the keys back to the colour selector.
+  if (event->type() == QEvent::Leave && std::ranges::find(ColorBars, watched) != ColorBars.end())
+    run([this] { Form.ScrollBarColorRMouseLeave(); });
+  return FormWindow::eventFilter(watched, event);
+}
+
+void TFormaDxfWindow::closeEvent(QCloseEvent* e) {
+  run([this] {
+    if (Form.FormCloseQuery()) Form.FormClose();
+  });
+  e->accept();
+}
+
+// The embedded window stays over the main window with only the system menu
+// and maximise in its title bar; its flags change once.
+void TFormaDxfWindow::applyEmbeddedFlags() {
+  if (!Form.StayOnTop || embedded_) return;
+  embedded_ = true;
+  const bool shown = isVisible();
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  if (shown) show();
+}
+
 void TFormaDxfWindow::refresh() {
   binder().refresh([this] {
     showOptions();
     Progress->setVisible(Form.ProgressBar.Visible);
     FocusHolder->setVisible(Form.EditFocus.Visible);
     menuBar()->setVisible(Form.MenuShown);
+    QPalette preview = ColorPreview->palette();
+    preview.setColor(QPalette::Window, ui::qt::ToQColor(Form.PanelColor.Color));
+    ColorPreview->setPalette(preview);
+    applyEmbeddedFlags();
+    if (Form.ColorBoxToFront) ColorBox->raise();
+    if (Form.ColorSelectorFocus) ColorSelector->setFocus();
+    Form.ColorBoxToFront = Form.ColorSelectorFocus = false;
     setEnabled(Form.WindowEnabled);
     Area->setCursor(Form.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
     const bool full = !Form.MenuShown;

@@ -8,6 +8,8 @@
 #include "ui/qt/form_window.h"
 
 class QAbstractButton;
+class QComboBox;
+class QFrame;
 class QLabel;
 class QScrollBar;
 class QListWidget;
@@ -33,6 +35,9 @@ private:
   void areaResized();
   void refreshStatus();
   void showOptions();
+  void applyEmbeddedFlags();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* e) override;
 
   TFormaDxf& Form;
   DrawArea* Area = nullptr;
@@ -47,5 +52,10 @@ private:
   // Controls whose commands come with later work: shown, never enabled.
   std::vector<QAction*> laterActions_;
   std::vector<QAbstractButton*> laterButtons_;
+  QComboBox* ColorSelector = nullptr;
+  QFrame* ColorPreview = nullptr;
+  QWidget* ColorBox = nullptr;
+  std::vector<QObject*> ColorBars;
   bool fullScreen_ = false;
+  bool embedded_ = false;
 };

@@ -16,6 +16,7 @@ MainBufferForm::MainBufferForm() : TimerCursor(200, [this] { ShowBufferPointMark
   SpeedButtonTyp1.Tag = 1;
   SpeedButtonTyp2.Tag = 2;
   SpeedButtonTyp3.Tag = 3;
+  EditRefer.Text = "x20 y50";
 }
 
 bool MainBufferForm::AddBufferElement() {
@@ -82,6 +83,7 @@ const ui::HandlerTable<MainBufferForm>& MainBufferForm::BufferHandlers() {
       {"SpeedButtonHint", &MainBufferForm::SpeedButtonHintClick},
       {"SpeedButtonBufferClear", &MainBufferForm::SpeedButtonBufferClearClick},
       {"ActionBuferPoint", &MainBufferForm::ActionBuferPointExecute},
+      {"ActionKonturSketch", &MainBufferForm::ActionKonturSketchExecute},
       {"ActionBuferCursor", &MainBufferForm::ActionBuferCursorExecute},
       {"ActionBuferCircleCenter", &MainBufferForm::ActionBuferCircleCenterExecute},
       {"ActionBuferArc", &MainBufferForm::ActionBuferArcExecute},
@@ -101,6 +103,10 @@ const ui::HandlerTable<MainBufferForm>& MainBufferForm::BufferHandlers() {
       {"SpeedButtonTyp2", &MainBufferForm::TypButtonClick<&MainBufferForm::SpeedButtonTyp2>},
       {"SpeedButtonTyp3", &MainBufferForm::TypButtonClick<&MainBufferForm::SpeedButtonTyp3>},
       {"PanelBuf", &MainBufferForm::PanelBufClick},
+      {"EditGeomBuf", &MainBufferForm::EditGeomBufChange},
+      {"EditRefer", &MainBufferForm::EditReferClick},
+      {"SpeedButtonRefer", &MainBufferForm::EditReferClick},
+      {"ActionKonturDirect", &MainBufferForm::ActionKonturDirectExecute},
   };
   return handlers;
 }

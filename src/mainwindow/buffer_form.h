@@ -67,6 +67,9 @@ public:
   // Alt+1: the line from the buffer's end to the picked point; the first
   // point of an empty buffer.
   void ActionBuferPointExecute();
+  // "Эскизы": every compiled contour element into the sketch, which is then
+  // fitted and shown.
+  void ActionKonturSketchExecute();
   // Alt+2: the same to the cross-hair position.
   void ActionBuferCursorExecute();
   // Alt+3: the same to the centre of the picked arc.
@@ -110,6 +113,36 @@ public:
 
   // The turning start position typed in EditRefer to unset (65535).
   void ResetReferencePoint();
+  // The start position field and its toggle: X and Y, or V and W (W a
+  // diameter, halved), both or none; arms the repaint.
+  void EditReferClick();
+
+  // ---- The input line and whole-contour edits ----
+
+  // The input line: its tag holds the last virtual key (13 Enter carries the
+  // line out, 0 after key up, 1 after a mouse activation).
+  static constexpr int kEnterTag = 13;
+  void EditGeomBufChange();
+  void EditGeomBufKeyDown(ui::Key Key);
+  // False when the typed character is to be swallowed: an X or Y where the
+  // line is empty or already ends with one, so that held X and Y keep
+  // locking the rubber band.
+  bool EditGeomBufKeyPress(char Key) const;
+  void EditGeomBufKeyUp();
+  void EditGeomBufMouseActivate();
+
+  // The buffer contour moved by (FX, FY) and offset by FE (left of travel
+  // for G41, right for G42, none for G40) element by element into
+  // OffsetBuffer. Produced: at least one element; Complete: every element
+  // was transformed (no radius turned inside out, no failed join, no full
+  // list).
+  struct OffsetResult {
+    bool Produced = false;
+    bool Complete = false;
+  };
+  OffsetResult ShiftOffsetContour(double FX, double FY, double FE);
+  // "Изменить направление": the buffer contour run the other way round.
+  void ActionKonturDirectExecute();
 
   std::string BufferCaption;
   std::uint8_t BufferCompensation = 0;
@@ -187,6 +220,17 @@ private:
   }
   // The last element of the buffer; nullptr when it is empty.
   BufferElementT* LastBufferElement() const;
+  // The last element of OffsetBuffer; nullptr when it is empty.
+  BufferElementT* LastOffsetElement() const;
+  // Joins a new offset element onto the last one produced (both may move):
+  // kept, dropped (an arc the join turned round) or failed (no crossing).
+  enum class JoinOutcome { Kept, Dropped, Failed };
+  JoinOutcome JoinOffsetElement(BufferElementT& next);
+  // The radius branch and the point branch of the input line; false when
+  // nothing was found to carry out.
+  void ApplyTypedRadius(double R);
+  bool TypeNextPoint(double X, double Y, double IX, double IY, double A, double L);
+  void PreviewTransformation(double FX, double FY, double FE);
   // Appends a copy of an element; false when the buffer is full.
   bool AppendBufferElement(double type, const std::array<double, 5>& geometry);
 };

@@ -3,6 +3,7 @@
 // buffer's commands show.
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "mainwindow/main_window_parts.h"
 #include "ui/qt/binder.h"
 #include "ui/qt/qt_colors.h"
+#include "ui/qt/qt_keys.h"
 
 namespace {
 
@@ -35,6 +37,50 @@ QMenu* PopupMenu(MainWindowPlaces& at, const char* name, ui::Action& state, cons
 void Runs(QToolButton* button, QAction* action) {
   QObject::connect(button, &QToolButton::clicked, action, &QAction::trigger);
 }
+
+// The input line's keys and mouse: key down (as a virtual key) recomputes
+// the line, a refused X or Y is swallowed, key up and a mouse activation
+// set the line's tag.
+class GeomBufEvents : public QObject {
+public:
+  GeomBufEvents(QObject* parent, ui::qt::Binder& b, TForma& form) : QObject(parent), b_(b), form_(form) {}
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(e);
+      const auto virtualKey = static_cast<ui::Key>(ui::qt::VirtualKey(key->key(), key->modifiers()));
+      b_.run([this, virtualKey] { form_.EditGeomBufKeyDown(virtualKey); });
+      const QString typed = key->text();
+      if (typed.size() == 1 && typed[0].unicode() < 128 &&
+          !form_.EditGeomBufKeyPress(static_cast<char>(typed[0].unicode())))
+        return true;
+    } else if (e->type() == QEvent::KeyRelease) {
+      form_.EditGeomBufKeyUp();
+    } else if (e->type() == QEvent::MouseButtonPress) {
+      form_.EditGeomBufMouseActivate();
+    }
+    return false;
+  }
+
+private:
+  ui::qt::Binder& b_;
+  TForma& form_;
+};
+
+// A click into the start position field reads it again.
+class ReferEvents : public QObject {
+public:
+  ReferEvents(QObject* parent, ui::qt::Binder& b, TForma& form) : QObject(parent), b_(b), form_(form) {}
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease) b_.run([this] { form_.EditReferClick(); });
+    return false;
+  }
+
+private:
+  ui::qt::Binder& b_;
+  TForma& form_;
+};
 
 }  // namespace
 
@@ -176,7 +222,10 @@ void BuildBufferWindow(MainWindowPlaces& at) {
     QWidget* geomBuf = b.panel(at.view, "PanelGeomBuf", form.PanelGeomBuf, false);
     auto* line = new QHBoxLayout(geomBuf);
     line->setContentsMargins(2, 2, 2, 2);
-    line->addWidget(b.edit(geomBuf, "EditGeomBuf", nullptr));
+    QLineEdit* edit = b.edit(geomBuf, "EditGeomBuf", &form.EditGeomBuf);
+    b.on(edit, &QLineEdit::textEdited, [&form] { form.EditGeomBufChange(); });
+    edit->installEventFilter(new GeomBufEvents(edit, b, form));
+    line->addWidget(edit);
     form.PanelGeomBuf.Height = 30;
   }
   {
@@ -189,7 +238,10 @@ void BuildBufferWindow(MainWindowPlaces& at) {
     QWidget* refer = b.panel(at.view, "PanelRefer", form.PanelRefer, false);
     auto* line = new QHBoxLayout(refer);
     line->addWidget(MainButton(b, refer, "SpeedButtonRefer", form.SpeedButtonRefer, "", true));
-    line->addWidget(b.edit(refer, "EditRefer", nullptr));
+    QLineEdit* edit = b.edit(refer, "EditRefer", &form.EditRefer);
+    b.on(edit, &QLineEdit::textEdited, [&form] { form.EditReferClick(); });
+    edit->installEventFilter(new ReferEvents(edit, b, form));
+    line->addWidget(edit);
     form.PanelRefer.Visible = false;
   }
   b.panel(at.view, "PanelTurn", form.PanelTurn, false);

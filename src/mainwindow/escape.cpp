@@ -23,7 +23,7 @@ void TForma::CancelByEscape() {
   } else if (Application.BusyFlag != 0) {
     Application.BusyFlag = 0;
   } else if (PanelOption.Visible) {
-    if (ButtonAbortClick) ButtonAbortClick();
+    ButtonAbortClick();
   } else if (!EndShownPathCheck()) {
     Application.BusyFlag = 0;
     Timer.stop();
@@ -49,6 +49,8 @@ void TForma::CancelByEscape() {
     } else if (PanelGeomBuf.Visible && (!EditGeomBuf.Text.empty() || EditGeomBuf.Tag != 0)) {
       EditGeomBuf.Text.clear();
       EditGeomBuf.Tag = 0;
+      // The emptied line takes its typed point and preview with it.
+      EditGeomBufChange();
     } else {
       UndoLastBufferGroup();
     }
@@ -121,7 +123,7 @@ void TForma::FormDblClick() {
   if (Application.BusyFlag != 0) {
     Application.BusyFlag = 0;
   } else if (PanelOption.Visible) {
-    if (ButtonAbortClick) ButtonAbortClick();
+    ButtonAbortClick();
   } else if (CirclePreviewRadius[0] != 0 && Picked.ElementType != 0) {
     KeptElement.ElementType = Picked.ElementType;
     std::copy_n(Picked.Geometry.begin(), KeptElement.Geometry.size(), KeptElement.Geometry.begin());
@@ -137,7 +139,7 @@ void TForma::FormDblClick() {
 }
 
 void TForma::FormDeactivate() {
-  if (PanelOption.Visible && ButtonAbortClick) ButtonAbortClick();
+  if (PanelOption.Visible) ButtonAbortClick();
 }
 
 void TForma::FormActivate() { ResetMouseTracking(); }

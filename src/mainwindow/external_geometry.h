@@ -27,6 +27,9 @@ public:
   virtual bool Shown() const = 0;
   // Elements are numbered 1..Count().
   virtual std::int32_t Count() const = 0;
+  // The texts the source holds beside its elements; sources without texts
+  // hold none.
+  virtual std::int32_t TextCount() const { return 0; }
   // False for an empty slot or a number outside 1..Count().
   virtual bool Element(std::int32_t i, ElementT& out) const = 0;
   // The source window's own display filter for element i.

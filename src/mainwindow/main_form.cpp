@@ -10,10 +10,18 @@
 #include "core/form_commands.h"
 #include "core/forms.h"
 #include "core/info_form.h"
+#include "mainwindow/sketch_geometry.h"
+#include "sketch/sketch_form.h"
 #include "core/settings_form.h"
+#include "dxf/dxf_form.h"
+#include "mainwindow/dxf_geometry.h"
 #include "ui/platform.h"
 
-TForma::TForma() { ComboBoxLanguage.Items = {"de", "en", "ru"}; }
+TForma::TForma() {
+  ComboBoxLanguage.Items = {"de", "en", "ru"};
+  DxfGeometry = MakeDxfGeometry();
+  SketchGeometry = MakeSketchGeometry();
+}
 
 TForma::~TForma() = default;
 
@@ -78,6 +86,8 @@ void TForma::FormResize() {
     Left = Width / 4;
     Top = Height / 4;
   }
+  // The buffer keeps the pixels of the old pictures: a new size drops it.
+  if (BitmapWidth != ClientWidth || BitmapHeight != ClientHeight) FreeSimulationBuffer();
   BitmapWidth = ClientWidth;
   BitmapHeight = ClientHeight;
   ViewAnchorX = BitmapWidth / 2;
@@ -120,6 +130,7 @@ void TForma::FormDestroy() {
   ClearOffsetBuffer();
   ProjectSettingsList.clear();
   ScratchText.clear();
+  FreeSimulationBuffer();
   BitmapsCreated = false;
   BitmapWidth = 0;
   BitmapHeight = 0;
@@ -139,6 +150,7 @@ void TForma::HandleFormCommand(int code) {
       break;
     case CmdLanguageChanged:
       if (TFormaSettings* settings = FormaSettings.ifCreated()) ComboBoxLanguage.ItemIndex = settings->GetLanguage();
+      EmbedToolWindows();
       break;
     default: break;
   }
@@ -146,6 +158,11 @@ void TForma::HandleFormCommand(int code) {
 }
 
 // ---- Commands ----
+
+void TForma::EmbedToolWindows() {
+  if (TFormaDxf* dxf = FormaDxf.ifCreated()) dxf->SetDxfEmbeddedMode();
+  if (TFormaSketch* sketch = FormaSketch.ifCreated()) sketch->SetSketchEmbeddedMode();
+}
 
 void TForma::ComboBoxLanguageChange() { FormaSettings->SetLanguage(ComboBoxLanguage.ItemIndex); }
 

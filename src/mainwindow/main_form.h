@@ -41,6 +41,8 @@ public:
   // ---- Commands ----
 
   void ComboBoxLanguageChange();
+  // The tool windows that exist become the main window's, each once.
+  void EmbedToolWindows();
   void HelpAboutClick();
   void HelpPdfClick();
   void CalcClick();

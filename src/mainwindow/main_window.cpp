@@ -12,6 +12,7 @@
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_window_parts.h"
+#include "mainwindow/simulation_paint.h"
 #include "ui/qt/binder.h"
 #include "ui/qt/qt_colors.h"
 #include "ui/qt/window_controls.h"
@@ -86,6 +87,12 @@ TFormaWindow::TFormaWindow(TForma& form, QWidget* parent) : FormWindow(form, par
     ViewArea->repaint();
   };
   setCentralWidget(ViewArea);
+  SimulationPainter = std::make_unique<SimulationPicture>(DrawBitmap, SimulationBitmap);
+  SimulationPainter->Shown = [this](const QImage& picture, int left, int top, int right, int bottom) {
+    ShowsSimulationBitmap = &picture == &SimulationBitmap;
+    ViewArea->update(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+  };
+  form.SimulationPaint = SimulationPainter.get();
 
   ui::qt::Binder& b = binder();
   b.addHandlers(form, TForma::Handlers());
@@ -202,7 +209,10 @@ void TFormaWindow::buildStatusBar() {
   }
 }
 
-TFormaWindow::~TFormaWindow() { Form.PaintView = nullptr; }
+TFormaWindow::~TFormaWindow() {
+  Form.PaintView = nullptr;
+  Form.SimulationPaint = nullptr;
+}
 
 void TFormaWindow::show() { showMaximized(); }
 

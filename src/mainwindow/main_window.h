@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 #include "ui/qt/form_window.h"
 
@@ -9,6 +10,7 @@ class TForma;
 class QMenu;
 class QWidget;
 class QLabel;
+class SimulationPicture;
 
 class TFormaWindow : public ui::qt::FormWindow<QMainWindow> {
 public:
@@ -23,6 +25,10 @@ public:
   // the client area.
   QImage DrawBitmap;
   QImage SimulationBitmap;
+  // The milling simulation paints into both; while the view is frozen the
+  // screen shows the picture it copied last.
+  std::unique_ptr<SimulationPicture> SimulationPainter;
+  bool ShowsSimulationBitmap = false;
 
 protected:
   void closeEvent(QCloseEvent* e) override;

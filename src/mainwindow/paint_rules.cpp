@@ -52,7 +52,8 @@ bool TForma::FormPaint() {
   if (geom && Selection[1] != 0) geom->Hide();
   Panel254.Visible = geom && !geom->PreviewText.empty();
 
-  if (SimulationBufferExists && SimulationBufferExists()) return false;
+  // The simulation's picture stays on show while its buffer is kept.
+  if (SimulationWidth != 0) return false;
 
   // ---- The commands' states ----
   const bool project = ProjectType == 2 || ProjectType == 3;
@@ -68,7 +69,7 @@ bool TForma::FormPaint() {
     }
   }
   const ExternalGeometry* dxf = ExternalSource(kDxfPick);
-  const bool dxfElements = dxf && dxf->Count() > 0;
+  const bool dxfElements = dxf && (dxf->Count() > 0 || dxf->TextCount() > 0);
 
   SpeedButtonForm.Enabled = BlankValid;
   if (project && BlankValid) ButtonMillStart.Enabled = true;

@@ -32,8 +32,10 @@ constexpr ColorEditor::ColorRoleT kMainColorRoles[] = {
 }  // namespace
 
 MainPanelsForm::MainPanelsForm() : ColorEditor(kMainColorRoles) {
-  ScrollBarColor.Max = 255;
-  ScrollBarColor.Visible = false;
+  // The simulation's colour schemes.
+  ScrollBarColor.Min = 0;
+  ScrollBarColor.Max = 6;
+  ScrollBarColor.Position = 0;
 }
 
 void MainPanelsForm::ClearExternalSelection() {

@@ -160,8 +160,6 @@ void BuildPanelsWindow(MainWindowPlaces& at) {
       }
     });
   }
-  // The simulation's colour-scheme bar, out of sight until its panel takes it.
-  b.scrollBar(at.view, "ScrollBarColor", &form.ScrollBarColor);
   {
     QWidget* holes = b.panel(at.view, "GroupBoxListBox", form.GroupBoxListBox, true);
     auto* column = new QVBoxLayout(holes);

@@ -271,6 +271,8 @@ bool MainProjectForm::OpenProjectFile(const std::string& FileName) {
 void MainProjectForm::ResetProject() {
   ActionDiametr.Checked = false;
   SetCaption(Application.Title);
+  FreeSimulationBuffer();
+  ClearMarkerPoints();
   ClearStatusBar();
   ResetGearPreview();
   ClearExternalSelection();

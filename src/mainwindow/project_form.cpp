@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "dxf/dxf_form.h"
 #include "mainwindow/project_settings_form.h"
+#include "sketch/sketch_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "sketch/sketch_form.h"
 #include "ui/platform.h"
@@ -137,7 +138,9 @@ bool MainProjectForm::FormCloseQuery() {
   Timer.stop();
   TimerRepaint.stop();
   TFormaGeom* geom = FormaGeom.ifCreated();
-  if (!ProjectModified && !(geom && geom->ContoursModified)) return true;
+  const TFormaSketch* sketch = FormaSketch.ifCreated();
+  // One question for the project, the contours and the sketch.
+  if (!ProjectModified && !(geom && geom->ContoursModified) && !(sketch && sketch->Modified)) return true;
   const std::string question = FormaSettings ? FormaSettings->Messages.ProjectChangedQuit : std::string();
   return ui::messageBox(question, Application.Title, ui::Buttons::YesNo, ui::MessageKind::Question) == ui::idYes;
 }

@@ -13,6 +13,9 @@
 #include "core/novalue.h"
 #include "core/tolerances.h"
 #include "core/settings_form.h"
+#include "dxf/dxf_form.h"
+#include "dxf/dxf_paint.h"
+#include "sketch/sketch_form.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
 
@@ -100,10 +103,12 @@ void ScenePainter::DrawLayers() {
     form_.MarkNextPoint = false;
 
     DrawProgramElements();
+    DrawExternalGeometry();
     DrawContourElements();
     DrawBuffer();
     DrawEquidistant();
     DrawBlank();
+    DrawDxfGeometry();
     DrawRadiusDrag();
     if (form_.ScanFirstElement.ElementType != 0) {
       Pen(Role(&S::ColorEnabled), 5, ViewPenStyle::Solid);
@@ -151,6 +156,20 @@ void ScenePainter::DrawHoleCycle(const TForma::GeomT& e, const TForma::HoleCycle
 bool ScenePainter::HoleCycleShown(const TForma::GeomT& e) const {
   return form_.ProjectType == 3 && e.ElementType == kLineType && e.HoleCycle != 0 &&
          form_.HoleCycleRecord(e.HoleCycle) != nullptr;
+}
+
+void ScenePainter::DrawExternalGeometry() {
+  if (form_.SpeedButtonEnabledGeom.Checked || !form_.ViewReady) return;
+  const TFormaSketch* sketch = FormaSketch.ifCreated();
+  if (sketch && sketch->ElementCount > 0 && sketch->SpeedButtonParent.Checked) {
+    for (std::int32_t i = 1; i <= sketch->ElementCount; ++i) {
+      const TFormaSketch::ElementT* e = sketch->Elements.at(i);
+      if (!e) continue;
+      if (e->ParentMark == 1) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+      else Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+      DrawElement(e->ElementType, e->Geometry, 0);
+    }
+  }
 }
 
 void ScenePainter::DrawProgramElements() {
@@ -383,6 +402,58 @@ void ScenePainter::DrawEquidistant() {
       painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
     else if (e->ElementType == kArcType)
       painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], g[5], 1, 0);
+  }
+}
+
+namespace {
+
+// The DXF window, while the main view is to draw its drawing.
+TFormaDxf* DxfShownInView(const TForma& form) {
+  TFormaDxf* dxf = FormaDxf.ifCreated();
+  if (form.SpeedButtonEnabledGeom.Checked || !form.ViewReady || !dxf || dxf->ElementCount == 0 ||
+      !dxf->SpeedButtonParent.Checked)
+    return nullptr;
+  return dxf;
+}
+
+}  // namespace
+
+void ScenePainter::DrawDxfGeometry() {
+  TFormaDxf* dxf = DxfShownInView(form_);
+  if (!dxf) return;
+  for (std::int32_t i = 1; i <= dxf->ElementCount; ++i) {
+    TFormaDxf::GeomT* e = dxf->Elements.at(i);
+    if (!e) continue;
+    dxf->CurrentElement = e;
+    if (!dxf->IsDxfElementVisible()) continue;
+    const ViewPenStyle style = DxfLineStyle(e->LineType);
+    if (e->Mark == 1)
+      Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+    else if (e->ParentEnabled == 0)
+      Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+    else if (e->Additional == 1)
+      Pen(Role(&S::ColorDefaultAdditional), 1, ViewPenStyle::Solid);
+    else if (e->LineType == 6)
+      Pen(Role(&S::ColorCursor), 2, style);
+    else if (style != ViewPenStyle::Solid)
+      Pen(Role(&S::ColorEnabled), 1, style);
+    else
+      Pen(Role(&S::ColorDefault), 1, style);
+    const auto& g = e->Geometry;
+    if (e->ElementType == kLineType)
+      painter_.DrawLine(g[0], g[1], g[2], g[3], 0, 0);
+    else if (e->ElementType == kArcType)
+      painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], 0, e->EllipseRatio, e->EllipseAngle);
+  }
+  // Texts lie in the drawing's plane: a turned view shows none.
+  if (form_.TurnedView()) return;
+  Pen(Role(&S::ColorTextNormal), 1, ViewPenStyle::Solid);
+  for (std::int32_t i = 1; i <= dxf->TextCount; ++i) {
+    TFormaDxf::GeomTextT* t = dxf->Texts.at(i);
+    if (!t) continue;
+    dxf->CurrentText = t;
+    if (!dxf->IsDxfTextVisible()) continue;
+    painter_.DrawRotatedText(t->Text, t->X, t->Y, t->Rotation, t->Height, t->WidthFactor, t->HorizontalAlign);
   }
 }
 
@@ -724,6 +795,34 @@ std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QS
     << drag.EndY << f.DragRadius << f.DragCentreX << f.DragCentreY << f.DragStartAngle << f.DragEndAngle;
   k << f.ScanFirstElement.ElementType;
   k.Mix(f.ScanFirstElement.Geometry.data(), f.ScanFirstElement.Geometry.size());
+  // The DXF drawing, whose marks and switches change in place.
+  const TFormaDxf* dxf = DxfShownInView(f);
+  k << (dxf != nullptr);
+  if (dxf) {
+    k << dxf->ElementCount << dxf->Elements.Generation << dxf->TextCount << dxf->Texts.Generation << dxf->Loading
+      << dxf->ActionSearchCircle.Checked << dxf->SpeedButtonCenter.Checked;
+    for (const ui::Action* a : {&dxf->ActionEnabledDimension, &dxf->ActionEnabledHiden, &dxf->ActionEnabledVisuel,
+                                &dxf->ActionEnabledSolid, &dxf->ActionEnabledLine, &dxf->ActionEnabledArc,
+                                &dxf->ActionEnabledCircle, &dxf->ActionEnabledText})
+      k << a->Checked;
+    for (std::int32_t i = 1; i <= dxf->ElementCount; ++i)
+      if (const TFormaDxf::GeomT* e = dxf->Elements.at(i)) k << (e->Mark | e->ParentEnabled << 8 | e->Enabled << 9);
+    for (std::int32_t i = 1; i <= dxf->TextCount; ++i)
+      if (const TFormaDxf::GeomTextT* t = dxf->Texts.at(i)) k << (t->Enabled | t->Mark << 1);
+  }
+  // The sketch shown in the view, its marks set in place.
+  const TFormaSketch* sketch = FormaSketch.ifCreated();
+  const bool sketchDrawn = !f.SpeedButtonEnabledGeom.Checked && f.ViewReady && sketch && sketch->ElementCount > 0 &&
+                           sketch->SpeedButtonParent.Checked;
+  k << sketchDrawn;
+  if (sketchDrawn) {
+    k << sketch->ElementCount << sketch->Generation();
+    for (std::int32_t i = 1; i <= sketch->ElementCount; ++i)
+      if (const TFormaSketch::ElementT* e = sketch->Elements.at(i)) {
+        k << e->ParentMark << e->ElementType;
+        k.Mix(e->Geometry.data(), e->Geometry.size());
+      }
+  }
   // The grid.
   k << f.Grid.Shown << f.Grid.Spacing << f.Grid.X1 << f.Grid.X2 << f.Grid.Y1 << f.Grid.Y2;
   return std::move(k).Words();

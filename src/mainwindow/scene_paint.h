@@ -68,6 +68,7 @@ public:
   void DrawBuffer();
   void DrawEquidistant();
   void DrawBlank();
+  void DrawDxfGeometry();
   void DrawRadiusDrag();
   void DrawGrid();
   void DrawPickedElement();
@@ -90,6 +91,8 @@ private:
   // A line or an arc of type and five values at one Z.
   void DrawElement(double type, const std::array<double, 5>& g, double z);
   void DrawHoleCycle(const TForma::GeomT& e, const TForma::HoleCycleT& hole, bool stepped);
+  // The elements of the tool windows shown in the main window.
+  void DrawExternalGeometry();
   // Whether a program element is drawn as a hole cycle.
   bool HoleCycleShown(const TForma::GeomT& e) const;
   bool ContourTableShown() const;

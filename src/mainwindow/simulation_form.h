@@ -2,14 +2,39 @@
 // The main window's tool path on show: the simulation panel and the option
 // box, the tool-centre path check, and the turning, thread and slot boxes
 // that preview a turning operation before it is stored.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "mainwindow/buffer_form.h"
+#include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/timer.h"
+
+// Where the milling simulation puts its pixels: the view's draw bitmap, the
+// simulation bitmap of the same size, and the screen. The window paints
+// into its two pictures; a test records or renders. Rectangles are
+// half-open: left <= x < right, top <= y < bottom. Every write is clipped to
+// the pictures as they are now.
+class SimulationCanvas {
+public:
+  enum class Picture { Draw, Simulation };
+  virtual ~SimulationCanvas() = default;
+  virtual void Fill(Picture picture, ui::Color colour) = 0;
+  virtual void FillRect(Picture picture, int left, int top, int right, int bottom, ui::Color colour) = 0;
+  virtual void SetPixel(Picture picture, int x, int y, ui::Color colour) = 0;
+  // The draw bitmap copied whole onto the simulation bitmap.
+  virtual void CopyDrawToSimulation() = 0;
+  // A filled disc in the box (right and bottom included) on the simulation
+  // bitmap.
+  virtual void DrawDisc(int left, int top, int right, int bottom, ui::Color colour) = 0;
+  // A one-pixel frame around the rectangle on the simulation bitmap.
+  virtual void DrawFrame(int left, int top, int right, int bottom, ui::Color colour) = 0;
+  // The rectangle of the picture copied to the screen.
+  virtual void Show(Picture picture, int left, int top, int right, int bottom) = 0;
+};
 
 class MainSimulationForm : public MainBufferForm {
 public:
@@ -41,12 +66,99 @@ public:
   // text holds lines.
   ui::Panel Panel254;
 
-  // Until the milling simulation keeps its picture: whether it exists (the
-  // paint then stops before the command states). Until the simulation panel
-  // exists: its abort (Esc, a double click and leaving the window run it
-  // while the panel shows). Unset, neither is asked.
-  std::function<bool()> SimulationBufferExists;
-  std::function<void()> ButtonAbortClick;
+  // The simulation panel's state that the milling simulation reads and
+  // writes beside the buttons above: the hidden 3D button, the font colour
+  // of PanelCursor ("Fmax" in red) and the progress bar's range.
+  ui::Action Button3D;
+  ui::Color PanelCursorFontColor = ui::clBlack;
+  int ProgressBarPosition = 0, ProgressBarMax = 100;
+  // The panel's holders of the colour scheme bar and of the speed bar.
+  ui::Panel PanelColorOpt, PanelRapid;
+  // The widths the panel gives its buttons beside PanelCursor's and
+  // PanelColorOpt's: 1 puts them out of sight in a turning project.
+  int Button3DWidth = 80, ButtonRapidWidth = 80, ButtonRapid2Width = 80;
+
+  // ---- The simulation panel and the option box ----
+
+  // "Симулировать": opens the panel over a freshly interpreted program.
+  void ButtonMillStartClick();
+  // "Старт"; "--->" starts through ButtonStartClickFrom with itself.
+  void ButtonStartClick() { ButtonStartClickFrom(ButtonStart); }
+  void ButtonStartClickFrom(const ui::Action& Sender);
+  void ButtonRapidClick();
+  void ButtonRapid2MouseDown() { ButtonRapid2.Tag = 1; }
+  void ButtonRapid2MouseUp() { ButtonRapid2.Tag = 0; }
+  void ButtonNextClick();
+  void SpeedButtonStopClick();
+  void SpeedButtonStopToolClick();
+  void PanelCursorClick() { PanelCursor.Tag = 0; }
+  // "Закрыть" of the panel (also Esc, a double click and leaving the window
+  // while the panel shows): releases a pause, else ends a run, else closes.
+  void ButtonAbortClick();
+  void ButtonOptionCloseClick();
+  void PEffectClick();
+  void ScrollBarColorScroll() { RepaintSimulation(); }
+  // Also the speed bar's scroll and exit.
+  void ScrollBarToolScroll();
+  void ScrollBarToolExit() { ClearStatusBar(); }
+  // All six display filters.
+  void SpeedButtonG40Click() { Repaint(); }
+  // The stepping bar covers the first run of the chosen tool's moves.
+  void ComboBoxToolSelect();
+  void ComboBoxToolKeyDown(int Key);
+  // The hidden 3D button: the red edge picture of the blank's window.
+  void Button3DClick();
+
+  // The turning animation: the tool symbol moved along every move of the
+  // program; nothing outside a turning project.
+  void AnimateProgram();
+  bool IsOutsideBlank(double Y, double X) const;
+  bool IsOffDrawingArea(double X, double Y) const;
+
+  // ---- Milling simulation ----
+
+  // One pixel of the simulation: the material left there and whether it
+  // lies on an edge of the machined shape. Its world point is not stored:
+  // SimulationCellWorld gives it from the view the run started with.
+  struct SimulationCellT {
+    double Height = 0;
+    std::uint8_t Edge = 0;
+  };
+  // (SimulationWidth + 1) x (SimulationHeight + 1) cells, column by column:
+  // cell [x][y] is SimulationCell(x, y).
+  std::vector<SimulationCellT> SimulationCells;
+  std::int32_t SimulationWidth = 0, SimulationHeight = 0;
+  // The blank's pixel rectangle: left <= x < right, top <= y < bottom.
+  struct SimulationWindowT {
+    std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  };
+  SimulationWindowT SimulationWindow;
+  // Set by the window (or a test); without it the heights are kept and
+  // nothing is painted.
+  SimulationCanvas* SimulationPaint = nullptr;
+
+  SimulationCellT& SimulationCell(int x, int y) {
+    return SimulationCells[static_cast<std::size_t>(x) * static_cast<std::size_t>(SimulationHeight + 1) +
+                           static_cast<std::size_t>(y)];
+  }
+  // The world point under pixel (x, y) of the buffer.
+  void SimulationCellWorld(int x, int y, double& WorldX, double& WorldY) const;
+
+  // Runs the milling simulation of the program over the blank; returns when
+  // it has ended or was stopped. Nothing outside a milling project.
+  void SimulateMilling();
+  // Removes the material under one tool position; Feed 65535 is a rapid.
+  void StampToolDisc(double Feed, double Radius, double Z, double Y, double X);
+  void PaintSimulationArea();
+  // Mode 1 marks the edge pixels (never clears a mark), mode 2 draws them.
+  void UpdateSimulationEdges(std::uint8_t Mode);
+  ui::Color DepthColour(double Height) const;
+  // The depth picture again, in the colour scheme now chosen.
+  void RepaintSimulation();
+  void FreeSimulationBuffer();
+  // Any of the seven view values differs from the saved copy: a running
+  // simulation's pixels no longer match the view.
+  bool ViewDiffersFromSaved() const override;
 
   ui::Timer TimerTurn;    // 100 ms: turning box preview
   ui::Timer TimerThread;  // 200 ms: thread box preview
@@ -62,4 +174,25 @@ public:
 
 protected:
   MainSimulationForm();
+
+  // The positions of an arc's walk with steps of about Step along it: the
+  // count n (at least 1) of angular steps of Sweep / n; a full circle is
+  // swept whole in its direction.
+  static std::int64_t ArcWalkSteps(const GeomT& Arc, double Step, double& Sweep);
+
+private:
+  // The stamp with the view's transform worked out by the caller.
+  void StampDisc(const ScreenMapT& map, double Feed, double Radius, double Z, double Y, double X);
+  // A pump, then whether the run must end: a stop request, a rebuilt
+  // program or a freed buffer.
+  bool PumpAndStop();
+  bool SimulationEnded() const;
+  // The run's collision mark, the overlay's drawing counter, the program
+  // the run walks and the view it started with.
+  bool simulationCollision_ = false;
+  // "Старт" has a simulation or animation running.
+  bool runInProgress_ = false;
+  int simulationCounter_ = 0;
+  std::uint64_t simulationProgram_ = 0;
+  SavedViewT simulationView_;
 };

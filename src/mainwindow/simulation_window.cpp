@@ -3,13 +3,51 @@
 // that open them.
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_window_parts.h"
+#include "ui/keys.h"
 #include "ui/qt/binder.h"
+#include "ui/qt/qt_colors.h"
+
+namespace {
+
+// The collision message of the simulation panel; a click runs on.
+class CursorLabel : public QLabel {
+public:
+  CursorLabel(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {}
+
+protected:
+  void mousePressEvent(QMouseEvent*) override { clicked_(); }
+
+private:
+  std::function<void()> clicked_;
+};
+
+// Esc in the tool filter chooses no tool.
+class EscapeWatch : public QObject {
+public:
+  EscapeWatch(QObject* parent, std::function<void()> escape) : QObject(parent), escape_(std::move(escape)) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) escape_();
+    return false;
+  }
+
+private:
+  std::function<void()> escape_;
+};
+
+}  // namespace
 
 void BuildSimulationWindow(MainWindowPlaces& at) {
   TForma& form = at.form;
@@ -28,27 +66,96 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
     for (const auto& [name, state] : list) line->addWidget(MainButton(b, box, name, *state, "", false));
   };
   {
+    // The simulation panel, in the row the Part's table gives; the buttons
+    // of milling only are 1 pixel wide in a turning project.
     QWidget* option = b.panel(at.view, "PanelOption", form.PanelOption, false);
     auto* line = new QHBoxLayout(option);
-    buttons(option, line,
-            {{"ButtonStart", &form.ButtonStart},
-             {"ButtonMillStart", &form.ButtonMillStart},
-             {"ButtonNext", &form.ButtonNext},
-             {"ButtonRapid", &form.ButtonRapid},
-             {"ButtonRapid2", &form.ButtonRapid2},
-             {"SpeedButtonStop", &form.SpeedButtonStop},
-             {"SpeedButtonStopTool", &form.SpeedButtonStopTool},
-             {"ButtonModalSave", &form.ButtonModalSave},
-             {"ButtonAbort", &form.ButtonAbort}});
-    line->addWidget(b.scrollBar(option, "ScrollBarRapid", nullptr));
+    line->setContentsMargins(2, 2, 2, 2);
+    buttons(option, line, {{"ButtonStart", &form.ButtonStart}});
+    line->addWidget(MainButton(b, option, "SpeedButtonStopTool", form.SpeedButtonStopTool, "Инструмент", true));
+    line->addWidget(MainButton(b, option, "SpeedButtonStop", form.SpeedButtonStop, "Стоп", true));
+    buttons(option, line, {{"ButtonNext", &form.ButtonNext}});
+    QToolButton* rapid = MainButton(b, option, "ButtonRapid", form.ButtonRapid, "--->", false);
+    QToolButton* rapid2 = MainButton(b, option, "ButtonRapid2", form.ButtonRapid2, "->", false);
+    b.on(rapid2, &QToolButton::pressed, [&form] { form.ButtonRapid2MouseDown(); });
+    b.on(rapid2, &QToolButton::released, [&form] { form.ButtonRapid2MouseUp(); });
+    line->addWidget(rapid);
+    line->addWidget(rapid2);
+    QWidget* speed = b.panel(option, "PanelRapid", form.PanelRapid, false);
+    auto* speedLine = new QHBoxLayout(speed);
+    speedLine->setContentsMargins(0, 0, 0, 0);
+    QScrollBar* speedBar = b.scrollBar(speed, "ScrollBarRapid", &form.ScrollBarRapid);
+    speedBar->setOrientation(Qt::Horizontal);
+    speedBar->setMinimumWidth(80);
+    speedLine->addWidget(speedBar);
+    line->addWidget(speed);
+    // The collision message: a click on it runs on.
+    auto* cursor = new CursorLabel(option, [&b, &form] { b.run([&form] { form.PanelCursorClick(); }); });
+    cursor->setObjectName("PanelCursorText");
+    QFont font = cursor->font();
+    font.setPixelSize(16);
+    cursor->setFont(font);
+    cursor->setAlignment(Qt::AlignCenter);
+    line->addWidget(cursor);
+    QWidget* colours = b.panel(option, "PanelColorOpt", form.PanelColorOpt, false);
+    auto* colourLine = new QHBoxLayout(colours);
+    colourLine->setContentsMargins(0, 0, 0, 0);
+    QScrollBar* colourBar = b.scrollBar(colours, "ScrollBarColor", &form.ScrollBarColor);
+    colourBar->setOrientation(Qt::Horizontal);
+    colourLine->addWidget(colourBar);
+    line->addWidget(colours);
+    QToolButton* threeD = MainButton(b, option, "Button3D", form.Button3D, "3D", false);
+    line->addWidget(threeD);
+    buttons(option, line, {{"ButtonModalSave", &form.ButtonModalSave}, {"ButtonAbort", &form.ButtonAbort}});
+    option->findChild<QWidget*>("ButtonModalSave")->setVisible(false);
+    form.ButtonModalSave.Visible = false;
     form.PanelOption.Height = 40;
+    b.addRefreshPart([&form, rapid, rapid2, threeD, cursor, colours, view = at.view] {
+      // A width of 1 puts a button out of sight; a wider one is its maximum.
+      for (const auto& [button, width] : {std::pair{rapid, form.ButtonRapidWidth},
+                                          {rapid2, form.ButtonRapid2Width}, {threeD, form.Button3DWidth}}) {
+        button->setMinimumWidth(std::min(button->sizeHint().width(), width));
+        button->setMaximumWidth(width);
+      }
+      threeD->setVisible(form.Button3D.Visible);
+      cursor->setFixedWidth(std::max(form.PanelCursor.Width, 1));
+      cursor->setText(QString::fromStdString(form.PanelCursor.Caption));
+      QPalette palette = cursor->palette();
+      palette.setColor(QPalette::WindowText, ui::qt::ToQColor(form.PanelCursorFontColor));
+      cursor->setPalette(palette);
+      colours->setFixedWidth(std::max(form.PanelColorOpt.Width, 1));
+      if (auto* progress = view->findChild<QProgressBar*>("ProgressBar")) {
+        progress->setRange(0, std::max(form.ProgressBarMax, 0));
+        progress->setValue(std::clamp(form.ProgressBarPosition, 0, std::max(form.ProgressBarMax, 0)));
+      }
+    });
   }
   {
+    // The option box: the tool filter, the display filters, the stepping
+    // bar, the path check and the simulation's opening.
     QWidget* option = b.panel(at.view, "GroupBoxOption", form.GroupBoxOption, true);
     auto* line = new QHBoxLayout(option);
-    line->addWidget(b.comboBox(option, "ComboBoxTool", nullptr));
-    line->addWidget(b.scrollBar(option, "ScrollBarTool", nullptr));
-    buttons(option, line, {{"ButtonOptionClose", &form.ButtonOptionClose}});
+    QComboBox* tools = b.comboBox(option, "ComboBoxTool", &form.ComboBoxTool);
+    tools->installEventFilter(new EscapeWatch(tools, [&b, &form] {
+      b.run([&form] { form.ComboBoxToolKeyDown(ui::VK_ESCAPE); });
+    }));
+    line->addWidget(tools);
+    for (const auto& [name, state, text] : std::initializer_list<std::tuple<const char*, ui::Action*, const char*>>{
+             {"SpeedButtonG40", &form.SpeedButtonG40, "G40"},
+             {"SpeedButtonG41", &form.SpeedButtonG41, "G41"},
+             {"SpeedButtonG42", &form.SpeedButtonG42, "G42"},
+             {"SpeedButtong81", &form.SpeedButtong81, "G81"},
+             {"SpeedButtonF", &form.SpeedButtonF, "F"},
+             {"SpeedButtonMax", &form.SpeedButtonMax, "Max"}})
+      line->addWidget(MainButton(b, option, name, *state, text, true));
+    QScrollBar* stepping = b.scrollBar(option, "ScrollBarTool", &form.ScrollBarTool);
+    stepping->setOrientation(Qt::Horizontal);
+    stepping->setMinimumWidth(120);
+    line->addWidget(stepping);
+    QToolButton* check = MainButton(b, option, "ButtonActionRadius", form.ActionRadius, "R", false);
+    b.on(check, &QToolButton::clicked, [&form] { form.ActionRadiusExecute(); });
+    line->addWidget(check);
+    buttons(option, line, {{"ButtonMillStart", &form.ButtonMillStart}, {"ButtonOptionClose", &form.ButtonOptionClose}});
   }
   {
     QWidget* turn = b.panel(at.view, "GroupBoxTurn", form.GroupBoxTurn, true);

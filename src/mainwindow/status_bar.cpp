@@ -103,7 +103,7 @@ void MainViewForm::ShowStatusBar() {
   for (std::size_t i = 0; i < texts.size(); ++i)
     if (StatusBar.Panels[i].Text != texts[i]) StatusBar.Panels[i].Text = texts[i];
   const int q = StatusBar.Width / 10;
-  for (int i = 0; i <= 4; ++i) StatusBar.Panels[static_cast<std::size_t>(i)].Width = static_cast<int>(std::lround(q * 0.75));
+  for (int i = 0; i <= 4; ++i) StatusBar.Panels[static_cast<std::size_t>(i)].Width = static_cast<int>(std::nearbyint(q * 0.75));
   StatusBar.Panels[5].Width = 2 * q;
   StatusBar.Panels[6].Width = 2 * q;
   StatusBar.Tag = 1;

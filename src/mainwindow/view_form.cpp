@@ -70,6 +70,11 @@ void MainViewForm::ResetGrid() {
   Grid.Y2 = 100;
 }
 
+void MainViewForm::ClearMarkerPoints() {
+  MarkerPoints.clear();
+  MarkerPointCount = -1;
+}
+
 void MainViewForm::ResetViewTransform() {
   RotationX = 0;
   RotationZ = 0;

@@ -130,6 +130,14 @@ public:
     double ViewAnchorX = 0, ViewAnchorY = 0;
   };
   SavedViewT SavedView;
+  // The marker points the view draws and offers for snapping; the count is
+  // -1 while there are none.
+  struct MarkerPointT {
+    double X = 0, Y = 0;
+  };
+  std::vector<MarkerPointT> MarkerPoints;
+  std::int32_t MarkerPointCount = -1;
+  void ClearMarkerPoints();
   // Pixel position of the last tracked mouse position; its world position is
   // the tool path's MouseWorldX/Y, which the path check also sets.
   int MouseX = 0, MouseY = 0;

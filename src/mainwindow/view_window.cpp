@@ -38,6 +38,7 @@ void TFormaWindow::View::paintEvent(QPaintEvent*) {
   // show them once the paint is over.
   if (owner_.Form.FormPaint()) PaintScene(picture, owner_.Form, scene_);
   QPainter(this).drawImage(0, 0, picture);
+  if (owner_.Form.DrawFrozen && owner_.ShowsSimulationBitmap) QPainter(this).drawImage(0, 0, owner_.SimulationBitmap);
   owner_.refreshStatusBar();
   owner_.showPaintedStates();
 }

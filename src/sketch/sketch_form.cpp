@@ -4,7 +4,24 @@
 #include "core/forms.h"
 #include "core/settings_form.h"
 
-TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch") {
+namespace {
+
+// The colour roles of the colour panel, in the order of ComboBoxColor; the
+// messages have no colour of their own for Esc.
+constexpr ColorEditor::ColorRoleT kColorRoles[] = {
+    {&TFormaSettings::ColorCursor, ui::clRed},
+    {&TFormaSettings::ColorBrush, ui::clBlack},
+    {&TFormaSettings::ColorDefault, ui::clWhite},
+    {&TFormaSettings::ColorDefaultAdditional, ui::clYellow},
+    {&TFormaSettings::ColorSelect, ui::clFuchsia},
+    {&TFormaSettings::ColorContCreate, ui::clGray},
+    {&TFormaSettings::ColorEnabled, ui::clYellow},
+    {&TFormaSettings::ColorTextMessage, ui::clBlack, false},
+};
+
+}  // namespace
+
+TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch"), ColorEditor(kColorRoles) {
   StringGrid.FixedCols = 0;
   StringGrid.FixedRows = 1;
   StringGrid.DefaultColWidth = 80;
@@ -17,6 +34,9 @@ TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch") {
   SpeedButtonPolus.Enabled = false;
   SpeedButtonCursor.Enabled = false;
   GroupBoxScan.Visible = false;
+  ComboBoxLanguage.Items = {"de", "en", "ru"};
+  for (ui::Action* a : {&PCreateBlockCircle, &PCreateBlockDirect, &PCreateBlockSave, &PCreateBlockCopy})
+    a->Enabled = false;
   OpenDialog.Filter = "*.ske|*.ske|*.geo|*.geo";
   OpenDialog.DefaultExt = "ske";
   SaveDialog.Filter = "*.ske|*.ske";
@@ -58,6 +78,34 @@ const ui::HandlerTable<TFormaSketch>& TFormaSketch::Handlers() {
       {"SpeedButtonWindow", &TFormaSketch::SpeedButtonWindowClick},
       {"SpeedButtonOptim", &TFormaSketch::ActionReferensExecute},
       {"SpeedButtonPolus", &TFormaSketch::SpeedButtonPolusClick},
+      {"SpeedButtonAbort", &TFormaSketch::SpeedButtonAbortClick},
+      {"ActionClear", &TFormaSketch::ActionClearExecute},
+      {"ActionAbort", &TFormaSketch::ActionAbortExecute},
+      {"ActionClearAll", &TFormaSketch::ActionClearAllExecute},
+      {"PNew", &TFormaSketch::PNewClick},
+      {"POpen", &TFormaSketch::POpenClick},
+      {"PSave", &TFormaSketch::PSaveClick},
+      {"PSaveAs", &TFormaSketch::PSaveAsClick},
+      {"FilesFolder", &TFormaSketch::FilesFolderClick},
+      {"PClose", &TFormaSketch::PCloseClick},
+      {"HelpAbout", &TFormaSketch::HelpAboutClick},
+      {"HelpPdf", &TFormaSketch::HelpPdfClick},
+      {"ComboBoxLanguage", &TFormaSketch::ComboBoxLanguageChange},
+      {"ViewPoint", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewPoint>},
+      {"ViewLine", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewLine>},
+      {"ViewCircle", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewCircle>},
+      {"ViewBlock", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewBlock>},
+      {"EnabledPoint", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledPoint>},
+      {"EnabledLine", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledLine>},
+      {"EnabledCircle", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledCircle>},
+      {"EnabledBlock", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledBlock>},
+      {"SpeedButtonColor", &TFormaSketch::SpeedButtonColorClick},
+      {"SpeedButtonColorClose", &TFormaSketch::SpeedButtonColorCloseClick},
+      {"ComboBoxColor", &TFormaSketch::ComboBoxColorSelect},
+      {"ScrollBarColorR", &TFormaSketch::ScrollBarColorRScroll},
+      {"ScrollBarColorG", &TFormaSketch::ScrollBarColorRScroll},
+      {"ScrollBarColorB", &TFormaSketch::ScrollBarColorRScroll},
+      {"Default", &TFormaSketch::DefaultClick},
   };
   return handlers;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/color_editor.h"
 #include "core/novalue.h"
 #include "core/point.h"
 #include "core/slot_list.h"
@@ -17,7 +18,7 @@
 // with numbered commands. It keeps its elements in a store of its own, which
 // the main window reads, draws and picks from, and saves them to sketch files
 // (.ske).
-class TFormaSketch : public ui::Form {
+class TFormaSketch : public ui::Form, public ColorEditor {
 public:
   TFormaSketch();
 
@@ -451,4 +452,76 @@ public:
   void DrawTextScanPreview();
   // Escape.
   void StepBack();
+
+  // ---- The window shell ---------------------------------------------------
+
+  // The window takes part only while enabled: destruction disables it.
+  bool Enabled = true;
+  // The window's own colour, under the drawing.
+  ui::Color Color = ui::clBlack;
+  // The hand pointer over the window while a command picks elements.
+  bool HandCursor = false;
+  // The menu "?" with "О программе..." and "Информация"; hidden, with the
+  // language selector, once the window is embedded.
+  ui::Action PHelp, HelpAbout, HelpPdf;
+  // The embedded window stays on top of the others, its border offers only
+  // the system menu and maximise, and the grid panel stands in front.
+  bool StayOnTop = false;
+  bool GridPanelInFront = false;
+  // The items and buttons the paint enables.
+  ui::Action ActionClear, ActionAbort, ActionEdit;
+  ui::Action PCreateBlock, PCreateBlockPoint, PCreateBlockCircle, PCreateBlockDirect, PCreateBlockSave,
+      PCreateBlockCopy;
+  ui::Action PFormatIsoAll, PFormatIsoG17, PFormatIsoG18, PFormatIsoG19;
+  ui::Action PSave, PSaveAs, FilesFolder;
+  // The parameter grid's panel; when shown, the command list takes the focus
+  // as the window shows.
+  ui::Panel PanelGrid;
+  // Shows the progress of text tracing; hidden otherwise.
+  ui::ProgressBar ProgressBar;
+  // Set when the command list is to take the keyboard focus; the window
+  // moves the focus and clears it.
+  bool ComboBoxIndexFocusRequest = false;
+  // The show or hide menu that is to open again under its button; the window
+  // opens it and clears this.
+  enum class MenuToReopen { None, Show, Hide };
+  MenuToReopen ReopenMenu = MenuToReopen::None;
+
+  // Paint step 3: every control enabled exactly when it can act.
+  void EnableControls();
+  // Step 4 and the caption of step 5.
+  void ShowCursorAndCaption();
+  // A show item (the radio group) or a hide item (independent toggles)
+  // chosen: the other group is cleared and the snap state reset.
+  void ViewPointClick(ui::Action& Item);
+  void EnabledPointClick(ui::Action& Item);
+  // The same for the handler table, one per item.
+  template <ui::Action TFormaSketch::*Item>
+  void ViewItemClick() { ViewPointClick(this->*Item); }
+  template <ui::Action TFormaSketch::*Item>
+  void EnabledItemClick() { EnabledPointClick(this->*Item); }
+  // The main window takes the sketch in as a tool window, once.
+  void SetSketchEmbeddedMode();
+  void FormShow();
+  void FormKeyDown(int& Key);
+  void FormKeyUp(int Key);
+  // True when the window may close: outside the embedded mode a modified
+  // sketch is asked about first.
+  bool FormCloseQuery();
+  void FormClose();
+  void FormDestroy() override;
+  // The language selector: 0 de, 1 en, 2 ru.
+  void ComboBoxLanguageChange();
+  void HelpAboutClick();
+  void HelpPdfClick();
+  void PCloseClick();
+
+protected:
+  void ColorPanelChanged() override { Repaint(); }
+  void ColorPanelOpened() override {}
+  void FocusComboBoxColor() override { ComboBoxColorFocusRequest = true; }
+
+public:
+  // Set when the colour role list is to take the keyboard focus.
+  bool ComboBoxColorFocusRequest = false;
 };

@@ -83,6 +83,12 @@ void TFormaSketch::ActionReferensExecute() {
 }
 
 void TFormaSketch::FormResize(int Width, int Height) {
+  if (!Enabled) return;
+  GroupBoxScan.Left = 5;
+  GroupBoxScan.Top = Height - GroupBoxScan.Height - 5;
+  GroupBoxColor.Left = (Width - GroupBoxColor.Width) / 2;
+  GroupBoxColor.Top = (Height - GroupBoxColor.Height) / 2;
+  if (StringGrid.ColCount > 0) StringGrid.DefaultColWidth = PanelGrid.Width / StringGrid.ColCount - 2;
   BackBuffer = {std::max(0, Width), std::max(0, Height)};
   OffsetX = BackBuffer.Width / 2.0;
   OffsetY = BackBuffer.Height / 2.0;

@@ -297,7 +297,7 @@ void TFormaSketch::DrawFitWindow() {
 }
 
 void TFormaSketch::FormPaint() {
-  if (!FormaDaten.ifCreated() || Scale == 0) return;
+  if (!Enabled || !FormaDaten.ifCreated() || Scale == 0) return;
   SpeedButtonPolus.Enabled = !(Pole.x == 0 && Pole.y == 0);
   if (FitWindow.X1 == FitWindow.X2 && FitWindow.Y1 == FitWindow.Y2) {
     bool empty = true;
@@ -305,5 +305,7 @@ void TFormaSketch::FormPaint() {
       if (Elements.at(i)) empty = false;
     if (empty) SnapPoint = Pole;
   }
+  EnableControls();
+  ShowCursorAndCaption();
   RenderSketch();
 }

@@ -1,7 +1,16 @@
 #include "sketch/sketch_window.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <map>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,10 +20,14 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QHeaderView>
+#include <QTimer>
 #include <functional>
 
 #include "sketch/sketch_form.h"
 #include "sketch/sketch_paint.h"
+#include "ui/keys.h"
+#include "ui/qt/qt_colors.h"
 #include "ui/qt/qt_keys.h"
 #include "ui/qt/window_parts.h"
 
@@ -71,6 +84,7 @@ private:
 TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
   setFont(ui::qt::Tahoma(11));
   setMinimumSize(800, 480);
+  setWindowState(Qt::WindowMaximized);
 
   ui::qt::Binder& b = binder();
   b.addHandlers(form, TFormaSketch::Handlers());
@@ -83,7 +97,7 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   canvas->AfterPaint = [this] { showStatus(); };
   Canvas = canvas;
 
-  // The tool bar: the view's buttons.
+  // The tool bar, from the left; the colour button on the right.
   ToolBar = new QWidget(Client);
   ToolBar->setObjectName("ToolBar");
   ToolBar->setAutoFillBackground(true);
@@ -100,36 +114,113 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   button("SpeedButtonWindow", &form.SpeedButtonWindow, "[ ]", ui::qt::Check::Auto);
   QToolButton* minus = button("SpeedButtonWindowMinus", nullptr, "-", ui::qt::Check::None);
   QToolButton* plus = button("SpeedButtonWindowPlus", nullptr, "+", ui::qt::Check::None);
+  // The fit button does what the action "Вернуть" does.
   button("SpeedButtonOptim", nullptr, "[+]", ui::qt::Check::None);
+  addAction(b.action("ActionReferens", nullptr));
+  button("SpeedButtonParent", &form.SpeedButtonParent, "^", ui::qt::Check::Auto);
+  button("SpeedButtonAbort", &form.SpeedButtonAbort, "<<", ui::qt::Check::None);
   button("SpeedButtonPolus", &form.SpeedButtonPolus, "(0)", ui::qt::Check::None);
+  button("SpeedButtonCursor", &form.SpeedButtonCursor, "+.", ui::qt::Check::Auto);
   tools->addStretch(1);
+  button("SpeedButtonColor", &form.SpeedButtonColor, "RGB", ui::qt::Check::None);
   // The zoom buttons zoom while they are held.
   b.on(plus, &QToolButton::pressed, [this] { Form.ZoomButtonMouseDown(1); });
   b.on(minus, &QToolButton::pressed, [this] { Form.ZoomButtonMouseDown(2); });
   for (QToolButton* zoom : {plus, minus}) b.on(zoom, &QToolButton::released, [this] { Form.ZoomButtonMouseUp(); });
 
-  // The selection bar: the fit-window field.
+  // The selection bar: the commands, the fit window, the filters, "Удалить
+  // все"; the languages on the right.
   SelectionBar = new QWidget(Client);
   SelectionBar->setObjectName("SelectionBar");
   SelectionBar->setAutoFillBackground(true);
   SelectionBar->setPalette(QApplication::palette());
   auto* selection = new QHBoxLayout(SelectionBar);
   selection->setContentsMargins(2, 1, 2, 1);
+  ComboBoxIndex = b.comboBox(SelectionBar, "ComboBoxIndex", &form.ComboBoxIndex);
+  ComboBoxIndex->setMinimumWidth(260);
+  selection->addWidget(ComboBoxIndex);
   Edit = b.edit(SelectionBar, "Edit", &form.Edit);
   Edit->setToolTip("x1 y1 x2 y2");
   Edit->setFixedWidth(160);
   // Only typing fits anew: the field has the focus then.
   connect(Edit, &QLineEdit::textEdited, this, [this] { binder().run([this] { Form.EditChange(); }); });
   selection->addWidget(Edit);
+  SpeedButtonEnabled = new QToolButton(SelectionBar);
+  SpeedButtonEnabled->setText("Скрыть");
+  SpeedButtonView = new QToolButton(SelectionBar);
+  SpeedButtonView->setText("Показать");
+  b.bind("SpeedButtonEnabled", SpeedButtonEnabled);
+  b.bind("SpeedButtonView", SpeedButtonView);
+  QAction* clearAll = b.action("ActionClearAll", &form.ActionClearAll, "Удалить все");
+  auto* clearAllButton = new QToolButton(SelectionBar);
+  clearAllButton->setDefaultAction(clearAll);
+  for (QToolButton* t : {SpeedButtonEnabled, SpeedButtonView, clearAllButton}) {
+    t->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    t->setMinimumWidth(90);
+    selection->addWidget(t);
+  }
   selection->addStretch(1);
+  auto* language = b.comboBox(SelectionBar, "ComboBoxLanguage", &form.ComboBoxLanguage);
+  language->setFixedWidth(50);
+  selection->addWidget(language);
+
+  // The show (one at most) and hide menus open under their buttons.
+  MenuView = b.menu(this, "PopupMenuView", nullptr);
+  for (const auto& [name, state, design] :
+       {std::tuple{"ViewPoint", &form.ViewPoint, "Показать точки"}, {"ViewLine", &form.ViewLine, "Показать линии"},
+        {"ViewCircle", &form.ViewCircle, "Показать окружности"}, {"ViewBlock", &form.ViewBlock, "Показать контуры"}})
+    MenuView->addAction(b.action(name, state, design, "", ui::qt::Check::Handler));
+  MenuEnabled = b.menu(this, "PopupMenuEnabled", nullptr);
+  for (const auto& [name, state, design] :
+       {std::tuple{"EnabledPoint", &form.EnabledPoint, "Скрыть точки"},
+        {"EnabledLine", &form.EnabledLine, "Скрыть линии"},
+        {"EnabledCircle", &form.EnabledCircle, "Скрыть окружности"},
+        {"EnabledBlock", &form.EnabledBlock, "Скрыть контуры"}})
+    MenuEnabled->addAction(b.action(name, state, design, "", ui::qt::Check::Handler));
+  connect(SpeedButtonView, &QToolButton::clicked, this, [this] { openUnder(MenuView, SpeedButtonView); });
+  connect(SpeedButtonEnabled, &QToolButton::clicked, this, [this] { openUnder(MenuEnabled, SpeedButtonEnabled); });
+
+  // The parameter grid under the bars.
+  PanelGrid = new QWidget(Client);
+  b.bind("PanelGrid", PanelGrid);
+  PanelGrid->setAutoFillBackground(true);
+  PanelGrid->setPalette(QApplication::palette());
+  auto* gridLayout = new QHBoxLayout(PanelGrid);
+  gridLayout->setContentsMargins(0, 0, 0, 0);
+  StringGrid = new QTableView(PanelGrid);
+  b.grid(StringGrid, "StringGrid", form.StringGrid);
+  gridLayout->addWidget(StringGrid);
 
   // The small field that holds the focus for the drawing area.
   EditFocus = new QLineEdit(Client);
   b.bind("EditFocus", EditFocus);
-  EditFocus->setGeometry(kButtonWidth * 5 + 12, 2, 13, 13);
+  EditFocus->resize(13, 13);
   EditFocus->setFrame(false);
 
-  // The pole commands and the diameter mode in the drawing area's popup.
+  // The main menu.
+  QMenu* file = b.menu(menuBar(), "PFile", nullptr, "Файл");
+  const std::pair<const char*, const char*> fileItems[] = {
+      {"PNew", "Новый"},           {"POpen", "Открыть"},
+      {"PSave", "Сохранить"},      {"PSaveAs", "Сохранить как..."},
+      {"FilesFolder", "Установить путь к папке"}, {"PClose", "Закрыть"},
+  };
+  const std::map<std::string, ui::Action*> fileStates = {
+      {"PSave", &form.PSave}, {"PSaveAs", &form.PSaveAs}, {"FilesFolder", &form.FilesFolder}};
+  for (const auto& [name, design] : fileItems) {
+    const auto state = fileStates.find(name);
+    file->addAction(b.action(name, state == fileStates.end() ? nullptr : state->second, design));
+  }
+  menuBar()->addMenu(file);
+  QMenu* tools2 = b.menu(menuBar(), "PTools", nullptr, "Инструменты");
+  tools2->addAction(b.action("ActionScanText", nullptr, "Сканировать текст"));
+  menuBar()->addMenu(tools2);
+  QMenu* help = b.menu(menuBar(), "PHelp", &form.PHelp, "?");
+  help->addAction(b.action("HelpAbout", &form.HelpAbout, "О программе..."));
+  help->addAction(b.action("HelpPdf", &form.HelpPdf, "Информация"));
+  menuBar()->addMenu(help);
+
+  // The drawing area's popup; it repaints as it opens, so that what it
+  // enables is current.
   PopupMenu = b.menu(this, "PopupMenu", nullptr);
   QMenu* messen = b.menu(PopupMenu, "PMessen", nullptr, "Контроль геометрии");
   messen->addAction(b.action("ActionDiametr", &form.ActionDiametr, "Диаметральные размеры", "", ui::qt::Check::Auto));
@@ -140,9 +231,94 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   };
   for (const auto& [name, design] : poleItems) messen->addAction(b.action(name, nullptr, design));
   PopupMenu->addMenu(messen);
+  QMenu* block = b.menu(PopupMenu, "PCreateBlock", &form.PCreateBlock, "Создать контур");
+  for (const auto& [name, state, design, key] :
+       {std::tuple{"PCreateBlockPoint", &form.PCreateBlockPoint, "Добавить точку", "Ctrl+1"},
+        {"PCreateBlockCircle", &form.PCreateBlockCircle, "Добавить дугу между точками", "Ctrl+2"},
+        {"PCreateBlockDirect", &form.PCreateBlockDirect, "Изменить направление", "Ctrl+3"},
+        {"PCreateBlockSave", &form.PCreateBlockSave, "Сохранить", "Ctrl+4"},
+        {"PCreateBlockCopy", &form.PCreateBlockCopy, "Копировать контур", "Ctrl+5"}})
+    block->addAction(b.action(name, state, design, key));
+  PopupMenu->addMenu(block);
+  QMenu* iso = b.menu(PopupMenu, "PFormatIso", &form.ItemFormatISO, "Формат ISO");
+  for (const auto& [name, state, design] : {std::tuple{"PFormatIsoG17", &form.PFormatIsoG17, "G17"},
+                                            {"PFormatIsoG18", &form.PFormatIsoG18, "G18"},
+                                            {"PFormatIsoG19", &form.PFormatIsoG19, "G19"}})
+    iso->addAction(b.action(name, state, design));
+  iso->addAction(b.action("PFormatIsoAll", &form.PFormatIsoAll, "Все", "", ui::qt::Check::Auto));
+  PopupMenu->addMenu(iso);
+  for (const auto& [name, state, design, key, check] :
+       {std::tuple{"ActionEdit", &form.ActionEdit, "Редактировать параметры элемента мышкой", "Alt+E",
+                   ui::qt::Check::None},
+        {"PEdit", &form.PEdit, "Редактировать элемент", "Alt+Q", ui::qt::Check::None},
+        {"PEditCopy", &form.PEditCopy, "Редактировать копию элемента", "Alt+W", ui::qt::Check::None},
+        {"PParall_X", &form.PParall_X, "Параллельно оси X", "Alt+X", ui::qt::Check::Auto},
+        {"PParall_Y", &form.PParall_Y, "Параллельно оси Y", "Alt+Y", ui::qt::Check::Auto},
+        {"PCopy", &form.PCopy, "Дублировать", "Alt+D", ui::qt::Check::None},
+        {"ActionClear", &form.ActionClear, "Удалить", "Del", ui::qt::Check::None},
+        {"ActionAbort", &form.ActionAbort, "Восстановить", "Ctrl+Z", ui::qt::Check::None}})
+    PopupMenu->addAction(b.action(name, state, design, key, check));
   b.on(PopupMenu, &QMenu::aboutToShow, [this] { Form.Repaint(); });
 
-  // The status bar: five centred panels.
+  // The colour panel, floating over the drawing.
+  GroupBoxColor = new QGroupBox(Client);
+  b.bind("GroupBoxColor", GroupBoxColor, &form.GroupBoxColor);
+  GroupBoxColor->setAutoFillBackground(true);
+  GroupBoxColor->setPalette(QApplication::palette());
+  GroupBoxColor->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* colorLayout = new QVBoxLayout(GroupBoxColor);
+  ComboBoxColor = b.comboBox(GroupBoxColor, "ComboBoxColor", &form.ComboBoxColor);
+  ComboBoxColor->setToolTip("Enter / Esc");
+  ComboBoxColor->setMinimumWidth(200);
+  colorLayout->addWidget(ComboBoxColor);
+  PanelColor = new QFrame(GroupBoxColor);
+  PanelColor->setObjectName("PanelColor");
+  PanelColor->setFrameShape(QFrame::Box);
+  PanelColor->setMinimumHeight(30);
+  PanelColor->setAutoFillBackground(true);
+  colorLayout->addWidget(PanelColor);
+  for (const auto& [name, state] : {std::pair{"ScrollBarColorR", &form.ScrollBarColorR},
+                                    {"ScrollBarColorG", &form.ScrollBarColorG},
+                                    {"ScrollBarColorB", &form.ScrollBarColorB}}) {
+    QScrollBar* bar = b.scrollBar(GroupBoxColor, name, state);
+    bar->installEventFilter(this);
+    colorLayout->addWidget(bar);
+  }
+  colorLayout->addWidget(b.pushButton(GroupBoxColor, "SpeedButtonColorClose", &form.SpeedButtonColorClose, "Закрыть"));
+  QMenu* colorMenu = b.menu(this, "PopupMenuColor", nullptr);
+  colorMenu->addAction(b.action("Default", &form.Default, "Стандарт"));
+  connect(GroupBoxColor, &QWidget::customContextMenuRequested, this,
+          [this, colorMenu](const QPoint& pos) { colorMenu->popup(GroupBoxColor->mapToGlobal(pos)); });
+  b.addRefreshPart([this] {
+    QPalette palette = PanelColor->palette();
+    palette.setColor(QPalette::Window, ui::qt::ToQColor(Form.PanelColor.Color));
+    PanelColor->setPalette(palette);
+    if (Form.ComboBoxColorFocusRequest) {
+      Form.ComboBoxColorFocusRequest = false;
+      if (ComboBoxColor->isVisible()) ComboBoxColor->setFocus();
+    }
+  });
+
+  // The text-tracing panel.
+  GroupBoxScan = new QGroupBox(Client);
+  b.bind("GroupBoxScan", GroupBoxScan, &form.GroupBoxScan);
+  GroupBoxScan->setAutoFillBackground(true);
+  GroupBoxScan->setPalette(QApplication::palette());
+  auto* scanLayout = new QVBoxLayout(GroupBoxScan);
+  scanLayout->addWidget(b.edit(GroupBoxScan, "EditScan", &form.EditScan));
+  auto* scanButtons = new QHBoxLayout();
+  for (const auto& [name, state, design] :
+       {std::tuple{"SpeedButtonTextPos", &form.SpeedButtonTextPos, "Позиция"},
+        {"SpeedButtonTextFont", static_cast<ui::Action*>(nullptr), "Шрифт"},
+        {"SpeedButtonTextScan", static_cast<ui::Action*>(nullptr), "Сканировать"},
+        {"SpeedButtonTexClose", static_cast<ui::Action*>(nullptr), "Закрыть"}})
+    scanButtons->addWidget(b.pushButton(GroupBoxScan, name, state, design));
+  scanLayout->addLayout(scanButtons);
+  for (QGroupBox* panel : {GroupBoxColor, GroupBoxScan}) panel->installEventFilter(this);
+  b.placeOver(Client);
+  b.fillPanelSizes();
+
+  // The status bar: five centred panels; the progress of text tracing.
   QStatusBar* status = statusBar();
   status->setObjectName("StatusBar");
   status->setSizeGripEnabled(false);
@@ -153,6 +329,21 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
     StatusPanels[i]->setFrameShadow(QFrame::Sunken);
     status->addWidget(StatusPanels[i], i + 1 == StatusPanels.size() ? 1 : 0);
   }
+  ProgressBar = new QProgressBar(status);
+  ProgressBar->setObjectName("ProgressBar");
+  ProgressBar->setVisible(false);
+  status->addPermanentWidget(ProgressBar);
+
+  // Keys reach the form before the focused control; the colour list then
+  // takes its own, before it moves its selection.
+  b.previewKeys([this](int& key) { Form.FormKeyDown(key); },
+                [this](QObject* watched, int& key, QKeyEvent*) {
+                  if (watched != ComboBoxColor) return false;
+                  binder().run([this, &key] { Form.ComboBoxColorKeyDown(key); });
+                  return key == ui::VK_RETURN || key == ui::VK_ESCAPE;
+                });
+  b.previewKeyUps([this](int key) { Form.FormKeyUp(key); });
+  b.watchKeysOfEveryControl();
 
   Canvas->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this,
@@ -168,12 +359,49 @@ void TFormaSketchWindow::refresh() {
     Form.EditFocusRequest = false;
     if (EditFocus->isVisible()) EditFocus->setFocus();
   }
+  if (Form.ComboBoxIndexFocusRequest) {
+    Form.ComboBoxIndexFocusRequest = false;
+    if (ComboBoxIndex->isVisible()) ComboBoxIndex->setFocus();
+  }
   Canvas->update();
+  // A chosen filter item opens its menu again, after the handler has ended.
+  if (Form.ReopenMenu != TFormaSketch::MenuToReopen::None) {
+    const bool show = Form.ReopenMenu == TFormaSketch::MenuToReopen::Show;
+    Form.ReopenMenu = TFormaSketch::MenuToReopen::None;
+    QTimer::singleShot(0, this, [this, show] {
+      if (isVisible()) show ? openUnder(MenuView, SpeedButtonView) : openUnder(MenuEnabled, SpeedButtonEnabled);
+    });
+  }
 }
 
 void TFormaSketchWindow::refreshOwn() {
-  findChild<QToolButton*>("SpeedButtonPolus")->setEnabled(Form.SpeedButtonPolus.Enabled);
+  for (const auto& [name, state] : {std::pair{"SpeedButtonPolus", &Form.SpeedButtonPolus},
+                                    {"SpeedButtonAbort", &Form.SpeedButtonAbort},
+                                    {"SpeedButtonCursor", &Form.SpeedButtonCursor}})
+    findChild<QToolButton*>(name)->setEnabled(state->Enabled);
+  SpeedButtonView->setEnabled(Form.ViewPoint.Enabled);
+  SpeedButtonEnabled->setEnabled(Form.EnabledPoint.Enabled);
+  findChild<QWidget*>("ComboBoxLanguage")->setVisible(Form.ComboBoxLanguage.Visible);
+  ProgressBar->setVisible(Form.ProgressBar.Visible);
+  ProgressBar->setRange(Form.ProgressBar.Min, Form.ProgressBar.Max);
+  ProgressBar->setValue(Form.ProgressBar.Position);
+  // The window's own colour shows only where the drawing does not cover it.
+  QPalette palette = Canvas->palette();
+  palette.setColor(QPalette::Window, ui::qt::ToQColor(Form.Color));
+  Canvas->setPalette(palette);
+  Canvas->setCursor(Form.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  applyWindowFlags();
+  placePanels();
   showStatus();
+}
+
+void TFormaSketchWindow::applyWindowFlags() {
+  if (!Form.StayOnTop || (windowFlags() & Qt::WindowStaysOnTopHint)) return;
+  const bool shown = isVisible();
+  setWindowFlags((windowFlags() & ~Qt::WindowMinimizeButtonHint) | Qt::Tool | Qt::WindowStaysOnTopHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  // Changing the flags takes a window off the screen.
+  if (shown && !isVisible()) QMainWindow::show();
 }
 
 // The status bar shows the texts of the last repaint as soon as it ends.
@@ -182,24 +410,86 @@ void TFormaSketchWindow::showStatus() {
     if (StatusPanels[i]->text().toStdString() != Form.StatusBar[i]) StatusPanels[i]->setText(Q(Form.StatusBar[i]));
 }
 
+void TFormaSketchWindow::openUnder(QMenu* menu, QToolButton* button) {
+  menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void TFormaSketchWindow::placePanels() {
+  const int w = Client->width();
+  ToolBar->setGeometry(0, 0, w, kToolBarHeight);
+  SelectionBar->setGeometry(0, kToolBarHeight, w, kSelectionBarHeight);
+  const int gridTop = kToolBarHeight + kSelectionBarHeight;
+  const int gridHeight = StringGrid->horizontalHeader()->height() + StringGrid->verticalHeader()->defaultSectionSize() + 4;
+  PanelGrid->setGeometry(0, gridTop, w, gridHeight);
+  PanelGrid->setVisible(Form.PanelGrid.Visible);
+  ToolBar->raise();
+  SelectionBar->raise();
+  PanelGrid->raise();
+  // The focus field sits in the tool bar's gap after the left buttons.
+  EditFocus->move(findChild<QToolButton*>("SpeedButtonCursor")->geometry().right() + 8, 2);
+  EditFocus->raise();
+  GroupBoxScan->raise();
+  GroupBoxColor->raise();
+}
+
 void TFormaSketchWindow::resizeEvent(QResizeEvent* e) {
   FormWindow::resizeEvent(e);
   const int w = Client->width(), h = Client->height();
   Canvas->setGeometry(0, 0, w, h);
-  ToolBar->setGeometry(0, 0, w, kToolBarHeight);
-  SelectionBar->setGeometry(0, kToolBarHeight, w, kSelectionBarHeight);
-  ToolBar->raise();
-  SelectionBar->raise();
-  EditFocus->raise();
-  for (std::size_t i = 0; i + 1 < StatusPanels.size(); ++i) StatusPanels[i]->setFixedWidth(w / 6);
+  for (std::size_t i = 0; i + 1 < StatusPanels.size(); ++i) StatusPanels[i]->setFixedWidth(width() / 6);
+  Form.PanelGrid.Width = w;
+  placePanels();
   // The view centres a fit on the drawing area below the bars.
-  const int top = kToolBarHeight + kSelectionBarHeight;
+  const int top = PanelGrid->isVisible() ? PanelGrid->geometry().bottom() + 1 : kToolBarHeight + kSelectionBarHeight;
   Form.PanelLeft.Top = top;
   Form.PanelLeft.Height = std::max(0, h - top);
   if (isEnabled()) binder().run([this, w, h] { Form.FormResize(w, h); });
 }
 
+void TFormaSketchWindow::showEvent(QShowEvent* e) {
+  FormWindow::showEvent(e);
+  binder().run([this] { Form.FormShow(); });
+}
+
+void TFormaSketchWindow::closeEvent(QCloseEvent* e) {
+  bool allowed = true;
+  binder().run([this, &allowed] {
+    allowed = Form.FormCloseQuery();
+    if (allowed) Form.FormClose();
+  });
+  if (allowed) e->accept();
+  else e->ignore();
+}
+
+// The floating panels follow the left button: a press remembers where and
+// brings the panel forward, a move with the left button alone moves it.
+bool TFormaSketchWindow::dragPanel(QWidget* panel, ui::Panel& record, QEvent* e) {
+  auto* m = static_cast<QMouseEvent*>(e);
+  const QPoint at = m->position().toPoint();
+  if (e->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
+    dragFrom_ = at;
+    panel->raise();
+    return true;
+  }
+  if (e->type() == QEvent::MouseMove && m->buttons() == Qt::LeftButton && m->modifiers() == Qt::NoModifier) {
+    record.Left += at.x() - dragFrom_.x();
+    record.Top += at.y() - dragFrom_.y();
+    panel->move(record.Left, record.Top);
+    return true;
+  }
+  return false;
+}
+
 bool TFormaSketchWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove) {
+    if (watched == GroupBoxColor) return dragPanel(GroupBoxColor, Form.GroupBoxColor, e);
+    if (watched == GroupBoxScan) return dragPanel(GroupBoxScan, Form.GroupBoxScan, e);
+  }
+  // Leaving a colour bar with the mouse gives the focus back to the list.
+  if (e->type() == QEvent::Leave && qobject_cast<QScrollBar*>(watched) && watched->parent() == GroupBoxColor) {
+    binder().run([this] { Form.ScrollBarColorRMouseLeave(); });
+    return false;
+  }
   if (watched != Canvas) return FormWindow::eventFilter(watched, e);
   switch (e->type()) {
     case QEvent::MouseButtonPress: {

@@ -22,6 +22,7 @@ struct ComboBox {
   int ItemIndex = -1;
   std::string Text;
   bool Enabled = true;
+  bool Visible = true;
   int Tag = 0;
 };
 

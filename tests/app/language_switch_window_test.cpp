@@ -17,7 +17,8 @@ namespace language_switch_window_test {
 // joins this list.
 const char* const kWindowsInFull[] = {"TFormaInfo",       "TFormaInput",  "TFormaGeom",   "TForma",
                                       "TFormaManager",    "TFormaStringGrid", "TFormaSyntax", "TFormaEditor",
-                                      "TFormaProjectSettings", "TFormaDxf"};
+                                      "TFormaProjectSettings", "TFormaDxf",
+                                      "TFormaSketch"};
 
 std::string Join(const std::vector<std::string>& names) {
   std::string s;
@@ -52,8 +53,8 @@ TEST(LanguageSwitchWindows, WindowsBuiltInFullHaveEveryMappedControl) {
   for (int c = 0; c < 4; ++c) titles << grid->model()->headerData(c, Qt::Horizontal).toString();
   EXPECT_EQ(titles.join(","), "Contour,Comment,Type,Hide");
   // The windows still to be built are reported, not silently skipped.
-  ASSERT_TRUE(unresolved.contains("TFormaSketch"));
-  EXPECT_EQ(unresolved.at("TFormaSketch").front(), "ActionAbort");
+  ASSERT_TRUE(unresolved.contains("TFormaModel"));
+  EXPECT_EQ(unresolved.at("TFormaModel").front(), "ActionClear");
 }
 
 TEST(LanguageSwitchWindows, WindowsShowTheTextsOfEachLanguageAtOnce) {

@@ -14,18 +14,11 @@ namespace dxf_pending_test {
 
 using dxfviewtest::DxfWorld;
 
-const char* const kCommands =
-    "DXF window commands: open, clear, cancel, colours, embedded mode, and the drawing in the main window";
 const char* const kMeasuring =
     "DXF measuring and drawing transforms: snapping, pole, construction points, zero point, scale, turn and mirror";
 const char* const kSearches = "DXF searches, hiding, hole list and hand-over to the contour capture window";
 
 const std::map<std::string, const char*> kPendingControls = {
-    {"ActionClear", kCommands},       {"ActionManager", kCommands},     {"ComboBoxColor", kCommands},
-    {"Default", kCommands},           {"FilesFolder", kCommands},       {"HelpAbout", kCommands},
-    {"HelpPdf", kCommands},           {"PClose", kCommands},            {"POpen", kCommands},
-    {"PTest", kCommands},             {"SpeedButtonAbort", kCommands},  {"SpeedButtonColor", kCommands},
-    {"SpeedButtonColorClose", kCommands}, {"SpeedButtonParent", kCommands},
     {"ActionReferens0", kMeasuring},  {"ActionReferensInput", kMeasuring}, {"ActionReferensX", kMeasuring},
     {"ActionReferensXY", kMeasuring}, {"ActionReferensY", kMeasuring},  {"GeomRotat", kMeasuring},
     {"GeomSpieg1", kMeasuring},       {"GeomSpieg2", kMeasuring},       {"MasDiam", kMeasuring},
@@ -69,9 +62,7 @@ const struct {
   const char* filler;
 } kPendingMembers[] = {
     {"SnapToNearestDxfElement", [](TFormaDxf& d) { d.SnapToNearestDxfElement(); }, kMeasuring},
-    {"EndPointOnElementMode", [](TFormaDxf& d) { d.EndPointOnElementMode(); }, kMeasuring},
     {"ApplyDxfArea", [](TFormaDxf& d) { d.ApplyDxfArea(0, true); }, kSearches},
-    {"CancelDxfOperation", [](TFormaDxf& d) { d.CancelDxfOperation(); }, kCommands},
 };
 
 // What any of them would change once it works.

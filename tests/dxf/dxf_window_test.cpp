@@ -1,6 +1,7 @@
 // The DXF window: every control of the translation map, the drawing on
 // screen, and the mouse, wheel and buttons reaching the form. When
-// ZARNO_DXF_WINDOW_PNG names a file, the window with a drawing is kept there.
+// ZARNO_DXF_WINDOW_PNG names a file, the window with a drawing is kept there;
+// ZARNO_DXF_EMBEDDED_PNG the embedded window with its colour box open.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -105,6 +106,40 @@ TEST(DxfWindow, HeldZoomButtonsZoomUntilReleased) {
   Mouse(plus, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {5, 5});
   EXPECT_FALSE(w.world.Platform.timerArmed(w.dxf.Timer));
   EXPECT_EQ(w.dxf.ZoomDirection, 0);
+}
+
+TEST(DxfWindow, EmbeddedWithTheColourBoxOpen) {
+  WindowWorld w;
+  ASSERT_TRUE(w.dxf.ReadDxfFile(dxftest::Fixture("entities_r2000.dxf")));
+  w.dxf.ActionReferensExecute();
+  QMenu* help = w.window.findChild<QMenu*>("Info");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->menuAction()->isVisible());
+  w.dxf.SetDxfEmbeddedMode();
+  QApplication::processEvents();
+  EXPECT_FALSE(help->menuAction()->isVisible());
+  EXPECT_FALSE(w.window.findChild<QWidget*>("PanelLang")->isVisible());
+  EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonParent")->isVisible());
+  EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonParent")->isChecked());
+  EXPECT_TRUE(w.window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(w.window.isVisible());
+
+  // The colour box opens from its button, shows the chosen item's colour and
+  // moves under a left drag.
+  w.window.findChild<QToolButton*>("SpeedButtonColor")->click();
+  QApplication::processEvents();
+  QWidget* box = w.window.findChild<QWidget*>("GroupBoxColor");
+  ASSERT_TRUE(box->isVisible());
+  w.settings.ColorSelect = ui::clYellow;
+  w.dxf.ComboBoxColor.ItemIndex = 4;
+  w.dxf.ComboBoxColorSelect();
+  QApplication::processEvents();
+  EXPECT_EQ(w.window.findChild<QWidget*>("PanelColor")->palette().color(QPalette::Window), QColor(Qt::yellow));
+  const int left = w.dxf.GroupBoxColor.Left;
+  Mouse(box, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {5, 5});
+  Mouse(box, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {25, 5});
+  EXPECT_EQ(w.dxf.GroupBoxColor.Left, left + 20);
+  if (const char* png = std::getenv("ZARNO_DXF_EMBEDDED_PNG")) w.window.grab().save(png);
 }
 
 }  // namespace dxf_window_test

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <cstdlib>
 #include <numbers>
@@ -90,6 +92,54 @@ TEST(BufferWindow, AContourBuiltByTheCommandsIsDrawnAndItsVertexMarkerEditsIt) {
   EXPECT_FALSE(main.PanelBuf.Visible);
   main.Repaint();
   w.Shot("ZARNO_BUFFER_EDITED_PNG");
+}
+
+// Presses and releases a key over the control, the typed text with it.
+void Key(QWidget* control, int key, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(control, &press);
+  QCoreApplication::sendEvent(control, &release);
+}
+void Type(QWidget* control, const QString& text) {
+  for (QChar c : text) Key(control, c.toUpper().unicode(), QString(c));
+}
+
+TEST(BufferWindow, TheInputLinePreviewsWhatIsTypedAndEnterCarriesItOut) {
+  BufferWindow w;
+  TForma& main = w.main;
+  w.Show();
+  ASSERT_TRUE(main.AddBufferElement());
+  main.CurrentBufferElement->ElementType = kLineType;
+  main.CurrentBufferElement->Geometry = {-40, -20, 40, -20, 0};
+  main.SpeedButtonTyp0Click(main.SpeedButtonTyp1);
+  w.window.refresh();
+  QCoreApplication::processEvents();
+  auto* line = w.window.findChild<QLineEdit*>("EditGeomBuf");
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(line->isVisible());
+  line->setFocus();
+  // An X into the empty line is swallowed; after a length it is typed.
+  Type(line, "x");
+  EXPECT_EQ(line->text(), "");
+  Type(line, "iy30");
+  EXPECT_EQ(main.EditGeomBuf.Text, "iy30");
+  EXPECT_EQ(main.Picked.TypedX, 40);
+  EXPECT_EQ(main.Picked.TypedY, 10);
+  Key(line, Qt::Key_Return);
+  EXPECT_EQ(line->text(), "");
+  ASSERT_EQ(main.Buffer.Count, 2);
+  EXPECT_EQ(main.Buffer.at(2)->Geometry[3], 10);
+  // The offset shows as a preview while typed.
+  Type(line, "fe10");
+  EXPECT_EQ(main.EquidistantCount, 2);
+  main.Repaint();
+  w.Shot("ZARNO_BUFFER_OFFSET_PNG");
+  Key(line, Qt::Key_Return);
+  EXPECT_EQ(main.EquidistantCount, 0);
+  ASSERT_EQ(main.Buffer.Count, 2);
+  EXPECT_EQ(main.Buffer.at(1)->Geometry[1], -10);
+  EXPECT_EQ(main.Buffer.at(2)->Geometry[0], 30);
 }
 
 }  // namespace buffer_window_test

@@ -12,6 +12,7 @@
 #include "mainwindow/main_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "support/vector_geometry.h"
+#include "ui/keys.h"
 #include "support/world.h"
 
 namespace escape_test {
@@ -23,14 +24,14 @@ struct EscWorld {
   TFormaGeom& geom = world.create<TFormaGeom>();
   TFormaStringGrid& grid = world.create<TFormaStringGrid>();
   VectorGeometry* dxf = nullptr;
-  int aborts = 0;
+  // The panel's abort ran: its first step releases any wait for Space.
+  bool Aborted() const { return main.PressedKey == ui::VK_SPACE; }
 
   EscWorld() {
     main.BitmapWidth = 800;
     main.BitmapHeight = 600;
     main.ViewAnchorX = 400;
     main.ViewAnchorY = 300;
-    main.ButtonAbortClick = [this] { ++aborts; };
     auto source = std::make_unique<VectorGeometry>();
     dxf = source.get();
     main.DxfGeometry = std::move(source);
@@ -103,14 +104,14 @@ TEST(Escape, EachPressTakesTheFirstStepWhoseStateIsPending) {
          busy(w);
          w.main.PanelOption.Visible = true;
        },
-       [](EscWorld& w) { return Application.BusyFlag == 0 && w.aborts == 0; },
+       [](EscWorld& w) { return Application.BusyFlag == 0 && !w.Aborted(); },
        [](EscWorld& w) { return w.main.PanelOption.Visible; }, false},
       {"6 the simulation panel",
        [](EscWorld& w) {
          w.main.PanelOption.Visible = true;
          w.main.ActionRadius.Tag = 1;
        },
-       [](EscWorld& w) { return w.aborts == 1; }, [](EscWorld& w) { return w.main.ActionRadius.Tag == 1; }, false},
+       [](EscWorld& w) { return w.Aborted(); }, [](EscWorld& w) { return w.main.ActionRadius.Tag == 1; }, false},
       {"7 a shown path check",
        [](EscWorld& w) {
          w.main.ActionRadius.Tag = 1;
@@ -199,8 +200,12 @@ TEST(Escape, EachPressTakesTheFirstStepWhoseStateIsPending) {
          w.main.PanelGeomBuf.Visible = true;
          w.main.EditGeomBuf.Text = "x5";
          w.main.EditGeomBuf.Tag = 13;
+         w.main.Picked.TypedX = 5;
+         w.main.Picked.TypedY = 0;
        },
-       [](EscWorld& w) { return w.main.EditGeomBuf.Text.empty() && w.main.EditGeomBuf.Tag == 0; },
+       [](EscWorld& w) {
+         return w.main.EditGeomBuf.Text.empty() && w.main.EditGeomBuf.Tag == 0 && w.main.Picked.TypedX == NoValue;
+       },
        [](EscWorld& w) { return w.main.Buffer.at(1)->Geometry[2] == 10; }, true},
       {"8.7 a tag in the input line",
        [](EscWorld& w) {
@@ -335,21 +340,29 @@ TEST(Escape, NothingPendingChangesNothing) {
   w.main.CancelByEscape();
   EXPECT_EQ(w.main.Buffer.Count, 0);
   EXPECT_EQ(w.main.Picked.PoleX, 3);
-  EXPECT_EQ(w.aborts, 0);
+  EXPECT_FALSE(w.Aborted());
   EXPECT_TRUE(w.main.TimerRepaint.armed());
 }
 
-// Without the simulation panel's abort nothing is asked of it.
-TEST(Escape, WithoutTheSimulationPanelItsStepDoesNothing) {
+// Esc with the simulation panel open: a run's pause is released first,
+// then the run is ended, then the panel closes, one step a press.
+TEST(Escape, TheSimulationPanelIsLeftOneStepAPress) {
   EscWorld w;
-  w.main.ButtonAbortClick = nullptr;
   w.main.PanelOption.Visible = true;
+  w.main.GroupBoxOption.Visible = false;
+  w.main.ButtonStart.Enabled = false;
+  w.main.ButtonNext.Enabled = true;
   w.main.SpeedButtonZoom.Checked = true;
   w.main.CancelByEscape();
-  w.main.FormDblClick();
-  w.main.FormDeactivate();
-  EXPECT_TRUE(w.main.SpeedButtonZoom.Checked);
+  EXPECT_FALSE(w.main.ButtonNext.Enabled);
+  EXPECT_FALSE(w.main.ButtonStart.Enabled);
+  w.main.CancelByEscape();
+  EXPECT_TRUE(w.main.ButtonStart.Enabled);
   EXPECT_TRUE(w.main.PanelOption.Visible);
+  w.main.CancelByEscape();
+  EXPECT_FALSE(w.main.PanelOption.Visible);
+  EXPECT_TRUE(w.main.GroupBoxOption.Visible);
+  EXPECT_TRUE(w.main.SpeedButtonZoom.Checked);
 }
 
 TEST(EscapeKeys, EscUndoesAStepOrWithOffsetsClearsTheBuffer) {
@@ -447,7 +460,7 @@ TEST(EscapeClicks, ADoubleClickTakesTheFirstThatApplies) {
     c.state(w);
     w.main.FormDblClick();
     EXPECT_EQ(Application.BusyFlag == 0, true) << c.name;
-    EXPECT_EQ(w.aborts == 1, c.aborted) << c.name;
+    EXPECT_EQ(w.Aborted(), c.aborted) << c.name;
     EXPECT_EQ(w.main.KeptElement.ElementType == 2, c.kept) << c.name;
     if (c.kept) {
       EXPECT_EQ(w.main.KeptElement.Geometry, (std::array<double, 5>{1, 1, 4, 0, 1})) << c.name;
@@ -483,9 +496,14 @@ TEST(EscapeClicks, APickIntoAChangedStoreIsKeptWithoutItsPlace) {
 TEST(EscapeClicks, LeavingTheWindowAbortsTheSimulationAndComingBackForgetsTheMouse) {
   for (const bool panel : {false, true}) {
     EscWorld w;
+    // The panel as "Симулировать" leaves it: idle, no pause to release.
     w.main.PanelOption.Visible = panel;
+    w.main.GroupBoxOption.Visible = false;
+    w.main.ButtonNext.Enabled = false;
     w.main.FormDeactivate();
-    EXPECT_EQ(w.aborts, panel ? 1 : 0);
+    // Idle, the panel's abort closes it and brings the option box back.
+    EXPECT_FALSE(w.main.PanelOption.Visible);
+    EXPECT_EQ(w.main.GroupBoxOption.Visible, panel);
   }
   EscWorld w;
   w.main.DragAnchorX = 5;

@@ -542,11 +542,13 @@ TEST(MainWindowLife, ClosingAsksOnlyWhenSomethingIsModified) {
   struct Case {
     bool projectModified;
     bool contoursModified;
+    bool sketchModified;
     ui::Answer answer;  // idOk: no question expected
     bool closes;
   } cases[] = {
-      {false, false, ui::idOk, true},  {true, false, ui::idNo, false}, {false, true, ui::idNo, false},
-      {true, true, ui::idYes, true},
+      {false, false, false, ui::idOk, true}, {true, false, false, ui::idNo, false},
+      {false, true, false, ui::idNo, false}, {true, true, false, ui::idYes, true},
+      {false, false, true, ui::idNo, false}, {true, true, true, ui::idYes, true},
   };
   for (const Case& c : cases) {
     MainWorld w;
@@ -554,6 +556,7 @@ TEST(MainWindowLife, ClosingAsksOnlyWhenSomethingIsModified) {
     w.SetContour(1, kSquare);
     w.main.ProjectModified = c.projectModified;
     w.geom.ContoursModified = c.contoursModified;
+    w.sketch.Modified = c.sketchModified;
     w.settings.Show();
     w.main.Show();
     w.main.RefreshView(0);
@@ -748,3 +751,135 @@ TEST(RepaintChain, TheTickKeepsTheToolListForTheSimulation) {
 }
 
 }  // namespace main_form_test
+
+namespace sketch_in_main_window {
+
+using main_form_test::MainWorld;
+
+TEST(SketchInMainWindow, TheLanguageChangeEmbedsTheSketchOnce) {
+  MainWorld w;
+  EXPECT_FALSE(w.sketch.PHelp.Visible);
+  EXPECT_TRUE(w.sketch.SpeedButtonParent.Visible);
+  w.sketch.SpeedButtonParent.Checked = false;
+  w.main.HandleFormCommand(CmdLanguageChanged);
+  EXPECT_FALSE(w.sketch.SpeedButtonParent.Checked);
+}
+
+TEST(SketchInMainWindow, TheSketchObjectReadsFiltersAndMarksTheStoreInPlace) {
+  MainWorld w;
+  ExternalGeometry& g = *w.main.SketchGeometry;
+  EXPECT_FALSE(g.Shown());
+  w.sketch.AddSketchElement();
+  *w.sketch.CurrentElement = {1, 0, 1, {0, 0, 10, 0, 0}};
+  w.sketch.AddSketchElement();
+  *w.sketch.CurrentElement = {1, 4, 2, {0, 0, 5, 0, 1}};
+  w.sketch.Modified = false;
+  EXPECT_TRUE(g.Shown());
+  w.sketch.SpeedButtonParent.Checked = false;
+  EXPECT_FALSE(g.Shown());
+  w.sketch.SpeedButtonParent.Checked = true;
+  EXPECT_EQ(g.Count(), 2);
+  ExternalGeometry::ElementT e;
+  ASSERT_TRUE(g.Element(2, e));
+  EXPECT_EQ(e.Contour, 4);
+  EXPECT_EQ(e.ElementType, 2);
+  EXPECT_EQ(e.Geometry[2], 5);
+  EXPECT_FALSE(g.Element(3, e));
+  // The filters of the sketch window decide, each element made current first.
+  w.sketch.EnabledBlock.Checked = true;
+  EXPECT_TRUE(g.Visible(1));
+  EXPECT_FALSE(g.Visible(2));
+  EXPECT_EQ(w.sketch.CurrentElement, w.sketch.Elements.at(2));
+  // Ignoring is saved with the sketch; marks are not.
+  g.SetIgnoreFlag(1, true);
+  EXPECT_EQ(w.sketch.Elements.at(1)->Enabled, 0);
+  EXPECT_TRUE(w.sketch.Modified);
+  ASSERT_TRUE(g.Element(1, e));
+  EXPECT_TRUE(e.Ignored);
+  w.sketch.Modified = false;
+  g.SetGroupMark(2, 1);
+  EXPECT_EQ(w.sketch.Elements.at(2)->ParentMark, 1);
+  EXPECT_FALSE(w.sketch.Modified);
+  g.ClearGroupMarks();
+  EXPECT_EQ(w.sketch.Elements.at(2)->ParentMark, 0);
+  const std::uint64_t before = g.Generation();
+  w.sketch.ClearSketchElements();
+  EXPECT_NE(g.Generation(), before);
+  EXPECT_EQ(g.Count(), 0);
+}
+
+TEST(SketchInMainWindow, APickFindsASketchElementOnlyWhileTheSketchIsShown) {
+  for (bool shown : {true, false}) {
+    MainWorld w;
+    w.main.BitmapWidth = 800;
+    w.main.BitmapHeight = 600;
+    w.main.ViewAnchorX = 400;
+    w.main.ViewAnchorY = 300;
+    w.main.ViewScale = 1;
+    w.main.ViewReady = 1;
+    w.sketch.AddSketchElement();
+    *w.sketch.CurrentElement = {1, 0, 1, {100, 0, 100, 40, 0}};
+    w.sketch.SpeedButtonParent.Checked = shown;
+    w.main.MouseX = 500;
+    w.main.MouseY = 290;
+    w.main.SnapToNearestElement();
+    EXPECT_EQ(w.main.Picked.Kind == TForma::kSketchPick, shown) << shown;
+    if (shown) EXPECT_EQ(w.main.Picked.Source.Index, 1);
+  }
+}
+
+TEST(SketchInMainWindow, SketchesReplaceTheSketchByTheCompiledContours) {
+  struct Case {
+    const char* name;
+    bool modified;
+    ui::Answer answer;  // idOk: no question expected
+    bool copied;
+  } cases[] = {
+      {"unmodified", false, ui::idOk, true},
+      {"modified, Yes", true, ui::idYes, true},
+      {"modified, No", true, ui::idNo, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWorld w;
+    ui::testing::RecordingView sketchView(w.sketch);
+    w.SetContour(1, {"g40", "x0 y0", "x10 y0", "x10 y10"});
+    w.SetContour(2, {"g40", "x20 y0", "x30 y0"});
+    std::string error;
+    ASSERT_EQ(w.main.RebuildGeometryFromContourTexts(error), CompileStatus::Done);
+    w.sketch.AddSketchElement();
+    *w.sketch.CurrentElement = {1, 0, 1, {-5, -5, -5, -5, 0}};
+    w.sketch.Modified = c.modified;
+    w.sketch.SketchFileName = "/p/old.ske";
+    if (c.answer != ui::idOk) w.world.Platform.answerMessage(c.answer);
+    w.main.ActionKonturSketchExecute();
+    EXPECT_EQ(w.world.Platform.AskedLog.size(), c.answer == ui::idOk ? 0u : 1u);
+    EXPECT_EQ(sketchView.Shown, c.copied);
+    if (!c.copied) {
+      EXPECT_EQ(w.sketch.ElementCount, 1);
+      EXPECT_EQ(w.sketch.SketchFileName, "/p/old.ske");
+      continue;
+    }
+    EXPECT_EQ(w.sketch.SketchFileName, "");
+    ASSERT_EQ(w.sketch.ElementCount, w.geom.ElementCount);
+    EXPECT_EQ(w.sketch.ElementCount, 3);
+    for (std::int32_t i = 1; i <= w.sketch.ElementCount; ++i) {
+      EXPECT_EQ(w.sketch.Elements.at(i)->ElementType, w.geom.Element(i)->ElementType) << i;
+      EXPECT_EQ(w.sketch.Elements.at(i)->Geometry, w.geom.Element(i)->Geometry) << i;
+      EXPECT_EQ(w.sketch.Elements.at(i)->Contour, 0) << i;
+    }
+  }
+}
+
+TEST(SketchInMainWindow, SketchesDoNothingWithoutACompiledElement) {
+  MainWorld w;
+  ui::testing::RecordingView sketchView(w.sketch);
+  w.sketch.AddSketchElement();
+  w.sketch.Modified = true;
+  w.main.ActionKonturSketchExecute();
+  EXPECT_TRUE(w.world.Platform.AskedLog.empty());
+  EXPECT_EQ(w.sketch.ElementCount, 1);
+  EXPECT_FALSE(sketchView.Shown);
+}
+
+}  // namespace sketch_in_main_window

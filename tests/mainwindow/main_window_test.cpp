@@ -38,30 +38,21 @@ namespace main_window_test {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"PEffect", "effects"},
     {"PEvolw", "gear pair"},
     {"ButtonEvolStart", "gear pair"},
     {"ButtonEvolParam", "gear pair"},
     {"ButtonEvolAdd", "gear pair"},
     {"ButtonEvolClose", "gear pair"},
-    {"ScrollBarColor", "simulation panel issue"},
-    {"EditGeomBuf", "buffer input line"},
-    {"EditRefer", "buffer input line"},
     {"ActionKonturSave", "contour saving"},
     {"ActionKonturEquidistTest", "contour checks"},
     {"ActionKonturRadiusTest", "contour checks"},
-    {"ComboBoxTool", "simulation panel issue"},
-    {"ScrollBarTool", "simulation panel issue"},
-    {"SpeedButtonRefer", "buffer input line"},
     {"ActionKonturCreate", "contour edits"},
     {"ActionKonturEdit", "contour edits"},
     {"ActionGeomView", "contour edits"},
     {"ActionKonturGroupSelect", "contour edits"},
-    {"ActionKonturDirect", "contour edits"},
     {"PKonturApprox", "contour edits"},
     {"ActionKonturSelect", "contour commands"},
     {"ActionKonturVisible", "contour commands"},
-    {"ActionKonturSketch", "contour commands"},
     {"ActionClearBlock", "contour commands"},
     {"ActionClearBlockUndo", "contour commands"},
     {"PKonturAppart", "contour commands"},
@@ -94,17 +85,7 @@ const std::map<std::string, std::string> kPendingControls = {
     {"LabeledEditDiametr", "hole groups"},
     {"SpeedButtonListBoxClose", "hole groups"},
     {"SpeedButtonModel", "model window issue"},
-    {"ButtonStart", "simulation panel issue"},
-    {"ButtonMillStart", "simulation panel issue"},
-    {"ButtonAbort", "simulation panel issue"},
-    {"ButtonNext", "simulation panel issue"},
-    {"ButtonRapid", "simulation panel issue"},
-    {"ButtonRapid2", "simulation panel issue"},
-    {"ScrollBarRapid", "simulation panel issue"},
-    {"SpeedButtonStop", "simulation panel issue"},
-    {"SpeedButtonStopTool", "simulation panel issue"},
-    {"ButtonModalSave", "simulation panel issue"},
-    {"ButtonOptionClose", "simulation panel issue"},
+    {"ButtonModalSave", "no Part"},
     {"ComboBoxTurn", "turning dialog issue"},
     {"ComboBoxTurnF", "turning dialog issue"},
     {"ComboBoxTurnM", "turning dialog issue"},
@@ -124,10 +105,10 @@ const std::map<std::string, std::string> kPendingControls = {
 // and toggles that only the mouse handlers read.
 const std::set<std::string> kBoundToActions = {"FilesOpen",        "PManager",           "PKonturVisible",
                                                "SpeedButtonDirect", "SpeedButtonKonturSave", "SpeedButtonBuferRadius",
-                                               "SpeedButtonRotZ"};
+                                               "SpeedButtonRotZ", "ButtonActionRadius"};
 
 // Buttons that act while held: pressing and releasing call the form.
-const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus", "SpeedButtonRotX"};
+const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus", "SpeedButtonRotX", "ButtonRapid2"};
 
 bool Operable(QObject* control) {
   if (auto* a = qobject_cast<QAction*>(control)) return !a->menu() && !a->isSeparator();
@@ -160,12 +141,6 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 // Whether Class has a member of that name, asked so that a missing member is
 // an answer and no compile error.
 #define ZARNO_HAS_MEMBER(Class, name) ([]<class T = Class>() { return requires { &T::name; }; }())
-// Whether Class still has name as a data member (a hook), not as a method.
-#define ZARNO_HOOK_LEFT(Class, name)                                                         \
-  ([]<class T = Class>() {                                                                   \
-    if constexpr (requires { &T::name; }) return std::is_member_object_pointer_v<decltype(&T::name)>; \
-    else return false;                                                                       \
-  }())
 
 // The main form calls its own code and that of the libraries it links
 // directly; a hook is left only where a widget, a painting or the program's
@@ -176,19 +151,13 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
   World world;
   TForma& main = world.create<TForma>();
-  constexpr const char* kMilling = "59: Milling simulation: the material the tool path leaves on the blank";
   constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
-  constexpr const char* kSketch = "64: Sketch window: toolbar, menus, show and hide filters, embedded mode and colours";
-  constexpr const char* kDxf =
-      "72: DXF window commands: open, clear, cancel, colours, embedded mode, and the drawing in the main window";
   constexpr const char* kModel = "83: Model window: command states, menus, tool bar, tool boxes, Esc, navigation and scenes";
   const struct {
     const char* call;
     bool built;
     const char* issue;
   } pending[] = {
-      {"the sketch's external geometry (picking, marks)", static_cast<bool>(main.SketchGeometry), kSketch},
-      {"the DXF's external geometry (picking, marks, fit request)", static_cast<bool>(main.DxfGeometry), kDxf},
       {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
        "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
        "and the model in the main window"},
@@ -196,30 +165,18 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
        "52: Saving the buffer as a contour, the memo window and the contour templates"},
       {"the gear pair's preview (scene step 3)", ZARNO_HAS_MEMBER(TForma, DrawGearPreview),
        "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
-      {"FreeSimulationBuffer (FormDestroy, ResetProject)", ZARNO_HAS_MEMBER(TForma, FreeSimulationBuffer), kMilling},
-      {"ClearMarkerPoints (ResetProject)", ZARNO_HAS_MEMBER(TForma, ClearMarkerPoints), kMilling},
       {"TimerTurn", static_cast<bool>(main.TimerTurn.OnTick), kTurning},
       {"TimerThread", static_cast<bool>(main.TimerThread.OnTick), kTurning},
       {"TimerSlot", static_cast<bool>(main.TimerSlot.OnTick), kTurning},
       {"the stepping bar of contour 254 (scene step 11)", ZARNO_HAS_MEMBER(TForma, DrawContour254Stepper), kTurning},
-      {"SetSketchEmbeddedMode (EmbedToolWindows on a language change)",
-       ZARNO_HAS_MEMBER(TFormaSketch, SetSketchEmbeddedMode), kSketch},
-      {"the sketch in the view (scene step 5)", ZARNO_HAS_MEMBER(TForma, DrawExternalGeometry), kSketch},
-      {"SetDxfEmbeddedMode (EmbedToolWindows on a language change)", ZARNO_HAS_MEMBER(TFormaDxf, SetDxfEmbeddedMode),
-       kDxf},
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
-      {"whether the milling simulation's picture exists (paint step 3)",
-       !ZARNO_HOOK_LEFT(TForma, SimulationBufferExists), kMilling},
-      {"ButtonAbortClick (Esc, double click, leaving the window)", !ZARNO_HOOK_LEFT(TForma, ButtonAbortClick),
-       "60: Simulation panel and option box: start, pause, step, speed, tool filter and the turning animation"},
       {"the gear pair's preview candidates of the search", ZARNO_HAS_MEMBER(TForma, BuildGearPair),
        "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
   };
   for (const auto& p : pending) EXPECT_FALSE(p.built) << p.call << " is built now (" << p.issue << "): remove its entry";
 }
-#undef ZARNO_HOOK_LEFT
 #undef ZARNO_HAS_MEMBER
 
 TEST(MainWindowControls, EveryMappedControlExists) {
@@ -437,8 +394,6 @@ TEST(MainWindowPaint, KeysReachTheFormWhicheverControlHasTheFocus) {
 
 TEST(MainWindowPaint, ClicksAndLeavingTheWindowReachTheForm) {
   PaintedWindow w;
-  int aborts = 0;
-  w.main.ButtonAbortClick = [&aborts] { ++aborts; };
   w.main.StatusBar.Tag = 1;
   w.main.PanelParam.Visible = true;
   w.Mouse(QEvent::MouseButtonPress, {600, 400});
@@ -453,10 +408,14 @@ TEST(MainWindowPaint, ClicksAndLeavingTheWindowReachTheForm) {
   EXPECT_EQ(w.main.Picked.PoleY, 8);
   w.Mouse(QEvent::MouseButtonRelease, {600, 400});
 
+  // The panel open and idle, as "Симулировать" leaves it.
   w.main.PanelOption.Visible = true;
+  w.main.ButtonNext.Enabled = false;
   QEvent leave(QEvent::WindowDeactivate);
   QApplication::sendEvent(&w.window, &leave);
-  EXPECT_EQ(aborts, 1);
+  // The panel's abort ran: idle, it closes the panel.
+  EXPECT_FALSE(w.main.PanelOption.Visible);
+  EXPECT_TRUE(w.main.GroupBoxOption.Visible);
   w.main.MouseMoved = true;
   QEvent back(QEvent::WindowActivate);
   QApplication::sendEvent(&w.window, &back);

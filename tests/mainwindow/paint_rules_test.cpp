@@ -344,7 +344,12 @@ TEST(PaintRules, ThePaintStopsWhereItCannotOrMustNotGoOn) {
       {"no picture yet", [](PaintWorld& w) { w.main.BitmapHeight = 0; }, false},
       {"pictures freed", [](PaintWorld& w) { w.main.BitmapsCreated = false; }, false},
       {"a zero scale", [](PaintWorld& w) { w.main.ViewScale = 0; }, false},
-      {"the simulation's picture", [](PaintWorld& w) { w.main.SimulationBufferExists = [] { return true; }; }, true},
+      {"the simulation's picture",
+       [](PaintWorld& w) {
+         w.main.SimulationWidth = w.main.BitmapWidth;
+         w.main.SimulationHeight = w.main.BitmapHeight;
+       },
+       true},
   };
   for (const Case& c : cases) {
     PaintWorld w;
@@ -371,7 +376,7 @@ TEST(PaintRules, ThePaintStopsWhereItCannotOrMustNotGoOn) {
     EXPECT_EQ(main.ViewReady, 0) << missing;
   }
   PaintWorld w;
-  w.main.SimulationBufferExists = [] { return false; };
+  w.main.FreeSimulationBuffer();
   EXPECT_TRUE(w.main.FormPaint());
   EXPECT_EQ(w.main.ViewReady, 1);
 }

@@ -19,6 +19,7 @@
 #include "core/settings_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
+#include "sketch/sketch_form.h"
 #include "support/world.h"
 #include "ui/qt/qt_colors.h"
 
@@ -919,6 +920,45 @@ TEST(SceneIndex, FollowsEveryChangeOfTheStores) {
     SCOPED_TRACE(c.name);
     c.change(w);
     EXPECT_EQ(w.Compare(), 0);
+  }
+}
+
+// The sketch in the view: dotted in the hidden colour, a marked element thick
+// in the select colour, nothing while its parent button is up; a mark set in
+// place drops the cached layers.
+TEST(SceneSketch, TheSketchIsDrawnWhileItsParentButtonIsDown) {
+  struct Case {
+    const char* name;
+    bool parent;
+    std::uint8_t mark;
+    int enabled, select;  // pixels of each colour on the line's rows 39..41
+  };
+  const Case cases[] = {{"shown", true, 0, 1, 0}, {"marked", true, 1, 0, 3}, {"parent button up", false, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CachedScene w;
+    TFormaSketch& sketch = w.world.create<TFormaSketch>();
+    w.main.ViewReady = 1;
+    sketch.AddSketchElement();
+    *sketch.CurrentElement = {1, 0, 1, {-45, 0, 45, 0, 0}};
+    sketch.SpeedButtonParent.Checked = c.parent;
+    w.Draw();
+    sketch.Elements.at(1)->ParentMark = c.mark;
+    w.Draw();
+    EXPECT_EQ(w.DiffersFromAFreshScene(), 0);
+    int enabled = 0, select = 0;
+    for (int y = 39; y <= 41; ++y) {
+      bool anyEnabled = false, anySelect = false;
+      for (int x = 5; x < 95; ++x) {
+        const ui::Color at = ui::qt::FromQColor(w.picture.pixelColor(x, y));
+        anyEnabled = anyEnabled || at == w.settings.ColorEnabled;
+        anySelect = anySelect || (at == w.settings.ColorSelect && x > 80);
+      }
+      enabled += anyEnabled && y == 40;
+      select += anySelect;
+    }
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(select, c.select);
   }
 }
 

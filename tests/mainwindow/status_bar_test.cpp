@@ -165,7 +165,7 @@ TEST(ShowStatusBar, MakesTheHoleCycleCurrentAndSetsThePanelWidths) {
   struct Case {
     int width;
     int narrow, wide;
-  } cases[] = {{1000, 75, 200}, {1010, 76, 202}, {1005, 75, 200}, {0, 0, 0}};
+  } cases[] = {{1000, 75, 200}, {1010, 76, 202}, {1005, 75, 200}, {1020, 76, 204}, {1100, 82, 220}, {0, 0, 0}};
   for (const Case& c : cases) {
     StatusWorld w;
     w.main.StatusBar.Width = c.width;
