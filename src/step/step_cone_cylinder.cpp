@@ -30,11 +30,9 @@ constexpr int kMaxPasses = 6;
 constexpr double kOrientationSpan = 0.01;
 
 // One call's working data: the axis stretch, the probes and the rails.
-class ConeCylinderBuild {
+class ConeCylinderBuild : FaceBuild {
 public:
-  ConeCylinderBuild(TFormaStep& step, TFormaModel& model, const std::string& sameSense)
-      : step_(step), model_(model), w_(step.WorkingState), sameSenseF_(sameSense == "F"),
-        sameSenseT_(sameSense == "T") {}
+  using FaceBuild::FaceBuild;
 
   bool Run(std::array<double, 11>* values);
 
@@ -44,17 +42,12 @@ private:
     std::vector<Point3> Crossings;
   };
 
-  Point3 Vertex(std::int32_t i) const {
-    const auto& v = model_.LoopVertices[i];
-    return {v.X, v.Y, v.Z};
-  }
   Point3 Place(double u, double v, Point3 at) const {
     Point3 out;
     TFormaStep::PlacePoint(u, v, w_.SurfaceAngles[0], w_.SurfaceAngles[1], w_.SurfaceAngles[2], at.x, at.y, at.z,
                            out.x, out.y, out.z);
     return out;
   }
-  Plane3 PlaneAt(Point3 at) const { return step_points::PlaneAt(w_.SurfaceAngles, at); }
   double AxisDistance(Point3 p) const { return kernel::PointLineDistance3D(end1_, end2_, p); }
 
   bool AddConeTip();
@@ -76,13 +69,6 @@ private:
   void EmitFacePolygon(const std::vector<Point3>& a, const std::vector<Point3>& b);
   void EmitStripQuad(const std::vector<Point3>& a, const std::vector<Point3>& b);
 
-  TFormaStep& step_;
-  TFormaModel& model_;
-  TFormaStep::WorkingStateT& w_;
-  const bool sameSenseF_;
-  const bool sameSenseT_;
-
-  std::int32_t first_ = 1, last_ = 0;
   Point3 end1_, end2_, r1Point_, r2Point_;
   Plane3 endPlane_;
   double length_ = 0, r1_ = 0, r2_ = 0;
@@ -418,8 +404,7 @@ void ConeCylinderBuild::StitchStrips() {
 
 bool ConeCylinderBuild::Run(std::array<double, 11>* values) {
   AddConeTip();
-  first_ = std::max(w_.FaceFirstVertex, 1);
-  last_ = std::min(w_.FaceLastVertex, model_.LoopVertexCount);
+  TakeBoundary();
   if (!FindStretchAndRadii()) return false;
   ProbeMeridians();
   if (!OrderProbes()) return true;
@@ -437,9 +422,4 @@ bool ConeCylinderBuild::Run(std::array<double, 11>* values) {
 
 }  // namespace
 
-bool TFormaStep::TessellateConeOrCylinder() {
-  Advanced_FaceT* face = AdvancedFaces.Current;
-  static const std::string kNoSense;
-  ConeCylinderBuild build(*this, *FormaModel, face ? face->SameSense : kNoSense);
-  return build.Run(face ? &face->SurfaceValues : nullptr);
-}
+bool TFormaStep::TessellateConeOrCylinder() { return BuildCurrentFace<ConeCylinderBuild>(*this, *FormaModel); }

@@ -1,13 +1,17 @@
 #pragma once
-// The point arithmetic that the curved-face builders share: plain 3D value
-// helpers over the kernel's Point3, a plane given by three points, and the
-// point lists that take a point only when it lies far enough from the last.
+// What the curved-face builders share: plain 3D value helpers over the
+// kernel's Point3, a plane given by three points, the point lists that take
+// a point only when it lies far enough from the last, and the frame of one
+// builder's call.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/geometry_kernel.h"
 #include "core/tolerances.h"
+#include "model3d/model_form.h"
 #include "model3d/model_store.h"
 #include "step/step_form.h"
 
@@ -74,6 +78,41 @@ void ExchangeSort(std::vector<Point3>& points, Key&& key) {
         std::swap(keys[i], keys[j]);
         std::swap(points[i], points[j]);
       }
+}
+
+// One builder's call on the reader's current face: the reader, the model,
+// the working state, the face's sense and the range of its boundary points.
+class FaceBuild {
+public:
+  FaceBuild(TFormaStep& step, TFormaModel& model, const std::string& sameSense)
+      : step_(step), model_(model), w_(step.WorkingState), sameSenseF_(sameSense == "F"),
+        sameSenseT_(sameSense == "T") {}
+
+protected:
+  // The face's boundary points as the working state gives them now.
+  void TakeBoundary() {
+    first_ = std::max(w_.FaceFirstVertex, 1);
+    last_ = std::min(w_.FaceLastVertex, model_.LoopVertexCount);
+  }
+  Point3 Vertex(std::int32_t i) const { return P3(model_.LoopVertices[i]); }
+  Plane3 PlaneAt(Point3 at) const { return step_points::PlaneAt(w_.SurfaceAngles, at); }
+
+  TFormaStep& step_;
+  TFormaModel& model_;
+  TFormaStep::WorkingStateT& w_;
+  const bool sameSenseF_;
+  const bool sameSenseT_;
+  std::int32_t first_ = 1, last_ = 0;
+};
+
+// Builds the reader's current face with BUILD, whose Run writes the face's
+// SurfaceValues.
+template <class Build>
+bool BuildCurrentFace(TFormaStep& step, TFormaModel& model) {
+  TFormaStep::Advanced_FaceT* face = step.AdvancedFaces.Current;
+  static const std::string kNoSense;
+  Build build(step, model, face ? face->SameSense : kNoSense);
+  return build.Run(face ? &face->SurfaceValues : nullptr);
 }
 
 }  // namespace step_points

@@ -29,19 +29,16 @@ constexpr double kLeastSpacing = 0.2;
 // is closed.
 constexpr double kClosingAngle = 5.0 * pi / 180.0;
 
-class RevolvedBuild {
+class RevolvedBuild : FaceBuild {
 public:
-  RevolvedBuild(TFormaStep& step, TFormaModel& model, const std::string& sameSense)
-      : step_(step), model_(model), w_(step.WorkingState), sameSenseF_(sameSense == "F"),
-        sameSenseT_(sameSense == "T") {}
+  using FaceBuild::FaceBuild;
 
   bool Run(std::array<double, 11>* values);
 
 private:
-  Point3 Vertex(std::int32_t i) const { return P3(model_.LoopVertices[i]); }
   double AxisDistance(Point3 p) const { return kernel::PointLineDistance3D(end1_, end2_, p); }
   std::optional<Point3> AxisCrossing(Point3 at) const {
-    const Plane3 level = PlaneAt(w_.SurfaceAngles, at);
+    const Plane3 level = PlaneAt(at);
     return kernel::IntersectLinePlane(level.p1, level.p2, level.p3, end1_, end2_);
   }
 
@@ -53,13 +50,6 @@ private:
   void FindOrientation();
   void Stitch();
 
-  TFormaStep& step_;
-  TFormaModel& model_;
-  TFormaStep::WorkingStateT& w_;
-  const bool sameSenseF_;
-  const bool sameSenseT_;
-
-  std::int32_t first_ = 1, last_ = 0;
   Point3 end1_, end2_;
   Plane3 plane1_, plane2_;
   double f_ = 0, g_ = 0, spacing_ = kLeastSpacing;
@@ -73,16 +63,15 @@ private:
 };
 
 bool RevolvedBuild::Run(std::array<double, 11>* values) {
-  first_ = std::max(w_.FaceFirstVertex, 1);
-  last_ = std::min(w_.FaceLastVertex, model_.LoopVertexCount);
+  TakeBoundary();
   const Point axis = w_.SurfaceAxis, origin = w_.SurfaceOrigin;
   const double A = w_.SurfaceAngles[0], B = w_.SurfaceAngles[1];
   if (!step_.FindAxisEnds(origin.X, origin.Y, origin.Z, axis.X, axis.Y, axis.Z, A, B, end1_.x, end1_.y, end1_.z,
                           end2_.x, end2_.y, end2_.z))
     return false;
   if (Dist(end1_, end2_) < tolerance::kModelLength) return false;
-  plane1_ = PlaneAt(w_.SurfaceAngles, end1_);
-  plane2_ = PlaneAt(w_.SurfaceAngles, end2_);
+  plane1_ = PlaneAt(end1_);
+  plane2_ = PlaneAt(end2_);
 
   Classify();
   if ((f_ == 0 && g_ == 0) || ends1_.size() < 4 || ends2_.size() < 4) return false;
@@ -213,7 +202,7 @@ bool RevolvedBuild::AnalyticMeridian() {
   if (!(r != 0) || !(sameSenseT_ || sameSenseF_)) return false;
   const Point axis = w_.SurfaceAxis;
   const Point3 origin = P3(w_.SurfaceOrigin);
-  const Plane3 base = PlaneAt(w_.SurfaceAngles, end1_ - Scale(P3(axis), R));
+  const Plane3 base = PlaneAt(end1_ - Scale(P3(axis), R));
   const double d0 = std::fabs(base.Distance(origin)), d1 = std::fabs(base.Distance(end1_)),
                d2 = std::fabs(base.Distance(end2_));
   // End heights that rounding puts just beyond the tube stay on it.
@@ -298,9 +287,4 @@ void RevolvedBuild::Stitch() {
 
 }  // namespace
 
-bool TFormaStep::TessellateRevolvedFace() {
-  Advanced_FaceT* face = AdvancedFaces.Current;
-  static const std::string kNoSense;
-  RevolvedBuild build(*this, *FormaModel, face ? face->SameSense : kNoSense);
-  return build.Run(face ? &face->SurfaceValues : nullptr);
-}
+bool TFormaStep::TessellateRevolvedFace() { return BuildCurrentFace<RevolvedBuild>(*this, *FormaModel); }
