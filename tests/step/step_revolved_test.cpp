@@ -133,10 +133,21 @@ TEST(StepRevolved, ATorusBoundedByTwoCirclesGetsTheTubeArcAsMeridian) {
   EXPECT_TRUE(made.finite());
 }
 
+TEST(StepRevolved, AnEndJustBeyondTheTubeKeepsTheArcFinite) {
+  // The quarter tube with its top circle a hair above the tube's top: the
+  // meridian's arcsine argument lies just beyond 1 and is held at 1. The
+  // tube's 60 bands of quadrilaterals are made, all finite (the top chain's
+  // start, a hair above the arc's end, adds a band of slivers).
+  const Made made = Build(Join({Arc(25, 0, 0, 2 * pi, 120), Arc(20, 5 + 1e-9, 0, 2 * pi, 120)}), {20, 5}, "T");
+  ASSERT_TRUE(made.result);
+  std::size_t quads = 0;
+  for (const auto& f : made.facets) quads += f.Quad;
+  EXPECT_EQ(quads, 60u * 120u);
+  EXPECT_TRUE(made.finite());
+}
+
 TEST(StepRevolved, EndRadiiThirtyAndFortyGiveTheirValues) {
-  // A torus of R 35, r 5·√2: radius 30 at height −5, radius 40 at +5. The
-  // heights lie beyond the tube as the meridian measures them; its arcsine
-  // is held at π/2 and every point stays finite.
+  // A torus of R 35, r 5·√2: radius 30 at height −5, radius 40 at +5.
   const Made made = Build(Join({Arc(30, -5, 0, 2 * pi, 120), Arc(40, 5, 0, 2 * pi, 120)}), {35, 5 * std::sqrt(2.0)}, "T");
   ASSERT_TRUE(made.result);
   EXPECT_NEAR(made.values[1], 70 * pi / 90, 1e-12);
