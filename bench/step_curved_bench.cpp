@@ -83,7 +83,7 @@ void BM_StepCurvedLoad(benchmark::State& state) {
     state.counters["ours_" + n + "_s"] = Seconds(ours[k].Total);
     state.counters["builder_" + n + "_s"] = Seconds(ours[k].Assembly - bare[k].Assembly);
     state.counters["faces_" + n] = ours[k].Faces;
-    state.counters["facets_" + n] = ours[k].MeshFacets;
+    state.counters["facets_" + n] = ours[k].Facets;
     state.counters["largest_face_points_" + n] = largest[k];
     state.counters["load_errors_" + n] = static_cast<double>(ours[k].LoadErrors);
     state.counters["store_full_" + n] = ours[k].StoreFull;

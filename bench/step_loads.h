@@ -36,8 +36,7 @@ struct LoadForms {
 
 struct OurLoad {
   Duration Total{}, Passes{}, Assembly{}, Placing{};
-  // Polygons and mesh facets made.
-  std::int32_t Facets = 0, MeshFacets = 0, Faces = 0;
+  std::int32_t Facets = 0, Faces = 0;
   std::size_t LoadErrors = 0;
   bool StoreFull = false;
 };
@@ -71,8 +70,8 @@ inline OurLoad LoadOurs(const std::string& file, void (*strip)(TFormaStep::Advan
   made.Placing = ThreadClock::now() - p0;
   made.Total = ThreadClock::now() - start;
   made.Passes = passesEnd;
-  made.Facets = model.FaceTriangleCount;
-  made.MeshFacets = model.MeshFacetCount;
+  // Polygons of the curved faces' strips and the facets of the plane ones.
+  made.Facets = model.FaceTriangleCount + model.MeshFacetCount;
   made.Faces = model.FaceCount;
   made.LoadErrors = model.LoadErrors.size();
   made.StoreFull = !model.LoadReport.StoreFull.empty();
@@ -88,7 +87,6 @@ inline void Fastest(OurLoad& best, const OurLoad& run) {
   keep(best.Assembly, run.Assembly);
   keep(best.Placing, run.Placing);
   best.Facets = run.Facets;
-  best.MeshFacets = run.MeshFacets;
   best.Faces = run.Faces;
   best.LoadErrors = run.LoadErrors;
   best.StoreFull = run.StoreFull;
