@@ -26,6 +26,7 @@
 #include "core/forms.h"
 #include "model3d/model_form.h"
 #include "step/step_form.h"
+#include "step_loads.h"
 #include "step_plates.h"
 #include "thread_clock.h"
 #include "ui/platform.h"
@@ -44,83 +45,9 @@ namespace {
 // and its DIRECTION table would pass the reader's 100,001 at about 11,500.
 constexpr int kHoles[] = {484, 961, 1'936};
 
-using Duration = ThreadClock::duration;
-
-double Seconds(Duration d) { return std::chrono::duration<double>(d).count(); }
-
-struct LoadForms {
-  LoadForms() {
-    ui::setPlatform(nullptr);
-    CreateForm<TFormaDaten>();
-    CreateForm<TFormaGeom>();
-    CreateForm<TFormaStep>();
-    CreateForm<TFormaModel>();
-  }
-  ~LoadForms() {
-    DestroyForm<TFormaModel>();
-    DestroyForm<TFormaStep>();
-    DestroyForm<TFormaGeom>();
-    DestroyForm<TFormaDaten>();
-    ResetGlobals();
-  }
-};
-
-struct OurLoad {
-  Duration Total{}, Passes{}, Assembly{}, Placing{};
-  std::int32_t Facets = 0, Faces = 0;
-  std::size_t LoadErrors = 0;
-  bool StoreFull = false;
-};
-
-// One load as the window makes it: the model cleared, the file read and
-// faceted, box and centring. BARE takes the cylinder and cone surfaces from
-// the faces before the assembly.
-OurLoad LoadOurs(const std::string& file, bool bare) {
-  TFormaStep& step = *FormaStep;
-  TFormaModel& model = *FormaModel;
-  OurLoad made;
-  Duration passesEnd{};
-  const auto t0 = ThreadClock::now();
-  step.AssembleFaces = [&] {
-    const auto a0 = ThreadClock::now();
-    passesEnd = a0 - t0;
-    if (bare)
-      for (std::int32_t i = 1; i <= step.AdvancedFaces.Count; ++i)
-        if (auto* face = step.AdvancedFaces.at(i)) face->ConeSurface = nullptr, face->CylinderSurface = nullptr;
-    const bool going = step.AssembleStepFaces();
-    made.Assembly = ThreadClock::now() - a0;
-    return going;
-  };
-  model.ClearAllArrays();
-  model.LoadReport = {};
-  model.LoadErrors.clear();
-  const auto start = ThreadClock::now();
-  step.LoadStepFile(file);
-  const auto p0 = ThreadClock::now();
-  model.PlaceLoadedModel();
-  made.Placing = ThreadClock::now() - p0;
-  made.Total = ThreadClock::now() - start;
-  made.Passes = passesEnd;
-  // Polygons of the curved faces' strips and the facets of the plane ones.
-  made.Facets = model.FaceTriangleCount + model.MeshFacetCount;
-  made.Faces = model.FaceCount;
-  made.LoadErrors = model.LoadErrors.size();
-  made.StoreFull = !model.LoadReport.StoreFull.empty();
-  step.AssembleFaces = [&step] { return step.AssembleStepFaces(); };
-  return made;
-}
-
-void Fastest(OurLoad& best, const OurLoad& run) {
-  const bool first = best.Total == Duration{};
-  auto keep = [first](Duration& b, Duration r) { b = first ? r : std::min(b, r); };
-  keep(best.Total, run.Total);
-  keep(best.Passes, run.Passes);
-  keep(best.Assembly, run.Assembly);
-  keep(best.Placing, run.Placing);
-  best.Facets = run.Facets;
-  best.Faces = run.Faces;
-  best.LoadErrors = run.LoadErrors;
-  best.StoreFull = run.StoreFull;
+void StripConesAndCylinders(TFormaStep::Advanced_FaceT& face) {
+  face.ConeSurface = nullptr;
+  face.CylinderSurface = nullptr;
 }
 
 void BM_StepLoad(benchmark::State& state) {
@@ -144,12 +71,12 @@ void BM_StepLoad(benchmark::State& state) {
 #endif
   // One untimed round first: the first use of so much memory in a process
   // costs far more than any later one.
-  LoadOurs(StepPlateFile("mixed", kHoles[kSizes - 1]), false);
+  LoadOurs(StepPlateFile("mixed", kHoles[kSizes - 1]));
   for (auto _ : state) {
     for (std::size_t k = 0; k < kSizes; ++k) {
       const std::string file = StepPlateFile("mixed", kHoles[k]);
-      Fastest(ours[k], LoadOurs(file, false));
-      Fastest(bare[k], LoadOurs(file, true));
+      Fastest(ours[k], LoadOurs(file));
+      Fastest(bare[k], LoadOurs(file, StripConesAndCylinders));
 #ifdef ZARNO_STEP_WRITER
       const OcctMeshed run = ReadAndMeshOpenCascade(file);
       if (!run.Read) {

@@ -15,6 +15,14 @@
 //                                 in tiles of at most 10 by 10 holes,
 //                                 without pcurves (the reader's tests hold
 //                                 its 36 holes as plate_mixed_36.stp)
+//   step_writer --filleted N FILE a plate with N through-holes (N a square
+//                                 number), the edge of each in its top
+//                                 face rounded: a torus a hole
+//   step_writer --turned N FILE   a turned part whose side is N spline bulges
+//                                 turned about Z: N surfaces of revolution
+//   step_writer --profile N FILE  a turned part whose side is one surface of
+//                                 revolution over a spline of N control
+//                                 points: one face of thousands of points
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRep_Builder.hxx>
@@ -22,6 +30,8 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRep_Tool.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -31,12 +41,19 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
+#include <GeomAPI_PointsToBSplineSurface.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <ShapeFix_Shape.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
@@ -82,6 +99,19 @@ TopoDS_Wire RectangleOutline(double x0, double y0, double x1, double y1) {
   return outline.Wire();
 }
 
+// The square from the origin to (10 N, 10 N) with N x N circles of radius 3 cut
+// out, on a grid of pitch 10.
+TopoDS_Face HoledSquare(int holesPerSide) {
+  BRepBuilderAPI_MakeFace face(RectangleOutline(0, 0, 10.0 * holesPerSide, 10.0 * holesPerSide), true);
+  for (int i = 0; i < holesPerSide; ++i)
+    for (int j = 0; j < holesPerSide; ++j) {
+      TopoDS_Wire hole = CircleWire(5 + 10 * i, 5 + 10 * j, 0, 3);
+      hole.Reverse();
+      face.Add(hole);
+    }
+  return face.Face();
+}
+
 // A plate 10 thick with holes of radius 3 on a grid of pitch 10.
 TopoDS_Shape Plate(int holesPerSide, bool byCut) {
   const double side = 10.0 * holesPerSide;
@@ -95,14 +125,19 @@ TopoDS_Shape Plate(int holesPerSide, bool byCut) {
     return plate;
   }
   // Thousands of holes: a face with a circle wire per hole, extruded.
-  BRepBuilderAPI_MakeFace face(RectangleOutline(0, 0, side, side), true);
-  for (int i = 0; i < holesPerSide; ++i)
-    for (int j = 0; j < holesPerSide; ++j) {
-      TopoDS_Wire hole = CircleWire(5 + 10 * i, 5 + 10 * j, 0, 3);
-      hole.Reverse();
-      face.Add(hole);
-    }
-  return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 10)).Shape();
+  return BRepPrimAPI_MakePrism(HoledSquare(holesPerSide), gp_Vec(0, 0, 10)).Shape();
+}
+
+// The plate of Plate(N, false) with the edge of every hole in its top face
+// rounded with radius 1: a torus a hole. (OpenCascade's fillet fails at the
+// corners of the outer square, so its edges stay sharp.)
+TopoDS_Shape FilletedPlate(int holesPerSide) {
+  BRepPrimAPI_MakePrism prism(HoledSquare(holesPerSide), gp_Vec(0, 0, 10));
+  BRepFilletAPI_MakeFillet fillet(prism.Shape());
+  for (TopExp_Explorer e(prism.LastShape(), TopAbs_EDGE); e.More(); e.Next())
+    if (BRep_Tool::IsClosed(TopoDS::Edge(e.Current()))) fillet.Add(1.0, TopoDS::Edge(e.Current()));
+  fillet.Build();
+  return fillet.Shape();
 }
 
 // One tile of the benchmark's machined plate: holes I0..I1-1 by J0..J1-1 of
@@ -181,22 +216,101 @@ TopoDS_Shape ExtrudedEllipse() {
   return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, true).Face(), gp_Vec(0, 0, 15)).Shape();
 }
 
+// Half an ellipse closed by its major axis, extruded: the curved side is
+// an extrusion face bounded by two elliptic arcs and two straight edges.
+TopoDS_Shape ExtrudedHalfEllipse() {
+  const gp_Elips ellipse(gp_Ax2(gp::Origin(), gp::DZ()), 12, 6);
+  const gp_Pnt a(12, 0, 0), b(-12, 0, 0);
+  BRepBuilderAPI_MakeWire wire(BRepBuilderAPI_MakeEdge(ellipse, 0, M_PI), BRepBuilderAPI_MakeEdge(b, a));
+  return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire.Wire(), true).Face(), gp_Vec(0, 0, 15)).Shape();
+}
+
+// A turned part: a profile of BULGES spline bulges of height 2 up the side
+// of a shaft of radius 10, turned a whole turn about Z.
+TopoDS_Shape TurnedPart(int bulges) {
+  const double top = 2.0 * bulges;
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+  for (int k = 0; k < bulges; ++k) {
+    const double z = 2.0 * k;
+    wire.Add(BRepBuilderAPI_MakeEdge(Spline({gp_Pnt(10, 0, z), gp_Pnt(11, 0, z + 1), gp_Pnt(10, 0, z + 2)})).Edge());
+  }
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 0, top), gp_Pnt(0, 0, top)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, top), gp_Pnt(0, 0, 0)).Edge());
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DZ())).Shape();
+}
+
+// A closed spline through eight points of the ellipse of semi-axes rx, ry
+// at height z.
+TopoDS_Wire SplineSection(double z, double rx, double ry) {
+  std::vector<gp_Pnt> points;
+  for (int k = 0; k <= 8; ++k) {
+    const double t = 2 * M_PI * (k % 8) / 8;
+    points.emplace_back(rx * std::cos(t), ry * std::sin(t), z);
+  }
+  return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(Spline(points))).Wire();
+}
+
+// A shaft of radius about 10 whose side is one spline of POLES control
+// points, 0.25 apart in height and alternately 0.5 apart in radius, turned
+// about Z.
+TopoDS_Shape ProfiledShaft(int poles) {
+  TColgp_Array1OfPnt points(1, poles);
+  for (int k = 0; k < poles; ++k) points.SetValue(k + 1, gp_Pnt(10 + 0.5 * (k % 2), 0, 0.25 * k));
+  const int degree = 3, knots = poles - degree + 1;
+  TColStd_Array1OfReal values(1, knots);
+  TColStd_Array1OfInteger multiplicities(1, knots);
+  for (int k = 1; k <= knots; ++k) {
+    values.SetValue(k, k - 1);
+    multiplicities.SetValue(k, k == 1 || k == knots ? degree + 1 : 1);
+  }
+  const Handle(Geom_BSplineCurve) side = new Geom_BSplineCurve(points, values, multiplicities, degree);
+  const gp_Pnt bottom(10, 0, 0), top = points.Value(poles);
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(BRepBuilderAPI_MakeEdge(gp::Origin(), bottom).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(side).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(top, gp_Pnt(0, 0, top.Z())).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, top.Z()), gp::Origin()).Edge());
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DZ())).Shape();
+}
+
 // Two closed spline sections lofted into a solid: its side is one B-spline
 // surface, its ends are planes.
 TopoDS_Shape LoftedSpline() {
-  auto section = [](double z, double rx, double ry) {
-    std::vector<gp_Pnt> points;
-    for (int k = 0; k <= 8; ++k) {
-      const double t = 2 * M_PI * (k % 8) / 8;
-      points.emplace_back(rx * std::cos(t), ry * std::sin(t), z);
-    }
-    return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(Spline(points))).Wire();
-  };
   BRepOffsetAPI_ThruSections loft(true, false);
-  loft.AddWire(section(0, 10, 6));
-  loft.AddWire(section(20, 5, 8));
+  loft.AddWire(SplineSection(0, 10, 6));
+  loft.AddWire(SplineSection(20, 5, 8));
   loft.Build();
   return loft.Shape();
+}
+
+// A sheet bent along X (height bend·sin(π x / 20)) and straight along Y, 20
+// by 10: one B-spline face bounded by two splines along X and two straight
+// edges along Y; flat when bend is 0.
+TopoDS_Shape BentSheet(double bend) {
+  const auto height = [bend](double x) { return bend * std::sin(M_PI * x / 20); };
+  TColgp_Array2OfPnt grid(1, 11, 1, 3);
+  for (int i = 1; i <= 11; ++i)
+    for (int j = 1; j <= 3; ++j) grid.SetValue(i, j, gp_Pnt(2.0 * (i - 1), 5.0 * (j - 1), height(2.0 * (i - 1))));
+  const Handle(Geom_BSplineSurface) surface = GeomAPI_PointsToBSplineSurface(grid).Surface();
+  const auto along = [&](double y, bool back) {
+    std::vector<gp_Pnt> points;
+    for (int i = 0; i <= 10; ++i) {
+      const double x = back ? 20.0 - 2 * i : 2.0 * i;
+      points.emplace_back(x, y, height(x));
+    }
+    return BRepBuilderAPI_MakeEdge(Spline(points)).Edge();
+  };
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(along(0, false));
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(20, 0, height(20)), gp_Pnt(20, 10, height(20))).Edge());
+  wire.Add(along(10, true));
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 10, 0), gp_Pnt(0, 0, 0)).Edge());
+  ShapeFix_Shape fix(BRepBuilderAPI_MakeFace(surface, wire.Wire(), true).Face());
+  fix.Perform();
+  return fix.Shape();
 }
 
 struct Fixture {
@@ -207,15 +321,22 @@ struct Fixture {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool mixed = argc == 4 && std::string(argv[1]) == "--mixed";
-  if (argc == 4 && (mixed || std::string(argv[1]) == "--plate")) {
+  const std::string kind = argc == 4 ? argv[1] : "";
+  if (kind == "--turned" || kind == "--profile") {
+    const int count = std::atoi(argv[2]);
+    if (count < (kind == "--turned" ? 1 : 4)) return 2;
+    return Write(kind == "--turned" ? TurnedPart(count) : ProfiledShaft(count), argv[3], false) ? 0 : 1;
+  }
+  if (kind == "--mixed" || kind == "--plate" || kind == "--filleted") {
     const int holes = std::atoi(argv[2]);
     const int side = static_cast<int>(std::lround(std::sqrt(holes)));
     if (holes < 1 || side * side != holes) return 2;
-    return Write(mixed ? MixedPlate(side) : Plate(side, false), argv[3], false) ? 0 : 1;
+    const TopoDS_Shape shape =
+        kind == "--mixed" ? MixedPlate(side) : kind == "--plate" ? Plate(side, false) : FilletedPlate(side);
+    return Write(shape, argv[3], false) ? 0 : 1;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed N FILE\n");
+    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned|--profile N FILE\n");
     return 2;
   }
   const std::string folder = argv[1];
@@ -231,6 +352,11 @@ int main(int argc, char** argv) {
       {"revolved_spline", RevolvedSpline},
       {"extruded_ellipse", ExtrudedEllipse},
       {"lofted_spline", LoftedSpline},
+      {"extruded_half_ellipse", ExtrudedHalfEllipse},
+      {"bent_sheet", [] { return BentSheet(3); }},
+      {"flat_sheet", [] { return BentSheet(0); }},
+      {"plate_filleted_4", [] { return FilletedPlate(2); }},
+      {"turned_3", [] { return TurnedPart(3); }},
   };
   for (const Fixture& f : fixtures) {
     const TopoDS_Shape shape = f.make();

@@ -14,27 +14,11 @@
 #include "core/tolerances.h"
 #include "model3d/model_form.h"
 #include "step/step_form.h"
+#include "step/step_points.h"
 
 namespace {
 
-using Point = ModelArrays::PointT;
-using kernel::Point3;
-
-Point3 Add(Point3 a, Point3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3 Scale(Point3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-Point3 Mid(Point3 a, Point3 b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; }
-double Dist(Point3 a, Point3 b) { return kernel::Length(a - b); }
-Point3 P3(Point p) { return {p.X, p.Y, p.Z}; }
-Point ToPoint(Point3 p) { return {p.x, p.y, p.z}; }
-bool Finite(Point3 p) {
-  const auto ok = [](double v) { return std::isfinite(v) && std::fabs(v) < tolerance::kLargestCoordinate; };
-  return ok(p.x) && ok(p.y) && ok(p.z);
-}
-// (p − q) / |p − q|, or no direction when they coincide.
-Point3 Direction(Point3 from, Point3 to) {
-  const double l = Dist(from, to);
-  return l > 0 ? Scale(to - from, 1.0 / l) : Point3{};
-}
+using namespace step_points;
 
 constexpr double kNear = tolerance::kModelLength;
 constexpr int kProbes = 360;
@@ -46,17 +30,10 @@ constexpr int kMaxPasses = 6;
 // orientation to be taken from its strip.
 constexpr double kOrientationSpan = 0.01;
 
-struct PlaneT {
-  Point3 p1, p2, p3;
-  double Distance(Point3 p) const { return kernel::PointPlaneDistance(p1, p2, p3, p); }
-};
-
 // One call's working data: the axis stretch, the probes and the rails.
-class ConeCylinderBuild {
+class ConeCylinderBuild : FaceBuild {
 public:
-  ConeCylinderBuild(TFormaStep& step, TFormaModel& model, const std::string& sameSense)
-      : step_(step), model_(model), w_(step.WorkingState), sameSenseF_(sameSense == "F"),
-        sameSenseT_(sameSense == "T") {}
+  using FaceBuild::FaceBuild;
 
   bool Run(std::array<double, 11>* values);
 
@@ -66,22 +43,11 @@ private:
     std::vector<Point3> Crossings;
   };
 
-  Point3 Vertex(std::int32_t i) const {
-    const auto& v = model_.LoopVertices[i];
-    return {v.X, v.Y, v.Z};
-  }
   Point3 Place(double u, double v, Point3 at) const {
     Point3 out;
     TFormaStep::PlacePoint(u, v, w_.SurfaceAngles[0], w_.SurfaceAngles[1], w_.SurfaceAngles[2], at.x, at.y, at.z,
                            out.x, out.y, out.z);
     return out;
-  }
-  PlaneT PlaneAt(Point3 at) const {
-    PlaneT p;
-    TFormaStep::PlacementPlanePoints(w_.SurfaceAngles[0], w_.SurfaceAngles[1], w_.SurfaceAngles[2], at.x, at.y,
-                                     at.z, p.p1.x, p.p1.y, p.p1.z, p.p2.x, p.p2.y, p.p2.z, p.p3.x, p.p3.y,
-                                     p.p3.z);
-    return p;
   }
   double AxisDistance(Point3 p) const { return kernel::PointLineDistance3D(end1_, end2_, p); }
 
@@ -90,7 +56,7 @@ private:
   void ProbeMeridians();
   bool SortSegmentsByProbe(Point3 s1, std::vector<std::vector<std::int32_t>>& byProbe,
                            std::vector<std::int32_t>& everywhere) const;
-  std::optional<Point3> Crossing(const PlaneT& meridian, Point3 ray2, std::int32_t j) const;
+  std::optional<Point3> Crossing(const Plane3& meridian, Point3 ray2, std::int32_t j) const;
   bool OrderProbes();
   void CorrectEndMeridians();
   void FindOrientation();
@@ -106,15 +72,8 @@ private:
   void EmitFacePolygon(const std::vector<Point3>& a, const std::vector<Point3>& b);
   void EmitStripQuad(const std::vector<Point3>& a, const std::vector<Point3>& b);
 
-  TFormaStep& step_;
-  TFormaModel& model_;
-  TFormaStep::WorkingStateT& w_;
-  const bool sameSenseF_;
-  const bool sameSenseT_;
-
-  std::int32_t first_ = 1, last_ = 0;
   Point3 end1_, end2_, r1Point_, r2Point_;
-  PlaneT endPlane_;
+  Plane3 endPlane_;
   double length_ = 0, r1_ = 0, r2_ = 0;
   std::vector<Probe> probes_;
   std::size_t crossingCount_ = 0;
@@ -168,7 +127,7 @@ bool ConeCylinderBuild::FindStretchAndRadii() {
 
 // The crossing of boundary segment j, j + 1 with the meridian region,
 // snapped onto the surface; none when the segment does not meet it.
-std::optional<Point3> ConeCylinderBuild::Crossing(const PlaneT& meridian, Point3 ray2, std::int32_t j) const {
+std::optional<Point3> ConeCylinderBuild::Crossing(const Plane3& meridian, Point3 ray2, std::int32_t j) const {
   const Point3 vj = Vertex(j), vk = Vertex(j + 1);
   const Point3 s1 = meridian.p1, s2 = meridian.p2, ray1 = meridian.p3;
   const auto x = kernel::IntersectLinePlane(s1, s2, ray1, vj, vk);
@@ -177,7 +136,7 @@ std::optional<Point3> ConeCylinderBuild::Crossing(const PlaneT& meridian, Point3
     return std::nullopt;
   const double span = Dist(vj, vk);
   if (span < kNear || std::fabs(span - Dist(vj, *x) - Dist(vk, *x)) > kNear) return std::nullopt;
-  const PlaneT level = PlaneAt(*x);
+  const Plane3 level = PlaneAt(*x);
   const auto ax = kernel::IntersectLinePlane(level.p1, level.p2, level.p3, end1_, end2_);
   const auto bx = kernel::IntersectLinePlane(level.p1, level.p2, level.p3, r1Point_, r2Point_);
   if (!ax || !bx) return std::nullopt;
@@ -261,7 +220,7 @@ void ConeCylinderBuild::ProbeMeridians() {
     const double theta = i * step;
     const Point3 ray1 = Place(reach * std::cos(theta), reach * std::sin(theta), s1);
     const Point3 ray2 = Place(reach * std::cos(theta), reach * std::sin(theta), s2);
-    const PlaneT meridian{s1, s2, ray1};
+    const Plane3 meridian{s1, s2, ray1};
     // A segment whose two points lie on one side of the meridian's plane,
     // beyond a margin that the on-segment test would not accept, meets no
     // meridian: the probe passes over it and finds the same crossings.
@@ -316,11 +275,7 @@ void ConeCylinderBuild::ProbeMeridians() {
 }
 
 void ConeCylinderBuild::SortCrossings(std::vector<Point3>& list) const {
-  std::vector<double> d(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) d[i] = std::fabs(endPlane_.Distance(list[i]));
-  for (std::size_t i = 0; i < list.size(); ++i)
-    for (std::size_t j = i + 1; j < list.size(); ++j)
-      if (d[j] < d[i]) std::swap(list[i], list[j]), std::swap(d[i], d[j]);
+  ExchangeSort(list, [this](Point3 p) { return std::fabs(endPlane_.Distance(p)); });
 }
 
 // The probe list begins after its first gap, so that a face that covers
@@ -346,10 +301,10 @@ void ConeCylinderBuild::CorrectEndMeridians() {
   const Point3 mid = Mid(middle.front(), middle.back());
   const Point3 axMid = Mid(end1_, end2_);
   const auto facing = [&](Point3 p, Point3 q) {
-    const PlaneT plane{p, q, axMid};
-    return plane.Distance(mid) > 0 ? plane : PlaneT{axMid, q, p};
+    const Plane3 plane{p, q, axMid};
+    return plane.Distance(mid) > 0 ? plane : Plane3{axMid, q, p};
   };
-  const PlaneT t = facing(f1, f2), u = facing(g1, g2);
+  const Plane3 t = facing(f1, f2), u = facing(g1, g2);
   std::array<Point3, 4> k{f1, f2, g1, g2};
   const std::array<Point3, 4> target{f1, f2, g1, g2};
   std::array<double, 4> best{NoValue, NoValue, NoValue, NoValue};
@@ -519,8 +474,7 @@ void ConeCylinderBuild::StitchStrips() {
 
 bool ConeCylinderBuild::Run(std::array<double, 11>* values) {
   AddConeTip();
-  first_ = std::max(w_.FaceFirstVertex, 1);
-  last_ = std::min(w_.FaceLastVertex, model_.LoopVertexCount);
+  TakeBoundary();
   if (!FindStretchAndRadii()) return false;
   ProbeMeridians();
   if (!OrderProbes()) return true;
@@ -538,9 +492,4 @@ bool ConeCylinderBuild::Run(std::array<double, 11>* values) {
 
 }  // namespace
 
-bool TFormaStep::TessellateConeOrCylinder() {
-  Advanced_FaceT* face = AdvancedFaces.Current;
-  static const std::string kNoSense;
-  ConeCylinderBuild build(*this, *FormaModel, face ? face->SameSense : kNoSense);
-  return build.Run(face ? &face->SurfaceValues : nullptr);
-}
+bool TFormaStep::TessellateConeOrCylinder() { return BuildCurrentFace<ConeCylinderBuild>(*this, *FormaModel); }

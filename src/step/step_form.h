@@ -406,11 +406,19 @@ public:
   // points, edges and facets; false when the load was cancelled.
   bool StampShells();
 
-  // The builders of curved faces: true when they covered the current face.
-  // Not there yet: each answers false, and the face gets a load error.
-  bool TessellateBSplineFaceFlat() { return false; }
-  bool TessellateBSplineFace() { return false; }
-  bool TessellateExtrusion() { return false; }
+  // The builders of curved faces: true when they covered the current face;
+  // false, and the face gets a load error, when they cannot.
+  // A B-spline face whose boundary lies in a plane: one polygon of its
+  // boundary points; the face takes the plane's first point and normal as
+  // its origin and normal.
+  bool TessellateBSplineFaceFlat();
+  // Another B-spline face: its boundary cut across its first straight edge
+  // into two rails, resampled to about 60 points each and stitched.
+  bool TessellateBSplineFace();
+  // An extrusion face: its boundary cut by the plane half way along the
+  // axis into two rails, ordered from the face's last straight edge and
+  // stitched.
+  bool TessellateExtrusion();
   // A cylinder or cone face from its boundary points: probed by a meridian
   // every degree about the axis and stitched strip by strip into facets and
   // bridging polygons; the face's length, end radii and axis ends go into
@@ -420,7 +428,12 @@ public:
   // For tests: the meridian probes visit every boundary segment instead of
   // passing over those that cannot meet the meridian.
   bool PlainMeridianLoop = false;
-  bool TessellateRevolvedFace() { return false; }
+  // A torus or revolution face: rings of the shape of its end ring placed
+  // along its meridian (its boundary points between the end planes, or
+  // the tube circle's arc) and stitched; the face's end radii and axis
+  // ends go into its SurfaceValues. False when the ends, their radii or
+  // a meridian are not found.
+  bool TessellateRevolvedFace();
 
   // ---- Facet primitives (step_facets.cpp) ----
 

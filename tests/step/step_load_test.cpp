@@ -218,33 +218,6 @@ TEST(StepLoad, TheFaceAssemblyFollowsThePassesAndTheTablesAreEmptiedWhateverItDo
   EXPECT_TRUE(f.step.LoadStepFile(Fixture("box_plain.stp")));
 }
 
-TEST(StepLoad, PartsStillMissingAreListedWithWhatBuildsThem) {
-  // A face whose builder is not there gets a load error with its kind.
-  const struct {
-    const char* part;
-    const char* fixture;
-    const char* kind;
-    const char* builder;
-  } parts[] = {
-      {"TessellateRevolvedFace", "torus.stp", "Toroidal_Surface",
-       "STEP torus, revolution, extrusion and B-spline faces"},
-      {"TessellateRevolvedFace", "revolved_spline.stp", "Revolution_Surface",
-       "STEP torus, revolution, extrusion and B-spline faces"},
-      {"TessellateExtrusion", "extruded_ellipse.stp", "Surface_of_Linear_Extrusion",
-       "STEP torus, revolution, extrusion and B-spline faces"},
-      {"TessellateBSplineFace", "lofted_spline.stp", "B_Spline_Curve_With_Knots",
-       "STEP torus, revolution, extrusion and B-spline faces"},
-  };
-  for (const auto& p : parts) {
-    StepForms f;
-    ASSERT_TRUE(f.step.LoadStepFile(Fixture(p.fixture))) << p.fixture;
-    bool missing = false;
-    for (const std::string& line : f.model.LoadErrors) missing = missing || line.find(p.kind) != std::string::npos;
-    EXPECT_TRUE(missing) << p.part << " (" << p.builder << ") covers " << p.fixture
-                         << " now; take it off this list";
-  }
-}
-
 // The model window reads STEP files through the reader, as the window set
 // joins them, and says what a load left out.
 struct Shown : StepForms {
