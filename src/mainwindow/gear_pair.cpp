@@ -235,13 +235,27 @@ bool MainGearForm::BuildGearPair(int gear) {
     return true;
   });
   if (segments.empty()) return false;
-  if (e != 0)
+  if (e != 0) {
+    std::vector<double> directions;
     for (TFormaGeom::GeomT* s : segments) {
       auto& v = s->Geometry;
-      const double normal = kernel::DirectionAngle({v[0], v[1]}, {v[2], v[3]}) + (internal ? 3 * kPi / 2 : kPi / 2);
+      directions.push_back(kernel::DirectionAngle({v[0], v[1]}, {v[2], v[3]}));
+      const double normal = directions.back() + (internal ? 3 * kPi / 2 : kPi / 2);
       const double dx = e * std::cos(normal), dy = e * std::sin(normal);
       v[0] += dx, v[1] += dy, v[2] += dx, v[3] += dy;
     }
+    // Segments of different directions moved alike part at their joint:
+    // the flank stays one line by joining them where the moved lines cross.
+    for (std::size_t j = 1; j < segments.size(); ++j) {
+      auto& before = segments[j - 1]->Geometry;
+      auto& after = segments[j]->Geometry;
+      const auto joint =
+          kernel::IntersectOffsetLines({before[0], before[1]}, directions[j - 1], {after[0], after[1]}, directions[j], 0);
+      if (!joint) continue;
+      before[2] = after[0] = joint->centre.x;
+      before[3] = after[1] = joint->centre.y;
+    }
+  }
   {
     auto& first = segments.front()->Geometry;
     const Point start{first[0], first[1]};
