@@ -386,4 +386,5 @@ TEST(GearPreview, APickFindsAToothOfGear2WhereThePreviewShowsIt) {
   EXPECT_NEAR(m.Picked.PointY, my, 1e-9);
 }
 
+
 }  // namespace gear_pair_test
