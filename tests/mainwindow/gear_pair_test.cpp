@@ -2,6 +2,7 @@
 // list, the dialog's commands and the meshing preview's placement.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -174,25 +175,27 @@ TEST(GearPair, ParameterSetsGiveTheirPointsRadiiAndListAndClosedClockwiseGears) 
     int z1n, z2n;
     int kept1, kept2;
     double outer1, outer2;
+    std::array<bool, 2> filleted;
     std::vector<std::pair<std::size_t, std::string>> lines;  // 0-based line, its text
   } cases[] = {
-      {"defaults", "", "", "", "", "", "", "", false, 20, 40, 17, 14, 11, 21, {{7, "rc1=0"}}},
+      {"defaults", "", "", "", "", "", "", "", false, 20, 40, 17, 14, 11, 21, {false, false}, {{7, "rc1=0"}}},
       {"z1=100: the base circle inside the root circle keeps k = 8..12",
-       "", "", "", "z1=100", "", "", "", false, 100, 40, 5, 14, 51, 21,
+       "", "", "", "z1=100", "", "", "", false, 100, 40, 5, 14, 51, 21, {false, false},
        {{3, "da1=m(z1+2)=102 / 51"}, {22, "aw=(d1+d2)/2=70"}, {23, "u=z2/z1=0.4"}}},
       // The fillet radius the limits leave, |rf - rb| = 1.765, overruns the
       // flank's first segment: the gear is built without fillets.
       {"z1=100 with a fillet factor: the fillet overruns the flank",
-       "", "", "", "z1=100", "", "r1=0.05", "", false, 100, 40, 5, 14, 51, 21, {{7, "rc1=0"}}},
+       "", "", "", "z1=100", "", "r1=0.05", "", false, 100, 40, 5, 14, 51, 21, {false, false}, {{7, "rc1=0"}}},
       {"z1=17 with a15: all 20 points, the last lengthened to the tip circle",
-       "", "a15", "", "z1=17", "", "", "", false, 17, 40, 20, -1, 9.5, 21, {{1, "a=15"}}},
-      {"E 0.5 with m4: the offset clamped", "m4", "", "e0.50", "", "", "", "", false, 20, 40, 17, 14, 44, 84,
+       "", "a15", "", "z1=17", "", "", "", false, 17, 40, 20, -1, 9.5, 21, {false, false}, {{1, "a=15"}}},
+      {"E 0.5 with m4: the offset clamped", "m4", "", "e0.50", "", "", "", "", false, 20, 40, 17, 14, 44, 84, {false, false},
        {{0, "m=4"}, {24, "l=0.8"}}},
-      {"gear 2 internal", "", "", "", "", "", "", "", true, 20, 40, 17, -1, 11, 21.25,
+      {"gear 2 internal", "", "", "", "", "", "", "", true, 20, 40, 17, -1, 11, 21.25, {false, false},
        {{9, "da2=m(z2-2)=38 / 19"}, {12, "df2=m(z2+2.5)=42.5 / 21.25"}, {22, "aw=(d1-d2)/2=10"}}},
-      {"root fillets on both gears", "", "", "", "", "", "r1=0.25", "r2=0.25", false, 20, 40, 17, 14, 11, 21, {}},
+      {"root fillets on both gears", "", "", "", "", "", "r1=0.25", "r2=0.25", false, 20, 40, 17, 14, 11, 21, {true, true},
+       {{7, "rc1=0.25"}, {13, "rc2=0.039"}}},
       {"an offset flank on an internal pair", "m2", "a25", "e0.25", "z1=30", "z2=90", "r1=0.10", "", true, 30, 90,
-       -1, -1, 0, 0, {}},
+       -1, -1, 0, 0, {true, false}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,8 +212,13 @@ TEST(GearPair, ParameterSetsGiveTheirPointsRadiiAndListAndClosedClockwiseGears) 
       const std::vector<ElementGeometry> contour = w.Gear(gear);
       ASSERT_GT(contour.size(), 4u);
       const kernel::Point start = *kernel::StartPoint(contour.front());
+      // On the tip arc of the first tooth (the root circle of a ring).
       EXPECT_NEAR(start.y, 0, 1e-9);
-      EXPECT_GT(start.x, 0);
+      EXPECT_NEAR(start.x, w.OuterRadius(gear), 1e-9);
+      const int teeth = gear == 1 ? c.z1n : c.z2n;
+      int arcs = 0;
+      for (const ElementGeometry& e : contour) arcs += e.Type == kArcType;
+      EXPECT_EQ(arcs, teeth * (c.filleted[gear - 1] ? 4 : 2) + 1) << "tip arc split, root land, two fillets";
       int gaps = 0;
       for (std::size_t i = 0; i < contour.size(); ++i) {
         const kernel::Point end = *kernel::EndPoint(contour[i]);
