@@ -60,30 +60,35 @@ TEST(GearWindow, TheDialogComputesThePairAndTheViewShowsItMeshing) {
   const QImage meshing = w.Shot("ZARNO_GEAR_PNG");
   EXPECT_GT(MainWindowWorld::Count(meshing, w.settings.ColorDefault), 400);
   // The pick over a drawn tooth of gear 2 finds it where the picture shows
-  // it: the search and the drawing place the pair alike.
-  const TForma::GearPreviewT preview = main.GearPreview();
-  ElementGeometry tooth{};
-  int arcs = 0;
-  for (std::int32_t i = 1; i <= w.geom.ElementCount; ++i)
-    if (const auto* e = w.geom.Element(i); e && e->Contour == 2 && e->ElementType == kArcType && ++arcs == 7)
-      tooth = main.PlaceGearElement(preview, 2, ElementGeometryOf(*e));
-  ASSERT_EQ(tooth.Type, kArcType);
-  const kernel::Point middle = *kernel::MidPoint(tooth);
-  double sx = 0, sy = 0;
-  main.WorldToScreen(middle.x, middle.y, 0, sx, sy);
-  main.MouseX = static_cast<int>(std::lround(sx));
-  main.MouseY = static_cast<int>(std::lround(sy));
-  main.SnapToNearestElement();
-  EXPECT_EQ(main.Picked.ElementType, kArcType);
-  EXPECT_NEAR(main.Picked.Geometry[0], tooth.V1, 1e-9);
-  EXPECT_NEAR(main.Picked.PointX, middle.x, 1e-9);
-  main.WorldToScreen(main.Picked.PointX, main.Picked.PointY, 0, sx, sy);
-  int drawn = 0;
-  for (int dx = -1; dx <= 1; ++dx)
-    for (int dy = -1; dy <= 1; ++dy)
-      drawn += w.window.DrawBitmap.pixelColor(static_cast<int>(std::lround(sx)) + dx, static_cast<int>(std::lround(sy)) + dy) ==
-               QColor(ui::qt::ToQColor(w.settings.ColorDefault));
-  EXPECT_GT(drawn, 0);
+  // it: the search and the drawing place the pair alike, also after a turn.
+  auto pickedWhereDrawn = [&] {
+    const TForma::GearPreviewT preview = main.GearPreview();
+    ElementGeometry tooth{};
+    int arcs = 0;
+    for (std::int32_t i = 1; i <= w.geom.ElementCount; ++i)
+      if (const auto* e = w.geom.Element(i); e && e->Contour == 2 && e->ElementType == kArcType && ++arcs == 7)
+        tooth = main.PlaceGearElement(preview, 2, ElementGeometryOf(*e));
+    EXPECT_EQ(tooth.Type, kArcType);
+    const kernel::Point middle = *kernel::MidPoint(tooth);
+    double sx = 0, sy = 0;
+    main.WorldToScreen(middle.x, middle.y, 0, sx, sy);
+    const int px = static_cast<int>(std::lround(sx)), py = static_cast<int>(std::lround(sy));
+    w.Shot("");
+    int drawn = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        drawn += w.window.DrawBitmap.pixelColor(px + dx, py + dy) == QColor(ui::qt::ToQColor(w.settings.ColorDefault));
+    main.MouseX = px;
+    main.MouseY = py;
+    main.SnapToNearestElement();
+    EXPECT_EQ(main.Picked.ElementType, kArcType);
+    EXPECT_NEAR(main.Picked.Geometry[0], tooth.V1, 1e-9);
+    EXPECT_NEAR(main.Picked.PointX, middle.x, 1e-9);
+    return drawn > 0;
+  };
+  EXPECT_TRUE(pickedWhereDrawn());
+  bar->setValue(62);
+  EXPECT_TRUE(pickedWhereDrawn());
 
   // The internal toggle recomputes with gear 2 as a ring.
   auto* typ = w.window.findChild<QToolButton*>("SpeedButtonEvolTyp");
