@@ -69,9 +69,18 @@ void MainGearForm::PEvolwClick() {
   if (main.ProjectType == 0) main.StartProject(3);
   // TODO(i52): TFormaMemo.GeometryEditMode := 0 once the memo window has its state.
   GroupBoxEvol.Visible = !GroupBoxEvol.Visible;
-  // Leaving the pair in the store would show it as the project's contours.
-  if (!GroupBoxEvol.Visible) main.TimerRepaint.armOnce();
+  if (!GroupBoxEvol.Visible) {
+    // The project's contours take the pair's place in the store.
+    PairLeftTheStore();
+    main.TimerRepaint.armOnce();
+  }
   Repaint();
+}
+
+void MainGearForm::PairLeftTheStore() {
+  // Shown again, the dialog must not turn the project's contours 1 and 2
+  // as if they were the gears: it shows a pair once one is computed.
+  GearPair.Module = 0;
 }
 
 void MainGearForm::ButtonEvolStartClick() {
@@ -105,6 +114,7 @@ void MainGearForm::ButtonEvolAddClick() {
 void MainGearForm::ButtonEvolCloseClick() {
   GroupBoxEvol.Visible = false;
   if (TFormaGeom* geom = FormaGeom.ifCreated()) geom->FreeElements();
+  PairLeftTheStore();
   Main().RefreshView(0);
 }
 

@@ -109,6 +109,8 @@ protected:
   const TForma& Main() const;
 
 private:
+  // The dialog is hidden: the store gets the project's contours back.
+  void PairLeftTheStore();
   // The flank offset |E|·m as last read; a text without the value keeps it.
   double EvolFlankOffset = 0;
 };

@@ -293,6 +293,24 @@ TEST(GearDialog, TheShownPairOutlivesTicksAndEscAndClosingBringsTheContoursBack)
   ASSERT_GT(w.geom.ElementCount, 0);
   for (std::int32_t i = 1; i <= w.geom.ElementCount; ++i)
     if (const auto* e = w.geom.Element(i)) EXPECT_EQ(e->Contour, 5);
+
+  // Shown again, the dialog shows no pair until one is computed: the
+  // project's contour stays as it is, and so it does after the menu item
+  // hides a computed pair.
+  w.main.PEvolwClick();
+  ASSERT_TRUE(w.main.GroupBoxEvol.Visible);
+  EXPECT_FALSE(w.main.GearPairShown());
+  ASSERT_TRUE(w.Compute());
+  w.main.PEvolwClick();
+  ASSERT_FALSE(w.main.GroupBoxEvol.Visible);
+  w.world.Platform.advance(300);
+  w.main.PEvolwClick();
+  EXPECT_FALSE(w.main.GearPairShown());
+  w.main.RefreshView(0);
+  w.world.Platform.advance(300);
+  ASSERT_GT(w.geom.ElementCount, 0);
+  for (std::int32_t i = 1; i <= w.geom.ElementCount; ++i)
+    if (const auto* e = w.geom.Element(i)) EXPECT_EQ(e->Contour, 5);
 }
 
 // "Эвольвента" without a project opens a milling project; it shows and
