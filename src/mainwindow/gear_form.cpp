@@ -8,6 +8,10 @@
 #include "contours/geom_form.h"
 #include "core/data_text.h"
 #include "core/forms.h"
+#include "core/memo_form.h"
+#include "core/settings_form.h"
+#include "core/textfile.h"
+#include "ui/platform.h"
 #include "mainwindow/main_form.h"
 
 namespace {
@@ -67,7 +71,7 @@ void MainGearForm::ResetGearPreview() { GearPair = {}; }
 void MainGearForm::PEvolwClick() {
   TForma& main = Main();
   if (main.ProjectType == 0) main.StartProject(3);
-  // TODO(i52): TFormaMemo.GeometryEditMode := 0 once the memo window has its state.
+  if (TFormaMemo* memo = FormaMemo.ifCreated()) memo->GeometryEditMode = 0;
   GroupBoxEvol.Visible = !GroupBoxEvol.Visible;
   if (!GroupBoxEvol.Visible) {
     // The project's contours take the pair's place in the store.
@@ -104,11 +108,41 @@ void MainGearForm::ButtonEvolStartClick() {
 }
 
 void MainGearForm::ButtonEvolParamClick() {
-  // TODO(i52): the list in the memo window, without its button row.
+  TFormaMemo* memo = FormaMemo.ifCreated();
+  if (EvolParameters.empty() || !memo) return;
+  memo->Memo.Lines = EvolParameters;
+  // A list to read: nothing to save.
+  memo->Panel.Visible = false;
+  memo->Show();
 }
 
 void MainGearForm::ButtonEvolAddClick() {
-  // TODO(i52): both gears stored as contours.
+  TForma& main = Main();
+  for (const int gear : {1, 2}) {
+    main.ClearContourBuffer();
+    // Storing gear 1 compiled the project's contours into the store.
+    ButtonEvolStartClick();
+    if (!ButtonEvolAdd.Enabled) return;
+    const TFormaGeom& geom = *FormaGeom;
+    for (std::int32_t i = 1; i <= geom.ElementCount; ++i) {
+      const TFormaGeom::GeomT* e = geom.Element(i);
+      if (!e || e->Contour != gear) continue;
+      if (!main.AddBufferElement()) return;
+      main.CurrentBufferElement->ElementType = e->ElementType;
+      main.CurrentBufferElement->Geometry = e->Geometry;
+    }
+    if (!main.BufferToContourText()) return;
+    int slot = 0;
+    if (!main.StoreContourText(textfile::JoinLines(main.ScratchText), slot)) {
+      ui::showMessage(FormaSettings->Messages.NoFreeContour, Application.Title);
+      return;
+    }
+  }
+  main.ClearContourBuffer();
+  main.ScratchText.clear();
+  GroupBoxEvol.Visible = false;
+  PairLeftTheStore();
+  Repaint();
 }
 
 void MainGearForm::ButtonEvolCloseClick() {

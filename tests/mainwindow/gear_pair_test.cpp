@@ -10,6 +10,7 @@
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
+#include "core/memo_form.h"
 #include "core/settings_form.h"
 #include "mainwindow/main_form.h"
 #include "ncoutput/stringgrid_form.h"
@@ -27,9 +28,11 @@ struct GearWorld {
   TFormaGeom& geom = world.create<TFormaGeom>();
   TFormaStringGrid& grid = world.create<TFormaStringGrid>();
   TFormaSettings& settings = world.create<TFormaSettings>();
+  TFormaMemo& memo = world.create<TFormaMemo>();
   ui::testing::RecordingView mainView{main};
 
   GearWorld() {
+    settings.SetLanguage(1);
     world.Platform.advance(1000);
     mainView.Repaints = 0;
   }
@@ -319,7 +322,9 @@ TEST(GearDialog, TheMenuItemOpensAMillingProjectAndTogglesTheDialog) {
   GearWorld w;
   ASSERT_EQ(w.main.ProjectType, 0);
   w.main.GroupBoxEvol.Visible = false;
+  w.memo.GeometryEditMode = 1;
   w.main.PEvolwClick();
+  EXPECT_EQ(w.memo.GeometryEditMode, 0);
   EXPECT_EQ(w.main.ProjectType, 3);
   EXPECT_TRUE(w.main.PEvolw.Enabled);
   EXPECT_TRUE(w.main.PanelMill.Visible);
@@ -412,5 +417,72 @@ TEST(GearPreview, APickFindsAToothOfGear2WhereThePreviewShowsIt) {
   EXPECT_NEAR(m.Picked.PointY, my, 1e-9);
 }
 
+
+
+// "Все параметры" shows the list in the memo window, without its buttons:
+// there is nothing to save.
+TEST(GearDialog, TheParameterListShowsInTheMemoWindow) {
+  GearWorld w;
+  w.main.ButtonEvolParamClick();
+  EXPECT_FALSE(w.memo.Visible());
+  ASSERT_TRUE(w.Compute("m2"));
+  w.memo.GeometryEditMode = 0;
+  w.main.ButtonEvolParamClick();
+  EXPECT_TRUE(w.memo.Visible());
+  EXPECT_FALSE(w.memo.Panel.Visible);
+  EXPECT_EQ(w.memo.Memo.Lines, w.main.EvolParameters);
+  ASSERT_FALSE(w.memo.Memo.Lines.empty());
+  EXPECT_EQ(w.memo.Memo.Lines[0], "m=2");
+}
+
+// The elements' ends of a contour, in order.
+std::vector<kernel::Point> Ends(const std::vector<ElementGeometry>& contour) {
+  std::vector<kernel::Point> ends;
+  for (const ElementGeometry& e : contour) {
+    ends.push_back(*kernel::StartPoint(e));
+    ends.push_back(*kernel::EndPoint(e));
+  }
+  return ends;
+}
+
+// "Добавить" stores both gears in the first free slots as the pair shows
+// them, closes the dialog and leaves the buffer and the work text empty.
+TEST(GearDialog, AddStoresBothGearsAsContours) {
+  GearWorld w;
+  w.geom.ContourTexts[1] = {"g40", "x0 y0", "x10 y0"};
+  ASSERT_TRUE(w.Compute("", "", "", "z1=18", "z2=31", "r1=0.20"));
+  const std::vector<ElementGeometry> gear1 = w.Gear(1), gear2 = w.Gear(2);
+  w.main.ButtonEvolAddClick();
+  EXPECT_FALSE(w.main.GroupBoxEvol.Visible);
+  EXPECT_EQ(w.main.Buffer.Count, 0);
+  EXPECT_TRUE(w.main.ScratchText.empty());
+  EXPECT_TRUE(w.world.Platform.AskedLog.empty());
+  ASSERT_FALSE(w.geom.ContourTexts[2].empty());
+  ASSERT_FALSE(w.geom.ContourTexts[3].empty());
+  EXPECT_TRUE(w.geom.ContourTexts[4].empty());
+  w.world.Platform.advance(300);
+  for (const auto& [slot, gear] : {std::pair{2, &gear1}, std::pair{3, &gear2}}) {
+    SCOPED_TRACE(slot);
+    const std::vector<kernel::Point> stored = Ends(w.Gear(slot)), built = Ends(*gear);
+    ASSERT_EQ(stored.size(), built.size());
+    double worst = 0;
+    for (std::size_t i = 0; i < built.size(); ++i) worst = std::max(worst, Gap(stored[i], built[i]));
+    EXPECT_LT(worst, 1e-5);
+  }
+}
+
+// With no free slot the operator is told; the dialog and the buffer stay.
+TEST(GearDialog, AddWithNoFreeSlotSaysSoAndKeepsTheDialog) {
+  GearWorld w;
+  for (int n = 1; n <= 253; ++n) w.geom.ContourTexts[static_cast<std::size_t>(n)] = {"g40", "x0 y0", "x1 y0"};
+  ASSERT_TRUE(w.Compute());
+  const std::size_t gear1 = w.Gear(1).size();
+  w.main.ButtonEvolAddClick();
+  ASSERT_EQ(w.world.Platform.AskedLog.size(), 1u);
+  EXPECT_EQ(w.world.Platform.AskedLog[0].text, w.settings.Messages.NoFreeContour);
+  EXPECT_TRUE(w.main.GroupBoxEvol.Visible);
+  EXPECT_EQ(static_cast<std::size_t>(w.main.Buffer.Count), gear1);
+  EXPECT_TRUE(w.geom.ContourTexts[254].empty());
+}
 
 }  // namespace gear_pair_test
