@@ -206,9 +206,21 @@ void MainViewForm::SnapToNearestElement() {
     c.Compensation = e->Compensation;
     search.OfferElement();
   }
-  // The gear pair's preview takes the place of every other source; its
-  // elements come with the preview.
+  // The gear pair's preview takes the place of every other source: exactly
+  // what it draws, placed as it draws it, without a reference to a store.
   if (form.GearPairShown()) {
+    const GearPreviewT preview = GearPreview();
+    search.ResetCandidate();
+    auto offer = [&](const ElementGeometry& e) {
+      c.ElementType = e.Type;
+      c.Geometry = {e.V1, e.V2, e.V3, e.V4, e.V5, 0};
+      search.OfferElement();
+    };
+    for (const ElementGeometry& line : preview.Lines) offer(line);
+    if (const TFormaGeom* geom = FormaGeom.ifCreated())
+      for (std::int32_t i = 1; i <= geom->ElementCount; ++i)
+        if (const TFormaGeom::GeomT* e = geom->Element(i))
+          offer(PlaceGearElement(preview, e->Contour, ElementGeometryOf(*e)));
     SpeedButtonScan.Tag = 0;
     return;
   }

@@ -406,8 +406,13 @@ void MainProjectForm::ActionNewExecute() {
   SetCaption(Application.Title);
   ProjectFileName.clear();
   SaveDialog.FileName.clear();
-  if (ProcessTypTurn.Tag == 1) ProjectType = 2;
-  else if (ProcessTypMill.Tag == 1) ProjectType = 3;
+  StartProject(ProcessTypTurn.Tag == 1 ? 2 : ProcessTypMill.Tag == 1 ? 3 : 0);
+  ActionReferensExecute();
+  Repaint();
+}
+
+void MainProjectForm::StartProject(int type) {
+  ProjectType = type;
   ProjectSettingsList.clear();
   if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
     grid->SetupProcessGrid();
@@ -418,8 +423,6 @@ void MainProjectForm::ActionNewExecute() {
     EnableUiForProcessType();
   }
   EnableSaveCommands();
-  ActionReferensExecute();
-  Repaint();
 }
 
 void MainProjectForm::ActionOpenExecute() {

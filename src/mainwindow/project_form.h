@@ -103,6 +103,10 @@ public:
   void ResetProject();
   // Adapts menus, buttons, panels and the process table to ProjectType.
   void EnableUiForProcessType();
+  // Sets up a project of the type (2 turning, 3 milling; 0 none) as New
+  // does after its reset: no settings lines, the process table for the
+  // type, the window adapted to it.
+  void StartProject(int type);
   // The Save commands' enabling (the process table window's Save button
   // too): Save while something is unsaved, Save As with a project.
   void EnableSaveCommands();

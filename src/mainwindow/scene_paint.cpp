@@ -102,6 +102,11 @@ void ScenePainter::DrawLayers() {
     startX_ = startY_ = NoValue;
     form_.MarkNextPoint = false;
 
+    if (form_.GearPairShown()) {
+      DrawGearPair();
+      DrawGrid();
+      return;
+    }
     DrawProgramElements();
     DrawExternalGeometry();
     DrawContourElements();
@@ -133,6 +138,21 @@ void ScenePainter::DrawCursorLayer() {
     DrawCursorInfo();
     if (form_.StatusBar.Tag == 0) form_.UpdateMeasuringStatus();
   } catch (const std::exception&) {
+  }
+}
+
+void ScenePainter::DrawGearPair() {
+  const TForma::GearPreviewT preview = form_.GearPreview();
+  Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+  for (const ElementGeometry& e : preview.Lines) DrawElement(e.Type, {e.V1, e.V2, e.V3, e.V4, e.V5}, 0);
+  for (const ElementGeometry& e : preview.Circles) DrawElement(e.Type, {e.V1, e.V2, e.V3, e.V4, e.V5}, 0);
+  if (!geom_) return;
+  Pen(Role(&S::ColorDefault), 1, ViewPenStyle::Solid);
+  for (std::int32_t i = 1; i <= geom_->ElementCount; ++i) {
+    const TFormaGeom::GeomT* e = geom_->Element(i);
+    if (!e) continue;
+    const ElementGeometry placed = form_.PlaceGearElement(preview, e->Contour, ElementGeometryOf(*e));
+    DrawElement(placed.Type, {placed.V1, placed.V2, placed.V3, placed.V4, placed.V5}, 0);
   }
 }
 
@@ -822,6 +842,14 @@ std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QS
         k << e->ParentMark << e->ElementType;
         k.Mix(e->Geometry.data(), e->Geometry.size());
       }
+  }
+  // The gear pair's preview.
+  k << f.GearPairShown();
+  if (f.GearPairShown()) {
+    const auto& g = f.GearPair;
+    k << f.ScrollBarEvol.Position << f.ScrollBarEvol.Min << g.Teeth1 << g.Teeth2 << g.PairType << g.CentreDistance
+      << g.BaseRadius1 << g.BaseRadius2 << g.PitchRadius1 << g.PitchRadius2;
+    k.Mix(g.ActionLine.data(), g.ActionLine.size());
   }
   // The grid.
   k << f.Grid.Shown << f.Grid.Spacing << f.Grid.X1 << f.Grid.X2 << f.Grid.Y1 << f.Grid.Y2;

@@ -62,6 +62,8 @@ public:
   double StartX() const { return startX_; }
   double StartY() const { return startY_; }
 
+  // The gear pair meshing, in place of the stores while the dialog shows it.
+  void DrawGearPair();
   void DrawProgramElements();
   void DrawContourElements();
   void DrawHoleDiameters(const TFormaGeom::GeomT& e);

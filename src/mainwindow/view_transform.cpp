@@ -53,6 +53,16 @@ void MainViewForm::ExtendBoundingBox(ViewBoxT& box, double kind, double v1, doub
 
 MainViewForm::ViewBoxT MainViewForm::ViewExtents() const {
   ViewBoxT box;
+  if (GearPairShown()) {
+    // Only the pair counts: its line of action and both pitch circles as
+    // the preview places them.
+    const GearPairT& g = GearPair;
+    ExtendBoundingBox(box, kLineType, g.ActionLine[0], g.ActionLine[1], g.ActionLine[2], g.ActionLine[3], 0);
+    ExtendBoundingBox(box, kArcType, 0, 0, g.PitchRadius1, 0, 0);
+    const GearPreviewT preview = GearPreview();
+    if (preview.Meshing) ExtendBoundingBox(box, kArcType, preview.A, 0, g.PitchRadius2, 0, 0);
+    return box;
+  }
   if (Grid.Shown) {
     ExtendBoundingBox(box, kLineType, Grid.X1, Grid.Y1, Grid.X2, Grid.Y1, 0);
     ExtendBoundingBox(box, kLineType, Grid.X1, Grid.Y2, Grid.X2, Grid.Y2, 0);

@@ -38,11 +38,6 @@ namespace main_window_test {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"PEvolw", "gear pair"},
-    {"ButtonEvolStart", "gear pair"},
-    {"ButtonEvolParam", "gear pair"},
-    {"ButtonEvolAdd", "gear pair"},
-    {"ButtonEvolClose", "gear pair"},
     {"ActionKonturEquidistTest", "contour checks"},
     {"ActionKonturRadiusTest", "contour checks"},
     {"ActionKonturCreate", "contour edits"},
@@ -151,8 +146,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
        "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
        "and the model in the main window"},
-      {"the gear pair's preview (scene step 3)", ZARNO_HAS_MEMBER(TForma, DrawGearPreview),
-       "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
       {"TimerTurn", static_cast<bool>(main.TimerTurn.OnTick), kTurning},
       {"TimerThread", static_cast<bool>(main.TimerThread.OnTick), kTurning},
       {"TimerSlot", static_cast<bool>(main.TimerSlot.OnTick), kTurning},
@@ -160,8 +153,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
-      {"the gear pair's preview candidates of the search", ZARNO_HAS_MEMBER(TForma, BuildGearPair),
-       "55: Involute gear pair: dialog, meshing preview, parameter list and storing both gears as contours"},
   };
   for (const auto& p : pending) EXPECT_FALSE(p.built) << p.call << " is built now (" << p.issue << "): remove its entry";
 }
