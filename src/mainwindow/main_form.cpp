@@ -242,6 +242,7 @@ const ui::HandlerTable<TForma>& TForma::Handlers() {
     Join(all, BufferHandlers());
     Join(all, SimulationHandlers());
     Join(all, PanelsHandlers());
+    Join(all, ExternalGroupHandlers());
     Join(all, ProjectHandlers());
     return all;
   }();

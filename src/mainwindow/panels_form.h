@@ -2,6 +2,7 @@
 // The main window's panels and boxes: the colour panel, the grid dialog, the
 // hole list with its hole groups, and what a change of external selection
 // resets.
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,26 @@ public:
   // Disables the commands on an external selection, ends the hole group and
   // clears the group marks of the model, sketch and DXF elements.
   void ClearExternalSelection();
+
+  // ---- Contours from external geometry ----
+
+  // The shortest line a chaining run takes; 0 = any. Set only while
+  // "Выбрать контур без граней" runs the chaining.
+  double MinEdgeLength = 0;
+  // Ctrl+1: picks an external element and marks every element that touches
+  // it end to end, one after the other in list order, then joins them.
+  void ActionGroupBlockExecute();
+  // The joining: the marked elements into the buffer as one contour that
+  // starts and ends at the picked point.
+  void ActionGroupKontPathExecute();
+  // Ctrl+2: asks for the shortest line and chains without shorter lines.
+  void ActionGroupBlockEdgeExecute();
+  // Ctrl+6 and Ctrl+7: ignore the picked external element, or take it back.
+  void ActionGroupEnabledExecute();
+  void ActionGroupEnabledAbortExecute();
+  // Writes the ignore flag (0 ignored, 1 normal) of a picked external
+  // element, then clears the pick and repaints; nothing without a pick.
+  void SetPickedExternalEnabled(std::uint8_t value);
 
   // ---- Controls ----
 
@@ -64,6 +85,7 @@ public:
   void GroupBoxOptionEnter();
 
   static const ui::HandlerTable<MainPanelsForm>& PanelsHandlers();
+  static const ui::HandlerTable<MainPanelsForm>& ExternalGroupHandlers();
 
 protected:
   MainPanelsForm();
