@@ -134,49 +134,50 @@ void MainPanelsForm::ActionGroupBlockExecute() {
       if (BufferElementT* e = Buffer.at(i)) e->Compensation = BufferCompensation;
   };
   try {
-    const std::int32_t kind = Picked.Kind;
-    ExternalGeometry* source = ExternalSource(kind);
-    if (!IsExternalKind(kind) || !source || !Main().ElementReferenceCurrent(kind, Picked.Source)) {
-      finish();
-      return;
-    }
-    source->SetGroupMark(Picked.Source.Index, 1);
-    const ElementGeometry picked = GeometryOf(Picked.ElementType, Picked.Geometry.data());
-    Point a = kernel::StartPoint(picked).value_or(Point{}), b = kernel::EndPoint(picked).value_or(Point{});
-
-    // The elements a chain step may take, in list order.
-    EndPointGrid grid;
-    ExternalGeometry::ElementT e;
-    for (std::int32_t i = 1, count = source->Count(); i <= count; ++i) {
-      if (!source->Element(i, e) || e.GroupMark == 1 || e.Ignored) continue;
-      if (kind != kModelPick && !source->Visible(i)) continue;
-      const ElementGeometry g = ElementGeometryOf(e);
-      const auto start = kernel::StartPoint(g), end = kernel::EndPoint(g);
-      if (!start || !end) continue;
-      const double length = kernel::Distance(*start, *end);
-      if (length == 0) continue;  // a point or a closed circle
-      if (MinEdgeLength != 0 && e.ElementType == kLineType && !(length > MinEdgeLength)) continue;
-      grid.Add(i, *start, *end);
-    }
-    grid.Build();
-
-    std::vector<char> taken(grid.Entries().size(), 0);
-    const auto free = [&taken](std::size_t n) { return taken[n] == 0; };
-    for (;;) {
-      const std::size_t n = std::min(grid.First(a, free), grid.First(b, free));
-      if (n == EndPointGrid::kNone) break;
-      taken[n] = 1;
-      const EndPointGrid::Entry& next = grid.Entries()[n];
-      source->SetGroupMark(next.Index, 1);
-      a = next.Start;
-      b = next.End;
-    }
-    ActionGroupKontPath.Enabled = true;
+    ChainPickedElement();
   } catch (...) {
     finish();
     throw;
   }
   finish();
+}
+
+void MainPanelsForm::ChainPickedElement() {
+  const std::int32_t kind = Picked.Kind;
+  ExternalGeometry* source = ExternalSource(kind);
+  if (!IsExternalKind(kind) || !source || !Main().ElementReferenceCurrent(kind, Picked.Source)) return;
+  source->SetGroupMark(Picked.Source.Index, 1);
+  const ElementGeometry picked = GeometryOf(Picked.ElementType, Picked.Geometry.data());
+  Point a = kernel::StartPoint(picked).value_or(Point{}), b = kernel::EndPoint(picked).value_or(Point{});
+
+  // The elements a chain step may take, in list order.
+  EndPointGrid grid;
+  ExternalGeometry::ElementT e;
+  for (std::int32_t i = 1, count = source->Count(); i <= count; ++i) {
+    if (!source->Element(i, e) || e.GroupMark == 1 || e.Ignored) continue;
+    if (kind != kModelPick && !source->Visible(i)) continue;
+    const ElementGeometry g = ElementGeometryOf(e);
+    const auto start = kernel::StartPoint(g), end = kernel::EndPoint(g);
+    if (!start || !end) continue;
+    const double length = kernel::Distance(*start, *end);
+    if (length == 0) continue;  // a point or a closed circle
+    if (MinEdgeLength != 0 && e.ElementType == kLineType && !(length > MinEdgeLength)) continue;
+    grid.Add(i, *start, *end);
+  }
+  grid.Build();
+
+  std::vector<char> taken(grid.Entries().size(), 0);
+  const auto free = [&taken](std::size_t n) { return taken[n] == 0; };
+  for (;;) {
+    const std::size_t n = std::min(grid.First(a, free), grid.First(b, free));
+    if (n == EndPointGrid::kNone) break;
+    taken[n] = 1;
+    const EndPointGrid::Entry& next = grid.Entries()[n];
+    source->SetGroupMark(next.Index, 1);
+    a = next.Start;
+    b = next.End;
+  }
+  ActionGroupKontPath.Enabled = true;
 }
 
 namespace {

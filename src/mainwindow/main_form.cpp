@@ -243,6 +243,7 @@ const ui::HandlerTable<TForma>& TForma::Handlers() {
     Join(all, SimulationHandlers());
     Join(all, PanelsHandlers());
     Join(all, ExternalGroupHandlers());
+    Join(all, HoleGroupHandlers());
     Join(all, ProjectHandlers());
     return all;
   }();

@@ -31,6 +31,10 @@ public:
   // Ctrl+1: picks an external element and marks every element that touches
   // it end to end, one after the other in list order, then joins them.
   void ActionGroupBlockExecute();
+  // The chaining of Ctrl+1 from the current pick: marks the picked element
+  // and the chain, then enables the joining; nothing unless the pick is a
+  // current external element.
+  void ChainPickedElement();
   // The joining: the marked elements into the buffer as one contour that
   // starts and ends at the picked point.
   void ActionGroupKontPathExecute();
@@ -43,6 +47,25 @@ public:
   // element, then clears the pick and repaints; nothing without a pick.
   void SetPickedExternalEnabled(std::uint8_t value);
 
+  // ---- Hole groups ----
+
+  // Ctrl+3: the picked full circle and every circle of its signed radius
+  // form the group, which is then ordered.
+  void ActionGroupHoleExecute();
+  // Ctrl+4: the group's centres nearest-first from the picked point, as
+  // lines into the buffer; one hole gives a drilling point.
+  void ActionGroupHolePathExecute();
+  // Ctrl+5: the picked hole of the group's size leaves or joins the group.
+  void ActionGroupHoleDeleteExecute();
+  // Ctrl+8: shows or hides the hole list and selects its first diameter.
+  void ActionGroupListExecute();
+  // The diameter chosen in the list: every full DXF and model circle of
+  // that size becomes the group, ordered as drilling points.
+  void ComboBoxDrillSelect();
+  // Esc in the diameter or comment edit saves the buffer as a contour.
+  void LabeledEditDiametrKeyDown(ui::Key Key);
+  void SpeedButtonListBoxCloseClick();
+
   // ---- Controls ----
 
   // The colour panel is the colour editor's. The simulation's colour-scheme
@@ -53,6 +76,7 @@ public:
   // Hole groups and the hole list.
   ui::Action ActionGroupHole, ActionGroupHolePath, ActionGroupHoleDelete, ActionGroupList;
   ui::Panel GroupBoxListBox;
+  ui::ComboBox ComboBoxDrill;
   ui::Edit LabeledEditComment, LabeledEditCount, LabeledEditDiametr;
   ui::Action SpeedButtonListBoxClose;
 
@@ -86,6 +110,7 @@ public:
 
   static const ui::HandlerTable<MainPanelsForm>& PanelsHandlers();
   static const ui::HandlerTable<MainPanelsForm>& ExternalGroupHandlers();
+  static const ui::HandlerTable<MainPanelsForm>& HoleGroupHandlers();
 
 protected:
   MainPanelsForm();
