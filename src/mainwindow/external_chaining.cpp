@@ -36,10 +36,14 @@ bool IsExternalKind(std::int32_t kind) {
   return kind == TForma::kModelPick || kind == TForma::kSketchPick || kind == TForma::kDxfPick;
 }
 
-bool Touches(Point a, Point b) { return kernel::Distance(a, b) < kTouch; }
+bool Touches(Point a, Point b) {
+  // Points far apart along an axis are told apart without a root.
+  if (std::fabs(a.x - b.x) > 1.5 * kTouch || std::fabs(a.y - b.y) > 1.5 * kTouch) return false;
+  return kernel::Distance(a, b) < kTouch;
+}
 
-// The ends of a set of elements, bucketed by cells of the touch distance: a
-// point closer than kTouch to an end lies in the end's cell or a neighbour.
+// The ends of a set of elements, bucketed by cells: a point closer than
+// kTouch to an end lies in the end's cell or a neighbour.
 // Entries are numbered in the order they were added, which is list order.
 class EndPointGrid {
 public:
@@ -50,26 +54,38 @@ public:
     Point Start, End;
   };
 
+  // Empties the grid; its storage stays for the next run, so that a large
+  // list costs its allocation once.
+  void Clear(std::size_t expected) {
+    entries_.clear();
+    entries_.reserve(expected);
+  }
   void Add(std::int32_t index, Point start, Point end) { entries_.push_back({index, start, end}); }
 
   void Build() {
+    // About two entries a bucket: fewer buckets keep the counting and the
+    // filling in the cache, more keep the queries short.
     std::size_t buckets = 16;
-    while (buckets < 2 * entries_.size()) buckets *= 2;
+    while (buckets * 2 < entries_.size()) buckets *= 2;
     mask_ = buckets - 1;
     first_.assign(buckets + 1, 0);
     // An entry whose ends share a bucket holds one slot there.
-    for (const Entry& e : entries_) {
-      const std::size_t a = BucketOf(e.Start), b = BucketOf(e.End);
+    bucketOf_.resize(2 * entries_.size());
+    for (std::size_t n = 0; n < entries_.size(); ++n) {
+      const std::uint32_t a = static_cast<std::uint32_t>(BucketOf(entries_[n].Start));
+      const std::uint32_t b = static_cast<std::uint32_t>(BucketOf(entries_[n].End));
+      bucketOf_[2 * n] = a;
+      bucketOf_[2 * n + 1] = b;
       ++first_[a + 1];
       if (b != a) ++first_[b + 1];
     }
     for (std::size_t b = 0; b < buckets; ++b) first_[b + 1] += first_[b];
     slots_.resize(first_[buckets]);
-    std::vector<std::uint32_t> fill(first_.begin(), first_.end() - 1);
+    fill_.assign(first_.begin(), first_.end() - 1);
     for (std::uint32_t n = 0; n < entries_.size(); ++n) {
-      const std::size_t a = BucketOf(entries_[n].Start), b = BucketOf(entries_[n].End);
-      slots_[fill[a]++] = n;
-      if (b != a) slots_[fill[b]++] = n;
+      const std::uint32_t a = bucketOf_[2 * n], b = bucketOf_[2 * n + 1];
+      slots_[fill_[a]++] = n;
+      if (b != a) slots_[fill_[b]++] = n;
     }
   }
 
@@ -98,12 +114,15 @@ private:
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> first_;  // bucket b holds slots_[first_[b] .. first_[b + 1])
   std::vector<std::uint32_t> slots_;
+  std::vector<std::uint32_t> fill_, bucketOf_;
   std::size_t mask_ = 0;
 
+  // Cells twice the touch distance wide: two ends that touch lie in the
+  // same or neighbouring cells whatever the rounding of the cell number.
   // Far or invalid coordinates share clamped cells: slower, never wrong, as
   // every candidate is measured.
   static std::int64_t Cell(double v) {
-    const double c = std::floor(v / kTouch);
+    const double c = std::floor(v * (0.5 / kTouch));
     return std::isfinite(c) ? static_cast<std::int64_t>(std::clamp(c, -1e15, 1e15)) : 0;
   }
   std::size_t Bucket(std::int64_t cx, std::int64_t cy) const {
@@ -151,7 +170,8 @@ void MainPanelsForm::ChainPickedElement() {
   Point a = kernel::StartPoint(picked).value_or(Point{}), b = kernel::EndPoint(picked).value_or(Point{});
 
   // The elements a chain step may take, in list order.
-  EndPointGrid grid;
+  static EndPointGrid grid;
+  grid.Clear(static_cast<std::size_t>(std::max(source->Count(), 0)));
   ExternalGeometry::ElementT e;
   for (std::int32_t i = 1, count = source->Count(); i <= count; ++i) {
     if (!source->Element(i, e) || e.GroupMark == 1 || e.Ignored) continue;
@@ -166,7 +186,8 @@ void MainPanelsForm::ChainPickedElement() {
   }
   grid.Build();
 
-  std::vector<char> taken(grid.Entries().size(), 0);
+  static std::vector<char> taken;
+  taken.assign(grid.Entries().size(), 0);
   const auto free = [&taken](std::size_t n) { return taken[n] == 0; };
   for (;;) {
     const std::size_t n = std::min(grid.First(a, free), grid.First(b, free));
