@@ -58,6 +58,12 @@ public:
   void ClearGroupMarks() override {
     if (TFormaDxf* dxf = FormaDxf.ifCreated()) dxf->ClearDxfElementMarks();
   }
+  void FillHoleList(std::vector<std::string>& items) override {
+    TFormaDxf* dxf = FormaDxf.ifCreated();
+    if (!dxf) return;
+    if (dxf->ListBox.Items.empty()) dxf->FillDxfHoleList();
+    items = dxf->ListBox.Items;
+  }
   bool TakeFitRequest() override {
     TFormaDxf* dxf = FormaDxf.ifCreated();
     return dxf && std::exchange(dxf->FitPending, 0) != 0;

@@ -4,6 +4,8 @@
 // read and mark their elements through it, whatever fields each store keeps.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class ExternalGeometry {
 public:
@@ -37,6 +39,10 @@ public:
   virtual void SetIgnoreFlag(std::int32_t i, bool ignored) = 0;
   virtual void SetGroupMark(std::int32_t i, std::int32_t mark) = 0;
   virtual void ClearGroupMarks() = 0;
+  // Copies the source's list of hole diameters into items, the list built
+  // first when it is empty; a source without a hole list leaves items as
+  // they are.
+  virtual void FillHoleList(std::vector<std::string>& items) { (void)items; }
   // True once when the source asked the main view to fit it; the request is
   // then cleared.
   virtual bool TakeFitRequest() = 0;

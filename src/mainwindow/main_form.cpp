@@ -242,6 +242,8 @@ const ui::HandlerTable<TForma>& TForma::Handlers() {
     Join(all, BufferHandlers());
     Join(all, SimulationHandlers());
     Join(all, PanelsHandlers());
+    Join(all, ExternalGroupHandlers());
+    Join(all, HoleGroupHandlers());
     Join(all, ProjectHandlers());
     return all;
   }();

@@ -36,6 +36,7 @@ MainPanelsForm::MainPanelsForm() : ColorEditor(kMainColorRoles) {
   ScrollBarColor.Min = 0;
   ScrollBarColor.Max = 6;
   ScrollBarColor.Position = 0;
+  Texts["LabeledEditDiametr"].Hint = "D1..D10";
 }
 
 void MainPanelsForm::ClearExternalSelection() {

@@ -2,6 +2,7 @@
 // The main window's panels and boxes: the colour panel, the grid dialog, the
 // hole list with its hole groups, and what a change of external selection
 // resets.
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,49 @@ public:
   // clears the group marks of the model, sketch and DXF elements.
   void ClearExternalSelection();
 
+  // ---- Contours from external geometry ----
+
+  // The shortest line a chaining run takes; 0 = any. Set only while
+  // "Выбрать контур без граней" runs the chaining.
+  double MinEdgeLength = 0;
+  // Ctrl+1: picks an external element and marks every element that touches
+  // it end to end, one after the other in list order, then joins them.
+  void ActionGroupBlockExecute();
+  // The chaining of Ctrl+1 from the current pick: marks the picked element
+  // and the chain, then enables the joining; nothing unless the pick is a
+  // current external element.
+  void ChainPickedElement();
+  // The joining: the marked elements into the buffer as one contour that
+  // starts and ends at the picked point.
+  void ActionGroupKontPathExecute();
+  // Ctrl+2: asks for the shortest line and chains without shorter lines.
+  void ActionGroupBlockEdgeExecute();
+  // Ctrl+6 and Ctrl+7: ignore the picked external element, or take it back.
+  void ActionGroupEnabledExecute();
+  void ActionGroupEnabledAbortExecute();
+  // Writes the ignore flag (0 ignored, 1 normal) of a picked external
+  // element, then clears the pick and repaints; nothing without a pick.
+  void SetPickedExternalEnabled(std::uint8_t value);
+
+  // ---- Hole groups ----
+
+  // Ctrl+3: the picked full circle and every circle of its signed radius
+  // form the group, which is then ordered.
+  void ActionGroupHoleExecute();
+  // Ctrl+4: the group's centres nearest-first from the picked point, as
+  // lines into the buffer; one hole gives a drilling point.
+  void ActionGroupHolePathExecute();
+  // Ctrl+5: the picked hole of the group's size leaves or joins the group.
+  void ActionGroupHoleDeleteExecute();
+  // Ctrl+8: shows or hides the hole list and selects its first diameter.
+  void ActionGroupListExecute();
+  // The diameter chosen in the list: every full DXF and model circle of
+  // that size becomes the group, ordered as drilling points.
+  void ComboBoxDrillSelect();
+  // Esc in the diameter or comment edit saves the buffer as a contour.
+  void LabeledEditDiametrKeyDown(ui::Key Key);
+  void SpeedButtonListBoxCloseClick();
+
   // ---- Controls ----
 
   // The colour panel is the colour editor's. The simulation's colour-scheme
@@ -32,6 +76,7 @@ public:
   // Hole groups and the hole list.
   ui::Action ActionGroupHole, ActionGroupHolePath, ActionGroupHoleDelete, ActionGroupList;
   ui::Panel GroupBoxListBox;
+  ui::ComboBox ComboBoxDrill;
   ui::Edit LabeledEditComment, LabeledEditCount, LabeledEditDiametr;
   ui::Action SpeedButtonListBoxClose;
 
@@ -64,6 +109,8 @@ public:
   void GroupBoxOptionEnter();
 
   static const ui::HandlerTable<MainPanelsForm>& PanelsHandlers();
+  static const ui::HandlerTable<MainPanelsForm>& ExternalGroupHandlers();
+  static const ui::HandlerTable<MainPanelsForm>& HoleGroupHandlers();
 
 protected:
   MainPanelsForm();

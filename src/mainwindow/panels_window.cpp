@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "mainwindow/main_form.h"
@@ -68,9 +70,26 @@ public:
     bars_.push_back(bar);
     bar->installEventFilter(this);
   }
+  // Entering the diameter list selects its diameter; Esc in the diameter or
+  // comment edit reaches the form.
+  void watchDrillList(QComboBox* list) {
+    drills_ = list;
+    list->installEventFilter(this);
+  }
+  void watchHoleEdit(QLineEdit* edit) {
+    holeEdits_.push_back(edit);
+    edit->installEventFilter(this);
+  }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == drills_ && e->type() == QEvent::FocusIn) b_.run([this] { form_.ComboBoxDrillSelect(); });
+    if (e->type() == QEvent::KeyPress && std::find(holeEdits_.begin(), holeEdits_.end(), watched) != holeEdits_.end()) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      const int key = ui::qt::VirtualKey(k->key(), k->modifiers());
+      if (key != 0) b_.run([&] { form_.LabeledEditDiametrKeyDown(static_cast<ui::Key>(key)); });
+      return false;
+    }
     if (watched == list_ && e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
       int key = ui::qt::VirtualKey(k->key(), k->modifiers());
@@ -114,6 +133,8 @@ private:
   std::vector<Box> boxes_;
   QComboBox* list_ = nullptr;
   std::vector<QScrollBar*> bars_;
+  QComboBox* drills_ = nullptr;
+  std::vector<QObject*> holeEdits_;
 };
 
 }  // namespace
@@ -163,10 +184,18 @@ void BuildPanelsWindow(MainWindowPlaces& at) {
   {
     QWidget* holes = b.panel(at.view, "GroupBoxListBox", form.GroupBoxListBox, true);
     auto* column = new QVBoxLayout(holes);
-    for (const char* name : {"LabeledEditComment", "LabeledEditCount", "LabeledEditDiametr"}) {
-      QLineEdit* edit = b.edit(holes, name, nullptr);
+    QComboBox* drills = b.comboBox(holes, "ComboBoxDrill", &form.ComboBoxDrill);
+    drills->setMaxVisibleItems(20);
+    events->watchDrillList(drills);
+    column->addWidget(drills);
+    const std::pair<const char*, ui::Edit*> edits[] = {{"LabeledEditCount", &form.LabeledEditCount},
+                                                       {"LabeledEditDiametr", &form.LabeledEditDiametr},
+                                                       {"LabeledEditComment", &form.LabeledEditComment}};
+    for (const auto& [name, record] : edits) {
+      QLineEdit* edit = b.edit(holes, name, record);
       column->addWidget(b.labelFor(holes, edit));
       column->addWidget(edit);
+      if (record != &form.LabeledEditCount) events->watchHoleEdit(edit);
     }
     column->addWidget(MainButton(b, holes, "SpeedButtonListBoxClose", form.SpeedButtonListBoxClose, "", false));
   }

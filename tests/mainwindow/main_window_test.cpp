@@ -56,19 +56,6 @@ const std::map<std::string, std::string> kPendingControls = {
     {"SpeedButtonBufSlot", "turning dialog issue"},
     {"SpeedButtonBufTurn", "turning dialog issue"},
     {"SpeedButtonBufThread", "turning dialog issue"},
-    {"ActionGroupBlock", "external geometry chaining"},
-    {"ActionGroupBlockEdge", "external geometry chaining"},
-    {"ActionGroupEnabled", "external geometry chaining"},
-    {"ActionGroupEnabledAbort", "external geometry chaining"},
-    {"ActionGroupKontPath", "external geometry chaining"},
-    {"ActionGroupHole", "hole groups"},
-    {"ActionGroupHolePath", "hole groups"},
-    {"ActionGroupHoleDelete", "hole groups"},
-    {"ActionGroupList", "hole groups"},
-    {"LabeledEditComment", "hole groups"},
-    {"LabeledEditCount", "hole groups"},
-    {"LabeledEditDiametr", "hole groups"},
-    {"SpeedButtonListBoxClose", "hole groups"},
     {"SpeedButtonModel", "model window issue"},
     {"ButtonModalSave", "no Part"},
     {"ComboBoxTurn", "turning dialog issue"},
@@ -92,6 +79,10 @@ const std::set<std::string> kBoundToActions = {"FilesOpen",        "PManager",  
                                                "SpeedButtonDirect", "SpeedButtonKonturSave", "SpeedButtonBuferRadius",
                                                "SpeedButtonRotZ", "ButtonActionRadius"};
 
+// Edits whose text the form reads when it needs it (their keys reach the
+// form through the window).
+const std::set<std::string> kReadByTheForm = {"LabeledEditComment", "LabeledEditCount", "LabeledEditDiametr"};
+
 // Buttons that act while held: pressing and releasing call the form.
 const std::set<std::string> kHeldButtons = {"SpeedButtonMinus", "SpeedButtonPlus", "SpeedButtonRotX", "ButtonRapid2"};
 
@@ -112,7 +103,7 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
   for (QObject* control : window.findChildren<QObject*>()) {
     const std::string name = control->objectName().toStdString();
     if (name.empty() || name.starts_with("qt_") || !Operable(control) || handled.contains(name) || kBoundToActions.contains(name) ||
-        kHeldButtons.contains(name))
+        kHeldButtons.contains(name) || kReadByTheForm.contains(name))
       continue;
     waiting.insert(name);
   }

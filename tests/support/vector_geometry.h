@@ -3,6 +3,7 @@
 // or DXF store in the main window's tests and benchmarks.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
   std::vector<bool> Hidden;
   bool WindowShown = true;
   bool FitRequested = false;
+  // The hole list; none when empty.
+  std::vector<std::string> HoleList;
   std::uint64_t Changes = 0;
 
   void Add(const ElementT& e) { Elements.emplace_back(e); }
@@ -44,6 +47,9 @@ public:
   void ClearGroupMarks() override {
     for (auto& e : Elements)
       if (e) e->GroupMark = 0;
+  }
+  void FillHoleList(std::vector<std::string>& items) override {
+    if (!HoleList.empty()) items = HoleList;
   }
   bool TakeFitRequest() override { return std::exchange(FitRequested, false); }
   std::uint64_t Generation() const override { return Changes; }

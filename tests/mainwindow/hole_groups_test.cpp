@@ -1,0 +1,264 @@
+// Hole groups: which circles one pick or one listed diameter groups, the
+// nearest-first drilling order in the buffer, toggling single holes, and the
+// hole list box.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/input_form.h"
+#include "mainwindow/main_form.h"
+#include "support/vector_geometry.h"
+#include "support/world.h"
+
+namespace hole_groups_test {
+
+using E = ExternalGeometry::ElementT;
+using Segment = std::array<double, 4>;  // x1 y1 x2 y2
+
+E Circle(double cx, double cy, double r, double a1 = 0, double a2 = 0) {
+  E e;
+  e.ElementType = 2;
+  e.Geometry = {cx, cy, r, a1, a2};
+  return e;
+}
+
+// A plain view: world (x, y) lies at pixel (400 + x, 300 - y).
+struct HoleWorld {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  TFormaInput& input = world.create<TFormaInput>();
+  std::array<VectorGeometry*, 2> sources{};  // DXF, model
+
+  explicit HoleWorld(std::vector<E> dxf, std::vector<E> model = {}) {
+    main.BitmapWidth = 800;
+    main.BitmapHeight = 600;
+    main.ViewAnchorX = 400;
+    main.ViewAnchorY = 300;
+    main.ViewScale = 1;
+    main.ViewReady = 1;
+    auto d = std::make_unique<VectorGeometry>();
+    for (const E& e : dxf) d->Add(e);
+    sources[0] = d.get();
+    main.DxfGeometry = std::move(d);
+    if (!model.empty()) {
+      auto m = std::make_unique<VectorGeometry>();
+      for (const E& e : model) m->Add(e);
+      sources[1] = m.get();
+      main.ModelGeometry = std::move(m);
+    }
+  }
+  VectorGeometry& dxf() { return *sources[0]; }
+  void MouseAt(double x, double y) {
+    main.MouseX = static_cast<int>(std::lround(400 + x));
+    main.MouseY = static_cast<int>(std::lround(300 - y));
+  }
+  std::vector<Segment> Lines() const {
+    std::vector<Segment> lines;
+    for (std::int32_t i = 1; i <= main.Buffer.Count; ++i)
+      if (const auto* e = main.Buffer.at(i)) {
+        EXPECT_EQ(e->ElementType, 1);
+        lines.push_back({e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3]});
+      }
+    return lines;
+  }
+  std::vector<std::int32_t> Marks(const VectorGeometry& g) const {
+    std::vector<std::int32_t> marks;
+    for (const auto& e : g.Elements) marks.push_back(e->GroupMark);
+    return marks;
+  }
+};
+
+void ExpectLines(const std::vector<Segment>& got, const std::vector<Segment>& want, const std::string& name) {
+  ASSERT_EQ(got.size(), want.size()) << name;
+  for (std::size_t i = 0; i < want.size(); ++i)
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[i][k], want[i][k], 1e-9) << name << " line " << i + 1;
+}
+
+// Four holes of radius 5, one of radius 6, one of radius 5 stored mirrored
+// (negative), one ignored hole of radius 5 and a half circle of radius 5.
+std::vector<E> Plate() {
+  E ignored = Circle(30, 30, 5);
+  ignored.Ignored = true;
+  return {Circle(0, 0, 5),    Circle(30, 0, 5),          Circle(10, 0, 5),  Circle(-20, 40, 5),
+          Circle(20, 0, 6),   Circle(50, 0, -5),         ignored,           Circle(0, -30, 5, 0, std::numbers::pi)};
+}
+
+TEST(HoleGroups, OnePickGroupsTheCirclesOfItsSignedRadiusAndOrdersThemNearestFirst) {
+  struct Case {
+    std::string name;
+    std::vector<E> elements;
+    double x, y;
+    std::vector<Segment> want;
+    std::vector<std::int32_t> marks;  // after the command
+    double radius;
+    std::uint8_t compensation;
+    std::string caption;
+  };
+  const std::vector<Case> cases = {
+      {"four holes from the picked one, always to the nearest left",
+       Plate(),
+       35,
+       0,
+       {{30, 0, 10, 0}, {10, 0, 0, 0}, {0, 0, -20, 40}},
+       {1, 1, 1, 1, 0, 0, 0, 0},
+       5,
+       0,
+       "4"},
+      {"a mirrored circle groups only the mirrored ones: one point",
+       Plate(),
+       55,
+       0,
+       {{50, 0, 50, 0}},
+       {0, 0, 0, 0, 0, 1, 0, 0},
+       -5,
+       3,
+       "1 / G81"},
+      {"ties go to the earlier hole",
+       {Circle(0, 10, 2), Circle(0, -10, 2), Circle(0, 0, 2)},
+       2,
+       0,
+       {{0, 0, 0, 10}, {0, 10, 0, -10}},
+       {1, 1, 1},
+       2,
+       0,
+       "3"},
+      {"a circle stored from 0 to a whole turn is a hole",
+       {Circle(0, 0, 3, 0, 2 * std::numbers::pi), Circle(20, 0, 3)},
+       3,
+       0,
+       {{0, 0, 20, 0}},
+       {1, 1},
+       3,
+       0,
+       "2"},
+      {"an arc whose directions agree but whose ends lie 0.004 apart is no hole",
+       {Circle(0, 0, 5, 0, 2 * std::numbers::pi - 0.0008)},
+       5,
+       0,
+       {},
+       {0},
+       0,
+       0,
+       ""},
+      {"a circle of radius 0 is no hole", {Circle(0, 0, 0), Circle(20, 0, 0)}, 0, 0, {}, {0, 0}, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    HoleWorld w(c.elements);
+    w.main.BufferCompensation = 2;
+    w.MouseAt(c.x, c.y);
+    w.main.ActionGroupHoleExecute();
+    ExpectLines(w.Lines(), c.want, c.name);
+    EXPECT_EQ(w.Marks(w.dxf()), c.marks) << c.name;
+    EXPECT_EQ(w.main.HoleRadius, c.radius) << c.name;
+    EXPECT_EQ(w.main.BufferCompensation, c.compensation) << c.name;
+    EXPECT_EQ(w.main.BufferCaption, c.caption) << c.name;
+    EXPECT_EQ(w.main.ActionGroupHolePath.Enabled, !c.want.empty()) << c.name;
+    EXPECT_EQ(w.main.ActionGroupHoleDelete.Enabled, !c.want.empty()) << c.name;
+    EXPECT_FALSE(w.main.ActionGroupHole.Checked || w.main.ActionGroupHolePath.Checked) << c.name;
+    if (!c.want.empty()) EXPECT_EQ(w.main.Picked.Source.Index, 0) << c.name << ": the ordering clears the pick";
+  }
+}
+
+TEST(HoleGroups, APickedHoleRebuildsTheOrderAndTogglesItsMembership) {
+  HoleWorld w(Plate());
+  w.MouseAt(35, 0);
+  w.main.ActionGroupHoleExecute();
+
+  // Ctrl+4 on the last hole of the order starts there.
+  w.MouseAt(-15, 40);
+  w.main.ActionGroupHolePathExecute();
+  ExpectLines(w.Lines(), {{-20, 40, 0, 0}, {0, 0, 10, 0}, {10, 0, 30, 0}}, "from the last hole");
+
+  // Ctrl+5 on a member takes it out.
+  w.main.ActionGroupHoleDeleteExecute();
+  ExpectLines(w.Lines(), {{0, 0, 10, 0}, {10, 0, 30, 0}}, "a member leaves");
+  EXPECT_EQ(w.Marks(w.dxf()), (std::vector<std::int32_t>{1, 1, 1, 0, 0, 0, 0, 0}));
+
+  // Ctrl+5 compares absolute radii: the mirrored circle joins.
+  w.MouseAt(55, 0);
+  w.main.ActionGroupHoleDeleteExecute();
+  ExpectLines(w.Lines(), {{50, 0, 30, 0}, {30, 0, 10, 0}, {10, 0, 0, 0}}, "the mirrored circle joins");
+
+  // A hole of another size changes nothing but the order's start; from
+  // (30,0) the holes at (10,0) and (50,0) tie and the earlier one wins.
+  w.MouseAt(26, 0);
+  w.main.ActionGroupHoleDeleteExecute();
+  ExpectLines(w.Lines(), {{30, 0, 10, 0}, {10, 0, 0, 0}, {0, 0, 50, 0}}, "another size");
+  EXPECT_EQ(w.Marks(w.dxf()), (std::vector<std::int32_t>{1, 1, 1, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(w.main.HoleRadius, 5);
+}
+
+TEST(HoleGroups, TheHoleListSelectsByAbsoluteDiameterAsDrillingPoints) {
+  HoleWorld w({Circle(0, 0, 6), Circle(40, 0, -6), Circle(20, 0, 6.0005), Circle(80, 0, 5),
+               Circle(60, 0, 6, 0, std::numbers::pi)},
+              {Circle(0, 50, 6), Circle(0, 90, 4)});
+  w.dxf().HoleList = {"10", "12"};
+  w.MouseAt(-6, 0);
+
+  // Ctrl+8 shows the box and selects its first diameter.
+  w.main.ActionGroupListExecute();
+  EXPECT_TRUE(w.main.GroupBoxListBox.Visible);
+  EXPECT_EQ(w.main.FrontPanel, &w.main.GroupBoxListBox);
+  EXPECT_EQ(w.main.ComboBoxDrill.Items, (std::vector<std::string>{"10", "12"}));
+  EXPECT_EQ(w.main.ComboBoxDrill.ItemIndex, 0);
+  EXPECT_EQ(w.Marks(w.dxf()), (std::vector<std::int32_t>{0, 0, 0, 1, 0}));
+  EXPECT_EQ(w.main.LabeledEditComment.Text, "D10");
+  EXPECT_EQ(w.main.LabeledEditDiametr.Text, "10");
+  EXPECT_EQ(w.main.LabeledEditCount.Text, "1");
+
+  // Choosing 12: every full circle of radius 6 ± 0.001 in both sources, the
+  // mirrored one too, ordered as drilling points.
+  w.main.ComboBoxDrill.ItemIndex = 1;
+  w.main.ComboBoxDrillSelect();
+  EXPECT_EQ(w.Marks(w.dxf()), (std::vector<std::int32_t>{1, 1, 1, 0, 0}));
+  EXPECT_EQ(w.Marks(*w.sources[1]), (std::vector<std::int32_t>{1, 0}));
+  ExpectLines(w.Lines(), {{0, 0, 20, 0}, {20, 0, 40, 0}}, "diameter 12");
+  EXPECT_EQ(w.main.BufferCompensation, 3);
+  EXPECT_TRUE(w.main.ActionGroupHolePath.Enabled && w.main.ActionGroupHoleDelete.Enabled);
+  EXPECT_EQ(w.main.LabeledEditCount.Text, "3");
+  EXPECT_EQ(w.main.LabeledEditComment.Text, "D12");
+  EXPECT_EQ(w.main.LabeledEditDiametr.Text, "12");
+
+  // The model's list replaces the DXF's; an entry without a number selects
+  // nothing.
+  w.sources[1]->HoleList = {"N/A"};
+  w.main.ActionGroupListExecute();
+  EXPECT_FALSE(w.main.GroupBoxListBox.Visible);
+  w.main.ActionGroupListExecute();
+  EXPECT_EQ(w.main.ComboBoxDrill.Items, (std::vector<std::string>{"N/A"}));
+  EXPECT_EQ(w.Marks(w.dxf()), (std::vector<std::int32_t>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(w.main.HoleRadius, 0);
+
+  // The close button hides the box; with external geometry hidden Ctrl+8
+  // only repaints.
+  w.main.SpeedButtonListBoxCloseClick();
+  EXPECT_FALSE(w.main.GroupBoxListBox.Visible);
+  w.main.SpeedButtonEnabledGeom.Checked = true;
+  w.main.ActionGroupListExecute();
+  EXPECT_FALSE(w.main.GroupBoxListBox.Visible);
+}
+
+TEST(HoleGroups, EscInTheHoleListEditsSavesTheDrillingPoints) {
+  HoleWorld w({Circle(0, 0, 6), Circle(40, 0, 6)});
+  w.dxf().HoleList = {"12"};
+  w.MouseAt(-6, 0);
+  w.main.ActionGroupListExecute();
+  ASSERT_EQ(w.main.Buffer.Count, 1);
+  w.main.LabeledEditDiametrKeyDown(ui::VK_RETURN);
+  EXPECT_EQ(w.main.Buffer.Count, 1) << "only Esc saves";
+  w.main.LabeledEditDiametrKeyDown(ui::VK_ESCAPE);
+  EXPECT_EQ(w.main.Buffer.Count, 0) << "the saved buffer is cleared";
+  EXPECT_EQ(w.main.LabeledEditComment.Text, "");
+  EXPECT_EQ(w.main.LabeledEditDiametr.Text, "");
+}
+
+}  // namespace hole_groups_test
