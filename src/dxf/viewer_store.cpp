@@ -1,0 +1,379 @@
+// The capture window's stores, the hand-over operations the feeding windows
+// call, the clean-up of duplicates, the reset and the fit of the view.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "core/settings_form.h"
+#include "dxf/viewer_form.h"
+#include "ui/platform.h"
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+// Two ends closer than this in X and in Y are one point to the duplicate test.
+constexpr double kDuplicateTolerance = 0.001;
+// Start and end closer than this on the unit circle make the fit take an
+// arc as its whole circle.
+constexpr double kFitFullCircle = 1e-7;
+
+// Whether the stored angles of an arc are a non-zero whole number of turns
+// apart: a full circle, whatever its angles give in double precision.
+bool WholeTurnsApart(double a1, double a2) {
+  const double turns = std::nearbyint((a2 - a1) / kTwoPi);
+  return turns != 0 && std::fabs(a2 - a1 - turns * kTwoPi) < 1e-7;
+}
+
+using Element = TFormaViewer::SourceElementT;
+
+// A line whose ends are equal, an arc whose angles give the same point: no
+// element of a contour.
+bool Degenerate(const Element& e) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == 1) return g[0] == g[2] && g[1] == g[3];
+  if (e.ElementType == 2) {
+    if (WholeTurnsApart(g[3], g[4])) return false;
+    return g[3] == g[4] || (std::cos(g[3]) == std::cos(g[4]) && std::sin(g[3]) == std::sin(g[4]));
+  }
+  return false;
+}
+
+struct Ends {
+  double sx, sy, ex, ey;
+};
+
+Ends EndsOf(const Element& e) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == 1) return {g[0], g[1], g[2], g[3]};
+  const double r = std::fabs(g[2]);
+  return {g[0] + r * std::cos(g[3]), g[1] + r * std::sin(g[3]), g[0] + r * std::cos(g[4]),
+          g[1] + r * std::sin(g[4])};
+}
+
+bool Near(double ax, double ay, double bx, double by) {
+  return std::fabs(ax - bx) < kDuplicateTolerance && std::fabs(ay - by) < kDuplicateTolerance;
+}
+
+// Lines with both ends near in either order; arcs about a near centre with
+// near radii and near ends in order, or opposite radii and the ends
+// exchanged (the same arc run the other way). Two halves of one circle, and
+// a line and an arc over one chord, are different elements.
+bool NearDuplicates(const Element& a, const Ends& ea, const Element& b, const Ends& eb) {
+  if (a.ElementType != b.ElementType) return false;
+  const bool same = Near(ea.sx, ea.sy, eb.sx, eb.sy) && Near(ea.ex, ea.ey, eb.ex, eb.ey);
+  const bool swapped = Near(ea.sx, ea.sy, eb.ex, eb.ey) && Near(ea.ex, ea.ey, eb.sx, eb.sy);
+  if (a.ElementType == 1) return same || swapped;
+  const auto &g = a.Geometry, &h = b.Geometry;
+  if (!Near(g[0], g[1], h[0], h[1])) return false;
+  return (std::fabs(g[2] - h[2]) < kDuplicateTolerance && same) ||
+         (std::fabs(g[2] + h[2]) < kDuplicateTolerance && swapped);
+}
+
+// The grid cell of a coordinate, cells as wide as the tolerance, so that a
+// near point lies in the same or a neighbouring cell. Coordinates beyond
+// what a cell number holds share the outermost cells.
+std::int64_t CellOf(double v) {
+  constexpr double kLimit = 4e18;
+  const double c = std::floor(v / kDuplicateTolerance);
+  if (!(c > -kLimit)) return static_cast<std::int64_t>(-kLimit);
+  if (c > kLimit) return static_cast<std::int64_t>(kLimit);
+  return static_cast<std::int64_t>(c);
+}
+
+std::uint64_t CellHash(std::int64_t cx, std::int64_t cy) {
+  std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<std::uint64_t>(cy) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+  return h ^ (h >> 29);
+}
+
+}  // namespace
+
+TFormaViewer::TFormaViewer() : ui::Form("TFormaViewer"), Timer(100, [this] { TimerTimer(); }) {
+  ComboBoxTyp.Items = {"G40", "G41", "G42", "G81"};
+  ComboBoxTyp.ItemIndex = 0;
+  PanelOption.Visible = false;
+  GroupBoxColor.Visible = false;
+  GroupBoxColor.Width = 240;
+  GroupBoxColor.Height = 170;
+  PanelScrollBar.Width = 200;
+  ScrollBarGeomElem.Visible = false;
+  ScrollBarGeomElem.Max = 1;
+  for (ui::ScrollBar* bar : {&ScrollBarRed, &ScrollBarGreen, &ScrollBarBlue}) bar->Max = 255;
+  for (ui::Action* toggle : {&SpeedButtonViewEditor, &SpeedButtonViewPoint}) toggle->Checked = false;
+  SpeedButtonAbort.Enabled = false;
+  EditAppr.Enabled = EditBlockListCircle.Enabled = false;
+}
+
+TFormaViewer::~TFormaViewer() = default;
+
+void TFormaViewer::FormCreate() {
+  ResetPickState();
+  Left = Top = 0;
+  ClientWidth = ClientHeight = 0;
+}
+
+void TFormaViewer::FormDestroy() {
+  Timer.stop();
+  FreeSourceElements();
+  FreeContourElements();
+  FreeScratchElements();
+  SavedGeometry.clear();
+  NewContourText.clear();
+}
+
+bool TFormaViewer::AddSourceElement() {
+  if (!SourceElements.Append()) {
+    ++SourceElementsLeftOut;
+    return false;
+  }
+  CurrentSource->Enabled = 1;
+  return true;
+}
+
+bool TFormaViewer::AddSpacePoint() { return SpacePoints.Append(); }
+
+bool TFormaViewer::NewContourElement() {
+  if (!SpeedButtonSave.Visible || SpeedButtonViewEditor.Checked) return false;
+  if (!ContourElements.Append()) return false;
+  ComboBoxTypSelect();
+  return true;
+}
+
+bool TFormaViewer::NewScratchElement() { return ScratchElements.Append(); }
+
+void TFormaViewer::FreeSourceElements() {
+  SourceElements.Clear();
+  PoleX = PoleY = 0;
+  if (SpacePointCount > 0) FreeSpacePoints();
+  DropStalePick();
+}
+
+void TFormaViewer::FreeContourElements() { ContourElements.Clear(); }
+void TFormaViewer::FreeSpacePoints() { SpacePoints.Clear(); }
+void TFormaViewer::FreeScratchElements() { ScratchElements.Clear(); }
+
+void TFormaViewer::RemoveDuplicateElements() {
+  const std::int32_t n = SourceCount;
+  std::vector<Ends> ends(static_cast<std::size_t>(n) + 1);
+  std::vector<char> degenerate(static_cast<std::size_t>(n) + 1, 1);
+  // Every end of every record that can survive, in a hash table of grid
+  // cells chained through next: the test looks only at the records with an
+  // end in the cells around a record's start.
+  struct Entry {
+    std::int64_t cx, cy;
+    std::int32_t index;
+    std::int32_t next;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(2 * static_cast<std::size_t>(n));
+  std::size_t buckets = 16;
+  while (buckets < 4 * static_cast<std::size_t>(n)) buckets <<= 1;
+  std::vector<std::int32_t> head(buckets, -1);
+  auto insert = [&](double x, double y, std::int32_t index) {
+    const std::int64_t cx = CellOf(x), cy = CellOf(y);
+    const std::size_t b = CellHash(cx, cy) & (buckets - 1);
+    entries.push_back({cx, cy, index, head[b]});
+    head[b] = static_cast<std::int32_t>(entries.size() - 1);
+  };
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const Element* e = SourceElements.at(i);
+    if (!e || Degenerate(*e)) continue;
+    degenerate[static_cast<std::size_t>(i)] = 0;
+    if (e->ElementType != 1 && e->ElementType != 2) continue;
+    const Ends en = EndsOf(*e);
+    ends[static_cast<std::size_t>(i)] = en;
+    insert(en.sx, en.sy, i);
+    if (CellOf(en.ex) != CellOf(en.sx) || CellOf(en.ey) != CellOf(en.sy)) insert(en.ex, en.ey, i);
+  }
+  // A record that a later one nearly repeats goes; the later one stays.
+  auto repeatedLater = [&](std::int32_t i, const Element& e) {
+    const Ends& en = ends[static_cast<std::size_t>(i)];
+    const std::int64_t cx = CellOf(en.sx), cy = CellOf(en.sy);
+    for (std::int64_t dx = -1; dx <= 1; ++dx)
+      for (std::int64_t dy = -1; dy <= 1; ++dy) {
+        const std::size_t b = CellHash(cx + dx, cy + dy) & (buckets - 1);
+        for (std::int32_t k = head[b]; k >= 0; k = entries[static_cast<std::size_t>(k)].next) {
+          const Entry& entry = entries[static_cast<std::size_t>(k)];
+          if (entry.index <= i || entry.cx != cx + dx || entry.cy != cy + dy) continue;
+          const Element& later = *SourceElements.at(entry.index);
+          if (NearDuplicates(e, en, later, ends[static_cast<std::size_t>(entry.index)])) return true;
+        }
+      }
+    return false;
+  };
+  std::vector<char> keep(static_cast<std::size_t>(n) + 1, 0);
+  bool anyLineOrArc = false;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const Element* e = SourceElements.at(i);
+    if (!e || degenerate[static_cast<std::size_t>(i)]) continue;
+    const bool lineOrArc = e->ElementType == 1 || e->ElementType == 2;
+    if (lineOrArc && repeatedLater(i, *e)) continue;
+    keep[static_cast<std::size_t>(i)] = 1;
+    anyLineOrArc = anyLineOrArc || lineOrArc;
+  }
+  for (std::int32_t i = 1; i <= n; ++i)
+    if (!keep[static_cast<std::size_t>(i)]) SourceElements.Remove(i);
+  SourceElements.Compact();
+  SourceElements.Slots.shrink_to_fit();
+  DropStalePick();
+  if (SourceCount > 0 && !anyLineOrArc) FreeSourceElements();
+}
+
+void TFormaViewer::ResetPickState() {
+  PickedRecord = nullptr;
+  PickedIn = PickedStore::None;
+  PickedGeneration = 0;
+  PickedContour = 0;
+  PickedEnabled = 1;
+  PickedIndex = 0;
+  PickedType = 0;
+  PickedGeometry = {};
+  SnapX = SnapY = 0;
+}
+
+const TFormaViewer::SourceElementT* TFormaViewer::PickedSource() const {
+  if (PickedIn != PickedStore::Source || PickedGeneration != SourceElements.Generation) return nullptr;
+  return static_cast<const SourceElementT*>(PickedRecord);
+}
+
+void TFormaViewer::DropStalePick() {
+  if (PickedIn == PickedStore::Source && PickedGeneration != SourceElements.Generation) {
+    PickedRecord = nullptr;
+    PickedIn = PickedStore::None;
+  }
+}
+
+void TFormaViewer::ResetCaptureWindow() {
+  ActionDiametr.Checked = false;
+  StatusPanels = {};
+  FreeSourceElements();
+  FreeContourElements();
+  FreeSpacePoints();
+  FreeScratchElements();
+  ResetPickState();
+  ViewCentreX = ViewCentreY = 0;
+  Scale = 1.0;
+  ScaleMax = 10000;
+  ScaleMin = 0.01;
+  ScreenOriginX = ScreenOriginY = 0;
+  CursorX = CursorY = 0;
+  MouseX = MouseY = PreviousMouseX = PreviousMouseY = 0;
+  MouseMovedSinceReset = false;
+  ReferenceType = 0;
+  ReferenceGeometry = {};
+  CircleRadius1 = 0;
+  ZoomX1 = ZoomY1 = ZoomX2 = ZoomY2 = 0;
+  SpeedButtonCenter.Checked = false;
+  SpeedButtonScale.Checked = false;
+  MagnifierHeld = false;
+  SavedGeometry.clear();
+  NewContourText.clear();
+  Timer.stop();
+  ZoomMode = 0;
+  SourceElementsLeftOut = 0;
+  ActionReferensExecute();
+}
+
+void TFormaViewer::ShowSaveButtons() {
+  PanelBottom.Visible = PanelBottom.Enabled = true;
+  SpeedButtonSave.Visible = true;
+  SpeedButtonSave.Enabled = false;
+  SpeedButtonClose.Visible = SpeedButtonClose.Enabled = true;
+  SpeedButtonSaveClose.Visible = true;
+  SpeedButtonSaveClose.Enabled = false;
+  SpeedButtonSaveClose.Tag = 0;
+  SpeedButtonViewEditor.Checked = false;
+  SpeedButtonViewPoint.Checked = false;
+}
+
+void TFormaViewer::TellLeftOutElements() {
+  if (SourceElementsLeftOut <= 0) return;
+  const TFormaSettings* settings = FormaSettings.ifCreated();
+  const std::string text = settings ? settings->Messages.CaptureStoreFull : std::string();
+  ui::showMessage(text + " " + std::to_string(SourceElementsLeftOut));
+}
+
+void TFormaViewer::ComboBoxTypSelect() {
+  EditAppr.Text.clear();
+  EditBlockListCircle.Text.clear();
+  EditAppr.Enabled = ComboBoxTyp.ItemIndex == 1 || ComboBoxTyp.ItemIndex == 2;
+  EditBlockListCircle.Enabled = ComboBoxTyp.ItemIndex == 3;
+}
+
+void TFormaViewer::FormActivate() {
+  MouseX = MouseY = PreviousMouseX = PreviousMouseY = 0;
+  CursorX = CursorY = 0;
+}
+
+void TFormaViewer::FormClose() {
+  if (TFormaSettings* settings = FormaSettings.ifCreated()) settings->Hide();
+}
+
+void TFormaViewer::FormCloseQuery() {
+  Timer.stop();
+  ZoomMode = 0;
+}
+
+void TFormaViewer::SpeedButtonCloseClick() {
+  FormCloseQuery();
+  FormClose();
+  Hide();
+}
+
+void TFormaViewer::SpeedButtonSaveCloseClick() {
+  SpeedButtonSaveClose.Tag = 1;
+  SpeedButtonCloseClick();
+}
+
+void TFormaViewer::ActionReferensExecute() {
+  double minX = 65535, minY = 65535, maxX = -65535, maxY = -65535;
+  auto extend = [&](double x, double y) {
+    minX = std::min(minX, x);
+    minY = std::min(minY, y);
+    maxX = std::max(maxX, x);
+    maxY = std::max(maxY, y);
+  };
+  auto extendBy = [&](const SlotList<SourceElementT>& store) {
+    for (std::int32_t i = 1; i <= store.Count; ++i) {
+      const SourceElementT* e = store.at(i);
+      if (!e) continue;
+      const auto& g = e->Geometry;
+      if (e->ElementType == 1) {
+        extend(g[0], g[1]);
+        extend(g[2], g[3]);
+      } else if (e->ElementType == 2) {
+        const double dx = std::cos(g[4]) - std::cos(g[3]), dy = std::sin(g[4]) - std::sin(g[3]);
+        const double sweep = std::hypot(dx, dy) < kFitFullCircle ? std::copysign(kTwoPi, g[2])
+                                                                  : kernel::ArcSweepAngle(g[2], g[3], g[4]);
+        const double r = std::fabs(g[2]);
+        for (int k = 0; k <= 6; ++k) {
+          const double a = g[3] + k * sweep / 6;
+          extend(g[0] + r * std::cos(a), g[1] + r * std::sin(a));
+        }
+      }
+    }
+  };
+  extendBy(SourceElements);
+  extendBy(ContourElements);
+  ScreenOriginX = BitmapWidth / 2;
+  ScreenOriginY = BitmapHeight / 2.0 + 10;
+  Scale = 1;
+  ViewCentreX = ViewCentreY = 0;
+  if (std::hypot(maxX - minX, maxY - minY) == 0 || (minX >= maxX && minY >= maxY)) return;
+  ViewCentreX = (minX + maxX) / 2;
+  ViewCentreY = (minY + maxY) / 2;
+  const double horizontal = maxX > minX ? BitmapWidth / (maxX - minX) : 65535;
+  const double vertical = maxY > minY ? (BitmapHeight - 2.0 * ToolBarWindow.Height) / (maxY - minY) : 65535;
+  Scale = 0.75 * std::min(horizontal, vertical);
+  ResetPickState();
+}
+
+void TFormaViewer::SpeedButtonNormalClick() {
+  ActionReferensExecute();
+  Repaint();
+}
