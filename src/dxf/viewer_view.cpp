@@ -274,8 +274,11 @@ void TFormaViewer::FormMouseUp(ui::ShiftState Button, ui::ShiftState Shift, int 
 }
 
 void TFormaViewer::ZoomToRectangle(double X1, double Y1, double X2, double Y2) {
+  // A press alone leaves a rectangle of 0.001, give or take the rounding of
+  // its corner: that is no rectangle to zoom to.
   const double w = std::fabs(X2 - X1), h = std::fabs(Y2 - Y1);
-  if (!(w >= kSmallestRectangle) || !(h >= kSmallestRectangle)) return;
+  const double least = kSmallestRectangle * (1 + 1e-6);
+  if (!(w > least) || !(h > least)) return;
   ScreenOriginX = BitmapWidth / 2.0;
   ScreenOriginY = BitmapHeight / 2.0;
   ViewCentreX = (X1 + X2) / 2;
