@@ -1,6 +1,7 @@
 #include "dxf/viewer_paint.h"
 
 #include <QFontMetrics>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -353,14 +354,15 @@ void CaptureScene::PaintCapture(QImage& Bitmap, const TFormaViewer& f, const QFo
   if (!lines.empty()) {
     QFont labelFont = font;
     if (s.TextSize > 0) labelFont.setPointSize(s.TextSize);
+    // Glyphs in the text colour only, as the lines are drawn.
+    labelFont.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics metrics(labelFont);
-    QPainter& painter = layer.Painter();
-    painter.setFont(labelFont);
     p.SetPen(s.ColorTextMessage);
     const int h = metrics.height();
     for (std::size_t i = 0; i < lines.size(); ++i)
-      layer.Text(f.MouseX + 2 * h, f.MouseY + metrics.ascent() + static_cast<int>(i) * h,
-                 QString::fromUtf8(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
+      layer.RotatedText(QTransform(), labelFont,
+                        QPoint(f.MouseX + 2 * h, f.MouseY + metrics.ascent() + static_cast<int>(i) * h),
+                        QString::fromUtf8(lines[i].data(), static_cast<qsizetype>(lines[i].size())));
   }
   layer.Flush();
 }
