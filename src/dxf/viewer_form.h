@@ -11,6 +11,7 @@
 // ResetCaptureWindow and ShowSaveButtons run again.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,8 @@ private:
     std::array<std::array<double, 2>, 9> Measured{};
   };
   std::vector<SnapPointsT> SourceSnapPoints, StoreSnapPoints;
+  struct DuplicateTables;
+  std::unique_ptr<DuplicateTables> Duplicates;
   double BestSnapDistance = 0;  // squared, in pixels
   bool SnapFound = false;
   void OfferElement(const CandidateT& c, SnapPointsT& cache, bool scan, bool centresOnly);

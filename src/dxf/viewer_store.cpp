@@ -59,36 +59,54 @@ bool Near(double ax, double ay, double bx, double by) {
   return std::fabs(ax - bx) < kDuplicateTolerance && std::fabs(ay - by) < kDuplicateTolerance;
 }
 
+// What the duplicate test compares of a record, in one place: its ends, and
+// for an arc its centre and signed radius.
+struct Shape {
+  double sx, sy, ex, ey, cx, cy, r;
+  double type;
+};
+
+Shape ShapeOf(const Element& e) {
+  const Ends en = EndsOf(e);
+  const auto& g = e.Geometry;
+  return {en.sx, en.sy, en.ex, en.ey, g[0], g[1], e.ElementType == 2 ? g[2] : 0, e.ElementType};
+}
+
 // Lines with both ends near in either order; arcs about a near centre with
 // near radii and near ends in order, or opposite radii and the ends
 // exchanged (the same arc run the other way). Two halves of one circle, and
 // a line and an arc over one chord, are different elements.
-bool NearDuplicates(const Element& a, const Ends& ea, const Element& b, const Ends& eb) {
-  if (a.ElementType != b.ElementType) return false;
-  const bool same = Near(ea.sx, ea.sy, eb.sx, eb.sy) && Near(ea.ex, ea.ey, eb.ex, eb.ey);
-  const bool swapped = Near(ea.sx, ea.sy, eb.ex, eb.ey) && Near(ea.ex, ea.ey, eb.sx, eb.sy);
-  if (a.ElementType == 1) return same || swapped;
-  const auto &g = a.Geometry, &h = b.Geometry;
-  if (!Near(g[0], g[1], h[0], h[1])) return false;
-  return (std::fabs(g[2] - h[2]) < kDuplicateTolerance && same) ||
-         (std::fabs(g[2] + h[2]) < kDuplicateTolerance && swapped);
+bool NearDuplicates(const Shape& a, const Shape& b) {
+  if (a.type != b.type) return false;
+  const bool same = Near(a.sx, a.sy, b.sx, b.sy) && Near(a.ex, a.ey, b.ex, b.ey);
+  const bool swapped = Near(a.sx, a.sy, b.ex, b.ey) && Near(a.ex, a.ey, b.sx, b.sy);
+  if (a.type == 1) return same || swapped;
+  if (!Near(a.cx, a.cy, b.cx, b.cy)) return false;
+  return (std::fabs(a.r - b.r) < kDuplicateTolerance && same) || (std::fabs(a.r + b.r) < kDuplicateTolerance && swapped);
 }
 
-// The grid cell of a coordinate, cells as wide as the tolerance, so that a
-// near point lies in the same or a neighbouring cell. Coordinates beyond
-// what a cell number holds share the outermost cells.
+// The grid cell of a coordinate, cells twice as wide as the tolerance, so
+// that a near point lies in the same cell or in the neighbour on the side of
+// the cell's half the point is in. Coordinates beyond what a cell number
+// holds share the outermost cells.
+constexpr double kCellSize = 2 * kDuplicateTolerance;
 std::int64_t CellOf(double v) {
   constexpr double kLimit = 4e18;
-  const double c = std::floor(v / kDuplicateTolerance);
+  const double c = std::floor(v / kCellSize);
   if (!(c > -kLimit)) return static_cast<std::int64_t>(-kLimit);
   if (c > kLimit) return static_cast<std::int64_t>(kLimit);
   return static_cast<std::int64_t>(c);
 }
 
+// Cells of a drawing lie on round numbers: the bits are mixed thoroughly
+// before the low ones choose the bucket.
 std::uint64_t CellHash(std::int64_t cx, std::int64_t cy) {
-  std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull;
-  h ^= static_cast<std::uint64_t>(cy) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-  return h ^ (h >> 29);
+  auto mix = [](std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  };
+  return mix(static_cast<std::uint64_t>(cx) + mix(static_cast<std::uint64_t>(cy)));
 }
 
 }  // namespace
@@ -108,8 +126,6 @@ TFormaViewer::TFormaViewer() : ui::Form("TFormaViewer"), Timer(100, [this] { Tim
   SpeedButtonAbort.Enabled = false;
   EditAppr.Enabled = EditBlockListCircle.Enabled = false;
 }
-
-TFormaViewer::~TFormaViewer() = default;
 
 void TFormaViewer::FormCreate() {
   ResetPickState();
@@ -157,72 +173,89 @@ void TFormaViewer::FreeContourElements() { ContourElements.Clear(); }
 void TFormaViewer::FreeSpacePoints() { SpacePoints.Clear(); }
 void TFormaViewer::FreeScratchElements() { ScratchElements.Clear(); }
 
-void TFormaViewer::RemoveDuplicateElements() {
-  const std::int32_t n = SourceCount;
-  std::vector<Ends> ends(static_cast<std::size_t>(n) + 1);
-  std::vector<char> degenerate(static_cast<std::size_t>(n) + 1, 1);
-  // Every end of every record that can survive, in a hash table of grid
-  // cells chained through next: the test looks only at the records with an
-  // end in the cells around a record's start.
-  struct Entry {
-    std::int64_t cx, cy;
-    std::int32_t index;
-    std::int32_t next;
+// The tables of the duplicate test, kept from one clean-up to the next so
+// that a hand-over of a hundred thousand elements does not ask the system
+// for their memory again each time.
+struct TFormaViewer::DuplicateTables {
+  std::vector<Shape> shapes;
+  // 0: not a candidate (empty, degenerate); 1: a line or an arc; 2: another
+  // kind of record that survives.
+  std::vector<std::uint8_t> kind;
+  std::vector<std::uint8_t> keep;
+  // A hash table of grid cells: each bucket chains the ends that fell into
+  // it (the record's index and the next link), the last added first.
+  struct Link {
+    std::int32_t owner, next;
   };
-  std::vector<Entry> entries;
-  entries.reserve(2 * static_cast<std::size_t>(n));
+  std::vector<std::int32_t> head;
+  std::vector<Link> links;
+};
+
+void TFormaViewer::RemoveDuplicateElements() {
+  if (!Duplicates) Duplicates = std::make_unique<DuplicateTables>();
+  DuplicateTables& t = *Duplicates;
+  const std::int32_t n = SourceCount;
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  t.shapes.resize(size);
+  t.kind.assign(size, 0);
+  t.keep.assign(size, 0);
+  t.links.clear();
   std::size_t buckets = 16;
-  while (buckets < 4 * static_cast<std::size_t>(n)) buckets <<= 1;
-  std::vector<std::int32_t> head(buckets, -1);
+  while (buckets < 2 * size) buckets <<= 1;
+  t.head.assign(buckets, -1);
+  auto bucketOf = [&](std::int64_t cx, std::int64_t cy) { return CellHash(cx, cy) & (buckets - 1); };
   auto insert = [&](double x, double y, std::int32_t index) {
-    const std::int64_t cx = CellOf(x), cy = CellOf(y);
-    const std::size_t b = CellHash(cx, cy) & (buckets - 1);
-    entries.push_back({cx, cy, index, head[b]});
-    head[b] = static_cast<std::int32_t>(entries.size() - 1);
+    const std::size_t b = bucketOf(CellOf(x), CellOf(y));
+    t.links.push_back({index, t.head[b]});
+    t.head[b] = static_cast<std::int32_t>(t.links.size() - 1);
   };
   for (std::int32_t i = 1; i <= n; ++i) {
     const Element* e = SourceElements.at(i);
     if (!e || Degenerate(*e)) continue;
-    degenerate[static_cast<std::size_t>(i)] = 0;
-    if (e->ElementType != 1 && e->ElementType != 2) continue;
-    const Ends en = EndsOf(*e);
-    ends[static_cast<std::size_t>(i)] = en;
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (e->ElementType != 1 && e->ElementType != 2) {
+      t.kind[k] = 2;
+      continue;
+    }
+    t.kind[k] = 1;
+    const Shape& en = t.shapes[k] = ShapeOf(*e);
     insert(en.sx, en.sy, i);
     if (CellOf(en.ex) != CellOf(en.sx) || CellOf(en.ey) != CellOf(en.sy)) insert(en.ex, en.ey, i);
   }
-  // A record that a later one nearly repeats goes; the later one stays.
-  auto repeatedLater = [&](std::int32_t i, const Element& e) {
-    const Ends& en = ends[static_cast<std::size_t>(i)];
+  // A record that a later one nearly repeats goes; the later one stays. A
+  // near duplicate has an end in the cell of this record's start or in the
+  // neighbours on the sides of the cell's halves the start lies in.
+  auto side = [](double v) { return v / kCellSize - std::floor(v / kCellSize) < 0.5 ? -1 : 1; };
+  auto repeatedLater = [&](std::int32_t i) {
+    const Shape& en = t.shapes[static_cast<std::size_t>(i)];
     const std::int64_t cx = CellOf(en.sx), cy = CellOf(en.sy);
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dy = -1; dy <= 1; ++dy) {
-        const std::size_t b = CellHash(cx + dx, cy + dy) & (buckets - 1);
-        for (std::int32_t k = head[b]; k >= 0; k = entries[static_cast<std::size_t>(k)].next) {
-          const Entry& entry = entries[static_cast<std::size_t>(k)];
-          if (entry.index <= i || entry.cx != cx + dx || entry.cy != cy + dy) continue;
-          const Element& later = *SourceElements.at(entry.index);
-          if (NearDuplicates(e, en, later, ends[static_cast<std::size_t>(entry.index)])) return true;
+    const std::int64_t ox = side(en.sx), oy = side(en.sy);
+    for (std::int64_t dx : {std::int64_t{0}, ox})
+      for (std::int64_t dy : {std::int64_t{0}, oy})
+        for (std::int32_t k = t.head[bucketOf(cx + dx, cy + dy)]; k >= 0;) {
+          const DuplicateTables::Link link = t.links[static_cast<std::size_t>(k)];
+          if (link.owner > i && NearDuplicates(en, t.shapes[static_cast<std::size_t>(link.owner)])) return true;
+          k = link.next;
         }
-      }
     return false;
   };
-  std::vector<char> keep(static_cast<std::size_t>(n) + 1, 0);
   bool anyLineOrArc = false;
   for (std::int32_t i = 1; i <= n; ++i) {
-    const Element* e = SourceElements.at(i);
-    if (!e || degenerate[static_cast<std::size_t>(i)]) continue;
-    const bool lineOrArc = e->ElementType == 1 || e->ElementType == 2;
-    if (lineOrArc && repeatedLater(i, *e)) continue;
-    keep[static_cast<std::size_t>(i)] = 1;
-    anyLineOrArc = anyLineOrArc || lineOrArc;
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (t.kind[k] == 0) continue;
+    if (t.kind[k] == 1 && repeatedLater(i)) continue;
+    t.keep[k] = 1;
+    anyLineOrArc = anyLineOrArc || t.kind[k] == 1;
   }
   for (std::int32_t i = 1; i <= n; ++i)
-    if (!keep[static_cast<std::size_t>(i)]) SourceElements.Remove(i);
+    if (!t.keep[static_cast<std::size_t>(i)]) SourceElements.Remove(i);
   SourceElements.Compact();
   SourceElements.Slots.shrink_to_fit();
   DropStalePick();
   if (SourceCount > 0 && !anyLineOrArc) FreeSourceElements();
 }
+
+TFormaViewer::~TFormaViewer() = default;
 
 void TFormaViewer::ResetPickState() {
   PickedRecord = nullptr;
