@@ -1,6 +1,7 @@
 // The capture window's stores, the hand-over operations the feeding windows
 // call, the clean-up of duplicates, the reset and the fit of the view.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -189,6 +190,10 @@ struct TFormaViewer::DuplicateTables {
   };
   std::vector<std::int32_t> head;
   std::vector<Link> links;
+  // The four buckets a record's test looks in (the first its start's), and
+  // its end's bucket when that is another cell.
+  std::vector<std::array<std::uint32_t, 4>> probes;
+  std::vector<std::uint32_t> endBucket;
 };
 
 void TFormaViewer::RemoveDuplicateElements() {
@@ -200,15 +205,20 @@ void TFormaViewer::RemoveDuplicateElements() {
   t.kind.assign(size, 0);
   t.keep.assign(size, 0);
   t.links.clear();
+  t.probes.resize(size);
+  t.endBucket.resize(size);
   std::size_t buckets = 16;
   while (buckets < 2 * size) buckets <<= 1;
   t.head.assign(buckets, -1);
   auto bucketOf = [&](std::int64_t cx, std::int64_t cy) { return CellHash(cx, cy) & (buckets - 1); };
-  auto insert = [&](double x, double y, std::int32_t index) {
-    const std::size_t b = bucketOf(CellOf(x), CellOf(y));
+  auto insert = [&](std::uint32_t b, std::int32_t index) {
     t.links.push_back({index, t.head[b]});
     t.head[b] = static_cast<std::int32_t>(t.links.size() - 1);
   };
+  constexpr std::uint32_t kNoBucket = ~std::uint32_t{0};
+  // A near duplicate has an end in the cell of a record's start or in the
+  // neighbours on the sides of the cell's halves the start lies in.
+  auto side = [](double v) { return v / kCellSize - std::floor(v / kCellSize) < 0.5 ? -1 : 1; };
   for (std::int32_t i = 1; i <= n; ++i) {
     const Element* e = SourceElements.at(i);
     if (!e || Degenerate(*e)) continue;
@@ -219,28 +229,61 @@ void TFormaViewer::RemoveDuplicateElements() {
     }
     t.kind[k] = 1;
     const Shape& en = t.shapes[k] = ShapeOf(*e);
-    insert(en.sx, en.sy, i);
-    if (CellOf(en.ex) != CellOf(en.sx) || CellOf(en.ey) != CellOf(en.sy)) insert(en.ex, en.ey, i);
+    const std::int64_t cx = CellOf(en.sx), cy = CellOf(en.sy), ox = side(en.sx), oy = side(en.sy);
+    t.probes[k] = {static_cast<std::uint32_t>(bucketOf(cx, cy)), static_cast<std::uint32_t>(bucketOf(cx + ox, cy)),
+                   static_cast<std::uint32_t>(bucketOf(cx, cy + oy)),
+                   static_cast<std::uint32_t>(bucketOf(cx + ox, cy + oy))};
+    const std::int64_t ex = CellOf(en.ex), ey = CellOf(en.ey);
+    t.endBucket[k] = ex != cx || ey != cy ? static_cast<std::uint32_t>(bucketOf(ex, ey)) : kNoBucket;
   }
-  // A record that a later one nearly repeats goes; the later one stays. A
-  // near duplicate has an end in the cell of this record's start or in the
-  // neighbours on the sides of the cell's halves the start lies in.
-  auto side = [](double v) { return v / kCellSize - std::floor(v / kCellSize) < 0.5 ? -1 : 1; };
+  // The ends go into their buckets, those of a few records ahead fetched
+  // early: the table is larger than the processor's caches.
+  constexpr std::int32_t kAhead = 16;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (const std::int32_t a = i + kAhead; a <= n && t.kind[static_cast<std::size_t>(a)] == 1) {
+      __builtin_prefetch(&t.head[t.probes[static_cast<std::size_t>(a)][0]], 1);
+      if (t.endBucket[static_cast<std::size_t>(a)] != kNoBucket)
+        __builtin_prefetch(&t.head[t.endBucket[static_cast<std::size_t>(a)]], 1);
+    }
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (t.kind[k] != 1) continue;
+    insert(t.probes[k][0], i);
+    if (t.endBucket[k] != kNoBucket) insert(t.endBucket[k], i);
+  }
+  // A record that a later one nearly repeats goes; the later one stays.
   auto repeatedLater = [&](std::int32_t i) {
-    const Shape& en = t.shapes[static_cast<std::size_t>(i)];
-    const std::int64_t cx = CellOf(en.sx), cy = CellOf(en.sy);
-    const std::int64_t ox = side(en.sx), oy = side(en.sy);
-    for (std::int64_t dx : {std::int64_t{0}, ox})
-      for (std::int64_t dy : {std::int64_t{0}, oy})
-        for (std::int32_t k = t.head[bucketOf(cx + dx, cy + dy)]; k >= 0;) {
-          const DuplicateTables::Link link = t.links[static_cast<std::size_t>(k)];
-          if (link.owner > i && NearDuplicates(en, t.shapes[static_cast<std::size_t>(link.owner)])) return true;
-          k = link.next;
-        }
+    const std::size_t k = static_cast<std::size_t>(i);
+    const Shape& en = t.shapes[k];
+    for (std::uint32_t b : t.probes[k])
+      for (std::int32_t l = t.head[b]; l >= 0;) {
+        const DuplicateTables::Link link = t.links[static_cast<std::size_t>(l)];
+        if (link.owner > i && NearDuplicates(en, t.shapes[static_cast<std::size_t>(link.owner)])) return true;
+        l = link.next;
+      }
     return false;
+  };
+  // For the records a few ahead, their buckets, the first links in them and
+  // the records those name are fetched early, one step each.
+  auto fetch = [&](std::int32_t i) {
+    if (i > n || t.kind[static_cast<std::size_t>(i)] != 1) return;
+    for (std::uint32_t b : t.probes[static_cast<std::size_t>(i)]) __builtin_prefetch(&t.head[b]);
+  };
+  auto fetchLinks = [&](std::int32_t i) {
+    if (i > n || t.kind[static_cast<std::size_t>(i)] != 1) return;
+    for (std::uint32_t b : t.probes[static_cast<std::size_t>(i)])
+      if (const std::int32_t l = t.head[b]; l >= 0) __builtin_prefetch(&t.links[static_cast<std::size_t>(l)]);
+  };
+  auto fetchShapes = [&](std::int32_t i) {
+    if (i > n || t.kind[static_cast<std::size_t>(i)] != 1) return;
+    for (std::uint32_t b : t.probes[static_cast<std::size_t>(i)])
+      if (const std::int32_t l = t.head[b]; l >= 0)
+        __builtin_prefetch(&t.shapes[static_cast<std::size_t>(t.links[static_cast<std::size_t>(l)].owner)]);
   };
   bool anyLineOrArc = false;
   for (std::int32_t i = 1; i <= n; ++i) {
+    fetch(i + 3 * kAhead);
+    fetchLinks(i + 2 * kAhead);
+    fetchShapes(i + kAhead);
     const std::size_t k = static_cast<std::size_t>(i);
     if (t.kind[k] == 0) continue;
     if (t.kind[k] == 1 && repeatedLater(i)) continue;

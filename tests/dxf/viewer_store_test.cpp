@@ -302,7 +302,9 @@ TEST(CaptureFit, FitsTheSourcesAndTheContourUnderConstruction) {
     EXPECT_NEAR(w.viewer.ViewCentreY, c.centreY, 1e-9) << c.name;
     EXPECT_EQ(w.viewer.ScreenOriginX, 400) << c.name;
     EXPECT_EQ(w.viewer.ScreenOriginY, 310) << c.name;
-    if (c.scale != 1) EXPECT_EQ(w.viewer.PickedType, 0) << c.name << ": a fit resets the pick";
+    if (c.scale != 1) {
+      EXPECT_EQ(w.viewer.PickedType, 0) << c.name << ": a fit resets the pick";
+    }
   }
 }
 

@@ -102,7 +102,10 @@ TEST(CaptureLayout, ResizeHoldsTheMinimumSizeAndPlacesThePanels) {
   TFormaViewer& v = w.viewer;
   v.ClientWidth = 300;
   v.ClientHeight = 900;
-  v.PanelTop = {true, 8, 40, 600, 30};
+  v.PanelTop.Left = 8;
+  v.PanelTop.Top = 40;
+  v.PanelTop.Width = 600;
+  v.PanelTop.Height = 30;
   v.PanelBottom.Width = 900;
   v.PanelScrollBar.Width = 300;
   v.Scale = 5;
@@ -269,7 +272,9 @@ TEST(CaptureNavigation, TheWheelZoomsAboutTheOriginOnlyWithTheFocus) {
     w.viewer.FormMouseWheel(c.delta);
     EXPECT_DOUBLE_EQ(w.viewer.Scale, c.expect) << c.delta << " " << c.focus;
     EXPECT_EQ(w.viewer.ScreenOriginX, 400);
-    if (c.focus && c.delta < 0) EXPECT_DOUBLE_EQ(w.viewer.CursorX, 100 / c.expect) << "the cursor follows";
+    if (c.focus && c.delta < 0) {
+      EXPECT_DOUBLE_EQ(w.viewer.CursorX, 100 / c.expect) << "the cursor follows";
+    }
   }
 }
 
