@@ -120,18 +120,9 @@ TFormaViewerWindow::TFormaViewerWindow(TFormaViewer& form, QWidget* parent) : Fo
   // cannot be used yet.
   std::set<std::string> handled = {"SpeedButtonPlus", "SpeedButtonMinus", "ActionReferens"};
   for (const auto& [name, handler] : TFormaViewer::Handlers()) handled.insert(name);
-  for (QAction* a : findChildren<QAction*>()) {
-    const std::string name = a->objectName().toStdString();
-    if (!name.empty() && !a->menu() && !handled.contains(name) && !findChild<QMenu*>(a->objectName()))
-      laterActions_.push_back(a);
-  }
-  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-    const std::string name = button->objectName().toStdString();
-    if (!name.empty() && !handled.contains(name)) laterButtons_.push_back(button);
-  }
-  for (const char* name : {"ComboBoxTyp", "ComboBoxColor", "EditBlockName", "EditBlockListCircle", "EditAppr", "ScrollBarGeomElem",
-                           "ScrollBarRed", "ScrollBarGreen", "ScrollBarBlue"})
-    laterWidgets_.push_back(Named<QWidget>(this, name));
+  Later.collect(*this, handled,
+                {"ComboBoxTyp", "ComboBoxColor", "EditBlockName", "EditBlockListCircle", "EditAppr",
+                 "ScrollBarGeomElem", "ScrollBarRed", "ScrollBarGreen", "ScrollBarBlue"});
   binder().previewKeys([this](int& key) { Form.FormKeyDown(key, 0); });
   binder().watchKeysOfEveryControl();
   publishControls();
@@ -369,9 +360,7 @@ void TFormaViewerWindow::refresh() {
     // The fit's text is its hint, on the menu item and on its tool button.
     if (const auto* fit = ui::qt::FindText(Form.Texts, "ActionReferens"); fit && !fit->Hint.empty())
       Named<QAction>(this, "ActionReferens")->setText(QString::fromStdString(fit->Hint));
-    for (QAction* a : laterActions_) a->setEnabled(false);
-    for (QAbstractButton* button : laterButtons_) button->setEnabled(false);
-    for (QWidget* w : laterWidgets_) w->setEnabled(false);
+    Later.disable();
     refreshStatus();
     Area->update();
   });

@@ -6,6 +6,7 @@
 
 #include "dxf/viewer_paint.h"
 #include "ui/qt/form_window.h"
+#include "ui/qt/window_parts.h"
 
 class QAbstractButton;
 class QAction;
@@ -51,9 +52,6 @@ private:
   QScrollBar* ElementScroll = nullptr;
   QWidget* Status = nullptr;
   std::array<QLabel*, 8> StatusPanels{};
-  // Controls whose commands come with the contour building: shown, never
-  // enabled.
-  std::vector<QAction*> laterActions_;
-  std::vector<QAbstractButton*> laterButtons_;
-  std::vector<QWidget*> laterWidgets_;
+  // Controls whose commands come with the contour building.
+  ui::qt::LaterControls Later;
 };
