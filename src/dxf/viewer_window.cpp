@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "dxf/viewer_form.h"
 #include "ui/qt/binder.h"
@@ -357,9 +358,17 @@ void TFormaViewerWindow::refresh() {
   if (!Area->Bitmap.isNull()) Form.FormPaint();
   binder().refresh([this] {
     Area->setCursor(Form.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    // The fit's text is its hint, on the menu item and on its tool button.
-    if (const auto* fit = ui::qt::FindText(Form.Texts, "ActionReferens"); fit && !fit->Hint.empty())
-      Named<QAction>(this, "ActionReferens")->setText(QString::fromStdString(fit->Hint));
+    // These actions have a hint for their text, on the menu item and on the
+    // tool button that runs the same command.
+    for (auto [action, button] : {std::pair{"ActionReferens", "SpeedButtonNormal"},
+                                  std::pair{"ActionBuferRadius", "SpeedButtonBuferRadius"},
+                                  std::pair{"ActionCreateGeomEditor", "SpeedButtonCreateGeomEditor"}}) {
+      const auto* text = ui::qt::FindText(Form.Texts, action);
+      if (!text || text->Hint.empty()) continue;
+      const QString hint = QString::fromStdString(text->Hint);
+      Named<QAction>(this, action)->setText(hint);
+      Named<QToolButton>(this, button)->setToolTip(hint);
+    }
     Later.disable();
     refreshStatus();
     Area->update();

@@ -136,6 +136,8 @@ TEST(CaptureDuplicates, RemoveDuplicateElementsKeepsEveryDistinctElementInOrder)
       {"a full circle of 0..2π stays", [](ViewerWorld& w) { w.Arc(30, 0, 5, 0, 2 * kPi); }, {30}},
       {"an arc of equal angles goes", [](ViewerWorld& w) { w.Line(1, 0, 2, 0), w.Arc(30, 0, 5, 1, 1); }, {1}},
       {"an element far out stays", [](ViewerWorld& w) { w.Line(1e14, 0, 1e14 + 1, 0); }, {1e14}},
+      {"a later point does not take a short line near it along",
+       [](ViewerWorld& w) { w.Line(1, 0, 1.0005, 0), w.Line(1, 0, 1, 0); }, {1}},
       {"only zero-length lines leave nothing", [](ViewerWorld& w) { w.Line(1, 1, 1, 1), w.Line(2, 2, 2, 2); }, {}},
   };
   for (const Case& c : cases) {
