@@ -28,6 +28,7 @@ const struct {
     {&MessageInfoT::ReadFailed, "900700"},
     {&MessageInfoT::SketchNotLoaded, "900601"},
     {&MessageInfoT::DxfEntitiesSkipped, "900710"}, {&MessageInfoT::DxfStoreFull, "900711"},
+    {&MessageInfoT::CaptureStoreFull, "900712"},
     {&MessageInfoT::NcProgramCutShort, "900401"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
     {&MessageInfoT::ModelNotLoaded, "900801"},      {&MessageInfoT::ModelNoGeometry, "900802"},

@@ -120,6 +120,9 @@ public:
     // limits and the line follow).
     std::string DxfEntitiesSkipped;
     std::string DxfStoreFull;
+    // A hand-over to the capture window beyond its store: the count left out
+    // follows.
+    std::string CaptureStoreFull;
     std::string NcProgramCutShort;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name

@@ -14,6 +14,7 @@
 #include "core/novalue.h"
 #include "core/settings_form.h"
 #include "dxf/dxf_view.h"
+#include "ui/paint/clip.h"
 #include "ui/qt/qt_colors.h"
 
 namespace {
@@ -28,30 +29,7 @@ bool NotGiven(double x) { return std::fabs(x - NoValue) <= 2; }
 
 PenStyle StyleOf(std::uint8_t lineType) { return DxfLineStyle(lineType); }
 
-// Cuts the pixel segment to a margin of a million pixels around the picture,
-// so that a line of a huge drawing that crosses the picture keeps the part
-// the picture shows; false when nothing of it is left (or it is not finite).
-bool ClipToReach(double& x1, double& y1, double& x2, double& y2, double w, double h) {
-  constexpr double kMargin = 1e6;
-  const double lo[2] = {-kMargin, -kMargin}, hi[2] = {w + kMargin, h + kMargin};
-  const double p0[2] = {x1, y1}, d[2] = {x2 - x1, y2 - y1};
-  double t0 = 0, t1 = 1;
-  for (int k = 0; k < 2; ++k) {
-    if (!std::isfinite(p0[k]) || !std::isfinite(d[k])) return false;
-    if (d[k] == 0) {
-      if (p0[k] < lo[k] || p0[k] > hi[k]) return false;
-      continue;
-    }
-    double a = (lo[k] - p0[k]) / d[k], b = (hi[k] - p0[k]) / d[k];
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
-  }
-  x2 = p0[0] + t1 * d[0], y2 = p0[1] + t1 * d[1];
-  x1 = p0[0] + t0 * d[0], y1 = p0[1] + t0 * d[1];
-  return true;
-}
+using ui::paint::ClipToReach;
 
 // Whether drawing the element puts marks of another pen beside its line or
 // arc: the cross of a point, the marker of an open end.

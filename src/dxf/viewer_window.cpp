@@ -1,5 +1,376 @@
+// The contour capture window: the tool bar of two rows, the save panel, the
+// drawing area with its picture and floating panels, the bottom panel with
+// the closing buttons and the element scroll bar, the pop-up menu and the
+// status bar of eight panels.
 #include "dxf/viewer_window.h"
 
-#include "dxf/viewer_form.h"
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
 
-TFormaViewerWindow::TFormaViewerWindow(TFormaViewer& form, QWidget* parent) : FormWindow(form, parent), Form(form) {}
+#include "dxf/viewer_form.h"
+#include "ui/qt/binder.h"
+#include "ui/qt/window_controls.h"
+#include "ui/qt/window_parts.h"
+
+namespace {
+
+constexpr int kButtonWidth = 50, kButtonHeight = 38;
+
+using ui::qt::Check;
+using ui::qt::Fill;
+using ui::qt::Named;
+using ui::qt::ShiftOf;
+
+}  // namespace
+
+class TFormaViewerWindow::DrawArea : public QWidget {
+public:
+  explicit DrawArea(TFormaViewerWindow& owner) : QWidget(&owner), owner_(owner) {
+    setObjectName("DrawArea");
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  QImage Bitmap;
+  CaptureScene Scene;
+  QMenu* Popup = nullptr;
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter screen(this);
+    if (Bitmap.isNull()) return;
+    if (owner_.Form.Scale != 0) Scene.PaintCapture(Bitmap, owner_.Form, font());
+    screen.drawImage(0, 0, Bitmap);
+  }
+  void resizeEvent(QResizeEvent*) override { owner_.areaResized(); }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::RightButton) return;
+    const QPoint p = e->position().toPoint();
+    TFormaViewer& form = owner_.Form;
+    owner_.run([&] { form.FormMouseDown(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y()); });
+    if (form.EditFocusRequest) owner_.FocusHolder->setFocus();
+    form.EditFocusRequest = false;
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint p = e->position().toPoint();
+    owner_.run([&] { owner_.Form.FormMouseMove(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y()); });
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::RightButton) return;
+    const QPoint p = e->position().toPoint();
+    const int button = ShiftOf(e->button(), Qt::NoModifier);
+    owner_.run([&] { owner_.Form.FormMouseUp(button, ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y()); });
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    TFormaViewer& form = owner_.Form;
+    form.EditFocusFocused = owner_.FocusHolder->hasFocus();
+    const int delta = e->angleDelta().y();
+    owner_.run([&] { form.FormMouseWheel(delta); });
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    if (Popup) Popup->popup(e->globalPos());
+  }
+
+private:
+  TFormaViewerWindow& owner_;
+};
+
+TFormaViewerWindow::TFormaViewerWindow(TFormaViewer& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
+  resize(900, 650);
+  setMinimumSize(800, 480);
+  auto* centre = new QWidget(this);
+  centre->setObjectName("PanelCentre");
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  setCentralWidget(centre);
+
+  ui::qt::Binder& b = binder();
+  b.addHandlers(form, TFormaViewer::Handlers());
+  ToolBar = b.panel(centre, "ToolBarWindow", form.ToolBarWindow, false);
+  column->addWidget(ToolBar);
+  Area = new DrawArea(*this);
+  buildToolBar();
+  buildPanels();
+  column->addWidget(Top);
+  column->addWidget(Area, 1);
+  column->addWidget(Bottom);
+  buildMenus();
+  buildStatusBar();
+  column->addWidget(Status);
+
+  // Controls whose commands come with the contour building are shown but
+  // cannot be used yet.
+  std::set<std::string> handled = {"SpeedButtonPlus", "SpeedButtonMinus", "ActionReferens"};
+  for (const auto& [name, handler] : TFormaViewer::Handlers()) handled.insert(name);
+  Later.collect(*this, handled,
+                {"ComboBoxTyp", "ComboBoxColor", "EditBlockName", "EditBlockListCircle", "EditAppr",
+                 "ScrollBarGeomElem", "ScrollBarRed", "ScrollBarGreen", "ScrollBarBlue"});
+  binder().previewKeys([this](int& key) { Form.FormKeyDown(key, 0); });
+  binder().watchKeysOfEveryControl();
+  publishControls();
+  refresh();
+}
+
+const QImage& TFormaViewerWindow::Picture() const { return Area->Bitmap; }
+
+void TFormaViewerWindow::moveCursorTo(int x, int y) { QCursor::setPos(Area->mapToGlobal(QPoint(x, y))); }
+
+void TFormaViewerWindow::buildToolBar() {
+  ui::qt::Binder& b = binder();
+  TFormaViewer& f = Form;
+  struct ButtonT {
+    const char* name;
+    ui::Action* state;
+    const char* glyph;
+    Check check;
+    const char* design;
+  };
+  const ButtonT rows[2][8] = {{
+                                  {"SpeedButtonZoom", &f.SpeedButtonZoom, "⬚", Check::Auto, "Выделить область"},
+                                  {"SpeedButtonMinus", &f.SpeedButtonMinus, "−", Check::None, "Уменьшить"},
+                                  {"SpeedButtonPlus", &f.SpeedButtonPlus, "+", Check::None, "Увеличить"},
+                                  {"SpeedButtonNormal", &f.SpeedButtonNormal, "⤢", Check::None, "Вернуть"},
+                                  {"SpeedButtonCenter", &f.SpeedButtonCenter, "⊙", Check::Auto,
+                                   "Поиск центра отверстий"},
+                                  {"SpeedButtonScan", &f.SpeedButtonScan, "⋯", Check::Auto, "Сканировать"},
+                                  {"SpeedButtonBuferRadius", &f.SpeedButtonBuferRadius, "◯", Check::None,
+                                   "Показать окружность"},
+                                  {"SpeedButtonCursor", &f.SpeedButtonCursor, "✛", Check::Auto, "Включить курсор"},
+                              },
+                              {
+                                  {"SpeedButtonViewPoint", &f.SpeedButtonViewPoint, "⁘", Check::Auto,
+                                   "Скрыть точки в пространстве"},
+                                  {"SpeedButtonPolus", &f.SpeedButtonPolus, "⌂", Check::None,
+                                   "Вернуть полюс на место"},
+                                  {"SpeedButtonScale", &f.SpeedButtonScale, "⊕", Check::Auto, "Лупа"},
+                                  {"SpeedButtonAbort", &f.SpeedButtonAbort, "✕", Check::None, "Отменить"},
+                                  {"SpeedButtonViewEditor", &f.SpeedButtonViewEditor, "☷", Check::Auto,
+                                   "Показать контуры"},
+                                  {"SpeedButtonCreateGeomEditor", &f.SpeedButtonCreateGeomEditor, "✎", Check::None,
+                                   "Редактировать текст"},
+                                  {"SpeedButtonColor", &f.SpeedButtonColor, "▨", Check::None, "Цвет"},
+                                  {nullptr, nullptr, nullptr, Check::None, nullptr},
+                              }};
+  auto* grid = new QGridLayout(ToolBar);
+  grid->setContentsMargins(2, 2, 2, 2);
+  grid->setSpacing(1);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const ButtonT& button = rows[r][c];
+      if (!button.name) continue;
+      QToolButton* made = b.button(ToolBar, button.name, button.state, QString::fromUtf8(button.glyph),
+                                   kButtonHeight, button.design, button.check);
+      made->setFixedSize(kButtonWidth, kButtonHeight);
+      grid->addWidget(made, r, c);
+    }
+  grid->setColumnStretch(8, 1);
+  // The zoom buttons zoom while they are held.
+  auto* plus = Named<QToolButton>(ToolBar, "SpeedButtonPlus");
+  auto* minus = Named<QToolButton>(ToolBar, "SpeedButtonMinus");
+  b.on(plus, &QToolButton::pressed, [this] { Form.SpeedButtonPlusMouseDown(); });
+  b.on(minus, &QToolButton::pressed, [this] { Form.SpeedButtonMinusMouseDown(); });
+  for (QToolButton* held : {plus, minus}) b.on(held, &QToolButton::released, [this] { Form.ZoomButtonUp(); });
+}
+
+void TFormaViewerWindow::buildPanels() {
+  ui::qt::Binder& b = binder();
+  TFormaViewer& f = Form;
+  Top = b.panel(centralWidget(), "PanelTop", f.PanelTop, false);
+  auto* topLine = new QHBoxLayout(Top);
+  topLine->setContentsMargins(2, 2, 2, 2);
+  topLine->addWidget(b.pushButton(Top, "SpeedButtonSave", &f.SpeedButtonSave, "Сохранить"));
+  topLine->addStretch(1);
+
+  QWidget* option = b.panel(Area, "PanelOption", f.PanelOption, false);
+  auto* optionLine = new QHBoxLayout(option);
+  optionLine->setContentsMargins(2, 2, 2, 2);
+  optionLine->addWidget(b.comboBox(option, "ComboBoxTyp", &f.ComboBoxTyp));
+  for (auto [name, state] : {std::pair{"EditBlockName", &f.EditBlockName},
+                             std::pair{"EditBlockListCircle", &f.EditBlockListCircle},
+                             std::pair{"EditAppr", &f.EditAppr}})
+    optionLine->addWidget(b.edit(option, name, state));
+
+  QWidget* colours = b.panel(Area, "GroupBoxColor", f.GroupBoxColor, true);
+  auto* colourLine = new QVBoxLayout(colours);
+  colourLine->addWidget(b.comboBox(colours, "ComboBoxColor", &f.ComboBoxColor));
+  auto* sample = new QFrame(colours);
+  sample->setObjectName("PanelColor");
+  sample->setFrameShape(QFrame::Box);
+  sample->setMinimumHeight(24);
+  colourLine->addWidget(sample);
+  for (auto [name, state] : {std::pair{"ScrollBarRed", &f.ScrollBarRed}, std::pair{"ScrollBarGreen", &f.ScrollBarGreen},
+                             std::pair{"ScrollBarBlue", &f.ScrollBarBlue}}) {
+    QScrollBar* bar = b.scrollBar(colours, name, state);
+    bar->setOrientation(Qt::Horizontal);
+    colourLine->addWidget(bar);
+  }
+  colourLine->addWidget(b.pushButton(colours, "SpeedButtonColorReset", &f.SpeedButtonColorReset, "↺"));
+  colourLine->addWidget(b.pushButton(colours, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "Закрыть"));
+
+  // The hidden focus holder: the wheel reaches the view through it.
+  FocusHolder = new QLineEdit(Area);
+  FocusHolder->setObjectName("EditFocus");
+  FocusHolder->setGeometry(-20, -20, 1, 1);
+  b.bind("EditFocus", FocusHolder);
+  b.placeOver(Area);
+
+  Bottom = b.panel(centralWidget(), "PanelBottom", f.PanelBottom, false);
+  auto* bottomLine = new QHBoxLayout(Bottom);
+  bottomLine->setContentsMargins(2, 2, 2, 2);
+  SaveClose = b.pushButton(Bottom, "SpeedButtonSaveClose", &f.SpeedButtonSaveClose, "Сохранить и закрыть");
+  Close = b.pushButton(Bottom, "SpeedButtonClose", &f.SpeedButtonClose, "Завершить");
+  bottomLine->addWidget(SaveClose);
+  bottomLine->addWidget(Close);
+  QWidget* scroll = b.panel(Bottom, "PanelScrollBar", f.PanelScrollBar, false);
+  auto* scrollLine = new QHBoxLayout(scroll);
+  scrollLine->setContentsMargins(10, 0, 10, 0);
+  ElementScroll = b.scrollBar(scroll, "ScrollBarGeomElem", &f.ScrollBarGeomElem);
+  ElementScroll->setOrientation(Qt::Horizontal);
+  scrollLine->addWidget(ElementScroll);
+  bottomLine->addWidget(scroll, 1);
+}
+
+void TFormaViewerWindow::buildMenus() {
+  ui::qt::Binder& b = binder();
+  TFormaViewer& f = Form;
+  b.action("ActionReferens", &f.ActionReferens, "Вернуть");
+  b.action("ActionDiametr", &f.ActionDiametr, "Диаметральные размеры", "", Check::Auto);
+  for (auto [name, state, design, shortcut] :
+       {std::tuple{"ActionReferensX", &f.ActionReferensX, "", ""},
+        {"ActionReferensY", &f.ActionReferensY, "", ""},
+        {"ActionReferensXY", &f.ActionReferensXY, "", ""},
+        {"ActionReferensInput", &f.ActionReferensInput, "", ""},
+        {"ActionReferens0", &f.ActionReferens0, "Вернуть полюс на место", ""},
+        {"ActionCreateGeomPoint", &f.ActionCreateGeomPoint, "Добавить точку", ""},
+        {"ActionCreateGeomCursor", &f.ActionCreateGeomCursor, "Добавить позицию курсора", ""},
+        {"ActionCreateGeomCircleCenter", &f.ActionCreateGeomCircleCenter, "Добавить центр окружности", ""},
+        {"ActionCreateGeomPointX", &f.ActionCreateGeomPointX, "Добавить точку параллельно X", ""},
+        {"ActionCreateGeomPointY", &f.ActionCreateGeomPointY, "Добавить точку параллельно Y", ""},
+        {"ActionCreateGeomArc", &f.ActionCreateGeomArc, "Добавить дугу между точками", ""},
+        {"ActionCreateGeomElement", &f.ActionCreateGeomElement, "Добавить элемент", ""},
+        {"ActionCreateGeomCircle", &f.ActionCreateGeomCircle, "Добавить окружность", ""},
+        {"ActionCreateGeomBlock", &f.ActionCreateGeomBlock, "Создать контур", "Ctrl+1"},
+        {"ActionCreateGeomBlockDirect", &f.ActionCreateGeomBlockDirect, "Изменить направление", "Ctrl+2"},
+        {"ActionEnabledElement", &f.ActionEnabledElement, "Отключить элемент", ""},
+        {"ActionEnabledAll", &f.ActionEnabledAll, "Включить все", ""},
+        {"ActionBuferRadius", &f.ActionBuferRadius, "Показать окружность", ""},
+        {"ActionCreateGeomEditor", &f.ActionCreateGeomEditor, "Редактировать текст", ""}})
+    b.action(name, state, design, shortcut);
+  PopupMenu = b.menu(this, "PopupMenuDefault", nullptr);
+  Fill(this, b.menu(PopupMenu, "PReferens", &f.PReferens, "Измерить"),
+       {"ActionDiametr", "-", "ActionReferensX", "ActionReferensY", "ActionReferensXY", "ActionReferensInput",
+        "ActionReferens0"});
+  QMenu* geometry = b.menu(PopupMenu, "PGeom", &f.PGeom, "Геометрия");
+  Fill(this, b.menu(geometry, "CreateGeomPoint0", &f.CreateGeomPoint0, "Точка"),
+       {"ActionCreateGeomPoint", "ActionCreateGeomCursor", "ActionCreateGeomCircleCenter", "ActionCreateGeomPointX",
+        "ActionCreateGeomPointY"});
+  Fill(this, b.menu(geometry, "CreateGeomElement", &f.CreateGeomElement, "Элемент"),
+       {"ActionCreateGeomArc", "ActionCreateGeomElement", "ActionCreateGeomCircle"});
+  Fill(this, b.menu(geometry, "CreateGeomBlock", &f.CreateGeomBlock, "Контур"),
+       {"ActionCreateGeomBlock", "ActionCreateGeomBlockDirect"});
+  Fill(this, geometry, {"CreateGeomPoint0", "CreateGeomElement", "CreateGeomBlock"});
+  Fill(this, b.menu(PopupMenu, "EnabledElement0", &f.EnabledElement0, "Скрыть элементы"),
+       {"ActionEnabledElement", "ActionEnabledAll"});
+  Fill(this, PopupMenu, {"PReferens", "PGeom", "EnabledElement0"});
+  Area->Popup = PopupMenu;
+}
+
+void TFormaViewerWindow::buildStatusBar() {
+  Status = new QWidget(centralWidget());
+  Status->setObjectName("StatusBar");
+  auto* line = new QHBoxLayout(Status);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+    auto* text = new QLabel(Status);
+    text->setObjectName(QString("StatusBarPanel%1").arg(i));
+    text->setFrameShape(QFrame::StyledPanel);
+    line->addWidget(text);
+    StatusPanels[i] = text;
+  }
+  Status->setFixedHeight(20);
+}
+
+void TFormaViewerWindow::areaResized() {
+  TFormaViewer& f = Form;
+  f.BitmapWidth = Area->width();
+  f.BitmapHeight = Area->height();
+  f.ClientWidth = width();
+  f.ClientHeight = height();
+  f.ToolBarWindow.Height = ToolBar->height();
+  f.PanelTop.Left = 0;
+  f.PanelTop.Top = -Top->height();
+  f.PanelTop.Height = Top->height();
+  f.PanelBottom.Width = Bottom->width();
+  f.PanelScrollBar.Width = ElementScroll->parentWidget()->width();
+  run([&f] {
+    f.FormResize();
+    f.PanelBottomResize();
+  });
+  const QSize size(std::max(0, f.BitmapWidth), std::max(0, f.BitmapHeight));
+  if (Area->Bitmap.size() != size) Area->Bitmap = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB888);
+  SaveClose->setFixedWidth(std::max(0, f.SaveCloseButtonWidth));
+  Close->setFixedWidth(std::max(0, f.CloseButtonWidth));
+  refresh();
+}
+
+void TFormaViewerWindow::resizeEvent(QResizeEvent* e) {
+  FormWindow::resizeEvent(e);
+  areaResized();
+}
+
+void TFormaViewerWindow::refreshStatus() {
+  const int quarter = Status->width() / 4;
+  for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+    StatusPanels[i]->setText(QString::fromStdString(Form.StatusPanels[i]));
+    StatusPanels[i]->setFixedWidth(i < 4 ? quarter : 0);
+  }
+}
+
+void TFormaViewerWindow::closeEvent(QCloseEvent* e) {
+  run([this] {
+    Form.FormCloseQuery();
+    Form.FormClose();
+  });
+  e->accept();
+}
+
+void TFormaViewerWindow::refresh() {
+  if (!Area->Bitmap.isNull()) Form.FormPaint();
+  binder().refresh([this] {
+    Area->setCursor(Form.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // These actions have a hint for their text, on the menu item and on the
+    // tool button that runs the same command.
+    for (auto [action, button] : {std::pair{"ActionReferens", "SpeedButtonNormal"},
+                                  std::pair{"ActionBuferRadius", "SpeedButtonBuferRadius"},
+                                  std::pair{"ActionCreateGeomEditor", "SpeedButtonCreateGeomEditor"}}) {
+      const auto* text = ui::qt::FindText(Form.Texts, action);
+      if (!text || text->Hint.empty()) continue;
+      const QString hint = QString::fromStdString(text->Hint);
+      Named<QAction>(this, action)->setText(hint);
+      Named<QToolButton>(this, button)->setToolTip(hint);
+    }
+    Later.disable();
+    refreshStatus();
+    Area->update();
+  });
+}

@@ -18,7 +18,7 @@ namespace language_switch_window_test {
 const char* const kWindowsInFull[] = {"TFormaInfo",       "TFormaInput",  "TFormaGeom",   "TForma",
                                       "TFormaManager",    "TFormaStringGrid", "TFormaSyntax", "TFormaEditor",
                                       "TFormaProjectSettings", "TFormaDxf",
-                                      "TFormaSketch"};
+                                      "TFormaSketch", "TFormaViewer"};
 
 std::string Join(const std::vector<std::string>& names) {
   std::string s;

@@ -45,6 +45,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"SketchNotLoaded", m.SketchNotLoaded},
                          {"DxfEntitiesSkipped", m.DxfEntitiesSkipped},
                          {"DxfStoreFull", m.DxfStoreFull},
+                         {"CaptureStoreFull", m.CaptureStoreFull},
                          {"NcProgramCutShort", m.NcProgramCutShort},
                          {"SettingsFileKept", m.SettingsFileKept},
                          {"ProgramFolderUnusable", m.ProgramFolderUnusable},

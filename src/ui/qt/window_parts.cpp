@@ -134,4 +134,25 @@ void ShowMenu(QMenu* menu, const ControlText* text, const Action* state) {
   }
 }
 
+void LaterControls::collect(QWidget& window, const std::set<std::string>& handled,
+                            std::initializer_list<const char*> widgets) {
+  for (QAction* a : window.findChildren<QAction*>()) {
+    const std::string name = a->objectName().toStdString();
+    if (!name.empty() && !a->menu() && !handled.contains(name) && !window.findChild<QMenu*>(a->objectName()))
+      actions_.push_back(a);
+  }
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    const std::string name = button->objectName().toStdString();
+    if (!name.empty() && !handled.contains(name)) buttons_.push_back(button);
+  }
+  for (const char* name : widgets)
+    if (QWidget* w = window.findChild<QWidget*>(QString::fromUtf8(name))) widgets_.push_back(w);
+}
+
+void LaterControls::disable() const {
+  for (QObject* a : actions_) static_cast<QAction*>(a)->setEnabled(false);
+  for (QObject* b : buttons_) static_cast<QAbstractButton*>(b)->setEnabled(false);
+  for (QObject* w : widgets_) static_cast<QWidget*>(w)->setEnabled(false);
+}
+
 }  // namespace ui::qt

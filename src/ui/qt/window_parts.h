@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <functional>
+#include <initializer_list>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "ui/form.h"
@@ -14,6 +17,7 @@ class QAction;
 class QEvent;
 class QKeySequence;
 class QMenu;
+class QObject;
 class QString;
 class QTableView;
 class QToolButton;
@@ -79,5 +83,18 @@ const ControlText* FindText(const TextTable& texts, const std::string& name);
 void ShowAction(QAction* item, const ControlText* text, const Action* state);
 void ShowButton(QAbstractButton* button, const ControlText* text, const Action* state);
 void ShowMenu(QMenu* menu, const ControlText* text, const Action* state);
+
+// The controls of a window whose commands come with later work: every named
+// action (but sub-menus) and button without a handler, and the widgets
+// named. They are shown but never enabled, whatever their records say.
+class LaterControls {
+public:
+  void collect(QWidget& window, const std::set<std::string>& handled, std::initializer_list<const char*> widgets);
+  // After every refresh of the window.
+  void disable() const;
+
+private:
+  std::vector<QObject*> actions_, buttons_, widgets_;
+};
 
 }  // namespace ui::qt

@@ -1,0 +1,82 @@
+#pragma once
+// A capture window's form with a few source elements typed as its records,
+// for the tests of its stores, snapping, view, painting and window.
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/settings_form.h"
+#include "dxf/viewer_form.h"
+#include "support/world.h"
+#include "ui/testing/test_platform.h"
+
+namespace viewertest {
+
+inline constexpr double kPi = std::numbers::pi;
+
+struct ViewerWorld {
+  World world;
+  TFormaViewer& viewer = world.create<TFormaViewer>();
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  ui::testing::RecordingView view{viewer};
+
+  // A picture of 800 x 600 under a tool bar of 40 pixels; the view maps
+  // drawing units 1:1 with the origin at pixel (400, 300).
+  ViewerWorld() {
+    world.Platform.advance(1000);
+    viewer.BitmapWidth = 800;
+    viewer.BitmapHeight = 600;
+    viewer.ToolBarWindow.Height = 40;
+    viewer.ResetCaptureWindow();
+    viewer.ShowSaveButtons();
+    OneToOne();
+  }
+
+  void OneToOne() {
+    viewer.Scale = 1;
+    viewer.ViewCentreX = viewer.ViewCentreY = 0;
+    viewer.ScreenOriginX = 400;
+    viewer.ScreenOriginY = 300;
+  }
+
+  TFormaViewer::SourceElementT& Line(double x1, double y1, double x2, double y2) {
+    return Element(1, {x1, y1, x2, y2, 0});
+  }
+  TFormaViewer::SourceElementT& Arc(double cx, double cy, double r, double a1, double a2) {
+    return Element(2, {cx, cy, r, a1, a2});
+  }
+  // A full circle as the feeding windows hand it over: two halves.
+  void Circle(double cx, double cy, double r) {
+    Arc(cx, cy, r, 0, kPi);
+    Arc(cx, cy, r, kPi, 2 * kPi);
+  }
+  TFormaViewer::SourceElementT& Element(double type, std::array<double, 5> g) {
+    if (!viewer.AddSourceElement()) throw std::logic_error("store full");
+    viewer.CurrentSource->ElementType = type;
+    viewer.CurrentSource->Geometry = g;
+    return *viewer.CurrentSource;
+  }
+  void Point(double x, double y) {
+    viewer.AddSpacePoint();
+    viewer.CurrentSpacePoint->X = x;
+    viewer.CurrentSpacePoint->Y = y;
+  }
+
+  // Moves the mouse (no button) to the pixel of a drawing point plus an
+  // offset in pixels, and snaps.
+  void MouseAt(double x, double y, double dx = 0, double dy = 0) {
+    double sx = 0, sy = 0;
+    viewer.CaptureToScreen(x, y, sx, sy);
+    viewer.MouseX = static_cast<int>(std::lround(sx + dx));
+    viewer.MouseY = static_cast<int>(std::lround(sy + dy));
+    viewer.ScreenToCapture(viewer.MouseX, viewer.MouseY, viewer.CursorX, viewer.CursorY);
+    viewer.SnapCursor();
+  }
+};
+
+}  // namespace viewertest

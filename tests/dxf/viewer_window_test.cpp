@@ -1,0 +1,138 @@
+// The contour capture window: every control of the translation map, the
+// picture on screen, and the mouse, wheel and buttons reaching the form.
+// When ZARNO_VIEWER_WINDOW_PNG names a file, the window with a hand-over is
+// kept there.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <cstdlib>
+#include <string>
+
+#include "core/window_texts.h"
+#include "dxf/viewer_window.h"
+#include "viewer_test_helpers.h"
+
+namespace viewer_window_test {
+
+using viewertest::kPi;
+using viewertest::ViewerWorld;
+
+void Mouse(QWidget* to, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+  QMouseEvent e(type, QPointF(at), to->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(to, &e);
+}
+
+struct WindowWorld : ViewerWorld {
+  TFormaViewerWindow window{viewer};
+  WindowWorld() {
+    window.resize(1000, 700);
+    window.show();
+    QApplication::processEvents();
+  }
+  QWidget* Area() { return window.findChild<QWidget*>("DrawArea"); }
+  // The hand-over of the feeding windows: a plate with two holes and a slot.
+  void HandOver() {
+    viewer.ResetCaptureWindow();
+    Line(0, 0, 200, 0), Line(200, 0, 200, 100), Line(200, 100, 0, 100), Line(0, 100, 0, 0);
+    Circle(50, 50, 15);
+    Circle(150, 50, 15);
+    Line(80, 30, 120, 30), Arc(120, 50, 20, -kPi / 2, kPi / 2), Line(120, 70, 80, 70), Arc(80, 50, 20, kPi / 2, 3 * kPi / 2);
+    Line(0, 0, 200, 0);  // handed over twice
+    Point(100, 90);
+    viewer.RemoveDuplicateElements();
+    viewer.ActionReferensExecute();
+    viewer.ShowSaveButtons();
+    viewer.Repaint();
+    QApplication::processEvents();
+  }
+};
+
+TEST(CaptureWindow, EveryControlOfTheMapIsBuilt) {
+  WindowWorld w;
+  int names = 0;
+  for (const WindowText& t : WindowTextMap()) {
+    if (t.Window != "TFormaViewer") continue;
+    ++names;
+    EXPECT_TRUE(w.viewer.Controls.contains(t.Control)) << t.Control;
+  }
+  EXPECT_EQ(names, 52);
+  for (const char* name : {"ToolBarWindow", "PanelTop", "PanelBottom", "PanelScrollBar", "PanelOption",
+                           "GroupBoxColor", "PopupMenuDefault", "EditFocus", "StatusBarPanel7"})
+    EXPECT_NE(w.window.findChild<QObject*>(name), nullptr) << name;
+  // A command of the contour building is shown disabled, whatever the form says.
+  w.Line(0, 0, 10, 10);
+  w.viewer.Repaint();
+  EXPECT_TRUE(w.viewer.ActionCreateGeomBlock.Enabled);
+  EXPECT_FALSE(w.window.findChild<QAction*>("ActionCreateGeomBlock")->isEnabled());
+  EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonScale")->isEnabled());
+}
+
+TEST(CaptureWindow, AHandOverOnScreenFollowsTheMouse) {
+  WindowWorld w;
+  w.HandOver();
+  EXPECT_EQ(w.viewer.SourceCount, 4 + 4 + 4);
+  QWidget* area = w.Area();
+  const QImage& picture = w.window.Picture();
+  ASSERT_EQ(picture.size(), area->size());
+  EXPECT_EQ(picture.format(), QImage::Format_RGB888);
+  // Towards the plate's right edge: the cursor lands on its corner.
+  double sx = 0, sy = 0;
+  w.viewer.CaptureToScreen(200, 100, sx, sy);
+  Mouse(area, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(int(sx) + 3, int(sy) + 4));
+  Mouse(area, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(int(sx) + 3, int(sy) + 4));
+  EXPECT_EQ(w.viewer.SnapX, 200);
+  EXPECT_EQ(w.viewer.SnapY, 100);
+  EXPECT_EQ(w.viewer.CursorX, 200);
+  w.viewer.SpeedButtonCursor.Checked = true;
+  w.viewer.Repaint();
+  QApplication::processEvents();
+  area->repaint();
+  EXPECT_EQ(w.window.findChild<QLabel*>("StatusBarPanel0")->text(), "x200");
+  EXPECT_EQ(w.window.findChild<QLabel*>("StatusBarPanel2")->text().left(2), "l2");
+  if (const char* png = std::getenv("ZARNO_VIEWER_WINDOW_PNG")) w.window.grab().save(QString::fromUtf8(png));
+  // A press gives the hidden edit the focus, so that the wheel zooms.
+  const double scale = w.viewer.Scale;
+  Mouse(area, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(10, 10));
+  Mouse(area, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(10, 10));
+  QWheelEvent wheel(QPointF(10, 10), area->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(area, &wheel);
+  EXPECT_DOUBLE_EQ(w.viewer.Scale, scale * 1.25);
+}
+
+TEST(CaptureWindow, TheButtonsReachTheForm) {
+  WindowWorld w;
+  w.HandOver();
+  w.viewer.Scale = 3;
+  w.window.findChild<QToolButton*>("SpeedButtonNormal")->click();
+  EXPECT_NE(w.viewer.Scale, 3) << "Вернуть fits";
+  auto* plus = w.window.findChild<QToolButton*>("SpeedButtonPlus");
+  const double scale = w.viewer.Scale;
+  Q_EMIT plus->pressed();
+  w.world.Platform.advance(200);
+  Q_EMIT plus->released();
+  EXPECT_DOUBLE_EQ(w.viewer.Scale, scale * 1.125 * 1.125);
+  w.window.show();
+  w.window.findChild<QPushButton*>("SpeedButtonSaveClose")->setEnabled(true);
+  w.window.findChild<QPushButton*>("SpeedButtonSaveClose")->click();
+  EXPECT_EQ(w.viewer.SpeedButtonSaveClose.Tag, 1);
+  EXPECT_FALSE(w.window.isVisible());
+}
+
+TEST(CaptureWindow, ASmallWindowKeepsItsMinimumAndAnEmptyWindowPaints) {
+  WindowWorld w;
+  w.window.resize(300, 200);
+  QApplication::processEvents();
+  EXPECT_GE(w.window.width(), 800);
+  EXPECT_GE(w.window.height(), 480);
+  w.Area()->repaint();
+  EXPECT_FALSE(w.window.Picture().isNull());
+}
+
+}  // namespace viewer_window_test
