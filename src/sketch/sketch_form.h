@@ -338,8 +338,49 @@ public:
   // The measurement texts the painter shows beside the cursor.
   std::string MeasureText1;
   std::string MeasureText2;
+
+  // The preview of the active command: the box computed afresh from the
+  // grid, the picks, the base point and the cursor point, drawn dotted into
+  // Canvas when a repaint is under way. With no command the box is left as
+  // it is.
+  void PreviewConstruction();
   // The smallest cursor distance of the candidates tried in one preview.
   double BestCandidateDistance = NoValue;
+
+  // The candidate pickers of the corner commands. Each writes the box result
+  // only when one of its scored points lies strictly nearer the cursor than
+  // BestCandidateDistance, which then takes that distance; true when it did.
+  // So among equal scores the candidate tried first stays.
+  // The tangent line of two circles (a point is a circle of radius 0).
+  bool TryCircleTangentLine(double X1, double Y1, double R1, double X2, double Y2, double R2);
+  // The rounding of radius Offset between the line through (PX, PY) at Angle
+  // moved sideways by Shift and the circle about (CX, CY) of radius R.
+  bool TryLineCircleFillet(double PX, double PY, double Shift, double Angle, double CX, double CY, double R,
+                           double Offset);
+  // The rounding of radius Offset between two circles.
+  bool TryCircleCircleFillet(double X1, double Y1, double R1, double X2, double Y2, double R2, double Offset);
+  // The corner between lines 1 and 2 rounded by the radius of element 3 (an
+  // arc) or chamfered by its length (a line).
+  bool TryCornerBetweenLines(const GeometryT& Element1, const GeometryT& Element2, const GeometryT& Element3);
+
+  // The alignment aids of the preview, each true when it moved the point.
+  // Q := P with P's x put on R's when their screen x differ by less than 5
+  // pixels, else its y on R's when their screen y do.
+  bool AxisAlignAid(PointT R, PointT P, PointT& Q) const;
+  // Q := P3 put on the line P1 P2 (at its distance from P2) when the angle at
+  // P2 lies within 1 degree of 0 or 180 degrees.
+  bool CollinearAid(PointT P1, PointT P2, PointT P3, PointT& Q) const;
+  // Q := P3 put on the perpendicular to P1 P2 at P2, on the side nearer P3,
+  // when the angle at P2 lies within 1 degree of 90 degrees.
+  bool PerpendicularAid(PointT P1, PointT P2, PointT P3, PointT& Q) const;
+  // A dash-dot cross through (X, Y) with arms of |Size| world units, or 50
+  // pixels when Size is 0 or NoValue; the pen stays as it was.
+  void DrawCentreMark(double X, double Y, double Size);
+
+  // Runs the preview at once, into no canvas, so that the box holds what a
+  // click would commit before the window paints; then asks the window to
+  // paint (which runs the preview again, drawing it).
+  void Repaint();
 
   // The store's generation when the pick slots and the grip edit were last
   // known to be current. Code that reads or fills them calls
@@ -424,6 +465,23 @@ public:
   void SnapToElementCurves();
 
 private:
+  // The previews of the commands that create free elements.
+  void PreviewPoint();
+  void PreviewLine();
+  void PreviewCircle();
+  void PreviewThreePointCircle();
+  void PreviewCentredArc();
+  void PreviewArcWithoutCentre();
+  // Label and value in TextDecimals decimals; an angle in degrees.
+  std::string Measure(const char* Label, double Value) const;
+  std::string MeasureAngle(const char* Label, double Radians) const;
+  // The preview's pen takes the select colour for the rest of its branch.
+  void SelectPreviewPen();
+  // The box result; a full arc or line.
+  void SetBoxResult(double Type, const std::array<double, 5>& Geometry);
+  // Takes distance d of a candidate point when strictly below the best.
+  bool ImprovesCandidate(PointT P);
+
   // One search: the best screen distance so far and the element on offer.
   struct SnapCandidateT {
     std::int32_t Index = 0;
@@ -520,8 +578,6 @@ public:
   void ActionReferensExecute();
   // The zoom buttons' repeat.
   void TimerTimer();
-  // The preview of the active command into Box.
-  void PreviewConstruction();
   // The text to trace, drawn on the sketch.
   void DrawTextScanPreview();
   // Escape.
