@@ -363,6 +363,43 @@ public:
   // arc) or chamfered by its length (a line).
   bool TryCornerBetweenLines(const GeometryT& Element1, const GeometryT& Element2, const GeometryT& Element3);
 
+  // ---- Clicks, picks and the commit ------------------------------------
+
+  // The tag of "Дублировать" is 1 only while a duplicating commit runs.
+  // Picks the snapped element into the first empty slot; picking an element
+  // of equal geometry again empties its slot, a pick with all three slots
+  // filled empties them all.
+  void ActionElementExecute();
+  // The crossings of the elements of slots 1 and 2; without any both slots
+  // are emptied.
+  void ComputeCrossPoints();
+  // Turns the copies in slots 1 and 2 so that slot 1 ends and slot 2 starts
+  // at their shared corner; without one both slots are emptied.
+  void OrientCornerPicks();
+  // One click of the active command: fills the next values of the grid from
+  // the box or the cursor, or commits; true when something was committed
+  // (the values and picks are then reset).
+  bool ApplyConstructionClick();
+  // The box result into Target, or into a new free element when Target is
+  // nullptr. Nothing when there is no result, or no store record to take it
+  // (a full store): that still counts as done. False only when the result
+  // holds a value no sketch list may hold; then nothing changes.
+  bool CommitConstruction(ElementT* Target);
+  // The elements moved or rotated with slot 1: its element, or its whole
+  // contour when it is a contour member.
+  bool IsInTransformSelection();
+  // Rotates a geometry about the base point by TargetAngle − ReferenceAngle;
+  // false for another type or no target angle.
+  bool RotateElementGeometry(double& ElementType, std::array<double, 5>& Geometry);
+  // The distance of P from the base point and its direction less
+  // ReferenceAngle.
+  void PolarAboutBasePoint(PointT P, double& R, double& Phi) const;
+  // "Редактировать параметры элемента мышкой": the grip edit of the free
+  // element under the cursor starts.
+  void ActionEditExecute();
+  // "Дублировать": the commit of the command, its results added as copies.
+  void PCopyClick();
+
   // The alignment aids of the preview, each true when it moved the point.
   // Q := P with P's x put on R's when their screen x differ by less than 5
   // pixels, else its y on R's when their screen y do.
@@ -481,6 +518,18 @@ private:
   void SetBoxResult(double Type, const std::array<double, 5>& Geometry);
   // Takes distance d of a candidate point when strictly below the best.
   bool ImprovesCandidate(PointT P);
+  // A click: the snap search for the release point, then the commit step.
+  void ConstructionClick();
+  // Picks into slot Slot; the pick is undone when Rejected says so. True when
+  // the slot is filled afterwards.
+  template <class Reject>
+  bool PickInto(int Slot, Reject Rejected);
+  // The transform commit of the moves and the rotation.
+  bool CommitTransform(bool Rotation);
+  // The trimmed text of the first value cell, kept over the post-commit
+  // reset.
+  std::string KeptCellText;
+  bool CellTextKept = false;
 
   // One search: the best screen distance so far and the element on offer.
   struct SnapCandidateT {
@@ -572,6 +621,9 @@ public:
   // "Отменить": the new contour, else the picks, else one level of the
   // command.
   void SpeedButtonAbortClick();
+  // Escape: one level back, from the parallel flags and the new contour's
+  // last point over the picks and the command to the view's own states.
+  void StepBack();
 
   // Filled by later work (the sketch's pending test lists each).
   // "Вернуть": fits the view to the fit window and the elements.
@@ -580,8 +632,6 @@ public:
   void TimerTimer();
   // The text to trace, drawn on the sketch.
   void DrawTextScanPreview();
-  // Escape.
-  void StepBack();
 
   // ---- The window shell ---------------------------------------------------
 
