@@ -315,7 +315,8 @@ bool TFormaSketch::ApplyConstructionClick() {
       fill("X2", "Y2", CursorPoint);
     } else if (!given("R")) {
       WriteParameterValue("R", g[2]);
-    } else if (radiusUsable()) {
+    } else if (radiusUsable() && Box.ResultType != 0) {
+      // A radius too small for the chord leaves no arc: the typed values stay.
       done = CommitConstruction(nullptr);
     }
     break;
