@@ -261,6 +261,22 @@ TEST(SketchCommit, ReplacementKeepsContourFlagAndMarksAndRefusesBadValues) {
   EXPECT_EQ(f.Values(), "7|5|||||");
 }
 
+TEST(SketchCommit, AFullStoreAddsNothingYetTheClickCounts) {
+  Input f;
+  while (f.sketch.AddSketchElement()) {
+  }
+  ASSERT_EQ(f.sketch.ElementCount, TFormaSketch::MaxElements);
+  f.Command(0);
+  f.Type("X", "7");
+  f.Type("Y", "5");
+  f.sketch.Box.ResultType = 1;
+  f.sketch.Box.ResultGeometry = {7, 5, 7, 5, 0};
+  EXPECT_TRUE(f.sketch.ApplyConstructionClick());
+  EXPECT_EQ(f.sketch.ElementCount, TFormaSketch::MaxElements);
+  EXPECT_EQ(f.sketch.Elements.at(TFormaSketch::MaxElements)->ElementType, 0);
+  EXPECT_EQ(f.Values(), "||||||");
+}
+
 TEST(SketchTransform, MovesRotationAndDuplicates) {
   Input f;
   f.Add(3, 1, {0, 0, 10, 0, 0});
