@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -67,19 +68,42 @@ private:
   TForma& form_;
 };
 
-// A click into the start position field reads it again.
-class ReferEvents : public QObject {
+// The mouse over the save button shows the header button beside it.
+class SaveButtonEvents : public QObject {
 public:
-  ReferEvents(QObject* parent, ui::qt::Binder& b, TForma& form) : QObject(parent), b_(b), form_(form) {}
+  SaveButtonEvents(QWidget* button, ui::qt::Binder& b, TForma& form)
+      : QObject(button), button_(button), b_(b), form_(form) {}
 
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease) b_.run([this] { form_.EditReferClick(); });
+    if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove)
+      b_.run([this] { form_.SpeedButtonKonturSaveMouseEnter(button_->y(), button_->height()); });
     return false;
+  }
+
+private:
+  QWidget* button_;
+  ui::qt::Binder& b_;
+  TForma& form_;
+};
+
+// A mouse click (its release) on a control runs a handler of the form; Take:
+// the control itself sees no release.
+class ClickRuns : public QObject {
+public:
+  ClickRuns(QObject* parent, ui::qt::Binder& b, TForma& form, void (TForma::*handler)(), bool take)
+      : QObject(parent), b_(b), form_(form), handler_(handler), take_(take) {}
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonRelease) return false;
+    b_.run([this] { (form_.*handler_)(); });
+    return take_;
   }
 
 private:
   ui::qt::Binder& b_;
   TForma& form_;
+  void (TForma::*handler_)();
+  bool take_;
 };
 
 }  // namespace
@@ -193,8 +217,22 @@ void BuildBufferWindow(MainWindowPlaces& at) {
   MainButton(b, side, "SpeedButtonHint", form.SpeedButtonHint, "⌐", false, "Удалить поднутрения");
   MainButton(b, side, "SpeedButtonBufferClear", form.SpeedButtonBufferClear, "✕", false,
              "Удалить выделенные элементы");
-  Runs(MainButton(b, side, "SpeedButtonKonturSave", form.ActionKonturSave, "✔", false),
-       action("ActionKonturSave", form.ActionKonturSave));
+  QToolButton* save = MainButton(b, side, "SpeedButtonKonturSave", form.ActionKonturSave, "✔", false);
+  Runs(save, action("ActionKonturSave", form.ActionKonturSave));
+  save->setMouseTracking(true);
+  save->installEventFilter(new SaveButtonEvents(save, b, form));
+  {
+    // The header button "#" beside the save button, outside the right panel.
+    QWidget* header = b.panel(at.view, "PanelParam", form.PanelParam, false);
+    auto* line = new QHBoxLayout(header);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel("#", header);
+    caption->setAlignment(Qt::AlignCenter);
+    line->addWidget(caption);
+    header->setCursor(Qt::PointingHandCursor);
+    // A click asks for the header, then saves.
+    header->installEventFilter(new ClickRuns(header, b, form, &TForma::PanelParamClick, true));
+  }
 
   // The left panel: contour templates and operation dialogs.
   for (const auto& [name, state, glyph] : std::initializer_list<std::tuple<const char*, ui::Action*, const char*>>{
@@ -240,7 +278,8 @@ void BuildBufferWindow(MainWindowPlaces& at) {
     line->addWidget(MainButton(b, refer, "SpeedButtonRefer", form.SpeedButtonRefer, "", true));
     QLineEdit* edit = b.edit(refer, "EditRefer", &form.EditRefer);
     b.on(edit, &QLineEdit::textEdited, [&form] { form.EditReferClick(); });
-    edit->installEventFilter(new ReferEvents(edit, b, form));
+    // A click into the start position field reads it again.
+    edit->installEventFilter(new ClickRuns(edit, b, form, &TForma::EditReferClick, false));
     line->addWidget(edit);
     form.PanelRefer.Visible = false;
   }
