@@ -509,6 +509,10 @@ private:
   void PreviewThreePointCircle();
   void PreviewCentredArc();
   void PreviewArcWithoutCentre();
+  // The first two points of 104 and 106 from the grid, marked; while one is
+  // missing the cursor stands in for it (with the axis rules when asked) and
+  // the result is false.
+  bool PreviewTwoPoints(double& x1, double& y1, double& x2, double& y2, bool AxisRules);
   // Label and value in TextDecimals decimals; an angle in degrees.
   std::string Measure(const char* Label, double Value) const;
   std::string MeasureAngle(const char* Label, double Radians) const;

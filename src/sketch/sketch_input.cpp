@@ -371,8 +371,6 @@ bool TFormaSketch::ApplyConstructionClick() {
     }
     break;
   case 301:
-    if (Picks[1].Element && (MoveVector.DX != 0 || MoveVector.DY != 0)) done = CommitTransform(false);
-    break;
   case 302:
     if (Picks[1].Element && (MoveVector.DX != 0 || MoveVector.DY != 0)) done = CommitTransform(false);
     break;

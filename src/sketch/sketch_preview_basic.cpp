@@ -112,27 +112,35 @@ void TFormaSketch::PreviewCircle() {
   }
 }
 
-void TFormaSketch::PreviewThreePointCircle() {
-  Box.ResultType = kArcType;
-  double x1 = GetParameterValue("X1"), y1 = GetParameterValue("Y1");
+bool TFormaSketch::PreviewTwoPoints(double& x1, double& y1, double& x2, double& y2, bool AxisRules) {
+  x1 = GetParameterValue("X1");
+  y1 = GetParameterValue("Y1");
   if (!Given(x1) || !Given(y1)) {
     FillFrom(x1, CursorPoint.x);
     FillFrom(y1, CursorPoint.y);
     DrawPointMark(x1, y1);
-    return;
+    return false;
   }
   DrawPointMark(x1, y1);
-  double x2 = GetParameterValue("X2"), y2 = GetParameterValue("Y2");
+  x2 = GetParameterValue("X2");
+  y2 = GetParameterValue("Y2");
   if (!Given(x2) || !Given(y2)) {
     FillFrom(x2, CursorPoint.x);
     FillFrom(y2, CursorPoint.y);
-    if (IsParameterStarred("X2") || PParall_Y.Checked) x2 = x1;
-    if (IsParameterStarred("Y2") || PParall_X.Checked) y2 = y1;
+    if (AxisRules && (IsParameterStarred("X2") || PParall_Y.Checked)) x2 = x1;
+    if (AxisRules && (IsParameterStarred("Y2") || PParall_X.Checked)) y2 = y1;
     DrawSegment(x1, y1, x2, y2);
     DrawPointMark(x2, y2);
-    return;
+    return false;
   }
   DrawPointMark(x2, y2);
+  return true;
+}
+
+void TFormaSketch::PreviewThreePointCircle() {
+  Box.ResultType = kArcType;
+  double x1, y1, x2, y2;
+  if (!PreviewTwoPoints(x1, y1, x2, y2, true)) return;
   double x3 = GetParameterValue("X3"), y3 = GetParameterValue("Y3");
   FillFrom(x3, CursorPoint.x);
   FillFrom(y3, CursorPoint.y);
@@ -195,23 +203,8 @@ void TFormaSketch::PreviewCentredArc() {
 
 void TFormaSketch::PreviewArcWithoutCentre() {
   Box.ResultType = kArcType;
-  double x1 = GetParameterValue("X1"), y1 = GetParameterValue("Y1");
-  if (!Given(x1) || !Given(y1)) {
-    FillFrom(x1, CursorPoint.x);
-    FillFrom(y1, CursorPoint.y);
-    DrawPointMark(x1, y1);
-    return;
-  }
-  DrawPointMark(x1, y1);
-  double x2 = GetParameterValue("X2"), y2 = GetParameterValue("Y2");
-  if (!Given(x2) || !Given(y2)) {
-    FillFrom(x2, CursorPoint.x);
-    FillFrom(y2, CursorPoint.y);
-    DrawSegment(x1, y1, x2, y2);
-    DrawPointMark(x2, y2);
-    return;
-  }
-  DrawPointMark(x2, y2);
+  double x1, y1, x2, y2;
+  if (!PreviewTwoPoints(x1, y1, x2, y2, false)) return;
   const PointT p1{x1, y1}, p2{x2, y2};
   const double r = GetParameterValue("R");
   Box.ResultGeometry[2] = r;
