@@ -101,6 +101,8 @@ const ui::HandlerTable<TFormaSketch>& TFormaSketch::Handlers() {
       {"SpeedButtonOptim", &TFormaSketch::ActionReferensExecute},
       {"SpeedButtonPolus", &TFormaSketch::SpeedButtonPolusClick},
       {"SpeedButtonAbort", &TFormaSketch::SpeedButtonAbortClick},
+      {"PCopy", &TFormaSketch::PCopyClick},
+      {"ActionEdit", &TFormaSketch::ActionEditExecute},
       {"ActionClear", &TFormaSketch::ActionClearExecute},
       {"ActionAbort", &TFormaSketch::ActionAbortExecute},
       {"ActionClearAll", &TFormaSketch::ActionClearAllExecute},

@@ -338,8 +338,86 @@ public:
   // The measurement texts the painter shows beside the cursor.
   std::string MeasureText1;
   std::string MeasureText2;
+
+  // The preview of the active command: the box computed afresh from the
+  // grid, the picks, the base point and the cursor point, drawn dotted into
+  // Canvas when a repaint is under way. With no command the box is left as
+  // it is.
+  void PreviewConstruction();
   // The smallest cursor distance of the candidates tried in one preview.
   double BestCandidateDistance = NoValue;
+
+  // The candidate pickers of the corner commands. Each writes the box result
+  // only when one of its scored points lies strictly nearer the cursor than
+  // BestCandidateDistance, which then takes that distance; true when it did.
+  // So among equal scores the candidate tried first stays.
+  // The tangent line of two circles (a point is a circle of radius 0).
+  bool TryCircleTangentLine(double X1, double Y1, double R1, double X2, double Y2, double R2);
+  // The rounding of radius Offset between the line through (PX, PY) at Angle
+  // moved sideways by Shift and the circle about (CX, CY) of radius R.
+  bool TryLineCircleFillet(double PX, double PY, double Shift, double Angle, double CX, double CY, double R,
+                           double Offset);
+  // The rounding of radius Offset between two circles.
+  bool TryCircleCircleFillet(double X1, double Y1, double R1, double X2, double Y2, double R2, double Offset);
+  // The corner between lines 1 and 2 rounded by the radius of element 3 (an
+  // arc) or chamfered by its length (a line).
+  bool TryCornerBetweenLines(const GeometryT& Element1, const GeometryT& Element2, const GeometryT& Element3);
+
+  // ---- Clicks, picks and the commit ------------------------------------
+
+  // The tag of "Дублировать" is 1 only while a duplicating commit runs.
+  // Picks the snapped element into the first empty slot; picking an element
+  // of equal geometry again empties its slot, a pick with all three slots
+  // filled empties them all.
+  void ActionElementExecute();
+  // The crossings of the elements of slots 1 and 2; without any both slots
+  // are emptied.
+  void ComputeCrossPoints();
+  // Turns the copies in slots 1 and 2 so that slot 1 ends and slot 2 starts
+  // at their shared corner; without one both slots are emptied.
+  void OrientCornerPicks();
+  // One click of the active command: fills the next values of the grid from
+  // the box or the cursor, or commits; true when something was committed
+  // (the values and picks are then reset).
+  bool ApplyConstructionClick();
+  // The box result into Target, or into a new free element when Target is
+  // nullptr. Nothing when there is no result, or no store record to take it
+  // (a full store): that still counts as done. False only when the result
+  // holds a value no sketch list may hold; then nothing changes.
+  bool CommitConstruction(ElementT* Target);
+  // The elements moved or rotated with slot 1: its element, or its whole
+  // contour when it is a contour member.
+  bool IsInTransformSelection();
+  // Rotates a geometry about the base point by TargetAngle − ReferenceAngle;
+  // false for another type or no target angle.
+  bool RotateElementGeometry(double& ElementType, std::array<double, 5>& Geometry);
+  // The distance of P from the base point and its direction less
+  // ReferenceAngle.
+  void PolarAboutBasePoint(PointT P, double& R, double& Phi) const;
+  // "Редактировать параметры элемента мышкой": the grip edit of the free
+  // element under the cursor starts.
+  void ActionEditExecute();
+  // "Дублировать": the commit of the command, its results added as copies.
+  void PCopyClick();
+
+  // The alignment aids of the preview, each true when it moved the point.
+  // Q := P with P's x put on R's when their screen x differ by less than 5
+  // pixels, else its y on R's when their screen y do.
+  bool AxisAlignAid(PointT R, PointT P, PointT& Q) const;
+  // Q := P3 put on the line P1 P2 (at its distance from P2) when the angle at
+  // P2 lies within 1 degree of 0 or 180 degrees.
+  bool CollinearAid(PointT P1, PointT P2, PointT P3, PointT& Q) const;
+  // Q := P3 put on the perpendicular to P1 P2 at P2, on the side nearer P3,
+  // when the angle at P2 lies within 1 degree of 90 degrees.
+  bool PerpendicularAid(PointT P1, PointT P2, PointT P3, PointT& Q) const;
+  // A dash-dot cross through (X, Y) with arms of |Size| world units, or 50
+  // pixels when Size is 0 or NoValue; the pen stays as it was.
+  void DrawCentreMark(double X, double Y, double Size);
+
+  // Runs the preview at once, into no canvas, so that the box holds what a
+  // click would commit before the window paints; then asks the window to
+  // paint (which runs the preview again, drawing it).
+  void Repaint();
 
   // The store's generation when the pick slots and the grip edit were last
   // known to be current. Code that reads or fills them calls
@@ -424,6 +502,39 @@ public:
   void SnapToElementCurves();
 
 private:
+  // The previews of the commands that create free elements.
+  void PreviewPoint();
+  void PreviewLine();
+  void PreviewCircle();
+  void PreviewThreePointCircle();
+  void PreviewCentredArc();
+  void PreviewArcWithoutCentre();
+  // The first two points of 104 and 106 from the grid, marked; while one is
+  // missing the cursor stands in for it (with the axis rules when asked) and
+  // the result is false.
+  bool PreviewTwoPoints(double& x1, double& y1, double& x2, double& y2, bool AxisRules);
+  // Label and value in TextDecimals decimals; an angle in degrees.
+  std::string Measure(const char* Label, double Value) const;
+  std::string MeasureAngle(const char* Label, double Radians) const;
+  // The preview's pen takes the select colour for the rest of its branch.
+  void SelectPreviewPen();
+  // The box result; a full arc or line.
+  void SetBoxResult(double Type, const std::array<double, 5>& Geometry);
+  // Takes distance d of a candidate point when strictly below the best.
+  bool ImprovesCandidate(PointT P);
+  // A click: the snap search for the release point, then the commit step.
+  void ConstructionClick();
+  // Picks into slot Slot; the pick is undone when Rejected says so. True when
+  // the slot is filled afterwards.
+  template <class Reject>
+  bool PickInto(int Slot, Reject Rejected);
+  // The transform commit of the moves and the rotation.
+  bool CommitTransform(bool Rotation);
+  // The trimmed text of the first value cell, kept over the post-commit
+  // reset.
+  std::string KeptCellText;
+  bool CellTextKept = false;
+
   // One search: the best screen distance so far and the element on offer.
   struct SnapCandidateT {
     std::int32_t Index = 0;
@@ -514,18 +625,17 @@ public:
   // "Отменить": the new contour, else the picks, else one level of the
   // command.
   void SpeedButtonAbortClick();
+  // Escape: one level back, from the parallel flags and the new contour's
+  // last point over the picks and the command to the view's own states.
+  void StepBack();
 
   // Filled by later work (the sketch's pending test lists each).
   // "Вернуть": fits the view to the fit window and the elements.
   void ActionReferensExecute();
   // The zoom buttons' repeat.
   void TimerTimer();
-  // The preview of the active command into Box.
-  void PreviewConstruction();
   // The text to trace, drawn on the sketch.
   void DrawTextScanPreview();
-  // Escape.
-  void StepBack();
 
   // ---- The window shell ---------------------------------------------------
 

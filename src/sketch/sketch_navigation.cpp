@@ -185,10 +185,6 @@ void TFormaSketch::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
   Repaint();
 }
 
-bool TFormaSketch::FormMouseUp(int, ui::ShiftState Shift, int X, int Y) {
-  return NavigateView(NavigateRelease, Shift, X, Y);
-}
-
 void TFormaSketch::FormMouseEnter() { MousePixel = {0, 0}; }
 
 bool TFormaSketch::NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X, int Y) {

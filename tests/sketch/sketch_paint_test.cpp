@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <vector>
 
 #include "sketch/sketch_paint.h"
 #include "sketch_forms.h"
@@ -144,6 +145,44 @@ TEST(SketchPaint, SampleSketch) {
   for (int d = -19; d <= 19; ++d) onSquare += p.At(int(std::lround(x)) - 20, int(std::lround(y)) + d) == kCursor;
   EXPECT_GE(onSquare, 10);
   if (const char* dir = std::getenv("ZARNO_GRAB_DIR")) p.image.save(QString(dir) + "/sketch_view.png");
+}
+
+// The previews of a line and of an arc through the cursor, dotted in the
+// enabled colour, with the measurement texts beside the cursor.
+TEST(SketchPaint, PreviewsOfALineAndAnArc) {
+  const struct {
+    int item;
+    std::vector<std::pair<int, const char*>> values;
+    kernel::Point cursor;
+    kernel::Point onPreview;
+    const char* file;
+  } cases[] = {
+      {1, {{0, "-150"}, {1, "-100"}}, {120, 80}, {-15, -10}, "sketch_preview_102.png"},
+      {5, {{0, "-150"}, {1, "0"}, {2, "150"}, {3, "0"}}, {60, 120}, {0, 150}, "sketch_preview_106.png"},
+  };
+  for (const auto& c : cases) {
+    Paint p;
+    TFormaSketch& s = p.sketch;
+    p.Add(0, 1, {-200, -150, 200, -150, 0});
+    s.Scale = 1;
+    s.OffsetX = 400;
+    s.OffsetY = 300;
+    s.ComboBoxIndex.ItemIndex = c.item;
+    s.ComboBoxIndexChange();
+    for (const auto& [column, text] : c.values) s.StringGrid.Cells[static_cast<std::size_t>(column)][1] = text;
+    s.CursorPoint = c.cursor;
+    double x, y;
+    s.SketchWorldToScreen(c.cursor.x, c.cursor.y, x, y);
+    s.MousePixel = {int(x), int(y)};
+    PaintSketch(s, p.image);
+    EXPECT_NE(s.MeasureText1, "") << c.file;
+    s.SketchWorldToScreen(c.onPreview.x, c.onPreview.y, x, y);
+    int enabled = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy) enabled += p.At(int(std::lround(x)) + dx, int(std::lround(y)) + dy) == kEnabled;
+    EXPECT_GE(enabled, 1) << c.file;
+    if (const char* dir = std::getenv("ZARNO_GRAB_DIR")) p.image.save(QString(dir) + "/" + c.file);
+  }
 }
 
 }  // namespace sketch_paint_test

@@ -15,10 +15,6 @@ const struct {
   void (TFormaSketch::*call)();
   const char* filler;
 } kPendingMethods[] = {
-    {"PreviewConstruction", &TFormaSketch::PreviewConstruction,
-     "Drawing points, lines, circles and arcs in the sketch: preview, clicks and commit"},
-    {"StepBack", &TFormaSketch::StepBack,
-     "Drawing points, lines, circles and arcs in the sketch: preview, clicks and commit"},
     {"DrawTextScanPreview", &TFormaSketch::DrawTextScanPreview,
      "Sketch contours, ISO export from the sketch, and text traced into contours"},
 };

@@ -27,8 +27,6 @@ using namespace sketchtest;
 
 // Controls that still have no handler, with the work that gives them one.
 const std::map<std::string, std::string> kPendingControls = {
-    {"PCopy", "sketch construction input"},
-    {"ActionEdit", "sketch grip editing"},
     {"PEdit", "sketch contours and ISO export"},
     {"PEditCopy", "sketch contours and ISO export"},
     {"PCreateBlockPoint", "sketch contours and ISO export"},
