@@ -3,6 +3,7 @@
 // that open them.
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_window_parts.h"
@@ -313,6 +316,16 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
     buttons(slot, line, {{"ButtonSlotSave", &form.ButtonSlotSave}, {"ButtonSlotClose", &form.ButtonSlotClose}});
     column->addLayout(line);
   }
+  // Each operation box is titled as the button that opened it.
+  std::vector<std::pair<QGroupBox*, const ui::Panel*>> titled;
+  for (const auto& [name, record] : {std::pair<const char*, const ui::Panel*>{"GroupBoxTurn", &form.GroupBoxTurn},
+                                     {"GroupBoxThread", &form.GroupBoxThread},
+                                     {"GroupBoxSlot", &form.GroupBoxSlot}})
+    if (auto* box = at.view->findChild<QGroupBox*>(name)) titled.emplace_back(box, record);
+  b.addRefreshPart([titled] {
+    for (const auto& [box, record] : titled)
+      if (box->title() != QString::fromStdString(record->Caption)) box->setTitle(QString::fromStdString(record->Caption));
+  });
   {
     // The stepping bar of the preview contour.
     QWidget* panel = b.panel(at.view, "Panel254", form.Panel254, false);
