@@ -204,6 +204,8 @@ public:
   // The text of a value box as a number's text: "a1=30" gives "30", "m1.0"
   // "1.0", "f.2" ".2".
   static std::string StripValuePrefix(std::string Text);
+  // Item Index chosen: its text becomes the box's text (empty for no item).
+  static void SelectItem(ui::ComboBox& Box, int Index);
 
   // The designation "M16 x 2 x 1.23" gives the pitch "m2" and the depth "h1.23".
   void ComboBoxThreadTyp2Change();
@@ -239,6 +241,12 @@ protected:
   // The items and first states of the turning, thread and slot boxes and
   // their preview timers.
   void SetUpOperationDialogs();
+  // The frame of the thread and slot previews: WriteLines puts the two lines
+  // into the work text (ScratchText) or returns false; lines that compile on
+  // trial become the preview, else the operator reads that the input is
+  // invalid.
+  void RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool ClearWorkText,
+                      const std::function<bool()>& WriteLines);
 
   // The positions of an arc's walk with steps of about Step along it: the
   // count n (at least 1) of angular steps of Sweep / n; a full circle is

@@ -3,6 +3,7 @@
 // and the stepping bar that walks the preview's elements.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,31 @@ bool CompilesOnTrial(TFormaGeom& geom, const std::vector<std::string>& lines) {
 
 }  // namespace
 
+void MainSimulationForm::RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool ClearWorkText,
+                                        const std::function<bool()>& WriteLines) {
+  Timer.stop();
+  TFormaGeom& geom = *FormaGeom;
+  if (geom.Busy) {
+    geom.Busy = 0;
+    return;
+  }
+  std::vector<std::string>& lines = Main().ScratchText;
+  lines.clear();
+  PanelSelect.Caption.clear();
+  geom.PreviewText.clear();
+  Save.Enabled = false;
+  const bool done = WriteLines() && CompilesOnTrial(geom, lines);
+  if (done) {
+    geom.PreviewText = lines;
+    Main().ScrollBar254.Tag = 1;
+  }
+  ClearPickedElement();
+  Save.Enabled = done;
+  if (ClearWorkText) lines.clear();
+  if (!done) PanelSelect.Caption = FormaSettings->Messages.InvalidInput;
+  Main().TimerRepaint.armOnce();
+}
+
 void MainSimulationForm::SpeedButtonBufThreadClick() {
   Main().ShowOperationDialog(2, Texts["SpeedButtonBufThread"].Hint);
 }
@@ -79,18 +105,7 @@ void MainSimulationForm::EditThreadFClick() {
 }
 
 void MainSimulationForm::TimerThreadTimer() {
-  TimerThread.stop();
-  TFormaGeom& geom = *FormaGeom;
-  if (geom.Busy) {
-    geom.Busy = 0;
-    return;
-  }
-  Main().ScratchText.clear();
-  PanelSelect.Caption.clear();
-  geom.PreviewText.clear();
-  ButtonThreadSave.Enabled = false;
-
-  const auto build = [&]() -> bool {
+  RunLinePreview(TimerThread, ButtonThreadSave, true, [this] {
     double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
     if (!LastBufferLine(*this, v1, w1, v2, w2)) return false;
     // The w values of the value line are diameters.
@@ -122,18 +137,8 @@ void MainSimulationForm::TimerThreadTimer() {
     Main().ScratchText = {"v" + Number(v1) + " w" + Number(2 * w1) + " max",
                    "v" + Number(v2) + " w" + Number(2 * w2) + " thread m" + Number(m) + " h" + Number(h) + " p" +
                        Number(p) + " l1=" + Number(l1) + " l2=" + Number(l2)};
-    if (!CompilesOnTrial(geom, Main().ScratchText)) return false;
-    geom.PreviewText = Main().ScratchText;
-    Main().ScrollBar254.Tag = 1;
     return true;
-  };
-  const bool done = build();
-
-  ClearPickedElement();
-  ButtonThreadSave.Enabled = done;
-  Main().ScratchText.clear();
-  if (!done) PanelSelect.Caption = FormaSettings->Messages.InvalidInput;
-  Main().TimerRepaint.armOnce();
+  });
 }
 
 void MainSimulationForm::ButtonThreadSaveClick() {
@@ -143,14 +148,10 @@ void MainSimulationForm::ButtonThreadSaveClick() {
 
 void MainSimulationForm::ResetThreadDialog() {
   SpeedButtonThreadNorm.Checked = false;
-  const auto select = [](ui::ComboBox& box, int i) {
-    box.ItemIndex = i;
-    box.Text = i < static_cast<int>(box.Items.size()) ? box.Items[static_cast<std::size_t>(i)] : std::string();
-  };
-  select(ComboBoxThreadTyp2, 4);
+  SelectItem(ComboBoxThreadTyp2, 4);
   for (ui::ComboBox* box : {&ComboBoxThreadE1, &ComboBoxThreadE2, &ComboBoxThreadL1, &ComboBoxThreadL2})
-    select(*box, 0);
-  select(ComboBoxThreadP, 3);
+    SelectItem(*box, 0);
+  SelectItem(ComboBoxThreadP, 3);
   EditThreadValue.Text = "v1= w1= v2= w2=";
   EditThreadF.Text = "m2";
   EditThreadH.Text = "h1.23";
@@ -175,18 +176,8 @@ void MainSimulationForm::ComboBoxSlotFKeyDown(int Key) {
 }
 
 void MainSimulationForm::TimerSlotTimer() {
-  TimerSlot.stop();
-  TFormaGeom& geom = *FormaGeom;
-  if (geom.Busy) {
-    geom.Busy = 0;
-    return;
-  }
-  Main().ScratchText.clear();
-  PanelSelect.Caption.clear();
-  geom.PreviewText.clear();
-  ButtonSlotSave.Enabled = false;
-
-  const auto build = [&]() -> bool {
+  // The slot box leaves its lines in the work text.
+  RunLinePreview(TimerSlot, ButtonSlotSave, false, [this] {
     double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
     if (!LastBufferLine(*this, v1, w1, v2, w2)) return false;
     if (std::hypot(v2 - v1, w2 - w1) < 0.1) return false;
@@ -200,17 +191,8 @@ void MainSimulationForm::TimerSlotTimer() {
     const std::string h = part(" h", Value(ComboBoxSlotH.Text, "H"));
     Main().ScratchText = {"v" + Number(v1) + " w" + Number(2 * w1) + " max",
                    "v" + Number(v2) + " w" + Number(2 * w2) + " slot " + m + " " + h + " " + e + " " + f};
-    if (!CompilesOnTrial(geom, Main().ScratchText)) return false;
-    geom.PreviewText = Main().ScratchText;
-    Main().ScrollBar254.Tag = 1;
     return true;
-  };
-  const bool done = build();
-
-  ClearPickedElement();
-  ButtonSlotSave.Enabled = done;
-  if (!done) PanelSelect.Caption = FormaSettings->Messages.InvalidInput;
-  Main().TimerRepaint.armOnce();
+  });
 }
 
 const TFormaGeom::GeomT* MainSimulationForm::Contour254StepElement() {

@@ -24,16 +24,10 @@
 
 namespace {
 
-// Item i chosen: its text is the box's text (empty for no item).
-void Select(ui::ComboBox& box, int i) {
-  box.ItemIndex = i;
-  box.Text = i >= 0 && i < static_cast<int>(box.Items.size()) ? box.Items[static_cast<std::size_t>(i)] : std::string();
-}
-
 void SetItems(ui::ComboBox& box, std::vector<std::string> items, int selected, bool enabled) {
   box.Items = std::move(items);
   box.Enabled = enabled;
-  Select(box, selected);
+  MainSimulationForm::SelectItem(box, selected);
 }
 
 // Prefix followed by First, First + Step, ... up to Last, each written with
@@ -123,6 +117,12 @@ void MainSimulationForm::SetUpOperationDialogs() {
   ButtonSlotSave.Enabled = false;
 }
 
+void MainSimulationForm::SelectItem(ui::ComboBox& Box, int Index) {
+  Box.ItemIndex = Index;
+  Box.Text = Index >= 0 && Index < static_cast<int>(Box.Items.size()) ? Box.Items[static_cast<std::size_t>(Index)]
+                                                                       : std::string();
+}
+
 std::string MainSimulationForm::StripValuePrefix(std::string Text) {
   Text = std::string(text::Trim(Text));
   for (char& c : Text)
@@ -140,12 +140,12 @@ void MainSimulationForm::ComboBoxTurnSelect() {
   for (ui::ComboBox* box : {&ComboBoxTurnF, &ComboBoxTurnL, &ComboBoxTurnK, &ComboBoxTurnA1, &ComboBoxTurnA2,
                             &ComboBoxTurnL1, &ComboBoxTurnL2, &ComboBoxTurnE1, &ComboBoxTurnE2, &ComboBoxTurnE3,
                             &ComboBoxTurnTyp})
-    Select(*box, 0);
-  Select(ComboBoxTurnM, 1);
+    SelectItem(*box, 0);
+  SelectItem(ComboBoxTurnM, 1);
   for (std::int32_t i = 1; i <= 5 && i <= Buffer.Count; ++i) {
     const BufferElementT* b = Buffer.at(i);
     if (b && (b->Compensation == 1 || b->Compensation == 2))
-      Select(ComboBoxTurnTyp, b->Compensation);
+      SelectItem(ComboBoxTurnTyp, b->Compensation);
   }
   EditTurn.Enabled = false;
   for (ui::ComboBox* box : {&ComboBoxTurnF, &ComboBoxTurnM, &ComboBoxTurnL, &ComboBoxTurnK, &ComboBoxTurnA1,
@@ -275,9 +275,9 @@ void MainSimulationForm::CloseOperationDialog(ui::Panel& Box) {
 void MainSimulationForm::ResetTurnDialog() {
   for (ui::ComboBox* box : {&ComboBoxTurnA1, &ComboBoxTurnA2, &ComboBoxTurnE1, &ComboBoxTurnE2, &ComboBoxTurnE3,
                             &ComboBoxTurnL, &ComboBoxTurnL1, &ComboBoxTurnL2, &ComboBoxTurnTyp, &ComboBoxTurnK})
-    Select(*box, 0);
-  Select(ComboBoxTurnF, 4);
-  Select(ComboBoxTurnM, 1);
+    SelectItem(*box, 0);
+  SelectItem(ComboBoxTurnF, 4);
+  SelectItem(ComboBoxTurnM, 1);
 }
 
 void MainSimulationForm::GroupBoxTurnDblClick() {
