@@ -208,9 +208,8 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
                                                   [&b, enter] { b.run(enter); }, mouseEnter));
   };
   const auto valueBox = [&](QWidget* parent, QLayout* layout, const char* name, ui::ComboBox& record,
-                            std::function<void()> click, std::function<void()> enter, const char* hint = "") {
+                            std::function<void()> click, std::function<void()> enter) {
     QComboBox* c = b.comboBox(parent, name, &record, true);
-    if (*hint) c->setToolTip(QString::fromUtf8(hint));
     c->setMinimumWidth(80);
     watch(c, std::move(click), std::move(enter));
     layout->addWidget(c);
@@ -307,9 +306,9 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
     doubleClick(slot, [&form] { form.GroupBoxTurnDblClick(); });
     auto* column = new QVBoxLayout(slot);
     auto* values = new QHBoxLayout;
-    valueBox(slot, values, "ComboBoxSlotF", form.ComboBoxSlotF, click, enter, "Подача");
-    valueBox(slot, values, "ComboBoxSlotM", form.ComboBoxSlotM, click, enter, "Шаг обработки");
-    valueBox(slot, values, "ComboBoxSlotH", form.ComboBoxSlotH, click, enter, "Отход");
+    valueBox(slot, values, "ComboBoxSlotF", form.ComboBoxSlotF, click, enter);
+    valueBox(slot, values, "ComboBoxSlotM", form.ComboBoxSlotM, click, enter);
+    valueBox(slot, values, "ComboBoxSlotH", form.ComboBoxSlotH, click, enter);
     valueBox(slot, values, "ComboBoxSlotE", form.ComboBoxSlotE, click, enter);
     column->addLayout(values);
     auto* line = new QHBoxLayout;
