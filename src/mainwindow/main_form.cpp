@@ -117,6 +117,11 @@ void TForma::FormResize() {
   PanelGeomBuf.Left = StatusBar.Left + PanelLeft.Width + 5;
   PanelGeomBuf.Top = StatusBar.Top - PanelGeomBuf.Height - 5;
   PanelGeomBuf.Width = StatusBar.Width - PanelLeft.Width - PanelRight.Width - 10;
+  // The preview's stepping bar stands above the buffer's panel.
+  Panel254.Width = 300;
+  Panel254.Height = 26;
+  Panel254.Left = PanelGeomBuf.Left;
+  Panel254.Top = PanelGeomBuf.Top - Panel254.Height - 5;
 
   ActionReferensExecute();
   Repaint();
@@ -241,6 +246,7 @@ const ui::HandlerTable<TForma>& TForma::Handlers() {
     Join(all, ViewHandlers());
     Join(all, BufferHandlers());
     Join(all, SimulationHandlers());
+    Join(all, TurnDialogHandlers());
     Join(all, PanelsHandlers());
     Join(all, ExternalGroupHandlers());
     Join(all, HoleGroupHandlers());

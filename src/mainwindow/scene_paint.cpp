@@ -115,6 +115,7 @@ void ScenePainter::DrawLayers() {
     DrawBlank();
     DrawDxfGeometry();
     DrawRadiusDrag();
+    DrawContour254Step();
     if (form_.ScanFirstElement.ElementType != 0) {
       Pen(Role(&S::ColorEnabled), 5, ViewPenStyle::Solid);
       DrawElement(form_.ScanFirstElement.ElementType, form_.ScanFirstElement.Geometry, 0);
@@ -126,6 +127,17 @@ void ScenePainter::DrawLayers() {
   } catch (const std::exception&) {
     // Out of memory for a path: the picture stays as far as it got.
   }
+}
+
+void ScenePainter::DrawContour254Step() {
+  const TFormaGeom::GeomT* e = form_.Contour254StepElement();
+  if (!e) return;
+  Pen(e->Feed == NoValue ? ui::clRed : ui::clGreen, 3, ViewPenStyle::Solid);
+  const auto& g = e->Geometry;
+  if (e->ElementType == kLineType)
+    painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], e->Extra);
+  else if (e->ElementType == kArcType)
+    painter_.DrawArc(g[0], g[1], g[2], g[3], g[4], e->Extra, 1, 0);
 }
 
 void ScenePainter::DrawCursorLayer() {
@@ -752,8 +764,7 @@ private:
 
 // Everything the layers below the cursor read: two equal keys draw the same
 // picture. A later step that draws into these layers (the gear pair's
-// preview, the sketch, DXF and model geometry, the stepping bar of contour
-// 254) adds what it reads here.
+// preview, the sketch, DXF and model geometry) adds what it reads here.
 std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QSize size, double startX,
                                     double startY) {
   SceneKey k;
@@ -813,6 +824,7 @@ std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QS
   const auto& drag = f.RadiusDrag;
   k << drag.Kind << f.ElementReferenceCurrent(drag.Kind, drag.Element) << drag.StartX << drag.StartY << drag.EndX
     << drag.EndY << f.DragRadius << f.DragCentreX << f.DragCentreY << f.DragStartAngle << f.DragEndAngle;
+  k << f.Panel254.Visible << f.ScrollBar254.Tag << f.ScrollBar254.Position << f.ScrollBar254.Min;
   k << f.ScanFirstElement.ElementType;
   k.Mix(f.ScanFirstElement.Geometry.data(), f.ScanFirstElement.Geometry.size());
   // The DXF drawing, whose marks and switches change in place.

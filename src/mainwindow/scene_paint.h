@@ -72,6 +72,8 @@ public:
   void DrawBlank();
   void DrawDxfGeometry();
   void DrawRadiusDrag();
+  // The element of the preview contour 254 that its stepping bar is on.
+  void DrawContour254Step();
   void DrawGrid();
   void DrawPickedElement();
   void DrawCursor();

@@ -1,7 +1,7 @@
 #include "mainwindow/simulation_form.h"
 
-// The boxes' previews come with the turning, thread and slot boxes.
 MainSimulationForm::MainSimulationForm() : TimerTurn(100, nullptr), TimerThread(200, nullptr), TimerSlot(100, nullptr) {
+  SetUpOperationDialogs();
   ScrollBarRapid.Min = 1;
   ScrollBarRapid.Max = 10;
   ScrollBarRapid.Position = 1;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "contours/geom_form.h"
 #include "mainwindow/buffer_form.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
@@ -57,6 +58,18 @@ public:
   ui::Action ButtonTurnSave, ButtonTurnClose, ButtonThreadSave, ButtonThreadClose, ButtonSlotSave, ButtonSlotClose,
       SpeedButtonThreadNorm;
   ui::ComboBox ComboBoxTurnF, ComboBoxTurnM, ComboBoxTurnK, ComboBoxTurnL;
+  // The turning box's approach and departure, shift and allowance, the
+  // compensation side, and the extra allowances of groove cycle (2).
+  ui::ComboBox ComboBoxTurnA1, ComboBoxTurnA2, ComboBoxTurnL1, ComboBoxTurnL2, ComboBoxTurnE1, ComboBoxTurnE2,
+      ComboBoxTurnE3, ComboBoxTurnTyp;
+  ui::Edit EditTurn;
+  // The thread box: designation, passes, run-in and run-out, shift; the
+  // value line (v1= w1= v2= w2=), depth and pitch.
+  ui::ComboBox ComboBoxThreadTyp2, ComboBoxThreadP, ComboBoxThreadL1, ComboBoxThreadL2, ComboBoxThreadE1,
+      ComboBoxThreadE2;
+  ui::Edit EditThreadValue, EditThreadH, EditThreadF;
+  // The slot box: feed, step, lift-off and allowance.
+  ui::ComboBox ComboBoxSlotF, ComboBoxSlotM, ComboBoxSlotH, ComboBoxSlotE;
   // Thread kind (external, internal) and turning cycle of the turning
   // boxes; the language switch replaces their items and keeps the choice.
   ui::ComboBox ComboBoxThreadTyp1;
@@ -164,6 +177,57 @@ public:
   ui::Timer TimerThread;  // 200 ms: thread box preview
   ui::Timer TimerSlot;    // 100 ms: slot box preview
 
+  // ---- The turning, thread and slot boxes ----
+  // Each writes its preview as contour text into the preview slot 254; Save
+  // stores that text as a new contour, Close discards it.
+
+  void SpeedButtonBufTurnClick();
+  void SpeedButtonBufThreadClick();
+  void SpeedButtonBufSlotClick();
+  // The turning cycle chosen: every value box to its first item ("m1.0"
+  // for the step), g41/g42 from the buffer, the boxes the cycle uses
+  // enabled; then the preview.
+  void ComboBoxTurnSelect();
+  // Any change of a turning value: the preview runs once the edits pause.
+  // A set busy and cancel flag is only cleared.
+  void ComboBoxTurnA1Click();
+  void ComboBoxTurnA1KeyDown(int Key);
+  void TimerTurnTimer();
+  void ButtonTurnSaveClick() { StoreDialogResult(); }
+  void ButtonTurnCloseClick() { CloseOperationDialog(GroupBoxTurn); }
+  void GroupBoxTurnDblClick();
+  // The preview as a new contour; the buffer is cleared once it is stored.
+  // With no free contour nothing changes and the operator is told.
+  bool StoreDialogResult();
+  void CloseOperationDialog(ui::Panel& Box);
+  void ResetTurnDialog();
+  // The text of a value box as a number's text: "a1=30" gives "30", "m1.0"
+  // "1.0", "f.2" ".2".
+  static std::string StripValuePrefix(std::string Text);
+  // Item Index chosen: its text becomes the box's text (empty for no item).
+  static void SelectItem(ui::ComboBox& Box, int Index);
+
+  // The designation "M16 x 2 x 1.23" gives the pitch "m2" and the depth "h1.23".
+  void ComboBoxThreadTyp2Change();
+  void ComboBoxThreadTyp1Click();
+  void EditThreadFClick();
+  void TimerThreadTimer();
+  void ButtonThreadSaveClick();
+  void ButtonThreadCloseClick() { CloseOperationDialog(GroupBoxThread); }
+  void GroupBoxThreadDblClick();
+  void ResetThreadDialog();
+  void ComboBoxSlotFClick();
+  void ComboBoxSlotFKeyDown(int Key);
+  void TimerSlotTimer();
+  void ButtonSlotCloseClick() { CloseOperationDialog(GroupBoxSlot); }
+
+  // The stepping bar of contour 254: "Tag 1" (a new preview) puts it on the
+  // contour's first element; then the element at its position, or null.
+  const TFormaGeom::GeomT* Contour254StepElement();
+  void ScrollBar254Scroll() { Repaint(); }
+
+  static const ui::HandlerTable<MainSimulationForm>& TurnDialogHandlers();
+
   // ---- Commands ----
 
   // Shows the tool-centre path of the freshly interpreted program, or the
@@ -174,6 +238,15 @@ public:
 
 protected:
   MainSimulationForm();
+  // The items and first states of the turning, thread and slot boxes and
+  // their preview timers.
+  void SetUpOperationDialogs();
+  // The frame of the thread and slot previews: WriteLines puts the two lines
+  // into the work text (ScratchText) or returns false; lines that compile on
+  // trial become the preview, else the operator reads that the input is
+  // invalid.
+  void RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool ClearWorkText,
+                      const std::function<bool()>& WriteLines);
 
   // The positions of an arc's walk with steps of about Step along it: the
   // count n (at least 1) of angular steps of Sweep / n; a full circle is

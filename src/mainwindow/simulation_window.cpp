@@ -3,14 +3,18 @@
 // that open them.
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "mainwindow/main_form.h"
 #include "mainwindow/main_window_parts.h"
@@ -45,6 +49,45 @@ protected:
 
 private:
   std::function<void()> escape_;
+};
+
+// The events of a box's control that the toolkit sends no signal for: the
+// focus arriving (and the mouse, where asked), Enter, a double click.
+class ControlEvents : public QObject {
+public:
+  ControlEvents(QObject* parent, std::function<void()> click, std::function<void()> enter, bool mouseEnter,
+                std::function<void()> doubleClick = {})
+      : QObject(parent),
+        click_(std::move(click)),
+        enter_(std::move(enter)),
+        doubleClick_(std::move(doubleClick)),
+        mouseEnter_(mouseEnter) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        if (click_) click_();
+        break;
+      case QEvent::Enter:
+        if (mouseEnter_ && click_) click_();
+        break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enter_) enter_();
+        break;
+      }
+      case QEvent::MouseButtonDblClick:
+        if (doubleClick_) doubleClick_();
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> click_, enter_, doubleClick_;
+  bool mouseEnter_;
 };
 
 }  // namespace
@@ -157,32 +200,138 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
     line->addWidget(check);
     buttons(option, line, {{"ButtonMillStart", &form.ButtonMillStart}, {"ButtonOptionClose", &form.ButtonOptionClose}});
   }
+  // What a box's controls do beyond a change: the focus arriving (and the
+  // mouse, where asked) runs the click handler, Enter the key handler.
+  const auto watch = [&b](QWidget* control, std::function<void()> click, std::function<void()> enter,
+                          bool mouseEnter = false) {
+    control->installEventFilter(new ControlEvents(control, [&b, click] { b.run(click); },
+                                                  [&b, enter] { b.run(enter); }, mouseEnter));
+  };
+  const auto valueBox = [&](QWidget* parent, QLayout* layout, const char* name, ui::ComboBox& record,
+                            std::function<void()> click, std::function<void()> enter) {
+    QComboBox* c = b.comboBox(parent, name, &record, true);
+    c->setMinimumWidth(80);
+    watch(c, std::move(click), std::move(enter));
+    layout->addWidget(c);
+    return c;
+  };
+  const auto editLine = [&](QWidget* parent, QLayout* layout, const char* name, ui::Edit& record,
+                            std::function<void()> change) {
+    QLineEdit* e = b.edit(parent, name, &record);
+    b.on(e, &QLineEdit::textEdited, change);
+    layout->addWidget(e);
+    return e;
+  };
+  const auto doubleClick = [&b](QWidget* box, std::function<void()> code) {
+    box->installEventFilter(new ControlEvents(box, {}, {}, false, [&b, code] { b.run(code); }));
+  };
   {
+    const std::function<void()> click = [&form] { form.ComboBoxTurnA1Click(); };
+    const std::function<void()> enter = [&form] { form.ComboBoxTurnA1KeyDown(ui::VK_RETURN); };
     QWidget* turn = b.panel(at.view, "GroupBoxTurn", form.GroupBoxTurn, true);
+    doubleClick(turn, [&form] { form.GroupBoxTurnDblClick(); });
     auto* column = new QVBoxLayout(turn);
-    column->addWidget(b.comboBox(turn, "ComboBoxTurn", nullptr));
+    column->addWidget(b.comboBox(turn, "ComboBoxTurn", &form.ComboBoxTurn));
     QWidget* param = b.panel(turn, "GroupBoxTurnParam", form.GroupBoxTurnParam, true);
     auto* paramLine = new QHBoxLayout(param);
-    for (const char* name : {"ComboBoxTurnF", "ComboBoxTurnM", "ComboBoxTurnK", "ComboBoxTurnL"})
-      paramLine->addWidget(b.comboBox(param, name, nullptr));
+    for (const auto& [name, record] : {std::pair<const char*, ui::ComboBox*>{"ComboBoxTurnF", &form.ComboBoxTurnF},
+                                       {"ComboBoxTurnM", &form.ComboBoxTurnM},
+                                       {"ComboBoxTurnK", &form.ComboBoxTurnK},
+                                       {"ComboBoxTurnL", &form.ComboBoxTurnL}})
+      valueBox(param, paramLine, name, *record, click, enter);
     column->addWidget(param);
-    column->addWidget(b.panel(turn, "GroupBoxTurnAppr", form.GroupBoxTurnAppr, true));
-    column->addWidget(b.panel(turn, "GroupBoxTurnTrans", form.GroupBoxTurnTrans, true));
+    QWidget* appr = b.panel(turn, "GroupBoxTurnAppr", form.GroupBoxTurnAppr, true);
+    auto* apprLine = new QHBoxLayout(appr);
+    for (const auto& [name, record] : {std::pair<const char*, ui::ComboBox*>{"ComboBoxTurnA1", &form.ComboBoxTurnA1},
+                                       {"ComboBoxTurnL1", &form.ComboBoxTurnL1},
+                                       {"ComboBoxTurnA2", &form.ComboBoxTurnA2},
+                                       {"ComboBoxTurnL2", &form.ComboBoxTurnL2}})
+      valueBox(appr, apprLine, name, *record, click, enter);
+    column->addWidget(appr);
+    QWidget* trans = b.panel(turn, "GroupBoxTurnTrans", form.GroupBoxTurnTrans, true);
+    auto* transLine = new QHBoxLayout(trans);
+    for (const auto& [name, record] : {std::pair<const char*, ui::ComboBox*>{"ComboBoxTurnE1", &form.ComboBoxTurnE1},
+                                       {"ComboBoxTurnE2", &form.ComboBoxTurnE2},
+                                       {"ComboBoxTurnE3", &form.ComboBoxTurnE3}})
+      valueBox(trans, transLine, name, *record, click, enter);
+    QComboBox* typ = b.comboBox(trans, "ComboBoxTurnTyp", &form.ComboBoxTurnTyp);
+    watch(typ, click, enter);
+    transLine->addWidget(typ);
+    QLineEdit* allowances = editLine(trans, transLine, "EditTurn", form.EditTurn, click);
+    allowances->setToolTip("1 2 3 ...");
+    watch(allowances, click, enter, true);
+    column->addWidget(trans);
     auto* line = new QHBoxLayout;
     buttons(turn, line, {{"ButtonTurnSave", &form.ButtonTurnSave}, {"ButtonTurnClose", &form.ButtonTurnClose}});
     column->addLayout(line);
   }
   {
+    const std::function<void()> click = [&form] { form.EditThreadFClick(); };
+    const std::function<void()> none = [] {};
     QWidget* thread = b.panel(at.view, "GroupBoxThread", form.GroupBoxThread, true);
-    auto* line = new QHBoxLayout(thread);
-    line->addWidget(b.comboBox(thread, "ComboBoxThreadTyp1", nullptr));
-    line->addWidget(MainButton(b, thread, "SpeedButtonThreadNorm", form.SpeedButtonThreadNorm, "", true));
+    doubleClick(thread, [&form] { form.GroupBoxThreadDblClick(); });
+    auto* column = new QVBoxLayout(thread);
+    auto* kind = new QHBoxLayout;
+    QComboBox* typ1 = b.comboBox(thread, "ComboBoxThreadTyp1", &form.ComboBoxThreadTyp1);
+    watch(typ1, [&form] { form.ComboBoxThreadTyp1Click(); }, none);
+    kind->addWidget(typ1);
+    valueBox(thread, kind, "ComboBoxThreadTyp2", form.ComboBoxThreadTyp2,
+             [&form] { form.ComboBoxThreadTyp2Change(); }, none);
+    kind->addWidget(MainButton(b, thread, "SpeedButtonThreadNorm", form.SpeedButtonThreadNorm, "⇄", true));
+    column->addLayout(kind);
+    auto* values = new QHBoxLayout;
+    watch(editLine(thread, values, "EditThreadValue", form.EditThreadValue, click), click, none);
+    watch(editLine(thread, values, "EditThreadF", form.EditThreadF, click), click, none);
+    watch(editLine(thread, values, "EditThreadH", form.EditThreadH, click), click, none);
+    column->addLayout(values);
+    auto* passes = new QHBoxLayout;
+    for (const auto& [name, record] :
+         {std::pair<const char*, ui::ComboBox*>{"ComboBoxThreadP", &form.ComboBoxThreadP},
+          {"ComboBoxThreadL1", &form.ComboBoxThreadL1},
+          {"ComboBoxThreadL2", &form.ComboBoxThreadL2},
+          {"ComboBoxThreadE1", &form.ComboBoxThreadE1},
+          {"ComboBoxThreadE2", &form.ComboBoxThreadE2}})
+      valueBox(thread, passes, name, *record, click, none);
+    column->addLayout(passes);
+    auto* line = new QHBoxLayout;
     buttons(thread, line,
             {{"ButtonThreadSave", &form.ButtonThreadSave}, {"ButtonThreadClose", &form.ButtonThreadClose}});
+    column->addLayout(line);
   }
   {
+    const std::function<void()> click = [&form] { form.ComboBoxSlotFClick(); };
+    const std::function<void()> enter = [&form] { form.ComboBoxSlotFKeyDown(ui::VK_RETURN); };
     QWidget* slot = b.panel(at.view, "GroupBoxSlot", form.GroupBoxSlot, true);
-    buttons(slot, new QHBoxLayout(slot),
-            {{"ButtonSlotSave", &form.ButtonSlotSave}, {"ButtonSlotClose", &form.ButtonSlotClose}});
+    // The slot box has no defaults of its own: the turning box's come back.
+    doubleClick(slot, [&form] { form.GroupBoxTurnDblClick(); });
+    auto* column = new QVBoxLayout(slot);
+    auto* values = new QHBoxLayout;
+    valueBox(slot, values, "ComboBoxSlotF", form.ComboBoxSlotF, click, enter);
+    valueBox(slot, values, "ComboBoxSlotM", form.ComboBoxSlotM, click, enter);
+    valueBox(slot, values, "ComboBoxSlotH", form.ComboBoxSlotH, click, enter);
+    valueBox(slot, values, "ComboBoxSlotE", form.ComboBoxSlotE, click, enter);
+    column->addLayout(values);
+    auto* line = new QHBoxLayout;
+    buttons(slot, line, {{"ButtonSlotSave", &form.ButtonSlotSave}, {"ButtonSlotClose", &form.ButtonSlotClose}});
+    column->addLayout(line);
+  }
+  // Each operation box is titled as the button that opened it.
+  std::vector<std::pair<QGroupBox*, const ui::Panel*>> titled;
+  for (const auto& [name, record] : {std::pair<const char*, const ui::Panel*>{"GroupBoxTurn", &form.GroupBoxTurn},
+                                     {"GroupBoxThread", &form.GroupBoxThread},
+                                     {"GroupBoxSlot", &form.GroupBoxSlot}})
+    if (auto* box = at.view->findChild<QGroupBox*>(name)) titled.emplace_back(box, record);
+  b.addRefreshPart([titled] {
+    for (const auto& [box, record] : titled)
+      if (box->title() != QString::fromStdString(record->Caption)) box->setTitle(QString::fromStdString(record->Caption));
+  });
+  {
+    // The stepping bar of the preview contour.
+    QWidget* panel = b.panel(at.view, "Panel254", form.Panel254, false);
+    auto* line = new QHBoxLayout(panel);
+    line->setContentsMargins(2, 2, 2, 2);
+    QScrollBar* bar = b.scrollBar(panel, "ScrollBar254", &form.ScrollBar254);
+    bar->setOrientation(Qt::Horizontal);
+    line->addWidget(bar);
   }
 }

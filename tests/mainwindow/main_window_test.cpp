@@ -53,24 +53,8 @@ const std::map<std::string, std::string> kPendingControls = {
     {"PKonturVisibleAll", "contour commands"},
     {"PEnabledBlockRad", "contour commands"},
     {"SpeedButtonKonturInsel", "contour commands"},
-    {"SpeedButtonBufSlot", "turning dialog issue"},
-    {"SpeedButtonBufTurn", "turning dialog issue"},
-    {"SpeedButtonBufThread", "turning dialog issue"},
     {"SpeedButtonModel", "model window issue"},
     {"ButtonModalSave", "no Part"},
-    {"ComboBoxTurn", "turning dialog issue"},
-    {"ComboBoxTurnF", "turning dialog issue"},
-    {"ComboBoxTurnM", "turning dialog issue"},
-    {"ComboBoxTurnK", "turning dialog issue"},
-    {"ComboBoxTurnL", "turning dialog issue"},
-    {"ButtonTurnSave", "turning dialog issue"},
-    {"ButtonTurnClose", "turning dialog issue"},
-    {"ComboBoxThreadTyp1", "turning dialog issue"},
-    {"SpeedButtonThreadNorm", "turning dialog issue"},
-    {"ButtonThreadSave", "turning dialog issue"},
-    {"ButtonThreadClose", "turning dialog issue"},
-    {"ButtonSlotSave", "turning dialog issue"},
-    {"ButtonSlotClose", "turning dialog issue"},
 };
 
 // Controls that only run an action (a menu item or a button bound to it),
@@ -127,7 +111,6 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
   World world;
   TForma& main = world.create<TForma>();
-  constexpr const char* kTurning = "61: Turning, thread and groove dialogs with a live preview";
   constexpr const char* kModel = "83: Model window: command states, menus, tool bar, tool boxes, Esc, navigation and scenes";
   const struct {
     const char* call;
@@ -137,10 +120,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
        "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
        "and the model in the main window"},
-      {"TimerTurn", static_cast<bool>(main.TimerTurn.OnTick), kTurning},
-      {"TimerThread", static_cast<bool>(main.TimerThread.OnTick), kTurning},
-      {"TimerSlot", static_cast<bool>(main.TimerSlot.OnTick), kTurning},
-      {"the stepping bar of contour 254 (scene step 11)", ZARNO_HAS_MEMBER(TForma, DrawContour254Stepper), kTurning},
       {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
        ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
       {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},

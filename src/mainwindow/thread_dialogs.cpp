@@ -1,0 +1,217 @@
+// The thread and slot boxes: the buffer's last line becomes a THREAD or a
+// SLOT statement, compiled on trial and shown as the preview contour 254;
+// and the stepping bar that walks the preview's elements.
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "core/novalue.h"
+#include "core/settings_form.h"
+#include "core/text.h"
+#include "mainwindow/main_form.h"
+
+namespace {
+
+std::string Number(double v) { return DataTextServices::FormatNumber(3, v); }
+
+// The line of the buffer's last slot, from (V1, W1) to (V2, W2); false when
+// the buffer is empty or that slot holds no line.
+bool LastBufferLine(const MainBufferForm& form, double& V1, double& W1, double& V2, double& W2) {
+  if (form.Buffer.Count < 1) return false;
+  const MainBufferForm::BufferElementT* b = form.Buffer.at(form.Buffer.Count);
+  if (!b || b->ElementType != kLineType) return false;
+  const auto& g = b->Geometry;
+  GeometryKernel::ElementStartEndPoints(b->ElementType, g[0], g[1], g[2], g[3], g[4], V1, W1, V2, W2);
+  return true;
+}
+
+// The first value after Keyword in the upper-cased text.
+double Value(const std::string& text, const char* keyword) {
+  return FormaDaten->GetKeywordValue(text::UpperAscii(text), keyword);
+}
+
+// What the trial compilation of the preview lines says: true only for a
+// compilation that ran to the end without an error.
+bool CompilesOnTrial(TFormaGeom& geom, const std::vector<std::string>& lines) {
+  std::vector<std::string> text{"%" + std::to_string(TFormaGeom::PreviewSlot)};
+  text.insert(text.end(), lines.begin(), lines.end());
+  std::string error;
+  return geom.CompileContours(text, error) == CompileStatus::Done && error.empty();
+}
+
+}  // namespace
+
+void MainSimulationForm::RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool ClearWorkText,
+                                        const std::function<bool()>& WriteLines) {
+  Timer.stop();
+  TFormaGeom& geom = *FormaGeom;
+  if (geom.Busy) {
+    geom.Busy = 0;
+    return;
+  }
+  std::vector<std::string>& lines = Main().ScratchText;
+  lines.clear();
+  PanelSelect.Caption.clear();
+  geom.PreviewText.clear();
+  Save.Enabled = false;
+  const bool done = WriteLines() && CompilesOnTrial(geom, lines);
+  if (done) {
+    geom.PreviewText = lines;
+    Main().ScrollBar254.Tag = 1;
+  }
+  ClearPickedElement();
+  Save.Enabled = done;
+  if (ClearWorkText) lines.clear();
+  if (!done) PanelSelect.Caption = FormaSettings->Messages.InvalidInput;
+  Main().TimerRepaint.armOnce();
+}
+
+void MainSimulationForm::SpeedButtonBufThreadClick() {
+  Main().ShowOperationDialog(2, Texts["SpeedButtonBufThread"].Hint);
+}
+
+void MainSimulationForm::SpeedButtonBufSlotClick() { Main().ShowOperationDialog(3, Texts["SpeedButtonBufSlot"].Hint); }
+
+void MainSimulationForm::ComboBoxThreadTyp2Change() {
+  const std::string designation = text::UpperAscii(ComboBoxThreadTyp2.Text);
+  // Deletes up to and including the first "X"; none found deletes nothing.
+  const auto afterX = [](std::string s) {
+    if (const std::size_t x = s.find('X'); x != std::string::npos) s.erase(0, x + 1);
+    return s;
+  };
+  std::string pitch = afterX(designation);
+  if (const std::size_t x = pitch.find('X'); x != std::string::npos) pitch.erase(x);
+  const std::string depth = afterX(afterX(designation));
+  const std::string f = "m" + std::string(text::Trim(pitch));
+  const std::string h = "h" + std::string(text::Trim(depth));
+  const bool changed = EditThreadF.Text != f || EditThreadH.Text != h;
+  EditThreadF.Text = f;
+  EditThreadH.Text = h;
+  // The two fields changed as if typed: the preview follows them.
+  if (changed) EditThreadFClick();
+}
+
+void MainSimulationForm::ComboBoxThreadTyp1Click() { EditThreadFClick(); }
+
+void MainSimulationForm::EditThreadFClick() {
+  if (GroupBoxThread.Visible) TimerThread.armOnce();
+}
+
+void MainSimulationForm::TimerThreadTimer() {
+  RunLinePreview(TimerThread, ButtonThreadSave, true, [this] {
+    double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
+    if (!LastBufferLine(*this, v1, w1, v2, w2)) return false;
+    // The w values of the value line are diameters.
+    const std::string values = EditThreadValue.Text;
+    if (const double v = Value(values, "V1="); v != NoValue) v1 = v;
+    if (const double v = Value(values, "W1="); v != NoValue) w1 = v / 2;
+    if (const double v = Value(values, "V2="); v != NoValue) v2 = v;
+    if (const double v = Value(values, "W2="); v != NoValue) w2 = v / 2;
+    if (std::hypot(v2 - v1, w2 - w1) < 0.1) return false;
+    if (SpeedButtonThreadNorm.Checked) {
+      std::swap(v1, v2);
+      std::swap(w1, w2);
+    }
+    const double m = std::fabs(Value(EditThreadF.Text, "M"));
+    double h = std::fabs(Value(EditThreadH.Text, "H"));
+    const double p = std::fabs(Value(ComboBoxThreadP.Text, "P"));
+    const auto orZero = [](double v) { return v == NoValue ? 0.0 : v; };
+    const double e1 = orZero(Value(ComboBoxThreadE1.Text, "E1="));
+    const double e2 = orZero(Value(ComboBoxThreadE2.Text, "E2="));
+    const double l1 = orZero(Value(ComboBoxThreadL1.Text, "L1="));
+    const double l2 = orZero(Value(ComboBoxThreadL2.Text, "L2="));
+    if (ComboBoxThreadTyp1.ItemIndex == 0) h = -h;  // an external thread cuts inwards
+    h = orZero(h);
+    v1 += e1;
+    v2 += e1;
+    w1 += e2;
+    w2 += e2;
+    if (m < 0.1 || m > 10 || std::fabs(h) < 0.1 || std::fabs(h) > 50 || p < 1 || p > 100) return false;
+    Main().ScratchText = {"v" + Number(v1) + " w" + Number(2 * w1) + " max",
+                   "v" + Number(v2) + " w" + Number(2 * w2) + " thread m" + Number(m) + " h" + Number(h) + " p" +
+                       Number(p) + " l1=" + Number(l1) + " l2=" + Number(l2)};
+    return true;
+  });
+}
+
+void MainSimulationForm::ButtonThreadSaveClick() {
+  // Storing clears the buffer, which hides every operation box.
+  StoreDialogResult();
+}
+
+void MainSimulationForm::ResetThreadDialog() {
+  SpeedButtonThreadNorm.Checked = false;
+  SelectItem(ComboBoxThreadTyp2, 4);
+  for (ui::ComboBox* box : {&ComboBoxThreadE1, &ComboBoxThreadE2, &ComboBoxThreadL1, &ComboBoxThreadL2})
+    SelectItem(*box, 0);
+  SelectItem(ComboBoxThreadP, 3);
+  EditThreadValue.Text = "v1= w1= v2= w2=";
+  EditThreadF.Text = "m2";
+  EditThreadH.Text = "h1.23";
+}
+
+void MainSimulationForm::GroupBoxThreadDblClick() {
+  ResetThreadDialog();
+  Application.BusyFlag = 0;
+  Repaint();
+}
+
+void MainSimulationForm::ComboBoxSlotFClick() {
+  if (Application.BusyFlag) {
+    Application.BusyFlag = 0;
+    return;
+  }
+  TimerSlot.armOnce();
+}
+
+void MainSimulationForm::ComboBoxSlotFKeyDown(int Key) {
+  if (Key == ui::VK_RETURN) ComboBoxSlotFClick();
+}
+
+void MainSimulationForm::TimerSlotTimer() {
+  // The slot box leaves its lines in the work text.
+  RunLinePreview(TimerSlot, ButtonSlotSave, false, [this] {
+    double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
+    if (!LastBufferLine(*this, v1, w1, v2, w2)) return false;
+    if (std::hypot(v2 - v1, w2 - w1) < 0.1) return false;
+    // The lift-off direction is only the operator's to choose along an
+    // axis; its value is written whatever the line.
+    ComboBoxSlotH.Enabled = std::fabs(v1 - v2) <= 0.01 || std::fabs(w1 - w2) <= 0.01;
+    const auto part = [](const char* word, double v) { return v == NoValue ? std::string() : word + Number(v); };
+    const std::string f = part(" f", std::fabs(Value(ComboBoxSlotF.Text, "F")));
+    const std::string m = part(" m", std::fabs(Value(ComboBoxSlotM.Text, "M")));
+    const std::string e = part(" e", std::fabs(Value(ComboBoxSlotE.Text, "E")));
+    const std::string h = part(" h", Value(ComboBoxSlotH.Text, "H"));
+    Main().ScratchText = {"v" + Number(v1) + " w" + Number(2 * w1) + " max",
+                   "v" + Number(v2) + " w" + Number(2 * w2) + " slot " + m + " " + h + " " + e + " " + f};
+    return true;
+  });
+}
+
+const TFormaGeom::GeomT* MainSimulationForm::Contour254StepElement() {
+  TFormaGeom* geom = FormaGeom.ifCreated();
+  if (!geom || !Panel254.Visible) return nullptr;
+  ui::ScrollBar& bar = Main().ScrollBar254;
+  if (bar.Tag == 1) {
+    // A new preview: the bar walks the store from the preview's first element.
+    std::int32_t first = 0;
+    for (std::int32_t i = 1; i <= geom->ElementCount && first == 0; ++i)
+      if (const TFormaGeom::GeomT* e = geom->Element(i); e && e->Contour == TFormaGeom::PreviewSlot) first = i;
+    bar.Min = 0;
+    bar.Position = 0;
+    bar.Max = geom->ElementCount;
+    bar.Min = first;
+    bar.Position = first;
+    bar.Tag = 0;
+  }
+  const std::int32_t p = bar.Position;
+  if (p < 1 || p > geom->ElementCount) return nullptr;
+  return geom->Element(p);
+}

@@ -1,0 +1,333 @@
+// The turning box: a cycle of the turning window run over the buffer and the
+// selected contour, its path shown as the preview contour 254 a tenth of a
+// second after the last edit; and what the turning, thread and slot boxes
+// share: opening, storing the preview as a contour, closing.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/novalue.h"
+#include "core/settings_form.h"
+#include "core/text.h"
+#include "core/textfile.h"
+#include "machining/turn_form.h"
+#include "mainwindow/main_form.h"
+#include "ui/platform.h"
+
+namespace {
+
+void SetItems(ui::ComboBox& box, std::vector<std::string> items, int selected, bool enabled) {
+  box.Items = std::move(items);
+  box.Enabled = enabled;
+  MainSimulationForm::SelectItem(box, selected);
+}
+
+// Prefix followed by First, First + Step, ... up to Last, each written with
+// Decimals decimals (trailing zeros kept when Fixed).
+std::vector<std::string> Series(const std::string& prefix, double first, double step, double last, int decimals,
+                                bool fixed) {
+  std::vector<std::string> items;
+  const int count = static_cast<int>(std::nearbyint((last - first) / step));
+  for (int i = 0; i <= count; ++i) {
+    const double v = first + step * i;
+    if (!fixed || (i == 0 && v == 0)) {
+      items.push_back(prefix + DataTextServices::FormatNumber(decimals, v));
+    } else {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.*f", decimals, v);
+      items.push_back(prefix + text);
+    }
+  }
+  return items;
+}
+
+std::vector<std::string> Plus(std::vector<std::string> items, std::initializer_list<const char*> more) {
+  for (const char* m : more) items.emplace_back(m);
+  return items;
+}
+
+// The value of a box as the cycles read it: its text without the prefix,
+// or Disabled when the box is disabled.
+double BoxValue(TFormaDaten& daten, const std::string& text, bool enabled, double disabled) {
+  if (!enabled) return disabled;
+  return daten.GetKeywordValue(MainSimulationForm::StripValuePrefix(text), "");
+}
+
+}  // namespace
+
+void MainSimulationForm::SetUpOperationDialogs() {
+  TimerTurn.OnTick = [this] { TimerTurnTimer(); };
+  TimerThread.OnTick = [this] { TimerThreadTimer(); };
+  TimerSlot.OnTick = [this] { TimerSlotTimer(); };
+
+  ComboBoxTurn.Items = {"Точить контур начисто", "Снять материал с конутра (1)", "Снять материал с конутра (2)",
+                        "Снять материал в канавке (1)", "Снять материал в канавке (2)"};
+  ComboBoxTurn.ItemIndex = -1;
+  SetItems(ComboBoxTurnF, Series("f", 0, 0.05, 0.5, 2, true), 0, false);
+  SetItems(ComboBoxTurnM, Series("m", 0.5, 0.5, 5, 1, true), 1, false);
+  SetItems(ComboBoxTurnL, {"l0", "l0.5", "l1.0", "l1.5", "l2.0", "l2.5", "l3.5", "l4.0", "l4.5", "l5.0"}, 0, false);
+  SetItems(ComboBoxTurnK, Series("k", 0, 1, 10, 0, false), 0, false);
+  SetItems(ComboBoxTurnA1, Series("a1=", 0, 30, 360, 0, false), 0, false);
+  SetItems(ComboBoxTurnA2, Series("a2=", 0, 30, 360, 0, false), 0, false);
+  SetItems(ComboBoxTurnL1, Plus(Series("l1=", 0, 1, 20, 0, false), {""}), 0, false);
+  SetItems(ComboBoxTurnL2, Plus(Series("l2=", 0, 1, 20, 0, false), {""}), 0, true);
+  SetItems(ComboBoxTurnE1, Series("e1=", 0, 0.2, 10, 1, false), 0, true);
+  SetItems(ComboBoxTurnE2, Series("e2=", 0, 0.2, 10, 1, false), 0, false);
+  std::vector<std::string> allowances = Series("e3=", 0, 0.2, 0.8, 1, false);
+  for (const std::string& e : Series("e3=", 1, 1, 10, 0, false)) allowances.push_back(e);
+  SetItems(ComboBoxTurnE3, allowances, 0, false);
+  SetItems(ComboBoxTurnTyp, {"g40", "g41", "g42"}, 0, false);
+  EditTurn.Text = "1 2 3";
+  EditTurn.Enabled = false;
+  ButtonTurnSave.Enabled = false;
+
+  ComboBoxThreadTyp1.Items = {"Внешняя резьба", "Внутренняя резьба"};
+  ComboBoxThreadTyp1.ItemIndex = 0;
+  SetItems(ComboBoxThreadTyp2,
+           {"M6 x 1 x 0.61", "M8 x 1.25 x 0.77", "M10 x 1.5 x 0.92", "M12 x 1.75 x 1.07", "M16 x 2 x 1.23",
+            "M20 x 2.5 x 1.53", "M24 x 3 x 1.84", "M30 x 3.5 x 2.15 ", "M36 x 4 x 2.45", "M42 x 4.5 x 2.76",
+            "M48 x 5 x 3.07", "M56 x 5.5 x 3.37", "M64 x 6 x 3.68"},
+           4, true);
+  EditThreadValue.Text = "v1= w1= v2= w2= ";
+  EditThreadH.Text = "h1.23";
+  EditThreadF.Text = "m2";
+  SetItems(ComboBoxThreadP, Series("p", 1, 1, 10, 0, false), 3, true);
+  SetItems(ComboBoxThreadL1, Series("l1=", 0, 1, 30, 0, false), 0, true);
+  SetItems(ComboBoxThreadL2, Series("l2=", 0, 1, 30, 0, false), 0, true);
+  SetItems(ComboBoxThreadE1, Series("e1=", 0, 0.2, 5, 1, false), 0, true);
+  SetItems(ComboBoxThreadE2, Plus(Series("e2=", 0, 0.2, 5, 1, false), {""}), 0, true);
+  SpeedButtonThreadNorm.Checked = false;
+  ButtonThreadSave.Enabled = false;
+
+  SetItems(ComboBoxSlotF, Series("f", 0, 0.05, 0.5, 2, true), 0, true);
+  SetItems(ComboBoxSlotM, Series("m", 1, 1, 10, 0, false), 1, true);
+  std::vector<std::string> lift = Series("h", 1, 1, 10, 0, false);
+  for (const std::string& h : Series("h", -1, -1, -10, 0, false)) lift.push_back(h);
+  lift.emplace_back();
+  SetItems(ComboBoxSlotH, lift, 9, true);
+  SetItems(ComboBoxSlotE, Series("e", 0, 0.1, 1, 1, true), 0, true);
+  ButtonSlotSave.Enabled = false;
+}
+
+void MainSimulationForm::SelectItem(ui::ComboBox& Box, int Index) {
+  Box.ItemIndex = Index;
+  Box.Text = Index >= 0 && Index < static_cast<int>(Box.Items.size()) ? Box.Items[static_cast<std::size_t>(Index)]
+                                                                       : std::string();
+}
+
+std::string MainSimulationForm::StripValuePrefix(std::string Text) {
+  Text = std::string(text::Trim(Text));
+  for (char& c : Text)
+    if (c == 'x' || c == 'X') c = ' ';
+  if (const std::size_t eq = Text.find('='); eq != std::string::npos) Text.erase(0, eq + 1);
+  // Only a letter is a prefix: ".5" is a number.
+  if (!Text.empty() && std::isalpha(static_cast<unsigned char>(Text[0]))) Text.erase(0, 1);
+  return Text;
+}
+
+void MainSimulationForm::SpeedButtonBufTurnClick() { Main().ShowOperationDialog(1, Texts["SpeedButtonBufTurn"].Hint); }
+
+void MainSimulationForm::ComboBoxTurnSelect() {
+  EditTurn.Text.clear();
+  for (ui::ComboBox* box : {&ComboBoxTurnF, &ComboBoxTurnL, &ComboBoxTurnK, &ComboBoxTurnA1, &ComboBoxTurnA2,
+                            &ComboBoxTurnL1, &ComboBoxTurnL2, &ComboBoxTurnE1, &ComboBoxTurnE2, &ComboBoxTurnE3,
+                            &ComboBoxTurnTyp})
+    SelectItem(*box, 0);
+  SelectItem(ComboBoxTurnM, 1);
+  for (std::int32_t i = 1; i <= 5 && i <= Buffer.Count; ++i) {
+    const BufferElementT* b = Buffer.at(i);
+    if (b && (b->Compensation == 1 || b->Compensation == 2))
+      SelectItem(ComboBoxTurnTyp, b->Compensation);
+  }
+  EditTurn.Enabled = false;
+  for (ui::ComboBox* box : {&ComboBoxTurnF, &ComboBoxTurnM, &ComboBoxTurnL, &ComboBoxTurnK, &ComboBoxTurnA1,
+                            &ComboBoxTurnA2, &ComboBoxTurnL1, &ComboBoxTurnL2, &ComboBoxTurnE1, &ComboBoxTurnE2,
+                            &ComboBoxTurnE3, &ComboBoxTurnTyp})
+    box->Enabled = true;
+  switch (ComboBoxTurn.ItemIndex) {
+    case 0:
+      ComboBoxTurnM.Enabled = ComboBoxTurnL.Enabled = ComboBoxTurnK.Enabled = false;
+      break;
+    case 1:
+    case 2: ComboBoxTurnK.Enabled = false; break;
+    case 3: ComboBoxTurnL.Enabled = false; break;
+    case 4:
+      ComboBoxTurnL.Enabled = ComboBoxTurnM.Enabled = false;
+      EditTurn.Enabled = true;
+      break;
+    default: break;
+  }
+  ComboBoxTurnA1Click();
+}
+
+void MainSimulationForm::ComboBoxTurnA1Click() {
+  if (Application.BusyFlag) {
+    Application.BusyFlag = 0;
+    return;
+  }
+  TimerTurn.armOnce();
+}
+
+void MainSimulationForm::ComboBoxTurnA1KeyDown(int Key) {
+  if (Key == ui::VK_RETURN) ComboBoxTurnA1Click();
+}
+
+void MainSimulationForm::TimerTurnTimer() {
+  TimerTurn.stop();
+  TFormaGeom& geom = *FormaGeom;
+  if (geom.Busy) {
+    geom.Busy = 0;
+    return;
+  }
+  TFormaTurn& turn = *FormaTurn;
+  TFormaDaten& daten = *FormaDaten;
+  ClearPickedElement();
+  turn.ClearTurnLists();
+
+  const auto run = [&]() -> bool {
+    for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
+      const BufferElementT* b = Buffer.at(i);
+      if (!b) continue;
+      if (!turn.AddInputElement()) return false;
+      turn.InputElements.Current->ElementType = b->ElementType;
+      turn.InputElements.Current->Geometry = b->Geometry;
+    }
+    if (const std::int32_t contour = Selection[1]; contour != 0) {
+      bool full = false;
+      geom.WalkElements([&](TFormaGeom::GeomT& e, std::int32_t) {
+        if (e.Contour != contour) return true;
+        if (!turn.AddInputElement()) {
+          full = true;
+          return false;
+        }
+        turn.InputElements.Current->ElementType = e.ElementType;
+        turn.InputElements.Current->Geometry = e.Geometry;
+        return true;
+      });
+      if (full) return false;
+    }
+    if (turn.InputElements.Count == 0) return false;
+
+    const auto value = [&](const ui::ComboBox& box) {
+      const double v = BoxValue(daten, box.Text, box.Enabled, 0);
+      return v == NoValue ? 0.0 : v;
+    };
+    const auto angle = [&](const ui::ComboBox& box) {
+      const double v = BoxValue(daten, box.Text, box.Enabled, NoValue);
+      return v == NoValue ? v : v * std::numbers::pi / 180;
+    };
+    const double a1 = angle(ComboBoxTurnA1), a2 = angle(ComboBoxTurnA2);
+    const double e1 = value(ComboBoxTurnE1), e2 = value(ComboBoxTurnE2), e3 = value(ComboBoxTurnE3);
+    const double f = std::fabs(value(ComboBoxTurnF)), m = std::fabs(value(ComboBoxTurnM));
+    const double k = value(ComboBoxTurnK), l = value(ComboBoxTurnL);
+    const double l1 = value(ComboBoxTurnL1), l2 = value(ComboBoxTurnL2);
+    const double typ = std::max(0, ComboBoxTurnTyp.ItemIndex);
+
+    double startX = 0, startY = 0, endX = 0, endY = 0;
+    if (!turn.TransformTurnContour(startX, startY, e1, e2, e3, l1, a1, l2, a2, typ, endX, endY)) return false;
+    switch (ComboBoxTurn.ItemIndex) {
+      case 0: return turn.FinishContourPass(typ, f);
+      case 1: return turn.RoughContourMode1(startX, startY, endX, endY, m, f, std::fabs(l));
+      case 2: return turn.RoughContourMode2(startX, startY, endX, endY, m, f, std::fabs(l));
+      case 3: return turn.RoughGrooveMode1(k, m, f);
+      case 4: return turn.RoughGrooveMode2(k, e1, e2, e3, l1, a1, l2, a2, typ, EditTurn.Text);
+      default: return true;  // no cycle chosen: an empty path
+    }
+  };
+  const bool done = run();
+
+  geom.FreeElements();
+  geom.PreviewText.clear();
+  if (done) turn.WriteTurnPathText(geom.PreviewText);
+  ButtonTurnSave.Enabled = done;
+  Main().ScrollBar254.Tag = done ? 1 : 0;
+  turn.ClearTurnLists();
+  Main().TimerRepaint.armOnce();
+}
+
+bool MainSimulationForm::StoreDialogResult() {
+  TFormaGeom& geom = *FormaGeom;
+  int slot = 0;
+  if (!Main().StoreContourText(textfile::JoinLines(geom.PreviewText), slot)) {
+    // The preview, the box and the buffer stay: the operator frees a
+    // contour and saves again.
+    ui::showMessage(FormaSettings->Messages.NoFreeContour, Application.Title);
+    return false;
+  }
+  SpeedButtonBufferClearClick();
+  return true;
+}
+
+void MainSimulationForm::CloseOperationDialog(ui::Panel& Box) {
+  Box.Visible = false;
+  if (TFormaGeom* geom = FormaGeom.ifCreated()) geom->PreviewText.clear();
+  Main().TimerRepaint.armOnce();
+}
+
+void MainSimulationForm::ResetTurnDialog() {
+  for (ui::ComboBox* box : {&ComboBoxTurnA1, &ComboBoxTurnA2, &ComboBoxTurnE1, &ComboBoxTurnE2, &ComboBoxTurnE3,
+                            &ComboBoxTurnL, &ComboBoxTurnL1, &ComboBoxTurnL2, &ComboBoxTurnTyp, &ComboBoxTurnK})
+    SelectItem(*box, 0);
+  SelectItem(ComboBoxTurnF, 4);
+  SelectItem(ComboBoxTurnM, 1);
+}
+
+void MainSimulationForm::GroupBoxTurnDblClick() {
+  ResetTurnDialog();
+  Application.BusyFlag = 0;
+  Repaint();
+}
+
+const ui::HandlerTable<MainSimulationForm>& MainSimulationForm::TurnDialogHandlers() {
+  using F = MainSimulationForm;
+  static const ui::HandlerTable<F> handlers = {
+      {"SpeedButtonBufTurn", &F::SpeedButtonBufTurnClick},
+      {"SpeedButtonBufThread", &F::SpeedButtonBufThreadClick},
+      {"SpeedButtonBufSlot", &F::SpeedButtonBufSlotClick},
+      {"ComboBoxTurn", &F::ComboBoxTurnSelect},
+      {"ComboBoxTurnF", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnM", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnL", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnK", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnA1", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnA2", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnL1", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnL2", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnE1", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnE2", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnE3", &F::ComboBoxTurnA1Click},
+      {"ComboBoxTurnTyp", &F::ComboBoxTurnA1Click},
+      {"EditTurn", &F::ComboBoxTurnA1Click},
+      {"ButtonTurnSave", &F::ButtonTurnSaveClick},
+      {"ButtonTurnClose", &F::ButtonTurnCloseClick},
+      {"ComboBoxThreadTyp1", &F::ComboBoxThreadTyp1Click},
+      {"ComboBoxThreadTyp2", &F::ComboBoxThreadTyp2Change},
+      {"EditThreadValue", &F::EditThreadFClick},
+      {"EditThreadH", &F::EditThreadFClick},
+      {"EditThreadF", &F::EditThreadFClick},
+      {"ComboBoxThreadP", &F::EditThreadFClick},
+      {"ComboBoxThreadL1", &F::EditThreadFClick},
+      {"ComboBoxThreadL2", &F::EditThreadFClick},
+      {"ComboBoxThreadE1", &F::EditThreadFClick},
+      {"ComboBoxThreadE2", &F::EditThreadFClick},
+      {"SpeedButtonThreadNorm", &F::EditThreadFClick},
+      {"ButtonThreadSave", &F::ButtonThreadSaveClick},
+      {"ButtonThreadClose", &F::ButtonThreadCloseClick},
+      {"ComboBoxSlotF", &F::ComboBoxSlotFClick},
+      {"ComboBoxSlotM", &F::ComboBoxSlotFClick},
+      {"ComboBoxSlotH", &F::ComboBoxSlotFClick},
+      {"ComboBoxSlotE", &F::ComboBoxSlotFClick},
+      {"ButtonSlotSave", &F::ButtonTurnSaveClick},
+      {"ButtonSlotClose", &F::ButtonSlotCloseClick},
+      {"ScrollBar254", &F::ScrollBar254Scroll},
+  };
+  return handlers;
+}

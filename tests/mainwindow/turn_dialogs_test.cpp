@@ -1,0 +1,643 @@
+// The turning, thread and slot boxes: their first states, the value boxes'
+// reading, the cycle choice, the previews written into contour 254 (and
+// compiled back), the thread and slot lines, storing, closing and resetting,
+// and the stepping bar of the preview.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "core/settings_form.h"
+#include "machining/turn_form.h"
+#include "mainwindow/main_form.h"
+#include "support/world.h"
+#include "ui/testing/test_platform.h"
+
+namespace turn_dialogs_test {
+
+using Lines = std::vector<std::string>;
+
+struct Element {
+  double type;
+  std::array<double, 5> g;
+  std::uint8_t compensation = 0;
+};
+
+struct DialogWorld {
+  World world;
+  TForma& main = world.create<TForma>();
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaGeom& geom = world.create<TFormaGeom>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  TFormaTurn& turn = world.create<TFormaTurn>();
+
+  DialogWorld() {
+    settings.SetLanguage(1);
+    world.Platform.advance(1000);
+  }
+  void Buffer(const std::vector<Element>& elements) {
+    for (const Element& e : elements) {
+      ASSERT_TRUE(main.AddBufferElement());
+      main.CurrentBufferElement->ElementType = e.type;
+      main.CurrentBufferElement->Geometry = e.g;
+      main.CurrentBufferElement->Compensation = e.compensation;
+    }
+  }
+  // Compiles the text as contour 1 and selects it.
+  void SelectContour(const Lines& text) {
+    geom.ContourTexts[1] = text;
+    std::vector<std::string> whole{"%1"};
+    whole.insert(whole.end(), text.begin(), text.end());
+    std::string error;
+    ASSERT_EQ(geom.CompileContours(whole, error), CompileStatus::Done);
+    ASSERT_EQ(error, "");
+    main.Selection[1] = 1;
+  }
+  // The error of the preview compiled as contour 254 alone.
+  std::string CompilePreview() {
+    std::vector<std::string> whole{"%254"};
+    whole.insert(whole.end(), geom.PreviewText.begin(), geom.PreviewText.end());
+    std::string error;
+    EXPECT_EQ(geom.CompileContours(whole, error), CompileStatus::Done);
+    return error;
+  }
+  int BufferElements() const {
+    int n = 0;
+    for (std::int32_t i = 1; i <= main.Buffer.Count; ++i) n += main.Buffer.at(i) != nullptr;
+    return n;
+  }
+  void ChooseCycle(int item) {
+    main.ComboBoxTurn.ItemIndex = item;
+    main.ComboBoxTurnSelect();
+  }
+  // The repaint tick after a run compiles the contours again.
+  void Settle() { world.Platform.advance(300); }
+  void SetText(ui::ComboBox& box, const std::string& text) {
+    box.Text = text;
+    box.ItemIndex = -1;
+  }
+};
+
+// A turned profile, shaft of radius 5 and 8 with a groove 4 wide, 3 deep
+// under the radius 8, written along the axis towards the chuck.
+const Lines kProfile = {"( )", "g40", "x0 y5", "x-10", "y8", "x-14", "y5", "x-18", "y8", "x-30"};
+// A rectangular groove 4 wide and 3 deep under the radius 10.
+const std::vector<Element> kGroove = {
+    {1, {0, 10, 0, 7, 0}}, {1, {0, 7, -4, 7, 0}}, {1, {-4, 7, -4, 10, 0}}};
+// The thread and slot examples' line, radius 8 from 0 to -20.
+const std::vector<Element> kLine = {{1, {0, 8, -20, 8, 0}}};
+
+TEST(StripValuePrefix, LeavesTheNumberOfAValueBoxsText) {
+  const struct {
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"a1=30", "30"},     {"m1.0", "1.0"},      {"f0.05", "0.05"}, {"  e3=0.2 ", "0.2"}, {"l1=", ""},
+      {"e3=.5", ".5"},     {"f.2", ".2"},        {"k-3", "-3"},     {"-2", "-2"},         {"m x5", "  5"},
+      {"a2=-90", "-90"},   {"", ""},             {"e1=abc", "bc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MainSimulationForm::StripValuePrefix(c.text), c.want) << c.text;
+}
+
+TEST(OperationDialogs, StartWithTheirItemsAndStates) {
+  DialogWorld w;
+  TForma& m = w.main;
+  const struct {
+    const char* name;
+    const ui::ComboBox& box;
+    std::size_t count;
+    const char* first;
+    const char* last;
+    const char* text;
+    bool enabled;
+  } cases[] = {
+      {"F", m.ComboBoxTurnF, 11, "f0", "f0.50", "f0", false},
+      {"M", m.ComboBoxTurnM, 10, "m0.5", "m5.0", "m1.0", false},
+      {"K", m.ComboBoxTurnK, 11, "k0", "k10", "k0", false},
+      {"A1", m.ComboBoxTurnA1, 13, "a1=0", "a1=360", "a1=0", false},
+      {"A2", m.ComboBoxTurnA2, 13, "a2=0", "a2=360", "a2=0", false},
+      {"L1", m.ComboBoxTurnL1, 22, "l1=0", "", "l1=0", false},
+      {"L2", m.ComboBoxTurnL2, 22, "l2=0", "", "l2=0", true},
+      {"E1", m.ComboBoxTurnE1, 51, "e1=0", "e1=10", "e1=0", true},
+      {"E2", m.ComboBoxTurnE2, 51, "e2=0", "e2=10", "e2=0", false},
+      {"E3", m.ComboBoxTurnE3, 15, "e3=0", "e3=10", "e3=0", false},
+      {"Typ", m.ComboBoxTurnTyp, 3, "g40", "g42", "g40", false},
+      {"Thread Typ2", m.ComboBoxThreadTyp2, 13, "M6 x 1 x 0.61", "M64 x 6 x 3.68", "M16 x 2 x 1.23", true},
+      {"Thread P", m.ComboBoxThreadP, 10, "p1", "p10", "p4", true},
+      {"Thread L1", m.ComboBoxThreadL1, 31, "l1=0", "l1=30", "l1=0", true},
+      {"Thread E1", m.ComboBoxThreadE1, 26, "e1=0", "e1=5", "e1=0", true},
+      {"Thread E2", m.ComboBoxThreadE2, 27, "e2=0", "", "e2=0", true},
+      {"Slot F", m.ComboBoxSlotF, 11, "f0", "f0.50", "f0", true},
+      {"Slot M", m.ComboBoxSlotM, 10, "m1", "m10", "m2", true},
+      {"Slot H", m.ComboBoxSlotH, 21, "h1", "", "h10", true},
+      {"Slot E", m.ComboBoxSlotE, 11, "e0", "e1.0", "e0", true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.box.Items.size(), c.count) << c.name;
+    EXPECT_EQ(c.box.Items.front(), c.first) << c.name;
+    EXPECT_EQ(c.box.Items.back(), c.last) << c.name;
+    EXPECT_EQ(c.box.Text, c.text) << c.name;
+    EXPECT_EQ(c.box.Enabled, c.enabled) << c.name;
+  }
+  EXPECT_EQ(m.ComboBoxTurnL.Items, (Lines{"l0", "l0.5", "l1.0", "l1.5", "l2.0", "l2.5", "l3.5", "l4.0", "l4.5",
+                                          "l5.0"}));
+  EXPECT_EQ(m.ComboBoxTurnF.Items[2], "f0.10");
+  EXPECT_EQ(m.ComboBoxTurnE3.Items,
+            (Lines{"e3=0", "e3=0.2", "e3=0.4", "e3=0.6", "e3=0.8", "e3=1", "e3=2", "e3=3", "e3=4", "e3=5", "e3=6",
+                   "e3=7", "e3=8", "e3=9", "e3=10"}));
+  EXPECT_EQ(m.ComboBoxTurnE1.Items[1], "e1=0.2");
+  EXPECT_EQ(m.ComboBoxSlotH.Items[10], "h-1");
+  EXPECT_EQ(m.ComboBoxSlotH.Items[19], "h-10");
+  EXPECT_EQ(m.ComboBoxSlotE.Items[1], "e0.1");
+  EXPECT_EQ(m.ComboBoxThreadTyp2.Items[7], "M30 x 3.5 x 2.15 ");
+  EXPECT_EQ(m.ComboBoxTurn.Items[1], "Снять материал с конутра (1)");
+  EXPECT_EQ(m.ComboBoxTurn.ItemIndex, -1);
+  EXPECT_EQ(m.EditTurn.Text, "1 2 3");
+  EXPECT_FALSE(m.EditTurn.Enabled);
+  EXPECT_EQ(m.EditThreadValue.Text, "v1= w1= v2= w2= ");
+  EXPECT_EQ(m.EditThreadF.Text, "m2");
+  EXPECT_EQ(m.EditThreadH.Text, "h1.23");
+  EXPECT_EQ(m.ComboBoxThreadTyp1.ItemIndex, 0);
+  EXPECT_FALSE(m.SpeedButtonThreadNorm.Checked);
+  for (const ui::Action* save : {&m.ButtonTurnSave, &m.ButtonThreadSave, &m.ButtonSlotSave}) EXPECT_FALSE(save->Enabled);
+  EXPECT_EQ(m.TimerTurn.Interval, 100);
+  EXPECT_EQ(m.TimerThread.Interval, 200);
+  EXPECT_EQ(m.TimerSlot.Interval, 100);
+}
+
+TEST(OperationDialogs, PanelButtonsShowTheirBoxWithTheButtonsHint) {
+  const struct {
+    const char* button;
+    void (MainSimulationForm::*click)();
+    ui::Panel TForma::*box;
+  } cases[] = {
+      {"SpeedButtonBufTurn", &MainSimulationForm::SpeedButtonBufTurnClick, &TForma::GroupBoxTurn},
+      {"SpeedButtonBufThread", &MainSimulationForm::SpeedButtonBufThreadClick, &TForma::GroupBoxThread},
+      {"SpeedButtonBufSlot", &MainSimulationForm::SpeedButtonBufSlotClick, &TForma::GroupBoxSlot},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    (w.main.*c.click)();
+    EXPECT_TRUE((w.main.*c.box).Visible) << c.button;
+    EXPECT_FALSE((w.main.*c.box).Caption.empty()) << c.button;
+    EXPECT_EQ((w.main.*c.box).Caption, w.main.Texts[c.button].Hint) << c.button;
+  }
+}
+
+TEST(TurnDialog, TheCycleChoiceResetsTheBoxesAndEnablesWhatTheCycleUses) {
+  const struct {
+    int cycle;
+    bool m, l, k, edit;
+  } cases[] = {
+      {0, false, false, false, false},
+      {1, true, true, false, false},
+      {2, true, true, false, false},
+      {3, true, false, true, false},
+      {4, false, false, true, true},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    TForma& m = w.main;
+    m.GroupBoxTurn.Visible = true;
+    w.SetText(m.ComboBoxTurnF, "f0.3");
+    w.SetText(m.ComboBoxTurnM, "m3");
+    w.SetText(m.ComboBoxTurnA1, "a1=45");
+    m.EditTurn.Text = "1 2";
+    w.ChooseCycle(c.cycle);
+    EXPECT_EQ(m.ComboBoxTurnF.Text, "f0") << c.cycle;
+    EXPECT_EQ(m.ComboBoxTurnM.Text, "m1.0") << c.cycle;
+    EXPECT_EQ(m.ComboBoxTurnA1.Text, "a1=0") << c.cycle;
+    EXPECT_EQ(m.EditTurn.Text, "") << c.cycle;
+    EXPECT_EQ(m.ComboBoxTurnM.Enabled, c.m) << c.cycle;
+    EXPECT_EQ(m.ComboBoxTurnL.Enabled, c.l) << c.cycle;
+    EXPECT_EQ(m.ComboBoxTurnK.Enabled, c.k) << c.cycle;
+    EXPECT_EQ(m.EditTurn.Enabled, c.edit) << c.cycle;
+    for (const ui::ComboBox* box : {&m.ComboBoxTurnF, &m.ComboBoxTurnA1, &m.ComboBoxTurnA2, &m.ComboBoxTurnL1,
+                                    &m.ComboBoxTurnL2, &m.ComboBoxTurnE1, &m.ComboBoxTurnE2, &m.ComboBoxTurnE3,
+                                    &m.ComboBoxTurnTyp})
+      EXPECT_TRUE(box->Enabled) << c.cycle;
+    EXPECT_TRUE(m.TimerTurn.armed()) << c.cycle;
+  }
+}
+
+TEST(TurnDialog, TheCompensationOfTheFirstFiveBufferSlotsPresetsTheSide) {
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> compensations;
+    const char* side;
+  } cases[] = {
+      {"none", {0, 0, 0}, "g40"},
+      {"left", {1, 0}, "g41"},
+      {"right after left", {1, 2, 0}, "g42"},
+      {"left after right", {2, 2, 1}, "g41"},
+      {"only the sixth", {0, 0, 0, 0, 0, 2}, "g40"},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    std::vector<Element> buffer;
+    for (std::size_t i = 0; i < c.compensations.size(); ++i)
+      buffer.push_back({1, {-double(i), 5, -double(i) - 1, 5, 0}, c.compensations[i]});
+    w.Buffer(buffer);
+    w.ChooseCycle(0);
+    EXPECT_EQ(w.main.ComboBoxTurnTyp.Text, c.side) << c.name;
+  }
+}
+
+TEST(TurnDialog, EachCyclePreviewsItsPathAsContour254ThatCompilesBack) {
+  const struct {
+    const char* name;
+    int cycle;
+    bool groove;  // from the buffer's groove, else from the selected profile
+  } cases[] = {
+      {"finishing", 0, false},
+      {"roughing along the axis", 1, false},
+      {"roughing across the axis", 2, false},
+      {"groove (1)", 3, true},
+      {"groove (2)", 4, true},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    if (c.groove)
+      w.Buffer(kGroove);
+    else
+      w.SelectContour(kProfile);
+    w.main.ShowOperationDialog(1, "turn");
+    w.ChooseCycle(c.cycle);
+    w.SetText(w.main.ComboBoxTurnF, "f0.2");
+    if (c.cycle == 4) {
+      // Groove cycle (2) cuts to a side, leaving the allowances typed.
+      w.SetText(w.main.ComboBoxTurnTyp, "g42");
+      w.main.ComboBoxTurnTyp.ItemIndex = 2;
+      w.main.EditTurn.Text = "0.5 1";
+    }
+    w.main.ComboBoxTurnA1Click();
+    w.world.Platform.advance(100);
+    EXPECT_FALSE(w.geom.PreviewText.empty()) << c.name;
+    EXPECT_TRUE(w.main.ButtonTurnSave.Enabled) << c.name;
+    EXPECT_EQ(w.main.ScrollBar254.Tag, 1) << c.name;
+    EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.name;
+    EXPECT_EQ(w.turn.PathElements.Count + w.turn.ContourElements.Count + w.turn.InputElements.Count, 0) << c.name;
+    const Lines preview = w.geom.PreviewText;
+    EXPECT_EQ(w.CompilePreview(), "") << c.name;
+    bool cut = false;
+    for (const std::string& line : preview) cut = cut || line.find("f0.2") != std::string::npos;
+    // Groove cycle (2) takes no feed of the box.
+    EXPECT_EQ(cut, c.cycle != 4) << c.name;
+  }
+}
+
+TEST(TurnDialog, ABurstOfEditsRunsOnceATenthOfASecondAfterTheFirst) {
+  DialogWorld w;
+  w.SelectContour(kProfile);
+  w.main.ShowOperationDialog(1, "turn");
+  w.ChooseCycle(1);
+  w.world.Platform.advance(100);
+  ASSERT_FALSE(w.geom.PreviewText.empty());
+  w.Settle();
+  w.geom.PreviewText = {"marker"};
+  w.main.ComboBoxTurnA1Click();
+  w.world.Platform.advance(60);
+  w.main.ComboBoxTurnA1KeyDown(ui::VK_RETURN);
+  w.main.ComboBoxTurnA1KeyDown('A');
+  w.world.Platform.advance(39);
+  EXPECT_EQ(w.geom.PreviewText, Lines{"marker"});
+  w.world.Platform.advance(1);
+  ASSERT_FALSE(w.geom.PreviewText.empty());
+  EXPECT_NE(w.geom.PreviewText, Lines{"marker"});
+  w.geom.PreviewText = {"marker"};
+  w.world.Platform.advance(500);
+  EXPECT_EQ(w.geom.PreviewText, Lines{"marker"});
+  // Other keys than Enter arm nothing; a set busy flag is only cleared.
+  w.main.ComboBoxTurnA1KeyDown('A');
+  EXPECT_FALSE(w.main.TimerTurn.armed());
+  Application.BusyFlag = 1;
+  w.main.ComboBoxTurnA1Click();
+  EXPECT_EQ(Application.BusyFlag, 0);
+  EXPECT_FALSE(w.main.TimerTurn.armed());
+}
+
+TEST(TurnDialog, AFailedRunShowsNoPathAndNoMessage) {
+  const struct {
+    const char* name;
+    bool withProfile;
+    const char* e3;
+    int cycle;
+  } cases[] = {
+      {"an empty buffer and no contour", false, "e3=0", 1},
+      {"an empty buffer with no cycle", false, "e3=0", -1},
+      {"groove (1) over a profile without a groove", true, "e3=0", 3},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    if (c.withProfile) w.Buffer({{1, {0, 5, -10, 5, 0}}});
+    w.main.ShowOperationDialog(1, "turn");
+    w.ChooseCycle(c.cycle);
+    w.geom.PreviewText = {"old"};
+    w.main.ButtonTurnSave.Enabled = true;
+    w.main.ScrollBar254.Tag = 1;
+    w.world.Platform.advance(100);
+    EXPECT_TRUE(w.geom.PreviewText.empty()) << c.name;
+    EXPECT_FALSE(w.main.ButtonTurnSave.Enabled) << c.name;
+    EXPECT_EQ(w.main.ScrollBar254.Tag, 0) << c.name;
+    EXPECT_EQ(w.main.PanelSelect.Caption, "") << c.name;
+    EXPECT_TRUE(w.world.Platform.AskedLog.empty()) << c.name;
+    EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.name;
+  }
+}
+
+TEST(TurnDialog, ATickFindingTheCompilerBusyOnlyCancelsIt) {
+  DialogWorld w;
+  w.Buffer(kGroove);
+  w.main.ShowOperationDialog(1, "turn");
+  w.ChooseCycle(3);
+  w.geom.Busy = 1;
+  w.main.TimerRepaint.stop();
+  w.world.Platform.advance(100);
+  EXPECT_EQ(w.geom.Busy, 0);
+  EXPECT_TRUE(w.geom.PreviewText.empty());
+  EXPECT_FALSE(w.main.ButtonTurnSave.Enabled);
+  EXPECT_FALSE(w.main.TimerRepaint.armed());
+}
+
+TEST(TurnDialog, DisabledBoxesAndTheFinishingCycleIgnoreTheirValues) {
+  // A step typed into the disabled step box of finishing changes nothing.
+  DialogWorld w;
+  w.SelectContour(kProfile);
+  w.main.ShowOperationDialog(1, "turn");
+  w.ChooseCycle(0);
+  w.world.Platform.advance(100);
+  const Lines plain = w.geom.PreviewText;
+  ASSERT_FALSE(plain.empty());
+  w.Settle();
+  w.SetText(w.main.ComboBoxTurnM, "m3");
+  w.SetText(w.main.ComboBoxTurnL, "l2");
+  w.main.ComboBoxTurnA1Click();
+  w.world.Platform.advance(100);
+  EXPECT_EQ(w.geom.PreviewText, plain);
+  w.Settle();
+  // An approach typed at 45 degrees over 5 starts the path 5 away from the
+  // profile's start along that direction.
+  w.SetText(w.main.ComboBoxTurnL1, "l1=5");
+  w.SetText(w.main.ComboBoxTurnA1, "a1=45");
+  w.main.ComboBoxTurnA1Click();
+  w.world.Platform.advance(100);
+  EXPECT_NE(w.geom.PreviewText, plain);
+}
+
+TEST(ThreadDialog, TheDesignationGivesPitchAndDepth) {
+  const struct {
+    const char* designation;
+    const char* pitch;
+    const char* depth;
+  } cases[] = {
+      {"M16 x 2 x 1.23", "m2", "h1.23"},
+      {"m24 x 3 x 1.84", "m3", "h1.84"},
+      {"M30 x 3.5 x 2.15 ", "m3.5", "h2.15"},
+      {"M8X1.25X0.77", "m1.25", "h0.77"},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    w.main.ComboBoxThreadTyp2.Text = c.designation;
+    w.main.ComboBoxThreadTyp2Change();
+    EXPECT_EQ(w.main.EditThreadF.Text, c.pitch) << c.designation;
+    EXPECT_EQ(w.main.EditThreadH.Text, c.depth) << c.designation;
+  }
+}
+
+struct ThreadCase {
+  const char* name;
+  std::vector<Element> buffer;
+  int type;  // 0 external, 1 internal
+  bool reversed;
+  const char* values;
+  const char* pitch;
+  const char* depth;
+  const char* passes;
+  Lines want;  // empty: no result
+};
+
+TEST(ThreadDialog, WritesTheThreadLinesOrSaysTheInputIsInvalid) {
+  const std::vector<ThreadCase> cases = {
+      {"external, defaults", kLine, 0, false, "v1= w1= v2= w2= ", "m2", "h1.23", "p4",
+       {"v0 w16 max", "v-20 w16 thread m2 h-1.23 p4 l1=0 l2=0"}},
+      {"internal", kLine, 1, false, "v1= w1= v2= w2= ", "m2", "h1.23", "p4",
+       {"v0 w16 max", "v-20 w16 thread m2 h1.23 p4 l1=0 l2=0"}},
+      {"direction changed", kLine, 0, true, "v1= w1= v2= w2= ", "m1.5", "h0.92", "p6",
+       {"v-20 w16 max", "v0 w16 thread m1.5 h-0.92 p6 l1=0 l2=0"}},
+      {"value line, diameters halved", kLine, 0, false, "v1=2 w1=20 v2= w2=20.5", "m2", "h1.23", "p4",
+       {"v2 w20 max", "v-20 w20.5 thread m2 h-1.23 p4 l1=0 l2=0"}},
+      {"three decimals", {{1, {0, 8.12345, -20.00049, 8.12345, 0}}}, 1, false, "", "m2", "h1.23", "p4",
+       {"v0 w16.247 max", "v-20 w16.247 thread m2 h1.23 p4 l1=0 l2=0"}},
+      {"an empty buffer", {}, 0, false, "", "m2", "h1.23", "p4", {}},
+      {"an arc last", {{1, {0, 8, -20, 8, 0}}, {2, {-20, 0, 8, 0, 1}}}, 0, false, "", "m2", "h1.23", "p4", {}},
+      {"points 0.05 apart", {{1, {0, 8, -0.05, 8, 0}}}, 0, false, "", "m2", "h1.23", "p4", {}},
+      {"points made close by the value line", kLine, 0, false, "v2=0", "m2", "h1.23", "p4", {}},
+      {"pitch 12", kLine, 0, false, "", "m12", "h1.23", "p4", {}},
+      {"no passes", kLine, 0, false, "", "m2", "h1.23", "p0", {}},
+      {"depth 20 passes the box, not the compiler", kLine, 1, false, "", "m2", "h20", "p4", {}},
+      {"a pitch without a number", kLine, 0, false, "", "mx", "h1.23", "p4", {}},
+  };
+  for (const ThreadCase& c : cases) {
+    DialogWorld w;
+    w.Buffer(c.buffer);
+    w.main.ShowOperationDialog(2, "thread");
+    w.main.ComboBoxThreadTyp1.ItemIndex = c.type;
+    w.main.SpeedButtonThreadNorm.Checked = c.reversed;
+    w.main.EditThreadValue.Text = c.values;
+    w.main.EditThreadF.Text = c.pitch;
+    w.main.EditThreadH.Text = c.depth;
+    w.main.ComboBoxThreadP.Text = c.passes;
+    w.main.PanelSelect.Caption = "old";
+    w.world.Platform.advance(199);
+    EXPECT_EQ(w.main.PanelSelect.Caption, "old") << c.name;
+    w.world.Platform.advance(1);
+    EXPECT_EQ(w.geom.PreviewText, c.want) << c.name;
+    EXPECT_EQ(w.main.ButtonThreadSave.Enabled, !c.want.empty()) << c.name;
+    EXPECT_EQ(w.main.PanelSelect.Caption, c.want.empty() ? w.settings.Messages.InvalidInput : "") << c.name;
+    EXPECT_EQ(w.main.ScrollBar254.Tag, c.want.empty() ? 0 : 1) << c.name;
+    EXPECT_TRUE(w.main.ScratchText.empty()) << c.name;
+    EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.name;
+  }
+}
+
+TEST(ThreadDialog, EditsArmTheTimerOnlyWhileTheBoxShows) {
+  DialogWorld w;
+  w.main.EditThreadFClick();
+  w.main.ComboBoxThreadTyp1Click();
+  EXPECT_FALSE(w.main.TimerThread.armed());
+  w.main.GroupBoxThread.Visible = true;
+  w.main.EditThreadFClick();
+  EXPECT_TRUE(w.main.TimerThread.armed());
+  w.main.TimerThread.stop();
+  w.main.ComboBoxThreadTyp1Click();
+  EXPECT_TRUE(w.main.TimerThread.armed());
+  // A new designation fills pitch and depth and previews them.
+  w.main.TimerThread.stop();
+  w.main.ComboBoxThreadTyp2.Text = "M20 x 2.5 x 1.53";
+  w.main.ComboBoxThreadTyp2Change();
+  EXPECT_TRUE(w.main.TimerThread.armed());
+}
+
+TEST(SlotDialog, WritesTheSlotLinesOrSaysTheInputIsInvalid) {
+  const struct {
+    const char* name;
+    std::vector<Element> buffer;
+    const char* f;
+    const char* m;
+    const char* h;
+    const char* e;
+    Lines want;  // the lines written; empty: none
+    bool compiles;
+    bool liftEnabled;
+  } cases[] = {
+      {"defaults", kLine, "f0", "m2", "h10", "e0", {"v0 w16 max", "v-20 w16 slot  m2  h10  e0  f0"}, true, true},
+      {"values", kLine, "f0.15", "m3", "h-4", "e0.3",
+       {"v0 w16 max", "v-20 w16 slot  m3  h-4  e0.3  f0.15"}, true, true},
+      {"across the axis", {{1, {-10, 8, -10, 12, 0}}}, "f0.1", "m1", "h2", "e0",
+       {"v-10 w16 max", "v-10 w24 slot  m1  h2  e0  f0.1"}, true, true},
+      // The compiler wants a lift-off, and a slot along an axis.
+      {"no lift-off", kLine, "f0.1", "m2", "", "e0", {"v0 w16 max", "v-20 w16 slot  m2   e0  f0.1"}, false, true},
+      {"a line at 45 degrees keeps its h", {{1, {0, 8, -4, 12, 0}}}, "f0", "m2", "h3", "e0",
+       {"v0 w16 max", "v-4 w24 slot  m2  h3  e0  f0"}, false, false},
+      {"an empty buffer", {}, "f0", "m2", "h10", "e0", {}, false, true},
+      {"an arc last", {{2, {-20, 0, 8, 0, 1}}}, "f0", "m2", "h10", "e0", {}, false, true},
+      {"points 0.05 apart", {{1, {0, 8, -0.05, 8, 0}}}, "f0", "m2", "h10", "e0", {}, false, true},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    w.Buffer(c.buffer);
+    w.main.ShowOperationDialog(3, "slot");
+    w.main.ComboBoxSlotF.Text = c.f;
+    w.main.ComboBoxSlotM.Text = c.m;
+    w.main.ComboBoxSlotH.Text = c.h;
+    w.main.ComboBoxSlotE.Text = c.e;
+    w.world.Platform.advance(100);
+    EXPECT_EQ(w.main.ScratchText, c.want) << c.name;
+    EXPECT_EQ(w.geom.PreviewText, c.compiles ? c.want : Lines{}) << c.name;
+    EXPECT_EQ(w.main.ButtonSlotSave.Enabled, c.compiles) << c.name;
+    EXPECT_EQ(w.main.PanelSelect.Caption, c.compiles ? "" : w.settings.Messages.InvalidInput) << c.name;
+    if (!c.want.empty()) EXPECT_EQ(w.main.ComboBoxSlotH.Enabled, c.liftEnabled) << c.name;
+  }
+}
+
+TEST(OperationDialogs, SaveStoresThePreviewAsANewContourOrKeepsEverythingWithNoFreeSlot) {
+  const struct {
+    const char* name;
+    int kind;
+    void (MainSimulationForm::*save)();
+  } dialogs[] = {
+      {"turning", 1, &MainSimulationForm::ButtonTurnSaveClick},
+      {"thread", 2, &MainSimulationForm::ButtonThreadSaveClick},
+      {"slot", 3, &MainSimulationForm::ButtonTurnSaveClick},
+  };
+  for (const auto& d : dialogs) {
+    for (bool full : {false, true}) {
+      DialogWorld w;
+      if (full)
+        for (int n = 1; n < TFormaGeom::PreviewSlot; ++n)
+          w.geom.ContourTexts[static_cast<std::size_t>(n)] = {"( )", "g40"};
+      w.Buffer(d.kind == 1 ? kGroove : kLine);
+      w.main.ShowOperationDialog(d.kind, "box");
+      if (d.kind == 1) w.ChooseCycle(3);
+      w.world.Platform.advance(200);
+      const Lines preview = w.geom.PreviewText;
+      ASSERT_FALSE(preview.empty()) << d.name;
+      (w.main.*d.save)();
+      const bool shown = w.main.GroupBoxTurn.Visible || w.main.GroupBoxThread.Visible || w.main.GroupBoxSlot.Visible;
+      if (!full) {
+        Lines stored = w.geom.ContourTexts[1];
+        ASSERT_FALSE(stored.empty()) << d.name;
+        EXPECT_EQ(stored.front(), "( )") << d.name;
+        stored.erase(stored.begin());
+        EXPECT_EQ(stored, preview) << d.name;
+        EXPECT_EQ(w.BufferElements(), 0) << d.name;
+        EXPECT_FALSE(shown) << d.name;
+        EXPECT_TRUE(w.world.Platform.AskedLog.empty()) << d.name;
+      } else {
+        EXPECT_EQ(w.BufferElements(), d.kind == 1 ? 3 : 1) << d.name;
+        EXPECT_TRUE(shown) << d.name;
+        EXPECT_EQ(w.geom.PreviewText, preview) << d.name;
+        ASSERT_EQ(w.world.Platform.AskedLog.size(), 1u) << d.name;
+        EXPECT_EQ(w.world.Platform.AskedLog[0].text, w.settings.Messages.NoFreeContour) << d.name;
+      }
+    }
+  }
+}
+
+TEST(OperationDialogs, CloseDiscardsThePreviewAndDoubleClicksRestoreTheDefaults) {
+  DialogWorld w;
+  w.Buffer(kLine);
+  w.main.ShowOperationDialog(3, "slot");
+  w.world.Platform.advance(100);
+  ASSERT_FALSE(w.geom.PreviewText.empty());
+  w.main.TimerRepaint.stop();
+  w.main.ButtonSlotCloseClick();
+  EXPECT_FALSE(w.main.GroupBoxSlot.Visible);
+  EXPECT_TRUE(w.geom.PreviewText.empty());
+  EXPECT_TRUE(w.main.TimerRepaint.armed());
+
+  TForma& m = w.main;
+  for (ui::ComboBox* box : {&m.ComboBoxTurnF, &m.ComboBoxTurnM, &m.ComboBoxTurnK, &m.ComboBoxTurnTyp,
+                            &m.ComboBoxTurnA1, &m.ComboBoxTurnE3, &m.ComboBoxTurnL2})
+    w.SetText(*box, "x");
+  Application.BusyFlag = 1;
+  m.GroupBoxTurnDblClick();
+  EXPECT_EQ(Application.BusyFlag, 0);
+  EXPECT_EQ(m.ComboBoxTurnF.Text, "f0.20");
+  EXPECT_EQ(m.ComboBoxTurnM.Text, "m1.0");
+  EXPECT_EQ(m.ComboBoxTurnK.Text, "k0");
+  EXPECT_EQ(m.ComboBoxTurnTyp.Text, "g40");
+  EXPECT_EQ(m.ComboBoxTurnA1.Text, "a1=0");
+  EXPECT_EQ(m.ComboBoxTurnE3.Text, "e3=0");
+  EXPECT_EQ(m.ComboBoxTurnL2.Text, "l2=0");
+
+  m.SpeedButtonThreadNorm.Checked = true;
+  for (ui::ComboBox* box : {&m.ComboBoxThreadTyp2, &m.ComboBoxThreadP, &m.ComboBoxThreadE2, &m.ComboBoxThreadL1})
+    w.SetText(*box, "x");
+  m.EditThreadValue.Text = m.EditThreadF.Text = m.EditThreadH.Text = "x";
+  Application.BusyFlag = 1;
+  m.GroupBoxThreadDblClick();
+  EXPECT_EQ(Application.BusyFlag, 0);
+  EXPECT_FALSE(m.SpeedButtonThreadNorm.Checked);
+  EXPECT_EQ(m.ComboBoxThreadTyp2.Text, "M16 x 2 x 1.23");
+  EXPECT_EQ(m.ComboBoxThreadP.Text, "p4");
+  EXPECT_EQ(m.ComboBoxThreadE2.Text, "e2=0");
+  EXPECT_EQ(m.ComboBoxThreadL1.Text, "l1=0");
+  EXPECT_EQ(m.EditThreadValue.Text, "v1= w1= v2= w2=");
+  EXPECT_EQ(m.EditThreadF.Text, "m2");
+  EXPECT_EQ(m.EditThreadH.Text, "h1.23");
+}
+
+TEST(Contour254Stepper, ANewPreviewPutsTheBarOnItsFirstElement) {
+  DialogWorld w;
+  w.SelectContour(kProfile);
+  const std::int32_t before = w.geom.ElementCount;
+  w.Buffer(kLine);
+  w.main.ShowOperationDialog(3, "slot");
+  w.world.Platform.advance(100);
+  ASSERT_FALSE(w.geom.PreviewText.empty());
+  // The whole store again, contour 1 then the preview.
+  w.geom.RebuildAndCompile();
+  ASSERT_GT(w.geom.ElementCount, before);
+  EXPECT_EQ(w.main.Contour254StepElement(), nullptr);  // the bar is out of sight
+  w.main.Panel254.Visible = true;
+  ASSERT_EQ(w.main.ScrollBar254.Tag, 1);
+  const TFormaGeom::GeomT* e = w.main.Contour254StepElement();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Contour, TFormaGeom::PreviewSlot);
+  EXPECT_EQ(w.main.ScrollBar254.Tag, 0);
+  EXPECT_EQ(w.main.ScrollBar254.Min, w.main.ScrollBar254.Position);
+  EXPECT_EQ(w.main.ScrollBar254.Max, w.geom.ElementCount);
+  EXPECT_EQ(w.geom.Element(w.main.ScrollBar254.Min - 1)->Contour, 1);
+  w.main.ScrollBar254.Position = w.main.ScrollBar254.Max;
+  EXPECT_EQ(w.main.Contour254StepElement(), w.geom.Element(w.geom.ElementCount));
+  w.main.ScrollBar254.Position = 0;
+  EXPECT_EQ(w.main.Contour254StepElement(), nullptr);
+}
+
+}  // namespace turn_dialogs_test

@@ -1,0 +1,155 @@
+// The turning, thread and slot boxes on the shown main window: what the
+// operator does with their controls reaches the form, and the preview is
+// drawn with its stepping bar. ZARNO_TURN_DIALOG_PNG (a path prefix) saves
+// each picture.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/novalue.h"
+#include "core/settings_form.h"
+#include "machining/turn_form.h"
+#include "mainwindow/main_form.h"
+#include "mainwindow/main_window.h"
+#include "support/main_window_world.h"
+
+namespace turn_dialogs_window_test {
+
+struct DialogWindow : MainWindowWorld {
+  TFormaTurn& turn = world.create<TFormaTurn>();
+
+  // A shaft with a groove, compiled as contour 1 and selected.
+  void Profile() {
+    geom.ContourTexts[1] = {"( )", "g40", "x0 y5", "x-10", "y8", "x-14", "y5", "x-18", "y8", "x-30", "y12"};
+    geom.ContourVisible[1] = 1;
+    geom.RebuildAndCompile();
+    main.Selection[1] = 1;
+  }
+  void Line(double x1, double y1, double x2, double y2) {
+    ASSERT_TRUE(main.AddBufferElement());
+    main.CurrentBufferElement->ElementType = 1;
+    main.CurrentBufferElement->Geometry = {x1, y1, x2, y2, 0};
+  }
+  void Click(const char* name) {
+    auto* b = window.findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+  }
+  QComboBox* Combo(const char* name) {
+    auto* c = window.findChild<QComboBox*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  // The preview runs, then the repaint compiles and draws it.
+  QImage Run(const std::string& picture) {
+    world.Platform.advance(200);
+    world.Platform.advance(300);
+    main.ActionReferensExecute();
+    std::string variable;
+    if (const char* prefix = std::getenv("ZARNO_TURN_DIALOG_PNG")) {
+      const std::string path = std::string(prefix) + picture + ".png";
+      setenv("ZARNO_TURN_DIALOG_SHOT", path.c_str(), 1);
+      variable = "ZARNO_TURN_DIALOG_SHOT";
+    }
+    return Shot(variable.empty() ? "ZARNO_TURN_DIALOG_NONE" : variable.c_str());
+  }
+};
+
+TEST(TurnDialogWindow, RoughingInBothModesIsPreviewedAndSteppedOnTheProfile) {
+  for (int mode : {1, 2}) {
+    DialogWindow w;
+    w.main.ProjectType = 2;
+    w.Profile();
+    w.Show();
+    w.Click("SpeedButtonBufTurn");
+    ASSERT_TRUE(w.main.GroupBoxTurn.Visible);
+    QComboBox* cycle = w.Combo("ComboBoxTurn");
+    ASSERT_EQ(cycle->count(), 5);
+    cycle->setCurrentIndex(mode);
+    emit cycle->activated(mode);
+    EXPECT_EQ(w.main.ComboBoxTurn.ItemIndex, mode);
+    EXPECT_FALSE(w.Combo("ComboBoxTurnK")->isEnabled());
+    // A step typed into the box reaches the form and arms the preview (once
+    // the repaint has compiled the contours that the first run freed).
+    w.world.Platform.advance(100);
+    w.world.Platform.advance(300);
+    QComboBox* step = w.Combo("ComboBoxTurnM");
+    step->setCurrentText("m0.5");
+    EXPECT_EQ(w.main.ComboBoxTurnM.Text, "m0.5");
+    EXPECT_TRUE(w.main.TimerTurn.armed());
+    w.Combo("ComboBoxTurnF")->setCurrentText("f0.25");
+    const QImage shot = w.Run(mode == 1 ? "rough1" : "rough2");
+    ASSERT_FALSE(w.geom.PreviewText.empty()) << mode;
+    EXPECT_TRUE(w.main.ButtonTurnSave.Enabled);
+    EXPECT_TRUE(w.window.findChild<QAbstractButton*>("ButtonTurnSave")->isEnabled());
+    // The stepping bar shows and stands on the preview's first element,
+    // drawn in green, or red for a rapid.
+    EXPECT_TRUE(w.main.Panel254.Visible);
+    auto* bar = w.window.findChild<QScrollBar*>("ScrollBar254");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), w.geom.ElementCount);
+    const TFormaGeom::GeomT* stepped = w.geom.Element(bar->value());
+    ASSERT_NE(stepped, nullptr);
+    EXPECT_EQ(stepped->Contour, TFormaGeom::PreviewSlot);
+    EXPECT_GT(DialogWindow::Count(shot, stepped->Feed == NoValue ? ui::clRed : ui::clGreen), 3);
+    EXPECT_EQ(w.window.findChild<QGroupBox*>("GroupBoxTurn")->title().toStdString(),
+              w.main.Texts["SpeedButtonBufTurn"].Hint);
+  }
+}
+
+TEST(TurnDialogWindow, TheThreadAndSlotBoxesWriteTheirLinesFromTheBufferLine) {
+  {
+    DialogWindow w;
+    w.main.ProjectType = 2;
+    w.Profile();
+    w.Line(0, 8, -20, 8);
+    w.Show();
+    w.Click("SpeedButtonBufThread");
+    ASSERT_TRUE(w.main.GroupBoxThread.Visible);
+    w.Combo("ComboBoxThreadTyp2")->setCurrentText("M16 x 1.5 x 0.92");
+    EXPECT_EQ(w.window.findChild<QLineEdit*>("EditThreadF")->text(), "m1.5");
+    const QImage shot = w.Run("thread");
+    EXPECT_EQ(w.geom.PreviewText, (std::vector<std::string>{"v0 w16 max", "v-20 w16 thread m1.5 h-0.92 p4 l1=0 l2=0"}));
+    // The direction button swaps the line's ends.
+    w.Click("SpeedButtonThreadNorm");
+    EXPECT_TRUE(w.main.SpeedButtonThreadNorm.Checked);
+    w.Run("thread_reversed");
+    EXPECT_EQ(w.geom.PreviewText.front(), "v-20 w16 max");
+  }
+  {
+    DialogWindow w;
+    w.main.ProjectType = 2;
+    w.Profile();
+    w.Line(-10, 8, -10, 14);
+    w.Show();
+    w.Click("SpeedButtonBufSlot");
+    w.Combo("ComboBoxSlotH")->setCurrentText("h3");
+    EXPECT_TRUE(w.main.TimerSlot.armed());
+    w.Run("groove");
+    EXPECT_EQ(w.geom.PreviewText, (std::vector<std::string>{"v-10 w16 max", "v-10 w28 slot  m2  h3  e0  f0"}));
+    w.Click("ButtonSlotClose");
+    EXPECT_FALSE(w.main.GroupBoxSlot.Visible);
+    EXPECT_TRUE(w.geom.PreviewText.empty());
+  }
+  {
+    DialogWindow w;
+    w.Show();
+    w.Click("SpeedButtonBufThread");
+    w.Run("thread_invalid");
+    EXPECT_EQ(w.main.PanelSelect.Caption, w.settings.Messages.InvalidInput);
+    EXPECT_FALSE(w.window.findChild<QAbstractButton*>("ButtonThreadSave")->isEnabled());
+  }
+}
+
+}  // namespace turn_dialogs_window_test
