@@ -33,7 +33,7 @@ const struct {
     {&MessageInfoT::ModelNotLoaded, "900801"},      {&MessageInfoT::ModelNoGeometry, "900802"},
     {&MessageInfoT::ModelFileUnreadable, "900803"}, {&MessageInfoT::ModelLoadIncomplete, "900804"},
     {&MessageInfoT::ModelValuesSkipped, "900805"},  {&MessageInfoT::ModelFileShort, "900806"},
-    {&MessageInfoT::ModelStoreFull, "900807"},
+    {&MessageInfoT::ModelStoreFull, "900807"},     {&MessageInfoT::NoOpenGl, "900809"},
     {&MessageInfoT::RecoveryCopiesKept, "900302"},
     {&MessageInfoT::NoFreeContour, "900301"},
     {&MessageInfoT::IslandListFull, "900201"},     {&MessageInfoT::IslandTooManyLines, "900202"},

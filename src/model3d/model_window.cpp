@@ -1,5 +1,110 @@
 #include "model3d/model_window.h"
 
-#include "model3d/model_form.h"
+#include <GL/gl.h>
 
-TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormWindow(form, parent), Form(form) {}
+#include <QMessageLogContext>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPainter>
+
+#include "core/forms.h"
+#include "core/settings_form.h"
+#include "model3d/model_form.h"
+#include "model3d/model_paint.h"
+#include "ui/qt/qt_colors.h"
+
+// The 3D view: every paint runs one frame of the form's state. The design
+// size of the projection is the view's size when its first context was
+// made; a context Qt makes anew (reparenting) gets the same projection, and
+// the lists of the old one are dropped with it.
+class ModelGlView : public QOpenGLWidget {
+public:
+  ModelGlView(TFormaModel& form, QWidget* parent) : QOpenGLWidget(parent), Form(form), Renderer(form) {
+    setFormat(ModelViewFormat());
+    Renderer.MakeCurrent = [this] { makeCurrent(); };
+  }
+  ~ModelGlView() override {
+    makeCurrent();
+    Renderer.ContextLost();
+    doneCurrent();
+  }
+  ModelRenderer& renderer() { return Renderer; }
+
+protected:
+  void initializeGL() override {
+    if (DesignSize.isEmpty()) DesignSize = size().isEmpty() ? QSize(800, 480) : size();
+    Renderer.InitContext(DesignSize.width(), DesignSize.height());
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+      makeCurrent();
+      Renderer.ContextLost();
+      doneCurrent();
+    });
+  }
+  void paintGL() override {
+    const qreal ratio = devicePixelRatioF();
+    Renderer.ActionDrawModelExecute(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio),
+                                    isVisible());
+  }
+
+private:
+  TFormaModel& Form;
+  ModelRenderer Renderer;
+  QSize DesignSize;
+};
+
+namespace {
+
+// Shown instead of the view when there is no OpenGL: the background and why.
+class NoGlView : public QWidget {
+public:
+  NoGlView(QString text, QWidget* parent) : QWidget(parent), Text(std::move(text)) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ui::qt::ToQColor(FormaSettings->ColorModelBrush));
+    painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Text);
+  }
+
+private:
+  QString Text;
+};
+
+QString* CapturedWarnings = nullptr;
+void CaptureWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (CapturedWarnings) *CapturedWarnings += (CapturedWarnings->isEmpty() ? "" : " ") + text;
+}
+
+// Why no context of the view's format can be made; "" when one can.
+QString NoContextReason() {
+  QString warnings;
+  CapturedWarnings = &warnings;
+  const QtMessageHandler previous = qInstallMessageHandler(CaptureWarning);
+  QOpenGLContext probe;
+  probe.setFormat(ModelViewFormat());
+  const bool made = probe.create();
+  qInstallMessageHandler(previous);
+  CapturedWarnings = nullptr;
+  if (made) return {};
+  return warnings.isEmpty() ? QStringLiteral("QOpenGLContext::create") : warnings;
+}
+
+}  // namespace
+
+TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
+  NoViewReason_ = NoContextReason();
+  if (NoViewReason_.isEmpty()) {
+    View_ = new ModelGlView(form, this);
+    setCentralWidget(View_);
+    form.ClearViewBuffers = [this] { View_->update(); };
+  } else {
+    setCentralWidget(
+        new NoGlView(QString::fromStdString(FormaSettings->Messages.NoOpenGl) + "\n" + NoViewReason_, this));
+  }
+}
+
+TFormaModelWindow::~TFormaModelWindow() { Form.ClearViewBuffers = nullptr; }
+
+void TFormaModelWindow::refresh() {
+  if (centralWidget()) centralWidget()->update();
+}
