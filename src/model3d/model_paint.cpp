@@ -84,9 +84,9 @@ void ModelRenderer::InitContext(int Width, int Height) {
 void ModelRenderer::ContextLost() {
   if (ContextId == 0) return;
   LiveContexts().erase(ContextId);
+  if (Form.DisplayListOwner == ContextId) Form.HandOverDisplayLists();
   std::erase_if(Form.DisplayListsToDelete,
                 [this](const TFormaModel::DisplayListRangeT& r) { return r.Owner == ContextId; });
-  if (Form.DisplayListOwner == ContextId) Form.HandOverDisplayLists();
   ContextId = 0;
 }
 
