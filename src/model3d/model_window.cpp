@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <QGuiApplication>
 #include <QMessageLogContext>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -57,17 +58,19 @@ namespace {
 // Shown instead of the view when there is no OpenGL: the background and why.
 class NoGlView : public QWidget {
 public:
-  NoGlView(QString text, QWidget* parent) : QWidget(parent), Text(std::move(text)) {}
+  NoGlView(QString reason, QWidget* parent) : QWidget(parent), Reason(std::move(reason)) {}
 
 protected:
   void paintEvent(QPaintEvent*) override {
+    if (!FormaSettings) return;
     QPainter painter(this);
     painter.fillRect(rect(), ui::qt::ToQColor(FormaSettings->ColorModelBrush));
-    painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Text);
+    const QString text = QString::fromStdString(FormaSettings->Messages.NoOpenGl) + "\n" + Reason;
+    painter.drawText(rect().adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
   }
 
 private:
-  QString Text;
+  QString Reason;
 };
 
 QString* CapturedWarnings = nullptr;
@@ -75,8 +78,13 @@ void CaptureWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
   if (CapturedWarnings) *CapturedWarnings += (CapturedWarnings->isEmpty() ? "" : " ") + text;
 }
 
-// Why no context of the view's format can be made; "" when one can.
+// Why the view cannot be shown: a platform that composes no OpenGL into
+// windows (the offscreen and minimal ones), or no context of the view's
+// format; "" when it can.
 QString NoContextReason() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal")
+    return "QOpenGLWidget is not supported on the " + platform + " platform";
   QString warnings;
   CapturedWarnings = &warnings;
   const QtMessageHandler previous = qInstallMessageHandler(CaptureWarning);
@@ -98,12 +106,13 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
     setCentralWidget(View_);
     form.ClearViewBuffers = [this] { View_->update(); };
   } else {
-    setCentralWidget(
-        new NoGlView(QString::fromStdString(FormaSettings->Messages.NoOpenGl) + "\n" + NoViewReason_, this));
+    setCentralWidget(new NoGlView(NoViewReason_, this));
   }
 }
 
 TFormaModelWindow::~TFormaModelWindow() { Form.ClearViewBuffers = nullptr; }
+
+QOpenGLWidget* TFormaModelWindow::View() const { return View_; }
 
 void TFormaModelWindow::refresh() {
   if (centralWidget()) centralWidget()->update();

@@ -6,6 +6,7 @@
 
 class TFormaModel;
 class ModelGlView;
+class QOpenGLWidget;
 class QWidget;
 
 class TFormaModelWindow : public ui::qt::FormWindow<QMainWindow> {
@@ -16,7 +17,7 @@ public:
   void refresh() override;
   // The 3D view; nullptr when no OpenGL context could be made (the window
   // then shows why instead).
-  ModelGlView* View() const { return View_; }
+  QOpenGLWidget* View() const;
   // Why there is no view ("" when there is one).
   const QString& NoViewReason() const { return NoViewReason_; }
 
