@@ -169,6 +169,9 @@ public:
 
   // The frame's busy flag and the overlay height.
   std::uint8_t Drawing = 0;
+  // A load runs, or a frame walks the arrays between its pumps: nothing may
+  // start loading into them.
+  bool LoadRefused() const { return PanelProgress.Visible || Drawing == 1; }
   double TopFaceZ = 0;
 
   // View state.

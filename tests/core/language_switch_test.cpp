@@ -55,6 +55,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ModelValuesSkipped", m.ModelValuesSkipped},
                          {"ModelFileShort", m.ModelFileShort},
                          {"ModelStoreFull", m.ModelStoreFull},
+                         {"NoOpenGl", m.NoOpenGl},
                          {"RecoveryCopiesKept", m.RecoveryCopiesKept},
                          {"NoFreeContour", m.NoFreeContour},
                          {"IslandListFull", m.IslandListFull},
