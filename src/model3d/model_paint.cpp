@@ -92,7 +92,11 @@ void ModelRenderer::ContextLost() {
 
 bool ModelRenderer::Pump() {
   const bool goOn = Form.PumpFrameMessages();
-  if (Form.FramePumpCounter == 0 && MakeCurrent) MakeCurrent();
+  if (Form.FramePumpCounter == 0 && MakeCurrent) {
+    MakeCurrent();
+    // Making a context current again may set its viewport to the surface.
+    glViewport(0, 0, ClientSize[0], ClientSize[1]);
+  }
   return goOn;
 }
 
@@ -111,10 +115,11 @@ void ModelRenderer::SettleDisplayLists() {
 void ModelRenderer::ActionDrawModelExecute(int ClientWidth, int ClientHeight, bool Showing) {
   TFormaModel& f = Form;
   const TFormaSettings& settings = *FormaSettings;
-  // 1. A frame, or a long operation, is running.
-  if (Application.BusyFlag == 1) return;
+  // 1. A frame, or a long operation, is running. A frame entered from a
+  // pump of another (after a cancel) leaves that one's picture and flag be.
+  if (Application.BusyFlag == 1 || f.Drawing == 1) return;
   // 2. Nothing to draw: the background.
-  if (f.Drawing == 1 || !Showing || !f.FrameHasModel() || ContextId == 0) {
+  if (!Showing || !f.FrameHasModel() || ContextId == 0) {
     if (ContextId != 0) {
       glViewport(0, 0, ClientWidth, ClientHeight);
       SetClearColor(settings.ColorModelBrush);
@@ -125,6 +130,7 @@ void ModelRenderer::ActionDrawModelExecute(int ClientWidth, int ClientHeight, bo
   }
   // 3.
   Scale = f.FrameScale(ClientWidth, ClientHeight);
+  ClientSize = {ClientWidth, ClientHeight};
   const double fx = settings.ScaleX != 0 ? settings.ScaleX / 100.0 : 1;
 
   // 4. and 12.: whatever way the frame ends, it leaves the matrix, the busy
@@ -294,7 +300,8 @@ OffscreenModelView::~OffscreenModelView() {
 }
 
 bool OffscreenModelView::MakeCurrent() {
-  return Gl_->Context.makeCurrent(&Gl_->Surface) && Gl_->Framebuffer && Gl_->Framebuffer->bind();
+  if (!Gl_->Context.makeCurrent(&Gl_->Surface)) return false;
+  return Gl_->Framebuffer && Gl_->Framebuffer->bind();
 }
 
 QImage OffscreenModelView::Render() {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <QSurfaceFormat>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,6 +101,7 @@ private:
   GLUtesselator* Tessellator = nullptr;
   std::uint64_t ContextId = 0;
   double Scale = 1;
+  std::array<int, 2> ClientSize{0, 0};
   // The mesh's chunk of vertices, normals and colours.
   std::vector<float> ChunkVertices, ChunkNormals;
   std::vector<std::uint8_t> ChunkColours;

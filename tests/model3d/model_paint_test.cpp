@@ -7,6 +7,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <array>
 #include <cstdlib>
 #include <cmath>
@@ -314,7 +316,7 @@ TEST(ModelPaint, ARecreatedContextSetsItselfUpAgainWithTheListsAtZero) {
   EXPECT_NE(At(image, 200, 150), Of(kBackground));
 }
 
-TEST(ModelPaint, AFrameWithNothingToDrawOrEnteredTwiceShowsTheBackground) {
+TEST(ModelPaint, AFrameWithNothingToDrawShowsTheBackgroundAndOneEnteredTwiceNothing) {
   Forms f;
   View v(f.model);
   ASSERT_CONTEXT(v);
@@ -325,9 +327,10 @@ TEST(ModelPaint, AFrameWithNothingToDrawOrEnteredTwiceShowsTheBackground) {
 
   f.OpenStl("box_ascii.stl");
   f.model.Drawing = 1;
-  image = v.Render();
-  EXPECT_EQ(At(image, 200, 150), Of(kBackground)) << "a frame already running";
-  EXPECT_EQ(f.model.Drawing, 0);
+  v.Render();
+  EXPECT_EQ(r.FramesDrawn, 0) << "a frame already running: nothing";
+  EXPECT_EQ(f.model.Drawing, 1) << "the running frame's flag stays";
+  f.model.Drawing = 0;
 
   image = v.Render();
   EXPECT_TRUE(Near(At(image, 200, 150), Lit(kModel))) << Text(At(image, 200, 150));
@@ -436,10 +439,8 @@ TEST(ModelPaint, TheContourOverlayLiesDashedOverTheTopFace) {
   EXPECT_TRUE(Near(At(image, std::lround(200 + 3.75 * 4), std::lround(150 - 3.75 * -2)), face));
 }
 
-TEST(ModelPaint, ACancelDuringTheListBuildEndsTheFrameAndLeavesTheListsAsTheyAre) {
-  Forms f;
-  TFormaModel& m = f.model;
-  // 300 square plane faces side by side: the build pumps three times a loop.
+// 300 square plane faces side by side: a list build pumps three times a loop.
+void AddSquares(TFormaModel& m) {
   for (int k = 0; k < 300; ++k) {
     m.AppendFace();
     TFormaModel::FaceT& face = m.Faces[static_cast<std::size_t>(m.FaceCount)];
@@ -453,6 +454,45 @@ TEST(ModelPaint, ACancelDuringTheListBuildEndsTheFrameAndLeavesTheListsAsTheyAre
     }
   }
   m.ComputeModelBox();
+  m.SetFaceKindBoxes(true);
+}
+
+TEST(ModelPaint, AfterEveryPumpTheFrameDrawsIntoItsOwnContextAgain) {
+  Forms f;
+  AddSquares(f.model);
+  View v(f.model);
+  ASSERT_CONTEXT(v);
+  // A pumped event makes another context current.
+  QOffscreenSurface surface;
+  surface.create();
+  QOpenGLContext other;
+  ASSERT_TRUE(other.create());
+  int pumps = 0, madeCurrent = 0;
+  for (int pump : {1, 2, 3, 4, 5, 6, 7, 8, 9})
+    f.world.Platform.onPump(pump, [&] {
+      ++pumps;
+      other.makeCurrent(&surface);
+    });
+  ModelRenderer& r = v.view.Renderer();
+  auto makeCurrent = r.MakeCurrent;
+  r.MakeCurrent = [&] {
+    ++madeCurrent;
+    makeCurrent();
+  };
+  const QImage image = v.Render();
+  Save(image, "squares");
+  EXPECT_EQ(pumps, 9) << "three loops of 300 faces";
+  EXPECT_EQ(madeCurrent, pumps);
+  int lists = 0;
+  for (std::int32_t i = 0; i < f.model.FaceCount; ++i) lists += glIsList(static_cast<GLuint>(f.model.FaceLists + i));
+  EXPECT_EQ(lists, f.model.FaceCount) << "every list compiled in the view's context";
+  EXPECT_TRUE(Near(At(image, 250, 110), Lit(kModel))) << "the squares from (200, 150) to (300, 75)";
+}
+
+TEST(ModelPaint, ACancelDuringTheListBuildEndsTheFrameAndLeavesTheListsAsTheyAre) {
+  Forms f;
+  TFormaModel& m = f.model;
+  AddSquares(m);
   View v(m);
   ASSERT_CONTEXT(v);
   f.world.Platform.onPump(2, [] { Application.BusyFlag = 0; });
