@@ -263,14 +263,12 @@ TEST(ModelPaint, ListsAreBuiltOncePerLoadAndOnlyDrawnInTheirOwnContext) {
   EXPECT_EQ(lists(), 2 * m.FaceCount);
 
   // Deleting hands the ranges to the next frame, which builds anew.
-  const std::int32_t oldFaces = m.FaceLists;
   m.DeleteDisplayLists();
   EXPECT_EQ(m.FaceLists, 0);
   first->Render();
   EXPECT_EQ(r.FaceListBuilds, 2);
   EXPECT_TRUE(m.DisplayListsToDelete.empty());
   EXPECT_EQ(lists(), 2 * m.FaceCount);
-  (void)oldFaces;
 
   // Another context builds its own lists and never draws the first one's.
   {
@@ -501,10 +499,9 @@ TEST(ModelPaint, ACancelDuringTheListBuildEndsTheFrameAndLeavesTheListsAsTheyAre
   EXPECT_EQ(m.Drawing, 0);
   EXPECT_EQ(v.view.Renderer().FaceListBuilds, 1);
   EXPECT_NE(m.FaceLists, 0) << "the lists cut short stay until they are deleted";
-  const QImage image = v.Render();
+  v.Render();
   EXPECT_EQ(v.view.Renderer().FaceListBuilds, 1);
   EXPECT_EQ(Application.BusyFlag, 0);
-  (void)image;
 }
 
 }  // namespace model_paint_test
