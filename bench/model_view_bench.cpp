@@ -7,7 +7,8 @@
 // same triangles drawn with one glDrawArrays in the same context and state.
 // Counter: frame/one_draw (target: at most 2).
 // BM_ModelFaceLists: the frame that builds the face, polygon and edge lists
-// of a STEP plate with N = 900 and 4N = 3,600 holes. Counter:
+// of the STEP load benchmark's largest plates, N = 2,500 and 4N = 10,000
+// holes of three diameters, every third countersunk. Counter:
 // time(4N)/time(N) (target: at most 4.5).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -135,13 +136,13 @@ void BM_ModelMeshFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelMeshFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-constexpr int kListHoles = 900;
+constexpr int kListHoles = 2'500;
 
 void BM_ModelFaceLists(benchmark::State& state) {
 #ifndef ZARNO_STEP_WRITER
   state.SkipWithError("bench/step_writer was not built (OpenCascade missing?): no plates to draw");
 #else
-  if (!step_plates::MakePlate(kListHoles) || !step_plates::MakePlate(4 * kListHoles)) {
+  if (!MakeStepPlate("mixed", kListHoles) || !MakeStepPlate("mixed", 4 * kListHoles)) {
     state.SkipWithError("bench/step_writer could not write the plates");
     return;
   }
@@ -155,7 +156,7 @@ void BM_ModelFaceLists(benchmark::State& state) {
   for (std::size_t k = 0; k < 2; ++k) {
     models[k] = std::make_unique<TFormaModel>();
     FormaModel = models[k].get();
-    FormaStep->LoadStepFile(step_plates::PlateFile(k == 0 ? kListHoles : 4 * kListHoles));
+    FormaStep->LoadStepFile(StepPlateFile("mixed", k == 0 ? kListHoles : 4 * kListHoles));
     models[k]->PlaceLoadedModel();
     faces[k] = models[k]->FaceCount;
     views[k] = std::make_unique<OffscreenModelView>(*models[k], kViewSize);
@@ -165,10 +166,12 @@ void BM_ModelFaceLists(benchmark::State& state) {
     state.SkipWithError(("no OpenGL context (run under xvfb-run): " + views[0]->Error()).c_str());
     return;
   }
-  if (faces[0] != 4 + kListHoles || faces[1] != 4 + 4 * kListHoles) {
-    state.SkipWithError(("the plates lost faces: " + std::to_string(faces[0]) + ", " + std::to_string(faces[1])).c_str());
-    return;
-  }
+  // A plate cut short by a full array would time a build of part of it.
+  for (std::size_t k = 0; k < 2; ++k)
+    if (faces[k] == 0 || !models[k]->LoadReport.StoreFull.empty()) {
+      state.SkipWithError("a plate was not read whole");
+      return;
+    }
   // The frame after the lists were dropped builds them.
   auto build = [&](std::size_t k) {
     models[k]->DeleteDisplayLists();
@@ -184,6 +187,7 @@ void BM_ModelFaceLists(benchmark::State& state) {
   state.counters["time4N_over_timeN"] = Seconds(large) / Seconds(small);
   state.counters["N_s"] = Seconds(small);
   state.counters["4N_s"] = Seconds(large);
+  state.counters["faces_N"] = faces[0];
   state.counters["faces_4N"] = faces[1];
   views = {};
   models = {};

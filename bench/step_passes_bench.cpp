@@ -12,13 +12,8 @@
 // writer the benchmark cannot run.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,15 +32,14 @@
 #include <STEPControl_Reader.hxx>
 #endif
 
-extern char** environ;
-
 namespace {
 
 constexpr int kHoles = 2'500;
 
-using step_plates::PlateFile;
+std::string PlateFile(int holes) { return StepPlateFile("plate", holes); }
+
 #ifdef ZARNO_STEP_WRITER
-using step_plates::MakePlate;
+bool MakePlate(int holes) { return MakeStepPlate("plate", holes); }
 
 ThreadClock::duration ReadOpenCascade(const std::string& file, int& entities) {
   const auto t0 = ThreadClock::now();
