@@ -139,6 +139,7 @@ void ModelRenderer::ActionDrawModelExecute(int ClientWidth, int ClientHeight, bo
   struct FrameEnd {
     TFormaModel& f;
     ~FrameEnd() {
+      glMatrixMode(GL_MODELVIEW);
       glPopMatrix();
       Application.BusyFlag = 0;
       f.Drawing = 0;
