@@ -19,9 +19,10 @@ using PointT = ModelArrays::PointT;
 // Two neighbouring boundary points closer than this are one for the
 // tessellator.
 constexpr double kSamePoint = 0.001;
-// The mesh is sent in chunks of as many facets as the frame draws between
-// two turns of the event loop.
-constexpr int kMeshChunk = TFormaModel::FramePumpInterval;
+// The mesh is sent in chunks through vertex arrays: a draw call per few
+// facets costs more than the facets. A pump that stops the frame ends the
+// chunk where it stands, so the picture is that of facets sent one by one.
+constexpr int kMeshChunk = 8192;
 constexpr int kArcSegments = 60;
 
 GLuint ListOf(std::int32_t Base, std::int32_t i) { return static_cast<GLuint>(Base + i - 1); }
@@ -262,14 +263,25 @@ void ModelRenderer::DrawMesh() {
   ChunkColours.resize(kMeshChunk * 9);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, ChunkVertices.data());
   glNormalPointer(GL_FLOAT, 0, ChunkNormals.data());
   glColorPointer(3, GL_UNSIGNED_BYTE, 0, ChunkColours.data());
+  // A chunk of one colour (most are) takes it as the current colour, which
+  // the lighting handles much faster than a colour for every vertex.
   int filled = 0;
+  bool oneColour = true;
   auto flush = [&] {
-    if (filled > 0) glDrawArrays(GL_TRIANGLES, 0, filled * 3);
+    if (filled > 0) {
+      if (oneColour) {
+        glColor3ub(ChunkColours[0], ChunkColours[1], ChunkColours[2]);
+      } else {
+        glEnableClientState(GL_COLOR_ARRAY);
+      }
+      glDrawArrays(GL_TRIANGLES, 0, filled * 3);
+      glDisableClientState(GL_COLOR_ARRAY);
+    }
     filled = 0;
+    oneColour = true;
   };
   for (std::int32_t i = 1; i <= f.MeshFacetCount; ++i) {
     if (!Pump()) break;
@@ -290,12 +302,12 @@ void ModelRenderer::DrawMesh() {
       colour[3 * n + 1] = rgb.g;
       colour[3 * n + 2] = rgb.b;
     }
+    oneColour = oneColour && colour[0] == ChunkColours[0] && colour[1] == ChunkColours[1] && colour[2] == ChunkColours[2];
     if (++filled == kMeshChunk) flush();
   }
   flush();
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
 }
 
 // ---- The contour overlay ----

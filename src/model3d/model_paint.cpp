@@ -94,7 +94,8 @@ bool ModelRenderer::Pump() {
   const bool goOn = Form.PumpFrameMessages();
   if (Form.FramePumpCounter == 0 && MakeCurrent) {
     MakeCurrent();
-    // Making a context current again may set its viewport to the surface.
+    // Making a context current again may have set its viewport to the
+    // surface's size.
     glViewport(0, 0, ClientSize[0], ClientSize[1]);
   }
   return goOn;
@@ -301,8 +302,13 @@ OffscreenModelView::~OffscreenModelView() {
 }
 
 bool OffscreenModelView::MakeCurrent() {
-  if (!Gl_->Context.makeCurrent(&Gl_->Surface)) return false;
-  return Gl_->Framebuffer && Gl_->Framebuffer->bind();
+  // Making a context current asks the display server: only when another one
+  // took its place.
+  if (QOpenGLContext::currentContext() != &Gl_->Context && !Gl_->Context.makeCurrent(&Gl_->Surface)) return false;
+  if (!Gl_->Framebuffer) return false;
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  return static_cast<GLuint>(bound) == Gl_->Framebuffer->handle() || Gl_->Framebuffer->bind();
 }
 
 QImage OffscreenModelView::Render() {

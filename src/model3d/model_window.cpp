@@ -22,7 +22,14 @@ class ModelGlView : public QOpenGLWidget {
 public:
   ModelGlView(TFormaModel& form, QWidget* parent) : QOpenGLWidget(parent), Form(form), Renderer(form) {
     setFormat(ModelViewFormat());
-    Renderer.MakeCurrent = [this] { makeCurrent(); };
+    // Making the context current asks the display server: only when another
+    // context or framebuffer took the view's place during the pump.
+    Renderer.MakeCurrent = [this] {
+      GLint bound = 0;
+      if (QOpenGLContext::currentContext() == context()) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+      if (QOpenGLContext::currentContext() != context() || static_cast<GLuint>(bound) != defaultFramebufferObject())
+        makeCurrent();
+    };
   }
   ~ModelGlView() override {
     makeCurrent();
