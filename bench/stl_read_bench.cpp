@@ -24,6 +24,7 @@
 #include "model3d/model_form.h"
 #include "ui/platform.h"
 
+#include "stl_files.h"
 #include "thread_clock.h"
 
 #ifdef ZARNO_WITH_ADMESH
@@ -34,28 +35,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kFacets = 250'000;
-
-std::string StlFile(int facets, bool ascii) {
-  return std::string(ZARNO_BENCH_DATA) + "/wave_" + std::to_string(facets) + (ascii ? "_ascii" : "_binary") + ".stl";
-}
-
-// Writes the files with numpy-stl when one is missing; false when that fails.
-bool MakeFiles() {
-  bool missing = false;
-  for (int facets : {kFacets, 4 * kFacets})
-    for (bool ascii : {false, true}) missing = missing || !std::filesystem::exists(StlFile(facets, ascii));
-  if (!missing) return true;
-  const std::string python = "/usr/bin/python3", script = std::string(ZARNO_SOURCE_DIR) + "/bench/make_stl.py",
-                    folder = ZARNO_BENCH_DATA;
-  std::vector<char*> argv = {const_cast<char*>(python.c_str()), const_cast<char*>(script.c_str()),
-                             const_cast<char*>(folder.c_str()), nullptr};
-  pid_t pid;
-  if (posix_spawn(&pid, python.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using stl_files::kFacets;
+using stl_files::MakeFiles;
+using stl_files::StlFile;
 
 struct ModelForms {
   ModelForms() {

@@ -30,7 +30,7 @@ bool ExistsButIsNoFile(const std::string& path) {
 }  // namespace
 
 void TFormaModel::POpenClick() {
-  if (PanelProgress.Visible) return;
+  if (LoadRefused()) return;
   // The mouse move after the dialog must start no drag.
   PickX = -1;
   if (!ui::platform().openFileDialog(OpenDialog)) return;
@@ -53,8 +53,9 @@ void TFormaModel::POpenClick() {
 
 void TFormaModel::HandleFormCommand(int code) {
   const bool open = IsOpenCode(code);
-  // A load pumps events: an open code meanwhile must leave its arrays alone.
-  if (open && PanelProgress.Visible) return;
+  // A load or a frame pumps events: an open code meanwhile must leave their
+  // arrays alone.
+  if (open && LoadRefused()) return;
 
   SetCaption(Application.Title);
   if (code == CmdLanguageChanged) ComboBoxLanguage.ItemIndex = FormaSettings->GetLanguage();
@@ -190,7 +191,7 @@ void TFormaModel::FillShellAndFaceLists() {
 }
 
 void TFormaModel::AddBoxSolid(double Mode, double X1, double Y1, double Z1, double X2, double Y2, double Z2) {
-  if (PanelProgress.Visible) return;
+  if (LoadRefused()) return;
   if (Mode == 0) {
     ClearModel();
     return;

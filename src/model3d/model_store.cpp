@@ -107,7 +107,7 @@ void TFormaModel::ClearModel() {
   ResetPolyPoints();
   ResetSectionBars();
   ResetPole();
-  if (DeleteDisplayLists) DeleteDisplayLists();
+  DeleteDisplayLists();
   ResetRotationButtons();
   ClearSlotGeometry();
   ResetZoomAndPan();

@@ -199,7 +199,7 @@ void TFormaModel::RefreshAfterTransform() {
   ResetPickAndBox();
   ResetFixedPlane();
   ResetSectionBars();
-  if (DeleteDisplayLists) DeleteDisplayLists();
+  DeleteDisplayLists();
   ResetViewAngles();
   ComputeModelBox();
   Repaint();

@@ -197,7 +197,7 @@ bool ReadFileInto(const std::string& FileName, Buffer& buffer, TFormaModel::Load
 
 bool TFormaModel::ReadStlAscii(const std::string& FileName) {
   StlFacetLineFound = false;
-  if (PanelProgress.Visible || !textfile::FileExists(FileName)) return false;
+  if (LoadRefused() || !textfile::FileExists(FileName)) return false;
   StlFileSource source;
   if (!source.file.Open(FileName)) {
     LoadReport.FileUnreadable = true;
@@ -207,7 +207,7 @@ bool TFormaModel::ReadStlAscii(const std::string& FileName) {
 }
 
 bool TFormaModel::ReadStlBinary(const std::string& FileName) {
-  if (PanelProgress.Visible || !textfile::FileExists(FileName)) return false;
+  if (LoadRefused() || !textfile::FileExists(FileName)) return false;
   model::LargeVector<char> bytes;
   if (!ReadFileInto(FileName, bytes, LoadReport)) return false;
   return ReadStlBinaryBytes(std::string_view(bytes.data(), bytes.size()));
@@ -215,7 +215,7 @@ bool TFormaModel::ReadStlBinary(const std::string& FileName) {
 
 bool TFormaModel::ReadStlAsciiText(std::string_view Text) {
   StlFacetLineFound = false;
-  if (PanelProgress.Visible) return false;
+  if (LoadRefused()) return false;
   StlBytesSource source(Text);
   return ReadStlLines(source);
 }
@@ -343,7 +343,7 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
 }
 
 bool TFormaModel::ReadStlBinaryBytes(std::string_view Bytes) {
-  if (PanelProgress.Visible) return false;
+  if (LoadRefused()) return false;
   if (Bytes.size() < kFirstRecord) return false;
   const std::uint32_t announced = CountAt(Bytes, kHeaderSize);
   if (announced == 0) return false;

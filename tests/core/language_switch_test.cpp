@@ -57,6 +57,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ModelFileShort", m.ModelFileShort},
                          {"ModelRowsCut", m.ModelRowsCut},
                          {"ModelStoreFull", m.ModelStoreFull},
+                         {"NoOpenGl", m.NoOpenGl},
                          {"RecoveryCopiesKept", m.RecoveryCopiesKept},
                          {"NoFreeContour", m.NoFreeContour},
                          {"IslandListFull", m.IslandListFull},

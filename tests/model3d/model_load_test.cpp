@@ -471,8 +471,7 @@ TEST(ModelLoad, HooksStillEmptyAreListedWithWhatFillsThem) {
     bool empty;
     const char* filler;
   } hooks[] = {
-      {"ClearViewBuffers", !m.ClearViewBuffers, "3D view: the OpenGL frame"},
-      {"DeleteDisplayLists", !m.DeleteDisplayLists, "3D view: the OpenGL frame"},
+      {"PickAndMeasure", !m.PickAndMeasure, "Picking and measuring in the 3D view"},
   };
   for (const auto& h : hooks) EXPECT_TRUE(h.empty) << h.hook << " is filled now; take it off this list";
 }

@@ -314,6 +314,9 @@ void Disturb(TFormaModel& m) {
   m.StlText = {'s', 'o', 'l', 'i', 'd'};
   m.TopFaceZ = 21;
   m.Drawing = 1;
+  m.PickRequest = 1;
+  m.FaceLists = 5;
+  m.FaceListCount = 3;
   m.PickedConeAngle = m.PickedRadius = 4;
   m.DownX = m.DownY = m.LastX = m.LastY = 9;
   m.CentreOnLoad = 0;
@@ -324,14 +327,18 @@ TEST(ModelStore, ClearModelReturnsTheWindowToItsStateBeforeAnyLoad) {
   ModelForms f;
   TFormaModel& m = f.model;
   ui::testing::RecordingView view(m);
-  int viewBuffers = 0, displayLists = 0;
+  int viewBuffers = 0;
   m.ClearViewBuffers = [&] { ++viewBuffers; };
-  m.DeleteDisplayLists = [&] { ++displayLists; };
   Disturb(m);
   m.ClearModel();
 
   EXPECT_EQ(viewBuffers, 1);
-  EXPECT_EQ(displayLists, 1);
+  // The lists are the view's to delete in their context; the form forgets them.
+  EXPECT_EQ(m.FaceLists, 0);
+  EXPECT_EQ(m.PickRequest, 0);
+  ASSERT_EQ(m.DisplayListsToDelete.size(), 1u);
+  EXPECT_EQ(m.DisplayListsToDelete[0].Base, 5);
+  EXPECT_EQ(m.DisplayListsToDelete[0].Count, 3);
   EXPECT_EQ(Application.BusyFlag, 0);
   EXPECT_FALSE(m.ActionClear.Enabled);
   EXPECT_EQ(view.Caption, "Zarno");

@@ -392,8 +392,8 @@ TEST(ModelTransform, TheRefreshForgetsWhatTheOldPlacementHad) {
   ModelForms fm;
   TFormaModel& m = fm.model;
   FillModel(m);
-  int lists = 0;
-  m.DeleteDisplayLists = [&lists] { ++lists; };
+  m.EdgeLists = 7;
+  m.EdgeListCount = 2;
   m.PanelProgress.Visible = true;
   m.BlankRadius = 5;
   m.PickedFace = 1;
@@ -407,7 +407,8 @@ TEST(ModelTransform, TheRefreshForgetsWhatTheOldPlacementHad) {
   EXPECT_EQ(m.PickedFace, 0);
   EXPECT_EQ(m.PickedNormal, P{});
   EXPECT_EQ(m.ScrollBarPlanZ.Position, m.ScrollBarPlanZ.Min);
-  EXPECT_EQ(lists, 1);
+  EXPECT_EQ(m.EdgeLists, 0);
+  EXPECT_EQ(m.DisplayListsToDelete.size(), 1u);
   EXPECT_EQ(m.ViewAngles, TFormaModel::AnglesT{});
   EXPECT_EQ(m.ScrollBarRotA.Position, 0);
   EXPECT_EQ(m.ModelBox.MaxZ, 3);  // computed again

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "core/form_commands.h"
 #include "model_forms.h"
 #include "ui/testing/test_platform.h"
 
@@ -213,16 +214,23 @@ TEST(StlReader, FilesThatCannotBeRead) {
   EXPECT_FALSE(f.model.LoadReport.FileUnreadable);
 }
 
-TEST(StlReader, NeitherReadsWhileALoadRuns) {
-  ModelForms f;
-  TFormaModel& m = f.model;
-  m.PanelProgress.Visible = true;
-  EXPECT_FALSE(m.ReadStlBinaryBytes(BinaryStl(3, Records(3))));
-  EXPECT_FALSE(m.ReadStlAsciiText(AsciiFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0") + "\n\n"));
-  EXPECT_FALSE(m.ReadStlBinary(Fixture("box_binary.stl")));
-  EXPECT_FALSE(m.ReadStlAscii(Fixture("box_ascii.stl")));
-  EXPECT_EQ(m.MeshFacetCount, 0);
-  EXPECT_TRUE(m.PanelProgress.Visible);  // the running load's bar stays
+TEST(StlReader, NeitherReadsWhileALoadOrAFrameRuns) {
+  for (bool frame : {false, true}) {
+    ModelForms f;
+    TFormaModel& m = f.model;
+    if (frame)
+      m.Drawing = 1;
+    else
+      m.PanelProgress.Visible = true;
+    EXPECT_FALSE(m.ReadStlBinaryBytes(BinaryStl(3, Records(3))));
+    EXPECT_FALSE(m.ReadStlAsciiText(AsciiFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0") + "\n\n"));
+    EXPECT_FALSE(m.ReadStlBinary(Fixture("box_binary.stl")));
+    EXPECT_FALSE(m.ReadStlAscii(Fixture("box_ascii.stl")));
+    Application.HintText = Fixture("box_binary.stl");
+    m.HandleFormCommand(CmdOpenStl);
+    EXPECT_EQ(m.MeshFacetCount, 0) << (frame ? "a frame" : "a load");
+    EXPECT_EQ(m.PanelProgress.Visible, !frame);  // the running load's bar stays
+  }
 }
 
 TEST(StlReader, HidingTheBarStopsTheReadAtItsNextCheck) {
