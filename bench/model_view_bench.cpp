@@ -136,7 +136,7 @@ void BM_ModelMeshFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelMeshFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-constexpr int kListHoles = 2'500;
+constexpr int kListHoles = 484;
 
 void BM_ModelFaceLists(benchmark::State& state) {
 #ifndef ZARNO_STEP_WRITER
