@@ -12,13 +12,8 @@
 // writer the benchmark cannot run.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +24,7 @@
 #include "model3d/model_form.h"
 #include "step/step_form.h"
 #include "ui/platform.h"
+#include "step_plates.h"
 #include "thread_clock.h"
 
 #ifdef ZARNO_STEP_WRITER
@@ -36,35 +32,14 @@
 #include <STEPControl_Reader.hxx>
 #endif
 
-extern char** environ;
-
 namespace {
 
 constexpr int kHoles = 2'500;
 
-std::string PlateFile(int holes) { return std::string(ZARNO_STEP_BENCH_DATA) + "/plate_" + std::to_string(holes) + ".stp"; }
+std::string PlateFile(int holes) { return StepPlateFile("plate", holes); }
 
 #ifdef ZARNO_STEP_WRITER
-// Writes a plate with the fixture writer when it is missing; false when that
-// fails. The writer's report goes nowhere.
-bool MakePlate(int holes) {
-  const std::string file = PlateFile(holes);
-  if (std::filesystem::exists(file)) return true;
-  std::filesystem::create_directories(ZARNO_STEP_BENCH_DATA);
-  const std::string writer = ZARNO_STEP_WRITER, count = std::to_string(holes), flag = "--plate";
-  std::vector<char*> argv = {const_cast<char*>(writer.c_str()), const_cast<char*>(flag.c_str()),
-                             const_cast<char*>(count.c_str()), const_cast<char*>(file.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const bool started = posix_spawn(&pid, writer.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!started) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool MakePlate(int holes) { return MakeStepPlate("plate", holes); }
 
 ThreadClock::duration ReadOpenCascade(const std::string& file, int& entities) {
   const auto t0 = ThreadClock::now();

@@ -9,6 +9,11 @@
 //                                 (N a square number) without pcurves: with
 //                                 them, 10,000 holes take 120,000 points,
 //                                 more than the reader's point table holds
+//   step_writer --mixed N FILE    a plate with N through-holes (N a square
+//                                 number) of three diameters, every third
+//                                 countersunk (a cone above its cylinder),
+//                                 without pcurves (the reader's tests hold
+//                                 its 36 holes as plate_mixed_36.stp)
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -62,6 +67,17 @@ TopoDS_Wire CircleWire(double x, double y, double z, double radius) {
   return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle)).Wire();
 }
 
+// The square from the origin to (side, side) at z = 0.
+TopoDS_Wire SquareOutline(double side) {
+  BRepBuilderAPI_MakePolygon outline;
+  outline.Add(gp_Pnt(0, 0, 0));
+  outline.Add(gp_Pnt(side, 0, 0));
+  outline.Add(gp_Pnt(side, side, 0));
+  outline.Add(gp_Pnt(0, side, 0));
+  outline.Close();
+  return outline.Wire();
+}
+
 // A plate 10 thick with holes of radius 3 on a grid of pitch 10.
 TopoDS_Shape Plate(int holesPerSide, bool byCut) {
   const double side = 10.0 * holesPerSide;
@@ -75,13 +91,7 @@ TopoDS_Shape Plate(int holesPerSide, bool byCut) {
     return plate;
   }
   // Thousands of holes: a face with a circle wire per hole, extruded.
-  BRepBuilderAPI_MakePolygon outline;
-  outline.Add(gp_Pnt(0, 0, 0));
-  outline.Add(gp_Pnt(side, 0, 0));
-  outline.Add(gp_Pnt(side, side, 0));
-  outline.Add(gp_Pnt(0, side, 0));
-  outline.Close();
-  BRepBuilderAPI_MakeFace face(outline.Wire(), true);
+  BRepBuilderAPI_MakeFace face(SquareOutline(side), true);
   for (int i = 0; i < holesPerSide; ++i)
     for (int j = 0; j < holesPerSide; ++j) {
       TopoDS_Wire hole = CircleWire(5 + 10 * i, 5 + 10 * j, 0, 3);
@@ -89,6 +99,39 @@ TopoDS_Shape Plate(int holesPerSide, bool byCut) {
       face.Add(hole);
     }
   return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 10)).Shape();
+}
+
+// The benchmark's machined plate: a plate 10 thick on a grid of pitch 10,
+// holes of radius 1.5, 2.5 and 3.5 in turn; every third hole has a 90 degree
+// countersink 1 deep at the top. The holes are wires of the bottom face,
+// extruded; the countersinks are cut in one pass with all their cones.
+TopoDS_Shape MixedPlate(int holesPerSide) {
+  const double side = 10.0 * holesPerSide;
+  BRepBuilderAPI_MakeFace face(SquareOutline(side), true);
+  TopTools_ListOfShape sinks;
+  int n = 0;
+  for (int i = 0; i < holesPerSide; ++i)
+    for (int j = 0; j < holesPerSide; ++j, ++n) {
+      const double x = 5 + 10 * i, y = 5 + 10 * j, radius = 1.5 + (n % 3);
+      TopoDS_Wire hole = CircleWire(x, y, 0, radius);
+      hole.Reverse();
+      face.Add(hole);
+      // A cone from radius r at depth 1 below the top to r + 1.5 above it.
+      if (n % 3 == 2) {
+        const gp_Ax2 axis(gp_Pnt(x, y, 9), gp::DZ());
+        sinks.Append(BRepPrimAPI_MakeCone(axis, radius, radius + 1.5, 1.5).Shape());
+      }
+    }
+  const TopoDS_Shape plate = BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 10)).Shape();
+  if (sinks.IsEmpty()) return plate;
+  BRepAlgoAPI_Cut cut;
+  TopTools_ListOfShape arguments;
+  arguments.Append(plate);
+  cut.SetArguments(arguments);
+  cut.SetTools(sinks);
+  cut.SetRunParallel(true);
+  cut.Build();
+  return cut.Shape();
 }
 
 Handle(Geom_BSplineCurve) Spline(const std::vector<gp_Pnt>& points) {
@@ -141,14 +184,15 @@ struct Fixture {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--plate") {
+  const bool mixed = argc == 4 && std::string(argv[1]) == "--mixed";
+  if (argc == 4 && (mixed || std::string(argv[1]) == "--plate")) {
     const int holes = std::atoi(argv[2]);
     const int side = static_cast<int>(std::lround(std::sqrt(holes)));
     if (holes < 1 || side * side != holes) return 2;
-    return Write(Plate(side, false), argv[3], false) ? 0 : 1;
+    return Write(mixed ? MixedPlate(side) : Plate(side, false), argv[3], false) ? 0 : 1;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate N FILE\n");
+    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed N FILE\n");
     return 2;
   }
   const std::string folder = argv[1];

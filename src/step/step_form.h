@@ -411,7 +411,15 @@ public:
   bool TessellateBSplineFaceFlat() { return false; }
   bool TessellateBSplineFace() { return false; }
   bool TessellateExtrusion() { return false; }
-  bool TessellateConeOrCylinder() { return false; }
+  // A cylinder or cone face from its boundary points: probed by a meridian
+  // every degree about the axis and stitched strip by strip into facets and
+  // bridging polygons; the face's length, end radii and axis ends go into
+  // its SurfaceValues. False when the axis stretch or the radii are not
+  // found; true otherwise, also when nothing could be made.
+  bool TessellateConeOrCylinder();
+  // For tests: the meridian probes visit every boundary segment instead of
+  // passing over those that cannot meet the meridian.
+  bool PlainMeridianLoop = false;
   bool TessellateRevolvedFace() { return false; }
 
   // ---- Facet primitives (step_facets.cpp) ----

@@ -126,9 +126,7 @@ TEST(StepFaces, APlateWithAHoleHasItsCirclesAsHalfRecords) {
       EXPECT_NEAR(std::hypot(v.X - circle.Center.X, v.Y - circle.Center.Y, v.Z - circle.Center.Z), 3, 1e-9)
           << file << i;
     }
-    // The cylinder has no builder yet: its face is written with an error.
-    ASSERT_EQ(m.LoadErrors.size(), 1u) << file;
-    EXPECT_NE(m.LoadErrors[0].find("Cylindrical_Surface"), std::string::npos) << file;
+    EXPECT_TRUE(m.LoadErrors.empty()) << file;
     int cylinders = 0;
     for (int i = 1; i <= m.FaceCount; ++i) {
       cylinders += m.Faces[i].Cylindrical;
@@ -251,7 +249,7 @@ std::string CircleFace(const std::string& surface) {
          surface + ";\n#13=ADVANCED_FACE('',(#11),#12,.T.);\n#14=CLOSED_SHELL('',(#13));\nENDSEC;\nEND-ISO-10303-21;\n";
 }
 
-TEST(StepFaces, CurvedFacesAreWrittenWithTheirKindAndALoadErrorWhileNoBuilderCoversThem) {
+TEST(StepFaces, CurvedFacesAreWrittenWithTheirKindAndALoadErrorWhenNoBuilderCoversThem) {
   const struct Case {
     const char* surface;
     int faces;
@@ -260,8 +258,8 @@ TEST(StepFaces, CurvedFacesAreWrittenWithTheirKindAndALoadErrorWhileNoBuilderCov
     int cylindrical, conical, toroidal, degenerate;  // flags of the face
     double radius, minorRadius, semiAngle;
   } cases[] = {
+      // All its points lie at one level: the cylinder has no axis stretch.
       {"CYLINDRICAL_SURFACE('',#6,10.)", 1, "Cylindrical_Surface", 121, 1, 0, 0, 0, 10, 0, 0},
-      {"CONICAL_SURFACE('',#6,10.,0.5)", 1, "Conical_Surface", 121, 0, 1, 0, 0, 10, 0, 0.5},
       {"TOROIDAL_SURFACE('',#6,20.,10.)", 1, "Toroidal_Surface", 361, 0, 0, 1, 0, 0, 10, 0},
       // A degenerate torus is a surface of its own kind: its face is no
       // toroidal face for the edges, so its circle gets the sweep's count.

@@ -199,10 +199,6 @@ TEST(StepLoad, PartsStillMissingAreListedWithWhatBuildsThem) {
     const char* kind;
     const char* builder;
   } parts[] = {
-      {"TessellateConeOrCylinder", "cylinder.stp", "Cylindrical_Surface",
-       "STEP cylinder and cone faces, and the STEP speed goal"},
-      {"TessellateConeOrCylinder", "cone.stp", "Conical_Surface",
-       "STEP cylinder and cone faces, and the STEP speed goal"},
       {"TessellateRevolvedFace", "torus.stp", "Toroidal_Surface",
        "STEP torus, revolution, extrusion and B-spline faces"},
       {"TessellateRevolvedFace", "revolved_spline.stp", "Revolution_Surface",

@@ -1,0 +1,182 @@
+// Opening a machined plate: LoadStepFile (the instance lines and entity
+// passes, the face assembly with its cylinder and cone faces) followed by the
+// finishing step's box and centring, against OpenCascade reading the same
+// file into shapes (ReadFile, TransferRoots) and meshing them
+// (BRepMesh_IncrementalMesh, linear deflection 0.1, angular 0.5). The plates
+// hold holes of three diameters, every third countersunk, written by
+// bench/step_writer: N, 2N and 4N holes, each load of N, 2N and 4N in every
+// iteration. Counters: our time(4N)/time(N) (target at most 4.5) and
+// ours/OpenCascade at each size (target at most 0.5), our time by stage
+// (passes, face assembly, the cylinder and cone builder within it, box and
+// centring) and the facets of both. The builder's time is the assembly's
+// less that of the same assembly with the cylinder and cone surfaces taken
+// from the faces, which then build nothing. Every time is the thread's
+// processor time and the fastest of its runs. Without OpenCascade there is
+// no writer and so no plate; a plate written by hand into the build folder
+// is still timed, ours alone.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "contours/geom_form.h"
+#include "core/daten_form.h"
+#include "core/forms.h"
+#include "model3d/model_form.h"
+#include "step/step_form.h"
+#include "step_plates.h"
+#include "thread_clock.h"
+#include "ui/platform.h"
+
+#ifdef ZARNO_STEP_WRITER
+#include "step_occt_mesh.h"
+#endif
+
+namespace {
+
+// 2,500 holes make about 119,000 instances; 10,000 make about 475,000, whose
+// largest table (DIRECTION, some 87,000) stays below the reader's 100,001.
+constexpr int kHoles[] = {2'500, 4'900, 10'000};
+
+using Duration = ThreadClock::duration;
+
+double Seconds(Duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct LoadForms {
+  LoadForms() {
+    ui::setPlatform(nullptr);
+    CreateForm<TFormaDaten>();
+    CreateForm<TFormaGeom>();
+    CreateForm<TFormaStep>();
+    CreateForm<TFormaModel>();
+  }
+  ~LoadForms() {
+    DestroyForm<TFormaModel>();
+    DestroyForm<TFormaStep>();
+    DestroyForm<TFormaGeom>();
+    DestroyForm<TFormaDaten>();
+    ResetGlobals();
+  }
+};
+
+struct OurLoad {
+  Duration Total{}, Passes{}, Assembly{}, Placing{};
+  std::int32_t Facets = 0, Faces = 0;
+  std::size_t LoadErrors = 0;
+  bool StoreFull = false;
+};
+
+// One load as the window makes it: the model cleared, the file read and
+// faceted, box and centring. BARE takes the cylinder and cone surfaces from
+// the faces before the assembly.
+OurLoad LoadOurs(const std::string& file, bool bare) {
+  TFormaStep& step = *FormaStep;
+  TFormaModel& model = *FormaModel;
+  OurLoad made;
+  Duration passesEnd{};
+  const auto t0 = ThreadClock::now();
+  step.AssembleFaces = [&] {
+    const auto a0 = ThreadClock::now();
+    passesEnd = a0 - t0;
+    if (bare)
+      for (std::int32_t i = 1; i <= step.AdvancedFaces.Count; ++i)
+        if (auto* face = step.AdvancedFaces.at(i)) face->ConeSurface = nullptr, face->CylinderSurface = nullptr;
+    const bool going = step.AssembleStepFaces();
+    made.Assembly = ThreadClock::now() - a0;
+    return going;
+  };
+  model.ClearAllArrays();
+  model.LoadReport = {};
+  model.LoadErrors.clear();
+  const auto start = ThreadClock::now();
+  step.LoadStepFile(file);
+  const auto p0 = ThreadClock::now();
+  model.PlaceLoadedModel();
+  made.Placing = ThreadClock::now() - p0;
+  made.Total = ThreadClock::now() - start;
+  made.Passes = passesEnd;
+  made.Facets = model.FaceTriangleCount;
+  made.Faces = model.FaceCount;
+  made.LoadErrors = model.LoadErrors.size();
+  made.StoreFull = !model.LoadReport.StoreFull.empty();
+  step.AssembleFaces = [&step] { return step.AssembleStepFaces(); };
+  return made;
+}
+
+void Fastest(OurLoad& best, const OurLoad& run) {
+  const bool first = best.Total == Duration{};
+  auto keep = [first](Duration& b, Duration r) { b = first ? r : std::min(b, r); };
+  keep(best.Total, run.Total);
+  keep(best.Passes, run.Passes);
+  keep(best.Assembly, run.Assembly);
+  keep(best.Placing, run.Placing);
+  best.Facets = run.Facets;
+  best.Faces = run.Faces;
+  best.LoadErrors = run.LoadErrors;
+  best.StoreFull = run.StoreFull;
+}
+
+void BM_StepLoad(benchmark::State& state) {
+  for (const int holes : kHoles) {
+#ifdef ZARNO_STEP_WRITER
+    if (!MakeStepPlate("mixed", holes)) {
+      state.SkipWithError("bench/step_writer could not write the plates");
+      return;
+    }
+#endif
+    if (!std::filesystem::exists(StepPlateFile("mixed", holes))) {
+      state.SkipWithError("no plates (bench/step_writer needs OpenCascade)");
+      return;
+    }
+  }
+  LoadForms forms;
+  constexpr std::size_t kSizes = std::size(kHoles);
+  OurLoad ours[kSizes], bare[kSizes];
+#ifdef ZARNO_STEP_WRITER
+  OcctMeshed theirs[kSizes];
+#endif
+  // One untimed round first: the first use of so much memory in a process
+  // costs far more than any later one.
+  LoadOurs(StepPlateFile("mixed", kHoles[kSizes - 1]), false);
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < kSizes; ++k) {
+      const std::string file = StepPlateFile("mixed", kHoles[k]);
+      Fastest(ours[k], LoadOurs(file, false));
+      Fastest(bare[k], LoadOurs(file, true));
+#ifdef ZARNO_STEP_WRITER
+      const OcctMeshed run = ReadAndMeshOpenCascade(file);
+      if (!run.Read) {
+        state.SkipWithError("OpenCascade could not read a plate");
+        return;
+      }
+      if (theirs[k].Triangles == 0 || run.ReadTime + run.MeshTime < theirs[k].ReadTime + theirs[k].MeshTime)
+        theirs[k] = run;
+#endif
+    }
+  }
+  const char* names[] = {"N", "2N", "4N"};
+  for (std::size_t k = 0; k < kSizes; ++k) {
+    const std::string n = names[k];
+    state.counters["ours_" + n + "_s"] = Seconds(ours[k].Total);
+    state.counters["passes_" + n + "_s"] = Seconds(ours[k].Passes);
+    state.counters["assembly_" + n + "_s"] = Seconds(ours[k].Assembly);
+    state.counters["builder_" + n + "_s"] = Seconds(ours[k].Assembly - bare[k].Assembly);
+    state.counters["box_centre_" + n + "_s"] = Seconds(ours[k].Placing);
+    state.counters["facets_" + n] = ours[k].Facets;
+    state.counters["faces_" + n] = ours[k].Faces;
+    state.counters["load_errors_" + n] = static_cast<double>(ours[k].LoadErrors);
+    state.counters["store_full_" + n] = ours[k].StoreFull;
+#ifdef ZARNO_STEP_WRITER
+    state.counters["occt_read_" + n + "_s"] = Seconds(theirs[k].ReadTime);
+    state.counters["occt_mesh_" + n + "_s"] = Seconds(theirs[k].MeshTime);
+    state.counters["occt_facets_" + n] = static_cast<double>(theirs[k].Triangles);
+    state.counters["ours_over_occt_" + n] = Seconds(ours[k].Total) / Seconds(theirs[k].ReadTime + theirs[k].MeshTime);
+#endif
+  }
+  state.counters["time4N_over_timeN"] = Seconds(ours[kSizes - 1].Total) / Seconds(ours[0].Total);
+}
+BENCHMARK(BM_StepLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
