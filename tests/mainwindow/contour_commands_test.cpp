@@ -365,3 +365,184 @@ TEST(ContourHide, APickHidesOrShowsAContourAndWithNoneShownAllAreShown) {
 }
 
 }  // namespace contour_commands_test
+
+namespace contour_commands_test {
+
+// ---- Approach and offset words ----
+
+TEST(ContourApproach, TheAnswerWritesFrlAndFeLinesIntoTheTargets) {
+  // The words stand after the path, where the header dialog appends them.
+  const Lines body = {"x10 y10", "x50", "y50", "x10", "y10"};
+  const auto text = [&body](Lines head, Lines tail = {}) {
+    head.insert(head.end(), body.begin(), body.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  const Lines withWords = text({"(W)", "g41"}, {"frl1", "fe0.2"});
+  struct Case {
+    const char* name;
+    Lines before;
+    std::string answer;
+    Lines after;
+  };
+  const Case cases[] = {
+      {"both replaced", withWords, "2 45 0.5", text({"(W)", "g41"}, {"frl2 45", "fe0.5"})},
+      {"no approach removes the FRL lines", withWords, "0 0 0.5", text({"(W)", "g41"}, {"fe0.5"})},
+      {"no offset removes the FE lines", withWords, "2", text({"(W)", "g41"}, {"frl2"})},
+      {"both missing are appended", text({"(W)", "g41"}), "2 45 0.5", text({"(W)", "g41"}, {"frl2 45", "fe0.5"})},
+      {"a comma reads as the point", withWords, "1,5", text({"(W)", "g41"}, {"frl1.5"})},
+      {"blank lines go, lines are trimmed", text({"(W)", " g41 ", ""}), "3", text({"(W)", "g41"}, {"frl3"})},
+  };
+  for (const Case& c : cases) {
+    ContourWorld w;
+    w.geom.ContourTexts[1] = c.before;
+    w.Compile();
+    w.MouseAt(kOn1);
+    w.main.SnapToNearestElement();
+    w.world.Platform.expectModal([&](ui::Form&) {
+      EXPECT_EQ(w.input.PanelInfo.Caption, "   r..a..e   ?") << c.name;
+      AnswerInput(w.input, c.answer);
+    });
+    w.main.PKonturAppartClick();
+    EXPECT_EQ(Show(w.geom.ContourTexts[1]), Show(c.after)) << c.name;
+    EXPECT_TRUE(w.main.ProjectModified) << c.name;
+  }
+}
+
+TEST(ContourApproach, TargetsMustAllBeG41OrG42AndAChangeThatFailsIsNotKept) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> selection;  // empty: the pick
+    Spot pick;
+    bool asked;
+    std::vector<int> changed;
+  };
+  const Case cases[] = {
+      {"the picked contour", {}, kOn4, true, {4}},
+      {"every selected contour", {1, 4}, kOn2, true, {1, 4}},
+      {"a G40 contour among them", {1, 2}, kOn1, false, {}},
+      {"a reversed entry has no elements", {1, -4}, kOn1, false, {}},
+      {"a picked G40 contour", {}, kOn2, false, {}},
+      {"a picked derived contour of a G40 contour", {}, kOn1002, false, {}},
+      {"a derived entry is no slot", {1, 1002}, kOn1, false, {}},
+  };
+  for (const Case& c : cases) {
+    ContourWorld w;
+    w.Select(c.selection);
+    w.MouseAt(c.pick);
+    w.main.SnapToNearestElement();
+    const auto texts = w.geom.ContourTexts;
+    if (c.asked) w.world.Platform.expectModal([&](ui::Form&) { AnswerInput(w.input, "4"); });
+    w.main.PKonturAppartClick();
+    EXPECT_EQ(w.world.Platform.ModalRuns, c.asked ? 1 : 0) << c.name;
+    for (int n = 1; n <= 4; ++n) {
+      const bool changed = std::find(c.changed.begin(), c.changed.end(), n) != c.changed.end();
+      const Lines& now = w.geom.ContourTexts[static_cast<std::size_t>(n)];
+      EXPECT_EQ(now != texts[static_cast<std::size_t>(n)], changed) << c.name << " contour " << n;
+      if (changed) EXPECT_EQ(now.back(), "frl4") << c.name << " contour " << n;
+    }
+  }
+
+  // Cancel changes nothing; a text that no longer compiles keeps its own.
+  ContourWorld w;
+  w.geom.ContourTexts[5] = {"(Bad)", "g42", "x10 y300", "x50", "fl"};
+  w.Compile();
+  w.Select({1, 5});
+  const auto texts = w.geom.ContourTexts;
+  w.world.Platform.expectModal([&](ui::Form&) { AnswerInput(w.input, std::nullopt); });
+  w.main.PKonturAppartClick();
+  EXPECT_EQ(w.geom.ContourTexts, texts);
+  w.world.Platform.expectModal([&](ui::Form&) { AnswerInput(w.input, "0 0 1"); });
+  w.main.PKonturAppartClick();
+  EXPECT_EQ(w.geom.ContourTexts[5], texts[5]);
+  EXPECT_EQ(w.geom.ContourTexts[1].back(), "fe1");
+}
+
+// ---- The buffer as short lines ----
+
+struct ApproxWorld : ContourWorld {
+  void Buffer(std::initializer_list<std::pair<double, std::array<double, 5>>> elements) {
+    for (const auto& [type, g] : elements) {
+      ASSERT_TRUE(main.AddBufferElement());
+      main.CurrentBufferElement->ElementType = type;
+      main.CurrentBufferElement->Geometry = g;
+    }
+  }
+};
+
+TEST(ContourApproximation, PointsAlongLinesAndArcsAtLeastTheToleranceApart) {
+  constexpr double kPi = std::numbers::pi;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, std::array<double, 5>>> buffer;
+    double t;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"a line: its end too near to be written", {{1, {0, 0, 1, 0, 0}}}, 0.3, {"x0 y0", "x0.3 y0", "x0.6 y0", "x0.9 y0"}},
+      {"a line's end far enough", {{1, {0, 0, 1, 0, 0}}}, 0.25, {"x0 y0", "x0.25 y0", "x0.5 y0", "x0.75 y0", "x1 y0"}},
+      {"a line backwards", {{1, {0, 2, 0, 0, 0}}}, 1, {"x0 y2", "x0 y1", "x0 y0"}},
+      {"a counter-clockwise arc", {{2, {0, 0, 1, 0, kPi / 2}}}, 1, {"x1 y0", "x0.5 y0.866"}},
+      {"a clockwise arc", {{2, {0, 0, -1, kPi / 2, 0}}}, 1, {"x0 y1", "x0.866 y0.5"}},
+      {"a line then an arc go on from the last point",
+       {{1, {-1, 0, 0, 0, 0}}, {2, {1, 0, -1, kPi, kPi / 2}}},
+       1,
+       {"x-1 y0", "x0 y0", "x0.5 y0.866"}},
+      {"too short a line and a tiny arc", {{1, {0, 0, 0.0004, 0, 0}}, {2, {0, 0, 0.0004, 0, 1}}}, 0.001, {}},
+  };
+  for (const Case& c : cases) {
+    ApproxWorld w;
+    for (const auto& e : c.buffer) w.Buffer({e});
+    Lines lines;
+    w.main.ApproximateBuffer(c.t, lines);
+    EXPECT_EQ(Show(lines), Show(c.lines)) << c.name;
+  }
+}
+
+TEST(ContourApproximation, AsksUntilTheToleranceFitsAndOpensTheLinesInTheEditor) {
+  ApproxWorld w;
+  w.Buffer({{1, {0, 0, 1, 0, 0}}});
+  std::vector<std::string> asked;
+  for (const char* answer : {"", "0.0005", "1.5", "x", "-0.5"})
+    w.world.Platform.expectModal([&, answer](ui::Form&) {
+      asked.push_back(w.input.Edit.Text);
+      EXPECT_EQ(w.input.PanelInfo.Caption, "   0.001..1   ?");
+      AnswerInput(w.input, answer);
+    });
+  Lines shown;
+  w.world.Platform.expectModal([&](ui::Form& form) {
+    EXPECT_EQ(&form, &w.editor);
+    shown = w.editor.Memo.Lines;
+    w.editor.Close();
+  });
+  w.main.PKonturApproxClick();
+  // Each question starts from the answer before.
+  EXPECT_EQ(asked, (std::vector<std::string>{"", "", "0.0005", "1.5", "x"}));
+  EXPECT_EQ(Show(shown), "()|g40|x0 y0|x0.5 y0|x1 y0");
+  EXPECT_FALSE(w.main.ProjectModified);
+
+  // Cancel ends it; exactly one line opens nothing; no line at all opens
+  // the editor with the start lines only.
+  w.world.Platform.expectModal([&](ui::Form&) { AnswerInput(w.input, std::nullopt); });
+  w.main.PKonturApproxClick();
+  ApproxWorld one;
+  one.Buffer({{1, {0, 0, 0.5, 0, 0}}});
+  one.world.Platform.expectModal([&](ui::Form&) { AnswerInput(one.input, "1"); });
+  one.main.PKonturApproxClick();
+  EXPECT_EQ(one.world.Platform.ModalRuns, 1);
+  ApproxWorld none;
+  none.Buffer({{1, {0, 0, 0.0004, 0, 0}}});
+  none.world.Platform.expectModal([&](ui::Form&) { AnswerInput(none.input, "0.001"); });
+  none.world.Platform.expectModal([&](ui::Form&) {
+    shown = none.editor.Memo.Lines;
+    none.editor.Close();
+  });
+  none.main.PKonturApproxClick();
+  EXPECT_EQ(Show(shown), "()|g40");
+  // An empty buffer asks nothing.
+  ApproxWorld empty;
+  empty.main.PKonturApproxClick();
+  EXPECT_EQ(empty.world.Platform.ModalRuns, 0);
+}
+
+}  // namespace contour_commands_test
