@@ -36,6 +36,8 @@ void MainBufferForm::ActionKonturEquidistTestExecute() {
   }
   if (r == 0) return;
   texts.Hint = answer;
+  // A compilation under way is cancelled: the test program reads the store.
+  FormaGeom->Busy = 0;
   std::string error;
   Main().RebuildGeometryFromContourTexts(error);
   ClearProgram();

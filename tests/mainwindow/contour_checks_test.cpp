@@ -75,6 +75,8 @@ TEST(ContourCheck, TheTestProgramRunsTheSelectedContoursInOrderWithRapidLinks) {
   for (const Case& c : cases) {
     ContourWorld w;
     w.geom.ContourTexts[5] = {"(Up)", "g40", "x100 y60", "y80"};
+    // A compilation under way is cancelled, not waited for.
+    w.geom.Busy = 1;
     w.Select(c.selection);
     RunCheck(w, {"2"});
     const std::vector<Move> got = Program(w.main);
