@@ -443,6 +443,21 @@ TEST(ContourApproach, TargetsMustAllBeG41OrG42AndAChangeThatFailsIsNotKept) {
     }
   }
 
+  // A picked derived contour of a G42 contour means that contour.
+  {
+    ContourWorld d;
+    ASSERT_TRUE(d.geom.NewElement());
+    d.geom.CurrentElement->Contour = 1004;
+    d.geom.CurrentElement->ElementType = 1;
+    d.geom.CurrentElement->Geometry = {300, -50, 340, -50, 0};
+    d.MouseAt({320, -50});
+    d.main.SnapToNearestElement();
+    ASSERT_EQ(d.main.Picked.Contour, 1004);
+    d.world.Platform.expectModal([&](ui::Form&) { AnswerInput(d.input, "4"); });
+    d.main.PKonturAppartClick();
+    EXPECT_EQ(d.geom.ContourTexts[4].back(), "frl4");
+  }
+
   // Cancel changes nothing; a text that no longer compiles keeps its own.
   ContourWorld w;
   w.geom.ContourTexts[5] = {"(Bad)", "g42", "x10 y300", "x50", "fl"};
