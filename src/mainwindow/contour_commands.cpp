@@ -157,7 +157,14 @@ void MainBufferForm::ActionGeomViewExecute() {
     editor->GroupBoxInsel.Tag = 1;
     SplitIntoIslandPieces();
     editor->TimerInsel.Tag = 1;
-    if (editor->CheckListBoxInsel.Items.empty()) return;
+    if (editor->CheckListBoxInsel.Items.empty()) {
+      // No piece to show: the editor is not left reduced or in island mode
+      // for whoever opens it next.
+      editor->GroupBoxInsel.Tag = 0;
+      editor->TimerInsel.Tag = 0;
+      editor->FormClose();
+      return;
+    }
     editor->CheckListBoxInsel.ItemIndex = 0;
   }
   const bool saved = editor->EditGeometryText(0);
