@@ -36,9 +36,13 @@
 
 namespace {
 
-// 2,500 holes make about 119,000 instances; 10,000 make about 475,000, whose
-// largest table (DIRECTION, some 87,000) stays below the reader's 100,001.
-constexpr int kHoles[] = {2'500, 4'900, 10'000};
+// The largest plate is the largest whose model fits the model's arrays
+// (1,000,000 elements each): a hole and its countersink come to some 480
+// facets, so about 2,000 holes fill them. 1,936 holes make about 96,000
+// instances (largest table DIRECTION, some 17,400); a plate of 1,000,000
+// instances would hold some 21,000 holes, ten times what the arrays take,
+// and its DIRECTION table would pass the reader's 100,001 at about 11,500.
+constexpr int kHoles[] = {484, 961, 1'936};
 
 using Duration = ThreadClock::duration;
 
@@ -97,7 +101,8 @@ OurLoad LoadOurs(const std::string& file, bool bare) {
   made.Placing = ThreadClock::now() - p0;
   made.Total = ThreadClock::now() - start;
   made.Passes = passesEnd;
-  made.Facets = model.FaceTriangleCount;
+  // Polygons of the curved faces' strips and the facets of the plane ones.
+  made.Facets = model.FaceTriangleCount + model.MeshFacetCount;
   made.Faces = model.FaceCount;
   made.LoadErrors = model.LoadErrors.size();
   made.StoreFull = !model.LoadReport.StoreFull.empty();

@@ -12,10 +12,12 @@
 //   step_writer --mixed N FILE    a plate with N through-holes (N a square
 //                                 number) of three diameters, every third
 //                                 countersunk (a cone above its cylinder),
+//                                 in tiles of at most 10 by 10 holes,
 //                                 without pcurves (the reader's tests hold
 //                                 its 36 holes as plate_mixed_36.stp)
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -36,6 +38,7 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax1.hxx>
@@ -44,6 +47,7 @@
 #include <gp_Elips.hxx>
 #include <gp_Pnt.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,13 +71,13 @@ TopoDS_Wire CircleWire(double x, double y, double z, double radius) {
   return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle)).Wire();
 }
 
-// The square from the origin to (side, side) at z = 0.
-TopoDS_Wire SquareOutline(double side) {
+// The rectangle from (X0, Y0) to (X1, Y1) at z = 0.
+TopoDS_Wire RectangleOutline(double x0, double y0, double x1, double y1) {
   BRepBuilderAPI_MakePolygon outline;
-  outline.Add(gp_Pnt(0, 0, 0));
-  outline.Add(gp_Pnt(side, 0, 0));
-  outline.Add(gp_Pnt(side, side, 0));
-  outline.Add(gp_Pnt(0, side, 0));
+  outline.Add(gp_Pnt(x0, y0, 0));
+  outline.Add(gp_Pnt(x1, y0, 0));
+  outline.Add(gp_Pnt(x1, y1, 0));
+  outline.Add(gp_Pnt(x0, y1, 0));
   outline.Close();
   return outline.Wire();
 }
@@ -91,7 +95,7 @@ TopoDS_Shape Plate(int holesPerSide, bool byCut) {
     return plate;
   }
   // Thousands of holes: a face with a circle wire per hole, extruded.
-  BRepBuilderAPI_MakeFace face(SquareOutline(side), true);
+  BRepBuilderAPI_MakeFace face(RectangleOutline(0, 0, side, side), true);
   for (int i = 0; i < holesPerSide; ++i)
     for (int j = 0; j < holesPerSide; ++j) {
       TopoDS_Wire hole = CircleWire(5 + 10 * i, 5 + 10 * j, 0, 3);
@@ -101,17 +105,17 @@ TopoDS_Shape Plate(int holesPerSide, bool byCut) {
   return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 10)).Shape();
 }
 
-// The benchmark's machined plate: a plate 10 thick on a grid of pitch 10,
-// holes of radius 1.5, 2.5 and 3.5 in turn; every third hole has a 90 degree
+// One tile of the benchmark's machined plate: holes I0..I1-1 by J0..J1-1 of
+// a plate HOLESPERSIDE holes wide, 10 thick on a grid of pitch 10, holes of
+// radius 1.5, 2.5 and 3.5 in turn; every third hole has a 90 degree
 // countersink 1 deep at the top. The holes are wires of the bottom face,
 // extruded; the countersinks are cut in one pass with all their cones.
-TopoDS_Shape MixedPlate(int holesPerSide) {
-  const double side = 10.0 * holesPerSide;
-  BRepBuilderAPI_MakeFace face(SquareOutline(side), true);
+TopoDS_Shape MixedTile(int holesPerSide, int i0, int i1, int j0, int j1) {
+  BRepBuilderAPI_MakeFace face(RectangleOutline(10.0 * i0, 10.0 * j0, 10.0 * i1, 10.0 * j1), true);
   TopTools_ListOfShape sinks;
-  int n = 0;
-  for (int i = 0; i < holesPerSide; ++i)
-    for (int j = 0; j < holesPerSide; ++j, ++n) {
+  for (int i = i0; i < i1; ++i)
+    for (int j = j0; j < j1; ++j) {
+      const int n = i * holesPerSide + j;
       const double x = 5 + 10 * i, y = 5 + 10 * j, radius = 1.5 + (n % 3);
       TopoDS_Wire hole = CircleWire(x, y, 0, radius);
       hole.Reverse();
@@ -132,6 +136,25 @@ TopoDS_Shape MixedPlate(int holesPerSide) {
   cut.SetRunParallel(true);
   cut.Build();
   return cut.Shape();
+}
+
+// The benchmark's machined plate, in tiles of at most 10 by 10 holes laid
+// side by side (one solid each, together one compound). One face holding
+// thousands of hole wires makes OpenCascade's healing on reading, and its
+// Boolean on writing, grow with the square of the holes: a 2,500-hole plate
+// took more than 14 processor minutes to transfer. Tiles keep both linear,
+// which is how a real drawing of many holes behaves.
+TopoDS_Shape MixedPlate(int holesPerSide) {
+  constexpr int kTile = 10;
+  if (holesPerSide <= kTile) return MixedTile(holesPerSide, 0, holesPerSide, 0, holesPerSide);
+  TopoDS_Compound plate;
+  BRep_Builder builder;
+  builder.MakeCompound(plate);
+  for (int i0 = 0; i0 < holesPerSide; i0 += kTile)
+    for (int j0 = 0; j0 < holesPerSide; j0 += kTile)
+      builder.Add(plate, MixedTile(holesPerSide, i0, std::min(i0 + kTile, holesPerSide), j0,
+                                   std::min(j0 + kTile, holesPerSide)));
+  return plate;
 }
 
 Handle(Geom_BSplineCurve) Spline(const std::vector<gp_Pnt>& points) {

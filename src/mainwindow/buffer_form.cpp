@@ -5,7 +5,7 @@
 #include "core/forms.h"
 #include "machining/turn_form.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/memo_form.h"
+#include "core/memo_form.h"
 #include "ncoutput/stringgrid_form.h"
 
 MainBufferForm::MainBufferForm() : TimerCursor(200, [this] { ShowBufferPointMarker(); }), Timer254(200, nullptr) {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -60,6 +61,40 @@ public:
       form_.EditGeomBufMouseActivate();
     }
     return false;
+  }
+
+private:
+  ui::qt::Binder& b_;
+  TForma& form_;
+};
+
+// The mouse over the save button shows the header button beside it.
+class SaveButtonEvents : public QObject {
+public:
+  SaveButtonEvents(QWidget* button, ui::qt::Binder& b, TForma& form)
+      : QObject(button), button_(button), b_(b), form_(form) {}
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove)
+      b_.run([this] { form_.SpeedButtonKonturSaveMouseEnter(button_->y(), button_->height()); });
+    return false;
+  }
+
+private:
+  QWidget* button_;
+  ui::qt::Binder& b_;
+  TForma& form_;
+};
+
+// A click on the header button asks for the header, then saves.
+class PanelParamEvents : public QObject {
+public:
+  PanelParamEvents(QObject* parent, ui::qt::Binder& b, TForma& form) : QObject(parent), b_(b), form_(form) {}
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonRelease) return false;
+    b_.run([this] { form_.PanelParamClick(); });
+    return true;
   }
 
 private:
@@ -193,8 +228,21 @@ void BuildBufferWindow(MainWindowPlaces& at) {
   MainButton(b, side, "SpeedButtonHint", form.SpeedButtonHint, "⌐", false, "Удалить поднутрения");
   MainButton(b, side, "SpeedButtonBufferClear", form.SpeedButtonBufferClear, "✕", false,
              "Удалить выделенные элементы");
-  Runs(MainButton(b, side, "SpeedButtonKonturSave", form.ActionKonturSave, "✔", false),
-       action("ActionKonturSave", form.ActionKonturSave));
+  QToolButton* save = MainButton(b, side, "SpeedButtonKonturSave", form.ActionKonturSave, "✔", false);
+  Runs(save, action("ActionKonturSave", form.ActionKonturSave));
+  save->setMouseTracking(true);
+  save->installEventFilter(new SaveButtonEvents(save, b, form));
+  {
+    // The header button "#" beside the save button, outside the right panel.
+    QWidget* header = b.panel(at.view, "PanelParam", form.PanelParam, false);
+    auto* line = new QHBoxLayout(header);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel("#", header);
+    caption->setAlignment(Qt::AlignCenter);
+    line->addWidget(caption);
+    header->setCursor(Qt::PointingHandCursor);
+    header->installEventFilter(new PanelParamEvents(header, b, form));
+  }
 
   // The left panel: contour templates and operation dialogs.
   for (const auto& [name, state, glyph] : std::initializer_list<std::tuple<const char*, ui::Action*, const char*>>{

@@ -114,6 +114,11 @@ void MainBufferForm::ActionGeomViewExecute() {
   ActionGeomView.Tag = 0;
   text.clear();
 
+  if (Buffer.Count > 0) {
+    // A hole point makes no contour text.
+    if ((CurrentBufferElement && CurrentBufferElement->Compensation > 2) || !Main().BufferToContourText()) return;
+    editor->CheckListBoxInsel.Add("", false);
+  }
   if (text.empty() && Selection[1] != 0) {
     // A derived contour counts as its base; both chosen is no geometry.
     for (std::size_t i = 1; i < Selection.size() && Selection[i] != 0; ++i) {

@@ -21,6 +21,7 @@ TForma::TForma() {
   ComboBoxLanguage.Items = {"de", "en", "ru"};
   DxfGeometry = MakeDxfGeometry();
   SketchGeometry = MakeSketchGeometry();
+  Timer254.OnTick = [this] { Timer254Timer(); };
 }
 
 TForma::~TForma() = default;
@@ -152,6 +153,8 @@ void TForma::HandleFormCommand(int code) {
       if (TFormaSettings* settings = FormaSettings.ifCreated()) ComboBoxLanguage.ItemIndex = settings->GetLanguage();
       EmbedToolWindows();
       break;
+    case CmdMemoChanged: Timer254.armOnce(); break;
+    case CmdMemoSaved: StoreMemoText(); break;
     default: break;
   }
   Repaint();
@@ -222,6 +225,17 @@ const ui::HandlerTable<TForma>& TForma::Handlers() {
         {"HelpPdf", &TForma::HelpPdfClick},
         {"Calc", &TForma::CalcClick},
         {"ActionBuferClear", &TForma::ActionBuferClearExecute},
+        {"ActionKonturSave", &TForma::ActionKonturSaveExecute},
+        {"PanelParam", &TForma::PanelParamClick},
+        {"SpeedButtonKonturCircular", &TForma::TemplateButtonClick<TemplateButton::Circular>},
+        {"SpeedButtonKonturRectangular", &TForma::TemplateButtonClick<TemplateButton::Rectangular>},
+        {"SpeedButtonKonturEngraving", &TForma::TemplateButtonClick<TemplateButton::Engraving>},
+        {"SpeedButtonTemp", &TForma::TemplateButtonClick<TemplateButton::Empty>},
+        {"SpeedButtonBufPlan", &TForma::TemplateButtonClick<TemplateButton::FaceTurn>},
+        {"SpeedButtonBufPart", &TForma::TemplateButtonClick<TemplateButton::PartOff>},
+        {"SpeedButtonBufDrill", &TForma::TemplateButtonClick<TemplateButton::Drilling>},
+        {"SpeedButtonBufTapp", &TForma::TemplateButtonClick<TemplateButton::Tapping>},
+        {"SpeedButtonKonturDrill", &TForma::SpeedButtonKonturDrillClick},
     };
     Join(all, GearHandlers());
     Join(all, ViewHandlers());

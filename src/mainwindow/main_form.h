@@ -104,11 +104,78 @@ public:
   // centre search is on.
   std::vector<std::string> CursorInfoLines() const;
 
+  // ---- Contour saving ----
+
+  // Writes the buffer as contour-language text into ScratchText: the
+  // compensation line, the start line, then one line per element with only
+  // the coordinates that change. False, with ScratchText unchanged, when the
+  // buffer is empty; false also when no line was written.
+  bool BufferToContourText();
+  // Stores a text (lines split at line ends) in the first free contour slot
+  // 1..253, "( )" first when no line holds both brackets, and compiles all
+  // contours. Slot becomes that slot; false with Slot 0, and nothing stored,
+  // when no slot is free. The caller tells the operator.
+  bool StoreContourText(const std::string& Text, int& Slot);
+  // "Сохранить контур": the buffer as a new contour, with the hole list's
+  // name and diameters while the list is shown and the header typed in the
+  // header dialog; the buffer is cleared once the contour is stored.
+  void ActionKonturSaveExecute();
+  // "#": asks for a header (name, hole diameters, approach), then saves.
+  void PanelParamClick();
+  // The mouse over the save button, whose top in the right panel and height
+  // the window gives: the header button shows beside it.
+  void SpeedButtonKonturSaveMouseEnter(int ButtonTop, int ButtonHeight);
+
+  // Shows one operation dialog in front with Caption: Kind 0 the memo
+  // window, 1 the turning, 2 the thread, 3 the groove box; the others are
+  // hidden. The work text, the turning lists, the selection caption, the
+  // memo's text and the preview slot start empty, and each box's preview
+  // timer runs exactly while its box is shown.
+  void ShowOperationDialog(int Kind, const std::string& Caption);
+  // The memo check, 200 ms after the memo window reported a change: the
+  // memo text is compiled as the preview contour, the error shown and the
+  // memo's Save enabled only for a text that compiles.
+  void Timer254Timer();
+  // 1 after the memo text compiled: the scene restarts its element stepper.
+  ui::ScrollBar ScrollBar254;
+
+  // ---- Templates and hole points ----
+
+  // The buttons that write a template into the memo window.
+  enum class TemplateButton {
+    Circular,     // SpeedButtonKonturCircular
+    Rectangular,  // SpeedButtonKonturRectangular
+    Engraving,    // SpeedButtonKonturEngraving
+    Empty,        // SpeedButtonTemp
+    FaceTurn,     // SpeedButtonBufPlan
+    PartOff,      // SpeedButtonBufPart
+    Drilling,     // SpeedButtonBufDrill
+    Tapping,      // SpeedButtonBufTapp
+  };
+  // Writes the pressed button's template into the memo window, which is
+  // shown in front in geometry-edit mode; the turning templates are built
+  // from the buffer's last element and refused when it does not fit them.
+  void SpeedButtonBufPlanClick(TemplateButton Button);
+  // "Просверлить контур": the buffer becomes one hole-point polyline through
+  // the first point of every selected contour and through the point after
+  // every gap inside the contours.
+  void SpeedButtonKonturDrillClick();
+
   // The controls whose click (or change) the form handles, by object name,
   // for the window to connect: every concern's table and the form's own.
   static const ui::HandlerTable<TForma>& Handlers();
 
 private:
+  // The header typed in the header dialog, applied to the new slot's text;
+  // DiameterLine: the slot's second line is the hole list's diameter line.
+  void ApplyContourHeader(int Slot, bool DiameterLine);
+  // The memo window's Save: its text becomes a new contour and the buffer
+  // is cleared; with no free contour the memo stays open with its text.
+  void StoreMemoText();
+  template <TemplateButton Button>
+  void TemplateButtonClick() {
+    SpeedButtonBufPlanClick(Button);
+  }
   // Esc's last resort: a single line or arc becomes its start point, else
   // the last element's group leaves the buffer.
   void UndoLastBufferGroup();

@@ -11,7 +11,7 @@
 #include "core/geometry_kernel.h"
 #include "core/settings_form.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/memo_form.h"
+#include "core/memo_form.h"
 #include "ncoutput/stringgrid_form.h"
 
 namespace {

@@ -181,7 +181,12 @@ double LastGridNode(double from, double to, double spacing) { return to > from ?
 
 void MainViewForm::SnapToNearestElement() {
   TForma& form = Main();
-  if (DrawFrozen || Application.BusyFlag != 0 || (Picked.TypedX != NoValue && Picked.TypedY != NoValue)) return;
+  if (DrawFrozen || Application.BusyFlag != 0 || (Picked.TypedX != NoValue && Picked.TypedY != NoValue)) {
+    // A scan asked for once ends here too: left set, it would turn the next
+    // ordinary search into a scan.
+    SpeedButtonScan.Tag = 0;
+    return;
+  }
   NearestSearch search(form);
   auto& c = search.candidate;
   search.ResetCandidate();

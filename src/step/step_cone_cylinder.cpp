@@ -4,6 +4,7 @@
 // triangles and bridging polygons where the meridians differ.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -87,6 +88,8 @@ private:
   bool AddConeTip();
   bool FindStretchAndRadii();
   void ProbeMeridians();
+  bool SortSegmentsByProbe(Point3 s1, std::vector<std::vector<std::int32_t>>& byProbe,
+                           std::vector<std::int32_t>& everywhere) const;
   std::optional<Point3> Crossing(const PlaneT& meridian, Point3 ray2, std::int32_t j) const;
   bool OrderProbes();
   void CorrectEndMeridians();
@@ -189,6 +192,58 @@ std::optional<Point3> ConeCylinderBuild::Crossing(const PlaneT& meridian, Point3
   return snapped;
 }
 
+// Which probes each boundary segment may meet. Seen along the axis a
+// straight segment turns monotonically through less than half a turn, so it
+// can only meet the meridians whose angle lies between its ends' angles;
+// one probe step more on either side covers the crossing tests' tolerance
+// wherever the segment keeps clear of the axis. Segments that pass near the
+// axis, or turn through a quarter turn or more, go to every probe. False
+// when the surface's frame is not square to the axis; the probes then test
+// each segment against the meridian's plane.
+bool ConeCylinderBuild::SortSegmentsByProbe(Point3 s1, std::vector<std::vector<std::int32_t>>& byProbe,
+                                            std::vector<std::int32_t>& everywhere) const {
+  const Point3 a = Direction(end1_, end2_);
+  auto across = [&](Point3 d) { return d - Scale(a, a.x * d.x + a.y * d.y + a.z * d.z); };
+  const Point3 ex = across(Place(1, 0, s1) - s1), ey = across(Place(0, 1, s1) - s1);
+  auto dot = [](Point3 p, Point3 q) { return p.x * q.x + p.y * q.y + p.z * q.z; };
+  constexpr double kSquare = 1e-9;
+  if (!(std::fabs(dot(ex, ex) - 1) < kSquare && std::fabs(dot(ey, ey) - 1) < kSquare &&
+        std::fabs(dot(ex, ey)) < kSquare))
+    return false;
+  // Within this distance of the axis a segment's angle says too little: a
+  // crossing is accepted up to half of kNear beyond a segment's end, which
+  // one probe step covers only from about 0.03 out.
+  constexpr double kNearAxis = 100 * kNear;
+  const double step = 2 * std::numbers::pi / kProbes;
+  byProbe.assign(kProbes + 1, {});
+  everywhere.clear();
+  for (std::int32_t j = first_; j < last_; ++j) {
+    if (model_.LoopVertices[j].Loop != model_.LoopVertices[j + 1].Loop) continue;
+    const Point3 p = Vertex(j) - s1, q = Vertex(j + 1) - s1;
+    const double px = dot(p, ex), py = dot(p, ey), qx = dot(q, ex), qy = dot(q, ey);
+    // The segment's nearest approach to the axis, seen along it.
+    const double dx = qx - px, dy = qy - py, dd = dx * dx + dy * dy;
+    const double t = dd > 0 ? std::clamp(-(px * dx + py * dy) / dd, 0.0, 1.0) : 0.0;
+    const double nearest = std::hypot(px + t * dx, py + t * dy);
+    const double from = std::atan2(py, px);
+    double turn = std::atan2(qy, qx) - from;
+    if (turn > std::numbers::pi) turn -= 2 * std::numbers::pi;
+    if (turn < -std::numbers::pi) turn += 2 * std::numbers::pi;
+    if (!(nearest > kNearAxis) || !(std::fabs(turn) < std::numbers::pi / 2)) {
+      everywhere.push_back(j);
+      continue;
+    }
+    const double lo = std::min(from, from + turn) - step, hi = std::max(from, from + turn) + step;
+    for (int i = static_cast<int>(std::ceil(lo / step)); i <= static_cast<int>(std::floor(hi / step)); ++i) {
+      const int k = ((i % kProbes) + kProbes) % kProbes;
+      byProbe[static_cast<std::size_t>(k)].push_back(j);
+      // The last probe looks along the first one.
+      if (k == 0) byProbe[kProbes].push_back(j);
+    }
+  }
+  return true;
+}
+
 void ConeCylinderBuild::ProbeMeridians() {
   w_.SegmentCount = kProbes;
   const double step = 2 * std::numbers::pi / kProbes;
@@ -198,6 +253,9 @@ void ConeCylinderBuild::ProbeMeridians() {
   const Point3 s2 = Add(end2_, Scale(axis, length_));
   const std::int32_t first = first_, last = last_;
   std::vector<double> side(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+  std::vector<std::vector<std::int32_t>> byProbe;
+  std::vector<std::int32_t> everywhere, segments;
+  const bool sorted = !step_.PlainMeridianLoop && SortSegmentsByProbe(s1, byProbe, everywhere);
   std::vector<Point3> list;
   for (int i = 0; i <= kProbes; ++i) {
     const double theta = i * step;
@@ -207,7 +265,7 @@ void ConeCylinderBuild::ProbeMeridians() {
     // A segment whose two points lie on one side of the meridian's plane,
     // beyond a margin that the on-segment test would not accept, meets no
     // meridian: the probe passes over it and finds the same crossings.
-    bool filter = !step_.PlainMeridianLoop;
+    bool filter = !step_.PlainMeridianLoop && !sorted;
     Point3 n{};
     if (filter) {
       const Point3 d1 = s2 - s1, d2 = ray1 - s1;
@@ -223,17 +281,29 @@ void ConeCylinderBuild::ProbeMeridians() {
       }
     }
     list.clear();
-    for (std::int32_t j = first; j < last; ++j) {
-      if (model_.LoopVertices[j].Loop != model_.LoopVertices[j + 1].Loop) continue;
-      if (filter) {
-        const double a = side[static_cast<std::size_t>(j - first)], b = side[static_cast<std::size_t>(j + 1 - first)];
-        if ((a > kNear && b > kNear) || (a < -kNear && b < -kNear)) continue;
-      }
+    const auto visit = [&](std::int32_t j) {
       const auto x = Crossing(meridian, ray2, j);
-      if (!x) continue;
+      if (!x) return;
       const bool repeated =
           std::any_of(list.begin(), list.end(), [&](Point3 p) { return Dist(p, *x) < kNear; });
       if (!repeated) list.push_back(*x);
+    };
+    if (sorted) {
+      // In the boundary's order, as the plain loop visits them.
+      const auto& mine = byProbe[static_cast<std::size_t>(i)];
+      segments.clear();
+      std::merge(mine.begin(), mine.end(), everywhere.begin(), everywhere.end(), std::back_inserter(segments));
+      for (const std::int32_t j : segments) visit(j);
+    } else {
+      for (std::int32_t j = first; j < last; ++j) {
+        if (model_.LoopVertices[j].Loop != model_.LoopVertices[j + 1].Loop) continue;
+        if (filter) {
+          const double a = side[static_cast<std::size_t>(j - first)],
+                       b = side[static_cast<std::size_t>(j + 1 - first)];
+          if ((a > kNear && b > kNear) || (a < -kNear && b < -kNear)) continue;
+        }
+        visit(j);
+      }
     }
     if (r1_ == 0) list.push_back(end1_);
     if (r2_ == 0) list.push_back(end2_);

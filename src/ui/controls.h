@@ -87,6 +87,8 @@ struct Panel {
   int Tag = 0;
   std::string Caption;
   bool Enabled = true;
+  // Only for hints that code writes and reads back.
+  std::string Hint;
 };
 
 // A list box: its items, the selected one (-1 none) and its tag.

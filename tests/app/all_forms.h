@@ -14,7 +14,7 @@
 #include "machining/turn_form.h"
 #include "mainwindow/main_form.h"
 #include "core/manager_form.h"
-#include "mainwindow/memo_form.h"
+#include "core/memo_form.h"
 #include "mainwindow/project_settings_form.h"
 #include "model3d/model_form.h"
 #include "ncoutput/stringgrid_form.h"

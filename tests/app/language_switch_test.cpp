@@ -112,7 +112,7 @@ TEST(LanguageSwitchWindows, EnglishTexts) {
 
   // Without windows no control exists yet: every target is reported.
   const auto& unresolved = FormaSettings->UnresolvedTextTargets;
-  EXPECT_EQ(unresolved.size(), 13u);
+  EXPECT_EQ(unresolved.size(), 14u);
   EXPECT_EQ(unresolved.at("TFormaInput"), (std::vector<std::string>{"ButtonCancel", "ButtonOk"}));
 }
 

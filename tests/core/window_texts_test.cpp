@@ -44,8 +44,8 @@ TEST(WindowTexts, BuiltInMapParsesWithTheTextsOfEveryWindow) {
   const std::vector<std::pair<std::string, int>> expected = {
       {"TForma", 191},         {"TFormaViewer", 52},   {"TFormaProjectSettings", 2}, {"TFormaDxf", 88},
       {"TFormaEditor", 55},    {"TFormaSyntax", 3},    {"TFormaGeom", 16},           {"TFormaInfo", 1},
-      {"TFormaInput", 2},      {"TFormaManager", 9},   {"TFormaModel", 113},         {"TFormaSketch", 87},
-      {"TFormaStringGrid", 67}};
+      {"TFormaInput", 2},      {"TFormaManager", 9},   {"TFormaMemo", 2},            {"TFormaModel", 113},
+      {"TFormaSketch", 87},    {"TFormaStringGrid", 67}};
   std::vector<std::string> order;
   for (const WindowText& e : map)
     if (order.empty() || order.back() != e.Window) order.push_back(e.Window);
@@ -59,7 +59,7 @@ TEST(WindowTexts, BuiltInMapParsesWithTheTextsOfEveryWindow) {
     EXPECT_EQ(counts.contains(window) ? counts.at(window) : 0, count) << window;
     total += count;
   }
-  EXPECT_EQ(total, 686);
+  EXPECT_EQ(total, 688);
 }
 
 TEST(WindowTexts, EveryIdOfTheMapHasATextInEveryLanguage) {

@@ -2,6 +2,7 @@
 // contour store, contour table, editor and input dialog.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -193,6 +194,32 @@ TEST(GeometryView, TheSelectedContoursOfKinds0To2AfterPercentLines) {
     EXPECT_TRUE(w.editor.PanelSave.Visible && w.editor.PFile.Visible && w.editor.ActionEditor.Enabled) << c.name;
     EXPECT_TRUE(w.geom.ContourTexts[5].empty()) << c.name;
   }
+}
+
+TEST(GeometryView, TheBufferComesBeforeTheSelectionAndAHolePointShowsNothing) {
+  ContourWorld w;
+  w.Select({1});
+  for (const auto& g : {std::array<double, 5>{0, 300, 20, 300, 0}, {20, 300, 20, 330, 0}}) {
+    ASSERT_TRUE(w.main.AddBufferElement());
+    w.main.CurrentBufferElement->ElementType = 1;
+    w.main.CurrentBufferElement->Geometry = g;
+  }
+  w.main.BufferCompensation = 1;
+  w.main.UpdateBufferCaption();
+  ASSERT_TRUE(w.main.BufferToContourText());
+  const Lines buffer = w.main.ScratchText;
+  const GeomView v = RunGeomView(w, true, [&w] { w.main.ActionGeomViewExecute(); });
+  EXPECT_EQ(Show(v.memo), Show(buffer));
+  EXPECT_TRUE(v.reduced);
+  EXPECT_EQ(v.items, (std::vector<std::string>{""}));
+
+  // In island mode the buffer is one piece.
+  const GeomView island = RunGeomView(w, true, [&w] { w.main.SpeedButtonKonturInselClick(); });
+  EXPECT_EQ(island.items, (std::vector<std::string>{"1 : 1"}));
+
+  w.main.BufferCompensation = 3;
+  w.main.UpdateBufferCaption();
+  RunGeomView(w, false, [&w] { w.main.ActionGeomViewExecute(); });
 }
 
 TEST(GeometryView, AnErrorInTheTextOpensNothing) {

@@ -14,7 +14,7 @@
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/memo_form.h"
+#include "core/memo_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "support/vector_geometry.h"
 #include "support/world.h"

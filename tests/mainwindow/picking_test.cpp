@@ -208,6 +208,30 @@ TEST(Picking, TheNearestCandidateOfEverySourceWinsWithItsExactPoint) {
   }
 }
 
+TEST(Picking, AScanAskedForOnceEndsWhenTheSearchDoesNotRun) {
+  struct Case {
+    const char* name;
+    std::function<void(PickWorld&)> refuse;
+  } cases[] = {
+      {"view frozen", [](PickWorld& w) { w.main.DrawFrozen = true; }},
+      {"program busy", [](PickWorld&) { Application.BusyFlag = 1; }},
+      {"both values typed",
+       [](PickWorld& w) {
+         w.main.Picked.TypedX = 10;
+         w.main.Picked.TypedY = 20;
+       }},
+  };
+  for (const Case& c : cases) {
+    PickWorld w;
+    w.BufferElement(1, {100, 0, 200, 0, 0});
+    c.refuse(w);
+    w.main.SpeedButtonScan.Tag = 1;
+    w.main.SnapToNearestElement();
+    Application.BusyFlag = 0;
+    EXPECT_EQ(w.main.SpeedButtonScan.Tag, 0) << c.name;
+  }
+}
+
 TEST(Picking, ThePickCarriesItsSourcesFields) {
   PickWorld w;
   w.ContourElement(7, 1, {100, 0, 200, 0, 0}, "Outline");

@@ -45,9 +45,11 @@ struct Made {
   }
 };
 
-// Runs the builder on the loops, on a surface about Z through the origin,
-// with the plain meridian loop or the one that passes over segments.
-Made Build(const std::vector<Loop>& loops, const std::string& sameSense, bool plain, double semiAngle = 0) {
+// Runs the builder on the loops, on a surface about AXIS (Z unless given)
+// through the origin, with the plain meridian loop or the one that passes
+// over segments.
+Made Build(const std::vector<Loop>& loops, const std::string& sameSense, bool plain, double semiAngle = 0,
+           Point axis = {0, 0, 1}) {
   StepForms f;
   auto& w = f.step.WorkingState;
   w.FaceFirstVertex = 1;
@@ -63,9 +65,9 @@ Made Build(const std::vector<Loop>& loops, const std::string& sameSense, bool pl
   }
   w.FaceLastVertex = f.model.LoopVertexCount;
   w.SurfaceOrigin = {0, 0, 0};
-  w.SurfaceAxis = {0, 0, 1};
+  w.SurfaceAxis = axis;
   w.ConeSemiAngle = semiAngle;
-  TFormaStep::DirectionToAngles(0, 0, 1, w.SurfaceAngles[0], w.SurfaceAngles[1], w.SurfaceAngles[2]);
+  TFormaStep::DirectionToAngles(axis.X, axis.Y, axis.Z, w.SurfaceAngles[0], w.SurfaceAngles[1], w.SurfaceAngles[2]);
   TFormaStep::Advanced_FaceT face;
   face.SameSense = sameSense;
   f.step.AdvancedFaces.Current = &face;
@@ -165,6 +167,55 @@ TEST(StepConeCylinder, FacesOfBoundaryPointsAreProbedAndStitched) {
       EXPECT_EQ(polygon.FaceIndex, 1) << c.name;
     }
   }
+}
+
+// The loops turned so that Z goes to the unit AXIS.
+std::vector<Loop> AboutAxis(std::vector<Loop> loops, Point axis) {
+  // Any unit vector square to the axis, and the third one square to both.
+  Point u = std::fabs(axis.Z) < 0.9 ? Point{-axis.Y, axis.X, 0} : Point{0, -axis.Z, axis.Y};
+  const double ul = std::hypot(u.X, u.Y, u.Z);
+  u = {u.X / ul, u.Y / ul, u.Z / ul};
+  const Point v{axis.Y * u.Z - axis.Z * u.Y, axis.Z * u.X - axis.X * u.Z, axis.X * u.Y - axis.Y * u.X};
+  for (Loop& loop : loops)
+    for (Point& p : loop.points)
+      p = {p.X * u.X + p.Y * v.X + p.Z * axis.X, p.X * u.Y + p.Y * v.Y + p.Z * axis.Y,
+           p.X * u.Z + p.Y * v.Z + p.Z * axis.Z};
+  return loops;
+}
+
+// Faces about axes that are not Z, whose meridian frame is turned against
+// the boundary points, and radii on either side of where segments are
+// probed by every meridian: the same facets as the plain loop.
+TEST(StepConeCylinder, TiltedAxesAndThinFacesProbeAsThePlainLoop) {
+  const double r = 1 / std::sqrt(3.0);
+  const Point axes[] = {{1, 0, 0}, {0, -1, 0}, {r, r, r}, {0, std::sin(0.001), std::cos(0.001)}};
+  Loop half = Arc(10, 0, 0.3, pi, 61);
+  for (const Point& p : Arc(10, 50, 0.3 + pi, -pi, 61).points) half.points.push_back(p);
+  half.points.push_back(half.points.front());
+  const struct Case {
+    const char* name;
+    std::vector<Loop> loops;
+    double semiAngle;
+  } cases[] = {
+      {"a cylinder", {Arc(10, 0, 0, 2 * pi, 120), Arc(10, 50, 0, 2 * pi, 120)}, 0},
+      {"a cone", {Arc(10, 0, 0, 2 * pi, 97), Arc(5, 20, 0.1, 2 * pi, 53)}, 0},
+      {"half a cylinder turned off the meridians", {half}, 0},
+      {"a cylinder of radius 0.2", {Arc(0.2, 0, 0, 2 * pi, 90), Arc(0.2, 5, 0, 2 * pi, 90)}, 0},
+      {"a cylinder of radius 0.05", {Arc(0.05, 0, 0, 2 * pi, 90), Arc(0.05, 5, 0, 2 * pi, 90)}, 0},
+      {"a coarse cylinder of 7 segments", {Arc(10, 0, 0, 2 * pi, 7), Arc(10, 50, 0, 2 * pi, 7)}, 0},
+      // So thin that a crossing taken just beyond a segment's end lies
+      // several degrees past it.
+      {"a coarse cylinder of radius 0.005", {Arc(0.005, 0, 0, 2 * pi, 7), Arc(0.005, 0.5, 0, 2 * pi, 7)}, 0},
+  };
+  for (const Point& axis : axes)
+    for (const auto& c : cases) {
+      const std::vector<Loop> loops = AboutAxis(c.loops, axis);
+      const Made made = Build(loops, "T", false, c.semiAngle, axis);
+      EXPECT_TRUE(made.result) << c.name << " about " << axis.X << " " << axis.Y << " " << axis.Z;
+      EXPECT_FALSE(made.facets.empty() && made.polygons.empty()) << c.name;
+      EXPECT_TRUE(SameFacets(made, Build(loops, "T", true, c.semiAngle, axis)))
+          << c.name << " about " << axis.X << " " << axis.Y << " " << axis.Z;
+    }
 }
 
 TEST(StepConeCylinder, AHalfCylindersEndMeridiansLieOnItsStraightEdges) {
