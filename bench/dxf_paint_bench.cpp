@@ -39,32 +39,12 @@ constexpr int kWidth = 1920, kHeight = 1080;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The plan read once into a DXF window's form, fitted.
+// The plan read once into a DXF window's form, fitted, with a Qt
+// application for the painting.
 struct PaintForms {
-  bool ready = false;
-  PaintForms() {
-    EnsureApplication();
-    ui::setPlatform(nullptr);
-    CreateForm<TFormaDxf>();
-    CreateForm<TFormaDaten>();
-    CreateForm<TFormaSettings>();
-    const std::string plan = Plan(0, false);
-    if (plan.empty() || !FormaDxf->ReadDxfFile(plan)) return;
-    TFormaDxf& dxf = *FormaDxf;
-    dxf.ClientWidth = kWidth;
-    dxf.PanelLeft.Height = kHeight;
-    dxf.BitmapWidth = kWidth;
-    dxf.BitmapHeight = kHeight;
-    dxf.ActionReferensExecute();
-    dxf.FitPending = 0;
-    ready = true;
-  }
-  ~PaintForms() {
-    DestroyForm<TFormaSettings>();
-    DestroyForm<TFormaDaten>();
-    DestroyForm<TFormaDxf>();
-    ResetGlobals();
-  }
+  bool application = (EnsureApplication(), true);
+  DxfPlanForms plan{kWidth, kHeight};
+  bool ready = plan.ready;
 };
 
 void SetColor(cairo_t* cr, ui::Color c) {

@@ -11,7 +11,7 @@
 #include "ui/platform.h"
 
 void TFormaDxf::FormCreate() {
-  Painting = PointOnElementFixed = FitPending = QuickDraw = Loading = ResultShown = Magnified = ZoomDirection = 0;
+  Painting = PointOnElementMode = PointOnElementFixed = FitPending = QuickDraw = Loading = ResultShown = Magnified = ZoomDirection = 0;
   CaptionPath.clear();
   Extents = {};
   HitPointCount = 0;
@@ -89,7 +89,7 @@ void TFormaDxf::ActionClearExecute() {
 }
 
 void TFormaDxf::CancelDxfOperation() {
-  if (PointOnElementFixed != 0) {
+  if (PointOnElementMode != 0 || PointOnElementFixed != 0) {
     EndPointOnElementMode();
   } else if (IsDxfAreaMode()) {
     ActionEnabledFalse.Checked = ActionEnabledTrue.Checked = ActionEnabledView.Checked = false;
@@ -163,8 +163,6 @@ void TFormaDxf::ComboBoxLanguageChange() { FormaSettings->SetLanguage(ComboBoxLa
 void TFormaDxf::SpeedButtonParentClick() { Repaint(); }
 
 void TFormaDxf::PTestClick() { Repaint(); }
-
-void TFormaDxf::EndPointOnElementMode() { PointOnElementFixed = 0; }
 
 void TFormaDxf::ClearDxfConstruction() {
   ConstructionPoints.fill({NoValue, NoValue});

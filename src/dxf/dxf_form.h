@@ -408,10 +408,69 @@ public:
   std::vector<std::string> DxfCursorInfoLines() const;
   std::array<std::string, 4> DxfStatusTexts() const;
 
-  // Still to come with the snapping and area commands of the window.
-  void SnapToNearestDxfElement();
+  // Still to come with the area commands of the window.
   void ApplyDxfArea(int Enable, bool SwitchOthersOff);
+
+  // ---- Snapping, the pole and the construction points ----
+
+  // 1 while snapping offers points along the elements.
+  std::uint8_t PointOnElementMode = 0;
+  // What one snapping candidate gives the snapped record when it wins.
+  struct SnapCandidateT {
+    std::int32_t Index = 0;
+    double Kind = 0;
+    const std::array<double, 5>* Geometry = nullptr;
+    const std::string* BlockName = nullptr;
+    const std::string* Layer = nullptr;
+    const std::string* Text = nullptr;
+  };
+  // Picked from the candidate point nearest to the pointer, in pixels; the
+  // earlier of equally near ones wins.
+  void SnapToNearestDxfElement();
+  // The points one element, text or the construction element offers.
+  void AddElementSnapCandidates(const SnapCandidateT& Candidate, double& Best);
+  // Takes the point (X, Y), measured at (CompareX, CompareY), when it is
+  // strictly nearer than Best.
+  bool TryDxfSnapCandidate(const SnapCandidateT& Candidate, double X, double Y, double CompareX, double CompareY,
+                           double& Best);
   void EndPointOnElementMode();
+  // The Ctrl key: points along the elements, or back when the same item
+  // comes again.
+  void SwitchPointOnElementMode();
+  // The pole to the snapped point, its X, its Y, back to the origin, typed.
+  void ActionReferensXYExecute();
+  void ActionReferensXExecute();
+  void ActionReferensYExecute();
+  void ActionReferens0Execute();
+  void ActionReferensInputExecute();
+  void FormDblClick();
+  // "Между точками": the next of the three construction points.
+  void ActionSearchCenterElementExecute();
+  // "Поиск центра отверстий".
+  void SpeedButtonCenterClick();
+
+  // ---- Transforms of the whole drawing ----
+
+  void NullCenterClick();
+  // The zero-point items, told apart by their tags.
+  void NullInputClick(ui::Action& Sender);
+  // The scale items, told apart by the item.
+  void MasParamClick(ui::Action& Sender);
+  void GeomRotatClick();
+  void GeomSpieg1Click(const ui::Action& Sender);
+  // Every element and text moved by (DX, DY); false, changing nothing, when
+  // a value would leave the usable range or nothing would change.
+  bool ShiftDxfDrawing(double DX, double DY);
+  bool ScaleDxfDrawing(double F);
+  bool RotateDxfElements(double Phi);
+  bool RotateDxfTexts(double Phi);
+  bool MirrorDxfElements(int Tag);
+  template <ui::Action TFormaDxf::*Item>
+  void NullInputItemClick() { NullInputClick(this->*Item); }
+  template <ui::Action TFormaDxf::*Item>
+  void MasParamItemClick() { MasParamClick(this->*Item); }
+  template <ui::Action TFormaDxf::*Item>
+  void GeomSpiegItemClick() { GeomSpieg1Click(this->*Item); }
 
   // ---- Lifecycle and the window's commands ----
 

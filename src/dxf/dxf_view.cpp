@@ -63,6 +63,13 @@ TFormaDxf::TFormaDxf()
   GroupBoxColor.Height = 170;
   for (int i = 0; i < 8; ++i) CheckListBoxOption.Add("", false);
   CheckListBoxOption.Visible = false;
+  // The zero-point and mirror items are told apart by their tags.
+  NullInput.Tag = 0;
+  NullInput_X.Tag = 1;
+  NullInput_Y.Tag = 2;
+  NullLine.Tag = 3;
+  GeomSpieg1.Tag = 1;
+  GeomSpieg2.Tag = 2;
 }
 
 void TFormaDxf::DxfToScreen(double X, double Y, double& SX, double& SY) const {
@@ -156,6 +163,27 @@ const ui::HandlerTable<TFormaDxf>& TFormaDxf::Handlers() {
       {"ScrollBarColorG", &TFormaDxf::ScrollBarColorRScroll},
       {"ScrollBarColorB", &TFormaDxf::ScrollBarColorRScroll},
       {"Default", &TFormaDxf::DefaultClick},
+      {"ActionReferensXY", &TFormaDxf::ActionReferensXYExecute},
+      {"ActionReferensX", &TFormaDxf::ActionReferensXExecute},
+      {"ActionReferensY", &TFormaDxf::ActionReferensYExecute},
+      {"ActionReferens0", &TFormaDxf::ActionReferens0Execute},
+      {"SpeedButtonPolus", &TFormaDxf::ActionReferens0Execute},
+      {"ActionReferensInput", &TFormaDxf::ActionReferensInputExecute},
+      {"ActionSearchCenterElement", &TFormaDxf::ActionSearchCenterElementExecute},
+      {"SpeedButtonCenter", &TFormaDxf::SpeedButtonCenterClick},
+      {"NullCenter", &TFormaDxf::NullCenterClick},
+      {"NullInput", &TFormaDxf::NullInputItemClick<&TFormaDxf::NullInput>},
+      {"NullInput_X", &TFormaDxf::NullInputItemClick<&TFormaDxf::NullInput_X>},
+      {"NullInput_Y", &TFormaDxf::NullInputItemClick<&TFormaDxf::NullInput_Y>},
+      {"NullLine", &TFormaDxf::NullInputItemClick<&TFormaDxf::NullLine>},
+      {"MasParam", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasParam>},
+      {"MasLen", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasLen>},
+      {"MasRad", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasRad>},
+      {"MasDiam", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasDiam>},
+      {"MasPoint", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasPoint>},
+      {"GeomRotat", &TFormaDxf::GeomRotatClick},
+      {"GeomSpieg1", &TFormaDxf::GeomSpiegItemClick<&TFormaDxf::GeomSpieg1>},
+      {"GeomSpieg2", &TFormaDxf::GeomSpiegItemClick<&TFormaDxf::GeomSpieg2>},
   };
   return table;
 }
@@ -267,7 +295,7 @@ void TFormaDxf::FormMouseWheelDown() {
 
 void TFormaDxf::FormKeyDown(int& Key, ui::ShiftState) {
   if (Key == ui::VK_CONTROL) {
-    // The point-on-element switch comes with the snapping.
+    SwitchPointOnElementMode();
     return;
   }
   if (!SpeedButtonScale.Checked || IsDxfAreaMode()) {
@@ -568,5 +596,4 @@ std::array<std::string, 4> TFormaDxf::DxfStatusTexts() const {
 
 // ---- Commands that come with later work on the window ----
 
-void TFormaDxf::SnapToNearestDxfElement() {}
 void TFormaDxf::ApplyDxfArea(int, bool) {}

@@ -83,6 +83,9 @@ protected:
     // A press and release of the left button on the drawing is its click.
     if (e->button() == Qt::LeftButton) owner_.run([this] { owner_.Form.FormClick(); });
   }
+  void mouseDoubleClickEvent(QMouseEvent*) override {
+    owner_.run([this] { owner_.Form.FormDblClick(); });
+  }
   void wheelEvent(QWheelEvent* e) override {
     TFormaDxf& form = owner_.Form;
     form.EditFocus.Focused = owner_.FocusHolder->hasFocus();
@@ -235,8 +238,7 @@ void TFormaDxfWindow::buildMenus() {
                              {"ActionReferensXY", &f.ActionReferensXY}, {"ActionReferensInput", &f.ActionReferensInput},
                              {"ActionReferens0", &f.ActionReferens0}, {"MasRad", &f.MasRad}, {"MasDiam", &f.MasDiam},
                              {"MasLen", &f.MasLen}, {"MasPoint", &f.MasPoint}, {"MasParam", &f.MasParam},
-                             {"NullCenter", &f.NullCenter}, {"NullLine", &f.NullLine}, {"NullInput", &f.NullInput},
-                             {"NullInput_X", &f.NullInput_X}, {"NullInput_Y", &f.NullInput_Y},
+                             {"NullLine", &f.NullLine},
                              {"GeomRotat", &f.GeomRotat}, {"GeomSpieg1", &f.GeomSpieg1}, {"GeomSpieg2", &f.GeomSpieg2},
                              {"PGeomCreate", &f.PGeomCreate}, {"ActionEnabledElement", &f.ActionEnabledElement},
                              {"ActionEnabledViewAll", &f.ActionEnabledViewAll},
@@ -244,11 +246,16 @@ void TFormaDxfWindow::buildMenus() {
                              {"ActionSearchMuster", &f.ActionSearchMuster}, {"ActionSearchParam", &f.ActionSearchParam},
                              {"ActionSearchSymmetr", &f.ActionSearchSymmetr},
                              {"ActionSearchPolyline", &f.ActionSearchPolyline},
-                             {"ActionSearchCenterElement", &f.ActionSearchCenterElement},
                              {"ActionSearchDiam", &f.ActionSearchDiam}, {"ActionSearchText", &f.ActionSearchText},
                              {"ActionSearchBlock", &f.ActionSearchBlock}, {"ActionSearchGroup", &f.ActionSearchGroup},
                              {"ActionSearchEdit", &f.ActionSearchEdit}})
     b.action(name, state);
+  for (auto [name, state, shortcut] : {std::tuple{"NullCenter", &f.NullCenter, "Alt+C"},
+                                       {"NullInput", &f.NullInput, "Alt+Q"},
+                                       {"NullInput_X", &f.NullInput_X, "Alt+X"},
+                                       {"NullInput_Y", &f.NullInput_Y, "Alt+Y"},
+                                       {"ActionSearchCenterElement", &f.ActionSearchCenterElement, "Alt+6"}})
+    b.action(name, state, "", shortcut);
   // The hide options, the area modes and the circle search are checks.
   for (auto [name, state, design] :
        {std::tuple{"ActionEnabledDimension", &f.ActionEnabledDimension, "Скрыть дополнительные элементы"},

@@ -86,35 +86,24 @@ private:
   TForma& form_;
 };
 
-// A click on the header button asks for the header, then saves.
-class PanelParamEvents : public QObject {
+// A mouse click (its release) on a control runs a handler of the form; Take:
+// the control itself sees no release.
+class ClickRuns : public QObject {
 public:
-  PanelParamEvents(QObject* parent, ui::qt::Binder& b, TForma& form) : QObject(parent), b_(b), form_(form) {}
+  ClickRuns(QObject* parent, ui::qt::Binder& b, TForma& form, void (TForma::*handler)(), bool take)
+      : QObject(parent), b_(b), form_(form), handler_(handler), take_(take) {}
 
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::MouseButtonRelease) return false;
-    b_.run([this] { form_.PanelParamClick(); });
-    return true;
+    b_.run([this] { (form_.*handler_)(); });
+    return take_;
   }
 
 private:
   ui::qt::Binder& b_;
   TForma& form_;
-};
-
-// A click into the start position field reads it again.
-class ReferEvents : public QObject {
-public:
-  ReferEvents(QObject* parent, ui::qt::Binder& b, TForma& form) : QObject(parent), b_(b), form_(form) {}
-
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease) b_.run([this] { form_.EditReferClick(); });
-    return false;
-  }
-
-private:
-  ui::qt::Binder& b_;
-  TForma& form_;
+  void (TForma::*handler_)();
+  bool take_;
 };
 
 }  // namespace
@@ -241,7 +230,8 @@ void BuildBufferWindow(MainWindowPlaces& at) {
     caption->setAlignment(Qt::AlignCenter);
     line->addWidget(caption);
     header->setCursor(Qt::PointingHandCursor);
-    header->installEventFilter(new PanelParamEvents(header, b, form));
+    // A click asks for the header, then saves.
+    header->installEventFilter(new ClickRuns(header, b, form, &TForma::PanelParamClick, true));
   }
 
   // The left panel: contour templates and operation dialogs.
@@ -286,7 +276,8 @@ void BuildBufferWindow(MainWindowPlaces& at) {
     line->addWidget(MainButton(b, refer, "SpeedButtonRefer", form.SpeedButtonRefer, "", true));
     QLineEdit* edit = b.edit(refer, "EditRefer", &form.EditRefer);
     b.on(edit, &QLineEdit::textEdited, [&form] { form.EditReferClick(); });
-    edit->installEventFilter(new ReferEvents(edit, b, form));
+    // A click into the start position field reads it again.
+    edit->installEventFilter(new ClickRuns(edit, b, form, &TForma::EditReferClick, false));
     line->addWidget(edit);
     form.PanelRefer.Visible = false;
   }

@@ -107,13 +107,6 @@ bool TForma::BufferToContourText() {
     if (first) {
       first = false;
       ScratchText.push_back(CompensationLine(e->Compensation));
-      if (e->Enabled == 0) {
-        // A chain break needs a point before it: a disabled first element
-        // only moves the start to its end, so that it is never cut.
-        ScratchText.push_back("x" + Number(d, E.x) + " y" + Number(d, E.y));
-        lastEnd = E;
-        continue;
-      }
       ScratchText.push_back("x" + Number(d, s.x) + " y" + Number(d, s.y));
     } else if (e->Enabled != 0 && kernel::Distance(lastEnd, s) >= kChainBreak) {
       // The reader takes an omitted coordinate from the point before: an

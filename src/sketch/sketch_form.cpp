@@ -35,6 +35,25 @@ TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch"), ColorEditor(kColorRoles
   SpeedButtonCursor.Enabled = false;
   GroupBoxScan.Visible = false;
   ComboBoxLanguage.Items = {"de", "en", "ru"};
+  ComboBoxIndex.Items = {"1.1   Точка",
+                         "1.2   Прямая",
+                         "1.3   Окружность с центром",
+                         "1.4   Окружность по 3 точкам",
+                         "1.5   Дуга с центром",
+                         "1.6   Дуга без центра",
+                         "",
+                         "2.1   Точка на элементе",
+                         "2.2   Пересечение элементов",
+                         "2.3   Соединить концы двух элементов",
+                         "2.4   Сопряжение 2 элементов",
+                         "2.5   Сопряжение 3 элементов",
+                         "2.6   Скругление углов",
+                         "2.7   Фаска между прямыми",
+                         "",
+                         "3.1   Перенос в точку",
+                         "3.2   Перенос от точки",
+                         "3.3   Параллельный элемент",
+                         "3.4   Поворот относительно точки"};
   for (ui::Action* a : {&PCreateBlockCircle, &PCreateBlockDirect, &PCreateBlockSave, &PCreateBlockCopy})
     a->Enabled = false;
   OpenDialog.Filter = "*.ske|*.ske|*.geo|*.geo";
@@ -69,7 +88,10 @@ void TFormaSketch::LanguageChanged(const ui::LanguageChange& change) {
 const ui::HandlerTable<TFormaSketch>& TFormaSketch::Handlers() {
   static const ui::HandlerTable<TFormaSketch> handlers = {
       {"ActionReferens", &TFormaSketch::ActionReferensExecute},
-      {"ActionDiametr", &TFormaSketch::Repaint},
+      {"ActionDiametr", &TFormaSketch::ActionDiametrExecute},
+      {"ComboBoxIndex", &TFormaSketch::ComboBoxIndexChange},
+      {"PParall_X", &TFormaSketch::PParall_XClick},
+      {"PParall_Y", &TFormaSketch::PParall_YClick},
       {"ActionReferens0", &TFormaSketch::ActionReferens0Execute},
       {"ActionReferensX", &TFormaSketch::ActionReferensXExecute},
       {"ActionReferensY", &TFormaSketch::ActionReferensYExecute},

@@ -364,6 +364,42 @@ public:
   // One Escape level: the typed values, or else the command.
   void CancelCommandStep();
 
+  // The command list: the command of the chosen item becomes active with
+  // its parameter names in the grid's header row; a separator item only
+  // discards a new contour.
+  void ComboBoxIndexChange();
+  // Characters typed into the command list go nowhere (Key becomes 0).
+  void ComboBoxIndexKeyPress(char32_t& Key);
+  // The value of the first column headed Name (case and blanks ignored) in
+  // internal units: Y halved in the diameter mode, A, IA, A1 and A2 from
+  // degrees; a cell of two numbers a b gives atan(a / b / 2) instead. NoValue
+  // when there is no such column or the cell gives no value (b = 0
+  // included). A value is also left in the data window's Values[1].
+  double GetParameterValue(const std::string& Name);
+  // The column headed Name holds a value (no conversion; a cell of two
+  // numbers whose second is 0 holds none).
+  bool IsParameterGiven(const std::string& Name);
+  // A column headed Name holds exactly "*".
+  bool IsParameterStarred(const std::string& Name) const;
+  // Writes Value in grid units (degrees for names beginning with "A", Y
+  // doubled in the diameter mode) into the first column headed Name; nothing
+  // when there is none.
+  void WriteParameterValue(const std::string& Name, double Value);
+  // False for the moves and the rotation (301..304).
+  bool IsNotTransformCommand() const;
+  // The grid's key filter: the letters A, I, J, L, R, X, Y move to the next
+  // column whose header holds them; only digits, backspace, Enter and
+  // "*+,-." are typed (Key becomes 0 for the others).
+  void StringGridKeyPress(char32_t& Key);
+  // Entering the grid, a key released in it and the diameter mode repaint at
+  // once: the preview reads the grid.
+  void StringGridEnter();
+  void StringGridKeyUp();
+  void ActionDiametrExecute();
+  // "Параллельно оси X" and "Параллельно оси Y": one at most is checked.
+  void PParall_XClick();
+  void PParall_YClick();
+
   // ---- Snapping -----------------------------------------------------------
 
   // Index of the hovered element (0 none), its contour (-1 a fit-window edge),
@@ -380,9 +416,47 @@ public:
   // Clears the snap state, the base point and the status bar texts (not the
   // pole, the grip points or the cursor point).
   void ResetSnapState();
-  // The element and the snap point nearest the mouse; ends with
-  // CatchSnapPoint.
+  // The element and the snap point nearest the mouse at any distance; ends
+  // with CatchSnapPoint. In element-pick mode the elements' curves are
+  // sampled instead of their grips.
   void SnapToElements();
+  // SnapToElements in element-pick mode.
+  void SnapToElementCurves();
+
+private:
+  // One search: the best screen distance so far and the element on offer.
+  struct SnapCandidateT {
+    std::int32_t Index = 0;
+    std::int32_t Contour = 0;
+    GeometryT Geometry;
+  };
+  double SnapBestDistance = 65535;
+  // The best distance's square before the rule that puts distances below
+  // 1e-7 at 0: a farther candidate is turned away without a root.
+  double SnapBestSquare = 65535.0 * 65535.0;
+  SnapCandidateT SnapCandidate;
+  // Offers the candidate's grips (or, in element-pick mode, its curve).
+  void CollectElementSnapPoints();
+  // Takes (X, Y) with the candidate when it lies strictly nearer the mouse
+  // than the best so far.
+  bool OfferSnapCandidate(double X, double Y);
+  // The same for a bare point: only the snap point moves.
+  bool OfferSnapPoint(double X, double Y);
+  // Distance of (X, Y) on screen from the mouse when strictly below the
+  // best, else a negative value.
+  double NearerThanBest(double X, double Y);
+  // No point of the world box (X1, Y1)-(X2, Y2) can lie nearer the mouse
+  // than the best so far.
+  bool OutOfSnapReach(double X1, double Y1, double X2, double Y2) const;
+  // The candidate's grip points into GripPoints; for an arc from the cosines
+  // and sines of its angles.
+  void WriteGripPoints();
+  void WriteArcGripPoints(double c1, double s1, double c2, double s2);
+  // The element looked at last was passed over before its grip points were
+  // written.
+  bool GripPointsPending = false;
+
+public:
 
   // ---- Keys and text tracing ----------------------------------------------
 

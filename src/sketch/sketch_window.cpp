@@ -1,5 +1,6 @@
 #include "sketch/sketch_window.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <functional>
 
@@ -78,6 +80,81 @@ private:
   TFormaSketch& form_;
   QImage back_;
 };
+
+}  // namespace
+
+// The parameter grid: the header row is the table's header, the value row
+// its one row; what is typed goes into the form's cells as it is typed.
+class ParameterGridModel : public QAbstractTableModel {
+public:
+  ParameterGridModel(ui::StringGrid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : grid_.ColCount; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || !grid_.ValidCell(index.column(), 1)) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return Q(Cell(index.column(), 1));
+    return {};
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !index.isValid() || !grid_.ValidCell(index.column(), 1)) return false;
+    Cell(index.column(), 1) = value.toString().toStdString();
+    emit dataChanged(index, index);
+    return true;
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !grid_.ValidCell(section, 0)) return {};
+    return Q(Cell(section, 0));
+  }
+  // The form's cells may have changed.
+  void cellsChanged() {
+    if (grid_.ColCount <= 0) return;
+    emit dataChanged(index(0, 0), index(0, grid_.ColCount - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, grid_.ColCount - 1);
+  }
+
+private:
+  std::string& Cell(int c, int r) const { return grid_.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)]; }
+  ui::StringGrid& grid_;
+};
+
+namespace {
+
+// The value cells' editor writes every change into the form's cell at once:
+// the preview reads the grid when the key is released.
+class ParameterCellEditor : public QStyledItemDelegate {
+public:
+  ParameterCellEditor(ui::StringGrid& grid, std::function<void(QWidget*)> created, QObject* parent)
+      : QStyledItemDelegate(parent), grid_(grid), created_(std::move(created)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      const int column = index.column();
+      QObject::connect(line, &QLineEdit::textEdited, line, [this, column](const QString& text) {
+        if (grid_.ValidCell(column, 1)) grid_.Cells[static_cast<std::size_t>(column)][1] = text.toStdString();
+      });
+    }
+    if (created_) created_(editor);
+    return editor;
+  }
+
+private:
+  ui::StringGrid& grid_;
+  std::function<void(QWidget*)> created_;
+};
+
+// The character a key press types; 0 for keys that type none (moves,
+// shortcuts, Tab, Escape, Delete).
+char32_t TypedCharacter(const QKeyEvent* e) {
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+  const QList<uint> text = e->text().toUcs4();
+  if (text.isEmpty()) return 0;
+  const char32_t c = text.front();
+  if (c == U'\b' || c == U'\r') return c;
+  return c < 0x20 || c == 0x7f ? 0 : c;
+}
 
 }  // namespace
 
@@ -188,7 +265,36 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   auto* gridLayout = new QHBoxLayout(PanelGrid);
   gridLayout->setContentsMargins(0, 0, 0, 0);
   StringGrid = new QTableView(PanelGrid);
+  GridModel = new ParameterGridModel(form.StringGrid, this);
+  StringGrid->setModel(GridModel);
+  // Every character typed into a cell editor passes the form's key filter
+  // first, as those typed into the grid do.
+  StringGrid->setItemDelegate(new ParameterCellEditor(
+      form.StringGrid,
+      [this](QWidget* editor) {
+        editor->installEventFilter(this);
+        binder().watchKeys({editor});
+      },
+      StringGrid));
+  StringGrid->verticalHeader()->hide();
+  StringGrid->horizontalHeader()->setDefaultSectionSize(form.StringGrid.DefaultColWidth);
+  StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  StringGrid->horizontalHeader()->setHighlightSections(false);
+  StringGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  StringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  StringGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  StringGrid->setTabKeyNavigation(true);
+  StringGrid->setCornerButtonEnabled(false);
+  StringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   b.grid(StringGrid, "StringGrid", form.StringGrid);
+  // The user's moves between cells are the grid's current cell.
+  connect(StringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+    if (binder().isShowing() || !now.isValid()) return;
+    Form.StringGrid.Col = now.column();
+    Form.StringGrid.Row = 1;
+  });
   gridLayout->addWidget(StringGrid);
 
   // The small field that holds the focus for the drawing area.
@@ -342,15 +448,30 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
                   binder().run([this, &key] { Form.ComboBoxColorKeyDown(key); });
                   return key == ui::VK_RETURN || key == ui::VK_ESCAPE;
                 });
-  b.previewKeyUps([this](int key) { Form.FormKeyUp(key); });
+  b.previewKeyUps([this](int key) {
+    Form.FormKeyUp(key);
+    if (InGrid(QApplication::focusWidget())) Form.StringGridKeyUp();
+  });
+  // The characters typed into the command list and the grid pass their
+  // filters after the window has seen the key.
+  for (QWidget* typedInto : {static_cast<QWidget*>(ComboBoxIndex), static_cast<QWidget*>(StringGrid)})
+    typedInto->installEventFilter(this);
   b.watchKeysOfEveryControl();
 
   Canvas->installEventFilter(this);
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget*, QWidget* now) { Form.EditFocusFocused = now != nullptr && now == EditFocus; });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    Form.EditFocusFocused = now != nullptr && now == EditFocus;
+    if (InGrid(now) && !InGrid(old)) binder().run([this] { Form.StringGridEnter(); });
+  });
 
   publishControls();
   refresh();
+}
+
+bool TFormaSketchWindow::InGrid(const QObject* object) const {
+  for (; object; object = object->parent())
+    if (object == StringGrid) return true;
+  return false;
 }
 
 void TFormaSketchWindow::refresh() {
@@ -379,6 +500,9 @@ void TFormaSketchWindow::refreshOwn() {
                                     {"SpeedButtonAbort", &Form.SpeedButtonAbort},
                                     {"SpeedButtonCursor", &Form.SpeedButtonCursor}})
     findChild<QToolButton*>(name)->setEnabled(state->Enabled);
+  GridModel->cellsChanged();
+  const QModelIndex current = GridModel->index(0, Form.StringGrid.Col);
+  if (current.isValid() && StringGrid->currentIndex() != current) StringGrid->setCurrentIndex(current);
   SpeedButtonView->setEnabled(Form.ViewPoint.Enabled);
   SpeedButtonEnabled->setEnabled(Form.EnabledPoint.Enabled);
   findChild<QWidget*>("ComboBoxLanguage")->setVisible(Form.ComboBoxLanguage.Visible);
@@ -481,6 +605,17 @@ bool TFormaSketchWindow::dragPanel(QWidget* panel, ui::Panel& record, QEvent* e)
 }
 
 bool TFormaSketchWindow::eventFilter(QObject* watched, QEvent* e) {
+  char32_t typed = 0;
+  if (e->type() == QEvent::KeyPress && (watched == ComboBoxIndex || InGrid(watched)))
+    typed = TypedCharacter(static_cast<QKeyEvent*>(e));
+  if (typed != 0) {
+    const bool list = watched == ComboBoxIndex;
+    binder().run([this, list, &typed] {
+      if (list) Form.ComboBoxIndexKeyPress(typed);
+      else Form.StringGridKeyPress(typed);
+    });
+    return typed == 0;
+  }
   if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove) {
     if (watched == GroupBoxColor) return dragPanel(GroupBoxColor, Form.GroupBoxColor, e);
     if (watched == GroupBoxScan) return dragPanel(GroupBoxScan, Form.GroupBoxScan, e);

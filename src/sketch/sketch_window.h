@@ -12,6 +12,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QTableView;
+class ParameterGridModel;
 class QToolButton;
 class TFormaSketch;
 
@@ -44,6 +45,8 @@ private:
   // The embedded window is a tool window in front of the others.
   void applyWindowFlags();
   bool dragPanel(QWidget* panel, ui::Panel& record, QEvent* e);
+  // The object is the parameter grid or lies inside it (its cell editor).
+  bool InGrid(const QObject* object) const;
 
   TFormaSketch& Form;
   QWidget* Client = nullptr;
@@ -59,6 +62,7 @@ private:
   QToolButton* SpeedButtonEnabled = nullptr;
   QWidget* PanelGrid = nullptr;
   QTableView* StringGrid = nullptr;
+  ParameterGridModel* GridModel = nullptr;
   QComboBox* ComboBoxIndex = nullptr;
   QComboBox* ComboBoxColor = nullptr;
   QFrame* PanelColor = nullptr;

@@ -14,21 +14,12 @@ namespace dxf_pending_test {
 
 using dxfviewtest::DxfWorld;
 
-const char* const kMeasuring =
-    "DXF measuring and drawing transforms: snapping, pole, construction points, zero point, scale, turn and mirror";
 const char* const kSearches = "DXF searches, hiding, hole list and hand-over to the contour capture window";
 
 const std::map<std::string, const char*> kPendingControls = {
-    {"ActionReferens0", kMeasuring},  {"ActionReferensInput", kMeasuring}, {"ActionReferensX", kMeasuring},
-    {"ActionReferensXY", kMeasuring}, {"ActionReferensY", kMeasuring},  {"GeomRotat", kMeasuring},
-    {"GeomSpieg1", kMeasuring},       {"GeomSpieg2", kMeasuring},       {"MasDiam", kMeasuring},
-    {"MasLen", kMeasuring},           {"MasParam", kMeasuring},         {"MasPoint", kMeasuring},
-    {"MasRad", kMeasuring},           {"NullCenter", kMeasuring},       {"NullInput", kMeasuring},
-    {"NullInput_X", kMeasuring},      {"NullInput_Y", kMeasuring},      {"NullLine", kMeasuring},
-    {"SpeedButtonCenter", kMeasuring}, {"SpeedButtonPolus", kMeasuring},
     {"ActionEnabledElement", kSearches}, {"ActionEnabledFalse", kSearches}, {"ActionEnabledMuster", kSearches},
     {"ActionEnabledTrue", kSearches}, {"ActionEnabledView", kSearches}, {"ActionEnabledViewAll", kSearches},
-    {"ActionSearchBlock", kSearches}, {"ActionSearchCenterElement", kSearches}, {"ActionSearchCircle", kSearches},
+    {"ActionSearchBlock", kSearches}, {"ActionSearchCircle", kSearches},
     {"ActionSearchDiam", kSearches},  {"ActionSearchEdit", kSearches},  {"ActionSearchGroup", kSearches},
     {"ActionSearchMuster", kSearches}, {"ActionSearchParam", kSearches}, {"ActionSearchPolyline", kSearches},
     {"ActionSearchSymmetr", kSearches}, {"ActionSearchText", kSearches}, {"PGeomCreate", kSearches},
@@ -61,7 +52,6 @@ const struct {
   void (*call)(TFormaDxf&);
   const char* filler;
 } kPendingMembers[] = {
-    {"SnapToNearestDxfElement", [](TFormaDxf& d) { d.SnapToNearestDxfElement(); }, kMeasuring},
     {"ApplyDxfArea", [](TFormaDxf& d) { d.ApplyDxfArea(0, true); }, kSearches},
 };
 

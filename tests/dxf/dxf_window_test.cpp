@@ -1,7 +1,9 @@
 // The DXF window: every control of the translation map, the drawing on
 // screen, and the mouse, wheel and buttons reaching the form. When
 // ZARNO_DXF_WINDOW_PNG names a file, the window with a drawing is kept there;
-// ZARNO_DXF_EMBEDDED_PNG the embedded window with its colour box open.
+// ZARNO_DXF_EMBEDDED_PNG the embedded window with its colour box open,
+// ZARNO_DXF_MEASURE_PNG the window measuring, with a pole and a
+// construction circle.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -36,6 +38,15 @@ struct WindowWorld : DxfWorld {
     QApplication::processEvents();
   }
   QWidget* Area() { return window.findChild<QWidget*>("DrawArea"); }
+  // The fixture drawing fitted on screen, with the cursor information on.
+  bool ShowDrawing() {
+    if (!dxf.ReadDxfFile(dxftest::Fixture("entities_r2000.dxf"))) return false;
+    dxf.SpeedButtonCursor.Checked = true;
+    dxf.ActionReferensExecute();
+    dxf.Repaint();
+    QApplication::processEvents();
+    return true;
+  }
 };
 
 TEST(DxfWindow, EveryControlOfTheMapIsBuilt) {
@@ -48,20 +59,16 @@ TEST(DxfWindow, EveryControlOfTheMapIsBuilt) {
   }
   EXPECT_EQ(names, 96);
   // A command of later work is shown disabled, whatever the form says.
-  w.dxf.MasRad.Enabled = true;
+  w.dxf.ActionSearchBlock.Enabled = true;
   w.dxf.Repaint();
-  EXPECT_FALSE(w.window.findChild<QAction*>("MasRad")->isEnabled());
+  EXPECT_FALSE(w.window.findChild<QAction*>("ActionSearchBlock")->isEnabled());
   EXPECT_TRUE(w.window.findChild<QAction*>("ActionReferens")->isEnabled());
   EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonScale")->isEnabled());
 }
 
 TEST(DxfWindow, ADrawingOnScreenFollowsTheMouse) {
   WindowWorld w;
-  ASSERT_TRUE(w.dxf.ReadDxfFile(dxftest::Fixture("entities_r2000.dxf")));
-  w.dxf.SpeedButtonCursor.Checked = true;
-  w.dxf.ActionReferensExecute();
-  w.dxf.Repaint();
-  QApplication::processEvents();
+  ASSERT_TRUE(w.ShowDrawing());
   QWidget* area = w.Area();
   ASSERT_NE(area, nullptr);
   // The picture is the drawing area's, under the tool bar, above the status bar.
@@ -140,6 +147,40 @@ TEST(DxfWindow, EmbeddedWithTheColourBoxOpen) {
   Mouse(box, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {25, 5});
   EXPECT_EQ(w.dxf.GroupBoxColor.Left, left + 20);
   if (const char* png = std::getenv("ZARNO_DXF_EMBEDDED_PNG")) w.window.grab().save(png);
+}
+
+TEST(DxfWindow, MeasuringFollowsThePointerAndTheMenus) {
+  WindowWorld w;
+  ASSERT_TRUE(w.ShowDrawing());
+  QWidget* area = w.Area();
+  auto move = [&](QPoint at) { Mouse(area, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at); };
+  // The first moves after a read clear its pending fit and take the pointer.
+  move({10, 10});
+  move({11, 11});
+  // Three snapped points make the construction circle; a double click takes
+  // the pole to the snapped point.
+  for (QPoint at : {QPoint(180, 330), QPoint(270, 200), QPoint(380, 360)}) {
+    move(at);
+    w.window.findChild<QAction*>("ActionSearchCenterElement")->trigger();
+  }
+  EXPECT_NE(w.dxf.ReferenceElement.ElementType, 0);
+  move({420, 300});
+  EXPECT_NE(w.dxf.Picked.Kind + w.dxf.Picked.SnapX + w.dxf.Picked.SnapY, 0) << "the pointer snapped to nothing";
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(420, 300), area->mapToGlobal(QPointF(420, 300)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(area, &twice);
+  EXPECT_EQ(w.dxf.Picked.PoleX, w.dxf.Picked.SnapX);
+  EXPECT_EQ(w.dxf.Picked.PoleY, w.dxf.Picked.SnapY);
+  move({300, 330});
+  QApplication::processEvents();
+  if (const char* png = std::getenv("ZARNO_DXF_MEASURE_PNG")) w.window.grab().save(png);
+
+  // A mirror from its menu item turns the drawing over.
+  const std::string before = dxftest::Joined(dxftest::Store(w.dxf));
+  QAction* mirror = w.window.findChild<QAction*>("GeomSpieg1");
+  ASSERT_TRUE(mirror->isEnabled());
+  mirror->trigger();
+  EXPECT_NE(dxftest::Joined(dxftest::Store(w.dxf)), before);
 }
 
 }  // namespace dxf_window_test

@@ -100,8 +100,8 @@ TEST(BufferToContourText, WritesTheChangingCoordinatesAndCompilesBackToTheBuffer
     bool compileBack;
   } cases[] = {
       {"line, arc, line", LineArcLine(1), {"g41", "x0 y0", "x10", "x15 y5 b5", "y20"}, true},
-      {"hole points", HolePoints(), {"g81", "x5 y5", "x20", "y15"}, false},
-      {"only a first point", {{1, {5, 5, 5, 5, 0}, 3}}, {"g81", "x5 y5"}, false},
+      {"hole points", HolePoints(), {"g81", "x5 y5", "x20", "y15"}, true},
+      {"only a first point", {{1, {5, 5, 5, 5, 0}, 3}}, {"g81", "x5 y5"}, true},
       {"clockwise arc",
        {{1, {0, 0, 10, 0, 0}}, {2, {10, -5, -5, kPi / 2, 0}}},
        {"g40", "x0 y0", "x10", "x15 y-5 b-5"},
@@ -116,7 +116,7 @@ TEST(BufferToContourText, WritesTheChangingCoordinatesAndCompilesBackToTheBuffer
        true},
       {"disabled first element",
        {{1, {0, 0, 10, 0, 0}, 0, 0}, {1, {10, 0, 10, 5, 0}}},
-       {"g40", "x10 y0", "y5"},
+       {"g40", "x0 y0", "|", "x10 y0", "y5"},
        true},
       {"gap", {{1, {0, 0, 10, 0, 0}}, {1, {12, 0, 12, 10, 0}}}, {"g40", "x0 y0", "x10", "|", "x12 y0", "x12 y10"}, true},
       {"gap before an arc",
@@ -140,7 +140,7 @@ TEST(BufferToContourText, WritesTheChangingCoordinatesAndCompilesBackToTheBuffer
     EXPECT_EQ(w.main.ScratchText, c.lines) << c.name;
     if (!c.compileBack) continue;
 
-    // The text read back gives the buffer's enabled elements of any length.
+    // The text read back gives the buffer's enabled elements that have a length.
     std::vector<Ends> expected;
     for (const Element& e : c.buffer) {
       const auto ends = EndsOf(e.type, e.g);
@@ -154,9 +154,11 @@ TEST(BufferToContourText, WritesTheChangingCoordinatesAndCompilesBackToTheBuffer
     ASSERT_EQ(w.geom.CompileContours(text, error), CompileStatus::Done) << c.name;
     EXPECT_EQ(error, "") << c.name;
     std::vector<Ends> compiled;
+    // A point that stands alone compiles to a line of no length.
     for (std::int32_t i = 1; i <= w.geom.ElementCount; ++i)
       if (const TFormaGeom::GeomT* g = w.geom.Element(i))
-        if (const auto ends = EndsOf(g->ElementType, g->Geometry)) compiled.push_back(*ends);
+        if (const auto ends = EndsOf(g->ElementType, g->Geometry); ends && (ends->sx != ends->ex || ends->sy != ends->ey))
+          compiled.push_back(*ends);
     ASSERT_EQ(compiled.size(), expected.size()) << c.name;
     for (std::size_t k = 0; k < expected.size(); ++k) {
       EXPECT_EQ(compiled[k].type, expected[k].type) << c.name << " element " << k;

@@ -15,7 +15,6 @@ const struct {
   void (TFormaSketch::*call)();
   const char* filler;
 } kPendingMethods[] = {
-    {"SnapToElements", &TFormaSketch::SnapToElements, "Sketch construction commands, parameter grid and snapping"},
     {"PreviewConstruction", &TFormaSketch::PreviewConstruction,
      "Drawing points, lines, circles and arcs in the sketch: preview, clicks and commit"},
     {"StepBack", &TFormaSketch::StepBack,

@@ -27,9 +27,6 @@ using namespace sketchtest;
 
 // Controls that still have no handler, with the work that gives them one.
 const std::map<std::string, std::string> kPendingControls = {
-    {"ComboBoxIndex", "sketch construction commands"},
-    {"PParall_X", "sketch construction commands"},
-    {"PParall_Y", "sketch construction commands"},
     {"PCopy", "sketch construction input"},
     {"ActionEdit", "sketch grip editing"},
     {"PEdit", "sketch contours and ISO export"},

@@ -82,20 +82,26 @@ TEST(SketchWindow, MouseMovesDrawTheSketchAndFillTheStatusBar) {
   w.Add(1, 2, {0, 0, 40, 0, std::numbers::pi});
   w.Add(0, 1, {60, -30, 60, -30, 0});
   w.window.resize(1000, 701);
-  // Nothing is drawn before the first processed move.
-  w.Move({300, 300});
+  // Nothing is drawn before the first processed move. The last move stops
+  // 8 pixels right of the origin, too far to take the cursor there.
+  double ox, oy;
+  s.SketchWorldToScreen(0, 0, ox, oy);
+  const QPoint origin(int(std::nearbyint(ox)), int(std::nearbyint(oy)));
+  w.Move(origin + QPoint(-10, 0));
   EXPECT_EQ(s.CursorPoint.x, NoValue);
-  w.Move({302, 303});
+  w.Move(origin + QPoint(-8, 3));
   EXPECT_EQ(s.CursorPoint.x, NoValue);
-  w.Move({310, 303});
+  w.Move(origin + QPoint(8, 0));
   double x, y;
-  s.SketchScreenToWorld(310, 303, x, y);
+  s.SketchScreenToWorld(origin.x() + 8, origin.y(), x, y);
   EXPECT_DOUBLE_EQ(s.CursorPoint.x, x);
   const QImage picture = w.Picture();
   double sx, sy;
   s.SketchWorldToScreen(50, 20, sx, sy);
   EXPECT_EQ(ui::qt::FromQColor(picture.pixelColor(int(sx), int(std::nearbyint(sy)))), w.settings.ColorDefault);
-  // The status bar shows the snap point (the fit put it on the origin).
+  // The arc's centre is hovered, and the status bar shows the snap point.
+  EXPECT_EQ(s.SnapElementIndex, 2);
+  EXPECT_EQ(s.SnapGrip, 3);
   EXPECT_EQ(w.Panel(0).toStdString(), s.StatusBar[0]);
   EXPECT_EQ(w.Panel(0), "x0");
   EXPECT_EQ(w.Panel(2), "l0");
