@@ -107,6 +107,21 @@ const ui::HandlerTable<MainBufferForm>& MainBufferForm::BufferHandlers() {
       {"EditRefer", &MainBufferForm::EditReferClick},
       {"SpeedButtonRefer", &MainBufferForm::EditReferClick},
       {"ActionKonturDirect", &MainBufferForm::ActionKonturDirectExecute},
+      {"ActionKonturGroupSelect", &MainBufferForm::ActionKonturGroupSelectExecute},
+      {"ActionKonturCreate", &MainBufferForm::ActionKonturCreateExecute},
+      {"ActionKonturEdit", &MainBufferForm::ActionKonturEditExecute},
+      {"ActionGeomView", &MainBufferForm::ActionGeomViewExecute},
+      {"SpeedButtonKonturInsel", &MainBufferForm::SpeedButtonKonturInselClick},
+      {"ActionKonturEquidistTest", &MainBufferForm::ActionKonturEquidistTestExecute},
+      {"ActionKonturRadiusTest", &MainBufferForm::ActionKonturRadiusTestExecute},
+      {"PKonturVisibleAll", &MainBufferForm::PKonturVisibleAllClick},
+      {"PEnabledBlockRad", &MainBufferForm::PEnabledBlockRadClick},
+      {"ActionClearBlock", &MainBufferForm::ActionClearBlockExecute},
+      {"ActionClearBlockUndo", &MainBufferForm::ActionClearBlockUndoExecute},
+      {"ActionKonturSelect", &MainBufferForm::ActionKonturSelectExecute},
+      {"ActionKonturVisible", &MainBufferForm::ActionKonturVisibleExecute},
+      {"PKonturAppart", &MainBufferForm::PKonturAppartClick},
+      {"PKonturApprox", &MainBufferForm::PKonturApproxClick},
   };
   return handlers;
 }

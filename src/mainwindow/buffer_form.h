@@ -153,6 +153,54 @@ public:
   std::array<std::int32_t, 255> Selection{};
   void ClearContourSelection();
 
+  // ---- Commands on whole contours ----
+
+  // Alt+F: the picked contour joins the selection, or flips its direction
+  // mark when it is chosen already. The first choice clears the buffer.
+  void ActionKonturGroupSelectExecute();
+  // Alt+N: a new contour in the editor, stored in the first free slot.
+  void ActionKonturCreateExecute();
+  // Alt+E: the picked contour in the editor, while the view has the focus.
+  void ActionKonturEditExecute();
+  // The contour picked with only contour elements taken; n its slot (a
+  // derived contour gives its base). False while the view lacks the focus.
+  bool PickedContour(int& n);
+  // Alt+G: the buffer, or else the selected contours, compiled and shown in
+  // the reduced editor; with the island tag set, as an island pocket.
+  void ActionGeomViewExecute();
+  // The island pocket button: Alt+G in island mode.
+  void SpeedButtonKonturInselClick();
+  // The compiled elements cut into pieces at their gaps, each piece written
+  // into the editor's start text and its island list.
+  void SplitIntoIslandPieces();
+  // Del: the picked contour into the contour table's recycle bin.
+  void ActionClearBlockExecute();
+  // Ctrl+Z: the recycle bin's last line restored.
+  void ActionClearBlockUndoExecute();
+  // Alt+C: the buffer becomes the picked contour.
+  void ActionKonturSelectExecute();
+  // Alt+A: hides or shows the picked contour; with none shown, shows all.
+  void ActionKonturVisibleExecute();
+  void PKonturVisibleAllClick();
+  void PEnabledBlockRadClick();
+  // Alt+V: asks for the approach and offset words and writes them into the
+  // picked or selected G41/G42 contours whose changed text compiles.
+  void PKonturAppartClick();
+  // The buffer as short lines through points at most t apart along it,
+  // opened in the editor as a new contour.
+  void PKonturApproxClick();
+  // The lines "x.. y.." through points along the buffer, a point written when
+  // it lies at least Tolerance from the one written before; into Lines.
+  void ApproximateBuffer(double Tolerance, std::vector<std::string>& Lines) const;
+  // The tool-centre path of the selected contours for a test tool radius
+  // asked for, in place of the program.
+  void ActionKonturEquidistTestExecute();
+  // The smallest arc radius of the selected contours, in a message.
+  void ActionKonturRadiusTestExecute();
+  // The smallest |radius| of the compiled arcs of the selected contours; 0
+  // when there is none.
+  double SmallestSelectedRadius() const;
+
   // ---- Controls ----
 
   // Buffer commands of the pop-up menu.

@@ -249,9 +249,7 @@ void BuildBufferWindow(MainWindowPlaces& at) {
     MainButton(b, at.leftPanel, name, *state, glyph, false);
 
   // The boxes over the view.
-  for (const auto& [name, state] : std::initializer_list<std::pair<const char*, ui::Panel*>>{
-           {"PanelSelect", &form.PanelSelect}, {"PanelCursor", &form.PanelCursor}})
-    b.panel(at.view, name, *state, false);
+  b.panel(at.view, "PanelSelect", form.PanelSelect, false);
   {
     QWidget* marker = b.panel(at.view, "PanelBuf", form.PanelBuf, false);
     marker->installEventFilter(new PanelBufEvents(marker, form));

@@ -39,7 +39,7 @@ void TForma::FormCreate() {
   PanelLeft.Visible = false;
   PanelRight.Visible = false;
   // Floating boxes and dialogs start hidden.
-  for (ui::Panel* p : {&PanelGeom, &PanelOption, &PanelGeomBuf, &PanelBuf, &PanelCursor, &ProgressBar,
+  for (ui::Panel* p : {&PanelGeom, &PanelOption, &PanelGeomBuf, &PanelBuf, &ProgressBar,
                        &GroupBoxColor, &GroupBoxOption, &GroupBoxEvol, &GroupBoxSlot, &GroupBoxThread,
                        &GroupBoxTurn, &GroupBoxListBox, &PanelParam, &Panel254})
     p->Visible = false;

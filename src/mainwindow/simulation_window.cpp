@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,19 +37,19 @@ private:
   std::function<void()> clicked_;
 };
 
-// Esc in the tool filter chooses no tool.
-class EscapeWatch : public QObject {
+// Sees every event of the control it watches; the control still gets it.
+class EventWatch : public QObject {
 public:
-  EscapeWatch(QObject* parent, std::function<void()> escape) : QObject(parent), escape_(std::move(escape)) {}
+  EventWatch(QObject* parent, std::function<void(QEvent*)> seen) : QObject(parent), seen_(std::move(seen)) {}
 
 protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) escape_();
+    seen_(e);
     return false;
   }
 
 private:
-  std::function<void()> escape_;
+  std::function<void(QEvent*)> seen_;
 };
 
 // The events of a box's control that the toolkit sends no signal for: the
@@ -90,6 +91,22 @@ private:
   bool mouseEnter_;
 };
 
+// The stepping bar steps only while it has the focus, and leaving it or the
+// speed bar clears the status bar. A window that is merely deactivated keeps
+// its focused control, so that is no leaving. The watch lives with the
+// binder, so a focus move while the window is torn down reaches neither.
+void WatchFocus(ui::qt::Binder& b, TForma& form, QScrollBar* bar, ui::ScrollBar& state) {
+  bar->setFocusPolicy(Qt::StrongFocus);
+  bar->installEventFilter(new EventWatch(&b, [&b, &form, &state](QEvent* e) {
+    if (e->type() == QEvent::FocusIn) state.Focused = true;
+    if (e->type() != QEvent::FocusOut) return;
+    state.Focused = false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      b.runOnFocusMove([&form] { form.ScrollBarToolExit(); });
+  }));
+}
+
 }  // namespace
 
 void BuildSimulationWindow(MainWindowPlaces& at) {
@@ -130,11 +147,12 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
     QScrollBar* speedBar = b.scrollBar(speed, "ScrollBarRapid", &form.ScrollBarRapid);
     speedBar->setOrientation(Qt::Horizontal);
     speedBar->setMinimumWidth(80);
+    WatchFocus(b, form, speedBar, form.ScrollBarRapid);
     speedLine->addWidget(speedBar);
     line->addWidget(speed);
     // The collision message: a click on it runs on.
     auto* cursor = new CursorLabel(option, [&b, &form] { b.run([&form] { form.PanelCursorClick(); }); });
-    cursor->setObjectName("PanelCursorText");
+    cursor->setObjectName("PanelCursor");
     QFont font = cursor->font();
     font.setPixelSize(16);
     cursor->setFont(font);
@@ -161,6 +179,7 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
         button->setMaximumWidth(width);
       }
       threeD->setVisible(form.Button3D.Visible);
+      cursor->setVisible(form.PanelCursor.Visible);
       cursor->setFixedWidth(std::max(form.PanelCursor.Width, 1));
       cursor->setText(QString::fromStdString(form.PanelCursor.Caption));
       QPalette palette = cursor->palette();
@@ -179,8 +198,10 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
     QWidget* option = b.panel(at.view, "GroupBoxOption", form.GroupBoxOption, true);
     auto* line = new QHBoxLayout(option);
     QComboBox* tools = b.comboBox(option, "ComboBoxTool", &form.ComboBoxTool);
-    tools->installEventFilter(new EscapeWatch(tools, [&b, &form] {
-      b.run([&form] { form.ComboBoxToolKeyDown(ui::VK_ESCAPE); });
+    // Esc in the tool filter chooses no tool.
+    tools->installEventFilter(new EventWatch(tools, [&b, &form](QEvent* e) {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+        b.run([&form] { form.ComboBoxToolKeyDown(ui::VK_ESCAPE); });
     }));
     line->addWidget(tools);
     for (const auto& [name, state, text] : std::initializer_list<std::tuple<const char*, ui::Action*, const char*>>{
@@ -194,6 +215,7 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
     QScrollBar* stepping = b.scrollBar(option, "ScrollBarTool", &form.ScrollBarTool);
     stepping->setOrientation(Qt::Horizontal);
     stepping->setMinimumWidth(120);
+    WatchFocus(b, form, stepping, form.ScrollBarTool);
     line->addWidget(stepping);
     QToolButton* check = MainButton(b, option, "ButtonActionRadius", form.ActionRadius, "R", false);
     b.on(check, &QToolButton::clicked, [&form] { form.ActionRadiusExecute(); });

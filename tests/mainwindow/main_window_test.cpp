@@ -38,21 +38,6 @@ namespace main_window_test {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"ActionKonturEquidistTest", "contour checks"},
-    {"ActionKonturRadiusTest", "contour checks"},
-    {"ActionKonturCreate", "contour edits"},
-    {"ActionKonturEdit", "contour edits"},
-    {"ActionGeomView", "contour edits"},
-    {"ActionKonturGroupSelect", "contour edits"},
-    {"PKonturApprox", "contour edits"},
-    {"ActionKonturSelect", "contour commands"},
-    {"ActionKonturVisible", "contour commands"},
-    {"ActionClearBlock", "contour commands"},
-    {"ActionClearBlockUndo", "contour commands"},
-    {"PKonturAppart", "contour commands"},
-    {"PKonturVisibleAll", "contour commands"},
-    {"PEnabledBlockRad", "contour commands"},
-    {"SpeedButtonKonturInsel", "contour commands"},
     {"SpeedButtonModel", "model window issue"},
     {"ButtonModalSave", "no Part"},
 };

@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
@@ -197,6 +199,12 @@ TEST(SimulationWindow, ThePanelOfAMillingRunAndOfATurningAnimation) {
     EXPECT_FALSE(w.window.findChild<QWidget*>("Button3D")->isVisible()) << project;
     EXPECT_EQ(w.window.findChild<QWidget*>("ButtonRapid")->maximumWidth(), project == 3 ? 80 : 1);
     EXPECT_EQ(w.window.findChild<QWidget*>("PanelColorOpt")->width(), project == 3 ? 120 : 1);
+    // The collision message sits in the panel, out of sight in turning.
+    auto* cursor = panel->findChild<QLabel*>("PanelCursor");
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->isVisible()) << project;
+    EXPECT_EQ(cursor->width(), project == 3 ? 120 : 1);
+    EXPECT_EQ(w.window.findChildren<QWidget*>("PanelCursor").size(), 1);
 
     // A look in the middle of the run, then "Закрыть" twice: the run ends,
     // the panel closes.
@@ -236,6 +244,73 @@ TEST(SimulationWindow, ThePanelOfAMillingRunAndOfATurningAnimation) {
     EXPECT_TRUE(w.window.findChild<QWidget*>("GroupBoxOption")->isVisible()) << project;
     if (const char* png = std::getenv("ZARNO_OPTION_BOX_PNG")) w.window.grab().save(png);
   }
+}
+
+// The stepping bar follows the program only while it has the keyboard focus;
+// leaving it, or the speed bar, clears the status bar.
+TEST(SimulationWindow, TheBarsKnowTheirFocusAndLeavingOneClearsTheStatusBar) {
+  MillingWindow w;
+  w.main.FinalizeProgram();
+  w.main.ScrollBarTool.Min = -1;
+  w.main.ScrollBarTool.Max = w.main.ProgramElementCount + 1;
+  w.main.GroupBoxOption.Visible = true;
+  w.main.Repaint();
+  auto* stepping = w.window.findChild<QScrollBar*>("ScrollBarTool");
+  auto* speed = w.window.findChild<QScrollBar*>("ScrollBarRapid");
+  QWidget* view = w.window.findChild<QWidget*>("View");
+  ASSERT_TRUE(stepping && speed && view);
+  const auto focus = [](QWidget* control) {
+    control->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+  };
+
+  // Without the focus a scroll moves the bar only.
+  focus(view);
+  w.main.CurrentProgramElement = w.main.ProgramElement(1);
+  stepping->setValue(3);
+  EXPECT_EQ(w.main.ScrollBarTool.Position, 3);
+  EXPECT_EQ(w.main.CurrentProgramElement, w.main.ProgramElement(1));
+  // With it, the program steps to the bar's element and shows it.
+  focus(stepping);
+  EXPECT_TRUE(w.main.ScrollBarTool.Focused);
+  stepping->setValue(4);
+  EXPECT_EQ(w.main.CurrentProgramElement, w.main.ProgramElement(4));
+  EXPECT_FALSE(w.main.StatusBar.Panels[0].Text.empty());
+
+  struct Case {
+    const char* what;
+    QScrollBar* bar;
+    ui::ScrollBar& state;
+    bool panel;  // in the simulation panel, else in the option box
+  } cases[] = {{"stepping bar", stepping, w.main.ScrollBarTool, false},
+               {"speed bar", speed, w.main.ScrollBarRapid, true}};
+  for (const Case& c : cases) {
+    w.main.GroupBoxOption.Visible = !c.panel;
+    w.main.PanelOption.Visible = c.panel;
+    w.main.Repaint();
+    focus(c.bar);
+    EXPECT_TRUE(c.state.Focused) << c.what;
+    w.main.StatusBar.Panels[0].Text = "X10";
+    focus(view);
+    EXPECT_FALSE(c.state.Focused) << c.what;
+    EXPECT_TRUE(w.main.StatusBar.Panels[0].Text.empty()) << c.what;
+  }
+
+  // Hiding the option box under the focus is a leaving too, and a scroll
+  // then no longer steps.
+  w.main.PanelOption.Visible = false;
+  w.main.GroupBoxOption.Visible = true;
+  w.main.Repaint();
+  focus(stepping);
+  ASSERT_TRUE(w.main.ScrollBarTool.Focused);
+  w.main.StatusBar.Panels[0].Text = "X10";
+  w.main.GroupBoxOption.Visible = false;
+  w.main.Repaint();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(w.main.ScrollBarTool.Focused);
+  EXPECT_TRUE(w.main.StatusBar.Panels[0].Text.empty());
+  stepping->setValue(6);
+  EXPECT_EQ(w.main.CurrentProgramElement, w.main.ProgramElement(4));
 }
 
 }  // namespace simulation_window_test
