@@ -63,6 +63,7 @@ bool ModelRenderer::BuildFaceLists() {
   }
   f.DisplayListOwner = ContextId;
   ++FaceListBuilds;
+  if (f.ShowWaitCursor) f.ShowWaitCursor(true);
   const TFormaModel::FaceElementsT groups = f.GroupByFace();
   auto faceAt = [&f](std::int32_t i) -> TFormaModel::FaceT& { return f.Faces[static_cast<std::size_t>(i)]; };
 

@@ -274,6 +274,9 @@ public:
   // The 3D view's share, filled by the view: clearing its colour and depth
   // buffers.
   std::function<void()> ClearViewBuffers;
+  // The view's cursor: the wait cursor while a frame builds the face lists,
+  // the default again when the frame ends. Filled by the view.
+  std::function<void(bool Wait)> ShowWaitCursor;
 
   // ---- The frame's state (model_frame.cpp; drawn by model_paint.cpp) ----
 

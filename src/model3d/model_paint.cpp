@@ -144,6 +144,7 @@ void ModelRenderer::ActionDrawModelExecute(int ClientWidth, int ClientHeight, bo
       glPopMatrix();
       Application.BusyFlag = 0;
       f.Drawing = 0;
+      if (f.ShowWaitCursor) f.ShowWaitCursor(false);
     }
   };
 

@@ -112,12 +112,21 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
     View_ = new ModelGlView(form, this);
     setCentralWidget(View_);
     form.ClearViewBuffers = [this] { View_->update(); };
+    form.ShowWaitCursor = [this](bool wait) {
+      if (wait)
+        View_->setCursor(Qt::WaitCursor);
+      else
+        View_->unsetCursor();
+    };
   } else {
     setCentralWidget(new NoGlView(NoViewReason_, this));
   }
 }
 
-TFormaModelWindow::~TFormaModelWindow() { Form.ClearViewBuffers = nullptr; }
+TFormaModelWindow::~TFormaModelWindow() {
+  Form.ClearViewBuffers = nullptr;
+  Form.ShowWaitCursor = nullptr;
+}
 
 QOpenGLWidget* TFormaModelWindow::View() const { return View_; }
 

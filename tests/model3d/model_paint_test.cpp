@@ -291,6 +291,23 @@ TEST(ModelPaint, ListsAreBuiltOncePerLoadAndOnlyDrawnInTheirOwnContext) {
   EXPECT_EQ(lists(), 2 * m.FaceCount);
 }
 
+// The wait cursor shows while a frame builds the face lists, and every frame
+// that draws the model leaves the default cursor behind.
+TEST(ModelPaint, TheWaitCursorShowsWhileTheListsAreBuiltAndTheFrameRestoresTheDefault) {
+  Forms f;
+  f.OpenStep("box.stp");
+  View v(f.model);
+  ASSERT_CONTEXT(v);
+  std::vector<bool> cursors;
+  f.model.ShowWaitCursor = [&cursors](bool wait) { cursors.push_back(wait); };
+  v.Render();
+  EXPECT_EQ(cursors, (std::vector<bool>{true, false})) << "first frame: lists built";
+  cursors.clear();
+  v.Render();
+  EXPECT_EQ(cursors, std::vector<bool>{false}) << "second frame: lists kept";
+  f.model.ShowWaitCursor = nullptr;
+}
+
 TEST(ModelPaint, ARecreatedContextSetsItselfUpAgainWithTheListsAtZero) {
   Forms f;
   f.OpenStep("box.stp");
