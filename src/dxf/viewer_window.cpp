@@ -96,6 +96,8 @@ private:
 TFormaViewerWindow::TFormaViewerWindow(TFormaViewer& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
   resize(900, 650);
   setMinimumSize(800, 480);
+  // The capture window opens over the whole desktop.
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* centre = new QWidget(this);
   centre->setObjectName("PanelCentre");
   auto* column = new QVBoxLayout(centre);
@@ -344,6 +346,13 @@ void TFormaViewerWindow::refreshStatus() {
     StatusPanels[i]->setText(QString::fromStdString(Form.StatusPanels[i]));
     StatusPanels[i]->setFixedWidth(i < 4 ? quarter : 0);
   }
+}
+
+bool TFormaViewerWindow::event(QEvent* e) {
+  // Coming to the front forgets where the mouse was: a drag or a measure
+  // begun before another window took over does not go on from there.
+  if (e->type() == QEvent::WindowActivate) run([this] { Form.FormActivate(); });
+  return FormWindow::event(e);
 }
 
 void TFormaViewerWindow::closeEvent(QCloseEvent* e) {

@@ -37,6 +37,7 @@ private:
   void buildStatusBar();
   void areaResized();
   void refreshStatus();
+  bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 

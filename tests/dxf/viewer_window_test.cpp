@@ -136,3 +136,22 @@ TEST(CaptureWindow, ASmallWindowKeepsItsMinimumAndAnEmptyWindowPaints) {
 }
 
 }  // namespace viewer_window_test
+
+namespace viewer_window_test {
+
+// It opens over the whole desktop, and coming to the front forgets where
+// the mouse was.
+TEST(CaptureWindow, ItOpensMaximizedAndActivationForgetsTheMouse) {
+  WindowWorld w;
+  EXPECT_TRUE(w.window.windowState() & Qt::WindowMaximized);
+  w.viewer.MouseX = 120, w.viewer.MouseY = 80;
+  w.viewer.PreviousMouseX = 110, w.viewer.PreviousMouseY = 70;
+  w.viewer.CursorX = 5, w.viewer.CursorY = 6;
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&w.window, &activate);
+  EXPECT_EQ(w.viewer.MouseX + w.viewer.MouseY + w.viewer.PreviousMouseX + w.viewer.PreviousMouseY, 0);
+  EXPECT_EQ(w.viewer.CursorX, 0);
+  EXPECT_EQ(w.viewer.CursorY, 0);
+}
+
+}  // namespace viewer_window_test
