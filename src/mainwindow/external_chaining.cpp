@@ -32,10 +32,6 @@ constexpr double kTouch = 0.01;
 // Where the join starts before it has a point.
 constexpr double kNoPoint = 65535;
 
-bool IsExternalKind(std::int32_t kind) {
-  return kind == TForma::kModelPick || kind == TForma::kSketchPick || kind == TForma::kDxfPick;
-}
-
 bool Touches(Point a, Point b) {
   // Points far apart along an axis are told apart without a root.
   if (std::fabs(a.x - b.x) > 1.5 * kTouch || std::fabs(a.y - b.y) > 1.5 * kTouch) return false;

@@ -22,10 +22,6 @@ constexpr double kHoleTolerance = 0.001;
 // The nearest hole must lie closer than this.
 constexpr double kFarthest = 65535;
 
-bool IsExternalKind(std::int32_t kind) {
-  return kind == TForma::kModelPick || kind == TForma::kSketchPick || kind == TForma::kDxfPick;
-}
-
 // An arc whose start and end points meet.
 bool EndsMeet(double type, const double* g) {
   if (type != kArcType) return false;

@@ -118,7 +118,7 @@ bool TForma::FormPaint() {
   SpeedButtonHint.Enabled = project && Buffer.Count > 2;
   SpeedButtonBufferClear.Enabled = buffer || OffsetBuffer.Count > 0 || contourSelected;
 
-  const bool externalPick = Picked.Kind == kModelPick || Picked.Kind == kSketchPick || Picked.Kind == kDxfPick;
+  const bool externalPick = IsExternalKind(Picked.Kind);
   Enable(ProjectType == 3 && externalPick && Picked.ElementType == kArcType,
          {&ActionGroupHoleDelete, &ActionGroupHolePath});
   Enable(ProjectType != 0 && externalPick, {&ActionGroupBlockEdge, &ActionGroupBlock});

@@ -38,6 +38,9 @@ public:
   // The object of kind kModelPick, kSketchPick or kDxfPick; nullptr for
   // other kinds and while the source does not exist.
   ExternalGeometry* ExternalSource(std::int32_t kind) const;
+  static bool IsExternalKind(std::int32_t kind) {
+    return kind == kModelPick || kind == kSketchPick || kind == kDxfPick;
+  }
 
   // Where a picked or dragged element lives: its index in the store of the
   // pick's kind and that store's generation at the time of the pick.
