@@ -257,6 +257,8 @@ void TFormaModelWindow::buildMenus() {
   ui::qt::Binder& b = binder();
   TFormaModel& f = Form;
   b.action("POpen", &f.POpen, "Открыть", "Ctrl+O");
+  // "Вернуть", run by its tool button.
+  b.action("ActionReferens", &f.ActionReferens);
   b.action("ActionManager", &f.ActionManager, "Менеджер файлов");
   b.action("FilesFolder", &f.FilesFolder, "Установить путь к папке");
   b.action("PClose", &f.PClose, "Закрыть");
@@ -381,7 +383,7 @@ void TFormaModelWindow::buildToolBar() {
       {"SpeedButtonRot", &f.SpeedButtonRot, "#", Check::None, "Поворот модели"},
       {"SpeedButtonRotFix", &f.SpeedButtonRotFix, "F", Check::None, "Зафиксировать поворот"},
       {"SpeedButtonRotFixAbort", &f.SpeedButtonRotFixAbort, "/ F", Check::None, "Вернуть положение модели"},
-      {"SpeedButtonColor", &f.SpeedButtonColor, "Цвет", Check::None, "Цвет"},
+      {"SpeedButtonColor", &f.SpeedButtonColor, "▨", Check::None, "Цвет"},
       {"SpeedButtonError", &f.SpeedButtonError, "", Check::None, ""},
   };
   auto* line1 = new QHBoxLayout;
@@ -716,8 +718,11 @@ void TFormaModelWindow::refresh() {
     preview.setColor(QPalette::Window, ui::qt::ToQColor(Form.PanelColor.Color));
     ColorPreview->setPalette(preview);
     // The fit's text is its hint, on its tool button too.
-    if (const auto* fit = ui::qt::FindText(Form.Texts, "ActionReferens"); fit && !fit->Hint.empty())
-      Named<QToolButton>(this, "SpeedButtonNormal")->setToolTip(QString::fromStdString(fit->Hint));
+    if (const auto* fit = ui::qt::FindText(Form.Texts, "ActionReferens"); fit && !fit->Hint.empty()) {
+      const QString hint = QString::fromStdString(fit->Hint);
+      Named<QAction>(this, "ActionReferens")->setText(hint);
+      Named<QToolButton>(this, "SpeedButtonNormal")->setToolTip(hint);
+    }
     ScaleX->setGeometry(0, 0, Area_->width(), ScaleX->sizeHint().height());
     FocusHolder->setVisible(Form.EditFocus.Visible);
     FocusHolder->move(Form.EditFocus.Left, Form.EditFocus.Top);
