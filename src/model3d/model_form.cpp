@@ -41,6 +41,7 @@ TFormaModel::TFormaModel()
   // Down at start; shown only when the window is embedded.
   SpeedButtonParent.Checked = true;
   SpeedButtonParent.Visible = false;
+  ComboBoxLanguage.Items = {"de", "en", "ru"};
   SpeedButtonA.Tag = 1;
   SpeedButtonB.Tag = 2;
   SpeedButtonC.Tag = 3;

@@ -366,7 +366,7 @@ void TFormaModelWindow::buildToolBar() {
       {"SpeedButtonGrafRotC", &f.SpeedButtonGrafRotC, "↻", Check::Auto, "Поворот графики вокруг оси Z"},
       {"SpeedButtonNormal", &f.ActionReferens, "⤢", Check::None, "Вернуть"},
       {"SpeedButtonParent", &f.SpeedButtonParent, "▣", Check::Auto, "Показать в родительском окне"},
-      {"SpeedButtonSelect", &f.SpeedButtonSelect, "⌖", Check::None, "Найти элементы"},
+      {"SpeedButtonSelect", &f.SpeedButtonSelect, "⊙", Check::None, "Найти элементы"},
       {"SpeedButtonEffect", &f.SpeedButtonEffect, "◐", Check::None, "Эффекты"},
       {"SpeedButtonView", &f.SpeedButtonView, "☰", Check::None, "Показать"},
   };

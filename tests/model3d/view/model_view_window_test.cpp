@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QOpenGLWidget>
+#include <QPainter>
+#include <QToolButton>
+#include <cstdlib>
 
 #include "core/form_commands.h"
 #include "model3d/model_forms.h"
@@ -39,6 +42,73 @@ TEST(ModelWindow, TheViewDrawsTheLoadedModelAndTheBackgroundWithoutOne) {
   ASSERT_TRUE(f.model.ClearViewBuffers);
   f.model.ClearModel();
   EXPECT_EQ(centre(), QColor(0, 0, 0x60));
+}
+
+// The rows of the view's middle column that show the model, not the
+// background.
+int ModelRows(const QImage& image, QColor background) {
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    QColor c = image.pixelColor(image.width() / 2, y);
+    c.setAlpha(255);
+    if (c != background) ++rows;
+  }
+  return rows;
+}
+
+// Grabs the whole window into the PNG that ZARNO_MODEL_PNG names (to look at).
+void SavePng(QWidget& window, const char* suffix) {
+  if (const char* path = std::getenv("ZARNO_MODEL_PNG")) {
+    QImage shot = window.grab().toImage();
+    QPainter painter(&shot);
+    const QOpenGLWidget* view = window.findChild<QOpenGLWidget*>();
+    if (view) painter.drawImage(view->mapTo(&window, QPoint(0, 0)), const_cast<QOpenGLWidget*>(view)->grabFramebuffer());
+    shot.save(QString(path) + suffix + ".png");
+  }
+}
+
+TEST(ModelWindow, AnStlOpenedByItsCodeTurnsByThirtyDegreesWithAPlus) {
+  modeltest::ModelForms f;
+  f.settings.ColorModel = 0x404040;
+  f.settings.ColorModelBrush = 0x600000;
+  TFormaModelWindow window(f.model);
+  ASSERT_NE(window.View(), nullptr) << "no OpenGL context: " << window.NoViewReason().toStdString();
+  window.resize(1000, 700);
+  window.show();
+  QApplication::processEvents();
+  Application.HintText = std::string(ZARNO_TEST_DATA "/model3d/box_binary.stl");
+  f.model.HandleFormCommand(CmdOpenStl);
+  f.world.Platform.advance(500);
+  QApplication::processEvents();
+  QOpenGLWidget* view = window.View();
+  const QColor background(0, 0, 0x60);
+  const QImage before = view->grabFramebuffer();
+  const int topRows = ModelRows(before, background);
+  QColor centre = before.pixelColor(before.width() / 2, before.height() / 2);
+  centre.setAlpha(255);
+  EXPECT_EQ(centre, QColor(204, 204, 204)) << "the box's top, lit head-on";
+  EXPECT_GT(topRows, 0);
+  SavePng(window, "-top");
+
+  auto* aPlus = window.findChild<QToolButton*>("SpeedButtonRotA");
+  ASSERT_NE(aPlus, nullptr);
+  ASSERT_TRUE(aPlus->isEnabled());
+  aPlus->click();
+  QApplication::processEvents();
+  EXPECT_EQ(f.model.Edit.Text, "a30  b0  c0");
+  const QImage after = view->grabFramebuffer();
+  SavePng(window, "-a30");
+  // Turned about X by 30°, the box 10 deep and 40 high shows 10·cos 30° +
+  // 40·sin 30° of height where its top showed 10.
+  const double ratio = double(ModelRows(after, background)) / topRows;
+  EXPECT_NEAR(ratio, 2.866, 0.1);
+  // Beyond the top's edge, the side now covers the background.
+  QColor side = after.pixelColor(after.width() / 2, after.height() / 2 + topRows);
+  side.setAlpha(255);
+  EXPECT_NE(side, background);
+  QColor outside = before.pixelColor(before.width() / 2, before.height() / 2 + topRows);
+  outside.setAlpha(255);
+  EXPECT_EQ(outside, background);
 }
 
 }  // namespace model_window_test
