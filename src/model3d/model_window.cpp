@@ -744,10 +744,6 @@ void TFormaModelWindow::refresh() {
     Form.ColorBoxToFront = Form.FocusEditFocus = Form.FocusComboBox = Form.FocusScaleX = Form.FocusListBoxFace =
         Form.FocusCheckListBoxClosed = false;
     Form.BoxToFront = nullptr;
-    // The colour of the window is the view's background.
-    QPalette back = Area_->palette();
-    back.setColor(QPalette::Window, ui::qt::ToQColor(Form.Color));
-    Area_->setPalette(back);
     Later.disable();
     ViewArea_->update();
     // A close asked during a load is done once the load has ended.

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QOpenGLWidget>
-#include <QPainter>
+#include <QLineEdit>
 #include <QToolButton>
 #include <cstdlib>
 
@@ -59,11 +59,7 @@ int ModelRows(const QImage& image, QColor background) {
 // Grabs the whole window into the PNG that ZARNO_MODEL_PNG names (to look at).
 void SavePng(QWidget& window, const char* suffix) {
   if (const char* path = std::getenv("ZARNO_MODEL_PNG")) {
-    QImage shot = window.grab().toImage();
-    QPainter painter(&shot);
-    const QOpenGLWidget* view = window.findChild<QOpenGLWidget*>();
-    if (view) painter.drawImage(view->mapTo(&window, QPoint(0, 0)), const_cast<QOpenGLWidget*>(view)->grabFramebuffer());
-    shot.save(QString(path) + suffix + ".png");
+    window.grab().save(QString(path) + suffix + ".png");
   }
 }
 
@@ -109,6 +105,15 @@ TEST(ModelWindow, AnStlOpenedByItsCodeTurnsByThirtyDegreesWithAPlus) {
   QColor outside = before.pixelColor(before.width() / 2, before.height() / 2 + topRows);
   outside.setAlpha(255);
   EXPECT_EQ(outside, background);
+
+  // The rotation box opens over the view and shows the angles.
+  window.findChild<QToolButton*>("SpeedButtonRot")->click();
+  QApplication::processEvents();
+  auto* box = window.findChild<QWidget*>("GroupBoxRot");
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(window.findChild<QLineEdit*>("Edit")->text(), "a30  b0  c0");
+  SavePng(window, "-box");
 }
 
 }  // namespace model_window_test
