@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QOpenGLWidget>
+#include <QAction>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
 
@@ -42,6 +44,25 @@ TEST(ModelWindow, TheViewDrawsTheLoadedModelAndTheBackgroundWithoutOne) {
   ASSERT_TRUE(f.model.ClearViewBuffers);
   f.model.ClearModel();
   EXPECT_EQ(centre(), QColor(0, 0, 0x60));
+}
+
+TEST(ModelWindow, RunByTheMainWindowItShowsMaximisedWithoutItsHelpMenu) {
+  modeltest::ModelForms f;
+  TFormaModelWindow window(f.model);
+  f.model.Info.Tag = 1;
+  bool maximised = false, helpShown = true, running = false;
+  QTimer::singleShot(300, &window, [&] {
+    running = window.isVisible();
+    maximised = window.windowState() & Qt::WindowMaximized;
+    helpShown = window.findChild<QAction*>("HelpAbout")->isVisible();
+    window.hide();
+  });
+  window.runModal();
+  EXPECT_TRUE(running) << "the modal run lasts until the window is hidden";
+  EXPECT_TRUE(maximised);
+  EXPECT_FALSE(helpShown);
+  EXPECT_EQ(f.model.Info.Tag, 0);
+  EXPECT_FALSE(f.model.Info.Visible);
 }
 
 // The rows of the view's middle column that show the model, not the
