@@ -351,6 +351,13 @@ public:
   void LeaveFullScreen();
   void SpeedButtonSelectFaceClick();
   void SelectPlanClick();
+  // The four selection modes are radio items: the chosen one is checked.
+  template <ui::Action TFormaModel::*Mode>
+  void SelectModeClick() {
+    for (ui::Action* item : {&SelectPlan, &SelectRot, &SelectBlock, &SelectLine}) item->Checked = false;
+    (this->*Mode).Checked = true;
+    SelectPlanClick();
+  }
   void SpeedButtonRotFixClick();
   void SpeedButtonRotFixAbortClick();
   void SpeedButtonPolusClick();

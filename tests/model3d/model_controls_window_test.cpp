@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMenu>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <QWidget>
 #include <map>
@@ -123,7 +126,7 @@ TEST(ModelControls, WaitingControlsCannotBeUsedWhateverTheirRecordsSay) {
     ASSERT_NE(control, nullptr) << name;
     if (auto* a = qobject_cast<QAction*>(control))
       EXPECT_FALSE(a->isEnabled()) << name;
-    else if (auto* widget = qobject_cast<QWidget*>(control); widget && name != "CheckBoxDrill")
+    else if (auto* widget = qobject_cast<QWidget*>(control))
       EXPECT_FALSE(widget->isEnabled()) << name;
   }
   // A control with its command follows its record.
@@ -165,6 +168,49 @@ TEST(ModelControls, TheToolBoxesFloatInsideTheWindowAndFollowTheirButtons) {
   QApplication::sendEvent(rot, &move);
   EXPECT_EQ(rot->geometry().topLeft(), start + QPoint(20, 10));
   EXPECT_EQ(w.model.GroupBoxRot.Tag, 1);
+  w.window.hide();
+}
+
+TEST(ModelControls, MouseWheelAndKeysOnTheViewReachTheFormsHandlers) {
+  Shown w;
+  w.window.resize(1000, 700);
+  w.window.show();
+  w.window.activateWindow();
+  QApplication::processEvents();
+  w.model.ModelBox = {10, 10, 10, -10, -10, -10};
+  w.model.GroupBoxPlan.Enabled = true;
+  w.model.Edit.Enabled = true;
+  QWidget* view = w.window.ViewArea();
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                  Qt::KeyboardModifiers keys) {
+    QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, keys);
+    QApplication::sendEvent(view, &e);
+  };
+  // A click gives the view's hidden edit the keyboard.
+  send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  send(QEvent::MouseButtonRelease, {100, 100}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::processEvents();
+  auto* focus = w.window.findChild<QWidget*>("EditFocus");
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(focus->hasFocus());
+
+  // Ctrl and the left button turn: 30 pixels down, 30 degrees about X.
+  send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  send(QEvent::MouseMove, {100, 130}, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(w.model.ScrollBarRotA.Position, 30);
+  EXPECT_EQ(w.window.findChild<QLineEdit*>("Edit")->text(), "a30  b0  c0");
+  send(QEvent::MouseButtonRelease, {100, 130}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+
+  // The wheel towards the user zooms in.
+  QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &wheel);
+  EXPECT_DOUBLE_EQ(w.model.Zoom, 1.125);
+
+  // An arrow key in the hidden edit moves the picture.
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(focus, &left);
+  EXPECT_EQ(w.model.PanX, -50);
   w.window.hide();
 }
 

@@ -262,7 +262,10 @@ TEST(ModelStates, CancelAndSelectionModesResetThePicksTheyName) {
     w.model.AppendExtractedElement();
   };
   pick();
-  w.model.SelectPlanClick();
+  w.model.SelectLine.Checked = true;
+  w.model.SelectModeClick<&TFormaModel::SelectRot>();
+  EXPECT_TRUE(w.model.SelectRot.Checked);
+  EXPECT_FALSE(w.model.SelectLine.Checked || w.model.SelectPlan.Checked || w.model.SelectBlock.Checked);
   EXPECT_EQ(w.model.PickedFace, 0);
   EXPECT_EQ(w.model.PickedNormal, P{});
   EXPECT_EQ(w.model.ExtractedElementCount, 0);

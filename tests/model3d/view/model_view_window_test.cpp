@@ -41,6 +41,16 @@ TEST(ModelWindow, TheViewDrawsTheLoadedModelAndTheBackgroundWithoutOne) {
   ASSERT_GT(f.model.MeshFacetCount, 0);
   EXPECT_EQ(centre(), QColor(204, 204, 204)) << "the box's top, lit head-on";
 
+  // Embedded, the window is made anew with its new flags: the view draws on
+  // with the context made for it then.
+  f.model.SetModelEmbeddedMode();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  ASSERT_TRUE(window.isVisible());
+  view->update();
+  QApplication::processEvents();
+  EXPECT_EQ(centre(), QColor(204, 204, 204)) << "drawn again after the window was made anew";
+
   ASSERT_TRUE(f.model.ClearViewBuffers);
   f.model.ClearModel();
   EXPECT_EQ(centre(), QColor(0, 0, 0x60));
