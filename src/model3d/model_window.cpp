@@ -746,10 +746,5 @@ void TFormaModelWindow::refresh() {
     Form.BoxToFront = nullptr;
     Later.disable();
     ViewArea_->update();
-    // A close asked during a load is done once the load has ended.
-    if (Form.CloseAfterLoad && !Form.PanelProgress.Visible) {
-      Form.CloseAfterLoad = false;
-      QTimer::singleShot(0, this, [this] { close(); });
-    }
   });
 }

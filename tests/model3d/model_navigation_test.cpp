@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/daten_form.h"
+#include "core/form_commands.h"
 #include "core/forms.h"
 #include "model3d/model_forms.h"
 #include "ui/keys.h"
@@ -245,14 +246,23 @@ TEST(ModelNavigation, WindowEventsKeepTheCaptionAndTheCloseAsksOnlyStandAlone) {
     if (asked) EXPECT_EQ(q.world.Platform.AskedLog.back().text, q.settings.Messages.ProjectChangedQuit) << c.name;
   }
 
-  // Closing during a load cancels it and closes after it ended.
+  // Closing during a load cancels it and closes once it has ended.
   Window loading;
-  loading.model.PanelProgress.Visible = true;
-  bool canClose = true;
-  loading.model.FormCloseQuery(canClose);
+  TempFolder folder;
+  const std::string path = folder.path("big.stl");
+  WriteFile(path, modeltest::BinaryStl(50'000, modeltest::Records(50'000)));
+  bool canClose = true, shownAfterQuery = false;
+  loading.world.Platform.onPump(2, [&] {
+    loading.model.FormCloseQuery(canClose);
+    shownAfterQuery = loading.view.Shown;
+  });
+  Application.HintText = path;
+  loading.model.HandleFormCommand(CmdOpenStl);
   EXPECT_FALSE(canClose);
-  EXPECT_FALSE(loading.model.PanelProgress.Visible);
-  EXPECT_TRUE(loading.model.CloseAfterLoad);
+  EXPECT_TRUE(shownAfterQuery) << "the window waits for the load";
+  EXPECT_EQ(loading.model.MeshFacetCount, 19'999) << "the load stopped at its next check";
+  EXPECT_FALSE(loading.view.Shown);
+  EXPECT_FALSE(loading.model.CloseAfterLoad);
 }
 
 TEST(ModelNavigation, TheRotationBarsWriteTheAngleTextAndEditChangeKeepsThemInRange) {

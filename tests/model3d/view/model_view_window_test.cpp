@@ -17,15 +17,29 @@
 
 namespace model_window_test {
 
+// The model window shown at a size, a grey model on a dark blue ground.
+struct Shown : modeltest::ModelForms {
+  TFormaModelWindow window{model};
+  Shown(int width, int height) {
+    settings.ColorModel = 0x404040;
+    settings.ColorModelBrush = 0x600000;
+    window.resize(width, height);
+    window.show();
+    QApplication::processEvents();
+  }
+  // The box fixture, opened by its code as the file manager opens it.
+  void OpenBox() {
+    Application.HintText = std::string(ZARNO_TEST_DATA "/model3d/box_binary.stl");
+    model.HandleFormCommand(CmdOpenStl);
+    world.Platform.advance(500);
+    QApplication::processEvents();
+  }
+};
+
 TEST(ModelWindow, TheViewDrawsTheLoadedModelAndTheBackgroundWithoutOne) {
-  modeltest::ModelForms f;
-  f.settings.ColorModel = 0x404040;
-  f.settings.ColorModelBrush = 0x600000;
-  TFormaModelWindow window(f.model);
+  Shown f(800, 480);
+  TFormaModelWindow& window = f.window;
   ASSERT_NE(window.View(), nullptr) << "no OpenGL context: " << window.NoViewReason().toStdString();
-  window.resize(800, 480);
-  window.show();
-  QApplication::processEvents();
   QOpenGLWidget* view = window.View();
   auto centre = [&] {
     QImage image = view->grabFramebuffer();
@@ -35,9 +49,7 @@ TEST(ModelWindow, TheViewDrawsTheLoadedModelAndTheBackgroundWithoutOne) {
   };
   EXPECT_EQ(centre(), QColor(0, 0, 0x60)) << "no model";
 
-  Application.HintText = std::string(ZARNO_TEST_DATA "/model3d/box_binary.stl");
-  f.model.HandleFormCommand(CmdOpenStl);
-  f.world.Platform.advance(500);
+  f.OpenBox();
   ASSERT_GT(f.model.MeshFacetCount, 0);
   EXPECT_EQ(centre(), QColor(204, 204, 204)) << "the box's top, lit head-on";
 
@@ -95,18 +107,10 @@ void SavePng(QWidget& window, const char* suffix) {
 }
 
 TEST(ModelWindow, AnStlOpenedByItsCodeTurnsByThirtyDegreesWithAPlus) {
-  modeltest::ModelForms f;
-  f.settings.ColorModel = 0x404040;
-  f.settings.ColorModelBrush = 0x600000;
-  TFormaModelWindow window(f.model);
+  Shown f(1000, 700);
+  TFormaModelWindow& window = f.window;
   ASSERT_NE(window.View(), nullptr) << "no OpenGL context: " << window.NoViewReason().toStdString();
-  window.resize(1000, 700);
-  window.show();
-  QApplication::processEvents();
-  Application.HintText = std::string(ZARNO_TEST_DATA "/model3d/box_binary.stl");
-  f.model.HandleFormCommand(CmdOpenStl);
-  f.world.Platform.advance(500);
-  QApplication::processEvents();
+  f.OpenBox();
   QOpenGLWidget* view = window.View();
   const QColor background(0, 0, 0x60);
   const QImage before = view->grabFramebuffer();
