@@ -84,6 +84,13 @@ TFormaSketch::GeometryT Reversed(TFormaSketch::GeometryT e) {
   return e;
 }
 
+// P lies on the element itself, not only on its line or circle.
+bool Touches(const TFormaSketch::GeometryT& e, Point p) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kArcType) return kernel::PointOnArc({g[0], g[1]}, g[2], g[3], g[4], p);
+  return kernel::PointOnSegment({g[0], g[1]}, {g[2], g[3]}, p);
+}
+
 // An element as the linking element sees it: a line of some length by its
 // start and direction, else a circle by its centre and radius (0 for a
 // point).
@@ -373,6 +380,11 @@ void TFormaSketch::PreviewRounding() {
   const auto fillet = kernel::FilletElements(AsKernel({first.ElementType, first.Geometry}),
                                              AsKernel({second.ElementType, second.Geometry}), chamfer ? -size : size);
   if (!fillet || !fillet->made) return;
+  // A rounding or chamfer reaching past an element's far end would touch
+  // nothing that was picked.
+  if (!Touches({first.ElementType, first.Geometry}, *kernel::EndPoint(fillet->first)) ||
+      !Touches({second.ElementType, second.Geometry}, *kernel::StartPoint(fillet->second)))
+    return;
   const ElementGeometry& arc = fillet->arc;
   SetBoxResult(arc.Type, {arc.V1, arc.V2, arc.V3, arc.V4, arc.V5});
   if (chamfer) {

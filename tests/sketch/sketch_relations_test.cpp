@@ -1,0 +1,406 @@
+// The previews of the commands that build on picked elements: the point on an
+// element, the crossing, mating, the linking element, the rounding and the
+// chamfer; and their commits through clicks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/geometry_kernel.h"
+#include "preview_fixture.h"
+
+namespace sketch_relations_test {
+
+using namespace sketchtest;
+using PointT = TFormaSketch::PointT;
+using Values = std::vector<std::pair<std::string, std::string>>;
+constexpr double kPi = std::numbers::pi;
+
+// The box's point result, or nullopt when there is none.
+std::optional<PointT> BoxPoint(const Preview& f) {
+  if (f.Box().ResultType != 1) return std::nullopt;
+  const auto& g = f.Box().ResultGeometry;
+  EXPECT_EQ(g[0], g[2]);
+  EXPECT_EQ(g[1], g[3]);
+  return PointT{g[0], g[1]};
+}
+
+TEST(SketchPointOnElement, GuideLineAndGuideArcByWhatIsTyped) {
+  const kernel::LineCircle onAxis = *kernel::IntersectLineCircle({3, 0}, 0, kPi / 2, {0, 0}, 5, 0);
+  const struct {
+    const char* what;
+    bool arc;
+    Values values;
+    PointT cursor;
+    std::optional<PointT> point;
+    const char* text;
+  } cases[] = {
+      {"foot of the perpendicular", false, {}, {3, 4}, PointT{3, 0}, "L=3"},
+      {"L beyond the end", false, {{"L", "12"}}, {3, 4}, PointT{12, 0}, "L=12"},
+      {"X on the line", false, {{"X", "5"}}, {3, 4}, PointT{5, 0}, "L=5"},
+      {"X and Y as typed", false, {{"X", "5"}, {"Y", "7"}}, {3, 4}, PointT{5, 7}, "L=8.6023"},
+      {"L with one of X and Y: L left out", false, {{"X", "5"}, {"L", "12"}}, {3, 4}, PointT{5, 0}, "L=5"},
+      {"Y on a line parallel to it", false, {{"Y", "2"}}, {3, 4}, std::nullopt, ""},
+      {"cursor's direction", true, {}, {10, 0}, PointT{5, 0}, "A=0"},
+      {"X, cursor above", true, {{"X", "3"}}, {1, 2}, PointT{3, 4}, "A=63.4349"},
+      {"X, cursor below", true, {{"X", "3"}}, {1, -2}, PointT{3, -4}, "A=296.5651"},
+      {"X, cursor on the axis: the first crossing", true, {{"X", "3"}}, {1, 0}, onAxis.first, "A=0"},
+      {"Y", true, {{"Y", "-3"}}, {-1, -1}, PointT{-4, -3}, "A=225"},
+      {"A", true, {{"A", "90"}}, {1, -2}, PointT{0, 5}, "A=296.5651"},
+      {"A with one of X and Y: A left out", true, {{"A", "90"}, {"X", "3"}}, {1, -2}, PointT{3, -4}, "A=296.5651"},
+      {"X missing the circle", true, {{"X", "7"}}, {1, 2}, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    Preview f;
+    f.Add(0, 1, {0, 0, 10, 0, 0});
+    f.Add(0, 2, {0, 0, 5, 0, 0});
+    f.Code(201, c.values);
+    f.Pick(1, c.arc ? 2 : 1);
+    f.At(c.cursor.x, c.cursor.y);
+    const auto point = BoxPoint(f);
+    ASSERT_EQ(point.has_value(), c.point.has_value()) << c.what;
+    EXPECT_EQ(f.sketch.MeasureText1, c.text) << c.what;
+    if (!point) continue;
+    EXPECT_NEAR(point->x, c.point->x, 1e-9) << c.what;
+    EXPECT_NEAR(point->y, c.point->y, 1e-9) << c.what;
+    EXPECT_EQ(f.Box().WorkPoint, *point) << c.what;
+  }
+}
+
+TEST(SketchCrossing, TheCrossingStrictlyNearerTheCursorBothMarked) {
+  const double no = NoValue;
+  const struct {
+    const char* what;
+    std::array<double, 4> crossings;
+    PointT cursor;
+    std::optional<PointT> point;
+    int pointMarks;
+  } cases[] = {
+      {"nearer the second", {0, 0, 10, 0}, {6, 1}, PointT{10, 0}, 2},
+      {"nearer the first", {0, 0, 10, 0}, {4, 1}, PointT{0, 0}, 2},
+      {"a tie keeps the first", {0, 0, 10, 0}, {5, 3}, PointT{0, 0}, 2},
+      {"one crossing", {2, 2, no, no}, {9, 9}, PointT{2, 2}, 0},
+      {"none", {no, no, no, no}, {9, 9}, std::nullopt, 0},
+  };
+  for (const int code : {202, 203})
+    for (const auto& c : cases) {
+      Preview f;
+      f.Code(code);
+      f.sketch.CrossPoints = {c.crossings[0], c.crossings[1], c.crossings[2], c.crossings[3]};
+      f.At(c.cursor.x, c.cursor.y);
+      const auto point = BoxPoint(f);
+      ASSERT_EQ(point.has_value(), c.point.has_value()) << code << " " << c.what;
+      if (!point) continue;
+      EXPECT_EQ(*point, *c.point) << code << " " << c.what;
+      // Each point mark is drawn with the cursor colour's dotted pen.
+      int marks = 0;
+      for (const auto& call : f.canvas.Calls) marks += call == "pen 1 1 1";
+      EXPECT_EQ(marks, c.pointMarks) << code << " " << c.what;
+    }
+}
+
+TEST(SketchMating, LineGuideSideShiftAndGrips) {
+  // Element 1 the X axis from (0, 0) to (10, 0); element 2 a circle of radius
+  // 2 or the line from (20, 20) to (23, 24).
+  const struct {
+    const char* what;
+    bool line2;
+    int grip;
+    Values values;
+    PointT cursor;
+    std::array<double, 5> result;
+    double offset;
+    const char* text;
+  } cases[] = {
+      {"cursor above: shifted by r", false, 0, {}, {4, 3}, {4, 2, 2, 3 * kPi / 2, 3 * kPi / 2}, -3, "L=4"},
+      {"cursor below", false, 0, {}, {4, -3}, {4, -2, 2, kPi / 2, kPi / 2}, 3, "L=4"},
+      {"within r/10: the centre on the line", false, 0, {}, {4, 0.1}, {4, 0, 2, 3 * kPi / 2, 3 * kPi / 2}, -0.1,
+       "L=4"},
+      {"X typed", false, 0, {{"X", "6"}}, {4, 3}, {6, 2, 2, 3 * kPi / 2, 3 * kPi / 2}, -3, "L=6"},
+      {"L typed", false, 0, {{"L", "7"}}, {4, 3}, {7, 2, 2, 3 * kPi / 2, 3 * kPi / 2}, -3, "L=7"},
+      {"line by its start", true, 1, {}, {4, 3}, {4, 0, 7, 4, 0}, 0, "L=4"},
+      {"line by its end", true, 2, {}, {4, 3}, {1, -4, 4, 0, 0}, 0, "L=4"},
+      {"line by its middle", true, 3, {}, {4, 3}, {2.5, -2, 5.5, 2, 0}, 0, "L=4"},
+      {"line by another grip stays", true, -1, {}, {4, 3}, {20, 20, 23, 24, 0}, 0, "L=4"},
+  };
+  for (const auto& c : cases) {
+    Preview f;
+    f.Add(0, 1, {0, 0, 10, 0, 0});
+    f.Add(0, 2, {20, 20, 2, 0, 0});
+    f.Add(0, 1, {20, 20, 23, 24, 0});
+    f.Code(204, c.values);
+    f.Pick(1, 1);
+    f.Pick(2, c.line2 ? 3 : 2, c.grip);
+    f.At(c.cursor.x, c.cursor.y);
+    EXPECT_EQ(f.Box().ResultType, c.line2 ? 1 : 2) << c.what;
+    if (c.line2)
+      ExpectGeometry(f.Box().ResultGeometry, c.result, c.what);
+    else
+      ExpectArc(f.Box().ResultGeometry, c.result, c.what);
+    EXPECT_NEAR(f.Box().Offset, c.offset, 1e-12) << c.what;
+    EXPECT_EQ(f.sketch.MeasureText1, c.text) << c.what;
+  }
+}
+
+TEST(SketchMating, ArcGuideRadiusByTheCursorAndLineGrips) {
+  // Element 1 the circle of radius 5 about the origin; element 2 a circle of
+  // radius 1 or the line of length 5 from (20, 20) to (23, 24).
+  const struct {
+    const char* what;
+    bool line2;
+    int grip;
+    Values values;
+    PointT cursor;
+    std::array<double, 5> result;
+    const char* text;
+  } cases[] = {
+      {"outside: touching from outside", false, 0, {}, {10, 0}, {6, 0, 1, 0, 0}, "A=0"},
+      {"inside: touching from inside", false, 0, {}, {2, 0}, {4, 0, 1, 0, 0}, "A=0"},
+      {"near circle 1: the centre on it", false, 0, {}, {0, 5.4}, {0, 5, 1, 0, 0}, "A=90"},
+      {"A typed", false, 0, {{"A", "180"}}, {10, 0}, {-6, 0, 1, 0, 0}, "A=180"},
+      {"tangent from the start", true, -1, {}, {0, 10}, {0, 5, 5, 5, 0}, "A=90"},
+      {"tangent from the end", true, -2, {}, {0, 10}, {0, 5, -5, 5, 0}, "A=90"},
+      {"tangent about the middle", true, -3, {}, {0, 10}, {2.5, 5, -2.5, 5, 0}, "A=90"},
+      {"L typed", true, -1, {{"L", "8"}}, {0, 10}, {0, 5, 8, 5, 0}, "A=90"},
+      {"another grip stays", true, 1, {}, {0, 10}, {20, 20, 23, 24, 0}, "A=90"},
+  };
+  for (const auto& c : cases) {
+    Preview f;
+    f.Add(0, 2, {0, 0, 5, 0, 0});
+    f.Add(0, 2, {20, 20, 1, 0, 0});
+    f.Add(0, 1, {20, 20, 23, 24, 0});
+    f.Code(204, c.values);
+    f.Pick(1, 1);
+    f.Pick(2, c.line2 ? 3 : 2, c.grip);
+    f.At(c.cursor.x, c.cursor.y);
+    ExpectGeometry(f.Box().ResultGeometry, c.result, c.what);
+    EXPECT_EQ(f.sketch.MeasureText1, c.text) << c.what;
+  }
+}
+
+TEST(SketchMating, NoGuidePointKeepsElementTwoUnchanged) {
+  const struct {
+    const char* what;
+    double type1;
+    std::array<double, 5> g1;
+    Values values;
+  } cases[] = {
+      {"Y typed on a horizontal line", 1, {0, 0, 10, 0, 0}, {{"Y", "3"}}},
+      {"X typed off the circle", 2, {0, 0, 5, 0, 0}, {{"X", "9"}}},
+  };
+  for (const auto& c : cases) {
+    Preview f;
+    f.Add(0, c.type1, c.g1);
+    f.Add(0, 1, {20, 20, 23, 24, 0});
+    f.Code(204, c.values);
+    f.Pick(1, 1);
+    f.Pick(2, 2, c.type1 == 1 ? 1 : -1);
+    f.At(1, 1);
+    EXPECT_EQ(f.Box().ResultType, 1) << c.what;
+    ExpectGeometry(f.Box().ResultGeometry, {20, 20, 23, 24, 0}, c.what);
+    EXPECT_EQ(f.sketch.MeasureText1, "") << c.what;
+  }
+}
+
+// A link arc touches circle k (centre, radius) from outside or inside.
+bool Touches(const std::array<double, 5>& arc, PointT centre, double radius) {
+  const double d = kernel::Distance({arc[0], arc[1]}, centre);
+  return std::fabs(d - (std::fabs(arc[2]) + radius)) < 1e-6 || std::fabs(d - std::fabs(std::fabs(arc[2]) - radius)) < 1e-6;
+}
+
+TEST(SketchLinkingElement, TwoCirclesAndATypedRadiusFollowTheCursor) {
+  // Circles of radius 1 about (-1.5, 0) and (1.5, 0), R = 3: arcs touching
+  // both from outside have their centres at (0, ±sqrt(13.75)), arcs holding
+  // both inside at (0, ±sqrt(1.75)).
+  const double outer = std::sqrt(13.75), inner = std::sqrt(1.75);
+  const struct {
+    const char* what;
+    PointT cursor;
+    PointT centre;
+  } cases[] = {
+      {"above: the outer arc above", {0, 5}, {0, outer}},
+      {"below: the outer arc below", {0, -5}, {0, -outer}},
+      {"left, low: the inner arc that runs below", {-2.4, -0.7}, {0, inner}},
+      {"left, high: the inner arc that runs above", {-2.4, 0.7}, {0, -inner}},
+      // Here four arcs that touch one circle from inside and the other from
+      // outside score best, mirror images of each other: the one tried first
+      // (circle 1 inside, centre above) stays.
+      {"on the symmetry line: the earliest of equal candidates", {0, 0}, {-2, std::sqrt(3.75)}},
+  };
+  for (const auto& c : cases) {
+    Preview f;
+    f.Add(0, 2, {-1.5, 0, 1, 0, 0});
+    f.Add(0, 2, {1.5, 0, 1, 0, 0});
+    f.Code(205, {{"R", "3"}});
+    f.Pick(1, 1);
+    f.Pick(2, 2);
+    f.At(c.cursor.x, c.cursor.y);
+    ASSERT_EQ(f.Box().ResultType, 2) << c.what;
+    const auto& g = f.Box().ResultGeometry;
+    EXPECT_NEAR(g[0], c.centre.x, 1e-6) << c.what;
+    EXPECT_NEAR(g[1], c.centre.y, 1e-6) << c.what;
+    EXPECT_NEAR(std::fabs(g[2]), 3, 1e-12) << c.what;
+    EXPECT_TRUE(Touches(g, {-1.5, 0}, 1) && Touches(g, {1.5, 0}, 1)) << c.what;
+    // The touching points, on the line from the link's centre through each
+    // circle's centre, and the shorter way round between them.
+    for (const auto& [angle, centre] : {std::pair{g[3], PointT{-1.5, 0}}, {g[4], PointT{1.5, 0}}}) {
+      const PointT touch = kernel::Towards({g[0], g[1]}, 3, angle);
+      EXPECT_NEAR(kernel::Distance(touch, centre), 1, 1e-6) << c.what;
+    }
+    EXPECT_LE(std::fabs(kernel::ArcSweepAngle(g[2], g[3], g[4])), kPi) << c.what;
+    EXPECT_EQ(f.sketch.MeasureText1, "") << c.what;
+    // The typed arc stands in for slot 3, which stays empty.
+    EXPECT_EQ(f.sketch.Picks[3].ElementType, 0) << c.what;
+  }
+}
+
+TEST(SketchLinkingElement, LinesTangentsAndRoundingsByKind) {
+  const struct {
+    const char* what;
+    double type1;
+    std::array<double, 5> g1;
+    double type2;
+    std::array<double, 5> g2;
+    std::array<double, 5> g3;
+    PointT cursor;
+    double type;
+    std::array<double, 5> result;
+  } cases[] = {
+      {"tangent above two circles", 2, {-3, 0, 1, 0, 0}, 2, {3, 0, 1, 0, 0}, {0, 40, 5, 40, 0}, {-3, 2}, 1,
+       {-3, 1, 3, 1, 0}},
+      {"tangent below two circles", 2, {-3, 0, 1, 0, 0}, 2, {3, 0, 1, 0, 0}, {0, 40, 5, 40, 0}, {-3, -2}, 1,
+       {-3, -1, 3, -1, 0}},
+      {"a line with a circle gives no line", 1, {-5, 0, 5, 0, 0}, 2, {3, 3, 1, 0, 0}, {0, 40, 5, 40, 0}, {0, 2}, 0,
+       {}},
+  };
+  for (const auto& c : cases) {
+    Preview f;
+    f.Add(0, c.type1, c.g1);
+    f.Add(0, c.type2, c.g2);
+    f.Add(0, 1, c.g3);
+    f.Code(205);
+    f.Pick(1, 1);
+    f.Pick(2, 2);
+    f.Pick(3, 3);
+    f.At(c.cursor.x, c.cursor.y);
+    ASSERT_EQ(f.Box().ResultType, c.type) << c.what;
+    if (c.type != 0) ExpectGeometry(f.Box().ResultGeometry, c.result, c.what);
+  }
+}
+
+TEST(SketchLinkingElement, ArcsAgainstLinesTouchAtTheFootAndTakeTheShorterWay) {
+  const struct {
+    const char* what;
+    std::array<double, 5> line;
+    bool lineFirst;
+    double otherType;
+    std::array<double, 5> other;
+    PointT cursor;
+    PointT centre;
+  } cases[] = {
+      {"line then circle, right", {-10, 0, 10, 0, 0}, true, 2, {0, 3.5, 2, 0, 0}, {3, 1}, {std::sqrt(2.75), 1}},
+      {"line then circle, left", {-10, 0, 10, 0, 0}, true, 2, {0, 3.5, 2, 0, 0}, {-3, 1}, {-std::sqrt(2.75), 1}},
+      {"circle then line", {-10, 0, 10, 0, 0}, false, 2, {0, 3.5, 2, 0, 0}, {3, 1}, {std::sqrt(2.75), 1}},
+      {"crossing lines, upper right", {-10, 0, 10, 0, 0}, true, 1, {0, -10, 0, 10, 0}, {3, 3}, {1, 1}},
+      {"crossing lines, lower left", {-10, 0, 10, 0, 0}, true, 1, {0, -10, 0, 10, 0}, {-3, -3}, {-1, -1}},
+      {"crossing lines, upper left", {-10, 0, 10, 0, 0}, true, 1, {0, -10, 0, 10, 0}, {-3, 3}, {-1, 1}},
+  };
+  for (const auto& c : cases) {
+    Preview f;
+    f.Add(0, 1, c.line);
+    f.Add(0, c.otherType, c.other);
+    f.Code(205, {{"R", "1"}});
+    f.Pick(c.lineFirst ? 1 : 2, 1);
+    f.Pick(c.lineFirst ? 2 : 1, 2);
+    f.At(c.cursor.x, c.cursor.y);
+    ASSERT_EQ(f.Box().ResultType, 2) << c.what;
+    const auto& g = f.Box().ResultGeometry;
+    EXPECT_NEAR(g[0], c.centre.x, 1e-6) << c.what;
+    EXPECT_NEAR(g[1], c.centre.y, 1e-6) << c.what;
+    EXPECT_NEAR(std::fabs(g[2]), 1, 1e-9) << c.what;
+    // The touching angle on the X axis points straight down from the centre.
+    const double onLine = c.lineFirst ? g[3] : g[4];
+    EXPECT_NEAR(std::remainder(onLine - (c.centre.y > 0 ? 3 * kPi / 2 : kPi / 2), 2 * kPi), 0, 1e-9) << c.what;
+    EXPECT_LE(std::fabs(kernel::ArcSweepAngle(g[2], g[3], g[4])), kPi) << c.what;
+  }
+}
+
+TEST(SketchRounding, RadiusTypedOrFromTheCornerPicksUnchanged) {
+  const struct {
+    const char* what;
+    Values values;
+    PointT cursor;
+    double type;
+    PointT centre;
+    double radius;
+    const char* text;
+  } cases[] = {
+      {"R typed", {{"R", "2"}}, {0, 0}, 2, {8, 2}, 2, "R=2"},
+      {"R negative typed", {{"R", "-2"}}, {0, 0}, 2, {8, 2}, 2, "R=2"},
+      {"from the cursor", {}, {10, 3}, 2, {7, 3}, 3, "R=3"},
+      {"as long as the elements", {{"R", "10"}}, {0, 0}, 2, {0, 10}, 10, "R=10"},
+      {"longer than the elements", {{"R", "10.01"}}, {0, 0}, 0, {}, 0, ""},
+      {"cursor on the corner", {}, {10, 0}, 0, {}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    Preview f;
+    f.Add(0, 1, {0, 0, 10, 0, 0});
+    f.Add(0, 1, {10, 0, 10, 10, 0});
+    f.Code(206, c.values);
+    f.Pick(1, 1);
+    f.Pick(2, 2);
+    f.At(c.cursor.x, c.cursor.y);
+    ASSERT_EQ(f.Box().ResultType, c.type) << c.what;
+    EXPECT_EQ(f.sketch.MeasureText1, c.text) << c.what;
+    EXPECT_EQ(Show(f.sketch.Elements), "0 1 0 0 10 0 0 | 0 1 10 0 10 10 0") << c.what;
+    EXPECT_EQ(f.sketch.Picks[1].Geometry, (std::array<double, 5>{0, 0, 10, 0, 0})) << c.what;
+    if (c.type == 0) continue;
+    const auto& g = f.Box().ResultGeometry;
+    EXPECT_NEAR(g[0], c.centre.x, 1e-9) << c.what;
+    EXPECT_NEAR(g[1], c.centre.y, 1e-9) << c.what;
+    EXPECT_NEAR(std::fabs(g[2]), c.radius, 1e-9) << c.what;
+    // The rounding's whole circle is drawn, a closed polyline.
+    ASSERT_FALSE(f.canvas.Polylines.empty()) << c.what;
+    EXPECT_EQ(f.canvas.Polylines.back().front(), f.canvas.Polylines.back().back()) << c.what;
+  }
+}
+
+TEST(SketchChamfer, LengthTypedOrFromTheCorner) {
+  const struct {
+    const char* what;
+    Values values;
+    PointT cursor;
+    std::array<double, 5> result;
+    const char* text;
+  } cases[] = {
+      {"L = 2 on perpendicular lines", {{"L", "2"}}, {5, 5}, {-2, 0, 0, 2, 0}, "L=2"},
+      {"from the cursor", {}, {0, -3}, {-3, 0, 0, 3, 0}, "L=3"},
+      {"longer than a line", {{"L", "11"}}, {5, 5}, {}, ""},
+  };
+  for (const auto& c : cases) {
+    Preview f;
+    f.Add(0, 1, {-10, 0, 0, 0, 0});
+    f.Add(0, 1, {0, 0, 0, 10, 0});
+    f.Code(207, c.values);
+    f.Pick(1, 1);
+    f.Pick(2, 2);
+    f.At(c.cursor.x, c.cursor.y);
+    EXPECT_EQ(f.sketch.MeasureText1, c.text) << c.what;
+    ASSERT_EQ(f.Box().ResultType, *c.text ? 1 : 0) << c.what;
+    if (*c.text) ExpectGeometry(f.Box().ResultGeometry, c.result, c.what);
+  }
+  // An arc in a slot gives no chamfer.
+  Preview f;
+  f.Add(0, 1, {-10, 0, 0, 0, 0});
+  f.Add(0, 2, {0, 5, 5, 3 * kPi / 2, 0});
+  f.Code(207, {{"L", "2"}});
+  f.Pick(1, 1);
+  f.Pick(2, 2);
+  f.At(1, 1);
+  EXPECT_EQ(f.Box().ResultType, 0);
+}
+
+}  // namespace sketch_relations_test
