@@ -37,10 +37,13 @@ struct Preview : SketchForms {
     sketch.ComboBoxIndexChange();
     for (const auto& [name, text] : values) Type(name, text);
   }
-  // The same by the command's code (201 is item 7: the groups are seven
-  // items apart, a separator between them).
+  // The same by the command's code: the item whose caption begins with its
+  // number (201 is "2.1").
   void Code(int code, const std::vector<std::pair<std::string, std::string>>& values = {}) {
-    Command((code / 100 - 1) * 7 + code % 100 - 1, values);
+    const std::string number = std::to_string(code / 100) + "." + std::to_string(code % 100);
+    const auto& items = sketch.ComboBoxIndex.Items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].starts_with(number)) Command(static_cast<int>(i), values);
     EXPECT_EQ(sketch.CommandCode, code);
   }
   // Types under the header Name, compared without case.
