@@ -74,14 +74,18 @@ struct Preview : SketchForms {
     sketch.PreviewConstruction();
     sketch.Canvas = nullptr;
   }
-  // Moves the mouse to world (x, y), which must lie on a whole pixel, and
+  // Moves the mouse to world (x, y), which must lie on a whole pixel; and
   // clicks there.
+  TFormaSketch::PixelT MoveTo(double x, double y) {
+    const TFormaSketch::PixelT p{static_cast<int>(std::lround(400 + x * sketch.Scale)),
+                                 static_cast<int>(std::lround(300 - y * sketch.Scale))};
+    sketch.FormMouseMove(0, p.x, p.y);
+    return p;
+  }
   void ClickAt(double x, double y) {
-    const int px = static_cast<int>(std::lround(400 + x * sketch.Scale));
-    const int py = static_cast<int>(std::lround(300 - y * sketch.Scale));
-    sketch.FormMouseMove(0, px, py);
-    sketch.FormMouseDown(TFormaSketch::mbLeft, ui::ssLeft, px, py);
-    sketch.FormMouseUp(TFormaSketch::mbLeft, 0, px, py);
+    const TFormaSketch::PixelT p = MoveTo(x, y);
+    sketch.FormMouseDown(TFormaSketch::mbLeft, ui::ssLeft, p.x, p.y);
+    sketch.FormMouseUp(TFormaSketch::mbLeft, 0, p.x, p.y);
   }
   const TFormaSketch::BoxElemT& Box() const { return sketch.Box; }
   bool Drew(const std::string& call) const {
@@ -89,6 +93,15 @@ struct Preview : SketchForms {
       if (c == call) return true;
     return false;
   }
+};
+
+// Clicks as the operator makes them, on an 800 × 600 view at scale 1.
+struct Clicks : Preview {
+  Clicks() {
+    sketch.FormMouseEnter();
+    sketch.FormMouseMove(0, 1, 1);
+  }
+  std::string Store() const { return Show(sketch.Elements); }
 };
 
 inline void ExpectGeometry(const std::array<double, 5>& got, const std::array<double, 5>& want,

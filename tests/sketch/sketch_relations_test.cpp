@@ -404,3 +404,134 @@ TEST(SketchChamfer, LengthTypedOrFromTheCorner) {
 }
 
 }  // namespace sketch_relations_test
+
+namespace sketch_relations_test {
+
+TEST(SketchRelationCommit, PointsCrossingsAndJoinedEndsThroughClicks) {
+  {
+    // 2.1: pick the line anywhere, click where the foot lies.
+    Clicks f;
+    f.Add(0, 1, {-40, 20, 40, 20, 0});
+    f.Code(201);
+    f.ClickAt(10, 20);
+    f.ClickAt(13, 30);
+    EXPECT_EQ(f.Store(), "0 1 -40 20 40 20 0 | 0 1 13 20 13 20 0");
+  }
+  for (const int code : {202, 203}) {
+    // Two lines picked at their ends; the click commits at their crossing.
+    Clicks f;
+    f.Add(0, 1, {-40, 0, -10, 0, 0});
+    f.Add(0, 1, {0, -40, 0, -10, 0});
+    f.Code(code);
+    f.ClickAt(-10, 0);
+    f.ClickAt(0, -10);
+    EXPECT_EQ(f.sketch.CrossPoints.X1, 0) << code;
+    f.sketch.Modified = false;
+    f.ClickAt(-20, -20);
+    EXPECT_EQ(f.Store(), code == 202 ? "0 1 -40 0 -10 0 0 | 0 1 0 -40 0 -10 0 | 0 1 0 0 0 0 0"
+                                     : "0 1 -40 0 0 0 0 | 0 1 0 -40 0 0 0")
+        << code;
+    EXPECT_TRUE(f.sketch.Modified) << code;
+  }
+}
+
+TEST(SketchRelationCommit, MatingReplacesAFreeElementAndAddsForAMember) {
+  const struct {
+    const char* what;
+    int contour;
+    bool duplicate;
+    const char* store;
+  } cases[] = {
+      {"free: replaced", 0, false, "0 1 -40 0 40 0 0 | 0 2 5 10 10 4.71238898 4.71238898"},
+      {"free, duplicated: added", 0, true,
+       "0 1 -40 0 40 0 0 | 0 2 50 50 10 0 0 | 0 2 5 10 10 4.71238898 4.71238898"},
+      {"member: added", 4, false, "0 1 -40 0 40 0 0 | 4 2 50 50 10 0 0 | 0 2 5 10 10 4.71238898 4.71238898"},
+  };
+  for (const auto& c : cases) {
+    Clicks f;
+    f.Add(0, 1, {-40, 0, 40, 0, 0});
+    f.Add(c.contour, 2, {50, 50, 10, 0, 0});
+    f.Code(204);
+    f.ClickAt(25, 0);
+    f.ClickAt(60, 50);
+    ASSERT_EQ(f.sketch.Picks[2].ElementType, 2) << c.what;
+    f.sketch.Modified = false;
+    if (c.duplicate) {
+      f.MoveTo(5, 30);
+      f.sketch.PCopyClick();
+    } else {
+      f.ClickAt(5, 30);
+    }
+    EXPECT_EQ(f.Store(), c.store) << c.what;
+    EXPECT_TRUE(f.sketch.Modified) << c.what;
+  }
+}
+
+TEST(SketchRelationCommit, ATypedLinkRadiusAddsOrReplacesAsThePickedSlotSays) {
+  // Circles of radius 10 about (-15, 0) and (15, 0); element 3 a free line
+  // or a contour member, or none.
+  const struct {
+    const char* what;
+    int third;
+    const char* kept;
+  } cases[] = {
+      {"no element 3: added", -1, "0 1 -60 -40 -50 -40 0"},
+      {"free element 3: replaced", 0, ""},
+      {"member element 3: added", 6, "6 1 -60 -40 -50 -40 0"},
+  };
+  for (const auto& c : cases) {
+    Clicks f;
+    f.Add(0, 2, {-15, 0, 10, 0, 0});
+    f.Add(0, 2, {15, 0, 10, 0, 0});
+    f.Add(c.third < 0 ? 0 : c.third, 1, {-60, -40, -50, -40, 0});
+    f.Code(205);
+    f.ClickAt(-25, 0);
+    f.ClickAt(25, 0);
+    if (c.third >= 0) f.ClickAt(-60, -40);
+    ASSERT_EQ(f.sketch.Picks[3].ElementType, c.third >= 0 ? 1 : 0) << c.what;
+    f.Type("R", "30");
+    f.sketch.StringGridKeyUp();
+    EXPECT_EQ(f.sketch.Picks[3].ElementType, c.third >= 0 ? 1 : 0) << c.what;
+    f.sketch.Modified = false;
+    f.ClickAt(0, 40);
+    // The new or replaced element is the link arc above the circles.
+    const ElementT* link = f.sketch.Elements.at(f.sketch.ElementCount);
+    ASSERT_EQ(link->ElementType, 2) << c.what;
+    EXPECT_EQ(link->Contour, 0) << c.what;
+    EXPECT_NEAR(std::fabs(link->Geometry[2]), 30, 1e-9) << c.what;
+    EXPECT_GT(link->Geometry[1], 0) << c.what;
+    EXPECT_TRUE(Touches(link->Geometry, {-15, 0}, 10) && Touches(link->Geometry, {15, 0}, 10)) << c.what;
+    EXPECT_EQ(f.sketch.ElementCount, c.kept[0] ? 4 : 3) << c.what;
+    if (c.kept[0]) EXPECT_EQ(Show(f.sketch.Elements).find(c.kept) != std::string::npos, true) << c.what;
+    EXPECT_TRUE(f.sketch.Modified) << c.what;
+    // The radius stays typed for the next link; the picks are gone.
+    EXPECT_EQ(f.sketch.StringGrid.Cells[0][1], "30") << c.what;
+    EXPECT_EQ(f.sketch.Picks[1].ElementType, 0) << c.what;
+  }
+  // Without R the click after two picks picks element 3.
+  Clicks f;
+  f.Add(0, 2, {-15, 0, 10, 0, 0});
+  f.Add(0, 2, {15, 0, 10, 0, 0});
+  f.Code(205);
+  f.ClickAt(-25, 0);
+  f.ClickAt(25, 0);
+  f.ClickAt(0, 40);
+  EXPECT_EQ(f.sketch.ElementCount, 2);
+}
+
+TEST(SketchRelationCommit, RoundingAndChamferAddAnElementTheLinesStay) {
+  for (const int code : {206, 207}) {
+    Clicks f;
+    f.Add(0, 1, {-40, 0, 0, 0, 0});
+    f.Add(0, 1, {0, 0, 0, 40, 0});
+    f.Code(code, {{code == 206 ? "R" : "L", "5"}});
+    f.ClickAt(-20, 0);
+    f.ClickAt(0, 20);
+    f.ClickAt(-30, 30);
+    const std::string lines = "0 1 -40 0 0 0 0 | 0 1 0 0 0 40 0 | ";
+    EXPECT_EQ(f.Store(), lines + (code == 206 ? "0 2 -5 5 5 4.71238898 0" : "0 1 -5 0 0 5 0")) << code;
+    EXPECT_EQ(f.sketch.StringGrid.Cells[0][1], "5") << code;
+  }
+}
+
+}  // namespace sketch_relations_test

@@ -149,15 +149,6 @@ TEST(SketchRotationPreview, TargetAngleFromATypedAngleATurnOrTheCursor) {
   }
 }
 
-// Clicks as the operator makes them, on an 800 × 600 view at scale 1.
-struct Clicks : Preview {
-  Clicks() {
-    sketch.FormMouseEnter();
-    sketch.FormMouseMove(0, 1, 1);
-  }
-  std::string Store() const { return Show(sketch.Elements); }
-};
-
 TEST(SketchTransformCommit, MovesParallelsAndRotationsThroughClicks) {
   {
     // 3.1: pick the line at its start, click at the target.
