@@ -541,6 +541,8 @@ private:
   // with it.
   void SelectGripPen();
   void DrawEditedArc();
+  // The radius from Z to Q with Q marked.
+  void DrawRadiusTo(PointT Z, PointT Q);
   // The first two points of 104 and 106 from the grid, marked; while one is
   // missing the cursor stands in for it (with the axis rules when asked) and
   // the result is false.

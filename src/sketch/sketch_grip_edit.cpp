@@ -201,6 +201,12 @@ void TFormaSketch::EditLineFrameGrip() {
   DrawPointMark(mark.x, mark.y);
 }
 
+void TFormaSketch::DrawRadiusTo(PointT Z, PointT Q) {
+  DrawSegment(Z.x, Z.y, Q.x, Q.y);
+  DrawCentreMark(Q.x, Q.y, 0);
+  DrawPointMark(Q.x, Q.y);
+}
+
 void TFormaSketch::DrawEditedArc() {
   SelectGripPen();
   const auto& g = Box.ResultGeometry;
@@ -231,10 +237,7 @@ void TFormaSketch::EditArcEndGrip() {
                                                                                   : crossings->first);
   }
   g[start ? 3 : 4] = psi;
-  const PointT q = kernel::Towards(z, rho, psi);
-  DrawSegment(z.x, z.y, q.x, q.y);
-  DrawCentreMark(q.x, q.y, 0);
-  DrawPointMark(q.x, q.y);
+  DrawRadiusTo(z, kernel::Towards(z, rho, psi));
   DrawEditedArc();
 }
 
@@ -262,12 +265,9 @@ void TFormaSketch::EditArcAngleGrip() {
     DrawSegment(z.x, z.y, CursorPoint.x, CursorPoint.y);
     DrawPointMark(CursorPoint.x, CursorPoint.y);
   }
-  const PointT q = kernel::Towards(z, std::fabs(g[2]), psi);
   g[start ? 3 : 4] = psi;
   MeasureText1 = MeasureAngle(start ? "A1=" : "A2=", psi);
-  DrawSegment(z.x, z.y, q.x, q.y);
-  DrawCentreMark(q.x, q.y, 0);
-  DrawPointMark(q.x, q.y);
+  DrawRadiusTo(z, kernel::Towards(z, std::fabs(g[2]), psi));
   DrawEditedArc();
 }
 
@@ -365,9 +365,7 @@ void TFormaSketch::EditArcAxisGrip() {
     DrawSegment(z.x - r, z.y, z.x + r, z.y);
     DrawPointMark(n.x, z.y);
   }
-  DrawSegment(z.x, z.y, n.x, n.y);
-  DrawCentreMark(n.x, n.y, 0);
-  DrawPointMark(n.x, n.y);
+  DrawRadiusTo(z, n);
   DrawPointMark(z.x, z.y);
   DrawEditedArc();
 }

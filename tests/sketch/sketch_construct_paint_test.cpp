@@ -16,16 +16,12 @@ namespace sketch_construct_paint_test {
 
 using namespace sketchtest;
 constexpr double kPi = std::numbers::pi;
-constexpr ui::Color kCursor = 0x0000FF, kBrush = 0x000000, kFree = 0x00FF00, kEnabled = 0x808080,
-                    kSelect = 0x00FFFF;
+constexpr ui::Color kEnabled = 0x808080, kSelect = 0x00FFFF;
 
 // An 800 × 600 picture at scale 1, world (0, 0) at its middle.
 struct Picture : SketchForms {
   QImage image{800, 600, QImage::Format_RGB32};
   Picture() {
-    settings.ColorCursor = kCursor;
-    settings.ColorBrush = kBrush;
-    settings.ColorDefault = kFree;
     settings.ColorEnabled = kEnabled;
     settings.ColorSelect = kSelect;
     sketch.Edit.Text = "";

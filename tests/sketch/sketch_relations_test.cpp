@@ -102,12 +102,14 @@ TEST(SketchCrossing, TheCrossingStrictlyNearerTheCursorBothMarked) {
     }
 }
 
-TEST(SketchMating, LineGuideSideShiftAndGrips) {
-  // Element 1 the X axis from (0, 0) to (10, 0); element 2 a circle of radius
-  // 2 or the line from (20, 20) to (23, 24).
+TEST(SketchMating, AgainstALineOrAnArcByTheCursorsSideAndThePickGrip) {
+  using GeometryT = TFormaSketch::GeometryT;
+  const GeometryT xAxis{1, {0, 0, 10, 0, 0}}, circle5{2, {0, 0, 5, 0, 0}};
+  const GeometryT circle2{2, {20, 20, 2, 0, 0}}, circle1{2, {20, 20, 1, 0, 0}}, line{1, {20, 20, 23, 24, 0}};
+  const double up = 3 * kPi / 2, down = kPi / 2;
   const struct {
     const char* what;
-    bool line2;
+    GeometryT one, two;
     int grip;
     Values values;
     PointT cursor;
@@ -115,68 +117,39 @@ TEST(SketchMating, LineGuideSideShiftAndGrips) {
     double offset;
     const char* text;
   } cases[] = {
-      {"cursor above: shifted by r", false, 0, {}, {4, 3}, {4, 2, 2, 3 * kPi / 2, 3 * kPi / 2}, -3, "L=4"},
-      {"cursor below", false, 0, {}, {4, -3}, {4, -2, 2, kPi / 2, kPi / 2}, 3, "L=4"},
-      {"within r/10: the centre on the line", false, 0, {}, {4, 0.1}, {4, 0, 2, 3 * kPi / 2, 3 * kPi / 2}, -0.1,
-       "L=4"},
-      {"X typed", false, 0, {{"X", "6"}}, {4, 3}, {6, 2, 2, 3 * kPi / 2, 3 * kPi / 2}, -3, "L=6"},
-      {"L typed", false, 0, {{"L", "7"}}, {4, 3}, {7, 2, 2, 3 * kPi / 2, 3 * kPi / 2}, -3, "L=7"},
-      {"line by its start", true, 1, {}, {4, 3}, {4, 0, 7, 4, 0}, 0, "L=4"},
-      {"line by its end", true, 2, {}, {4, 3}, {1, -4, 4, 0, 0}, 0, "L=4"},
-      {"line by its middle", true, 3, {}, {4, 3}, {2.5, -2, 5.5, 2, 0}, 0, "L=4"},
-      {"line by another grip stays", true, -1, {}, {4, 3}, {20, 20, 23, 24, 0}, 0, "L=4"},
+      {"line: cursor above, shifted by r", xAxis, circle2, 0, {}, {4, 3}, {4, 2, 2, up, up}, -3, "L=4"},
+      {"line: cursor below", xAxis, circle2, 0, {}, {4, -3}, {4, -2, 2, down, down}, 3, "L=4"},
+      {"line: within r/10, the centre on it", xAxis, circle2, 0, {}, {4, 0.1}, {4, 0, 2, up, up}, -0.1, "L=4"},
+      {"line: X typed", xAxis, circle2, 0, {{"X", "6"}}, {4, 3}, {6, 2, 2, up, up}, -3, "L=6"},
+      {"line: L typed", xAxis, circle2, 0, {{"L", "7"}}, {4, 3}, {7, 2, 2, up, up}, -3, "L=7"},
+      {"line: a line by its start", xAxis, line, 1, {}, {4, 3}, {4, 0, 7, 4, 0}, 0, "L=4"},
+      {"line: a line by its end", xAxis, line, 2, {}, {4, 3}, {1, -4, 4, 0, 0}, 0, "L=4"},
+      {"line: a line by its middle", xAxis, line, 3, {}, {4, 3}, {2.5, -2, 5.5, 2, 0}, 0, "L=4"},
+      {"line: a line by another grip stays", xAxis, line, -1, {}, {4, 3}, {20, 20, 23, 24, 0}, 0, "L=4"},
+      {"arc: outside, touching from outside", circle5, circle1, 0, {}, {10, 0}, {6, 0, 1, 0, 0}, 0, "A=0"},
+      {"arc: inside, touching from inside", circle5, circle1, 0, {}, {2, 0}, {4, 0, 1, 0, 0}, 0, "A=0"},
+      {"arc: near it, the centre on it", circle5, circle1, 0, {}, {0, 5.4}, {0, 5, 1, 0, 0}, 0, "A=90"},
+      {"arc: A typed", circle5, circle1, 0, {{"A", "180"}}, {10, 0}, {-6, 0, 1, 0, 0}, 0, "A=180"},
+      {"arc: tangent from the start", circle5, line, -1, {}, {0, 10}, {0, 5, 5, 5, 0}, 0, "A=90"},
+      {"arc: tangent from the end", circle5, line, -2, {}, {0, 10}, {0, 5, -5, 5, 0}, 0, "A=90"},
+      {"arc: tangent about the middle", circle5, line, -3, {}, {0, 10}, {2.5, 5, -2.5, 5, 0}, 0, "A=90"},
+      {"arc: L typed", circle5, line, -1, {{"L", "8"}}, {0, 10}, {0, 5, 8, 5, 0}, 0, "A=90"},
+      {"arc: another grip stays", circle5, line, 1, {}, {0, 10}, {20, 20, 23, 24, 0}, 0, "A=90"},
   };
   for (const auto& c : cases) {
     Preview f;
-    f.Add(0, 1, {0, 0, 10, 0, 0});
-    f.Add(0, 2, {20, 20, 2, 0, 0});
-    f.Add(0, 1, {20, 20, 23, 24, 0});
+    f.Add(0, c.one.ElementType, c.one.Geometry);
+    f.Add(0, c.two.ElementType, c.two.Geometry);
     f.Code(204, c.values);
     f.Pick(1, 1);
-    f.Pick(2, c.line2 ? 3 : 2, c.grip);
+    f.Pick(2, 2, c.grip);
     f.At(c.cursor.x, c.cursor.y);
-    EXPECT_EQ(f.Box().ResultType, c.line2 ? 1 : 2) << c.what;
-    if (c.line2)
+    EXPECT_EQ(f.Box().ResultType, c.two.ElementType) << c.what;
+    if (c.two.ElementType == 1)
       ExpectGeometry(f.Box().ResultGeometry, c.result, c.what);
     else
       ExpectArc(f.Box().ResultGeometry, c.result, c.what);
     EXPECT_NEAR(f.Box().Offset, c.offset, 1e-12) << c.what;
-    EXPECT_EQ(f.sketch.MeasureText1, c.text) << c.what;
-  }
-}
-
-TEST(SketchMating, ArcGuideRadiusByTheCursorAndLineGrips) {
-  // Element 1 the circle of radius 5 about the origin; element 2 a circle of
-  // radius 1 or the line of length 5 from (20, 20) to (23, 24).
-  const struct {
-    const char* what;
-    bool line2;
-    int grip;
-    Values values;
-    PointT cursor;
-    std::array<double, 5> result;
-    const char* text;
-  } cases[] = {
-      {"outside: touching from outside", false, 0, {}, {10, 0}, {6, 0, 1, 0, 0}, "A=0"},
-      {"inside: touching from inside", false, 0, {}, {2, 0}, {4, 0, 1, 0, 0}, "A=0"},
-      {"near circle 1: the centre on it", false, 0, {}, {0, 5.4}, {0, 5, 1, 0, 0}, "A=90"},
-      {"A typed", false, 0, {{"A", "180"}}, {10, 0}, {-6, 0, 1, 0, 0}, "A=180"},
-      {"tangent from the start", true, -1, {}, {0, 10}, {0, 5, 5, 5, 0}, "A=90"},
-      {"tangent from the end", true, -2, {}, {0, 10}, {0, 5, -5, 5, 0}, "A=90"},
-      {"tangent about the middle", true, -3, {}, {0, 10}, {2.5, 5, -2.5, 5, 0}, "A=90"},
-      {"L typed", true, -1, {{"L", "8"}}, {0, 10}, {0, 5, 8, 5, 0}, "A=90"},
-      {"another grip stays", true, 1, {}, {0, 10}, {20, 20, 23, 24, 0}, "A=90"},
-  };
-  for (const auto& c : cases) {
-    Preview f;
-    f.Add(0, 2, {0, 0, 5, 0, 0});
-    f.Add(0, 2, {20, 20, 1, 0, 0});
-    f.Add(0, 1, {20, 20, 23, 24, 0});
-    f.Code(204, c.values);
-    f.Pick(1, 1);
-    f.Pick(2, c.line2 ? 3 : 2, c.grip);
-    f.At(c.cursor.x, c.cursor.y);
-    ExpectGeometry(f.Box().ResultGeometry, c.result, c.what);
     EXPECT_EQ(f.sketch.MeasureText1, c.text) << c.what;
   }
 }
