@@ -339,6 +339,26 @@ TEST(SketchRounding, RadiusTypedOrFromTheCornerPicksUnchanged) {
     ASSERT_FALSE(f.canvas.Polylines.empty()) << c.what;
     EXPECT_EQ(f.canvas.Polylines.back().front(), f.canvas.Polylines.back().back()) << c.what;
   }
+  // A line into a short arc that turns down from its end, 20 degrees long:
+  // the rounding touches both, on the line and on the arc itself.
+  for (const double r : {2.0, 20.0}) {
+    Preview f;
+    f.Add(0, 1, {-40, 0, 0, 0, 0});
+    f.Add(0, 2, {10, 0, 10, kPi, 200 * kPi / 180});
+    f.Code(206, {{"R", r == 2 ? "2" : "20"}});
+    f.Pick(1, 1);
+    f.Pick(2, 2);
+    f.At(0, 0);
+    // Radius 20 would touch the arc's circle at about 222 degrees, beyond
+    // the arc's end.
+    ASSERT_EQ(f.Box().ResultType, r == 2 ? 2 : 0) << r;
+    if (r != 2) continue;
+    const auto& g = f.Box().ResultGeometry;
+    EXPECT_NEAR(std::fabs(g[2]), 2, 1e-9);
+    const PointT onLine = kernel::Towards({g[0], g[1]}, 2, g[3]), onArc = kernel::Towards({g[0], g[1]}, 2, g[4]);
+    EXPECT_NEAR(onLine.y, 0, 1e-9);
+    EXPECT_TRUE(kernel::PointOnArc({10, 0}, 10, kPi, 200 * kPi / 180, onArc));
+  }
 }
 
 TEST(SketchChamfer, LengthTypedOrFromTheCorner) {
