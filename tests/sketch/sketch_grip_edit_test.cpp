@@ -246,4 +246,19 @@ TEST(SketchGripEditCommit, AClickWritesTheElementBackAndEndsTheEdit) {
   EXPECT_EQ(g.sketch.EditElementIndex, 0);
 }
 
+TEST(SketchGripEditCommit, ADeletionDuringTheEditForgetsIt) {
+  GripEdit f(1, {0, 0, 10, 10, 0}, {10, 10}, 2);
+  f.Add(0, 1, {-100, -40, -60, -40, 0});
+  // Deleting the element under edit moves the next into its index: the
+  // preview must not edit that one.
+  f.MoveTo(4, 4);
+  f.sketch.ActionClearExecute();
+  ASSERT_EQ(Show(f.sketch.Elements), "0 1 -100 -40 -60 -40 0");
+  f.At(30, 30);
+  EXPECT_EQ(f.sketch.EditElementIndex, 0);
+  EXPECT_EQ(f.Box().ResultType, 0);
+  f.ClickAt(30, 30);
+  EXPECT_EQ(Show(f.sketch.Elements), "0 1 -100 -40 -60 -40 0");
+}
+
 }  // namespace sketch_grip_edit_test
