@@ -198,10 +198,9 @@ TEST(SketchLinkingElement, TwoCirclesAndATypedRadiusFollowTheCursor) {
       {"below: the outer arc below", {0, -5}, {0, -outer}},
       {"left, low: the inner arc that runs below", {-2.4, -0.7}, {0, inner}},
       {"left, high: the inner arc that runs above", {-2.4, 0.7}, {0, -inner}},
-      // Here four arcs that touch one circle from inside and the other from
-      // outside score best, mirror images of each other: the one tried first
-      // (circle 1 inside, centre above) stays.
-      {"on the symmetry line: the earliest of equal candidates", {0, 0}, {-2, std::sqrt(3.75)}},
+      // Here the arc holding circle 2 inside wins: it touches circle 1 from
+      // outside near the cursor.
+      {"between the circles: circle 2 inside", {-0.5, 0.5}, {2, std::sqrt(3.75)}},
   };
   for (const auto& c : cases) {
     Preview f;
@@ -228,6 +227,34 @@ TEST(SketchLinkingElement, TwoCirclesAndATypedRadiusFollowTheCursor) {
     // The typed arc stands in for slot 3, which stays empty.
     EXPECT_EQ(f.sketch.Picks[3].ElementType, 0) << c.what;
   }
+}
+
+TEST(SketchLinkingElement, OfEqualCandidatesTheEarlierInTheOrderStays) {
+  // Circles of radius 1 about (-3, 0) and (3, 0) linked by a line, the cursor
+  // at the origin: the two crossing tangents, signs (+, -) and (-, +), are
+  // mirror images and score exactly the same.
+  Preview f;
+  f.Add(0, 2, {-3, 0, 1, 0, 0});
+  f.Add(0, 2, {3, 0, 1, 0, 0});
+  f.Add(0, 1, {0, 40, 5, 40, 0});
+  f.sketch.CursorPoint = {0, 0};
+  std::array<double, 5> tangents[2];
+  double scores[2];
+  for (int k = 0; k < 2; ++k) {
+    f.sketch.BestCandidateDistance = NoValue;
+    ASSERT_TRUE(f.sketch.TryCircleTangentLine(-3, 0, k == 0 ? 1 : -1, 3, 0, k == 0 ? -1 : 1));
+    scores[k] = f.sketch.BestCandidateDistance;
+    tangents[k] = f.sketch.Box.ResultGeometry;
+  }
+  ASSERT_EQ(scores[0], scores[1]);
+  ASSERT_NE(tangents[0], tangents[1]);
+  f.Code(205);
+  f.Pick(1, 1);
+  f.Pick(2, 2);
+  f.Pick(3, 3);
+  f.At(0, 0);
+  EXPECT_EQ(f.Box().ResultType, 1);
+  EXPECT_EQ(f.Box().ResultGeometry, tangents[0]);
 }
 
 TEST(SketchLinkingElement, LinesTangentsAndRoundingsByKind) {
