@@ -509,6 +509,40 @@ private:
   void PreviewThreePointCircle();
   void PreviewCentredArc();
   void PreviewArcWithoutCentre();
+  // The previews of the commands that relate picked elements.
+  void PreviewPointOnElement();
+  void PreviewCrossing();
+  void PreviewMating();
+  void PreviewLinkingElement();
+  void PreviewRounding();
+  // Command 205 has R typed: a link arc of that radius stands in for element
+  // 3.
+  bool LinkArcTyped();
+  // The previews of the moves, the parallel and the rotation.
+  void PreviewMove();
+  void PreviewParallel();
+  void PreviewRotation();
+  // The elements that move with slot 1 drawn moved by DX, DY or rotated;
+  // true when there is one.
+  bool DrawTransformationSet(double DX, double DY, bool Rotation);
+  // The grip edit's preview and its rules by the element's type and grip.
+  void PreviewGripEdit();
+  void EditPointGrip();
+  void EditLineEndGrip();
+  void EditLineMiddleGrip();
+  void EditLineFrameGrip();
+  void EditArcEndGrip();
+  void EditArcRadiusGrip();
+  void EditArcAngleGrip();
+  void EditArcChordGrip();
+  void EditArcAxisGrip();
+  void EditArcQuadrantGrip();
+  // The solid pen of width 3 in the select colour, and the edited arc drawn
+  // with it.
+  void SelectGripPen();
+  void DrawEditedArc();
+  // The radius from Z to Q with Q marked.
+  void DrawRadiusTo(PointT Z, PointT Q);
   // The first two points of 104 and 106 from the grid, marked; while one is
   // missing the cursor stands in for it (with the axis rules when asked) and
   // the result is false.
