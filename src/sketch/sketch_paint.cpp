@@ -12,6 +12,7 @@
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "sketch/sketch_form.h"
+#include "sketch/sketch_trace_paint.h"
 #include "ui/paint/canvas.h"
 #include "ui/paint/wide_lines.h"
 #include "ui/qt/qt_colors.h"
@@ -73,12 +74,7 @@ public:
   void FontText(sketch::Pixel p, const std::string& text, const ui::Font& font, int pixels, ui::Color color,
                 std::optional<ui::Color> background) override {
     if (pixels <= 0) return;
-    QFont shown(QString::fromStdString(font.Name));
-    shown.setPixelSize(pixels);
-    shown.setBold(font.Bold);
-    shown.setItalic(font.Italic);
-    shown.setUnderline(font.Underline);
-    shown.setStrikeOut(font.StrikeOut);
+    const QFont shown = FontAtPixels(font, pixels);
     QPainter& painter = layer_.Painter();
     painter.setFont(shown);
     painter.setPen(ui::qt::ToQColor(color));

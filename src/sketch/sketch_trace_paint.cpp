@@ -14,13 +14,18 @@ constexpr int kExtraHeight = 50;
 
 }  // namespace
 
-bool RenderTraceText(const std::string& Text, const ui::Font& Font, sketch::TraceBitmap& Bitmap) {
+QFont FontAtPixels(const ui::Font& Font, int Pixels) {
   QFont font(QString::fromStdString(Font.Name));
-  font.setPixelSize(kTracePixels);
+  font.setPixelSize(Pixels);
   font.setBold(Font.Bold);
   font.setItalic(Font.Italic);
   font.setUnderline(Font.Underline);
   font.setStrikeOut(Font.StrikeOut);
+  return font;
+}
+
+bool RenderTraceText(const std::string& Text, const ui::Font& Font, sketch::TraceBitmap& Bitmap) {
+  QFont font = FontAtPixels(Font, kTracePixels);
   // The trace takes pure black pixels only.
   font.setStyleStrategy(QFont::NoAntialias);
   const QString text = QString::fromStdString(Text);

@@ -1,5 +1,6 @@
 #pragma once
 // The text that the sketch traces, rendered for the trace.
+#include <QFont>
 #include <string>
 
 #include "sketch/sketch_trace.h"
@@ -10,4 +11,7 @@
 // height plus 50 pixels, the text in black with its top-left corner at
 // (5, 0); Bitmap then marks the pure black pixels. Font's height and the
 // toolkit's character sets play no part.
+// Font's face and style at a size of pixels.
+QFont FontAtPixels(const ui::Font& Font, int Pixels);
+
 bool RenderTraceText(const std::string& Text, const ui::Font& Font, sketch::TraceBitmap& Bitmap);

@@ -441,7 +441,6 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
     const bool positioning = Form.SpeedButtonTextPos.Checked;
     editScan->setVisible(!positioning);
     panelParam->setVisible(positioning);
-    panelParam->setText(Q(Form.PanelParam.Caption));
     if (!Form.GroupBoxScan.Caption.empty()) GroupBoxScan->setTitle(Q(Form.GroupBoxScan.Caption));
     QFont font = editScan->font();
     if (!Form.EditScanFont.Name.empty()) font.setFamily(Q(Form.EditScanFont.Name));
@@ -562,8 +561,11 @@ void TFormaSketchWindow::applyWindowFlags() {
   if (shown && !isVisible()) QMainWindow::show();
 }
 
-// The status bar shows the texts of the last repaint as soon as it ends.
+// The status bar and the text's position show the texts of the last
+// repaint as soon as it ends.
 void TFormaSketchWindow::showStatus() {
+  if (auto* position = findChild<QLabel*>("PanelParam"); position && position->text() != Q(Form.PanelParam.Caption))
+    position->setText(Q(Form.PanelParam.Caption));
   for (std::size_t i = 0; i < StatusPanels.size(); ++i)
     if (StatusPanels[i]->text().toStdString() != Form.StatusBar[i]) StatusPanels[i]->setText(Q(Form.StatusBar[i]));
 }
