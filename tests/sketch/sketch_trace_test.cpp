@@ -193,6 +193,24 @@ struct Trace : SketchForms {
   }
 };
 
+TEST(SketchTracePanel, ScanTextTogglesThePanelAndCancelsTheCommand) {
+  Trace f;
+  f.sketch.Texts["ActionScanText"].Caption = "Scan text";
+  f.sketch.ComboBoxIndex.ItemIndex = 1;
+  f.sketch.ComboBoxIndexChange();
+  f.sketch.StringGrid.Cells[0][1] = "5";
+  f.sketch.ActionScanTextExecute();
+  // Two presses of the cancel button: the typed value, then the command.
+  EXPECT_EQ(f.sketch.CommandCode, 0);
+  EXPECT_TRUE(f.sketch.GroupBoxScan.Visible);
+  EXPECT_EQ(f.sketch.GroupBoxScan.Caption, "Scan text");
+  f.sketch.ActionScanTextExecute();
+  EXPECT_FALSE(f.sketch.GroupBoxScan.Visible);
+  f.sketch.ActionScanTextExecute();
+  f.sketch.SpeedButtonTexCloseClick();
+  EXPECT_FALSE(f.sketch.GroupBoxScan.Visible);
+}
+
 TEST(SketchTrace, ClosedOutlinesAtThePositionFollowedByThePreviousSketch) {
   Trace f;
   f.Previous();
