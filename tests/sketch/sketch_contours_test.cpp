@@ -24,21 +24,8 @@ constexpr double kPi = std::numbers::pi;
 struct Contours : SketchForms {
   TFormaInput& input = world.create<TFormaInput>();
   ui::testing::RecordingView view{sketch};
-  Contours() {
-    sketch.BackBuffer = {800, 600};
-    sketch.Scale = 1;
-    sketch.OffsetX = 400;
-    sketch.OffsetY = 300;
-    sketch.Edit.Text = "";
-    sketch.EditChange();
-    sketch.Scale = 1;
-    sketch.OffsetX = 400;
-    sketch.OffsetY = 300;
-  }
-  // The mouse stands over world (x, y).
-  void MouseAt(double x, double y) {
-    sketch.MousePixel = {static_cast<int>(std::lround(400 + x)), static_cast<int>(std::lround(300 - y))};
-  }
+  Contours() { PlainView(sketch); }
+  void MouseAt(double x, double y) { MouseOver(sketch, x, y); }
   ElementT& Point(double x, double y) { return Add(0, 1, {x, y, x, y, 0}); }
   void NewContour(std::vector<std::pair<double, Geometry>> records) {
     for (const auto& [type, g] : records) {

@@ -25,15 +25,7 @@ struct Iso : SketchForms {
   ui::testing::RecordingView memoView{memo};
   ui::testing::RecordingView view{sketch};
   Iso() {
-    sketch.BackBuffer = {800, 600};
-    sketch.Scale = 1;
-    sketch.OffsetX = 400;
-    sketch.OffsetY = 300;
-    sketch.Edit.Text = "";
-    sketch.EditChange();
-    sketch.Scale = 1;
-    sketch.OffsetX = 400;
-    sketch.OffsetY = 300;
+    PlainView(sketch);
     Add(2, 1, {0, 0, 40, 0, 0});
     Add(2, 2, {0, 0, 40, 0, kPi / 2});
     Add(0, 1, {-100, -100, -50, -100, 0});
@@ -47,9 +39,7 @@ struct Iso : SketchForms {
     daten.CycleTop = 0;
     memo.Memo.Lines = {"old text"};
   }
-  void MouseAt(double x, double y) {
-    sketch.MousePixel = {static_cast<int>(std::lround(400 + x)), static_cast<int>(std::lround(300 - y))};
-  }
+  void MouseAt(double x, double y) { MouseOver(sketch, x, y); }
   void Export(ui::Action& item) { sketch.G17Click(item); }
   std::vector<std::string> Fixture(const std::string& name) {
     std::vector<std::string> lines;
