@@ -58,6 +58,11 @@ ElementGeometry AsKernel(double type, const Geometry& g) { return {type, g[0], g
 // ---- The click dispatch ---------------------------------------------------
 
 bool TFormaSketch::FormMouseUp(int, ui::ShiftState Shift, int X, int Y) {
+  if (Tracing) {
+    // A click into the drawing cancels the trace and does nothing else.
+    Painting = false;
+    return true;
+  }
   ZoomDirection = 0;
   Timer.stop();
   MouseDownPixel = MousePixel = {X, Y};
