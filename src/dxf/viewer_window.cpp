@@ -4,6 +4,8 @@
 // status bar of eight panels.
 #include "dxf/viewer_window.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -28,6 +30,7 @@
 
 #include "dxf/viewer_form.h"
 #include "ui/qt/binder.h"
+#include "ui/qt/qt_colors.h"
 #include "ui/qt/window_controls.h"
 #include "ui/qt/window_parts.h"
 
@@ -56,7 +59,10 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter screen(this);
-    if (Bitmap.isNull()) return;
+    if (Bitmap.isNull()) {
+      screen.fillRect(rect(), palette().color(QPalette::Window));
+      return;
+    }
     if (owner_.Form.Scale != 0) Scene.PaintCapture(Bitmap, owner_.Form, font());
     screen.drawImage(0, 0, Bitmap);
   }
@@ -84,6 +90,9 @@ protected:
     form.EditFocusFocused = owner_.FocusHolder->hasFocus();
     const int delta = e->angleDelta().y();
     owner_.run([&] { form.FormMouseWheel(delta); });
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) owner_.run([this] { owner_.Form.FormDblClick(); });
   }
   void contextMenuEvent(QContextMenuEvent* e) override {
     if (Popup) Popup->popup(e->globalPos());
@@ -119,14 +128,8 @@ TFormaViewerWindow::TFormaViewerWindow(TFormaViewer& form, QWidget* parent) : Fo
   buildStatusBar();
   column->addWidget(Status);
 
-  // Controls whose commands come with the contour building are shown but
-  // cannot be used yet.
-  std::set<std::string> handled = {"SpeedButtonPlus", "SpeedButtonMinus", "ActionReferens"};
-  for (const auto& [name, handler] : TFormaViewer::Handlers()) handled.insert(name);
-  Later.collect(*this, handled,
-                {"ComboBoxTyp", "ComboBoxColor", "EditBlockName", "EditBlockListCircle", "EditAppr",
-                 "ScrollBarGeomElem", "ScrollBarRed", "ScrollBarGreen", "ScrollBarBlue"});
-  binder().previewKeys([this](int& key) { Form.FormKeyDown(key, 0); });
+  binder().previewKeys([this](int& key) { Form.FormKeyDown(key, CurrentShift()); });
+  binder().previewKeyUps([this](int key) { Form.FormKeyUp(key, CurrentShift()); });
   binder().watchKeysOfEveryControl();
   publishControls();
   refresh();
@@ -208,25 +211,34 @@ void TFormaViewerWindow::buildPanels() {
   optionLine->addWidget(b.comboBox(option, "ComboBoxTyp", &f.ComboBoxTyp));
   for (auto [name, state] : {std::pair{"EditBlockName", &f.EditBlockName},
                              std::pair{"EditBlockListCircle", &f.EditBlockListCircle},
-                             std::pair{"EditAppr", &f.EditAppr}})
-    optionLine->addWidget(b.edit(option, name, state));
+                             std::pair{"EditAppr", &f.EditAppr}}) {
+    QLineEdit* edit = b.edit(option, name, state);
+    edit->setMinimumWidth(160);
+    optionLine->addWidget(edit);
+  }
 
-  QWidget* colours = b.panel(Area, "GroupBoxColor", f.GroupBoxColor, true);
-  auto* colourLine = new QVBoxLayout(colours);
-  colourLine->addWidget(b.comboBox(colours, "ComboBoxColor", &f.ComboBoxColor));
-  auto* sample = new QFrame(colours);
-  sample->setObjectName("PanelColor");
-  sample->setFrameShape(QFrame::Box);
-  sample->setMinimumHeight(24);
-  colourLine->addWidget(sample);
-  for (auto [name, state] : {std::pair{"ScrollBarRed", &f.ScrollBarRed}, std::pair{"ScrollBarGreen", &f.ScrollBarGreen},
-                             std::pair{"ScrollBarBlue", &f.ScrollBarBlue}}) {
-    QScrollBar* bar = b.scrollBar(colours, name, state);
+  ColorBox = b.panel(Area, "GroupBoxColor", f.GroupBoxColor, true);
+  auto* colourLine = new QVBoxLayout(ColorBox);
+  ColorSelector = b.comboBox(ColorBox, "ComboBoxColor", &f.ComboBoxColor);
+  colourLine->addWidget(ColorSelector);
+  ColorPreview = new QFrame(ColorBox);
+  ColorPreview->setObjectName("PanelColor");
+  ColorPreview->setFrameShape(QFrame::Box);
+  ColorPreview->setMinimumHeight(24);
+  ColorPreview->setAutoFillBackground(true);
+  colourLine->addWidget(ColorPreview);
+  for (auto [name, state] : {std::pair{"ScrollBarColorR", &f.ScrollBarColorR},
+                             std::pair{"ScrollBarColorG", &f.ScrollBarColorG},
+                             std::pair{"ScrollBarColorB", &f.ScrollBarColorB}}) {
+    QScrollBar* bar = b.scrollBar(ColorBox, name, state);
     bar->setOrientation(Qt::Horizontal);
     colourLine->addWidget(bar);
   }
-  colourLine->addWidget(b.pushButton(colours, "SpeedButtonColorReset", &f.SpeedButtonColorReset, "↺"));
-  colourLine->addWidget(b.pushButton(colours, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "Закрыть"));
+  auto* colourButtons = new QHBoxLayout;
+  colourButtons->addWidget(b.pushButton(ColorBox, "SpeedButtonColorReset", &f.SpeedButtonColorReset, "↺"));
+  colourButtons->addWidget(b.pushButton(ColorBox, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "Закрыть"));
+  colourLine->addLayout(colourButtons);
+  ColorBox->installEventFilter(this);
 
   // The hidden focus holder: the wheel reaches the view through it.
   FocusHolder = new QLineEdit(Area);
@@ -234,6 +246,7 @@ void TFormaViewerWindow::buildPanels() {
   FocusHolder->setGeometry(-20, -20, 1, 1);
   b.bind("EditFocus", FocusHolder);
   b.placeOver(Area);
+  b.fillPanelSizes();
 
   Bottom = b.panel(centralWidget(), "PanelBottom", f.PanelBottom, false);
   auto* bottomLine = new QHBoxLayout(Bottom);
@@ -247,6 +260,7 @@ void TFormaViewerWindow::buildPanels() {
   scrollLine->setContentsMargins(10, 0, 10, 0);
   ElementScroll = b.scrollBar(scroll, "ScrollBarGeomElem", &f.ScrollBarGeomElem);
   ElementScroll->setOrientation(Qt::Horizontal);
+  ElementScroll->installEventFilter(this);
   scrollLine->addWidget(ElementScroll);
   bottomLine->addWidget(scroll, 1);
 }
@@ -257,23 +271,23 @@ void TFormaViewerWindow::buildMenus() {
   b.action("ActionReferens", &f.ActionReferens, "Вернуть");
   b.action("ActionDiametr", &f.ActionDiametr, "Диаметральные размеры", "", Check::Auto);
   for (auto [name, state, design, shortcut] :
-       {std::tuple{"ActionReferensX", &f.ActionReferensX, "", ""},
-        {"ActionReferensY", &f.ActionReferensY, "", ""},
-        {"ActionReferensXY", &f.ActionReferensXY, "", ""},
-        {"ActionReferensInput", &f.ActionReferensInput, "", ""},
+       {std::tuple{"ActionReferensX", &f.ActionReferensX, "Перенос полюса в точку \"X\"", ""},
+        {"ActionReferensY", &f.ActionReferensY, "Перенос полюса в точку \"Y\"", ""},
+        {"ActionReferensXY", &f.ActionReferensXY, "Перенос полюса в точку \"X,Y\"", ""},
+        {"ActionReferensInput", &f.ActionReferensInput, "Перенос полюса в точку \"X,Y\" (ввод координат)", ""},
         {"ActionReferens0", &f.ActionReferens0, "Вернуть полюс на место", ""},
-        {"ActionCreateGeomPoint", &f.ActionCreateGeomPoint, "Добавить точку", ""},
-        {"ActionCreateGeomCursor", &f.ActionCreateGeomCursor, "Добавить позицию курсора", ""},
-        {"ActionCreateGeomCircleCenter", &f.ActionCreateGeomCircleCenter, "Добавить центр окружности", ""},
-        {"ActionCreateGeomPointX", &f.ActionCreateGeomPointX, "Добавить точку параллельно X", ""},
-        {"ActionCreateGeomPointY", &f.ActionCreateGeomPointY, "Добавить точку параллельно Y", ""},
-        {"ActionCreateGeomArc", &f.ActionCreateGeomArc, "Добавить дугу между точками", ""},
-        {"ActionCreateGeomElement", &f.ActionCreateGeomElement, "Добавить элемент", ""},
-        {"ActionCreateGeomCircle", &f.ActionCreateGeomCircle, "Добавить окружность", ""},
+        {"ActionCreateGeomPoint", &f.ActionCreateGeomPoint, "Добавить точку", "Alt+1"},
+        {"ActionCreateGeomCursor", &f.ActionCreateGeomCursor, "Добавить позицию курсора", "Alt+2"},
+        {"ActionCreateGeomCircleCenter", &f.ActionCreateGeomCircleCenter, "Добавить центр окружности", "Alt+3"},
+        {"ActionCreateGeomPointX", &f.ActionCreateGeomPointX, "Добавить точку параллельно X", "Alt+X"},
+        {"ActionCreateGeomPointY", &f.ActionCreateGeomPointY, "Добавить точку параллельно Y", "Alt+Y"},
+        {"ActionCreateGeomArc", &f.ActionCreateGeomArc, "Добавить дугу между точками", "Alt+4"},
+        {"ActionCreateGeomElement", &f.ActionCreateGeomElement, "Добавить элемент", "Alt+5"},
+        {"ActionCreateGeomCircle", &f.ActionCreateGeomCircle, "Добавить окружность", "Alt+6"},
         {"ActionCreateGeomBlock", &f.ActionCreateGeomBlock, "Создать контур", "Ctrl+1"},
         {"ActionCreateGeomBlockDirect", &f.ActionCreateGeomBlockDirect, "Изменить направление", "Ctrl+2"},
-        {"ActionEnabledElement", &f.ActionEnabledElement, "Отключить элемент", ""},
-        {"ActionEnabledAll", &f.ActionEnabledAll, "Включить все", ""},
+        {"ActionEnabledElement", &f.ActionEnabledElement, "Отключить элемент", "Shift+1"},
+        {"ActionEnabledAll", &f.ActionEnabledAll, "Включить все", "Shift+2"},
         {"ActionBuferRadius", &f.ActionBuferRadius, "Показать окружность", ""},
         {"ActionCreateGeomEditor", &f.ActionCreateGeomEditor, "Редактировать текст", ""}})
     b.action(name, state, design, shortcut);
@@ -352,7 +366,28 @@ bool TFormaViewerWindow::event(QEvent* e) {
   // Coming to the front forgets where the mouse was: a drag or a measure
   // begun before another window took over does not go on from there.
   if (e->type() == QEvent::WindowActivate) run([this] { Form.FormActivate(); });
+  if (e->type() == QEvent::Show) run([this] { Form.FormShow(); });
   return FormWindow::event(e);
+}
+
+bool TFormaViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ColorBox && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+    auto* e = static_cast<QMouseEvent*>(event);
+    const QPoint p = e->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
+      run([&] { Form.GroupBoxColorMouseDown(p.x(), p.y()); });
+    else if (event->type() == QEvent::MouseMove)
+      run([&] { Form.GroupBoxColorMouseMove(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y()); });
+  }
+  if (watched == ElementScroll && event->type() == QEvent::Enter) run([this] { Form.ScrollBarGeomElemEnter(); });
+  // Leaving a colour bar gives the keys back to the colour selector.
+  if (event->type() == QEvent::Leave && watched->parent() == ColorBox && qobject_cast<QScrollBar*>(watched))
+    run([this] { Form.ScrollBarColorRMouseLeave(); });
+  return FormWindow::eventFilter(watched, event);
+}
+
+int TFormaViewerWindow::CurrentShift() {
+  return ShiftOf(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
 }
 
 void TFormaViewerWindow::closeEvent(QCloseEvent* e) {
@@ -378,7 +413,25 @@ void TFormaViewerWindow::refresh() {
       Named<QAction>(this, action)->setText(hint);
       Named<QToolButton>(this, button)->setToolTip(hint);
     }
-    Later.disable();
+    // The drawing area shows the background of the drawings where no
+    // picture covers it yet.
+    QPalette background = Area->palette();
+    background.setColor(QPalette::Window, ui::qt::ToQColor(Form.BackgroundColor));
+    Area->setPalette(background);
+    QPalette preview = ColorPreview->palette();
+    preview.setColor(QPalette::Window, ui::qt::ToQColor(Form.PanelColor.Color));
+    ColorPreview->setPalette(preview);
+    if (Form.ColorBoxToFront) ColorBox->raise();
+    if (Form.ColorSelectorFocus) ColorSelector->setFocus();
+    Form.ColorBoxToFront = Form.ColorSelectorFocus = false;
+    // A disabled edit of the option panel takes the panel's colour.
+    for (const char* name : {"EditBlockListCircle", "EditAppr"}) {
+      auto* edit = Named<QLineEdit>(this, name);
+      QPalette colours = edit->palette();
+      colours.setColor(QPalette::Base, edit->isEnabled() ? QApplication::palette().color(QPalette::Base)
+                                                         : QApplication::palette().color(QPalette::Window));
+      edit->setPalette(colours);
+    }
     refreshStatus();
     Area->update();
   });

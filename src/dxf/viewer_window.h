@@ -10,6 +10,8 @@
 
 class QAbstractButton;
 class QAction;
+class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -38,6 +40,8 @@ private:
   void areaResized();
   void refreshStatus();
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  static int CurrentShift();
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
@@ -51,8 +55,9 @@ private:
   QPushButton* SaveClose = nullptr;
   QPushButton* Close = nullptr;
   QScrollBar* ElementScroll = nullptr;
+  QWidget* ColorBox = nullptr;
+  QComboBox* ColorSelector = nullptr;
+  QFrame* ColorPreview = nullptr;
   QWidget* Status = nullptr;
   std::array<QLabel*, 8> StatusPanels{};
-  // Controls whose commands come with the contour building.
-  ui::qt::LaterControls Later;
 };
