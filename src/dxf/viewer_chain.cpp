@@ -18,13 +18,16 @@ namespace {
 // told apart by the distance tests of the caller.
 class EndGrid {
 public:
-  void Reset(std::size_t expected) {
+  // Room for at least the given number of ends in as many buckets.
+  void Reset(std::size_t ends) {
     std::size_t buckets = 16;
-    while (buckets < 2 * expected) buckets <<= 1;
+    while (buckets < ends) buckets <<= 1;
     head_.assign(buckets, -1);
     links_.clear();
-    links_.reserve(expected);
+    links_.reserve(buckets);
   }
+  bool Full() const { return links_.size() >= head_.size(); }
+  std::size_t Buckets() const { return head_.size(); }
   void Add(Point p, std::int32_t owner) {
     const std::uint64_t b = BucketOf(CellOf(p.x), CellOf(p.y));
     links_.push_back({owner, head_[b]});
@@ -80,11 +83,19 @@ void TFormaViewer::AppendChained(std::int32_t K, bool Reversed) {
   *CurrentContourElement = *source;
   CurrentContourElement->Enabled = 1;
   if (Reversed) Reverse(*CurrentContourElement);
-  if (Chain) {
-    Chain->contour.Add(StartOf(*CurrentContourElement), ContourElementCount);
-    Chain->contour.Add(EndOf(*CurrentContourElement), ContourElementCount);
-    Chain->freeEnd = EndOf(*CurrentContourElement);
+  if (!Chain) return;
+  EndGrid& grid = Chain->contour;
+  // A grid the contour outgrows takes twice the buckets and every end again.
+  if (grid.Full()) {
+    grid.Reset(2 * grid.Buckets());
+    for (std::int32_t i = 1; i < ContourElementCount; ++i) {
+      grid.Add(StartOf(*ContourElements.at(i)), i);
+      grid.Add(EndOf(*ContourElements.at(i)), i);
+    }
   }
+  grid.Add(StartOf(*CurrentContourElement), ContourElementCount);
+  grid.Add(EndOf(*CurrentContourElement), ContourElementCount);
+  Chain->freeEnd = EndOf(*CurrentContourElement);
 }
 
 bool TFormaViewer::IsChainedAlready(std::int32_t K) {
@@ -179,7 +190,7 @@ void TFormaViewer::ActionCreateGeomBlockExecute() {
     c.sources.Add(StartOf(*e), i);
     c.sources.Add(EndOf(*e), i);
   }
-  c.contour.Reset(2 * static_cast<std::size_t>(SourceCount) + 2);
+  c.contour.Reset(64);
   c.contour.Add(StartOf(*CurrentContourElement), 1);
   c.contour.Add(EndOf(*CurrentContourElement), 1);
   c.freeEnd = EndOf(*CurrentContourElement);

@@ -47,6 +47,9 @@ TEST(CaptureChaining, AContourIsChainedFromThePickedElement) {
       {"a rectangle picked at a corner is not split", Rectangle, 11, 10,
        "L 10.000 10.000 50.000 10.000 e1 | L 50.000 10.000 50.000 40.000 e1 | L 50.000 40.000 10.000 40.000 e1 | "
        "L 10.000 40.000 10.000 10.000 e1"},
+      {"a rectangle picked at its first element's far end is not split into a point", Rectangle, 49, 10,
+       "L 10.000 10.000 50.000 10.000 e1 | L 50.000 10.000 50.000 40.000 e1 | L 50.000 40.000 10.000 40.000 e1 | "
+       "L 10.000 40.000 10.000 10.000 e1"},
       {"a circle of two halves closes on the second half",
        [](ViewerWorld& w) { w.Circle(30, 30, 10); }, 30, 40,
        "A 30.000 30.000 10.000 0.0 180.0 e1 | A 30.000 30.000 10.000 180.0 360.0 e1"},
