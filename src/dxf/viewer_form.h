@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "core/color_editor.h"
+#include "dxf/color_box.h"
 #include "core/slot_list.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/keys.h"
 #include "ui/timer.h"
 
-class TFormaViewer : public ui::Form, public ColorEditor {
+class TFormaViewer : public ui::Form, public FloatingColorEditor {
 public:
   TFormaViewer();
   ~TFormaViewer() override;
@@ -290,12 +290,6 @@ public:
   // ---- Colour editor and element scroll bar ----
 
   void SpeedButtonColorResetClick();
-  void GroupBoxColorMouseDown(int X, int Y);
-  void GroupBoxColorMouseMove(ui::ShiftState Shift, int X, int Y);
-  int DragOffsetX = 0, DragOffsetY = 0;
-  // Requests the window takes up at its next refresh.
-  bool ColorBoxToFront = false;
-  bool ColorSelectorFocus = false;
   // The mouse entered the element scroll bar.
   void ScrollBarGeomElemEnter();
   void ScrollBarGeomElemScroll();
@@ -346,8 +340,6 @@ private:
   // Shared only so that the form can be destroyed where the type is unknown.
   std::shared_ptr<ChainState> Chain;
   void ColorPanelChanged() override;
-  void ColorPanelOpened() override;
-  void FocusComboBoxColor() override;
   void ClampScale();
   // Drops the pick when it refers into a store that changed.
   void DropStalePick();

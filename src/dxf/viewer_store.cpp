@@ -99,7 +99,7 @@ constexpr ColorEditor::ColorRoleT kColorRoles[] = {
 
 TFormaViewer::TFormaViewer()
     : ui::Form("TFormaViewer"),
-      ColorEditor(kColorRoles),
+      FloatingColorEditor(kColorRoles),
       Timer(100, [this] { TimerTimer(); }),
       TimerApplStart(100, [this] { TimerApplStartTimer(); }) {
   ComboBoxTyp.Items = {"G40", "G41", "G42", "G81"};

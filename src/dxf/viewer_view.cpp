@@ -101,23 +101,7 @@ void TFormaViewer::FormShow() {
 
 void TFormaViewer::ColorPanelChanged() { Repaint(); }
 
-void TFormaViewer::ColorPanelOpened() { ColorBoxToFront = true; }
-
-void TFormaViewer::FocusComboBoxColor() { ColorSelectorFocus = true; }
-
 void TFormaViewer::SpeedButtonColorResetClick() { ResetChosenColor(); }
-
-void TFormaViewer::GroupBoxColorMouseDown(int X, int Y) {
-  DragOffsetX = X;
-  DragOffsetY = Y;
-  ColorBoxToFront = true;
-}
-
-void TFormaViewer::GroupBoxColorMouseMove(ui::ShiftState Shift, int X, int Y) {
-  if (Shift != ui::ssLeft) return;
-  GroupBoxColor.Left += X - DragOffsetX;
-  GroupBoxColor.Top += Y - DragOffsetY;
-}
 
 // ---- Element scroll bar ----
 

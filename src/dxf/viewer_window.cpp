@@ -217,28 +217,11 @@ void TFormaViewerWindow::buildPanels() {
     optionLine->addWidget(edit);
   }
 
-  ColorBox = b.panel(Area, "GroupBoxColor", f.GroupBoxColor, true);
-  auto* colourLine = new QVBoxLayout(ColorBox);
-  ColorSelector = b.comboBox(ColorBox, "ComboBoxColor", &f.ComboBoxColor);
-  colourLine->addWidget(ColorSelector);
-  ColorPreview = new QFrame(ColorBox);
-  ColorPreview->setObjectName("PanelColor");
-  ColorPreview->setFrameShape(QFrame::Box);
-  ColorPreview->setMinimumHeight(24);
-  ColorPreview->setAutoFillBackground(true);
-  colourLine->addWidget(ColorPreview);
-  for (auto [name, state] : {std::pair{"ScrollBarColorR", &f.ScrollBarColorR},
-                             std::pair{"ScrollBarColorG", &f.ScrollBarColorG},
-                             std::pair{"ScrollBarColorB", &f.ScrollBarColorB}}) {
-    QScrollBar* bar = b.scrollBar(ColorBox, name, state);
-    bar->setOrientation(Qt::Horizontal);
-    colourLine->addWidget(bar);
-  }
-  auto* colourButtons = new QHBoxLayout;
-  colourButtons->addWidget(b.pushButton(ColorBox, "SpeedButtonColorReset", &f.SpeedButtonColorReset, "↺"));
-  colourButtons->addWidget(b.pushButton(ColorBox, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "Закрыть"));
-  colourLine->addLayout(colourButtons);
-  ColorBox->installEventFilter(this);
+  ColorPanel.Build(b, Area, f, this);
+  ColorPanel.Buttons->addWidget(
+      b.pushButton(ColorPanel.Box, "SpeedButtonColorReset", &f.SpeedButtonColorReset, "↺"));
+  ColorPanel.Buttons->addWidget(
+      b.pushButton(ColorPanel.Box, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "Закрыть"));
 
   // The hidden focus holder: the wheel reaches the view through it.
   FocusHolder = new QLineEdit(Area);
@@ -371,18 +354,8 @@ bool TFormaViewerWindow::event(QEvent* e) {
 }
 
 bool TFormaViewerWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ColorBox && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
-    auto* e = static_cast<QMouseEvent*>(event);
-    const QPoint p = e->position().toPoint();
-    if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
-      run([&] { Form.GroupBoxColorMouseDown(p.x(), p.y()); });
-    else if (event->type() == QEvent::MouseMove)
-      run([&] { Form.GroupBoxColorMouseMove(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y()); });
-  }
+  ColorPanel.Filter(binder(), Form, watched, event);
   if (watched == ElementScroll && event->type() == QEvent::Enter) run([this] { Form.ScrollBarGeomElemEnter(); });
-  // Leaving a colour bar gives the keys back to the colour selector.
-  if (event->type() == QEvent::Leave && watched->parent() == ColorBox && qobject_cast<QScrollBar*>(watched))
-    run([this] { Form.ScrollBarColorRMouseLeave(); });
   return FormWindow::eventFilter(watched, event);
 }
 
@@ -418,12 +391,7 @@ void TFormaViewerWindow::refresh() {
     QPalette background = Area->palette();
     background.setColor(QPalette::Window, ui::qt::ToQColor(Form.BackgroundColor));
     Area->setPalette(background);
-    QPalette preview = ColorPreview->palette();
-    preview.setColor(QPalette::Window, ui::qt::ToQColor(Form.PanelColor.Color));
-    ColorPreview->setPalette(preview);
-    if (Form.ColorBoxToFront) ColorBox->raise();
-    if (Form.ColorSelectorFocus) ColorSelector->setFocus();
-    Form.ColorBoxToFront = Form.ColorSelectorFocus = false;
+    ColorPanel.Refresh(Form);
     // A disabled edit of the option panel takes the panel's colour.
     for (const char* name : {"EditBlockListCircle", "EditAppr"}) {
       auto* edit = Named<QLineEdit>(this, name);

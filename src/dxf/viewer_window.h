@@ -4,14 +4,13 @@
 #include <array>
 #include <vector>
 
+#include "dxf/color_box_window.h"
 #include "dxf/viewer_paint.h"
 #include "ui/qt/form_window.h"
 #include "ui/qt/window_parts.h"
 
 class QAbstractButton;
 class QAction;
-class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -55,9 +54,7 @@ private:
   QPushButton* SaveClose = nullptr;
   QPushButton* Close = nullptr;
   QScrollBar* ElementScroll = nullptr;
-  QWidget* ColorBox = nullptr;
-  QComboBox* ColorSelector = nullptr;
-  QFrame* ColorPreview = nullptr;
+  ColorBoxWidgets ColorPanel;
   QWidget* Status = nullptr;
   std::array<QLabel*, 8> StatusPanels{};
 };

@@ -327,15 +327,8 @@ TEST(CaptureBuilding, HidingAnArcHidesEveryArcOfItsCircleAndShowsThemAgain) {
 
 struct PoleWorld : ViewerWorld {
   TFormaInput& input = world.create<TFormaInput>();
-  std::string askedCaption, askedHint, askedText;
-  void Answer(std::optional<std::string> text) {
-    world.Platform.expectModal([this, text](ui::Form&) {
-      askedCaption = input.Caption;
-      askedHint = input.PanelInfo.Caption;
-      askedText = input.Edit.Text;
-      AnswerInput(input, text);
-    });
-  }
+  InputQuestion asked{world.Platform, input};
+  void Answer(std::optional<std::string> text) { asked.Answer(text); }
 };
 
 TEST(CapturePole, ThePoleMovesToTheSnappedPointTypedValuesAndDoubleClicks) {
@@ -364,8 +357,8 @@ TEST(CapturePole, ThePoleMovesToTheSnappedPointTypedValuesAndDoubleClicks) {
     EXPECT_EQ(v.PoleX, t.x) << t.answer;
     EXPECT_EQ(v.PoleY, t.y) << t.answer;
   }
-  EXPECT_EQ(w.askedText, "x2 y3");
-  EXPECT_NE(w.askedHint.find("ix..iy..x..y"), std::string::npos) << w.askedHint;
+  EXPECT_EQ(w.asked.Text, "x2 y3");
+  EXPECT_NE(w.asked.Hint.find("ix..iy..x..y"), std::string::npos) << w.asked.Hint;
   v.PoleX = v.PoleY = -1;
   w.Answer(std::nullopt);
   v.ActionReferensInputExecute();
@@ -396,8 +389,8 @@ TEST(CapturePole, TheCircleDisplayReadsDiametersThenRadiiThenDiameters) {
     w.viewer.ActionBuferRadiusExecute();
     EXPECT_EQ(w.viewer.CircleRadius1, c.r1) << c.answer;
     EXPECT_EQ(w.viewer.CircleRadius2, c.r2) << c.answer;
-    EXPECT_NE(w.askedHint.find("d 10...20"), std::string::npos) << w.askedHint;
-    EXPECT_EQ(w.askedText, "");
+    EXPECT_NE(w.asked.Hint.find("d 10...20"), std::string::npos) << w.asked.Hint;
+    EXPECT_EQ(w.asked.Text, "");
     if (c.r1 == 0) continue;
     // Pressed again: off, without a question.
     w.viewer.ActionBuferRadiusExecute();
