@@ -105,12 +105,8 @@ private:
 
 TFormaDxfWindow::TFormaDxfWindow(TFormaDxf& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
   resize(900, 650);
-  auto* centre = new QWidget(this);
-  centre->setObjectName("PanelDraw");
-  auto* column = new QVBoxLayout(centre);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  setCentralWidget(centre);
+  QVBoxLayout* column = ui::qt::CentralColumn(*this, "PanelDraw");
+  QWidget* centre = centralWidget();
 
   ui::qt::Binder& b = binder();
   b.addHandlers(form, TFormaDxf::Handlers());
@@ -349,19 +345,7 @@ void TFormaDxfWindow::buildOverlays() {
 }
 
 void TFormaDxfWindow::buildStatusBar() {
-  Status = new QWidget(centralWidget());
-  Status->setObjectName("StatusBar");
-  auto* line = new QHBoxLayout(Status);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(0);
-  for (int i = 0; i < 4; ++i) {
-    auto* text = new QLabel(Status);
-    text->setObjectName(QString("StatusBarPanel%1").arg(i));
-    text->setFrameShape(QFrame::StyledPanel);
-    line->addWidget(text);
-    StatusPanels[static_cast<std::size_t>(i)] = text;
-  }
-  Status->setFixedHeight(20);
+  Status = ui::qt::StatusPanelRow(centralWidget(), StatusPanels);
 }
 
 void TFormaDxfWindow::areaResized() {

@@ -107,12 +107,8 @@ TFormaViewerWindow::TFormaViewerWindow(TFormaViewer& form, QWidget* parent) : Fo
   setMinimumSize(800, 480);
   // The capture window opens over the whole desktop.
   setWindowState(windowState() | Qt::WindowMaximized);
-  auto* centre = new QWidget(this);
-  centre->setObjectName("PanelCentre");
-  auto* column = new QVBoxLayout(centre);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  setCentralWidget(centre);
+  QVBoxLayout* column = ui::qt::CentralColumn(*this, "PanelCentre");
+  QWidget* centre = centralWidget();
 
   ui::qt::Binder& b = binder();
   b.addHandlers(form, TFormaViewer::Handlers());
@@ -294,19 +290,7 @@ void TFormaViewerWindow::buildMenus() {
 }
 
 void TFormaViewerWindow::buildStatusBar() {
-  Status = new QWidget(centralWidget());
-  Status->setObjectName("StatusBar");
-  auto* line = new QHBoxLayout(Status);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(0);
-  for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
-    auto* text = new QLabel(Status);
-    text->setObjectName(QString("StatusBarPanel%1").arg(i));
-    text->setFrameShape(QFrame::StyledPanel);
-    line->addWidget(text);
-    StatusPanels[i] = text;
-  }
-  Status->setFixedHeight(20);
+  Status = ui::qt::StatusPanelRow(centralWidget(), StatusPanels);
 }
 
 void TFormaViewerWindow::areaResized() {
