@@ -1,7 +1,10 @@
 // Saving the contour under construction as contour text, editing the saved
 // text in the contour editor, and the option panel that gives the contour
 // its kind, name, hole circle list and approach.
+#include <bitset>
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "contours/editor_form.h"
@@ -19,6 +22,20 @@ constexpr int kLastContourNumber = 254;
 
 // The three edits' texts written back trimmed.
 void TrimText(ui::Edit& edit) { edit.Text = std::string(text::Trim(edit.Text)); }
+
+// The contour numbers of the "%n" lines of a geometry text, 1..254.
+std::bitset<kLastContourNumber + 1> HeaderNumbers(const std::vector<std::string>& Lines) {
+  std::bitset<kLastContourNumber + 1> numbers;
+  for (const std::string& line : Lines) {
+    const std::string_view header = text::Trim(line);
+    if (header.size() < 2 || header[0] != '%') continue;
+    int n = 0;
+    const auto [end, error] = std::from_chars(header.data() + 1, header.data() + header.size(), n);
+    if (error == std::errc() && end == header.data() + header.size() && n >= 1 && n <= kLastContourNumber)
+      numbers.set(static_cast<std::size_t>(n));
+  }
+  return numbers;
+}
 
 }  // namespace
 
@@ -41,8 +58,11 @@ void TFormaViewer::SpeedButtonSaveClick() {
   // A save numbered from a compilation that did not finish could use a
   // number twice.
   if (geom.CompileContours(SavedGeometry, error) != CompileStatus::Done) return;
+  // A number whose text did not compile has no elements, but its block is
+  // still in the text: it is not free.
+  const auto written = HeaderNumbers(SavedGeometry);
   int n = 1;
-  while (n <= kLastContourNumber && geom.ContourExists(n)) ++n;
+  while (n <= kLastContourNumber && (geom.ContourExists(n) || written[static_cast<std::size_t>(n)])) ++n;
   if (n > kLastContourNumber) return;
   const auto kind = static_cast<std::uint8_t>(ComboBoxTyp.ItemIndex < 0 ? 0 : ComboBoxTyp.ItemIndex);
   for (std::int32_t i = 1; i <= ContourElementCount; ++i) {

@@ -207,4 +207,21 @@ TEST(CaptureSaving, TheEditorGetsTheSavedTextAndGivesItBackOnlyWhenSaved) {
   }
 }
 
+// A saved text that does not compile (one the model window handed in):
+// the contour table's caption says why, and the capture window goes on.
+TEST(CaptureSaving, ASavedTextThatDoesNotCompileIsReportedAndTheWindowGoesOn) {
+  SaveWorld w;
+  w.viewer.SavedGeometry = {"%1", "()", "g40", "x0 y0", "x10 y0 r5 rd2", "x10 y10", ""};
+  w.world.Platform.expectModal([&](ui::Form&) { w.editor.PCloseClick(); });
+  const int repaints = w.view.Repaints;
+  w.viewer.ActionCreateGeomEditorExecute();
+  EXPECT_EQ(w.geom.Caption, "1   :   ( x10 y0 r5 rd2 )");
+  EXPECT_GT(w.view.Repaints, repaints);
+  // Saving goes on from the contours that did compile.
+  w.Triangle();
+  w.viewer.SpeedButtonSaveClick();
+  EXPECT_EQ(w.viewer.ContourElementCount, 0);
+  EXPECT_EQ(w.viewer.SavedGeometry[7], "%2");
+}
+
 }  // namespace viewer_save_test
