@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/novalue.h"
-#include "core/color_editor.h"
+#include "dxf/color_box.h"
 #include "core/point.h"
 #include "core/slot_list.h"
 #include "ui/controls.h"
@@ -19,7 +19,7 @@
 #include "ui/keys.h"
 #include "ui/timer.h"
 
-class TFormaDxf : public ui::Form, public ColorEditor {
+class TFormaDxf : public ui::Form, public FloatingColorEditor {
 public:
   TFormaDxf();
   ~TFormaDxf() override;
@@ -496,14 +496,6 @@ public:
   void HelpPdfClick();
   void ComboBoxLanguageChange();
   void SpeedButtonParentClick();
-  // Dragging the colour box with the left button; a press brings it to the
-  // front.
-  void GroupBoxColorMouseDown(int X, int Y);
-  void GroupBoxColorMouseMove(ui::ShiftState Shift, int X, int Y);
-  int DragOffsetX = 0, DragOffsetY = 0;
-  // Requests the window takes up at its next refresh.
-  bool ColorBoxToFront = false;
-  bool ColorSelectorFocus = false;
   void PTestClick();
   // P1, P2, P3 not set and no construction element.
   void ClearDxfConstruction();
@@ -516,8 +508,6 @@ public:
 
 protected:
   void ColorPanelChanged() override;
-  void ColorPanelOpened() override;
-  void FocusComboBoxColor() override;
 
 private:
   // A read of FileLines; false for a file that could not be read.

@@ -20,6 +20,9 @@ constexpr double kPi = std::numbers::pi;
 // A window of 800 x 600 pixels with the drawing's origin at (400, 300).
 struct SnapWorld : DxfWorld {
   TFormaInput& input = world.create<TFormaInput>();
+  // The next InputText is answered with a text, or cancelled.
+  InputQuestion asked{world.Platform, input};
+  void Answer(std::optional<std::string> text) { asked.Answer(text); }
   explicit SnapWorld(double scale = 10) {
     dxf.Scale = scale;
     dxf.ViewCentreX = dxf.ViewCentreY = 0;
@@ -36,16 +39,6 @@ struct SnapWorld : DxfWorld {
   void Snap(double x, double y) {
     Point(x, y);
     dxf.SnapToNearestDxfElement();
-  }
-  // The next InputText is answered with a text, or cancelled.
-  std::string askedCaption, askedHint, askedText;
-  void Answer(std::optional<std::string> text) {
-    world.Platform.expectModal([this, text](ui::Form&) {
-      askedCaption = input.Caption;
-      askedHint = input.PanelInfo.Caption;
-      askedText = input.Edit.Text;
-      AnswerInput(input, text);
-    });
   }
 };
 
@@ -253,8 +246,8 @@ TEST(DxfSnap, ThePoleMovesToTheSnappedPointOrWhereTyped) {
     w.dxf.Picked.PoleX = w.dxf.Picked.PoleY = -1;
     w.Answer(c.answer);
     w.dxf.ActionReferensInputExecute();
-    EXPECT_EQ(w.askedText, "x1.5 y2");
-    EXPECT_EQ(w.askedHint, "   ix..iy..x..y   ?");
+    EXPECT_EQ(w.asked.Text, "x1.5 y2");
+    EXPECT_EQ(w.asked.Hint, "   ix..iy..x..y   ?");
     EXPECT_EQ(w.dxf.Picked.PoleX, c.poleX) << c.answer.value_or("cancelled");
     EXPECT_EQ(w.dxf.Picked.PoleY, c.poleY) << c.answer.value_or("cancelled");
   }
