@@ -16,6 +16,9 @@ TFormaModel::TFormaModel() : ui::Form("TFormaModel"), TimerReferens(500, [this] 
     bar->Min = -360;
     bar->Max = 360;
   }
+  ScrollBarPlanA.Max = 45;
+  SpeedButtonPlan4.Tag = 1;
+  ScrollBarTransparent.Position = 50;
   ResetAllSlots();
 }
 

@@ -37,6 +37,15 @@ public:
     doneCurrent();
   }
   ModelRenderer& renderer() { return Renderer; }
+  // A frame now, in the view's framebuffer (a requested pick runs in it),
+  // and the picture composed again afterwards.
+  void DrawNow() {
+    if (!isValid()) return;
+    makeCurrent();
+    paintGL();
+    doneCurrent();
+    update();
+  }
 
 protected:
   void initializeGL() override {
@@ -112,6 +121,7 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
     View_ = new ModelGlView(form, this);
     setCentralWidget(View_);
     form.ClearViewBuffers = [this] { View_->update(); };
+    form.DrawFrameNow = [this] { View_->DrawNow(); };
     form.ShowWaitCursor = [this](bool wait) {
       if (wait)
         View_->setCursor(Qt::WaitCursor);
@@ -126,6 +136,7 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
 TFormaModelWindow::~TFormaModelWindow() {
   Form.ClearViewBuffers = nullptr;
   Form.ShowWaitCursor = nullptr;
+  Form.DrawFrameNow = nullptr;
 }
 
 QOpenGLWidget* TFormaModelWindow::View() const { return View_; }

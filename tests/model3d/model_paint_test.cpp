@@ -215,7 +215,9 @@ TEST(ModelPaint, APlateIsShadedWithItsHolesOpenAndAListedFaceInRed) {
   EXPECT_TRUE(Near(At(image, px(0), py(0)), Lit(ui::clRed))) << Text(At(image, px(0), py(0)));
   f.model.ListBoxFace.Tag = 0;
 
-  // Wire-frame: the faces are not filled, their loops are drawn.
+  // Wire-frame: the faces are not filled, their loops are drawn (the axes'
+  // marker at the origin, which the build switched on, would show through).
+  f.model.CheckBoxAxes.Checked = false;
   f.model.Draht.Checked = true;
   image = v.Render();
   EXPECT_EQ(At(image, px(0), py(0)), Of(kBackground)) << "inside a wire-frame face";
@@ -369,35 +371,32 @@ TEST(ModelPaint, AMeshIsDrawnAndPickedByItsFacetIndices) {
   View v(f.model);
   ASSERT_CONTEXT(v);
   ModelRenderer& r = v.view.Renderer();
-  std::uint32_t picked = 0, corner = 99;
-  int picks = 0;
-  f.model.PickAndMeasure = [&] {
-    ++picks;
-    std::uint8_t rgb[4] = {};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(200, 150, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    picked = rgb[0] | rgb[1] << 8 | rgb[2] << 16;
-    glReadPixels(1, 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    corner = rgb[0] | rgb[1] << 8 | rgb[2] << 16;
-  };
+  f.model.SelectPlan.Checked = true;
+  f.model.PickX = 200;
+  f.model.PickY = 150;
   f.model.PickRequest = 1;
   const QImage image = v.Render();
   Save(image, "stl_after_pick");
-  EXPECT_EQ(picks, 1);
   EXPECT_EQ(f.model.PickRequest, 0);
-  EXPECT_EQ(corner, 0u) << "the background is no facet";
-  ASSERT_GE(picked, 1u);
-  ASSERT_LE(picked, static_cast<std::uint32_t>(f.model.MeshFacetCount));
-  EXPECT_GT(f.model.MeshFacets[picked].Normal.Z, 0.999) << "a facet of the top";
-  EXPECT_TRUE(Near(At(image, 200, 150), Lit(kModel))) << "the visible frame after the pick";
+  const std::int32_t picked = f.model.PickedFace;
+  ASSERT_GE(picked, 1);
+  ASSERT_LE(picked, f.model.MeshFacetCount);
+  EXPECT_GT(f.model.MeshFacets[static_cast<std::size_t>(picked)].Normal.Z, 0.999) << "a facet of the top";
+  // The visible frame after the pick: the picked facet's plane in red.
+  EXPECT_TRUE(Near(At(image, 200, 150), Lit(ui::clRed))) << Text(At(image, 200, 150));
+  EXPECT_TRUE(Near(At(image, 230, 160), Lit(ui::clRed))) << Text(At(image, 230, 160));
   EXPECT_EQ(r.FramesDrawn, 1);
+  // The background is no facet: the pick changes nothing.
+  f.model.PickX = 1;
+  f.model.PickY = 1;
+  f.model.PickRequest = 1;
+  v.Render();
+  EXPECT_EQ(f.model.PickedFace, picked);
 
-  // The picked facet's plane in red.
-  f.model.PickedFace = static_cast<std::int32_t>(picked);
-  f.model.PickedNormal = {0, 0, 1};
-  const auto& v0 = f.model.MeshFacets[picked].Vertices;
-  f.model.PickedPlanePoints = {v0[0], v0[1], v0[2]};
-  EXPECT_TRUE(Near(At(v.Render(), 200, 150), Lit(ui::clRed)));
+  EXPECT_EQ(f.model.PickedNormal, (P{0, 0, 1}));
+  f.model.SelectPlan.Checked = false;
+  f.model.PickedFace = 0;
+  EXPECT_TRUE(Near(At(v.Render(), 200, 150), Lit(kModel))) << "nothing picked";
   // Wire-frame: only the facets' edges.
   f.model.Draht.Checked = true;
   EXPECT_EQ(At(v.Render(), 230, 160), Of(kBackground));
