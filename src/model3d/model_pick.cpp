@@ -2,6 +2,7 @@
 // snaps to, the info line with coordinates, lengths and angles, and the
 // point, edge or plane fixed to measure against.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -40,6 +41,13 @@ PointT UnitFrom(const PointT& a, const PointT& b) {
   const double length = Norm(d);
   if (!(length > 0)) return {};
   return {d.X / length, d.Y / length, d.Z / length};
+}
+
+// An edge's ends moved kEndInset into it.
+std::array<PointT, 2> InsetEnds(const PointT& start, const PointT& end) {
+  const PointT u = UnitFrom(start, end);
+  return {PointT{start.X + kEndInset * u.X, start.Y + kEndInset * u.Y, start.Z + kEndInset * u.Z},
+          PointT{end.X - kEndInset * u.X, end.Y - kEndInset * u.Y, end.Z - kEndInset * u.Z}};
 }
 
 }  // namespace
@@ -184,27 +192,21 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
       PVisible.Tag = PickedFace;
     }
 
-    // 6. Normals and plane points.
+    // 6. Normals and plane points, of a face or of a facet's vertices.
+    auto planeOf = [&](std::int32_t i, PointT& normal, std::array<PointT, 3>& points) {
+      if (isFace(i)) {
+        normal = face(i).Normal;
+        points = face(i).PlanePoints;
+      } else if (isFacet(i)) {
+        normal = facet(i).Normal;
+        const auto& v = facet(i).Vertices;
+        points = {v[0], v[1], v[2]};
+      }
+    };
     FixedPlaneNormal = {};
     PickedNormal = {};
-    if (SelectPlan.Checked && PickedFace != 0) {
-      if (isFace(PickedFace)) {
-        PickedNormal = face(PickedFace).Normal;
-        PickedPlanePoints = face(PickedFace).PlanePoints;
-      } else if (isFacet(PickedFace)) {
-        PickedNormal = facet(PickedFace).Normal;
-        const auto& v = facet(PickedFace).Vertices;
-        PickedPlanePoints = {v[0], v[1], v[2]};
-      }
-    }
-    if (isFace(FixedPlaneFace)) {
-      FixedPlaneNormal = face(FixedPlaneFace).Normal;
-      FixedPlanePoints = face(FixedPlaneFace).PlanePoints;
-    } else if (isFacet(FixedPlaneFace)) {
-      FixedPlaneNormal = facet(FixedPlaneFace).Normal;
-      const auto& v = facet(FixedPlaneFace).Vertices;
-      FixedPlanePoints = {v[0], v[1], v[2]};
-    }
+    if (SelectPlan.Checked && PickedFace != 0) planeOf(PickedFace, PickedNormal, PickedPlanePoints);
+    planeOf(FixedPlaneFace, FixedPlaneNormal, FixedPlanePoints);
 
     // 7. On an axis-parallel plane the point lies exactly on it.
     const bool curvedInPlaneMode = isFace(PickedFace) && face(PickedFace).Planar != 1 && SelectPlan.Checked;
@@ -225,17 +227,17 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
     const bool facePicked = hasFaces && isFace(PickedFace);
     if (anyMode && facePicked) {
       const std::int32_t faceId = face(PickedFace).FaceId;
+      // An edge's candidates; true when one of them won.
+      auto offer = [&](const std::array<PointT, 2>& ends, const std::array<PointT, 2>& more) {
+        bool won = false;
+        for (const auto& points : {ends, more})
+          for (const PointT& c : points) won = TakeNearerPoint(best, c, PickedPoint) || won;
+        return won;
+      };
       for (std::int32_t i = 1; i <= LineEdgeCount; ++i) {
         const LineEdgeT& e = LineEdges[static_cast<std::size_t>(i)];
         if (e.Visible == 0 || e.Face != faceId) continue;
-        const PointT u = UnitFrom(e.Start, e.End);
-        const PointT candidates[] = {{e.Start.X + kEndInset * u.X, e.Start.Y + kEndInset * u.Y,
-                                      e.Start.Z + kEndInset * u.Z},
-                                     {e.End.X - kEndInset * u.X, e.End.Y - kEndInset * u.Y, e.End.Z - kEndInset * u.Z},
-                                     e.Middle};
-        bool won = false;
-        for (const PointT& c : candidates) won = TakeNearerPoint(best, c, PickedPoint) || won;
-        if (won) {
+        if (offer(InsetEnds(e.Start, e.End), {e.Middle, NoPoint})) {
           ClearPickedEdges();
           PickedOrientedEdge = e.OrientedEdge;
           PickedLineEdge = i;
@@ -245,14 +247,7 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
       for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
         const CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
         if (e.Visible == 0 || e.Face != faceId || e.FromSpline == 1) continue;
-        const PointT u = UnitFrom(e.Start, e.End);
-        const PointT candidates[] = {{e.Start.X + kEndInset * u.X, e.Start.Y + kEndInset * u.Y,
-                                      e.Start.Z + kEndInset * u.Z},
-                                     {e.End.X - kEndInset * u.X, e.End.Y - kEndInset * u.Y, e.End.Z - kEndInset * u.Z},
-                                     e.Middle, e.Center};
-        bool won = false;
-        for (const PointT& c : candidates) won = TakeNearerPoint(best, c, PickedPoint) || won;
-        if (won) {
+        if (offer(InsetEnds(e.Start, e.End), {e.Middle, e.Center})) {
           ClearPickedEdges();
           PickedOrientedEdge = e.OrientedEdge;
           PickedCircleEdge = i;

@@ -11,6 +11,15 @@ using namespace model_paint_support;
 
 constexpr double kPixels = 3.75;  // box.stp from the top: pixels a model unit
 
+// box.stp seen from the top, the axes' marker out of the way.
+struct Box : Forms {
+  TFormaModel& m = model;
+  Box() {
+    OpenStep("box.stp");
+    model.CheckBoxAxes.Checked = false;
+  }
+};
+
 std::array<double, 4> Unit(const std::array<double, 4>& p) {
   const double n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
   return {p[0] / n, p[1] / n, p[2] / n, p[3] / n};
@@ -66,12 +75,10 @@ TEST(ModelMarkersPaint, TheClipPlanesOfEachBarState) {
 }
 
 TEST(ModelMarkersPaint, ASectionShowsItsRedBandWhereTheCutMeetsTheModel) {
-  Forms f;
-  f.OpenStep("box.stp");
-  View v(f.model);
+  Box f;
+  TFormaModel& m = f.m;
+  View v(m);
   ASSERT_CONTEXT(v);
-  TFormaModel& m = f.model;
-  m.CheckBoxAxes.Checked = false;
   m.GroupBoxPlan.Visible = true;
   m.ResetSectionBars();
   m.SectionSetup(1);
@@ -102,12 +109,10 @@ TEST(ModelMarkersPaint, ASectionShowsItsRedBandWhereTheCutMeetsTheModel) {
 }
 
 TEST(ModelMarkersPaint, TheBlankIsSeenThroughOrAsAWireFrameOnly) {
-  Forms f;
-  f.OpenStep("box.stp");
-  View v(f.model);
+  Box f;
+  TFormaModel& m = f.m;
+  View v(m);
   ASSERT_CONTEXT(v);
-  TFormaModel& m = f.model;
-  m.CheckBoxAxes.Checked = false;
   f.settings.ColorModelTransparent = 0x00FF00;
   m.BlankBox = {.MinX = -20, .MinY = -20, .MinZ = -20, .MaxX = 20, .MaxY = 20, .MaxZ = 20};
   const QPoint beside(static_cast<int>(200 - 10 * kPixels), 150);  // inside the blank, beside the box
@@ -153,12 +158,10 @@ int RunWidth(const QImage& image, int x, int row, const QColor& background) {
 }
 
 TEST(ModelMarkersPaint, MarkersKeepTheirSizeOnScreenWhenZooming) {
-  Forms f;
-  f.OpenStep("box.stp");
-  View v(f.model);
+  Box f;
+  TFormaModel& m = f.m;
+  View v(m);
   ASSERT_CONTEXT(v);
-  TFormaModel& m = f.model;
-  m.CheckBoxAxes.Checked = false;
   m.SelectLine.Checked = true;
   m.FixedPoint = {-20, 0, 0};  // a magenta sphere of size 8 beside the box
   int widths[2] = {};
