@@ -41,4 +41,30 @@ TEST(ModelWindow, TheViewDrawsTheLoadedModelAndTheBackgroundWithoutOne) {
   EXPECT_EQ(centre(), QColor(0, 0, 0x60));
 }
 
+TEST(ModelWindow, AFixCommandPicksInTheViewAtOnce) {
+  modeltest::ModelForms f;
+  TFormaModelWindow window(f.model);
+  ASSERT_NE(window.View(), nullptr) << "no OpenGL context: " << window.NoViewReason().toStdString();
+  window.resize(800, 480);
+  window.show();
+  QApplication::processEvents();
+  Application.HintText = std::string(ZARNO_TEST_DATA "/model3d/box_binary.stl");
+  f.model.HandleFormCommand(CmdOpenStl);
+  f.world.Platform.advance(500);
+  ASSERT_GT(f.model.MeshFacetCount, 0);
+  QOpenGLWidget* view = window.View();
+  f.model.PickX = view->width() / 2;
+  f.model.PickY = view->height() / 2;
+
+  // "Плоскость" with nothing picked: the pick runs in the command, and the
+  // facet under the centre, one of the top, is fixed.
+  f.model.FixPlanClick();
+  EXPECT_EQ(f.model.PickRequest, 0);
+  EXPECT_TRUE(f.model.SelectPlan.Checked);
+  ASSERT_GT(f.model.FixedPlaneFace, 0);
+  EXPECT_EQ(f.model.FixedPlaneFace, f.model.PickedFace);
+  EXPECT_GT(f.model.MeshFacets[static_cast<std::size_t>(f.model.PickedFace)].Normal.Z, 0.999);
+  EXPECT_EQ(f.model.EditInfo.Text.substr(0, 5), "   x=") << f.model.EditInfo.Text;
+}
+
 }  // namespace model_window_test
