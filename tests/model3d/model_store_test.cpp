@@ -129,7 +129,8 @@ TEST(ModelStore, TheMillionthAppendIsTheLast) {
 
 // A large load appends hundreds of thousands of elements: once an array is
 // large enough to be mapped it takes room for its limit, and neither it nor
-// its twin moves again however far it grows.
+// its twin moves again however far it grows; after a clear, the next load
+// grows into the same room.
 TEST(ModelStore, ALargeArrayStopsMovingOnceMapped) {
   if (!model::kLargeBlocksMapped) GTEST_SKIP() << "large blocks are not mapped here";
   for (const Array& a : kArrays) {
@@ -142,8 +143,13 @@ TEST(ModelStore, ALargeArrayStopsMovingOnceMapped) {
     EXPECT_EQ(a.storage(m), before) << a.name;
     EXPECT_EQ(a.size(m), 200'001u) << a.name;
     EXPECT_EQ(a.twins(m), a.size(m)) << a.name;
+    // The next load takes the room that the clear gave back.
     a.clear(m);
     EXPECT_EQ(a.size(m), 0u) << a.name;
+    while (a.count(m) < 70'000) ASSERT_TRUE(a.append(m)) << a.name;
+    const auto after = a.storage(m);
+    // An array and its twin of one size may take each other's.
+    EXPECT_TRUE(after == before || (after.first == before.second && after.second == before.first)) << a.name;
   }
 }
 
