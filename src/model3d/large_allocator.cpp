@@ -34,9 +34,14 @@ struct KeptBlocks {
   std::vector<std::pair<void*, std::size_t>> Blocks;  // block, mapped size
 };
 
-// Never destroyed: arrays may be given back while the program ends.
+// Never destroyed: arrays may be given back while the program ends. Its
+// room is taken at once, so that keeping a block never allocates.
 KeptBlocks& Kept() {
-  static KeptBlocks& kept = *new KeptBlocks;
+  static KeptBlocks& kept = []() -> KeptBlocks& {
+    auto* made = new KeptBlocks;
+    made->Blocks.reserve(kKeptBlocks);
+    return *made;
+  }();
   return kept;
 }
 
@@ -44,7 +49,8 @@ void* TakeKept(std::size_t size) {
   KeptBlocks& kept = Kept();
   std::lock_guard lock(kept.Mutex);
   // The block given back last: its pages are the likeliest still there.
-  const auto it = std::find_if(kept.Blocks.rbegin(), kept.Blocks.rend(), [size](const auto& b) { return b.second == size; });
+  const auto it =
+      std::find_if(kept.Blocks.rbegin(), kept.Blocks.rend(), [size](const auto& b) { return b.second == size; });
   if (it == kept.Blocks.rend()) return nullptr;
   void* block = it->first;
   kept.Blocks.erase(std::next(it).base());
