@@ -14,6 +14,7 @@
 #include "sketch/sketch_form.h"
 #include "core/settings_form.h"
 #include "dxf/dxf_form.h"
+#include "model3d/model_form.h"
 #include "mainwindow/dxf_geometry.h"
 #include "ui/platform.h"
 
@@ -170,6 +171,7 @@ void TForma::HandleFormCommand(int code) {
 void TForma::EmbedToolWindows() {
   if (TFormaDxf* dxf = FormaDxf.ifCreated()) dxf->SetDxfEmbeddedMode();
   if (TFormaSketch* sketch = FormaSketch.ifCreated()) sketch->SetSketchEmbeddedMode();
+  if (TFormaModel* model = FormaModel.ifCreated()) model->SetModelEmbeddedMode();
 }
 
 void TForma::ComboBoxLanguageChange() { FormaSettings->SetLanguage(ComboBoxLanguage.ItemIndex); }

@@ -9,6 +9,7 @@
 #include "core/settings_form.h"
 #include "core/text.h"
 #include "dxf/dxf_form.h"
+#include "model3d/model_form.h"
 #include "mainwindow/project_settings_form.h"
 #include "sketch/sketch_form.h"
 #include "ncoutput/stringgrid_form.h"
@@ -202,6 +203,16 @@ void MainProjectForm::SpeedButtonDxfClick() {
   ui::runModal(*FormaDxf);
 }
 
+void MainProjectForm::SpeedButtonModelClick() {
+  FormaSettings->Hide();
+  FormaGeom->FreeElements();
+  FormaModel->FreeExtractedElements();
+  // The model window shows itself maximised, without its help menu.
+  FormaModel->Info.Tag = 1;
+  ui::runModal(*FormaModel);
+  RefreshView(0);
+}
+
 void MainProjectForm::ActionManagerExecute() {
   FormaManager->PresetExtension("zo");
   FormaManager->Show();
@@ -228,6 +239,7 @@ const ui::HandlerTable<MainProjectForm>& MainProjectForm::ProjectHandlers() {
       {"SpeedButtonTable", &MainProjectForm::SpeedButtonTableClick},
       {"SpeedButtonSketch", &MainProjectForm::SpeedButtonSketchClick},
       {"SpeedButtonDxf", &MainProjectForm::SpeedButtonDxfClick},
+      {"SpeedButtonModel", &MainProjectForm::SpeedButtonModelClick},
   };
   return handlers;
 }

@@ -142,6 +142,8 @@ public:
   void SpeedButtonTableClick();
   void SpeedButtonSketchClick();
   void SpeedButtonDxfClick();
+  // "Модель": the model window shown modally, on its own contour list.
+  void SpeedButtonModelClick();
 
   // ---- Closing ----
 

@@ -1,6 +1,23 @@
+#include "core/settings_form.h"
 #include "model3d/model_form.h"
 
-TFormaModel::TFormaModel() : ui::Form("TFormaModel"), TimerReferens(500, [this] { TimerReferensTimer(); }) {
+namespace {
+
+// The colours of ComboBoxColor, in its order, with the colours Esc puts there.
+constexpr ColorEditor::ColorRoleT kColorRoles[] = {
+    {&TFormaSettings::ColorModelBrush, ui::FromRgb(137, 20, 197)},
+    {&TFormaSettings::ColorAxesX, ui::FromRgb(0, 0, 255)},
+    {&TFormaSettings::ColorAxesY, ui::FromRgb(0, 128, 0)},
+    {&TFormaSettings::ColorAxesZ, ui::FromRgb(255, 0, 0)},
+    {&TFormaSettings::ColorModel, ui::FromRgb(244, 201, 247)},
+    {&TFormaSettings::ColorModelAdditional, ui::FromRgb(128, 0, 128)},
+    {&TFormaSettings::ColorModelTransparent, ui::FromRgb(0, 0, 255)},
+};
+
+}  // namespace
+
+TFormaModel::TFormaModel()
+    : ui::Form("TFormaModel"), ColorEditor(kColorRoles), TimerReferens(500, [this] { TimerReferensTimer(); }) {
   OpenDialog.Filter = "*.stl|*.stl|*.stp|*.stp|*.step|*.step";
   OpenDialogTrans.Filter = "*.trs|*.trs";
   OpenDialogTrans.DefaultExt = "trs";
@@ -15,7 +32,22 @@ TFormaModel::TFormaModel() : ui::Form("TFormaModel"), TimerReferens(500, [this] 
   for (ui::ScrollBar* bar : {&ScrollBarRotA, &ScrollBarRotB, &ScrollBarRotC}) {
     bar->Min = -360;
     bar->Max = 360;
+    bar->SmallChange = 45;
   }
+  ScrollBarScaleX.Min = 50;
+  ScrollBarScaleX.Max = 200;
+  ScrollBarScaleX.Position = 125;
+  ScrollBarScaleX.Visible = false;
+  // Down at start; shown only when the window is embedded.
+  SpeedButtonParent.Checked = true;
+  SpeedButtonParent.Visible = false;
+  ComboBoxLanguage.Items = {"de", "en", "ru"};
+  SpeedButtonA.Tag = 1;
+  SpeedButtonB.Tag = 2;
+  SpeedButtonC.Tag = 3;
+  SpeedButtonRotFixAbort.Enabled = false;
+  GroupBoxColor.Width = 240;
+  GroupBoxColor.Height = 170;
   ResetAllSlots();
 }
 

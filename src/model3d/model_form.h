@@ -12,13 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/color_editor.h"
 #include "model3d/model_store.h"
 #include "ui/colors.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/keys.h"
 #include "ui/timer.h"
 
-class TFormaModel : public ui::Form, public ModelArrays {
+class TFormaModel : public ui::Form, public ModelArrays, public ColorEditor {
 public:
   TFormaModel();
 
@@ -267,8 +269,8 @@ public:
 
   // "Вернуть": the view angles, pan and zoom back to their start.
   void ActionReferensExecute();
-  // Esc's step back, as far as loading needs it: the busy flag cleared and the
-  // progress bar out of sight.
+  // Esc's step back: the last point of the three-point placement taken back,
+  // else the picks reset and a running load cancelled.
   void StepBack();
 
   // The 3D view's share, filled by the view: clearing its colour and depth
@@ -277,6 +279,187 @@ public:
   // The view's cursor: the wait cursor while a frame builds the face lists,
   // the default again when the frame ends. Filled by the view.
   std::function<void(bool Wait)> ShowWaitCursor;
+
+  // ---- The window's commands (model_states.cpp, model_commands.cpp,
+  // model_navigation.cpp) ----
+
+  // Menus, their items and the tool-bar buttons that only a repaint enables.
+  ui::Action PFile, PClose, ActionManager, Info, HelpAbout, HelpPdf, PModus, Elem, PScene, PSceneSave, PSceneRef,
+      PScenePlan, PSceneScale, FixElem, FixDel, PDrill, PTransform, TransOpen, TransSave, TransActivReturn;
+  ui::Action Null, NullAng, NullPlan, NullPlanA0, NullPlanB0, NullPlanPoly, NullLine, NullPoint;
+  ui::Action PBlockSelectModel, PBlockSelectModelPlan, PBlockSelectModelPlanAll, PBlockSelectModelTop;
+  ui::Action SpeedButtonMinus, SpeedButtonPlus, SpeedButtonRot, SpeedButtonParent, SpeedButtonPlan4;
+  // "a=0", "b=0", "c=0": tags 1, 2, 3 name the angle.
+  ui::Action SpeedButtonA, SpeedButtonB, SpeedButtonC;
+  // Tag 1 while it sets the filter boxes, which then do not repaint.
+  ui::Action ButtonViewAll;
+  ui::Action ButtonCloseView, ButtonPlanClose, ButtonRotClose;
+  ui::CheckBox CheckBoxDrill;
+  // The info line's panel at the bottom, the two tool-bar rows and the
+  // language box's panel.
+  ui::Panel PanelInfo, ToolBarWindow, PanelLang, PanelTransform;
+  // "Сжать графику": 50..200, shown by its scene command.
+  ui::ScrollBar ScrollBarScaleX;
+  ui::ScrollBar ScrollBarTransparent;
+  // The 5 × 5 edit without a border that takes the keyboard for the view.
+  struct {
+    int Left = 0, Top = 0;
+    bool Visible = true;
+    bool Focused = false;
+    ui::Color Color = 0;
+  } EditFocus;
+  // Where EditInfo stands in the window (the window tells).
+  int EditInfoLeft = 0, EditInfoTop = 0;
+
+  // The window's own state: its client size, colour, whether it takes
+  // input, full screen (no border, no menu), the reduced title-bar icons of
+  // the main window's modal run, and staying over the main window.
+  int ClientWidth = 0, ClientHeight = 0;
+  ui::Color Color = 0;
+  bool WindowEnabled = true;
+  bool MenuShown = true;
+  bool FullScreen = false;
+  bool Maximized = false;
+  bool ReducedBorderIcons = false;
+  bool StayOnTop = false;
+  // Requests the window carries out at its next refresh.
+  bool FocusEditFocus = false;
+  bool FocusComboBox = false;
+  bool FocusScaleX = false;
+  bool FocusListBoxFace = false;
+  bool FocusCheckListBoxClosed = false;
+  bool ColorBoxToFront = false;
+  // The tool box to bring to the front, or null.
+  ui::Panel* BoxToFront = nullptr;
+  // The slot popup is showing: its "left open" reset waits until it closed.
+  bool PopupMenuTransformShowing = false;
+  // A close asked during a load: the window closes once the load ended.
+  bool CloseAfterLoad = false;
+  // The last key and modifiers pressed, 0 after the release.
+  int LastKey = 0;
+  ui::ShiftState LastShift = 0;
+  // The font size of the focused text control, changed by Ctrl+wheel.
+  int TextFontSize = 10;
+
+  // Every repaint: false while the window must not draw (step 1), else the
+  // command states are set and the frame is to be drawn.
+  bool FormPaint();
+  void FormShow();
+  void FormResize();
+  void PModusClick();
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  void SpeedButtonSelectFaceClick();
+  void SelectPlanClick();
+  // The four selection modes are radio items: the chosen one is checked.
+  template <ui::Action TFormaModel::*Mode>
+  void SelectModeClick() {
+    for (ui::Action* item : {&SelectPlan, &SelectRot, &SelectBlock, &SelectLine}) item->Checked = false;
+    (this->*Mode).Checked = true;
+    SelectPlanClick();
+  }
+  void SpeedButtonRotFixClick();
+  void SpeedButtonRotFixAbortClick();
+  void SpeedButtonPolusClick();
+  // Makes the window a tool window of the main window, once.
+  void SetModelEmbeddedMode();
+  // Which of the command-state table's model conditions hold.
+  bool ModelHasContent() const;
+  bool ModelHasFaces() const { return FaceCount > 0; }
+  bool ModelBoxValid() const;
+
+  // Face visibility and the shell filter.
+  void PVisibleClick();
+  void PEnabledClick();
+  void PVisibleAllClick();
+  void PropagateFaceVisibility();
+  void CheckListBoxClosedClickCheck();
+  void ListBoxFaceClick();
+  void PanelFaceMouseMove();
+  void ButtonViewAllClick();
+  void FaceKindClick();
+  // Menu items that check themselves and repaint.
+  void RepaintClick();
+  // Tool boxes.
+  void SpeedButtonRotClick();
+  void PlanClick();
+  void ElemClick();
+  void ButtonCloseViewClick();
+  void ButtonRotCloseClick();
+  void ButtonPlanCloseClick();
+  void SpeedButtonPlan1Click();
+  void SpeedButtonPlan2Click();
+  void SpeedButtonPlan3Click();
+  void SpeedButtonPlan4Click();
+  // The drag of the five boxes: Box is the box pressed, X, Y in its
+  // coordinates.
+  void GroupBoxColorMouseDown(ui::Panel& Box, int X, int Y);
+  void GroupBoxColorMouseMove(ui::Panel& Box, ui::ShiftState Shift, int X, int Y);
+  // Rotation box, 30° buttons, zoom buttons.
+  void ShowViewAngles();
+  void SpeedButtonAClick(int Tag);
+  void SpeedButtonRotAClick(const ui::Action& Button);
+  // The handlers of the buttons "a=0".."c=0" and "A+".."C-".
+  template <int Tag>
+  void SpeedButtonAxisZeroClick() {
+    SpeedButtonAClick(Tag);
+  }
+  template <ui::Action TFormaModel::*Button>
+  void SpeedButtonRotItemClick() {
+    SpeedButtonRotAClick(this->*Button);
+  }
+  void SpeedButtonPlusClick();
+  void SpeedButtonMinusClick();
+  void EditChange();
+  // Language, help, file manager, closing.
+  void ComboBoxLanguageChange();
+  void HelpAboutClick();
+  void HelpPdfClick();
+  void ActionManagerExecute();
+  void PCloseClick();
+  static const ui::HandlerTable<TFormaModel>& Handlers();
+
+  // Navigation: Shift holds the buttons and modifier keys (ui::ShiftFlag).
+  void FormMouseDown(ui::ShiftState Shift, int X, int Y);
+  void FormMouseMove(ui::ShiftState Shift, int X, int Y);
+  void FormMouseUp(int X, int Y);
+  // Delta > 0: a notch away from the user.
+  void FormMouseWheel(ui::ShiftState Shift, int Delta);
+  void FormKeyDown(int& Key, ui::ShiftState Shift);
+  void FormKeyPress(int& Key);
+  void FormKeyUp();
+  void FormDblClick();
+  void FormActivate();
+  void FormClick();
+  void FormMouseActivate();
+  void FormClose();
+  void FormCloseQuery(bool& CanClose);
+  void ClampZoom();
+  void ScrollBarRotAScroll();
+  void ScrollBarScaleXEnter();
+  void ScrollBarScaleXScroll();
+  void ScrollBarScaleXExit();
+  // Scenes.
+  void PScenePolClick();
+  void PScenePlanClick();
+  void PSceneSaveClick();
+  void PSceneRefClick();
+  void PSceneScaleClick();
+  // The angle text of the rotation bars: "a" A, two blanks, "b" B, two
+  // blanks, "c" C, each with 3 decimals.
+  std::string RotationBarText() const;
+
+protected:
+  void ColorPanelChanged() override { Repaint(); }
+  void ColorPanelOpened() override { ColorBoxToFront = true; }
+  void FocusComboBoxColor() override { FocusComboBox = true; }
+
+private:
+  // A rotation bar moved by Delta degrees, kept within its range.
+  static void TurnBar(ui::ScrollBar& Bar, double Delta);
+  void ToggleToolBox(ui::Panel& Box);
+
+public:
 
   // ---- The frame's state (model_frame.cpp; drawn by model_paint.cpp) ----
 

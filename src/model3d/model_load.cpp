@@ -92,6 +92,11 @@ void TFormaModel::HandleFormCommand(int code) {
   if (!OpenDialog.FileName.empty()) SetCaption(Caption + " | " + OpenDialog.FileName);
   UpdateSlotButtons();
   Repaint();
+  // A close asked during the load is done now that it has ended.
+  if (CloseAfterLoad) {
+    CloseAfterLoad = false;
+    PCloseClick();
+  }
 }
 
 void TFormaModel::ShowLoadFailure(const std::string& FileName) {

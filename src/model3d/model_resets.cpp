@@ -141,8 +141,3 @@ void TFormaModel::ActionReferensExecute() {
   Edit.Text.clear();
   Repaint();
 }
-
-void TFormaModel::StepBack() {
-  Application.BusyFlag = 0;
-  PanelProgress.Visible = false;
-}

@@ -18,7 +18,7 @@ namespace language_switch_window_test {
 const char* const kWindowsInFull[] = {"TFormaInfo",       "TFormaInput",  "TFormaGeom",   "TForma",
                                       "TFormaManager",    "TFormaStringGrid", "TFormaSyntax", "TFormaEditor",
                                       "TFormaProjectSettings", "TFormaDxf",
-                                      "TFormaSketch", "TFormaViewer"};
+                                      "TFormaSketch", "TFormaViewer", "TFormaModel"};
 
 std::string Join(const std::vector<std::string>& names) {
   std::string s;
@@ -52,9 +52,6 @@ TEST(LanguageSwitchWindows, WindowsBuiltInFullHaveEveryMappedControl) {
   QStringList titles;
   for (int c = 0; c < 4; ++c) titles << grid->model()->headerData(c, Qt::Horizontal).toString();
   EXPECT_EQ(titles.join(","), "Contour,Comment,Type,Hide");
-  // The windows still to be built are reported, not silently skipped.
-  ASSERT_TRUE(unresolved.contains("TFormaModel"));
-  EXPECT_EQ(unresolved.at("TFormaModel").front(), "ActionClear");
 }
 
 TEST(LanguageSwitchWindows, WindowsShowTheTextsOfEachLanguageAtOnce) {

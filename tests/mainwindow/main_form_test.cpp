@@ -14,6 +14,7 @@
 #include "core/info_form.h"
 #include "core/settings_form.h"
 #include "dxf/dxf_form.h"
+#include "model3d/model_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/project_settings_form.h"
 #include "ncoutput/stringgrid_form.h"
@@ -646,6 +647,43 @@ TEST(Commands, SketchAndDxfButtonsHideTheSettingsAndRunTheWindowModally) {
     EXPECT_EQ(shown, c.form);
     EXPECT_FALSE(w.settings.Visible());
   }
+}
+
+TEST(Commands, TheModelButtonRunsTheModelWindowOnFreshElements) {
+  MainWorld w;
+  TFormaModel& model = w.world.create<TFormaModel>();
+  w.settings.Show();
+  w.SetContour(1, kSquare);
+  w.main.RefreshView(1);
+  w.world.Platform.advance(500);
+  ASSERT_GT(w.geom.ElementCount, 0);
+  model.AppendExtractedElement();
+  int infoTag = -1;
+  std::int32_t elements = -1, extracted = -1;
+  w.world.Platform.expectModal([&](ui::Form& form) {
+    ASSERT_EQ(&form, &model);
+    infoTag = model.Info.Tag;
+    elements = w.geom.ElementCount;
+    extracted = model.ExtractedElementCount;
+  });
+  w.mainView.Repaints = 0;
+  w.main.SpeedButtonModelClick();
+  EXPECT_FALSE(w.settings.Visible());
+  EXPECT_EQ(infoTag, 1) << "the window is told that the main window shows it";
+  EXPECT_EQ(elements, 0);
+  EXPECT_EQ(extracted, 0);
+  EXPECT_GT(w.mainView.Repaints, 0) << "the view is refreshed afterwards";
+  w.world.Platform.advance(500);
+  EXPECT_GT(w.geom.ElementCount, 0) << "and compiles its contours again";
+}
+
+TEST(Commands, ALanguageChangeEmbedsTheModelWindowOnce) {
+  MainWorld w;
+  TFormaModel& model = w.world.create<TFormaModel>();
+  w.main.HandleFormCommand(CmdLanguageChanged);
+  EXPECT_TRUE(model.StayOnTop);
+  EXPECT_FALSE(model.Info.Visible);
+  EXPECT_TRUE(model.SpeedButtonParent.Visible);
 }
 
 TEST(Commands, TableAndProcessButtonsToggleTheirWindows) {

@@ -38,7 +38,6 @@ namespace main_window_test {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"SpeedButtonModel", "model window issue"},
     {"ButtonModalSave", "no Part"},
 };
 
@@ -96,7 +95,6 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
 TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
   World world;
   TForma& main = world.create<TForma>();
-  constexpr const char* kModel = "83: Model window: command states, menus, tool bar, tool boxes, Esc, navigation and scenes";
   const struct {
     const char* call;
     bool built;
@@ -105,9 +103,6 @@ TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget)
       {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
        "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
        "and the model in the main window"},
-      {"SetModelEmbeddedMode (EmbedToolWindows on a language change)",
-       ZARNO_HAS_MEMBER(TFormaModel, SetModelEmbeddedMode), kModel},
-      {"SpeedButtonModelClick", ZARNO_HAS_MEMBER(TForma, SpeedButtonModelClick), kModel},
   };
   for (const auto& p : pending) EXPECT_FALSE(p.built) << p.call << " is built now (" << p.issue << "): remove its entry";
 }

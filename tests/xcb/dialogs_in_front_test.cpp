@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -19,7 +21,13 @@
 
 #include "contours/geom_form.h"
 #include "contours/geom_window.h"
+#include "core/info_form.h"
+#include "core/info_window.h"
 #include "core/input_window.h"
+#include "core/manager_form.h"
+#include "core/manager_window.h"
+#include "model3d/model_forms.h"
+#include "model3d/model_window.h"
 #include "support/process_window_world.h"
 #include "ui/qt/qt_platform.h"
 
@@ -147,6 +155,76 @@ TEST(DialogsInFront, TheContourTablesQuestionsBelongToIt) {
   // Afterwards it is a window of its own again.
   EXPECT_EQ(w.inputWindow.windowHandle()->transientParent(), nullptr);
   EXPECT_FALSE(w.inputWindow.windowFlags() & Qt::WindowStaysOnTopHint);
+  w.window.hide();
+}
+
+struct ModelWindows {
+  modeltest::ModelForms forms;
+  TFormaInfo& info = forms.world.create<TFormaInfo>();
+  TFormaManager& manager = forms.world.create<TFormaManager>();
+  TFormaInfoWindow infoWindow{info};
+  TFormaManagerWindow managerWindow{manager};
+  TFormaModelWindow window{forms.model};
+  ui::qt::QtPlatform platform;
+};
+
+TEST(DialogsInFront, TheModelWindowsBoxesAndDialogsStayInFrontOfItEmbedded) {
+  if (!OnXcb()) GTEST_SKIP() << "needs an X server";
+  ModelWindows w;
+  TFormaModel& model = w.forms.model;
+  model.SetModelEmbeddedMode();
+  ShowAndWait(w.window);
+  ASSERT_TRUE(w.window.windowFlags() & Qt::WindowStaysOnTopHint);
+
+  // The tool boxes are parts of the window: nothing comes between them.
+  model.GroupBoxRot.Enabled = true;
+  model.SpeedButtonColorClick();
+  model.SpeedButtonRotClick();
+  for (const char* name : {"GroupBoxColor", "GroupBoxRot"}) {
+    auto* box = w.window.findChild<QWidget*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    EXPECT_TRUE(box->isVisible()) << name;
+    EXPECT_EQ(box->window(), &w.window) << name;
+  }
+
+  // Enter in the colour list asks for a colour.
+  auto* colours = w.window.findChild<QComboBox*>("ComboBoxColor");
+  ASSERT_NE(colours, nullptr);
+  colours->setFocus();
+  Seen colour;
+  WatchNextDialog(colour);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(colours, &enter);
+  EXPECT_EQ(colour.kind, "QColorDialog");
+  ExpectInFrontOf(colour, w.window);
+
+  // "Открыть" asks for the model's file.
+  Seen open;
+  WatchNextDialog(open);
+  w.window.findChild<QAction*>("POpen")->trigger();
+  EXPECT_EQ(open.kind, "QFileDialog");
+  ExpectInFrontOf(open, w.window);
+
+  // The file manager is a window that stays on top itself.
+  w.window.findChild<QAction*>("ActionManager")->trigger();
+  EXPECT_TRUE(w.managerWindow.isVisible());
+  EXPECT_TRUE(w.managerWindow.windowFlags() & Qt::WindowStaysOnTopHint);
+  w.managerWindow.hide();
+  w.window.hide();
+}
+
+TEST(DialogsInFront, TheModelWindowsAboutBoxComesBeforeAWindowThatStaysOnTop) {
+  if (!OnXcb()) GTEST_SKIP() << "needs an X server";
+  ModelWindows w;
+  ShowAndWait(w.window);
+  ShowAndWait(w.managerWindow);
+  ASSERT_TRUE(w.managerWindow.windowFlags() & Qt::WindowStaysOnTopHint);
+  Seen about;
+  WatchNextDialog(about);
+  w.window.findChild<QAction*>("HelpAbout")->trigger();
+  EXPECT_EQ(about.widget, &w.infoWindow);
+  ExpectInFrontOf(about, w.window);
+  w.managerWindow.hide();
   w.window.hide();
 }
 

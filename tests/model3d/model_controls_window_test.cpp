@@ -1,0 +1,217 @@
+// The model window's controls: every control of the texts' map is built
+// under its name; each has its command, is a menu or a toggle that others
+// read, or waits for the work that gives it its command (and cannot be used
+// until then). Whoever gives a waiting control its command removes its entry.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QToolButton>
+#include <QWidget>
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/window_texts.h"
+#include "model3d/model_forms.h"
+#include "model3d/model_window.h"
+#include "ui/testing/test_platform.h"
+
+namespace model_controls_window_test {
+
+const char* const kPicking = "84: Picking and measuring in the 3D view, sections, blank and markers";
+const char* const kPlacing = "85: Placing the model and transformation slots with their contours and the .trs file";
+const char* const kContours =
+    "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank";
+const char* const kNoPart = "no command is given for it";
+
+const std::map<std::string, const char*> kPendingControls = {
+    {"FixPoint", kPicking},
+    {"FixLine", kPicking},
+    {"FixPlan", kPicking},
+    {"FixDel", kPicking},
+    {"ScrollBarPlanX", kPicking},
+    {"ScrollBarPlanY", kPicking},
+    {"ScrollBarPlanZ", kPicking},
+    {"ScrollBarPlanA", kPicking},
+    {"NullPlan", kPlacing},
+    {"NullPlanA0", kPlacing},
+    {"NullPlanB0", kPlacing},
+    {"NullPlanPoly", kPlacing},
+    {"NullLine", kPlacing},
+    {"NullAng", kPlacing},
+    {"NullPoint", kPlacing},
+    {"TransOpen", kPlacing},
+    {"TransSave", kPlacing},
+    {"TransInsert", kPlacing},
+    {"TransActiv", kPlacing},
+    {"TransActivReturn", kPlacing},
+    {"TransClear", kPlacing},
+    {"TransClearAll", kPlacing},
+    {"TransEdit", kPlacing},
+    {"SpeedButtonTransRefer", kPlacing},
+    {"SpeedButton0", kPlacing},
+    {"SpeedButton1", kPlacing},
+    {"SpeedButton2", kPlacing},
+    {"SpeedButton3", kPlacing},
+    {"SpeedButton4", kPlacing},
+    {"SpeedButton5", kPlacing},
+    {"SpeedButton6", kPlacing},
+    {"SpeedButton7", kPlacing},
+    {"SpeedButton8", kPlacing},
+    {"SpeedButton9", kPlacing},
+    {"SpeedButton10", kPlacing},
+    {"PBlockSelectModelPlan", kContours},
+    {"PBlockSelectModelPlanAll", kContours},
+    {"PBlockSelectModelTop", kContours},
+    {"PBlockSelectModelRot", kContours},
+    {"PDrill", kContours},
+    {"ComboBoxBlock", kContours},
+    {"CheckBoxDrill", kContours},
+    {"CheckListBoxDrill", kContours},
+    {"ButtonSelectDrillClose", kContours},
+    {"POpenTest", kNoPart},
+    {"PSaveTest", kNoPart},
+    {"PCloseTest", kNoPart},
+    {"PExpand", kNoPart},
+    {"PStepFile", kNoPart},
+    {"TransRaum", kNoPart},
+};
+
+// Menus and panels, buttons that open a menu, and toggles that the mouse,
+// the drawing or the main window read.
+const std::set<std::string> kNoHandler = {
+    "PFile",          "PTransform",        "Info",           "PScene",           "PPVisible",
+    "FixElem",        "Null",              "PBlockSelectModel", "SelectNext",     "SpeedButtonSelect",
+    "SpeedButtonEffect", "SpeedButtonView", "SpeedButtonGrafRotAB", "SpeedButtonGrafRotC", "SpeedButtonParent",
+    "ScrollBarTransparent", "PanelTransform", "GroupBoxPlan", "GroupBoxRot", "GroupBoxView"};
+
+struct Shown : modeltest::ModelForms {
+  TFormaModelWindow window{model};
+};
+
+TEST(ModelControls, EveryControlHasItsCommandOrTheWorkThatGivesIt) {
+  Shown w;
+  std::set<std::string> handled;
+  for (const auto& [name, handler] : TFormaModel::Handlers()) handled.insert(name);
+  std::set<std::string> names;
+  for (const WindowText& t : WindowTextMap())
+    if (t.Window == "TFormaModel") names.insert(t.Control);
+  EXPECT_EQ(names.size(), 104u);
+  for (const auto& [name, filler] : kPendingControls) names.insert(name);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(w.model.Controls.contains(name)) << name << " is not built";
+    const bool pending = kPendingControls.contains(name);
+    EXPECT_TRUE(handled.contains(name) || kNoHandler.contains(name) || pending) << name << " has no command";
+    EXPECT_FALSE(pending && handled.contains(name))
+        << name << " has its command now: remove it from the pending list (" << kPendingControls.at(name) << ")";
+  }
+}
+
+TEST(ModelControls, WaitingControlsCannotBeUsedWhateverTheirRecordsSay) {
+  Shown w;
+  w.model.FixPoint.Enabled = true;
+  w.model.NullAng.Enabled = true;
+  w.model.TransEdit.Enabled = true;
+  w.window.refresh();
+  for (const auto& [name, filler] : kPendingControls) {
+    QObject* control = w.window.findChild<QObject*>(QString::fromStdString(name));
+    ASSERT_NE(control, nullptr) << name;
+    if (auto* a = qobject_cast<QAction*>(control))
+      EXPECT_FALSE(a->isEnabled()) << name;
+    else if (auto* widget = qobject_cast<QWidget*>(control))
+      EXPECT_FALSE(widget->isEnabled()) << name;
+  }
+  // A control with its command follows its record.
+  w.model.ActionClear.Enabled = true;
+  w.window.refresh();
+  EXPECT_FALSE(w.window.findChild<QAction*>("ActionClear")->isEnabled()) << "no model: the repaint disables it";
+}
+
+TEST(ModelControls, TheToolBoxesFloatInsideTheWindowAndFollowTheirButtons) {
+  Shown w;
+  w.window.resize(1000, 700);
+  w.window.show();
+  QApplication::processEvents();
+  w.model.ModelBox = {10, 10, 10, -10, -10, -10};
+  w.model.GroupBoxRot.Enabled = w.model.GroupBoxPlan.Enabled = w.model.GroupBoxView.Enabled = true;
+  w.model.AppendMeshFacet();
+  w.window.refresh();
+  auto* rot = w.window.findChild<QGroupBox*>("GroupBoxRot");
+  ASSERT_NE(rot, nullptr);
+  EXPECT_FALSE(rot->isVisible());
+  auto* hash = w.window.findChild<QToolButton*>("SpeedButtonRot");
+  ASSERT_NE(hash, nullptr);
+  ASSERT_TRUE(hash->isEnabled()) << "enabled with the model box";
+  hash->click();
+  EXPECT_TRUE(rot->isVisible());
+  EXPECT_EQ(rot->window(), &w.window) << "a box is part of the window, never a window of its own";
+  // Centred in the view.
+  const QWidget* area = w.window.ViewArea();
+  EXPECT_EQ(rot->x(), area->width() / 2 - rot->width() / 2);
+  EXPECT_EQ(rot->y(), area->height() / 2 - rot->height() / 2);
+
+  // Dragged with the left button, the box moves by the mouse's way.
+  const QPoint start = rot->geometry().topLeft();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), rot->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(rot, &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), rot->mapToGlobal(QPointF(25, 15)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(rot, &move);
+  EXPECT_EQ(rot->geometry().topLeft(), start + QPoint(20, 10));
+  EXPECT_EQ(w.model.GroupBoxRot.Tag, 1);
+  w.window.hide();
+}
+
+TEST(ModelControls, MouseWheelAndKeysOnTheViewReachTheFormsHandlers) {
+  Shown w;
+  w.window.resize(1000, 700);
+  w.window.show();
+  w.window.activateWindow();
+  QApplication::processEvents();
+  w.model.ModelBox = {10, 10, 10, -10, -10, -10};
+  w.model.GroupBoxPlan.Enabled = true;
+  w.model.Edit.Enabled = true;
+  QWidget* view = w.window.ViewArea();
+  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                  Qt::KeyboardModifiers keys) {
+    QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, keys);
+    QApplication::sendEvent(view, &e);
+  };
+  // A click gives the view's hidden edit the keyboard.
+  send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  send(QEvent::MouseButtonRelease, {100, 100}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::processEvents();
+  auto* focus = w.window.findChild<QWidget*>("EditFocus");
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(focus->hasFocus());
+
+  // Ctrl and the left button turn: 30 pixels down, 30 degrees about X.
+  send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  send(QEvent::MouseMove, {100, 130}, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(w.model.ScrollBarRotA.Position, 30);
+  EXPECT_EQ(w.window.findChild<QLineEdit*>("Edit")->text(), "a30  b0  c0");
+  send(QEvent::MouseButtonRelease, {100, 130}, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier);
+
+  // The wheel towards the user zooms in.
+  QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &wheel);
+  EXPECT_DOUBLE_EQ(w.model.Zoom, 1.125);
+
+  // An arrow key in the hidden edit moves the picture.
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(focus, &left);
+  EXPECT_EQ(w.model.PanX, -50);
+  w.window.hide();
+}
+
+}  // namespace model_controls_window_test
