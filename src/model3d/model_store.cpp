@@ -39,11 +39,14 @@ bool Append(Items& items, Twins& twins, std::int32_t& count) {
   return true;
 }
 
+// The elements go, their memory stays: the next load of a model of the same
+// size then writes into memory the system has handed out already, which
+// costs a large load less than reading its file.
 template <class Items, class Twins>
 void Clear(Items& items, Twins& twins, std::int32_t& count, std::uint64_t& generation) {
   count = 0;
-  Items().swap(items);
-  Twins().swap(twins);
+  items.clear();
+  twins.clear();
   ++generation;
 }
 
