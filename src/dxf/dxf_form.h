@@ -556,6 +556,8 @@ public:
   void ActionEnabledAreaExecute();
   // Marks the entries of the chosen layer (case counts).
   void ComboBoxLayerSelect();
+  // The layer the selector shows: its chosen item, else its text.
+  std::string LayerSelectorText() const;
   // "Показать слой": only the chosen layer shown.
   void SpeedButtonLayerClick();
   // "Список отверстий": the hole list shown (filled anew) or hidden.

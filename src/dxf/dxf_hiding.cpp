@@ -92,12 +92,18 @@ void TFormaDxf::ApplyDxfArea(int Enable, bool SwitchOthersOff) {
   EndDxfSearchResult(false);
 }
 
+std::string TFormaDxf::LayerSelectorText() const {
+  const int i = ComboBoxLayer.ItemIndex;
+  return i >= 0 && i < static_cast<int>(ComboBoxLayer.Items.size()) ? ComboBoxLayer.Items[static_cast<std::size_t>(i)]
+                                                                     : ComboBoxLayer.Text;
+}
+
 void TFormaDxf::ComboBoxLayerSelect() {
   if (Loading || ComboBoxLayer.Tag != 0) return;
   ResetDxfMarks();
   ClearDxfHitPath();
   ClearDxfMeasure();
-  const std::string& layer = ComboBoxLayer.Text;
+  const std::string layer = LayerSelectorText();
   if (!layer.empty()) {
     for (std::int32_t i = 1; i <= ElementCount; ++i)
       if (GeomT* e = Elements.at(i); e && e->Layer == layer) e->Mark = 200;
@@ -110,8 +116,8 @@ void TFormaDxf::ComboBoxLayerSelect() {
 
 void TFormaDxf::SpeedButtonLayerClick() {
   // With no layer chosen there is nothing to show alone.
-  if (Loading || ComboBoxLayer.Text.empty()) return;
-  const std::string& layer = ComboBoxLayer.Text;
+  const std::string layer = LayerSelectorText();
+  if (Loading || layer.empty()) return;
   for (std::int32_t i = 1; i <= ElementCount; ++i)
     if (GeomT* e = Elements.at(i)) e->Enabled = e->Layer == layer ? 1 : 0;
   for (std::int32_t i = 1; i <= TextCount; ++i)

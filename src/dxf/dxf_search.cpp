@@ -5,7 +5,6 @@
 #include <numbers>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/data_text.h"
@@ -47,6 +46,75 @@ std::string FirstCharacter(const std::string& s) {
 }
 
 double LineLength(const std::array<double, 5>& g) { return kernel::Distance({g[0], g[1]}, {g[2], g[3]}); }
+
+// Numbers of entries by the grid cell of a point; a query looks at the
+// cell of its point and the eight around it, so the cell must be at least
+// as large as the distance sought. The cells are kept in one open-addressed
+// table and their entries in one chained list, so that a drawing of a
+// million points costs no allocation per cell.
+class PointGrid {
+public:
+  explicit PointGrid(double cell) : cell_(cell) { Rehash(1024); }
+  void Add(double x, double y, std::int32_t number) {
+    if ((cells_ + 1) * 2 > keys_.size()) Rehash(keys_.size() * 2);
+    const std::uint64_t key = Key(Cell(x), Cell(y));
+    const std::size_t slot = Find(key);
+    if (heads_[slot] < 0) {
+      keys_[slot] = key;
+      ++cells_;
+    }
+    numbers_.push_back(number);
+    next_.push_back(heads_[slot]);
+    heads_[slot] = static_cast<std::int64_t>(numbers_.size()) - 1;
+  }
+  template <class Visit>
+  void Near(double x, double y, Visit&& visit) const {
+    const std::int64_t cx = Cell(x), cy = Cell(y);
+    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
+      for (std::int64_t j = cy - 1; j <= cy + 1; ++j)
+        for (std::int64_t e = heads_[Find(Key(i, j))]; e >= 0; e = next_[static_cast<std::size_t>(e)])
+          visit(numbers_[static_cast<std::size_t>(e)]);
+  }
+
+private:
+  std::int64_t Cell(double v) const {
+    const double c = std::floor(v / cell_);
+    return c > 1e12 ? 1000000000000 : c < -1e12 ? -1000000000000 : static_cast<std::int64_t>(c);
+  }
+  static std::uint64_t Key(std::int64_t i, std::int64_t j) {
+    return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
+  }
+  static std::uint64_t Mix(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // The slot of the cell, or the empty slot where it would go.
+  std::size_t Find(std::uint64_t key) const {
+    const std::size_t mask = keys_.size() - 1;
+    std::size_t slot = Mix(key) & mask;
+    while (heads_[slot] >= 0 && keys_[slot] != key) slot = (slot + 1) & mask;
+    return slot;
+  }
+  void Rehash(std::size_t size) {
+    std::vector<std::uint64_t> keys = std::move(keys_);
+    std::vector<std::int64_t> heads = std::move(heads_);
+    keys_.assign(size, 0);
+    heads_.assign(size, -1);
+    for (std::size_t s = 0; s < keys.size(); ++s)
+      if (heads[s] >= 0) {
+        const std::size_t slot = Find(keys[s]);
+        keys_[slot] = keys[s];
+        heads_[slot] = heads[s];
+      }
+  }
+  double cell_;
+  std::size_t cells_ = 0;
+  std::vector<std::uint64_t> keys_;
+  std::vector<std::int64_t> heads_;  // first entry of the cell, -1 for an empty slot
+  std::vector<std::int32_t> numbers_;
+  std::vector<std::int64_t> next_;   // the cell's next entry, -1 at its end
+};
 
 }  // namespace
 
@@ -109,11 +177,16 @@ void TFormaDxf::ShowDxfSearchResult(std::int32_t Count) {
 void TFormaDxf::ActionViewPathExecute() {
   HitPoints.assign(1, {});
   HitPointCount = 0;
-  auto add = [this](kernel::Point p) {
-    for (std::int32_t i = 1; i <= HitPointCount; ++i)
-      if (kernel::Distance(HitPoints[static_cast<std::size_t>(i)], p) <= kLikeness) return;
+  PointGrid listed(2 * kLikeness);
+  auto add = [&](kernel::Point p) {
+    bool near = false;
+    listed.Near(p.x, p.y, [&](std::int32_t i) {
+      near = near || kernel::Distance(HitPoints[static_cast<std::size_t>(i)], p) <= kLikeness;
+    });
+    if (near) return;
     HitPoints.push_back(p);
     ++HitPointCount;
+    listed.Add(p.x, p.y, HitPointCount);
   };
   GeomT* const element = CurrentElement;
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
@@ -340,34 +413,6 @@ void TFormaDxf::ActionSearchEditExecute() {
 // ---- Symmetry and sections: found through a grid of points ----
 
 namespace {
-
-// Numbers of entries by the grid cell of a point; a query looks at the
-// cell of its point and the eight around it, so the cell must be at least
-// as large as the distance sought.
-class PointGrid {
-public:
-  explicit PointGrid(double cell) : cell_(cell) {}
-  void Add(double x, double y, std::int32_t number) { cells_[Key(Cell(x), Cell(y))].push_back(number); }
-  template <class Visit>
-  void Near(double x, double y, Visit&& visit) const {
-    const std::int64_t cx = Cell(x), cy = Cell(y);
-    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
-      for (std::int64_t j = cy - 1; j <= cy + 1; ++j)
-        if (const auto found = cells_.find(Key(i, j)); found != cells_.end())
-          for (std::int32_t n : found->second) visit(n);
-  }
-
-private:
-  std::int64_t Cell(double v) const {
-    const double c = std::floor(v / cell_);
-    return c > 1e12 ? 1000000000000 : c < -1e12 ? -1000000000000 : static_cast<std::int64_t>(c);
-  }
-  static std::uint64_t Key(std::int64_t i, std::int64_t j) {
-    return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
-  }
-  double cell_;
-  std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells_;
-};
 
 // Whether F is E's mirror partner, about the Y axis for t = 1 and about the
 // X axis for t = −1. F's kind decides; E's values are read in the same
