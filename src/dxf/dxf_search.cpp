@@ -417,10 +417,9 @@ namespace {
 // Whether F is E's mirror partner, about the Y axis for t = 1 and about the
 // X axis for t = −1. F's kind decides; E's values are read in the same
 // places whatever E is.
-bool IsMirrorPartner(const std::array<double, 5>& E, const TFormaDxf::GeomT& Fe, int t) {
-  const auto& F = Fe.Geometry;
+bool IsMirrorPartner(const std::array<double, 5>& E, double FType, const std::array<double, 5>& F, int t) {
   auto near = [](double a, double b) { return std::fabs(a - b) < kTyped; };
-  if (Fe.ElementType == kLineType) {
+  if (FType == kLineType) {
     if (std::fabs(std::fabs(E[0] - E[2]) - std::fabs(F[0] - F[2])) > kTyped ||
         std::fabs(std::fabs(E[1] - E[3]) - std::fabs(F[1] - F[3])) > kTyped)
       return false;
@@ -431,7 +430,7 @@ bool IsMirrorPartner(const std::array<double, 5>& E, const TFormaDxf::GeomT& Fe,
     const bool kept = (near(E[k], F[k]) && near(E[k + 2], F[k + 2])) || (near(E[k], F[k + 2]) && near(E[k + 2], F[k]));
     return mirrored && kept;
   }
-  if (Fe.ElementType != kArcType) return false;
+  if (FType != kArcType) return false;
   const double rf = std::fabs(F[2]);
   if (std::fabs(std::fabs(E[2]) - rf) > kTyped) return false;
   const kernel::Point mirror = t == 1 ? kernel::Point{-F[0], F[1]} : kernel::Point{F[0], -F[1]};
@@ -452,14 +451,23 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
   ClearDxfElementMarks();
   ClearDxfHitPath();
   const int t = ActionSearchSymmetr.Tag == -1 ? -1 : 1;
+  // The shown elements' values side by side: the pairs are looked up in no
+  // order of the store.
+  struct ShapeT {
+    double type;
+    std::array<double, 5> g;
+    std::int32_t index;
+    bool hit;
+  };
+  std::vector<ShapeT> shapes;
+  shapes.reserve(static_cast<std::size_t>(ElementCount));
   // A partner F has, among its coordinate pairs (a line's four mixes of
   // its ends' X and Y, an arc's centre), one near E's first point
   // mirrored: the grid holds those pairs.
-  std::vector<std::int32_t> visible;
   PointGrid grid(2 * kTyped);
   ForEachVisibleElement([&](GeomT& e, std::int32_t index) {
-    const std::int32_t n = static_cast<std::int32_t>(visible.size());
-    visible.push_back(index);
+    const std::int32_t n = static_cast<std::int32_t>(shapes.size());
+    shapes.push_back({e.ElementType, e.Geometry, index, false});
     const auto& g = e.Geometry;
     if (e.ElementType == kLineType) {
       grid.Add(g[0], g[1], n);
@@ -472,23 +480,25 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
       grid.Add(g[0], g[1], n);
     }
   });
-  std::vector<std::int32_t> tried(visible.size(), -1);
-  for (std::size_t i = 0; i < visible.size(); ++i) {
-    GeomT& E = *Elements.at(visible[i]);
-    if (E.Mark == kHit) continue;
-    const auto& g = E.Geometry;
+  std::vector<std::int32_t> tried(shapes.size(), -1);
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    ShapeT& E = shapes[i];
+    if (E.hit) continue;
+    const auto& g = E.g;
     bool partner = false;
     grid.Near(t == 1 ? -g[0] : g[0], t == 1 ? g[1] : -g[1], [&](std::int32_t n) {
-      if (static_cast<std::size_t>(n) == i || tried[static_cast<std::size_t>(n)] == static_cast<std::int32_t>(i))
-        return;
-      tried[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(i);
-      GeomT& F = *Elements.at(visible[static_cast<std::size_t>(n)]);
-      if (F.Mark == kHit || !IsMirrorPartner(g, F, t)) return;
-      F.Mark = kHit;
+      const auto f = static_cast<std::size_t>(n);
+      if (f == i || tried[f] == static_cast<std::int32_t>(i)) return;
+      tried[f] = static_cast<std::int32_t>(i);
+      ShapeT& F = shapes[f];
+      if (F.hit || !IsMirrorPartner(g, F.type, F.g, t)) return;
+      F.hit = true;
       partner = true;
     });
-    if (partner) E.Mark = kHit;
+    if (partner) E.hit = true;
   }
+  for (const ShapeT& shape : shapes)
+    if (shape.hit) Elements.at(shape.index)->Mark = kHit;
   ActionSearchSymmetr.Tag = -t;
   std::int32_t count = 0;
   for (std::int32_t i = 1; i <= ElementCount; ++i)
