@@ -549,6 +549,15 @@ void TFormaDxf::FormResize() {
   GroupBoxColor.Top = (ClientHeight - GroupBoxColor.Height) / 2;
   BitmapWidth = std::max(0, ClientWidth);
   BitmapHeight = std::max(0, ClientHeight - StatusBarHeight);
+  // The hole list stands at the right edge, the hit panel at the bottom left.
+  GroupBoxParam.Width = 120;
+  GroupBoxParam.Left = std::max(0, BitmapWidth - GroupBoxParam.Width);
+  GroupBoxParam.Top = 0;
+  GroupBoxParam.Height = BitmapHeight;
+  PanelSelect.Width = 320;
+  PanelSelect.Height = 32;
+  PanelSelect.Left = 0;
+  PanelSelect.Top = std::max(0, BitmapHeight - PanelSelect.Height);
   ScreenOriginX = BitmapWidth / 2.0;
   ScreenOriginY = BitmapHeight / 2.0;
   Scale = 1;
