@@ -409,6 +409,14 @@ const ui::HandlerTable<TFormaModel>& TFormaModel::Handlers() {
       {"ScrollBarColorG", &TFormaModel::ScrollBarColorRScroll},
       {"ScrollBarColorB", &TFormaModel::ScrollBarColorRScroll},
       {"Default", &TFormaModel::DefaultClick},
+      {"FixPoint", &TFormaModel::FixPointClick},
+      {"FixLine", &TFormaModel::FixLineClick},
+      {"FixPlan", &TFormaModel::FixPlanClick},
+      {"FixDel", &TFormaModel::FixDelClick},
+      {"ScrollBarPlanX", &TFormaModel::SectionBarScroll<&TFormaModel::ScrollBarPlanX>},
+      {"ScrollBarPlanY", &TFormaModel::SectionBarScroll<&TFormaModel::ScrollBarPlanY>},
+      {"ScrollBarPlanZ", &TFormaModel::SectionBarScroll<&TFormaModel::ScrollBarPlanZ>},
+      {"ScrollBarPlanA", &TFormaModel::ScrollBarPlanAScroll},
   };
   return table;
 }

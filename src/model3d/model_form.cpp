@@ -34,6 +34,9 @@ TFormaModel::TFormaModel()
     bar->Max = 360;
     bar->SmallChange = 45;
   }
+  ScrollBarPlanA.Max = 45;
+  SpeedButtonPlan4.Tag = 1;
+  ScrollBarTransparent.Position = 50;
   ScrollBarScaleX.Min = 50;
   ScrollBarScaleX.Max = 200;
   ScrollBarScaleX.Position = 125;

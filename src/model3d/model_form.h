@@ -223,6 +223,97 @@ public:
   PointT FixedPlaneNormal;
   std::array<PointT, 3> FixedPlanePoints{};
 
+  // ---- Picking and measuring (model_pick.cpp) ----
+
+  // The face (or, without faces, the mesh facet) that a pick pass's pixel
+  // value R + 256·G + 65536·B names; 0 for none: the background, a value
+  // beyond 65535 or beyond the faces or facets, an invisible face.
+  std::int32_t PickedIndexOf(std::uint32_t Value) const;
+  // The measuring after the pixel read: Index is what the read gave (0
+  // changes nothing), Cursor the point under the cursor. Picks, snaps and
+  // writes the finished info line.
+  void PickAndMeasure(std::int32_t Index, const PointT& Cursor);
+  // When Candidate lies strictly nearer to CursorPoint than Best: Out and
+  // Best take it. A point not given is no candidate.
+  bool TakeNearerPoint(double& Best, const PointT& Candidate, PointT& Out) const;
+  void ClearPickedEdges();
+  // Label, value with DisplayDecimals decimals and three blanks appended to
+  // the info line; an empty label empties it. A value that is not finite is
+  // left out with its label.
+  void AppendInfoValue(const std::string& Label, double Value);
+  // Three blanks and the trimmed line in lower case.
+  void FinishInfoLine();
+  // Radians, NoValue where the angle is not defined: a plane normal's turn
+  // about X (1), Y (2) or, for normals in the XY plane, Z (3) ...
+  static double NormalAngle(int Mode, const PointT& Normal);
+  // ... and a direction's.
+  static double VectorAngle(int Mode, const PointT& Vector);
+  // A value below 0.001 (negative ones too) or of magnitude 65535 or more is 0.
+  static double ZeroSmallOrMissing(double Value);
+  // "Точка", "Отрезок / ось", "Плоскость" (fix or release; each picks first
+  // when nothing suitable is picked) and "Удалить".
+  void FixPointClick();
+  void FixLineClick();
+  void FixPlanClick();
+  void FixDelClick();
+  // A frame drawn at once, so that a requested pick has run when it returns
+  // (a repaint only schedules one). Filled by the view; without a view
+  // nothing can be picked.
+  std::function<void()> DrawFrameNow;
+
+  // ---- Sections (model_sections.cpp) ----
+
+  // The bars' axis offsets (the rounded box minimum), the active axis (1 X,
+  // 2 Y, 3 Z, 0 none) with its coordinate, and the slice's half-width.
+  struct SectionT {
+    std::array<double, 3> Offset{};
+    int Axis = 0;
+    double Coordinate = 0;
+    double HalfWidth = 0;
+  };
+  SectionT Section;
+  // The frame's section set-up at scale Scale: the bars re-initialised when
+  // the X bar's tag asks for it, then the active section read.
+  void SectionSetup(double Scale);
+  // Moving one of the bars X, Y, Z puts the other two at their lowest
+  // position, so that one section at most is active.
+  void ScrollBarPlanXScroll(ui::ScrollBar& Sender);
+  template <ui::ScrollBar TFormaModel::*Bar>
+  void SectionBarScroll() {
+    ScrollBarPlanXScroll(this->*Bar);
+  }
+  void ScrollBarPlanAScroll();
+  // The clip planes of SectionState (1 slice, 2 cut): A, B, C, D keeping
+  // A·x + B·y + C·z + D >= 0. Plane 1 is set by the slice only.
+  struct ClipPlanesT {
+    bool SetPlane0 = false, SetPlane1 = false;
+    std::array<double, 4> Plane0{}, Plane1{};
+  };
+  ClipPlanesT SectionClipPlanes() const;
+  // "   x" and the coordinate with 3 decimals.
+  void ShowSectionInfo();
+
+  // ---- Markers (model_markers.cpp; drawn by model_markers_paint.cpp) ----
+
+  // One thing DrawMarkers draws. Sizes are in projection units (the drawing
+  // divides them by the frame scale), lengths in model units.
+  struct MarkerT {
+    enum KindT { Sphere, Segment, AxisCylinder, Line, Circle, EdgePolyline, LoopPolyline, HoleMarkers };
+    KindT Kind = Sphere;
+    int Code = 0;       // a sphere's colour code
+    double Size = 0;    // a sphere's size, a segment's or an axis's width
+    PointT Point{}, Direction{}, End{};
+    double Forward = 0, Backward = 0;  // a line's reach along Direction
+    double Radius = 0;                 // a circle's
+    bool Dashed = false;
+    std::int32_t Id = 0;  // the oriented edge or the loop of a polyline
+    ui::Color Colour = 0;  // of a segment or an axis
+    friend bool operator==(const MarkerT&, const MarkerT&) = default;
+  };
+  // What DrawMarkers draws for the form's state, in its order; nothing while
+  // a pick is requested.
+  std::vector<MarkerT> MarkerPlan() const;
+
   // The three points of the three-point placement: a face index and a point,
   // NoValue when empty.
   struct PolyPointT {
@@ -495,9 +586,6 @@ public:
   // calls the events are processed, and the frame goes on only while the
   // busy flag is still set. Every "go on" forgets the picked edges and loop.
   bool PumpFrameMessages();
-  // The picking pass's handler, called between the pick pass and the
-  // visible pass of a frame with a pick request.
-  std::function<void()> PickAndMeasure;
 
   // Whether a frame has anything to draw: faces or mesh facets in a box that
   // is not empty on any axis.

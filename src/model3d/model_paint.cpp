@@ -29,6 +29,10 @@ void Colour(const model_view::GlColour& c, double alpha) { glColor4d(c.R, c.G, c
 }  // namespace
 
 ModelRenderer::ModelRenderer(TFormaModel& Form) : Form(Form) {
+  Hooks.DrawBlank = [this] { DrawBlank(); };
+  Hooks.SectionSetup = [this] { this->Form.SectionSetup(Scale); };
+  Hooks.DrawSectionPlanes = [this] { DrawSectionPlanes(); };
+  Hooks.DrawMarkers = [this] { DrawMarkers(); };
   Quadric = gluNewQuadric();
   Tessellator = gluNewTess();
   gluTessCallback(Tessellator, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(glBegin));
@@ -193,7 +197,9 @@ void ModelRenderer::ActionDrawModelExecute(int ClientWidth, int ClientHeight, bo
       break;
     }
     PickPass();
-    if (f.PickAndMeasure) f.PickAndMeasure();
+    ModelArrays::PointT cursor = TFormaModel::NoPoint;
+    const std::int32_t picked = PickPixel(cursor);
+    f.PickAndMeasure(picked, cursor);
     f.PickRequest = 0;
     SetClearColor(settings.ColorModelBrush);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -204,7 +210,7 @@ void ModelRenderer::ActionDrawModelExecute(int ClientWidth, int ClientHeight, bo
 void ModelRenderer::VisiblePass() {
   TFormaModel& f = Form;
   glEnable(GL_LIGHTING);
-  if (f.SectionState == 1 && Hooks.DrawSectionPlanes) Hooks.DrawSectionPlanes(false);
+  if (f.SectionState == 1 && Hooks.DrawSectionPlanes) Hooks.DrawSectionPlanes();
   if (Hooks.DrawMarkers) Hooks.DrawMarkers();
   DrawGeometryOverlay();
   DrawFaceEdges();
@@ -213,11 +219,12 @@ void ModelRenderer::VisiblePass() {
   if (f.SectionState == 1) {
     // The cut is drawn over the slice.
     f.SectionState = 2;
-    if (Hooks.DrawSectionPlanes) Hooks.DrawSectionPlanes(true);
+    if (Hooks.DrawSectionPlanes) Hooks.DrawSectionPlanes();
     DrawGeometryOverlay();
     DrawFaceEdges();
     DrawFaces();
     DrawMesh();
+    f.ShowSectionInfo();
   }
 }
 

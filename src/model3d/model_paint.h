@@ -42,14 +42,15 @@ public:
   // after the event loop had a turn.
   std::function<void()> MakeCurrent;
 
-  // The frame's passes that the sections, the blank and the markers fill;
-  // an empty one draws nothing.
+  // The frame's passes of the blank, the sections and the markers, each the
+  // renderer's own routine; a test may put a probe in one's place.
   struct FrameHooksT {
     std::function<void()> DrawBlank;
     // Reads the section bars and sets the form's SectionState.
     std::function<void()> SectionSetup;
-    // The slab clip planes (Cut false) or the cut over the slice (Cut true).
-    std::function<void(bool Cut)> DrawSectionPlanes;
+    // The clip planes of the form's SectionState: the slab of the slice, or
+    // the cut over it.
+    std::function<void()> DrawSectionPlanes;
     std::function<void()> DrawMarkers;
   };
   FrameHooksT Hooks;
@@ -76,6 +77,31 @@ public:
   // A filled sphere of radius Size / the frame scale in the colour of Code:
   // 0 the additional model colour, 1 yellow, 2 red, 3 magenta, 4 green, 5 cyan.
   void DrawMarkerSphere(int Code, double Size, const ModelArrays::PointT& Point);
+
+  // After the pick pass: the face or facet under (PickX, PickY) of the
+  // form, 0 for none (outside the client area too), and into Cursor the
+  // point under it (not given when there is none).
+  std::int32_t PickPixel(ModelArrays::PointT& Cursor);
+
+  // The sections, the blank and the markers.
+  void DrawSectionPlanes();
+  void DrawBlank();
+  void DrawBlankBox();
+  // A tube or cone of 60 slices when Height exceeds 0.001, else a ring
+  // between the two radii, about Direction from Point.
+  void DrawCylinderOrDisk(const ModelArrays::PointT& Point, double BaseRadius, double TopRadius, double Height,
+                          const ModelArrays::PointT& Direction);
+  // One line from Point − Backward·Direction to Point + Forward·Direction;
+  // nothing for a direction not given or of no length.
+  static void DrawInfiniteLine(bool Dashed, double Forward, double Backward, const ModelArrays::PointT& Direction,
+                               const ModelArrays::PointT& Point);
+  static void DrawCircle3D(const ModelArrays::PointT& Centre, const ModelArrays::PointT& Axis, double Radius);
+  // Through the shown loop vertices of an oriented edge, or of a loop
+  // (dashed for a loop number above 0).
+  void DrawEdgePolyline(std::int32_t EdgeId);
+  void DrawLoopPolyline(std::int32_t Loop);
+  void DrawHoleMarkers();
+  void DrawMarkers();
 
   // Counts for tests and benchmarks: the frames that drew, and the list
   // builds of faces and of edges.

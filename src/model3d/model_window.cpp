@@ -20,11 +20,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,6 +66,15 @@ public:
     doneCurrent();
   }
   ModelRenderer& renderer() { return Renderer; }
+  // A frame now, in the view's framebuffer (a requested pick runs in it),
+  // and the picture composed again afterwards.
+  void DrawNow() {
+    if (!isValid()) return;
+    makeCurrent();
+    paintGL();
+    doneCurrent();
+    update();
+  }
 
 protected:
   void initializeGL() override {
@@ -81,7 +92,13 @@ protected:
     const qreal ratio = devicePixelRatioF();
     Renderer.ActionDrawModelExecute(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio),
                                     isVisible());
+    if (AfterFrame) AfterFrame();
   }
+
+public:
+  // What the window shows of a frame's results (the info line that a pick
+  // or a section wrote) without repainting, which would draw again.
+  std::function<void()> AfterFrame;
 
 private:
   TFormaModel& Form;
@@ -191,6 +208,14 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
     View_ = new ModelGlView(form, Area_);
     ViewArea_ = View_;
     form.ClearViewBuffers = [this] { View_->update(); };
+    form.DrawFrameNow = [this] { View_->DrawNow(); };
+    View_->AfterFrame = [this] {
+      const QString text = QString::fromStdString(Form.EditInfo.Text);
+      if (InfoLine && InfoLine->text() != text) {
+        const QSignalBlocker quiet(InfoLine);
+        InfoLine->setText(text);
+      }
+    };
     form.ShowWaitCursor = [this](bool wait) {
       if (wait)
         View_->setCursor(Qt::WaitCursor);
@@ -223,8 +248,7 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
   std::set<std::string> handled = {"SpeedButtonSelect", "SpeedButtonEffect", "SpeedButtonView",
                                    "SpeedButtonGrafRotAB", "SpeedButtonGrafRotC", "SpeedButtonParent"};
   for (const auto& [name, handler] : TFormaModel::Handlers()) handled.insert(name);
-  Later.collect(*this, handled, {"ComboBoxBlock", "CheckListBoxDrill", "ScrollBarPlanX", "ScrollBarPlanY",
-                                 "ScrollBarPlanZ", "ScrollBarPlanA"});
+  Later.collect(*this, handled, {"ComboBoxBlock", "CheckListBoxDrill"});
 
   binder().previewKeys(
       [this](int& key) {
@@ -249,6 +273,7 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
 TFormaModelWindow::~TFormaModelWindow() {
   Form.ClearViewBuffers = nullptr;
   Form.ShowWaitCursor = nullptr;
+  Form.DrawFrameNow = nullptr;
 }
 
 QOpenGLWidget* TFormaModelWindow::View() const { return View_; }

@@ -200,7 +200,7 @@ TEST(ModelCommands, ToolBoxesToggleComeToTheFrontAndAreDraggedWithTheLeftButtonA
   EXPECT_EQ(w.model.SpeedButtonPlan2.Tag, 1);
   EXPECT_EQ(w.model.SpeedButtonPlan3.Tag, -1);
   w.model.SpeedButtonPlan4Click();
-  EXPECT_EQ(w.model.SpeedButtonPlan4.Tag, 0) << "negated";
+  EXPECT_EQ(w.model.SpeedButtonPlan4.Tag, -1) << "negated from its 1 at creation";
   w.model.SpeedButtonPlan1Click();
   EXPECT_EQ(w.model.SpeedButtonPlan1.Tag, -1);
   w.model.ScrollBarPlanX.Position = 40;

@@ -26,21 +26,12 @@
 
 namespace model_controls_window_test {
 
-const char* const kPicking = "84: Picking and measuring in the 3D view, sections, blank and markers";
 const char* const kPlacing = "85: Placing the model and transformation slots with their contours and the .trs file";
 const char* const kContours =
     "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank";
 const char* const kNoPart = "no command is given for it";
 
 const std::map<std::string, const char*> kPendingControls = {
-    {"FixPoint", kPicking},
-    {"FixLine", kPicking},
-    {"FixPlan", kPicking},
-    {"FixDel", kPicking},
-    {"ScrollBarPlanX", kPicking},
-    {"ScrollBarPlanY", kPicking},
-    {"ScrollBarPlanZ", kPicking},
-    {"ScrollBarPlanA", kPicking},
     {"NullPlan", kPlacing},
     {"NullPlanA0", kPlacing},
     {"NullPlanB0", kPlacing},

@@ -461,19 +461,4 @@ TEST(ModelLoad, RemovingTheModel) {
   EXPECT_EQ(s.view.Repaints, repaints + 1);
 }
 
-TEST(ModelLoad, HooksStillEmptyAreListedWithWhatFillsThem) {
-  World world;
-  world.create<TFormaDaten>();
-  world.create<TFormaGeom>();
-  TFormaModel& m = world.create<TFormaModel>();
-  const struct {
-    const char* hook;
-    bool empty;
-    const char* filler;
-  } hooks[] = {
-      {"PickAndMeasure", !m.PickAndMeasure, "Picking and measuring in the 3D view"},
-  };
-  for (const auto& h : hooks) EXPECT_TRUE(h.empty) << h.hook << " is filled now; take it off this list";
-}
-
 }  // namespace model_load_test

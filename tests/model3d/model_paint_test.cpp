@@ -14,83 +14,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/form_commands.h"
-#include "model3d/model_paint.h"
-#include "step/step_forms.h"
-#include "ui/testing/test_platform.h"
+#include "model_paint_support.h"
 
 namespace model_paint_test {
 
-using P = TFormaModel::PointT;
-
-constexpr QSize kSize{400, 300};
-constexpr ui::Color kModel = 0x404040;       // lit from the front: 204 grey
-constexpr ui::Color kBackground = 0x600000;  // dark blue
-constexpr ui::Color kAdditional = ui::clPurple;
-
-// The model window's forms with the STEP reader, test colours and a shown
-// window.
-struct Forms : steptest::StepForms {
-  ui::testing::RecordingView view{model};
-  Forms() {
-    model.LoadStepFile = [this](const std::string& name) { return step.LoadStepFile(name); };
-    model.Show();
-    settings.ColorModel = kModel;
-    settings.ColorModelBrush = kBackground;
-    settings.ColorModelAdditional = kAdditional;
-  }
-  void Open(const std::string& path, int code) {
-    Application.HintText = path;
-    model.HandleFormCommand(code);
-    world.Platform.advance(500);
-    ASSERT_TRUE(model.FaceCount > 0 || model.MeshFacetCount > 0) << path;
-  }
-  void OpenStep(const std::string& name) { Open(steptest::Fixture(name), CmdOpenStp); }
-  void OpenStl(const std::string& name) { Open(std::string(ZARNO_TEST_DATA "/model3d/") + name, CmdOpenStl); }
-};
-
-// A view with its context; the test fails when there is none.
-struct View {
-  OffscreenModelView view;
-  explicit View(TFormaModel& m, QSize size = kSize) : view(m, size) {}
-  QImage Render() { return view.Render(); }
-};
-#define ASSERT_CONTEXT(v) ASSERT_TRUE((v).view.Ready()) << "no OpenGL context: " << (v).view.Error()
-
-// The colour of a pixel; the frame clears with alpha 0, which says nothing.
-QColor At(const QImage& image, double x, double y) {
-  QColor c = image.pixelColor(static_cast<int>(x), static_cast<int>(y));
-  c.setAlpha(255);
-  return c;
-}
-QColor Of(ui::Color c) {
-  const ui::Rgb rgb = ui::ToRgb(c);
-  return QColor(rgb.r, rgb.g, rgb.b);
-}
-// Face colour c lit head-on: ambient 0.2 and diffuse 1 of c, specular 0.5.
-QColor Lit(ui::Color c) {
-  const ui::Rgb rgb = ui::ToRgb(c);
-  auto lit = [](int v) { return std::min(255, static_cast<int>(std::lround(1.2 * v + 127.5))); };
-  return QColor(lit(rgb.r), lit(rgb.g), lit(rgb.b));
-}
-bool Near(const QColor& a, const QColor& b, int slack = 3) {
-  return std::abs(a.red() - b.red()) <= slack && std::abs(a.green() - b.green()) <= slack &&
-         std::abs(a.blue() - b.blue()) <= slack;
-}
-// With ZARNO_MODEL_PNG naming a folder, the pictures are kept there to be
-// looked at.
-void Save(const QImage& image, const std::string& name) {
-  if (const char* folder = std::getenv("ZARNO_MODEL_PNG")) {
-    QImage opaque(image.size(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) opaque.setPixelColor(x, y, At(image, x, y));
-    opaque.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
-  }
-}
-
-std::string Text(const QColor& c) {
-  return "(" + std::to_string(c.red()) + ", " + std::to_string(c.green()) + ", " + std::to_string(c.blue()) + ")";
-}
+using namespace model_paint_support;
 
 TEST(ModelPaint, TheContextHasItsMaterialsLightsAndTheProjectionOfTheDesignSize) {
   Forms f;
@@ -215,7 +143,9 @@ TEST(ModelPaint, APlateIsShadedWithItsHolesOpenAndAListedFaceInRed) {
   EXPECT_TRUE(Near(At(image, px(0), py(0)), Lit(ui::clRed))) << Text(At(image, px(0), py(0)));
   f.model.ListBoxFace.Tag = 0;
 
-  // Wire-frame: the faces are not filled, their loops are drawn.
+  // Wire-frame: the faces are not filled, their loops are drawn (the axes'
+  // marker at the origin, which the build switched on, would show through).
+  f.model.CheckBoxAxes.Checked = false;
   f.model.Draht.Checked = true;
   image = v.Render();
   EXPECT_EQ(At(image, px(0), py(0)), Of(kBackground)) << "inside a wire-frame face";
@@ -369,35 +299,32 @@ TEST(ModelPaint, AMeshIsDrawnAndPickedByItsFacetIndices) {
   View v(f.model);
   ASSERT_CONTEXT(v);
   ModelRenderer& r = v.view.Renderer();
-  std::uint32_t picked = 0, corner = 99;
-  int picks = 0;
-  f.model.PickAndMeasure = [&] {
-    ++picks;
-    std::uint8_t rgb[4] = {};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(200, 150, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    picked = rgb[0] | rgb[1] << 8 | rgb[2] << 16;
-    glReadPixels(1, 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    corner = rgb[0] | rgb[1] << 8 | rgb[2] << 16;
-  };
+  f.model.SelectPlan.Checked = true;
+  f.model.PickX = 200;
+  f.model.PickY = 150;
   f.model.PickRequest = 1;
   const QImage image = v.Render();
   Save(image, "stl_after_pick");
-  EXPECT_EQ(picks, 1);
   EXPECT_EQ(f.model.PickRequest, 0);
-  EXPECT_EQ(corner, 0u) << "the background is no facet";
-  ASSERT_GE(picked, 1u);
-  ASSERT_LE(picked, static_cast<std::uint32_t>(f.model.MeshFacetCount));
-  EXPECT_GT(f.model.MeshFacets[picked].Normal.Z, 0.999) << "a facet of the top";
-  EXPECT_TRUE(Near(At(image, 200, 150), Lit(kModel))) << "the visible frame after the pick";
+  const std::int32_t picked = f.model.PickedFace;
+  ASSERT_GE(picked, 1);
+  ASSERT_LE(picked, f.model.MeshFacetCount);
+  EXPECT_GT(f.model.MeshFacets[static_cast<std::size_t>(picked)].Normal.Z, 0.999) << "a facet of the top";
+  // The visible frame after the pick: the picked facet's plane in red.
+  EXPECT_TRUE(Near(At(image, 200, 150), Lit(ui::clRed))) << Text(At(image, 200, 150));
+  EXPECT_TRUE(Near(At(image, 230, 160), Lit(ui::clRed))) << Text(At(image, 230, 160));
   EXPECT_EQ(r.FramesDrawn, 1);
+  // The background is no facet: the pick changes nothing.
+  f.model.PickX = 1;
+  f.model.PickY = 1;
+  f.model.PickRequest = 1;
+  v.Render();
+  EXPECT_EQ(f.model.PickedFace, picked);
 
-  // The picked facet's plane in red.
-  f.model.PickedFace = static_cast<std::int32_t>(picked);
-  f.model.PickedNormal = {0, 0, 1};
-  const auto& v0 = f.model.MeshFacets[picked].Vertices;
-  f.model.PickedPlanePoints = {v0[0], v0[1], v0[2]};
-  EXPECT_TRUE(Near(At(v.Render(), 200, 150), Lit(ui::clRed)));
+  EXPECT_EQ(f.model.PickedNormal, (P{0, 0, 1}));
+  f.model.SelectPlan.Checked = false;
+  f.model.PickedFace = 0;
+  EXPECT_TRUE(Near(At(v.Render(), 200, 150), Lit(kModel))) << "nothing picked";
   // Wire-frame: only the facets' edges.
   f.model.Draht.Checked = true;
   EXPECT_EQ(At(v.Render(), 230, 160), Of(kBackground));

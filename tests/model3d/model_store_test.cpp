@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
+#include "model3d/large_allocator.h"
 #include "model_forms.h"
 #include "ui/testing/test_platform.h"
 
@@ -21,6 +23,7 @@ struct Array {
   std::function<std::int32_t(const ModelArrays&)> count;
   std::function<std::size_t(const ModelArrays&)> size, twins;
   std::function<std::uint64_t(const ModelArrays&)> generation;
+  std::function<std::pair<const void*, const void*>(const ModelArrays&)> storage;  // the array's and its twin's
 };
 
 #define MODEL_ARRAY(Name, Count, Generation, Append, Clear)                                           \
@@ -28,7 +31,10 @@ struct Array {
     #Name, [](ModelArrays& m) { return m.Append(); }, [](ModelArrays& m) { m.Clear(); },              \
         [](const ModelArrays& m) { return m.Count; }, [](const ModelArrays& m) { return m.Name.size(); }, \
         [](const ModelArrays& m) { return m.ReferenceCopies().Name.size(); },                          \
-        [](const ModelArrays& m) { return m.Generation; }                                              \
+        [](const ModelArrays& m) { return m.Generation; },                                             \
+        [](const ModelArrays& m) {                                                                     \
+          return std::pair<const void*, const void*>(m.Name.data(), m.ReferenceCopies().Name.data());  \
+        }                                                                                              \
   }
 
 const Array kArrays[] = {
@@ -118,6 +124,32 @@ TEST(ModelStore, TheMillionthAppendIsTheLast) {
     EXPECT_EQ(a.size(m), static_cast<std::size_t>(ModelArrays::ArrayLimit) + 1) << a.name;
     EXPECT_EQ(a.twins(m), a.size(m)) << a.name;
     EXPECT_EQ(a.generation(m), generation) << a.name;
+  }
+}
+
+// A large load appends hundreds of thousands of elements: once an array is
+// large enough to be mapped it takes room for its limit, and neither it nor
+// its twin moves again however far it grows; after a clear, the next load
+// grows into the same room.
+TEST(ModelStore, ALargeArrayStopsMovingOnceMapped) {
+  if (!model::kLargeBlocksMapped) GTEST_SKIP() << "large blocks are not mapped here";
+  for (const Array& a : kArrays) {
+    ModelArrays m;
+    // The smallest element is 24 bytes: doubling past 65,536 of them would
+    // take a mapped block.
+    while (a.count(m) < 70'000) ASSERT_TRUE(a.append(m)) << a.name;
+    const auto before = a.storage(m);
+    while (a.count(m) < 200'000) ASSERT_TRUE(a.append(m)) << a.name;
+    EXPECT_EQ(a.storage(m), before) << a.name;
+    EXPECT_EQ(a.size(m), 200'001u) << a.name;
+    EXPECT_EQ(a.twins(m), a.size(m)) << a.name;
+    // The next load takes the room that the clear gave back.
+    a.clear(m);
+    EXPECT_EQ(a.size(m), 0u) << a.name;
+    while (a.count(m) < 70'000) ASSERT_TRUE(a.append(m)) << a.name;
+    const auto after = a.storage(m);
+    // An array and its twin of one size may take each other's.
+    EXPECT_TRUE(after == before || (after.first == before.second && after.second == before.first)) << a.name;
   }
 }
 

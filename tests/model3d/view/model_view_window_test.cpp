@@ -151,4 +151,27 @@ TEST(ModelWindow, AnStlOpenedByItsCodeTurnsByThirtyDegreesWithAPlus) {
   SavePng(window, "-box");
 }
 
+TEST(ModelWindow, AFixCommandPicksInTheViewAtOnce) {
+  Shown f(800, 480);
+  TFormaModelWindow& window = f.window;
+  ASSERT_NE(window.View(), nullptr) << "no OpenGL context: " << window.NoViewReason().toStdString();
+  f.OpenBox();
+  ASSERT_GT(f.model.MeshFacetCount, 0);
+  QOpenGLWidget* view = window.View();
+  f.model.PickX = view->width() / 2;
+  f.model.PickY = view->height() / 2;
+
+  // "Плоскость" with nothing picked: the pick runs in the command, and the
+  // facet under the centre, one of the top, is fixed.
+  f.model.FixPlanClick();
+  EXPECT_EQ(f.model.PickRequest, 0);
+  EXPECT_TRUE(f.model.SelectPlan.Checked);
+  ASSERT_GT(f.model.FixedPlaneFace, 0);
+  EXPECT_EQ(f.model.FixedPlaneFace, f.model.PickedFace);
+  EXPECT_GT(f.model.MeshFacets[static_cast<std::size_t>(f.model.PickedFace)].Normal.Z, 0.999);
+  EXPECT_EQ(f.model.EditInfo.Text.substr(0, 5), "   x=") << f.model.EditInfo.Text;
+  EXPECT_EQ(window.findChild<QLineEdit*>("EditInfo")->text().toStdString(), f.model.EditInfo.Text)
+      << "the info line shows the pick";
+}
+
 }  // namespace model_window_test
