@@ -25,25 +25,6 @@ struct HideWorld : dxfviewtest::DxfWorld {
     Text("M6", 40, 40, 1).Layer = "A";     // 1
     Text(" m6", -40, 40, 1);               // 2
   }
-  void Point(double x, double y) {
-    double sx = 0, sy = 0;
-    dxf.DxfToScreen(x, y, sx, sy);
-    dxf.MouseX = static_cast<int>(std::lround(sx));
-    dxf.MouseY = static_cast<int>(std::lround(sy));
-  }
-  std::string Enabled() const {
-    std::string s;
-    for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) s += std::to_string(dxf.Elements.at(i)->Enabled);
-    s += "|";
-    for (std::int32_t i = 1; i <= dxf.TextCount; ++i) s += std::to_string(dxf.Texts.at(i)->Enabled);
-    return s;
-  }
-  void PickElement(std::int32_t index) {
-    dxf.Picked.Index = index;
-    dxf.Picked.Kind = dxf.Elements.at(index)->ElementType;
-    dxf.Picked.Geometry = dxf.Elements.at(index)->Geometry;
-    dxf.Picked.Text.clear();
-  }
 };
 
 TEST(DxfHiding, EachCommandSwitchesItsEntries) {

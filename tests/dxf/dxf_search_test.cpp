@@ -24,24 +24,10 @@ struct SearchWorld : dxfviewtest::DxfWorld {
     dxf.ScreenOriginX = 400;
     dxf.ScreenOriginY = 300;
   }
-  void PickElement(std::int32_t index) {
-    const TFormaDxf::GeomT& e = *dxf.Elements.at(index);
-    dxf.Picked.Index = index;
-    dxf.Picked.Kind = e.ElementType;
-    dxf.Picked.Geometry = e.Geometry;
-    dxf.Picked.Text.clear();
-  }
   void PickText(std::int32_t index) {
     dxf.Picked.Index = index;
     dxf.Picked.Kind = 1;
     dxf.Picked.Text = dxf.Texts.at(index)->Text;
-  }
-  // The pointer on the pixel nearest to a drawing point.
-  void Point(double x, double y) {
-    double sx = 0, sy = 0;
-    dxf.DxfToScreen(x, y, sx, sy);
-    dxf.MouseX = static_cast<int>(std::lround(sx));
-    dxf.MouseY = static_cast<int>(std::lround(sy));
   }
   // The numbers of the elements marked 200, then "|" and those of the
   // texts.
@@ -52,13 +38,6 @@ struct SearchWorld : dxfviewtest::DxfWorld {
     s += "|";
     for (std::int32_t i = 1; i <= dxf.TextCount; ++i)
       if (dxf.Texts.at(i)->Mark == 200) s += " " + std::to_string(i);
-    return s;
-  }
-  std::string Enabled() const {
-    std::string s;
-    for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) s += std::to_string(dxf.Elements.at(i)->Enabled);
-    s += "|";
-    for (std::int32_t i = 1; i <= dxf.TextCount; ++i) s += std::to_string(dxf.Texts.at(i)->Enabled);
     return s;
   }
 };
