@@ -184,6 +184,29 @@ const ui::HandlerTable<TFormaDxf>& TFormaDxf::Handlers() {
       {"GeomRotat", &TFormaDxf::GeomRotatClick},
       {"GeomSpieg1", &TFormaDxf::GeomSpiegItemClick<&TFormaDxf::GeomSpieg1>},
       {"GeomSpieg2", &TFormaDxf::GeomSpiegItemClick<&TFormaDxf::GeomSpieg2>},
+      {"ActionSearchMuster", &TFormaDxf::ActionSearchMusterExecute},
+      {"ActionSearchCircle", &TFormaDxf::ActionSearchCircleExecute},
+      {"ActionSearchParam", &TFormaDxf::ActionSearchParamExecute},
+      {"ActionSearchSymmetr", &TFormaDxf::ActionSearchSymmetrExecute},
+      {"ActionSearchPolyline", &TFormaDxf::ActionSearchPolylineExecute},
+      {"ActionSearchText", &TFormaDxf::ActionSearchTextExecute},
+      {"ActionSearchBlock", &TFormaDxf::ActionSearchBlockExecute},
+      {"ActionSearchGroup", &TFormaDxf::ActionSearchGroupExecute},
+      {"ActionSearchEdit", &TFormaDxf::ActionSearchEditExecute},
+      {"SpeedButtonCaption", &TFormaDxf::SpeedButtonCaptionClick},
+      {"ScrollBarSelect", &TFormaDxf::ScrollBarSelectScroll},
+      {"ActionEnabledElement", &TFormaDxf::ActionEnabledElementExecute},
+      {"ActionEnabledMuster", &TFormaDxf::ActionEnabledMusterExecute},
+      {"ActionEnabledViewAll", &TFormaDxf::ActionEnabledViewAllExecute},
+      {"ActionEnabledFalse", &TFormaDxf::ActionEnabledAreaExecute},
+      {"ActionEnabledTrue", &TFormaDxf::ActionEnabledAreaExecute},
+      {"ActionEnabledView", &TFormaDxf::ActionEnabledAreaExecute},
+      {"ComboBoxLayer", &TFormaDxf::ComboBoxLayerSelect},
+      {"SpeedButtonLayer", &TFormaDxf::SpeedButtonLayerClick},
+      {"ActionSearchDiam", &TFormaDxf::ActionSearchDiamExecute},
+      {"SpeedButtonParamClose", &TFormaDxf::SpeedButtonParamCloseClick},
+      {"ListBox", &TFormaDxf::ListBoxClick},
+      {"PGeomCreate", &TFormaDxf::PGeomCreateClick},
   };
   return table;
 }
@@ -526,6 +549,15 @@ void TFormaDxf::FormResize() {
   GroupBoxColor.Top = (ClientHeight - GroupBoxColor.Height) / 2;
   BitmapWidth = std::max(0, ClientWidth);
   BitmapHeight = std::max(0, ClientHeight - StatusBarHeight);
+  // The hole list stands at the right edge, the hit panel at the bottom left.
+  GroupBoxParam.Width = 120;
+  GroupBoxParam.Left = std::max(0, BitmapWidth - GroupBoxParam.Width);
+  GroupBoxParam.Top = 0;
+  GroupBoxParam.Height = BitmapHeight;
+  PanelSelect.Width = 320;
+  PanelSelect.Height = 32;
+  PanelSelect.Left = 0;
+  PanelSelect.Top = std::max(0, BitmapHeight - PanelSelect.Height);
   ScreenOriginX = BitmapWidth / 2.0;
   ScreenOriginY = BitmapHeight / 2.0;
   Scale = 1;
@@ -593,7 +625,3 @@ std::array<std::string, 4> TFormaDxf::DxfStatusTexts() const {
   if (std::fabs(angle - 2 * kPi) < 1e-7) angle = 0;
   return {"x" + num(snap.x - pole.x), "y" + num(snap.y - pole.y), "l" + num(length), "a" + num(angle * 180 / kPi)};
 }
-
-// ---- Commands that come with later work on the window ----
-
-void TFormaDxf::ApplyDxfArea(int, bool) {}

@@ -288,6 +288,13 @@ void TFormaDxfWindow::buildMenus() {
        {"PMessen", "PMas", "PNull", "-", "PGeom", "-", "PEnabled", "SearchElement", "SearchText", "-",
         "ActionReferens"});
   Area->Popup = PopupMenu;
+
+  // "Выбрать область" opens the area menu at its own top-left corner.
+  QMenu* areas = b.menu(this, "PopupMenuEnabled", nullptr);
+  Fill(this, areas, {"ActionEnabledFalse", "ActionEnabledTrue", "ActionEnabledView", "-", "ActionEnabledViewAll"});
+  auto* areaButton = Named<QToolButton>(this, "SpeedButtonEnabled");
+  b.on(areaButton, &QToolButton::clicked,
+       [areas, areaButton] { areas->popup(areaButton->mapToGlobal(QPoint(0, 0))); });
 }
 
 void TFormaDxfWindow::buildOverlays() {
@@ -323,7 +330,16 @@ void TFormaDxfWindow::buildOverlays() {
           [colours, colourMenu](const QPoint& pos) { colourMenu->popup(colours->mapToGlobal(pos)); });
   f.GroupBoxColor.Visible = false;
   QWidget* params = b.panel(Area, "GroupBoxParam", f.GroupBoxParam, true);
-  (new QHBoxLayout(params))->addWidget(b.pushButton(params, "SpeedButtonParamClose", &f.SpeedButtonParamClose, "OK"));
+  auto* paramColumn = new QVBoxLayout(params);
+  HoleList = new QListWidget(params);
+  HoleList->setObjectName("ListBox");
+  b.bind("ListBox", HoleList);
+  paramColumn->addWidget(HoleList, 1);
+  connect(HoleList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    Form.ListBox.ItemIndex = HoleList->row(item);
+    run([this] { Form.ListBoxClick(); });
+  });
+  paramColumn->addWidget(b.pushButton(params, "SpeedButtonParamClose", &f.SpeedButtonParamClose, "OK"));
   f.GroupBoxParam.Visible = false;
   QWidget* select = b.panel(Area, "PanelSelect", f.PanelSelect, false);
   auto* selectLine = new QHBoxLayout(select);
@@ -433,6 +449,18 @@ void TFormaDxfWindow::refresh() {
       Named<QAction>(this, "ActionReferens")->setText(hint);
       Named<QToolButton>(this, "SpeedButtonOptim")->setToolTip(hint);
     }
+    QStringList holes;
+    for (const std::string& hole : Form.ListBox.Items) holes << QString::fromStdString(hole);
+    bool same = HoleList->count() == holes.size();
+    for (int i = 0; same && i < holes.size(); ++i) same = HoleList->item(i)->text() == holes[i];
+    if (!same) {
+      HoleList->clear();
+      HoleList->addItems(holes);
+    }
+    // The caption button shows the count and the first hit's values.
+    auto* count = Named<QToolButton>(this, "SpeedButtonCaption");
+    count->setText(QString::fromStdString(Form.SpeedButtonCaption.Caption));
+    count->setToolTip(QString::fromStdString(Form.SpeedButtonCaption.Hint));
     for (QAction* a : laterActions_) a->setEnabled(false);
     for (QAbstractButton* button : laterButtons_) button->setEnabled(false);
     refreshStatus();

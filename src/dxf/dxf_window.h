@@ -50,6 +50,7 @@ private:
   QWidget* Status = nullptr;
   std::array<QLabel*, 4> StatusPanels{};
   QScrollBar* HitScroll = nullptr;
+  QListWidget* HoleList = nullptr;
   // Controls whose commands come with later work: shown, never enabled.
   std::vector<QAction*> laterActions_;
   std::vector<QAbstractButton*> laterButtons_;

@@ -2,6 +2,7 @@
 // A DXF window's form with a small drawing typed as its records, for the
 // tests of its view, painting and window.
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "core/daten_form.h"
@@ -38,6 +39,29 @@ struct DxfWorld {
     e.ElementType = type;
     e.Geometry = g;
     return e;
+  }
+  // The pointer on the pixel nearest to a drawing point.
+  void Point(double x, double y) {
+    double sx = 0, sy = 0;
+    dxf.DxfToScreen(x, y, sx, sy);
+    dxf.MouseX = static_cast<int>(std::lround(sx));
+    dxf.MouseY = static_cast<int>(std::lround(sy));
+  }
+  // The element as the snapped one.
+  void PickElement(std::int32_t index) {
+    const TFormaDxf::GeomT& e = *dxf.Elements.at(index);
+    dxf.Picked.Index = index;
+    dxf.Picked.Kind = e.ElementType;
+    dxf.Picked.Geometry = e.Geometry;
+    dxf.Picked.Text.clear();
+  }
+  // Every element's Enabled, then "|" and every text's.
+  std::string Enabled() const {
+    std::string s;
+    for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) s += std::to_string(dxf.Elements.at(i)->Enabled);
+    s += "|";
+    for (std::int32_t i = 1; i <= dxf.TextCount; ++i) s += std::to_string(dxf.Texts.at(i)->Enabled);
+    return s;
   }
   TFormaDxf::GeomTextT& Text(const std::string& text, double x, double y, double height) {
     dxf.Texts.Append();

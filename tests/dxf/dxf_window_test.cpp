@@ -3,7 +3,8 @@
 // ZARNO_DXF_WINDOW_PNG names a file, the window with a drawing is kept there;
 // ZARNO_DXF_EMBEDDED_PNG the embedded window with its colour box open,
 // ZARNO_DXF_MEASURE_PNG the window measuring, with a pole and a
-// construction circle.
+// construction circle, ZARNO_DXF_SEARCH_PNG a search result with the hole
+// list open.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -58,10 +59,7 @@ TEST(DxfWindow, EveryControlOfTheMapIsBuilt) {
     EXPECT_TRUE(w.dxf.Controls.contains(t.Control)) << t.Control;
   }
   EXPECT_EQ(names, 96);
-  // A command of later work is shown disabled, whatever the form says.
-  w.dxf.ActionSearchBlock.Enabled = true;
   w.dxf.Repaint();
-  EXPECT_FALSE(w.window.findChild<QAction*>("ActionSearchBlock")->isEnabled());
   EXPECT_TRUE(w.window.findChild<QAction*>("ActionReferens")->isEnabled());
   EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonScale")->isEnabled());
 }
@@ -181,6 +179,40 @@ TEST(DxfWindow, MeasuringFollowsThePointerAndTheMenus) {
   ASSERT_TRUE(mirror->isEnabled());
   mirror->trigger();
   EXPECT_NE(dxftest::Joined(dxftest::Store(w.dxf)), before);
+}
+
+TEST(DxfWindow, TheHoleListAndASearchResultAreShownAndAnswerTheMouse) {
+  WindowWorld w;
+  w.Arc(0, 0, 5, 0, 0);
+  w.Arc(20, 0, 4, 0, 0);
+  w.Arc(40, 0, -5, 1, 1);
+  w.Line(0, 20, 40, 20);
+  w.dxf.ActionReferensExecute();
+  w.dxf.ActionSearchDiamExecute();
+  w.dxf.Repaint();
+  QApplication::processEvents();
+  auto* holes = w.window.findChild<QListWidget*>("ListBox");
+  ASSERT_NE(holes, nullptr);
+  ASSERT_EQ(holes->count(), 2);
+  EXPECT_EQ(holes->item(0)->text(), "10");
+  EXPECT_TRUE(holes->isVisible());
+  const QRect first = holes->visualItemRect(holes->item(0));
+  Mouse(holes->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, first.center());
+  Mouse(holes->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, first.center());
+  QApplication::processEvents();
+  EXPECT_EQ(w.dxf.Elements.at(1)->Mark, 200);
+  EXPECT_EQ(w.dxf.Elements.at(3)->Mark, 200);
+  auto* count = w.window.findChild<QToolButton*>("SpeedButtonCaption");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), "2");
+  EXPECT_EQ(count->toolTip().toStdString(), "R=5\r\nD=10\r\nA1=0\r\nA2=0");
+  EXPECT_TRUE(count->isVisible());
+  if (const char* png = std::getenv("ZARNO_DXF_SEARCH_PNG")) w.window.grab().save(png);
+  // The count button ends the result.
+  count->click();
+  QApplication::processEvents();
+  EXPECT_EQ(w.dxf.ResultShown, 0);
+  EXPECT_EQ(w.dxf.Elements.at(1)->Mark, 0);
 }
 
 }  // namespace dxf_window_test
