@@ -417,6 +417,13 @@ const ui::HandlerTable<TFormaModel>& TFormaModel::Handlers() {
       {"ScrollBarPlanY", &TFormaModel::SectionBarScroll<&TFormaModel::ScrollBarPlanY>},
       {"ScrollBarPlanZ", &TFormaModel::SectionBarScroll<&TFormaModel::ScrollBarPlanZ>},
       {"ScrollBarPlanA", &TFormaModel::ScrollBarPlanAScroll},
+      {"NullPlan", &TFormaModel::NullPlanItemClick<TFormaModel::PlanAxesT::AB>},
+      {"NullPlanA0", &TFormaModel::NullPlanItemClick<TFormaModel::PlanAxesT::AOnly>},
+      {"NullPlanB0", &TFormaModel::NullPlanItemClick<TFormaModel::PlanAxesT::BOnly>},
+      {"NullPlanPoly", &TFormaModel::NullPlanPolyClick},
+      {"NullLine", &TFormaModel::NullLineClick},
+      {"NullAng", &TFormaModel::NullAngClick},
+      {"NullPoint", &TFormaModel::NullPointClick},
   };
   return table;
 }

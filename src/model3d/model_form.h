@@ -704,6 +704,38 @@ public:
   void ResetAllSlots();
   void UpdateSlotButtons();
 
+  // ---- Placing the model (model_placement.cpp) ----
+
+  // Which rotations the plane command may use.
+  enum class PlanAxesT { AB, AOnly, BOnly };
+  // The picked plane face becomes horizontal.
+  void NullPlanClick(PlanAxesT Axes = PlanAxesT::AB);
+  template <PlanAxesT Axes>
+  void NullPlanItemClick() { NullPlanClick(Axes); }
+  // Collects three points of a plane face; the third places the model.
+  void NullPlanPolyClick();
+  // The picked point gets the typed coordinates.
+  void NullPointClick();
+  // Turns the model by typed angles about X, Y and Z.
+  void NullAngClick();
+  // Turns the picked edge about Z to a typed direction.
+  void NullLineClick();
+  // Records a turn of the model about X by A, then Y by B, then Z by C in
+  // PlacementRotation and CurrentAngles.
+  void ComposePlacement(double A, double B, double C);
+
+  // The whole rotation applied since the last reset, row by row; CurrentAngles
+  // holds its decomposition, so that one turn X, Y, Z by them reproduces it.
+  std::array<double, 9> PlacementRotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+private:
+  // No placement while a slot is selected or a load runs.
+  bool PlacementRefused() const { return SelectedSlot != -1 || PanelProgress.Visible; }
+  // What every placement command does last.
+  void EndPlacement();
+
+public:
+
 private:
   // ReadStlAscii's work on the text of Source, which it reads twice.
   bool ReadStlLines(StlSourceT& Source);

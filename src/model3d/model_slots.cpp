@@ -3,7 +3,10 @@
 
 #include "model3d/model_form.h"
 
-void TFormaModel::ResetCurrentAngles() { CurrentAngles = NoAngles; }
+void TFormaModel::ResetCurrentAngles() {
+  CurrentAngles = NoAngles;
+  PlacementRotation = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+}
 
 void TFormaModel::ResetAllSlots() {
   for (auto& slot : TransformSlots) slot.fill(NoValue);

@@ -32,13 +32,6 @@ const char* const kContours =
 const char* const kNoPart = "no command is given for it";
 
 const std::map<std::string, const char*> kPendingControls = {
-    {"NullPlan", kPlacing},
-    {"NullPlanA0", kPlacing},
-    {"NullPlanB0", kPlacing},
-    {"NullPlanPoly", kPlacing},
-    {"NullLine", kPlacing},
-    {"NullAng", kPlacing},
-    {"NullPoint", kPlacing},
     {"TransOpen", kPlacing},
     {"TransSave", kPlacing},
     {"TransInsert", kPlacing},
