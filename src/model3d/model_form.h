@@ -704,6 +704,30 @@ public:
   void ResetAllSlots();
   void UpdateSlotButtons();
 
+  // The slot buttons' menu.
+  ui::Action TransInsert, TransActiv, TransClear, TransClearAll;
+  // A slot button: selects its slot; the window then opens the slot menu.
+  template <int Slot>
+  void SpeedButtonSlotClick() { SelectSlot(Slot); }
+  void SelectSlot(int Slot);
+  // The slot menu's items enabled for the selected slot.
+  void PopupMenuTransformChange();
+  void TransInsertClick();
+  void TransActivClick();
+  void TransClearClick();
+  void TransClearAllClick();
+  void SpeedButtonTransReferClick();
+  void TransEditClick();
+  void TransSaveClick();
+  void TransOpenClick();
+  // Back to the placement after the load: no slot selected or active, no
+  // contours compiled, no turn recorded.
+  void ReturnToReference();
+  // Compiles the active slot's text into the contour store.
+  void CompileActiveSlot();
+  // The proposed slot file: the model file with its extension cut, ".trs".
+  std::string ProposedSlotFile() const;
+
   // ---- Placing the model (model_placement.cpp) ----
 
   // Which rotations the plane command may use.

@@ -364,7 +364,10 @@ void TFormaModelWindow::buildMenus() {
 
   // The slot buttons' menu.
   b.action("TransEdit", &f.TransEdit);
-  for (const char* name : {"TransInsert", "TransActiv", "TransClear", "TransClearAll"}) b.action(name, nullptr);
+  b.action("TransInsert", &f.TransInsert);
+  b.action("TransActiv", &f.TransActiv);
+  b.action("TransClear", &f.TransClear);
+  b.action("TransClearAll", &f.TransClearAll);
   b.action("TransActivReturn", &f.TransActivReturn);
   Fill(this, b.menu(this, "PopupMenuTransform", nullptr),
        {"TransInsert", "TransActiv", "TransActivReturn", "-", "TransEdit", "-", "TransClear", "TransClearAll"});
@@ -447,6 +450,25 @@ void TFormaModelWindow::buildToolBar() {
     QMenu* drop = Named<QMenu>(this, menu);
     connect(tool, &QToolButton::clicked, this,
             [tool, drop] { drop->popup(tool->mapToGlobal(QPoint(0, tool->height()))); });
+  }
+
+  // A slot button opens the slot menu below it once it has selected its
+  // slot. While the menu is open the repaint keeps the selection; a menu
+  // closed without a command drops it at the next repaint, which runs after
+  // the command a click on an item started.
+  QMenu* slotMenu = Named<QMenu>(this, "PopupMenuTransform");
+  connect(slotMenu, &QMenu::aboutToShow, this, [&f] { f.PopupMenuTransformShowing = true; });
+  connect(slotMenu, &QMenu::aboutToHide, this, [this, &f] {
+    QTimer::singleShot(0, this, [this, &f] {
+      f.PopupMenuTransformShowing = false;
+      binder().run([&f] { f.Repaint(); });
+    });
+  });
+  for (std::size_t n = 0; n < f.SpeedButton.size(); ++n) {
+    auto* tool = Named<QToolButton>(slotPanel, ("SpeedButton" + std::to_string(n)).c_str());
+    connect(tool, &QToolButton::clicked, this, [tool, slotMenu, &f] {
+      if (f.PopupMenuTransform.Tag == 1) slotMenu->popup(tool->mapToGlobal(QPoint(0, tool->height())));
+    });
   }
 }
 

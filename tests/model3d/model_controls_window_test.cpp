@@ -26,32 +26,11 @@
 
 namespace model_controls_window_test {
 
-const char* const kPlacing = "85: Placing the model and transformation slots with their contours and the .trs file";
 const char* const kContours =
     "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank";
 const char* const kNoPart = "no command is given for it";
 
 const std::map<std::string, const char*> kPendingControls = {
-    {"TransOpen", kPlacing},
-    {"TransSave", kPlacing},
-    {"TransInsert", kPlacing},
-    {"TransActiv", kPlacing},
-    {"TransActivReturn", kPlacing},
-    {"TransClear", kPlacing},
-    {"TransClearAll", kPlacing},
-    {"TransEdit", kPlacing},
-    {"SpeedButtonTransRefer", kPlacing},
-    {"SpeedButton0", kPlacing},
-    {"SpeedButton1", kPlacing},
-    {"SpeedButton2", kPlacing},
-    {"SpeedButton3", kPlacing},
-    {"SpeedButton4", kPlacing},
-    {"SpeedButton5", kPlacing},
-    {"SpeedButton6", kPlacing},
-    {"SpeedButton7", kPlacing},
-    {"SpeedButton8", kPlacing},
-    {"SpeedButton9", kPlacing},
-    {"SpeedButton10", kPlacing},
     {"PBlockSelectModelPlan", kContours},
     {"PBlockSelectModelPlanAll", kContours},
     {"PBlockSelectModelTop", kContours},
