@@ -710,6 +710,8 @@ public:
   template <int Slot>
   void SpeedButtonSlotClick() { SelectSlot(Slot); }
   void SelectSlot(int Slot);
+  // Opens the slot menu below the slot's button; set by the window.
+  std::function<void(int Slot)> ShowSlotMenu;
   // The slot menu's items enabled for the selected slot.
   void PopupMenuTransformChange();
   void TransInsertClick();

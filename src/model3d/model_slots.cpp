@@ -120,6 +120,7 @@ void TFormaModel::SelectSlot(int Slot) {
   SelectedSlot = Slot;
   UpdateSlotButtons();
   PopupMenuTransformChange();
+  if (ShowSlotMenu) ShowSlotMenu(Slot);
 }
 
 void TFormaModel::PopupMenuTransformChange() {

@@ -273,6 +273,7 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
 TFormaModelWindow::~TFormaModelWindow() {
   Form.ClearViewBuffers = nullptr;
   Form.ShowWaitCursor = nullptr;
+  Form.ShowSlotMenu = nullptr;
   Form.DrawFrameNow = nullptr;
 }
 
@@ -452,7 +453,7 @@ void TFormaModelWindow::buildToolBar() {
             [tool, drop] { drop->popup(tool->mapToGlobal(QPoint(0, tool->height()))); });
   }
 
-  // A slot button opens the slot menu below it once it has selected its
+  // A slot button opens the slot menu below it when it has selected its
   // slot. While the menu is open the repaint keeps the selection; a menu
   // closed without a command drops it at the next repaint, which runs after
   // the command a click on an item started.
@@ -464,12 +465,10 @@ void TFormaModelWindow::buildToolBar() {
       binder().run([&f] { f.Repaint(); });
     });
   });
-  for (std::size_t n = 0; n < f.SpeedButton.size(); ++n) {
-    auto* tool = Named<QToolButton>(slotPanel, ("SpeedButton" + std::to_string(n)).c_str());
-    connect(tool, &QToolButton::clicked, this, [tool, slotMenu, &f] {
-      if (f.PopupMenuTransform.Tag == 1) slotMenu->popup(tool->mapToGlobal(QPoint(0, tool->height())));
-    });
-  }
+  f.ShowSlotMenu = [slotPanel, slotMenu](int slot) {
+    auto* tool = Named<QToolButton>(slotPanel, ("SpeedButton" + std::to_string(slot)).c_str());
+    slotMenu->popup(tool->mapToGlobal(QPoint(0, tool->height())));
+  };
 }
 
 void TFormaModelWindow::buildToolBoxes() {

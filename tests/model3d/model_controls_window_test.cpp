@@ -177,4 +177,50 @@ TEST(ModelControls, MouseWheelAndKeysOnTheViewReachTheFormsHandlers) {
   w.window.hide();
 }
 
+// A slot button selects its slot and opens the slot menu below it; the
+// repaint keeps the selection while the menu is open and drops it once the
+// menu has closed without a command.
+TEST(ModelControls, TheSlotMenuKeepsItsSlotOnlyWhileItIsOpen) {
+  Shown w;
+  ASSERT_TRUE(w.model.AppendFace());
+  w.model.Faces[1].Planar = 1;
+  w.window.resize(1000, 700);
+  w.window.show();
+  w.window.refresh();
+  QApplication::processEvents();
+  auto* button = w.window.findChild<QAbstractButton*>("SpeedButton3");
+  auto* menu = w.window.findChild<QMenu*>("PopupMenuTransform");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(button->isVisible() && button->isEnabled());
+  button->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(w.model.SelectedSlot, 3);
+  EXPECT_TRUE(w.model.PopupMenuTransformShowing);
+  w.model.FormPaint();
+  EXPECT_EQ(w.model.SelectedSlot, 3) << "a repaint under the open menu";
+  EXPECT_TRUE(w.window.findChild<QAction*>("TransEdit")->isEnabled());
+
+  menu->hide();
+  QApplication::processEvents();
+  EXPECT_FALSE(w.model.PopupMenuTransformShowing);
+  w.model.FormPaint();
+  EXPECT_EQ(w.model.SelectedSlot, -1);
+  EXPECT_EQ(w.model.PopupMenuTransform.Tag, 0);
+
+  // A command of the menu runs on its slot before the selection is dropped.
+  w.model.CurrentAngles = {0, 0, 0};
+  button->click();
+  QApplication::processEvents();
+  QAction* store = w.window.findChild<QAction*>("TransInsert");
+  ASSERT_TRUE(store->isEnabled());
+  menu->hide();
+  store->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(w.model.TransformSlots[3][0], 0);
+  EXPECT_EQ(w.model.SpeedButton[3].Caption, "3..");
+  w.window.hide();
+}
+
 }  // namespace model_controls_window_test

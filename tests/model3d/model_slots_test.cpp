@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "contours/editor_form.h"
+#include "contours/insel_form.h"
+#include "contours/syntax_form.h"
 #include "core/textfile.h"
 #include "model3d/slot_file.h"
 #include "model_placing.h"
@@ -270,6 +272,52 @@ TEST(ModelSlots, OpeningAFileReplacesTheSlotsAndARefusedOneChangesNothing) {
   EXPECT_EQ(s.model.SpeedButton[1].Caption, "1..");
   EXPECT_EQ(s.model.SelectedSlot, -1);
   EXPECT_EQ(s.model.ActiveSlot, -1);
+}
+
+// The editor gets the selected slot's text; only its save command gives a
+// changed text back, and the active slot's text is compiled afterwards.
+TEST(ModelSlots, EditingASlotsContoursRecompilesTheActiveSlot) {
+  const std::vector<std::string> square = {"(SQUARE)", "G41", "X0 Y0", "X40", "Y20", "X0", "Y0"};
+  const std::vector<std::string> line = {"(LINE)", "G40", "X0 Y0", "X10"};
+  struct Case {
+    const char* name;
+    bool save;
+    std::vector<std::string> typed;
+    std::vector<std::string> slotAfter;
+  } cases[] = {
+      {"saved", true, line, line},
+      {"saved unchanged", true, square, square},
+      {"closed without saving", false, line, square},
+  };
+  for (const Case& c : cases) {
+    Slots s;
+    s.world.create<TFormaSyntax>();
+    TFormaEditor& editor = s.world.create<TFormaEditor>();
+    s.world.create<TFormaInsel>();
+    s.model.TransformSlots[0] = {0, 0, 0, N, N, N};
+    s.model.SlotGeometry[0] = square;  // the active slot
+    s.Activate(0);
+    const std::int32_t activeElements = s.geom.ElementCount;
+    EXPECT_EQ(activeElements, 4) << c.name;
+    s.model.TransformSlots[1] = {0, 0, 0, N, N, N};
+    s.model.SlotGeometry[1] = square;
+    s.model.SelectSlot(1);
+    std::vector<std::string> shown;
+    s.world.Platform.expectModal([&](ui::Form& form) {
+      EXPECT_EQ(&form, &editor);
+      shown = editor.Memo.Lines;
+      EXPECT_EQ(editor.NewText, 1);
+      EXPECT_FALSE(editor.Memo.Modified);
+      editor.Memo.Lines = c.typed;
+      editor.Memo.Modified = true;
+      if (c.save) editor.SpeedButtonSave.Tag = 1;
+    });
+    s.model.TransEditClick();
+    EXPECT_EQ(shown, square) << c.name;
+    EXPECT_EQ(s.model.SlotGeometry[1], c.slotAfter) << c.name;
+    // The active slot 0, not the edited one, is what the store holds.
+    EXPECT_EQ(s.geom.ElementCount, activeElements) << c.name;
+  }
 }
 
 }  // namespace model_slots_test
