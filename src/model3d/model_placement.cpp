@@ -21,6 +21,9 @@ constexpr double kAxis = 0.999;
 // Angles, normal components and distances below this count as none.
 constexpr double kSmall = 0.001;
 
+// Below this cosine of B the angles about X and Z cannot be told apart.
+constexpr double kLockedCos = 1e-9;
+
 using Matrix = std::array<double, 9>;
 
 Matrix Multiply(const Matrix& l, const Matrix& r) {
@@ -62,9 +65,20 @@ std::string Ask(const std::string& Caption, const std::string& Hint, std::string
 void TFormaModel::ComposePlacement(double A, double B, double C) {
   PlacementRotation = Multiply(TurnXYZ(A, B, C), PlacementRotation);
   const Matrix& m = PlacementRotation;
-  CurrentAngles.C = std::atan2(m[3], m[0]);
-  CurrentAngles.B = std::asin(std::clamp(-m[6], -1.0, 1.0));
-  CurrentAngles.A = std::atan2(m[7], m[8]);
+  // B from both of its components stays exact near a quarter turn, where its
+  // sine alone loses half the digits.
+  const double cosB = std::hypot(m[0], m[3]);
+  CurrentAngles.B = std::atan2(-m[6], cosB);
+  if (cosB > kLockedCos) {
+    CurrentAngles.C = std::atan2(m[3], m[0]);
+    CurrentAngles.A = std::atan2(m[7], m[8]);
+  } else {
+    // At B = ±90° the turns about X and Z act about one axis and the
+    // elements that give C are zero: C = 0 and A takes the whole turn.
+    const double s = m[6] < 0 ? 1 : -1;
+    CurrentAngles.C = 0;
+    CurrentAngles.A = std::atan2(s * m[1], s * m[2]);
+  }
 }
 
 void TFormaModel::EndPlacement() {

@@ -184,7 +184,7 @@ void TFormaModel::TransClearAllClick() {
   const std::string question = FormaSettings ? FormaSettings->Messages.ChangeQuestion : std::string();
   if (ui::messageBox(question, Application.Title, ui::Buttons::YesNo, ui::MessageKind::Question) != ui::idYes)
     return;
-  for (auto& text : SlotGeometry) text.clear();
+  ClearSlotGeometry();
   ResetCurrentAngles();
   ResetAllSlots();
   UpdateSlotButtons();
@@ -263,7 +263,7 @@ void TFormaModel::TransOpenClick() {
     ui::showMessage(FormaSettings->Messages.InvalidFormat + "\r\n" + path, Application.Title);
     return;
   }
-  for (auto& text : SlotGeometry) text.clear();
+  ClearSlotGeometry();
   ResetCurrentAngles();
   ResetAllSlots();
   if (TFormaGeom* geom = FormaGeom.ifCreated()) geom->FreeElements();

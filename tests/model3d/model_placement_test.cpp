@@ -119,6 +119,10 @@ TEST(ModelPlacement, TheStoredAnglesReproduceTheWholeTurnOfASequence) {
       {{Step::Ang, "a20 b30 c40"}, {Step::Ang, "a-50 b10 c5"}},
       {{Step::Plan, ""}, {Step::Line, "30"}, {Step::Ang, "a10 b80"}},
       {{Step::Ang, "b100"}, {Step::Ang, "a45 c170"}, {Step::Line, "-120"}},
+      // A whole turn of a quarter about Y: the turns about X and Z share an
+      // axis.
+      {{Step::Ang, "a10 c-30"}, {Step::Ang, "b-90"}},
+      {{Step::Ang, "b90"}, {Step::Ang, "a30"}},
   };
   for (std::size_t k = 0; k < sequences.size(); ++k) {
     Placing s({0.36, 0.48, 0.8});
