@@ -10,7 +10,10 @@
 //   BM_DxfMouseMove   a mouse move over the unchanged drawing (the form's
 //                     handler, the marks, the cursor information and the
 //                     status texts over the kept drawing) against the whole
-//                     paint: move/paint (target: at most 0.02).
+//                     paint: move/paint (target: at most 0.02); the form's
+//                     handler alone (the snapping): handler_ms. The first
+//                     move that snaps gathers the drawing's boxes, once a
+//                     drawing: first_move_ms.
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -144,19 +147,28 @@ void BM_DxfMouseMove(benchmark::State& state) {
   QImage picture(kWidth, kHeight, QImage::Format_RGB32), whole(kWidth, kHeight, QImage::Format_RGB32);
   const QFont font("DejaVu Sans");
   DxfDrawingCache cache;
-  // The mouse's first move only takes its place.
+  // The mouse's first move only takes its place; the first that snaps
+  // gathers the boxes that later moves look up (timed on its own).
   dxf.FormMouseMove(0, kWidth / 2, kHeight / 2);
+  cache.PaintDrawing(picture, dxf, font);
+  const auto g0 = Clock::now();
+  dxf.FormMouseMove(0, kWidth / 2 + 1, kHeight / 2 + 1);
+  const auto g1 = Clock::now();
   cache.PaintDrawing(picture, dxf, font);
   constexpr int kMoves = 20;
   Clock::duration moves{}, full{};
   int step = 0;
+  Clock::duration handler{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
     PaintDrawing(whole, dxf, font);
     const auto t1 = Clock::now();
     for (int i = 0; i < kMoves; ++i, ++step) {
+      const auto m0 = Clock::now();
       dxf.FormMouseMove(0, 200 + step * 7 % 1500, 150 + step * 11 % 800);
+      const auto m1 = Clock::now();
       cache.PaintDrawing(picture, dxf, font);
+      handler += m1 - m0;
     }
     const auto t2 = Clock::now();
     full += t1 - t0;
@@ -168,6 +180,8 @@ void BM_DxfMouseMove(benchmark::State& state) {
   state.counters["move_ms"] = Seconds(moves) * 1e3 / (n * kMoves);
   state.counters["paint_ms"] = Seconds(full) * 1e3 / n;
   state.counters["move/paint"] = Seconds(moves) / kMoves / Seconds(full);
+  state.counters["handler_ms"] = Seconds(handler) * 1e3 / (n * kMoves);
+  state.counters["first_move_ms"] = Seconds(g1 - g0) * 1e3;
 }
 
 }  // namespace

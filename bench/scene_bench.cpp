@@ -19,7 +19,12 @@
 //                       layers) against the whole scene (target: 0.02).
 //   BM_SceneZoomed      the scene zoomed about its centre so that a tenth of
 //                       it is on the picture against the fitted scene
-//                       (target: 0.15).
+//                       (target: 0.15). Arg 0: a tenth of its area (scale
+//                       root of 10); every element on the picture is then
+//                       3.2 times longer, so a line drawer writes 0.32 of
+//                       the fitted picture's pixels and no paint gets below
+//                       that. Arg 1: a tenth of its width and height (scale
+//                       10, 0.1 of the pixels), the reading the target holds.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -264,9 +269,10 @@ void BM_SceneZoomed(benchmark::State& state) {
   SceneForms forms;
   TForma& main = *Forma;
   QImage picture(kWidth, kHeight, QImage::Format_RGB32);
-  // Scale by the root of 10 about the picture's centre: a tenth of the
-  // fitted area is on the picture.
-  const double fitted = main.ViewScale, zoomed = fitted * std::sqrt(10.0);
+  // Scale about the picture's centre: by the root of 10 a tenth of the fitted
+  // area is on the picture, by 10 a tenth of its width and height.
+  const double fitted = main.ViewScale;
+  const double zoomed = fitted * (state.range(0) == 0 ? std::sqrt(10.0) : 10.0);
   // The window's first paint gathers the index.
   SceneIndex index;
   DrawScene(picture, main, &index);
@@ -293,4 +299,4 @@ void BM_SceneZoomed(benchmark::State& state) {
 
 BENCHMARK(BM_ScenePaint)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SceneMouseMove)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SceneZoomed)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneZoomed)->ArgName("tenth_of_width")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -47,6 +47,7 @@ public:
   bool saveFileDialog(ui::FileDialog&) override { return false; }
   std::string chooseFolder(const std::string&) override { return ""; }
   bool chooseColor(ui::Color&) override { return false; }
+  bool chooseFont(ui::Font&) override { return false; }
   bool openInShell(const std::string&) override { return false; }
   bool startProgram(const std::string&, const std::vector<std::string>&) override { return false; }
   std::uint32_t keyboardLayoutId() override { return 0; }

@@ -109,6 +109,6 @@ void BM_StepLoad(benchmark::State& state) {
   }
   state.counters["time4N_over_timeN"] = Seconds(ours[kSizes - 1].Total) / Seconds(ours[0].Total);
 }
-BENCHMARK(BM_StepLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_StepLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

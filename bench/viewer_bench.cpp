@@ -12,6 +12,11 @@
 //                         and keeps the nearest: snap/plain (target: at
 //                         most 2). Argument 1 snaps in scan mode, against a
 //                         plain loop over the same samples.
+//   BM_CaptureChain       "Создать контур" on a closed outline of 2,000
+//                         unit segments among 100,000 source elements
+//                         against the same among 25,000: time4N_over_timeN
+//                         (target: at most 4.5; the candidates come from an
+//                         end-point grid, not from the whole store per step).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -189,7 +194,57 @@ void BM_CaptureSnap(benchmark::State& state) {
   state.counters["snap/plain"] = Seconds(snapTime) / Seconds(plainTime);
 }
 
+// n source elements: a closed square of 2,000 unit segments far from the
+// hand-over grid, then the grid's elements; the view is centred on the
+// middle of the square's first segment, where the mouse stands.
+void FillChained(TFormaViewer& viewer, int n) {
+  constexpr int kSide = 500;
+  constexpr double x0 = -10000, y0 = -10000;
+  std::vector<Handed> elements;
+  for (int i = 0; i < kSide; ++i) elements.push_back({1, {x0 + i, y0, x0 + i + 1, y0, 0}});
+  for (int i = 0; i < kSide; ++i) elements.push_back({1, {x0 + kSide, y0 + i, x0 + kSide, y0 + i + 1, 0}});
+  for (int i = 0; i < kSide; ++i) elements.push_back({1, {x0 + kSide - i, y0 + kSide, x0 + kSide - i - 1, y0 + kSide, 0}});
+  for (int i = 0; i < kSide; ++i) elements.push_back({1, {x0, y0 + kSide - i, x0, y0 + kSide - i - 1, 0}});
+  const std::vector<Handed> rest = HandOver(n - 4 * kSide);
+  elements.insert(elements.end(), rest.begin(), rest.end());
+  Fill(viewer, elements);
+  viewer.FreeContourElements();
+  viewer.Scale = 1;
+  viewer.ViewCentreX = x0 + 0.5;
+  viewer.ViewCentreY = y0;
+  viewer.ScreenOriginX = 960;
+  viewer.ScreenOriginY = 540;
+  viewer.MouseX = 960;
+  viewer.MouseY = 540;
+}
+
+void BM_CaptureChain(benchmark::State& state) {
+  TFormaViewer viewer;
+  viewer.BitmapWidth = 1920;
+  viewer.BitmapHeight = 1080;
+  ThreadClock::duration wholeTime{}, quarterTime{};
+  bool closed = true;
+  for (auto _ : state) {
+    FillChained(viewer, kElements);
+    auto t0 = ThreadClock::now();
+    viewer.ActionCreateGeomBlockExecute();
+    wholeTime += ThreadClock::now() - t0;
+    closed = closed && viewer.ContourElementCount == 2001;
+    FillChained(viewer, kElements / 4);
+    t0 = ThreadClock::now();
+    viewer.ActionCreateGeomBlockExecute();
+    quarterTime += ThreadClock::now() - t0;
+    closed = closed && viewer.ContourElementCount == 2001;
+  }
+  if (!closed) state.SkipWithError("the outline was not chained whole and split at the pick");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["whole_ms"] = Seconds(wholeTime) * 1e3 / n;
+  state.counters["quarter_ms"] = Seconds(quarterTime) * 1e3 / n;
+  state.counters["time4N_over_timeN"] = Seconds(wholeTime) / Seconds(quarterTime);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CaptureChain)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CaptureDuplicates)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CaptureSnap)->ArgName("scan")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -10,6 +10,7 @@ ZARNO_PACKAGES=(
   # Comparison and fixture writers only: linked into bench/ or run by scripts,
   # never linked into src/.
   libdxflib-dev python3-ezdxf
+  libpotrace-dev fonts-dejavu-core
 )
 
 # Installed only by bench.sh: what the benchmarks measure against or write

@@ -70,9 +70,17 @@ void ColorEditor::ComboBoxColorKeyDown(int& Key) {
     if (!ui::platform().chooseColor(chosen)) return;
     PanelColor.Color = chosen;
   } else if (Key == ui::VK_ESCAPE) {
-    const int role = ComboBoxColor.ItemIndex;
-    if (ColorRole(role) && roles_[static_cast<std::size_t>(role)].HasEscColor) PanelColor.Color = EscColor(role);
+    ResetChosenColor();
+    return;
   }
+  SetBarsToZero();
+  StoreColor();
+  ColorPanelChanged();
+}
+
+void ColorEditor::ResetChosenColor() {
+  const int role = ComboBoxColor.ItemIndex;
+  if (ColorRole(role) && roles_[static_cast<std::size_t>(role)].HasEscColor) PanelColor.Color = EscColor(role);
   SetBarsToZero();
   StoreColor();
   ColorPanelChanged();

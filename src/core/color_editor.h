@@ -54,6 +54,9 @@ public:
   void ScrollBarColorRMouseLeave();
   // Every colour back to the settings' standard.
   void DefaultClick();
+  // The chosen role back to its Esc colour (a role without one keeps the
+  // sample's), the bars at 0, stored.
+  void ResetChosenColor();
 
   // The setting of a role, or null for no role (or without settings).
   ui::Color* ColorRole(int Index) const;

@@ -195,18 +195,3 @@ void TFormaDxf::ClearDxfHitPath() {
 
 void TFormaDxf::ColorPanelChanged() { Repaint(); }
 
-void TFormaDxf::ColorPanelOpened() { ColorBoxToFront = true; }
-
-void TFormaDxf::FocusComboBoxColor() { ColorSelectorFocus = true; }
-
-void TFormaDxf::GroupBoxColorMouseDown(int X, int Y) {
-  DragOffsetX = X;
-  DragOffsetY = Y;
-  ColorBoxToFront = true;
-}
-
-void TFormaDxf::GroupBoxColorMouseMove(ui::ShiftState Shift, int X, int Y) {
-  if (Shift != ui::ssLeft) return;
-  GroupBoxColor.Left += X - DragOffsetX;
-  GroupBoxColor.Top += Y - DragOffsetY;
-}

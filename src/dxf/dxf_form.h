@@ -5,13 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/box_index.h"
 #include "core/novalue.h"
-#include "core/color_editor.h"
+#include "dxf/color_box.h"
 #include "core/point.h"
 #include "core/slot_list.h"
 #include "ui/controls.h"
@@ -19,7 +21,7 @@
 #include "ui/keys.h"
 #include "ui/timer.h"
 
-class TFormaDxf : public ui::Form, public ColorEditor {
+class TFormaDxf : public ui::Form, public FloatingColorEditor {
 public:
   TFormaDxf();
   ~TFormaDxf() override;
@@ -433,6 +435,9 @@ public:
   // strictly nearer than Best.
   bool TryDxfSnapCandidate(const SnapCandidateT& Candidate, double X, double Y, double CompareX, double CompareY,
                            double& Best);
+  // Snapping looks first at the elements and texts near the pointer; off,
+  // it looks at every one, which must come to the same (for comparing).
+  bool SnapNearPointerFirst = true;
   void EndPointOnElementMode();
   // The Ctrl key: points along the elements, or back when the same item
   // comes again.
@@ -496,14 +501,6 @@ public:
   void HelpPdfClick();
   void ComboBoxLanguageChange();
   void SpeedButtonParentClick();
-  // Dragging the colour box with the left button; a press brings it to the
-  // front.
-  void GroupBoxColorMouseDown(int X, int Y);
-  void GroupBoxColorMouseMove(ui::ShiftState Shift, int X, int Y);
-  int DragOffsetX = 0, DragOffsetY = 0;
-  // Requests the window takes up at its next refresh.
-  bool ColorBoxToFront = false;
-  bool ColorSelectorFocus = false;
   void PTestClick();
   // P1, P2, P3 not set and no construction element.
   void ClearDxfConstruction();
@@ -516,10 +513,52 @@ public:
 
 protected:
   void ColorPanelChanged() override;
-  void ColorPanelOpened() override;
-  void FocusComboBoxColor() override;
 
 private:
+  // Snapping over the elements and texts whose numbers are listed (elements
+  // 1..ElementCount, then text i as ElementCount + i, ascending), or over
+  // all of them.
+  void SnapToCandidates(const std::vector<std::int32_t>* Numbers, double& Best);
+  // Snapping over those near the pointer only, with windows growing until
+  // the result is the one of all of them; false, leaving Picked and Best as
+  // they were, when that cannot be told.
+  bool SnapNearPointer(double& Best);
+  // The boxes of the elements and texts, numbered as SnapToCandidates
+  // lists them, gathered again whenever a store has changed.
+  struct SnapBoxesT {
+    std::int32_t elementCount = -1, textCount = -1;
+    std::uint64_t elementGeneration = 0, textGeneration = 0;
+    kernel::BoxIndex boxes;
+    // How many of the numbers offer points.
+    std::size_t shapes = 0;
+    // Each number's points lie on a segment (kind 1: two ends), on a
+    // circle or at its centre (kind 2: centre, radius) or at one point
+    // (kind 3); kind 0 offers none. Kept beside the boxes so that the many
+    // long elements whose boxes hold the pointer are told apart without
+    // reading their records.
+    struct ShapeT {
+      std::uint8_t kind = 0;
+      double a = 0, b = 0, c = 0, d = 0;
+      // Whether every point it offers lies farther than distance from
+      // (x, y); false when rounding leaves that in doubt.
+      bool Farther(double x, double y, double distance) const;
+    };
+    std::vector<ShapeT> places;
+    std::vector<std::int32_t> near;
+    // The best distance of the last snapping that looked near the pointer,
+    // and where the pointer was.
+    double lastBest = std::numeric_limits<double>::infinity();
+    int lastMouseX = 0, lastMouseY = 0;
+  };
+  SnapBoxesT SnapBoxes;
+  void GatherSnapBoxes();
+  // While snapping looks only near the pointer: within this many pixels of
+  // it the best distance so far is the one a run over every element would
+  // have; SnapChoiceUnsure is set when a point was taken or left for a best
+  // distance beyond that.
+  double SnapSureWithin = std::numeric_limits<double>::infinity();
+  bool SnapChoiceUnsure = false;
+
   // A read of FileLines; false for a file that could not be read.
   bool Read(bool loaded);
   bool ReadEndStep(bool parentDown);

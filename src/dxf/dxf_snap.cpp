@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -27,6 +28,32 @@ constexpr double kFullCircle = 1e-7;
 
 const std::string kNoText;
 const std::array<double, 5> kNoGeometry{};
+
+}  // namespace
+
+bool TFormaDxf::SnapBoxesT::ShapeT::Farther(double x, double y, double distance) const {
+  const ShapeT& p = *this;
+  // Beyond this, rounding may take a computed distance past the margins.
+  constexpr double kLargest = 1e9;
+  if (!(std::max({std::fabs(p.a), std::fabs(p.b), std::fabs(p.c), std::fabs(p.d)}) <= kLargest)) return false;
+  double gap = 0;
+  if (p.kind == 1) {
+    // The segment's nearest point to (x, y).
+    const double dx = p.c - p.a, dy = p.d - p.b, length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((x - p.a) * dx + (y - p.b) * dy) / length2, 0.0, 1.0) : 0;
+    const double ex = x - (p.a + t * dx), ey = y - (p.b + t * dy);
+    return ex * ex + ey * ey > distance * distance;
+  } else if (p.kind == 2) {
+    // The centre, or a point on the circle.
+    const double centre = std::hypot(x - p.a, y - p.b);
+    gap = std::min(centre, std::fabs(centre - p.c));
+  } else if (p.kind == 3) {
+    gap = std::hypot(x - p.a, y - p.b);
+  }
+  return gap > distance;
+}
+
+namespace {
 
 // The caption of a command as the language switch gave it, else its own.
 std::string CaptionOf(const ui::TextTable& texts, const char* name, const char* design) {
@@ -111,10 +138,173 @@ void TFormaDxf::AddElementSnapCandidates(const SnapCandidateT& Candidate, double
   const double turn = R > 0 ? 1 : -1;
   TryDxfSnapCandidate(Candidate, x1, y1, x1 - turn * kEndInset * s1, y1 + turn * kEndInset * c1, Best);
   TryDxfSnapCandidate(Candidate, x2, y2, x2 + turn * kEndInset * s2, y2 - turn * kEndInset * c2, Best);
-  if (std::hypot(x2 - x1, y2 - y1) > Best) {
+  const double chord = std::hypot(x2 - x1, y2 - y1);
+  // Whether the chord beats the best distance may differ from a run over
+  // every element only while both lie beyond what is sure.
+  if (chord > SnapSureWithin && !(Best < SnapSureWithin)) SnapChoiceUnsure = true;
+  if (chord > Best) {
     const double a = kernel::SegmentLengthAndAngle({g[0], g[1]}, {(x1 + x2) / 2, (y1 + y2) / 2}).angle;
     take(g[0] + r * std::cos(a), g[1] + r * std::sin(a));
   }
+}
+
+void TFormaDxf::SnapToCandidates(const std::vector<std::int32_t>* Numbers, double& Best) {
+  // An element whose box lies farther from the pointer than the best point
+  // so far offers no point that could win: its points all lie in its box.
+  // Measured in drawing units, with room for rounding and the end insets.
+  double mouseX = 0, mouseY = 0;
+  ScreenToDxf(MouseX, MouseY, mouseX, mouseY);
+  auto beyond = [&](double minX, double minY, double maxX, double maxY) {
+    const double gapX = std::max({minX - mouseX, mouseX - maxX, 0.0});
+    const double gapY = std::max({minY - mouseY, mouseY - maxY, 0.0});
+    const double reach = Best / Scale * (1 + 1e-9) + 1e-6;
+    return gapX * gapX + gapY * gapY > reach * reach;
+  };
+  const bool every = ActionEnabledElement.Tag == 1;
+  auto element = [&](std::int32_t i) {
+    GeomT* e = Elements.at(i);
+    if (!e || e->EllipseRatio != 0) return;
+    const auto& g = e->Geometry;
+    if (e->ElementType == 1) {
+      if (beyond(std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3]))) return;
+    } else if (e->ElementType == 2) {
+      const double r = std::fabs(g[2]);
+      if (beyond(g[0] - r, g[1] - r, g[0] + r, g[1] + r)) return;
+    }
+    if (!every) {
+      CurrentElement = e;
+      if (!IsDxfElementVisible()) return;
+    }
+    AddElementSnapCandidates({i, e->ElementType, &e->Geometry, &e->BlockName, &e->Layer, &kNoText}, Best);
+  };
+  auto text = [&](std::int32_t i) {
+    GeomTextT* t = Texts.at(i);
+    if (!t || beyond(t->X, t->Y, t->X, t->Y)) return;
+    if (!every) {
+      CurrentText = t;
+      if (!IsDxfTextVisible()) return;
+    }
+    const std::array<double, 5> point{t->X, t->Y, t->X, t->Y, 0};
+    AddElementSnapCandidates({i, 1, &point, &t->BlockName, &t->Layer, &t->Text}, Best);
+  };
+  GeomT* const currentElement = CurrentElement;
+  GeomTextT* const currentText = CurrentText;
+  const bool texts = !SpeedButtonCenter.Checked;
+  const std::int32_t elements = ElementCount;
+  if (Numbers) {
+    for (std::int32_t n : *Numbers) {
+      if (n <= elements) element(n);
+      else if (texts) text(n - elements);
+    }
+  } else {
+    for (std::int32_t i = 1; i <= elements; ++i) element(i);
+    if (texts)
+      for (std::int32_t i = 1; i <= TextCount; ++i) text(i);
+  }
+  CurrentElement = currentElement;
+  CurrentText = currentText;
+}
+
+void TFormaDxf::GatherSnapBoxes() {
+  SnapBoxesT& s = SnapBoxes;
+  if (s.boxes.Size() > 0 && s.elementCount == ElementCount && s.textCount == TextCount &&
+      s.elementGeneration == Elements.Generation && s.textGeneration == Texts.Generation)
+    return;
+  s.boxes.Clear();
+  s.boxes.Reserve(ElementCount + TextCount + 1);
+  s.boxes.AddNothing();
+  s.places.assign(1, {});
+  s.places.reserve(static_cast<std::size_t>(ElementCount + TextCount + 1));
+  s.shapes = 0;
+  auto add = [&s](double minX, double minY, double maxX, double maxY, SnapBoxesT::ShapeT place) {
+    s.boxes.Add({minX, minY, 0, maxX, maxY, 0});
+    s.places.push_back(place);
+    ++s.shapes;
+  };
+  auto none = [&s] {
+    s.boxes.AddNothing();
+    s.places.push_back({});
+  };
+  for (std::int32_t i = 1; i <= ElementCount; ++i) {
+    const GeomT* e = Elements.at(i);
+    if (e && e->ElementType == 1) {
+      const auto& g = e->Geometry;
+      add(std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3]),
+          {1, g[0], g[1], g[2], g[3]});
+    } else if (e && e->ElementType == 2) {
+      const auto& g = e->Geometry;
+      const double r = std::fabs(g[2]);
+      add(g[0] - r, g[1] - r, g[0] + r, g[1] + r, {2, g[0], g[1], r, 0});
+    } else {
+      // Offers no point.
+      none();
+    }
+  }
+  for (std::int32_t i = 1; i <= TextCount; ++i)
+    if (const GeomTextT* t = Texts.at(i))
+      add(t->X, t->Y, t->X, t->Y, {3, t->X, t->Y, 0, 0});
+    else
+      none();
+  s.elementCount = ElementCount;
+  s.textCount = TextCount;
+  s.elementGeneration = Elements.Generation;
+  s.textGeneration = Texts.Generation;
+}
+
+bool TFormaDxf::SnapNearPointer(double& Best) {
+  // Beyond these the pixels of a point computed two ways may differ by
+  // more than the margin below.
+  constexpr double kLargestPixel = 1e12;
+  // The first reach in pixels, and the last before looking at everything.
+  constexpr double kFirstReach = 2, kLastReach = 1 << 24;
+  if (!SnapNearPointerFirst || Loading || !(Scale > 0) ||
+      !(std::max({std::fabs(ViewCentreX * Scale), std::fabs(ViewCentreY * Scale), std::fabs(ScreenOriginX),
+                  std::fabs(ScreenOriginY)}) <= kLargestPixel))
+    return false;
+  GatherSnapBoxes();
+  const MessenT picked = Picked;
+  const double best = Best;
+  const auto fixed = PointOnElementFixed;
+  double mouseX = 0, mouseY = 0;
+  ScreenToDxf(MouseX, MouseY, mouseX, mouseY);
+  bool sure = false;
+  // The pointer moves little between two snappings: when nothing lies
+  // right under it, the best point of the last one, moved with it, is
+  // seldom much farther than the new best.
+  SnapBoxesT& s = SnapBoxes;
+  double reach = kFirstReach, guess = 0;
+  if (s.lastBest < kSnapFar)
+    guess = std::min(std::ceil(s.lastBest + std::hypot(MouseX - s.lastMouseX, MouseY - s.lastMouseY)) + 1, kLastReach);
+  while (reach <= kLastReach) {
+    // A point of an element farther out differs from its box by the end
+    // insets and by rounding.
+    const double within = (reach + 1) / Scale + 1e-6;
+    s.boxes.Within(mouseX, mouseY, within, s.near);
+    std::erase_if(s.near, [&](std::int32_t n) {
+      return s.places[static_cast<std::size_t>(n)].Farther(mouseX, mouseY, within);
+    });
+    // Having looked at every element and text, the run is the whole one.
+    const bool every = s.near.size() == s.shapes;
+    SnapSureWithin = reach;
+    SnapChoiceUnsure = false;
+    SnapToCandidates(&s.near, Best);
+    sure = (!SnapChoiceUnsure && Best < reach) || every;
+    if (sure) {
+      s.lastBest = Best;
+      s.lastMouseX = MouseX;
+      s.lastMouseY = MouseY;
+      break;
+    }
+    // The next reach holds at least the best point found.
+    reach = !(Best < kSnapFar)   ? std::max(2 * reach, std::exchange(guess, 0))
+            : SnapChoiceUnsure ? std::max(2 * reach, std::ceil(Best) + 1)
+                               : std::ceil(Best) + 1;
+    Picked = picked;
+    Best = best;
+    PointOnElementFixed = fixed;
+  }
+  SnapSureWithin = std::numeric_limits<double>::infinity();
+  return sure;
 }
 
 void TFormaDxf::SnapToNearestDxfElement() {
@@ -124,52 +314,8 @@ void TFormaDxf::SnapToNearestDxfElement() {
   if (ReferenceElement.ElementType != 0)
     AddElementSnapCandidates(
         {0, ReferenceElement.ElementType, &ReferenceElement.Geometry, &kNoText, &kNoText, &kNoText}, best);
-
-  // An element whose box lies farther from the pointer than the best point
-  // so far offers no point that could win: its points all lie in its box.
-  // Measured in drawing units, with room for rounding and the end insets.
-  double mouseX = 0, mouseY = 0;
-  ScreenToDxf(MouseX, MouseY, mouseX, mouseY);
-  auto beyond = [&](double minX, double minY, double maxX, double maxY) {
-    const double gapX = std::max({minX - mouseX, mouseX - maxX, 0.0});
-    const double gapY = std::max({minY - mouseY, mouseY - maxY, 0.0});
-    const double reach = best / Scale * (1 + 1e-9) + 1e-6;
-    return gapX * gapX + gapY * gapY > reach * reach;
-  };
-  const bool every = ActionEnabledElement.Tag == 1;
-  GeomT* const element = CurrentElement;
-  for (std::int32_t i = 1; i <= ElementCount; ++i) {
-    GeomT* e = Elements.at(i);
-    if (!e || e->EllipseRatio != 0) continue;
-    const auto& g = e->Geometry;
-    if (e->ElementType == 1) {
-      if (beyond(std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3]))) continue;
-    } else if (e->ElementType == 2) {
-      const double r = std::fabs(g[2]);
-      if (beyond(g[0] - r, g[1] - r, g[0] + r, g[1] + r)) continue;
-    }
-    if (!every) {
-      CurrentElement = e;
-      if (!IsDxfElementVisible()) continue;
-    }
-    AddElementSnapCandidates({i, e->ElementType, &e->Geometry, &e->BlockName, &e->Layer, &kNoText}, best);
-  }
-  CurrentElement = element;
-
-  if (!SpeedButtonCenter.Checked) {
-    GeomTextT* const text = CurrentText;
-    for (std::int32_t i = 1; i <= TextCount; ++i) {
-      GeomTextT* t = Texts.at(i);
-      if (!t || beyond(t->X, t->Y, t->X, t->Y)) continue;
-      if (!every) {
-        CurrentText = t;
-        if (!IsDxfTextVisible()) continue;
-      }
-      const std::array<double, 5> point{t->X, t->Y, t->X, t->Y, 0};
-      AddElementSnapCandidates({i, 1, &point, &t->BlockName, &t->Layer, &t->Text}, best);
-    }
-    CurrentText = text;
-  }
+  // Over a large drawing only the few elements near the pointer can win.
+  if (!SnapNearPointer(best)) SnapToCandidates(nullptr, best);
 
   // The origin and the pole describe no element: whatever the candidates
   // before them left would be taken for the picked one.

@@ -52,7 +52,7 @@ constexpr ColorEditor::ColorRoleT kColorRoles[] = {
 }  // namespace
 
 TFormaDxf::TFormaDxf()
-    : ui::Form("TFormaDxf"), ColorEditor(kColorRoles), Timer(100, [this] { TimerTimer(); }) {
+    : ui::Form("TFormaDxf"), FloatingColorEditor(kColorRoles), Timer(100, [this] { TimerTimer(); }) {
   SpeedButtonParent.Checked = true;
   SpeedButtonParent.Visible = false;
   // The hit panel and the hole list show only a result.

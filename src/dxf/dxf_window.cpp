@@ -29,7 +29,6 @@
 #include "dxf/dxf_form.h"
 #include "ui/keys.h"
 #include "ui/qt/binder.h"
-#include "ui/qt/qt_colors.h"
 #include "ui/qt/qt_keys.h"
 #include "ui/qt/window_controls.h"
 #include "ui/qt/window_parts.h"
@@ -106,12 +105,8 @@ private:
 
 TFormaDxfWindow::TFormaDxfWindow(TFormaDxf& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
   resize(900, 650);
-  auto* centre = new QWidget(this);
-  centre->setObjectName("PanelDraw");
-  auto* column = new QVBoxLayout(centre);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  setCentralWidget(centre);
+  QVBoxLayout* column = ui::qt::CentralColumn(*this, "PanelDraw");
+  QWidget* centre = centralWidget();
 
   ui::qt::Binder& b = binder();
   b.addHandlers(form, TFormaDxf::Handlers());
@@ -144,7 +139,7 @@ TFormaDxfWindow::TFormaDxfWindow(TFormaDxf& form, QWidget* parent) : FormWindow(
         Form.FormKeyDown(key, 0);
       },
       [this](QObject* watched, int& key, QKeyEvent*) {
-        if (watched != ColorSelector) return false;
+        if (watched != ColorPanel.Selector) return false;
         run([this, &key] { Form.ComboBoxColorKeyDown(key); });
         return key == ui::VK_RETURN || key == ui::VK_ESCAPE;
       });
@@ -317,34 +312,15 @@ void TFormaDxfWindow::buildOverlays() {
     run([this] { Form.CheckListBoxOptionClickCheck(); });
   });
 
-  QWidget* colours = b.panel(Area, "GroupBoxColor", f.GroupBoxColor, true);
-  auto* colourLine = new QVBoxLayout(colours);
-  ColorSelector = b.comboBox(colours, "ComboBoxColor", &f.ComboBoxColor);
-  ColorSelector->setToolTip("Enter / Esc");
-  colourLine->addWidget(ColorSelector);
-  ColorPreview = new QFrame(colours);
-  ColorPreview->setObjectName("PanelColor");
-  ColorPreview->setFrameShape(QFrame::Box);
-  ColorPreview->setMinimumHeight(24);
-  ColorPreview->setAutoFillBackground(true);
-  colourLine->addWidget(ColorPreview);
-  for (auto [name, state] : {std::pair{"ScrollBarColorR", &f.ScrollBarColorR},
-                             std::pair{"ScrollBarColorG", &f.ScrollBarColorG},
-                             std::pair{"ScrollBarColorB", &f.ScrollBarColorB}}) {
-    QScrollBar* bar = b.scrollBar(colours, name, state);
-    bar->setOrientation(Qt::Horizontal);
-    bar->installEventFilter(this);
-    ColorBars.push_back(bar);
-    colourLine->addWidget(bar);
-  }
-  colourLine->addWidget(b.pushButton(colours, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "OK"));
+  ColorPanel.Build(b, Area, f, this);
+  QWidget* colours = ColorPanel.Box;
+  ColorPanel.Selector->setToolTip("Enter / Esc");
+  ColorPanel.Buttons->addWidget(b.pushButton(colours, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "OK"));
   colours->setContextMenuPolicy(Qt::CustomContextMenu);
   auto* colourMenu = b.menu(this, "PopupMenuColor", nullptr);
   colourMenu->addAction(findChild<QAction*>("Default"));
   connect(colours, &QWidget::customContextMenuRequested, this,
           [colours, colourMenu](const QPoint& pos) { colourMenu->popup(colours->mapToGlobal(pos)); });
-  colours->installEventFilter(this);
-  ColorBox = colours;
   f.GroupBoxColor.Visible = false;
   QWidget* params = b.panel(Area, "GroupBoxParam", f.GroupBoxParam, true);
   (new QHBoxLayout(params))->addWidget(b.pushButton(params, "SpeedButtonParamClose", &f.SpeedButtonParamClose, "OK"));
@@ -369,19 +345,7 @@ void TFormaDxfWindow::buildOverlays() {
 }
 
 void TFormaDxfWindow::buildStatusBar() {
-  Status = new QWidget(centralWidget());
-  Status->setObjectName("StatusBar");
-  auto* line = new QHBoxLayout(Status);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(0);
-  for (int i = 0; i < 4; ++i) {
-    auto* text = new QLabel(Status);
-    text->setObjectName(QString("StatusBarPanel%1").arg(i));
-    text->setFrameShape(QFrame::StyledPanel);
-    line->addWidget(text);
-    StatusPanels[static_cast<std::size_t>(i)] = text;
-  }
-  Status->setFixedHeight(20);
+  Status = ui::qt::StatusPanelRow(centralWidget(), StatusPanels);
 }
 
 void TFormaDxfWindow::areaResized() {
@@ -423,17 +387,7 @@ void TFormaDxfWindow::showOptions() {
 }
 
 bool TFormaDxfWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ColorBox && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
-    auto* e = static_cast<QMouseEvent*>(event);
-    const QPoint p = e->position().toPoint();
-    if (event->type() == QEvent::MouseButtonPress && e->button() == Qt::LeftButton)
-      run([&] { Form.GroupBoxColorMouseDown(p.x(), p.y()); });
-    else if (event->type() == QEvent::MouseMove)
-      run([&] { Form.GroupBoxColorMouseMove(ShiftOf(e->buttons(), e->modifiers()), p.x(), p.y()); });
-  }
-  // Leaving a colour bar gives the keys back to the colour selector.
-  if (event->type() == QEvent::Leave && std::ranges::find(ColorBars, watched) != ColorBars.end())
-    run([this] { Form.ScrollBarColorRMouseLeave(); });
+  ColorPanel.Filter(binder(), Form, watched, event);
   return FormWindow::eventFilter(watched, event);
 }
 
@@ -461,13 +415,8 @@ void TFormaDxfWindow::refresh() {
     Progress->setVisible(Form.ProgressBar.Visible);
     FocusHolder->setVisible(Form.EditFocus.Visible);
     menuBar()->setVisible(Form.MenuShown);
-    QPalette preview = ColorPreview->palette();
-    preview.setColor(QPalette::Window, ui::qt::ToQColor(Form.PanelColor.Color));
-    ColorPreview->setPalette(preview);
     applyEmbeddedFlags();
-    if (Form.ColorBoxToFront) ColorBox->raise();
-    if (Form.ColorSelectorFocus) ColorSelector->setFocus();
-    Form.ColorBoxToFront = Form.ColorSelectorFocus = false;
+    ColorPanel.Refresh(Form);
     setEnabled(Form.WindowEnabled);
     Area->setCursor(Form.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
     const bool full = !Form.MenuShown;

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "dxf/color_box_window.h"
 #include "dxf/dxf_paint.h"
 #include "ui/qt/form_window.h"
 
@@ -52,10 +53,7 @@ private:
   // Controls whose commands come with later work: shown, never enabled.
   std::vector<QAction*> laterActions_;
   std::vector<QAbstractButton*> laterButtons_;
-  QComboBox* ColorSelector = nullptr;
-  QFrame* ColorPreview = nullptr;
-  QWidget* ColorBox = nullptr;
-  std::vector<QObject*> ColorBars;
+  ColorBoxWidgets ColorPanel;
   bool fullScreen_ = false;
   bool embedded_ = false;
 };

@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "dxf/color_box.h"
 #include "core/slot_list.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/keys.h"
 #include "ui/timer.h"
 
-class TFormaViewer : public ui::Form {
+class TFormaViewer : public ui::Form, public FloatingColorEditor {
 public:
   TFormaViewer();
   ~TFormaViewer() override;
@@ -145,8 +146,8 @@ public:
 
   ui::Action SpeedButtonZoom, SpeedButtonMinus, SpeedButtonPlus, SpeedButtonNormal, SpeedButtonCenter,
       SpeedButtonScan, SpeedButtonBuferRadius, SpeedButtonCursor, SpeedButtonViewPoint, SpeedButtonPolus,
-      SpeedButtonScale, SpeedButtonAbort, SpeedButtonViewEditor, SpeedButtonCreateGeomEditor, SpeedButtonColor,
-      SpeedButtonSave, SpeedButtonSaveClose, SpeedButtonClose, SpeedButtonColorClose, SpeedButtonColorReset;
+      SpeedButtonScale, SpeedButtonAbort, SpeedButtonViewEditor, SpeedButtonCreateGeomEditor,
+      SpeedButtonSave, SpeedButtonSaveClose, SpeedButtonClose, SpeedButtonColorReset;
   ui::Action ActionCreateGeomArc, ActionCreateGeomCircle, ActionCreateGeomCircleCenter, ActionCreateGeomCursor,
       ActionCreateGeomBlock, ActionCreateGeomBlockDirect, ActionCreateGeomEditor, ActionCreateGeomElement,
       ActionCreateGeomPoint, ActionCreateGeomPointX, ActionCreateGeomPointY, ActionBuferRadius, ActionDiametr,
@@ -154,15 +155,15 @@ public:
       ActionReferensX, ActionReferensY, ActionReferensXY;
   // Menus of the pop-up menu.
   ui::Action PReferens, PGeom, CreateGeomPoint0, CreateGeomElement, CreateGeomBlock, EnabledElement0;
-  ui::Panel ToolBarWindow, PanelTop, PanelBottom, PanelScrollBar, PanelOption, GroupBoxColor;
-  ui::ComboBox ComboBoxColor, ComboBoxTyp;
+  ui::Panel ToolBarWindow, PanelTop, PanelBottom, PanelScrollBar, PanelOption;
+  ui::ComboBox ComboBoxTyp;
   ui::Edit EditBlockName, EditBlockListCircle, EditAppr, EditFocus;
   // The hidden edit that takes the focus on every press, so that the wheel
   // reaches the window: the press asks for it, the window tells whether it
   // has it.
   bool EditFocusRequest = false;
   bool EditFocusFocused = false;
-  ui::ScrollBar ScrollBarGeomElem, ScrollBarRed, ScrollBarGreen, ScrollBarBlue;
+  ui::ScrollBar ScrollBarGeomElem;
   // The eight panels of the status bar.
   std::array<std::string, 8> StatusPanels;
 
@@ -238,6 +239,71 @@ public:
   void SpeedButtonViewEditorClick();
   void RepaintClick();
 
+  // ---- Building the contour ----
+
+  // The commands act on the pick and the snapped point that the last snap
+  // left; those that act on a whole element search in scan mode first.
+  void ActionCreateGeomPointExecute();
+  void ActionCreateGeomCursorExecute();
+  void ActionCreateGeomCircleCenterExecute();
+  void ActionCreateGeomArcExecute();
+  void ActionCreateGeomElementExecute();
+  void ActionCreateGeomCircleExecute();
+  void ActionCreateGeomPointXExecute();
+  void ActionCreateGeomPointYExecute();
+  void ActionEnabledElementExecute();
+  void ActionEnabledAllExecute();
+  void ActionBuferRadiusExecute();
+  void ActionReferensXExecute();
+  void ActionReferensYExecute();
+  void ActionReferensXYExecute();
+  void ActionReferensInputExecute();
+  void ActionReferens0Execute();
+  void FormDblClick();
+  // The snapped point added to the contour: a first point, a point growing
+  // into a line, or a line from the contour's end.
+  void AddSnappedPoint();
+
+  // "Создать контур": the picked element and the source elements joined to
+  // it at either end, in one contour that a closed outline starts where it
+  // was picked.
+  void ActionCreateGeomBlockExecute();
+  // Attaches at most one source element at the free end; true when the
+  // chaining is to go on.
+  bool ChainStep();
+  // Whether K repeats an element of the contour, in either direction; K is
+  // marked used either way.
+  bool IsChainedAlready(std::int32_t K);
+  // A copy of source element K at the end of the contour, Enabled 1.
+  void AppendChained(std::int32_t K, bool Reversed);
+  // "Изменить направление".
+  void ActionCreateGeomBlockDirectExecute();
+
+  // ---- Saving ----
+
+  void SpeedButtonSaveClick();
+  void ActionCreateGeomEditorExecute();
+  // True while a save runs: the compilation pumps events, and a second
+  // click must not save the contour again.
+  bool Saving = false;
+
+  // ---- Colour editor and element scroll bar ----
+
+  void SpeedButtonColorResetClick();
+  // The mouse entered the element scroll bar.
+  void ScrollBarGeomElemEnter();
+  void ScrollBarGeomElemScroll();
+  // Started by a broadcast refresh; its tick only stops it.
+  ui::Timer TimerApplStart;
+  void TimerApplStartTimer();
+  // The window's background, taken from the settings when it is shown and
+  // at a broadcast refresh.
+  ui::Color BackgroundColor = ui::clBlack;
+  void FormShow();
+  void FormKeyUp(int Key, ui::ShiftState Shift);
+  int LastKey = 0;
+  ui::ShiftState LastShift = 0;
+
   // The magnifier circle's radius in pixels, and the middle of the drawing
   // area.
   double MagnifierRadius() const { return BitmapHeight * 0.05; }
@@ -261,6 +327,19 @@ private:
   bool SnapFound = false;
   void OfferElement(const CandidateT& c, SnapPointsT& cache, bool scan, bool centresOnly);
   void OfferScanned(const CandidateT& c);
+  // The element picked by the last snap, from either store; false for the
+  // origin, the pole or a point in space.
+  bool PickedElement() const;
+  void SnapInScanMode();
+  // A new last element of the contour; false when the store refused it.
+  bool AppendContourElement(double Type, const std::array<double, 5>& Geometry, std::uint8_t Enabled);
+  SourceElementT* LastContourElement() const;
+  void AddParallelPoint(int Axis);
+  // Chaining's state during one "Создать контур".
+  struct ChainState;
+  // Shared only so that the form can be destroyed where the type is unknown.
+  std::shared_ptr<ChainState> Chain;
+  void ColorPanelChanged() override;
   void ClampScale();
   // Drops the pick when it refers into a store that changed.
   void DropStalePick();

@@ -171,7 +171,7 @@ const std::vector<std::int32_t>* CaptureScene::SourceVisits(const TFormaViewer& 
     generation_ = store.Generation;
     ++builds_;
   }
-  const ui::paint::AffineView view{form.Scale, 0, 0, form.ScreenOriginX - form.ViewCentreX * form.Scale,
+  const kernel::AffineView view{form.Scale, 0, 0, form.ScreenOriginX - form.ViewCentreX * form.Scale,
                                    0, -form.Scale, 0, form.ScreenOriginY + form.ViewCentreY * form.Scale};
   if (!boxes_.Meeting(view, width, height, kMarginPixels, visits_)) return nullptr;
   return &visits_;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dxf/viewer_form.h"
-#include "ui/paint/box_index.h"
+#include "core/box_index.h"
 #include "ui/paint/canvas.h"
 
 class TFormaSettings;
@@ -57,7 +57,7 @@ public:
 private:
   const std::vector<std::int32_t>* SourceVisits(const TFormaViewer& form, int width, int height);
 
-  ui::paint::BoxIndex boxes_;
+  kernel::BoxIndex boxes_;
   std::int32_t count_ = -1;
   std::uint64_t generation_ = 0;
   std::vector<std::int32_t> visits_;

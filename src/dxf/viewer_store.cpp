@@ -12,6 +12,7 @@
 #include "core/geometry_kernel.h"
 #include "core/settings_form.h"
 #include "dxf/viewer_form.h"
+#include "dxf/viewer_geometry.h"
 #include "ui/platform.h"
 
 namespace {
@@ -86,33 +87,21 @@ bool NearDuplicates(const Shape& a, const Shape& b) {
   return (std::fabs(a.r - b.r) < kDuplicateTolerance && same) || (std::fabs(a.r + b.r) < kDuplicateTolerance && swapped);
 }
 
-// The grid cell of a coordinate, cells twice as wide as the tolerance, so
-// that a near point lies in the same cell or in the neighbour on the side of
-// the cell's half the point is in. Coordinates beyond what a cell number
-// holds share the outermost cells.
-constexpr double kCellSize = 2 * kDuplicateTolerance;
-std::int64_t CellOf(double v) {
-  constexpr double kLimit = 4e18;
-  const double c = std::floor(v / kCellSize);
-  if (!(c > -kLimit)) return static_cast<std::int64_t>(-kLimit);
-  if (c > kLimit) return static_cast<std::int64_t>(kLimit);
-  return static_cast<std::int64_t>(c);
-}
-
-// Cells of a drawing lie on round numbers: the bits are mixed thoroughly
-// before the low ones choose the bucket.
-std::uint64_t CellHash(std::int64_t cx, std::int64_t cy) {
-  auto mix = [](std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  };
-  return mix(static_cast<std::uint64_t>(cx) + mix(static_cast<std::uint64_t>(cy)));
-}
+// The colour roles of the colour panel, in the order of ComboBoxColor, with
+// the colour its reset button gives each.
+constexpr ColorEditor::ColorRoleT kColorRoles[] = {
+    {&TFormaSettings::ColorCursor, ui::clRed},      {&TFormaSettings::ColorBrush, ui::clBlack},
+    {&TFormaSettings::ColorDefault, ui::clWhite},   {&TFormaSettings::ColorSelect, ui::clYellow},
+    {&TFormaSettings::ColorEnabled, ui::clGray},    {&TFormaSettings::ColorTextMessage, ui::clYellow},
+};
 
 }  // namespace
 
-TFormaViewer::TFormaViewer() : ui::Form("TFormaViewer"), Timer(100, [this] { TimerTimer(); }) {
+TFormaViewer::TFormaViewer()
+    : ui::Form("TFormaViewer"),
+      FloatingColorEditor(kColorRoles),
+      Timer(100, [this] { TimerTimer(); }),
+      TimerApplStart(100, [this] { TimerApplStartTimer(); }) {
   ComboBoxTyp.Items = {"G40", "G41", "G42", "G81"};
   ComboBoxTyp.ItemIndex = 0;
   PanelOption.Visible = false;
@@ -122,7 +111,6 @@ TFormaViewer::TFormaViewer() : ui::Form("TFormaViewer"), Timer(100, [this] { Tim
   PanelScrollBar.Width = 200;
   ScrollBarGeomElem.Visible = false;
   ScrollBarGeomElem.Max = 1;
-  for (ui::ScrollBar* bar : {&ScrollBarRed, &ScrollBarGreen, &ScrollBarBlue}) bar->Max = 255;
   for (ui::Action* toggle : {&SpeedButtonViewEditor, &SpeedButtonViewPoint}) toggle->Checked = false;
   SpeedButtonAbort.Enabled = false;
   EditAppr.Enabled = EditBlockListCircle.Enabled = false;
@@ -136,6 +124,7 @@ void TFormaViewer::FormCreate() {
 
 void TFormaViewer::FormDestroy() {
   Timer.stop();
+  TimerApplStart.stop();
   FreeSourceElements();
   FreeContourElements();
   FreeScratchElements();
@@ -210,7 +199,7 @@ void TFormaViewer::RemoveDuplicateElements() {
   std::size_t buckets = 16;
   while (buckets < 2 * size) buckets <<= 1;
   t.head.assign(buckets, -1);
-  auto bucketOf = [&](std::int64_t cx, std::int64_t cy) { return CellHash(cx, cy) & (buckets - 1); };
+  auto bucketOf = [&](std::int64_t cx, std::int64_t cy) { return viewer::CellHash(cx, cy) & (buckets - 1); };
   auto insert = [&](std::uint32_t b, std::int32_t index) {
     t.links.push_back({index, t.head[b]});
     t.head[b] = static_cast<std::int32_t>(t.links.size() - 1);
@@ -218,7 +207,7 @@ void TFormaViewer::RemoveDuplicateElements() {
   constexpr std::uint32_t kNoBucket = ~std::uint32_t{0};
   // A near duplicate has an end in the cell of a record's start or in the
   // neighbours on the sides of the cell's halves the start lies in.
-  auto side = [](double v) { return v / kCellSize - std::floor(v / kCellSize) < 0.5 ? -1 : 1; };
+  auto side = [](double v) { return v / viewer::kCellSize - std::floor(v / viewer::kCellSize) < 0.5 ? -1 : 1; };
   for (std::int32_t i = 1; i <= n; ++i) {
     const Element* e = SourceElements.at(i);
     if (!e || Degenerate(*e)) continue;
@@ -229,11 +218,11 @@ void TFormaViewer::RemoveDuplicateElements() {
     }
     t.kind[k] = 1;
     const Shape& en = t.shapes[k] = ShapeOf(*e);
-    const std::int64_t cx = CellOf(en.sx), cy = CellOf(en.sy), ox = side(en.sx), oy = side(en.sy);
+    const std::int64_t cx = viewer::CellOf(en.sx), cy = viewer::CellOf(en.sy), ox = side(en.sx), oy = side(en.sy);
     t.probes[k] = {static_cast<std::uint32_t>(bucketOf(cx, cy)), static_cast<std::uint32_t>(bucketOf(cx + ox, cy)),
                    static_cast<std::uint32_t>(bucketOf(cx, cy + oy)),
                    static_cast<std::uint32_t>(bucketOf(cx + ox, cy + oy))};
-    const std::int64_t ex = CellOf(en.ex), ey = CellOf(en.ey);
+    const std::int64_t ex = viewer::CellOf(en.ex), ey = viewer::CellOf(en.ey);
     t.endBucket[k] = ex != cx || ey != cy ? static_cast<std::uint32_t>(bucketOf(ex, ey)) : kNoBucket;
   }
   // The ends go into their buckets, those of a few records ahead fetched
@@ -372,13 +361,6 @@ void TFormaViewer::TellLeftOutElements() {
   const TFormaSettings* settings = FormaSettings.ifCreated();
   const std::string text = settings ? settings->Messages.CaptureStoreFull : std::string();
   ui::showMessage(text + " " + std::to_string(SourceElementsLeftOut));
-}
-
-void TFormaViewer::ComboBoxTypSelect() {
-  EditAppr.Text.clear();
-  EditBlockListCircle.Text.clear();
-  EditAppr.Enabled = ComboBoxTyp.ItemIndex == 1 || ComboBoxTyp.ItemIndex == 2;
-  EditBlockListCircle.Enabled = ComboBoxTyp.ItemIndex == 3;
 }
 
 void TFormaViewer::FormActivate() {

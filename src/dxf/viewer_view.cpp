@@ -9,6 +9,7 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/settings_form.h"
 #include "dxf/viewer_form.h"
 
 namespace {
@@ -44,11 +45,79 @@ const ui::HandlerTable<TFormaViewer>& TFormaViewer::Handlers() {
       {"SpeedButtonViewPoint", &TFormaViewer::RepaintClick},
       {"SpeedButtonViewEditor", &TFormaViewer::SpeedButtonViewEditorClick},
       {"ActionDiametr", &TFormaViewer::RepaintClick},
+      {"ActionCreateGeomPoint", &TFormaViewer::ActionCreateGeomPointExecute},
+      {"ActionCreateGeomCursor", &TFormaViewer::ActionCreateGeomCursorExecute},
+      {"ActionCreateGeomCircleCenter", &TFormaViewer::ActionCreateGeomCircleCenterExecute},
+      {"ActionCreateGeomArc", &TFormaViewer::ActionCreateGeomArcExecute},
+      {"ActionCreateGeomElement", &TFormaViewer::ActionCreateGeomElementExecute},
+      {"ActionCreateGeomCircle", &TFormaViewer::ActionCreateGeomCircleExecute},
+      {"ActionCreateGeomPointX", &TFormaViewer::ActionCreateGeomPointXExecute},
+      {"ActionCreateGeomPointY", &TFormaViewer::ActionCreateGeomPointYExecute},
+      {"ActionCreateGeomBlock", &TFormaViewer::ActionCreateGeomBlockExecute},
+      {"ActionCreateGeomBlockDirect", &TFormaViewer::ActionCreateGeomBlockDirectExecute},
+      {"ActionCreateGeomEditor", &TFormaViewer::ActionCreateGeomEditorExecute},
+      {"SpeedButtonCreateGeomEditor", &TFormaViewer::ActionCreateGeomEditorExecute},
+      {"ActionEnabledElement", &TFormaViewer::ActionEnabledElementExecute},
+      {"ActionEnabledAll", &TFormaViewer::ActionEnabledAllExecute},
+      {"ActionBuferRadius", &TFormaViewer::ActionBuferRadiusExecute},
+      {"SpeedButtonBuferRadius", &TFormaViewer::ActionBuferRadiusExecute},
+      {"ActionReferensX", &TFormaViewer::ActionReferensXExecute},
+      {"ActionReferensY", &TFormaViewer::ActionReferensYExecute},
+      {"ActionReferensXY", &TFormaViewer::ActionReferensXYExecute},
+      {"ActionReferensInput", &TFormaViewer::ActionReferensInputExecute},
+      {"ActionReferens0", &TFormaViewer::ActionReferens0Execute},
+      {"SpeedButtonPolus", &TFormaViewer::ActionReferens0Execute},
+      {"SpeedButtonSave", &TFormaViewer::SpeedButtonSaveClick},
+      {"ComboBoxTyp", &TFormaViewer::ComboBoxTypSelect},
+      {"SpeedButtonColor", &TFormaViewer::SpeedButtonColorClick},
+      {"SpeedButtonColorClose", &TFormaViewer::SpeedButtonColorCloseClick},
+      {"SpeedButtonColorReset", &TFormaViewer::SpeedButtonColorResetClick},
+      {"ComboBoxColor", &TFormaViewer::ComboBoxColorSelect},
+      {"ScrollBarColorR", &TFormaViewer::ScrollBarColorRScroll},
+      {"ScrollBarColorG", &TFormaViewer::ScrollBarColorRScroll},
+      {"ScrollBarColorB", &TFormaViewer::ScrollBarColorRScroll},
+      {"ScrollBarGeomElem", &TFormaViewer::ScrollBarGeomElemScroll},
   };
   return table;
 }
 
-void TFormaViewer::HandleFormCommand(int) { Repaint(); }
+// A broadcast refresh (code 0) brings the colours that changed; the window
+// then also starts its start timer, as a window without a main menu does.
+void TFormaViewer::HandleFormCommand(int code) {
+  if (code == 0) {
+    if (const TFormaSettings* settings = FormaSettings.ifCreated()) BackgroundColor = settings->ColorBrush;
+    TimerApplStart.armOnce();
+  }
+  Repaint();
+}
+
+void TFormaViewer::TimerApplStartTimer() { TimerApplStart.stop(); }
+
+void TFormaViewer::FormShow() {
+  if (const TFormaSettings* settings = FormaSettings.ifCreated()) BackgroundColor = settings->ColorBrush;
+}
+
+// ---- Colour editor ----
+
+void TFormaViewer::ColorPanelChanged() { Repaint(); }
+
+void TFormaViewer::SpeedButtonColorResetClick() { ResetChosenColor(); }
+
+// ---- Element scroll bar ----
+
+void TFormaViewer::ScrollBarGeomElemEnter() {
+  std::int32_t count = ContourElementCount;
+  if (SpeedButtonViewEditor.Checked) {
+    const TFormaGeom* geom = FormaGeom.ifCreated();
+    count = geom ? geom->ElementCount : 0;
+  }
+  if (ScrollBarGeomElem.Max != count + 1) {
+    ScrollBarGeomElem.Max = count + 1;
+    ScrollBarGeomElem.Position = 0;
+  }
+}
+
+void TFormaViewer::ScrollBarGeomElemScroll() { Repaint(); }
 
 void TFormaViewer::CaptureToScreen(double X, double Y, double& SX, double& SY) const {
   SX = (X - ViewCentreX) * Scale + ScreenOriginX;
@@ -352,8 +421,15 @@ void TFormaViewer::CancelStep() {
 
 void TFormaViewer::SpeedButtonAbortClick() { CancelStep(); }
 
-void TFormaViewer::FormKeyDown(int& Key, ui::ShiftState) {
+void TFormaViewer::FormKeyDown(int& Key, ui::ShiftState Shift) {
+  LastKey = Key;
+  LastShift = Shift;
   if (Key == ui::VK_ESCAPE) CancelStep();
+}
+
+void TFormaViewer::FormKeyUp(int, ui::ShiftState Shift) {
+  LastKey = 0;
+  LastShift = Shift;
 }
 
 void TFormaViewer::SpeedButtonCenterClick() {
@@ -380,6 +456,15 @@ void TFormaViewer::SpeedButtonViewEditorClick() {
 
 void TFormaViewer::RepaintClick() { Repaint(); }
 
-// Taking back a step of the contour under construction comes with the
-// contour-building commands; until then the contour has no steps to take back.
-void TFormaViewer::TakeBackContourStep() {}
+// A step added by hand goes alone; a chained contour or a whole circle goes
+// whole.
+void TFormaViewer::TakeBackContourStep() {
+  const SourceElementT* last = ContourElements.at(ContourElementCount);
+  if (!last) return;
+  if (last->Enabled == 0 && ContourElementCount > 1) {
+    ContourElements.Remove(ContourElementCount);
+    ContourElements.Compact();
+  } else {
+    FreeContourElements();
+  }
+}

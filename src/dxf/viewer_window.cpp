@@ -4,6 +4,8 @@
 // status bar of eight panels.
 #include "dxf/viewer_window.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -28,6 +30,7 @@
 
 #include "dxf/viewer_form.h"
 #include "ui/qt/binder.h"
+#include "ui/qt/qt_colors.h"
 #include "ui/qt/window_controls.h"
 #include "ui/qt/window_parts.h"
 
@@ -56,7 +59,10 @@ public:
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter screen(this);
-    if (Bitmap.isNull()) return;
+    if (Bitmap.isNull()) {
+      screen.fillRect(rect(), palette().color(QPalette::Window));
+      return;
+    }
     if (owner_.Form.Scale != 0) Scene.PaintCapture(Bitmap, owner_.Form, font());
     screen.drawImage(0, 0, Bitmap);
   }
@@ -85,6 +91,9 @@ protected:
     const int delta = e->angleDelta().y();
     owner_.run([&] { form.FormMouseWheel(delta); });
   }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) owner_.run([this] { owner_.Form.FormDblClick(); });
+  }
   void contextMenuEvent(QContextMenuEvent* e) override {
     if (Popup) Popup->popup(e->globalPos());
   }
@@ -98,12 +107,8 @@ TFormaViewerWindow::TFormaViewerWindow(TFormaViewer& form, QWidget* parent) : Fo
   setMinimumSize(800, 480);
   // The capture window opens over the whole desktop.
   setWindowState(windowState() | Qt::WindowMaximized);
-  auto* centre = new QWidget(this);
-  centre->setObjectName("PanelCentre");
-  auto* column = new QVBoxLayout(centre);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  setCentralWidget(centre);
+  QVBoxLayout* column = ui::qt::CentralColumn(*this, "PanelCentre");
+  QWidget* centre = centralWidget();
 
   ui::qt::Binder& b = binder();
   b.addHandlers(form, TFormaViewer::Handlers());
@@ -119,14 +124,8 @@ TFormaViewerWindow::TFormaViewerWindow(TFormaViewer& form, QWidget* parent) : Fo
   buildStatusBar();
   column->addWidget(Status);
 
-  // Controls whose commands come with the contour building are shown but
-  // cannot be used yet.
-  std::set<std::string> handled = {"SpeedButtonPlus", "SpeedButtonMinus", "ActionReferens"};
-  for (const auto& [name, handler] : TFormaViewer::Handlers()) handled.insert(name);
-  Later.collect(*this, handled,
-                {"ComboBoxTyp", "ComboBoxColor", "EditBlockName", "EditBlockListCircle", "EditAppr",
-                 "ScrollBarGeomElem", "ScrollBarRed", "ScrollBarGreen", "ScrollBarBlue"});
-  binder().previewKeys([this](int& key) { Form.FormKeyDown(key, 0); });
+  binder().previewKeys([this](int& key) { Form.FormKeyDown(key, CurrentShift()); });
+  binder().previewKeyUps([this](int key) { Form.FormKeyUp(key, CurrentShift()); });
   binder().watchKeysOfEveryControl();
   publishControls();
   refresh();
@@ -208,25 +207,17 @@ void TFormaViewerWindow::buildPanels() {
   optionLine->addWidget(b.comboBox(option, "ComboBoxTyp", &f.ComboBoxTyp));
   for (auto [name, state] : {std::pair{"EditBlockName", &f.EditBlockName},
                              std::pair{"EditBlockListCircle", &f.EditBlockListCircle},
-                             std::pair{"EditAppr", &f.EditAppr}})
-    optionLine->addWidget(b.edit(option, name, state));
-
-  QWidget* colours = b.panel(Area, "GroupBoxColor", f.GroupBoxColor, true);
-  auto* colourLine = new QVBoxLayout(colours);
-  colourLine->addWidget(b.comboBox(colours, "ComboBoxColor", &f.ComboBoxColor));
-  auto* sample = new QFrame(colours);
-  sample->setObjectName("PanelColor");
-  sample->setFrameShape(QFrame::Box);
-  sample->setMinimumHeight(24);
-  colourLine->addWidget(sample);
-  for (auto [name, state] : {std::pair{"ScrollBarRed", &f.ScrollBarRed}, std::pair{"ScrollBarGreen", &f.ScrollBarGreen},
-                             std::pair{"ScrollBarBlue", &f.ScrollBarBlue}}) {
-    QScrollBar* bar = b.scrollBar(colours, name, state);
-    bar->setOrientation(Qt::Horizontal);
-    colourLine->addWidget(bar);
+                             std::pair{"EditAppr", &f.EditAppr}}) {
+    QLineEdit* edit = b.edit(option, name, state);
+    edit->setMinimumWidth(160);
+    optionLine->addWidget(edit);
   }
-  colourLine->addWidget(b.pushButton(colours, "SpeedButtonColorReset", &f.SpeedButtonColorReset, "↺"));
-  colourLine->addWidget(b.pushButton(colours, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "Закрыть"));
+
+  ColorPanel.Build(b, Area, f, this);
+  ColorPanel.Buttons->addWidget(
+      b.pushButton(ColorPanel.Box, "SpeedButtonColorReset", &f.SpeedButtonColorReset, "↺"));
+  ColorPanel.Buttons->addWidget(
+      b.pushButton(ColorPanel.Box, "SpeedButtonColorClose", &f.SpeedButtonColorClose, "Закрыть"));
 
   // The hidden focus holder: the wheel reaches the view through it.
   FocusHolder = new QLineEdit(Area);
@@ -234,6 +225,7 @@ void TFormaViewerWindow::buildPanels() {
   FocusHolder->setGeometry(-20, -20, 1, 1);
   b.bind("EditFocus", FocusHolder);
   b.placeOver(Area);
+  b.fillPanelSizes();
 
   Bottom = b.panel(centralWidget(), "PanelBottom", f.PanelBottom, false);
   auto* bottomLine = new QHBoxLayout(Bottom);
@@ -247,6 +239,7 @@ void TFormaViewerWindow::buildPanels() {
   scrollLine->setContentsMargins(10, 0, 10, 0);
   ElementScroll = b.scrollBar(scroll, "ScrollBarGeomElem", &f.ScrollBarGeomElem);
   ElementScroll->setOrientation(Qt::Horizontal);
+  ElementScroll->installEventFilter(this);
   scrollLine->addWidget(ElementScroll);
   bottomLine->addWidget(scroll, 1);
 }
@@ -257,23 +250,23 @@ void TFormaViewerWindow::buildMenus() {
   b.action("ActionReferens", &f.ActionReferens, "Вернуть");
   b.action("ActionDiametr", &f.ActionDiametr, "Диаметральные размеры", "", Check::Auto);
   for (auto [name, state, design, shortcut] :
-       {std::tuple{"ActionReferensX", &f.ActionReferensX, "", ""},
-        {"ActionReferensY", &f.ActionReferensY, "", ""},
-        {"ActionReferensXY", &f.ActionReferensXY, "", ""},
-        {"ActionReferensInput", &f.ActionReferensInput, "", ""},
+       {std::tuple{"ActionReferensX", &f.ActionReferensX, "Перенос полюса в точку \"X\"", ""},
+        {"ActionReferensY", &f.ActionReferensY, "Перенос полюса в точку \"Y\"", ""},
+        {"ActionReferensXY", &f.ActionReferensXY, "Перенос полюса в точку \"X,Y\"", ""},
+        {"ActionReferensInput", &f.ActionReferensInput, "Перенос полюса в точку \"X,Y\" (ввод координат)", ""},
         {"ActionReferens0", &f.ActionReferens0, "Вернуть полюс на место", ""},
-        {"ActionCreateGeomPoint", &f.ActionCreateGeomPoint, "Добавить точку", ""},
-        {"ActionCreateGeomCursor", &f.ActionCreateGeomCursor, "Добавить позицию курсора", ""},
-        {"ActionCreateGeomCircleCenter", &f.ActionCreateGeomCircleCenter, "Добавить центр окружности", ""},
-        {"ActionCreateGeomPointX", &f.ActionCreateGeomPointX, "Добавить точку параллельно X", ""},
-        {"ActionCreateGeomPointY", &f.ActionCreateGeomPointY, "Добавить точку параллельно Y", ""},
-        {"ActionCreateGeomArc", &f.ActionCreateGeomArc, "Добавить дугу между точками", ""},
-        {"ActionCreateGeomElement", &f.ActionCreateGeomElement, "Добавить элемент", ""},
-        {"ActionCreateGeomCircle", &f.ActionCreateGeomCircle, "Добавить окружность", ""},
+        {"ActionCreateGeomPoint", &f.ActionCreateGeomPoint, "Добавить точку", "Alt+1"},
+        {"ActionCreateGeomCursor", &f.ActionCreateGeomCursor, "Добавить позицию курсора", "Alt+2"},
+        {"ActionCreateGeomCircleCenter", &f.ActionCreateGeomCircleCenter, "Добавить центр окружности", "Alt+3"},
+        {"ActionCreateGeomPointX", &f.ActionCreateGeomPointX, "Добавить точку параллельно X", "Alt+X"},
+        {"ActionCreateGeomPointY", &f.ActionCreateGeomPointY, "Добавить точку параллельно Y", "Alt+Y"},
+        {"ActionCreateGeomArc", &f.ActionCreateGeomArc, "Добавить дугу между точками", "Alt+4"},
+        {"ActionCreateGeomElement", &f.ActionCreateGeomElement, "Добавить элемент", "Alt+5"},
+        {"ActionCreateGeomCircle", &f.ActionCreateGeomCircle, "Добавить окружность", "Alt+6"},
         {"ActionCreateGeomBlock", &f.ActionCreateGeomBlock, "Создать контур", "Ctrl+1"},
         {"ActionCreateGeomBlockDirect", &f.ActionCreateGeomBlockDirect, "Изменить направление", "Ctrl+2"},
-        {"ActionEnabledElement", &f.ActionEnabledElement, "Отключить элемент", ""},
-        {"ActionEnabledAll", &f.ActionEnabledAll, "Включить все", ""},
+        {"ActionEnabledElement", &f.ActionEnabledElement, "Отключить элемент", "Shift+1"},
+        {"ActionEnabledAll", &f.ActionEnabledAll, "Включить все", "Shift+2"},
         {"ActionBuferRadius", &f.ActionBuferRadius, "Показать окружность", ""},
         {"ActionCreateGeomEditor", &f.ActionCreateGeomEditor, "Редактировать текст", ""}})
     b.action(name, state, design, shortcut);
@@ -297,19 +290,7 @@ void TFormaViewerWindow::buildMenus() {
 }
 
 void TFormaViewerWindow::buildStatusBar() {
-  Status = new QWidget(centralWidget());
-  Status->setObjectName("StatusBar");
-  auto* line = new QHBoxLayout(Status);
-  line->setContentsMargins(0, 0, 0, 0);
-  line->setSpacing(0);
-  for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
-    auto* text = new QLabel(Status);
-    text->setObjectName(QString("StatusBarPanel%1").arg(i));
-    text->setFrameShape(QFrame::StyledPanel);
-    line->addWidget(text);
-    StatusPanels[i] = text;
-  }
-  Status->setFixedHeight(20);
+  Status = ui::qt::StatusPanelRow(centralWidget(), StatusPanels);
 }
 
 void TFormaViewerWindow::areaResized() {
@@ -352,7 +333,18 @@ bool TFormaViewerWindow::event(QEvent* e) {
   // Coming to the front forgets where the mouse was: a drag or a measure
   // begun before another window took over does not go on from there.
   if (e->type() == QEvent::WindowActivate) run([this] { Form.FormActivate(); });
+  if (e->type() == QEvent::Show) run([this] { Form.FormShow(); });
   return FormWindow::event(e);
+}
+
+bool TFormaViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+  ColorPanel.Filter(binder(), Form, watched, event);
+  if (watched == ElementScroll && event->type() == QEvent::Enter) run([this] { Form.ScrollBarGeomElemEnter(); });
+  return FormWindow::eventFilter(watched, event);
+}
+
+int TFormaViewerWindow::CurrentShift() {
+  return ShiftOf(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
 }
 
 void TFormaViewerWindow::closeEvent(QCloseEvent* e) {
@@ -378,7 +370,20 @@ void TFormaViewerWindow::refresh() {
       Named<QAction>(this, action)->setText(hint);
       Named<QToolButton>(this, button)->setToolTip(hint);
     }
-    Later.disable();
+    // The drawing area shows the background of the drawings where no
+    // picture covers it yet.
+    QPalette background = Area->palette();
+    background.setColor(QPalette::Window, ui::qt::ToQColor(Form.BackgroundColor));
+    Area->setPalette(background);
+    ColorPanel.Refresh(Form);
+    // A disabled edit of the option panel takes the panel's colour.
+    for (const char* name : {"EditBlockListCircle", "EditAppr"}) {
+      auto* edit = Named<QLineEdit>(this, name);
+      QPalette colours = edit->palette();
+      colours.setColor(QPalette::Base, edit->isEnabled() ? QApplication::palette().color(QPalette::Base)
+                                                         : QApplication::palette().color(QPalette::Window));
+      edit->setPalette(colours);
+    }
     refreshStatus();
     Area->update();
   });

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "dxf/color_box_window.h"
 #include "dxf/viewer_paint.h"
 #include "ui/qt/form_window.h"
 #include "ui/qt/window_parts.h"
@@ -38,6 +39,8 @@ private:
   void areaResized();
   void refreshStatus();
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  static int CurrentShift();
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
@@ -51,8 +54,7 @@ private:
   QPushButton* SaveClose = nullptr;
   QPushButton* Close = nullptr;
   QScrollBar* ElementScroll = nullptr;
+  ColorBoxWidgets ColorPanel;
   QWidget* Status = nullptr;
   std::array<QLabel*, 8> StatusPanels{};
-  // Controls whose commands come with the contour building.
-  ui::qt::LaterControls Later;
 };

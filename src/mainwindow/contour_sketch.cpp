@@ -12,6 +12,7 @@ void MainBufferForm::ActionKonturSketchExecute() {
   for (std::int32_t i = 1; i <= geom.ElementCount && !compiled; ++i) compiled = geom.ElementStore.at(i) != nullptr;
   if (!compiled) return;
   TFormaSketch& sketch = *FormaSketch;
+  if (sketch.TraceRunning()) return;
   // The sketch is replaced: unsaved drawing is asked about, and the copy is
   // no longer the file the sketch came from.
   if (sketch.Modified) {

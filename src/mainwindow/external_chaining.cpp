@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,97 +39,153 @@ bool Touches(Point a, Point b) {
   return kernel::Distance(a, b) < kTouch;
 }
 
-// The ends of a set of elements, bucketed by cells: a point closer than
-// kTouch to an end lies in the end's cell or a neighbour.
-// Entries are numbered in the order they were added, which is list order.
+// The cells of the ends of a set of elements, five touch distances wide, so
+// that a point meets the ends that touch it in at most two cells along each
+// axis, mostly in one. The grid keeps no points: a query hands the entries
+// of those cells to the caller, who measures them. Entries are numbered in
+// the order they were added, which is list order.
 class EndPointGrid {
 public:
   static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
-  struct Entry {
-    std::int32_t Index;
-    Point Start, End;
-  };
-
-  // Empties the grid; its storage stays for the next run, so that a large
-  // list costs its allocation once.
+  // Empties the grid for about `expected` entries; its storage stays for
+  // the next run, so that a large list costs its allocation once.
   void Clear(std::size_t expected) {
-    entries_.clear();
-    entries_.reserve(expected);
+    size_ = 0;
+    if (index_.size() < expected) Reserve(expected);
   }
-  void Add(std::int32_t index, Point start, Point end) { entries_.push_back({index, start, end}); }
+  // Adds the list element `index` with these ends as the next entry.
+  void Add(std::int32_t index, Point start, Point end) {
+    if (size_ == index_.size()) Reserve(2 * size_ + 16);
+    index_[size_] = index;
+    keys_[2 * size_] = KeyOf(start);
+    keys_[2 * size_ + 1] = KeyOf(end);
+    ++size_;
+  }
+  std::size_t Size() const { return size_; }
+  std::int32_t Index(std::size_t n) const { return index_[n]; }
 
   void Build() {
-    // About two entries a bucket: fewer buckets keep the counting and the
-    // filling in the cache, more keep the queries short.
+    // About eight ends a bucket: the bucket table stays in the cache while
+    // it is counted and filled, and a bucket's slots share a cache line or
+    // two; the tags keep a query from measuring the entries of other cells.
     std::size_t buckets = 16;
-    while (buckets * 2 < entries_.size()) buckets *= 2;
+    while (buckets * 4 < size_) buckets *= 2;
     mask_ = buckets - 1;
-    first_.assign(buckets + 1, 0);
-    // An entry whose ends share a bucket holds one slot there.
-    bucketOf_.resize(2 * entries_.size());
-    for (std::size_t n = 0; n < entries_.size(); ++n) {
-      const std::uint32_t a = static_cast<std::uint32_t>(BucketOf(entries_[n].Start));
-      const std::uint32_t b = static_cast<std::uint32_t>(BucketOf(entries_[n].End));
-      bucketOf_[2 * n] = a;
-      bucketOf_[2 * n + 1] = b;
-      ++first_[a + 1];
-      if (b != a) ++first_[b + 1];
+    start_.assign(buckets + 1, 0);
+    // An entry whose ends share a bucket and a tag holds one slot there: a
+    // query measures both ends of every entry it meets.
+    const auto second = [this](std::size_t n) {
+      const std::uint64_t a = keys_[2 * n], b = keys_[2 * n + 1];
+      return (a & mask_) != (b & mask_) || Tag(a) != Tag(b);
+    };
+    const std::size_t size = Size();
+    for (std::size_t n = 0; n < size; ++n) {
+      ++start_[keys_[2 * n] & mask_];
+      if (second(n)) ++start_[keys_[2 * n + 1] & mask_];
     }
-    for (std::size_t b = 0; b < buckets; ++b) first_[b + 1] += first_[b];
-    slots_.resize(first_[buckets]);
-    fill_.assign(first_.begin(), first_.end() - 1);
-    for (std::uint32_t n = 0; n < entries_.size(); ++n) {
-      const std::uint32_t a = bucketOf_[2 * n], b = bucketOf_[2 * n + 1];
-      slots_[fill_[a]++] = n;
-      if (b != a) slots_[fill_[b]++] = n;
+    std::size_t total = 0;
+    for (std::size_t b = 0; b < buckets; ++b) start_[b] = static_cast<std::uint32_t>(total += start_[b]);
+    start_[buckets] = static_cast<std::uint32_t>(total);
+    // Filled from the back, each bucket's slots ascend in list order, and
+    // start_[b] ends as the first slot of bucket b.
+    slots_.resize(total);
+    for (std::size_t n = size; n-- > 0;) {
+      const auto entry = static_cast<std::uint32_t>(n);
+      const std::uint64_t a = keys_[2 * n], b = keys_[2 * n + 1];
+      if (second(n)) slots_[--start_[b & mask_]] = {entry, Tag(b)};
+      slots_[--start_[a & mask_]] = {entry, Tag(a)};
     }
   }
 
-  const std::vector<Entry>& Entries() const { return entries_; }
-
-  // The first entry, in list order, with an end strictly closer than kTouch
-  // to p that accept lets through; kNone when there is none.
-  template <class Accept>
-  std::size_t First(Point p, Accept accept) const {
-    std::size_t best = kNone;
-    const std::int64_t cx = Cell(p.x), cy = Cell(p.y);
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dy = -1; dy <= 1; ++dy) {
-        const std::size_t b = Bucket(cx + dx, cy + dy);
-        for (std::uint32_t s = first_[b]; s < first_[b + 1]; ++s) {
-          const std::size_t n = slots_[s];
-          if (n >= best) break;  // slots ascend within a bucket
-          const Entry& e = entries_[n];
-          if ((Touches(e.Start, p) || Touches(e.End, p)) && accept(n)) best = n;
+  // The first entry, in list order and before `before`, that has an end in
+  // a cell near p and that touches(n) accepts; kNone when there is none.
+  // touches(n) tells whether an end of entry n lies strictly closer than
+  // kTouch to p and the entry may be taken.
+  template <class Touches>
+  std::size_t First(Point p, Touches touches, std::size_t before = kNone) const {
+    std::size_t best = before;
+    const CellRange x = CellsNear(p.x), y = CellsNear(p.y);
+    for (std::int64_t cx = x.Low; cx <= x.High; ++cx)
+      for (std::int64_t cy = y.Low; cy <= y.High; ++cy) {
+        const std::uint64_t key = Key(cx, cy);
+        const std::uint32_t tag = Tag(key);
+        const std::size_t b = key & mask_;
+        for (std::uint32_t s = start_[b]; s < start_[b + 1]; ++s) {
+          const Slot slot = slots_[s];
+          if (slot.Entry >= best) break;  // slots ascend within a bucket
+          if (slot.Tag == tag && touches(std::size_t{slot.Entry})) best = slot.Entry;
         }
       }
     return best;
   }
 
 private:
-  std::vector<Entry> entries_;
-  std::vector<std::uint32_t> first_;  // bucket b holds slots_[first_[b] .. first_[b + 1])
-  std::vector<std::uint32_t> slots_;
-  std::vector<std::uint32_t> fill_, bucketOf_;
+  struct Slot {
+    std::uint32_t Entry, Tag;
+  };
+  struct CellRange {
+    std::int64_t Low, High;
+  };
+
+  std::size_t size_ = 0;
+  std::vector<std::int32_t> index_;   // the list index of entry n
+  std::vector<std::uint64_t> keys_;   // the cell keys of entry n's start and end
+  std::vector<std::uint32_t> start_;  // bucket b holds slots_[start_[b] .. start_[b + 1])
+  std::vector<Slot> slots_;
   std::size_t mask_ = 0;
 
-  // Cells twice the touch distance wide: two ends that touch lie in the
-  // same or neighbouring cells whatever the rounding of the cell number.
+  void Reserve(std::size_t entries) {
+    index_.resize(entries);
+    keys_.resize(2 * entries);
+  }
+
+  // A touch distance is 0.2 cells wide.
+  static constexpr double kCellsPerUnit = 0.2 / kTouch;
   // Far or invalid coordinates share clamped cells: slower, never wrong, as
   // every candidate is measured.
-  static std::int64_t Cell(double v) {
-    const double c = std::floor(v * (0.5 / kTouch));
-    return std::isfinite(c) ? static_cast<std::int64_t>(std::clamp(c, -1e15, 1e15)) : 0;
+  static std::int64_t Cell(double t) {
+    if (std::fabs(t) < 1e15) {
+      const auto c = static_cast<std::int64_t>(t);  // toward zero, then down
+      return c - (t < static_cast<double>(c));
+    }
+    constexpr std::int64_t kFar = 1'000'000'000'000'000;
+    return std::isnan(t) ? 0 : t < 0 ? -kFar : kFar;
   }
-  std::size_t Bucket(std::int64_t cx, std::int64_t cy) const {
+  // The cells that can hold an end closer than kTouch to v: the neighbour
+  // on a side only when v lies within 0.25 cells of it, which leaves 0.05
+  // cells for rounding; far out, where that no longer holds, both.
+  static CellRange CellsNear(double v) {
+    const double t = v * kCellsPerUnit;
+    const std::int64_t c = Cell(t);
+    if (!(std::fabs(t) < 1e12)) return {c - 1, c + 1};
+    const double f = t - static_cast<double>(c);
+    return {f < 0.25 ? c - 1 : c, f > 0.75 ? c + 1 : c};
+  }
+  static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {
     std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^
                       static_cast<std::uint64_t>(cy) * 0xC2B2AE3D27D4EB4Full;
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h) & mask_;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
   }
-  std::size_t BucketOf(Point p) const { return Bucket(Cell(p.x), Cell(p.y)); }
+  static std::uint32_t Tag(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
+  static std::uint64_t KeyOf(Point p) { return Key(Cell(p.x * kCellsPerUnit), Cell(p.y * kCellsPerUnit)); }
 };
+
+struct Ends {
+  Point Start, End;
+};
+
+// The ends of a line or an arc; none for another type.
+std::optional<Ends> EndsOf(const ElementGeometry& g) {
+  const auto start = kernel::StartPoint(g), end = kernel::EndPoint(g);
+  if (!start || !end) return std::nullopt;
+  return Ends{*start, *end};
+}
+
+bool Touches(const Ends& e, Point p) { return Touches(e.Start, p) || Touches(e.End, p); }
 
 ElementGeometry GeometryOf(double type, const double* g) { return {type, g[0], g[1], g[2], g[3], g[4]}; }
 
@@ -165,32 +222,44 @@ void MainPanelsForm::ChainPickedElement() {
   const ElementGeometry picked = GeometryOf(Picked.ElementType, Picked.Geometry.data());
   Point a = kernel::StartPoint(picked).value_or(Point{}), b = kernel::EndPoint(picked).value_or(Point{});
 
-  // The elements a chain step may take, in list order.
+  // The elements a chain step may take, in list order; a step measures
+  // only the few in the cells near its ends.
   static EndPointGrid grid;
-  grid.Clear(static_cast<std::size_t>(std::max(source->Count(), 0)));
+  const auto capacity = static_cast<std::size_t>(std::max(source->Count(), 0));
+  grid.Clear(capacity);
   ExternalGeometry::ElementT e;
   for (std::int32_t i = 1, count = source->Count(); i <= count; ++i) {
     if (!source->Element(i, e) || e.GroupMark == 1 || e.Ignored) continue;
     if (kind != kModelPick && !source->Visible(i)) continue;
-    const ElementGeometry g = ElementGeometryOf(e);
-    const auto start = kernel::StartPoint(g), end = kernel::EndPoint(g);
-    if (!start || !end) continue;
-    const double length = kernel::Distance(*start, *end);
-    if (length == 0) continue;  // a point or a closed circle
-    if (MinEdgeLength != 0 && e.ElementType == kLineType && !(length > MinEdgeLength)) continue;
-    grid.Add(i, *start, *end);
+    const auto ends = EndsOf(ElementGeometryOf(e));
+    if (!ends) continue;
+    // Ends well apart need no root unless a length limit is set.
+    const double dx = ends->Start.x - ends->End.x, dy = ends->Start.y - ends->End.y;
+    if (!(dx * dx + dy * dy > 4 * tolerance::kCoincident * tolerance::kCoincident) || MinEdgeLength != 0) {
+      const double length = kernel::Distance(ends->Start, ends->End);
+      if (length == 0) continue;  // a point or a closed circle
+      if (MinEdgeLength != 0 && e.ElementType == kLineType && !(length > MinEdgeLength)) continue;
+    }
+    grid.Add(i, ends->Start, ends->End);
   }
   grid.Build();
 
   static std::vector<char> taken;
-  taken.assign(grid.Entries().size(), 0);
-  const auto free = [&taken](std::size_t n) { return taken[n] == 0; };
+  taken.assign(grid.Size(), 0);
+  const auto touching = [&](Point p) {
+    return [&, p](std::size_t n) {
+      if (taken[n] || !source->Element(grid.Index(n), e)) return false;
+      const auto ends = EndsOf(ElementGeometryOf(e));
+      return ends && Touches(*ends, p);
+    };
+  };
   for (;;) {
-    const std::size_t n = std::min(grid.First(a, free), grid.First(b, free));
+    const std::size_t n = grid.First(b, touching(b), grid.First(a, touching(a)));
     if (n == EndPointGrid::kNone) break;
     taken[n] = 1;
-    const EndPointGrid::Entry& next = grid.Entries()[n];
-    source->SetGroupMark(next.Index, 1);
+    source->SetGroupMark(grid.Index(n), 1);
+    source->Element(grid.Index(n), e);
+    const Ends next = EndsOf(ElementGeometryOf(e)).value_or(Ends{});
     a = next.Start;
     b = next.End;
   }
@@ -256,21 +325,23 @@ void MainPanelsForm::ActionGroupKontPathExecute() {
   // The chained elements, in list order.
   EndPointGrid grid;
   std::vector<ElementGeometry> geometry;
+  std::vector<Ends> ends;
   ExternalGeometry::ElementT e;
   for (std::int32_t i = 1, count = source->Count(); i <= count; ++i) {
     if (!source->Element(i, e) || e.GroupMark != 1 || e.Ignored || (kind == kDxfPick && !e.Enabled)) continue;
     const ElementGeometry g = ElementGeometryOf(e);
-    const auto start = kernel::StartPoint(g), end = kernel::EndPoint(g);
-    if (!start || !end) continue;
-    grid.Add(i, *start, *end);
+    const auto chained = EndsOf(g);
+    if (!chained) continue;
+    grid.Add(i, chained->Start, chained->End);
     geometry.push_back(g);
+    ends.push_back(*chained);
   }
   grid.Build();
 
   // One join pass for every chained element still waiting when the list
   // reaches it: a pass cut short by a short line resumes from the same point.
   std::vector<char> joined(geometry.size(), 0);
-  const auto waiting = [&joined](std::size_t n) { return joined[n] == 0; };
+  const auto waiting = [&](std::size_t n) { return !joined[n] && Touches(ends[n], current); };
   bool full = false;
   for (std::size_t visit = 0; visit < geometry.size() && !full; ++visit) {
     if (joined[visit]) continue;
@@ -278,8 +349,8 @@ void MainPanelsForm::ActionGroupKontPathExecute() {
       const std::size_t n = grid.First(current, waiting);
       if (n == EndPointGrid::kNone) break;
       joined[n] = 1;
-      const EndPointGrid::Entry& next = grid.Entries()[n];
-      source->SetGroupMark(next.Index, 2);
+      const Ends& next = ends[n];
+      source->SetGroupMark(grid.Index(n), 2);
       ElementGeometry g = geometry[n];
       if (Touches(next.End, current)) g = kernel::Reversed(g);
       if (MinEdgeLength != 0 && g.Type == kLineType && kernel::Distance(next.Start, next.End) < MinEdgeLength) break;

@@ -1,10 +1,13 @@
 // Hole groups: the full circles of one radius in the external geometry,
 // chosen by one pick or from the hole list by diameter, ordered nearest-first
 // into a drilling path in the construction buffer.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/daten_form.h"
@@ -47,6 +50,75 @@ bool IsListedHole(const ExternalGeometry::ElementT& e) {
          kernel::Distance({r * std::cos(e.Geometry[3]), r * std::sin(e.Geometry[3])},
                           {r * std::cos(e.Geometry[4]), r * std::sin(e.Geometry[4])}) <= kHoleTolerance;
 }
+
+// The holes of a group, nearest first. Among the holes not yet taken,
+// Nearest(p) gives the one closest to p, the earlier in list order on equal
+// distance, or none when none lies closer than kFarthest: what a scan of the
+// whole list with a strictly smaller distance gives. The holes are kept in
+// order of x, so that a query measures only those in the strip where x alone
+// does not yet rule them out.
+class NearestHoles {
+public:
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+  explicit NearestHoles(const std::vector<Point>& centres) : centres_(centres) {
+    // A centre that is not a number or infinite is never the nearest.
+    for (std::size_t n = 0; n < centres.size(); ++n)
+      if (std::isfinite(centres[n].x) && std::isfinite(centres[n].y)) order_.push_back(n);
+    std::sort(order_.begin(), order_.end(),
+              [&](std::size_t a, std::size_t b) { return centres[a].x < centres[b].x || (centres[a].x == centres[b].x && a < b); });
+    position_.assign(centres.size(), kNone);
+    for (std::size_t i = 0; i < order_.size(); ++i) position_[order_[i]] = i;
+    right_.resize(order_.size() + 1);
+    left_.resize(order_.size() + 1);
+    for (std::size_t i = 0; i <= order_.size(); ++i) right_[i] = left_[i] = i;
+  }
+
+  std::size_t Nearest(Point p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return kNone;
+    std::size_t best = kNone;
+    double bestDistance = kFarthest;
+    const auto measure = [&](std::size_t i) {
+      const std::size_t n = order_[i];
+      const double d = kernel::Distance(p, centres_[n]);
+      if (d < bestDistance || (d == bestDistance && best != kNone && n < best)) bestDistance = d, best = n;
+    };
+    // A hole whose x lies farther off than this is farther off as a whole,
+    // however the distance rounds.
+    const auto beyond = [&](double dx) { return dx > bestDistance * (1 + 1e-9) + 1e-6; };
+    const std::size_t from = static_cast<std::size_t>(
+        std::lower_bound(order_.begin(), order_.end(), p.x, [&](std::size_t n, double x) { return centres_[n].x < x; }) -
+        order_.begin());
+    for (std::size_t i = Right(from); i < order_.size() && !beyond(centres_[order_[i]].x - p.x); i = Right(i + 1)) measure(i);
+    // Left positions are numbered from 1, 0 standing for none.
+    for (std::size_t i = Left(from); i > 0 && !beyond(p.x - centres_[order_[i - 1]].x); i = Left(i - 1)) measure(i - 1);
+    return best;
+  }
+
+  // Hole n is taken; it was the nearest of some point.
+  void Take(std::size_t n) {
+    const std::size_t i = position_[n];
+    right_[i] = i + 1;
+    left_[i + 1] = i;
+  }
+
+private:
+  const std::vector<Point>& centres_;
+  std::vector<std::size_t> order_;     // the holes with a finite centre by x
+  std::vector<std::size_t> position_;  // hole n's place in order_
+  // Links to the first free position at or after i, and to the last free
+  // one at or before i counted from 1; a found path is shortened.
+  std::vector<std::size_t> right_, left_;
+
+  static std::size_t Find(std::vector<std::size_t>& link, std::size_t i) {
+    std::size_t root = i;
+    while (link[root] != root) root = link[root];
+    while (link[i] != root) i = std::exchange(link[i], root);
+    return root;
+  }
+  std::size_t Right(std::size_t i) { return Find(right_, i); }
+  std::size_t Left(std::size_t i) { return Find(left_, i); }
+};
 
 // A group member the ordering may place: not ignored, and for the DXF not
 // switched off in its window.
@@ -96,37 +168,28 @@ void MainPanelsForm::ActionGroupHolePathExecute() {
   ExternalGeometry* source = IsExternalKind(kind) ? ExternalSource(kind) : nullptr;
   if (source && Main().ElementReferenceCurrent(kind, Picked.Source)) {
     // The group's holes in list order.
-    struct Hole {
-      std::int32_t Index;
-      Point Centre;
-    };
-    std::vector<Hole> holes;
+    std::vector<std::int32_t> index;
+    std::vector<Point> centres;
     ExternalGeometry::ElementT e;
     for (std::int32_t i = 1, count = source->Count(); i <= count; ++i)
-      if (source->Element(i, e) && e.GroupMark == 1 && Placeable(kind, e))
-        holes.push_back({i, {e.Geometry[0], e.Geometry[1]}});
+      if (source->Element(i, e) && e.GroupMark == 1 && Placeable(kind, e)) {
+        index.push_back(i);
+        centres.push_back({e.Geometry[0], e.Geometry[1]});
+      }
 
     // Nearest first: each step takes the closest hole not yet placed, the
     // earlier one on equal distance.
-    std::vector<char> placed(holes.size(), 0);
-    const auto nearest = [&](Point p) {
-      std::size_t best = holes.size();
-      double bestDistance = kFarthest;
-      for (std::size_t n = 0; n < holes.size(); ++n) {
-        if (placed[n]) continue;
-        const double d = kernel::Distance(p, holes[n].Centre);
-        if (d < bestDistance) bestDistance = d, best = n;
-      }
-      return best;
-    };
+    NearestHoles holes(centres);
+    std::vector<char> placed(centres.size(), 0);
     Point p{Picked.PointX, Picked.PointY};
     bool full = false, moved = false;
-    if (const std::size_t first = nearest(p); first < holes.size()) {
-      p = holes[first].Centre;
-      for (std::size_t n = nearest(p); n < holes.size(); n = nearest(p)) {
+    if (const std::size_t first = holes.Nearest(p); first != NearestHoles::kNone) {
+      p = centres[first];
+      for (std::size_t n = holes.Nearest(p); n != NearestHoles::kNone; n = holes.Nearest(p)) {
+        holes.Take(n);
         placed[n] = 1;
-        source->SetGroupMark(holes[n].Index, 2);
-        const Point c = holes[n].Centre;
+        source->SetGroupMark(index[n], 2);
+        const Point c = centres[n];
         if (kernel::Distance(c, p) <= kHoleTolerance) continue;
         if (!AddBufferElement()) {
           full = true;
@@ -140,8 +203,8 @@ void MainPanelsForm::ActionGroupHolePathExecute() {
       }
       // A full buffer leaves the holes placed so far marked as placed.
       if (!full) {
-        for (std::size_t n = 0; n < holes.size(); ++n)
-          if (placed[n]) source->SetGroupMark(holes[n].Index, 1);
+        for (std::size_t n = 0; n < centres.size(); ++n)
+          if (placed[n]) source->SetGroupMark(index[n], 1);
         if (!moved && Buffer.Count == 0) {
           // One hole: a drilling point at its centre.
           BufferCompensation = 3;

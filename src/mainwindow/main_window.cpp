@@ -270,6 +270,12 @@ void TFormaWindow::placePanels() {
   Form.PanelRight.Left = w - kPanelWidth;
   Form.PanelSelect.Left = kPanelWidth + 5;
   Form.PanelSelect.Top = toolBarHeight + 5;
+  // The hole list box has no place of its own: while hidden it waits at the
+  // drawing area's top left corner, clear of the toolbar and the side panel.
+  if (!Form.GroupBoxListBox.Visible) {
+    Form.GroupBoxListBox.Left = kPanelWidth + 5;
+    Form.GroupBoxListBox.Top = toolBarHeight + 5;
+  }
   binder().fillPanelSizes();
 }
 

@@ -148,6 +148,8 @@ bool MainProjectForm::FormCloseQuery() {
 
 void MainProjectForm::FormClose() {
   if (TFormaSettings* settings = FormaSettings.ifCreated()) settings->Hide();
+  // A text the sketch is tracing is given up before the windows go.
+  if (TFormaSketch* sketch = FormaSketch.ifCreated()) sketch->Painting = false;
   // The program ends with its main window, whatever other windows are shown.
   ui::platform().quit(0);
 }

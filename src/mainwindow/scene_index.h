@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/paint/box_index.h"
+#include "core/box_index.h"
 
 class TForma;
 class TFormaGeom;
@@ -44,7 +44,7 @@ private:
   struct Store {
     Key key;
     // Numbered by slot; slot 0 draws nothing.
-    ui::paint::BoxIndex boxes;
+    kernel::BoxIndex boxes;
     // The contour of each slot (contour elements only).
     std::vector<std::int32_t> contours;
     std::vector<std::int32_t> visits;

@@ -11,8 +11,8 @@
 
 namespace {
 
-using ui::paint::BoxIndex;
-using ui::paint::WorldBox;
+using kernel::BoxIndex;
+using kernel::WorldBox;
 
 // An X within 2 of 65535 is a position not given: the view draws such a
 // line from the picture's corner.
@@ -36,7 +36,7 @@ void AddCircle(BoxIndex& boxes, double cx, double cy, double radius, double z1, 
 }
 
 // The view's map from the world to pixels, in the form the boxes take.
-ui::paint::AffineView View(const TForma& form) {
+kernel::AffineView View(const TForma& form) {
   const TForma::ScreenMapT m = form.ScreenMap();
   const double s = m.Scale;
   return {s * m.CosZ,

@@ -7,9 +7,11 @@ namespace {
 
 class SketchGeometry : public ExternalGeometry {
 public:
+  // While the sketch traces a text, its store holds a drawing half made:
+  // the main window neither shows nor changes it.
   bool Shown() const override {
     const TFormaSketch* s = FormaSketch.ifCreated();
-    return s && s->SpeedButtonParent.Checked && s->ElementCount > 0;
+    return s && !s->TraceRunning() && s->SpeedButtonParent.Checked && s->ElementCount > 0;
   }
   std::int32_t Count() const override {
     const TFormaSketch* s = FormaSketch.ifCreated();
@@ -33,7 +35,7 @@ public:
     return FormaSketch->IsSketchElementVisible();
   }
   void SetIgnoreFlag(std::int32_t i, bool ignored) override {
-    if (TFormaSketch::ElementT* e = At(i)) {
+    if (TFormaSketch::ElementT* e = Writable(i)) {
       FormaSketch->CurrentElement = e;
       e->Enabled = ignored ? 0 : 1;
       // The flag is saved with the sketch.
@@ -41,13 +43,13 @@ public:
     }
   }
   void SetGroupMark(std::int32_t i, std::int32_t mark) override {
-    if (TFormaSketch::ElementT* e = At(i)) {
+    if (TFormaSketch::ElementT* e = Writable(i)) {
       FormaSketch->CurrentElement = e;
       e->ParentMark = static_cast<std::uint8_t>(mark);
     }
   }
   void ClearGroupMarks() override {
-    if (TFormaSketch* s = FormaSketch.ifCreated()) s->ClearSketchElementMarks();
+    if (TFormaSketch* s = FormaSketch.ifCreated(); s && !s->TraceRunning()) s->ClearSketchElementMarks();
   }
   bool TakeFitRequest() override { return false; }
   std::uint64_t Generation() const override {
@@ -56,6 +58,10 @@ public:
   }
 
 private:
+  static TFormaSketch::ElementT* Writable(std::int32_t i) {
+    const TFormaSketch* s = FormaSketch.ifCreated();
+    return s && !s->TraceRunning() ? At(i) : nullptr;
+  }
   static TFormaSketch::ElementT* At(std::int32_t i) {
     TFormaSketch* s = FormaSketch.ifCreated();
     return s ? s->Elements.at(i) : nullptr;

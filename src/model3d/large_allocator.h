@@ -11,6 +11,15 @@
 
 namespace model {
 
+// Blocks from this size on are mapped, and take memory only as they are
+// written: reserving room costs address space, not pages.
+inline constexpr std::size_t kLargeBlock = std::size_t{2} << 20;
+#ifdef __linux__
+inline constexpr bool kLargeBlocksMapped = true;
+#else
+inline constexpr bool kLargeBlocksMapped = false;
+#endif
+
 void* AllocateLarge(std::size_t bytes);
 void FreeLarge(void* block, std::size_t bytes) noexcept;
 

@@ -90,7 +90,7 @@ public:
 
   // ---- Loading (model_load.cpp, stl_reader.cpp) ----
 
-  // Where an ASCII STL's text comes from: a file or bytes in memory.
+  // Where an STL's bytes come from: a file or bytes in memory.
   struct StlSourceT;
 
   // At most LoadErrorLimit lines, the last "..." once more errors came.
@@ -765,6 +765,9 @@ public:
 private:
   // ReadStlAscii's work on the text of Source, which it reads twice.
   bool ReadStlLines(StlSourceT& Source);
+  // The binary readers' work on the bytes of Source, read once, a piece at a
+  // time; Source knows its size.
+  bool ReadStlRecords(StlSourceT& Source);
   void ShowLoadFailure(const std::string& FileName);
   void ShowLoadIncomplete();
   void FillShellAndFaceLists();

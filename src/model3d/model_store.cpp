@@ -1,11 +1,27 @@
 #include "model3d/model_store.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/forms.h"
 #include "model3d/model_form.h"
 
 namespace {
+
+// An array about to grow into a mapped block takes room for its limit at
+// once: the pages cost nothing until written, so the array is never copied
+// again and its pages are touched once, where growing by doubling copies it
+// at every step and touches about twice its memory. Where the system will
+// not map so much, it grows as before.
+template <class Items>
+void ReserveLimitWhenMapped(Items& items, std::size_t used) {
+  if (!model::kLargeBlocksMapped || used < items.capacity()) return;
+  if (2 * (used + 1) * sizeof(typename Items::value_type) < model::kLargeBlock) return;
+  try {
+    items.reserve(static_cast<std::size_t>(ModelArrays::ArrayLimit) + 1);
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 // Element [count + 1] with its defaults, and its twin; slot 0 comes with the
 // first element.
@@ -13,6 +29,8 @@ template <class Items, class Twins>
 bool Append(Items& items, Twins& twins, std::int32_t& count) {
   if (count >= ModelArrays::ArrayLimit) return false;
   const std::size_t used = static_cast<std::size_t>(std::max(count, 0)) + 1;
+  ReserveLimitWhenMapped(items, used);
+  ReserveLimitWhenMapped(twins, used);
   items.resize(used);
   twins.resize(used);
   items.emplace_back();
@@ -21,11 +39,14 @@ bool Append(Items& items, Twins& twins, std::int32_t& count) {
   return true;
 }
 
+// The elements go, their memory stays: the next load of a model of the same
+// size then writes into memory the system has handed out already, which
+// costs a large load less than reading its file.
 template <class Items, class Twins>
 void Clear(Items& items, Twins& twins, std::int32_t& count, std::uint64_t& generation) {
   count = 0;
-  Items().swap(items);
-  Twins().swap(twins);
+  items.clear();
+  twins.clear();
   ++generation;
 }
 

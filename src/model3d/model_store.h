@@ -208,7 +208,8 @@ public:
   bool AppendLineEdge();
   bool AppendMeshFacet();
 
-  // Each sets the count to 0 and releases the array with its twin.
+  // Each sets the count to 0 and empties the array with its twin; their
+  // memory stays for the next load.
   void ClearLoopVertices();
   void ClearCircleEdges();
   void ClearFaces();

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -32,6 +34,9 @@ constexpr std::size_t kHeaderSize = 80;
 constexpr std::size_t kFirstRecord = 84;
 constexpr std::size_t kRecordSize = 50;
 constexpr std::uint32_t kLargestCount = 0x7FFFFFFF;
+// Binary records are read this many at a time: a file of a million facets is
+// never held whole, and the piece stays small enough to be reused.
+constexpr std::size_t kRecordsAPiece = 1'000;
 
 // A value the model may hold.
 bool Storable(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::kLargestCoordinate; }
@@ -157,6 +162,8 @@ namespace {
 
 struct StlFileSource final : TFormaModel::StlSourceT {
   textfile::ByteReader file;
+  std::size_t size = std::numeric_limits<std::size_t>::max();
+  std::size_t Size() const override { return size; }
   std::ptrdiff_t Read(char* buffer, std::size_t size) override { return file.Read(buffer, size); }
   bool Rewind() override { return file.Rewind(); }
 };
@@ -178,19 +185,17 @@ struct StlBytesSource final : TFormaModel::StlSourceT {
   }
 };
 
-// A file's bytes in a buffer of the model's kind; false when it cannot be
-// read, which the load then tells.
-template <class Buffer>
-bool ReadFileInto(const std::string& FileName, Buffer& buffer, TFormaModel::LoadReportT& report) {
-  const bool read = textfile::ReadBytes(FileName, [&buffer](std::size_t size) {
-    buffer.resize(size);
-    return buffer.data();
-  });
-  if (!read) {
-    Buffer().swap(buffer);
-    report.FileUnreadable = true;
+// Up to size bytes, in as many reads as that takes: fewer only at the end
+// of the text; -1 when a read failed.
+std::ptrdiff_t ReadFull(TFormaModel::StlSourceT& source, char* buffer, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const std::ptrdiff_t n = source.Read(buffer + got, size - got);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  return read;
+  return static_cast<std::ptrdiff_t>(got);
 }
 
 }  // namespace
@@ -208,9 +213,15 @@ bool TFormaModel::ReadStlAscii(const std::string& FileName) {
 
 bool TFormaModel::ReadStlBinary(const std::string& FileName) {
   if (LoadRefused() || !textfile::FileExists(FileName)) return false;
-  model::LargeVector<char> bytes;
-  if (!ReadFileInto(FileName, bytes, LoadReport)) return false;
-  return ReadStlBinaryBytes(std::string_view(bytes.data(), bytes.size()));
+  StlFileSource source;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(FileName, error);
+  if (error || !source.file.Open(FileName)) {
+    LoadReport.FileUnreadable = true;
+    return false;
+  }
+  source.size = static_cast<std::size_t>(size);
+  return ReadStlRecords(source);
 }
 
 bool TFormaModel::ReadStlAsciiText(std::string_view Text) {
@@ -344,15 +355,25 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
 
 bool TFormaModel::ReadStlBinaryBytes(std::string_view Bytes) {
   if (LoadRefused()) return false;
-  if (Bytes.size() < kFirstRecord) return false;
-  const std::uint32_t announced = CountAt(Bytes, kHeaderSize);
+  StlBytesSource source(Bytes);
+  return ReadStlRecords(source);
+}
+
+bool TFormaModel::ReadStlRecords(StlSourceT& Source) {
+  char head[kFirstRecord];
+  const std::ptrdiff_t headRead = ReadFull(Source, head, kFirstRecord);
+  if (headRead < 0) LoadReport.FileUnreadable = true;
+  if (headRead < static_cast<std::ptrdiff_t>(kFirstRecord)) return false;
+  const std::uint32_t announced = CountAt(std::string_view(head, kFirstRecord), kHeaderSize);
   if (announced == 0) return false;
   if (announced > kLargestCount) return MeshFacetCount > 0;
 
-  const std::int64_t present = static_cast<std::int64_t>((Bytes.size() - kFirstRecord) / kRecordSize);
-  const std::int64_t records = std::min<std::int64_t>(announced, present);
+  const std::int64_t present = static_cast<std::int64_t>((Source.Size() - kFirstRecord) / kRecordSize);
+  std::int64_t records = std::min<std::int64_t>(announced, present);
   StartModelProgress(static_cast<std::int32_t>(announced));
   ReserveMeshFacets(static_cast<std::int32_t>(records));
+  std::vector<char> piece(kRecordsAPiece * kRecordSize);
+  std::size_t inPiece = 0, used = 0;
   bool stopped = false;
   for (std::int64_t i = 1; i <= records; ++i) {
     AdvanceModelProgress();
@@ -363,11 +384,27 @@ bool TFormaModel::ReadStlBinaryBytes(std::string_view Bytes) {
         break;
       }
     }
-    const std::size_t at = kFirstRecord + kRecordSize * static_cast<std::size_t>(i - 1);
+    if (used == inPiece) {
+      const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(kRecordsAPiece, records - i + 1));
+      const std::ptrdiff_t got = ReadFull(Source, piece.data(), wanted * kRecordSize);
+      if (got < 0) {
+        // A file that fails while it is read gives no half model.
+        StartModelProgress(0);
+        ClearMeshFacets();
+        LoadReport.FileUnreadable = true;
+        return false;
+      }
+      inPiece = static_cast<std::size_t>(got) / kRecordSize;
+      used = 0;
+      // A file cut while it is read ends where its whole records end.
+      if (inPiece < wanted) records = i - 1 + static_cast<std::int64_t>(inPiece);
+      if (inPiece == 0) break;
+    }
+    const std::string_view record(piece.data() + kRecordSize * used++, kRecordSize);
     double numbers[12];
     bool storable = true;
     for (int k = 0; k < 12; ++k) {
-      numbers[k] = FloatAt(Bytes, at + 4 * static_cast<std::size_t>(k));
+      numbers[k] = FloatAt(record, 4 * static_cast<std::size_t>(k));
       storable = storable && Storable(numbers[k]);
     }
     if (!storable) {

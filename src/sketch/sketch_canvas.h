@@ -1,10 +1,12 @@
 #pragma once
 // What the sketch view draws with: pens and a few pixel shapes. The paint
 // library draws them into the back bitmap; tests record them.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/colors.h"
+#include "ui/controls.h"
 
 namespace sketch {
 
@@ -44,6 +46,12 @@ public:
   virtual void Text(Pixel p, const std::string& text, ui::Color color, ui::Color background) = 0;
   // The height of a text line in pixels.
   virtual int TextHeight() const = 0;
+  // A text line in font's face and style, pixels high, its top-left corner
+  // at p, on an opaque background when one is given; nothing here.
+  virtual void FontText(Pixel p, const std::string& text, const ui::Font& font, int pixels, ui::Color color,
+                        std::optional<ui::Color> background) {
+    (void)p, (void)text, (void)font, (void)pixels, (void)color, (void)background;
+  }
   // The angles at which an arc from start over sweep (radians), `pixels` in
   // radius on the picture, is cut into chords, the first start and the last
   // start + sweep: here sixty even chords. A picture may cut an arc into as

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "core/textfile.h"
 #include "core/tolerances.h"
+#include "sketch/contour_store_aside.h"
 #include "sketch/sketch_dialogs.h"
 #include "sketch/sketch_form.h"
 
@@ -89,64 +90,6 @@ std::size_t ReadElementLines(std::string_view text, std::vector<ElementT>& eleme
   return 0;
 }
 
-// What a compilation of a contour text changes in the contour store and the
-// data window beside the compiled elements, which the main window's view and
-// the NC output read: set aside while another text compiles into the store,
-// and put back afterwards with the store's generation raised.
-class ContourStoreAside {
-public:
-  ContourStoreAside(TFormaGeom& geom, TFormaDaten& daten) : geom_(geom), daten_(daten) {
-    std::swap(elements_, geom.Elements);
-    geom.Elements.resize(1);
-    std::swap(count_, geom.ElementCount);
-    std::swap(current_, geom.CurrentElement);
-    std::swap(cycles_, daten.Cycles);
-    std::swap(cycleTop_, daten.CycleTop);
-    daten.Cycles.clear();
-    daten.CycleTop = -1;
-    variables_ = daten.Variables;
-    names_ = geom.ContourNames;
-    holes_ = geom.HoleDiameters;
-    caption_ = geom.Caption;
-    approach_ = geom.ApproachEnabled;
-    startInOne_ = geom.StartInContourOne;
-    geom.StartInContourOne = 0;
-    ++geom.Generation;
-  }
-  ~ContourStoreAside() {
-    geom_.FreeElements();
-    std::swap(elements_, geom_.Elements);
-    geom_.ElementCount = count_;
-    geom_.CurrentElement = current_;
-    daten_.Cycles = std::move(cycles_);
-    daten_.CycleTop = cycleTop_;
-    daten_.Variables = variables_;
-    geom_.ContourNames = names_;
-    geom_.HoleDiameters = holes_;
-    geom_.ApproachEnabled = approach_;
-    geom_.StartInContourOne = startInOne_;
-    geom_.SetCaption(caption_);
-    ++geom_.Generation;
-  }
-  ContourStoreAside(const ContourStoreAside&) = delete;
-  ContourStoreAside& operator=(const ContourStoreAside&) = delete;
-
-private:
-  TFormaGeom& geom_;
-  TFormaDaten& daten_;
-  TFormaGeom::ElementList elements_;
-  std::int32_t count_ = 0;
-  TFormaGeom::GeomT* current_ = nullptr;
-  std::vector<DataTextServices::CycleT> cycles_;
-  std::int32_t cycleTop_ = -1;
-  decltype(DataTextServices::Variables) variables_{};
-  decltype(TFormaGeom::ContourNames) names_;
-  decltype(TFormaGeom::HoleDiameters) holes_{};
-  std::string caption_;
-  std::uint8_t approach_ = 1;
-  std::uint8_t startInOne_ = 0;
-};
-
 // Compiles a contour text into sketch elements: each compiled element with
 // its type and values, its contour number when that is a sketch's (1..254),
 // else free. False, with ErrorText the compiler's error when there is one,
@@ -159,7 +102,7 @@ bool CompileContourText(const std::vector<std::string>& lines, std::vector<Eleme
   TFormaDaten* daten = FormaDaten.ifCreated();
   // A compilation of the main window is running: its store is not touched.
   if (!geom || !daten || geom->Busy) return false;
-  ContourStoreAside aside(*geom, *daten);
+  sketch::ContourStoreAside aside(*geom, *daten);
   if (geom->CompileContours(lines, ErrorText) != CompileStatus::Done || !ErrorText.empty()) return false;
   for (std::int32_t i = 1; i <= geom->ElementCount; ++i) {
     const TFormaGeom::GeomT* g = geom->Element(i);

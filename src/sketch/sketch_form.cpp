@@ -56,6 +56,9 @@ TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch"), ColorEditor(kColorRoles
                          "3.4   Поворот относительно точки"};
   for (ui::Action* a : {&PCreateBlockCircle, &PCreateBlockDirect, &PCreateBlockSave, &PCreateBlockCopy})
     a->Enabled = false;
+  PFormatIsoG17.Tag = 17;
+  PFormatIsoG18.Tag = 18;
+  PFormatIsoG19.Tag = 19;
   OpenDialog.Filter = "*.ske|*.ske|*.geo|*.geo";
   OpenDialog.DefaultExt = "ske";
   SaveDialog.Filter = "*.ske|*.ske";
@@ -111,6 +114,22 @@ const ui::HandlerTable<TFormaSketch>& TFormaSketch::Handlers() {
       {"PSave", &TFormaSketch::PSaveClick},
       {"PSaveAs", &TFormaSketch::PSaveAsClick},
       {"FilesFolder", &TFormaSketch::FilesFolderClick},
+      {"PCreateBlockPoint", &TFormaSketch::PCreateBlockPointClick},
+      {"PCreateBlockCircle", &TFormaSketch::PCreateBlockCircleClick},
+      {"PCreateBlockDirect", &TFormaSketch::PCreateBlockDirectClick},
+      {"PCreateBlockSave", &TFormaSketch::PCreateBlockSaveClick},
+      {"PCreateBlockCopy", &TFormaSketch::PCreateBlockCopyClick},
+      {"PEdit", &TFormaSketch::PEditClick},
+      {"PEditCopy", &TFormaSketch::PEditCopyClick},
+      {"PFormatIsoG17", &TFormaSketch::IsoItemClick<&TFormaSketch::PFormatIsoG17>},
+      {"PFormatIsoG18", &TFormaSketch::IsoItemClick<&TFormaSketch::PFormatIsoG18>},
+      {"PFormatIsoG19", &TFormaSketch::IsoItemClick<&TFormaSketch::PFormatIsoG19>},
+      {"ActionScanText", &TFormaSketch::ActionScanTextExecute},
+      {"EditScan", &TFormaSketch::EditScanChange},
+      {"SpeedButtonTextPos", &TFormaSketch::SpeedButtonTextPosClick},
+      {"SpeedButtonTextFont", &TFormaSketch::SpeedButtonTextFontClick},
+      {"SpeedButtonTextScan", &TFormaSketch::SpeedButtonTextScanClick},
+      {"SpeedButtonTexClose", &TFormaSketch::SpeedButtonTexCloseClick},
       {"PClose", &TFormaSketch::PCloseClick},
       {"HelpAbout", &TFormaSketch::HelpAboutClick},
       {"HelpPdf", &TFormaSketch::HelpPdfClick},

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/point.h"
 #include "core/slot_list.h"
 #include "sketch/sketch_canvas.h"
+#include "sketch/sketch_trace.h"
 #include "ui/keys.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -509,6 +511,40 @@ private:
   void PreviewThreePointCircle();
   void PreviewCentredArc();
   void PreviewArcWithoutCentre();
+  // The previews of the commands that relate picked elements.
+  void PreviewPointOnElement();
+  void PreviewCrossing();
+  void PreviewMating();
+  void PreviewLinkingElement();
+  void PreviewRounding();
+  // Command 205 has R typed: a link arc of that radius stands in for element
+  // 3.
+  bool LinkArcTyped();
+  // The previews of the moves, the parallel and the rotation.
+  void PreviewMove();
+  void PreviewParallel();
+  void PreviewRotation();
+  // The elements that move with slot 1 drawn moved by DX, DY or rotated;
+  // true when there is one.
+  bool DrawTransformationSet(double DX, double DY, bool Rotation);
+  // The grip edit's preview and its rules by the element's type and grip.
+  void PreviewGripEdit();
+  void EditPointGrip();
+  void EditLineEndGrip();
+  void EditLineMiddleGrip();
+  void EditLineFrameGrip();
+  void EditArcEndGrip();
+  void EditArcRadiusGrip();
+  void EditArcAngleGrip();
+  void EditArcChordGrip();
+  void EditArcAxisGrip();
+  void EditArcQuadrantGrip();
+  // The solid pen of width 3 in the select colour, and the edited arc drawn
+  // with it.
+  void SelectGripPen();
+  void DrawEditedArc();
+  // The radius from Z to Q with Q marked.
+  void DrawRadiusTo(PointT Z, PointT Q);
   // The first two points of 104 and 106 from the grid, marked; while one is
   // missing the cursor stands in for it (with the axis rules when asked) and
   // the result is false.
@@ -576,6 +612,77 @@ public:
   // Where the top-left corner of a traced text goes.
   PointT TextPosition;
 
+  // ---- Contours built over the sketch, the text edit, the ISO export -----
+
+  // "Добавить точку", "Добавить дугу между точками", "Изменить направление"
+  // and "Сохранить" of the new contour; "Копировать контур".
+  void PCreateBlockPointClick();
+  void PCreateBlockCircleClick();
+  void PCreateBlockDirectClick();
+  void PCreateBlockSaveClick();
+  void PCreateBlockCopyClick();
+  // "Редактировать элемент" (in place) and "Редактировать копию элемента"
+  // (a free copy): the free element under the cursor edited as text.
+  void PEditClick();
+  void PEditCopyClick();
+  // "G17", "G18", "G19": the contour under the cursor, or every contour
+  // while "Все" is checked, as ISO subprograms in the memo window; the plane
+  // is the item's tag.
+  void G17Click(const ui::Action& Item);
+  template <ui::Action TFormaSketch::*Item>
+  void IsoItemClick() { G17Click(this->*Item); }
+
+  // ---- Text tracing -------------------------------------------------------
+
+  // The font dialog's font: its face and style trace the text, and H, the
+  // absolute value of its height, is the traced text's height in units.
+  ui::Font FontDialog{"Tahoma", -33};
+  // The text field's font: the chosen face at the field's own height (0:
+  // the field's default).
+  ui::Font EditScanFont;
+  // Under the text field: the text's pixel position, seen while the field
+  // is hidden.
+  ui::Panel PanelParam;
+  // Renders Text in Font's face and style at a pixel size of 500, black on
+  // white as the trace wants it; the window fills it from the paint library.
+  std::function<bool(const std::string& Text, const ui::Font& Font, sketch::TraceBitmap& Bitmap)> RenderTraceText;
+  // "Сканировать текст": the tracing panel shown or hidden, any command
+  // cancelled.
+  void ActionScanTextExecute();
+  // "Закрыть", "Шрифт", "Позиция" and the text field changed.
+  void SpeedButtonTexCloseClick();
+  void SpeedButtonTextFontClick();
+  void SpeedButtonTextPosClick();
+  void EditScanChange();
+  // "Сканировать": the text traced into closed contours at TextPosition.
+  void SpeedButtonTextScanClick();
+  // One step of the trace on the last element of the sketch; false when the
+  // store has no room left for it.
+  bool AppendTraceSegment(double AX, double AY, double BX, double BY);
+  // The segments of a chained boundary, step by step, into the sketch
+  // (pixel coordinates); false when the store ran out of room.
+  bool AppendTraceSegments(const std::vector<sketch::TracePoint>& Points);
+  // A trace is running: the sketch then acts only on Escape and on a click
+  // into the drawing area, which cancel it.
+  bool TraceRunning() const { return Tracing; }
+
+private:
+  bool Tracing = false;
+  // The number of the outline being traced, and the most elements the trace
+  // may leave in the store so that every previous element fits back.
+  std::int32_t TraceOutline = 1;
+  std::int32_t TraceElementLimit = MaxElements;
+  // The trace's events: pumps and tells whether the trace may go on.
+  bool TraceGoesOn();
+  // Steps 10 to 12 of the trace: the outlines placed, regrouped under
+  // Number and closed.
+  void PlaceTracedOutlines(int Number);
+  // The end of every trace: the previous elements back after the traced
+  // ones, the outlines numbered.
+  void FinishTrace(int FirstNumber, bool WasModified);
+
+public:
+
   // ---- Controls the commands read and write -------------------------------
 
   // The construction commands; -1 none selected.
@@ -629,12 +736,12 @@ public:
   // last point over the picks and the command to the view's own states.
   void StepBack();
 
-  // Filled by later work (the sketch's pending test lists each).
   // "Вернуть": fits the view to the fit window and the elements.
   void ActionReferensExecute();
   // The zoom buttons' repeat.
   void TimerTimer();
-  // The text to trace, drawn on the sketch.
+  // The text to trace, drawn on the sketch at its traced size, and its
+  // pixel position in PanelParam.
   void DrawTextScanPreview();
 
   // ---- The window shell ---------------------------------------------------

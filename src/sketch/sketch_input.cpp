@@ -58,6 +58,11 @@ ElementGeometry AsKernel(double type, const Geometry& g) { return {type, g[0], g
 // ---- The click dispatch ---------------------------------------------------
 
 bool TFormaSketch::FormMouseUp(int, ui::ShiftState Shift, int X, int Y) {
+  if (Tracing) {
+    // A click into the drawing cancels the trace and does nothing else.
+    Painting = false;
+    return true;
+  }
   ZoomDirection = 0;
   Timer.stop();
   MouseDownPixel = MousePixel = {X, Y};
@@ -119,7 +124,7 @@ bool TFormaSketch::FormMouseUp(int, ui::ShiftState Shift, int X, int Y) {
       PickInto(1, zeroArc);
     else if (empty(2))
       PickInto(2, zeroArc);
-    else if (empty(3))
+    else if (empty(3) && !LinkArcTyped())
       PickInto(3, degenerate);
     else
       ConstructionClick();
@@ -354,7 +359,9 @@ bool TFormaSketch::ApplyConstructionClick() {
     if (Picks[2].Element) done = newOrReplace(Picks[2]);
     break;
   case 205:
-    if (Picks[3].ElementType == kArcType && Picks[3].Grip == -1) {
+    // A typed radius links with an arc of its own: it replaces a free
+    // element picked into slot 3, else it is added.
+    if (LinkArcTyped()) {
       keepCellText();
       done = newOrReplace(Picks[3]);
     } else if (Picks[3].Element) {

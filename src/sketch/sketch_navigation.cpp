@@ -137,6 +137,7 @@ void TFormaSketch::TimerTimer() {
 }
 
 void TFormaSketch::FormMouseWheel(int WheelDelta) {
+  if (Tracing) return;
   if (!EditFocusFocused || WheelDelta == 0) return;
   Scale = std::clamp(WheelDelta < 0 ? Scale * kWheelZoom : Scale / kWheelZoom, MinScale, MaxScale);
   MouseMoved = true;
@@ -144,6 +145,7 @@ void TFormaSketch::FormMouseWheel(int WheelDelta) {
 }
 
 void TFormaSketch::FormMouseDown(int Button, ui::ShiftState Shift, int X, int Y) {
+  if (Tracing) return;
   const int held = Shift & kButtonsAndKeys;
   if (Button == mbMiddle && held == ui::ssMiddle) {
     OriginX = CursorPoint.x;
@@ -154,6 +156,7 @@ void TFormaSketch::FormMouseDown(int Button, ui::ShiftState Shift, int X, int Y)
 }
 
 void TFormaSketch::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
+  if (Tracing) return;
   const int held = Shift & kButtonsAndKeys;
   if (held == ui::ssMiddle) {
     if (X > MouseDownPixel.x)
@@ -280,6 +283,7 @@ void TFormaSketch::ActionPolusExecute() {
 void TFormaSketch::SpeedButtonPolusClick() { ActionReferens0Execute(); }
 
 void TFormaSketch::FormDblClick() {
+  if (Tracing) return;
   if (CommandCode != 0) return;
   Pole = SnapPoint;
   Repaint();

@@ -12,6 +12,7 @@
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "sketch/sketch_form.h"
+#include "sketch/sketch_trace_paint.h"
 #include "ui/paint/canvas.h"
 #include "ui/paint/wide_lines.h"
 #include "ui/qt/qt_colors.h"
@@ -70,6 +71,21 @@ public:
     return layer_.OffPicture(x1, y1, x2, y2);
   }
   int TextHeight() const override { return QFontMetrics(font_).height(); }
+  void FontText(sketch::Pixel p, const std::string& text, const ui::Font& font, int pixels, ui::Color color,
+                std::optional<ui::Color> background) override {
+    if (pixels <= 0) return;
+    const QFont shown = FontAtPixels(font, pixels);
+    QPainter& painter = layer_.Painter();
+    painter.setFont(shown);
+    painter.setPen(ui::qt::ToQColor(color));
+    if (background) {
+      painter.setBackgroundMode(Qt::OpaqueMode);
+      painter.setBackground(ui::qt::ToQColor(*background));
+    }
+    layer_.Text(p.x, p.y + QFontMetrics(shown).ascent(), QString::fromStdString(text));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(font_);
+  }
   // As many chords as the arc's size on the picture needs, at most sixty.
   void ArcAngles(double start, double sweep, double pixels, std::vector<double>& angles) override {
     ui::paint::ArcAngles(start, sweep, pixels, 60, angles);

@@ -29,6 +29,8 @@ void TFormaSketch::Repaint() {
 
 void TFormaSketch::PreviewConstruction() {
   if (CommandCode == 0) return;
+  // The picks and the grip edit may point into a store changed since.
+  DropStaleReferences();
   if (Canvas) Canvas->SetPen({FormaSettings->ColorEnabled, 1, sketch::PenStyle::Dot});
   ClearConstructionBox();
   switch (CommandCode) {
@@ -38,6 +40,18 @@ void TFormaSketch::PreviewConstruction() {
     case 104: PreviewThreePointCircle(); break;
     case 105: PreviewCentredArc(); break;
     case 106: PreviewArcWithoutCentre(); break;
+    case 201: PreviewPointOnElement(); break;
+    case 202:
+    case 203: PreviewCrossing(); break;
+    case 204: PreviewMating(); break;
+    case 205: PreviewLinkingElement(); break;
+    case 206:
+    case 207: PreviewRounding(); break;
+    case 301:
+    case 302: PreviewMove(); break;
+    case 303: PreviewParallel(); break;
+    case 304: PreviewRotation(); break;
+    case GripEditCode: PreviewGripEdit(); break;
     default: break;
   }
 }

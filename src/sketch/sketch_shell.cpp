@@ -96,6 +96,12 @@ void TFormaSketch::FormShow() {
 }
 
 void TFormaSketch::FormKeyDown(int& Key) {
+  if (Tracing) {
+    // Escape cancels the trace; no other key acts meanwhile.
+    if (Key == ui::VK_ESCAPE) Painting = false;
+    Key = 0;
+    return;
+  }
   LastKey = static_cast<std::uint16_t>(Key);
   if (Key == ui::VK_ESCAPE) StepBack();
 }

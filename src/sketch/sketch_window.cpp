@@ -28,6 +28,7 @@
 
 #include "sketch/sketch_form.h"
 #include "sketch/sketch_paint.h"
+#include "sketch/sketch_trace_paint.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
 #include "ui/qt/qt_keys.h"
@@ -411,7 +412,17 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   GroupBoxScan->setAutoFillBackground(true);
   GroupBoxScan->setPalette(QApplication::palette());
   auto* scanLayout = new QVBoxLayout(GroupBoxScan);
-  scanLayout->addWidget(b.edit(GroupBoxScan, "EditScan", &form.EditScan));
+  // The position text lies under the text field and shows while the field
+  // is hidden.
+  QLineEdit* editScan = b.edit(GroupBoxScan, "EditScan", &form.EditScan);
+  b.on(editScan, &QLineEdit::textEdited, [this] { Form.EditScanChange(); });
+  auto* panelParam = new QLabel(GroupBoxScan);
+  b.bind("PanelParam", panelParam);
+  panelParam->setFrameShape(QFrame::Panel);
+  panelParam->setFrameShadow(QFrame::Sunken);
+  panelParam->setMinimumHeight(editScan->sizeHint().height());
+  scanLayout->addWidget(editScan);
+  scanLayout->addWidget(panelParam);
   auto* scanButtons = new QHBoxLayout();
   for (const auto& [name, state, design] :
        {std::tuple{"SpeedButtonTextPos", &form.SpeedButtonTextPos, "Позиция"},
@@ -420,6 +431,28 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
         {"SpeedButtonTexClose", static_cast<ui::Action*>(nullptr), "Закрыть"}})
     scanButtons->addWidget(b.pushButton(GroupBoxScan, name, state, design));
   scanLayout->addLayout(scanButtons);
+  // "Позиция" stays down until it is pressed again.
+  auto* position = findChild<QPushButton*>("SpeedButtonTextPos");
+  position->setCheckable(true);
+  connect(position, &QPushButton::toggled, this, [this](bool down) {
+    if (!binder().isShowing()) Form.SpeedButtonTextPos.Checked = down;
+  });
+  b.addRefreshPart([this, editScan, panelParam] {
+    const bool positioning = Form.SpeedButtonTextPos.Checked;
+    editScan->setVisible(!positioning);
+    panelParam->setVisible(positioning);
+    if (!Form.GroupBoxScan.Caption.empty()) GroupBoxScan->setTitle(Q(Form.GroupBoxScan.Caption));
+    QFont font = editScan->font();
+    if (!Form.EditScanFont.Name.empty()) font.setFamily(Q(Form.EditScanFont.Name));
+    if (Form.EditScanFont.Height != 0) font.setPixelSize(std::abs(Form.EditScanFont.Height));
+    font.setBold(Form.EditScanFont.Bold);
+    font.setItalic(Form.EditScanFont.Italic);
+    if (font != editScan->font()) editScan->setFont(font);
+  });
+  // The trace renders its text through the paint library, and while it runs
+  // the window's commands wait.
+  Form.RenderTraceText = RenderTraceText;
+  b.refuseHandlersWhile([this] { return Form.TraceRunning(); });
   for (QGroupBox* panel : {GroupBoxColor, GroupBoxScan}) panel->installEventFilter(this);
   b.placeOver(Client);
   b.fillPanelSizes();
@@ -528,8 +561,11 @@ void TFormaSketchWindow::applyWindowFlags() {
   if (shown && !isVisible()) QMainWindow::show();
 }
 
-// The status bar shows the texts of the last repaint as soon as it ends.
+// The status bar and the text's position show the texts of the last
+// repaint as soon as it ends.
 void TFormaSketchWindow::showStatus() {
+  if (auto* position = findChild<QLabel*>("PanelParam"); position && position->text() != Q(Form.PanelParam.Caption))
+    position->setText(Q(Form.PanelParam.Caption));
   for (std::size_t i = 0; i < StatusPanels.size(); ++i)
     if (StatusPanels[i]->text().toStdString() != Form.StatusBar[i]) StatusPanels[i]->setText(Q(Form.StatusBar[i]));
 }

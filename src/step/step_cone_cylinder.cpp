@@ -3,10 +3,13 @@
 // neighbouring meridians are stitched into quadrilaterals, with tip
 // triangles and bridging polygons where the meridians differ.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <numbers>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "core/forms.h"
@@ -38,10 +41,13 @@ public:
   bool Run(std::array<double, 11>* values);
 
 private:
+  // A meridian that found crossings: they are Count points of crossings_
+  // from First on, so that the face's probes share one list.
   struct Probe {
     int Step = 0;
-    std::vector<Point3> Crossings;
+    std::size_t First = 0, Count = 0;
   };
+  std::span<Point3> Crossings(const Probe& probe) { return {crossings_.data() + probe.First, probe.Count}; }
 
   Point3 Place(double u, double v, Point3 at) const {
     Point3 out;
@@ -54,8 +60,7 @@ private:
   bool AddConeTip();
   bool FindStretchAndRadii();
   void ProbeMeridians();
-  bool SortSegmentsByProbe(Point3 s1, std::vector<std::vector<std::int32_t>>& byProbe,
-                           std::vector<std::int32_t>& everywhere) const;
+  bool SortSegmentsByProbe(Point3 s1);
   std::optional<Point3> Crossing(const Plane3& meridian, Point3 ray2, std::int32_t j) const;
   bool OrderProbes();
   void CorrectEndMeridians();
@@ -76,6 +81,11 @@ private:
   Plane3 endPlane_;
   double length_ = 0, r1_ = 0, r2_ = 0;
   std::vector<Probe> probes_;
+  std::vector<Point3> crossings_;
+  // The segments each probe may meet, in the boundary's order: probe k's are
+  // byProbe_[probeFirst_[k]] up to byProbe_[probeFirst_[k + 1]]; those in
+  // everywhere_ go to every probe.
+  std::vector<std::int32_t> byProbe_, probeFirst_, everywhere_;
   std::size_t crossingCount_ = 0;
   int orientation_ = 0;
   std::vector<Point3> polygon_;
@@ -159,8 +169,7 @@ std::optional<Point3> ConeCylinderBuild::Crossing(const Plane3& meridian, Point3
 // axis, or turn through a quarter turn or more, go to every probe. False
 // when the surface's frame is not square to the axis; the probes then test
 // each segment against the meridian's plane.
-bool ConeCylinderBuild::SortSegmentsByProbe(Point3 s1, std::vector<std::vector<std::int32_t>>& byProbe,
-                                            std::vector<std::int32_t>& everywhere) const {
+bool ConeCylinderBuild::SortSegmentsByProbe(Point3 s1) {
   const Point3 a = Direction(end1_, end2_);
   auto across = [&](Point3 d) { return d - Scale(a, a.x * d.x + a.y * d.y + a.z * d.z); };
   const Point3 ex = across(Place(1, 0, s1) - s1), ey = across(Place(0, 1, s1) - s1);
@@ -174,8 +183,9 @@ bool ConeCylinderBuild::SortSegmentsByProbe(Point3 s1, std::vector<std::vector<s
   // one probe step covers only from about 0.03 out.
   constexpr double kNearAxis = 100 * kNear;
   const double step = 2 * std::numbers::pi / kProbes;
-  byProbe.assign(kProbes + 1, {});
-  everywhere.clear();
+  // (probe, segment) pairs first, then placed by probe in one list.
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  everywhere_.clear();
   for (std::int32_t j = first_; j < last_; ++j) {
     if (model_.LoopVertices[j].Loop != model_.LoopVertices[j + 1].Loop) continue;
     const Point3 p = Vertex(j) - s1, q = Vertex(j + 1) - s1;
@@ -189,17 +199,24 @@ bool ConeCylinderBuild::SortSegmentsByProbe(Point3 s1, std::vector<std::vector<s
     if (turn > std::numbers::pi) turn -= 2 * std::numbers::pi;
     if (turn < -std::numbers::pi) turn += 2 * std::numbers::pi;
     if (!(nearest > kNearAxis) || !(std::fabs(turn) < std::numbers::pi / 2)) {
-      everywhere.push_back(j);
+      everywhere_.push_back(j);
       continue;
     }
     const double lo = std::min(from, from + turn) - step, hi = std::max(from, from + turn) + step;
     for (int i = static_cast<int>(std::ceil(lo / step)); i <= static_cast<int>(std::floor(hi / step)); ++i) {
       const int k = ((i % kProbes) + kProbes) % kProbes;
-      byProbe[static_cast<std::size_t>(k)].push_back(j);
+      pairs.emplace_back(k, j);
       // The last probe looks along the first one.
-      if (k == 0) byProbe[kProbes].push_back(j);
+      if (k == 0) pairs.emplace_back(kProbes, j);
     }
   }
+  probeFirst_.assign(kProbes + 2, 0);
+  for (const auto& [k, j] : pairs) ++probeFirst_[static_cast<std::size_t>(k) + 1];
+  for (std::size_t k = 1; k < probeFirst_.size(); ++k) probeFirst_[k] += probeFirst_[k - 1];
+  byProbe_.resize(pairs.size());
+  // Pairs come in the boundary's order, and keep it within each probe.
+  std::vector<std::int32_t> next(probeFirst_.begin(), probeFirst_.end() - 1);
+  for (const auto& [k, j] : pairs) byProbe_[static_cast<std::size_t>(next[static_cast<std::size_t>(k)]++)] = j;
   return true;
 }
 
@@ -212,9 +229,8 @@ void ConeCylinderBuild::ProbeMeridians() {
   const Point3 s2 = Add(end2_, Scale(axis, length_));
   const std::int32_t first = first_, last = last_;
   std::vector<double> side(static_cast<std::size_t>(std::max(last - first + 1, 0)));
-  std::vector<std::vector<std::int32_t>> byProbe;
-  std::vector<std::int32_t> everywhere, segments;
-  const bool sorted = !step_.PlainMeridianLoop && SortSegmentsByProbe(s1, byProbe, everywhere);
+  std::vector<std::int32_t> segments;
+  const bool sorted = !step_.PlainMeridianLoop && SortSegmentsByProbe(s1);
   std::vector<Point3> list;
   for (int i = 0; i <= kProbes; ++i) {
     const double theta = i * step;
@@ -249,9 +265,10 @@ void ConeCylinderBuild::ProbeMeridians() {
     };
     if (sorted) {
       // In the boundary's order, as the plain loop visits them.
-      const auto& mine = byProbe[static_cast<std::size_t>(i)];
+      const auto mine = byProbe_.begin() + probeFirst_[static_cast<std::size_t>(i)];
+      const auto mineEnd = byProbe_.begin() + probeFirst_[static_cast<std::size_t>(i) + 1];
       segments.clear();
-      std::merge(mine.begin(), mine.end(), everywhere.begin(), everywhere.end(), std::back_inserter(segments));
+      std::merge(mine, mineEnd, everywhere_.begin(), everywhere_.end(), std::back_inserter(segments));
       for (const std::int32_t j : segments) visit(j);
     } else {
       for (std::int32_t j = first; j < last; ++j) {
@@ -270,7 +287,8 @@ void ConeCylinderBuild::ProbeMeridians() {
     if (list.size() == 3) list.pop_back();
     SortCrossings(list);
     crossingCount_ += list.size();
-    probes_.push_back({i, list});
+    probes_.push_back({i, crossings_.size(), list.size()});
+    crossings_.insert(crossings_.end(), list.begin(), list.end());
   }
 }
 
@@ -293,11 +311,11 @@ bool ConeCylinderBuild::OrderProbes() {
 // The first and the last meridian of a face that covers part of the turn
 // are moved onto the straight boundary edges nearest to their ends.
 void ConeCylinderBuild::CorrectEndMeridians() {
-  auto& firstList = probes_.front().Crossings;
-  auto& lastList = probes_.back().Crossings;
+  const std::span<Point3> firstList = Crossings(probes_.front());
+  const std::span<Point3> lastList = Crossings(probes_.back());
   const Point3 f1 = firstList.front(), f2 = firstList.back();
   const Point3 g1 = lastList.front(), g2 = lastList.back();
-  const auto& middle = probes_[(probes_.size() - 1) / 2].Crossings;
+  const std::span<const Point3> middle = Crossings(probes_[(probes_.size() - 1) / 2]);
   const Point3 mid = Mid(middle.front(), middle.back());
   const Point3 axMid = Mid(end1_, end2_);
   const auto facing = [&](Point3 p, Point3 q) {
@@ -316,7 +334,7 @@ void ConeCylinderBuild::CorrectEndMeridians() {
       if (d < best[c]) best[c] = d, k[c] = v;
     }
   }
-  const auto move = [](std::vector<Point3>& list, Point3 from, Point3 k1, Point3 k2, Point3 e1, Point3 e2) {
+  const auto move = [](std::span<Point3> list, Point3 from, Point3 k1, Point3 k2, Point3 e1, Point3 e2) {
     if (!((Dist(e1, k1) > kNear || Dist(e2, k2) > kNear) && Dist(k2, k1) > kNear)) return;
     const Point3 along = Scale(k2 - k1, 1.0 / Dist(k2, k1));
     for (Point3& p : list) p = Add(k1, Scale(along, Dist(from, p)));
@@ -328,8 +346,7 @@ void ConeCylinderBuild::CorrectEndMeridians() {
 void ConeCylinderBuild::FindOrientation() {
   const std::size_t count = probes_.size();
   for (std::size_t s = (count - 1) / 2; s + 1 < count; ++s) {
-    const auto& p = probes_[s].Crossings;
-    const auto& q = probes_[s + 1].Crossings;
+    const std::span<const Point3> p = Crossings(probes_[s]), q = Crossings(probes_[s + 1]);
     if (p.size() < 2 || q.size() < 2) continue;
     if (Dist(p.front(), p.back()) < kOrientationSpan || Dist(q.front(), q.back()) < kOrientationSpan) continue;
     if (kernel::PointLineDistance3D(p.front(), p.back(), q.front()) <= kNear &&
@@ -356,13 +373,14 @@ void ConeCylinderBuild::AddPolygonPoint(Point3 p) {
 
 bool ConeCylinderBuild::StripNormal(const std::vector<Point3>& a, const std::vector<Point3>& b) {
   if (a.size() < 2 || b.size() < 2) return false;
-  std::vector<Point3> t;
+  std::array<Point3, 3> t;
+  std::size_t taken = 0;
   for (Point3 p : {a.front(), a.back(), b.back(), b.front()}) {
-    if (t.size() == 3) break;
-    if (!t.empty() && Dist(t.back(), p) < kNear) continue;
-    t.push_back(p);
+    if (taken == 3) break;
+    if (taken > 0 && Dist(t[taken - 1], p) < kNear) continue;
+    t[taken++] = p;
   }
-  if (t.size() < 3) return false;
+  if (taken < 3) return false;
   const auto n = sameSenseT_ ? kernel::NormalOfThreePoints(t[0], t[1], t[2])
                              : kernel::NormalOfThreePoints(t[2], t[1], t[0]);
   if (!n) return false;
@@ -455,10 +473,11 @@ bool ConeCylinderBuild::StitchStrip(std::vector<Point3>& a, std::vector<Point3>&
 }
 
 void ConeCylinderBuild::StitchStrips() {
-  std::vector<Point3> a;
+  // Filled anew for every probe; declared once so that their room is kept.
+  std::vector<Point3> a, kept, railA, railB;
   for (const Probe& probe : probes_) {
-    std::vector<Point3> kept;
-    for (Point3 p : probe.Crossings)
+    kept.clear();
+    for (Point3 p : Crossings(probe))
       if (kept.empty() || Dist(kept.back(), p) >= kNear) kept.push_back(p);
     if (kept.size() < 2) continue;
     SortCrossings(kept);
@@ -466,7 +485,7 @@ void ConeCylinderBuild::StitchStrips() {
       a = kept;
       continue;
     }
-    std::vector<Point3> railA = a, railB = kept;
+    railA = a, railB = kept;
     if (!StitchStrip(railA, railB)) continue;
     a = kept;
   }

@@ -14,6 +14,7 @@
 #include "core/forms.h"
 #include "core/text.h"
 #include "core/textfile.h"
+#include "model3d/large_allocator.h"
 #include "model3d/model_form.h"
 #include "step/step_form.h"
 
@@ -98,12 +99,19 @@ bool TFormaStep::LoadStepFile(const std::string& FileName) {
   LoadEnd end{*this};
   model.StartModelProgress(1);
   if (!textfile::FileExists(FileName)) return false;
-  std::string text;
-  if (!textfile::ReadBytes(FileName, text)) {
+  // Read into the model's kind of buffer: not cleared first, and in whole
+  // 2 MB pages, where clearing a fresh string wrote every byte twice and took
+  // its memory page by page.
+  model::LargeVector<char> text;
+  const bool read = textfile::ReadBytes(FileName, [&text](std::size_t size) {
+    text.resize(size);
+    return text.data();
+  });
+  if (!read) {
     model.LoadReport.FileUnreadable = true;
     return false;
   }
-  return LoadPrepared(text);
+  return LoadPrepared(std::string_view(text.data(), text.size()));
 }
 
 bool TFormaStep::LoadStepText(std::string_view Text) {

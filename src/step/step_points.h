@@ -70,7 +70,13 @@ struct PointList {
 // a pair only when the earlier point's key is strictly larger.
 template <class Key>
 void ExchangeSort(std::vector<Point3>& points, Key&& key) {
-  std::vector<double> keys(points.size());
+  // The lists are a few points long, sorted by the hundred per face: their
+  // keys stay on the stack.
+  constexpr std::size_t kOnStack = 16;
+  std::array<double, kOnStack> near;
+  std::vector<double> far;
+  if (points.size() > kOnStack) far.resize(points.size());
+  double* keys = points.size() > kOnStack ? far.data() : near.data();
   for (std::size_t i = 0; i < points.size(); ++i) keys[i] = key(points[i]);
   for (std::size_t i = 0; i + 1 < points.size(); ++i)
     for (std::size_t j = i + 1; j < points.size(); ++j)

@@ -1,7 +1,10 @@
 #pragma once
 // One table of the STEP reader: records of one entity kind numbered from 1
 // (slot 0 stays empty), each on the heap where it never moves, so that the
-// links between records stay valid until the table is cleared.
+// links between records stay valid until the table is cleared. The records
+// are made in blocks of a few hundred, in the order appended: a large file's
+// hundreds of thousands of records then take a few thousand allocations and
+// lie together, in the order the passes and the assembly visit them.
 //
 // Find answers exactly what a search from record 1 upward would answer (the
 // first record with that instance number) through an index, so that
@@ -22,10 +25,20 @@
 
 template <class T>
 class StepTable {
+  // A record is ended where it lies; its block's memory goes with the table's
+  // clear.
+  struct EndInPlace {
+    void operator()(T* record) const noexcept { record->~T(); }
+  };
+  static constexpr std::size_t kBlock = 256;
+  // Declared before the slots, so that the records end before their blocks.
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::size_t usedInBlock_ = kBlock;
+
 public:
   StepTable(std::string_view Kind, std::int32_t Limit) : kind_(Kind), limit_(Limit) {}
 
-  std::vector<std::unique_ptr<T>> Slots = std::vector<std::unique_ptr<T>>(1);
+  std::vector<std::unique_ptr<T, EndInPlace>> Slots = std::vector<std::unique_ptr<T, EndInPlace>>(1);
   std::int32_t Count = 0;
   // The record last appended, or the one the last search found.
   T* Current = nullptr;
@@ -45,8 +58,15 @@ public:
   // Current. False, changing nothing, at the limit or when no memory is left.
   bool Append() {
     if (Count >= limit_) return false;
-    std::unique_ptr<T> record(new (std::nothrow) T());
-    if (!record) return false;
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block would not align its records");
+    if (usedInBlock_ == kBlock) {
+      std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[kBlock * sizeof(T)]);
+      if (!block) return false;
+      blocks_.push_back(std::move(block));
+      usedInBlock_ = 0;
+    }
+    std::unique_ptr<T, EndInPlace> record(new (blocks_.back().get() + usedInBlock_ * sizeof(T)) T());
+    ++usedInBlock_;
     record->Kind = kind_;
     Current = record.get();
     Slots.push_back(std::move(record));
@@ -58,6 +78,8 @@ public:
     Slots.clear();
     Slots.shrink_to_fit();
     Slots.resize(1);
+    std::vector<std::unique_ptr<std::byte[]>>().swap(blocks_);
+    usedInBlock_ = kBlock;
     Count = 0;
     Current = nullptr;
     index_.Clear();

@@ -153,6 +153,19 @@ struct StringGrid {
   bool ValidCell(int c, int r) const { return c >= 0 && c < ColCount && r >= 0 && r < RowCount; }
 };
 
+// A font as the font dialog chooses it: the face, the height in pixels
+// (negative for the height of the characters alone, positive for the whole
+// line, as the toolkit counts) and the style.
+struct Font {
+  std::string Name;
+  int Height = 0;
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
 // A multi-line text box.
 struct Memo {
   std::vector<std::string> Lines;

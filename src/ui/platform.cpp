@@ -22,6 +22,7 @@ public:
   bool saveFileDialog(FileDialog&) override { return false; }
   std::string chooseFolder(const std::string&) override { return {}; }
   bool chooseColor(Color&) override { return false; }
+  bool chooseFont(Font&) override { return false; }
   bool openInShell(const std::string&) override { return false; }
   bool startProgram(const std::string&, const std::vector<std::string>&) override { return false; }
   std::uint32_t keyboardLayoutId() override { return 0; }

@@ -50,6 +50,8 @@ public:
   // The chosen folder without a trailing separator, or "" on cancel.
   virtual std::string chooseFolder(const std::string& startFolder) = 0;
   virtual bool chooseColor(Color& color) = 0;
+  // True when the user chose a font; font then holds it.
+  virtual bool chooseFont(Font& font) = 0;
 
   // Opens a folder or a document with the desktop's default program.
   virtual bool openInShell(const std::string& path) = 0;

@@ -2,10 +2,13 @@
 // the point-on-element switch, the pole and the construction between points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "core/input_form.h"
@@ -20,6 +23,9 @@ constexpr double kPi = std::numbers::pi;
 // A window of 800 x 600 pixels with the drawing's origin at (400, 300).
 struct SnapWorld : DxfWorld {
   TFormaInput& input = world.create<TFormaInput>();
+  // The next InputText is answered with a text, or cancelled.
+  InputQuestion asked{world.Platform, input};
+  void Answer(std::optional<std::string> text) { asked.Answer(text); }
   explicit SnapWorld(double scale = 10) {
     dxf.Scale = scale;
     dxf.ViewCentreX = dxf.ViewCentreY = 0;
@@ -36,16 +42,6 @@ struct SnapWorld : DxfWorld {
   void Snap(double x, double y) {
     Point(x, y);
     dxf.SnapToNearestDxfElement();
-  }
-  // The next InputText is answered with a text, or cancelled.
-  std::string askedCaption, askedHint, askedText;
-  void Answer(std::optional<std::string> text) {
-    world.Platform.expectModal([this, text](ui::Form&) {
-      askedCaption = input.Caption;
-      askedHint = input.PanelInfo.Caption;
-      askedText = input.Edit.Text;
-      AnswerInput(input, text);
-    });
   }
 };
 
@@ -104,6 +100,13 @@ TEST(DxfSnap, TheNearestCandidateWinsAndTellsWhatItIs) {
          w.Arc(20, 20, 10, 0, kPi / 2);
        },
        403, 297, {2, 2, 20 + 10 * std::cos(kPi / 4), 20 + 10 * std::sin(kPi / 4), ""}},
+      {"an earlier element nearer than the large arc's chord lets the arc offer its middle", 10,
+       [](SnapWorld& w) {
+         w.Line(15, 5, 16, 5);
+         w.Arc(5 - 100 * std::cos(kPi / 4), 5 - 100 * std::sin(kPi / 4), 100, 0, kPi / 2);
+         w.Line(5.2, 5.25, 5.2, 6);
+       },
+       452, 250, {2, 2, 5, 5, ""}},
       {"a text as a point of its own", 10,
        [](SnapWorld& w) {
          w.Line(-20, -20, -19, -20);
@@ -152,6 +155,115 @@ TEST(DxfSnap, TheNearestCandidateWinsAndTellsWhatItIs) {
     w.dxf.SnapToNearestDxfElement();
     ExpectPicked(w.dxf.Picked, c.want, c.name);
   }
+}
+
+// Snapping looks near the pointer first; whatever the drawing, the view and
+// the mode, it must pick what looking at every element and text picks.
+TEST(DxfSnap, LookingNearThePointerPicksWhatLookingAtEveryElementPicks) {
+  struct Mode {
+    const char* name;
+    std::function<void(TFormaDxf&)> set;
+  };
+  const Mode modes[] = {
+      {"normal", [](TFormaDxf&) {}},
+      {"centres only", [](TFormaDxf& f) { f.SpeedButtonCenter.Checked = true; }},
+      {"points along the elements", [](TFormaDxf& f) { f.PointOnElementMode = 1; }},
+      {"every element counts", [](TFormaDxf& f) { f.ActionEnabledElement.Tag = 1; }},
+      {"with a construction line",
+       [](TFormaDxf& f) {
+         f.ReferenceElement.ElementType = 1;
+         f.ReferenceElement.Geometry = {-30, -20, 40, 25, 0};
+       }},
+  };
+  struct View {
+    double scale, centreX, centreY;
+  };
+  // Zoomed in, near one unit a pixel, and so far out that the chords of
+  // the large arcs, in drawing units, beat every distance in pixels.
+  const View views[] = {{10, 3, -2}, {1.3, 0, 0}, {0.05, 100, 50}};
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (unsigned seed = 1; seed <= 2; ++seed)
+    for (const Mode& mode : modes)
+      for (const View& view : views) {
+        SnapWorld w(view.scale);
+        w.dxf.ViewCentreX = view.centreX;
+        w.dxf.ViewCentreY = view.centreY;
+        std::mt19937 random(seed);
+        // Spread over more than the window, elements of up to 30 pixels and
+        // a few far larger.
+        const double pixel = 1 / view.scale;
+        std::uniform_real_distribution<double> place(-500 * pixel, 500 * pixel), size(-30 * pixel, 30 * pixel),
+            angle(0, 2 * kPi), unit(0, 1);
+        auto addSome = [&](int n) {
+          for (int i = 0; i < n; ++i) {
+            const double x = place(random), y = place(random), pick = unit(random);
+            TFormaDxf::GeomT& e = pick < 0.35   ? w.Line(x, y, x + size(random), y + size(random))
+                                  : pick < 0.45 ? w.Line(x, y, x + 20 * size(random), y)
+                                  : pick < 0.75 ? w.Arc(x, y, size(random), angle(random), angle(random))
+                                  : pick < 0.8  ? w.Arc(x, y, 40 * size(random), angle(random), angle(random))
+                                  : pick < 0.9  ? w.Arc(x, y, size(random), 1, 1)
+                                                : w.Arc(x, y, 0, 0, 1);
+            e.Enabled = unit(random) < 0.1 ? 0 : 1;
+            if (unit(random) < 0.03) e.EllipseRatio = 0.5;
+            e.Layer = "L" + std::to_string(i % 7);
+            if (i % 5 == 0) {
+              // The same element twice: the earlier one wins.
+              TFormaDxf::GeomT& twin = w.Element(e.ElementType, e.Geometry);
+              twin.Layer = "twin";
+            }
+            if (i % 4 == 0) w.Text("T" + std::to_string(i), x + pixel, y - pixel, 1).Enabled = i % 8 == 0 ? 0 : 1;
+          }
+        };
+        addSome(300);
+        w.dxf.Elements.Remove(17);
+        w.dxf.Texts.Remove(3);
+        mode.set(w.dxf);
+
+        auto compare = [&](const std::string& when) {
+          int differing = 0;
+          for (int my = -20; my <= 620 && differing < 3; my += 31)
+            for (int mx = -20; mx <= 820 && differing < 3; mx += 37) {
+              w.dxf.MouseX = mx;
+              w.dxf.MouseY = my;
+              TFormaDxf::MessenT results[2];
+              std::uint8_t fixed[2] = {};
+              for (int near = 0; near < 2; ++near) {
+                w.dxf.Picked = {};
+                w.dxf.Picked.PoleX = 7;
+                w.dxf.Picked.PoleY = -3;
+                w.dxf.PointOnElementFixed = 0;
+                w.dxf.SnapNearPointerFirst = near == 1;
+                w.dxf.SnapToNearestDxfElement();
+                results[near] = w.dxf.Picked;
+                fixed[near] = w.dxf.PointOnElementFixed;
+              }
+              const auto& all = results[0];
+              const auto& nearFirst = results[1];
+              const bool same = all.Index == nearFirst.Index && all.Kind == nearFirst.Kind &&
+                                all.SnapX == nearFirst.SnapX && all.SnapY == nearFirst.SnapY &&
+                                std::equal(all.Geometry.begin(), all.Geometry.end(), nearFirst.Geometry.begin(),
+                                           [](double a, double b) { return a == b || (a != a && b != b); }) && all.Layer == nearFirst.Layer &&
+                                all.BlockName == nearFirst.BlockName && all.Text == nearFirst.Text &&
+                                fixed[0] == fixed[1];
+              if (!same) ++differing;
+              EXPECT_TRUE(same) << mode.name << ", scale " << view.scale << ", seed " << seed << ", " << when
+                                << ", mouse " << mx << " " << my << ": every element " << Show(all)
+                                << ", near first " << Show(nearFirst);
+            }
+        };
+        compare("first look");
+        // Every change of the stores is seen by the next snapping.
+        EXPECT_TRUE(w.dxf.ShiftDxfDrawing(3.5 * pixel, -2 * pixel));
+        compare("after a shift");
+        addSome(40);
+        // Elements that lie nowhere offer no point; they may lie anywhere.
+        w.Line(nan, 0, 1, 1);
+        w.Arc(inf, 0, 5, 0, 1);
+        w.Line(2, 2, 3, inf);
+        compare("after appending");
+        w.dxf.Elements.Remove(5);
+        compare("after a removal");
+      }
 }
 
 TEST(DxfSnap, TheOriginAndThePolePickNoElement) {
@@ -253,8 +365,8 @@ TEST(DxfSnap, ThePoleMovesToTheSnappedPointOrWhereTyped) {
     w.dxf.Picked.PoleX = w.dxf.Picked.PoleY = -1;
     w.Answer(c.answer);
     w.dxf.ActionReferensInputExecute();
-    EXPECT_EQ(w.askedText, "x1.5 y2");
-    EXPECT_EQ(w.askedHint, "   ix..iy..x..y   ?");
+    EXPECT_EQ(w.asked.Text, "x1.5 y2");
+    EXPECT_EQ(w.asked.Hint, "   ix..iy..x..y   ?");
     EXPECT_EQ(w.dxf.Picked.PoleX, c.poleX) << c.answer.value_or("cancelled");
     EXPECT_EQ(w.dxf.Picked.PoleY, c.poleY) << c.answer.value_or("cancelled");
   }

@@ -3,6 +3,7 @@
 // for the tests of its stores, snapping, view, painting and window.
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -78,5 +79,30 @@ struct ViewerWorld {
     viewer.SnapCursor();
   }
 };
+
+// An element as "L x1 y1 x2 y2" or "A cx cy r a1 a2" (angles in degrees),
+// three decimals, with its Enabled when asked.
+inline std::string Show(const TFormaViewer::SourceElementT& e, bool enabled = true) {
+  auto n = [](double v) { return std::fabs(v) < 5e-4 ? 0.0 : v; };
+  const auto& g = e.Geometry;
+  char text[200];
+  if (e.ElementType == 2)
+    std::snprintf(text, sizeof text, "A %.3f %.3f %.3f %.1f %.1f", n(g[0]), n(g[1]), n(g[2]), n(g[3] * 180 / kPi),
+                  n(g[4] * 180 / kPi));
+  else
+    std::snprintf(text, sizeof text, "L %.3f %.3f %.3f %.3f", n(g[0]), n(g[1]), n(g[2]), n(g[3]));
+  return std::string(text) + (enabled ? " e" + std::to_string(e.Enabled) : "");
+}
+
+// The contour under construction, element by element.
+inline std::string ShowContour(const TFormaViewer& v, bool enabled = true) {
+  std::string out;
+  for (std::int32_t i = 1; i <= v.ContourElementCount; ++i) {
+    if (!out.empty()) out += " | ";
+    const TFormaViewer::SourceElementT* e = v.ContourElements.at(i);
+    out += e ? Show(*e, enabled) : "-";
+  }
+  return out;
+}
 
 }  // namespace viewertest

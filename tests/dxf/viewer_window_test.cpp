@@ -6,6 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -65,12 +69,98 @@ TEST(CaptureWindow, EveryControlOfTheMapIsBuilt) {
   for (const char* name : {"ToolBarWindow", "PanelTop", "PanelBottom", "PanelScrollBar", "PanelOption",
                            "GroupBoxColor", "PopupMenuDefault", "EditFocus", "StatusBarPanel7"})
     EXPECT_NE(w.window.findChild<QObject*>(name), nullptr) << name;
-  // A command of the contour building is shown disabled, whatever the form says.
+  // The commands follow the form's enabled states.
   w.Line(0, 0, 10, 10);
   w.viewer.Repaint();
   EXPECT_TRUE(w.viewer.ActionCreateGeomBlock.Enabled);
-  EXPECT_FALSE(w.window.findChild<QAction*>("ActionCreateGeomBlock")->isEnabled());
+  EXPECT_TRUE(w.window.findChild<QAction*>("ActionCreateGeomBlock")->isEnabled());
   EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonScale")->isEnabled());
+}
+
+TEST(CaptureWindow, TheCommandsHaveTheirShortcuts) {
+  WindowWorld w;
+  const std::pair<const char*, const char*> shortcuts[] = {
+      {"ActionCreateGeomPoint", "Alt+1"},        {"ActionCreateGeomCursor", "Alt+2"},
+      {"ActionCreateGeomCircleCenter", "Alt+3"}, {"ActionCreateGeomArc", "Alt+4"},
+      {"ActionCreateGeomElement", "Alt+5"},      {"ActionCreateGeomCircle", "Alt+6"},
+      {"ActionCreateGeomPointX", "Alt+X"},       {"ActionCreateGeomPointY", "Alt+Y"},
+      {"ActionEnabledElement", "Shift+1"},       {"ActionEnabledAll", "Shift+2"},
+      {"ActionCreateGeomBlock", "Ctrl+1"},       {"ActionCreateGeomBlockDirect", "Ctrl+2"}};
+  for (auto [name, keys] : shortcuts) {
+    auto* action = w.window.findChild<QAction*>(name);
+    ASSERT_NE(action, nullptr) << name;
+    EXPECT_EQ(action->shortcut(), QKeySequence(keys)) << name;
+  }
+}
+
+// Building a contour through the window: the menu commands reach the form,
+// the option panel shows while the contour holds elements, and the saved
+// contour can be shown.
+TEST(CaptureWindow, AContourIsChainedSavedAndShownThroughTheWindow) {
+  WindowWorld w;
+  w.HandOver();
+  QWidget* area = w.Area();
+  double sx = 0, sy = 0;
+  w.viewer.CaptureToScreen(100, 0, sx, sy);
+  Mouse(area, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(int(sx), int(sy)));
+  Mouse(area, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(int(sx), int(sy)));
+  w.window.findChild<QAction*>("ActionCreateGeomBlock")->trigger();
+  EXPECT_EQ(w.viewer.ContourElementCount, 5);
+  QApplication::processEvents();
+  auto* option = w.window.findChild<QWidget*>("PanelOption");
+  EXPECT_TRUE(option->isVisible());
+  auto* kind = w.window.findChild<QComboBox*>("ComboBoxTyp");
+  kind->setCurrentIndex(1);
+  Q_EMIT kind->activated(1);
+  EXPECT_EQ(w.viewer.ComboBoxTyp.ItemIndex, 1);
+  EXPECT_TRUE(w.window.findChild<QLineEdit*>("EditAppr")->isEnabled());
+  EXPECT_FALSE(w.window.findChild<QLineEdit*>("EditBlockListCircle")->isEnabled());
+  auto* name = w.window.findChild<QLineEdit*>("EditBlockName");
+  name->setText("plate");
+  Q_EMIT name->textEdited("plate");
+  if (const char* png = std::getenv("ZARNO_VIEWER_BUILD_PNG")) {
+    w.viewer.ScrollBarGeomElem.Visible = true;
+    w.viewer.ScrollBarGeomElem.Position = 2;
+    w.viewer.SpeedButtonColorClick();
+    QApplication::processEvents();
+    area->repaint();
+    w.window.grab().save(QString::fromUtf8(png));
+    w.viewer.SpeedButtonColorClick();
+  }
+  w.window.findChild<QPushButton*>("SpeedButtonSave")->click();
+  EXPECT_EQ(w.viewer.ContourElementCount, 0);
+  ASSERT_FALSE(w.viewer.SavedGeometry.empty());
+  EXPECT_EQ(w.viewer.SavedGeometry[0], "%1");
+  EXPECT_EQ(w.viewer.SavedGeometry[1], "(plate)");
+  EXPECT_EQ(w.viewer.SavedGeometry[2], "g41");
+  QApplication::processEvents();
+  EXPECT_FALSE(option->isVisible());
+  auto* show = w.window.findChild<QToolButton*>("SpeedButtonViewEditor");
+  EXPECT_TRUE(show->isEnabled());
+  show->click();
+  EXPECT_TRUE(w.viewer.SpeedButtonViewEditor.Checked);
+  // Entering the element scroll bar counts the store's elements.
+  auto* scroll = w.window.findChild<QScrollBar*>("ScrollBarGeomElem");
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(scroll, &enter);
+  EXPECT_EQ(w.viewer.ScrollBarGeomElem.Max, w.geom.ElementCount + 1);
+}
+
+TEST(CaptureWindow, TheColourPanelSetsTheBackground) {
+  WindowWorld w;
+  w.HandOver();
+  w.window.findChild<QToolButton*>("SpeedButtonColor")->click();
+  EXPECT_TRUE(w.viewer.GroupBoxColor.Visible);
+  auto* roles = w.window.findChild<QComboBox*>("ComboBoxColor");
+  ASSERT_EQ(roles->count(), 6);
+  roles->setCurrentIndex(1);
+  Q_EMIT roles->activated(1);
+  w.window.findChild<QScrollBar*>("ScrollBarColorR")->setValue(255);
+  EXPECT_EQ(w.settings.ColorBrush, ui::clRed);
+  w.Area()->repaint();
+  EXPECT_EQ(w.window.Picture().pixelColor(2, 2), QColor(255, 0, 0));
+  w.window.findChild<QPushButton*>("SpeedButtonColorReset")->click();
+  EXPECT_EQ(w.settings.ColorBrush, ui::clBlack);
 }
 
 TEST(CaptureWindow, AHandOverOnScreenFollowsTheMouse) {

@@ -8,12 +8,14 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
+#include "core/geometry_kernel.h"
 #include "core/input_form.h"
 #include "mainwindow/main_form.h"
 #include "support/input_answer.h"
@@ -309,6 +311,123 @@ TEST(ExternalChaining, AnIgnoredElementIsLeftOutUntilTakenBack) {
   w.MouseAt(15, 0);
   w.main.ActionGroupEnabledExecute();
   for (const auto& e : w.source->Elements) EXPECT_FALSE(e->Ignored);
+}
+
+// The chain as the list scan makes it: from the picked element, again and
+// again the first element of the list, not yet chained, not ignored, not
+// hidden, with distinct ends (and longer than minEdge if a line, when that is
+// set), that has an end closer than 0.01 to an end of the last one taken.
+std::vector<bool> ScannedChain(const VectorGeometry& source, std::size_t picked, double minEdge) {
+  const auto ends = [&](std::size_t n) {
+    const ElementGeometry g = ElementGeometryOf(*source.Elements[n]);
+    return std::pair{kernel::StartPoint(g), kernel::EndPoint(g)};
+  };
+  std::vector<bool> chained(source.Elements.size(), false);
+  chained[picked] = true;
+  auto [a, b] = ends(picked);
+  for (;;) {
+    std::optional<std::size_t> next;
+    for (std::size_t n = 0; n < chained.size() && !next; ++n) {
+      const E& e = *source.Elements[n];
+      const auto [s, t] = ends(n);
+      if (chained[n] || e.Ignored || !source.Visible(static_cast<std::int32_t>(n + 1)) || !s || !t) continue;
+      const double length = kernel::Distance(*s, *t);
+      if (length == 0 || (minEdge != 0 && e.ElementType == 1 && length <= minEdge)) continue;
+      for (const kernel::Point p : {*a, *b})
+        if (kernel::Distance(*s, p) < 0.01 || kernel::Distance(*t, p) < 0.01) next = n;
+    }
+    if (!next) return chained;
+    chained[*next] = true;
+    std::tie(a, b) = ends(*next);
+  }
+}
+
+TEST(ExternalChaining, TheChainIsWhatAScanFromTheListStartGivesAtEveryStep) {
+  // Ends bunched about the points of a 0.05 grid, at offsets across the touch
+  // distance, so that ends touch, miss by a hair, branch and straddle the
+  // cells of any grid that sorts them.
+  std::mt19937 random(54);
+  const std::vector<double> offsets = {0, 0.0049, 0.0099, 0.01, 0.0101, 0.0151, 0.025, 0.0249};
+  std::uniform_int_distribution<int> node(-4, 4), offset(0, static_cast<int>(offsets.size()) - 1), sign(0, 1),
+      kind(0, 19);
+  std::uniform_real_distribution<double> angle(0, 2 * kPi);
+  const auto coordinate = [&] {
+    return node(random) * 0.05 + (sign(random) ? 1 : -1) * offsets[static_cast<std::size_t>(offset(random))];
+  };
+  ChainWorld w;
+  int longChains = 0;
+  for (int round = 0; round < 60; ++round) {
+    const std::string name = "round " + std::to_string(round);
+    w.source->Elements.clear();
+    w.source->Hidden.assign(300, false);
+    for (int n = 0; n < 300; ++n) {
+      const int k = kind(random);
+      E e = k == 0   ? Arc(coordinate(), coordinate(), 0.05, angle(random), angle(random))
+            : k == 1 ? Arc(coordinate(), coordinate(), 0.05, 1, 1)  // a closed circle
+            : k == 2 ? Line(0.05, 0.05, 0.05, 0.05)                 // a point
+                     : Line(coordinate(), coordinate(), coordinate(), coordinate());
+      e.Ignored = kind(random) == 0;
+      w.source->Hidden[static_cast<std::size_t>(n)] = kind(random) == 0;
+      w.source->Add(e);
+    }
+    w.main.MinEdgeLength = round % 3 == 0 ? 0.06 : 0;
+    const std::size_t picked = static_cast<std::size_t>(round) * 5 % 300;
+    const E& p = *w.source->Elements[picked];
+    w.main.Picked.Kind = TForma::kDxfPick;
+    w.main.Picked.Source = {static_cast<std::int32_t>(picked + 1), w.source->Generation()};
+    w.main.Picked.ElementType = p.ElementType;
+    w.main.Picked.Geometry = {p.Geometry[0], p.Geometry[1], p.Geometry[2], p.Geometry[3], p.Geometry[4], 0};
+    w.main.ChainPickedElement();
+
+    const std::vector<bool> want = ScannedChain(*w.source, picked, w.main.MinEdgeLength);
+    std::size_t length = 0;
+    for (std::size_t n = 0; n < want.size(); ++n) {
+      length += want[n];
+      EXPECT_EQ(w.source->Elements[n]->GroupMark == 1, want[n]) << name << " element " << n + 1;
+    }
+    longChains += length >= 3;
+  }
+  w.main.MinEdgeLength = 0;
+  EXPECT_GE(longChains, 20) << "the sources should give chains that branch and turn";
+}
+
+// A chain longer than the buffer: the join stops when the buffer is full,
+// keeps what it added, and the source keeps its elements.
+TEST(ExternalChaining, AChainLongerThanTheBufferFillsItAndStops) {
+  constexpr int kSides = 100'003;
+  constexpr double kRadius = 20'000;
+  // A polygon through the origin, its first side going up from there.
+  std::vector<E> sides;
+  const auto corner = [&](int k) {
+    const double a = 2 * kPi * k / kSides;
+    return kernel::Point{-kRadius + kRadius * std::cos(a), kRadius * std::sin(a)};
+  };
+  for (int k = 0; k < kSides; ++k) {
+    const kernel::Point s = corner(k), e = corner(k + 1);
+    sides.push_back(Line(s.x, s.y, e.x, e.y));
+  }
+  ChainWorld w(TForma::kDxfPick, sides);
+  w.main.BufferCompensation = 2;
+  w.MouseAt(0, 1);
+  w.main.ActionGroupBlockExecute();
+
+  ASSERT_EQ(w.main.Buffer.Count, 100'000);
+  const std::vector<Row> rows = w.BufferRows();
+  EXPECT_NEAR(rows[0][1], 0, 1e-3) << "the first side starts at the pick";
+  EXPECT_NEAR(rows[0][2], 1, 0.02) << "the first side starts at the pick (a scan point near the mouse)";
+  EXPECT_EQ(rows[0][3], sides[0].Geometry[2]) << "the first side ends at its own end";
+  EXPECT_EQ(rows[0][4], sides[0].Geometry[3]) << "the first side ends at its own end";
+  for (std::size_t n = 1; n < rows.size(); ++n) {
+    const E& side = sides[n];
+    ASSERT_EQ(rows[n], (Row{1, side.Geometry[0], side.Geometry[1], side.Geometry[2], side.Geometry[3], 0}))
+        << "buffer element " << n + 1;
+  }
+  for (std::int32_t i = 1; i <= w.main.Buffer.Count; ++i) ASSERT_EQ(w.main.Buffer.at(i)->Compensation, 2) << i;
+  for (std::size_t n = 0; n < sides.size(); ++n) {
+    const E& e = *w.source->Elements[n];
+    ASSERT_EQ(e.Geometry, sides[n].Geometry) << "element " << n + 1;
+    ASSERT_EQ(e.GroupMark, 0) << "element " << n + 1;
+  }
 }
 
 }  // namespace external_chaining_test

@@ -3,15 +3,19 @@
 // hole list box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
+#include "core/geometry_kernel.h"
 #include "core/input_form.h"
 #include "mainwindow/main_form.h"
 #include "support/vector_geometry.h"
@@ -166,6 +170,99 @@ TEST(HoleGroups, OnePickGroupsTheCirclesOfItsSignedRadiusAndOrdersThemNearestFir
     EXPECT_FALSE(w.main.ActionGroupHole.Checked || w.main.ActionGroupHolePath.Checked) << c.name;
     if (!c.want.empty()) EXPECT_EQ(w.main.Picked.Source.Index, 0) << c.name << ": the ordering clears the pick";
   }
+}
+
+// Each line of the drilling path goes to the hole that a scan of the whole
+// list finds nearest to its start among those not yet drilled, the earlier
+// one on equal distance; the path drills every hole once.
+TEST(HoleGroups, EachStepGoesToTheNearestHoleOfAScanTheEarlierOnTies) {
+  std::mt19937 random(54);
+  std::uniform_int_distribution<int> cell(-12, 12);
+  for (int round = 0; round < 20; ++round) {
+    const std::string name = "round " + std::to_string(round);
+    // Holes on a 10 grid, so that many lie at equal distances.
+    std::vector<kernel::Point> centres;
+    std::vector<E> holes;
+    while (holes.size() < 80) {
+      const kernel::Point c{10.0 * cell(random), 10.0 * cell(random)};
+      if (std::find_if(centres.begin(), centres.end(), [&](kernel::Point o) { return o.x == c.x && o.y == c.y; }) !=
+          centres.end())
+        continue;
+      centres.push_back(c);
+      holes.push_back(Circle(c.x, c.y, 2));
+      holes.back().GroupMark = 1;
+    }
+    HoleWorld w(holes);
+    w.main.ActionGroupHolePath.Enabled = true;
+    w.MouseAt(centres[static_cast<std::size_t>(round)].x + 2, centres[static_cast<std::size_t>(round)].y);
+    w.main.ActionGroupHolePathExecute();
+
+    const std::vector<Segment> lines = w.Lines();
+    ASSERT_EQ(lines.size(), holes.size() - 1) << name;
+    std::vector<bool> drilled(holes.size(), false);
+    kernel::Point p{lines[0][0], lines[0][1]};
+    for (std::size_t n = 0; n < centres.size(); ++n)
+      if (centres[n].x == p.x && centres[n].y == p.y) drilled[n] = true;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      ASSERT_EQ(lines[k][0], p.x) << name << " line " << k + 1;
+      ASSERT_EQ(lines[k][1], p.y) << name << " line " << k + 1;
+      std::size_t nearest = holes.size();
+      for (std::size_t n = 0; n < centres.size(); ++n)
+        if (!drilled[n] && (nearest == holes.size() ||
+                            kernel::Distance(p, centres[n]) < kernel::Distance(p, centres[nearest])))
+          nearest = n;
+      ASSERT_EQ(lines[k][2], centres[nearest].x) << name << " line " << k + 1;
+      ASSERT_EQ(lines[k][3], centres[nearest].y) << name << " line " << k + 1;
+      drilled[nearest] = true;
+      p = centres[nearest];
+    }
+    EXPECT_EQ(w.Marks(w.dxf()), std::vector<std::int32_t>(holes.size(), 1)) << name;
+  }
+}
+
+// More holes than the buffer holds lines: the path stops with the buffer
+// full, and the holes drilled so far stay marked as drilled.
+TEST(HoleGroups, AGroupLargerThanTheBufferFillsItAndStops) {
+  constexpr int kColumns = 1000, kRows = 101;
+  std::vector<E> holes;
+  for (int column = 0; column < kColumns; ++column)
+    for (int row = 0; row < kRows; ++row) {
+      holes.push_back(Circle(column * 3.0, row * 3.0, 1));
+      holes.back().GroupMark = 1;
+    }
+  HoleWorld w(holes);
+  w.main.ActionGroupHolePath.Enabled = true;
+  w.MouseAt(1, 0);
+  w.main.ActionGroupHolePathExecute();
+
+  ASSERT_EQ(w.main.Buffer.Count, 100'000);
+  const std::vector<Segment> lines = w.Lines();
+  EXPECT_EQ(lines[0][0], 0);
+  EXPECT_EQ(lines[0][1], 0);
+  std::vector<std::int32_t> want(holes.size(), 1);
+  want[0] = 2;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0) {
+      ASSERT_EQ(lines[k][0], lines[k - 1][2]) << "line " << k + 1;
+      ASSERT_EQ(lines[k][1], lines[k - 1][3]) << "line " << k + 1;
+    }
+    ASSERT_LE(kernel::Distance({lines[k][0], lines[k][1]}, {lines[k][2], lines[k][3]}), 3 * std::sqrt(2.0) + 1e-9)
+        << "line " << k + 1 << " goes to a neighbour";
+    const auto column = static_cast<std::size_t>(std::lround(lines[k][2] / 3)), row = static_cast<std::size_t>(std::lround(lines[k][3] / 3));
+    std::int32_t& mark = want[column * kRows + row];
+    ASSERT_EQ(mark, 1) << "line " << k + 1 << " drills a hole twice";
+    mark = 2;
+  }
+  // The hole that did not fit is drilled too, its line lost.
+  std::vector<std::int32_t> marks = w.Marks(w.dxf());
+  std::size_t lost = 0;
+  for (std::size_t n = 0; n < marks.size(); ++n)
+    if (marks[n] != want[n]) {
+      ++lost;
+      EXPECT_EQ(marks[n], 2);
+      EXPECT_EQ(want[n], 1);
+    }
+  EXPECT_EQ(lost, 1u);
 }
 
 TEST(HoleGroups, APickedHoleRebuildsTheOrderAndTogglesItsMembership) {

@@ -846,6 +846,39 @@ TEST(SketchInMainWindow, TheSketchObjectReadsFiltersAndMarksTheStoreInPlace) {
   EXPECT_EQ(g.Count(), 0);
 }
 
+TEST(SketchInMainWindow, WhileTheSketchTracesATextTheMainWindowLeavesItAlone) {
+  MainWorld w;
+  ExternalGeometry& g = *w.main.SketchGeometry;
+  w.SetContour(1, {"g40", "x0 y0", "x10 y0"});
+  std::string error;
+  ASSERT_EQ(w.main.RebuildGeometryFromContourTexts(error), CompileStatus::Done);
+  w.sketch.AddSketchElement();
+  *w.sketch.CurrentElement = {1, 0, 1, {-5, -5, 5, 5, 0}};
+  w.sketch.RenderTraceText = [](const std::string&, const ui::Font&, sketch::TraceBitmap& b) {
+    b.Resize(60, 40);
+    for (int y = 5; y < 30; ++y)
+      for (int x = 5; x < 30; ++x) b.Pixels[static_cast<std::size_t>(y * 60 + x)] = 1;
+    return true;
+  };
+  bool checked = false;
+  w.world.Platform.onPump(10, [&] {
+    checked = true;
+    EXPECT_FALSE(g.Shown());
+    g.SetIgnoreFlag(1, true);
+    g.SetGroupMark(1, 1);
+    w.main.ActionKonturSketchExecute();
+  });
+  w.sketch.SpeedButtonTextScanClick();
+  ASSERT_TRUE(checked);
+  // The traced square, then the sketch as it was.
+  ASSERT_GT(w.sketch.ElementCount, 1);
+  const TFormaSketch::ElementT& kept = *w.sketch.Elements.at(w.sketch.ElementCount);
+  EXPECT_EQ(kept.Geometry, (std::array<double, 5>{-5, -5, 5, 5, 0}));
+  EXPECT_EQ(kept.Enabled, 1);
+  for (std::int32_t i = 1; i <= w.sketch.ElementCount; ++i) EXPECT_EQ(w.sketch.Elements.at(i)->ParentMark, 0);
+  EXPECT_TRUE(g.Shown());
+}
+
 TEST(SketchInMainWindow, APickFindsASketchElementOnlyWhileTheSketchIsShown) {
   for (bool shown : {true, false}) {
     MainWorld w;

@@ -2,8 +2,13 @@
 // and ClearModel's return of the whole window to its state before any load.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
 
+#include "model3d/large_allocator.h"
 #include "model_forms.h"
 #include "ui/testing/test_platform.h"
 
@@ -21,6 +26,7 @@ struct Array {
   std::function<std::int32_t(const ModelArrays&)> count;
   std::function<std::size_t(const ModelArrays&)> size, twins;
   std::function<std::uint64_t(const ModelArrays&)> generation;
+  std::function<std::pair<const void*, const void*>(const ModelArrays&)> storage;  // the array's and its twin's
 };
 
 #define MODEL_ARRAY(Name, Count, Generation, Append, Clear)                                           \
@@ -28,7 +34,10 @@ struct Array {
     #Name, [](ModelArrays& m) { return m.Append(); }, [](ModelArrays& m) { m.Clear(); },              \
         [](const ModelArrays& m) { return m.Count; }, [](const ModelArrays& m) { return m.Name.size(); }, \
         [](const ModelArrays& m) { return m.ReferenceCopies().Name.size(); },                          \
-        [](const ModelArrays& m) { return m.Generation; }                                              \
+        [](const ModelArrays& m) { return m.Generation; },                                             \
+        [](const ModelArrays& m) {                                                                     \
+          return std::pair<const void*, const void*>(m.Name.data(), m.ReferenceCopies().Name.data());  \
+        }                                                                                              \
   }
 
 const Array kArrays[] = {
@@ -40,10 +49,63 @@ const Array kArrays[] = {
     MODEL_ARRAY(MeshFacets, MeshFacetCount, MeshFacetGeneration, AppendMeshFacet, ClearMeshFacets),
 };
 
-TEST(ModelStore, AnAppendedElementHasItsDefaults) {
-  ModelArrays m;
-  ASSERT_TRUE(m.AppendLoopVertex() && m.AppendCircleEdge() && m.AppendFace() && m.AppendFaceTriangle() &&
-              m.AppendLineEdge() && m.AppendMeshFacet());
+bool AppendToEach(ModelArrays& m) {
+  return m.AppendLoopVertex() && m.AppendCircleEdge() && m.AppendFace() && m.AppendFaceTriangle() &&
+         m.AppendLineEdge() && m.AppendMeshFacet();
+}
+
+// Every element of every array and twin written all over, as a long life of
+// loads, transformations and reference copies may leave them.
+struct ScribbledArrays : ModelArrays {
+  void Scribble() {
+    const auto bytes = [](auto& items) {
+      for (auto& e : items) {
+        static_assert(std::is_trivially_copyable_v<std::remove_reference_t<decltype(e)>>);
+        std::memset(static_cast<void*>(&e), 0x5A, sizeof e);
+      }
+    };
+    bytes(LoopVertices);
+    bytes(CircleEdges);
+    bytes(LineEdges);
+    bytes(MeshFacets);
+    bytes(GeometryCopies.LoopVertices);
+    bytes(GeometryCopies.CircleEdges);
+    bytes(GeometryCopies.LineEdges);
+    bytes(GeometryCopies.MeshFacets);
+    for (FaceT& f : Faces) {
+      f = FaceT{};
+      f.FaceId = f.ControlPointHigh = f.Shell = f.FaceNumber = 7;
+      f.ControlPoints.assign(3, P{1, 2, 3});
+      f.Visible = f.BSpline = f.Planar = f.Conical = f.Toroidal = 2;
+      f.SameSense = "T";
+      f.SurfaceValues.fill(5);
+      f.Normal = f.Origin = P{4, 5, 6};
+      f.Radius = f.MinorRadius = f.ConeAngle = f.SemiAngle = 8;
+      f.PlanePoints.fill(P{1, 1, 1});
+    }
+    for (FaceTriangleT& t : FaceTriangles) {
+      t.FaceIndex = t.PointHigh = 9;
+      t.Points.assign(4, P{1, 2, 3});
+      t.Normal = P{0, 0, 1};
+    }
+    for (FaceTT& f : GeometryCopies.Faces) {
+      f.ControlPoints.assign(2, P{1, 2, 3});
+      f.ControlPointHigh = 1;
+      f.Normal = f.Origin = P{3, 2, 1};
+      f.SurfaceValues.fill(6);
+      f.PlanePoints.fill(P{2, 2, 2});
+    }
+    for (FaceTriangleTT& t : GeometryCopies.FaceTriangles) {
+      t.Points.assign(2, P{1, 2, 3});
+      t.PointHigh = 1;
+      t.Normal = P{1, 0, 0};
+    }
+  }
+};
+
+// Element 1 of every array, and its twin, as an append makes it.
+void ExpectDefaults(const ModelArrays& m, const std::string& when) {
+  SCOPED_TRACE(when);
   const auto& v = m.LoopVertices[1];
   EXPECT_EQ((P{v.X, v.Y, v.Z}), P{});
   EXPECT_EQ(v.Visible, 1);
@@ -81,11 +143,53 @@ TEST(ModelStore, AnAppendedElementHasItsDefaults) {
   EXPECT_EQ(t.PointHigh, -1);
   EXPECT_TRUE(t.Points.empty());
   EXPECT_EQ(t.FaceIndex, 0);
+  EXPECT_EQ(t.Normal, P{});
   const auto& mf = m.MeshFacets[1];
   EXPECT_EQ(mf.Visible, 1);
   EXPECT_EQ(mf.Quad, 0);
   EXPECT_EQ(mf.Face + mf.Shell + mf.Loop + mf.OrientedEdge, 0);
+  EXPECT_EQ(mf.Normal, P{});
   for (const P& p : mf.Vertices) EXPECT_EQ(p, P{});
+
+  const auto& copies = m.ReferenceCopies();
+  const auto& vt = copies.LoopVertices[1];
+  EXPECT_EQ((P{vt.X, vt.Y, vt.Z}), P{});
+  const auto& ct = copies.CircleEdges[1];
+  EXPECT_EQ(ct.Sweep + ct.StartAngle, 0);
+  for (const P& p : {ct.Axis, ct.Center, ct.Start, ct.End, ct.Middle}) EXPECT_EQ(p, P{});
+  const auto& ft = copies.Faces[1];
+  EXPECT_TRUE(ft.ControlPoints.empty());
+  EXPECT_EQ(ft.ControlPointHigh, -1);
+  EXPECT_EQ(ft.Normal, P{});
+  EXPECT_EQ(ft.Origin, P{});
+  for (double s : ft.SurfaceValues) EXPECT_EQ(s, 0);
+  for (const P& p : ft.PlanePoints) EXPECT_EQ(p, P{});
+  const auto& tt = copies.FaceTriangles[1];
+  EXPECT_TRUE(tt.Points.empty());
+  EXPECT_EQ(tt.PointHigh, -1);
+  EXPECT_EQ(tt.Normal, P{});
+  const auto& lt = copies.LineEdges[1];
+  for (const P& p : {lt.Start, lt.End, lt.Middle}) EXPECT_EQ(p, P{});
+  const auto& mt = copies.MeshFacets[1];
+  EXPECT_EQ(mt.Normal, P{});
+  for (const P& p : mt.Vertices) EXPECT_EQ(p, P{});
+}
+
+// A clear keeps the arrays' memory for the next load, and nothing of the
+// old elements shows in the new ones.
+TEST(ModelStore, AnAppendedElementHasItsDefaults) {
+  ScribbledArrays fresh;
+  ASSERT_TRUE(AppendToEach(fresh));
+  ExpectDefaults(fresh, "in new arrays");
+
+  ScribbledArrays reused;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(AppendToEach(reused));
+  reused.Scribble();
+  const std::size_t room = reused.MeshFacets.capacity();
+  reused.ClearAllArrays();
+  EXPECT_EQ(reused.MeshFacets.capacity(), room) << "a clear keeps the memory";
+  ASSERT_TRUE(AppendToEach(reused));
+  ExpectDefaults(reused, "after a clear");
 }
 
 // Arrays that hold a million elements without moving them while they grow,
@@ -118,6 +222,32 @@ TEST(ModelStore, TheMillionthAppendIsTheLast) {
     EXPECT_EQ(a.size(m), static_cast<std::size_t>(ModelArrays::ArrayLimit) + 1) << a.name;
     EXPECT_EQ(a.twins(m), a.size(m)) << a.name;
     EXPECT_EQ(a.generation(m), generation) << a.name;
+  }
+}
+
+// A large load appends hundreds of thousands of elements: once an array is
+// large enough to be mapped it takes room for its limit, and neither it nor
+// its twin moves again however far it grows; after a clear, the next load
+// grows into the same room.
+TEST(ModelStore, ALargeArrayStopsMovingOnceMapped) {
+  if (!model::kLargeBlocksMapped) GTEST_SKIP() << "large blocks are not mapped here";
+  for (const Array& a : kArrays) {
+    ModelArrays m;
+    // The smallest element is 24 bytes: doubling past 65,536 of them would
+    // take a mapped block.
+    while (a.count(m) < 70'000) ASSERT_TRUE(a.append(m)) << a.name;
+    const auto before = a.storage(m);
+    while (a.count(m) < 200'000) ASSERT_TRUE(a.append(m)) << a.name;
+    EXPECT_EQ(a.storage(m), before) << a.name;
+    EXPECT_EQ(a.size(m), 200'001u) << a.name;
+    EXPECT_EQ(a.twins(m), a.size(m)) << a.name;
+    // The next load takes the room that the clear gave back.
+    a.clear(m);
+    EXPECT_EQ(a.size(m), 0u) << a.name;
+    while (a.count(m) < 70'000) ASSERT_TRUE(a.append(m)) << a.name;
+    const auto after = a.storage(m);
+    // An array and its twin of one size may take each other's.
+    EXPECT_TRUE(after == before || (after.first == before.second && after.second == before.first)) << a.name;
   }
 }
 

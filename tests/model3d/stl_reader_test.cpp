@@ -7,6 +7,8 @@
 #include <iomanip>
 #include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/form_commands.h"
 #include "model_forms.h"
@@ -172,19 +174,43 @@ TEST(StlReader, BinaryRecordsAsTheBytesGiveThem) {
       {"1e15 and beyond", BinaryStl(2, {{0, 0, 1, 2e15f, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1, 9e14f, 0, 0, 1, 0, 0, 0, 1, 0}}),
        1, 1, 0},
       {"a header that starts with solid", BinaryStl(3, Records(3), "solid part"), 3, 0, 0},
+      // Read a piece of records at a time: across the pieces' borders.
+      {"2,345 records", BinaryStl(2345, Records(2345)), 2345, 0, 0},
+      {"2,500 announced, 2,000 and a half present", BinaryStl(2500, Records(2001)).substr(0, 84 + 2000 * 50 + 10), 2000,
+       0, 500},
+      {"a bad value on a piece's border", [&] {
+         std::vector<Record> records = Records(2001);
+         records[999][5] = nan;
+         records[1000][3] = inf;
+         return BinaryStl(2001, records);
+       }(), 1999, 2, 0},
   };
+  TempFolder folder;
   for (const Case& c : cases) {
-    ModelForms f;
-    TFormaModel& m = f.model;
-    EXPECT_EQ(m.ReadStlBinaryBytes(c.bytes), c.facets > 0) << c.name;
-    EXPECT_EQ(m.MeshFacetCount, c.facets) << c.name;
-    EXPECT_EQ(m.LoadReport.ValuesSkipped, c.skipped) << c.name;
-    EXPECT_EQ(m.LoadReport.FileShort, c.missing) << c.name;
-    EXPECT_FALSE(m.PanelProgress.Visible) << c.name;
-    for (int i = 1; i <= m.MeshFacetCount; ++i)
-      for (const P& p : Facet(m, i).Vertices)
-        EXPECT_TRUE(std::isfinite(p.X) && std::fabs(p.X) < 1e15) << c.name;
+    std::vector<std::string> facets[2];
+    for (const bool file : {false, true}) {
+      const std::string name = std::string(c.name) + (file ? " from a file" : " from bytes");
+      ModelForms f;
+      TFormaModel& m = f.model;
+      if (file) WriteFile(folder.path("part.stl"), c.bytes);
+      EXPECT_EQ(file ? m.ReadStlBinary(folder.path("part.stl")) : m.ReadStlBinaryBytes(c.bytes), c.facets > 0) << name;
+      EXPECT_EQ(m.MeshFacetCount, c.facets) << name;
+      EXPECT_EQ(m.LoadReport.ValuesSkipped, c.skipped) << name;
+      EXPECT_EQ(m.LoadReport.FileShort, c.missing) << name;
+      EXPECT_FALSE(m.LoadReport.FileUnreadable) << name;
+      EXPECT_FALSE(m.PanelProgress.Visible) << name;
+      for (int i = 1; i <= m.MeshFacetCount; ++i) {
+        for (const P& p : Facet(m, i).Vertices)
+          EXPECT_TRUE(std::isfinite(p.X) && std::fabs(p.X) < 1e15) << name;
+        facets[file].push_back(Show(Facet(m, i)));
+      }
+    }
+    EXPECT_EQ(facets[0], facets[1]) << c.name << ": the file and its bytes give the same facets";
   }
+  // Records(n) puts record k at x = k: every record of a long file in its place.
+  ModelForms f;
+  ASSERT_TRUE(f.model.ReadStlBinaryBytes(BinaryStl(2345, Records(2345))));
+  for (int i = 1; i <= 2345; ++i) ASSERT_EQ(Facet(f.model, i).Vertices[0].X, i - 1) << i;
 }
 
 TEST(StlReader, BinaryNumbersAreTheSinglePrecisionValues) {
@@ -197,6 +223,61 @@ TEST(StlReader, BinaryNumbersAreTheSinglePrecisionValues) {
                          facet.Vertices[0].Y, facet.Vertices[0].Z, facet.Vertices[1].X, facet.Vertices[1].Y,
                          facet.Vertices[1].Z, facet.Vertices[2].X, facet.Vertices[2].Y, facet.Vertices[2].Z};
   for (int k = 0; k < 12; ++k) EXPECT_EQ(read[k], expected[k]) << k;
+}
+
+// Everything a facet and its twin hold, to compare two loads.
+std::string Whole(const TFormaModel& m, int i) {
+  const auto& f = Facet(m, i);
+  const auto& t = m.ReferenceCopies().MeshFacets[static_cast<std::size_t>(i)];
+  std::ostringstream s;
+  s << std::setprecision(17) << Show(f) << " (" << f.Vertices[3].X << " " << f.Vertices[3].Y << " " << f.Vertices[3].Z
+    << ") visible " << int{f.Visible} << " quad " << int{f.Quad} << " shell " << f.Shell << " edge " << f.OrientedEdge
+    << " face " << f.Face << " loop " << f.Loop << " twin n(" << t.Normal.X << " " << t.Normal.Y << " " << t.Normal.Z
+    << ")";
+  for (const P& p : t.Vertices) s << " (" << p.X << " " << p.Y << " " << p.Z << ")";
+  return s.str();
+}
+
+std::vector<std::string> AllFacets(const TFormaModel& m) {
+  std::vector<std::string> all;
+  for (int i = 0; i <= m.MeshFacetCount; ++i) all.push_back(Whole(m, i));
+  return all;
+}
+
+// A model read after a clear is the model a new window reads, however much
+// larger and however changed the model before it was.
+TEST(StlReader, AReadAfterAClearIsAFirstRead) {
+  struct Case {
+    const char* file;
+    bool ascii;
+  } cases[] = {{"box_binary.stl", false}, {"box_ascii.stl", true}, {"quarter_cylinder.stl", false}};
+  for (const Case& c : cases) {
+    ModelForms first;
+    ASSERT_TRUE(c.ascii ? first.model.ReadStlAscii(Fixture(c.file)) : first.model.ReadStlBinary(Fixture(c.file)));
+    const std::vector<std::string> want = AllFacets(first.model);
+
+    ModelForms f;
+    TFormaModel& m = f.model;
+    // A larger model, turned, copied for reference, partly hidden.
+    ASSERT_TRUE(m.ReadStlBinaryBytes(BinaryStl(100, Records(100))));
+    m.RotateModel(0.3, 0.2, 0.1, 5, 6, 7);
+    m.SaveReferenceCopy();
+    for (int i = 1; i <= m.MeshFacetCount; i += 3) {
+      m.MeshFacets[static_cast<std::size_t>(i)].Visible = 0;
+      m.MeshFacets[static_cast<std::size_t>(i)].Shell = 4;
+    }
+    for (int round = 0; round < 2; ++round) {
+      const std::uint64_t generation = m.MeshFacetGeneration;
+      m.ClearModel();
+      EXPECT_EQ(m.MeshFacetCount, 0) << c.file;
+      EXPECT_TRUE(m.MeshFacets.empty()) << c.file;
+      EXPECT_GT(m.MeshFacetGeneration, generation) << c.file;
+      ASSERT_TRUE(c.ascii ? m.ReadStlAscii(Fixture(c.file)) : m.ReadStlBinary(Fixture(c.file)));
+      EXPECT_EQ(AllFacets(m), want) << c.file << " round " << round;
+      EXPECT_EQ(m.ReferenceCopies().MeshFacets.size(), m.MeshFacets.size()) << c.file;
+      m.MeshFacets[1].Visible = 0;
+    }
+  }
 }
 
 TEST(StlReader, FilesThatCannotBeRead) {

@@ -1,7 +1,8 @@
 #pragma once
 // A sketch canvas that writes down what is drawn, one call a line:
 // "pen c w s", "line x,y x,y", "poly n x,y x,y" (first and last point),
-// "rect x,y x,y", "fill x,y x,y c", "text x,y t".
+// "rect x,y x,y", "fill x,y x,y c", "text x,y t",
+// "font x,y t face pixels colour background" (background -1 for none).
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     Calls.push_back("text " + P(p) + " " + text);
   }
   int TextHeight() const override { return Height; }
+  void FontText(sketch::Pixel p, const std::string& text, const ui::Font& font, int pixels, ui::Color color,
+                std::optional<ui::Color> background) override {
+    Calls.push_back("font " + P(p) + " " + text + " " + font.Name + " " + std::to_string(pixels) + " " +
+                    std::to_string(color) + " " + (background ? std::to_string(*background) : "-1"));
+  }
   // The calls joined by " | ".
   std::string Joined() const {
     std::string out;

@@ -2,6 +2,7 @@
 // The forms the sketch reaches, created in the program's order, with the
 // interface in English; and small helpers to fill and show its store.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,21 @@ struct SketchForms {
     return world.Platform.AskedLog.empty() ? std::string() : world.Platform.AskedLog.back().text;
   }
 };
+
+// The view at scale 1 on an 800 × 600 bitmap with world (0, 0) at pixel
+// (400, 300), and no fit window: only elements are snapped to.
+inline void PlainView(TFormaSketch& s) {
+  s.BackBuffer = {800, 600};
+  s.Edit.Text = "";
+  s.EditChange();
+  s.Scale = 1;
+  s.OffsetX = 400;
+  s.OffsetY = 300;
+}
+// The mouse stands over world (x, y) of that view.
+inline void MouseOver(TFormaSketch& s, double x, double y) {
+  s.MousePixel = {static_cast<int>(std::lround(400 + x)), static_cast<int>(std::lround(300 - y))};
+}
 
 // A list's filled slots as "contour type g1 g2 g3 g4 g5 [off]" in slot order,
 // joined by " | ".

@@ -8,73 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "recording_canvas.h"
-#include "sketch_forms.h"
+#include "preview_fixture.h"
 
 namespace sketch_preview_test {
 
 using namespace sketchtest;
 using PointT = TFormaSketch::PointT;
 constexpr double kPi = std::numbers::pi;
-
-// The sketch on an 800 × 600 bitmap, world (0, 0) at (400, 300), drawing into
-// a recording canvas; colour 4 the enabled role, 7 the select role.
-struct Preview : SketchForms {
-  RecordingCanvas canvas;
-  Preview(double scale = 1) {
-    settings.ColorCursor = 1;
-    settings.ColorEnabled = 4;
-    settings.ColorSelect = 7;
-    sketch.BackBuffer = {800, 600};
-    sketch.Scale = scale;
-    sketch.OffsetX = 400;
-    sketch.OffsetY = 300;
-  }
-  // Chooses the command of the list item and types the values under their
-  // headers.
-  void Command(int item, const std::vector<std::pair<std::string, std::string>>& values = {}) {
-    sketch.ComboBoxIndex.ItemIndex = item;
-    sketch.ComboBoxIndexChange();
-    for (const auto& [name, text] : values) Type(name, text);
-  }
-  void Type(const std::string& name, const std::string& text) {
-    for (auto& column : sketch.StringGrid.Cells)
-      if (column[0] == name) {
-        column[1] = text;
-        return;
-      }
-    ADD_FAILURE() << "no column " << name;
-  }
-  // The preview with the cursor at (x, y), drawing.
-  void At(double x, double y) {
-    sketch.CursorPoint = {x, y};
-    sketch.Canvas = &canvas;
-    canvas.SetPen({9, 1, sketch::PenStyle::Solid});
-    canvas.Calls.clear();
-    canvas.Polylines.clear();
-    sketch.MeasureText1.clear();
-    sketch.MeasureText2.clear();
-    sketch.PreviewConstruction();
-    sketch.Canvas = nullptr;
-  }
-  const TFormaSketch::BoxElemT& Box() const { return sketch.Box; }
-  bool Drew(const std::string& call) const {
-    for (const auto& c : canvas.Calls)
-      if (c == call) return true;
-    return false;
-  }
-};
-
-void ExpectGeometry(const std::array<double, 5>& got, const std::array<double, 5>& want, const std::string& what) {
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << what << " value " << i;
-}
-
-// An arc's values, its angles compared as directions (2π and 0 alike).
-void ExpectArc(const std::array<double, 5>& got, const std::array<double, 5>& want, const std::string& what) {
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << what << " value " << i;
-  for (int i = 3; i < 5; ++i)
-    EXPECT_NEAR(std::remainder(got[i] - want[i], 2 * kPi), 0, 1e-4) << what << " angle " << i;
-}
 
 TEST(SketchPreviewFrame, NoCommandKeepsTheBoxAnOtherCommandClearsIt) {
   Preview f;

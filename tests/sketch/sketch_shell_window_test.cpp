@@ -25,33 +25,13 @@ namespace sketch_shell_window_test {
 
 using namespace sketchtest;
 
-// Controls that still have no handler, with the work that gives them one.
-const std::map<std::string, std::string> kPendingControls = {
-    {"PEdit", "sketch contours and ISO export"},
-    {"PEditCopy", "sketch contours and ISO export"},
-    {"PCreateBlockPoint", "sketch contours and ISO export"},
-    {"PCreateBlockCircle", "sketch contours and ISO export"},
-    {"PCreateBlockDirect", "sketch contours and ISO export"},
-    {"PCreateBlockSave", "sketch contours and ISO export"},
-    {"PCreateBlockCopy", "sketch contours and ISO export"},
-    {"PFormatIsoG17", "sketch contours and ISO export"},
-    {"PFormatIsoG18", "sketch contours and ISO export"},
-    {"PFormatIsoG19", "sketch contours and ISO export"},
-    {"PFormatIsoAll", "sketch contours and ISO export"},
-    {"ActionScanText", "sketch text tracing"},
-    {"EditScan", "sketch text tracing"},
-    {"SpeedButtonTextPos", "sketch text tracing"},
-    {"SpeedButtonTextFont", "sketch text tracing"},
-    {"SpeedButtonTextScan", "sketch text tracing"},
-    {"SpeedButtonTexClose", "sketch text tracing"},
-};
-
 // Controls that act otherwise: held zoom buttons, the fit field that fits
 // as it is typed, the buttons that open the filter menus, the toggle that
-// only the main window reads, the focus field, a button of an action.
+// only the main window reads, the focus field, a button of an action, the
+// toggle that only the ISO export reads.
 const std::set<std::string> kOtherwiseBound = {
     "SpeedButtonWindowMinus", "SpeedButtonWindowPlus", "Edit", "SpeedButtonView", "SpeedButtonEnabled",
-    "SpeedButtonParent", "SpeedButtonCursor", "EditFocus"};
+    "SpeedButtonParent", "SpeedButtonCursor", "EditFocus", "PFormatIsoAll"};
 
 bool Operable(QObject* control) {
   if (auto* a = qobject_cast<QAction*>(control)) return !a->menu() && !a->isSeparator();
@@ -72,7 +52,7 @@ struct ShellWindow : SketchForms {
   }
 };
 
-TEST(SketchShellWindow, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
+TEST(SketchShellWindow, EveryControlHasAHandler) {
   ShellWindow w;
   std::set<std::string> handled;
   for (const auto& [name, handler] : TFormaSketch::Handlers()) handled.insert(name);
@@ -84,11 +64,7 @@ TEST(SketchShellWindow, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
       continue;
     waiting.insert(name);
   }
-  for (const std::string& name : waiting) EXPECT_TRUE(kPendingControls.contains(name)) << name << " has no handler";
-  for (const auto& [name, filler] : kPendingControls) {
-    EXPECT_TRUE(waiting.contains(name)) << name << " is no longer waiting for " << filler;
-    EXPECT_FALSE(handled.contains(name)) << name;
-  }
+  for (const std::string& name : waiting) ADD_FAILURE() << name << " has no handler";
 }
 
 TEST(SketchShellWindow, ShortcutsAndTheLayoutStandAsDesigned) {

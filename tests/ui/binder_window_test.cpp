@@ -227,6 +227,19 @@ TEST(Binder, AHandlerRunsOnTheUsersActionAndTheControlShowsTheRecordAfterwards) 
   }
 }
 
+TEST(Binder, WhileRefusedTheControlsRunNoHandlerOfTheTables) {
+  Fixture f;
+  f.window.show();
+  bool busy = true;
+  f.window.binder().refuseHandlersWhile([&busy] { return busy; });
+  f.window.Run->trigger();
+  f.window.Switch->click();
+  EXPECT_TRUE(f.form.Ran.empty());
+  busy = false;
+  f.window.Run->trigger();
+  EXPECT_EQ(f.form.Ran, Log{"ActionRun"});
+}
+
 TEST(Binder, TypingWritesTheEditsRecordWithoutAHandler) {
   Fixture f;
   for (const char* letter : {"a", "b"}) {

@@ -114,6 +114,8 @@ TEST(Dialogs, AnswersAreTakenInOrderAndQuestionsRecorded) {
   p.answerFolder("/tmp/x");
   p.answerColor(0x123456);
   p.answerColor(std::nullopt);
+  p.answerFont(ui::Font{"DejaVu Sans", -20, true});
+  p.answerFont(std::nullopt);
 
   EXPECT_EQ(ui::messageBox("Save?", "Zarno", ui::Buttons::YesNoCancel), ui::idYes);
   ui::FileDialog d;
@@ -129,8 +131,15 @@ TEST(Dialogs, AnswersAreTakenInOrderAndQuestionsRecorded) {
   EXPECT_EQ(c, 0x123456);
   EXPECT_FALSE(p.chooseColor(c));
   EXPECT_EQ(c, 0x123456);
+  ui::Font f{"Tahoma", -33};
+  EXPECT_TRUE(p.chooseFont(f));
+  EXPECT_EQ(f, (ui::Font{"DejaVu Sans", -20, true}));
+  EXPECT_FALSE(p.chooseFont(f));
+  EXPECT_EQ(f.Name, "DejaVu Sans");
 
-  ASSERT_EQ(p.AskedLog.size(), 6u);
+  ASSERT_EQ(p.AskedLog.size(), 8u);
+  EXPECT_EQ(p.AskedLog[6].kind, "font");
+  EXPECT_EQ(p.AskedLog[6].text, "Tahoma");
   EXPECT_EQ(p.AskedLog[0].kind, "message");
   EXPECT_EQ(p.AskedLog[0].text, "Save?");
   EXPECT_EQ(p.AskedLog[1].kind, "open");

@@ -59,8 +59,15 @@ public:
   // each name to its handler. Add the tables before building the controls.
   template <class FormT>
   void addHandlers(FormT& form, const HandlerTable<FormT>& table) {
-    for (const auto& [name, handler] : table) handlers_.emplace(name, [&form, h = handler] { (form.*h)(); });
+    for (const auto& [name, handler] : table)
+      handlers_.emplace(name, [this, &form, h = handler] {
+        if (!refused_ || !refused_()) (form.*h)();
+      });
   }
+  // While refused answers true, the controls run none of the handlers of
+  // the tables (a long operation of the form lets events through and takes
+  // none of its commands meanwhile).
+  void refuseHandlersWhile(std::function<bool()> refused) { refused_ = std::move(refused); }
 
   // ---- Running the form's code ----
 
@@ -187,6 +194,7 @@ private:
   std::function<void()> refresh_;
   std::vector<std::function<void()>> parts_;
   std::multimap<std::string, std::function<void()>> handlers_;
+  std::function<bool()> refused_;
   std::multimap<std::string, Bound> bound_;
   QWidget* area_ = nullptr;
   int showing_ = 0;

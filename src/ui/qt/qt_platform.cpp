@@ -5,12 +5,16 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QScreen>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "ui/form.h"
@@ -159,6 +163,32 @@ bool QtPlatform::chooseColor(Color& color) {
   KeepInFront(dialog, dialog.parentWidget());
   if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid()) return false;
   color = FromQColor(dialog.selectedColor());
+  return true;
+}
+
+bool QtPlatform::chooseFont(Font& font) {
+  // Heights are pixels, as the fonts' users draw with them; the dialog
+  // offers points at the screen's resolution.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+  QFont initial(QString::fromStdString(font.Name));
+  if (font.Height != 0) initial.setPixelSize(std::abs(font.Height));
+  initial.setBold(font.Bold);
+  initial.setItalic(font.Italic);
+  initial.setUnderline(font.Underline);
+  initial.setStrikeOut(font.StrikeOut);
+  QFontDialog dialog(initial, DialogOwner());
+  KeepInFront(dialog, dialog.parentWidget());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QFont chosen = dialog.selectedFont();
+  font.Name = chosen.family().toStdString();
+  const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize()
+                                            : static_cast<int>(std::lround(chosen.pointSizeF() * dpi / 72.0));
+  font.Height = -std::max(1, pixels);
+  font.Bold = chosen.bold();
+  font.Italic = chosen.italic();
+  font.Underline = chosen.underline();
+  font.StrikeOut = chosen.strikeOut();
   return true;
 }
 

@@ -30,6 +30,7 @@ public:
   bool saveFileDialog(FileDialog& dialog) override;
   std::string chooseFolder(const std::string& startFolder) override;
   bool chooseColor(Color& color) override;
+  bool chooseFont(Font& font) override;
   bool openInShell(const std::string& path) override;
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
   std::uint32_t keyboardLayoutId() override;

@@ -3,11 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "ui/controls.h"
@@ -15,6 +20,33 @@
 #include "ui/qt/binder.h"
 
 namespace ui::qt {
+
+QVBoxLayout* CentralColumn(QMainWindow& window, const char* name) {
+  auto* centre = new QWidget(&window);
+  centre->setObjectName(name);
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  window.setCentralWidget(centre);
+  return column;
+}
+
+QWidget* StatusPanelRow(QWidget* parent, std::span<QLabel*> panels) {
+  auto* row = new QWidget(parent);
+  row->setObjectName("StatusBar");
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    auto* text = new QLabel(row);
+    text->setObjectName(QString("StatusBarPanel%1").arg(i));
+    text->setFrameShape(QFrame::StyledPanel);
+    line->addWidget(text);
+    panels[i] = text;
+  }
+  row->setFixedHeight(20);
+  return row;
+}
 
 namespace {
 QString Text(const std::string& s) { return QString::fromStdString(s); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <set>
+#include <span>
 #include <vector>
 #include <string>
 
@@ -16,11 +17,14 @@ class QAbstractButton;
 class QAction;
 class QEvent;
 class QKeySequence;
+class QLabel;
+class QMainWindow;
 class QMenu;
 class QObject;
 class QString;
 class QTableView;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace ui {
@@ -28,6 +32,13 @@ struct Action;
 }  // namespace ui
 
 namespace ui::qt {
+
+// The central widget of a main window under name: a column without margins
+// or spacing that the window fills from the top.
+QVBoxLayout* CentralColumn(QMainWindow& window, const char* name);
+// A status bar 20 pixels high, named StatusBar, of framed panels named
+// StatusBarPanel0, StatusBarPanel1, ... filled into panels.
+QWidget* StatusPanelRow(QWidget* parent, std::span<QLabel*> panels);
 
 // Moves the window to the middle of the screen's free area.
 void CenterOnScreen(QWidget* window);

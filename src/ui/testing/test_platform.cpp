@@ -125,6 +125,7 @@ void TestPlatform::answerFile(std::string fileName, int filterIndex) {
 }
 void TestPlatform::answerFolder(std::string folder) { folders_.push_back(std::move(folder)); }
 void TestPlatform::answerColor(std::optional<Color> color) { colors_.push_back(color); }
+void TestPlatform::answerFont(std::optional<Font> font) { fonts_.push_back(std::move(font)); }
 
 Answer TestPlatform::messageBox(const std::string& text, const std::string& caption, Buttons buttons,
                                 MessageKind) {
@@ -181,6 +182,19 @@ bool TestPlatform::chooseColor(Color& color) {
   return true;
 }
 
+bool TestPlatform::chooseFont(Font& font) {
+  AskedLog.push_back({"font", font.Name, ""});
+  if (fonts_.empty()) {
+    ADD_FAILURE() << "font dialog without a scripted answer";
+    return false;
+  }
+  auto f = fonts_.front();
+  fonts_.pop_front();
+  if (!f) return false;
+  font = *f;
+  return true;
+}
+
 bool TestPlatform::openInShell(const std::string& path) {
   ShellOpened.push_back(path);
   return ShellSucceeds;
@@ -206,6 +220,7 @@ void TestPlatform::expectAllUsed() {
   EXPECT_TRUE(files_.empty()) << files_.size() << " file answers left unused";
   EXPECT_TRUE(folders_.empty()) << folders_.size() << " folder answers left unused";
   EXPECT_TRUE(colors_.empty()) << colors_.size() << " colour answers left unused";
+  EXPECT_TRUE(fonts_.empty()) << fonts_.size() << " font answers left unused";
 }
 
 }  // namespace ui::testing

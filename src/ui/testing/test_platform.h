@@ -45,7 +45,7 @@ public:
 
   // Dialogs: answers are taken in order; each question is recorded.
   struct Asked {
-    std::string kind;  // "message", "open", "save", "folder", "color"
+    std::string kind;  // "message", "open", "save", "folder", "color", "font"
     std::string text;
     std::string caption;
   };
@@ -54,6 +54,7 @@ public:
   void answerFile(std::string fileName, int filterIndex = 0);  // "" cancels
   void answerFolder(std::string folder);                       // "" cancels
   void answerColor(std::optional<Color> color);                // nullopt cancels
+  void answerFont(std::optional<Font> font);                   // nullopt cancels
 
   // Shell: recorded; the layout id and version values are set by the test.
   std::vector<std::string> ShellOpened;
@@ -78,6 +79,7 @@ public:
   bool saveFileDialog(FileDialog& dialog) override;
   std::string chooseFolder(const std::string& startFolder) override;
   bool chooseColor(Color& color) override;
+  bool chooseFont(Font& font) override;
   bool openInShell(const std::string& path) override;
   bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
   std::uint32_t keyboardLayoutId() override { return LayoutId; }
@@ -103,6 +105,7 @@ private:
   std::deque<std::pair<std::string, int>> files_;
   std::deque<std::string> folders_;
   std::deque<std::optional<Color>> colors_;
+  std::deque<std::optional<Font>> fonts_;
 };
 
 // A FormView that records what the form asked of it.

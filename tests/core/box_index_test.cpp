@@ -1,20 +1,21 @@
 // The index of world boxes that tells which shapes a view may show: it must
 // name exactly the boxes that looking at each one would, in order.
-#include "ui/paint/box_index.h"
+#include "core/box_index.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
 
-namespace box_index_paint_test {
+namespace box_index_test {
 
-using ui::paint::AffineView;
-using ui::paint::BoxIndex;
-using ui::paint::WorldBox;
+using kernel::AffineView;
+using kernel::BoxIndex;
+using kernel::WorldBox;
 
 constexpr double kMargin = 16;
 constexpr int kWidth = 200, kHeight = 100;
@@ -162,6 +163,60 @@ TEST(BoxIndex, AgreesWithLookingAtEveryBoxOnRandomDrawingsAndViews) {
   }
 }
 
+// The boxes near a point, seen from above: those within the distance of it,
+// ascending, those that may be anywhere always, those drawing nothing never.
+TEST(BoxIndex, NamesTheBoxesWithinADistanceOfAPoint) {
+  struct Case {
+    const char* name;
+    double x, y, distance;
+    std::vector<std::int32_t> named;
+  } cases[] = {
+      {"inside the first box", 15, 15, 0, {1, 3}},
+      {"exactly the distance to the right", 25, 15, 5, {1, 3}},
+      {"just short of it", 25, 15, 4.9, {3}},
+      {"off a corner, by the diagonal", 23, 24, 5, {1, 3}},
+      {"off a corner, short of the diagonal", 23, 24, 4.9, {3}},
+      {"between both boxes", 60, 15, 40, {1, 2, 3}},
+      {"heights do not count", 100, 15, 0, {2, 3}},
+  };
+  BoxIndex index;
+  index.AddNothing();
+  index.Add({10, 10, 0, 20, 20, 0});
+  index.Add({100, 10, -50, 110, 20, -40});
+  index.AddAnywhere();
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> numbers;
+    index.Within(c.x, c.y, c.distance, numbers);
+    EXPECT_EQ(numbers, c.named) << c.name;
+  }
+
+  // On random drawings, what looking at every box gives.
+  std::mt19937 random(74);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int drawing = 0; drawing < 10; ++drawing) {
+    BoxIndex many;
+    std::vector<WorldBox> boxes;
+    const int count = 100 + static_cast<int>(unit(random) * 2000);
+    for (int i = 0; i < count; ++i) {
+      const double size = unit(random) < 0.1 ? 800 * unit(random) : 10 * unit(random);
+      const double x = 1000 * unit(random), y = 600 * unit(random);
+      boxes.push_back({x, y, 0, x + size * unit(random), y + size * unit(random), 0});
+      many.Add(boxes.back());
+    }
+    for (int look = 0; look < 30; ++look) {
+      const double x = 1200 * unit(random) - 100, y = 800 * unit(random) - 100, distance = 100 * unit(random);
+      std::vector<std::int32_t> expected, numbers;
+      for (int i = 0; i < count; ++i) {
+        const WorldBox& b = boxes[static_cast<std::size_t>(i)];
+        const double gapX = std::max({b.minX - x, x - b.maxX, 0.0}), gapY = std::max({b.minY - y, y - b.maxY, 0.0});
+        if (gapX * gapX + gapY * gapY <= distance * distance) expected.push_back(i);
+      }
+      many.Within(x, y, distance, numbers);
+      ASSERT_EQ(numbers, expected) << "drawing " << drawing << ", look " << look;
+    }
+  }
+}
+
 TEST(BoxIndex, ClearingForgetsTheBoxesAndAddingAfterALookCounts) {
   const AffineView view = Plain(1, 0, 100);
   BoxIndex index;
@@ -183,4 +238,4 @@ TEST(BoxIndex, ClearingForgetsTheBoxesAndAddingAfterALookCounts) {
   EXPECT_EQ(numbers, std::vector<std::int32_t>{2});
 }
 
-}  // namespace box_index_paint_test
+}  // namespace box_index_test

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ui::paint {
+namespace kernel {
 
 // A box in the world (minimum and maximum corner).
 struct WorldBox {
@@ -33,6 +33,8 @@ public:
   void AddAnywhere();
   void AddNothing();
   std::int32_t Size() const { return static_cast<std::int32_t>(boxes_.size()); }
+  // Room for n numbers in all, so that adding them does not move the boxes.
+  void Reserve(std::int32_t n) { boxes_.reserve(static_cast<std::size_t>(n)); }
 
   // The numbers whose box, mapped by view and widened by margin pixels on
   // every side, meets the picture of width x height, ascending, into
@@ -42,7 +44,15 @@ public:
   bool Meeting(const AffineView& view, int width, int height, double margin,
                std::vector<std::int32_t>& numbers) const;
 
+  // The numbers whose box, looked at from above (Z aside), comes within
+  // distance of the point (x, y), ascending, those that may be anywhere
+  // always among them.
+  void Within(double x, double y, double distance, std::vector<std::int32_t>& numbers) const;
+
 private:
+  void Mark(std::int32_t i) const;
+  // The numbers marked in marks_, ascending, with those that may be anywhere.
+  void Marked(std::vector<std::int32_t>& numbers) const;
   // Rounded outwards to floats; a shape that draws nothing has a minimum X
   // that is not a number, one that may be anywhere the largest floats.
   struct Box {
@@ -72,4 +82,4 @@ private:
   mutable std::vector<std::uint64_t> marks_;
 };
 
-}  // namespace ui::paint
+}  // namespace kernel

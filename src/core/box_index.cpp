@@ -1,4 +1,4 @@
-#include "ui/paint/box_index.h"
+#include "core/box_index.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace ui::paint {
+namespace kernel {
 
 namespace {
 
@@ -148,20 +148,45 @@ bool BoxIndex::Meeting(const AffineView& view, int width, int height, double mar
   if (inside(Map(view, all_))) return false;
   if (!sorted_) Sort();
   marks_.assign((boxes_.size() + 63) / 64, 0);
-  auto mark = [this](std::int32_t i) { marks_[static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1} << (i & 63); };
   for (const Cell& cell : cells_) {
     if (cell.first == cell.end) continue;
     const PixelRange r = Map(view, cell.box);
     if (!meets(r)) continue;
     const bool all = inside(r);
     for (auto k = static_cast<std::size_t>(cell.first); k < static_cast<std::size_t>(cell.end); ++k)
-      if (all || meets(Map(view, memberBoxes_[k]))) mark(members_[k]);
+      if (all || meets(Map(view, memberBoxes_[k]))) Mark(members_[k]);
   }
-  for (std::int32_t i : anywhere_) mark(i);
-  for (std::size_t word = 0; word < marks_.size(); ++word)
-    for (std::uint64_t bits = marks_[word]; bits != 0; bits &= bits - 1)
-      numbers.push_back(static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+  Marked(numbers);
   return true;
 }
 
-}  // namespace ui::paint
+void BoxIndex::Within(double x, double y, double distance, std::vector<std::int32_t>& numbers) const {
+  numbers.clear();
+  if (!sorted_) Sort();
+  marks_.assign((boxes_.size() + 63) / 64, 0);
+  auto near = [&](const auto& b) {
+    const double gapX = std::max({b.minX - x, x - b.maxX, 0.0});
+    const double gapY = std::max({b.minY - y, y - b.maxY, 0.0});
+    return gapX * gapX + gapY * gapY <= distance * distance;
+  };
+  if (allUsed_)
+    for (const Cell& cell : cells_) {
+      if (cell.first == cell.end || !near(cell.box)) continue;
+      for (auto k = static_cast<std::size_t>(cell.first); k < static_cast<std::size_t>(cell.end); ++k)
+        if (near(memberBoxes_[k])) Mark(members_[k]);
+    }
+  Marked(numbers);
+}
+
+void BoxIndex::Mark(std::int32_t i) const {
+  marks_[static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1} << (i & 63);
+}
+
+void BoxIndex::Marked(std::vector<std::int32_t>& numbers) const {
+  for (std::int32_t i : anywhere_) Mark(i);
+  for (std::size_t word = 0; word < marks_.size(); ++word)
+    for (std::uint64_t bits = marks_[word]; bits != 0; bits &= bits - 1)
+      numbers.push_back(static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+}
+
+}  // namespace kernel
