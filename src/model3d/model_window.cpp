@@ -465,6 +465,20 @@ void TFormaModelWindow::buildToolBar() {
       binder().run([&f] { f.Repaint(); });
     });
   });
+  // A slot button's caption, weight and colour tell its slot's state.
+  b.addRefreshPart([slotPanel, &f] {
+    for (std::size_t n = 0; n < f.SpeedButton.size(); ++n) {
+      const TFormaModel::SlotButton& state = f.SpeedButton[n];
+      auto* tool = Named<QToolButton>(slotPanel, ("SpeedButton" + std::to_string(n)).c_str());
+      if (!state.Caption.empty()) tool->setText(QString::fromStdString(state.Caption));
+      QFont font = tool->font();
+      font.setBold(state.Bold);
+      tool->setFont(font);
+      QPalette palette = tool->palette();
+      palette.setColor(QPalette::ButtonText, ui::qt::ToQColor(state.FontColor));
+      tool->setPalette(palette);
+    }
+  });
   f.ShowSlotMenu = [slotPanel, slotMenu](int slot) {
     auto* tool = Named<QToolButton>(slotPanel, ("SpeedButton" + std::to_string(slot)).c_str());
     slotMenu->popup(tool->mapToGlobal(QPoint(0, tool->height())));

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QToolButton>
 #include <QWidget>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -220,6 +221,19 @@ TEST(ModelControls, TheSlotMenuKeepsItsSlotOnlyWhileItIsOpen) {
   QApplication::processEvents();
   EXPECT_EQ(w.model.TransformSlots[3][0], 0);
   EXPECT_EQ(w.model.SpeedButton[3].Caption, "3..");
+  // The stored slot's button in bold, the selected one in red (to look at).
+  w.model.SelectSlot(5);
+  menu->hide();
+  w.window.refresh();
+  auto* stored = w.window.findChild<QToolButton*>("SpeedButton3");
+  auto* selected = w.window.findChild<QToolButton*>("SpeedButton5");
+  EXPECT_EQ(stored->text(), "3..");
+  EXPECT_TRUE(stored->font().bold());
+  EXPECT_FALSE(selected->font().bold());
+  EXPECT_EQ(selected->palette().color(QPalette::ButtonText), QColor(Qt::red));
+  EXPECT_EQ(stored->palette().color(QPalette::ButtonText), QColor(Qt::black));
+  if (const char* path = std::getenv("ZARNO_MODEL_PNG"))
+    w.window.findChild<QWidget*>("PanelTransform")->grab().save(QString(path) + "-slots.png");
   w.window.hide();
 }
 
