@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 targets=(contour_text keyword_value geometry_text settings_file text_file engraving_font translation kernel
-         stl_file step_file sketch_file process_list nc_generators project_file dxf_file nc_program)
+         stl_file step_file sketch_file process_list nc_generators project_file dxf_file nc_program slot_file)
 if [ $# -eq 0 ]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -62,6 +62,7 @@ case $target in
   translation) { printf '9648\nGerman\n'; head -c 4000 resources/translation.txt; } > "$seeds/1" ;;
   stl_file) cp tests/data/model3d/*.stl "$seeds/" ;;
   step_file) cp tests/data/step/*.stp "$seeds/" ;;
+  slot_file) cp tests/data/model3d/*.trs "$seeds/" ;;
   sketch_file)
     # The first byte chooses a sketch file (even) or a contour text (odd).
     printf '\000%s\r\n%s\r\n' '0 1 0 0 12.5 -3 0  0' '3 2 5 5 10 0 1.5  0' > "$seeds/writer"

@@ -704,6 +704,64 @@ public:
   void ResetAllSlots();
   void UpdateSlotButtons();
 
+  // The slot buttons' menu.
+  ui::Action TransInsert, TransActiv, TransClear, TransClearAll;
+  // A slot button: selects its slot; the window then opens the slot menu.
+  template <int Slot>
+  void SpeedButtonSlotClick() { SelectSlot(Slot); }
+  void SelectSlot(int Slot);
+  // Opens the slot menu below the slot's button; set by the window.
+  std::function<void(int Slot)> ShowSlotMenu;
+  // The slot menu's items enabled for the selected slot.
+  void PopupMenuTransformChange();
+  void TransInsertClick();
+  void TransActivClick();
+  void TransClearClick();
+  void TransClearAllClick();
+  void SpeedButtonTransReferClick();
+  void TransEditClick();
+  void TransSaveClick();
+  void TransOpenClick();
+  // Back to the placement after the load: no slot selected or active, no
+  // contours compiled, no turn recorded.
+  void ReturnToReference();
+  // Compiles the active slot's text into the contour store.
+  void CompileActiveSlot();
+  // The proposed slot file: the model file with its extension cut, ".trs".
+  std::string ProposedSlotFile() const;
+
+  // ---- Placing the model (model_placement.cpp) ----
+
+  // Which rotations the plane command may use.
+  enum class PlanAxesT { AB, AOnly, BOnly };
+  // The picked plane face becomes horizontal.
+  void NullPlanClick(PlanAxesT Axes = PlanAxesT::AB);
+  template <PlanAxesT Axes>
+  void NullPlanItemClick() { NullPlanClick(Axes); }
+  // Collects three points of a plane face; the third places the model.
+  void NullPlanPolyClick();
+  // The picked point gets the typed coordinates.
+  void NullPointClick();
+  // Turns the model by typed angles about X, Y and Z.
+  void NullAngClick();
+  // Turns the picked edge about Z to a typed direction.
+  void NullLineClick();
+  // Records a turn of the model about X by A, then Y by B, then Z by C in
+  // PlacementRotation and CurrentAngles.
+  void ComposePlacement(double A, double B, double C);
+
+  // The whole rotation applied since the last reset, row by row; CurrentAngles
+  // holds its decomposition, so that one turn X, Y, Z by them reproduces it.
+  std::array<double, 9> PlacementRotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+private:
+  // No placement while a slot is selected or a load runs.
+  bool PlacementRefused() const { return SelectedSlot != -1 || PanelProgress.Visible; }
+  // What every placement command does last.
+  void EndPlacement();
+
+public:
+
 private:
   // ReadStlAscii's work on the text of Source, which it reads twice.
   bool ReadStlLines(StlSourceT& Source);

@@ -273,6 +273,7 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
 TFormaModelWindow::~TFormaModelWindow() {
   Form.ClearViewBuffers = nullptr;
   Form.ShowWaitCursor = nullptr;
+  Form.ShowSlotMenu = nullptr;
   Form.DrawFrameNow = nullptr;
 }
 
@@ -364,7 +365,10 @@ void TFormaModelWindow::buildMenus() {
 
   // The slot buttons' menu.
   b.action("TransEdit", &f.TransEdit);
-  for (const char* name : {"TransInsert", "TransActiv", "TransClear", "TransClearAll"}) b.action(name, nullptr);
+  b.action("TransInsert", &f.TransInsert);
+  b.action("TransActiv", &f.TransActiv);
+  b.action("TransClear", &f.TransClear);
+  b.action("TransClearAll", &f.TransClearAll);
   b.action("TransActivReturn", &f.TransActivReturn);
   Fill(this, b.menu(this, "PopupMenuTransform", nullptr),
        {"TransInsert", "TransActiv", "TransActivReturn", "-", "TransEdit", "-", "TransClear", "TransClearAll"});
@@ -448,6 +452,37 @@ void TFormaModelWindow::buildToolBar() {
     connect(tool, &QToolButton::clicked, this,
             [tool, drop] { drop->popup(tool->mapToGlobal(QPoint(0, tool->height()))); });
   }
+
+  // A slot button opens the slot menu below it when it has selected its
+  // slot. While the menu is open the repaint keeps the selection; a menu
+  // closed without a command drops it at the next repaint, which runs after
+  // the command a click on an item started.
+  QMenu* slotMenu = Named<QMenu>(this, "PopupMenuTransform");
+  connect(slotMenu, &QMenu::aboutToShow, this, [&f] { f.PopupMenuTransformShowing = true; });
+  connect(slotMenu, &QMenu::aboutToHide, this, [this, &f] {
+    QTimer::singleShot(0, this, [this, &f] {
+      f.PopupMenuTransformShowing = false;
+      binder().run([&f] { f.Repaint(); });
+    });
+  });
+  // A slot button's caption, weight and colour tell its slot's state.
+  b.addRefreshPart([slotPanel, &f] {
+    for (std::size_t n = 0; n < f.SpeedButton.size(); ++n) {
+      const TFormaModel::SlotButton& state = f.SpeedButton[n];
+      auto* tool = Named<QToolButton>(slotPanel, ("SpeedButton" + std::to_string(n)).c_str());
+      if (!state.Caption.empty()) tool->setText(QString::fromStdString(state.Caption));
+      QFont font = tool->font();
+      font.setBold(state.Bold);
+      tool->setFont(font);
+      QPalette palette = tool->palette();
+      palette.setColor(QPalette::ButtonText, ui::qt::ToQColor(state.FontColor));
+      tool->setPalette(palette);
+    }
+  });
+  f.ShowSlotMenu = [slotPanel, slotMenu](int slot) {
+    auto* tool = Named<QToolButton>(slotPanel, ("SpeedButton" + std::to_string(slot)).c_str());
+    slotMenu->popup(tool->mapToGlobal(QPoint(0, tool->height())));
+  };
 }
 
 void TFormaModelWindow::buildToolBoxes() {

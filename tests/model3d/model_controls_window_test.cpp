@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QToolButton>
 #include <QWidget>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -26,39 +27,11 @@
 
 namespace model_controls_window_test {
 
-const char* const kPlacing = "85: Placing the model and transformation slots with their contours and the .trs file";
 const char* const kContours =
     "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank";
 const char* const kNoPart = "no command is given for it";
 
 const std::map<std::string, const char*> kPendingControls = {
-    {"NullPlan", kPlacing},
-    {"NullPlanA0", kPlacing},
-    {"NullPlanB0", kPlacing},
-    {"NullPlanPoly", kPlacing},
-    {"NullLine", kPlacing},
-    {"NullAng", kPlacing},
-    {"NullPoint", kPlacing},
-    {"TransOpen", kPlacing},
-    {"TransSave", kPlacing},
-    {"TransInsert", kPlacing},
-    {"TransActiv", kPlacing},
-    {"TransActivReturn", kPlacing},
-    {"TransClear", kPlacing},
-    {"TransClearAll", kPlacing},
-    {"TransEdit", kPlacing},
-    {"SpeedButtonTransRefer", kPlacing},
-    {"SpeedButton0", kPlacing},
-    {"SpeedButton1", kPlacing},
-    {"SpeedButton2", kPlacing},
-    {"SpeedButton3", kPlacing},
-    {"SpeedButton4", kPlacing},
-    {"SpeedButton5", kPlacing},
-    {"SpeedButton6", kPlacing},
-    {"SpeedButton7", kPlacing},
-    {"SpeedButton8", kPlacing},
-    {"SpeedButton9", kPlacing},
-    {"SpeedButton10", kPlacing},
     {"PBlockSelectModelPlan", kContours},
     {"PBlockSelectModelPlanAll", kContours},
     {"PBlockSelectModelTop", kContours},
@@ -202,6 +175,65 @@ TEST(ModelControls, MouseWheelAndKeysOnTheViewReachTheFormsHandlers) {
   QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   QApplication::sendEvent(focus, &left);
   EXPECT_EQ(w.model.PanX, -50);
+  w.window.hide();
+}
+
+// A slot button selects its slot and opens the slot menu below it; the
+// repaint keeps the selection while the menu is open and drops it once the
+// menu has closed without a command.
+TEST(ModelControls, TheSlotMenuKeepsItsSlotOnlyWhileItIsOpen) {
+  Shown w;
+  ASSERT_TRUE(w.model.AppendFace());
+  w.model.Faces[1].Planar = 1;
+  w.window.resize(1000, 700);
+  w.window.show();
+  w.window.refresh();
+  QApplication::processEvents();
+  auto* button = w.window.findChild<QAbstractButton*>("SpeedButton3");
+  auto* menu = w.window.findChild<QMenu*>("PopupMenuTransform");
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(button->isVisible() && button->isEnabled());
+  button->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(w.model.SelectedSlot, 3);
+  EXPECT_TRUE(w.model.PopupMenuTransformShowing);
+  w.model.FormPaint();
+  EXPECT_EQ(w.model.SelectedSlot, 3) << "a repaint under the open menu";
+  EXPECT_TRUE(w.window.findChild<QAction*>("TransEdit")->isEnabled());
+
+  menu->hide();
+  QApplication::processEvents();
+  EXPECT_FALSE(w.model.PopupMenuTransformShowing);
+  w.model.FormPaint();
+  EXPECT_EQ(w.model.SelectedSlot, -1);
+  EXPECT_EQ(w.model.PopupMenuTransform.Tag, 0);
+
+  // A command of the menu runs on its slot before the selection is dropped.
+  w.model.CurrentAngles = {0, 0, 0};
+  button->click();
+  QApplication::processEvents();
+  QAction* store = w.window.findChild<QAction*>("TransInsert");
+  ASSERT_TRUE(store->isEnabled());
+  menu->hide();
+  store->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(w.model.TransformSlots[3][0], 0);
+  EXPECT_EQ(w.model.SpeedButton[3].Caption, "3..");
+  // The stored slot's button in bold, the selected one in red (to look at).
+  w.model.SelectSlot(5);
+  menu->hide();
+  w.window.refresh();
+  auto* stored = w.window.findChild<QToolButton*>("SpeedButton3");
+  auto* selected = w.window.findChild<QToolButton*>("SpeedButton5");
+  EXPECT_EQ(stored->text(), "3..");
+  EXPECT_TRUE(stored->font().bold());
+  EXPECT_FALSE(selected->font().bold());
+  EXPECT_EQ(selected->palette().color(QPalette::ButtonText), QColor(Qt::red));
+  EXPECT_EQ(stored->palette().color(QPalette::ButtonText), QColor(Qt::black));
+  if (const char* path = std::getenv("ZARNO_MODEL_PNG"))
+    w.window.findChild<QWidget*>("PanelTransform")->grab().save(QString(path) + "-slots.png");
   w.window.hide();
 }
 
