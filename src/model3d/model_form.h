@@ -523,6 +523,9 @@ public:
   void FormActivate();
   void FormClick();
   void FormMouseActivate();
+  // "Цвет" here brings the colour box to the front whether it opens or
+  // closes, so it comes back above the other boxes.
+  void SpeedButtonColorClick();
   void FormClose();
   void FormCloseQuery(bool& CanClose);
   void ClampZoom();

@@ -199,6 +199,11 @@ void TFormaModel::FormClick() {
 
 void TFormaModel::FormMouseActivate() { SetCaption(OpenDialog.FileName); }
 
+void TFormaModel::SpeedButtonColorClick() {
+  ColorEditor::SpeedButtonColorClick();
+  ColorBoxToFront = true;
+}
+
 void TFormaModel::FormClose() {
   if (TFormaManager* manager = FormaManager.ifCreated()) manager->Hide();
   if (TFormaSettings* settings = FormaSettings.ifCreated()) settings->Hide();

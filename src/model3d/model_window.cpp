@@ -712,6 +712,8 @@ void TFormaModelWindow::mouseOnView(QEvent* event) {
   const QPoint p = e->position().toPoint();
   switch (event->type()) {
     case QEvent::MouseButtonPress:
+      // A press that activates the window first names the file in its caption.
+      if (!isActiveWindow()) run([this] { Form.FormMouseActivate(); });
       run([&] { Form.FormMouseDown(ShiftOfEvent(e), p.x(), p.y()); });
       if (e->button() == Qt::LeftButton) run([this] { Form.FormClick(); });
       break;

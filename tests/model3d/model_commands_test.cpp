@@ -315,6 +315,16 @@ TEST(ModelCommands, TheColourEditorWritesTheSevenModelColours) {
   EXPECT_NE(w.settings.ColorAxesY, 0x010203);
 }
 
+TEST(ModelCommands, TheColourButtonBringsTheColourBoxToTheFrontWhenItOpensAndWhenItCloses) {
+  Window w;
+  for (bool visible : {true, false}) {
+    w.model.ColorBoxToFront = false;
+    w.model.SpeedButtonColorClick();
+    EXPECT_EQ(w.model.GroupBoxColor.Visible, visible);
+    EXPECT_TRUE(w.model.ColorBoxToFront) << visible;
+  }
+}
+
 TEST(ModelCommands, LanguageHelpFileManagerAndClose) {
   Window w;
   TFormaInfo& info = w.world.create<TFormaInfo>();
