@@ -532,6 +532,10 @@ public:
   void ScrollBarRotAScroll();
   void ScrollBarScaleXEnter();
   void ScrollBarScaleXScroll();
+  // The bars of the hidden test panel and the text bar only draw again.
+  void ScrollBarTestScroll();
+  void ScrollBarSectorScroll();
+  void ScrollBarTextScroll();
   void ScrollBarScaleXExit();
   // Scenes.
   void PScenePolClick();

@@ -243,6 +243,10 @@ void TFormaModel::ScrollBarScaleXScroll() {
   Repaint();
 }
 
+void TFormaModel::ScrollBarTestScroll() { Repaint(); }
+void TFormaModel::ScrollBarSectorScroll() { Repaint(); }
+void TFormaModel::ScrollBarTextScroll() { Repaint(); }
+
 void TFormaModel::ScrollBarScaleXExit() {
   ScrollBarScaleX.Visible = false;
   FormClick();

@@ -325,6 +325,16 @@ TEST(ModelCommands, TheColourButtonBringsTheColourBoxToTheFrontWhenItOpensAndWhe
   }
 }
 
+TEST(ModelCommands, TheHiddenTestBarsAndTheTextBarDrawAgain) {
+  Window w;
+  for (void (TFormaModel::*bar)() :
+       {&TFormaModel::ScrollBarTestScroll, &TFormaModel::ScrollBarSectorScroll, &TFormaModel::ScrollBarTextScroll}) {
+    const int repaints = w.view.Repaints;
+    (w.model.*bar)();
+    EXPECT_EQ(w.view.Repaints, repaints + 1);
+  }
+}
+
 TEST(ModelCommands, LanguageHelpFileManagerAndClose) {
   Window w;
   TFormaInfo& info = w.world.create<TFormaInfo>();
