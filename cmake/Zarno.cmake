@@ -110,8 +110,15 @@ function(_zarno_test_exe name sources main)
   # Fixtures are found by an absolute path: __FILE__ may be relative when a
   # compiler cache rewrites paths.
   target_compile_definitions(${name} PRIVATE ZARNO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  # Tests that make OpenGL contexts on the one virtual X server run one at a
+  # time: made side by side, a context now and then could not be made.
+  set(gl_tests test_model3d_paint test_model3d_view test_model3d_ui test_xcb test_app)
+  set(lock "")
+  if(name IN_LIST gl_tests)
+    set(lock RESOURCE_LOCK opengl)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 120
+    PROPERTIES TIMEOUT 120 ${lock}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
