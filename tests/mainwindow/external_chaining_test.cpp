@@ -17,6 +17,7 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/input_form.h"
+#include "external_view_world.h"
 #include "mainwindow/main_form.h"
 #include "support/input_answer.h"
 #include "support/vector_geometry.h"
@@ -41,33 +42,17 @@ E Arc(double cx, double cy, double r, double a1, double a2) {
   return e;
 }
 
-// A plain view: world (x, y) lies at pixel (400 + x, 300 - y); the source
-// is shown and the view painted, so that its elements take part.
-struct ChainWorld {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaInput& input = world.create<TFormaInput>();
+// The source is shown and the view painted, so that its elements take part.
+struct ChainWorld : ExternalViewWorld {
   VectorGeometry* source = nullptr;
 
   explicit ChainWorld(std::int32_t kind = TForma::kDxfPick, std::vector<E> elements = {}) {
-    main.BitmapWidth = 800;
-    main.BitmapHeight = 600;
-    main.ViewAnchorX = 400;
-    main.ViewAnchorY = 300;
-    main.ViewScale = 1;
-    main.ViewReady = 1;
     auto g = std::make_unique<VectorGeometry>();
     for (const E& e : elements) g->Add(e);
     source = g.get();
     (kind == TForma::kModelPick    ? main.ModelGeometry
      : kind == TForma::kSketchPick ? main.SketchGeometry
                                    : main.DxfGeometry) = std::move(g);
-  }
-  void MouseAt(double x, double y) {
-    main.MouseX = static_cast<int>(std::lround(400 + x));
-    main.MouseY = static_cast<int>(std::lround(300 - y));
   }
   std::vector<Row> BufferRows() const {
     std::vector<Row> rows;

@@ -17,6 +17,7 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/input_form.h"
+#include "external_view_world.h"
 #include "mainwindow/main_form.h"
 #include "support/vector_geometry.h"
 #include "support/world.h"
@@ -33,22 +34,10 @@ E Circle(double cx, double cy, double r, double a1 = 0, double a2 = 0) {
   return e;
 }
 
-// A plain view: world (x, y) lies at pixel (400 + x, 300 - y).
-struct HoleWorld {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaInput& input = world.create<TFormaInput>();
+struct HoleWorld : ExternalViewWorld {
   std::array<VectorGeometry*, 2> sources{};  // DXF, model
 
   explicit HoleWorld(std::vector<E> dxf, std::vector<E> model = {}) {
-    main.BitmapWidth = 800;
-    main.BitmapHeight = 600;
-    main.ViewAnchorX = 400;
-    main.ViewAnchorY = 300;
-    main.ViewScale = 1;
-    main.ViewReady = 1;
     auto d = std::make_unique<VectorGeometry>();
     for (const E& e : dxf) d->Add(e);
     sources[0] = d.get();
@@ -61,10 +50,6 @@ struct HoleWorld {
     }
   }
   VectorGeometry& dxf() { return *sources[0]; }
-  void MouseAt(double x, double y) {
-    main.MouseX = static_cast<int>(std::lround(400 + x));
-    main.MouseY = static_cast<int>(std::lround(300 - y));
-  }
   std::vector<Segment> Lines() const {
     std::vector<Segment> lines;
     for (std::int32_t i = 1; i <= main.Buffer.Count; ++i)
