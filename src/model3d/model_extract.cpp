@@ -42,6 +42,7 @@ double Distance(double x1, double y1, double x2, double y2) { return kernel::Dis
 // that is not a number equals nothing, as under ==, and is never stored.
 class ExactElements {
 public:
+  explicit ExactElements(std::size_t expected) { counts_.reserve(expected); }
   bool HoldsLine(const Values& g) const { return Holds(kLineType, g) || Holds(kLineType, {g[2], g[3], g[0], g[1], g[4]}); }
   bool HoldsArc(const Values& g) const { return Holds(kArcType, g) || Holds(kArcType, {g[0], g[1], -g[2], g[4], g[3]}); }
   void Add(const ElementT& e) { ++counts_[{e.ElementType, e.Geometry}]; }
@@ -75,6 +76,7 @@ private:
 // the tolerance of its own.
 class OpenArcs {
 public:
+  explicit OpenArcs(std::size_t expected) { cells_.reserve(expected); }
   void Add(std::int32_t index, double cx, double cy) { cells_[Cell(cx, cy)].push_back(index); }
   void Remove(std::int32_t index, double cx, double cy) {
     const auto found = cells_.find(Cell(cx, cy));
@@ -145,8 +147,10 @@ bool TFormaModel::ExtractPlaneElements() {
   const double pickedZ = PickedPoint.Z;
   auto atHeight = [&](double z) { return !atPickedHeight || std::fabs(pickedZ - z) <= kExtractTolerance; };
 
-  ExactElements stored;
-  OpenArcs open;
+  // Room for as many elements as the edges can give and the store can take.
+  const auto edges = static_cast<std::size_t>(std::max(LineEdgeCount, 0)) + static_cast<std::size_t>(std::max(CircleEdgeCount, 0));
+  ExactElements stored(std::min(edges, static_cast<std::size_t>(ExtractedElementLimit)));
+  OpenArcs open(std::min(static_cast<std::size_t>(std::max(CircleEdgeCount, 0)), static_cast<std::size_t>(ExtractedElementLimit)));
   bool appended = false;
   auto append = [&](double type, const Values& g, double z) {
     if (!AppendExtractedElement()) return false;

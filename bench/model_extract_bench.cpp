@@ -1,0 +1,86 @@
+// Plane extraction of every horizontal edge ("Все элементы параллельно
+// горизонтальной плоскости") from the STEP load benchmark's plates with N and
+// 4N holes (bench/step_writer's mixed plates: three diameters, every third
+// hole countersunk). Both plates stay loaded, their model arrays swapped in
+// turn, and each iteration extracts from the one and then the other. Every
+// time is the thread's processor time and the fastest of its runs. Counters:
+// time(4N)/time(N) (target at most 4.5: the duplicate test and the search
+// for the arc a half circle closes must not look at every stored element),
+// the times, the edges read and the elements kept at each size. Without
+// OpenCascade there is no writer and so no plate; a plate written by hand
+// into the build folder is still timed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "model3d/model_form.h"
+#include "step_loads.h"
+#include "step_plates.h"
+#include "thread_clock.h"
+
+namespace {
+
+constexpr int kHoles[] = {484, 1'936};
+constexpr int kRuns = 5;
+
+// The fastest of a few extractions of what the model holds now.
+Duration ExtractFastest(TFormaModel& model) {
+  Duration best{};
+  for (int run = 0; run < kRuns; ++run) {
+    const auto t0 = ThreadClock::now();
+    model.ExtractPlaneElements();
+    const Duration time = ThreadClock::now() - t0;
+    if (run == 0 || time < best) best = time;
+  }
+  return best;
+}
+
+void BM_ModelExtractPlane(benchmark::State& state) {
+  for (const int holes : kHoles) {
+#ifdef ZARNO_STEP_WRITER
+    if (!MakeStepPlate("mixed", holes)) {
+      state.SkipWithError("bench/step_writer could not write the plates");
+      return;
+    }
+#endif
+    if (!std::filesystem::exists(StepPlateFile("mixed", holes))) {
+      state.SkipWithError("no plates (bench/step_writer needs OpenCascade)");
+      return;
+    }
+  }
+  LoadForms forms;
+  TFormaModel& model = *FormaModel;
+  model.PBlockSelectModelPlanAll.Checked = true;
+  // The small plate waits in `other` while the large one is in the model.
+  LoadOurs(StepPlateFile("mixed", kHoles[0]));
+  ModelArrays other = std::move(static_cast<ModelArrays&>(model));
+  LoadOurs(StepPlateFile("mixed", kHoles[1]));
+  auto swapPlates = [&] { std::swap(static_cast<ModelArrays&>(model), other); };
+  swapPlates();
+
+  Duration fastest[2]{};
+  std::int32_t edges[2]{}, elements[2]{};
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      const Duration time = ExtractFastest(model);
+      if (fastest[k] == Duration{} || time < fastest[k]) fastest[k] = time;
+      edges[k] = model.LineEdgeCount + model.CircleEdgeCount;
+      elements[k] = model.ExtractedElementCount;
+      swapPlates();
+    }
+  }
+  state.counters["extract_N_ms"] = 1000 * Seconds(fastest[0]);
+  state.counters["extract_4N_ms"] = 1000 * Seconds(fastest[1]);
+  state.counters["edges_N"] = edges[0];
+  state.counters["edges_4N"] = edges[1];
+  state.counters["elements_N"] = elements[0];
+  state.counters["elements_4N"] = elements[1];
+  state.counters["time4N_over_timeN"] = Seconds(fastest[1]) / Seconds(fastest[0]);
+  model.FreeExtractedElements();
+}
+BENCHMARK(BM_ModelExtractPlane)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
