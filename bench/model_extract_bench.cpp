@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -39,18 +38,11 @@ Duration ExtractFastest(TFormaModel& model) {
 }
 
 void BM_ModelExtractPlane(benchmark::State& state) {
-  for (const int holes : kHoles) {
-#ifdef ZARNO_STEP_WRITER
-    if (!MakeStepPlate("mixed", holes)) {
-      state.SkipWithError("bench/step_writer could not write the plates");
+  for (const int holes : kHoles)
+    if (const std::string missing = MissingStepPlate("mixed", holes); !missing.empty()) {
+      state.SkipWithError(missing.c_str());
       return;
     }
-#endif
-    if (!std::filesystem::exists(StepPlateFile("mixed", holes))) {
-      state.SkipWithError("no plates (bench/step_writer needs OpenCascade)");
-      return;
-    }
-  }
   LoadForms forms;
   TFormaModel& model = *FormaModel;
   model.PBlockSelectModelPlanAll.Checked = true;

@@ -37,17 +37,19 @@ bool Storable(const Values& values) {
 double Distance(double x1, double y1, double x2, double y2) { return kernel::Distance({x1, y1}, {x2, y2}); }
 
 // The elements of one run by their exact values: finding a line or an arc
-// here gives the same answer as comparing it with every stored element. The
-// hash treats 0.0 and -0.0 as the one value that == takes them for; a value
-// that is not a number equals nothing, as under ==, and is never stored.
+// here gives the same answer as comparing it with every stored element. Each
+// element is held in the one of its two equal forms (a line from either end,
+// an arc with its radius negated and its angles exchanged) that is ordered
+// first, so that one look-up finds both. The order and the hash treat 0.0 and
+// -0.0 as the one value that == takes them for; a value that is not a number
+// equals nothing, as under ==, and is never stored.
 class ExactElements {
 public:
   explicit ExactElements(std::size_t expected) { counts_.reserve(expected); }
-  bool HoldsLine(const Values& g) const { return Holds(kLineType, g) || Holds(kLineType, {g[2], g[3], g[0], g[1], g[4]}); }
-  bool HoldsArc(const Values& g) const { return Holds(kArcType, g) || Holds(kArcType, {g[0], g[1], -g[2], g[4], g[3]}); }
-  void Add(const ElementT& e) { ++counts_[{e.ElementType, e.Geometry}]; }
+  bool Holds(double type, const Values& g) const { return counts_.contains(Canonical(type, g)); }
+  void Add(const ElementT& e) { ++counts_[Canonical(e.ElementType, e.Geometry)]; }
   void Remove(const ElementT& e) {
-    const auto found = counts_.find({e.ElementType, e.Geometry});
+    const auto found = counts_.find(Canonical(e.ElementType, e.Geometry));
     if (found != counts_.end() && --found->second == 0) counts_.erase(found);
   }
 
@@ -56,6 +58,14 @@ private:
     double type;
     Values g;
   };
+  static Key Canonical(double type, const Values& g) {
+    if (type == kLineType) {
+      if (g[2] < g[0] || (g[2] == g[0] && g[3] < g[1])) return {type, {g[2], g[3], g[0], g[1], g[4]}};
+    } else if (g[2] < 0 || (g[2] == 0 && g[4] < g[3])) {
+      return {type, {g[0], g[1], -g[2], g[4], g[3]}};
+    }
+    return {type, g};
+  }
   struct Hash {
     std::size_t operator()(const Key& k) const {
       std::uint64_t h = Bits(k.type);
@@ -67,7 +77,6 @@ private:
   struct Equal {
     bool operator()(const Key& a, const Key& b) const { return a.type == b.type && a.g == b.g; }
   };
-  bool Holds(double type, const Values& g) const { return counts_.contains({type, g}); }
   std::unordered_map<Key, int, Hash, Equal> counts_;
 };
 
@@ -172,7 +181,7 @@ bool TFormaModel::ExtractPlaneElements() {
                           std::fabs(e.Start.Z - e.Middle.Z) > kExtractTolerance))
       continue;
     const Values g{e.Start.X, e.Start.Y, e.End.X, e.End.Y, 0};
-    if (!Storable(g) || stored.HoldsLine(g)) continue;
+    if (!Storable(g) || stored.Holds(kLineType, g)) continue;
     full = !append(kLineType, g, 0);
   }
 
@@ -186,7 +195,7 @@ bool TFormaModel::ExtractPlaneElements() {
     if (c.Axis.Z < -kExtractTolerance) r = -r;
     const Values g{c.Center.X, c.Center.Y, r, kernel::DirectionAngle({c.Center.X, c.Center.Y}, {c.Start.X, c.Start.Y}),
                    kernel::DirectionAngle({c.Center.X, c.Center.Y}, {c.End.X, c.End.Y})};
-    if (!Storable(g) || !Storable({c.Center.Z, 0, 0, 0, 0}) || stored.HoldsArc(g)) continue;
+    if (!Storable(g) || !Storable({c.Center.Z, 0, 0, 0, 0}) || stored.Holds(kArcType, g)) continue;
     // A circle comes as pieces: the piece that closes an open arc of its own
     // circle makes that arc the full circle (the first such arc in the store).
     std::int32_t closed = 0;
