@@ -402,11 +402,13 @@ TEST(ModelExtract, TheDuplicateTestIsTheComparisonWithEveryStoredElement) {
   };
   for (int i = 0; i < 3000; ++i) lines.push_back({{pick(), pick(), 0}, {pick() + 3, pick(), 0}});
   for (int i = 0; i < 3000; ++i) {
-    const double a = pick(), b = pick() + 3;
+    const double a = pick(), b = pick();
     circles.push_back({{pick(), pick(), 0}, 1 + std::fabs(pick()), a, b, pick() < 0 ? -1.0 : 1.0});
   }
   Forms f;
   Build(f.model, lines, circles);
+  // Radii of either sign and zero, whose two forms are equal in more ways.
+  for (std::int32_t i = 1; i <= f.model.CircleEdgeCount; i += 3) f.model.CircleEdges[i].Radius = pick();
   f.Extract(Mode::Top);
 
   // The same run with the plain comparison with every stored element, and
