@@ -184,6 +184,15 @@ TEST(ModelExtract, WithoutAPickingModeThePickedHeightIsForgotten) {
   EXPECT_TRUE(f.model.ExtractPlaneElements());
   EXPECT_EQ(f.model.PickedPoint.Z, NoValue);
   EXPECT_EQ(f.model.PickedPoint.X, 1);
+  // At the picked height the top face's edges would be found; without a
+  // picking mode that height is gone and nothing is.
+  f.model.PickedPoint = {1, 2, 15};
+  f.model.PBlockSelectModelTop.Checked = false;
+  f.model.PBlockSelectModelPlan.Checked = true;
+  EXPECT_FALSE(f.model.ExtractPlaneElements());
+  EXPECT_EQ(f.model.ExtractedElementCount, 0);
+  f.model.PBlockSelectModelPlan.Checked = false;
+  f.model.PBlockSelectModelTop.Checked = true;
   for (ui::Action* a : {&f.model.SelectPlan, &f.model.SelectRot, &f.model.SelectBlock, &f.model.SelectLine}) {
     f.model.PickedPoint = {1, 2, 15};
     a->Checked = true;
