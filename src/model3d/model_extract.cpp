@@ -115,11 +115,13 @@ private:
   };
   struct CellHash {
     std::size_t operator()(const CellT& c) const {
-      return std::hash<std::int64_t>()(c.x * 0x9E3779B97F4A7C15ll ^ c.y);
+      return static_cast<std::size_t>(static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull ^
+                                      static_cast<std::uint64_t>(c.y));
     }
   };
   static CellT Cell(double cx, double cy) {
-    return {static_cast<std::int64_t>(std::floor(cx / kCellSize)), static_cast<std::int64_t>(std::floor(cy / kCellSize))};
+    auto cell = [](double v) { return static_cast<std::int64_t>(std::floor(v / kCellSize)); };
+    return {cell(cx), cell(cy)};
   }
   std::unordered_map<CellT, std::vector<std::int32_t>, CellHash> cells_;
 };
@@ -157,9 +159,9 @@ bool TFormaModel::ExtractPlaneElements() {
   auto atHeight = [&](double z) { return !atPickedHeight || std::fabs(pickedZ - z) <= kExtractTolerance; };
 
   // Room for as many elements as the edges can give and the store can take.
-  const auto edges = static_cast<std::size_t>(std::max(LineEdgeCount, 0)) + static_cast<std::size_t>(std::max(CircleEdgeCount, 0));
-  ExactElements stored(std::min(edges, static_cast<std::size_t>(ExtractedElementLimit)));
-  OpenArcs open(std::min(static_cast<std::size_t>(std::max(CircleEdgeCount, 0)), static_cast<std::size_t>(ExtractedElementLimit)));
+  auto room = [](std::int32_t edges) { return static_cast<std::size_t>(std::clamp(edges, 0, ExtractedElementLimit)); };
+  ExactElements stored(std::min(room(LineEdgeCount) + room(CircleEdgeCount), room(ExtractedElementLimit)));
+  OpenArcs open(room(CircleEdgeCount));
   bool appended = false;
   auto append = [&](double type, const Values& g, double z) {
     if (!AppendExtractedElement()) return false;
