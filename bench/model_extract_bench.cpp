@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kHoles[] = {484, 1'936};
-constexpr int kRuns = 5;
+constexpr int kRuns = 10;
 
 // The fastest of a few extractions of what the model holds now.
 Duration ExtractFastest(TFormaModel& model) {
@@ -73,6 +73,6 @@ void BM_ModelExtractPlane(benchmark::State& state) {
   state.counters["time4N_over_timeN"] = Seconds(fastest[1]) / Seconds(fastest[0]);
   model.FreeExtractedElements();
 }
-BENCHMARK(BM_ModelExtractPlane)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ModelExtractPlane)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 }  // namespace
