@@ -2,8 +2,10 @@
 // горизонтальной плоскости") from the STEP load benchmark's plates with N and
 // 4N holes (bench/step_writer's mixed plates: three diameters, every third
 // hole countersunk). Both plates stay loaded, their model arrays swapped in
-// turn, and each iteration extracts from the one and then the other. Every
-// time is the thread's processor time and the fastest of its runs. Counters:
+// turn, and each iteration extracts once from the one and then once from the
+// other, so that neither finds its edges still in the cache from a run of
+// its own, as a single extraction would not. Every time is the thread's
+// processor time and the fastest of its runs. Counters:
 // time(4N)/time(N) (target at most 4.5: the duplicate test and the search
 // for the arc a half circle closes must not look at every stored element),
 // the times, the edges read and the elements kept at each size. Without
@@ -23,18 +25,14 @@
 namespace {
 
 constexpr int kHoles[] = {484, 1'936};
-constexpr int kRuns = 10;
 
-// The fastest of a few extractions of what the model holds now.
-Duration ExtractFastest(TFormaModel& model) {
-  Duration best{};
-  for (int run = 0; run < kRuns; ++run) {
-    const auto t0 = ThreadClock::now();
-    model.ExtractPlaneElements();
-    const Duration time = ThreadClock::now() - t0;
-    if (run == 0 || time < best) best = time;
-  }
-  return best;
+// One extraction of what the model holds now, from an empty store, so that
+// neither plate pays for freeing the other's elements.
+Duration Extract(TFormaModel& model) {
+  model.FreeExtractedElements();
+  const auto t0 = ThreadClock::now();
+  model.ExtractPlaneElements();
+  return ThreadClock::now() - t0;
 }
 
 void BM_ModelExtractPlane(benchmark::State& state) {
@@ -57,7 +55,7 @@ void BM_ModelExtractPlane(benchmark::State& state) {
   std::int32_t edges[2]{}, elements[2]{};
   for (auto _ : state) {
     for (int k = 0; k < 2; ++k) {
-      const Duration time = ExtractFastest(model);
+      const Duration time = Extract(model);
       if (fastest[k] == Duration{} || time < fastest[k]) fastest[k] = time;
       edges[k] = model.LineEdgeCount + model.CircleEdgeCount;
       elements[k] = model.ExtractedElementCount;
@@ -73,6 +71,6 @@ void BM_ModelExtractPlane(benchmark::State& state) {
   state.counters["time4N_over_timeN"] = Seconds(fastest[1]) / Seconds(fastest[0]);
   model.FreeExtractedElements();
 }
-BENCHMARK(BM_ModelExtractPlane)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_ModelExtractPlane)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 
 }  // namespace
