@@ -604,15 +604,16 @@ TEST(ModelExtract, TheProfileOfFaceRecords) {
 }
 
 // A middle point half a turn from the start puts the arcsine's argument a
-// rounding beyond 1, and a zero radius makes it 0 / 0: the arc stays finite.
-TEST(ModelExtract, TheProfileArcsAngleStaysDefined) {
+// rounding beyond 1, and a zero radius makes it 0 / 0: either arc is taken
+// counter-clockwise from its start to its end.
+TEST(ModelExtract, TheProfileArcOfAHalfTurnOrNoRadius) {
   for (double radius : {1.0 / 3, 0.0}) {
     Forms f;
     const double r = radius;
     Build(f.model, {{ProfileFace::Revolution, {1, 0, 0}, {}, {},
                      {{{0, 5, 0}, {0, 0, 1}, r, {r, 5, 0}, {-r, 5, 0}, {-r * (1 + 1e-15), 5, 0}}}}});
     ASSERT_TRUE(f.model.ExtractTurningProfile()) << radius;
-    for (double v : f.model.ExtractedElements[1]->Geometry) EXPECT_TRUE(std::isfinite(v)) << radius;
+    EXPECT_EQ(f.model.ExtractedElements[1]->Geometry, (Geometry{0, 5, r, 0, r > 0 ? kPi : 0})) << radius;
   }
 }
 
