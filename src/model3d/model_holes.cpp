@@ -1,12 +1,21 @@
 // The hole lists of the model: the diameters of the full circles among the
-// extracted 2D elements, which the main window offers as drill diameters.
+// extracted 2D elements, which the main window offers as drill diameters; the
+// hole finder, which lists and marks the complete circles of one axis; and
+// the blanks around the model.
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "core/daten_form.h"
 #include "core/data_text.h"
+#include "core/forms.h"
+#include "core/geometry_kernel.h"
+#include "core/text.h"
 #include "model3d/model_form.h"
+#include "model3d/placement.h"
 
 void TFormaModel::FillModelHoleList() {
   if (ExtractedElementCount == 0) return;
@@ -22,4 +31,174 @@ void TFormaModel::FillModelHoleList() {
   }
   std::vector<std::string> work;
   DataTextServices::SortLargestFirst(ListBoxDrill.Items, work);
+}
+
+namespace {
+
+using PointT = TFormaModel::PointT;
+
+// An arc counts as a whole circle from this share of a turn on.
+constexpr double kFullTurn = 0.995 * 2 * std::numbers::pi;
+// Radii, centres and positions agree within this.
+constexpr double kHoleTolerance = 0.001;
+// Axis components this far apart are opposite: (0, 0, -1) is the axis (0, 0, 1).
+constexpr double kOppositeComponent = 1.99;
+
+kernel::Point3 P3(const PointT& p) { return {p.X, p.Y, p.Z}; }
+
+}  // namespace
+
+bool TFormaModel::MatchesHoleAxis(const PointT& Axis) const {
+  for (const auto [a, h] : {std::pair{Axis.X, HoleAxis.X}, {Axis.Y, HoleAxis.Y}, {Axis.Z, HoleAxis.Z}}) {
+    const double d = std::fabs(a - h);
+    if (d > kHoleTolerance && d < kOppositeComponent) return false;
+  }
+  return true;
+}
+
+void TFormaModel::PDrillClick(const ui::Action* Sender) {
+  if (Sender == nullptr) {
+    ClearHoleMarks();
+    std::string position = text::UpperAscii(EditDrill.Text);
+    TFormaDaten& reader = *FormaDaten;
+    const double x = position.empty() ? NoValue : reader.GetKeywordValue(position, "X");
+    const double y = position.empty() ? NoValue : reader.GetKeywordValue(position, "Y");
+    const double z = position.empty() ? NoValue : reader.GetKeywordValue(position, "Z");
+    auto outside = [](double given, double coordinate) {
+      return given != NoValue && std::fabs(coordinate - given) > kHoleTolerance;
+    };
+    for (std::size_t k = 0; k < CheckListBoxDrill.Items.size(); ++k) {
+      if (k >= CheckListBoxDrill.Checked.size() || !CheckListBoxDrill.Checked[k]) continue;
+      const double d = reader.GetKeywordValue(CheckListBoxDrill.Items[k], "");
+      if (d == NoValue) continue;
+      // Pieces of a hole are marked too: no sweep is asked for here.
+      for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
+        CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
+        if (e.FromSpline != 0 || std::fabs(e.Radius - d / 2) > kHoleTolerance) continue;
+        if (outside(x, e.Center.X) || outside(y, e.Center.Y) || outside(z, e.Center.Z)) continue;
+        if (MatchesHoleAxis(e.Axis)) e.HoleMark = 1;
+      }
+    }
+    Repaint();
+    return;
+  }
+
+  if (CircleEdgeCount == 0) return;
+  // 1.
+  ClearHoleMarks();
+  ResetHoleAxis();
+  EditDrill.Text.clear();
+  CheckBoxDrill.Checked = false;
+  CheckListBoxDrill.Clear();
+  // 2. A picked plane wins over a picked circle.
+  if (PickedCircleEdge >= 1 && PickedCircleEdge <= CircleEdgeCount)
+    HoleAxis = CircleEdges[static_cast<std::size_t>(PickedCircleEdge)].Axis;
+  if (PickedFace >= 1 && PickedFace <= FaceCount && Faces[static_cast<std::size_t>(PickedFace)].Planar == 1)
+    HoleAxis = Faces[static_cast<std::size_t>(PickedFace)].Normal;
+  // 3.
+  if (HoleAxis == PointT{}) return Repaint();
+  // 4. A circle in pieces is whole when the later pieces of its centre and
+  // radius complete the turn.
+  const int decimals = FormaDaten->TextDecimals;
+  auto counts = [this](const CircleEdgeT& e) { return e.FromSpline == 0 && MatchesHoleAxis(e.Axis); };
+  for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
+    const CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
+    if (!counts(e)) continue;
+    double sweep = e.Sweep;
+    if (std::fabs(sweep) < kFullTurn) {
+      for (std::int32_t j = i + 1; j <= CircleEdgeCount; ++j) {
+        const CircleEdgeT& piece = CircleEdges[static_cast<std::size_t>(j)];
+        if (counts(piece) && std::fabs(piece.Radius - e.Radius) <= kHoleTolerance &&
+            kernel::Distance3D(P3(piece.Center), P3(e.Center)) <= kHoleTolerance)
+          sweep += piece.Sweep;
+      }
+      if (std::fabs(sweep) < kFullTurn) continue;
+    }
+    const std::string diameter = TFormaDaten::FormatNumber(decimals, 2 * e.Radius);
+    if (std::ranges::find(CheckListBoxDrill.Items, diameter) == CheckListBoxDrill.Items.end())
+      CheckListBoxDrill.Add(diameter, false);
+  }
+  // 5.
+  if (CheckListBoxDrill.Items.empty()) {
+    GroupBoxSelectDrill.Visible = false;
+  } else {
+    GroupBoxSelectDrill.Visible = true;
+    BoxToFront = &GroupBoxSelectDrill;
+  }
+  Repaint();
+}
+
+void TFormaModel::CheckListBoxDrillClick() { PDrillClick(nullptr); }
+
+void TFormaModel::CheckBoxDrillClick() {
+  CheckListBoxDrill.Checked.assign(CheckListBoxDrill.Items.size(), CheckBoxDrill.Checked);
+  PDrillClick(nullptr);
+}
+
+void TFormaModel::ButtonSelectDrillCloseClick() {
+  GroupBoxSelectDrill.Visible = false;
+  ClearHoleMarks();
+  Repaint();
+}
+
+void TFormaModel::ComboBoxBlockClick() {
+  // A load writes the arrays the blank is measured from.
+  if (PanelProgress.Visible) return;
+  switch (ComboBoxBlock.ItemIndex) {
+    case 0: CreateBlankFromModel(); break;
+    case 1: CreateBlankBox(); break;
+    case 2:
+      ResetBlank();
+      ComboBoxBlock.ItemIndex = -1;
+      break;
+    default: break;
+  }
+  Repaint();
+}
+
+void TFormaModel::CreateBlankFromModel() {
+  // 1., 2. The model's X axis, and the plane through the origin across it.
+  ResetBlank();
+  const PointT direction{1, 0, 0}, origin{0, 0, 0};
+  double a = 0, b = 0, c = 0;
+  placement::DirectionToAngles(direction.X, direction.Y, direction.Z, a, b, c);
+  std::array<kernel::Point3, 3> plane;
+  placement::PlacementPlanePoints(a, b, c, origin.X, origin.Y, origin.Z, plane[0].x, plane[0].y, plane[0].z,
+                                  plane[1].x, plane[1].y, plane[1].z, plane[2].x, plane[2].y, plane[2].z);
+  const kernel::Point3 axisFrom{origin.X - 1000 * direction.X, origin.Y - 1000 * direction.Y,
+                                origin.Z - 1000 * direction.Z};
+  const kernel::Point3 axisTo{origin.X + 1000 * direction.X, origin.Y + 1000 * direction.Y,
+                              origin.Z + 1000 * direction.Z};
+  // 3.
+  double low = NoValue, high = -NoValue, radius = 0;
+  for (std::int32_t i = 1; i <= LoopVertexCount; ++i) {
+    const LoopVertexT& v = LoopVertices[static_cast<std::size_t>(i)];
+    const kernel::Point3 p{v.X, v.Y, v.Z};
+    const double along = kernel::PointPlaneDistance(plane[0], plane[1], plane[2], p);
+    if (along == NoValue) continue;
+    low = std::min(low, along);
+    high = std::max(high, along);
+    radius = std::max(radius, kernel::PointLineDistance3D(axisFrom, axisTo, p));
+  }
+  // 4. A mesh has no loop vertices.
+  if (radius == 0) return;
+  // 5., 6. The body reaches from the lowest to the highest vertex, wherever
+  // the model lies along its axis.
+  const double allowance = BlankAllowance;
+  BlankRadius = radius + allowance;
+  BlankLength = (high - low) + 2 * allowance;
+  BlankAxis = direction;
+  BlankStart = {origin.X + direction.X * (low - allowance), origin.Y + direction.Y * (low - allowance),
+                origin.Z + direction.Z * (low - allowance)};
+}
+
+void TFormaModel::CreateBlankBox() {
+  ResetBlank();
+  const ModelBoxT& box = ModelBox;
+  if (box.MaxX == -NoValue || box.MaxY == -NoValue || box.MaxZ == -NoValue || box.MinX == NoValue ||
+      box.MinY == NoValue || box.MinZ == NoValue)
+    return;
+  const double allowance = BlankAllowance;
+  BlankBox = {box.MinX - allowance, box.MinY - allowance, box.MinZ - allowance,
+              box.MaxX + allowance, box.MaxY + allowance, box.MaxZ + allowance};
 }

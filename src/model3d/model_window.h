@@ -71,6 +71,8 @@ private:
   QWidget* FacePanel = nullptr;
   QListWidget* ShellList = nullptr;
   QListWidget* FaceList = nullptr;
+  QListWidget* DrillList = nullptr;
+  QLineEdit* DrillEdit = nullptr;
   std::vector<QScrollBar*> ColorBars;
   // The five boxes that float over the view, with their records.
   std::vector<std::pair<QWidget*, ui::Panel*>> Boxes;
