@@ -563,14 +563,7 @@ void TFormaModelWindow::buildToolBoxes() {
   b.bind("CheckListBoxDrill", DrillList);
   drillLines->addWidget(DrillList);
   // A tick, or a click on an item, marks the holes of the ticked diameters.
-  connect(DrillList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    if (binder().isShowing()) return;
-    const int row = DrillList->row(item);
-    auto& checks = Form.CheckListBoxDrill.Checked;
-    if (row < 0 || row >= static_cast<int>(checks.size())) return;
-    checks[static_cast<std::size_t>(row)] = item->checkState() == Qt::Checked;
-    run([this] { Form.CheckListBoxDrillClick(); });
-  });
+  followTicks(DrillList, f.CheckListBoxDrill, [this] { Form.CheckListBoxDrillClick(); });
   connect(DrillList, &QListWidget::itemClicked, this, [this] { run([this] { Form.CheckListBoxDrillClick(); }); });
   DrillEdit = b.edit(drill, "EditDrill", &f.EditDrill);
   DrillEdit->setPlaceholderText("x y z");
@@ -640,18 +633,21 @@ void TFormaModelWindow::buildSides() {
   lines->addWidget(FaceList, 2);
   FacePanel->installEventFilter(this);
   FacePanel->setMouseTracking(true);
-  connect(ShellList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    if (binder().isShowing()) return;
-    const int row = ShellList->row(item);
-    auto& checks = Form.CheckListBoxClosed.Checked;
-    if (row < 0 || row >= static_cast<int>(checks.size())) return;
-    checks[static_cast<std::size_t>(row)] = item->checkState() == Qt::Checked;
-    run([this] { Form.CheckListBoxClosedClickCheck(); });
-  });
+  followTicks(ShellList, f.CheckListBoxClosed, [this] { Form.CheckListBoxClosedClickCheck(); });
   connect(ShellList, &QListWidget::itemClicked, this, [this] { ShellList->setFocus(); });
   connect(FaceList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     Form.ListBoxFace.ItemIndex = FaceList->row(item);
     run([this] { Form.ListBoxFaceClick(); });
+  });
+}
+
+void TFormaModelWindow::followTicks(QListWidget* list, ui::CheckListBox& record, std::function<void()> handler) {
+  connect(list, &QListWidget::itemChanged, this, [this, list, &record, handler](QListWidgetItem* item) {
+    if (binder().isShowing()) return;
+    const int row = list->row(item);
+    if (row < 0 || row >= static_cast<int>(record.Checked.size())) return;
+    record.Checked[static_cast<std::size_t>(row)] = item->checkState() == Qt::Checked;
+    run(handler);
   });
 }
 

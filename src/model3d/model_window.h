@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ class QProgressBar;
 class QScrollBar;
 class QWidget;
 namespace ui {
+struct CheckListBox;
 struct Panel;
 }
 
@@ -53,6 +55,8 @@ private:
   void areaResized();
   void applyWindowFlags();
   void showLists();
+  // A tick of the user in a check list goes into its record, then the handler runs.
+  void followTicks(QListWidget* list, ui::CheckListBox& record, std::function<void()> handler);
   void mouseOnView(QEvent* event);
 
   TFormaModel& Form;
