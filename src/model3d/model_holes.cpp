@@ -3,9 +3,12 @@
 // hole finder, which lists and marks the complete circles of one axis; and
 // the blanks around the model.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -45,6 +48,44 @@ constexpr double kHoleTolerance = 0.001;
 constexpr double kOppositeComponent = 1.99;
 
 kernel::Point3 P3(const PointT& p) { return {p.X, p.Y, p.Z}; }
+
+// The circle edges by the cell of their centre. Cells are twice the tolerance
+// wide, so that two centres within it lie in one cell or in neighbours.
+class CentreGrid {
+public:
+  void Add(const PointT& Centre, std::int32_t Edge) { cells_[CellOf(Centre)].push_back(Edge); }
+  // The edges after Edge whose centre may lie within the tolerance of
+  // Centre, in the order of the edges.
+  void Later(const PointT& Centre, std::int32_t Edge, std::vector<std::int32_t>& Out) const {
+    Out.clear();
+    const Cell c = CellOf(Centre);
+    for (std::int64_t dx = -1; dx <= 1; ++dx)
+      for (std::int64_t dy = -1; dy <= 1; ++dy)
+        for (std::int64_t dz = -1; dz <= 1; ++dz) {
+          const auto found = cells_.find({c[0] + dx, c[1] + dy, c[2] + dz});
+          if (found == cells_.end()) continue;
+          for (std::int32_t j : found->second)
+            if (j > Edge) Out.push_back(j);
+        }
+    std::ranges::sort(Out);
+  }
+
+private:
+  using Cell = std::array<std::int64_t, 3>;
+  struct CellHash {
+    std::size_t operator()(const Cell& c) const {
+      std::size_t h = 0;
+      for (std::int64_t v : c) h = h * 0x9E3779B97F4A7C15ULL + std::hash<std::int64_t>()(v);
+      return h;
+    }
+  };
+  static Cell CellOf(const PointT& p) {
+    constexpr double size = 2 * kHoleTolerance;
+    return {static_cast<std::int64_t>(std::floor(p.X / size)), static_cast<std::int64_t>(std::floor(p.Y / size)),
+            static_cast<std::int64_t>(std::floor(p.Z / size))};
+  }
+  std::unordered_map<Cell, std::vector<std::int32_t>, CellHash> cells_;
+};
 
 }  // namespace
 
@@ -99,16 +140,25 @@ void TFormaModel::PDrillClick(const ui::Action* Sender) {
   if (HoleAxis == PointT{}) return Repaint();
   // 4. A circle in pieces is whole when the later pieces of its centre and
   // radius complete the turn.
+  // A model keeps its circles in halves, so nearly every edge asks for its
+  // pieces: they are looked up by their centre, not among all later edges.
   const int decimals = FormaDaten->TextDecimals;
   auto counts = [this](const CircleEdgeT& e) { return e.FromSpline == 0 && MatchesHoleAxis(e.Axis); };
+  CentreGrid pieces;
+  for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
+    const CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
+    if (counts(e)) pieces.Add(e.Center, i);
+  }
+  std::vector<std::int32_t> later;
   for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
     const CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
     if (!counts(e)) continue;
     double sweep = e.Sweep;
     if (std::fabs(sweep) < kFullTurn) {
-      for (std::int32_t j = i + 1; j <= CircleEdgeCount; ++j) {
+      pieces.Later(e.Center, i, later);
+      for (std::int32_t j : later) {
         const CircleEdgeT& piece = CircleEdges[static_cast<std::size_t>(j)];
-        if (counts(piece) && std::fabs(piece.Radius - e.Radius) <= kHoleTolerance &&
+        if (std::fabs(piece.Radius - e.Radius) <= kHoleTolerance &&
             kernel::Distance3D(P3(piece.Center), P3(e.Center)) <= kHoleTolerance)
           sweep += piece.Sweep;
       }

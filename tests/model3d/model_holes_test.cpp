@@ -3,9 +3,11 @@
 // circles of one axis and marks those ticked; the blanks around the model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -245,6 +247,63 @@ TEST(ModelHoleFinder, PiecesOfOneCircleAddUpToAWholeTurn) {
     f.model.PDrillClick(&f.model.PDrill);
     EXPECT_EQ(f.model.CheckListBoxDrill.Items, c.list) << c.name;
   }
+}
+
+// Pieces are looked up by their centres; they must be exactly those that a
+// look at every later edge finds, also where centres lie about the borders of
+// the lookup's cells.
+TEST(ModelHoleFinder, PiecesAreThoseAmongAllLaterEdges) {
+  std::mt19937 random(86);
+  auto pick = [&random](const auto& values) {
+    return values[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+  };
+  // Circles of a radius each, in pieces whose centres and radii stray a
+  // little, so that whether one is whole turns on which pieces count.
+  const std::vector<double> bases{0, 0.002, -0.002, 0.004, 10.002, -7.998};
+  const std::vector<double> strays{-0.0006, -0.0004, 0, 0.0001, 0.0004, 0.0006};
+  const std::vector<double> sweeps{kPi, kPi, 2 * kPi / 3, kPi / 2, -kPi / 2};
+  const std::vector<P> axes{kUp, kUp, kUp, kDown, {1, 0, 0}};
+  std::vector<Circle> circles;
+  for (int g = 0; g < 400; ++g) {
+    const P centre{pick(bases) + pick(strays), pick(bases) + pick(strays), pick(bases) + pick(strays)};
+    const double radius = 1 + 0.01 * g;
+    for (int k = 0, n = 2 + g % 3; k < n; ++k)
+      circles.push_back({pick(axes),
+                         {centre.X + pick(strays), centre.Y + pick(strays), centre.Z + pick(strays)},
+                         radius + pick(strays),
+                         pick(sweeps),
+                         static_cast<std::uint8_t>(random() % 20 == 0)});
+  }
+  std::ranges::shuffle(circles, random);
+  // Every later edge looked at.
+  auto counts = [](const Circle& c) { return c.fromSpline == 0 && std::fabs(c.axis.X) < 0.5; };
+  std::vector<std::string> want;
+  for (std::size_t i = 0; i < circles.size(); ++i) {
+    const Circle& e = circles[i];
+    if (!counts(e)) continue;
+    double sweep = e.sweep;
+    if (std::fabs(sweep) < 0.995 * 2 * kPi) {
+      for (std::size_t j = i + 1; j < circles.size(); ++j) {
+        const Circle& q = circles[j];
+        const double apart = std::hypot(q.center.X - e.center.X, q.center.Y - e.center.Y, q.center.Z - e.center.Z);
+        if (counts(q) && std::fabs(q.radius - e.radius) <= 0.001 && apart <= 0.001) sweep += q.sweep;
+      }
+      if (std::fabs(sweep) < 0.995 * 2 * kPi) continue;
+    }
+    const std::string text = DataTextServices::FormatNumber(4, 2 * e.radius);
+    if (std::ranges::find(want, text) == want.end()) want.push_back(text);
+  }
+  ASSERT_GE(want.size(), 20u) << "the circles make holes";
+  ASSERT_LE(want.size(), 300u) << "and pieces that make none";
+
+  modeltest::ModelForms f;
+  ASSERT_TRUE(f.model.AppendFace());
+  f.model.Faces[1].Planar = 1;
+  f.model.Faces[1].Normal = kUp;
+  f.model.PickedFace = 1;
+  Put(f.model, circles);
+  f.model.PDrillClick(&f.model.PDrill);
+  EXPECT_EQ(f.model.CheckListBoxDrill.Items, want);
 }
 
 TEST(ModelHoleFinder, ThePickedPlaneWinsOverThePickedCircle) {
