@@ -50,19 +50,33 @@ constexpr double kOppositeComponent = 1.99;
 kernel::Point3 P3(const PointT& p) { return {p.X, p.Y, p.Z}; }
 
 // The circle edges by the cell of their centre. Cells are twice the tolerance
-// wide, so that two centres within it lie in one cell or in neighbours.
+// wide: a centre within the tolerance of another lies in its cell or in the
+// neighbour on the side of the cell's middle that the other lies on.
 class CentreGrid {
 public:
+  explicit CentreGrid(std::size_t Edges) { cells_.reserve(Edges); }
   void Add(const PointT& Centre, std::int32_t Edge) { cells_[CellOf(Centre)].push_back(Edge); }
   // The edges after Edge whose centre may lie within the tolerance of
   // Centre, in the order of the edges.
   void Later(const PointT& Centre, std::int32_t Edge, std::vector<std::int32_t>& Out) const {
     Out.clear();
     const Cell c = CellOf(Centre);
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dy = -1; dy <= 1; ++dy)
-        for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          const auto found = cells_.find({c[0] + dx, c[1] + dy, c[2] + dz});
+    // Per axis the cell and the neighbour towards the centre's side; both
+    // neighbours when it stands at the middle, lest rounding pick the wrong one.
+    std::array<std::array<std::int64_t, 3>, 3> steps{};
+    std::array<int, 3> stepCount{};
+    const std::array<double, 3> at{Centre.X / kCell, Centre.Y / kCell, Centre.Z / kCell};
+    for (int k = 0; k < 3; ++k) {
+      const double inCell = at[k] - static_cast<double>(c[k]);
+      int& n = stepCount[k];
+      steps[k][n++] = 0;
+      if (inCell < 0.5 + 1e-6) steps[k][n++] = -1;
+      if (inCell > 0.5 - 1e-6) steps[k][n++] = 1;
+    }
+    for (int x = 0; x < stepCount[0]; ++x)
+      for (int y = 0; y < stepCount[1]; ++y)
+        for (int z = 0; z < stepCount[2]; ++z) {
+          const auto found = cells_.find({c[0] + steps[0][x], c[1] + steps[1][y], c[2] + steps[2][z]});
           if (found == cells_.end()) continue;
           for (std::int32_t j : found->second)
             if (j > Edge) Out.push_back(j);
@@ -71,6 +85,7 @@ public:
   }
 
 private:
+  static constexpr double kCell = 2 * kHoleTolerance;
   using Cell = std::array<std::int64_t, 3>;
   struct CellHash {
     std::size_t operator()(const Cell& c) const {
@@ -80,9 +95,8 @@ private:
     }
   };
   static Cell CellOf(const PointT& p) {
-    constexpr double size = 2 * kHoleTolerance;
-    return {static_cast<std::int64_t>(std::floor(p.X / size)), static_cast<std::int64_t>(std::floor(p.Y / size)),
-            static_cast<std::int64_t>(std::floor(p.Z / size))};
+    return {static_cast<std::int64_t>(std::floor(p.X / kCell)), static_cast<std::int64_t>(std::floor(p.Y / kCell)),
+            static_cast<std::int64_t>(std::floor(p.Z / kCell))};
   }
   std::unordered_map<Cell, std::vector<std::int32_t>, CellHash> cells_;
 };
@@ -144,7 +158,7 @@ void TFormaModel::PDrillClick(const ui::Action* Sender) {
   // pieces: they are looked up by their centre, not among all later edges.
   const int decimals = FormaDaten->TextDecimals;
   auto counts = [this](const CircleEdgeT& e) { return e.FromSpline == 0 && MatchesHoleAxis(e.Axis); };
-  CentreGrid pieces;
+  CentreGrid pieces(static_cast<std::size_t>(CircleEdgeCount));
   for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
     const CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
     if (counts(e)) pieces.Add(e.Center, i);
