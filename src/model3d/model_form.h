@@ -368,6 +368,9 @@ public:
   // a sender the circles of the ticked diameters are marked. Both repaint.
   void PDrillClick(const ui::Action* Sender);
   void PDrillMenuClick() { PDrillClick(&PDrill); }
+  // The two halves of PDrillClick: with a sender, without one.
+  void ListHoleDiameters();
+  void MarkTickedHoles();
   // A tick, a click in the list, a change or click in EditDrill: marking.
   void CheckListBoxDrillClick();
   // Every tick takes the state of CheckBoxDrill, then marking.

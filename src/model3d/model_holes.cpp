@@ -112,32 +112,13 @@ bool TFormaModel::MatchesHoleAxis(const PointT& Axis) const {
 }
 
 void TFormaModel::PDrillClick(const ui::Action* Sender) {
-  if (Sender == nullptr) {
-    ClearHoleMarks();
-    std::string position = text::UpperAscii(EditDrill.Text);
-    TFormaDaten& reader = *FormaDaten;
-    const double x = position.empty() ? NoValue : reader.GetKeywordValue(position, "X");
-    const double y = position.empty() ? NoValue : reader.GetKeywordValue(position, "Y");
-    const double z = position.empty() ? NoValue : reader.GetKeywordValue(position, "Z");
-    auto outside = [](double given, double coordinate) {
-      return given != NoValue && std::fabs(coordinate - given) > kHoleTolerance;
-    };
-    for (std::size_t k = 0; k < CheckListBoxDrill.Items.size(); ++k) {
-      if (k >= CheckListBoxDrill.Checked.size() || !CheckListBoxDrill.Checked[k]) continue;
-      const double d = reader.GetKeywordValue(CheckListBoxDrill.Items[k], "");
-      if (d == NoValue) continue;
-      // Pieces of a hole are marked too: no sweep is asked for here.
-      for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
-        CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
-        if (e.FromSpline != 0 || std::fabs(e.Radius - d / 2) > kHoleTolerance) continue;
-        if (outside(x, e.Center.X) || outside(y, e.Center.Y) || outside(z, e.Center.Z)) continue;
-        if (MatchesHoleAxis(e.Axis)) e.HoleMark = 1;
-      }
-    }
-    Repaint();
-    return;
-  }
+  if (Sender != nullptr)
+    ListHoleDiameters();
+  else
+    MarkTickedHoles();
+}
 
+void TFormaModel::ListHoleDiameters() {
   if (CircleEdgeCount == 0) return;
   // 1.
   ClearHoleMarks();
@@ -153,9 +134,9 @@ void TFormaModel::PDrillClick(const ui::Action* Sender) {
   // 3.
   if (HoleAxis == PointT{}) return Repaint();
   // 4. A circle in pieces is whole when the later pieces of its centre and
-  // radius complete the turn.
-  // A model keeps its circles in halves, so nearly every edge asks for its
-  // pieces: they are looked up by their centre, not among all later edges.
+  // radius complete the turn. A model keeps its circles in halves, so nearly
+  // every edge asks for its pieces: they are looked up by their centre, not
+  // among all later edges.
   const int decimals = FormaDaten->TextDecimals;
   auto counts = [this](const CircleEdgeT& e) { return e.FromSpline == 0 && MatchesHoleAxis(e.Axis); };
   CentreGrid pieces(static_cast<std::size_t>(CircleEdgeCount));
@@ -164,6 +145,7 @@ void TFormaModel::PDrillClick(const ui::Action* Sender) {
     if (counts(e)) pieces.Add(e.Center, i);
   }
   std::vector<std::int32_t> later;
+  std::unordered_set<std::string> listed;
   for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
     const CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
     if (!counts(e)) continue;
@@ -178,16 +160,36 @@ void TFormaModel::PDrillClick(const ui::Action* Sender) {
       }
       if (std::fabs(sweep) < kFullTurn) continue;
     }
-    const std::string diameter = TFormaDaten::FormatNumber(decimals, 2 * e.Radius);
-    if (std::ranges::find(CheckListBoxDrill.Items, diameter) == CheckListBoxDrill.Items.end())
-      CheckListBoxDrill.Add(diameter, false);
+    std::string diameter = TFormaDaten::FormatNumber(decimals, 2 * e.Radius);
+    if (listed.insert(diameter).second) CheckListBoxDrill.Add(diameter, false);
   }
   // 5.
-  if (CheckListBoxDrill.Items.empty()) {
-    GroupBoxSelectDrill.Visible = false;
-  } else {
-    GroupBoxSelectDrill.Visible = true;
-    BoxToFront = &GroupBoxSelectDrill;
+  GroupBoxSelectDrill.Visible = !CheckListBoxDrill.Items.empty();
+  if (GroupBoxSelectDrill.Visible) BoxToFront = &GroupBoxSelectDrill;
+  Repaint();
+}
+
+void TFormaModel::MarkTickedHoles() {
+  ClearHoleMarks();
+  TFormaDaten& reader = *FormaDaten;
+  const std::string position = text::UpperAscii(EditDrill.Text);
+  const double x = position.empty() ? NoValue : reader.GetKeywordValue(position, "X");
+  const double y = position.empty() ? NoValue : reader.GetKeywordValue(position, "Y");
+  const double z = position.empty() ? NoValue : reader.GetKeywordValue(position, "Z");
+  auto outside = [](double given, double coordinate) {
+    return given != NoValue && std::fabs(coordinate - given) > kHoleTolerance;
+  };
+  for (std::size_t k = 0; k < CheckListBoxDrill.Items.size(); ++k) {
+    if (k >= CheckListBoxDrill.Checked.size() || !CheckListBoxDrill.Checked[k]) continue;
+    const double d = reader.GetKeywordValue(CheckListBoxDrill.Items[k], "");
+    if (d == NoValue) continue;
+    // Pieces of a hole are marked too: no sweep is asked for here.
+    for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
+      CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
+      if (e.FromSpline != 0 || std::fabs(e.Radius - d / 2) > kHoleTolerance) continue;
+      if (outside(x, e.Center.X) || outside(y, e.Center.Y) || outside(z, e.Center.Z)) continue;
+      if (MatchesHoleAxis(e.Axis)) e.HoleMark = 1;
+    }
   }
   Repaint();
 }
