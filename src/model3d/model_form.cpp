@@ -45,6 +45,9 @@ TFormaModel::TFormaModel()
   SpeedButtonParent.Checked = true;
   SpeedButtonParent.Visible = false;
   ComboBoxLanguage.Items = {"de", "en", "ru"};
+  // The translations name the two blanks; the blank item that takes the
+  // blank away stays below them.
+  Texts["ComboBoxBlock"].Items = {"Тело вращения", "Прямоугольник", " "};
   SpeedButtonA.Tag = 1;
   SpeedButtonB.Tag = 2;
   SpeedButtonC.Tag = 3;

@@ -358,6 +358,36 @@ public:
   void HideToolBoxes();
   void ResetBlank();
 
+  // ---- Holes and blank (model_holes.cpp) ----
+
+  // "x y z": a position that narrows the marked holes, each value optional.
+  ui::Edit EditDrill;
+  // Menu "Показать отверстия на плоскости" (Sender: the menu item) lists in
+  // CheckListBoxDrill the diameters of the complete circles whose axis
+  // matches the picked plane's normal, else the picked circle's axis; without
+  // a sender the circles of the ticked diameters are marked. Both repaint.
+  void PDrillClick(const ui::Action* Sender);
+  void PDrillMenuClick() { PDrillClick(&PDrill); }
+  // The two halves of PDrillClick: with a sender, without one.
+  void ListHoleDiameters();
+  void MarkTickedHoles();
+  // A tick, a click in the list, a change or click in EditDrill: marking.
+  void CheckListBoxDrillClick();
+  // Every tick takes the state of CheckBoxDrill, then marking.
+  void CheckBoxDrillClick();
+  // Hides the hole box and clears every mark.
+  void ButtonSelectDrillCloseClick();
+  // Each component of Axis within 0.001 of HoleAxis's, or 1.99 apart at
+  // least (an axis turned over is the same axis).
+  bool MatchesHoleAxis(const PointT& Axis) const;
+  // "Тело вращения", "Прямоугольник" or " " (no blank, no item chosen).
+  void ComboBoxBlockClick();
+  // A body of revolution about the model's X axis around every loop vertex,
+  // plus the allowance; nothing without loop vertices (a mesh).
+  void CreateBlankFromModel();
+  // The model box plus the allowance on every side; nothing without a box.
+  void CreateBlankBox();
+
   // "Вернуть": the view angles, pan and zoom back to their start.
   void ActionReferensExecute();
   // Esc's step back: the last point of the three-point placement taken back,

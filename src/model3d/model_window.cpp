@@ -164,6 +164,23 @@ using ui::qt::ShiftOf;
 // The buttons and modifiers of a mouse event as the form's shift state.
 int ShiftOfEvent(const QMouseEvent* e) { return ShiftOf(e->buttons(), e->modifiers()); }
 
+// A check list shows its record's items with their ticks.
+void ShowChecks(QListWidget* list, const ui::CheckListBox& record) {
+  if (list->count() != static_cast<int>(record.Items.size())) {
+    list->clear();
+    for (const std::string& text : record.Items) {
+      auto* item = new QListWidgetItem(QString::fromStdString(text), list);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    }
+  }
+  for (int i = 0; i < list->count(); ++i) {
+    QListWidgetItem* item = list->item(i);
+    item->setText(QString::fromStdString(record.Items[static_cast<std::size_t>(i)]));
+    const bool on = i < static_cast<int>(record.Checked.size()) && record.Checked[static_cast<std::size_t>(i)];
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
 }  // namespace
 
 // The area under the tool bar: the view fills it, the tool boxes float over
@@ -248,7 +265,7 @@ TFormaModelWindow::TFormaModelWindow(TFormaModel& form, QWidget* parent) : FormW
   std::set<std::string> handled = {"SpeedButtonSelect", "SpeedButtonEffect", "SpeedButtonView",
                                    "SpeedButtonGrafRotAB", "SpeedButtonGrafRotC", "SpeedButtonParent"};
   for (const auto& [name, handler] : TFormaModel::Handlers()) handled.insert(name);
-  Later.collect(*this, handled, {"ComboBoxBlock", "CheckListBoxDrill"});
+  Later.collect(*this, handled, {});
 
   binder().previewKeys(
       [this](int& key) {
@@ -531,9 +548,18 @@ void TFormaModelWindow::buildToolBoxes() {
 
   QWidget* drill = b.panel(area, "GroupBoxSelectDrill", f.GroupBoxSelectDrill, true);
   auto* drillLines = new QVBoxLayout(drill);
-  auto* drillList = new QListWidget(drill);
-  b.bind("CheckListBoxDrill", drillList);
-  drillLines->addWidget(drillList);
+  DrillList = new QListWidget(drill);
+  b.bind("CheckListBoxDrill", DrillList);
+  drillLines->addWidget(DrillList);
+  // A tick, or a click on an item, marks the holes of the ticked diameters.
+  followTicks(DrillList, f.CheckListBoxDrill, [this] { Form.CheckListBoxDrillClick(); });
+  connect(DrillList, &QListWidget::itemClicked, this, [this] { run([this] { Form.CheckListBoxDrillClick(); }); });
+  DrillEdit = b.edit(drill, "EditDrill", &f.EditDrill);
+  DrillEdit->setPlaceholderText("x y z");
+  DrillEdit->setToolTip("x y z");
+  b.on(DrillEdit, &QLineEdit::textEdited, [this] { Form.CheckListBoxDrillClick(); });
+  DrillEdit->installEventFilter(this);
+  drillLines->addWidget(DrillEdit);
   drillLines->addWidget(b.checkBox(drill, "CheckBoxDrill", f.CheckBoxDrill, "Показать все"));
   ui::Action* noRecord = nullptr;
   drillLines->addWidget(b.pushButton(drill, "ButtonSelectDrillClose", noRecord, "Закрыть"));
@@ -596,18 +622,21 @@ void TFormaModelWindow::buildSides() {
   lines->addWidget(FaceList, 2);
   FacePanel->installEventFilter(this);
   FacePanel->setMouseTracking(true);
-  connect(ShellList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    if (binder().isShowing()) return;
-    const int row = ShellList->row(item);
-    auto& checks = Form.CheckListBoxClosed.Checked;
-    if (row < 0 || row >= static_cast<int>(checks.size())) return;
-    checks[static_cast<std::size_t>(row)] = item->checkState() == Qt::Checked;
-    run([this] { Form.CheckListBoxClosedClickCheck(); });
-  });
+  followTicks(ShellList, f.CheckListBoxClosed, [this] { Form.CheckListBoxClosedClickCheck(); });
   connect(ShellList, &QListWidget::itemClicked, this, [this] { ShellList->setFocus(); });
   connect(FaceList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     Form.ListBoxFace.ItemIndex = FaceList->row(item);
     run([this] { Form.ListBoxFaceClick(); });
+  });
+}
+
+void TFormaModelWindow::followTicks(QListWidget* list, ui::CheckListBox& record, std::function<void()> handler) {
+  connect(list, &QListWidget::itemChanged, this, [this, list, &record, handler](QListWidgetItem* item) {
+    if (binder().isShowing()) return;
+    const int row = list->row(item);
+    if (row < 0 || row >= static_cast<int>(record.Checked.size())) return;
+    record.Checked[static_cast<std::size_t>(row)] = item->checkState() == Qt::Checked;
+    run(handler);
   });
 }
 
@@ -627,21 +656,9 @@ void TFormaModelWindow::areaResized() {
 }
 
 void TFormaModelWindow::showLists() {
-  const auto& shells = Form.CheckListBoxClosed;
-  ShellList->setVisible(shells.Visible);
-  if (ShellList->count() != static_cast<int>(shells.Items.size())) {
-    ShellList->clear();
-    for (const std::string& text : shells.Items) {
-      auto* item = new QListWidgetItem(QString::fromStdString(text), ShellList);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    }
-  }
-  for (int i = 0; i < ShellList->count(); ++i) {
-    QListWidgetItem* item = ShellList->item(i);
-    item->setText(QString::fromStdString(shells.Items[static_cast<std::size_t>(i)]));
-    const bool on = i < static_cast<int>(shells.Checked.size()) && shells.Checked[static_cast<std::size_t>(i)];
-    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-  }
+  ShellList->setVisible(Form.CheckListBoxClosed.Visible);
+  ShowChecks(ShellList, Form.CheckListBoxClosed);
+  ShowChecks(DrillList, Form.CheckListBoxDrill);
   const auto& faces = Form.ListBoxFace;
   QStringList items;
   for (const std::string& text : faces.Items) items << QString::fromStdString(text);
@@ -745,6 +762,7 @@ bool TFormaModelWindow::eventFilter(QObject* watched, QEvent* event) {
       run([&] { Form.GroupBoxColorMouseMove(panel, ShiftOfEvent(e), p.x(), p.y()); });
   }
   if (watched == FacePanel && type == QEvent::MouseMove) run([this] { Form.PanelFaceMouseMove(); });
+  if (watched == DrillEdit && type == QEvent::MouseButtonPress) run([this] { Form.CheckListBoxDrillClick(); });
   if (watched == Progress && type == QEvent::MouseButtonPress) run([this] { Form.PanelProgressLeftClick(); });
   if (watched == ScaleX && type == QEvent::FocusIn) run([this] { Form.ScrollBarScaleXEnter(); });
   if (watched == ScaleX && type == QEvent::FocusOut) run([this] { Form.ScrollBarScaleXExit(); });

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ class QProgressBar;
 class QScrollBar;
 class QWidget;
 namespace ui {
+struct CheckListBox;
 struct Panel;
 }
 
@@ -53,6 +55,8 @@ private:
   void areaResized();
   void applyWindowFlags();
   void showLists();
+  // A tick of the user in a check list goes into its record, then the handler runs.
+  void followTicks(QListWidget* list, ui::CheckListBox& record, std::function<void()> handler);
   void mouseOnView(QEvent* event);
 
   TFormaModel& Form;
@@ -71,6 +75,8 @@ private:
   QWidget* FacePanel = nullptr;
   QListWidget* ShellList = nullptr;
   QListWidget* FaceList = nullptr;
+  QListWidget* DrillList = nullptr;
+  QLineEdit* DrillEdit = nullptr;
   std::vector<QScrollBar*> ColorBars;
   // The five boxes that float over the view, with their records.
   std::vector<std::pair<QWidget*, ui::Panel*>> Boxes;
