@@ -252,12 +252,14 @@ void BM_SceneMouseMove(benchmark::State& state) {
   QImage picture(kWidth, kHeight, QImage::Format_RGB32), whole(kWidth, kHeight, QImage::Format_RGB32);
   SceneCache cache;
   SceneIndex index;
-  // The mouse's first move only anchors it.
+  // The mouse's first move only anchors it. The first paints gather the
+  // indexes and touch the pictures' memory.
   main.FormMouseMove(0, kWidth / 2, kHeight / 2);
   cache.Draw(picture, main);
+  DrawScene(whole, main, &index);
   // The contour the layers draw picked, 0 for none.
   auto pickedContour = [&main] { return main.Picked.Kind == TForma::kContourPick ? main.Picked.Contour : 0; };
-  constexpr int kMoves = 50;
+  constexpr int kMoves = 10;
   Clock::duration cursorMoves{}, pickMoves{}, full{}, handler{}, cursorDraws{};
   long cursorCount = 0, pickCount = 0;
   int step = 0;
@@ -341,5 +343,5 @@ void BM_SceneZoomed(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ScenePaint)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SceneMouseMove)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneMouseMove)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(BM_SceneZoomed)->ArgName("tenth_of_width")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
