@@ -27,7 +27,12 @@
 //                       what hovering the drawing costs. Of a move:
 //                       handler_ms the form's handler (its search for the
 //                       nearest element), cursor_draw/scene the picture of
-//                       a move that keeps the picked contour.
+//                       a move that keeps the picked contour. The search
+//                       gathers an index of the candidate points on the
+//                       first move (first_move_ms, its size snap_index_mb),
+//                       keeps it while the scene stays (snap_gathers:
+//                       gathered again while timed, 0) and gathers it again
+//                       into its memory after a change (regather_ms).
 //   BM_SceneZoomed      the scene zoomed about its centre so that a tenth of
 //                       it is on the picture against the fitted scene
 //                       (target: 0.15). Arg 0: a tenth of its area (scale
@@ -252,11 +257,18 @@ void BM_SceneMouseMove(benchmark::State& state) {
   QImage picture(kWidth, kHeight, QImage::Format_RGB32), whole(kWidth, kHeight, QImage::Format_RGB32);
   SceneCache cache;
   SceneIndex index;
-  // The mouse's first move only anchors it. The first paints gather the
-  // indexes and touch the pictures' memory.
+  // The mouse's first move only anchors it. The first search and the first
+  // paints gather the indexes and touch the pictures' memory.
   main.FormMouseMove(0, kWidth / 2, kHeight / 2);
   cache.Draw(picture, main);
   DrawScene(whole, main, &index);
+  // The first move that searches over the painted view gathers the search's
+  // index.
+  const auto gather = Clock::now();
+  main.FormMouseMove(0, kWidth / 2 + 1, kHeight / 2);
+  const double firstMove = Seconds(Clock::now() - gather);
+  cache.Draw(picture, main);
+  const std::int32_t gathers = main.SnapIndexBuilds();
   // The contour the layers draw picked, 0 for none.
   auto pickedContour = [&main] { return main.Picked.Kind == TForma::kContourPick ? main.Picked.Contour : 0; };
   constexpr int kMoves = 10;
@@ -308,6 +320,14 @@ void BM_SceneMouseMove(benchmark::State& state) {
   state.counters["all_moves/scene"] = all / scene;
   state.counters["cursor_draw/scene"] = Seconds(cursorDraws) / static_cast<double>(std::max(cursorCount, 1L)) / scene;
   state.counters["handler_ms"] = Seconds(handler) * 1e3 / static_cast<double>(cursorCount + pickCount);
+  state.counters["first_move_ms"] = firstMove * 1e3;
+  state.counters["snap_gathers"] = main.SnapIndexBuilds() - gathers;
+  state.counters["snap_index_mb"] = static_cast<double>(main.SnapIndexBytes()) / (1 << 20);
+  // A change of the scene gathers the index again into its memory.
+  ++main.SceneChanges;
+  const auto regather = Clock::now();
+  main.FormMouseMove(0, kWidth / 2, kHeight / 2);
+  state.counters["regather_ms"] = Seconds(Clock::now() - regather) * 1e3;
 }
 
 void BM_SceneZoomed(benchmark::State& state) {
