@@ -13,10 +13,26 @@
 //                       them (target: at most 0.25), scene/cairo_part with
 //                       the fixed 60 a turn of the Part's drawing. Argument
 //                       1 holds a button: at most 10 chords a turn.
-//   BM_SceneMouseMove   a mouse move over the unchanged scene (the form's
-//                       handler, the cursor, cross-hair, its texts and the
-//                       status bar's measuring, drawn over the cached
-//                       layers) against the whole scene (target: 0.02).
+//   BM_SceneMouseMove   mouse moves over the scene (the form's handler,
+//                       the cursor, cross-hair, its texts and the status
+//                       bar's measuring, drawn over the cached layers)
+//                       against the whole scene. The move snaps to the
+//                       nearest element, and on a drawing this dense most
+//                       moves pick another contour, which the layers draw
+//                       wider in its place among the contours: such a move
+//                       changes what the layers show and draws them again.
+//                       move/scene holds the moves that keep the picked
+//                       contour (target: 0.02), pick_move/scene the others,
+//                       pick_moves their share of all moves, all_moves/scene
+//                       what hovering the drawing costs. Of a move:
+//                       handler_ms the form's handler (its search for the
+//                       nearest element), cursor_draw/scene the picture of
+//                       a move that keeps the picked contour. The search
+//                       gathers an index of the candidate points on the
+//                       first move (first_move_ms, its size snap_index_mb),
+//                       keeps it while the scene stays (snap_gathers:
+//                       gathered again while timed, 0) and gathers it again
+//                       into its memory after a change (regather_ms).
 //   BM_SceneZoomed      the scene zoomed about its centre so that a tenth of
 //                       it is on the picture against the fitted scene
 //                       (target: 0.15). Arg 0: a tenth of its area (scale
@@ -30,8 +46,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cairo.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <numbers>
@@ -239,30 +257,77 @@ void BM_SceneMouseMove(benchmark::State& state) {
   QImage picture(kWidth, kHeight, QImage::Format_RGB32), whole(kWidth, kHeight, QImage::Format_RGB32);
   SceneCache cache;
   SceneIndex index;
-  // The mouse's first move only anchors it.
+  // The mouse's first move only anchors it. The first search and the first
+  // paints gather the indexes and touch the pictures' memory.
   main.FormMouseMove(0, kWidth / 2, kHeight / 2);
   cache.Draw(picture, main);
-  constexpr int kMoves = 50;
-  Clock::duration moves{}, full{};
+  DrawScene(whole, main, &index);
+  // The first move that searches over the painted view gathers the search's
+  // index.
+  const auto gather = Clock::now();
+  main.FormMouseMove(0, kWidth / 2 + 1, kHeight / 2);
+  const double firstMove = Seconds(Clock::now() - gather);
+  cache.Draw(picture, main);
+  const std::int32_t gathers = main.SnapIndexBuilds();
+  // The contour the layers draw picked, 0 for none.
+  auto pickedContour = [&main] { return main.Picked.Kind == TForma::kContourPick ? main.Picked.Contour : 0; };
+  constexpr int kMoves = 10;
+  Clock::duration cursorMoves{}, pickMoves{}, full{}, handler{}, cursorDraws{};
+  long cursorCount = 0, pickCount = 0;
   int step = 0;
+  bool redrawnForNothing = false;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     DrawScene(whole, main, &index);
-    const auto t1 = Clock::now();
+    full += Clock::now() - t0;
     for (int i = 0; i < kMoves; ++i, ++step) {
+      const std::int32_t before = pickedContour();
+      const int draws = cache.LayerDraws();
+      const auto t1 = Clock::now();
       main.FormMouseMove(0, 200 + step * 7 % 1500, 150 + step * 11 % 800);
+      const auto th = Clock::now();
+      handler += th - t1;
       cache.Draw(picture, main);
+      const auto t2 = Clock::now();
+      const bool redrawn = cache.LayerDraws() != draws;
+      if (pickedContour() != before) {
+        pickMoves += t2 - t1;
+        ++pickCount;
+      } else {
+        // The picked contour's colour also changes when the pick comes
+        // onto its start point, which would draw the layers again too; no
+        // move of this path comes there.
+        redrawnForNothing |= redrawn;
+        cursorMoves += t2 - t1;
+        cursorDraws += t2 - th;
+        ++cursorCount;
+      }
     }
-    const auto t2 = Clock::now();
-    full += t1 - t0;
-    moves += t2 - t1;
     benchmark::DoNotOptimize(picture.constBits());
   }
-  if (cache.LayerDraws() != 1) state.SkipWithError("a mouse move drew the cached layers again");
-  const double n = static_cast<double>(state.iterations());
-  state.counters["move_ms"] = Seconds(moves) * 1e3 / (n * kMoves);
-  state.counters["scene_ms"] = Seconds(full) * 1e3 / n;
-  state.counters["move/scene"] = Seconds(moves) / kMoves / Seconds(full);
+  if (redrawnForNothing) state.SkipWithError("a mouse move that kept the picked contour drew the cached layers again");
+  if (cursorCount == 0) state.SkipWithError("every mouse move picked another contour");
+  const double scene = Seconds(full) / static_cast<double>(state.iterations());
+  const double cursor = Seconds(cursorMoves) / static_cast<double>(std::max(cursorCount, 1L));
+  const double pick = Seconds(pickMoves) / static_cast<double>(std::max(pickCount, 1L));
+  const double all = Seconds(cursorMoves + pickMoves) / static_cast<double>(cursorCount + pickCount);
+  state.counters["scene_ms"] = scene * 1e3;
+  state.counters["move_ms"] = cursor * 1e3;
+  state.counters["pick_move_ms"] = pick * 1e3;
+  state.counters["move/scene"] = cursor / scene;
+  state.counters["pick_move/scene"] = pick / scene;
+  state.counters["pick_moves"] = static_cast<double>(pickCount) / static_cast<double>(cursorCount + pickCount);
+  state.counters["all_moves/scene"] = all / scene;
+  state.counters["cursor_draw/scene"] = Seconds(cursorDraws) / static_cast<double>(std::max(cursorCount, 1L)) / scene;
+  state.counters["handler_ms"] = Seconds(handler) * 1e3 / static_cast<double>(cursorCount + pickCount);
+  state.counters["first_move_ms"] = firstMove * 1e3;
+  state.counters["snap_gathers"] = main.SnapIndexBuilds() - gathers;
+  state.counters["snap_index_mb"] = static_cast<double>(main.SnapIndexBytes()) / (1 << 20);
+  // A change of the scene gathers the index again into its memory.
+  ++main.SceneChanges;
+  const auto regather = Clock::now();
+  main.FormMouseMove(0, kWidth / 2, kHeight / 2);
+  state.counters["regather_ms"] = Seconds(Clock::now() - regather) * 1e3;
 }
 
 void BM_SceneZoomed(benchmark::State& state) {
@@ -298,5 +363,5 @@ void BM_SceneZoomed(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ScenePaint)->ArgName("held")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SceneMouseMove)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SceneMouseMove)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(BM_SceneZoomed)->ArgName("tenth_of_width")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -15,6 +15,7 @@
 #include "core/settings_form.h"
 #include "dxf/dxf_form.h"
 #include "dxf/dxf_paint.h"
+#include "mainwindow/scene_key.h"
 #include "sketch/sketch_form.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
@@ -727,40 +728,6 @@ void ScenePainter::DrawCursorInfo() {
 }
 
 namespace {
-
-// The numbers a picture of the layers below the cursor is drawn from, as
-// words that compare equal exactly when the numbers do.
-class SceneKey {
-public:
-  template <class T>
-  SceneKey& operator<<(T v) {
-    if constexpr (std::is_floating_point_v<T>)
-      words_.push_back(std::bit_cast<std::uint64_t>(static_cast<double>(v)));
-    else
-      words_.push_back(static_cast<std::uint64_t>(v));
-    return *this;
-  }
-  // Many numbers as one word.
-  template <class T>
-  SceneKey& Mix(const T* values, std::size_t count) {
-    std::uint64_t h = 0xcbf29ce484222325u;
-    for (std::size_t i = 0; i < count; ++i) {
-      std::uint64_t w = 0;
-      if constexpr (std::is_floating_point_v<T>)
-        w = std::bit_cast<std::uint64_t>(static_cast<double>(values[i]));
-      else
-        w = static_cast<std::uint64_t>(values[i]);
-      h = (h ^ w) * 0x100000001b3u;
-      h ^= h >> 29;
-    }
-    words_.push_back(h);
-    return *this;
-  }
-  std::vector<std::uint64_t> Words() && { return std::move(words_); }
-
-private:
-  std::vector<std::uint64_t> words_;
-};
 
 // Everything the layers below the cursor read: two equal keys draw the same
 // picture. A later step that draws into these layers (the gear pair's

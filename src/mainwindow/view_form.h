@@ -315,6 +315,14 @@ public:
   // always take part. Does nothing while the view is frozen, the program is
   // busy or both typed values are set.
   void SnapToNearestElement();
+  // The search looks through an index of every candidate point's pixel,
+  // gathered again when anything the points are made of has changed, and
+  // finds what looking at every element finds; false: it looks at every
+  // element each time.
+  bool SnapNearPointerFirst = true;
+  // The index's size in bytes and how often it was gathered.
+  std::size_t SnapIndexBytes() const;
+  std::int32_t SnapIndexBuilds() const;
   // Moves the cross-hair onto the picked point when it lies less than 10
   // pixels from the mouse in both axes.
   void SnapCursorToPick();
@@ -338,4 +346,10 @@ public:
 
 protected:
   MainViewForm();
+
+private:
+  struct SnapIndexT;
+  std::shared_ptr<SnapIndexT> SnapIndex;
+  // The search through the index: true when a point was taken.
+  bool SnapNearPointer();
 };

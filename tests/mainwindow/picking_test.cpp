@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <functional>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "contours/geom_form.h"
@@ -520,6 +524,268 @@ TEST(BufferClear, CompactingRenumbersTheKeptElementsInOrder) {
   EXPECT_EQ(w.main.Buffer.at(2)->Geometry[0], 3);
   EXPECT_EQ(w.main.CurrentBufferElement, w.main.Buffer.at(2));
   EXPECT_GT(w.main.Buffer.Generation, before);
+}
+
+// Everything a search leaves: the pick with every field, the mouse's world
+// point, to the last bit.
+std::string SearchResult(const TForma& f) {
+  const TForma::MessenT& p = f.Picked;
+  std::string out;
+  char buf[64];
+  auto add = [&](double v) {
+    std::snprintf(buf, sizeof buf, "%.17g ", v);
+    out += buf;
+  };
+  out += p.Name + " ";
+  for (double v : {static_cast<double>(p.Source.Index), static_cast<double>(p.Source.Generation),
+                   static_cast<double>(p.Contour), p.Offset, p.ElementType, static_cast<double>(p.Kind),
+                   static_cast<double>(p.ToolNumber), static_cast<double>(p.Compensation), p.PointX, p.PointY,
+                   p.PointZ, p.PoleX, p.PoleY, f.MouseWorldX, f.MouseWorldY})
+    add(v);
+  for (double v : p.Geometry) add(v);
+  return out;
+}
+
+// A random line, arc or point about the picture's middle.
+struct RandomShapes {
+  std::mt19937 rng;
+  double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  std::pair<double, std::array<double, 5>> Shape() {
+    const double x = Uniform(-420, 420), y = Uniform(-320, 320);
+    switch (Below(5)) {
+      case 0: return {1, {x, y, x, y, 0}};
+      case 1:
+      case 2: return {1, {x, y, x + Uniform(-80, 80), y + Uniform(-80, 80), Uniform(-5, 5)}};
+      default: {
+        const double a = Uniform(-7, 7);
+        return {2, {x, y, Uniform(-60, 60), a, Below(4) == 0 ? a : a + Uniform(-4, 4)}};
+      }
+    }
+  }
+};
+
+TEST(PickingNearPointer, FindsWhatLookingAtEveryElementFindsWhateverChangesBetweenMoves) {
+  using E = ExternalGeometry::ElementT;
+  std::map<std::int32_t, int> kindsPicked;
+  for (const unsigned seed : {7u, 2026u}) {
+    PickWorld w;
+    RandomShapes r{std::mt19937(seed)};
+    TForma& f = w.main;
+    f.ViewReady = 1;
+    auto sketch = std::make_unique<VectorGeometry>(), dxf = std::make_unique<VectorGeometry>(),
+         model = std::make_unique<VectorGeometry>();
+    VectorGeometry& sk = *sketch;
+    VectorGeometry& dx = *dxf;
+    VectorGeometry& mo = *model;
+    f.SketchGeometry = std::move(sketch);
+    f.DxfGeometry = std::move(dxf);
+    f.ModelGeometry = std::move(model);
+    auto bufferElement = [&] {
+      const auto [type, g] = r.Shape();
+      w.BufferElement(type, g, r.Below(3));
+    };
+    auto toolCentre = [&] {
+      ASSERT_TRUE(f.EquidistantStore.Append());
+      const auto [type, g] = r.Shape();
+      auto& e = *f.CurrentEquidistantElement;
+      e.ElementType = type;
+      std::copy(g.begin(), g.end(), e.Geometry.begin());
+      e.Contour = r.Below(4);
+      e.Compensation = static_cast<std::uint8_t>(r.Below(3));
+    };
+    auto contour = [&] {
+      const auto [type, g] = r.Shape();
+      const std::int32_t n = 1 + r.Below(4);
+      w.ContourElement(r.Below(6) == 0 ? n + TFormaGeom::DerivedOffset : n, type, g, "K" + std::to_string(n));
+    };
+    auto program = [&] {
+      const auto [type, g] = r.Shape();
+      TForma::GeomT& e = w.ProgramElement(r.Below(8) == 0 ? 84 : type, g[0], g[1], g[2], g[3]);
+      if (type == 2) e.X2 = g[1] + g[2], e.Y2 = g[1];
+      e.Z1 = g[4];
+      e.ToolIndex = 1 + r.Below(2);
+      e.ToolNumber = e.ToolIndex;
+      e.ToolRadius = r.Uniform(1, 8);
+      e.Compensation = static_cast<std::uint8_t>(r.Below(3));
+      e.Label = r.Below(5);
+      if (r.Below(4) == 0) e.HoleCycle = 1 + r.Below(2);
+    };
+    auto external = [&](VectorGeometry& source, std::int32_t kind) {
+      const auto [type, g] = r.Shape();
+      E e{type, g, kind == TForma::kModelPick ? r.Uniform(-9, 9) : 0, r.Below(4), static_cast<std::uint8_t>(r.Below(3)),
+          r.Below(6) == 0, 0, true, kind == TForma::kDxfPick && r.Below(5) == 0 ? 0.5 : 0};
+      source.Add(e);
+    };
+    for (int i = 0; i < 30; ++i) bufferElement();
+    for (int i = 0; i < 30; ++i) toolCentre();
+    for (int i = 0; i < 60; ++i) contour();
+    for (int i = 0; i < 60; ++i) program();
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(f.HoleCycleStore.Append());
+      f.CurrentHoleCycle->CircleDiameter = i == 0 ? 0 : 30;
+      f.CurrentHoleCycle->BottomZ = -4;
+    }
+    for (int i = 0; i < 25; ++i) {
+      external(sk, TForma::kSketchPick);
+      external(dx, TForma::kDxfPick);
+      external(mo, TForma::kModelPick);
+    }
+    dx.Hidden.assign(dx.Elements.size(), false);
+    dx.Hidden[3] = true;
+    // Equal candidates in different stores: the first offered wins the tie.
+    w.BufferElement(1, {50, 50, 90, 50, 0});
+    w.ProgramElement(1, 50, 50, 90, 50);
+    w.ContourElement(2, 1, {50, 50, 90, 50, 0});
+    // Pixels that never win.
+    w.BufferElement(1, {NAN, 0, 10, 10, 0});
+    w.BufferElement(2, {1e300, -1e300, 1e299, 0, 1});
+
+    // Each change moves the winner near the point it names (world), or
+    // changes which candidates there are everywhere.
+    struct Change {
+      const char* name;
+      std::function<std::pair<double, double>()> apply;
+    };
+    auto near = [](const auto& g) { return std::pair{g[0], g[1]}; };
+    auto lastExternal = [](VectorGeometry& s) -> E& { return *s.Elements.back(); };
+    const Change changes[] = {
+        {"a buffer element added", [&] { bufferElement(); return near(f.CurrentBufferElement->Geometry); }},
+        {"a buffer element edited in place",
+         [&] {
+           auto& g = f.Buffer.at(3)->Geometry;
+           g[0] += 37, g[1] -= 21;
+           return near(g);
+         }},
+        {"a buffer element removed", [&] { const auto p = near(f.Buffer.at(5)->Geometry); f.Buffer.Remove(5); return p; }},
+        {"a tool-centre element added",
+         [&] { toolCentre(); return near(f.CurrentEquidistantElement->Geometry); }},
+        {"a contour element added", [&] { contour(); return near(w.geom.Elements[w.geom.ElementCount]->Geometry); }},
+        {"a contour hidden", [&] { w.geom.ContourVisible[2] = 0; return std::pair{50.0, 50.0}; }},
+        {"hole diameters on a contour", [&] { w.geom.HoleDiameters[3] = {40, 12}; return std::pair{0.0, 0.0}; }},
+        {"a program element added", [&] { program(); return std::pair{f.CurrentProgramElement->X1, f.CurrentProgramElement->Y1}; }},
+        {"a milling project draws hole cycles", [&] { f.ProjectType = 3; return std::pair{0.0, 0.0}; }},
+        {"the tool path's options without G41",
+         [&] {
+           f.GroupBoxOption.Visible = true;
+           f.SpeedButtonG40.Checked = f.SpeedButtonG42.Checked = f.SpeedButtong81.Checked = true;
+           f.SpeedButtonMax.Checked = f.SpeedButtonF.Checked = true;
+           return std::pair{0.0, 0.0};
+         }},
+        {"one tool shown", [&] { f.ComboBoxTool.ItemIndex = 2; return std::pair{0.0, 0.0}; }},
+        {"a sketch element ignored in place",
+         [&] { lastExternal(sk).Ignored = !lastExternal(sk).Ignored; return near(lastExternal(sk).Geometry); }},
+        {"a DXF element hidden by its window", [&] { dx.Hidden[10] = true; return near(dx.Elements[10]->Geometry); }},
+        {"a model element moved in place",
+         [&] {
+           auto& g = lastExternal(mo).Geometry;
+           g[0] -= 30;
+           return near(g);
+         }},
+        {"ignored elements searched too", [&] { f.ActionGroupEnabled.Tag = 1; return std::pair{0.0, 0.0}; }},
+        {"the pole moved", [&] { f.Picked.PoleX = 123, f.Picked.PoleY = -77; return std::pair{123.0, -77.0}; }},
+        {"the grid shown",
+         [&] {
+           f.Grid = {true, 25, -300, 300, -200, 200};
+           return std::pair{-300.0, -200.0};
+         }},
+        {"the picture narrower", [&] { f.BitmapWidth = 500; return std::pair{90.0, 0.0}; }},
+        {"the blank set",
+         [&] {
+           f.BlankValid = true;
+           f.BlankMin = {-150, -90, -20};
+           f.BlankMax = {160, 110, 0};
+           return std::pair{-150.0, -90.0};
+         }},
+        {"zoomed", [&] { f.ViewScale = 1.7; return std::pair{40.0, 30.0}; }},
+        {"panned", [&] { f.ViewOriginX = 31, f.ViewAnchorY = 280; return std::pair{40.0, 30.0}; }},
+        {"turned and tilted", [&] { f.RotationZ = 0.4, f.RotationX = -0.7; return std::pair{0.0, 0.0}; }},
+        {"hole centres only", [&] { f.SpeedButtonCenter.Checked = true; return std::pair{0.0, 0.0}; }},
+        {"hole centres off again", [&] { f.SpeedButtonCenter.Checked = false; return std::pair{0.0, 0.0}; }},
+        {"a hole group's circles only", [&] { f.ActionGroupHole.Checked = true; return std::pair{0.0, 0.0}; }},
+        {"contours only", [&] { f.ActionGroupHole.Checked = false, f.ActionKonturEdit.Checked = true; return std::pair{0.0, 0.0}; }},
+        {"any element again", [&] { f.ActionKonturEdit.Checked = false; return std::pair{0.0, 0.0}; }},
+        {"external geometry switched off", [&] { f.SpeedButtonEnabledGeom.Checked = true; return std::pair{0.0, 0.0}; }},
+        {"contours switched off", [&] { f.SpeedButtonEnabledKontur.Checked = true; return std::pair{0.0, 0.0}; }},
+        {"the tool path switched off", [&] { f.SpeedButtonEnabledProcess.Checked = true; return std::pair{0.0, 0.0}; }},
+        {"zoomed so far that nothing lies within reach",
+         [&] { f.ViewScale = 1e6, f.ViewOriginX = 5000; return std::pair{5000.0, 30.0}; }},
+    };
+    // Searches through the index, then looking at every element from the
+    // same pick; both must leave the same.
+    auto compare = [&](const char* after, std::pair<double, double> at) {
+      const int builds = f.SnapIndexBuilds();
+      for (int k = 0; k < 80; ++k) {
+        double sx = 0, sy = 0;
+        f.WorldToScreen(at.first, at.second, 0, sx, sy);
+        f.MouseX = k < 30 ? static_cast<int>(sx) + r.Below(13) - 6 : r.Below(880) - 40;
+        f.MouseY = k < 30 ? static_cast<int>(sy) + r.Below(13) - 6 : r.Below(680) - 40;
+        const TForma::MessenT start = f.Picked;
+        const double worldX = f.MouseWorldX, worldY = f.MouseWorldY;
+        f.SnapNearPointerFirst = true;
+        f.SnapToNearestElement();
+        const std::string nearFirst = SearchResult(f);
+        f.Picked = start;
+        f.MouseWorldX = worldX, f.MouseWorldY = worldY;
+        f.SnapNearPointerFirst = false;
+        f.SnapToNearestElement();
+        EXPECT_EQ(nearFirst, SearchResult(f)) << "seed " << seed << ", after " << after << ", mouse " << f.MouseX
+                                              << ", " << f.MouseY;
+        ++kindsPicked[f.Picked.Kind];
+      }
+      // Moves over an unchanged scene keep the index.
+      EXPECT_LE(f.SnapIndexBuilds(), builds + 1) << after;
+    };
+    compare("the start", {50, 50});
+    for (const Change& c : changes) compare(c.name, c.apply());
+  }
+  // Every store won somewhere.
+  for (const std::int32_t kind : {TForma::kProgramPick, TForma::kContourPick, TForma::kBufferPick,
+                                  TForma::kToolCentrePick, TForma::kModelPick, TForma::kSketchPick, TForma::kDxfPick})
+    EXPECT_GT(kindsPicked[kind], 0) << kind;
+}
+
+TEST(PickingNearPointer, OfPointsAtOneDistanceTheFirstOfferedWins) {
+  // Twelve points 50 pixels round the mouse at world (100, 0), offered from
+  // each one in turn: they fall into different cells of the index.
+  const std::pair<double, double> round[] = {{50, 0},  {40, 30},  {30, 40},  {0, 50},  {-30, 40}, {-40, 30},
+                                             {-50, 0}, {-40, -30}, {-30, -40}, {0, -50}, {30, -40}, {40, -30}};
+  for (int first = 0; first < 12; ++first) {
+    for (const bool nearFirst : {true, false}) {
+      PickWorld w;
+      for (int k = 0; k < 12; ++k) {
+        const auto [dx, dy] = round[(first + k) % 12];
+        w.BufferElement(1, {100 + dx, dy, 100 + dx, dy, 0});
+      }
+      w.main.SnapNearPointerFirst = nearFirst;
+      const auto& p = w.PickAt(100, 0);
+      EXPECT_EQ(p.Kind, TForma::kBufferPick) << first << nearFirst;
+      EXPECT_EQ(p.Source.Index, 1) << first << nearFirst;
+      EXPECT_EQ(p.PointX, 100 + round[first].first) << first << nearFirst;
+      EXPECT_EQ(p.PointY, round[first].second) << first << nearFirst;
+    }
+  }
+}
+
+TEST(PickingNearPointer, NothingAtOrBeyondTheReachIsTaken) {
+  // The origin and the pole, alone, some pixels right of the mouse.
+  struct Case {
+    int pixels;
+    bool taken;
+  };
+  for (const Case c : {Case{65534, true}, Case{65535, false}, Case{70000, false}}) {
+    for (const bool nearFirst : {true, false}) {
+      PickWorld w;
+      w.main.Picked.Name = "before";
+      w.main.Picked.PointX = 7;
+      w.main.SnapNearPointerFirst = nearFirst;
+      w.main.MouseX = 400 - c.pixels;
+      w.main.MouseY = 300;
+      w.main.SnapToNearestElement();
+      EXPECT_EQ(w.main.Picked.Name, c.taken ? "" : "before") << c.pixels << nearFirst;
+      EXPECT_EQ(w.main.Picked.PointX, c.taken ? 0 : 7) << c.pixels << nearFirst;
+    }
+  }
 }
 
 }  // namespace picking_test

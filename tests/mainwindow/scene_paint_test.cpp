@@ -705,6 +705,55 @@ TEST(SceneCache, TheCursorLayerMovesOverTheCachedLayers) {
   EXPECT_EQ(w.picture, before);
 }
 
+// The mouse snaps to the nearest element wherever it goes, so most moves
+// pick something else. Only the picked contour is part of the layers below
+// the cursor (drawn wider in its place among the contours, in the start
+// colour while the pick is on its start): a move that picks another element
+// of the same kind leaves them as they are.
+TEST(SceneCache, AMoveThatPicksAnotherElementDrawsOnlyTheCursorLayer) {
+  struct Pick {
+    int x, y;  // where the mouse goes
+    std::int32_t kind, contour;  // what it picks there
+  };
+  // Contour 1 starts at pixel (20, 60); its first element's far end meets
+  // the second element's start at (80, 20); contour 2 runs along row 70.
+  const Pick programLine{12, 12, TForma::kProgramPick, 0}, programArc{73, 52, TForma::kProgramPick, 0},
+      buffer{32, 31, TForma::kBufferPick, 0}, contour1{86, 44, TForma::kContourPick, 1},
+      contour1Joint{79, 22, TForma::kContourPick, 1}, contour1Start{21, 59, TForma::kContourPick, 1},
+      contour2{24, 71, TForma::kContourPick, 2};
+  struct Case {
+    const char* name;
+    Pick from, to;
+    bool cursorOff, drops;
+  } cases[] = {
+      {"a program line, then a program arc", programLine, programArc, false, false},
+      {"the buffer, then a program line", buffer, programLine, false, false},
+      {"another element of the picked contour", contour1Joint, contour1, false, false},
+      {"another contour while the cursor is off", contour1, contour2, true, false},
+      {"another contour", contour1, contour2, false, true},
+      {"a contour after a program element", programLine, contour1, false, true},
+      {"a program element after a contour", contour1, programArc, false, true},
+      {"the picked contour's start", contour1, contour1Start, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CachedScene w;
+    w.ContourLine(1, 30, 20, 40, -25, 0);
+    w.ContourLine(2, -45, -30, -10, -30, 0);
+    w.main.SpeedButtonCursor.Checked = !c.cursorOff;
+    // The first move only anchors the mouse.
+    w.main.FormMouseMove(0, 1, 1);
+    for (const Pick& p : {c.from, c.to}) {
+      w.main.FormMouseMove(0, p.x, p.y);
+      ASSERT_EQ(w.main.Picked.Kind, p.kind);
+      ASSERT_EQ(w.main.Picked.Contour, p.contour);
+      w.Draw();
+      EXPECT_EQ(w.DiffersFromAFreshScene(), 0);
+    }
+    EXPECT_EQ(w.cache.LayerDraws(), c.drops ? 2 : 1);
+  }
+}
+
 // A drawing larger than the picture, of every kind of element the scene
 // draws, with the state that one element's turn carries to the next: the
 // filters, the stepped element, the picked contour, a selection and hole
