@@ -1,7 +1,10 @@
 // The DXF window's searches: what is found gets the mark 200, the count is
 // shown on the caption button with the first hit's values as its hint, and
 // the hits' first points are stepped through with the hit scroll bar.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <functional>
 #include <string>
@@ -47,73 +50,139 @@ std::string FirstCharacter(const std::string& s) {
 
 double LineLength(const std::array<double, 5>& g) { return kernel::Distance({g[0], g[1]}, {g[2], g[3]}); }
 
-// Numbers of entries by the grid cell of a point; a query looks at the
-// cell of its point and the eight around it, so the cell must be at least
-// as large as the distance sought. The cells are kept in one open-addressed
-// table and their entries in one chained list, so that a drawing of a
-// million points costs no allocation per cell.
+// Numbers of points by the grid cell they lie in, for finding the points
+// within a reach of a place: a query hands over the numbers of the points
+// in the cells that a square of a little more than the reach each side of
+// the place meets (one to four cells). A point may be handed over that is
+// farther away; the caller measures.
+//
+// The points are first listed, then sorted into buckets by their cell in one
+// counting pass: no table that grows while it is filled, no allocation per
+// cell. The cells of a block of 8 × 8 share a run of buckets, so that places
+// near each other read memory near each other. A grid keeps its storage for
+// the next search: a large drawing costs its memory once.
 class PointGrid {
 public:
-  explicit PointGrid(double cell) : cell_(cell) { Rehash(1024); }
-  void Add(double x, double y, std::int32_t number) {
-    if ((cells_ + 1) * 2 > keys_.size()) Rehash(keys_.size() * 2);
-    const std::uint64_t key = Key(Cell(x), Cell(y));
-    const std::size_t slot = Find(key);
-    if (heads_[slot] < 0) {
-      keys_[slot] = key;
-      ++cells_;
-    }
-    numbers_.push_back(number);
-    next_.push_back(heads_[slot]);
-    heads_[slot] = static_cast<std::int64_t>(numbers_.size()) - 1;
+  // Empties the grid for about `expected` points and queries of this reach.
+  void Clear(double reach, std::size_t expected) {
+    reach_ = reach * 1.1;
+    cell_ = 2 * reach_;
+    cells_.clear();
+    numbers_.clear();
+    cells_.reserve(expected);
+    numbers_.reserve(expected);
+    slots_.clear();
+    start_.assign(2, 0);
+    mask_ = 0;
   }
+  void Add(double x, double y, std::int32_t number) {
+    cells_.push_back(CellHash(Cell(x), Cell(y)));
+    numbers_.push_back(number);
+  }
+  // Sorts the points added so far into their cells; Near sees only those.
+  void Build() {
+    const std::size_t size = cells_.size();
+    // About one to two points a bucket.
+    std::size_t buckets = 64;
+    while (buckets < size) buckets *= 2;
+    mask_ = buckets - 1;
+    start_.assign(buckets + 1, 0);
+    for (const std::uint64_t h : cells_) ++start_[h & mask_];
+    std::uint32_t total = 0;
+    for (std::size_t b = 0; b < buckets; ++b) start_[b] = total += start_[b];
+    start_[buckets] = total;
+    // Filled from the back, each bucket's slots ascend in the order added,
+    // and start_[b] ends as the first slot of bucket b.
+    slots_.resize(size);
+    for (std::size_t n = size; n-- > 0;) slots_[--start_[cells_[n] & mask_]] = {numbers_[n], Tag(cells_[n])};
+  }
+  // Visit(number) for the points in the cells near (x, y).
   template <class Visit>
   void Near(double x, double y, Visit&& visit) const {
-    const std::int64_t cx = Cell(x), cy = Cell(y);
-    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
-      for (std::int64_t j = cy - 1; j <= cy + 1; ++j)
-        for (std::int64_t e = heads_[Find(Key(i, j))]; e >= 0; e = next_[static_cast<std::size_t>(e)])
-          visit(numbers_[static_cast<std::size_t>(e)]);
+    // A little more than the reach, and more still far from the origin,
+    // where the coordinates' own rounding grows.
+    const double rx = reach_ + std::fabs(x) * 1e-12, ry = reach_ + std::fabs(y) * 1e-12;
+    const std::int64_t i1 = Cell(x + rx), j0 = Cell(y - ry), j1 = Cell(y + ry);
+    for (std::int64_t i = Cell(x - rx); i <= i1; ++i)
+      for (std::int64_t j = j0; j <= j1; ++j) {
+        const std::uint64_t h = CellHash(i, j);
+        const std::uint32_t tag = Tag(h);
+        const std::size_t b = h & mask_;
+        for (std::uint32_t s = start_[b], end = start_[b + 1]; s < end; ++s)
+          if (slots_[s].Tag == tag) visit(slots_[s].Number);
+      }
+  }
+
+  // The numbers near each of `count` places, as Near hands them over, into
+  // numbers, with ends[k] the end of place k's numbers. The memory that all
+  // the places need is fetched before any of it is read, so that the waits
+  // for it overlap instead of following one another.
+  void NearMany(const kernel::Point* places, std::size_t count, std::vector<std::int32_t>& numbers,
+                std::vector<std::uint32_t>& ends) {
+    probes_.clear();
+    probeEnds_.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+      const double x = places[k].x, y = places[k].y;
+      const double rx = reach_ + std::fabs(x) * 1e-12, ry = reach_ + std::fabs(y) * 1e-12;
+      const std::int64_t i1 = Cell(x + rx), j0 = Cell(y - ry), j1 = Cell(y + ry);
+      for (std::int64_t i = Cell(x - rx); i <= i1; ++i)
+        for (std::int64_t j = j0; j <= j1; ++j) {
+          const std::uint64_t h = CellHash(i, j);
+          const std::size_t b = h & mask_;
+          __builtin_prefetch(&start_[b]);
+          probes_.push_back({b, Tag(h)});
+        }
+      probeEnds_.push_back(probes_.size());
+    }
+    for (const Probe& p : probes_) __builtin_prefetch(slots_.data() + start_[p.Bucket]);
+    numbers.clear();
+    ends.clear();
+    std::size_t p = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      for (; p < probeEnds_[k]; ++p)
+        for (std::uint32_t s = start_[probes_[p].Bucket], end = start_[probes_[p].Bucket + 1]; s < end; ++s)
+          if (slots_[s].Tag == probes_[p].Tag) numbers.push_back(slots_[s].Number);
+      ends.push_back(static_cast<std::uint32_t>(numbers.size()));
+    }
   }
 
 private:
+  struct Slot {
+    std::int32_t Number;
+    std::uint32_t Tag;
+  };
+  struct Probe {
+    std::size_t Bucket;
+    std::uint32_t Tag;
+  };
   std::int64_t Cell(double v) const {
     const double c = std::floor(v / cell_);
     return c > 1e12 ? 1000000000000 : c < -1e12 ? -1000000000000 : static_cast<std::int64_t>(c);
-  }
-  static std::uint64_t Key(std::int64_t i, std::int64_t j) {
-    return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
   }
   static std::uint64_t Mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
-  // The slot of the cell, or the empty slot where it would go.
-  std::size_t Find(std::uint64_t key) const {
-    const std::size_t mask = keys_.size() - 1;
-    std::size_t slot = Mix(key) & mask;
-    while (heads_[slot] >= 0 && keys_[slot] != key) slot = (slot + 1) & mask;
-    return slot;
+  // The block's hash with the cell's place in its block in the low six
+  // bits (the two coordinates' bits interleaved). Cells that share a bucket
+  // are told apart by the tag; two cells with the same bucket and tag only
+  // cost the query more points to measure.
+  static std::uint64_t CellHash(std::int64_t i, std::int64_t j) {
+    const std::uint64_t block = Mix(static_cast<std::uint64_t>(i >> 3) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j >> 3));
+    const std::uint64_t a = static_cast<std::uint64_t>(i & 7), b = static_cast<std::uint64_t>(j & 7);
+    const std::uint64_t place = (a & 1) | (b & 1) << 1 | (a & 2) << 1 | (b & 2) << 2 | (a & 4) << 2 | (b & 4) << 3;
+    return block << 6 | place;
   }
-  void Rehash(std::size_t size) {
-    std::vector<std::uint64_t> keys = std::move(keys_);
-    std::vector<std::int64_t> heads = std::move(heads_);
-    keys_.assign(size, 0);
-    heads_.assign(size, -1);
-    for (std::size_t s = 0; s < keys.size(); ++s)
-      if (heads[s] >= 0) {
-        const std::size_t slot = Find(keys[s]);
-        keys_[slot] = keys[s];
-        heads_[slot] = heads[s];
-      }
-  }
-  double cell_;
-  std::size_t cells_ = 0;
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::int64_t> heads_;  // first entry of the cell, -1 for an empty slot
-  std::vector<std::int32_t> numbers_;
-  std::vector<std::int64_t> next_;   // the cell's next entry, -1 at its end
+  static std::uint32_t Tag(std::uint64_t h) { return static_cast<std::uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32); }
+  double reach_ = 1, cell_ = 2;
+  std::vector<std::uint64_t> cells_;   // the cell hash of each point added
+  std::vector<std::int32_t> numbers_;  // its number
+  std::vector<Slot> slots_;            // the points by bucket
+  std::vector<std::uint32_t> start_ = std::vector<std::uint32_t>(2, 0);  // first slot of each bucket, then the end
+  std::size_t mask_ = 0;
+  std::vector<Probe> probes_;  // NearMany's cells, place by place
+  std::vector<std::size_t> probeEnds_;
 };
 
 }  // namespace
@@ -177,30 +246,51 @@ void TFormaDxf::ShowDxfSearchResult(std::int32_t Count) {
 void TFormaDxf::ActionViewPathExecute() {
   HitPoints.assign(1, {});
   HitPointCount = 0;
-  PointGrid listed(2 * kLikeness);
-  auto add = [&](kernel::Point p) {
-    bool near = false;
-    listed.Near(p.x, p.y, [&](std::int32_t i) {
-      near = near || kernel::Distance(HitPoints[static_cast<std::size_t>(i)], p) <= kLikeness;
-    });
-    if (near) return;
-    HitPoints.push_back(p);
-    ++HitPointCount;
-    listed.Add(p.x, p.y, HitPointCount);
-  };
+  // The hits' first points in order; one is listed when no point listed
+  // before it lies within the likeness.
+  static std::vector<kernel::Point> points;
+  static std::vector<std::uint8_t> listed;
+  static PointGrid grid;
+  points.clear();
   GeomT* const element = CurrentElement;
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
     CurrentElement = Elements.at(i);
     if (CurrentElement && CurrentElement->Mark == kHit && IsDxfElementVisible())
-      add({CurrentElement->Geometry[0], CurrentElement->Geometry[1]});
+      points.push_back({CurrentElement->Geometry[0], CurrentElement->Geometry[1]});
   }
   CurrentElement = element;
   GeomTextT* const text = CurrentText;
   for (std::int32_t i = 1; i <= TextCount; ++i) {
     CurrentText = Texts.at(i);
-    if (CurrentText && CurrentText->Mark == kHit && IsDxfTextVisible()) add({CurrentText->X, CurrentText->Y});
+    if (CurrentText && CurrentText->Mark == kHit && IsDxfTextVisible()) points.push_back({CurrentText->X, CurrentText->Y});
   }
   CurrentText = text;
+  grid.Clear(kLikeness, points.size());
+  for (std::size_t n = 0; n < points.size(); ++n) grid.Add(points[n].x, points[n].y, static_cast<std::int32_t>(n));
+  grid.Build();
+  listed.assign(points.size(), 0);
+  // A few dozen points at a time, the grid's memory for all of them
+  // fetched before the first is looked at.
+  constexpr std::size_t kBatch = 32;
+  static std::vector<std::int32_t> near;
+  static std::vector<std::uint32_t> ends;
+  for (std::size_t first = 0; first < points.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, points.size() - first);
+    grid.NearMany(points.data() + first, count, near, ends);
+    for (std::size_t k = 0, from = 0; k < count; from = ends[k++]) {
+      const std::size_t n = first + k;
+      const kernel::Point p = points[n];
+      bool close = false;
+      for (std::size_t c = from; c < ends[k] && !close; ++c) {
+        const auto m = static_cast<std::size_t>(near[c]);
+        close = m < n && listed[m] && kernel::Distance(points[m], p) <= kLikeness;
+      }
+      if (close) continue;
+      listed[n] = 1;
+      HitPoints.push_back(p);
+      ++HitPointCount;
+    }
+  }
   if (HitPointCount > 0) {
     ScrollBarSelect.Position = 0;
     ScrollBarSelect.Max = HitPointCount + 1;
@@ -459,12 +549,15 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
     std::int32_t index;
     bool hit;
   };
-  std::vector<ShapeT> shapes;
+  static std::vector<ShapeT> shapes;
+  static std::vector<std::int32_t> tried;
+  static PointGrid grid;
+  shapes.clear();
   shapes.reserve(static_cast<std::size_t>(ElementCount));
   // A partner F has, among its coordinate pairs (a line's four mixes of
   // its ends' X and Y, an arc's centre), one near E's first point
   // mirrored: the grid holds those pairs.
-  PointGrid grid(2 * kTyped);
+  grid.Clear(kTyped, 3 * static_cast<std::size_t>(ElementCount));
   ForEachVisibleElement([&](GeomT& e, std::int32_t index) {
     const std::int32_t n = static_cast<std::int32_t>(shapes.size());
     shapes.push_back({e.ElementType, e.Geometry, index, false});
@@ -480,29 +573,51 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
       grid.Add(g[0], g[1], n);
     }
   });
-  std::vector<std::int32_t> tried(shapes.size(), -1);
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    ShapeT& E = shapes[i];
-    if (E.hit) continue;
-    const auto& g = E.g;
-    bool partner = false;
-    grid.Near(t == 1 ? -g[0] : g[0], t == 1 ? g[1] : -g[1], [&](std::int32_t n) {
-      const auto f = static_cast<std::size_t>(n);
-      if (f == i || tried[f] == static_cast<std::int32_t>(i)) return;
-      tried[f] = static_cast<std::int32_t>(i);
-      ShapeT& F = shapes[f];
-      if (F.hit || !IsMirrorPartner(g, F.type, F.g, t)) return;
-      F.hit = true;
-      partner = true;
-    });
-    if (partner) E.hit = true;
+  grid.Build();
+  tried.assign(shapes.size(), -1);
+  // The shapes are taken in store order, a few dozen at a time: the grid
+  // and the shapes that their queries meet are fetched for all of them
+  // before the first is looked at.
+  constexpr std::size_t kBatch = 32;
+  kernel::Point places[kBatch];
+  static std::vector<std::int32_t> near;
+  static std::vector<std::uint32_t> ends;
+  for (std::size_t first = 0; first < shapes.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, shapes.size() - first);
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto& g = shapes[first + k].g;
+      places[k] = t == 1 ? kernel::Point{-g[0], g[1]} : kernel::Point{g[0], -g[1]};
+    }
+    grid.NearMany(places, count, near, ends);
+    for (const std::int32_t n : near) {
+      __builtin_prefetch(&shapes[static_cast<std::size_t>(n)]);
+      __builtin_prefetch(&tried[static_cast<std::size_t>(n)]);
+    }
+    for (std::size_t k = 0, from = 0; k < count; from = ends[k++]) {
+      const std::size_t i = first + k;
+      ShapeT& E = shapes[i];
+      if (E.hit) continue;
+      bool partner = false;
+      for (std::size_t c = from; c < ends[k]; ++c) {
+        const auto f = static_cast<std::size_t>(near[c]);
+        if (f == i || tried[f] == static_cast<std::int32_t>(i)) continue;
+        tried[f] = static_cast<std::int32_t>(i);
+        ShapeT& F = shapes[f];
+        if (F.hit || !IsMirrorPartner(E.g, F.type, F.g, t)) continue;
+        F.hit = true;
+        partner = true;
+      }
+      if (partner) E.hit = true;
+    }
   }
-  for (const ShapeT& shape : shapes)
-    if (shape.hit) Elements.at(shape.index)->Mark = kHit;
-  ActionSearchSymmetr.Tag = -t;
+  // Every mark was cleared above: the hits are all there is to count.
   std::int32_t count = 0;
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (const GeomT* e = Elements.at(i); e && e->Mark == kHit) ++count;
+  for (const ShapeT& shape : shapes)
+    if (shape.hit) {
+      Elements.at(shape.index)->Mark = kHit;
+      ++count;
+    }
+  ActionSearchSymmetr.Tag = -t;
   EndDxfSearch(count);
 }
 
@@ -519,12 +634,14 @@ void TFormaDxf::ActionSearchPolylineExecute() {
   picked->Mark = 0;
   const std::uint8_t lineType = picked->LineType;
   // The lines a chain may take, by both their ends.
-  PointGrid grid(2 * kSection);
+  static PointGrid grid;
+  grid.Clear(kSection, 2 * static_cast<std::size_t>(ElementCount));
   ForEachVisibleElement([&](GeomT& e, std::int32_t index) {
     if (e.ElementType != kLineType || e.LineType != lineType || LineLength(e.Geometry) < kSection) return;
     grid.Add(e.Geometry[0], e.Geometry[1], index);
     grid.Add(e.Geometry[2], e.Geometry[3], index);
   });
+  grid.Build();
   for (const kernel::Point from : {kernel::Point{picked->Geometry[0], picked->Geometry[1]},
                                    kernel::Point{picked->Geometry[2], picked->Geometry[3]}}) {
     kernel::Point at = from;
