@@ -56,11 +56,14 @@ double LineLength(const std::array<double, 5>& g) { return kernel::Distance({g[0
 // the place meets (one to four cells). A point may be handed over that is
 // farther away; the caller measures.
 //
-// The points are first listed, then sorted into buckets by their cell in one
-// counting pass: no table that grows while it is filled, no allocation per
-// cell. The cells of a block of 8 × 8 share a run of buckets, so that places
-// near each other read memory near each other. A grid keeps its storage for
-// the next search: a large drawing costs its memory once.
+// The points are first listed, then sorted into buckets in one counting
+// pass: no table that grows while it is filled, no allocation per cell. A
+// bucket holds the points of a square block of cells (and of the blocks
+// that share its hash), so that the cells of one place, and the places of
+// a walk along the drawing, mostly read one short run of memory; the block
+// is made larger where the points lie sparse, up to 8 × 8 cells. A grid
+// keeps its storage for the next search: a large drawing costs its memory
+// once.
 class PointGrid {
 public:
   // Empties the grid for about `expected` points and queries of this reach.
@@ -74,27 +77,44 @@ public:
     slots_.clear();
     start_.assign(2, 0);
     mask_ = 0;
+    shift_ = 0;
   }
   void Add(double x, double y, std::int32_t number) {
-    cells_.push_back(CellHash(Cell(x), Cell(y)));
+    cells_.push_back({Cell(x), Cell(y)});
     numbers_.push_back(number);
   }
-  // Sorts the points added so far into their cells; Near sees only those.
+  // Sorts the points added so far into their blocks; Near sees only those.
   void Build() {
     const std::size_t size = cells_.size();
-    // About one to two points a bucket.
-    std::size_t buckets = 64;
-    while (buckets < size) buckets *= 2;
+    // Blocks of about eight points, were the points spread evenly over
+    // the cells they span.
+    shift_ = 0;
+    if (size > 0) {
+      std::int64_t i0 = cells_[0].I, i1 = i0, j0 = cells_[0].J, j1 = j0;
+      for (const CellT& c : cells_) {
+        i0 = std::min(i0, c.I), i1 = std::max(i1, c.I);
+        j0 = std::min(j0, c.J), j1 = std::max(j1, c.J);
+      }
+      const double blocks = std::max(1.0, static_cast<double>(size) / 8);
+      while (shift_ < kMaxShift &&
+             static_cast<double>((i1 - i0) >> shift_) * static_cast<double>((j1 - j0) >> shift_) > blocks)
+        ++shift_;
+    }
+    std::size_t buckets = 16;
+    while (buckets * 2 < size) buckets *= 2;
     mask_ = buckets - 1;
     start_.assign(buckets + 1, 0);
-    for (const std::uint64_t h : cells_) ++start_[h & mask_];
+    for (const CellT& c : cells_) ++start_[Bucket(c.I, c.J)];
     std::uint32_t total = 0;
     for (std::size_t b = 0; b < buckets; ++b) start_[b] = total += start_[b];
     start_[buckets] = total;
     // Filled from the back, each bucket's slots ascend in the order added,
     // and start_[b] ends as the first slot of bucket b.
     slots_.resize(size);
-    for (std::size_t n = size; n-- > 0;) slots_[--start_[cells_[n] & mask_]] = {numbers_[n], Tag(cells_[n])};
+    for (std::size_t n = size; n-- > 0;) {
+      const CellT c = cells_[n];
+      slots_[--start_[Bucket(c.I, c.J)]] = {numbers_[n], Tag(c.I, c.J)};
+    }
   }
   // Visit(number) for the points in the cells near (x, y).
   template <class Visit>
@@ -105,14 +125,12 @@ public:
     const std::int64_t i1 = Cell(x + rx), j0 = Cell(y - ry), j1 = Cell(y + ry);
     for (std::int64_t i = Cell(x - rx); i <= i1; ++i)
       for (std::int64_t j = j0; j <= j1; ++j) {
-        const std::uint64_t h = CellHash(i, j);
-        const std::uint32_t tag = Tag(h);
-        const std::size_t b = h & mask_;
+        const std::uint32_t tag = Tag(i, j);
+        const std::size_t b = Bucket(i, j);
         for (std::uint32_t s = start_[b], end = start_[b + 1]; s < end; ++s)
           if (slots_[s].Tag == tag) visit(slots_[s].Number);
       }
   }
-
   // The numbers near each of `count` places, as Near hands them over, into
   // numbers, with ends[k] the end of place k's numbers. The memory that all
   // the places need is fetched before any of it is read, so that the waits
@@ -127,10 +145,9 @@ public:
       const std::int64_t i1 = Cell(x + rx), j0 = Cell(y - ry), j1 = Cell(y + ry);
       for (std::int64_t i = Cell(x - rx); i <= i1; ++i)
         for (std::int64_t j = j0; j <= j1; ++j) {
-          const std::uint64_t h = CellHash(i, j);
-          const std::size_t b = h & mask_;
+          const std::size_t b = Bucket(i, j);
           __builtin_prefetch(&start_[b]);
-          probes_.push_back({b, Tag(h)});
+          probes_.push_back({b, Tag(i, j)});
         }
       probeEnds_.push_back(probes_.size());
     }
@@ -147,6 +164,10 @@ public:
   }
 
 private:
+  static constexpr int kMaxShift = 3;
+  struct CellT {
+    std::int64_t I, J;
+  };
   struct Slot {
     std::int32_t Number;
     std::uint32_t Tag;
@@ -164,24 +185,21 @@ private:
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
-  // The block's hash with the cell's place in its block in the low six
-  // bits (the two coordinates' bits interleaved). Cells that share a bucket
-  // are told apart by the tag; two cells with the same bucket and tag only
-  // cost the query more points to measure.
-  static std::uint64_t CellHash(std::int64_t i, std::int64_t j) {
-    const std::uint64_t block = Mix(static_cast<std::uint64_t>(i >> 3) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j >> 3));
-    const std::uint64_t a = static_cast<std::uint64_t>(i & 7), b = static_cast<std::uint64_t>(j & 7);
-    const std::uint64_t place = (a & 1) | (b & 1) << 1 | (a & 2) << 1 | (b & 2) << 2 | (a & 4) << 2 | (b & 4) << 3;
-    return block << 6 | place;
+  static std::uint64_t Key(std::int64_t i, std::int64_t j) {
+    return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
   }
-  static std::uint32_t Tag(std::uint64_t h) { return static_cast<std::uint32_t>((h * 0x9E3779B97F4A7C15ull) >> 32); }
+  std::size_t Bucket(std::int64_t i, std::int64_t j) const { return Mix(Key(i >> shift_, j >> shift_)) & mask_; }
+  // Cells in one bucket are told apart by the tag; two cells with the same
+  // bucket and tag only cost the query more points to measure.
+  static std::uint32_t Tag(std::int64_t i, std::int64_t j) { return static_cast<std::uint32_t>(Mix(Key(i, j) + 1) >> 32); }
   double reach_ = 1, cell_ = 2;
-  std::vector<std::uint64_t> cells_;   // the cell hash of each point added
+  std::vector<CellT> cells_;           // the cell of each point added
   std::vector<std::int32_t> numbers_;  // its number
   std::vector<Slot> slots_;            // the points by bucket
   std::vector<std::uint32_t> start_ = std::vector<std::uint32_t>(2, 0);  // first slot of each bucket, then the end
   std::size_t mask_ = 0;
-  std::vector<Probe> probes_;  // NearMany's cells, place by place
+  int shift_ = 0;                      // a block is 2^shift_ cells wide
+  std::vector<Probe> probes_;          // NearMany's cells, place by place
   std::vector<std::size_t> probeEnds_;
 };
 
@@ -538,7 +556,6 @@ bool IsMirrorPartner(const std::array<double, 5>& E, double FType, const std::ar
 
 void TFormaDxf::ActionSearchSymmetrExecute() {
   if (Loading) return;
-  ClearDxfElementMarks();
   ClearDxfHitPath();
   const int t = ActionSearchSymmetr.Tag == -1 ? -1 : 1;
   // The shown elements' values side by side: the pairs are looked up in no
@@ -558,7 +575,15 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
   // its ends' X and Y, an arc's centre), one near E's first point
   // mirrored: the grid holds those pairs.
   grid.Clear(kTyped, 3 * static_cast<std::size_t>(ElementCount));
-  ForEachVisibleElement([&](GeomT& e, std::int32_t index) {
+  // Every element's mark is cleared (ClearDxfElementMarks) in the same walk
+  // over the store that takes the shown ones: a large store is read once.
+  GeomT* const current = CurrentElement;
+  for (std::int32_t index = 1; index <= ElementCount; ++index) {
+    CurrentElement = Elements.at(index);
+    if (!CurrentElement) continue;
+    CurrentElement->Mark = 0;
+    if (!IsDxfElementVisible()) continue;
+    const GeomT& e = *CurrentElement;
     const std::int32_t n = static_cast<std::int32_t>(shapes.size());
     shapes.push_back({e.ElementType, e.Geometry, index, false});
     const auto& g = e.Geometry;
@@ -572,7 +597,8 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
     } else if (e.ElementType == kArcType) {
       grid.Add(g[0], g[1], n);
     }
-  });
+  }
+  CurrentElement = current;
   grid.Build();
   tried.assign(shapes.size(), -1);
   // The shapes are taken in store order, a few dozen at a time: the grid
@@ -633,37 +659,54 @@ void TFormaDxf::ActionSearchPolylineExecute() {
   }
   picked->Mark = 0;
   const std::uint8_t lineType = picked->LineType;
-  // The lines a chain may take, by both their ends.
+  // The lines a chain may take, numbered in store order, by both their
+  // ends. The hits are counted in the same walk over the store (the marks
+  // found are kept, and the chain takes only unmarked lines), so that a
+  // large store is read once.
+  struct LineT {
+    kernel::Point a, b;
+    std::int32_t index;
+    bool taken;  // marked before, or taken by the chain
+  };
+  static std::vector<LineT> lines;
   static PointGrid grid;
+  lines.clear();
   grid.Clear(kSection, 2 * static_cast<std::size_t>(ElementCount));
-  ForEachVisibleElement([&](GeomT& e, std::int32_t index) {
-    if (e.ElementType != kLineType || e.LineType != lineType || LineLength(e.Geometry) < kSection) return;
-    grid.Add(e.Geometry[0], e.Geometry[1], index);
-    grid.Add(e.Geometry[2], e.Geometry[3], index);
-  });
+  std::int32_t count = 0;
+  GeomT* const current = CurrentElement;
+  for (std::int32_t index = 1; index <= ElementCount; ++index) {
+    CurrentElement = Elements.at(index);
+    if (!CurrentElement) continue;
+    const GeomT& e = *CurrentElement;
+    if (e.Mark == kHit) ++count;
+    if (!IsDxfElementVisible() || e.ElementType != kLineType || e.LineType != lineType ||
+        LineLength(e.Geometry) < kSection)
+      continue;
+    const std::int32_t n = static_cast<std::int32_t>(lines.size());
+    lines.push_back({{e.Geometry[0], e.Geometry[1]}, {e.Geometry[2], e.Geometry[3]}, index, e.Mark != 0});
+    grid.Add(e.Geometry[0], e.Geometry[1], n);
+    grid.Add(e.Geometry[2], e.Geometry[3], n);
+  }
+  CurrentElement = current;
   grid.Build();
   for (const kernel::Point from : {kernel::Point{picked->Geometry[0], picked->Geometry[1]},
                                    kernel::Point{picked->Geometry[2], picked->Geometry[3]}}) {
     kernel::Point at = from;
     for (;;) {
       // The first line in store order whose start or end touches.
-      std::int32_t next = 0;
-      grid.Near(at.x, at.y, [&](std::int32_t index) {
-        const GeomT& e = *Elements.at(index);
-        if (e.Mark != 0 || (next != 0 && index >= next)) return;
-        if (kernel::Distance({e.Geometry[0], e.Geometry[1]}, at) <= kSection ||
-            kernel::Distance({e.Geometry[2], e.Geometry[3]}, at) <= kSection)
-          next = index;
+      std::int32_t next = -1;
+      grid.Near(at.x, at.y, [&](std::int32_t n) {
+        const LineT& line = lines[static_cast<std::size_t>(n)];
+        if (line.taken || (next >= 0 && n >= next)) return;
+        if (kernel::Distance(line.a, at) <= kSection || kernel::Distance(line.b, at) <= kSection) next = n;
       });
-      if (next == 0) break;
-      GeomT& e = *Elements.at(next);
-      e.Mark = kHit;
-      at = kernel::Distance({e.Geometry[0], e.Geometry[1]}, at) <= kSection ? kernel::Point{e.Geometry[2], e.Geometry[3]}
-                                                                          : kernel::Point{e.Geometry[0], e.Geometry[1]};
+      if (next < 0) break;
+      LineT& line = lines[static_cast<std::size_t>(next)];
+      line.taken = true;
+      Elements.at(line.index)->Mark = kHit;
+      ++count;
+      at = kernel::Distance(line.a, at) <= kSection ? line.b : line.a;
     }
   }
-  std::int32_t count = 0;
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (const GeomT* e = Elements.at(i); e && e->Mark == kHit) ++count;
   EndDxfSearch(count);
 }
