@@ -100,21 +100,39 @@ public:
              static_cast<double>((i1 - i0) >> shift_) * static_cast<double>((j1 - j0) >> shift_) > blocks)
         ++shift_;
     }
-    std::size_t buckets = 16;
-    while (buckets * 2 < size) buckets *= 2;
+    int bits = 4;
+    while ((std::size_t{2} << bits) < size) ++bits;
+    const std::size_t buckets = std::size_t{1} << bits;
     mask_ = buckets - 1;
+    // Sorted in two steps, so that no step writes all over a large table:
+    // first by the bucket's top bits into a few hundred runs that are each
+    // written in order, then each run, small enough for the cache, by its
+    // buckets. Within a bucket the points keep the order they were added in.
+    const int low = std::max(0, bits - 8);
+    std::array<std::uint32_t, 257> run{};
+    bucketOf_.resize(size);
+    for (std::size_t n = 0; n < size; ++n) {
+      const std::uint32_t b = static_cast<std::uint32_t>(Bucket(cells_[n].I, cells_[n].J));
+      bucketOf_[n] = b;
+      ++run[(b >> low) + 1];
+    }
+    for (std::size_t r = 1; r < run.size(); ++r) run[r] += run[r - 1];
+    std::array<std::uint32_t, 256> fill;
+    std::copy(run.begin(), run.end() - 1, fill.begin());
+    slots_.resize(size);
+    byRun_.resize(size);
+    for (std::size_t n = 0; n < size; ++n) {
+      const std::uint32_t b = bucketOf_[n];
+      byRun_[fill[b >> low]++] = {b, Tag(cells_[n].I, cells_[n].J), numbers_[n]};
+    }
     start_.assign(buckets + 1, 0);
-    for (const CellT& c : cells_) ++start_[Bucket(c.I, c.J)];
+    for (const Keyed& k : byRun_) ++start_[k.Bucket];
     std::uint32_t total = 0;
     for (std::size_t b = 0; b < buckets; ++b) start_[b] = total += start_[b];
     start_[buckets] = total;
     // Filled from the back, each bucket's slots ascend in the order added,
     // and start_[b] ends as the first slot of bucket b.
-    slots_.resize(size);
-    for (std::size_t n = size; n-- > 0;) {
-      const CellT c = cells_[n];
-      slots_[--start_[Bucket(c.I, c.J)]] = {numbers_[n], Tag(c.I, c.J)};
-    }
+    for (std::size_t n = size; n-- > 0;) slots_[--start_[byRun_[n].Bucket]] = {byRun_[n].Number, byRun_[n].Tag};
   }
   // Visit(number) for the points in the cells near (x, y).
   template <class Visit>
@@ -176,6 +194,10 @@ private:
     std::size_t Bucket;
     std::uint32_t Tag;
   };
+  struct Keyed {
+    std::uint32_t Bucket, Tag;
+    std::int32_t Number;
+  };
   std::int64_t Cell(double v) const {
     const double c = std::floor(v / cell_);
     return c > 1e12 ? 1000000000000 : c < -1e12 ? -1000000000000 : static_cast<std::int64_t>(c);
@@ -195,6 +217,8 @@ private:
   double reach_ = 1, cell_ = 2;
   std::vector<CellT> cells_;           // the cell of each point added
   std::vector<std::int32_t> numbers_;  // its number
+  std::vector<std::uint32_t> bucketOf_;  // the bucket of each point added
+  std::vector<Keyed> byRun_;           // the points by their bucket's top bits
   std::vector<Slot> slots_;            // the points by bucket
   std::vector<std::uint32_t> start_ = std::vector<std::uint32_t>(2, 0);  // first slot of each bucket, then the end
   std::size_t mask_ = 0;
