@@ -75,9 +75,10 @@ public:
     cells_.reserve(expected);
     numbers_.reserve(expected);
     slots_.clear();
-    start_.assign(2, 0);
+    start_.assign(3, 0);
     mask_ = 0;
     shift_ = 0;
+    direct_ = false;
   }
   void Add(double x, double y, std::int32_t number) {
     cells_.push_back({Cell(x), Cell(y)});
@@ -88,7 +89,12 @@ public:
     const std::size_t size = cells_.size();
     // Blocks of about eight points, were the points spread evenly over
     // the cells they span.
+    int bits = 4;
+    while ((std::size_t{2} << bits) < size) ++bits;
+    const std::size_t buckets = std::size_t{1} << bits;
+    mask_ = buckets - 1;
     shift_ = 0;
+    direct_ = false;
     if (size > 0) {
       std::int64_t i0 = cells_[0].I, i1 = i0, j0 = cells_[0].J, j1 = j0;
       for (const CellT& c : cells_) {
@@ -96,14 +102,21 @@ public:
         j0 = std::min(j0, c.J), j1 = std::max(j1, c.J);
       }
       const double blocks = std::max(1.0, static_cast<double>(size) / 8);
-      while (shift_ < kMaxShift &&
-             static_cast<double>((i1 - i0) >> shift_) * static_cast<double>((j1 - j0) >> shift_) > blocks)
-        ++shift_;
+      const auto span = [&](int shift) {
+        return static_cast<double>((i1 >> shift) - (i0 >> shift) + 1) * static_cast<double>((j1 >> shift) - (j0 >> shift) + 1);
+      };
+      while (shift_ < kMaxShift && span(shift_) > blocks) ++shift_;
+      // Few enough blocks for a bucket each: they lie in the buckets in
+      // the order of the drawing, column by column, so that a walk along
+      // the drawing reads memory in order.
+      if (span(shift_) <= static_cast<double>(buckets)) {
+        direct_ = true;
+        blockI_ = i0 >> shift_;
+        blockJ_ = j0 >> shift_;
+        columns_ = (i1 >> shift_) - blockI_ + 1;
+        rows_ = (j1 >> shift_) - blockJ_ + 1;
+      }
     }
-    int bits = 4;
-    while ((std::size_t{2} << bits) < size) ++bits;
-    const std::size_t buckets = std::size_t{1} << bits;
-    mask_ = buckets - 1;
     // Sorted in two steps, so that no step writes all over a large table:
     // first by the bucket's top bits into a few hundred runs that are each
     // written in order, then each run, small enough for the cache, by its
@@ -125,11 +138,12 @@ public:
       const std::uint32_t b = bucketOf_[n];
       byRun_[fill[b >> low]++] = {b, Tag(cells_[n].I, cells_[n].J), numbers_[n]};
     }
-    start_.assign(buckets + 1, 0);
+    // One bucket more, always empty: where places outside the blocks look.
+    start_.assign(buckets + 2, 0);
     for (const Keyed& k : byRun_) ++start_[k.Bucket];
     std::uint32_t total = 0;
     for (std::size_t b = 0; b < buckets; ++b) start_[b] = total += start_[b];
-    start_[buckets] = total;
+    start_[buckets] = start_[buckets + 1] = total;
     // Filled from the back, each bucket's slots ascend in the order added,
     // and start_[b] ends as the first slot of bucket b.
     for (std::size_t n = size; n-- > 0;) slots_[--start_[byRun_[n].Bucket]] = {byRun_[n].Number, byRun_[n].Tag};
@@ -210,7 +224,12 @@ private:
   static std::uint64_t Key(std::int64_t i, std::int64_t j) {
     return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
   }
-  std::size_t Bucket(std::int64_t i, std::int64_t j) const { return Mix(Key(i >> shift_, j >> shift_)) & mask_; }
+  std::size_t Bucket(std::int64_t i, std::int64_t j) const {
+    if (!direct_) return Mix(Key(i >> shift_, j >> shift_)) & mask_;
+    const std::int64_t column = (i >> shift_) - blockI_, row = (j >> shift_) - blockJ_;
+    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return mask_ + 1;
+    return static_cast<std::size_t>(column * rows_ + row);
+  }
   // Cells in one bucket are told apart by the tag; two cells with the same
   // bucket and tag only cost the query more points to measure.
   static std::uint32_t Tag(std::int64_t i, std::int64_t j) { return static_cast<std::uint32_t>(Mix(Key(i, j) + 1) >> 32); }
@@ -220,9 +239,11 @@ private:
   std::vector<std::uint32_t> bucketOf_;  // the bucket of each point added
   std::vector<Keyed> byRun_;           // the points by their bucket's top bits
   std::vector<Slot> slots_;            // the points by bucket
-  std::vector<std::uint32_t> start_ = std::vector<std::uint32_t>(2, 0);  // first slot of each bucket, then the end
+  std::vector<std::uint32_t> start_ = std::vector<std::uint32_t>(3, 0);  // first slot of each bucket, then the end twice
   std::size_t mask_ = 0;
   int shift_ = 0;                      // a block is 2^shift_ cells wide
+  bool direct_ = false;                // the blocks in order, else by their hash
+  std::int64_t blockI_ = 0, blockJ_ = 0, columns_ = 0, rows_ = 0;  // the blocks' first column and row, and their counts
   std::vector<Probe> probes_;          // NearMany's cells, place by place
   std::vector<std::size_t> probeEnds_;
 };
