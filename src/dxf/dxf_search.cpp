@@ -328,6 +328,7 @@ void TFormaDxf::ActionViewPathExecute() {
     if (CurrentText && CurrentText->Mark == kHit && IsDxfTextVisible()) points.push_back({CurrentText->X, CurrentText->Y});
   }
   CurrentText = text;
+  HitPoints.reserve(points.size() + 1);
   grid.Clear(kLikeness, points.size());
   for (std::size_t n = 0; n < points.size(); ++n) grid.Add(points[n].x, points[n].y, static_cast<std::int32_t>(n));
   grid.Build();
@@ -606,9 +607,9 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
   // The shown elements' values side by side: the pairs are looked up in no
   // order of the store.
   struct ShapeT {
-    double type;
     std::array<double, 5> g;
     std::int32_t index;
+    std::uint8_t type;  // a line, an arc, or neither
     bool hit;
   };
   static std::vector<ShapeT> shapes;
@@ -630,7 +631,8 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
     if (!IsDxfElementVisible()) continue;
     const GeomT& e = *CurrentElement;
     const std::int32_t n = static_cast<std::int32_t>(shapes.size());
-    shapes.push_back({e.ElementType, e.Geometry, index, false});
+    const std::uint8_t type = e.ElementType == kLineType ? 1 : e.ElementType == kArcType ? 2 : 0;
+    shapes.push_back({e.Geometry, index, type, false});
     const auto& g = e.Geometry;
     if (e.ElementType == kLineType) {
       grid.Add(g[0], g[1], n);
@@ -674,7 +676,7 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
         if (f == i || tried[f] == static_cast<std::int32_t>(i)) continue;
         tried[f] = static_cast<std::int32_t>(i);
         ShapeT& F = shapes[f];
-        if (F.hit || !IsMirrorPartner(E.g, F.type, F.g, t)) continue;
+        if (F.hit || !IsMirrorPartner(E.g, F.type == 1 ? kLineType : F.type == 2 ? kArcType : 0, F.g, t)) continue;
         F.hit = true;
         partner = true;
       }
