@@ -69,7 +69,7 @@ public:
   // Empties the grid for about `expected` points and queries of this reach.
   void Clear(double reach, std::size_t expected) {
     reach_ = reach * 1.1;
-    cell_ = 2 * reach_;
+    perCell_ = 1 / (2 * reach_);
     cells_.clear();
     numbers_.clear();
     cells_.reserve(expected);
@@ -213,7 +213,9 @@ private:
     std::int32_t Number;
   };
   std::int64_t Cell(double v) const {
-    const double c = std::floor(v / cell_);
+    // Any rule that never puts a smaller value in a later cell will do:
+    // a query looks at every cell from its lowest value's to its highest's.
+    const double c = std::floor(v * perCell_);
     return c > 1e12 ? 1000000000000 : c < -1e12 ? -1000000000000 : static_cast<std::int64_t>(c);
   }
   static std::uint64_t Mix(std::uint64_t z) {
@@ -233,7 +235,7 @@ private:
   // Cells in one bucket are told apart by the tag; two cells with the same
   // bucket and tag only cost the query more points to measure.
   static std::uint32_t Tag(std::int64_t i, std::int64_t j) { return static_cast<std::uint32_t>(Mix(Key(i, j) + 1) >> 32); }
-  double reach_ = 1, cell_ = 2;
+  double reach_ = 1, perCell_ = 0.5;
   std::vector<CellT> cells_;           // the cell of each point added
   std::vector<std::int32_t> numbers_;  // its number
   std::vector<std::uint32_t> bucketOf_;  // the bucket of each point added
