@@ -53,7 +53,7 @@ double LineLength(const std::array<double, 5>& g) { return kernel::Distance({g[0
 // Numbers of points by the grid cell they lie in, for finding the points
 // within a reach of a place: a query hands over the numbers of the points
 // in the cells that a square of a little more than the reach each side of
-// the place meets (one to four cells). A point may be handed over that is
+// the place meets (mostly one to four cells). A point may be handed over that is
 // farther away; the caller measures.
 //
 // The points are first listed, then sorted into buckets in one counting
@@ -87,8 +87,6 @@ public:
   // Sorts the points added so far into their blocks; Near sees only those.
   void Build() {
     const std::size_t size = cells_.size();
-    // Blocks of about eight points, were the points spread evenly over
-    // the cells they span.
     int bits = 4;
     while ((std::size_t{2} << bits) < size) ++bits;
     const std::size_t buckets = std::size_t{1} << bits;
@@ -101,6 +99,8 @@ public:
         i0 = std::min(i0, c.I), i1 = std::max(i1, c.I);
         j0 = std::min(j0, c.J), j1 = std::max(j1, c.J);
       }
+      // Blocks of about eight points, were the points spread evenly over
+      // the cells they span.
       const double blocks = std::max(1.0, static_cast<double>(size) / 8);
       const auto span = [&](int shift) {
         return static_cast<double>((i1 >> shift) - (i0 >> shift) + 1) * static_cast<double>((j1 >> shift) - (j0 >> shift) + 1);
@@ -215,8 +215,10 @@ private:
   std::int64_t Cell(double v) const {
     // Any rule that never puts a smaller value in a later cell will do:
     // a query looks at every cell from its lowest value's to its highest's.
+    // Far-off values share the outermost cells; a value that is no number
+    // goes into the last.
     const double c = std::floor(v * perCell_);
-    return c > 1e12 ? 1000000000000 : c < -1e12 ? -1000000000000 : static_cast<std::int64_t>(c);
+    return c < 1e12 ? (c > -1e12 ? static_cast<std::int64_t>(c) : -1000000000000) : 1000000000000;
   }
   static std::uint64_t Mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
