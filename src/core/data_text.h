@@ -61,6 +61,11 @@ public:
   // and Inside empty, when there is neither. Text may be Outside or Inside.
   static bool SplitAtBrackets(std::string_view Text, std::string& Outside, std::string& Inside);
 
+  // Orders Items by their first number, largest first; of equal numbers the
+  // later item first. An item that reads as no number is dropped. Work is the
+  // list the items pass through; it is left empty.
+  static void SortLargestFirst(std::vector<std::string>& Items, std::vector<std::string>& Work);
+
   // Adds one row at the end of Grid with every cell (fixed ones included)
   // empty and makes it the current row.
   static void GridAppendRow(ui::StringGrid& Grid);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -59,4 +60,25 @@ bool DataTextServices::SplitAtBrackets(std::string_view Text, std::string& Outsi
   Outside = std::move(outside);
   Inside = std::move(inside);
   return split;
+}
+
+void DataTextServices::SortLargestFirst(std::vector<std::string>& Items, std::vector<std::string>& Work) {
+  DataTextServices reader;
+  struct Entry {
+    double value;
+    std::size_t index;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(Items.size());
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    const double v = reader.GetKeywordValue(Items[i], "");
+    if (v != NoValue) entries.push_back({v, i});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.value != b.value ? a.value > b.value : a.index > b.index;
+  });
+  Work.clear();
+  for (const Entry& e : entries) Work.push_back(std::move(Items[e.index]));
+  Items = std::move(Work);
+  Work.clear();
 }

@@ -70,28 +70,7 @@ void TFormaDxf::FillDxfHoleList() {
   ActionSearchDiam.Enabled = !ListBox.Items.empty();
 }
 
-void TFormaDxf::SortDxfHoleList() {
-  // Largest first; of equal values the later entry first. An entry that
-  // reads as no value is dropped.
-  DataTextServices reader;
-  struct Entry {
-    double value;
-    std::size_t index;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(ListBox.Items.size());
-  for (std::size_t i = 0; i < ListBox.Items.size(); ++i) {
-    const double v = reader.GetKeywordValue(ListBox.Items[i], "");
-    if (v != NoValue) entries.push_back({v, i});
-  }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.value != b.value ? a.value > b.value : a.index > b.index;
-  });
-  SortedHoles.clear();
-  for (const Entry& e : entries) SortedHoles.push_back(std::move(ListBox.Items[e.index]));
-  ListBox.Items = std::move(SortedHoles);
-  SortedHoles.clear();
-}
+void TFormaDxf::SortDxfHoleList() { DataTextServices::SortLargestFirst(ListBox.Items, SortedHoles); }
 
 void TFormaDxf::ActionSearchDiamExecute() {
   if (Loading) return;

@@ -695,6 +695,10 @@ public:
   bool AppendExtractedElement();
   void FreeExtractedElements();
   void ClearExtractedElementMarks();
+  // Refills ListBoxDrill with the diameters of the closed extracted arcs,
+  // three decimals, each once, largest first; nothing changes while the store
+  // is empty.
+  void FillModelHoleList();
 
   // ---- Transformation slots ----
 
