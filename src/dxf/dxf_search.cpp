@@ -1,7 +1,10 @@
 // The DXF window's searches: what is found gets the mark 200, the count is
 // shown on the caption button with the first hit's values as its hint, and
 // the hits' first points are stepped through with the hit scroll bar.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <functional>
 #include <string>
@@ -47,73 +50,206 @@ std::string FirstCharacter(const std::string& s) {
 
 double LineLength(const std::array<double, 5>& g) { return kernel::Distance({g[0], g[1]}, {g[2], g[3]}); }
 
-// Numbers of entries by the grid cell of a point; a query looks at the
-// cell of its point and the eight around it, so the cell must be at least
-// as large as the distance sought. The cells are kept in one open-addressed
-// table and their entries in one chained list, so that a drawing of a
-// million points costs no allocation per cell.
+// Numbers of points by the grid cell they lie in, for finding the points
+// within a reach of a place: a query hands over the numbers of the points
+// in the cells that a square of a little more than the reach each side of
+// the place meets (mostly one to four cells). A point may be handed over that is
+// farther away; the caller measures.
+//
+// The points are first listed, then sorted into buckets in one counting
+// pass: no table that grows while it is filled, no allocation per cell. A
+// bucket holds the points of a square block of cells (and of the blocks
+// that share its hash), so that the cells of one place, and the places of
+// a walk along the drawing, mostly read one short run of memory; the block
+// is made larger where the points lie sparse, up to 8 × 8 cells. A grid
+// keeps its storage for the next search: a large drawing costs its memory
+// once.
 class PointGrid {
 public:
-  explicit PointGrid(double cell) : cell_(cell) { Rehash(1024); }
-  void Add(double x, double y, std::int32_t number) {
-    if ((cells_ + 1) * 2 > keys_.size()) Rehash(keys_.size() * 2);
-    const std::uint64_t key = Key(Cell(x), Cell(y));
-    const std::size_t slot = Find(key);
-    if (heads_[slot] < 0) {
-      keys_[slot] = key;
-      ++cells_;
-    }
-    numbers_.push_back(number);
-    next_.push_back(heads_[slot]);
-    heads_[slot] = static_cast<std::int64_t>(numbers_.size()) - 1;
+  // Empties the grid for about `expected` points and queries of this reach.
+  void Clear(double reach, std::size_t expected) {
+    reach_ = reach * 1.1;
+    perCell_ = 1 / (2 * reach_);
+    cells_.clear();
+    numbers_.clear();
+    cells_.reserve(expected);
+    numbers_.reserve(expected);
+    slots_.clear();
+    start_.assign(3, 0);
+    mask_ = 0;
+    shift_ = 0;
+    direct_ = false;
   }
+  void Add(double x, double y, std::int32_t number) {
+    cells_.push_back({Cell(x), Cell(y)});
+    numbers_.push_back(number);
+  }
+  // Sorts the points added so far into their blocks; Near sees only those.
+  void Build() {
+    const std::size_t size = cells_.size();
+    int bits = 4;
+    while ((std::size_t{2} << bits) < size) ++bits;
+    const std::size_t buckets = std::size_t{1} << bits;
+    mask_ = buckets - 1;
+    shift_ = 0;
+    direct_ = false;
+    if (size > 0) {
+      std::int64_t i0 = cells_[0].I, i1 = i0, j0 = cells_[0].J, j1 = j0;
+      for (const CellT& c : cells_) {
+        i0 = std::min(i0, c.I), i1 = std::max(i1, c.I);
+        j0 = std::min(j0, c.J), j1 = std::max(j1, c.J);
+      }
+      // Blocks of about eight points, were the points spread evenly over
+      // the cells they span.
+      const double blocks = std::max(1.0, static_cast<double>(size) / 8);
+      const auto span = [&](int shift) {
+        return static_cast<double>((i1 >> shift) - (i0 >> shift) + 1) * static_cast<double>((j1 >> shift) - (j0 >> shift) + 1);
+      };
+      while (shift_ < kMaxShift && span(shift_) > blocks) ++shift_;
+      // Few enough blocks for a bucket each: they lie in the buckets in
+      // the order of the drawing, column by column, so that a walk along
+      // the drawing reads memory in order.
+      if (span(shift_) <= static_cast<double>(buckets)) {
+        direct_ = true;
+        blockI_ = i0 >> shift_;
+        blockJ_ = j0 >> shift_;
+        columns_ = (i1 >> shift_) - blockI_ + 1;
+        rows_ = (j1 >> shift_) - blockJ_ + 1;
+      }
+    }
+    // Sorted in two steps, so that no step writes all over a large table:
+    // first by the bucket's top bits into a few hundred runs that are each
+    // written in order, then each run, small enough for the cache, by its
+    // buckets. Within a bucket the points keep the order they were added in.
+    const int low = std::max(0, bits - 8);
+    std::array<std::uint32_t, 257> run{};
+    bucketOf_.resize(size);
+    for (std::size_t n = 0; n < size; ++n) {
+      const std::uint32_t b = static_cast<std::uint32_t>(Bucket(cells_[n].I, cells_[n].J));
+      bucketOf_[n] = b;
+      ++run[(b >> low) + 1];
+    }
+    for (std::size_t r = 1; r < run.size(); ++r) run[r] += run[r - 1];
+    std::array<std::uint32_t, 256> fill;
+    std::copy(run.begin(), run.end() - 1, fill.begin());
+    slots_.resize(size);
+    byRun_.resize(size);
+    for (std::size_t n = 0; n < size; ++n) {
+      const std::uint32_t b = bucketOf_[n];
+      byRun_[fill[b >> low]++] = {b, Tag(cells_[n].I, cells_[n].J), numbers_[n]};
+    }
+    // One bucket more, always empty: where places outside the blocks look.
+    start_.assign(buckets + 2, 0);
+    for (const Keyed& k : byRun_) ++start_[k.Bucket];
+    std::uint32_t total = 0;
+    for (std::size_t b = 0; b < buckets; ++b) start_[b] = total += start_[b];
+    start_[buckets] = start_[buckets + 1] = total;
+    // Filled from the back, each bucket's slots ascend in the order added,
+    // and start_[b] ends as the first slot of bucket b.
+    for (std::size_t n = size; n-- > 0;) slots_[--start_[byRun_[n].Bucket]] = {byRun_[n].Number, byRun_[n].Tag};
+  }
+  // Visit(number) for the points in the cells near (x, y).
   template <class Visit>
   void Near(double x, double y, Visit&& visit) const {
-    const std::int64_t cx = Cell(x), cy = Cell(y);
-    for (std::int64_t i = cx - 1; i <= cx + 1; ++i)
-      for (std::int64_t j = cy - 1; j <= cy + 1; ++j)
-        for (std::int64_t e = heads_[Find(Key(i, j))]; e >= 0; e = next_[static_cast<std::size_t>(e)])
-          visit(numbers_[static_cast<std::size_t>(e)]);
+    // A little more than the reach, and more still far from the origin,
+    // where the coordinates' own rounding grows.
+    const double rx = reach_ + std::fabs(x) * 1e-12, ry = reach_ + std::fabs(y) * 1e-12;
+    const std::int64_t i1 = Cell(x + rx), j0 = Cell(y - ry), j1 = Cell(y + ry);
+    for (std::int64_t i = Cell(x - rx); i <= i1; ++i)
+      for (std::int64_t j = j0; j <= j1; ++j) {
+        const std::uint32_t tag = Tag(i, j);
+        const std::size_t b = Bucket(i, j);
+        for (std::uint32_t s = start_[b], end = start_[b + 1]; s < end; ++s)
+          if (slots_[s].Tag == tag) visit(slots_[s].Number);
+      }
+  }
+  // The numbers near each of `count` places, as Near hands them over, into
+  // numbers, with ends[k] the end of place k's numbers. The memory that all
+  // the places need is fetched before any of it is read, so that the waits
+  // for it overlap instead of following one another.
+  void NearMany(const kernel::Point* places, std::size_t count, std::vector<std::int32_t>& numbers,
+                std::vector<std::uint32_t>& ends) {
+    probes_.clear();
+    probeEnds_.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+      const double x = places[k].x, y = places[k].y;
+      const double rx = reach_ + std::fabs(x) * 1e-12, ry = reach_ + std::fabs(y) * 1e-12;
+      const std::int64_t i1 = Cell(x + rx), j0 = Cell(y - ry), j1 = Cell(y + ry);
+      for (std::int64_t i = Cell(x - rx); i <= i1; ++i)
+        for (std::int64_t j = j0; j <= j1; ++j) {
+          const std::size_t b = Bucket(i, j);
+          __builtin_prefetch(&start_[b]);
+          probes_.push_back({b, Tag(i, j)});
+        }
+      probeEnds_.push_back(probes_.size());
+    }
+    for (const Probe& p : probes_) __builtin_prefetch(slots_.data() + start_[p.Bucket]);
+    numbers.clear();
+    ends.clear();
+    std::size_t p = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      for (; p < probeEnds_[k]; ++p)
+        for (std::uint32_t s = start_[probes_[p].Bucket], end = start_[probes_[p].Bucket + 1]; s < end; ++s)
+          if (slots_[s].Tag == probes_[p].Tag) numbers.push_back(slots_[s].Number);
+      ends.push_back(static_cast<std::uint32_t>(numbers.size()));
+    }
   }
 
 private:
+  static constexpr int kMaxShift = 3;
+  struct CellT {
+    std::int64_t I, J;
+  };
+  struct Slot {
+    std::int32_t Number;
+    std::uint32_t Tag;
+  };
+  struct Probe {
+    std::size_t Bucket;
+    std::uint32_t Tag;
+  };
+  struct Keyed {
+    std::uint32_t Bucket, Tag;
+    std::int32_t Number;
+  };
   std::int64_t Cell(double v) const {
-    const double c = std::floor(v / cell_);
-    return c > 1e12 ? 1000000000000 : c < -1e12 ? -1000000000000 : static_cast<std::int64_t>(c);
-  }
-  static std::uint64_t Key(std::int64_t i, std::int64_t j) {
-    return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
+    // Any rule that never puts a smaller value in a later cell will do:
+    // a query looks at every cell from its lowest value's to its highest's.
+    // Far-off values share the outermost cells; a value that is no number
+    // goes into the last.
+    const double c = std::floor(v * perCell_);
+    return c < 1e12 ? (c > -1e12 ? static_cast<std::int64_t>(c) : -1000000000000) : 1000000000000;
   }
   static std::uint64_t Mix(std::uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
   }
-  // The slot of the cell, or the empty slot where it would go.
-  std::size_t Find(std::uint64_t key) const {
-    const std::size_t mask = keys_.size() - 1;
-    std::size_t slot = Mix(key) & mask;
-    while (heads_[slot] >= 0 && keys_[slot] != key) slot = (slot + 1) & mask;
-    return slot;
+  static std::uint64_t Key(std::int64_t i, std::int64_t j) {
+    return static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(j);
   }
-  void Rehash(std::size_t size) {
-    std::vector<std::uint64_t> keys = std::move(keys_);
-    std::vector<std::int64_t> heads = std::move(heads_);
-    keys_.assign(size, 0);
-    heads_.assign(size, -1);
-    for (std::size_t s = 0; s < keys.size(); ++s)
-      if (heads[s] >= 0) {
-        const std::size_t slot = Find(keys[s]);
-        keys_[slot] = keys[s];
-        heads_[slot] = heads[s];
-      }
+  std::size_t Bucket(std::int64_t i, std::int64_t j) const {
+    if (!direct_) return Mix(Key(i >> shift_, j >> shift_)) & mask_;
+    const std::int64_t column = (i >> shift_) - blockI_, row = (j >> shift_) - blockJ_;
+    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return mask_ + 1;
+    return static_cast<std::size_t>(column * rows_ + row);
   }
-  double cell_;
-  std::size_t cells_ = 0;
-  std::vector<std::uint64_t> keys_;
-  std::vector<std::int64_t> heads_;  // first entry of the cell, -1 for an empty slot
-  std::vector<std::int32_t> numbers_;
-  std::vector<std::int64_t> next_;   // the cell's next entry, -1 at its end
+  // Cells in one bucket are told apart by the tag; two cells with the same
+  // bucket and tag only cost the query more points to measure.
+  static std::uint32_t Tag(std::int64_t i, std::int64_t j) { return static_cast<std::uint32_t>(Mix(Key(i, j) + 1) >> 32); }
+  double reach_ = 1, perCell_ = 0.5;
+  std::vector<CellT> cells_;           // the cell of each point added
+  std::vector<std::int32_t> numbers_;  // its number
+  std::vector<std::uint32_t> bucketOf_;  // the bucket of each point added
+  std::vector<Keyed> byRun_;           // the points by their bucket's top bits
+  std::vector<Slot> slots_;            // the points by bucket
+  std::vector<std::uint32_t> start_ = std::vector<std::uint32_t>(3, 0);  // first slot of each bucket, then the end twice
+  std::size_t mask_ = 0;
+  int shift_ = 0;                      // a block is 2^shift_ cells wide
+  bool direct_ = false;                // the blocks in order, else by their hash
+  std::int64_t blockI_ = 0, blockJ_ = 0, columns_ = 0, rows_ = 0;  // the blocks' first column and row, and their counts
+  std::vector<Probe> probes_;          // NearMany's cells, place by place
+  std::vector<std::size_t> probeEnds_;
 };
 
 }  // namespace
@@ -177,30 +313,52 @@ void TFormaDxf::ShowDxfSearchResult(std::int32_t Count) {
 void TFormaDxf::ActionViewPathExecute() {
   HitPoints.assign(1, {});
   HitPointCount = 0;
-  PointGrid listed(2 * kLikeness);
-  auto add = [&](kernel::Point p) {
-    bool near = false;
-    listed.Near(p.x, p.y, [&](std::int32_t i) {
-      near = near || kernel::Distance(HitPoints[static_cast<std::size_t>(i)], p) <= kLikeness;
-    });
-    if (near) return;
-    HitPoints.push_back(p);
-    ++HitPointCount;
-    listed.Add(p.x, p.y, HitPointCount);
-  };
+  // The hits' first points in order; one is listed when no point listed
+  // before it lies within the likeness.
+  static std::vector<kernel::Point> points;
+  static std::vector<std::uint8_t> listed;
+  static PointGrid grid;
+  points.clear();
   GeomT* const element = CurrentElement;
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
     CurrentElement = Elements.at(i);
     if (CurrentElement && CurrentElement->Mark == kHit && IsDxfElementVisible())
-      add({CurrentElement->Geometry[0], CurrentElement->Geometry[1]});
+      points.push_back({CurrentElement->Geometry[0], CurrentElement->Geometry[1]});
   }
   CurrentElement = element;
   GeomTextT* const text = CurrentText;
   for (std::int32_t i = 1; i <= TextCount; ++i) {
     CurrentText = Texts.at(i);
-    if (CurrentText && CurrentText->Mark == kHit && IsDxfTextVisible()) add({CurrentText->X, CurrentText->Y});
+    if (CurrentText && CurrentText->Mark == kHit && IsDxfTextVisible()) points.push_back({CurrentText->X, CurrentText->Y});
   }
   CurrentText = text;
+  HitPoints.reserve(points.size() + 1);
+  grid.Clear(kLikeness, points.size());
+  for (std::size_t n = 0; n < points.size(); ++n) grid.Add(points[n].x, points[n].y, static_cast<std::int32_t>(n));
+  grid.Build();
+  listed.assign(points.size(), 0);
+  // A few dozen points at a time, the grid's memory for all of them
+  // fetched before the first is looked at.
+  constexpr std::size_t kBatch = 32;
+  static std::vector<std::int32_t> near;
+  static std::vector<std::uint32_t> ends;
+  for (std::size_t first = 0; first < points.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, points.size() - first);
+    grid.NearMany(points.data() + first, count, near, ends);
+    for (std::size_t k = 0, from = 0; k < count; from = ends[k++]) {
+      const std::size_t n = first + k;
+      const kernel::Point p = points[n];
+      bool close = false;
+      for (std::size_t c = from; c < ends[k] && !close; ++c) {
+        const auto m = static_cast<std::size_t>(near[c]);
+        close = m < n && listed[m] && kernel::Distance(points[m], p) <= kLikeness;
+      }
+      if (close) continue;
+      listed[n] = 1;
+      HitPoints.push_back(p);
+      ++HitPointCount;
+    }
+  }
   if (HitPointCount > 0) {
     ScrollBarSelect.Position = 0;
     ScrollBarSelect.Max = HitPointCount + 1;
@@ -448,26 +606,37 @@ bool IsMirrorPartner(const std::array<double, 5>& E, double FType, const std::ar
 
 void TFormaDxf::ActionSearchSymmetrExecute() {
   if (Loading) return;
-  ClearDxfElementMarks();
   ClearDxfHitPath();
   const int t = ActionSearchSymmetr.Tag == -1 ? -1 : 1;
   // The shown elements' values side by side: the pairs are looked up in no
   // order of the store.
   struct ShapeT {
-    double type;
     std::array<double, 5> g;
     std::int32_t index;
+    std::uint8_t type;  // a line, an arc, or neither
     bool hit;
   };
-  std::vector<ShapeT> shapes;
+  static std::vector<ShapeT> shapes;
+  static std::vector<std::int32_t> tried;
+  static PointGrid grid;
+  shapes.clear();
   shapes.reserve(static_cast<std::size_t>(ElementCount));
   // A partner F has, among its coordinate pairs (a line's four mixes of
   // its ends' X and Y, an arc's centre), one near E's first point
   // mirrored: the grid holds those pairs.
-  PointGrid grid(2 * kTyped);
-  ForEachVisibleElement([&](GeomT& e, std::int32_t index) {
+  grid.Clear(kTyped, 3 * static_cast<std::size_t>(ElementCount));
+  // Every element's mark is cleared (ClearDxfElementMarks) in the same walk
+  // over the store that takes the shown ones: a large store is read once.
+  GeomT* const current = CurrentElement;
+  for (std::int32_t index = 1; index <= ElementCount; ++index) {
+    CurrentElement = Elements.at(index);
+    if (!CurrentElement) continue;
+    CurrentElement->Mark = 0;
+    if (!IsDxfElementVisible()) continue;
+    const GeomT& e = *CurrentElement;
     const std::int32_t n = static_cast<std::int32_t>(shapes.size());
-    shapes.push_back({e.ElementType, e.Geometry, index, false});
+    const std::uint8_t type = e.ElementType == kLineType ? 1 : e.ElementType == kArcType ? 2 : 0;
+    shapes.push_back({e.Geometry, index, type, false});
     const auto& g = e.Geometry;
     if (e.ElementType == kLineType) {
       grid.Add(g[0], g[1], n);
@@ -479,30 +648,53 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
     } else if (e.ElementType == kArcType) {
       grid.Add(g[0], g[1], n);
     }
-  });
-  std::vector<std::int32_t> tried(shapes.size(), -1);
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    ShapeT& E = shapes[i];
-    if (E.hit) continue;
-    const auto& g = E.g;
-    bool partner = false;
-    grid.Near(t == 1 ? -g[0] : g[0], t == 1 ? g[1] : -g[1], [&](std::int32_t n) {
-      const auto f = static_cast<std::size_t>(n);
-      if (f == i || tried[f] == static_cast<std::int32_t>(i)) return;
-      tried[f] = static_cast<std::int32_t>(i);
-      ShapeT& F = shapes[f];
-      if (F.hit || !IsMirrorPartner(g, F.type, F.g, t)) return;
-      F.hit = true;
-      partner = true;
-    });
-    if (partner) E.hit = true;
   }
-  for (const ShapeT& shape : shapes)
-    if (shape.hit) Elements.at(shape.index)->Mark = kHit;
-  ActionSearchSymmetr.Tag = -t;
+  CurrentElement = current;
+  grid.Build();
+  tried.assign(shapes.size(), -1);
+  // The shapes are taken in store order, a few dozen at a time: the grid
+  // and the shapes that their queries meet are fetched for all of them
+  // before the first is looked at.
+  constexpr std::size_t kBatch = 32;
+  kernel::Point places[kBatch];
+  static std::vector<std::int32_t> near;
+  static std::vector<std::uint32_t> ends;
+  for (std::size_t first = 0; first < shapes.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, shapes.size() - first);
+    for (std::size_t k = 0; k < count; ++k) {
+      const auto& g = shapes[first + k].g;
+      places[k] = t == 1 ? kernel::Point{-g[0], g[1]} : kernel::Point{g[0], -g[1]};
+    }
+    grid.NearMany(places, count, near, ends);
+    for (const std::int32_t n : near) {
+      __builtin_prefetch(&shapes[static_cast<std::size_t>(n)]);
+      __builtin_prefetch(&tried[static_cast<std::size_t>(n)]);
+    }
+    for (std::size_t k = 0, from = 0; k < count; from = ends[k++]) {
+      const std::size_t i = first + k;
+      ShapeT& E = shapes[i];
+      if (E.hit) continue;
+      bool partner = false;
+      for (std::size_t c = from; c < ends[k]; ++c) {
+        const auto f = static_cast<std::size_t>(near[c]);
+        if (f == i || tried[f] == static_cast<std::int32_t>(i)) continue;
+        tried[f] = static_cast<std::int32_t>(i);
+        ShapeT& F = shapes[f];
+        if (F.hit || !IsMirrorPartner(E.g, F.type == 1 ? kLineType : F.type == 2 ? kArcType : 0, F.g, t)) continue;
+        F.hit = true;
+        partner = true;
+      }
+      if (partner) E.hit = true;
+    }
+  }
+  // Every mark was cleared above: the hits are all there is to count.
   std::int32_t count = 0;
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (const GeomT* e = Elements.at(i); e && e->Mark == kHit) ++count;
+  for (const ShapeT& shape : shapes)
+    if (shape.hit) {
+      Elements.at(shape.index)->Mark = kHit;
+      ++count;
+    }
+  ActionSearchSymmetr.Tag = -t;
   EndDxfSearch(count);
 }
 
@@ -518,35 +710,54 @@ void TFormaDxf::ActionSearchPolylineExecute() {
   }
   picked->Mark = 0;
   const std::uint8_t lineType = picked->LineType;
-  // The lines a chain may take, by both their ends.
-  PointGrid grid(2 * kSection);
-  ForEachVisibleElement([&](GeomT& e, std::int32_t index) {
-    if (e.ElementType != kLineType || e.LineType != lineType || LineLength(e.Geometry) < kSection) return;
-    grid.Add(e.Geometry[0], e.Geometry[1], index);
-    grid.Add(e.Geometry[2], e.Geometry[3], index);
-  });
+  // The lines a chain may take, numbered in store order, by both their
+  // ends. The hits are counted in the same walk over the store (the marks
+  // found are kept, and the chain takes only unmarked lines), so that a
+  // large store is read once.
+  struct LineT {
+    kernel::Point a, b;
+    std::int32_t index;
+    bool taken;  // marked before, or taken by the chain
+  };
+  static std::vector<LineT> lines;
+  static PointGrid grid;
+  lines.clear();
+  grid.Clear(kSection, 2 * static_cast<std::size_t>(ElementCount));
+  std::int32_t count = 0;
+  GeomT* const current = CurrentElement;
+  for (std::int32_t index = 1; index <= ElementCount; ++index) {
+    CurrentElement = Elements.at(index);
+    if (!CurrentElement) continue;
+    const GeomT& e = *CurrentElement;
+    if (e.Mark == kHit) ++count;
+    if (!IsDxfElementVisible() || e.ElementType != kLineType || e.LineType != lineType ||
+        LineLength(e.Geometry) < kSection)
+      continue;
+    const std::int32_t n = static_cast<std::int32_t>(lines.size());
+    lines.push_back({{e.Geometry[0], e.Geometry[1]}, {e.Geometry[2], e.Geometry[3]}, index, e.Mark != 0});
+    grid.Add(e.Geometry[0], e.Geometry[1], n);
+    grid.Add(e.Geometry[2], e.Geometry[3], n);
+  }
+  CurrentElement = current;
+  grid.Build();
   for (const kernel::Point from : {kernel::Point{picked->Geometry[0], picked->Geometry[1]},
                                    kernel::Point{picked->Geometry[2], picked->Geometry[3]}}) {
     kernel::Point at = from;
     for (;;) {
       // The first line in store order whose start or end touches.
-      std::int32_t next = 0;
-      grid.Near(at.x, at.y, [&](std::int32_t index) {
-        const GeomT& e = *Elements.at(index);
-        if (e.Mark != 0 || (next != 0 && index >= next)) return;
-        if (kernel::Distance({e.Geometry[0], e.Geometry[1]}, at) <= kSection ||
-            kernel::Distance({e.Geometry[2], e.Geometry[3]}, at) <= kSection)
-          next = index;
+      std::int32_t next = -1;
+      grid.Near(at.x, at.y, [&](std::int32_t n) {
+        const LineT& line = lines[static_cast<std::size_t>(n)];
+        if (line.taken || (next >= 0 && n >= next)) return;
+        if (kernel::Distance(line.a, at) <= kSection || kernel::Distance(line.b, at) <= kSection) next = n;
       });
-      if (next == 0) break;
-      GeomT& e = *Elements.at(next);
-      e.Mark = kHit;
-      at = kernel::Distance({e.Geometry[0], e.Geometry[1]}, at) <= kSection ? kernel::Point{e.Geometry[2], e.Geometry[3]}
-                                                                          : kernel::Point{e.Geometry[0], e.Geometry[1]};
+      if (next < 0) break;
+      LineT& line = lines[static_cast<std::size_t>(next)];
+      line.taken = true;
+      Elements.at(line.index)->Mark = kHit;
+      ++count;
+      at = kernel::Distance(line.a, at) <= kSection ? line.b : line.a;
     }
   }
-  std::int32_t count = 0;
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (const GeomT* e = Elements.at(i); e && e->Mark == kHit) ++count;
   EndDxfSearch(count);
 }

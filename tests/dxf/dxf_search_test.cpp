@@ -2,12 +2,15 @@
 // answer, and the marks, the count, the hint and the hit points they leave.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/geometry_kernel.h"
 #include "core/input_form.h"
 #include "dxf_view_helpers.h"
 #include "support/input_answer.h"
@@ -353,6 +356,197 @@ TEST(DxfSearch, EditStoresTheAnswerAsTyped) {
   w.dxf.Picked.Text.clear();
   w.dxf.ActionSearchEditExecute();
   EXPECT_EQ(w.dxf.Texts.at(1)->Text, "M6");
+}
+
+// The grid searches against a walk over every pair: crowded drawings whose
+// values lie just inside and just outside the tolerances, so that partners
+// and touching ends fall on both sides of the grid's cell borders, and a
+// sparse one with far-off elements.
+namespace literal {
+
+std::vector<std::int32_t> Shown(TFormaDxf& dxf) {
+  std::vector<std::int32_t> shown;
+  for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) {
+    dxf.CurrentElement = dxf.Elements.at(i);
+    if (dxf.IsDxfElementVisible()) shown.push_back(i);
+  }
+  return shown;
+}
+
+bool Near(double a, double b) { return std::fabs(a - b) < 0.01; }
+
+// The mirror partner rule, written out once more for the check.
+bool Partner(const std::array<double, 5>& E, double type, const std::array<double, 5>& F, int t) {
+  if (type == 1) {
+    if (std::fabs(std::fabs(E[0] - E[2]) - std::fabs(F[0] - F[2])) > 0.01 ||
+        std::fabs(std::fabs(E[1] - E[3]) - std::fabs(F[1] - F[3])) > 0.01)
+      return false;
+    const int m = t == 1 ? 0 : 1, k = 1 - m;
+    return ((Near(E[m], -F[m]) && Near(E[m + 2], -F[m + 2])) || (Near(E[m], -F[m + 2]) && Near(E[m + 2], -F[m]))) &&
+           ((Near(E[k], F[k]) && Near(E[k + 2], F[k + 2])) || (Near(E[k], F[k + 2]) && Near(E[k + 2], F[k])));
+  }
+  const double rf = std::fabs(F[2]);
+  if (std::fabs(std::fabs(E[2]) - rf) > 0.01) return false;
+  if (std::hypot(E[0] - (t == 1 ? -F[0] : F[0]), E[1] - (t == 1 ? F[1] : -F[1])) > 0.01) return false;
+  const auto dx = [](double r, double a, double b) { return std::fabs(r * std::cos(a) - r * std::cos(b)); };
+  const auto dy = [](double r, double a, double b) { return std::fabs(r * std::sin(a) - r * std::sin(b)); };
+  if (std::fabs(dx(E[2], E[3], E[4]) - dx(rf, F[3], F[4])) > 0.01 || std::fabs(dy(E[2], E[3], E[4]) - dy(rf, F[3], F[4])) > 0.01)
+    return false;
+  return std::fabs(std::fabs(kernel::ArcSweepAngle(std::fabs(E[2]), E[3], E[4])) -
+                   std::fabs(kernel::ArcSweepAngle(rf, F[3], F[4]))) <= 0.01;
+}
+
+std::vector<bool> Symmetric(TFormaDxf& dxf, int t) {
+  std::vector<bool> hit(static_cast<std::size_t>(dxf.ElementCount) + 1, false);
+  const std::vector<std::int32_t> shown = Shown(dxf);
+  for (const std::int32_t e : shown) {
+    if (hit[e]) continue;
+    bool partner = false;
+    for (const std::int32_t f : shown)
+      if (f != e && !hit[f] && Partner(dxf.Elements.at(e)->Geometry, dxf.Elements.at(f)->ElementType, dxf.Elements.at(f)->Geometry, t))
+        hit[f] = partner = true;
+    if (partner) hit[e] = true;
+  }
+  return hit;
+}
+
+// Marks 200 as "Показать разрез" leaves them, from the marks before.
+void Section(TFormaDxf& dxf, std::int32_t picked) {
+  TFormaDxf::GeomT& p = *dxf.Elements.at(picked);
+  p.Mark = 0;
+  const std::vector<std::int32_t> shown = Shown(dxf);
+  for (int end = 0; end < 2; ++end) {
+    double x = p.Geometry[2 * end], y = p.Geometry[2 * end + 1];
+    for (;;) {
+      TFormaDxf::GeomT* next = nullptr;
+      for (const std::int32_t i : shown) {
+        TFormaDxf::GeomT& e = *dxf.Elements.at(i);
+        const auto& g = e.Geometry;
+        if (e.ElementType == 1 && e.LineType == p.LineType && e.Mark == 0 && std::hypot(g[2] - g[0], g[3] - g[1]) >= 0.1 &&
+            (std::hypot(g[0] - x, g[1] - y) <= 0.1 || std::hypot(g[2] - x, g[3] - y) <= 0.1)) {
+          next = &e;
+          break;
+        }
+      }
+      if (!next) break;
+      next->Mark = 200;
+      const auto& g = next->Geometry;
+      const bool atStart = std::hypot(g[0] - x, g[1] - y) <= 0.1;
+      x = atStart ? g[2] : g[0];
+      y = atStart ? g[3] : g[1];
+    }
+  }
+}
+
+// The hits' first points, each that lies within 0.001 of one listed before
+// left out, then the texts'.
+std::vector<kernel::Point> HitPoints(TFormaDxf& dxf) {
+  std::vector<kernel::Point> listed;
+  auto add = [&](kernel::Point p) {
+    for (const kernel::Point q : listed)
+      if (std::hypot(q.x - p.x, q.y - p.y) <= 0.001) return;
+    listed.push_back(p);
+  };
+  for (const std::int32_t i : Shown(dxf))
+    if (dxf.Elements.at(i)->Mark == 200) add({dxf.Elements.at(i)->Geometry[0], dxf.Elements.at(i)->Geometry[1]});
+  return listed;
+}
+
+}  // namespace literal
+
+TEST(DxfSearch, SymmetrySectionAndHitPointsAgreeWithAWalkOverEveryPair) {
+  std::uint64_t state = 12345;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  auto pick = [&next](std::initializer_list<double> values) { return values.begin()[next() % values.size()]; };
+  // Offsets just inside and outside the tolerances 0.001, 0.01 and 0.1.
+  auto jitter = [&] {
+    return pick({0.0, 0.0, 0.0009, -0.0009, 0.0011, -0.0011, 0.0099, -0.0099, 0.0101, -0.0101, 0.099, -0.099, 0.101, -0.101});
+  };
+  for (const double spread : {0.5, 3.0, 1e6}) {
+    for (int round = 0; round < 4; ++round) {
+      SearchWorld w;
+      auto coordinate = [&] {
+        // A few far-off elements in the sparse drawing.
+        const double far = spread > 100 && next() % 8 == 0 ? spread : 1;
+        return far * (static_cast<double>(next() % 2001) / 1000 - 1) * std::min(spread, 3.0);
+      };
+      for (int n = 0; n < 300; ++n) {
+        const double x1 = coordinate(), y1 = coordinate();
+        const std::uint64_t kind = next() % 4;
+        TFormaDxf::GeomT& e = kind < 2 ? w.Line(x1, y1, x1 + pick({0.0, 0.05, 0.3, -0.2}), y1 + pick({0.0, 0.1, -0.3}))
+                                       : w.Arc(x1, y1, pick({0.5, -0.5, 0.2}), pick({0.0, 0.5, 3.0}), pick({0.0, 1.5, 4.0}));
+        e.LineType = static_cast<std::uint8_t>(next() % 5 == 0 ? 2 : 0);
+        if (next() % 13 == 0) e.Enabled = 0;
+        // A partner about either axis, a little off, ends exchanged or not;
+        // the next element, or a touching line, goes on from this one.
+        const auto g = e.Geometry;
+        const int t = next() % 2 == 0 ? 1 : -1;
+        const double sx = t == 1 ? -1 : 1, sy = -sx;
+        if (kind == 0)
+          w.Line(sx * g[2] + jitter(), sy * g[3] + jitter(), sx * g[0] + jitter(), sy * g[1]);
+        if (kind == 1)
+          w.Line(g[2] + jitter(), g[3] + jitter(), g[2] + pick({0.4, -0.1}), g[3] + pick({0.0, 0.3}));
+        if (next() % 4 == 0) {
+          const double tiny = pick({0.0, 0.0009, -0.0011, 0.0005});
+          w.Line(g[0] + tiny, g[1] - tiny, g[0] + 0.3, g[1] + 0.2);
+        }
+        if (kind == 2)
+          w.Arc(sx * g[0] + jitter(), sy * g[1] + jitter(), g[2] + jitter(), t == 1 ? std::numbers::pi - g[4] : -g[4],
+                t == 1 ? std::numbers::pi - g[3] : -g[3]);
+      }
+      TFormaDxf& dxf = w.dxf;
+      std::vector<std::int32_t> lines;
+      for (std::int32_t i = 1; i <= dxf.ElementCount; ++i)
+        if (dxf.Elements.at(i)->ElementType == 1 && dxf.Elements.at(i)->Enabled) lines.push_back(i);
+      const std::string drawing = "spread " + std::to_string(spread) + " round " + std::to_string(round);
+
+      for (const int t : {1, -1}) {
+        dxf.ActionSearchSymmetr.Tag = t;
+        const std::vector<bool> expected = literal::Symmetric(dxf, t);
+        dxf.ActionSearchSymmetrExecute();
+        std::int32_t count = 0;
+        for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) {
+          EXPECT_EQ(dxf.Elements.at(i)->Mark == 200, expected[i]) << drawing << " axis " << t << " element " << i;
+          count += expected[i] ? 1 : 0;
+        }
+        EXPECT_EQ(dxf.SpeedButtonCaption.Caption, count ? std::to_string(count) : "") << drawing;
+        const std::vector<kernel::Point> points = literal::HitPoints(dxf);
+        ASSERT_EQ(dxf.HitPointCount, static_cast<std::int32_t>(points.size())) << drawing;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+          EXPECT_EQ(dxf.HitPoints[k + 1].x, points[k].x) << drawing;
+          EXPECT_EQ(dxf.HitPoints[k + 1].y, points[k].y) << drawing;
+        }
+      }
+
+      for (int k = 0; k < 6; ++k) {
+        const std::int32_t picked = lines[next() % lines.size()];
+        // The marks left by the search before are kept; the check starts
+        // from them too.
+        std::vector<std::uint8_t> marks;
+        for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) marks.push_back(dxf.Elements.at(i)->Mark);
+        literal::Section(dxf, picked);
+        std::vector<std::uint8_t> expected;
+        for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) {
+          expected.push_back(dxf.Elements.at(i)->Mark);
+          dxf.Elements.at(i)->Mark = marks[static_cast<std::size_t>(i - 1)];
+        }
+        w.PickElement(picked);
+        dxf.ActionSearchPolylineExecute();
+        std::int32_t count = 0;
+        for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) {
+          EXPECT_EQ(dxf.Elements.at(i)->Mark, expected[static_cast<std::size_t>(i - 1)]) << drawing << " picked " << picked << " element " << i;
+          count += expected[static_cast<std::size_t>(i - 1)] == 200 ? 1 : 0;
+        }
+        EXPECT_EQ(dxf.SpeedButtonCaption.Caption, count ? std::to_string(count) : "") << drawing;
+        EXPECT_EQ(dxf.HitPointCount, static_cast<std::int32_t>(literal::HitPoints(dxf).size())) << drawing;
+      }
+    }
+  }
 }
 
 TEST(DxfSearch, NothingHappensWhileAFileIsRead) {
