@@ -4,22 +4,17 @@
 // window showing a part's extracted outline is kept there.
 #include <gtest/gtest.h>
 
-#include <QColor>
 #include <QImage>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "contours/geom_form.h"
-#include "core/daten_form.h"
-#include "core/settings_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
 #include "model3d/model_form.h"
+#include "main_view_world.h"
 #include "support/extracted_elements.h"
 #include "support/main_window_world.h"
-#include "support/world.h"
-#include "ui/qt/qt_colors.h"
 
 namespace model_main_view_test {
 
@@ -40,29 +35,9 @@ E Arc(double cx, double cy, double r, double a1, double a2, double z = 0) {
   return e;
 }
 
-// A 100 x 80 view, world (x, y) at pixel (50 + x, 40 - y).
-struct ViewWorld {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+struct ViewWorld : MainViewWorld {
   TFormaModel& model = world.create<TFormaModel>();
-  QImage picture{100, 80, QImage::Format_RGB32};
 
-  ViewWorld() {
-    main.BitmapWidth = 100;
-    main.BitmapHeight = 80;
-    main.ViewAnchorX = 50;
-    main.ViewAnchorY = 40;
-    main.ViewScale = 1;
-    main.ViewReady = 1;
-    main.Picked.PointX = main.Picked.PointY = main.Picked.PoleX = main.Picked.PoleY = 5000;
-    settings.ColorBrush = 0xFFFFFF;
-    settings.ColorSelect = 0x000003;
-    settings.ColorEnabled = 0x000005;
-  }
-  QColor At(int x, int y) const { return picture.pixelColor(x, y); }
   // The scene with nothing picked and the cursor in a corner, off the probes.
   void Draw() {
     main.ClearPickedElement();
@@ -71,7 +46,6 @@ struct ViewWorld {
     main.MouseY = 78;
     DrawScene(picture, main);
   }
-  static QColor Of(ui::Color c) { return ui::qt::ToQColor(c); }
   // The element the main window finds with the mouse on pixel (x, y).
   const TForma::MessenT& PickAt(int x, int y) {
     main.MouseX = x;
