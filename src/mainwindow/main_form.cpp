@@ -16,12 +16,14 @@
 #include "dxf/dxf_form.h"
 #include "model3d/model_form.h"
 #include "mainwindow/dxf_geometry.h"
+#include "mainwindow/model_geometry.h"
 #include "ui/platform.h"
 
 TForma::TForma() {
   ComboBoxLanguage.Items = {"de", "en", "ru"};
   DxfGeometry = MakeDxfGeometry();
   SketchGeometry = MakeSketchGeometry();
+  ModelGeometry = MakeModelGeometry();
   Timer254.OnTick = [this] { Timer254Timer(); };
 }
 

@@ -16,6 +16,7 @@
 #include "dxf/dxf_form.h"
 #include "dxf/dxf_paint.h"
 #include "mainwindow/scene_key.h"
+#include "model3d/model_form.h"
 #include "sketch/sketch_form.h"
 #include "ui/keys.h"
 #include "ui/qt/qt_colors.h"
@@ -54,6 +55,23 @@ void ForEachVisit(const std::vector<std::int32_t>* listed, std::int32_t count, c
     visit((*listed)[k]);
   }
 }
+
+// The model window, while the main view is to draw its extracted elements.
+const TFormaModel* ModelShownInView(const TForma& form) {
+  const TFormaModel* model = FormaModel.ifCreated();
+  if (form.SpeedButtonEnabledGeom.Checked || !form.ViewReady || !model || model->ExtractedElementCount <= 0 ||
+      !model->SpeedButtonParent.Checked)
+    return nullptr;
+  return model;
+}
+
+const TFormaModel::ExtractedElementT* ExtractedElement(const TFormaModel& model, std::int32_t i) {
+  const auto slot = static_cast<std::size_t>(i);
+  return slot < model.ExtractedElements.size() ? model.ExtractedElements[slot].get() : nullptr;
+}
+
+// The main window ignores an extracted element by the low byte of its flag.
+bool IsIgnoredExtracted(const TFormaModel::ExtractedElementT& e) { return (e.Enabled & 0xFF) == 0; }
 
 }  // namespace
 
@@ -200,6 +218,15 @@ void ScenePainter::DrawExternalGeometry() {
       if (!e) continue;
       if (e->ParentMark == 1) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
       else Pen(Role(&S::ColorEnabled), 1, ViewPenStyle::Dot);
+      DrawElement(e->ElementType, e->Geometry, 0);
+    }
+  }
+  if (const TFormaModel* model = ModelShownInView(form_)) {
+    for (std::int32_t i = 1; i <= model->ExtractedElementCount; ++i) {
+      const TFormaModel::ExtractedElementT* e = ExtractedElement(*model, i);
+      if (!e) continue;
+      if (e->Mark == 1) Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
+      else Pen(Role(&S::ColorEnabled), 1, IsIgnoredExtracted(*e) ? ViewPenStyle::Dot : ViewPenStyle::Solid);
       DrawElement(e->ElementType, e->Geometry, 0);
     }
   }
@@ -820,6 +847,20 @@ std::vector<std::uint64_t> LayerKey(const TForma& f, const TFormaSettings* s, QS
       if (const TFormaSketch::ElementT* e = sketch->Elements.at(i)) {
         k << e->ParentMark << e->ElementType;
         k.Mix(e->Geometry.data(), e->Geometry.size());
+      }
+  }
+  // The model's extracted elements, ignored and marked in place.
+  const TFormaModel* model = ModelShownInView(f);
+  k << (model != nullptr);
+  if (model) {
+    k << model->ExtractedElementCount << model->ExtractedElementGeneration;
+    for (std::int32_t i = 1; i <= model->ExtractedElementCount; ++i)
+      if (const TFormaModel::ExtractedElementT* e = ExtractedElement(*model, i)) {
+        const double drawn[] = {e->ElementType, e->Geometry[0], e->Geometry[1], e->Geometry[2],
+                                e->Geometry[3], e->Geometry[4], e->Mark,        IsIgnoredExtracted(*e) ? 0.0 : 1.0};
+        k.Mix(drawn, std::size(drawn));
+      } else {
+        k << -1;
       }
   }
   // The gear pair's preview.

@@ -96,6 +96,20 @@ MainViewForm::ViewBoxT MainViewForm::ViewExtents() const {
   const auto& buffer = Main().Buffer;
   for (std::int32_t i = 1; i <= buffer.Count; ++i)
     if (const auto* e = buffer.at(i)) addStoreElement(e->ElementType, e->Geometry);
+  // The model, sketch and DXF elements the view shows; of the DXF drawing
+  // neither ellipses nor what its window switched off.
+  if (!SpeedButtonEnabledGeom.Checked && ViewReady == 1) {
+    ExternalGeometry::ElementT e;
+    for (const std::int32_t kind : {kModelPick, kSketchPick, kDxfPick}) {
+      const ExternalGeometry* source = ExternalSource(kind);
+      if (!source || !source->Shown()) continue;
+      for (std::int32_t i = 1, count = source->Count(); i <= count; ++i) {
+        if (!source->Element(i, e) || (kind == kDxfPick && (e.EllipseRatio != 0 || !e.Enabled))) continue;
+        const auto& g = e.Geometry;
+        ExtendBoundingBox(box, e.ElementType, g[0], g[1], g[2], g[3], g[4]);
+      }
+    }
+  }
   if ((ProjectType == 2 || ProjectType == 3) && SpeedButtonForm.Enabled && !SpeedButtonForm.Checked && BlankValid) {
     ExtendBoundingBox(box, kLineType, BlankMin.X, BlankMin.Y, BlankMax.X, BlankMax.Y, 0);
     ExtendBoundingBox(box, kLineType, BlankMin.X, BlankMax.Y, BlankMax.X, BlankMin.Y, 0);

@@ -719,7 +719,8 @@ public:
   std::vector<std::unique_ptr<ExtractedElementT>> ExtractedElements;
   std::int32_t ExtractedElementCount = 0;
   ExtractedElementT* CurrentExtractedElement = nullptr;
-  // Raised by every free and by a profile extraction that added.
+  // Raised by every free and every append: whoever draws or points into the
+  // store sees each extraction.
   std::uint64_t ExtractedElementGeneration = 0;
 
   bool AppendExtractedElement();

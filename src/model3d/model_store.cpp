@@ -186,6 +186,7 @@ bool TFormaModel::AppendExtractedElement() {
   ExtractedElements.push_back(std::make_unique<ExtractedElementT>());
   ExtractedElementCount = static_cast<std::int32_t>(used);
   CurrentExtractedElement = ExtractedElements.back().get();
+  ++ExtractedElementGeneration;
   return true;
 }
 

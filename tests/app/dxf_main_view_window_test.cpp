@@ -16,6 +16,7 @@
 #include "dxf/dxf_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
+#include "main_view_world.h"
 #include "support/world.h"
 #include "ui/qt/qt_colors.h"
 
@@ -30,30 +31,8 @@ const std::string kFourLines = [] {
   return s + "0\nENDSEC\n0\nEOF\n";
 }();
 
-// A 100 x 80 view, world (x, y) at pixel (50 + x, 40 - y).
-struct ViewWorld {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+struct ViewWorld : MainViewWorld {
   TFormaDxf& dxf = world.create<TFormaDxf>();
-  QImage picture{100, 80, QImage::Format_RGB32};
-
-  ViewWorld() {
-    main.ViewAnchorX = 50;
-    main.ViewAnchorY = 40;
-    main.ViewScale = 1;
-    main.ViewReady = 1;
-    main.Picked.PointX = main.Picked.PointY = main.Picked.PoleX = main.Picked.PoleY = 5000;
-    settings.ColorBrush = 0xFFFFFF;
-    settings.ColorDefault = 0x000001;
-    settings.ColorSelect = 0x000003;
-    settings.ColorEnabled = 0x000005;
-    settings.ColorTextNormal = 0x000007;
-  }
-  QColor At(int x, int y) const { return picture.pixelColor(x, y); }
-  static QColor Of(ui::Color c) { return ui::qt::ToQColor(c); }
 };
 
 TEST(DxfInMainView, ShownLinesAreDrawnWhileTheParentButtonIsDown) {

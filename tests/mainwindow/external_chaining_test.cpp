@@ -20,6 +20,8 @@
 #include "external_view_world.h"
 #include "mainwindow/main_form.h"
 #include "support/input_answer.h"
+#include "model3d/model_form.h"
+#include "support/extracted_elements.h"
 #include "support/vector_geometry.h"
 #include "support/world.h"
 
@@ -206,6 +208,53 @@ TEST(ExternalChaining, EverySourceChainsAlikeAndOnlyTheSketchAndDxfFilterByVisib
     EXPECT_EQ(w.BufferRows().size(), want) << kind;
     EXPECT_EQ(w.main.Picked.Kind, kind);
   }
+}
+
+// The model's own store: an empty slot is passed over, and switching an
+// element off and on writes only the low byte of its flag, the element made
+// current first.
+TEST(ExternalChaining, TheModelsStoreIsChainedAndSwitchedInItsOwnFields) {
+  ExternalViewWorld w;
+  TFormaModel& model = w.world.create<TFormaModel>();
+  const std::vector<E> r = Rectangle();
+  ExtractElements(model, {r[0], r[1], Line(500, 500, 600, 600), r[2], r[3]});
+  model.ExtractedElements[3].reset();
+  TFormaModel::ExtractedElementT& side = *model.ExtractedElements[2];
+  side.Enabled = 0x201;
+
+  const auto chain = [&] {
+    w.MouseAt(40, 0);
+    w.main.ActionGroupBlockExecute();
+    std::vector<Row> rows;
+    for (std::int32_t i = 1; i <= w.main.Buffer.Count; ++i)
+      if (const auto* e = w.main.Buffer.at(i))
+        rows.push_back({e->ElementType, e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3], e->Geometry[4]});
+    return rows;
+  };
+  const std::vector<Row> ring = {{1, 40, 0, 100, 0, 0},
+                                 {1, 100, 0, 100, 50, 0},
+                                 {1, 100, 50, 0, 50, 0},
+                                 {1, 0, 50, 0, 0, 0},
+                                 {1, 0, 0, 40, 0, 0}};
+  ExpectRows(chain(), ring, "the ring across the empty slot");
+  EXPECT_EQ(w.main.Picked.Kind, TForma::kModelPick);
+  for (std::size_t i : {1u, 2u, 4u, 5u}) EXPECT_EQ(model.ExtractedElements[i]->Mark, 0) << "marks cleared: " << i;
+
+  // The chain in the buffer lies over the side: out of the pick's way.
+  w.main.ClearContourBuffer();
+  w.MouseAt(100, 25);
+  w.main.ActionGroupEnabledExecute();
+  EXPECT_EQ(side.Enabled, 0x200);
+  EXPECT_EQ(model.CurrentExtractedElement, &side);
+  EXPECT_LT(chain().size(), ring.size()) << "the side switched off opens the ring";
+
+  model.CurrentExtractedElement = nullptr;
+  w.main.ClearContourBuffer();
+  w.MouseAt(100, 25);
+  w.main.ActionGroupEnabledAbortExecute();
+  EXPECT_EQ(side.Enabled, 0x201);
+  EXPECT_EQ(model.CurrentExtractedElement, &side);
+  ExpectRows(chain(), ring, "the side switched on again");
 }
 
 TEST(ExternalChaining, AStalePickJoinsNothing) {

@@ -19,6 +19,8 @@
 #include "core/input_form.h"
 #include "external_view_world.h"
 #include "mainwindow/main_form.h"
+#include "model3d/model_form.h"
+#include "support/extracted_elements.h"
 #include "support/vector_geometry.h"
 #include "support/world.h"
 
@@ -327,6 +329,34 @@ TEST(HoleGroups, TheHoleListSelectsByAbsoluteDiameterAsDrillingPoints) {
   w.main.SpeedButtonEnabledGeom.Checked = true;
   w.main.ActionGroupListExecute();
   EXPECT_FALSE(w.main.GroupBoxListBox.Visible);
+}
+
+// The model window's own hole list, built from its full circles when empty,
+// takes the DXF's place while the model shows its elements in the main
+// window; its group marks are the model's.
+TEST(HoleGroups, TheModelsHoleListTakesTheDxfsPlaceWhileItsElementsAreShown) {
+  HoleWorld w({Circle(0, 0, 6), Circle(40, 0, 6)});
+  w.dxf().HoleList = {"12"};
+  TFormaModel& model = w.world.create<TFormaModel>();
+  ExtractElements(model, {Circle(0, 20, 4), Circle(30, 20, 4), Circle(45, 20, 10, 0, std::numbers::pi),
+                          Circle(60, 20, -4)});
+  w.MouseAt(-4, 20);
+
+  w.main.ActionGroupListExecute();
+  EXPECT_EQ(w.main.ComboBoxDrill.Items, (std::vector<std::string>{"8"}));
+  EXPECT_EQ(model.ListBoxDrill.Items, (std::vector<std::string>{"8"}));
+  std::vector<double> marks;
+  for (std::int32_t i = 1; i <= model.ExtractedElementCount; ++i) marks.push_back(model.ExtractedElements[i]->Mark);
+  EXPECT_EQ(marks, (std::vector<double>{1, 1, 0, 1}));
+  EXPECT_EQ(w.Marks(w.dxf()), (std::vector<std::int32_t>{0, 0}));
+  ExpectLines(w.Lines(), {{0, 20, 30, 20}, {30, 20, 60, 20}}, "the model's holes of diameter 8");
+  EXPECT_EQ(w.main.LabeledEditCount.Text, "3");
+
+  // With the model's button up the DXF's list stays.
+  w.main.SpeedButtonListBoxCloseClick();
+  model.SpeedButtonParent.Checked = false;
+  w.main.ActionGroupListExecute();
+  EXPECT_EQ(w.main.ComboBoxDrill.Items, (std::vector<std::string>{"12"}));
 }
 
 TEST(HoleGroups, EscInTheHoleListEditsSavesTheDrillingPoints) {

@@ -82,32 +82,6 @@ TEST(MainWindowControls, EveryControlWithoutAHandlerIsListedWithWhatFillsIt) {
   }
 }
 
-// Whether Class has a member of that name, asked so that a missing member is
-// an answer and no compile error.
-#define ZARNO_HAS_MEMBER(Class, name) ([]<class T = Class>() { return requires { &T::name; }; }())
-
-// The main form calls its own code and that of the libraries it links
-// directly; a hook is left only where a widget, a painting or the program's
-// start-up fills it. These calls wait for code that does not exist yet: each
-// entry names the issue that builds the target, which then calls it directly
-// and removes the entry. A target counts as built when the member (or the
-// seam's header) that the issue adds is there; a timer's when it ticks.
-TEST(MainWindowControls, PendingCallsAreListedWithTheIssueThatBuildsTheirTarget) {
-  World world;
-  TForma& main = world.create<TForma>();
-  const struct {
-    const char* call;
-    bool built;
-    const char* issue;
-  } pending[] = {
-      {"the model's external geometry (picking, marks)", static_cast<bool>(main.ModelGeometry),
-       "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank, "
-       "and the model in the main window"},
-  };
-  for (const auto& p : pending) EXPECT_FALSE(p.built) << p.call << " is built now (" << p.issue << "): remove its entry";
-}
-#undef ZARNO_HAS_MEMBER
-
 TEST(MainWindowControls, EveryMappedControlExists) {
   World world;
   TForma& main = world.create<TForma>();

@@ -15,6 +15,8 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "mainwindow/main_form.h"
+#include "model3d/model_form.h"
+#include "support/extracted_elements.h"
 #include "support/vector_geometry.h"
 #include "support/world.h"
 
@@ -361,6 +363,62 @@ TEST(Picking, ExternalGeometryTakesPartWhileShownAndPainted) {
     // A change of the store drops the reference.
     g.Clear();
     EXPECT_FALSE(w.main.ElementReferenceCurrent(p.Kind, p.Source)) << c.name;
+  }
+}
+
+// The model window's own store, read through the model object: its flag's
+// low byte, its empty slots, its button and the height of its arcs.
+TEST(Picking, ExtractedModelElementsTakePartThroughTheModelObject) {
+  using E = ExternalGeometry::ElementT;
+  const auto near = [] {
+    E e{1, {100, 0, 100, 40, 0}, 0, 0, 0, false, 0, true, 0};
+    e.Z = 12.5;
+    e.Contour = 3;
+    e.Compensation = 2;
+    return e;
+  }();
+  const E farther{1, {130, 0, 130, 40, 0}, 0, 0, 0, false, 0, true, 0};
+  struct Case {
+    const char* name;
+    std::function<void(PickWorld&, TFormaModel&)> state;
+    std::int32_t picked;  // 0: no model element
+  };
+  const Case cases[] = {
+      {"shown", [](PickWorld&, TFormaModel&) {}, 1},
+      {"ignored", [](PickWorld&, TFormaModel& m) { m.ExtractedElements[1]->Enabled = 0; }, 2},
+      {"ignored by the low byte, the others set", [](PickWorld&, TFormaModel& m) { m.ExtractedElements[1]->Enabled = 0x300; },
+       2},
+      {"not ignored by a set low byte", [](PickWorld&, TFormaModel& m) { m.ExtractedElements[1]->Enabled = 0x301; }, 1},
+      {"ignored while the restore searches",
+       [](PickWorld& w, TFormaModel& m) {
+         m.ExtractedElements[1]->Enabled = 0;
+         w.main.ActionGroupEnabled.Tag = 1;
+       },
+       1},
+      {"an empty slot", [](PickWorld&, TFormaModel& m) { m.ExtractedElements[1].reset(); }, 2},
+      {"the parent button up", [](PickWorld&, TFormaModel& m) { m.SpeedButtonParent.Checked = false; }, 0},
+      {"the elements freed", [](PickWorld&, TFormaModel& m) { m.FreeExtractedElements(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PickWorld w;
+    TFormaModel& model = w.world.create<TFormaModel>();
+    w.main.ViewReady = 1;
+    ExtractElements(model, {near, farther});
+    c.state(w, model);
+    const auto& p = w.PickAt(100, 0);
+    if (c.picked == 0) {
+      EXPECT_NE(p.Kind, TForma::kModelPick);
+      continue;
+    }
+    ASSERT_EQ(p.Kind, TForma::kModelPick);
+    EXPECT_EQ(p.Source.Index, c.picked);
+    EXPECT_EQ(p.Source.Generation, model.ExtractedElementGeneration);
+    if (c.picked == 1) {
+      EXPECT_EQ(p.Geometry[5], 12.5) << "the arc height of the model";
+      EXPECT_EQ(p.Contour, 3);
+      EXPECT_EQ(p.Compensation, 2);
+    }
   }
 }
 

@@ -19,7 +19,9 @@
 #include "core/settings_form.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/scene_paint.h"
+#include "model3d/model_form.h"
 #include "sketch/sketch_form.h"
+#include "support/extracted_elements.h"
 #include "support/world.h"
 #include "ui/qt/qt_colors.h"
 
@@ -576,6 +578,13 @@ TEST(DrawScene, RendersACompiledProgram) {
 
 // A scene with something of every store, the cursor's texts on and the pick
 // on the buffer, drawn through a cache.
+ExternalGeometry::ElementT ModelLine(double x1, double y1, double x2, double y2) {
+  ExternalGeometry::ElementT e;
+  e.ElementType = 1;
+  e.Geometry = {x1, y1, x2, y2, 0};
+  return e;
+}
+
 struct CachedScene : SceneWorld {
   SceneCache cache;
   CachedScene() {
@@ -661,6 +670,8 @@ TEST(SceneCache, ChangesDropTheCachedLayersAMouseMoveDoesNot) {
       {"a colour", [](CachedScene& w) { w.settings.ColorDefault = 0x000010; }, true},
       {"a resize", [](CachedScene& w) { w.picture = QImage(120, 90, QImage::Format_RGB32); }, true},
       {"RefreshView", [](CachedScene& w) { w.main.RefreshView(0); }, true},
+      {"an element extracted from the model",
+       [](CachedScene& w) { ExtractElements(w.world.create<TFormaModel>(), {ModelLine(-45, -35, 45, -35)}); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1008,6 +1019,57 @@ TEST(SceneSketch, TheSketchIsDrawnWhileItsParentButtonIsDown) {
     }
     EXPECT_EQ(enabled, c.enabled);
     EXPECT_EQ(select, c.select);
+  }
+}
+
+// The model's extracted elements: solid in the grey of switched-off things,
+// dotted when ignored, wide in the selection colour when taken into the
+// group, each change made in place drawn at once.
+TEST(SceneModel, TheExtractedElementsAreDrawnWhileTheParentButtonIsDown) {
+  struct Case {
+    const char* name;
+    std::function<void(TFormaModel&, TForma&)> state;
+    int minEnabled, maxEnabled;  // pixels in the grey on row 40 between columns 5 and 94
+    int selectRows;              // rows of 39..41 with the selection colour
+  };
+  const auto element = [](TFormaModel& m) -> TFormaModel::ExtractedElementT& { return *m.ExtractedElements[1]; };
+  const Case cases[] = {
+      {"shown", [](TFormaModel&, TForma&) {}, 80, 90, 0},
+      {"ignored: dotted", [&](TFormaModel& m, TForma&) { element(m).Enabled = 0; }, 10, 60, 0},
+      {"only the low byte of the flag counts", [&](TFormaModel& m, TForma&) { element(m).Enabled = 0x100; }, 10, 60, 0},
+      {"taken into the group", [&](TFormaModel& m, TForma&) { element(m).Mark = 1; }, 0, 0, 3},
+      {"ignored and taken into the group", [&](TFormaModel& m, TForma&) {
+         element(m).Enabled = 0;
+         element(m).Mark = 1;
+       }, 0, 0, 3},
+      {"joined into a path: drawn as any", [&](TFormaModel& m, TForma&) { element(m).Mark = 2; }, 80, 90, 0},
+      {"an empty slot", [](TFormaModel& m, TForma&) { m.ExtractedElements[1].reset(); }, 0, 0, 0},
+      {"parent button up", [](TFormaModel& m, TForma&) { m.SpeedButtonParent.Checked = false; }, 0, 0, 0},
+      {"external geometry hidden", [](TFormaModel&, TForma& f) { f.SpeedButtonEnabledGeom.Checked = true; }, 0, 0, 0},
+      {"the elements freed", [](TFormaModel& m, TForma&) { m.SpeedButtonSelectFaceClick(); }, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CachedScene w;
+    TFormaModel& model = w.world.create<TFormaModel>();
+    w.main.ViewReady = 1;
+    // A second element keeps the store drawn when the first slot is empty.
+    ExtractElements(model, {ModelLine(-45, 0, 45, 0), ModelLine(-45, -35, -40, -35)});
+    w.Draw();
+    c.state(model, w.main);
+    w.Draw();
+    EXPECT_EQ(w.DiffersFromAFreshScene(), 0);
+    int enabled = 0, selectRows = 0;
+    for (int x = 5; x < 95; ++x)
+      enabled += ui::qt::FromQColor(w.picture.pixelColor(x, 40)) == w.settings.ColorEnabled;
+    for (int y = 39; y <= 41; ++y) {
+      bool any = false;
+      for (int x = 80; x < 95; ++x) any = any || ui::qt::FromQColor(w.picture.pixelColor(x, y)) == w.settings.ColorSelect;
+      selectRows += any;
+    }
+    EXPECT_GE(enabled, c.minEnabled);
+    EXPECT_LE(enabled, c.maxEnabled);
+    EXPECT_EQ(selectRows, c.selectRows);
   }
 }
 

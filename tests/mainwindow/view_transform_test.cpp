@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <numbers>
 #include <random>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "mainwindow/main_form.h"
+#include "model3d/model_form.h"
+#include "support/extracted_elements.h"
+#include "support/vector_geometry.h"
 #include "support/world.h"
 
 namespace view_transform_test {
@@ -175,6 +180,77 @@ TEST(ViewFit, ArcsAddSevenSamplesOrAWholeTurn) {
   TForma::ExtendBoundingBox(box, 7, 0, 0, 10, 0, 1);
   EXPECT_EQ(box.MinX, 65535);
   EXPECT_EQ(box.MaxX, -65535);
+}
+
+// The model's, the sketch's and the DXF's elements count while the view
+// shows them: the source shown, external geometry on, the view painted.
+TEST(ViewFit, ExternalGeometryCountsWhileTheViewShowsIt) {
+  using E = ExternalGeometry::ElementT;
+  const E wide{1, {-300, -200, 400, 100, 0}, 0, 0, 0, false, 0, true, 0};
+  struct Case {
+    const char* name;
+    std::function<void(ViewWorld&, TFormaModel&, VectorGeometry&, VectorGeometry&)> state;
+    bool counts;
+  };
+  using W = ViewWorld;
+  using M = TFormaModel;
+  using V = VectorGeometry;
+  const Case cases[] = {
+      {"a model element", [&](W&, M& m, V&, V&) { ExtractElements(m, {wide}); }, true},
+      {"an ignored model element", [&](W&, M& m, V&, V&) { ExtractElements(m, {wide}); m.ExtractedElements[1]->Enabled = 0; },
+       true},
+      {"the model's parent button up",
+       [&](W&, M& m, V&, V&) {
+         ExtractElements(m, {wide});
+         m.SpeedButtonParent.Checked = false;
+       },
+       false},
+      {"external geometry hidden",
+       [&](W& w, M& m, V&, V&) {
+         ExtractElements(m, {wide});
+         w.main.SpeedButtonEnabledGeom.Checked = true;
+       },
+       false},
+      {"the view not painted yet",
+       [&](W& w, M& m, V&, V&) {
+         ExtractElements(m, {wide});
+         w.main.ViewReady = 0;
+       },
+       false},
+      {"a sketch element", [&](W&, M&, V& sketch, V&) { sketch.Add(wide); }, true},
+      {"a DXF element", [&](W&, M&, V&, V& dxf) { dxf.Add(wide); }, true},
+      {"a DXF ellipse",
+       [&](W&, M&, V&, V& dxf) {
+         E e = wide;
+         e.EllipseRatio = 0.5;
+         dxf.Add(e);
+       },
+       false},
+      {"a DXF element switched off in its window",
+       [&](W&, M&, V&, V& dxf) {
+         E e = wide;
+         e.Enabled = false;
+         dxf.Add(e);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewWorld w;
+    TFormaModel& model = w.world.create<TFormaModel>();
+    auto sketch = std::make_unique<VectorGeometry>();
+    auto dxf = std::make_unique<VectorGeometry>();
+    w.main.ViewReady = 1;
+    w.AddBufferLine(0, 0, 10, 10);
+    c.state(w, model, *sketch, *dxf);
+    w.main.SketchGeometry = std::move(sketch);
+    w.main.DxfGeometry = std::move(dxf);
+    const TForma::ViewBoxT box = w.main.ViewExtents();
+    EXPECT_EQ(box.MinX, c.counts ? -300 : 0);
+    EXPECT_EQ(box.MinY, c.counts ? -200 : 0);
+    EXPECT_EQ(box.MaxX, c.counts ? 400 : 10);
+    EXPECT_EQ(box.MaxY, c.counts ? 100 : 10);
+  }
 }
 
 TEST(ViewFit, RapidsHiddenStoresAndTheBlankFollowTheirSwitches) {

@@ -284,7 +284,9 @@ TEST(ModelStore, TwinsAreAlwaysAsLongAsTheirArrays) {
 TEST(ModelStore, ExtractedElements) {
   ModelForms f;
   TFormaModel& m = f.model;
+  const std::uint64_t empty = m.ExtractedElementGeneration;
   ASSERT_TRUE(m.AppendExtractedElement());
+  EXPECT_GT(m.ExtractedElementGeneration, empty) << "an append is a change of the store";
   const TFormaModel::ExtractedElementT& e = *m.CurrentExtractedElement;
   EXPECT_EQ(m.ExtractedElements[1].get(), &e);
   EXPECT_EQ(e.Enabled, 1);
