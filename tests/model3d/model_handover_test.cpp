@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "core/form_commands.h"
 #include "core/input_form.h"
 #include "dxf/viewer_form.h"
+#include "dxf/viewer_test_helpers.h"
 #include "model_forms.h"
 #include "support/command_log.h"
 #include "support/input_answer.h"
@@ -57,30 +57,15 @@ struct HandOver : modeltest::ModelForms {
   }
   void FillSlot(int n) { model.TransformSlots[static_cast<std::size_t>(n)] = {0, 0, 0, 1, 1, 1}; }
 
-  // The capture window's source elements, "L x1 y1 x2 y2 0;" and
-  // "A cx cy r a1 a2;" in store order, then its points "P x y;".
+  // The capture window's source elements, then its points "P x y;".
   std::string Sources() const {
-    std::string s;
-    for (std::int32_t i = 1; i <= viewer.SourceCount; ++i)
-      if (const auto* e = viewer.SourceElements.at(i)) {
-        s += e->ElementType == 1 ? "L" : "A";
-        for (double v : e->Geometry) s += " " + DataTextServices::FormatNumber(3, v);
-        s += ";";
-      }
+    std::string s = viewertest::SourceList(viewer);
     for (std::int32_t i = 1; i <= viewer.SpacePointCount; ++i)
       if (const auto* p = viewer.SpacePoints.at(i))
         s += "P " + DataTextServices::FormatNumber(3, p->X) + " " + DataTextServices::FormatNumber(3, p->Y) + ";";
     return s;
   }
-  // The compiled contour store, "contour:elements ...".
-  std::string Store() const {
-    std::map<int, int> counts;
-    for (std::int32_t i = 1; i <= geom.ElementCount; ++i)
-      if (const TFormaGeom::GeomT* e = geom.ElementStore.at(i)) ++counts[e->Contour];
-    std::string out;
-    for (auto [n, count] : counts) out += std::to_string(n) + ":" + std::to_string(count) + " ";
-    return out;
-  }
+  std::string Store() const { return viewertest::StoreCounts(geom); }
 
   // What the capture window held and showed when it ran.
   std::string shownSources;
