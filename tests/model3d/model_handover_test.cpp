@@ -296,6 +296,18 @@ TEST(ModelHandOver, ClosedArcsGoOverAsHalvesAndEachElementOnce) {
             "A 40 0 4 0 3.142;A 40 0 4 3.142 6.283;");
 }
 
+TEST(ModelHandOver, HalvesBeyondTheCaptureStoreAreLeftOutAndCounted) {
+  HandOver w;
+  const int circles = TFormaViewer::MaxStoreRecords / 2 + 10000;
+  for (int i = 0; i < circles; ++i) w.Element(2, {10.0 * i, 0, 1, 0, 2 * kPi});
+  w.CaptureRun({}, false);
+  w.model.SendElementsToViewer();
+  ASSERT_EQ(w.world.Platform.AskedLog.size(), 1u);
+  EXPECT_EQ(w.world.Platform.AskedLog[0].text, w.settings.Messages.CaptureStoreFull + " 20000");
+  EXPECT_EQ(w.world.Platform.ModalRuns, 1);
+  w.ExpectCaptureEmpty("a full capture store");
+}
+
 TEST(ModelHandOver, OnlyTheTopViewGivesThePointsOfSlopedAndUprightFaces) {
   for (bool top : {false, true}) {
     HandOver w;
