@@ -15,10 +15,6 @@ double UnitChordDistance(double cos1, double sin1, double cos2, double sin2) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-double UnitChordDistance(double A1, double A2) {
-  return UnitChordDistance(std::cos(A1), std::sin(A1), std::cos(A2), std::sin(A2));
-}
-
 // The arcsine of a chord ratio, which rounding can push a hair above 1 for
 // opposite points: it is clamped so that a half circle gives π, not NaN.
 double ClampedArcSin(double x) { return std::asin(std::clamp(x, 0.0, 1.0)); }

@@ -152,14 +152,7 @@ void TFormaDxfWindow::buildToolBar() {
   ui::qt::Binder& b = binder();
   TFormaDxf& f = Form;
   using ui::qt::Check;
-  struct ButtonT {
-    const char* name;
-    ui::Action* state;
-    const char* glyph;
-    Check check;
-    const char* design;
-  };
-  const ButtonT buttons[] = {
+  const ui::qt::ToolButtonItem buttons[] = {
       {"SpeedButtonOptim", &f.SpeedButtonOptim, "⤢", Check::None, ""},
       {"SpeedButtonWindowPlus", &f.SpeedButtonWindowPlus, "+", Check::None, "Увеличить"},
       {"SpeedButtonWindowMinus", &f.SpeedButtonWindowMinus, "−", Check::None, "Уменьшить"},
@@ -177,11 +170,7 @@ void TFormaDxfWindow::buildToolBar() {
   auto* line = new QHBoxLayout(ToolBar);
   line->setContentsMargins(2, 2, 2, 2);
   line->setSpacing(1);
-  for (const ButtonT& button : buttons) {
-    QToolButton* made = b.button(ToolBar, button.name, button.state, QString::fromUtf8(button.glyph), kButtonSize,
-                                 button.design, button.check);
-    line->addWidget(made);
-  }
+  ui::qt::AddToolButtons(b, ToolBar, line, buttons, kButtonSize);
   // The zoom buttons zoom while they are held.
   auto* plus = Named<QToolButton>(ToolBar, "SpeedButtonWindowPlus");
   auto* minus = Named<QToolButton>(ToolBar, "SpeedButtonWindowMinus");

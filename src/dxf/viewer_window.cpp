@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -138,51 +139,36 @@ void TFormaViewerWindow::moveCursorTo(int x, int y) { QCursor::setPos(Area->mapT
 void TFormaViewerWindow::buildToolBar() {
   ui::qt::Binder& b = binder();
   TFormaViewer& f = Form;
-  struct ButtonT {
-    const char* name;
-    ui::Action* state;
-    const char* glyph;
-    Check check;
-    const char* design;
+  const ui::qt::ToolButtonItem top[] = {
+      {"SpeedButtonZoom", &f.SpeedButtonZoom, "⬚", Check::Auto, "Выделить область"},
+      {"SpeedButtonMinus", &f.SpeedButtonMinus, "−", Check::None, "Уменьшить"},
+      {"SpeedButtonPlus", &f.SpeedButtonPlus, "+", Check::None, "Увеличить"},
+      {"SpeedButtonNormal", &f.SpeedButtonNormal, "⤢", Check::None, "Вернуть"},
+      {"SpeedButtonCenter", &f.SpeedButtonCenter, "⊙", Check::Auto, "Поиск центра отверстий"},
+      {"SpeedButtonScan", &f.SpeedButtonScan, "⋯", Check::Auto, "Сканировать"},
+      {"SpeedButtonBuferRadius", &f.SpeedButtonBuferRadius, "◯", Check::None, "Показать окружность"},
+      {"SpeedButtonCursor", &f.SpeedButtonCursor, "✛", Check::Auto, "Включить курсор"},
   };
-  const ButtonT rows[2][8] = {{
-                                  {"SpeedButtonZoom", &f.SpeedButtonZoom, "⬚", Check::Auto, "Выделить область"},
-                                  {"SpeedButtonMinus", &f.SpeedButtonMinus, "−", Check::None, "Уменьшить"},
-                                  {"SpeedButtonPlus", &f.SpeedButtonPlus, "+", Check::None, "Увеличить"},
-                                  {"SpeedButtonNormal", &f.SpeedButtonNormal, "⤢", Check::None, "Вернуть"},
-                                  {"SpeedButtonCenter", &f.SpeedButtonCenter, "⊙", Check::Auto,
-                                   "Поиск центра отверстий"},
-                                  {"SpeedButtonScan", &f.SpeedButtonScan, "⋯", Check::Auto, "Сканировать"},
-                                  {"SpeedButtonBuferRadius", &f.SpeedButtonBuferRadius, "◯", Check::None,
-                                   "Показать окружность"},
-                                  {"SpeedButtonCursor", &f.SpeedButtonCursor, "✛", Check::Auto, "Включить курсор"},
-                              },
-                              {
-                                  {"SpeedButtonViewPoint", &f.SpeedButtonViewPoint, "⁘", Check::Auto,
-                                   "Скрыть точки в пространстве"},
-                                  {"SpeedButtonPolus", &f.SpeedButtonPolus, "⌂", Check::None,
-                                   "Вернуть полюс на место"},
-                                  {"SpeedButtonScale", &f.SpeedButtonScale, "⊕", Check::Auto, "Лупа"},
-                                  {"SpeedButtonAbort", &f.SpeedButtonAbort, "✕", Check::None, "Отменить"},
-                                  {"SpeedButtonViewEditor", &f.SpeedButtonViewEditor, "☷", Check::Auto,
-                                   "Показать контуры"},
-                                  {"SpeedButtonCreateGeomEditor", &f.SpeedButtonCreateGeomEditor, "✎", Check::None,
-                                   "Редактировать текст"},
-                                  {"SpeedButtonColor", &f.SpeedButtonColor, "▨", Check::None, "Цвет"},
-                                  {nullptr, nullptr, nullptr, Check::None, nullptr},
-                              }};
+  const ui::qt::ToolButtonItem bottom[] = {
+      {"SpeedButtonViewPoint", &f.SpeedButtonViewPoint, "⁘", Check::Auto, "Скрыть точки в пространстве"},
+      {"SpeedButtonPolus", &f.SpeedButtonPolus, "⌂", Check::None, "Вернуть полюс на место"},
+      {"SpeedButtonScale", &f.SpeedButtonScale, "⊕", Check::Auto, "Лупа"},
+      {"SpeedButtonAbort", &f.SpeedButtonAbort, "✕", Check::None, "Отменить"},
+      {"SpeedButtonViewEditor", &f.SpeedButtonViewEditor, "☷", Check::Auto, "Показать контуры"},
+      {"SpeedButtonCreateGeomEditor", &f.SpeedButtonCreateGeomEditor, "✎", Check::None, "Редактировать текст"},
+      {"SpeedButtonColor", &f.SpeedButtonColor, "▨", Check::None, "Цвет"},
+  };
   auto* grid = new QGridLayout(ToolBar);
   grid->setContentsMargins(2, 2, 2, 2);
   grid->setSpacing(1);
-  for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 8; ++c) {
-      const ButtonT& button = rows[r][c];
-      if (!button.name) continue;
-      QToolButton* made = b.button(ToolBar, button.name, button.state, QString::fromUtf8(button.glyph),
-                                   kButtonHeight, button.design, button.check);
+  const std::span<const ui::qt::ToolButtonItem> rows[] = {top, bottom};
+  for (int r = 0; r < 2; ++r) {
+    int c = 0;
+    for (QToolButton* made : ui::qt::ToolButtons(b, ToolBar, rows[r], kButtonHeight)) {
       made->setFixedSize(kButtonWidth, kButtonHeight);
-      grid->addWidget(made, r, c);
+      grid->addWidget(made, r, c++);
     }
+  }
   grid->setColumnStretch(8, 1);
   // The zoom buttons zoom while they are held.
   auto* plus = Named<QToolButton>(ToolBar, "SpeedButtonPlus");

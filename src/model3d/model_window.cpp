@@ -381,14 +381,7 @@ void TFormaModelWindow::buildToolBar() {
   auto* rows = new QVBoxLayout(bar);
   rows->setContentsMargins(2, 2, 2, 2);
   rows->setSpacing(1);
-  struct ButtonT {
-    const char* name;
-    ui::Action* state;
-    const char* glyph;
-    Check check;
-    const char* design;
-  };
-  const ButtonT first[] = {
+  const ui::qt::ToolButtonItem first[] = {
       {"SpeedButtonMinus", &f.SpeedButtonMinus, "−", Check::None, "Уменьшить"},
       {"SpeedButtonPlus", &f.SpeedButtonPlus, "+", Check::None, "Увеличить"},
       {"SpeedButtonGrafRotAB", &f.SpeedButtonGrafRotAB, "⟲", Check::Auto, "Поворот графики вокруг осей X,Y"},
@@ -399,7 +392,7 @@ void TFormaModelWindow::buildToolBar() {
       {"SpeedButtonEffect", &f.SpeedButtonEffect, "◐", Check::None, "Эффекты"},
       {"SpeedButtonView", &f.SpeedButtonView, "☰", Check::None, "Показать"},
   };
-  const ButtonT second[] = {
+  const ui::qt::ToolButtonItem second[] = {
       {"SpeedButtonSelectFace", &f.SpeedButtonSelectFace, "✕", Check::None, "Отменить"},
       {"SpeedButtonPolus", &f.SpeedButtonPolus, "⌂", Check::None, "Вернуть полюс на место"},
       {"SpeedButtonTransRefer", &f.SpeedButtonTransRefer, "↺", Check::None, "Вернуть в исходное положение"},
@@ -421,18 +414,14 @@ void TFormaModelWindow::buildToolBar() {
     line->setSpacing(1);
     rows->addLayout(line);
   }
-  for (const ButtonT& button : first)
-    line1->addWidget(b.button(bar, button.name, button.state, QString::fromUtf8(button.glyph), kButtonSize,
-                              button.design, button.check));
+  ui::qt::AddToolButtons(b, bar, line1, first, kButtonSize);
   line1->addStretch(1);
   QWidget* lang = b.panel(bar, "PanelLang", f.PanelLang, false);
   auto* langLine = new QHBoxLayout(lang);
   langLine->setContentsMargins(0, 0, 0, 0);
   langLine->addWidget(b.comboBox(lang, "ComboBoxLanguage", &f.ComboBoxLanguage));
   line1->addWidget(lang);
-  for (const ButtonT& button : second)
-    line2->addWidget(b.button(bar, button.name, button.state, QString::fromUtf8(button.glyph), kButtonSize,
-                              button.design, button.check));
+  ui::qt::AddToolButtons(b, bar, line2, second, kButtonSize);
   QWidget* slotPanel = b.panel(bar, "PanelTransform", f.PanelTransform, false);
   auto* slotLine = new QHBoxLayout(slotPanel);
   slotLine->setContentsMargins(0, 0, 0, 0);

@@ -3,10 +3,8 @@
 // The probes keep off the axes and the marks at the origin.
 #include <gtest/gtest.h>
 
-#include <QFont>
 #include <QImage>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <numbers>
 #include <string>
@@ -14,10 +12,11 @@
 
 #include "dxf/dxf_paint.h"
 #include "dxf_view_helpers.h"
-#include "ui/qt/qt_colors.h"
+#include "probed_picture.h"
 
 namespace dxf_paint_test {
 
+using dxfpainttest::ProbedPicture;
 using dxfviewtest::DxfWorld;
 constexpr double kPi = std::numbers::pi;
 
@@ -25,17 +24,11 @@ constexpr ui::Color kBrush = 0xFFFFFF, kDefault = 0x000000, kAdditional = 0x0080
                     kSelect = 0x0000FF, kEnabled = 0x808080, kTextNormal = 0x800000, kTextCursor = 0x808000,
                     kMessage = 0x000080;
 
-// A 300 x 200 picture; drawing (0, 0) at pixel (150, 100), one unit a pixel.
-struct PaintWorld : DxfWorld {
-  QImage picture{300, 200, QImage::Format_RGB32};
+struct PaintWorld : DxfWorld, ProbedPicture {
   DxfDrawingCache cache;
-  QFont font{"DejaVu Sans"};
 
-  PaintWorld() {
-    dxf.BitmapWidth = 300;
-    dxf.BitmapHeight = 200;
-    dxf.ScreenOriginX = 150;
-    dxf.ScreenOriginY = 100;
+  PaintWorld() : ProbedPicture(QImage::Format_RGB32) {
+    Frame(dxf);
     settings.ColorBrush = kBrush;
     settings.ColorDefault = kDefault;
     settings.ColorDefaultAdditional = kAdditional;
@@ -45,22 +38,10 @@ struct PaintWorld : DxfWorld {
     settings.ColorTextNormal = kTextNormal;
     settings.ColorTextCursor = kTextCursor;
     settings.ColorTextMessage = kMessage;
-    picture.fill(Qt::black);
   }
   void Paint() {
     cache.PaintDrawing(picture, dxf, font);
-    if (const char* png = std::getenv("ZARNO_DXF_PNG"))
-      picture.save(QString::fromUtf8(png) + "." +
-                   QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
-  }
-  // The colour of a pixel of the drawing's point (x, y).
-  ui::Color At(int x, int y) const { return ui::qt::FromQColor(picture.pixelColor(150 + x, 100 - y)); }
-  // How many pixels of the colour lie in the box of drawing points.
-  int Count(ui::Color c, int x1, int y1, int x2, int y2) const {
-    int n = 0;
-    for (int x = x1; x <= x2; ++x)
-      for (int y = y1; y <= y2; ++y) n += At(x, y) == c;
-    return n;
+    Keep("ZARNO_DXF_PNG");
   }
 };
 

@@ -19,6 +19,7 @@ struct DxfWorld {
   TFormaDaten& daten = world.create<TFormaDaten>();
   TFormaSettings& settings = world.create<TFormaSettings>();
   ui::testing::RecordingView view{dxf};
+  TFormaDxf& form() { return dxf; }
 
   DxfWorld() {
     world.Platform.advance(1000);

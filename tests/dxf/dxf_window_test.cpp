@@ -20,25 +20,15 @@
 #include "dxf/dxf_window.h"
 #include "dxf_test_helpers.h"
 #include "dxf_view_helpers.h"
+#include "shown_window.h"
 
 namespace dxf_window_test {
 
 using dxfviewtest::DxfWorld;
+using dxfwindowtest::Mouse;
+using dxfwindowtest::ShownWindow;
 
-// A mouse event of the button (held or just released) at a pixel of the widget.
-void Mouse(QWidget* to, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
-  QMouseEvent e(type, QPointF(at), to->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(to, &e);
-}
-
-struct WindowWorld : DxfWorld {
-  TFormaDxfWindow window{dxf};
-  WindowWorld() {
-    window.resize(1000, 700);
-    window.show();
-    QApplication::processEvents();
-  }
-  QWidget* Area() { return window.findChild<QWidget*>("DrawArea"); }
+struct WindowWorld : ShownWindow<DxfWorld, TFormaDxfWindow> {
   // The fixture drawing fitted on screen, with the cursor information on.
   bool ShowDrawing() {
     if (!dxf.ReadDxfFile(dxftest::Fixture("entities_r2000.dxf"))) return false;

@@ -3,16 +3,15 @@
 // beside.
 #include <gtest/gtest.h>
 
-#include <QFont>
 #include <QImage>
-#include <cstdlib>
 
 #include "dxf/viewer_paint.h"
-#include "ui/qt/qt_colors.h"
+#include "probed_picture.h"
 #include "viewer_test_helpers.h"
 
 namespace viewer_paint_test {
 
+using dxfpainttest::ProbedPicture;
 using viewertest::kPi;
 using viewertest::ViewerWorld;
 
@@ -20,17 +19,11 @@ constexpr ui::Color kBrush = 0xFFFFFF, kDefault = 0x000000, kEnabled = 0x808080,
                     kCursor = 0x00FF00, kCreate = 0xFF0000, kAdditional = 0x008080, kDrill = 0x800080,
                     kMessage = 0x000080;
 
-// A 300 x 200 picture; drawing (0, 0) at pixel (150, 100), one unit a pixel.
-struct PaintWorld : ViewerWorld {
-  QImage picture{300, 200, QImage::Format_RGB888};
+struct PaintWorld : ViewerWorld, ProbedPicture {
   CaptureScene scene;
-  QFont font{"DejaVu Sans"};
 
-  PaintWorld() {
-    viewer.BitmapWidth = 300;
-    viewer.BitmapHeight = 200;
-    viewer.ScreenOriginX = 150;
-    viewer.ScreenOriginY = 100;
+  PaintWorld() : ProbedPicture(QImage::Format_RGB888) {
+    Frame(viewer);
     settings.ColorBrush = kBrush;
     settings.ColorDefault = kDefault;
     settings.ColorEnabled = kEnabled;
@@ -41,20 +34,10 @@ struct PaintWorld : ViewerWorld {
     settings.ColorToolDrill = kDrill;
     settings.ColorTextMessage = kMessage;
     settings.TextSize = 9;
-    picture.fill(Qt::black);
   }
   void Paint() {
     scene.PaintCapture(picture, viewer, font);
-    if (const char* png = std::getenv("ZARNO_VIEWER_PNG"))
-      picture.save(QString::fromUtf8(png) + "." +
-                   QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
-  }
-  ui::Color At(int x, int y) const { return ui::qt::FromQColor(picture.pixelColor(150 + x, 100 - y)); }
-  int Count(ui::Color c, int x1, int y1, int x2, int y2) const {
-    int n = 0;
-    for (int x = x1; x <= x2; ++x)
-      for (int y = y1; y <= y2; ++y) n += At(x, y) == c;
-    return n;
+    Keep("ZARNO_VIEWER_PNG");
   }
 };
 

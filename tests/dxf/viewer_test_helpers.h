@@ -27,6 +27,7 @@ struct ViewerWorld {
   TFormaGeom& geom = world.create<TFormaGeom>();
   TFormaSettings& settings = world.create<TFormaSettings>();
   ui::testing::RecordingView view{viewer};
+  TFormaViewer& form() { return viewer; }
 
   // A picture of 800 x 600 under a tool bar of 40 pixels; the view maps
   // drawing units 1:1 with the origin at pixel (400, 300).

@@ -20,26 +20,17 @@
 
 #include "core/window_texts.h"
 #include "dxf/viewer_window.h"
+#include "shown_window.h"
 #include "viewer_test_helpers.h"
 
 namespace viewer_window_test {
 
+using dxfwindowtest::Mouse;
+using dxfwindowtest::ShownWindow;
 using viewertest::kPi;
 using viewertest::ViewerWorld;
 
-void Mouse(QWidget* to, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
-  QMouseEvent e(type, QPointF(at), to->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(to, &e);
-}
-
-struct WindowWorld : ViewerWorld {
-  TFormaViewerWindow window{viewer};
-  WindowWorld() {
-    window.resize(1000, 700);
-    window.show();
-    QApplication::processEvents();
-  }
-  QWidget* Area() { return window.findChild<QWidget*>("DrawArea"); }
+struct WindowWorld : ShownWindow<ViewerWorld, TFormaViewerWindow> {
   // The hand-over of the feeding windows: a plate with two holes and a slot.
   void HandOver() {
     viewer.ResetCaptureWindow();

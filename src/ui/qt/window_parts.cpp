@@ -108,6 +108,19 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const QString& glyph,
   return b;
 }
 
+std::vector<QToolButton*> ToolButtons(Binder& b, QWidget* parent, std::span<const ToolButtonItem> items, int size) {
+  std::vector<QToolButton*> made;
+  made.reserve(items.size());
+  for (const ToolButtonItem& item : items)
+    made.push_back(
+        b.button(parent, item.name, item.state, QString::fromUtf8(item.glyph), size, item.design, item.check));
+  return made;
+}
+
+void AddToolButtons(Binder& b, QWidget* parent, QBoxLayout* line, std::span<const ToolButtonItem> items, int size) {
+  for (QToolButton* button : ToolButtons(b, parent, items, size)) line->addWidget(button);
+}
+
 bool GridRowDrag::mouse(QTableView* grid, QEvent* e, int fixedCols,
                         const std::function<void(int from, int to)>& moved) {
   auto* m = static_cast<QMouseEvent*>(e);

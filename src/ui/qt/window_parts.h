@@ -15,6 +15,7 @@
 
 class QAbstractButton;
 class QAction;
+class QBoxLayout;
 class QEvent;
 class QKeySequence;
 class QLabel;
@@ -32,6 +33,9 @@ struct Action;
 }  // namespace ui
 
 namespace ui::qt {
+
+class Binder;
+enum class Check;
 
 // The central widget of a main window under name: a column without margins
 // or spacing that the window fills from the top.
@@ -63,6 +67,21 @@ QAction* WindowAction(QWidget* window, const char* name, const QKeySequence& sho
 // caption as the tooltip until the form's texts replace it.
 QToolButton* ToolButton(QWidget* parent, const char* name, const QString& glyph, bool checkable, const char* design,
                         int size);
+
+// One tool button of a window's tool bar: its name, its record, the glyph it
+// shows, how it keeps Checked and its design hint.
+struct ToolButtonItem {
+  const char* name;
+  Action* state;
+  const char* glyph;
+  Check check;
+  const char* design;
+};
+// The buttons of a tool bar's items, bound through the binder, in the items'
+// order, each at least size by size.
+std::vector<QToolButton*> ToolButtons(Binder& b, QWidget* parent, std::span<const ToolButtonItem> items, int size);
+// The same buttons, added to line one after another.
+void AddToolButtons(Binder& b, QWidget* parent, QBoxLayout* line, std::span<const ToolButtonItem> items, int size);
 
 // Drags a row of a grid by one of its fixed cells onto another row. The
 // window passes the grid viewport's mouse presses, moves and releases; a row
