@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "contours/geom_form.h"
@@ -51,18 +50,11 @@ void StripConesAndCylinders(TFormaStep::Advanced_FaceT& face) {
 }
 
 void BM_StepLoad(benchmark::State& state) {
-  for (const int holes : kHoles) {
-#ifdef ZARNO_STEP_WRITER
-    if (!MakeStepPlate("mixed", holes)) {
-      state.SkipWithError("bench/step_writer could not write the plates");
+  for (const int holes : kHoles)
+    if (const std::string missing = MissingStepPlate("mixed", holes); !missing.empty()) {
+      state.SkipWithError(missing.c_str());
       return;
     }
-#endif
-    if (!std::filesystem::exists(StepPlateFile("mixed", holes))) {
-      state.SkipWithError("no plates (bench/step_writer needs OpenCascade)");
-      return;
-    }
-  }
   LoadForms forms;
   constexpr std::size_t kSizes = std::size(kHoles);
   OurLoad ours[kSizes], bare[kSizes];

@@ -44,3 +44,13 @@ inline bool MakeStepPlate(const std::string& kind, int holes) {
   return !failed;
 }
 #endif
+
+// Why the plate of KIND with HOLES holes is not there to be read, after
+// writing it where the writer is built; empty when it is there.
+inline std::string MissingStepPlate(const std::string& kind, int holes) {
+#ifdef ZARNO_STEP_WRITER
+  if (!MakeStepPlate(kind, holes)) return "bench/step_writer could not write the plates";
+#endif
+  if (!std::filesystem::exists(StepPlateFile(kind, holes))) return "no plates (bench/step_writer needs OpenCascade)";
+  return {};
+}

@@ -689,7 +689,7 @@ public:
   std::vector<std::unique_ptr<ExtractedElementT>> ExtractedElements;
   std::int32_t ExtractedElementCount = 0;
   ExtractedElementT* CurrentExtractedElement = nullptr;
-  // Raised by every free.
+  // Raised by every free and by a profile extraction that added.
   std::uint64_t ExtractedElementGeneration = 0;
 
   bool AppendExtractedElement();
@@ -699,6 +699,15 @@ public:
   // three decimals, each once, largest first; nothing changes while the store
   // is empty.
   void FillModelHoleList();
+  // Empties the store and fills it with the lines and arcs of the model's
+  // edges for the plane mode checked in the menu (PBlockSelectModelPlan: the
+  // picked point's height; PBlockSelectModelPlanAll: every horizontal edge;
+  // PBlockSelectModelTop: everything seen from the top), then the hole list;
+  // true when it added an element.
+  bool ExtractPlaneElements();
+  // Adds the turning profile about the X axis (X along the axis, the distance
+  // from it as Y) to the store; true when it added an element.
+  bool ExtractTurningProfile();
 
   // ---- Transformation slots ----
 

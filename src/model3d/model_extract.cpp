@@ -1,0 +1,310 @@
+// The model's edges as plain 2D lines and arcs: the edges on or parallel to
+// the horizontal plane or seen from the top, and the turning profile of a body
+// of revolution about the X axis. They go into the store of extracted
+// elements that the main window and the capture window read.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include "core/geometry_kernel.h"
+#include "core/tolerances.h"
+#include "model3d/model_form.h"
+
+namespace {
+
+using PointT = ModelArrays::PointT;
+using ElementT = TFormaModel::ExtractedElementT;
+using Values = std::array<double, 5>;
+
+// Heights, lengths, radii and end points closer than this are the same.
+constexpr double kExtractTolerance = 0.001;
+// A horizontal circle's axis, and an axis or normal along X.
+constexpr double kAlongAxis = 0.999;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+// No element keeps a value that is not finite or that is too large to mean a
+// place.
+bool Storable(const Values& values) {
+  return std::all_of(values.begin(), values.end(),
+                     [](double v) { return std::fabs(v) < tolerance::kLargestCoordinate; });
+}
+
+double Distance(double x1, double y1, double x2, double y2) { return kernel::Distance({x1, y1}, {x2, y2}); }
+
+// The elements of one run by their exact values: finding a line or an arc
+// here gives the same answer as comparing it with every stored element. Each
+// element is held in the one of its two equal forms (a line from either end,
+// an arc with its radius negated and its angles exchanged) that is ordered
+// first, so that one look-up finds both. The order and the hash treat 0.0 and
+// -0.0 as the one value that == takes them for; a value that is not a number
+// equals nothing, as under ==, and is never stored.
+class ExactElements {
+public:
+  explicit ExactElements(std::size_t expected) { counts_.reserve(expected); }
+  bool Holds(double type, const Values& g) const { return counts_.contains(Canonical(type, g)); }
+  void Add(const ElementT& e) { ++counts_[Canonical(e.ElementType, e.Geometry)]; }
+  void Remove(const ElementT& e) {
+    const auto found = counts_.find(Canonical(e.ElementType, e.Geometry));
+    if (found != counts_.end() && --found->second == 0) counts_.erase(found);
+  }
+
+private:
+  struct Key {
+    double type;
+    Values g;
+  };
+  static Key Canonical(double type, const Values& g) {
+    if (type == kLineType) {
+      if (g[2] < g[0] || (g[2] == g[0] && g[3] < g[1])) return {type, {g[2], g[3], g[0], g[1], g[4]}};
+    } else if (g[2] < 0 || (g[2] == 0 && g[4] < g[3])) {
+      return {type, {g[0], g[1], -g[2], g[4], g[3]}};
+    }
+    return {type, g};
+  }
+  struct Hash {
+    std::size_t operator()(const Key& k) const {
+      std::uint64_t h = Bits(k.type);
+      for (double v : k.g) h = (h ^ Bits(v)) * 0x100000001B3ull + (h >> 29);
+      return static_cast<std::size_t>(h);
+    }
+    static std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v); }
+  };
+  struct Equal {
+    bool operator()(const Key& a, const Key& b) const { return a.type == b.type && a.g == b.g; }
+  };
+  std::unordered_map<Key, int, Hash, Equal> counts_;
+};
+
+// The arcs that are not yet full circles, by the cell of their centre: a
+// circle's second half looks only at the arcs whose centre can lie within
+// the tolerance of its own.
+class OpenArcs {
+public:
+  explicit OpenArcs(std::size_t expected) { cells_.reserve(expected); }
+  void Add(std::int32_t index, double cx, double cy) { cells_[Cell(cx, cy)].push_back(index); }
+  void Remove(std::int32_t index, double cx, double cy) {
+    const auto found = cells_.find(Cell(cx, cy));
+    if (found == cells_.end()) return;
+    std::erase(found->second, index);
+    if (found->second.empty()) cells_.erase(found);
+  }
+  // The arcs whose centre may lie within the tolerance of (cx, cy).
+  template <typename F>
+  void ForNear(double cx, double cy, F&& visit) const {
+    const CellT c = Cell(cx, cy);
+    for (std::int64_t dx = -1; dx <= 1; ++dx)
+      for (std::int64_t dy = -1; dy <= 1; ++dy) {
+        const auto found = cells_.find({c.x + dx, c.y + dy});
+        if (found == cells_.end()) continue;
+        for (std::int32_t index : found->second) visit(index);
+      }
+  }
+
+private:
+  // Wider than the tolerance, so that centres within it share a cell or lie
+  // in neighbouring ones.
+  static constexpr double kCellSize = 10 * kExtractTolerance;
+  struct CellT {
+    std::int64_t x, y;
+    friend bool operator==(const CellT&, const CellT&) = default;
+  };
+  struct CellHash {
+    std::size_t operator()(const CellT& c) const {
+      return static_cast<std::size_t>(static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull ^
+                                      static_cast<std::uint64_t>(c.y));
+    }
+  };
+  static CellT Cell(double cx, double cy) {
+    auto cell = [](double v) { return static_cast<std::int64_t>(std::floor(v / kCellSize)); };
+    return {cell(cx), cell(cy)};
+  }
+  std::unordered_map<CellT, std::vector<std::int32_t>, CellHash> cells_;
+};
+
+bool IsFullCircle(const ElementT& e) { return e.Geometry[3] == 0 && e.Geometry[4] == kTwoPi; }
+
+// The point of an arc at one of its angles.
+std::array<double, 2> ArcPoint(const ElementT& e, double angle) {
+  const double r = std::fabs(e.Geometry[2]);
+  return {e.Geometry[0] + r * std::cos(angle), e.Geometry[1] + r * std::sin(angle)};
+}
+
+// The new circle edge closes the open arc q of its own circle: same radius,
+// height and centre, and the edge runs from one end of q to its other end.
+bool ClosesArc(const ElementT& q, const ModelArrays::CircleEdgeT& edge, double r) {
+  if (q.ElementType != kArcType || IsFullCircle(q)) return false;
+  if (std::fabs(std::fabs(q.Geometry[2]) - std::fabs(r)) > kExtractTolerance) return false;
+  if (std::fabs(q.Z - edge.Center.Z) > kExtractTolerance) return false;
+  if (Distance(q.Geometry[0], q.Geometry[1], edge.Center.X, edge.Center.Y) > kExtractTolerance) return false;
+  const auto from = ArcPoint(q, q.Geometry[3]), to = ArcPoint(q, q.Geometry[4]);
+  auto near = [](const std::array<double, 2>& p, const PointT& e) {
+    return Distance(p[0], p[1], e.X, e.Y) <= kExtractTolerance;
+  };
+  return (near(from, edge.Start) && near(to, edge.End)) || (near(to, edge.Start) && near(from, edge.End));
+}
+
+}  // namespace
+
+bool TFormaModel::ExtractPlaneElements() {
+  FreeExtractedElements();
+  if (!SelectPlan.Checked && !SelectRot.Checked && !SelectBlock.Checked && !SelectLine.Checked)
+    PickedPoint.Z = NoValue;
+  const bool atPickedHeight = PBlockSelectModelPlan.Checked, allHorizontal = PBlockSelectModelPlanAll.Checked;
+  const double pickedZ = PickedPoint.Z;
+  auto atHeight = [&](double z) { return !atPickedHeight || std::fabs(pickedZ - z) <= kExtractTolerance; };
+
+  // Room for as many elements as the edges can give and the store can take.
+  auto room = [](std::int32_t edges) { return static_cast<std::size_t>(std::clamp(edges, 0, ExtractedElementLimit)); };
+  ExactElements stored(std::min(room(LineEdgeCount) + room(CircleEdgeCount), room(ExtractedElementLimit)));
+  OpenArcs open(room(CircleEdgeCount));
+  bool appended = false;
+  auto append = [&](double type, const Values& g, double z) {
+    if (!AppendExtractedElement()) return false;
+    CurrentExtractedElement->ElementType = type;
+    CurrentExtractedElement->Geometry = g;
+    CurrentExtractedElement->Z = z;
+    stored.Add(*CurrentExtractedElement);
+    appended = true;
+    return true;
+  };
+
+  bool full = false;
+  for (std::int32_t i = 1; i <= LineEdgeCount && !full; ++i) {
+    const LineEdgeT& e = LineEdges[static_cast<std::size_t>(i)];
+    if (e.Visible != 1) continue;
+    if (Distance(e.Start.X, e.Start.Y, e.End.X, e.End.Y) < kExtractTolerance) continue;
+    if (!atHeight(e.Start.Z) || !atHeight(e.End.Z) || !atHeight(e.Middle.Z)) continue;
+    if (allHorizontal && (std::fabs(e.Start.Z - e.End.Z) > kExtractTolerance ||
+                          std::fabs(e.Start.Z - e.Middle.Z) > kExtractTolerance))
+      continue;
+    const Values g{e.Start.X, e.Start.Y, e.End.X, e.End.Y, 0};
+    if (!Storable(g) || stored.Holds(kLineType, g)) continue;
+    full = !append(kLineType, g, 0);
+  }
+
+  for (std::int32_t i = 1; i <= CircleEdgeCount && !full; ++i) {
+    const CircleEdgeT& c = CircleEdges[static_cast<std::size_t>(i)];
+    if (c.Visible != 1 || std::fabs(c.Axis.Z) < kAlongAxis || c.FromSpline != 0) continue;
+    if (!atHeight(c.Center.Z) || !atHeight(c.Start.Z) || !atHeight(c.End.Z)) continue;
+    double r = c.Radius;
+    if (c.Sweep < 0) r = -r;
+    // Seen from above, a turn about the downward axis runs the other way.
+    if (c.Axis.Z < -kExtractTolerance) r = -r;
+    const Values g{c.Center.X, c.Center.Y, r, kernel::DirectionAngle({c.Center.X, c.Center.Y}, {c.Start.X, c.Start.Y}),
+                   kernel::DirectionAngle({c.Center.X, c.Center.Y}, {c.End.X, c.End.Y})};
+    if (!Storable(g) || !Storable({c.Center.Z, 0, 0, 0, 0}) || stored.Holds(kArcType, g)) continue;
+    // A circle comes as pieces: the piece that closes an open arc of its own
+    // circle makes that arc the full circle (the first such arc in the store).
+    std::int32_t closed = 0;
+    if (appended)
+      open.ForNear(c.Center.X, c.Center.Y, [&](std::int32_t index) {
+        if ((closed == 0 || index < closed) && ClosesArc(*ExtractedElements[static_cast<std::size_t>(index)], c, r))
+          closed = index;
+      });
+    if (closed != 0) {
+      ElementT& q = *ExtractedElements[static_cast<std::size_t>(closed)];
+      CurrentExtractedElement = &q;
+      stored.Remove(q);
+      open.Remove(closed, q.Geometry[0], q.Geometry[1]);
+      q.Geometry[2] = std::fabs(q.Geometry[2]);
+      q.Geometry[3] = 0;
+      q.Geometry[4] = kTwoPi;
+      stored.Add(q);
+      continue;
+    }
+    full = !append(kArcType, g, c.Center.Z);
+    if (!full) open.Add(ExtractedElementCount, g[0], g[1]);
+  }
+
+  FillModelHoleList();
+  return appended;
+}
+
+bool TFormaModel::ExtractTurningProfile() {
+  bool added = false, full = false;
+  auto add = [&](double type, const Values& g) {
+    if (full || !Storable(g)) return;
+    if (!AppendExtractedElement()) {
+      full = true;
+      return;
+    }
+    CurrentExtractedElement->ElementType = type;
+    CurrentExtractedElement->Geometry = g;
+    added = true;
+  };
+  auto alongAxis = [](const FaceT& f) { return f.Visible == 1 && std::fabs(f.Normal.X) >= kAlongAxis; };
+
+  // The circle edges of each face, in their order.
+  std::unordered_map<std::int32_t, std::vector<std::int32_t>> edgesOfFace;
+  for (std::int32_t i = 1; i <= CircleEdgeCount; ++i)
+    edgesOfFace[CircleEdges[static_cast<std::size_t>(i)].Face].push_back(i);
+  auto edgesOf = [&](const FaceT& f) -> const std::vector<std::int32_t>& {
+    static const std::vector<std::int32_t> none;
+    const auto found = edgesOfFace.find(f.FaceId);
+    return found == edgesOfFace.end() ? none : found->second;
+  };
+
+  // Cylinders and cones about the axis: the line of their side.
+  for (std::int32_t i = 1; i <= FaceCount; ++i) {
+    const FaceT& f = Faces[static_cast<std::size_t>(i)];
+    if (!alongAxis(f) || (f.Cylindrical != 1 && f.Conical != 1) || std::fabs(f.Origin.Y) > kExtractTolerance) continue;
+    const auto& v = f.SurfaceValues;
+    add(kLineType, {v[5], v[3], v[8], v[4], 0});
+  }
+
+  // Shoulders: the plane face between its two radii, or down to the axis.
+  for (std::int32_t i = 1; i <= FaceCount; ++i) {
+    const FaceT& f = Faces[static_cast<std::size_t>(i)];
+    if (!alongAxis(f) || f.Planar != 1) continue;
+    bool first = true, second = false;
+    double x1 = 0, r1 = 0, x2 = 0, r2 = 0;
+    for (std::int32_t k : edgesOf(f)) {
+      const CircleEdgeT& c = CircleEdges[static_cast<std::size_t>(k)];
+      if (std::fabs(c.Center.Y) > kExtractTolerance) continue;
+      if (first) {
+        x1 = c.Center.X, r1 = std::fabs(c.Radius), first = false;
+      } else if (std::fabs(std::fabs(c.Radius) - r1) >= kExtractTolerance) {
+        x2 = c.Center.X, r2 = std::fabs(c.Radius), second = true;
+        break;
+      }
+    }
+    if (second)
+      add(kLineType, {x1, r1, x2, r2, 0});
+    else if (!first)
+      add(kLineType, {x1, r1, x1, 0, 0});
+  }
+
+  // Tori and surfaces of revolution: their edges that lie in a plane through
+  // the axis, as arcs in the profile plane.
+  for (std::int32_t i = 1; i <= FaceCount; ++i) {
+    const FaceT& f = Faces[static_cast<std::size_t>(i)];
+    if (!alongAxis(f) || (f.Toroidal != 1 && f.Revolution != 1)) continue;
+    for (std::int32_t k : edgesOf(f)) {
+      const CircleEdgeT& c = CircleEdges[static_cast<std::size_t>(k)];
+      if (std::fabs(c.Axis.X) > kExtractTolerance) continue;
+      if (f.Toroidal == 1 && (std::fabs(c.Center.Y) < kExtractTolerance ||
+                              std::fabs(c.Radius - f.SurfaceValues[2]) > kExtractTolerance))
+        continue;
+      auto inProfile = [](const PointT& p) { return kernel::Point{p.X, std::sqrt(p.Y * p.Y + p.Z * p.Z)}; };
+      const kernel::Point centre = inProfile(c.Center), start = inProfile(c.Start), end = inProfile(c.End),
+                          middle = inProfile(c.Middle);
+      double r = std::fabs(c.Radius);
+      // Rounding may put the sine's argument a little beyond 1; fmin and fmax
+      // also take a zero radius's 0 / 0 to 1.
+      const double sine = std::fmax(-1.0, std::fmin(1.0, kernel::Distance(start, middle) / 2 / r));
+      const double alpha = std::asin(sine);
+      const double a0 = kernel::DirectionAngle(centre, start), a1 = kernel::DirectionAngle(centre, end);
+      const kernel::Point onArc{centre.x + r * std::cos(a0 + 2 * alpha), centre.y + r * std::sin(a0 + 2 * alpha)};
+      if (kernel::Distance(onArc, middle) > kExtractTolerance) r = -r;
+      add(kArcType, {centre.x, centre.y, r, a0, a1});
+    }
+  }
+
+  if (added) ++ExtractedElementGeneration;
+  return added;
+}
