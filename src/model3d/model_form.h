@@ -760,6 +760,15 @@ public:
   // the current placement when none is selected, and compiles it; the
   // operator is told when no slot takes it.
   void StoreCapturedContours(const std::vector<std::string>& Text);
+  // "Показать геометрию в редакторе": Sender, the plane mode chosen, is
+  // checked while its extraction and hand-over run.
+  void PBlockSelectModelPlanClick(ui::Action& Sender);
+  template <ui::Action TFormaModel::*Mode>
+  void PBlockSelectModelItemClick() {
+    PBlockSelectModelPlanClick(this->*Mode);
+  }
+  // "Тело вращения".
+  void PBlockSelectModelRotClick();
 
   // ---- Placing the model (model_placement.cpp) ----
 

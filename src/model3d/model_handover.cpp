@@ -1,5 +1,6 @@
-// Handing the extracted elements to the contour capture window, and taking
-// the contours saved there into a transformation slot.
+// Handing the extracted elements to the contour capture window, taking the
+// contours saved there into a transformation slot, and the menu commands that
+// extract and hand over.
 #include <array>
 #include <cmath>
 #include <string>
@@ -28,9 +29,9 @@ bool SlotEmpty(const std::array<double, 6>& slot) {
   return true;
 }
 
-void TellNotStored() {
+void Tell(std::string TFormaSettings::MessageInfoT::*Message) {
   const TFormaSettings* settings = FormaSettings.ifCreated();
-  ui::showMessage(settings ? settings->Messages.CaptureNotStored : std::string(), Application.Title);
+  ui::showMessage(settings ? settings->Messages.*Message : std::string(), Application.Title);
 }
 
 }  // namespace
@@ -93,13 +94,13 @@ void TFormaModel::StoreCapturedContours(const std::vector<std::string>& Text) {
     std::string answer = std::to_string(offered);
     const std::string prompt = FormaSettings ? FormaSettings->Messages.TransformationPrompt : std::string();
     if (offered > kLastButtonSlot || !FormaInput->InputText("", prompt, answer)) {
-      TellNotStored();
+      Tell(&TFormaSettings::MessageInfoT::CaptureNotStored);
       return;
     }
     double n = FormaDaten->GetKeywordValue(answer, "");
     if (n != NoValue) n = std::nearbyint(n);
     if (n == NoValue || n < 0 || n > kLastButtonSlot) {
-      TellNotStored();
+      Tell(&TFormaSettings::MessageInfoT::CaptureNotStored);
       return;
     }
     SelectedSlot = static_cast<int>(n);
@@ -122,4 +123,24 @@ void TFormaModel::StoreCapturedContours(const std::vector<std::string>& Text) {
   // The compiler reports its own errors, and the text stays in the slot
   // however the compilation ends: nothing here builds on its result.
   (void)FormaGeom->CompileContours(slotText, error);
+}
+
+void TFormaModel::PBlockSelectModelPlanClick(ui::Action& Sender) {
+  if (PanelProgress.Visible) return;
+  const std::array<ui::Action*, 3> modes{&PBlockSelectModelPlan, &PBlockSelectModelPlanAll, &PBlockSelectModelTop};
+  for (ui::Action* mode : modes) mode->Checked = false;
+  Sender.Checked = true;
+  if (ExtractPlaneElements())
+    SendElementsToViewer();
+  else
+    Tell(&TFormaSettings::MessageInfoT::InvalidFormat);
+  for (ui::Action* mode : modes) mode->Checked = false;
+}
+
+void TFormaModel::PBlockSelectModelRotClick() {
+  if (PanelProgress.Visible) return;
+  if (ExtractTurningProfile())
+    SendElementsToViewer();
+  else
+    Tell(&TFormaSettings::MessageInfoT::InvalidFormat);
 }

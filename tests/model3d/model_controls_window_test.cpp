@@ -32,10 +32,6 @@ const char* const kContours =
 const char* const kNoPart = "no command is given for it";
 
 const std::map<std::string, const char*> kPendingControls = {
-    {"PBlockSelectModelPlan", kContours},
-    {"PBlockSelectModelPlanAll", kContours},
-    {"PBlockSelectModelTop", kContours},
-    {"PBlockSelectModelRot", kContours},
     {"PDrill", kContours},
     {"ComboBoxBlock", kContours},
     {"CheckBoxDrill", kContours},

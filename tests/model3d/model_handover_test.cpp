@@ -333,4 +333,79 @@ TEST(ModelHandOver, OnlyTheTopViewGivesThePointsOfSlopedAndUprightFaces) {
   }
 }
 
+// A horizontal edge at height 5, a sloped one, an upright one, and a sloped
+// face with one boundary point; a cylinder about X of radius 10 from 0 to 50
+// when asked.
+struct MenuModel : HandOver {
+  MenuModel() {
+    Edge({0, 0, 5}, {10, 0, 5});
+    Edge({20, 0, 0}, {30, 0, 5});
+    Edge({40, 0, 0}, {40, 0, 5});
+    Face(21, {0, 0.6, 0.8});
+    LoopVertex(3, 4, 1, 21);
+  }
+  void Edge(ModelArrays::PointT a, ModelArrays::PointT b) {
+    ASSERT_TRUE(model.AppendLineEdge());
+    auto& e = model.LineEdges[static_cast<std::size_t>(model.LineEdgeCount)];
+    e.Start = a, e.End = b, e.Middle = {(a.X + b.X) / 2, (a.Y + b.Y) / 2, (a.Z + b.Z) / 2};
+  }
+  void Cylinder() {
+    Face(22, {1, 0, 0});
+    auto& f = model.Faces[static_cast<std::size_t>(model.FaceCount)];
+    f.Cylindrical = 1;
+    f.SurfaceValues[3] = f.SurfaceValues[4] = 10;
+    f.SurfaceValues[5] = 0;
+    f.SurfaceValues[8] = 50;
+  }
+  std::string checkedModes() const {
+    std::string s;
+    for (const ui::Action* a : {&model.PBlockSelectModelPlan, &model.PBlockSelectModelPlanAll,
+                                &model.PBlockSelectModelTop})
+      s += a->Checked ? "1" : "0";
+    return s;
+  }
+};
+
+TEST(ModelHandOver, TheMenuCommandsHandOverWhatTheyExtractOrSayNothingWasFound) {
+  struct Case {
+    const char* name;
+    const char* command;
+    bool pickedPlane = false;  // the plane selection mode, a point picked at height 5
+    bool cylinder = false;
+    bool loading = false;
+    const char* shown = nullptr;  // nullptr: no capture window
+    const char* checkedWhileShown = "";
+    bool invalid = false;  // "Invalid format !"
+  } cases[] = {
+      {"every horizontal edge", "PBlockSelectModelPlanAll", false, false, false, "L 0 0 10 0 0;", "010"},
+      {"from the top", "PBlockSelectModelTop", false, false, false, "L 0 0 10 0 0;L 20 0 30 0 0;P 3 4;", "001"},
+      {"at the picked height", "PBlockSelectModelPlan", true, false, false, "L 0 0 10 0 0;", "100"},
+      {"no height picked", "PBlockSelectModelPlan", false, false, false, nullptr, "", true},
+      {"a turning profile", "PBlockSelectModelRot", false, true, false, "L 0 10 50 10 0;", "000"},
+      {"no body of revolution", "PBlockSelectModelRot", false, false, false, nullptr, "", true},
+      {"during a load", "PBlockSelectModelPlanAll", false, false, true},
+      {"no profile during a load", "PBlockSelectModelRot", false, true, true},
+  };
+  for (const Case& c : cases) {
+    MenuModel w;
+    if (c.cylinder) w.Cylinder();
+    if (c.pickedPlane) {
+      w.model.SelectPlan.Checked = true;
+      w.model.PickedPoint = {1, 1, 5};
+    }
+    w.model.PanelProgress.Visible = c.loading;
+    std::string checked;
+    if (c.shown) w.CaptureRun({}, false, [&] { checked = w.checkedModes(); });
+    for (const auto& [name, handler] : TFormaModel::Handlers())
+      if (std::string(name) == c.command) (w.model.*handler)();
+    EXPECT_EQ(w.world.Platform.ModalRuns, c.shown ? 1 : 0) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(w.shownSources, c.shown) << c.name;
+      EXPECT_EQ(checked, c.checkedWhileShown) << c.name;
+    }
+    EXPECT_EQ(w.messages(w.settings.Messages.InvalidFormat), c.invalid ? 1 : 0) << c.name;
+    EXPECT_EQ(w.checkedModes(), "000") << c.name;
+  }
+}
+
 }  // namespace model_handover_test
