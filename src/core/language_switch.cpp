@@ -36,6 +36,7 @@ const struct {
     {&MessageInfoT::ModelValuesSkipped, "900805"},  {&MessageInfoT::ModelFileShort, "900806"},
     {&MessageInfoT::ModelRowsCut, "900808"},
     {&MessageInfoT::ModelStoreFull, "900807"},     {&MessageInfoT::NoOpenGl, "900809"},
+    {&MessageInfoT::CaptureNotStored, "900810"},
     {&MessageInfoT::RecoveryCopiesKept, "900302"},
     {&MessageInfoT::NoFreeContour, "900301"},
     {&MessageInfoT::IslandListFull, "900201"},     {&MessageInfoT::IslandTooManyLines, "900202"},

@@ -148,6 +148,8 @@ public:
     std::string ModelStoreFull;
     // The 3D view could not get an OpenGL context; Qt's reason follows.
     std::string NoOpenGl;
+    // Contours confirmed in the capture window found no transformation slot.
+    std::string CaptureNotStored;
     // No contour slot 1..253 is free, so a contour could not be stored.
     std::string NoFreeContour;
     // Why an island pocketing run left no path, after "???" in the island

@@ -8,7 +8,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -202,14 +201,6 @@ public:
   // The hole list: the diameters of the full circles, largest first.
   ui::ListBox ListBox;
   std::vector<std::string> SortedHoles;
-  // The exact geometry of what the capture window holds from a hand-over,
-  // direction taken out, with the state of its store it was taken from.
-  struct CaptureKeysT {
-    std::unordered_set<std::string> Keys;
-    std::uint64_t Generation = ~std::uint64_t{0};
-    std::int32_t Count = -1;
-  };
-  CaptureKeysT CaptureKeys;
   // A search result's distinct first points, used from 1.
   std::vector<kernel::Point> HitPoints = std::vector<kernel::Point>(1);
   std::int32_t HitPointCount = 0;

@@ -2,14 +2,12 @@
 // first, which the main window also offers as drill diameters.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_set>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/form_commands.h"
 #include "core/forms.h"
-#include "core/geometry_kernel.h"
 
 #include "core/data_text.h"
 #include "dxf/dxf_form.h"
@@ -109,38 +107,8 @@ void TFormaDxf::ListBoxClick() {
 
 // ---- Hand-over to the contour capture window ----
 
-namespace {
-
-// Exact geometry with the direction taken out: a line from its smaller end,
-// an arc counter-clockwise; -0 is 0.
-std::string CaptureKey(double type, std::array<double, 5> v) {
-  if (type == 1 && std::pair(v[2], v[3]) < std::pair(v[0], v[1])) v = {v[2], v[3], v[0], v[1], v[4]};
-  if (type == 2 && v[2] < 0) v = {v[0], v[1], -v[2], v[4], v[3]};
-  if (type == 1) v[4] = 0;  // a line's fifth value is not compared
-  std::array<double, 6> key{type, v[0] + 0.0, v[1] + 0.0, v[2] + 0.0, v[3] + 0.0, v[4] + 0.0};
-  return std::string(reinterpret_cast<const char*>(key.data()), sizeof key);
-}
-
-}  // namespace
-
 void TFormaDxf::AddElementToCapture(double Type, double V1, double V2, double V3, double V4, double V5) {
-  TFormaViewer& viewer = *FormaViewer;
-  // The keys follow the capture store; anything else that changed it makes
-  // them anew.
-  if (CaptureKeys.Generation != viewer.SourceElements.Generation || CaptureKeys.Count != viewer.SourceCount) {
-    CaptureKeys.Keys.clear();
-    for (std::int32_t i = 1; i <= viewer.SourceCount; ++i)
-      if (const TFormaViewer::SourceElementT* s = viewer.SourceElements.at(i))
-        CaptureKeys.Keys.insert(CaptureKey(s->ElementType, s->Geometry));
-  }
-  CaptureKeys.Generation = viewer.SourceElements.Generation;
-  CaptureKeys.Count = viewer.SourceCount;
-  std::string key = CaptureKey(Type, {V1, V2, V3, V4, V5});
-  if (CaptureKeys.Keys.contains(key) || !viewer.AddSourceElement()) return;
-  viewer.CurrentSource->ElementType = Type;
-  viewer.CurrentSource->Geometry = {V1, V2, V3, V4, V5};
-  CaptureKeys.Keys.insert(std::move(key));
-  CaptureKeys.Count = viewer.SourceCount;
+  FormaViewer->AddSourceElementOnce(Type, {V1, V2, V3, V4, V5});
 }
 
 void TFormaDxf::PGeomCreateClick() {
@@ -148,23 +116,13 @@ void TFormaDxf::PGeomCreateClick() {
   TFormaViewer& viewer = *FormaViewer;
   viewer.ResetCaptureWindow();
   ForEachVisibleElement([this](GeomT& e, std::int32_t) {
-    const auto& g = e.Geometry;
-    if (e.ElementType == 1) {
-      if (kernel::Distance({g[0], g[1]}, {g[2], g[3]}) < 0.001) return;
-    } else if (e.ElementType == 2) {
-      // An ellipse arc is no circular arc: the capture window gets none.
-      if (std::fabs(g[2]) < 0.001 || (e.EllipseRatio != 0 && e.EllipseRatio != 1)) return;
-      double sx = 0, sy = 0, ex = 0, ey = 0;
-      GeometryKernel::ElementEndPoints(2, g[0], g[1], g[2], g[3], g[4], sx, sy, ex, ey);
-      if (kernel::Distance({sx, sy}, {ex, ey}) < 0.001) {
-        AddElementToCapture(2, g[0], g[1], g[2], 0, std::numbers::pi);
-        AddElementToCapture(2, g[0], g[1], g[2], std::numbers::pi, 2 * std::numbers::pi);
-        return;
-      }
-    } else {
-      return;
+    // An ellipse arc is no circular arc: the capture window gets none.
+    if (e.ElementType == 2 && e.EllipseRatio != 0 && e.EllipseRatio != 1) return;
+    const TFormaViewer::HandOverPiecesT pieces = TFormaViewer::HandOverPieces(e.ElementType, e.Geometry);
+    for (int k = 0; k < pieces.Count; ++k) {
+      const auto& g = pieces.Geometry[static_cast<std::size_t>(k)];
+      AddElementToCapture(e.ElementType, g[0], g[1], g[2], g[3], g[4]);
     }
-    AddElementToCapture(e.ElementType, g[0], g[1], g[2], g[3], g[4]);
   });
   if (viewer.SourceCount == 0) return;
   viewer.TellLeftOutElements();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "dxf/color_box.h"
@@ -80,6 +81,19 @@ public:
   void ShowSaveButtons();
   // After a hand-over: tells how many elements the full store left out.
   void TellLeftOutElements();
+
+  // What a feeding window hands over of one of its lines or arcs: nothing
+  // for a line shorter than 0.001, an arc of radius below 0.001 or any other
+  // type; the two halves (0 to pi, pi to 2 pi) of an arc whose ends meet,
+  // so that both can be chained; else the element as it is.
+  struct HandOverPiecesT {
+    int Count = 0;
+    std::array<std::array<double, 5>, 2> Geometry{};
+  };
+  static HandOverPiecesT HandOverPieces(double Type, const std::array<double, 5>& Geometry);
+  // Adds a source element unless the store holds exactly this one already,
+  // in the same or the other direction; false when it was not added.
+  bool AddSourceElementOnce(double Type, const std::array<double, 5>& Geometry);
 
   // The text of the contours saved since the last reset, and of the one
   // being saved.
@@ -339,6 +353,15 @@ private:
   struct ChainState;
   // Shared only so that the form can be destroyed where the type is unknown.
   std::shared_ptr<ChainState> Chain;
+  // The exact geometry of the source elements, direction taken out, with the
+  // state of the store it was taken from: anything else that changed the
+  // store makes it anew.
+  struct SourceKeysT {
+    std::unordered_set<std::string> Keys;
+    std::uint64_t Generation = ~std::uint64_t{0};
+    std::int32_t Count = -1;
+  };
+  SourceKeysT SourceKeys;
   void ColorPanelChanged() override;
   void ClampScale();
   // Drops the pick when it refers into a store that changed.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/forms.h"
@@ -20,6 +22,9 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // Two ends closer than this in X and in Y are one point to the duplicate test.
 constexpr double kDuplicateTolerance = 0.001;
+// A line shorter than this, an arc of a smaller radius, is no element to hand
+// over; an arc whose ends are closer is a whole circle.
+constexpr double kHandOverPoint = 0.001;
 // Start and end closer than this on the unit circle make the fit take an
 // arc as its whole circle.
 constexpr double kFitFullCircle = 1e-7;
@@ -142,6 +147,59 @@ bool TFormaViewer::AddSourceElement() {
 }
 
 bool TFormaViewer::AddSpacePoint() { return SpacePoints.Append(); }
+
+namespace {
+
+// Exact geometry with the direction taken out: a line from its smaller end,
+// an arc counter-clockwise; -0 is 0.
+std::string SourceKey(double type, std::array<double, 5> v) {
+  if (type == 1 && std::pair(v[2], v[3]) < std::pair(v[0], v[1])) v = {v[2], v[3], v[0], v[1], v[4]};
+  if (type == 2 && v[2] < 0) v = {v[0], v[1], -v[2], v[4], v[3]};
+  if (type == 1) v[4] = 0;  // a line's fifth value is not compared
+  std::array<double, 6> key{type, v[0] + 0.0, v[1] + 0.0, v[2] + 0.0, v[3] + 0.0, v[4] + 0.0};
+  return std::string(reinterpret_cast<const char*>(key.data()), sizeof key);
+}
+
+}  // namespace
+
+bool TFormaViewer::AddSourceElementOnce(double Type, const std::array<double, 5>& Geometry) {
+  if (SourceKeys.Generation != SourceElements.Generation || SourceKeys.Count != SourceCount) {
+    SourceKeys.Keys.clear();
+    for (std::int32_t i = 1; i <= SourceCount; ++i)
+      if (const SourceElementT* s = SourceElements.at(i)) SourceKeys.Keys.insert(SourceKey(s->ElementType, s->Geometry));
+  }
+  SourceKeys.Generation = SourceElements.Generation;
+  SourceKeys.Count = SourceCount;
+  std::string key = SourceKey(Type, Geometry);
+  if (SourceKeys.Keys.contains(key) || !AddSourceElement()) return false;
+  CurrentSource->ElementType = Type;
+  CurrentSource->Geometry = Geometry;
+  SourceKeys.Keys.insert(std::move(key));
+  SourceKeys.Count = SourceCount;
+  return true;
+}
+
+TFormaViewer::HandOverPiecesT TFormaViewer::HandOverPieces(double Type, const std::array<double, 5>& Geometry) {
+  HandOverPiecesT pieces;
+  const auto& g = Geometry;
+  if (Type == 1) {
+    if (kernel::Distance({g[0], g[1]}, {g[2], g[3]}) < kHandOverPoint) return pieces;
+  } else if (Type == 2) {
+    if (std::fabs(g[2]) < kHandOverPoint) return pieces;
+    double sx = 0, sy = 0, ex = 0, ey = 0;
+    GeometryKernel::ElementEndPoints(2, g[0], g[1], g[2], g[3], g[4], sx, sy, ex, ey);
+    if (kernel::Distance({sx, sy}, {ex, ey}) < kHandOverPoint) {
+      pieces.Count = 2;
+      pieces.Geometry = {{{g[0], g[1], g[2], 0, std::numbers::pi}, {g[0], g[1], g[2], std::numbers::pi, kTwoPi}}};
+      return pieces;
+    }
+  } else {
+    return pieces;
+  }
+  pieces.Count = 1;
+  pieces.Geometry[0] = Geometry;
+  return pieces;
+}
 
 bool TFormaViewer::NewContourElement() {
   if (!SpeedButtonSave.Visible || SpeedButtonViewEditor.Checked) return false;

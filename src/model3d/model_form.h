@@ -781,6 +781,26 @@ public:
   // The proposed slot file: the model file with its extension cut, ".trs".
   std::string ProposedSlotFile() const;
 
+  // ---- Hand-over to the contour capture window (model_handover.cpp) ----
+
+  // Hands the extracted elements to the capture window and runs it; the
+  // contours confirmed there with "Сохранить и закрыть" go into the selected
+  // slot, or into the slot the operator names.
+  void SendElementsToViewer();
+  // Puts the confirmed text into the selected slot, first choosing one with
+  // the current placement when none is selected, and compiles it; the
+  // operator is told when no slot takes it.
+  void StoreCapturedContours(const std::vector<std::string>& Text);
+  // "Показать геометрию в редакторе": Sender, the plane mode chosen, is
+  // checked while its extraction and hand-over run.
+  void PBlockSelectModelPlanClick(ui::Action& Sender);
+  template <ui::Action TFormaModel::*Mode>
+  void PBlockSelectModelItemClick() {
+    PBlockSelectModelPlanClick(this->*Mode);
+  }
+  // "Тело вращения".
+  void PBlockSelectModelRotClick();
+
   // ---- Placing the model (model_placement.cpp) ----
 
   // Which rotations the plane command may use.

@@ -58,6 +58,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ModelRowsCut", m.ModelRowsCut},
                          {"ModelStoreFull", m.ModelStoreFull},
                          {"NoOpenGl", m.NoOpenGl},
+                         {"CaptureNotStored", m.CaptureNotStored},
                          {"RecoveryCopiesKept", m.RecoveryCopiesKept},
                          {"NoFreeContour", m.NoFreeContour},
                          {"IslandListFull", m.IslandListFull},

@@ -12,6 +12,7 @@
 #include "dxf/viewer_form.h"
 #include "dxf_view_helpers.h"
 #include "support/command_log.h"
+#include "viewer_test_helpers.h"
 
 namespace dxf_holes_test {
 
@@ -27,14 +28,7 @@ struct HolesWorld : dxfviewtest::DxfWorld {
     world.Platform.expectModal([this](ui::Form& form) {
       EXPECT_EQ(&form, &viewer);
       EXPECT_FALSE(viewer.SpeedButtonSaveClose.Visible);
-      std::string s;
-      for (std::int32_t i = 1; i <= viewer.SourceCount; ++i)
-        if (const auto* e = viewer.SourceElements.at(i)) {
-          s += e->ElementType == 1 ? "L" : "A";
-          for (double v : e->Geometry) s += " " + DataTextServices::FormatNumber(3, v);
-          s += ";";
-        }
-      shown.push_back(s);
+      shown.push_back(viewertest::SourceList(viewer));
       geom.ElementStore.Append();  // what a save there compiles
     });
   }

@@ -3,7 +3,6 @@
 // nothing, and the round trip through the contour editor.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,14 +42,7 @@ struct SaveWorld : ViewerWorld {
     viewer.ComboBoxTypSelect();
   }
   // The contour numbers and element counts of the store, "n:count ...".
-  std::string Store() {
-    std::map<int, int> counts;
-    for (std::int32_t i = 1; i <= geom.ElementCount; ++i)
-      if (const TFormaGeom::GeomT* e = geom.ElementStore.at(i)) ++counts[e->Contour];
-    std::string out;
-    for (auto [n, count] : counts) out += std::to_string(n) + ":" + std::to_string(count) + " ";
-    return out;
-  }
+  std::string Store() const { return viewertest::StoreCounts(geom); }
 };
 
 TEST(CaptureSaving, TwoSavesGiveNumberedBlocksAndTheStoreHoldsBoth) {

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numbers>
 #include <string>
 
 #include "contours/geom_form.h"
+#include "core/data_text.h"
 #include "core/daten_form.h"
 #include "core/settings_form.h"
 #include "dxf/viewer_form.h"
@@ -103,6 +105,29 @@ inline std::string ShowContour(const TFormaViewer& v, bool enabled = true) {
     const TFormaViewer::SourceElementT* e = v.ContourElements.at(i);
     out += e ? Show(*e, enabled) : "-";
   }
+  return out;
+}
+
+// The source elements in store order, "L x1 y1 x2 y2 0;" or
+// "A cx cy r a1 a2;" (radians), three decimals, as a feeding window left them.
+inline std::string SourceList(const TFormaViewer& v) {
+  std::string s;
+  for (std::int32_t i = 1; i <= v.SourceCount; ++i)
+    if (const TFormaViewer::SourceElementT* e = v.SourceElements.at(i)) {
+      s += e->ElementType == 1 ? "L" : "A";
+      for (double value : e->Geometry) s += " " + DataTextServices::FormatNumber(3, value);
+      s += ";";
+    }
+  return s;
+}
+
+// The compiled contour store as "contour:elements ...".
+inline std::string StoreCounts(const TFormaGeom& geom) {
+  std::map<int, int> counts;
+  for (std::int32_t i = 1; i <= geom.ElementCount; ++i)
+    if (const TFormaGeom::GeomT* e = geom.ElementStore.at(i)) ++counts[e->Contour];
+  std::string out;
+  for (auto [n, count] : counts) out += std::to_string(n) + ":" + std::to_string(count) + " ";
   return out;
 }
 

@@ -27,15 +27,9 @@
 
 namespace model_controls_window_test {
 
-const char* const kContours =
-    "86: Contours from the model: plane and turning extraction, hand-over to the capture window, holes and blank";
 const char* const kNoPart = "no command is given for it";
 
 const std::map<std::string, const char*> kPendingControls = {
-    {"PBlockSelectModelPlan", kContours},
-    {"PBlockSelectModelPlanAll", kContours},
-    {"PBlockSelectModelTop", kContours},
-    {"PBlockSelectModelRot", kContours},
     {"POpenTest", kNoPart},
     {"PSaveTest", kNoPart},
     {"PCloseTest", kNoPart},
