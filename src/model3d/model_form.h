@@ -789,8 +789,9 @@ public:
   void SendElementsToViewer();
   // Puts the confirmed text into the selected slot, first choosing one with
   // the current placement when none is selected, and compiles it; the
-  // operator is told when no slot takes it.
-  void StoreCapturedContours(const std::vector<std::string>& Text);
+  // operator is told when no slot takes it. True when the slot's text
+  // changed and was compiled into the contour store.
+  bool StoreCapturedContours(const std::vector<std::string>& Text);
   // "Показать геометрию в редакторе": Sender, the plane mode chosen, is
   // checked while its extraction and hand-over run.
   void PBlockSelectModelPlanClick(ui::Action& Sender);

@@ -76,18 +76,19 @@ void TFormaModel::SendElementsToViewer() {
     viewer.ActionReferensExecute();
     viewer.ShowSaveButtons();
     ui::runModal(viewer);
-    // Saving there compiled into the contour store; the main window compiles
-    // the project's contours again on the redraw.
+    // Saving there compiled into the contour store. Unless a slot's text has
+    // just been compiled there for this view, the main window compiles the
+    // project's contours again; its redraw would replace the slot's contours.
     FormaGeom->FreeElements();
-    if (viewer.SpeedButtonSaveClose.Tag == 1) StoreCapturedContours(viewer.SavedGeometry);
-    FormaDaten->BroadcastToForms(FormCommand, CmdRedraw);
+    const bool slotCompiled = viewer.SpeedButtonSaveClose.Tag == 1 && StoreCapturedContours(viewer.SavedGeometry);
+    if (!slotCompiled) FormaDaten->BroadcastToForms(FormCommand, CmdRedraw);
   }
   viewer.ResetCaptureWindow();
   viewer.ShowSaveButtons();
   Repaint();
 }
 
-void TFormaModel::StoreCapturedContours(const std::vector<std::string>& Text) {
+bool TFormaModel::StoreCapturedContours(const std::vector<std::string>& Text) {
   if (SelectedSlot < 0 || SelectedSlot >= SlotCount) {
     int offered = 0;
     while (offered <= kLastButtonSlot && !SlotEmpty(TransformSlots[static_cast<std::size_t>(offered)])) ++offered;
@@ -95,13 +96,13 @@ void TFormaModel::StoreCapturedContours(const std::vector<std::string>& Text) {
     const std::string prompt = FormaSettings ? FormaSettings->Messages.TransformationPrompt : std::string();
     if (offered > kLastButtonSlot || !FormaInput->InputText("", prompt, answer)) {
       Tell(&TFormaSettings::MessageInfoT::CaptureNotStored);
-      return;
+      return false;
     }
     double n = FormaDaten->GetKeywordValue(answer, "");
     if (n != NoValue) n = std::nearbyint(n);
     if (n == NoValue || n < 0 || n > kLastButtonSlot) {
       Tell(&TFormaSettings::MessageInfoT::CaptureNotStored);
-      return;
+      return false;
     }
     SelectedSlot = static_cast<int>(n);
     for (double* angle : {&CurrentAngles.A, &CurrentAngles.B, &CurrentAngles.C})
@@ -117,12 +118,13 @@ void TFormaModel::StoreCapturedContours(const std::vector<std::string>& Text) {
   }
   PopupMenuTransform.Tag = 0;
   std::vector<std::string>& slotText = SlotGeometry[static_cast<std::size_t>(SelectedSlot)];
-  if (Text == slotText) return;
+  if (Text == slotText) return false;
   slotText = Text;
   std::string error;
   // The compiler reports its own errors, and the text stays in the slot
   // however the compilation ends: nothing here builds on its result.
   (void)FormaGeom->CompileContours(slotText, error);
+  return true;
 }
 
 void TFormaModel::PBlockSelectModelPlanClick(ui::Action& Sender) {

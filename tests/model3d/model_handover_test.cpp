@@ -135,10 +135,10 @@ TEST(ModelHandOver, AFirstSaveMakesASlotOfThePlacementAndASecondAddsToIt) {
   EXPECT_EQ(w.model.SpeedButton[3].Caption, "3..");
   EXPECT_EQ(w.model.SpeedButton[3].FontColor, ui::clRed);
   w.ExpectCaptureEmpty("after the first save");
-  // The elements stay for the main window, which compiles the project's
-  // contours again.
+  // The elements stay for the main window. The slot's contours just compiled
+  // stay in the store: no redraw asks the main window to compile over them.
   EXPECT_EQ(w.model.ExtractedElementCount, 1);
-  EXPECT_EQ(w.log.Codes, (std::vector<int>{CmdRedraw}));
+  EXPECT_TRUE(w.log.Codes.empty());
   EXPECT_GT(w.modelView.Repaints, 0);
 
   // The slot is selected now: its text is where the capture starts, and the
@@ -160,7 +160,8 @@ TEST(ModelHandOver, AFirstSaveMakesASlotOfThePlacementAndASecondAddsToIt) {
   w.model.SendElementsToViewer();
   EXPECT_EQ(w.model.SlotGeometry[3], both);
   EXPECT_EQ(w.Store(), "");
-  EXPECT_EQ(w.log.Codes, (std::vector<int>{CmdRedraw, CmdRedraw, CmdRedraw}));
+  // Only the run that compiled no slot text asks for the project's contours.
+  EXPECT_EQ(w.log.Codes, (std::vector<int>{CmdRedraw}));
   EXPECT_EQ(w.world.Platform.AskedLog.size(), 0u);
 }
 
@@ -204,7 +205,7 @@ TEST(ModelHandOver, ContoursThatFindNoSlotAreNotStoredAndTheOperatorIsTold) {
     }
     EXPECT_EQ(w.model.SpeedButtonTransRefer.Enabled, c.slot >= 0) << c.name;
     w.ExpectCaptureEmpty(c.name);
-    EXPECT_EQ(w.log.Codes, (std::vector<int>{CmdRedraw})) << c.name;
+    EXPECT_EQ(w.log.Codes, c.slot < 0 ? std::vector<int>{CmdRedraw} : std::vector<int>{}) << c.name;
   }
 }
 
