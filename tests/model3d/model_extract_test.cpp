@@ -31,24 +31,7 @@ enum class Mode { None, Plan, PlanAll, Top };
 
 // The model window with the STEP reader, shown, and the input dialog its
 // placement commands ask through.
-struct Forms : steptest::StepForms {
-  ui::testing::RecordingView view{model};
-  TFormaInput& input = world.create<TFormaInput>();
-  Forms() {
-    model.LoadStepFile = [this](const std::string& name) { return step.LoadStepFile(name); };
-    model.Show();
-  }
-  void Open(const std::string& path, int code) {
-    Application.HintText = path;
-    model.HandleFormCommand(code);
-    world.Platform.advance(500);
-  }
-  void OpenStep(const std::string& name) { Open(steptest::Fixture(name), CmdOpenStp); }
-  // Turns the model by the typed angles, as the operator does.
-  void Turn(const std::string& typed) {
-    world.Platform.expectModal([this, typed](ui::Form&) { AnswerInput(input, typed); });
-    model.NullAngClick();
-  }
+struct Forms : steptest::OpenedModel {
   // Checks one plane mode's menu item, as its command does, and the picking
   // mode Plan with the picked height, or none.
   bool Extract(Mode mode, std::optional<double> pickedZ = std::nullopt) {

@@ -91,25 +91,10 @@ constexpr double kPi = std::numbers::pi;
 // The model window's forms with the STEP reader: a fixture opened as the
 // operator opens it, turned by the angle command, picked as the pick pass
 // leaves it.
-struct Loaded : steptest::StepForms {
-  TFormaInput& input = world.create<TFormaInput>();
-  Loaded() {
-    model.LoadStepFile = [this](const std::string& name) { return step.LoadStepFile(name); };
-    model.Show();
-  }
-  void Open(const std::string& path, int code) {
-    Application.HintText = path;
-    model.HandleFormCommand(code);
-    world.Platform.advance(500);
-  }
+struct Loaded : steptest::OpenedModel {
   void OpenStep(const std::string& name) {
-    Open(steptest::Fixture(name), CmdOpenStp);
+    OpenedModel::OpenStep(name);
     ASSERT_GT(model.FaceCount, 0) << name;
-  }
-  // "Повернуть модель" with the typed angles.
-  void Turn(const std::string& angles) {
-    world.Platform.expectModal([this, angles](ui::Form&) { AnswerInput(input, angles); });
-    model.NullAngClick();
   }
   // The plane face whose normal is Normal, picked in the plane mode; 0 when
   // there is none.

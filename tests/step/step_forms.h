@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/form_commands.h"
+#include "core/input_form.h"
 #include "model3d/model_forms.h"
 #include "step/step_form.h"
+#include "support/input_answer.h"
+#include "ui/testing/test_platform.h"
 
 namespace steptest {
 
@@ -23,6 +27,29 @@ struct PassesOnly : StepForms {
 };
 
 inline std::string Fixture(const std::string& name) { return std::string(ZARNO_TEST_DATA "/step/").append(name); }
+
+// The model window shown on a view that records its repaints, with the reader
+// behind its load, opening files as the operator does, and the input dialog
+// its placement commands ask through.
+struct OpenedModel : StepForms {
+  ui::testing::RecordingView view{model};
+  TFormaInput& input = world.create<TFormaInput>();
+  OpenedModel() {
+    model.LoadStepFile = [this](const std::string& name) { return step.LoadStepFile(name); };
+    model.Show();
+  }
+  void Open(const std::string& path, int code) {
+    Application.HintText = path;
+    model.HandleFormCommand(code);
+    world.Platform.advance(500);
+  }
+  void OpenStep(const std::string& name) { Open(Fixture(name), CmdOpenStp); }
+  // "Повернуть модель" with the typed angles.
+  void Turn(const std::string& typed) {
+    world.Platform.expectModal([this, typed](ui::Form&) { AnswerInput(input, typed); });
+    model.NullAngClick();
+  }
+};
 
 // The counts of the tables and the links between their records, as the
 // face assembly will walk them.
