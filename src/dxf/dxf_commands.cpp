@@ -97,7 +97,7 @@ void TFormaDxf::CancelDxfOperation() {
     ClearDxfAreaFrame();
   } else if (SpeedButtonCenter.Checked || SpeedButtonScale.Checked) {
     SpeedButtonCenter.Checked = SpeedButtonScale.Checked = false;
-  } else if (!SpeedButtonAbort.Enabled && !PanelSelect.Visible && ResultShown == 0) {
+  } else if (!SpeedButtonAbort.Enabled && !PanelScrollSelect.Visible && ResultShown == 0) {
     if (ConstructionPoints[0].x == NoValue) {
       Painting = 0;
       // Hiding the progress bar stops a running read.
@@ -115,7 +115,7 @@ void TFormaDxf::CancelDxfOperation() {
     ResetDxfMarks();
     ActionSearchSymmetr.Tag = 1;
     if (PanelLayer.Visible && ComboBoxLayer.ItemIndex >= 0) ComboBoxLayer.ItemIndex = -1;
-    PanelSelect.Visible = false;
+    PanelScrollSelect.Visible = false;
     SpeedButtonCaption.Caption.clear();
     SpeedButtonCaption.Hint.clear();
   }
@@ -190,7 +190,7 @@ void TFormaDxf::ResetDxfMarks() {
 void TFormaDxf::ClearDxfHitPath() {
   HitPointCount = 0;
   HitPoints.assign(1, {});
-  PanelSelect.Visible = false;
+  PanelScrollSelect.Visible = false;
 }
 
 void TFormaDxf::ColorPanelChanged() { Repaint(); }

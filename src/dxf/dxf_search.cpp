@@ -363,9 +363,9 @@ void TFormaDxf::ActionViewPathExecute() {
     ScrollBarSelect.Position = 0;
     ScrollBarSelect.Max = HitPointCount + 1;
     ScrollBarSelect.Enabled = true;
-    PanelSelect.Visible = true;
+    PanelScrollSelect.Visible = true;
   } else {
-    PanelSelect.Visible = false;
+    PanelScrollSelect.Visible = false;
   }
 }
 

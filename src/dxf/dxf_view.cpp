@@ -56,7 +56,7 @@ TFormaDxf::TFormaDxf()
   SpeedButtonParent.Checked = true;
   SpeedButtonParent.Visible = false;
   // The hit panel and the hole list show only a result.
-  PanelSelect.Visible = false;
+  PanelScrollSelect.Visible = false;
   GroupBoxParam.Visible = false;
   SpeedButtonAbort.Enabled = false;
   GroupBoxColor.Width = 240;
@@ -554,10 +554,10 @@ void TFormaDxf::FormResize() {
   GroupBoxParam.Left = std::max(0, BitmapWidth - GroupBoxParam.Width);
   GroupBoxParam.Top = 0;
   GroupBoxParam.Height = BitmapHeight;
-  PanelSelect.Width = 320;
-  PanelSelect.Height = 32;
-  PanelSelect.Left = 0;
-  PanelSelect.Top = std::max(0, BitmapHeight - PanelSelect.Height);
+  PanelScrollSelect.Width = 320;
+  PanelScrollSelect.Height = 32;
+  PanelScrollSelect.Left = 0;
+  PanelScrollSelect.Top = std::max(0, BitmapHeight - PanelScrollSelect.Height);
   ScreenOriginX = BitmapWidth / 2.0;
   ScreenOriginY = BitmapHeight / 2.0;
   Scale = 1;

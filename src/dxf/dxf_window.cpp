@@ -186,11 +186,16 @@ void TFormaDxfWindow::buildToolBar() {
   layerLine->addWidget(showLayer);
   line->addWidget(layers);
   line->addStretch(1);
-  QWidget* lang = b.panel(ToolBar, "PanelLang", f.PanelLang, false);
+  // The language selector's panel, which full screen hides.
+  QWidget* select = b.panel(ToolBar, "PanelSelect", f.PanelSelect, false);
+  auto* selectLine = new QHBoxLayout(select);
+  selectLine->setContentsMargins(0, 0, 0, 0);
+  QWidget* lang = b.panel(select, "PanelLang", f.PanelLang, false);
   auto* langLine = new QHBoxLayout(lang);
   langLine->setContentsMargins(0, 0, 0, 0);
   langLine->addWidget(b.comboBox(lang, "ComboBoxLanguage", &f.ComboBoxLanguage));
-  line->addWidget(lang);
+  selectLine->addWidget(lang);
+  line->addWidget(select);
 }
 
 void TFormaDxfWindow::buildMenus() {
@@ -330,14 +335,14 @@ void TFormaDxfWindow::buildOverlays() {
   });
   paramColumn->addWidget(b.pushButton(params, "SpeedButtonParamClose", &f.SpeedButtonParamClose, "OK"));
   f.GroupBoxParam.Visible = false;
-  QWidget* select = b.panel(Area, "PanelSelect", f.PanelSelect, false);
+  QWidget* select = b.panel(Area, "PanelScrollSelect", f.PanelScrollSelect, false);
   auto* selectLine = new QHBoxLayout(select);
   selectLine->setContentsMargins(2, 2, 2, 2);
   selectLine->addWidget(b.button(select, "SpeedButtonCaption", &f.SpeedButtonCaption, "0", kButtonSize));
   HitScroll = b.scrollBar(select, "ScrollBarSelect", &f.ScrollBarSelect);
   HitScroll->setOrientation(Qt::Horizontal);
   selectLine->addWidget(HitScroll);
-  f.PanelSelect.Visible = false;
+  f.PanelScrollSelect.Visible = false;
 
   // The hidden focus holder: the wheel and the keys reach the view through it.
   FocusHolder = new QLineEdit(Area);

@@ -130,7 +130,7 @@ std::string CancelState(const TFormaDxf& d) {
   flag("snap", d.Picked.Kind != 0);
   flag("p1", d.ConstructionPoints[0].x != NoValue);
   flag("result", d.ResultShown);
-  flag("hits", d.PanelSelect.Visible);
+  flag("hits", d.PanelScrollSelect.Visible);
   flag("abort", d.SpeedButtonAbort.Enabled);
   flag("layer", d.ComboBoxLayer.ItemIndex >= 0);
   for (std::int32_t i = 1; i <= d.ElementCount; ++i)
@@ -158,7 +158,7 @@ TEST(DxfCommands, CancelEndsTheFirstThingGoingOn) {
        "snap 10 10 pole 4 caption '' down 0"},
       {"a search result",
        [](TFormaDxf& d) {
-         d.ResultShown = 1, d.PanelSelect.Visible = d.SpeedButtonAbort.Enabled = true;
+         d.ResultShown = 1, d.PanelScrollSelect.Visible = d.SpeedButtonAbort.Enabled = true;
          d.Elements.at(1)->Mark = 200, d.Elements.at(2)->Enabled = 0;
          d.SpeedButtonCaption.Caption = "2";
        },

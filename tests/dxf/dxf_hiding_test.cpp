@@ -153,7 +153,7 @@ TEST(DxfHiding, AreasAndShowingAllEndTheResultButKeepTheMarks) {
     run(w.dxf);
     EXPECT_EQ(w.dxf.ResultShown, 0);
     EXPECT_EQ(w.dxf.SpeedButtonCaption.Caption, "");
-    EXPECT_FALSE(w.dxf.PanelSelect.Visible);
+    EXPECT_FALSE(w.dxf.PanelScrollSelect.Visible);
     EXPECT_EQ(w.dxf.Elements.at(1)->Mark, 200);
   }
 }

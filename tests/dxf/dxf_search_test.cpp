@@ -111,7 +111,7 @@ TEST(DxfSearch, TheResultCountsHitsAndStepsThroughTheirDistinctFirstPoints) {
   EXPECT_EQ(w.dxf.ScrollBarSelect.Max, 3);
   EXPECT_EQ(w.dxf.ScrollBarSelect.Position, 0);
   EXPECT_TRUE(w.dxf.ScrollBarSelect.Enabled);
-  EXPECT_TRUE(w.dxf.PanelSelect.Visible);
+  EXPECT_TRUE(w.dxf.PanelScrollSelect.Visible);
 
   struct Step {
     int position;
@@ -137,7 +137,7 @@ TEST(DxfSearch, TheResultCountsHitsAndStepsThroughTheirDistinctFirstPoints) {
   EXPECT_EQ(w.dxf.SpeedButtonCaption.Caption, "");
   EXPECT_EQ(w.dxf.SpeedButtonCaption.Hint, "");
   EXPECT_EQ(w.dxf.HitPointCount, 0);
-  EXPECT_FALSE(w.dxf.PanelSelect.Visible);
+  EXPECT_FALSE(w.dxf.PanelScrollSelect.Visible);
 }
 
 TEST(DxfSearch, CircleSearchTakesTheTypedRadiusOrDiameter) {

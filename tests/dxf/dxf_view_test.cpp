@@ -343,11 +343,15 @@ TEST(DxfKeys, AnyKeyReleasesTheMagnifierAndEscapeLeavesFullScreen) {
   w.dxf.PModusClick();
   EXPECT_FALSE(w.dxf.MenuShown);
   EXPECT_FALSE(w.dxf.ToolBarWindow.Visible);
+  EXPECT_FALSE(w.dxf.PanelSelect.Visible);
   int escape = ui::VK_ESCAPE;
   w.dxf.FormKeyDown(escape, 0);
   EXPECT_TRUE(w.dxf.MenuShown);
   EXPECT_TRUE(w.dxf.ToolBarWindow.Visible);
+  EXPECT_TRUE(w.dxf.PanelSelect.Visible);
   EXPECT_FALSE(w.dxf.PModus.Checked);
+  // The search hit panel shows only a search result, not on the way back.
+  EXPECT_FALSE(w.dxf.PanelScrollSelect.Visible);
 }
 
 TEST(DxfMouse, LeftDragPansFromThePressValues) {

@@ -103,6 +103,24 @@ TEST(DxfWindow, HeldZoomButtonsZoomUntilReleased) {
   EXPECT_EQ(w.dxf.ZoomDirection, 0);
 }
 
+TEST(DxfWindow, BackFromFullScreenTheLanguageShowsAndNoEmptyHitPanel) {
+  WindowWorld w;
+  ASSERT_TRUE(w.ShowDrawing());
+  QWidget* hits = w.window.findChild<QWidget*>("PanelScrollSelect");
+  QWidget* language = w.window.findChild<QWidget*>("ComboBoxLanguage");
+  ASSERT_NE(hits, nullptr);
+  ASSERT_NE(language, nullptr);
+  w.dxf.PModus.Checked = true;
+  w.dxf.PModusClick();
+  QApplication::processEvents();
+  EXPECT_FALSE(language->isVisible());
+  w.dxf.PModus.Checked = false;
+  w.dxf.PModusClick();
+  QApplication::processEvents();
+  EXPECT_TRUE(language->isVisible());
+  EXPECT_FALSE(hits->isVisible());
+}
+
 TEST(DxfWindow, EmbeddedWithTheColourBoxOpen) {
   WindowWorld w;
   ASSERT_TRUE(w.dxf.ReadDxfFile(dxftest::Fixture("entities_r2000.dxf")));
