@@ -80,7 +80,7 @@ MainViewForm::ViewBoxT MainViewForm::ViewExtents() const {
   if (!SpeedButtonEnabledProcess.Checked) {
     for (std::int32_t i = 1; i <= ProgramElementCount && i < static_cast<std::int32_t>(ProgramElements.size()); ++i) {
       const auto& e = ProgramElements[static_cast<std::size_t>(i)];
-      if (!e || e->Feed == NoValue) continue;
+      if (!e || e->Feed == NoValue || !Main().IsProgramElementVisible(e.get())) continue;
       const double kind = e->ElementType == 84 ? kLineType : e->ElementType;
       ExtendBoundingBox(box, kind, e->X1, e->Y1, e->X2, e->Y2, e->Z1);
     }

@@ -311,6 +311,15 @@ TEST(ViewFit, ProgramElementsWithoutRapidsUnlessHidden) {
   EXPECT_EQ(box.MaxX, 3);
   EXPECT_EQ(box.MinY, 0);
   EXPECT_EQ(box.MaxY, 9);
+  // The options box showing one tool leaves the other tools' elements out.
+  w.main.ProgramElements[2]->ToolIndex = 2;
+  w.main.GroupBoxOption.Visible = true;
+  w.main.SpeedButtonG40.Checked = w.main.SpeedButtonF.Checked = true;
+  w.main.ComboBoxTool.ItemIndex = 2;
+  box = w.main.ViewExtents();
+  EXPECT_EQ(box.MinX, 1);
+  EXPECT_EQ(box.MaxX, 3);
+  EXPECT_EQ(box.MaxY, 4);
   w.main.SpeedButtonEnabledProcess.Checked = true;
   EXPECT_EQ(w.main.ViewExtents().MaxX, -65535);
 }
