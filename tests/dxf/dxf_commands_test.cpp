@@ -185,7 +185,7 @@ TEST(DxfCommands, CancelEndsTheFirstThingGoingOn) {
       const int repaints = w.view.Repaints;
       w.dxf.CancelDxfOperation();
       EXPECT_EQ(w.view.Repaints - repaints, 1) << c.name;
-      if (round == 0) EXPECT_EQ(CancelState(w.dxf), c.expected) << c.name;
+      if (round == 0) { EXPECT_EQ(CancelState(w.dxf), c.expected) << c.name; }
     }
     EXPECT_EQ(CancelState(w.dxf), "10 10 pole 4 caption '' down 7") << c.name;
   }

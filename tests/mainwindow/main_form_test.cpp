@@ -895,7 +895,7 @@ TEST(SketchInMainWindow, APickFindsASketchElementOnlyWhileTheSketchIsShown) {
     w.main.MouseY = 290;
     w.main.SnapToNearestElement();
     EXPECT_EQ(w.main.Picked.Kind == TForma::kSketchPick, shown) << shown;
-    if (shown) EXPECT_EQ(w.main.Picked.Source.Index, 1);
+    if (shown) { EXPECT_EQ(w.main.Picked.Source.Index, 1); }
   }
 }
 

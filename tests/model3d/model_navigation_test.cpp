@@ -103,7 +103,7 @@ TEST(ModelNavigation, TheHoverPickAsksOnlyWithTheFocusAndNoButtonOrModifier) {
     EXPECT_EQ(m.PickRequest, 0) << c.name;
     m.FormMouseMove(c.shift, 40, 50);
     EXPECT_EQ(m.PickRequest, c.request) << c.name;
-    if (c.request) EXPECT_EQ(m.PickX, 40) << c.name;
+    if (c.request) { EXPECT_EQ(m.PickX, 40) << c.name; }
   }
 }
 
@@ -243,7 +243,7 @@ TEST(ModelNavigation, WindowEventsKeepTheCaptionAndTheCloseAsksOnlyStandAlone) {
     EXPECT_EQ(Application.BusyFlag, 0) << c.name;
     const bool asked = !q.world.Platform.AskedLog.empty();
     EXPECT_EQ(asked, c.answer.has_value()) << c.name;
-    if (asked) EXPECT_EQ(q.world.Platform.AskedLog.back().text, q.settings.Messages.ProjectChangedQuit) << c.name;
+    if (asked) { EXPECT_EQ(q.world.Platform.AskedLog.back().text, q.settings.Messages.ProjectChangedQuit) << c.name; }
   }
 
   // Closing during a load cancels it and closes once it has ended.
