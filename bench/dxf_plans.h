@@ -22,6 +22,8 @@ inline std::string Plan(int version, bool quarter) {
     return std::system(command.c_str()) == 0;
   }();
   if (!written) return {};
+  // Version 2: the drawing of 1,000,001 LINE entities alone.
+  if (version == 2) return std::string(ZARNO_DXF_BENCH_DATA) + "/lines_1m.dxf";
   return std::string(ZARNO_DXF_BENCH_DATA) + (version == 0 ? "/plan_r2000" : "/plan_r12") + (quarter ? "_quarter" : "") +
          ".dxf";
 }

@@ -7,6 +7,17 @@
 // ReadDxfFile (every entity stored) and with dxflib counting its entities
 // (the library streams and stores nothing):
 //   dxflib_ratio = ReadDxfFile / dxflib           (target ≤ 1).
+// BM_DxfReadOverDxflib/2 does the same on a drawing of 1,000,001 LINE
+// entities alone (one more than the store takes). Each BM_DxfReadOverDxflib
+// also reads with dxflib keeping every entity it reports in vectors:
+//   dxflib_store_ratio = ReadDxfFile / dxflib keeping  (target ≤ 1).
+// BM_DxfReadPeakMemory/V loads plan V in a process of its own, once with
+// ReadDxfFile and once with dxflib keeping its entities
+// (bench/dxf_load_peak.cpp), each under /usr/bin/time -v, whose "Maximum
+// resident set size" is the peak memory of the whole process:
+//   zarno_MB, dxflib_MB and memory_ratio = zarno_MB / dxflib_MB
+// (target for the 1,000,001 lines: zarno_MB ≤ 120). By hand:
+//   /usr/bin/time -v build/bench/zarno_dxf_load_peak zarno build/bench/dxf/lines_1m.dxf
 // BM_DxfReadOverEzdxf/V reads it once each with ReadDxfFile and with
 // ezdxf.readfile in a python3 process:
 //   ezdxf_ratio = ezdxf / ReadDxfFile             (target ≥ 10).
@@ -30,7 +41,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -72,6 +86,45 @@ public:
   void addMText(const DL_MTextData&) override { ++entities; }
 };
 
+// Keeps what dxflib reports, as a reader that stores would.
+class Keeper : public DL_CreationAdapter {
+public:
+  std::vector<DL_LineData> lines;
+  std::vector<DL_ArcData> arcs;
+  std::vector<DL_CircleData> circles;
+  std::vector<DL_VertexData> vertices;
+  std::vector<DL_TextData> texts;
+  std::vector<DL_MTextData> mtexts;
+  void addLine(const DL_LineData& d) override { lines.push_back(d); }
+  void addArc(const DL_ArcData& d) override { arcs.push_back(d); }
+  void addCircle(const DL_CircleData& d) override { circles.push_back(d); }
+  void addVertex(const DL_VertexData& d) override { vertices.push_back(d); }
+  void addText(const DL_TextData& d) override { texts.push_back(d); }
+  void addMText(const DL_MTextData& d) override { mtexts.push_back(d); }
+};
+
+Clock::duration ReadWithDxflibKeeping(const std::string& path) {
+  const auto t0 = Clock::now();
+  Keeper keeper;
+  DL_Dxf().in(path, &keeper);
+  return Clock::now() - t0;
+}
+
+// The peak memory of a process that loads the drawing with one reader, in
+// megabytes; 0 when it cannot be measured.
+double PeakMegabytes(const std::string& reader, const std::string& path) {
+  const std::string command =
+      "/usr/bin/time -v " ZARNO_DXF_LOAD_PEAK " " + reader + " '" + path + "' 2>&1 >/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return 0;
+  char line[512];
+  double kilobytes = 0;
+  while (std::fgets(line, sizeof line, out))
+    if (const char* at = std::strstr(line, "Maximum resident set size (kbytes):")) kilobytes = std::atof(at + 35);
+  pclose(out);
+  return kilobytes / 1024;
+}
+
 Clock::duration ReadWithDxflib(const std::string& path, long& entities) {
   const auto t0 = Clock::now();
   Counter counter;
@@ -101,20 +154,37 @@ void BM_DxfReadOverDxflib(benchmark::State& state) {
   const std::string path = Plan(static_cast<int>(state.range(0)), false);
   if (path.empty()) return state.SkipWithError("no plan: bench/make_dxf.py needs python3-ezdxf");
   TFormaDxf dxf;
-  Clock::duration ours = Clock::duration::max(), theirs = Clock::duration::max();
+  Clock::duration ours = Clock::duration::max(), theirs = Clock::duration::max(), keeping = Clock::duration::max();
   Read read;
   long entities = 0;
   for (auto _ : state) {
     read = ReadWithZarno(dxf, path);
     ours = std::min(ours, read.time);
     theirs = std::min(theirs, ReadWithDxflib(path, entities));
+    keeping = std::min(keeping, ReadWithDxflibKeeping(path));
   }
   state.counters["dxflib_ratio"] = Seconds(ours) / Seconds(theirs);
+  state.counters["dxflib_store_ratio"] = Seconds(ours) / Seconds(keeping);
+  state.counters["dxflib_store_s"] = Seconds(keeping);
   state.counters["zarno_s"] = Seconds(ours);
   state.counters["dxflib_s"] = Seconds(theirs);
   state.counters["elements"] = read.elements;
   state.counters["texts"] = read.texts;
   state.counters["dxflib_entities"] = static_cast<double>(entities);
+}
+
+void BM_DxfReadPeakMemory(benchmark::State& state) {
+  const std::string path = Plan(static_cast<int>(state.range(0)), false);
+  if (path.empty()) return state.SkipWithError("no plan: bench/make_dxf.py needs python3-ezdxf");
+  double ours = 0, theirs = 0;
+  for (auto _ : state) {
+    ours = PeakMegabytes("zarno", path);
+    theirs = PeakMegabytes("dxflib", path);
+  }
+  if (ours <= 0 || theirs <= 0) return state.SkipWithError("/usr/bin/time -v measured nothing");
+  state.counters["zarno_MB"] = ours;
+  state.counters["dxflib_MB"] = theirs;
+  state.counters["memory_ratio"] = ours / theirs;
 }
 
 void BM_DxfReadOverEzdxf(benchmark::State& state) {
@@ -182,7 +252,8 @@ void BM_DxfBlocksGrowth(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DxfReadOverDxflib)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfReadOverDxflib)->Arg(0)->Arg(1)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfReadPeakMemory)->Arg(2)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfReadOverEzdxf)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfReadGrowth)->Arg(0)->Arg(1)->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DxfBlocksOverEzdxf)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 
   make_dxf.py FOLDER
 
-Writes, when missing, plan_r2000.dxf and plan_r12.dxf (about 1,000,000
+Writes, when missing, lines_1m.dxf (1,000,001 LINE entities), plan_r2000.dxf and plan_r12.dxf (about 1,000,000
 entities each) and their quarters plan_r2000_quarter.dxf and
 plan_r12_quarter.dxf, and blocks.dxf with its quarter blocks_quarter.dxf. A plan holds 650,000 LINE, 150,000 ARC, 150,000 CIRCLE,
 10,000 closed polylines of four vertices with bulges and 40,000 texts: every
@@ -11,6 +11,7 @@ entity fits the reader's store (1,000,000 elements, 100,000 texts). R12 holds
 no LWPOLYLINE and no MTEXT, so its polylines are POLYLINE/VERTEX and all its
 texts TEXT. Exits with status 3 when ezdxf cannot be imported.
 """
+import io
 import os
 import random
 import sys
@@ -86,9 +87,35 @@ def write_blocks(path, scale):
     doc.saveas(path)
 
 
+def write_lines(path, count):
+    """count LINE entities and nothing else, as ezdxf writes an R12 drawing:
+    the drawing of the reader's memory measurement (1,000,001 lines: one more
+    than the element store takes)."""
+    random.seed(71)
+    doc = ezdxf.new("R12")
+    doc.modelspace().add_line((0, 0), (1, 1))
+    stream = io.StringIO()
+    doc.write(stream)
+    text = stream.getvalue()
+    head, tail = text.split("ENTITIES\n", 1)
+    tail = tail[tail.index("  0\nENDSEC"):]
+    with open(path, "w", newline="\n") as f:
+        f.write(head + "ENTITIES\n")
+        for i in range(count):
+            x1, y1 = round(random.uniform(0, 5000), 3), round(random.uniform(0, 3000), 3)
+            x2, y2 = round(random.uniform(0, 5000), 3), round(random.uniform(0, 3000), 3)
+            f.write(f"  0\nLINE\n  5\n{i + 0x100:X}\n  8\n0\n 10\n{x1}\n 20\n{y1}\n 30\n0.0\n"
+                    f" 11\n{x2}\n 21\n{y2}\n 31\n0.0\n")
+        f.write(tail)
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "lines_1m.dxf")
+    if not os.path.exists(path):
+        write_lines(path + ".part", 1_000_001)
+        os.replace(path + ".part", path)
     for version in ("R2000", "R12"):
         for suffix, scale in (("", 1.0), ("_quarter", 0.25)):
             path = os.path.join(folder, f"plan_{version.lower()}{suffix}.dxf")

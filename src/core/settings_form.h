@@ -120,6 +120,20 @@ public:
     // limits and the line follow).
     std::string DxfEntitiesSkipped;
     std::string DxfStoreFull;
+    // Entities of a DXF drawing in another plane, left out, and entities
+    // whose extrusion direction is zero or unreadable, read as seen from
+    // above (the count and the line of the first follow); block references
+    // with unequal X and Y scale (the count follows); blocks that insert
+    // themselves (their names follow); a line too long to read (the limit
+    // and the line follow).
+    std::string DxfOtherPlane;
+    std::string DxfExtrusionUnreadable;
+    std::string DxfUnequalScale;
+    std::string DxfBlockCycle;
+    std::string DxfLineTooLong;
+    // A captured contour whose text does not compile was not saved; the
+    // compiler's message follows.
+    std::string CaptureNotCompiled;
     // A hand-over to the capture window beyond its store: the count left out
     // follows.
     std::string CaptureStoreFull;

@@ -1,10 +1,12 @@
 // The read's finishing steps on the store: the contents of switched-off
 // layers leave it, and block definitions are copied to every place that
 // references them and then leave it.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/geometry_kernel.h"
@@ -18,36 +20,47 @@ namespace {
 using Point = kernel::Point;
 using dxf::Storable;
 
-// The placement of one block reference: base point, scale with its signs,
-// rotation and insertion point. A sign 0 (a dimension's record) counts as 1.
+// The placement of a block's contents in the drawing: the placements of
+// the references from the drawing down to the block, one after another. Each
+// moves by the base point, scales (a sign 0 of a dimension's record counts
+// as 1), turns about the origin and moves to the insertion point; so the
+// whole is a turn and a scale, perhaps mirrored, and a shift.
 struct Placement {
-  double BaseX, BaseY, ScaleX, ScaleY, Rotation, X, Y;
+  // p -> (A p.x + B p.y + X, C p.x + D p.y + Y)
+  double A = 1, B = 0, C = 0, D = 1, X = 0, Y = 0;
+  double Magnitude = 1;  // by which lengths and text heights grow
+  double Rotation = 0;   // added to a text's rotation
+  bool Mirrored = false;
 
-  explicit Placement(const TFormaDxf::RecordInsertT& r)
-      : BaseX(r.BaseX), BaseY(r.BaseY), ScaleX(r.Scale * (r.ScaleSignX < 0 ? -1 : 1)),
-        ScaleY(r.Scale * (r.ScaleSignY < 0 ? -1 : 1)), Rotation(r.Rotation), X(r.X), Y(r.Y) {}
-
-  bool Scaled() const { return ScaleX != 1 || ScaleY != 1; }
-  bool Mirrored() const { return Scaled() && ScaleX * ScaleY < 0; }
-  // The magnitude of the scale, by which lengths grow.
-  double Magnitude() const { return Scaled() ? std::fabs(ScaleX) : 1; }
-
-  // Moved by the base point, scaled, turned about the origin, moved to the
-  // insertion point.
-  Point Apply(Point p) const {
-    p = {p.x - BaseX, p.y - BaseY};
-    if (Scaled()) p = {p.x * ScaleX, p.y * ScaleY};
-    if (Rotation != 0) {
-      const double c = std::cos(Rotation), s = std::sin(Rotation);
-      p = {p.x * c - p.y * s, p.x * s + p.y * c};
-    }
-    return {p.x + X, p.y + Y};
+  // The placement of what the reference r, standing where this places,
+  // places.
+  Placement Then(const TFormaDxf::RecordInsertT& r) const {
+    const double sx = r.Scale * (r.ScaleSignX < 0 ? -1 : 1), sy = r.Scale * (r.ScaleSignY < 0 ? -1 : 1);
+    const bool scaled = sx != 1 || sy != 1;
+    const double kx = scaled ? sx : 1, ky = scaled ? sy : 1;
+    const double c = std::cos(r.Rotation), s = std::sin(r.Rotation);
+    // The reference's own map: q = R S (p - base) + insertion.
+    const double a = c * kx, b = -s * ky, cc = s * kx, d = c * ky;
+    const double x = -(a * r.BaseX + b * r.BaseY) + r.X, y = -(cc * r.BaseX + d * r.BaseY) + r.Y;
+    // The reference's map first, then this one.
+    Placement n;
+    n.A = A * a + B * cc;
+    n.B = A * b + B * d;
+    n.C = C * a + D * cc;
+    n.D = C * b + D * d;
+    n.X = A * x + B * y + X;
+    n.Y = C * x + D * y + Y;
+    n.Magnitude = Magnitude * (scaled ? std::fabs(kx) : 1);
+    n.Rotation = Rotation + r.Rotation;
+    n.Mirrored = Mirrored != (scaled && kx * ky < 0);
+    return n;
   }
-  // The direction of angle a after the scale and the rotation.
+
+  Point Apply(Point p) const { return {A * p.x + B * p.y + X, C * p.x + D * p.y + Y}; }
+  // The direction of angle a after the placement.
   double Direction(double a) const {
-    Point d{std::cos(a), std::sin(a)};
-    if (Scaled()) d = {d.x * (ScaleX < 0 ? -1 : 1), d.y * (ScaleY < 0 ? -1 : 1)};
-    return kernel::DirectionAngle({0, 0}, d) + Rotation;
+    const double x = std::cos(a), y = std::sin(a);
+    return kernel::DirectionAngle({0, 0}, {A * x + B * y, C * x + D * y});
   }
 };
 
@@ -69,9 +82,9 @@ bool Place(TFormaDxf::GeomT& e, const Placement& p) {
     // its parameters the other way round.
     const Point c = p.Apply({g[0], g[1]});
     const double start = g[3], end = g[4];
-    g[0] = c.x, g[1] = c.y, g[2] *= p.Magnitude();
+    g[0] = c.x, g[1] = c.y, g[2] *= p.Magnitude;
     e.EllipseAngle = Normalised(p.Direction(e.EllipseAngle));
-    if (p.Mirrored()) g[3] = -end, g[4] = -start;
+    if (p.Mirrored) g[3] = -end, g[4] = -start;
   } else if (e.ElementType == 2) {
     const double r = std::fabs(g[2]);
     const Point c0{g[0], g[1]};
@@ -79,9 +92,10 @@ bool Place(TFormaDxf::GeomT& e, const Placement& p) {
     const Point s = p.Apply({c0.x + r * std::cos(g[3]), c0.y + r * std::sin(g[3])});
     const Point t = p.Apply({c0.x + r * std::cos(g[4]), c0.y + r * std::sin(g[4])});
     const bool full = g[3] == g[4];
+    const bool turned = p.B != 0 || p.C != 0 || p.A < 0 || p.D < 0;
     g[0] = c.x, g[1] = c.y;
-    g[2] *= p.Magnitude() * (p.Mirrored() ? -1 : 1);
-    if (p.Rotation != 0 || p.Mirrored()) {
+    g[2] *= p.Magnitude * (p.Mirrored ? -1 : 1);
+    if (turned) {
       g[3] = kernel::DirectionAngle(c, s);
       g[4] = full ? g[3] : kernel::DirectionAngle(c, t);
     }
@@ -94,29 +108,50 @@ bool Place(TFormaDxf::GeomT& e, const Placement& p) {
 bool Place(TFormaDxf::GeomTextT& t, const Placement& p) {
   const Point a = p.Apply({t.X, t.Y});
   t.X = a.x, t.Y = a.y;
-  t.Height *= p.Magnitude();
+  t.Height *= p.Magnitude;
   t.Rotation += p.Rotation;
   return Storable(t.X) && Storable(t.Y) && Storable(t.Height) && Storable(t.Rotation);
 }
 
-// The entries of each block name in the order of the store. An entry
-// reused by a later copy may stand in a list it no longer belongs to, so a
-// visit compares the block name once more.
-using BlockIndex = std::unordered_map<std::string, std::vector<std::int32_t>>;
+// Blocks by number, with the entries of their definitions and the
+// references that stand in them, in the order of the store.
+struct BlockTable {
+  std::unordered_map<std::string, std::int32_t> Numbers;
+  std::vector<std::vector<std::int32_t>> Elements, Texts, Inserts;
+  std::vector<std::string> Names;
 
-template <class Store>
-BlockIndex IndexByBlock(const Store& store) {
-  BlockIndex index;
-  for (std::int32_t i = 1; i <= store.Count; ++i)
-    if (const auto* r = store.at(i); r && !r->BlockName.empty()) index[r->BlockName].push_back(i);
-  return index;
-}
+  // The number of a name; -1 for a name no entry and no reference uses.
+  std::int32_t Find(const std::string& name) const {
+    const auto it = Numbers.find(name);
+    return it == Numbers.end() ? -1 : it->second;
+  }
+  std::int32_t Number(const std::string& name) {
+    const auto [it, added] = Numbers.try_emplace(name, static_cast<std::int32_t>(Names.size()));
+    if (added) {
+      Names.push_back(name);
+      Elements.emplace_back();
+      Texts.emplace_back();
+      Inserts.emplace_back();
+    }
+    return it->second;
+  }
+};
 
-void Enter(BlockIndex& index, const std::string& block, std::int32_t i) {
-  if (block.empty()) return;
-  std::vector<std::int32_t>& entries = index[block];
-  if (entries.empty() || entries.back() != i) entries.push_back(i);
-}
+// A reference on the way down from the drawing: where it places, the layer
+// its layer-0 contents take, whether it comes from a dimension, and the
+// next reference of its block to visit.
+struct Visit {
+  std::int32_t Block;
+  Placement Place;
+  std::string Layer;
+  bool Dimension;
+  std::size_t Next = 0;
+};
+
+// References visited in one expansion at most: a drawing whose references
+// multiply beyond it (blocks that place their blocks many times over, down
+// many levels) is cut there like a full store.
+constexpr std::int64_t kMaxVisits = 4'000'000;
 
 }  // namespace
 
@@ -130,7 +165,10 @@ void TFormaDxf::RemoveLayerContents(const std::string& Name) {
 void TFormaDxf::RemoveHiddenLayers() {
   // The layer table's records: a frozen layer (flag 1) or one switched off
   // by a negative colour hides its contents. Locked layers stay visible.
-  dxf::PairReader pairs(FileLines);
+  dxf::PairReader pairs(FileBytes());
+  // The file is read once more from its start.
+  mapReleased_ = 0;
+  std::int64_t pairCount = 0;
   dxf::Pair p;
   bool inRecord = false, hidden = false, named = false;
   int utf8 = -1;  // whether the file is UTF-8, settled at the first name that is not ASCII
@@ -141,6 +179,7 @@ void TFormaDxf::RemoveHiddenLayers() {
     inRecord = hidden = named = false;
   };
   while (pairs.Next(p)) {
+    if (++pairCount % 4096 == 0) ReleaseFileBytes(p.Value.data());
     const std::string_view value = text::Trim(p.Value);
     if (p.Code == 0 || p.Code == 100) {
       endRecord();
@@ -152,7 +191,7 @@ void TFormaDxf::RemoveHiddenLayers() {
     double v;
     if (p.Code == 2 && !named) {
       named = true;
-      if (utf8 < 0 && !text::IsAscii(value)) utf8 = text::IsValidUtf8(FileLines);
+      if (utf8 < 0 && !text::IsAscii(value)) utf8 = FileBytesAreUtf8();
       name = dxf::UpperLayerName(value, utf8 == 1, CodePage);
     } else if (p.Code == 70 && dxf::ReadNumber(value, v)) {
       hidden = hidden || (static_cast<std::int64_t>(v) & 1) != 0;
@@ -162,58 +201,116 @@ void TFormaDxf::RemoveHiddenLayers() {
   }
   endRecord();
   for (const std::string& layer : hiddenLayers) RemoveLayerContents(layer);
+  HiddenLayers = std::move(hiddenLayers);
 }
 
 void TFormaDxf::ExpandBlockInserts() {
   if (BlockCount == 0 || InsertCount == 0) return;
+  BlockTable table;
+  for (std::int32_t i = 1; i <= ElementCount; ++i)
+    if (const GeomT* e = Elements.at(i); e && !e->BlockName.empty())
+      table.Elements[static_cast<std::size_t>(table.Number(e->BlockName))].push_back(i);
+  for (std::int32_t i = 1; i <= TextCount; ++i)
+    if (const GeomTextT* t = Texts.at(i); t && !t->BlockName.empty())
+      table.Texts[static_cast<std::size_t>(table.Number(t->BlockName))].push_back(i);
   // The first definition of a name gives the base point.
   std::unordered_map<std::string, const RecordBlockT*> definitions;
   for (std::int32_t b = 1; b <= BlockCount; ++b)
     if (const RecordBlockT* block = Blocks.at(b)) definitions.try_emplace(block->Name, block);
-  for (std::int32_t i = 1; i <= InsertCount; ++i)
-    if (RecordInsertT* r = Inserts.at(i)) {
-      const auto it = definitions.find(r->BlockName);
-      r->BaseX = it == definitions.end() ? 0 : it->second->BaseX;
-      r->BaseY = it == definitions.end() ? 0 : it->second->BaseY;
-    }
+  std::vector<std::int32_t> drawingLevel;
+  for (std::int32_t i = 1; i <= InsertCount; ++i) {
+    RecordInsertT* r = Inserts.at(i);
+    if (!r || r->BlockName.empty()) continue;
+    const auto it = definitions.find(r->BlockName);
+    r->BaseX = it == definitions.end() ? 0 : it->second->BaseX;
+    r->BaseY = it == definitions.end() ? 0 : it->second->BaseY;
+    if (r->OwnerBlock.empty())
+      drawingLevel.push_back(i);
+    else
+      table.Inserts[static_cast<std::size_t>(table.Number(r->OwnerBlock))].push_back(i);
+  }
+  const std::unordered_set<std::string> hidden(HiddenLayers.begin(), HiddenLayers.end());
+  std::vector<std::uint8_t> onPath(table.Names.size(), 0);
+  std::unordered_set<std::string> cycles;
 
-  BlockIndex elementIndex = IndexByBlock(Elements), textIndex = IndexByBlock(Texts);
-  // Copies the block's entries of one store that are present when the pass
-  // starts; false when the store is full.
-  auto copyBlock = [&](auto& store, BlockIndex& index, const RecordInsertT& r, const Placement& placement,
-                       auto append) {
-    auto it = index.find(r.BlockName);
-    if (it == index.end()) return true;
-    const std::int32_t present = store.Count;
-    // Copies of a block into itself extend this very list.
-    for (std::size_t k = 0; k < it->second.size() && it->second[k] <= present; ++k) {
-      const auto* source = store.at(it->second[k]);
-      if (!source || source->BlockName != r.BlockName) continue;
-      auto copy = *source;
-      copy.BlockName = r.OwnerBlock;
-      copy.Additional = r.FromDimension == 1 ? 1 : source->Additional;
-      copy.Viewport = r.Viewport;
-      copy.Enabled = 1;
-      if (!Place(copy, placement)) {
-        if (ReadReport.Skipped++ == 0) ReadReport.FirstSkippedLine = r.Line;
+  std::int32_t topViewport = 0;
+  // Copies the definition's entries of one store placed by v; false when
+  // the store is full. Copies are made at the drawing level.
+  auto copy = [&](auto& store, const std::vector<std::int32_t>& entries, const Visit& v, std::int64_t line,
+                  auto append) {
+    for (const std::int32_t k : entries) {
+      const auto* source = store.at(k);
+      if (!source) continue;
+      auto entry = *source;
+      // Layer-0 contents take the layer of the reference that placed them,
+      // and hide with it.
+      if (entry.Layer == "0" && !v.Layer.empty()) entry.Layer = v.Layer;
+      if (hidden.contains(entry.Layer)) continue;
+      entry.BlockName.clear();
+      // The copies count the viewports read before the reference that
+      // placed them in the drawing.
+      if constexpr (requires { entry.Viewport; }) entry.Viewport = topViewport;
+      entry.Additional = v.Dimension ? 1 : source->Additional;
+      entry.Enabled = 1;
+      if (!Place(entry, v.Place)) {
+        if (ReadReport.Skipped++ == 0) ReadReport.FirstSkippedLine = line;
         continue;
       }
       if (!append()) return false;
-      *store.Current = std::move(copy);
-      Enter(index, r.OwnerBlock, store.Count);
-      it = index.find(r.BlockName);
+      *store.Current = std::move(entry);
     }
     return true;
   };
-  for (std::int32_t i = 1; i <= InsertCount; ++i) {
-    const RecordInsertT* r = Inserts.at(i);
-    if (!r || r->BlockName.empty()) continue;
-    const Placement placement(*r);
-    if (!copyBlock(Elements, elementIndex, *r, placement, [this] { return AppendDxfElement(); }) ||
-        !copyBlock(Texts, textIndex, *r, placement, [this] { return AppendDxfText(); })) {
-      ReadReport.StoreFullLine = dxf::CountLines(FileLines);
-      return;
+
+  // Depth first with a stack of its own: blocks may be defined in any order
+  // and nested as deep as the file goes.
+  std::int64_t visits = 0;
+  std::vector<Visit> path;
+  auto enter = [&](const RecordInsertT& r, const Visit* parent) {
+    const std::int32_t block = table.Find(r.BlockName);
+    if (block < 0) return true;
+    if (onPath[static_cast<std::size_t>(block)]) {
+      cycles.insert(r.BlockName);
+      return true;
     }
+    if (++visits > kMaxVisits) return false;
+    Visit v{block, parent ? parent->Place.Then(r) : Placement{}.Then(r),
+            r.Layer == "0" && parent ? parent->Layer : r.Layer, r.FromDimension == 1 || (parent && parent->Dimension)};
+    if (v.Layer.empty() && parent) v.Layer = parent->Layer;
+    if (!copy(Elements, table.Elements[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfElement(); }) ||
+        !copy(Texts, table.Texts[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfText(); }))
+      return false;
+    onPath[static_cast<std::size_t>(block)] = 1;
+    path.push_back(std::move(v));
+    return true;
+  };
+  bool full = false;
+  for (const std::int32_t top : drawingLevel) {
+    const RecordInsertT& r = *Inserts.at(top);
+    topViewport = r.Viewport;
+    if (!enter(r, nullptr)) {
+      full = true;
+      break;
+    }
+    while (!path.empty() && !full) {
+      Visit& v = path.back();
+      const std::vector<std::int32_t>& inner = table.Inserts[static_cast<std::size_t>(v.Block)];
+      if (v.Next == inner.size()) {
+        onPath[static_cast<std::size_t>(v.Block)] = 0;
+        path.pop_back();
+        continue;
+      }
+      const RecordInsertT& child = *Inserts.at(inner[v.Next++]);
+      const Visit parent = path.back();
+      full = !enter(child, &parent);
+    }
+    if (full) break;
+  }
+  ReadReport.CycleBlocks.assign(cycles.begin(), cycles.end());
+  std::sort(ReadReport.CycleBlocks.begin(), ReadReport.CycleBlocks.end());
+  if (full) {
+    ReadReport.StoreFullLine = dxf::CountLines(FileBytes());
+    return;
   }
 
   for (std::int32_t i = 1; i <= ElementCount; ++i)

@@ -90,6 +90,7 @@ void DxfReader::Complete(int code, int nextCode) {
       }
       return;
     case Entity::AcDbTrace:
+    case Entity::Solid:
       // Completed when the next entity starts.
       return;
     case Entity::Ellipse:
@@ -145,7 +146,6 @@ void DxfReader::FinishDxfElement() {
   e.LineType = lineType_;
   e.BlockName = block_;
   e.Layer = layer_;
-  e.Viewport = form_.ViewportCount;
 }
 
 bool DxfReader::LineCompletion() {
@@ -164,15 +164,9 @@ void DxfReader::PointCompletion() {
 
 void DxfReader::CircleCompletion() {
   if (!Given(10) || !Given(20) || !Given(40) || Slot(40) == 0) return;
-  // Seen from below (extrusion Z -1) the circle lies mirrored about the Y axis.
-  const bool mirrored = Slot(230) == -1;
-  const double x = mirrored ? -Slot(10) : Slot(10);
-  if (!AddElement(2, {x, Slot(20), Slot(40), 0, 0})) return;
-  if (added_) {
-    circleOfEntity_ = form_.ElementCount;
-    if (mirrored) mirroredIndex_ = form_.ElementCount;
-  }
-  Clear({10, 20, 40, 230});
+  if (!AddElement(2, {Slot(10), Slot(20), Slot(40), 0, 0})) return;
+  if (added_) circleOfEntity_ = form_.ElementCount;
+  Clear({10, 20, 40});
   entity_ = Entity::None;
 }
 
@@ -189,14 +183,6 @@ void DxfReader::ArcCompletion() {
     last->Geometry[3] = Slot(50) * kPi / 180;
     last->Geometry[4] = Slot(51) * kPi / 180;
   }
-  if (ownArc && form_.ElementCount == mirroredIndex_) {
-    mirroredIndex_ = NoValue;
-    auto& g = last->Geometry;
-    const double r = std::fabs(g[2]);
-    g[3] = kernel::DirectionAngle({0, 0}, {-r * std::cos(g[3]), r * std::sin(g[3])});
-    g[4] = kernel::DirectionAngle({0, 0}, {-r * std::cos(g[4]), r * std::sin(g[4])});
-    g[2] = -g[2];
-  }
   Clear({50, 51});
   entity_ = Entity::None;
 }
@@ -210,21 +196,80 @@ void DxfReader::EllipseCompletion() {
 }
 
 void DxfReader::SolidCompletion() {
-  for (int c : {10, 20, 11, 21, 12, 22, 13, 23})
+  for (int c : {10, 20, 11, 21, 12, 22})
     if (!Given(c)) return;
-  const double x1 = Slot(10), y1 = Slot(20), x2 = Slot(11), y2 = Slot(21);
-  const double x3 = Slot(12), y3 = Slot(22), x4 = Slot(13), y4 = Slot(23);
-  if (kernel::Distance({x3, y3}, {x4, y4}) == 0) {
-    // A triangle: its third side has length 0 and gives way to the fourth.
-    if (!AddLine(x1, y1, x2, y2, 0) || !AddLine(x2, y2, x3, y3, 0) || !AddLine(x3, y3, x4, y4, 0) ||
-        !AddLine(x4, y4, x1, y1, 0))
+  const double x1 = Slot(10), y1 = Slot(20), x2 = Slot(11), y2 = Slot(21), x3 = Slot(12), y3 = Slot(22);
+  // The corners run 1, 2, 4, 3 round the quadrilateral; without a fourth
+  // corner, or with one on the third, it is the triangle 1, 2, 3.
+  const bool four = Given(13) && Given(23) && (Slot(13) != x3 || Slot(23) != y3);
+  if (four) {
+    const double x4 = Slot(13), y4 = Slot(23);
+    if (!AddLine(x1, y1, x2, y2, 0) || !AddLine(x2, y2, x4, y4, 0) || !AddLine(x4, y4, x3, y3, 0) ||
+        !AddLine(x3, y3, x1, y1, 0))
       return;
-  } else if (!AddLine(x1, y1, x2, y2, 0) || !AddLine(x2, y2, x3, y2, 0) || !AddLine(x3, y2, x3, y1, 0) ||
-             !AddLine(x3, y1, x1, y1, 0)) {
+  } else if (!AddLine(x1, y1, x2, y2, 0) || !AddLine(x2, y2, x3, y3, 0) || !AddLine(x3, y3, x1, y1, 0)) {
     return;
   }
   Clear({10, 11, 12, 13, 20, 21, 22, 23, 30, 31, 32, 33});
   entity_ = Entity::None;
+}
+
+void DxfReader::ApplyExtrusion() {
+  const std::int32_t firstElement = entityElement_, firstText = entityText_;
+  entityElement_ = form_.ElementCount + 1;
+  entityText_ = form_.TextCount + 1;
+  const bool given = Given(210) || Given(220) || Given(230);
+  if (plane_ == Plane::World || (!given && !extrusionUnreadable_)) return;
+  // A 3D polyline or a mesh lies in drawing coordinates.
+  if (polyline_ && Given(70) && (static_cast<std::int64_t>(Slot(70)) & (8 | 16 | 64)) != 0) return;
+  TFormaDxf::ReadReportT& report = form_.ReadReport;
+  const double x = Given(210) ? Slot(210) : 0, y = Given(220) ? Slot(220) : 0, z = Given(230) ? Slot(230) : 1;
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (extrusionUnreadable_ || !(length > 0) || !std::isfinite(length)) {
+    // No direction: read as seen from above.
+    if (report.ExtrusionUnreadable++ == 0) report.FirstExtrusionUnreadableLine = entityLine_;
+    return;
+  }
+  constexpr double kAxis = 1e-9;
+  if (std::fabs(x / length) > kAxis || std::fabs(y / length) > kAxis) {
+    // Another plane: its outline in the drawing's plane is no outline of
+    // the part.
+    bool any = false;
+    for (std::int32_t i = firstElement; i <= form_.ElementCount; ++i) any = form_.Elements.Remove(i) || any;
+    for (std::int32_t i = firstText; i <= form_.TextCount; ++i) any = form_.Texts.Remove(i) || any;
+    if (any && report.OtherPlane++ == 0) report.FirstOtherPlaneLine = entityLine_;
+    return;
+  }
+  if (z > 0) return;
+  // Seen from below: the entity's own X axis is the drawing's -X.
+  for (std::int32_t i = firstElement; i <= form_.ElementCount; ++i) {
+    TFormaDxf::GeomT* e = form_.Elements.at(i);
+    if (!e) continue;
+    auto& g = e->Geometry;
+    if (plane_ == Plane::Ellipse) {
+      // An ellipse lies in drawing coordinates; only its parameters run the
+      // other way round.
+      if (e->ElementType == 2 && e->EllipseRatio != 0) {
+        const double start = g[3];
+        g[3] = -g[4];
+        g[4] = -start;
+      }
+    } else if (e->ElementType == 1) {
+      g[0] = -g[0];
+      g[2] = -g[2];
+    } else if (e->ElementType == 2) {
+      g[0] = -g[0];
+      if (g[3] != g[4]) {
+        // A mirrored arc runs the other way: clockwise for a positive radius.
+        g[3] = kernel::DirectionAngle({0, 0}, {-std::cos(g[3]), std::sin(g[3])});
+        g[4] = kernel::DirectionAngle({0, 0}, {-std::cos(g[4]), std::sin(g[4])});
+        g[2] = -g[2];
+      }
+    }
+  }
+  if (plane_ == Plane::Own)
+    for (std::int32_t i = firstText; i <= form_.TextCount; ++i)
+      if (TFormaDxf::GeomTextT* t = form_.Texts.at(i)) t->X = -t->X;
 }
 
 void DxfReader::ViewportCompletion() {
@@ -299,7 +344,9 @@ void DxfReader::TextCompletion() {
   t.Y = Slot(20);
   t.Rotation = Given(50) ? Slot(50) * kPi / 180 : 0;
   t.Height = Slot(40);
-  t.WidthFactor = Given(41) && Slot(41) != 0 ? Slot(41) : 1;
+  // An MTEXT's 41 is the width of its box, not a stretch of its letters.
+  const bool box = entity_ == Entity::AcDbMText;
+  t.WidthFactor = !box && Given(41) && Slot(41) != 0 ? Slot(41) : 1;
   t.Text = DecodeText(content);
   t.HorizontalAlign = RoundedAlignment(Slot(72));
   if (entity_ == Entity::AcDbMText) {
@@ -353,7 +400,7 @@ void DxfReader::SplitMultilineText() {
     current->BlockName = block_;
     current->Layer = layer_;
     current->Height = Slot(40);
-    current->WidthFactor = Given(41) ? Slot(41) : 0;
+    current->WidthFactor = first->WidthFactor;
     current->Rotation = rho;
     current->HorizontalAlign = align;
     current->Attachment = attach;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,38 @@
 #include "ui/keys.h"
 #include "ui/timer.h"
 
+// A layer or block name of the DXF store: one number for each name read,
+// so that a million elements do not each hold their names. Reads as the
+// name's text.
+class DxfName {
+public:
+  DxfName() = default;
+  DxfName(std::string_view name) : id_(Intern(name)) {}
+  DxfName(const std::string& name) : DxfName(std::string_view(name)) {}
+  DxfName(const char* name) : DxfName(std::string_view(name)) {}
+  DxfName& operator=(std::string_view name) {
+    id_ = Intern(name);
+    return *this;
+  }
+  DxfName& operator=(const std::string& name) { return *this = std::string_view(name); }
+  DxfName& operator=(const char* name) { return *this = std::string_view(name); }
+
+  const std::string& str() const { return Text(id_); }
+  operator const std::string&() const { return str(); }
+  bool empty() const { return id_ == 0; }
+  void clear() { id_ = 0; }
+
+  friend bool operator==(const DxfName& a, const DxfName& b) { return a.id_ == b.id_; }
+  friend bool operator==(const DxfName& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const DxfName& a, const char* b) { return a.str() == b; }
+  friend bool operator==(const DxfName& a, std::string_view b) { return a.str() == b; }
+
+private:
+  static std::uint32_t Intern(std::string_view name);
+  static const std::string& Text(std::uint32_t id);
+  std::uint32_t id_ = 0;  // 0 is the empty name
+};
+
 class TFormaDxf : public ui::Form, public FloatingColorEditor {
 public:
   TFormaDxf();
@@ -32,24 +65,29 @@ public:
   static constexpr double MaxArcRadius = 65534;
 
   // One line or arc of the drawing. A new record holds the values below
-  // until the reader finishes it.
+  // until the reader finishes it. A drawing holds up to a million of them:
+  // the record holds only what is read of it (80 bytes), its names are
+  // shared, and the records come from blocks of their own.
   struct GeomT {
-    std::string BlockName;           // block definition holding it; empty at drawing level
-    std::uint8_t Additional = 0;     // 1: copied from a dimension's block
-    double EllipseRatio = 0;         // minor / major axis of an ellipse arc; 0 otherwise
-    double EllipseAngle = 0;         // direction of an ellipse arc's major axis
-    std::uint8_t ParentEnabled = 1;  // 0 while the main window ignores it
-    std::string Layer;               // upper case; empty when the file names none
-    double ElementType = 0;          // 1 line, 2 arc; 0 not yet filled
     // Line: X1, Y1, X2, Y2 and the Z read for it (not drawn); a point is a
     // line of length 0. Arc: centre X, Y, signed radius (negative clockwise),
     // start and end angle (equal for a full circle). Ellipse arc: centre,
     // major radius, start and end parameter.
     std::array<double, 5> Geometry{};
-    std::int32_t Viewport = -1;      // viewports read before it; -1 until finished
+    double EllipseRatio = 0;         // minor / major axis of an ellipse arc; 0 otherwise
+    double EllipseAngle = 0;         // direction of an ellipse arc's major axis
+    double ElementType = 0;          // 1 line, 2 arc; 0 not yet filled
+    DxfName BlockName;               // block definition holding it; empty at drawing level
+    DxfName Layer;                   // upper case; empty when the file names none
+    std::uint8_t Additional = 0;     // 1: copied from a dimension's block
+    std::uint8_t ParentEnabled = 1;  // 0 while the main window ignores it
     std::uint8_t Mark = 0;           // 1, 2 main window; 200 search hit
     std::uint8_t LineType = 0;       // line-type class, the pen style
     std::uint8_t Enabled = 1;        // 0 while switched off in this window
+
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* record, std::size_t size) noexcept;
   };
 
   // One text line of the drawing.
@@ -95,6 +133,7 @@ public:
     double Scale = 0;
     double X = 0, Y = 0;
     double ReferenceX = 0, ReferenceY = 0;
+    std::string Layer;               // upper case; the layer of its layer-0 contents
     std::int64_t Line = 0;           // the file line of the entity that places it, counted from 1
   };
 
@@ -151,6 +190,18 @@ public:
   // its memory for the next file: filling fresh memory costs more than
   // reading the file.
   std::string FileLines;
+  // The bytes being read: the file mapped into memory by ReadDxfFile, else
+  // FileLines. The parts of a mapped file already read are handed back as
+  // the read goes on (ReleaseFileBytes): a drawing of a hundred megabytes
+  // never lies in memory whole.
+  std::string_view FileBytes() const {
+    return mapBase_ ? std::string_view(static_cast<const char*>(mapBase_), mapSize_) : std::string_view(FileLines);
+  }
+  // Hands back the mapped file's pages before upTo, less a margin for the
+  // pairs looked ahead; nothing for bytes in FileLines.
+  void ReleaseFileBytes(const char* upTo);
+  // Whether the bytes being read are valid UTF-8, looked at part by part.
+  bool FileBytesAreUtf8();
 
   std::int32_t CodePage = 0;       // 1251 or 1252 as the file announces it, else 0
   std::uint8_t Loading = 0;        // 1 while a file is read
@@ -239,7 +290,24 @@ public:
     std::int32_t Skipped = 0;
     std::int64_t FirstSkippedLine = 0;  // 1-based file line
     std::int64_t StoreFullLine = 0;     // 0 when the store did not fill
+    // Entities in another plane than the drawing's (left out), and entities
+    // whose extrusion direction is zero or unreadable (read as seen from
+    // above): counts and the line of the first.
+    std::int32_t OtherPlane = 0;
+    std::int64_t FirstOtherPlaneLine = 0;
+    std::int32_t ExtrusionUnreadable = 0;
+    std::int64_t FirstExtrusionUnreadableLine = 0;
+    // Block references with unequal X and Y scale, copied with one.
+    std::int32_t UnequalScales = 0;
+    // The blocks that insert themselves, directly or through others; their
+    // copies into themselves were left out.
+    std::vector<std::string> CycleBlocks;
+    // A line too long to read (TooLongLine is its number): nothing was read.
+    std::int64_t TooLongLine = 0;
   };
+  // The longest line a drawing may hold, line end excluded. No value of a
+  // DXF file comes near it: texts come in parts of 250 characters.
+  static constexpr std::size_t MaxLineLength = 65536;
   ReadReportT ReadReport;
 
   // The steps after a scan that reached its end: the contents of frozen
@@ -248,6 +316,9 @@ public:
   // the order the references were read, and the block definitions are
   // freed. Freed entries stay null until AnalyseLoadedDrawing.
   void RemoveHiddenLayers();
+  // The layers RemoveHiddenLayers found switched off or frozen: block copies
+  // whose layer-0 contents take such a layer are left out too.
+  std::vector<std::string> HiddenLayers;
   void RemoveLayerContents(const std::string& Name);
   void ExpandBlockInserts();
   // The end of every read that stored something, and of a clear: the
@@ -649,8 +720,14 @@ private:
   double SnapSureWithin = std::numeric_limits<double>::infinity();
   bool SnapChoiceUnsure = false;
 
-  // A read of FileLines; false for a file that could not be read.
-  bool Read(bool loaded);
+  // A read of the bytes of FileBytes, which hold `lines` lines (-1: count
+  // them); false for a file that could not be read.
+  bool Read(bool loaded, std::int64_t lines = -1);
   bool ReadEndStep(bool parentDown);
   void TellReadReport();
+  bool MapFile(const std::string& Path);
+  void UnmapFile();
+  void* mapBase_ = nullptr;
+  std::size_t mapSize_ = 0;
+  std::size_t mapReleased_ = 0;  // bytes at the start of the mapping handed back
 };

@@ -159,27 +159,16 @@ void DxfPainter::DrawDxfArc(double Cx, double Cy, double R, double A1, double A2
   layer_.Polyline(points_.data(), static_cast<int>(points_.size()));
 }
 
-void DxfPainter::DrawDxfText(const std::string& Text, std::int32_t Attachment, std::int32_t HorizontalAlign,
-                             double /*WidthFactor*/, double Height, double Rotation, double X, double Y) {
-  if (Text.empty()) return;
-  const double height = Height * form_.Scale;
-  if (!PixelInRange(height)) return;
-  const int h = RoundPixel(height);
-  if (h < 2 || h > kTallestText) return;
-  QFont font = font_;
-  font.setPixelSize(h);
+QFont DxfTextFont(const QFont& face, int pixelHeight) {
+  QFont font = face;
+  font.setPixelSize(pixelHeight);
   // Glyphs in the pen's colour only, as the lines are drawn.
   font.setStyleStrategy(QFont::NoAntialias);
-  const QFontMetrics metrics(font);
-  const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-  double sx = 0, sy = 0;
-  form_.DxfToScreen(X, Y, sx, sy);
-  const double H = metrics.height(), W = metrics.horizontalAdvance(text);
-  // A text that cannot reach the picture from its corner is not laid out.
-  const double reach = H + W;
-  if (!PixelInRange(sx) || !PixelInRange(sy) || layer_.OffPicture(sx - reach, sy - reach, sx + reach, sy + reach))
-    return;
-  const double scale = form_.Scale;
+  return font;
+}
+
+QTransform DxfTextTransform(double sx, double sy, double W, double H, double scale, std::int32_t Attachment,
+                            std::int32_t HorizontalAlign, double Rotation) {
   if (Attachment < 0) {
     const long k = std::lround(std::fabs(static_cast<double>(Attachment)));
     if (k == 2 || k == 5 || k == 8) sx -= W / 2 / scale;
@@ -200,6 +189,27 @@ void DxfPainter::DrawDxfText(const std::string& Text, std::int32_t Attachment, s
   turn.translate(RoundPixel(sx), RoundPixel(sy));
   // Tenths of a degree, counter-clockwise on the screen.
   turn.rotate(-std::nearbyint(Rotation * 180 / kPi * 10) / 10);
+  return turn;
+}
+
+void DxfPainter::DrawDxfText(const std::string& Text, std::int32_t Attachment, std::int32_t HorizontalAlign,
+                             double /*WidthFactor*/, double Height, double Rotation, double X, double Y) {
+  if (Text.empty()) return;
+  const double height = Height * form_.Scale;
+  if (!PixelInRange(height)) return;
+  const int h = RoundPixel(height);
+  if (h < 2 || h > kTallestText) return;
+  const QFont font = DxfTextFont(font_, h);
+  const QFontMetrics metrics(font);
+  const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+  double sx = 0, sy = 0;
+  form_.DxfToScreen(X, Y, sx, sy);
+  const double H = metrics.height(), W = metrics.horizontalAdvance(text);
+  // A text that cannot reach the picture from its corner is not laid out.
+  const double reach = H + W;
+  if (!PixelInRange(sx) || !PixelInRange(sy) || layer_.OffPicture(sx - reach, sy - reach, sx + reach, sy + reach))
+    return;
+  const QTransform turn = DxfTextTransform(sx, sy, W, H, form_.Scale, Attachment, HorizontalAlign, Rotation);
   if (textBacking_) {
     QPainter& painter = layer_.Painter();
     painter.setBackground(ui::qt::ToQColor(*textBacking_));

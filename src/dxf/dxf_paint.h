@@ -3,6 +3,7 @@
 // over it, the cursor information and the status texts, drawn off screen
 // through the drawing layer; the window copies the picture to the screen.
 #include <QFont>
+#include <QTransform>
 #include <QImage>
 #include <array>
 #include <cstdint>
@@ -83,6 +84,13 @@ private:
   std::vector<double> key_;
   int drawingDraws_ = 0;
 };
+
+// How both windows lay a DXF text out: its font of a pixel height, and the
+// screen transform of its top-left corner for a text of W by H pixels whose
+// insertion point lies at (sx, sy) on a screen of scale pixels per unit.
+QFont DxfTextFont(const QFont& face, int pixelHeight);
+QTransform DxfTextTransform(double sx, double sy, double W, double H, double scale, std::int32_t Attachment,
+                            std::int32_t HorizontalAlign, double Rotation);
 
 // A paint without a kept drawing.
 void PaintDrawing(QImage& Bitmap, TFormaDxf& form, const QFont& font);

@@ -1,13 +1,22 @@
 #include "dxf/dxf_reader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <new>
 #include <numbers>
 #include <utility>
 
+#include "core/daten_form.h"
+#include "core/form_commands.h"
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "core/text.h"
@@ -153,7 +162,7 @@ DxfReader::End DxfReader::Run(std::int64_t lines) {
 }
 
 DxfReader::End DxfReader::Scan(std::int64_t lines) {
-  PairReader pairs(form_.FileLines);
+  PairReader pairs(form_.FileBytes());
   Pair p;
   int sincePump = 0;
   const std::int64_t tenth = std::max<std::int64_t>(lines - 3, 0) / 10;
@@ -167,6 +176,7 @@ DxfReader::End DxfReader::Scan(std::int64_t lines) {
       sincePump = 0;
       ui::pumpEvents();
       if (!form_.ProgressBar.Visible) return End::Cancelled;
+      form_.ReleaseFileBytes(p.Value.data());
     }
     if (!sectionsStarted_) {
       HeaderPair(p, pairs);
@@ -182,6 +192,7 @@ DxfReader::End DxfReader::Scan(std::int64_t lines) {
   if (pairs.Broken()) Skip(pairs.BrokenLine());
   // A closed polyline that ends the file still closes.
   CloseChain();
+  ApplyExtrusion();
   return storeFull_ ? End::StoreFull : End::Finished;
 }
 
@@ -220,7 +231,7 @@ void DxfReader::CodeZero(const Pair& p, PairReader& pairs) {
   const std::string_view v = UpperInto(text::Trim(p.Value), buf, sizeof buf);
 
   // A solid is complete when the next entity starts.
-  if (entitySeen_ && entity_ == Entity::AcDbTrace) SolidCompletion();
+  if (entitySeen_ && (entity_ == Entity::AcDbTrace || entity_ == Entity::Solid)) SolidCompletion();
   if (storeFull_) return;
 
   // The vertices and the end of an old-style polyline carry its values on.
@@ -239,8 +250,15 @@ void DxfReader::CodeZero(const Pair& p, PairReader& pairs) {
   // closing segment is written with the values of its own polyline first.
   CloseChain();
   if (storeFull_) return;
+  ApplyExtrusion();
   EntityStarts();
-  inPolylineHeader_ = Is(v, "POLYLINE");
+  entityLine_ = p.Line;
+  plane_ = Is(v, "ELLIPSE") ? Plane::Ellipse
+           : Is(v, "LWPOLYLINE") || Is(v, "POLYLINE") || Is(v, "CIRCLE") || Is(v, "ARC") || Is(v, "SOLID") ||
+                   Is(v, "TRACE") || Is(v, "TEXT") || Is(v, "ATTDEF")
+               ? Plane::Own
+               : Plane::World;
+  inPolylineHeader_ = polyline_ = Is(v, "POLYLINE");
   ignored_ = Is(v, "ATTRIB");
   AddPendingReference();
 
@@ -276,9 +294,16 @@ void DxfReader::EntityStarts() {
   inVertex_ = false;
   layer_.clear();
   lineType_ = 0;
-  Clear({17, 27, 71, 72, 73, 230});
-  mirroredIndex_ = NoValue;
+  Clear({17, 27, 71, 72, 73, 210, 220, 230});
+  extrusionUnreadable_ = false;
   circleOfEntity_ = 0;
+  // A degenerate last element gives way to the entity's first.
+  const TFormaDxf::GeomT* last = form_.Elements.at(form_.ElementCount);
+  entityElement_ = last && last->ElementType == 1 && last->Geometry[0] == last->Geometry[2] &&
+                           last->Geometry[1] == last->Geometry[3]
+                       ? form_.ElementCount
+                       : form_.ElementCount + 1;
+  entityText_ = form_.TextCount + 1;
 }
 
 void DxfReader::Keyword(Entity e) {
@@ -294,7 +319,11 @@ void DxfReader::Keyword(Entity e) {
 void DxfReader::EntityPair(const Pair& p, PairReader& pairs) {
   if (!inVertex_) {
     if (p.Code == 8) {
-      layer_ = UpperName(p.Value);
+      if (p.Value != layerValue_) {
+        layerOfValue_ = UpperName(p.Value);
+        layerValue_.assign(p.Value);
+      }
+      layer_ = layerOfValue_;
     } else if (p.Code == 6) {
       char buf[kNameBuffer];
       lineType_ = LineTypeClassOf(UpperInto(text::Trim(p.Value), buf, sizeof buf));
@@ -326,7 +355,14 @@ void DxfReader::EntityPair(const Pair& p, PairReader& pairs) {
       break;
   }
 
-  if (SlotIndex(p.Code) >= 0 && !(p.Code == 70 && inVertex_)) {
+  if (p.Code == 210 || p.Code == 220 || p.Code == 230) {
+    // The direction is compared exactly: a small component is no zero.
+    double v;
+    if (ReadNumber(p.Value, v))
+      Slot(p.Code) = v;
+    else
+      extrusionUnreadable_ = true;
+  } else if (SlotIndex(p.Code) >= 0 && !(p.Code == 70 && inVertex_)) {
     double v;
     if (Number(p, v)) Slot(p.Code) = ZeroSmallValue(v);
   }
@@ -365,6 +401,7 @@ void DxfReader::AddPendingReference() {
   r.ReferenceX = pendingX_;
   r.ReferenceY = pendingY_;
   r.Line = pendingLine_;
+  r.Layer = layer_;
   pendingName_.clear();
 }
 
@@ -376,7 +413,6 @@ void DxfReader::ResetEntityState() {
   collected_.clear();
   slots_.fill(NoValue);
   firstX_ = firstY_ = previousX_ = previousY_ = NoValue;
-  mirroredIndex_ = NoValue;
 }
 
 void DxfReader::BlockHeader(PairReader& pairs) {
@@ -407,10 +443,17 @@ void DxfReader::InsertRecord(PairReader& pairs) {
   const std::int64_t start = line_;
   pendingName_.clear();
   pendingX_ = pendingY_ = NoValue;
+  std::string layer;
+  double scaleX = 1, scaleY = 1;
   for (const Pair* next = pairs.Peek(); next && next->Code != 0; next = pairs.Peek()) {
     Pair p;
     pairs.Next(p);
     line_ = p.Line;
+    if (p.Code == 8) {
+      layer = UpperName(p.Value);
+      if (r) r->Layer = layer;
+      continue;
+    }
     if (!r) {
       if (p.Code != 2 || !form_.Inserts.Append()) continue;
       r = form_.Inserts.Current;
@@ -421,6 +464,7 @@ void DxfReader::InsertRecord(PairReader& pairs) {
       r->Scale = 1;
       r->ReferenceX = r->ReferenceY = NoValue;
       r->Line = start;
+      r->Layer = layer;
       continue;
     }
     if (p.Code != 10 && p.Code != 20 && p.Code != 41 && p.Code != 42 && p.Code != 50) continue;
@@ -429,11 +473,13 @@ void DxfReader::InsertRecord(PairReader& pairs) {
     switch (p.Code) {
       case 10: r->X = v; break;
       case 20: r->Y = v; break;
-      case 41: r->Scale = std::fabs(v), r->ScaleSignX = v < 0 ? -1 : 1; break;
-      case 42: r->Scale = std::fabs(v), r->ScaleSignY = v < 0 ? -1 : 1; break;
+      case 41: r->Scale = scaleX = std::fabs(v), r->ScaleSignX = v < 0 ? -1 : 1; break;
+      case 42: r->Scale = scaleY = std::fabs(v), r->ScaleSignY = v < 0 ? -1 : 1; break;
       case 50: r->Rotation = v * std::numbers::pi / 180; break;
     }
   }
+  // One scale serves both axes: circles of such a copy are no ellipses.
+  if (r && std::fabs(scaleX - scaleY) > 1e-9) ++form_.ReadReport.UnequalScales;
 }
 
 void DxfReader::DimensionRecord(PairReader& pairs) {
@@ -442,10 +488,15 @@ void DxfReader::DimensionRecord(PairReader& pairs) {
   entity_ = Entity::None;
   bool named = false, values = true;
   const std::int64_t start = line_;
+  std::string layer;
   for (const Pair* next = pairs.Peek(); next && next->Code != 0; next = pairs.Peek()) {
     Pair p;
     pairs.Next(p);
     line_ = p.Line;
+    if (p.Code == 8 && !named) {
+      layer = UpperName(p.Value);
+      continue;
+    }
     if (!named) {
       if (p.Code != 2) continue;
       named = true;
@@ -464,6 +515,7 @@ void DxfReader::DimensionRecord(PairReader& pairs) {
       r.Viewport = form_.ViewportCount;
       r.Scale = 1;
       r.Line = start;
+      r.Layer = layer;
       continue;
     }
     if (p.Code == 1000 || p.Code == 1001) values = false;
@@ -510,7 +562,7 @@ std::string UpperCased(std::string name) {
 std::string DxfReader::DecodeText(std::string_view bytes) {
   if (text::IsAscii(bytes)) return std::string(bytes);
   if (decoding_ == Decoding::Unknown) {
-    decoding_ = text::IsValidUtf8(form_.FileLines) ? Decoding::Utf8 : Decoding::CodePage;
+    decoding_ = form_.FileBytesAreUtf8() ? Decoding::Utf8 : Decoding::CodePage;
   }
   if (decoding_ == Decoding::Utf8) return std::string(bytes);
   return DecodeInCodePage(bytes, form_.CodePage);
@@ -542,6 +594,8 @@ bool TFormaDxf::OpenDxfFile(const std::string& Path) {
   if (textfile::FileExists(Path) && text::UpperAscii(extension) == ".DXF") {
     try {
       ClearDrawing();
+      CancelDxfOperation();
+      ActionReferensExecute();
       Repaint();
       if (ReadDxfFile(Path)) {
         loaded = true;
@@ -551,28 +605,177 @@ bool TFormaDxf::OpenDxfFile(const std::string& Path) {
       // A file too large for the memory is a file that cannot be read.
     }
   }
+  // The view fitted to what was read; the main window, which draws the
+  // drawing while "Показать в родительском окне" is down, fits at its next
+  // paint, which this asks for.
+  ActionReferensExecute();
   Repaint();
-  if (!loaded) ui::showMessage(FormaSettings->Messages.InvalidFormat, Application.Title);
+  if (TFormaDaten* daten = FormaDaten.ifCreated(); loaded && daten && SpeedButtonParent.Checked)
+    daten->BroadcastToForms(FormCommand, CmdRedraw);
+  if (!loaded && ReadReport.TooLongLine > 0)
+    ui::showMessage(FormaSettings->Messages.DxfLineTooLong + " " + std::to_string(MaxLineLength) + ", " +
+                        std::to_string(ReadReport.TooLongLine),
+                    Application.Title);
+  else if (!loaded)
+    ui::showMessage(FormaSettings->Messages.InvalidFormat, Application.Title);
   return loaded;
+}
+
+namespace {
+
+// Where the bytes hold a line longer than the reader takes: the offset of
+// its first byte beyond the limit, counting on from a line already `run`
+// bytes long; npos when there is none. run becomes the length of the last
+// line, which may go on in the next bytes.
+std::size_t BeyondLongestLine(std::string_view bytes, std::size_t& run) {
+  const char* b = bytes.data();
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const void* lf = std::memchr(b + i, '\n', n - i);
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - b) : n;
+    // A lone CR ends a line too: only a long stretch needs the search.
+    while (run + (end - i) > TFormaDxf::MaxLineLength) {
+      const void* cr = std::memchr(b + i, '\r', end - i);
+      if (!cr) return i + (TFormaDxf::MaxLineLength - run);
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(cr) - b);
+      if (run + (at - i) > TFormaDxf::MaxLineLength) return i + (TFormaDxf::MaxLineLength - run);
+      run = 0;
+      i = at + 1;
+    }
+    if (!lf) {
+      run += end - i;
+      return std::string_view::npos;
+    }
+    run = 0;
+    i = end + 1;
+  }
+  return std::string_view::npos;
+}
+
+constexpr std::string_view kBinaryDxf = "AutoCAD Binary DXF";
+
+}  // namespace
+
+bool TFormaDxf::MapFile(const std::string& Path) {
+  UnmapFile();
+  const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  void* base = nullptr;
+  if (regular && st.st_size > 0) {
+    base = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (base == MAP_FAILED) base = nullptr;
+  }
+  ::close(fd);
+  if (!regular || (st.st_size > 0 && !base)) return false;
+  mapBase_ = base;
+  mapSize_ = base ? static_cast<std::size_t>(st.st_size) : 0;
+  mapReleased_ = 0;
+  if (base) ::madvise(base, mapSize_, MADV_SEQUENTIAL);
+  return true;
+}
+
+void TFormaDxf::UnmapFile() {
+  if (mapBase_) ::munmap(mapBase_, mapSize_);
+  mapBase_ = nullptr;
+  mapSize_ = mapReleased_ = 0;
+}
+
+void TFormaDxf::ReleaseFileBytes(const char* upTo) {
+  if (!mapBase_) return;
+  // Handed back in steps of megabytes, and never the last megabyte read:
+  // the pairs looked ahead lie there.
+  constexpr std::size_t kStep = std::size_t{8} << 20, kMargin = std::size_t{1} << 20;
+  const auto* base = static_cast<const char*>(mapBase_);
+  if (upTo < base || upTo > base + mapSize_) return;
+  const auto done = static_cast<std::size_t>(upTo - base);
+  if (done < mapReleased_ + kStep + kMargin) return;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t to = (done - kMargin) / page * page;
+  if (to <= mapReleased_) return;
+  ::madvise(static_cast<char*>(mapBase_) + mapReleased_, to - mapReleased_, MADV_DONTNEED);
+  mapReleased_ = to;
+}
+
+bool TFormaDxf::FileBytesAreUtf8() {
+  const std::string_view bytes = FileBytes();
+  constexpr std::size_t kPart = std::size_t{4} << 20;
+  const std::size_t released = mapReleased_;
+  bool valid = true;
+  for (std::size_t at = 0; valid && at < bytes.size();) {
+    std::size_t end = std::min(bytes.size(), at + kPart);
+    // A part ends before a character, not inside one.
+    while (end < bytes.size() && end > at && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+    if (end == at) end = std::min(bytes.size(), at + kPart);
+    valid = text::IsValidUtf8(bytes.substr(at, end - at));
+    at = end;
+    // What was read for this look is handed back again.
+    if (mapBase_ && at > released + (std::size_t{2} << 20)) {
+      const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+      const std::size_t from = (released + page - 1) / page * page, to = (at - (std::size_t{1} << 20)) / page * page;
+      if (to > from) ::madvise(static_cast<char*>(mapBase_) + from, to - from, MADV_DONTNEED);
+    }
+  }
+  return valid;
 }
 
 bool TFormaDxf::ReadDxfFile(const std::string& Path) {
   if (Loading || ProgressBar.Visible) return false;
-  return Read(textfile::ReadBytes(Path, FileLines));
+  FileLines.clear();
+  // The file is looked over once before the read, handing back what it
+  // looked at: a line too long to use stops the read at once, and the lines
+  // are counted for the progress bar.
+  std::int64_t tooLong = 0, lines = 0;
+  bool readable = MapFile(Path);
+  if (readable) {
+    const std::string_view bytes = FileBytes();
+    if (bytes.starts_with(kBinaryDxf)) readable = false;
+    constexpr std::size_t kPart = std::size_t{4} << 20;
+    const char* b = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t run = 0;
+    std::int64_t ends = 0;
+    for (std::size_t at = 0; readable && at < n; at += kPart) {
+      const std::string_view part = bytes.substr(at, kPart);
+      if (const std::size_t beyond = BeyondLongestLine(part, run); beyond != std::string_view::npos) {
+        tooLong = dxf::CountLines(bytes.substr(0, at + beyond));
+        break;
+      }
+      // As dxf::CountLines counts: every LF and every CR that no LF follows
+      // ends a line, the last byte aside.
+      const std::size_t to = std::min(n - 1, at + part.size());
+      for (std::size_t i = at; i < to; ++i) ends += (b[i] == '\n') + (b[i] == '\r' && b[i + 1] != '\n');
+      ReleaseFileBytes(part.data() + part.size());
+    }
+    lines = n == 0 ? 0 : ends + 1;
+    // The read starts over at the beginning.
+    mapReleased_ = 0;
+  }
+  const bool stored = Read(readable && tooLong == 0, lines);
+  ReadReport.TooLongLine = tooLong;
+  return stored;
 }
 
 bool TFormaDxf::ReadDxfBytes(std::string_view Bytes) {
   if (Loading || ProgressBar.Visible) return false;
-  FileLines.assign(Bytes);
-  return Read(true);
+  std::size_t run = 0;
+  const std::size_t beyond = BeyondLongestLine(Bytes, run);
+  const std::int64_t tooLong = beyond == std::string_view::npos ? 0 : dxf::CountLines(Bytes.substr(0, beyond));
+  FileLines.assign(tooLong == 0 ? Bytes : std::string_view{});
+  const bool stored = Read(tooLong == 0);
+  ReadReport.TooLongLine = tooLong;
+  return stored;
 }
 
-bool TFormaDxf::Read(bool loaded) {
+bool TFormaDxf::Read(bool loaded, std::int64_t lines) {
   Loading = 1;
   ReadReport = {};
   const bool parentDown = SpeedButtonParent.Checked;
   try {
-    const std::int64_t lines = loaded ? dxf::CountLines(FileLines) : 0;
+    if (!loaded) lines = 0;
+    if (lines < 0) lines = dxf::CountLines(FileBytes());
     if (lines >= 10) dxf::DxfReader(*this).Run(lines);
   } catch (...) {
     ReadEndStep(parentDown);
@@ -586,7 +789,9 @@ bool TFormaDxf::ReadEndStep(bool parentDown) {
   Blocks.Clear();
   Inserts.Clear();
   Viewports.Clear();
+  HiddenLayers.clear();
   FileLines.clear();
+  UnmapFile();
   ActionEnabledCircle.Checked = false;
   ActionEnabledDimension.Checked = false;
   ActionEnabledLine.Checked = false;
@@ -618,4 +823,20 @@ void TFormaDxf::TellReadReport() {
     ui::showMessage(settings->Messages.DxfEntitiesSkipped + " " + std::to_string(ReadReport.Skipped) + ", " +
                         std::to_string(ReadReport.FirstSkippedLine),
                     Application.Title);
+  if (ReadReport.OtherPlane > 0)
+    ui::showMessage(settings->Messages.DxfOtherPlane + " " + std::to_string(ReadReport.OtherPlane) + ", " +
+                        std::to_string(ReadReport.FirstOtherPlaneLine),
+                    Application.Title);
+  if (ReadReport.ExtrusionUnreadable > 0)
+    ui::showMessage(settings->Messages.DxfExtrusionUnreadable + " " + std::to_string(ReadReport.ExtrusionUnreadable) +
+                        ", " + std::to_string(ReadReport.FirstExtrusionUnreadableLine),
+                    Application.Title);
+  if (ReadReport.UnequalScales > 0)
+    ui::showMessage(settings->Messages.DxfUnequalScale + " " + std::to_string(ReadReport.UnequalScales),
+                    Application.Title);
+  if (!ReadReport.CycleBlocks.empty()) {
+    std::string names;
+    for (const std::string& name : ReadReport.CycleBlocks) names += (names.empty() ? "" : ", ") + name;
+    ui::showMessage(settings->Messages.DxfBlockCycle + " " + names, Application.Title);
+  }
 }

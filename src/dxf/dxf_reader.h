@@ -87,8 +87,8 @@ public:
   End Run(std::int64_t lines);
 
   // The group codes that have a value slot.
-  static constexpr std::array<int, 28> kSlotCodes = {10, 11, 12, 13, 15, 17, 20, 21, 22, 23, 25, 27, 30, 31,
-                                                     32, 33, 40, 41, 42, 45, 50, 51, 62, 70, 71, 72, 73, 230};
+  static constexpr std::array<int, 30> kSlotCodes = {10, 11, 12, 13, 15, 17, 20, 21, 22, 23, 25, 27, 30, 31, 32,
+                                                     33, 40, 41, 42, 45, 50, 51, 62, 70, 71, 72, 73, 210, 220, 230};
   // The slot of a code; -1 for a code without one.
   static int SlotIndex(int code) {
     return code >= 0 && code < static_cast<int>(kSlotOf.size()) ? kSlotOf[static_cast<std::size_t>(code)] : -1;
@@ -143,6 +143,9 @@ private:
   void ChainStep();
   void CloseChain();
   void DiametricCircle();
+  // At the end of an entity: what it added is placed as its extrusion
+  // direction says (dxf_entities.cpp).
+  void ApplyExtrusion();
   // Appends a line or arc with these values and finishes it. An element
   // whose values are not all storable is left out and counted. False when
   // the store is full.
@@ -160,8 +163,12 @@ private:
 
   TFormaDxf& form_;
   std::array<double, kSlotCodes.size()> slots_{};
-  std::string block_;  // current block; empty at drawing level
-  std::string layer_;  // current layer, upper case
+  DxfName block_;  // current block; empty at drawing level
+  DxfName layer_;  // current layer, upper case
+  // The code 8 value the current layer was read from: most entities of a
+  // drawing name the layer of the one before.
+  std::string layerValue_;
+  DxfName layerOfValue_;
   std::uint8_t lineType_ = 0;
   Entity entity_ = Entity::None;
   bool entitySeen_ = false;
@@ -184,7 +191,16 @@ private:
   // layer, line type and flags are the polyline's).
   bool inPolylineHeader_ = false;
   bool inVertex_ = false;
-  double mirroredIndex_ = NoValue;
+  // How the entity's coordinates relate to the drawing's: as they stand,
+  // in its own plane (mirrored in X when seen from below), or an ellipse
+  // (whose parameters run the other way round when seen from below).
+  enum class Plane : std::uint8_t { World, Own, Ellipse };
+  Plane plane_ = Plane::World;
+  bool extrusionUnreadable_ = false;
+  bool polyline_ = false;  // the entity is an old-style POLYLINE
+  // The first element and text the entity may have added, and its line.
+  std::int32_t entityElement_ = 1, entityText_ = 1;
+  std::int64_t entityLine_ = 0;
   // The element that this entity's circle part made, which its arc angles
   // belong to.
   std::int32_t circleOfEntity_ = 0;

@@ -175,7 +175,7 @@ void TFormaDxf::SnapToCandidates(const std::vector<std::int32_t>* Numbers, doubl
       CurrentElement = e;
       if (!IsDxfElementVisible()) return;
     }
-    AddElementSnapCandidates({i, e->ElementType, &e->Geometry, &e->BlockName, &e->Layer, &kNoText}, Best);
+    AddElementSnapCandidates({i, e->ElementType, &e->Geometry, &e->BlockName.str(), &e->Layer.str(), &kNoText}, Best);
   };
   auto text = [&](std::int32_t i) {
     GeomTextT* t = Texts.at(i);

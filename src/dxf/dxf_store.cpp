@@ -1,4 +1,8 @@
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "dxf/dxf_form.h"
 
@@ -14,6 +18,96 @@ bool IsDegenerate(const TFormaDxf::GeomT& e) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names read, by number; 0 is the empty name. The texts never move, so
+// the map's keys may view them.
+struct NameTable {
+  std::deque<std::string> Texts{std::string()};
+  std::unordered_map<std::string_view, std::uint32_t> Numbers{{std::string_view(), 0}};
+};
+
+NameTable& Names() {
+  static NameTable table;
+  return table;
+}
+
+// The element records come from blocks of a thousand and go back to a list
+// of free ones, linked through the free records themselves: a record costs
+// its 80 bytes and no allocator's bookkeeping. The blocks are kept, as the
+// element store keeps its freed records.
+struct alignas(TFormaDxf::GeomT) RecordStorage {
+  unsigned char Bytes[sizeof(TFormaDxf::GeomT)];
+};
+static_assert(sizeof(RecordStorage) >= sizeof(void*));
+
+class RecordBlocks {
+public:
+  void* Take() noexcept {
+    if (!free_ && !Grow()) return nullptr;
+    void* record = free_;
+    free_ = *static_cast<void**>(free_);
+    return record;
+  }
+  void Give(void* record) noexcept {
+    *static_cast<void**>(record) = free_;
+    free_ = record;
+  }
+
+private:
+  static constexpr std::size_t kPerBlock = 1024;
+  bool Grow() noexcept {
+    try {
+      blocks_.emplace_back(new RecordStorage[kPerBlock]);
+    } catch (...) {
+      return false;
+    }
+    for (std::size_t i = kPerBlock; i-- > 0;) Give(&blocks_.back()[i]);
+    return true;
+  }
+  std::vector<std::unique_ptr<RecordStorage[]>> blocks_;
+  void* free_ = nullptr;
+};
+
+RecordBlocks& Records() {
+  static RecordBlocks* blocks = new RecordBlocks;  // outlives every store
+  return *blocks;
+}
+
+}  // namespace
+
+std::uint32_t DxfName::Intern(std::string_view name) {
+  if (name.empty()) return 0;
+  NameTable& t = Names();
+  if (const auto it = t.Numbers.find(name); it != t.Numbers.end()) return it->second;
+  const auto id = static_cast<std::uint32_t>(t.Texts.size());
+  t.Texts.emplace_back(name);
+  t.Numbers.emplace(t.Texts.back(), id);
+  return id;
+}
+
+const std::string& DxfName::Text(std::uint32_t id) { return Names().Texts[id]; }
+
+void* TFormaDxf::GeomT::operator new(std::size_t size) {
+  if (size != sizeof(GeomT)) return ::operator new(size);
+  if (void* record = Records().Take()) return record;
+  throw std::bad_alloc();
+}
+
+void* TFormaDxf::GeomT::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (size != sizeof(GeomT)) return ::operator new(size, std::nothrow);
+  return Records().Take();
+}
+
+void TFormaDxf::GeomT::operator delete(void* record, std::size_t size) noexcept {
+  if (!record) return;
+  if (size != sizeof(GeomT)) {
+    ::operator delete(record);
+    return;
+  }
+  Records().Give(record);
+}
 
 bool TFormaDxf::AppendDxfElement() {
   if (ElementCount >= MaxElements) return false;

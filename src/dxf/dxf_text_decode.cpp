@@ -63,19 +63,19 @@ void ReplaceAll(std::string& s, std::string_view code, std::string_view by) {
 
 // Deletes every code from its first characters up to the first ";" after
 // them, as long as such a ";" follows. With lastAlone, a code that is the
-// text's last character goes alone when the text holds a ";" elsewhere.
+// text's last character goes alone.
 void DeleteToSemicolon(std::string& s, std::string_view code, bool lastAlone = false) {
   std::string& out = Spare(s.size());
-  bool semicolon = false;
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i++];
     out.push_back(c);
-    semicolon = semicolon || c == ';';
     if (!EndsWithCode(out, code)) continue;
     const std::size_t end = s.find(';', i);
     if (end == std::string::npos) {
-      if (lastAlone && i == s.size() && semicolon) out.resize(out.size() - code.size());
-      out.append(s, i);
+      std::string_view rest(s.data() + i, s.size() - i);
+      if (lastAlone && rest.empty()) out.resize(out.size() - code.size());
+      if (lastAlone && rest.ends_with(code)) rest.remove_suffix(code.size());
+      out.append(rest);
       break;
     }
     out.resize(out.size() - code.size());

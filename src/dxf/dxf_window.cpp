@@ -122,7 +122,8 @@ TFormaDxfWindow::TFormaDxfWindow(TFormaDxf& form, QWidget* parent) : FormWindow(
   column->addWidget(Status);
 
   // Controls whose commands come later are shown but cannot be used yet.
-  std::set<std::string> handled = {"SpeedButtonWindowPlus", "SpeedButtonWindowMinus"};
+  // "Выбрать область" opens its menu here, in the window.
+  std::set<std::string> handled = {"SpeedButtonWindowPlus", "SpeedButtonWindowMinus", "SpeedButtonEnabled"};
   for (const auto& [name, handler] : TFormaDxf::Handlers()) handled.insert(name);
   for (QAction* a : findChildren<QAction*>()) {
     const std::string name = a->objectName().toStdString();
@@ -231,19 +232,22 @@ void TFormaDxfWindow::buildMenus() {
                              {"GeomRotat", &f.GeomRotat}, {"GeomSpieg1", &f.GeomSpieg1}, {"GeomSpieg2", &f.GeomSpieg2},
                              {"PGeomCreate", &f.PGeomCreate}, {"ActionEnabledElement", &f.ActionEnabledElement},
                              {"ActionEnabledViewAll", &f.ActionEnabledViewAll},
-                             {"ActionEnabledMuster", &f.ActionEnabledMuster},
-                             {"ActionSearchMuster", &f.ActionSearchMuster}, {"ActionSearchParam", &f.ActionSearchParam},
-                             {"ActionSearchSymmetr", &f.ActionSearchSymmetr},
-                             {"ActionSearchPolyline", &f.ActionSearchPolyline},
-                             {"ActionSearchDiam", &f.ActionSearchDiam}, {"ActionSearchText", &f.ActionSearchText},
-                             {"ActionSearchBlock", &f.ActionSearchBlock}, {"ActionSearchGroup", &f.ActionSearchGroup},
-                             {"ActionSearchEdit", &f.ActionSearchEdit}})
+                             {"ActionEnabledMuster", &f.ActionEnabledMuster}})
     b.action(name, state);
   for (auto [name, state, shortcut] : {std::tuple{"NullCenter", &f.NullCenter, "Alt+C"},
                                        {"NullInput", &f.NullInput, "Alt+Q"},
                                        {"NullInput_X", &f.NullInput_X, "Alt+X"},
                                        {"NullInput_Y", &f.NullInput_Y, "Alt+Y"},
-                                       {"ActionSearchCenterElement", &f.ActionSearchCenterElement, "Alt+6"}})
+                                       {"ActionSearchMuster", &f.ActionSearchMuster, "Alt+1"},
+                                       {"ActionSearchParam", &f.ActionSearchParam, "Alt+3"},
+                                       {"ActionSearchSymmetr", &f.ActionSearchSymmetr, "Alt+4"},
+                                       {"ActionSearchDiam", &f.ActionSearchDiam, "Alt+5"},
+                                       {"ActionSearchCenterElement", &f.ActionSearchCenterElement, "Alt+6"},
+                                       {"ActionSearchPolyline", &f.ActionSearchPolyline, "Alt+7"},
+                                       {"ActionSearchText", &f.ActionSearchText, "Ctrl+1"},
+                                       {"ActionSearchBlock", &f.ActionSearchBlock, "Ctrl+2"},
+                                       {"ActionSearchGroup", &f.ActionSearchGroup, "Ctrl+3"},
+                                       {"ActionSearchEdit", &f.ActionSearchEdit, "Ctrl+4"}})
     b.action(name, state, "", shortcut);
   // The hide options, the area modes and the circle search are checks.
   for (auto [name, state, design] :
@@ -257,9 +261,9 @@ void TFormaDxfWindow::buildMenus() {
         {"ActionEnabledText", &f.ActionEnabledText, "Скрыть текст"},
         {"ActionEnabledFalse", &f.ActionEnabledFalse, "Скрыть область"},
         {"ActionEnabledTrue", &f.ActionEnabledTrue, "Оставить область"},
-        {"ActionEnabledView", &f.ActionEnabledView, "Показать область"},
-        {"ActionSearchCircle", &f.ActionSearchCircle, "Окружность"}})
+        {"ActionEnabledView", &f.ActionEnabledView, "Показать область"}})
     b.action(name, state, design, "", Check::Auto);
+  b.action("ActionSearchCircle", &f.ActionSearchCircle, "Окружность", "Alt+2", Check::Auto);
 
   PopupMenu = b.menu(this, "PopupMenu", nullptr);
   QMenu* messen = b.menu(PopupMenu, "PMessen", &f.PMessen);

@@ -12,6 +12,7 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/novalue.h"
+#include "core/settings_form.h"
 #include "core/text.h"
 #include "dxf/viewer_form.h"
 #include "ui/platform.h"
@@ -79,10 +80,24 @@ void TFormaViewer::SpeedButtonSaveClick() {
   if (FormaDaten->GetKeywordValue(EditBlockListCircle.Text, "") == NoValue) EditBlockListCircle.Text.clear();
   if (!geom.ContourToText(0, 3, NewContourText, EditBlockListCircle.Text, EditBlockName.Text)) return;
   if (EditAppr.Enabled && !EditAppr.Text.empty()) NewContourText.push_back(EditAppr.Text);
-  SavedGeometry.push_back("%" + std::to_string(n));
-  SavedGeometry.insert(SavedGeometry.end(), NewContourText.begin(), NewContourText.end());
-  SavedGeometry.emplace_back();
+  std::vector<std::string> block{"%" + std::to_string(n)};
+  block.insert(block.end(), NewContourText.begin(), NewContourText.end());
+  block.emplace_back();
   NewContourText.clear();
+  // A text that does not compile (a coordinate beyond what the contour
+  // language writes, say) is no saved contour: the contour under
+  // construction and the option panel stay, so that the operator can move
+  // the drawing nearer the origin and save again.
+  std::string failed;
+  const CompileStatus alone = geom.CompileContours(block, failed);
+  if (alone != CompileStatus::Done || !failed.empty()) {
+    geom.CompileContours(SavedGeometry, error);
+    if (alone == CompileStatus::Done)
+      ui::showMessage(FormaSettings->Messages.CaptureNotCompiled + "\n" + failed);
+    Repaint();
+    return;
+  }
+  SavedGeometry.insert(SavedGeometry.end(), block.begin(), block.end());
   EditAppr.Text.clear();
   EditBlockName.Text.clear();
   EditBlockListCircle.Text.clear();

@@ -513,7 +513,7 @@ void ScenePainter::DrawDxfGeometry() {
     if (!t) continue;
     dxf->CurrentText = t;
     if (!dxf->IsDxfTextVisible()) continue;
-    painter_.DrawRotatedText(t->Text, t->X, t->Y, t->Rotation, t->Height, t->WidthFactor, t->HorizontalAlign);
+    painter_.DrawRotatedText(t->Text, t->X, t->Y, t->Rotation, t->Height, t->Attachment, t->HorizontalAlign);
   }
 }
 

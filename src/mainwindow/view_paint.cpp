@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+
+#include "dxf/dxf_paint.h"
 #include <QTransform>
 #include <algorithm>
 #include <array>
@@ -17,6 +19,8 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// Texts taller than this many pixels are not drawn, as in the DXF window.
+constexpr int kTallestText = 16384;
 using ui::paint::PixelInRange;
 using ui::paint::RoundPixel;
 
@@ -280,30 +284,23 @@ void ViewPainter::DrawToolSymbol(double X, double Y, double Z, double Feed, int 
 }
 
 void ViewPainter::DrawRotatedText(const std::string& Text, double X, double Y, double Rotation, double Height,
-                                  double WidthFactor, int Alignment) {
+                                  std::int32_t Attachment, std::int32_t HorizontalAlign) {
   if (Text.empty()) return;
   const double height = Height * form_.ViewScale;
   if (!PixelInRange(height)) return;
   const int h = RoundPixel(height);
-  if (h < 2) return;
-  double ax = 0, ay = 0;
-  map_(X, Y, 0, ax, ay);
-  double shift = 0;
-  if (Alignment == 0 || (Alignment >= 7 && Alignment <= 9)) shift = 1;
-  if (Alignment >= 4 && Alignment <= 6) shift = 0.5;
-  ax -= std::sin(Rotation) * h * shift;
-  ay -= std::cos(Rotation) * h * shift;
-  if (!PixelInRange(ax) || !PixelInRange(ay)) return;
-  const QPoint anchor(RoundPixel(ax), RoundPixel(ay));
-  if (!OnBitmap(anchor)) return;
-  QFont font = layer_.Painter().font();
-  font.setPixelSize(h);
-  if (WidthFactor > 0 && WidthFactor != 1) font.setStretch(std::clamp(RoundPixel(WidthFactor * 100), 1, 4000));
-  // Tenths of a degree, counter-clockwise on the screen.
-  QTransform turn;
-  turn.translate(anchor.x(), anchor.y());
-  turn.rotate(-std::nearbyint(Rotation * 180 / kPi * 10) / 10);
+  if (h < 2 || h > kTallestText) return;
+  double sx = 0, sy = 0;
+  map_(X, Y, 0, sx, sy);
+  if (!layer_.Painter().isActive()) return;
+  // Laid out as the DXF window lays it out, so that the two agree.
+  const QFont font = DxfTextFont(layer_.Painter().font(), h);
+  const QFontMetrics metrics(font);
   const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-  // The anchor is the text's top-left corner.
-  layer_.RotatedText(turn, font, QPoint(0, QFontMetrics(font).ascent()), text);
+  const double H = metrics.height(), W = metrics.horizontalAdvance(text);
+  const double reach = H + W;
+  if (!PixelInRange(sx) || !PixelInRange(sy) || layer_.OffPicture(sx - reach, sy - reach, sx + reach, sy + reach))
+    return;
+  const QTransform turn = DxfTextTransform(sx, sy, W, H, form_.ViewScale, Attachment, HorizontalAlign, Rotation);
+  layer_.RotatedText(turn, font, QPoint(0, metrics.ascent()), text);
 }

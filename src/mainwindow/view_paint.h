@@ -40,10 +40,10 @@ public:
   void DrawSquare(double X, double Y, double Z, double h);
   void DrawSquareWithTicks(double X, double Y, double Z, double h);
   void DrawToolSymbol(double X, double Y, double Z, double Feed, int Compensation);
-  // Text is UTF-8. Alignment 0 and 7..9 hang the text below the anchor's
-  // line by its height, 4..6 by half of it, 1..3 put its top at the anchor.
+  // A DXF text (UTF-8), laid out as the DXF window lays it out: by its
+  // MTEXT attachment (negative) or TEXT alignment, never stretched.
   void DrawRotatedText(const std::string& Text, double X, double Y, double Rotation, double Height,
-                       double WidthFactor, int Alignment);
+                       std::int32_t Attachment, std::int32_t HorizontalAlign);
 
 private:
   // The rounded pixel of a world point; false when the point is no place on

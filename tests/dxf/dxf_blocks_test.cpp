@@ -105,7 +105,7 @@ TEST(DxfBlocks, AMirroredEllipseArcRunsTheOtherWay) {
   }
 }
 
-TEST(DxfBlocks, ReferencesResolveInReadingOrder) {
+TEST(DxfBlocks, ReferencesResolve) {
   struct Case {
     const char* name;
     std::string drawing;
@@ -114,10 +114,9 @@ TEST(DxfBlocks, ReferencesResolveInReadingOrder) {
       {"nested", Drawing({}, Block("INNER", 0, 0, Line("0", 0, 0, 1, 0)) + Block("OUTER", 0, 0, Insert("INNER", 10, 0)),
                          Insert("OUTER", 100, 0) + Insert("INNER", 0, 5)),
        "line 110 0 111 0 0 layer 0\nline 0 5 1 5 0 layer 0\n"},
-      // Its copies into itself end with the entries present when its pass
-      // began.
+      // Its copy into itself is refused: one copy.
       {"self", Drawing({}, Block("SELF", 0, 0, Line("0", 0, 0, 1, 0) + Insert("SELF", 1, 0)), Insert("SELF", 100, 0)),
-       "line 100 0 101 0 0 layer 0\nline 101 0 102 0 0 layer 0\n"},
+       "line 100 0 101 0 0 layer 0\n"},
       {"defined twice", Drawing({}, Block("B", 1, 0, Line("0", 1, 0, 2, 0)) + Block("b", 5, 5, Line("0", 7, 7, 8, 8)),
                                 Insert("B", 0, 0)),
        "line 0 0 1 0 0 layer 0\nline 6 7 7 8 0 layer 0\n"},
@@ -158,15 +157,17 @@ TEST(DxfBlocks, CopiesBeyondTheLargestCoordinateAreLeftOutAndCountedAtTheirRefer
 }
 
 TEST(DxfBlocks, AFullStoreEndsTheExpansionAndKeepsTheDefinitions) {
-  // Each of the block's references to itself doubles its contents.
-  Pairs contents = Line("0", 0, 0, 1, 0);
-  for (int i = 0; i < 20; ++i) contents = contents + Insert("S", 0, 1);
+  // Each level places the one below twice: 2^20 copies of one line.
+  Pairs blocks = Block("S0", 0, 0, Line("0", 0, 0, 1, 0));
+  for (int i = 1; i <= 20; ++i)
+    blocks = blocks + Block("S" + std::to_string(i), 0, 0,
+                            Insert("S" + std::to_string(i - 1), 0, 0) + Insert("S" + std::to_string(i - 1), 0, 1));
   TFormaDxf dxf;
-  ASSERT_TRUE(dxf.ReadDxfBytes(Drawing({}, Block("S", 0, 0, contents), Insert("S", 0, 0))));
+  ASSERT_TRUE(dxf.ReadDxfBytes(Drawing({}, blocks, Insert("S20", 0, 0))));
   EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements);
   EXPECT_GT(dxf.ReadReport.StoreFullLine, 0);
-  EXPECT_EQ(dxf.Elements.at(1)->BlockName, "S");
-  EXPECT_EQ(dxf.Elements.at(TFormaDxf::MaxElements)->BlockName, "S");
+  EXPECT_EQ(dxf.Elements.at(1)->BlockName, "S0");
+  EXPECT_EQ(dxf.Elements.at(TFormaDxf::MaxElements)->BlockName, "");
 }
 
 TEST(DxfBlocks, ADrawingAsACadProgramWritesIt) {

@@ -171,9 +171,10 @@ TEST(DxfEntities, LinesPointsCirclesArcsEllipsesAndSolids) {
       // The extrusion belongs to its entity: the next circle stands as read.
       {"extrusion of one entity only", mirroredArc + circle("10", {}),
        {"arc -4 0 -2 3.1416 1.5708 layer 0", "arc 10 5 2 0 0 layer 0"}},
+      // Seen from below whether or not the file writes subclass markers.
       {"arc without markers",
        {"0", "ARC", "8", "0", "10", "1", "20", "2", "40", "3", "50", "90", "51", "180", "230", "-1"},
-       {"arc 1 2 3 1.5708 3.1416 layer 0"}},
+       {"arc -1 2 -3 1.5708 0 layer 0"}},
       // An arc that makes no circle gives its angles to no other element.
       {"arc of radius 0 after a circle", circle("10", {}) + Pairs{"0", "ARC", "8", "0", "10", "1", "20", "2", "40",
                                                                   "0", "50", "90", "51", "180"},
@@ -194,12 +195,19 @@ TEST(DxfEntities, LinesPointsCirclesArcsEllipsesAndSolids) {
        {}, 1},
       {"solid triangle", solid({"10", "0", "20", "0", "11", "0", "21", "5", "12", "8", "22", "5", "13", "8", "23", "5"}),
        {"line 0 0 0 5 0 layer 0", "line 0 5 8 5 0 layer 0", "line 8 5 0 0 0 layer 0"}},
-      {"solid rectangle", solid({"10", "0", "20", "0", "11", "0", "21", "5", "12", "8", "22", "5", "13", "8", "23", "0"}),
+      // The corners run 1, 2, 4, 3 round a solid: a rectangle's third corner
+      // lies beside its first.
+      {"solid rectangle", solid({"10", "0", "20", "0", "11", "0", "21", "5", "12", "8", "22", "0", "13", "8", "23", "5"}),
        {"line 0 0 0 5 0 layer 0", "line 0 5 8 5 0 layer 0", "line 8 5 8 0 0 layer 0", "line 8 0 0 0 0 layer 0"}},
-      {"solid with three corners", solid({"10", "0", "20", "0", "11", "0", "21", "5", "12", "8", "22", "5"}), {}},
+      {"solid corners crossing", solid({"10", "0", "20", "0", "11", "0", "21", "5", "12", "8", "22", "5", "13", "8",
+                                        "23", "0"}),
+       {"line 0 0 0 5 0 layer 0", "line 0 5 8 0 0 layer 0", "line 8 0 8 5 0 layer 0", "line 8 5 0 0 0 layer 0"}},
+      {"solid with three corners", solid({"10", "0", "20", "0", "11", "0", "21", "5", "12", "8", "22", "5"}),
+       {"line 0 0 0 5 0 layer 0", "line 0 5 8 5 0 layer 0", "line 8 5 0 0 0 layer 0"}},
+      {"solid with two corners", solid({"10", "0", "20", "0", "11", "0", "21", "5"}), {}},
       {"solid without marker", {"0", "SOLID", "8", "0", "10", "0", "20", "0", "11", "0", "21", "5", "12", "8", "22",
-                                "5", "13", "8", "23", "0"},
-       {}},
+                                "0", "13", "8", "23", "5"},
+       {"line 0 0 0 5 0 layer 0", "line 0 5 8 5 0 layer 0", "line 8 5 8 0 0 layer 0", "line 8 0 0 0 0 layer 0"}},
   });
 }
 
@@ -279,17 +287,17 @@ TEST(DxfEntities, TextsAndTheirValues) {
 TEST(DxfEntities, MultilineTextsSplitAtParagraphs) {
   Check({
       {"downwards", MText("A\\PB \\P C", {"71", "1"}),
-       {"text 'A' 0 0 h 2 r 0 w 1 attach -1", "text 'B' 0 -3.6 h 2 r 0 w 0 attach -1",
-        "text 'C' 0 -7.2 h 2 r 0 w 0 attach -1"}},
+       {"text 'A' 0 0 h 2 r 0 w 1 attach -1", "text 'B' 0 -3.6 h 2 r 0 w 1 attach -1",
+        "text 'C' 0 -7.2 h 2 r 0 w 1 attach -1"}},
       {"upwards from the bottom", MText("A\\PB\\PC", {"71", "7", "41", "30"}),
-       {"text 'A' 0 0 h 2 r 0 w 30 attach -7", "text 'B' 0 3.6 h 2 r 0 w 30 attach -7",
-        "text 'C' 0 7.2 h 2 r 0 w 30 attach -7"}},
+       {"text 'A' 0 0 h 2 r 0 w 1 attach -7", "text 'B' 0 3.6 h 2 r 0 w 1 attach -7",
+        "text 'C' 0 7.2 h 2 r 0 w 1 attach -7"}},
       {"turned", MText("A\\PB", {"71", "9", "50", "90"}),
-       {"text 'A' 0 0 h 2 r 1.5708 w 1 attach -9", "text 'B' -3.6 0 h 2 r 1.5708 w 0 attach -9"}},
+       {"text 'A' 0 0 h 2 r 1.5708 w 1 attach -9", "text 'B' -3.6 0 h 2 r 1.5708 w 1 attach -9"}},
       {"nothing after the break", MText("A\\P ", {"71", "1"}), {"text 'A' 0 0 h 2 r 0 w 1 attach -1"}},
       {"empty line between", MText("A\\P\\PB", {"71", "1"}),
-       {"text 'A' 0 0 h 2 r 0 w 1 attach -1", "text '' 0 -3.6 h 2 r 0 w 0 attach -1",
-        "text 'B' 0 -7.2 h 2 r 0 w 0 attach -1"}},
+       {"text 'A' 0 0 h 2 r 0 w 1 attach -1", "text '' 0 -3.6 h 2 r 0 w 1 attach -1",
+        "text 'B' 0 -7.2 h 2 r 0 w 1 attach -1"}},
       // "\p" formats a paragraph; it breaks none.
       {"paragraph format", MText("\\pxqc;Centred", {"71", "1"}), {"text '\\pxqc;Centred' 0 0 h 2 r 0 w 1 attach -1"}},
       {"line beyond the bound", MText("A\\PB", {"71", "1", "40", "9e14"}),
@@ -300,8 +308,12 @@ TEST(DxfEntities, MultilineTextsSplitAtParagraphs) {
 TEST(DxfEntities, ATextMakesAtMostTenThousandFurtherLines) {
   std::string many = "X";
   for (int i = 0; i < 10005; ++i) many += "\\P" + std::to_string(i);
+  // In parts of 250 characters, as CAD programs write long texts.
+  Pairs parts = {"71", "1"};
+  std::size_t at = 0;
+  for (; many.size() - at > 250; at += 250) parts = parts + Pairs{"3", many.substr(at, 250)};
   TFormaDxf dxf;
-  ASSERT_TRUE(dxf.ReadDxfBytes(Entities(MText(many, {"71", "1"}))));
+  ASSERT_TRUE(dxf.ReadDxfBytes(Entities(MText(many.substr(at), parts))));
   ASSERT_EQ(dxf.TextCount, 10001);
   EXPECT_EQ(dxf.Texts.at(2)->Text, "0");
   EXPECT_EQ(dxf.Texts.at(10000)->Text, "9998");

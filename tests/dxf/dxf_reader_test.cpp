@@ -268,7 +268,7 @@ TEST(DxfRead, BadInputIsReadAsFarAsItIsSound) {
        {"line 0 0 1 0 0"}, 1, 16},
       {"three-cornered solid", Entities({"0", "SOLID", "100", "AcDbTrace", "10", "0", "20", "0", "11", "1", "21",
                                          "0", "12", "1", "22", "1"}),
-       {}, 0, 0},
+       {"line 0 0 1 0 0", "line 1 0 1 1 0", "line 1 1 0 0 0"}, 0, 0},
       {"dimension without block name",
        Entities(Pairs{"0", "DIMENSION", "100", "AcDbDimension", "10", "0", "20", "0"} + line("1")),
        {"line 0 0 1 1 0"}, 0, 0},
@@ -415,7 +415,6 @@ TEST(DxfScan, BlocksAndTheirReferences) {
                     ">*D1 dimension at 0 0 scale 1 0 0 turn 0 ref 0 0 viewports 1",
                     ">*T2 at 0 0 scale 1 1 1 turn 0 ref -1 -2 viewports 1"}));
   EXPECT_EQ(Joined(Store(s.dxf)), Joined({"line 0 0 1 1 0"}));
-  EXPECT_EQ(s.dxf.Elements.at(1)->Viewport, 1);
 }
 
 // What the CAD programs write, read whole.
@@ -445,7 +444,11 @@ TEST(DxfFixtures, DrawingsAsWritten) {
   } cases[] = {
       {"entities_r12.dxf",
        common +
-           std::vector<std::string>{"arc 4 0 2 0 1.5708 layer 0",
+           std::vector<std::string>{// Seen from below, without subclass markers too.
+                                    "arc -4 0 -2 3.1416 1.5708 layer 0",
+                                    // The solid's corners 1, 2, 4, 3 round it, in R12 too.
+                                    "line 0 0 0 5 0 layer 0", "line 0 5 8 0 0 layer 0", "line 8 0 8 5 0 layer 0",
+                                    "line 8 5 0 0 0 layer 0",
                                     // The block PIN's circle where its reference, turned by 45°, puts it.
                                     "arc 40 40 0.5 0.7854 0.7854 layer 0"} +
            texts +
@@ -461,20 +464,21 @@ TEST(DxfFixtures, DrawingsAsWritten) {
                     "line 0 0 0 5 0 layer 0",
                     "line 0 5 8 5 0 layer 0",
                     "line 8 5 0 0 0 layer 0",
+                    // Corners 1, 2, 4, 3 round: (8, 5) then (8, 0) cross.
                     "line 0 0 0 5 0 layer 0",
-                    "line 0 5 8 5 0 layer 0",
-                    "line 8 5 8 0 0 layer 0",
-                    "line 8 0 0 0 0 layer 0",
+                    "line 0 5 8 0 0 layer 0",
+                    "line 8 0 8 5 0 layer 0",
+                    "line 8 5 0 0 0 layer 0",
                     "line 0 0 5 5 0 layer 0",
                     "line 5 5 10 0 0 layer 0",
                 } +
            texts +
            std::vector<std::string>{
                "text 'A' 0 0 h 2 r 0 w 1 attach -1 layer 0",
-               "text 'B' 0 -3.6 h 2 r 0 w 0 attach -1 layer 0",
-               "text 'C' 0 -7.2 h 2 r 0 w 0 attach -1 layer 0",
+               "text 'B' 0 -3.6 h 2 r 0 w 1 attach -1 layer 0",
+               "text 'C' 0 -7.2 h 2 r 0 w 1 attach -1 layer 0",
                "text 'D' 50 0 h 2 r 0 w 1 attach -7 layer 0",
-               "text 'E' 50 3.6 h 2 r 0 w 0 attach -7 layer 0",
+               "text 'E' 50 3.6 h 2 r 0 w 1 attach -7 layer 0",
                "text 'Up' 60 0 h 1 r 1.5708 w 1 attach -1 layer 0",
                "text 'Default' 70 0 h 1 r 0 w 1 layer 0",
            },
@@ -506,7 +510,11 @@ TEST(DxfFixtures, DrawingsAsWritten) {
     ASSERT_TRUE(p.dxf.ReadDxfFile(Fixture(c.file))) << c.file;
     EXPECT_EQ(Joined(Store(p.dxf)), Joined(c.store)) << c.file;
     EXPECT_EQ(p.dxf.CodePage, c.codePage) << c.file;
-    EXPECT_TRUE(p.Messages().empty()) << c.file;
+    // BOLT placed by -2 and 3 is copied with one scale, and the load says so.
+    const std::vector<std::string> told =
+        std::string(c.file) == "blocks_r2000.dxf" ? std::vector<std::string>{p.settings.Messages.DxfUnequalScale + " 1"}
+                                                   : std::vector<std::string>{};
+    EXPECT_EQ(p.Messages(), told) << c.file;
   }
 }
 
@@ -532,3 +540,35 @@ TEST(DxfFixtures, TheReadListsTheHoles) {
 }
 
 }  // namespace dxf_reader_test
+
+namespace dxf_reader_open_test {
+
+// A drawing far from the origin opens fitted: its box fills the window, and
+// the main window is asked to fit too.
+TEST(DxfOpen, ADrawingFarFromTheOriginOpensFillingTheWindow) {
+  dxf_reader_test::Program p;
+  p.dxf.BitmapWidth = p.dxf.ClientWidth = 800;
+  p.dxf.BitmapHeight = p.dxf.PanelLeft.Height = 600;
+  // A search result shown before the open is ended by its cancel step.
+  p.dxf.ResultShown = 1;
+  p.dxf.PanelScrollSelect.Visible = true;
+  ASSERT_TRUE(p.dxf.OpenDxfFile(dxftest::Fixture("part_far_r2000.dxf")));
+  EXPECT_EQ(p.dxf.ResultShown, 0);
+  EXPECT_FALSE(p.dxf.PanelScrollSelect.Visible);
+  const auto& box = p.dxf.Extents;
+  EXPECT_GT(box.MinX, 4900);
+  EXPECT_GT(box.MinY, 2900);
+  double left = 0, top = 0, right = 0, bottom = 0;
+  p.dxf.DxfToScreen(box.MinX, box.MaxY, left, top);
+  p.dxf.DxfToScreen(box.MaxX, box.MaxY, right, bottom);
+  p.dxf.DxfToScreen(box.MaxX, box.MinY, right, bottom);
+  EXPECT_GE(left, 0);
+  EXPECT_GE(top, 0);
+  EXPECT_LE(right, 800);
+  EXPECT_LE(bottom, 600);
+  // Three quarters of the tighter side.
+  EXPECT_TRUE(right - left >= 0.74 * 800 || bottom - top >= 0.74 * 600) << right - left << " x " << bottom - top;
+  EXPECT_EQ(p.dxf.FitPending, 1);
+}
+
+}  // namespace dxf_reader_open_test

@@ -14,7 +14,6 @@ TEST(DxfStore, NewRecordsHoldTheirFirstValues) {
   const TFormaDxf::GeomT& e = *dxf.CurrentElement;
   EXPECT_EQ(dxf.ElementCount, 1);
   EXPECT_EQ(dxf.Elements.at(1), &e);
-  EXPECT_EQ(e.Viewport, -1);
   EXPECT_EQ(e.ParentEnabled, 1);
   EXPECT_EQ(e.Enabled, 1);
   EXPECT_EQ(e.Mark, 0);

@@ -19,9 +19,9 @@ inline std::string Describe(const TFormaDxf::GeomT& e) {
   std::string s = e.ElementType == 1 ? "line" : e.ElementType == 2 ? "arc" : "type " + Num(e.ElementType);
   for (double v : e.Geometry) s += " " + Num(v);
   if (e.EllipseRatio != 0 || e.EllipseAngle != 0) s += " ellipse " + Num(e.EllipseRatio) + " " + Num(e.EllipseAngle);
-  if (!e.Layer.empty()) s += " layer " + e.Layer;
+  if (!e.Layer.empty()) s += " layer " + e.Layer.str();
   if (e.LineType != 0) s += " class " + std::to_string(e.LineType);
-  if (!e.BlockName.empty()) s += " block " + e.BlockName;
+  if (!e.BlockName.empty()) s += " block " + e.BlockName.str();
   if (e.Additional != 0) s += " additional";
   return s;
 }

@@ -137,9 +137,31 @@ def cyrillic():
         save(doc, name)
 
 
+def part_far_r2000():
+    """A part far from the origin as a CAD program draws it: an outline, a
+    hole, an ellipse, texts of several alignments, a turned text, MTEXT with
+    a box width and a linear dimension whose arrows are blocks defined after
+    the dimension's own block."""
+    doc = ezdxf.new("R2000", setup=True)
+    msp = doc.modelspace()
+    ox, oy = 5000, 3000
+    msp.add_lwpolyline([(ox, oy), (ox + 100, oy), (ox + 100, oy + 60), (ox, oy + 60)], close=True)
+    msp.add_circle((ox + 30, oy + 30), 10)
+    msp.add_ellipse((ox + 70, oy + 30), major_axis=(15, 5), ratio=0.4)
+    msp.add_text("PART 12", dxfattribs={"height": 5, "insert": (ox + 5, oy + 65)})
+    msp.add_text("Turned", dxfattribs={"height": 3, "rotation": 30, "insert": (ox + 60, oy + 5)})
+    msp.add_mtext("Material: steel\\Pthick 10", dxfattribs={"char_height": 4, "insert": (ox + 5, oy - 5),
+                                                            "width": 80, "attachment_point": 1})
+    msp.add_mtext("Centre", dxfattribs={"char_height": 3, "insert": (ox + 50, oy + 45), "width": 40,
+                                        "attachment_point": 5})
+    dim = msp.add_linear_dim(base=(ox + 50, oy - 20), p1=(ox, oy), p2=(ox + 100, oy), dimstyle="EZDXF",
+                             override={"dimtxt": 3.5})
+    dim.render()
+    save(doc, "part_far_r2000.dxf")
+
+
 if __name__ == "__main__":
-    entities_r12()
-    entities_r2000()
-    blocks_r2000()
-    blocks_layers_r2000()
-    cyrillic()
+    # Named drawings only, or all of them.
+    for name in sys.argv[1:] or ["entities_r12", "entities_r2000", "blocks_r2000", "blocks_layers_r2000",
+                                 "cyrillic", "part_far_r2000"]:
+        globals()[name]()
