@@ -217,3 +217,33 @@ TEST(CaptureSaving, ASavedTextThatDoesNotCompileIsReportedAndTheWindowGoesOn) {
 }
 
 }  // namespace viewer_save_test
+
+namespace viewer_save_far_test {
+
+// A contour beyond what the contour language writes (a drawing at
+// x = 1,200,000): nothing is stored, the contour under construction and the
+// option panel stay, and the compiler's message with the line is shown.
+TEST(CaptureSaving, AContourWhoseTextDoesNotCompileIsNotSaved) {
+  viewer_save_test::SaveWorld w;
+  w.Triangle(1'200'000);
+  w.viewer.EditBlockName.Text = "far";
+  w.viewer.SpeedButtonSaveClick();
+  EXPECT_TRUE(w.viewer.SavedGeometry.empty());
+  EXPECT_EQ(w.viewer.ContourElementCount, 2);
+  EXPECT_EQ(w.viewer.EditBlockName.Text, "far");
+  EXPECT_EQ(w.Store(), "");
+  ASSERT_EQ(w.world.Platform.AskedLog.size(), 1u);
+  const std::string& told = w.world.Platform.AskedLog[0].text;
+  EXPECT_EQ(told.rfind(w.settings.Messages.CaptureNotCompiled + "\n1   :   ( x1200000", 0), 0u) << told;
+}
+
+TEST(CaptureSaving, TheSameContourNearerTheOriginSaves) {
+  viewer_save_test::SaveWorld w;
+  w.Triangle(999'000);
+  w.viewer.SpeedButtonSaveClick();
+  EXPECT_EQ(viewer_save_test::Show(w.viewer.SavedGeometry), "[%1][()][g40][x999000 y0][x999010][y5][]");
+  EXPECT_EQ(w.viewer.ContourElementCount, 0);
+  EXPECT_TRUE(w.world.Platform.AskedLog.empty());
+}
+
+}  // namespace viewer_save_far_test
