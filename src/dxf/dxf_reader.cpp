@@ -702,7 +702,7 @@ void TFormaDxf::ReleaseFileBytes(const char* upTo) {
 bool TFormaDxf::FileBytesAreUtf8() {
   const std::string_view bytes = FileBytes();
   constexpr std::size_t kPart = std::size_t{4} << 20;
-  const std::size_t released = mapReleased_;
+  std::size_t dropped = mapReleased_;
   bool valid = true;
   for (std::size_t at = 0; valid && at < bytes.size();) {
     std::size_t end = std::min(bytes.size(), at + kPart);
@@ -712,10 +712,11 @@ bool TFormaDxf::FileBytesAreUtf8() {
     valid = text::IsValidUtf8(bytes.substr(at, end - at));
     at = end;
     // What was read for this look is handed back again.
-    if (mapBase_ && at > released + (std::size_t{2} << 20)) {
+    if (mapBase_ && at > dropped + (std::size_t{2} << 20)) {
       const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-      const std::size_t from = (released + page - 1) / page * page, to = (at - (std::size_t{1} << 20)) / page * page;
+      const std::size_t from = (dropped + page - 1) / page * page, to = (at - (std::size_t{1} << 20)) / page * page;
       if (to > from) ::madvise(static_cast<char*>(mapBase_) + from, to - from, MADV_DONTNEED);
+      dropped = std::max(dropped, to);
     }
   }
   return valid;

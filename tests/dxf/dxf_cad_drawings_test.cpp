@@ -108,8 +108,11 @@ TEST(DxfCadDrawings, ABlockThatInsertsItselfIsNamedAndCopiedOnce) {
 TEST(DxfCadDrawings, TenThousandLevelsOuterFirst) {
   constexpr int levels = 10000;
   Pairs blocks;
-  for (int i = levels - 1; i >= 1; --i) blocks = blocks + Block("B" + std::to_string(i), Insert("B" + std::to_string(i - 1), 1, 0));
-  blocks = blocks + Block("B0", Line("0", 0, 0, 1, 0));
+  for (int i = levels - 1; i >= 0; --i) {
+    const Pairs block = i > 0 ? Block("B" + std::to_string(i), Insert("B" + std::to_string(i - 1), 1, 0))
+                              : Block("B0", Line("0", 0, 0, 1, 0));
+    blocks.insert(blocks.end(), block.begin(), block.end());
+  }
   TFormaDxf dxf;
   ASSERT_TRUE(dxf.ReadDxfBytes(Drawing({}, blocks, Insert("B" + std::to_string(levels - 1), 0, 0))));
   EXPECT_EQ(Joined(Store(dxf)), "line 9999 0 10000 0 0 layer 0\n");
