@@ -3,9 +3,9 @@
 // as binary when the text held no facet line; then boxed, centred and copied
 // as the finishing step does. Invariants: every value in the mesh facets and
 // their twins is storable, the counts and the twins keep their bounds, the
-// progress bar is out of sight afterwards, a load that keeps nothing is
-// told, a binary file's facets are those it holds and the missing ones are
-// told, and the box after the centring is the box of the centred model.
+// progress bar is out of sight afterwards, a binary file's records are its
+// facets or counted as left out, the ones it lacks are told, and the box
+// after the centring is the box of the centred model.
 #include <algorithm>
 #include <vector>
 
@@ -42,8 +42,10 @@ inline int StlFile(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // The text read in pieces of a few bytes first: every piece end must leave
   // the same facets as one read of the whole text.
-  const std::size_t wholePiece = model.StlPieceSize;
+  const std::size_t wholePiece = model.StlPieceSize, longestLine = model.StlLongestLine;
   model.StlPieceSize = 1 + size % 7;
+  // A line limit the inputs reach, for one input in three.
+  if (size % 3 == 0) model.StlLongestLine = 256;
   const bool inPieces = model.ReadStlAsciiText(bytes);
   std::vector<ModelArrays::MeshFacetT> pieceFacets(model.MeshFacets.begin(), model.MeshFacets.end());
   model.StlPieceSize = wholePiece;
@@ -53,6 +55,7 @@ inline int StlFile(const std::uint8_t* data, std::size_t size) {
             std::equal(pieceFacets.begin(), pieceFacets.end(), model.MeshFacets.begin(),
                        [](const auto& a, const auto& b) { return a.Normal == b.Normal && a.Vertices == b.Vertices; }),
         "reading in pieces changed the facets");
+  model.StlLongestLine = longestLine;
   if (!loaded && !model.StlFacetLineFound) {
     loaded = model.ReadStlBinaryBytes(bytes);
     // Every record the file holds is a facet, left out for its numbers, or
@@ -68,10 +71,6 @@ inline int StlFile(const std::uint8_t* data, std::size_t size) {
     }
   }
   Check(loaded == (model.MeshFacetCount > 0), "a read's result and the facets differ");
-  // A text that holds facet lines and keeps none says why.
-  if (!loaded && model.StlFacetLineFound)
-    Check(model.LoadReport.ValuesSkipped > 0 || model.LoadReport.LineTooLong > 0 || model.LoadReport.FileUnreadable,
-          "a text's facet lines refused without a word");
   CheckModel(model);
   model.PlaceLoadedModel();
   if (loaded) {

@@ -152,7 +152,8 @@ class PieceLines {
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ > longest_) {
+    // The unfinished line may end with a CR whose LF is still to come.
+    if (end_ > longest_ + 1) {
       tooLong_ = true;
       return false;
     }

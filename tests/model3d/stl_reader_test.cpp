@@ -360,21 +360,25 @@ TEST(StlReader, HidingTheBarStopsTheReadAtItsNextCheck) {
 TEST(StlReader, ALineLongerThanTheLimitRefusesTheTextAtOnce) {
   const std::string one = AsciiFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0");
   {
-    // At the limit of 1,000 bytes a line of 1,000 is read, one of 1,001 not.
-    for (const std::size_t length : {std::size_t{1000}, std::size_t{1001}}) {
-      ModelForms f;
-      TFormaModel& m = f.model;
-      m.StlLongestLine = 1000;
-      m.StlPieceSize = 64;
-      const std::string text = "solid t\n" + one + std::string(length, 'x') + "\n" + one + "endsolid t\n";
-      const bool tooLong = length > 1000;
-      EXPECT_EQ(m.ReadStlAsciiText(text), !tooLong) << length;
-      EXPECT_EQ(m.MeshFacetCount, tooLong ? 0 : 2) << length;
-      EXPECT_EQ(m.LoadReport.LineTooLong, tooLong ? 9 : 0) << length;  // the line's number
-      EXPECT_TRUE(m.StlFacetLineFound) << length << ": the text is not read as binary";
-      EXPECT_FALSE(m.PanelProgress.Visible);
-      EXPECT_TRUE(m.StlText.empty());
-    }
+    // At the limit of 1,000 bytes a line of 1,000 is read, one of 1,001 not,
+    // whatever ends it and wherever a piece ends.
+    for (const std::size_t length : {std::size_t{1000}, std::size_t{1001}})
+      for (const char* end : {"\n", "\r\n", "\r"})
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20}) {
+          ModelForms f;
+          TFormaModel& m = f.model;
+          m.StlLongestLine = 1000;
+          m.StlPieceSize = piece;
+          const std::string text = "solid t\n" + one + std::string(length, 'x') + end + one + "endsolid t\n";
+          const bool tooLong = length > 1000;
+          const std::string name = std::to_string(length) + " " + std::to_string(piece) + (end[0] == '\n' ? " LF" : " CR");
+          EXPECT_EQ(m.ReadStlAsciiText(text), !tooLong) << name;
+          EXPECT_EQ(m.MeshFacetCount, tooLong ? 0 : 2) << name;
+          EXPECT_EQ(m.LoadReport.LineTooLong, tooLong ? 9 : 0) << name;  // the line's number
+          EXPECT_TRUE(m.StlFacetLineFound) << name << ": the text is not read as binary";
+          EXPECT_FALSE(m.PanelProgress.Visible);
+          EXPECT_TRUE(m.StlText.empty());
+        }
   }
   {
     // A binary file may hold no line end at all: one of the size of its
