@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (fuzz/) with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz/, and runs one of them:
+# Builds the fuzz targets (fuzz/) with clang, AddressSanitizer,
+# UndefinedBehaviorSanitizer (a float division by zero included) and the
+# standard library's assertions in build-fuzz/, and runs one of them:
 #   ./fuzz.sh TARGET SECONDS     run TARGET for SECONDS (default 60)
 #   ./fuzz.sh                    list the targets
 # The working corpus grows in build-fuzz/corpus/TARGET; it starts from seeds
@@ -27,14 +28,16 @@ ZARNO_PACKAGES+=(clang-16 libclang-rt-16-dev)
 zarno_install_missing
 
 build=build-fuzz
-if [ ! -f "$build/build.ninja" ]; then
-  flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer -g"
+flags="-fsanitize=address,undefined,float-divide-by-zero,fuzzer-no-link -fno-sanitize-recover=all"
+flags+=" -fno-omit-frame-pointer -g -D_GLIBCXX_ASSERTIONS"
+# A build folder made with other flags is set up again.
+if [ ! -f "$build/build.ninja" ] || ! grep -qxF "CMAKE_CXX_FLAGS:STRING=$flags" "$build/CMakeCache.txt"; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_CXX_FLAGS_RELEASE="-O1" \
     -DZARNO_BUILD_TESTS=OFF -DZARNO_BUILD_BENCH=OFF -DZARNO_BUILD_FUZZ=ON
 fi
-cmake --build "$build" --target "fuzz_$target"
+cmake --build "$build" -j "${ZARNO_FUZZ_JOBS:-3}" --target "fuzz_$target"
 
 # Seeds from the tests: the contour texts written in the compiler's tests
 # (string literals with a line break), the default files, a few lines.
@@ -103,6 +106,11 @@ case $target in
   dxf_file) dict=(-dict=fuzz/dxf.dict) ;;
   nc_program) dict=(-dict=fuzz/nc.dict) ;;
 esac
+# The program folders of the run's processes live in a folder of the run,
+# which goes with it however the processes end.
+ZARNO_FUZZ_FOLDER=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/zarno-fuzz-run-XXXXXX")
+export ZARNO_FUZZ_FOLDER
+trap 'rm -rf "$ZARNO_FUZZ_FOLDER"' EXIT
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
   "$build/corpus/$target" "$seeds" $kept

@@ -105,8 +105,10 @@ inline std::string Scratch(const char* name) {
   static const struct Folder {
     std::string path;
     Folder() {
-      std::string tmpl = "/dev/shm/zarno-fuzz-sketch-XXXXXX";
-      path = std::filesystem::is_directory("/dev/shm") && mkdtemp(tmpl.data()) ? tmpl + "/" : std::string();
+      const char* run = getenv("ZARNO_FUZZ_FOLDER");
+      const std::string base = run && std::filesystem::is_directory(run) ? run : "/dev/shm";
+      std::string tmpl = base + "/zarno-fuzz-sketch-XXXXXX";
+      path = std::filesystem::is_directory(base) && mkdtemp(tmpl.data()) ? tmpl + "/" : std::string();
     }
     ~Folder() {
       std::error_code ec;

@@ -3,9 +3,13 @@
 // end of the load every record holds storable numbers and well-formed lists
 // and links only to records of the right kind; afterwards every table and
 // the line list are empty, every value in the model arrays is storable, and
-// the progress bar is out of sight.
+// the progress bar is out of sight; then placed as the finishing step
+// places a model: every coordinate marked as not given keeps its mark, and
+// the box after the centring is the box of the centred model.
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checks.h"
 #include "core/forms.h"
@@ -132,6 +136,53 @@ inline void CheckTables(TFormaStep& s) {
   }
 }
 
+// Every point of the model arrays that the centring may move.
+inline std::vector<ModelArrays::PointT*> ModelPoints(TFormaModel& m) {
+  std::vector<ModelArrays::PointT*> points;
+  for (std::int32_t i = 1; i <= m.CircleEdgeCount; ++i) {
+    auto& e = m.CircleEdges[static_cast<std::size_t>(i)];
+    for (auto* p : {&e.Center, &e.Start, &e.End, &e.Middle}) points.push_back(p);
+  }
+  for (std::int32_t i = 1; i <= m.LineEdgeCount; ++i) {
+    auto& e = m.LineEdges[static_cast<std::size_t>(i)];
+    for (auto* p : {&e.Start, &e.End, &e.Middle}) points.push_back(p);
+  }
+  for (std::int32_t i = 1; i <= m.FaceTriangleCount; ++i)
+    for (auto& p : m.FaceTriangles[static_cast<std::size_t>(i)].Points) points.push_back(&p);
+  for (std::int32_t i = 1; i <= m.FaceCount; ++i) points.push_back(&m.Faces[static_cast<std::size_t>(i)].Origin);
+  for (std::int32_t i = 1; i <= m.MeshFacetCount; ++i)
+    for (auto& p : m.MeshFacets[static_cast<std::size_t>(i)].Vertices) points.push_back(&p);
+  return points;
+}
+
+// The load placed as the finishing step places it.
+inline void CheckPlacement(TFormaModel& model) {
+  auto marked = [](double v) { return std::fabs(v) == NoValue; };
+  std::vector<double> before;
+  for (const auto* p : ModelPoints(model)) before.insert(before.end(), {p->X, p->Y, p->Z});
+  for (std::int32_t i = 1; i <= model.LoopVertexCount; ++i) {
+    const auto& v = model.LoopVertices[static_cast<std::size_t>(i)];
+    before.insert(before.end(), {v.X, v.Y, v.Z});
+  }
+  if (!model.ComputeModelBox()) return;
+  model.CenterModel();
+  std::vector<double> after;
+  for (const auto* p : ModelPoints(model)) after.insert(after.end(), {p->X, p->Y, p->Z});
+  for (std::int32_t i = 1; i <= model.LoopVertexCount; ++i) {
+    const auto& v = model.LoopVertices[static_cast<std::size_t>(i)];
+    after.insert(after.end(), {v.X, v.Y, v.Z});
+  }
+  Check(after.size() == before.size(), "the centring changed the arrays");
+  for (std::size_t k = 0; k < before.size(); ++k)
+    Check(!marked(before[k]) || after[k] == before[k], "the centring moved a coordinate marked as not given");
+  const TFormaModel::ModelBoxT centred = model.ModelBox;
+  Check(model.ComputeModelBox(), "a centred model without a box");
+  const TFormaModel::ModelBoxT& box = model.ModelBox;
+  Check(box.MinX == centred.MinX && box.MaxX == centred.MaxX && box.MinY == centred.MinY &&
+            box.MaxY == centred.MaxY && box.MinZ == centred.MinZ && box.MaxZ == centred.MaxZ,
+        "the box after the centring is not that of the centred model");
+}
+
 // One input; -1 when the input is out of the target's range.
 inline int StepFile(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return -1;
@@ -152,6 +203,8 @@ inline int StepFile(const std::uint8_t* data, std::size_t size) {
   Check(step.TextLines.empty(), "the line list kept lines after the load");
   CheckModelArrays(model);
   Check(!model.PanelProgress.Visible, "the progress bar stayed in sight");
+  CheckPlacement(model);
+  CheckModelArrays(model);
   return 0;
 }
 

@@ -2,8 +2,10 @@
 // Any bytes read as the model window reads an STL file: as text first, and
 // as binary when the text held no facet line; then boxed, centred and copied
 // as the finishing step does. Invariants: every value in the mesh facets and
-// their twins is storable, the counts and the twins keep their bounds, and
-// the progress bar is out of sight afterwards.
+// their twins is storable, the counts and the twins keep their bounds, the
+// progress bar is out of sight afterwards, a binary file's records are its
+// facets or counted as left out, the ones it lacks are told, and the box
+// after the centring is the box of the centred model.
 #include <algorithm>
 #include <vector>
 
@@ -40,8 +42,10 @@ inline int StlFile(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // The text read in pieces of a few bytes first: every piece end must leave
   // the same facets as one read of the whole text.
-  const std::size_t wholePiece = model.StlPieceSize;
+  const std::size_t wholePiece = model.StlPieceSize, longestLine = model.StlLongestLine;
   model.StlPieceSize = 1 + size % 7;
+  // A line limit the inputs reach, for one input in three.
+  if (size % 3 == 0) model.StlLongestLine = 256;
   const bool inPieces = model.ReadStlAsciiText(bytes);
   std::vector<ModelArrays::MeshFacetT> pieceFacets(model.MeshFacets.begin(), model.MeshFacets.end());
   model.StlPieceSize = wholePiece;
@@ -51,10 +55,34 @@ inline int StlFile(const std::uint8_t* data, std::size_t size) {
             std::equal(pieceFacets.begin(), pieceFacets.end(), model.MeshFacets.begin(),
                        [](const auto& a, const auto& b) { return a.Normal == b.Normal && a.Vertices == b.Vertices; }),
         "reading in pieces changed the facets");
-  if (!loaded && !model.StlFacetLineFound) loaded = model.ReadStlBinaryBytes(bytes);
+  model.StlLongestLine = longestLine;
+  if (!loaded && !model.StlFacetLineFound) {
+    loaded = model.ReadStlBinaryBytes(bytes);
+    // Every record the file holds is a facet, left out for its numbers, or
+    // missing from the announced count.
+    if (size >= 84) {
+      const std::int64_t announced = static_cast<std::uint8_t>(bytes[80]) |
+                                     static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[81])) << 8 |
+                                     static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[82])) << 16 |
+                                     static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[83])) << 24;
+      const std::int64_t held = std::min<std::int64_t>(announced, static_cast<std::int64_t>((size - 84) / 50));
+      Check(model.MeshFacetCount + model.LoadReport.ValuesSkipped == held, "binary records lost without a word");
+      Check(model.LoadReport.FileShort == announced - held, "a short binary file not told");
+    }
+  }
   Check(loaded == (model.MeshFacetCount > 0), "a read's result and the facets differ");
   CheckModel(model);
   model.PlaceLoadedModel();
+  if (loaded) {
+    // The centring moved the box with the model: the box of the moved model
+    // is the one it left.
+    const TFormaModel::ModelBoxT centred = model.ModelBox;
+    Check(model.ComputeModelBox(), "a loaded model without a box");
+    const TFormaModel::ModelBoxT& box = model.ModelBox;
+    Check(box.MinX == centred.MinX && box.MaxX == centred.MaxX && box.MinY == centred.MinY &&
+              box.MaxY == centred.MaxY && box.MinZ == centred.MinZ && box.MaxZ == centred.MaxZ,
+          "the box after the centring is not that of the centred model");
+  }
   model.SaveReferenceCopy();
   CheckModel(model);
   return 0;

@@ -76,13 +76,13 @@ void WindowSet::create() {
   // The program panel proposes the project file's name for the program.
   FormaStringGrid->ProjectFileNameOf = [] { return Forma->ProjectFileName; };
   // The model window reads STEP files through the STEP reader, which stands
-  // above it. A file too large for the memory left is one that cannot be
-  // read; no exception leaves the window's command.
+  // above it. A file too large for the memory left is told as such; no
+  // exception leaves the window's command.
   FormaModel->LoadStepFile = [](const std::string& FileName) {
     try {
       return FormaStep->LoadStepFile(FileName);
     } catch (const std::bad_alloc&) {
-      FormaModel->LoadReport.FileUnreadable = true;
+      FormaModel->LoadReport.OutOfMemory = true;
       return false;
     }
   };

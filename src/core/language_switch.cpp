@@ -40,6 +40,8 @@ const struct {
     {&MessageInfoT::ModelRowsCut, "900808"},
     {&MessageInfoT::ModelStoreFull, "900807"},     {&MessageInfoT::NoOpenGl, "900809"},
     {&MessageInfoT::CaptureNotStored, "900810"},
+    {&MessageInfoT::ModelOutOfMemory, "900811"},   {&MessageInfoT::ModelLineTooLong, "900812"},
+    {&MessageInfoT::ModelTransformRefused, "900813"},
     {&MessageInfoT::RecoveryCopiesKept, "900302"},
     {&MessageInfoT::NoFreeContour, "900301"},
     {&MessageInfoT::IslandListFull, "900201"},     {&MessageInfoT::IslandTooManyLines, "900202"},

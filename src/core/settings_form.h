@@ -160,6 +160,14 @@ public:
     std::string ModelFileShort;
     std::string ModelRowsCut;
     std::string ModelStoreFull;
+    // A model file that needed more memory than there is; the path follows.
+    std::string ModelOutOfMemory;
+    // A model file's line longer than a reader takes (64 MB); the line's
+    // number and the path follow.
+    std::string ModelLineTooLong;
+    // A transformation of the model refused: a coordinate would leave the
+    // range the model holds.
+    std::string ModelTransformRefused;
     // The 3D view could not get an OpenGL context; Qt's reason follows.
     std::string NoOpenGl;
     // Contours confirmed in the capture window found no transformation slot.

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
@@ -128,6 +129,13 @@ private:
 
 bool IsFullCircle(const ElementT& e) { return e.Geometry[3] == 0 && e.Geometry[4] == kTwoPi; }
 
+// An arc whose two ends meet: a whole circle, from whatever angle it starts.
+bool ClosedArc(const ElementT& e) {
+  const double r = std::fabs(e.Geometry[2]);
+  return r != 0 && std::hypot(r * std::cos(e.Geometry[3]) - r * std::cos(e.Geometry[4]),
+                              r * std::sin(e.Geometry[3]) - r * std::sin(e.Geometry[4])) <= kExtractTolerance;
+}
+
 // The point of an arc at one of its angles.
 std::array<double, 2> ArcPoint(const ElementT& e, double angle) {
   const double r = std::fabs(e.Geometry[2]);
@@ -221,8 +229,41 @@ bool TFormaModel::ExtractPlaneElements() {
     if (!full) open.Add(ExtractedElementCount, g[0], g[1]);
   }
 
+  DropRepeatedCircles();
   FillModelHoleList();
   return appended;
+}
+
+void TFormaModel::DropRepeatedCircles() {
+  // A hole's top and bottom circle are one circle seen from above: the later
+  // full circle of the same centre and diameter in the plane goes, so that
+  // the hole list and a drilling program take the hole once.
+  OpenArcs circles(static_cast<std::size_t>(std::max(ExtractedElementCount, 0)));
+  std::vector<std::unique_ptr<ExtractedElementT>> kept;
+  kept.reserve(ExtractedElements.size());
+  kept.emplace_back();
+  for (std::int32_t i = 1; i <= ExtractedElementCount; ++i) {
+    std::unique_ptr<ExtractedElementT>& e = ExtractedElements[static_cast<std::size_t>(i)];
+    if (e && e->ElementType == kArcType && ClosedArc(*e)) {
+      bool repeated = false;
+      circles.ForNear(e->Geometry[0], e->Geometry[1], [&](std::int32_t index) {
+        const ElementT& q = *kept[static_cast<std::size_t>(index)];
+        repeated = repeated || (Distance(q.Geometry[0], q.Geometry[1], e->Geometry[0], e->Geometry[1]) <= kExtractTolerance &&
+                                std::fabs(std::fabs(q.Geometry[2]) - std::fabs(e->Geometry[2])) <= kExtractTolerance);
+      });
+      if (repeated) continue;
+      circles.Add(static_cast<std::int32_t>(kept.size()), e->Geometry[0], e->Geometry[1]);
+    }
+    kept.push_back(std::move(e));
+  }
+  if (kept.size() == ExtractedElements.size()) {
+    ExtractedElements = std::move(kept);
+    return;
+  }
+  ExtractedElements = std::move(kept);
+  ExtractedElementCount = static_cast<std::int32_t>(ExtractedElements.size()) - 1;
+  CurrentExtractedElement = ExtractedElementCount > 0 ? ExtractedElements.back().get() : nullptr;
+  ++ExtractedElementGeneration;
 }
 
 bool TFormaModel::ExtractTurningProfile() {
@@ -287,7 +328,9 @@ bool TFormaModel::ExtractTurningProfile() {
     for (std::int32_t k : edgesOf(f)) {
       const CircleEdgeT& c = CircleEdges[static_cast<std::size_t>(k)];
       if (std::fabs(c.Axis.X) > kExtractTolerance) continue;
-      if (f.Toroidal == 1 && (std::fabs(c.Center.Y) < kExtractTolerance ||
+      // A tube circle of a torus: its centre off the axis, whichever plane
+      // through the axis holds it.
+      if (f.Toroidal == 1 && (std::hypot(c.Center.Y, c.Center.Z) < kExtractTolerance ||
                               std::fabs(c.Radius - f.SurfaceValues[2]) > kExtractTolerance))
         continue;
       auto inProfile = [](const PointT& p) { return kernel::Point{p.X, std::sqrt(p.Y * p.Y + p.Z * p.Z)}; };

@@ -102,6 +102,10 @@ public:
   // its facets. Tests read in tiny pieces to cross every line end.
   model::LargeVector<char> StlText;
   std::size_t StlPieceSize = std::size_t{1} << 20;
+  // A line longer than this refuses the file at once (a reader of facets
+  // has no use for it, and growing the text to hold it could take the
+  // memory of the machine). Tests take a smaller limit.
+  std::size_t StlLongestLine = std::size_t{64} << 20;
   // 1: the finishing step centres the model; 0 after the simulation's last box.
   std::uint8_t CentreOnLoad = 1;
 
@@ -118,6 +122,10 @@ public:
     std::vector<std::string> StoreFull;
     // The file could not be read at all.
     bool FileUnreadable = false;
+    // The load needed more memory than there was.
+    bool OutOfMemory = false;
+    // The number (1-based) of a line longer than the reader takes; 0 when none.
+    std::int64_t LineTooLong = 0;
     // The operator stopped the load (which is not told).
     bool Cancelled = false;
     bool Incomplete() const { return ValuesSkipped > 0 || FileShort > 0 || RowsCut > 0 || !StoreFull.empty(); }
@@ -686,8 +694,10 @@ public:
   static void RotatePointXYZ(double A, double B, double C, double X, double Y, double Z, double& X1, double& Y1,
                              double& Z1);
   // Shifts every position by (DX, DY, DZ), then turns it and every direction
-  // by (A, B, C); NoValue arguments count as 0.
-  void RotateModel(double A, double B, double C, double DX, double DY, double DZ);
+  // by (A, B, C); NoValue arguments count as 0. False, with nothing moved,
+  // for an argument or a result the model may not hold (the operator is told
+  // of a result).
+  bool RotateModel(double A, double B, double C, double DX, double DY, double DZ);
   // What a transformation makes stale: picks, blank, sections, display lists,
   // view angles; then the box, and a repaint.
   void RefreshAfterTransform();
@@ -724,6 +734,9 @@ public:
   std::uint64_t ExtractedElementGeneration = 0;
 
   bool AppendExtractedElement();
+  // Leaves one of the whole circles of the store that share their centre and
+  // diameter in the plane (a hole's top and bottom edge).
+  void DropRepeatedCircles();
   void FreeExtractedElements();
   void ClearExtractedElementMarks();
   // Refills ListBoxDrill with the diameters of the closed extracted arcs,

@@ -3,6 +3,7 @@
 // the simulation's box solids.
 #include <cmath>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <unordered_set>
 
@@ -66,13 +67,34 @@ void TFormaModel::HandleFormCommand(int code) {
     SetCaption("");
     ClearModel();
     bool loaded = false;
-    if (code == CmdOpenStl) {
-      loaded = ReadStlAscii(path);
-      // A text with facet lines stays a text even when none of them was read.
-      if (!loaded && !StlFacetLineFound && !LoadReport.FileUnreadable && !LoadReport.Cancelled)
-        loaded = ReadStlBinary(path);
-    } else {
-      loaded = LoadStepFile && LoadStepFile(path);
+    try {
+      if (code == CmdOpenStl) {
+        loaded = ReadStlAscii(path);
+        // A text with facet lines stays a text even when none of them was read.
+        if (!loaded && !StlFacetLineFound && !LoadReport.FileUnreadable && !LoadReport.Cancelled)
+          loaded = ReadStlBinary(path);
+      } else {
+        loaded = LoadStepFile && LoadStepFile(path);
+      }
+    } catch (const std::bad_alloc&) {
+      LoadReport.OutOfMemory = true;
+    }
+    // A load that read points but built nothing to see has no model to
+    // show, and says so.
+    if (loaded && FaceCount == 0 && MeshFacetCount == 0) {
+      const LoadReportT report = LoadReport;
+      ClearModel();
+      LoadReport = report;
+      loaded = false;
+    }
+    if (LoadReport.OutOfMemory) {
+      // What was read goes: no half model, and the memory back for the
+      // window.
+      ClearModel();
+      decltype(MeshFacets)().swap(MeshFacets);
+      decltype(GeometryCopies.MeshFacets)().swap(GeometryCopies.MeshFacets);
+      LoadReport.OutOfMemory = true;
+      loaded = false;
     }
     if (loaded) {
       TFormaGeom& geom = *FormaGeom;
@@ -103,7 +125,9 @@ void TFormaModel::ShowLoadFailure(const std::string& FileName) {
   const TFormaSettings::MessageInfoT& m = FormaSettings->Messages;
   // A file whose points overflowed a table before any was kept holds
   // geometry: the full table is the reason.
-  const std::string reason = LoadReport.FileUnreadable     ? m.ModelFileUnreadable
+  const std::string reason = LoadReport.OutOfMemory        ? m.ModelOutOfMemory
+                             : LoadReport.LineTooLong > 0  ? m.ModelLineTooLong + " " + std::to_string(LoadReport.LineTooLong)
+                             : LoadReport.FileUnreadable     ? m.ModelFileUnreadable
                              : !LoadReport.StoreFull.empty() ? m.ModelStoreFull + " " + LoadReport.StoreFull.front()
                                                              : m.ModelNoGeometry;
   ui::showMessage(m.ModelNotLoaded + "\r\n" + reason + "\r\n" + FileName, Application.Title);

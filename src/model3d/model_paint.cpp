@@ -75,14 +75,18 @@ void ModelRenderer::InitContext(int Width, int Height) {
   glEnable(GL_LIGHTING);
   for (GLenum light : {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4, GL_LIGHT5}) glEnable(light);
 
-  // The projection of the design size stays; only the viewport follows the
-  // client area, so the picture stretches with it.
+  SetProjection(Width, Height);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void ModelRenderer::SetProjection(int Width, int Height) {
+  // Two units to the pixel on both axes, whatever the client area's shape:
+  // a circle is drawn round.
   glViewport(0, 0, Width, Height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(-Width, Width, -Height, Height, -10.0 * Width, 10.0 * Width);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 void ModelRenderer::ContextLost() {
@@ -152,9 +156,9 @@ void ModelRenderer::ActionDrawModelExecute(int ClientWidth, int ClientHeight, bo
     }
   };
 
-  // 5.
+  // 5. The projection follows the client area at every frame.
   SettleDisplayLists();
-  glViewport(0, 0, ClientWidth, ClientHeight);
+  SetProjection(ClientWidth, ClientHeight);
   SetClearColor(settings.ColorModelBrush);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_NORMALIZE);

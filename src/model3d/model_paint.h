@@ -27,11 +27,14 @@ public:
   ModelRenderer(const ModelRenderer&) = delete;
   ModelRenderer& operator=(const ModelRenderer&) = delete;
 
-  // With a new context current: materials, lights and the projection of the
-  // design size Width × Height (kept by the caller for the window's life).
+  // With a new context current: materials, lights and the projection of
+  // Width × Height, until a frame sets that of its client area.
   // The lists of an earlier context are no longer drawn; the next frame
   // builds them in this one.
   void InitContext(int Width, int Height);
+  // The viewport and the orthographic projection of a client area of
+  // Width × Height pixels.
+  static void SetProjection(int Width, int Height);
   // The context is going away: its lists go with it (no GL call is made).
   void ContextLost();
   bool HasContext() const { return ContextId != 0; }

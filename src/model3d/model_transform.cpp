@@ -6,13 +6,19 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/settings_form.h"
 #include "core/tolerances.h"
 #include "model3d/model_form.h"
+#include "ui/platform.h"
 
 namespace {
 
 using PointT = ModelArrays::PointT;
+
+// A value the model may hold (a NoValue mark among them).
+bool Storable(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::kLargestCoordinate; }
 
 // A direction has no component beyond this; a larger one (NoValue) is no
 // direction and stays as it is.
@@ -71,18 +77,25 @@ private:
   bool turns_;
 };
 
+bool Marked(double v) { return std::fabs(v) == NoValue; }
+
 // Adds d to each coordinate that is not NoValue.
 void ShiftGiven(PointT& p, const PointT& d) {
-  if (p.X != NoValue) p.X += d.X;
-  if (p.Y != NoValue) p.Y += d.Y;
-  if (p.Z != NoValue) p.Z += d.Z;
+  if (!Marked(p.X)) p.X += d.X;
+  if (!Marked(p.Y)) p.Y += d.Y;
+  if (!Marked(p.Z)) p.Z += d.Z;
 }
 
-void Shift(PointT& p, const PointT& d) {
-  p.X += d.X;
-  p.Y += d.Y;
-  p.Z += d.Z;
+// Adds d to a point that has all its coordinates; a point with a NoValue
+// among them stays as it is.
+void ShiftPoint(double& x, double& y, double& z, const PointT& d) {
+  if (Marked(x) || Marked(y) || Marked(z)) return;
+  x += d.X;
+  y += d.Y;
+  z += d.Z;
 }
+
+void Shift(PointT& p, const PointT& d) { ShiftPoint(p.X, p.Y, p.Z, d); }
 
 template <class Items>
 auto& At(Items& items, std::int32_t i) {
@@ -128,61 +141,77 @@ void TFormaModel::RotatePointXYZ(double A, double B, double C, double X, double 
   X1 = X, Y1 = Y, Z1 = Z;
 }
 
-void TFormaModel::RotateModel(double A, double B, double C, double DX, double DY, double DZ) {
+bool TFormaModel::RotateModel(double A, double B, double C, double DX, double DY, double DZ) {
   double arguments[] = {A, B, C, DX, DY, DZ};
   bool any = false;
   for (double& v : arguments) {
     if (v == NoValue) v = 0;
     // A value the model may not hold moves nothing.
-    if (!std::isfinite(v) || std::fabs(v) >= tolerance::kLargestCoordinate) return;
+    if (!std::isfinite(v) || std::fabs(v) >= tolerance::kLargestCoordinate) return false;
     any = any || v != 0;
   }
-  if (!any) return;
-  SpeedButtonTransRefer.Enabled = true;
+  if (!any) return true;
   const Transform t(arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]);
 
-  if (TrackPoints.Tracking == 1) {
-    t.Position(TrackPoints.TrackPoint1);
-    t.Position(TrackPoints.TrackPoint2);
+  // Every position the transformation moves, in the order it moves them;
+  // directions are turned only and keep their length.
+  auto eachPosition = [this](auto&& position) {
+    if (TrackPoints.Tracking == 1) {
+      position(TrackPoints.TrackPoint1.X, TrackPoints.TrackPoint1.Y, TrackPoints.TrackPoint1.Z);
+      position(TrackPoints.TrackPoint2.X, TrackPoints.TrackPoint2.Y, TrackPoints.TrackPoint2.Z);
+    }
+    auto point = [&position](PointT& p) { position(p.X, p.Y, p.Z); };
+    for (std::int32_t i = 1; i <= LoopVertexCount; ++i) {
+      LoopVertexT& v = At(LoopVertices, i);
+      position(v.X, v.Y, v.Z);
+    }
+    for (std::int32_t i = 1; i <= LineEdgeCount; ++i) {
+      LineEdgeT& e = At(LineEdges, i);
+      for (PointT* p : {&e.Start, &e.End, &e.Middle}) point(*p);
+    }
+    for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
+      CircleEdgeT& e = At(CircleEdges, i);
+      for (PointT* p : {&e.Center, &e.Start, &e.End, &e.Middle}) point(*p);
+    }
+    for (std::int32_t i = 1; i <= MeshFacetCount; ++i)
+      for (PointT& p : At(MeshFacets, i).Vertices) point(p);
+    for (std::int32_t i = 1; i <= FaceTriangleCount; ++i) {
+      FaceTriangleT& polygon = At(FaceTriangles, i);
+      for (std::int32_t k = 0; k <= polygon.PointHigh && k < static_cast<std::int32_t>(polygon.Points.size()); ++k)
+        point(polygon.Points[static_cast<std::size_t>(k)]);
+    }
+    for (std::int32_t i = 1; i <= FaceCount; ++i) {
+      FaceT& face = At(Faces, i);
+      point(face.Origin);
+      position(face.SurfaceValues[5], face.SurfaceValues[6], face.SurfaceValues[7]);
+      position(face.SurfaceValues[8], face.SurfaceValues[9], face.SurfaceValues[10]);
+      for (PointT& p : face.PlanePoints) point(p);
+    }
+  };
+
+  // A transformation that would carry one position beyond what the model
+  // may hold is refused whole: nothing moves, and the operator is told.
+  bool fits = true;
+  eachPosition([&t, &fits](double x, double y, double z) {
+    if (!fits) return;
+    t.Position(x, y, z);
+    fits = Storable(x) && Storable(y) && Storable(z);
+  });
+  if (!fits) {
+    ui::showMessage(FormaSettings->Messages.ModelTransformRefused, Application.Title);
+    return false;
   }
-  for (std::int32_t i = 1; i <= LoopVertexCount; ++i) {
-    LoopVertexT& v = At(LoopVertices, i);
-    t.Position(v.X, v.Y, v.Z);
-  }
-  for (std::int32_t i = 1; i <= LineEdgeCount; ++i) {
-    LineEdgeT& e = At(LineEdges, i);
-    t.Position(e.Start);
-    t.Position(e.End);
-    t.Position(e.Middle);
-  }
+
+  SpeedButtonTransRefer.Enabled = true;
+  eachPosition([&t](double& x, double& y, double& z) { t.Position(x, y, z); });
   for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
     CircleEdgeT& e = At(CircleEdges, i);
-    t.Position(e.Center);
-    t.Position(e.Start);
-    t.Position(e.End);
-    t.Position(e.Middle);
     t.Direction(e.Axis);
     e.StartAngle = GeometryKernel::DirectionAngle(e.Center.X, e.Center.Y, e.Start.X, e.Start.Y);
   }
-  for (std::int32_t i = 1; i <= MeshFacetCount; ++i) {
-    MeshFacetT& f = At(MeshFacets, i);
-    for (PointT& p : f.Vertices) t.Position(p);
-    t.Direction(f.Normal);
-  }
-  for (std::int32_t i = 1; i <= FaceTriangleCount; ++i) {
-    FaceTriangleT& polygon = At(FaceTriangles, i);
-    for (std::int32_t k = 0; k <= polygon.PointHigh && k < static_cast<std::int32_t>(polygon.Points.size()); ++k)
-      t.Position(polygon.Points[static_cast<std::size_t>(k)]);
-    t.Direction(polygon.Normal);
-  }
-  for (std::int32_t i = 1; i <= FaceCount; ++i) {
-    FaceT& face = At(Faces, i);
-    t.Position(face.Origin);
-    t.Position(face.SurfaceValues[5], face.SurfaceValues[6], face.SurfaceValues[7]);
-    t.Position(face.SurfaceValues[8], face.SurfaceValues[9], face.SurfaceValues[10]);
-    for (PointT& p : face.PlanePoints) t.Position(p);
-    t.Direction(face.Normal);
-  }
+  for (std::int32_t i = 1; i <= MeshFacetCount; ++i) t.Direction(At(MeshFacets, i).Normal);
+  for (std::int32_t i = 1; i <= FaceTriangleCount; ++i) t.Direction(At(FaceTriangles, i).Normal);
+  for (std::int32_t i = 1; i <= FaceCount; ++i) t.Direction(At(Faces, i).Normal);
 
   PBlockSelectModelRot.Enabled = false;
   for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
@@ -191,6 +220,7 @@ void TFormaModel::RotateModel(double A, double B, double C, double DX, double DY
       break;
     }
   }
+  return true;
 }
 
 void TFormaModel::RefreshAfterTransform() {
@@ -244,8 +274,16 @@ void TFormaModel::RestoreReferenceCopy() {
 bool TFormaModel::ComputeModelBox() {
   ModelBox = {};
   ModelBoxT& box = ModelBox;
-  auto extend = [&box](double x, double y, double z) {
-    if (x == NoValue || y == NoValue || z == NoValue) return;
+  // The first point counted is the box; the reset values only say that
+  // nothing was counted, a model beyond them must not keep them.
+  bool counted = false;
+  auto extend = [&box, &counted](double x, double y, double z) {
+    if (Marked(x) || Marked(y) || Marked(z)) return;
+    if (!counted) {
+      counted = true;
+      box = {x, y, z, x, y, z};
+      return;
+    }
     if (box.MaxX < x) box.MaxX = x;
     if (box.MaxY < y) box.MaxY = y;
     if (box.MaxZ < z) box.MaxZ = z;
@@ -291,9 +329,11 @@ void TFormaModel::CenterModel() {
   box.MaxZ += d.Z, box.MinZ += d.Z;
   if (box.MinX > box.MaxX || box.MinY > box.MaxY || box.MinZ > box.MaxZ) return;
 
+  // A point without one of its coordinates keeps its mark, as it does
+  // through every transformation.
   for (std::int32_t i = 1; i <= LoopVertexCount; ++i) {
     LoopVertexT& v = At(LoopVertices, i);
-    v.X += d.X, v.Y += d.Y, v.Z += d.Z;
+    ShiftPoint(v.X, v.Y, v.Z, d);
   }
   for (std::int32_t i = 1; i <= FaceTriangleCount; ++i)
     for (PointT& p : At(FaceTriangles, i).Points) Shift(p, d);
@@ -310,7 +350,7 @@ void TFormaModel::CenterModel() {
     Shift(face.Origin, d);
     const double shift[] = {d.X, d.Y, d.Z};
     for (std::size_t k = 5; k <= 10; ++k)
-      if (face.SurfaceValues[k] != NoValue) face.SurfaceValues[k] += shift[(k - 5) % 3];
+      if (!Marked(face.SurfaceValues[k])) face.SurfaceValues[k] += shift[(k - 5) % 3];
   }
   for (std::int32_t i = 1; i <= LineEdgeCount; ++i) {
     LineEdgeT& e = At(LineEdges, i);

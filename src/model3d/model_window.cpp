@@ -43,10 +43,10 @@
 #include "ui/qt/window_controls.h"
 #include "ui/qt/window_parts.h"
 
-// The 3D view: every paint runs one frame of the form's state. The design
-// size of the projection is the view's size when its first context was
-// made; a context Qt makes anew (reparenting) gets the same projection, and
-// the lists of the old one are dropped with it.
+// The 3D view: every paint runs one frame of the form's state, in the
+// projection of the view's size at that paint. A context Qt makes anew
+// (reparenting) is set up like the first, and the lists of the old one are
+// dropped with it.
 class ModelGlView : public QOpenGLWidget {
 public:
   ModelGlView(TFormaModel& form, QWidget* parent) : QOpenGLWidget(parent), Form(form), Renderer(form) {

@@ -38,16 +38,32 @@ constexpr std::uint32_t kLargestCount = 0x7FFFFFFF;
 // never held whole, and the piece stays small enough to be reused.
 constexpr std::size_t kRecordsAPiece = 1'000;
 
-// A value the model may hold.
-bool Storable(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::kLargestCoordinate; }
+// The bound of the values a binary file's floats may give: the float nearest
+// to the model's bound. Not finite values lie beyond it.
+const double kLargestFloat = static_cast<double>(static_cast<float>(tolerance::kLargestCoordinate));
 
-bool HasFacetKeyword(std::string_view line) { return line.find(kFacetKeyword) != std::string_view::npos; }
+// Where the values of a facet line start (after "FACET NORMAL", its two
+// words apart by any run of blanks); npos for a line that is no facet line.
+std::size_t FacetValuesAt(std::string_view line) {
+  constexpr std::string_view kFacet = "FACET ", kNormal = "NORMAL";
+  for (std::size_t p = line.find(kFacet); p != std::string_view::npos; p = line.find(kFacet, p + 1)) {
+    std::size_t q = p + kFacet.size();
+    while (q < line.size() && line[q] == ' ') ++q;
+    if (line.substr(q, kNormal.size()) == kNormal) return q + kNormal.size();
+  }
+  return std::string_view::npos;
+}
 
-// Without a branch per byte, so that the compiler can take many at once.
+bool HasFacetKeyword(std::string_view line) { return FacetValuesAt(line) != std::string_view::npos; }
+
+// Upper case, and a tab as a blank: words may stand apart by any run of
+// blanks and tabs. Without a branch per byte, so that the compiler can take
+// many at once.
 void UpperAscii(char* text, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    text[i] = static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0));
+    const unsigned char upper = static_cast<unsigned char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0));
+    text[i] = static_cast<char>(c == '\t' ? ' ' : upper);
   }
 }
 
@@ -82,15 +98,17 @@ class PieceLines {
   // Read(buffer, size): up to size bytes, 0 at the end, -1 on a failure.
   using ReadT = std::function<std::ptrdiff_t(char*, std::size_t)>;
 
-  // The buffer starts at room bytes, or at a piece where that is less.
-  PieceLines(model::LargeVector<char>& buffer, std::size_t piece, std::size_t room, ReadT read)
-      : buffer_(buffer), read_(std::move(read)), piece_(std::max<std::size_t>(piece, 1)) {
+  // The buffer starts at room bytes, or at a piece where that is less; a
+  // line longer than longest ends the text (TooLong).
+  PieceLines(model::LargeVector<char>& buffer, std::size_t piece, std::size_t room, std::size_t longest, ReadT read)
+      : buffer_(buffer), read_(std::move(read)), piece_(std::max<std::size_t>(piece, 1)), longest_(longest) {
     buffer_.resize(std::max<std::size_t>(std::min(room, piece_), 1));
   }
 
   // The next line, valid until the next call; nothing at the end of the text
   // or when reading failed.
   std::optional<std::string_view> Next() {
+    if (tooLong_) return std::nullopt;
     for (;;) {
       const char* data = buffer_.data();
       const std::size_t left = end_ - begin_;
@@ -111,9 +129,14 @@ class PieceLines {
   }
 
   bool Failed() const { return failed_; }
+  bool TooLong() const { return tooLong_; }
 
  private:
-  std::string_view Take(std::size_t lineEnd, std::size_t next) {
+  std::optional<std::string_view> Take(std::size_t lineEnd, std::size_t next) {
+    if (lineEnd - begin_ > longest_) {
+      tooLong_ = true;
+      return std::nullopt;
+    }
     const std::string_view line(buffer_.data() + begin_, lineEnd - begin_);
     begin_ = next;
     return line;
@@ -129,7 +152,12 @@ class PieceLines {
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+    // The unfinished line may end with a CR whose LF is still to come.
+    if (end_ > longest_ + 1) {
+      tooLong_ = true;
+      return false;
+    }
+    if (end_ == buffer_.size()) buffer_.resize(std::min(2 * buffer_.size(), longest_ + 2));
     const std::ptrdiff_t n = read_(buffer_.data() + end_, std::min(piece_, buffer_.size() - end_));
     if (n <= 0) {
       failed_ = n < 0;
@@ -143,8 +171,9 @@ class PieceLines {
   model::LargeVector<char>& buffer_;
   ReadT read_;
   std::size_t piece_;
+  std::size_t longest_;
   std::size_t begin_ = 0, end_ = 0;
-  bool atEnd_ = false, failed_ = false;
+  bool atEnd_ = false, failed_ = false, tooLong_ = false;
 };
 
 }  // namespace
@@ -198,6 +227,17 @@ std::ptrdiff_t ReadFull(TFormaModel::StlSourceT& source, char* buffer, std::size
   return static_cast<std::ptrdiff_t>(got);
 }
 
+// Whether the text is exactly as long as a binary STL of its announced
+// facet count.
+bool SizedAsBinary(TFormaModel::StlSourceT& source) {
+  char head[kFirstRecord];
+  if (source.Size() == std::numeric_limits<std::size_t>::max() || !source.Rewind() ||
+      ReadFull(source, head, kFirstRecord) != static_cast<std::ptrdiff_t>(kFirstRecord))
+    return false;
+  const std::uint64_t announced = CountAt(std::string_view(head, kFirstRecord), kHeaderSize);
+  return kFirstRecord + kRecordSize * announced == source.Size();
+}
+
 }  // namespace
 
 bool TFormaModel::ReadStlAscii(const std::string& FileName) {
@@ -247,12 +287,22 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
   std::int64_t lines = 0, facetLines = 0;
   bool lastTwo[2] = {false, false};
   {
-    PieceLines text(StlText, StlPieceSize, room, read);
+    PieceLines text(StlText, StlPieceSize, room, StlLongestLine, read);
     for (std::optional<std::string_view> line; (line = text.Next()); ++lines) {
       const bool facet = HasFacetKeyword(*line);
       facetLines += facet;
       lastTwo[0] = lastTwo[1];
       lastTwo[1] = facet;
+    }
+    if (text.TooLong()) {
+      // A binary file may hold no line end in many megabytes: one whose
+      // size is that of its announced facets goes to the binary reader.
+      if (facetLines == 0 && SizedAsBinary(Source)) return false;
+      // Refused whole, as a text: no line after it is read, and its bytes
+      // are not read as binary facets either.
+      LoadReport.LineTooLong = lines + 1;
+      StlFacetLineFound = true;
+      return false;
     }
     if (text.Failed()) {
       LoadReport.FileUnreadable = true;
@@ -267,7 +317,7 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
       LoadReport.FileUnreadable = true;
       return false;
     }
-    PieceLines text(StlText, StlPieceSize, room, read);
+    PieceLines text(StlText, StlPieceSize, room, StlLongestLine, read);
     // A text that ends early (a file cut between the two readings) reads as
     // empty lines, which hold no facet.
     const auto nextLine = [&text] { return text.Next().value_or(std::string_view()); };
@@ -292,7 +342,11 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
         continue;
       }
       AdvanceModelProgress();
-      if (daten.GetKeywordValue(line, kFacetKeyword) == NoValue) {
+      // The keyword as written most often, or its words apart by more blanks.
+      const double first = line.find(kFacetKeyword) != std::string_view::npos
+                               ? daten.GetKeywordValue(line, kFacetKeyword)
+                               : daten.GetValueAfterKeyword(line.substr(FacetValuesAt(line)));
+      if (first == NoValue) {
         ++LoadReport.ValuesSkipped;
         ++L;
         continue;
@@ -366,11 +420,12 @@ bool TFormaModel::ReadStlRecords(StlSourceT& Source) {
   if (headRead < static_cast<std::ptrdiff_t>(kFirstRecord)) return false;
   const std::uint32_t announced = CountAt(std::string_view(head, kFirstRecord), kHeaderSize);
   if (announced == 0) return false;
-  if (announced > kLargestCount) return MeshFacetCount > 0;
 
+  // A count beyond what the file holds (up to 2^32 - 1) reads the records
+  // that are there; the missing ones are told.
   const std::int64_t present = static_cast<std::int64_t>((Source.Size() - kFirstRecord) / kRecordSize);
   std::int64_t records = std::min<std::int64_t>(announced, present);
-  StartModelProgress(static_cast<std::int32_t>(announced));
+  StartModelProgress(static_cast<std::int32_t>(std::min<std::int64_t>(records, kLargestCount)));
   ReserveMeshFacets(static_cast<std::int32_t>(records));
   std::vector<char> piece(kRecordsAPiece * kRecordSize);
   std::size_t inPiece = 0, used = 0;
@@ -405,7 +460,9 @@ bool TFormaModel::ReadStlRecords(StlSourceT& Source) {
     bool storable = true;
     for (int k = 0; k < 12; ++k) {
       numbers[k] = FloatAt(record, 4 * static_cast<std::size_t>(k));
-      storable = storable && Storable(numbers[k]);
+      // NoValue marks a coordinate that is not given: no facet has one. A
+      // file's 1e15 is the float nearest to it, which lies just below.
+      storable = storable && std::fabs(numbers[k]) < kLargestFloat && std::fabs(numbers[k]) != NoValue;
     }
     if (!storable) {
       ++LoadReport.ValuesSkipped;

@@ -262,6 +262,18 @@ TEST(ModelExtract, SingleEdgesInThePlaneModes) {
        Mode::PlanAll, {}, {},
        {{{0, 0, 0}, 4, 0, kPi}, {{8, 0, 0}, 4, kPi, 2 * kPi}, {{0, 0, 0}, 4, kPi, 2 * kPi}, {{8, 0, 0}, 4, 0, kPi}},
        {"O 0.0000 0.0000 4.0000", "O 8.0000 0.0000 4.0000"}},
+      {"a hole's top and bottom circle, whole or in halves, with their seams anywhere, are one circle",
+       Mode::PlanAll, {},
+       {},
+       {{{2, 3, 0}, 4, 0, 2 * kPi}, {{2, 3, -10}, 4, 1, 1 + 2 * kPi}, {{2.0007, 3, -20}, 4.0009, 2, 2 - 2 * kPi, -1},
+        {{9, 3, 0}, 4, 0, kPi}, {{9, 3, 0}, 4, kPi, 2 * kPi}, {{9, 3, -10}, 4, 0, kPi}, {{9, 3, -10}, 4, kPi, 2 * kPi}},
+       {"O 2.0000 3.0000 4.0000", "O 9.0000 3.0000 4.0000"}},
+      {"circles of another diameter or centre in the plane stay",
+       Mode::PlanAll, {}, {},
+       {{{2, 3, 0}, 4, 0, 2 * kPi}, {{2, 3, -5}, 3, 0, 2 * kPi}, {{2.0011, 3, -10}, 4, 0, 2 * kPi},
+        {{2, 3, -10}, 4, 0, kPi}},
+       {"O 2.0000 3.0000 4.0000", "O 2.0000 3.0000 3.0000", "O 2.0011 3.0000 4.0000",
+        "A 2.0000 3.0000 4.0000 0.0000 3.1416"}},
       {"a circle in three pieces stays three arcs",
        Mode::PlanAll, {}, {},
        {{{0, 0, 0}, 4, h, 7 * kPi / 6}, {{0, 0, 0}, 4, 7 * kPi / 6, 11 * kPi / 6}, {{0, 0, 0}, 4, 11 * kPi / 6, 5 * h}},
@@ -450,6 +462,24 @@ TEST(ModelExtract, TheDuplicateTestIsTheComparisonWithEveryStoredElement) {
     ++merged;
   }
   EXPECT_GT(merged, 10);
+  // Of the whole circles that share centre and diameter within the
+  // tolerance, the first stays.
+  std::vector<std::pair<double, Geometry>> once;
+  auto closed = [](const Geometry& g) {
+    const double r = std::fabs(g[2]);
+    return r != 0 && std::hypot(r * std::cos(g[3]) - r * std::cos(g[4]), r * std::sin(g[3]) - r * std::sin(g[4])) <= 0.001;
+  };
+  int repeated = 0;
+  for (const auto& k : kept) {
+    const bool again = k.first == 2 && closed(k.second) && std::any_of(once.begin(), once.end(), [&](const auto& o) {
+      return o.first == 2 && closed(o.second) && std::hypot(o.second[0] - k.second[0], o.second[1] - k.second[1]) <= 0.001 &&
+             std::fabs(std::fabs(o.second[2]) - std::fabs(k.second[2])) <= 0.001;
+    });
+    repeated += again;
+    if (!again) once.push_back(k);
+  }
+  EXPECT_GT(repeated, 10);
+  kept = once;
   ASSERT_EQ(f.model.ExtractedElementCount, static_cast<std::int32_t>(kept.size()));
   for (std::size_t k = 0; k < kept.size(); ++k) {
     const auto& e = *f.model.ExtractedElements[k + 1];
@@ -561,15 +591,20 @@ TEST(ModelExtract, TheProfileOfFaceRecords) {
        {{ProfileFace::Plane, {-1, 0, 0}, {}, {}, {{{-6, 0, 0}, {1, 0, 0}, 8}, {{-6, 0, 0}, {-1, 0, 0}, 8}}},
         {ProfileFace::Plane, {1, 0, 0}, {}, {}, {{{6, 2, 0}, {1, 0, 0}, 8}}}},
        {"L -6.0000 0.0000 -6.0000 8.0000"}},
-      {"a torus' tube arc in the plane through the axis, counter-clockwise and clockwise",
+      {"a torus' tube arc in the plane through the axis, counter-clockwise and clockwise, in any such plane",
        {{ProfileFace::Torus, {1, 0, 0}, {}, values(2, 0, 0, 0, 0),
          {{{0, 10, 0}, {0, 0, 1}, 2, {2, 10, 0}, {0, 12, 0}, {2 * s, 10 + 2 * s, 0}},
           {{0, 6, 8}, {0, 0.8, -0.6}, 2, {0, 7.2, 9.6}, {2, 6, 8}, {2 * s, 6 + 1.2 * s, 8 + 1.6 * s}},
+          // The seam circle of a groove in the XZ plane: Y is 0, the centre
+          // lies 10 from the axis.
+          {{3, 0, -10}, {0, 1, 0}, 2, {5, 0, -10}, {3, 0, -12}, {3 + 2 * s, 0, -10 - 2 * s}},
+          {{3, 0.0004, 0.0008}, {0, 1, 0}, 2, {5, 0, 0}, {3, 0, 2}, {3 + 2 * s, 0, 2 * s}},
           // Wrong radius, centre on the axis, axis along X: left out.
           {{0, 10, 0}, {0, 0, 1}, 3, {3, 10, 0}, {0, 13, 0}, {3 * s, 10 + 3 * s, 0}},
           {{0, 0.0005, 0}, {0, 0, 1}, 2, {2, 0, 0}, {0, 2, 0}, {2 * s, 2 * s, 0}},
           {{0, 10, 0}, {1, 0, 0}, 2, {2, 10, 0}, {0, 12, 0}, {2 * s, 10 + 2 * s, 0}}}}},
-       {"A 0.0000 10.0000 2.0000 0.0000 1.5708", "A 0.0000 10.0000 -2.0000 1.5708 0.0000"}},
+       {"A 0.0000 10.0000 2.0000 0.0000 1.5708", "A 0.0000 10.0000 -2.0000 1.5708 0.0000",
+        "A 3.0000 10.0000 2.0000 0.0000 1.5708"}},
       {"a surface of revolution takes every edge in a plane through the axis",
        {{ProfileFace::Revolution, {-1, 0, 0}, {}, {},
          {{{5, 0, 0}, {0, 0, 1}, 3, {8, 0, 0}, {2, 0, 0}, {5, 3, 0}},

@@ -3,8 +3,14 @@
 // errors and the simulation's box solids.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <filesystem>
+#include <new>
 #include <limits>
 
 #include "core/form_commands.h"
@@ -17,6 +23,7 @@ namespace model_load_test {
 using modeltest::AsciiFacet;
 using modeltest::BinaryStl;
 using modeltest::Fixture;
+using modeltest::Record;
 using modeltest::Records;
 using P = ModelArrays::PointT;
 using ui::testing::RecordingView;
@@ -136,10 +143,26 @@ TEST(ModelLoad, WhatEachBadFileGives) {
     std::string bytes;  // written to the file "a.stl"
     int facets;         // after the open; -1: the old model stays
     std::string message;  // at the open (not loaded) or after the finishing step (incomplete)
+    std::size_t longestLine = std::size_t{64} << 20;  // the text reader's limit
   } cases[] = {
       {"an empty file", "", 0, kNotLoaded + kNoGeometry},
       {"83 bytes", BinaryStl(1, {}).substr(0, 83), 0, kNotLoaded + kNoGeometry},
-      {"a binary count of 2^31", BinaryStl(0x80000000u, Records(3)), 0, kNotLoaded + kNoGeometry},
+      {"a binary count of 2^31", BinaryStl(0x80000000u, Records(3)), 3,
+       kIncomplete + "The file ends before its announced facet count; missing: 2147483645"},
+      {"every coordinate at 1e15 as text",
+       "solid a\n" + AsciiFacet("1e15 1e15 1e15", "1e15 1e15 1e15", "1e15 1e15 1e15", "1e15 1e15 1e15") + "endsolid a\n",
+       0, kNotLoaded + kNoGeometry},
+      {"every coordinate at 1e15 as floats",
+       BinaryStl(2, std::vector<Record>(2, Record{1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f,
+                                                 1e15f, 1e15f})),
+       0, kNotLoaded + kNoGeometry},
+      {"words apart by tabs and blanks, lines by CR LF",
+       "solid a\r\n facet\t normal 0 0 1\r\nouter\tloop\r\n\tvertex 0\t0 0\r\nvertex  1 0 0\r\nvertex 0 1  0\r\n"
+       "endloop\r\nendfacet\r\nendsolid\r\n",
+       1, ""},
+      {"a line longer than the limit", "solid a\n" + std::string(101, '0') + "\n" +
+                                           AsciiFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0") + "endsolid a\n",
+       0, kNotLoaded + "A line of the model file is longer than 64 MB; line number: 2\r\n", 100},
       {"a count of 10 with 3 records", BinaryStl(10, Records(3)), 3,
        kIncomplete + "The file ends before its announced facet count; missing: 7"},
       {"NaN and infinite floats",
@@ -169,6 +192,7 @@ TEST(ModelLoad, WhatEachBadFileGives) {
     m.MeshFacets[1].Vertices[0] = keep;
     const std::string path = s.folder.path("a.stl");
     WriteFile(path, c.bytes);
+    m.StlLongestLine = c.longestLine;
     s.Open(CmdOpenStl, path);
     EXPECT_EQ(m.MeshFacetCount, c.facets) << c.name;
     const bool loaded = c.facets > 0;
@@ -214,6 +238,69 @@ TEST(ModelLoad, APathThatIsNoFile) {
   EXPECT_EQ(m.MeshFacetCount, 12);
   EXPECT_EQ(s.Messages().size(), 1u);
   EXPECT_EQ(s.view.Caption, caption);
+}
+
+const std::string kOutOfMemory = "There was not enough memory for the model file; the model was not loaded:\r\n";
+
+TEST(ModelLoad, ALoadThatBuildsNothingToSeeOrRunsOutOfMemoryIsToldAndLeavesNoHalfModel) {
+  struct Case {
+    const char* name;
+    std::function<bool(TFormaModel&)> load;  // the STEP reader's part
+    std::string reason;
+  } cases[] = {
+      {"points and edges only", [](TFormaModel& m) {
+         return m.AppendLoopVertex() && m.AppendLineEdge();
+       }, kNoGeometry},
+      {"the memory runs out in the reader", [](TFormaModel& m) -> bool {
+         for (int i = 0; i < 3; ++i) EXPECT_TRUE(m.AppendMeshFacet() && m.AppendLoopVertex());
+         throw std::bad_alloc();
+       }, kOutOfMemory},
+      {"the reader caught the failure itself", [](TFormaModel& m) {
+         EXPECT_TRUE(m.AppendMeshFacet() && m.AppendFace());
+         m.LoadReport.OutOfMemory = true;
+         return false;
+       }, kOutOfMemory},
+  };
+  for (const Case& c : cases) {
+    Shown s;
+    TFormaModel& m = s.model;
+    const std::string path = s.folder.path("part.stp");
+    WriteFile(path, "ISO-10303-21;\n");
+    m.LoadStepFile = [&m, &c](const std::string&) { return c.load(m); };
+    s.Open(CmdOpenStp, path);
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{kNotLoaded + c.reason + path}) << c.name;
+    EXPECT_EQ(m.MeshFacetCount + m.LoopVertexCount + m.FaceCount + m.LineEdgeCount, 0) << c.name;
+    EXPECT_FALSE(m.TimerReferens.armed()) << c.name;
+    EXPECT_EQ(m.OpenDialog.FileName, "") << c.name;
+    // The window goes on: the next file opens.
+    m.LoadStepFile = nullptr;
+    s.Open(CmdOpenStl, Fixture("box_binary.stl"));
+    EXPECT_EQ(m.MeshFacetCount, 12) << c.name;
+  }
+}
+
+// The STL road meets a real allocation failure: with the address space
+// bounded, a text whose line needs more than is left. The child is a fork:
+// its folders are the parent's, which removes them.
+TEST(ModelLoadDeathTest, AnStlFileBeyondTheMemoryIsToldAndLeavesNoHalfModel) {
+  Shown s;
+  TFormaModel& m = s.model;
+  const std::string path = s.folder.path("huge.stl");
+  WriteFile(path, "solid a\n" + AsciiFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0") + std::string(std::size_t{60} << 20, '1') +
+                      "\nendsolid a\n");
+  const std::string expected = kNotLoaded + kOutOfMemory + path;
+  const auto child = [&] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    const rlimit bound{used + (rlim_t{24} << 20), used + (rlim_t{24} << 20)};
+    setrlimit(RLIMIT_AS, &bound);
+    s.Open(CmdOpenStl, path);
+    const bool told = s.Messages() == std::vector<std::string>{expected};
+    _exit(told && m.MeshFacetCount == 0 && !m.TimerReferens.armed() ? 0 : 1);
+  };
+  EXPECT_EXIT(child(),
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ModelLoad, ASecondOpenDuringAReadIsNotActedOn) {

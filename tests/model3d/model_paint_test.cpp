@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 #include "model_paint_support.h"
 
@@ -112,6 +114,47 @@ TEST(ModelPaint, TheFrameMovesScalesTurnsAndCentresOnThePoleInThatOrder) {
   f.model.ViewAngles = {NoValue, 0, 0};
   v.Render();
   EXPECT_EQ(f.model.ViewAngles.A, 0) << "the missing angle is 0 in the state too";
+}
+
+// How far the background runs from (x, y) along a row and along a column:
+// the width and height of the hole around it.
+std::pair<int, int> HoleSize(const QImage& image, int x, int y) {
+  const QColor background = Of(kBackground);
+  auto run = [&](int dx, int dy) {
+    int n = 0;
+    while (At(image, x + (n + 1) * dx, y + (n + 1) * dy) == background) ++n;
+    return n;
+  };
+  return {run(1, 0) + run(-1, 0) + 1, run(0, 1) + run(0, -1) + 1};
+}
+
+TEST(ModelPaint, ThePictureKeepsItsProportionsInAnyClientArea) {
+  // The context was made for a square, the view is then twice as wide as
+  // high, or twice as high as wide: a hole stays round.
+  struct Case {
+    QSize client;
+    double pixelsPerMm;  // s = min(w / 20, h / 20) × 0.5 units, half a pixel a unit
+  } cases[] = {{{400, 200}, 2.5}, {{200, 400}, 2.5}, {{400, 400}, 5}};
+  for (const Case& c : cases) {
+    Forms f;
+    f.OpenStep("plate_4_holes.stp");  // holes of radius 3 at (±5, ±5)
+    View v(f.model, c.client);
+    ASSERT_CONTEXT(v);
+    ModelRenderer& r = v.view.Renderer();
+    r.ContextLost();
+    r.InitContext(400, 400);
+    const QImage image = v.Render();
+    Save(image, "proportions-" + std::to_string(c.client.width()) + "x" + std::to_string(c.client.height()));
+    std::array<double, 16> projection{};
+    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
+    EXPECT_NEAR(projection[0], 1.0 / c.client.width(), 1e-9) << c.client.width();
+    EXPECT_NEAR(projection[5], 1.0 / c.client.height(), 1e-9) << c.client.width();
+    const int x = static_cast<int>(c.client.width() / 2 + 5 * c.pixelsPerMm);
+    const int y = static_cast<int>(c.client.height() / 2 - 5 * c.pixelsPerMm);
+    const auto [width, height] = HoleSize(image, x, y);
+    EXPECT_NEAR(width, 6 * c.pixelsPerMm, 2) << c.client.width() << "x" << c.client.height();
+    EXPECT_NEAR(height, width, 1) << c.client.width() << "x" << c.client.height() << ": a round hole";
+  }
 }
 
 TEST(ModelPaint, APlateIsShadedWithItsHolesOpenAndAListedFaceInRed) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "model_forms.h"
 
@@ -386,6 +387,121 @@ TEST(ModelTransform, CentringMovesTheBoxCentreToTheOrigin) {
   empty.model.PlaceLoadedModel();
   EXPECT_FALSE(empty.model.GroupBoxRot.Enabled);
   EXPECT_FALSE(empty.model.Edit.Enabled);
+}
+
+TEST(ModelTransform, TheBoxOfAModelBeyondTheMarkIsItsOwn) {
+  // Micrometres, machine coordinates: every point beyond 65,535, on either
+  // side, or one point alone.
+  struct Case {
+    const char* name;
+    std::vector<P> points;
+    P low, high;
+  } cases[] = {
+      {"above the mark", {{70000, 80000, 1e6}, {70010, 80020, 1e6 + 5}, {70005, 80010, 1e6}},
+       {70000, 80000, 1e6}, {70010, 80020, 1e6 + 5}},
+      {"below minus the mark", {{-70010, -1e9, -65536}, {-70000, -1e9 + 2, -65540}, {-70000, -1e9, -65540}},
+       {-70010, -1e9, -65540}, {-70000, -1e9 + 2, -65536}},
+      {"one point", {{1e14, -1e14, 65536}, {1e14, -1e14, 65536}, {1e14, -1e14, 65536}},
+       {1e14, -1e14, 65536}, {1e14, -1e14, 65536}},
+  };
+  for (const Case& c : cases) {
+    ModelForms fm;
+    TFormaModel& m = fm.model;
+    ASSERT_TRUE(m.AppendMeshFacet());
+    m.MeshFacets[1].Vertices = {c.points[0], c.points[1], c.points[2], P{}};
+    ASSERT_TRUE(m.ComputeModelBox()) << c.name;
+    EXPECT_EQ((P{m.ModelBox.MinX, m.ModelBox.MinY, m.ModelBox.MinZ}), c.low) << c.name;
+    EXPECT_EQ((P{m.ModelBox.MaxX, m.ModelBox.MaxY, m.ModelBox.MaxZ}), c.high) << c.name;
+    // Centred about the origin, and the box is that of the centred model.
+    m.PlaceLoadedModel();
+    const P half{(c.high.X - c.low.X) / 2, (c.high.Y - c.low.Y) / 2, (c.high.Z - c.low.Z) / 2};
+    EXPECT_EQ((P{m.ModelBox.MaxX, m.ModelBox.MaxY, m.ModelBox.MaxZ}), half) << c.name;
+    EXPECT_EQ((P{-m.ModelBox.MinX, -m.ModelBox.MinY, -m.ModelBox.MinZ}), half) << c.name;
+    const TFormaModel::ModelBoxT centred = m.ModelBox;
+    ASSERT_TRUE(m.ComputeModelBox());
+    EXPECT_EQ(m.ModelBox.MinX, centred.MinX) << c.name;
+    EXPECT_EQ(m.ModelBox.MaxZ, centred.MaxZ) << c.name;
+  }
+}
+
+TEST(ModelTransform, CentringAndTurningKeepTheMarksOfMissingCoordinates) {
+  ModelForms fm;
+  TFormaModel& m = fm.model;
+  ASSERT_TRUE(m.AppendMeshFacet());
+  m.MeshFacets[1].Vertices = {P{10, -5, 0}, P{30, 5, 40}, P{20, 0, 20}, P{}};
+  auto vertex = [&m](P p) {
+    ASSERT_TRUE(m.AppendLoopVertex());
+    auto& v = m.LoopVertices[static_cast<std::size_t>(m.LoopVertexCount)];
+    v.X = p.X, v.Y = p.Y, v.Z = p.Z;
+  };
+  vertex({20, 0, 20});
+  vertex({20, 0, NoValue});  // a point without its Z
+  vertex({-NoValue, 3, 4});
+  ASSERT_TRUE(m.AppendCircleEdge());
+  m.CircleEdges[1].Center = {20, NoValue, 20};
+  ASSERT_TRUE(m.AppendFace());
+  m.Faces[1].Origin = {NoValue, 0, 0};
+  ASSERT_TRUE(m.AppendFaceTriangle());
+  m.FaceTriangles[1].Points = {{20, 0, 20}, {1, 2, -NoValue}};
+  m.FaceTriangles[1].PointHigh = 1;
+
+  m.PlaceLoadedModel();  // shifted by (-20, 0, -20)
+  EXPECT_EQ(m.LoopVertices[1].X, 0);
+  EXPECT_EQ((P{m.LoopVertices[2].X, m.LoopVertices[2].Y, m.LoopVertices[2].Z}), (P{20, 0, NoValue}));
+  EXPECT_EQ((P{m.LoopVertices[3].X, m.LoopVertices[3].Y, m.LoopVertices[3].Z}), (P{-NoValue, 3, 4}));
+  EXPECT_EQ(m.CircleEdges[1].Center, (P{20, NoValue, 20}));
+  EXPECT_EQ(m.Faces[1].Origin, (P{NoValue, 0, 0}));
+  EXPECT_EQ(m.FaceTriangles[1].Points[0], (P{0, 0, 0}));
+  EXPECT_EQ(m.FaceTriangles[1].Points[1], (P{1, 2, -NoValue}));
+  // A turn afterwards leaves them marked: no phantom point appears.
+  m.RotateModel(kPi / 2, 0, 0, 0, 0, 0);
+  EXPECT_EQ((P{m.LoopVertices[2].X, m.LoopVertices[2].Y, m.LoopVertices[2].Z}), (P{20, 0, NoValue}));
+  ASSERT_TRUE(m.ComputeModelBox());
+  EXPECT_EQ(m.ModelBox.MaxX, 10);
+  EXPECT_LT(m.ModelBox.MaxZ, 100);
+}
+
+TEST(ModelTransform, ATransformationBeyondTheBoundIsRefusedWholeAndTold) {
+  constexpr double kBound = 1e15;
+  struct Case {
+    const char* name;
+    P point;  // a loop vertex beside the origin's
+    double a, b, c, dx, dy, dz;
+    bool moved;
+  } cases[] = {
+      // The model's other points lie within 3 of the origin.
+      {"a shift to 1e15 - 1", {3, 0, 0}, 0, 0, 0, kBound - 4, 0, 0, true},
+      {"a shift to 1e15", {4, 0, 0}, 0, 0, 0, kBound - 4, 0, 0, false},
+      {"a shift beyond on the negative side", {0, -6e14, 0}, 0, 0, 0, 0, -6e14, 0, false},
+      {"a turn that puts a coordinate at sqrt(2) times", {9e14, 9e14, 0}, 0, 0, kPi / 4, 0, 0, 0, false},
+      {"a turn that keeps every coordinate", {9e14, 0, 0}, 0, 0, kPi / 2, 0, 0, 0, true},
+      {"a shift beyond that the turn brings back: the turned point counts", {6e14, 0, 0}, 0, 0, kPi / 4, 6e14, 0, 0,
+       true},
+  };
+  for (const Case& c : cases) {
+    ModelForms fm;
+    TFormaModel& m = fm.model;
+    FillModel(m);
+    m.LoopVertices[2].X = c.point.X, m.LoopVertices[2].Y = c.point.Y, m.LoopVertices[2].Z = c.point.Z;
+    const double before = m.CircleEdges[1].Center.Z;
+    EXPECT_EQ(m.RotateModel(c.a, c.b, c.c, c.dx, c.dy, c.dz), c.moved) << c.name;
+    EXPECT_EQ(m.SpeedButtonTransRefer.Enabled, c.moved) << c.name;
+    for (int i = 1; i <= 2; ++i)
+      for (double v : {m.LoopVertices[i].X, m.LoopVertices[i].Y, m.LoopVertices[i].Z})
+        EXPECT_LT(std::fabs(v), kBound) << c.name;
+    if (!c.moved) {
+      // Nothing moved, not even what would have fitted.
+      EXPECT_EQ((P{m.LoopVertices[2].X, m.LoopVertices[2].Y, m.LoopVertices[2].Z}), c.point) << c.name;
+      EXPECT_EQ(m.CircleEdges[1].Center.Z, before) << c.name;
+      EXPECT_EQ(m.LineEdges[1].Start, (P{1, 0, 0})) << c.name;
+      ASSERT_EQ(fm.world.Platform.AskedLog.size(), 1u) << c.name;
+      EXPECT_EQ(fm.world.Platform.AskedLog[0].text,
+                "The transformation was refused: a coordinate of the model would leave the range it can hold.")
+          << c.name;
+    } else {
+      EXPECT_TRUE(fm.world.Platform.AskedLog.empty()) << c.name;
+    }
+  }
 }
 
 TEST(ModelTransform, TheRefreshForgetsWhatTheOldPlacementHad) {

@@ -105,6 +105,16 @@ TEST(StlReader, AsciiFacetsAsTheLinesGiveThem) {
       {"65535 marks a missing value", solid + AsciiFacet("0 0 1", "65535 0 0", "1 0 0", "0 1 0") + end, {}, 1, true},
       {"coordinates beyond 999999 are no values", solid + AsciiFacet("0 0 1", "1e7 0 0", "0 1e7 0", "0 0 1e7") + end,
        {}, 1, true},
+      {"tabs and runs of blanks between the words",
+       "solid t\n\tfacet\tnormal\t0  0\t\t1\n\t\touter   loop\n\t\t\tvertex\t1\t2\t3\n   vertex 4    5 6\n"
+       "vertex\t 7 \t8 9\t\n\tendloop\nendfacet\nendsolid\n",
+       {"n(0 0 1) (1 2 3) (4 5 6) (7 8 9)"}, 0, true},
+      {"mixed separators and CR LF",
+       "solid t\r\nfacet  \t normal 0 0 -1\r\n outer loop\r\n vertex\t1 2 3 \r\n vertex 4\t\t5 6\r\n"
+       " \tvertex 7 8   9\r\n endloop\r\nendfacet\r\nendsolid\r\n",
+       {"n(0 0 -1) (1 2 3) (4 5 6) (7 8 9)"}, 0, true},
+      {"coordinates of 1e15 are no values",
+       solid + AsciiFacet("1e15 1e15 1e15", "1e15 1e15 1e15", "1e15 1e15 1e15", "1e15 1e15 1e15") + end, {}, 1, true},
       {"only solid lines", "solid x\nsolid x\nsolid x\nendsolid x\n", {}, 0, false},
       {"no text at all", "", {}, 0, false},
       // Scanning goes on five lines after a facet line: a writer without
@@ -163,8 +173,9 @@ TEST(StlReader, BinaryRecordsAsTheBytesGiveThem) {
       {"no bytes", "", 0, 0, 0},
       {"83 bytes", BinaryStl(1, {}).substr(0, 83), 0, 0, 0},
       {"84 bytes announcing one record", BinaryStl(1, {}), 0, 0, 1},
-      {"a count of 2^31", BinaryStl(0x80000000u, Records(3)), 0, 0, 0},
-      {"a count of 2^32 - 1", BinaryStl(0xFFFFFFFFu, Records(3)), 0, 0, 0},
+      // A count beyond 2^31 - 1 reads what the file holds and tells the rest.
+      {"a count of 2^31", BinaryStl(0x80000000u, Records(3)), 3, 0, 0x80000000ll - 3},
+      {"a count of 2^32 - 1", BinaryStl(0xFFFFFFFFu, Records(3)), 3, 0, 0xFFFFFFFFll - 3},
       {"10 announced, 3 present", BinaryStl(10, Records(3)), 3, 0, 7},
       {"10 announced, 3 and a half present", BinaryStl(10, Records(4)).substr(0, 84 + 3 * 50 + 25), 3, 0, 7},
       {"2 announced, 3 present", BinaryStl(2, Records(3)), 2, 0, 0},
@@ -173,6 +184,10 @@ TEST(StlReader, BinaryRecordsAsTheBytesGiveThem) {
        1, 2, 0},
       {"1e15 and beyond", BinaryStl(2, {{0, 0, 1, 2e15f, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 1, 9e14f, 0, 0, 1, 0, 0, 0, 1, 0}}),
        1, 1, 0},
+      {"the mark 65535 and the float of 1e15",
+       BinaryStl(3, {plain, {0, 0, 1, 65535, 0, 0, 1, 0, 0, 0, 1, 0},
+                     {1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f}}),
+       1, 2, 0},
       {"a header that starts with solid", BinaryStl(3, Records(3), "solid part"), 3, 0, 0},
       // Read a piece of records at a time: across the pieces' borders.
       {"2,345 records", BinaryStl(2345, Records(2345)), 2345, 0, 0},
@@ -339,6 +354,64 @@ TEST(StlReader, HidingTheBarStopsTheReadAtItsNextCheck) {
     EXPECT_TRUE(m.LoadReport.Cancelled);
     EXPECT_EQ(m.LoadReport.FileShort, 0);
     EXPECT_FALSE(m.PanelProgress.Visible);
+  }
+}
+
+TEST(StlReader, ALineLongerThanTheLimitRefusesTheTextAtOnce) {
+  const std::string one = AsciiFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0");
+  {
+    // At the limit of 1,000 bytes a line of 1,000 is read, one of 1,001 not,
+    // whatever ends it and wherever a piece ends.
+    for (const std::size_t length : {std::size_t{1000}, std::size_t{1001}})
+      for (const char* end : {"\n", "\r\n", "\r"})
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20}) {
+          ModelForms f;
+          TFormaModel& m = f.model;
+          m.StlLongestLine = 1000;
+          m.StlPieceSize = piece;
+          const std::string text = "solid t\n" + one + std::string(length, 'x') + end + one + "endsolid t\n";
+          const bool tooLong = length > 1000;
+          const std::string name = std::to_string(length) + " " + std::to_string(piece) + (end[0] == '\n' ? " LF" : " CR");
+          EXPECT_EQ(m.ReadStlAsciiText(text), !tooLong) << name;
+          EXPECT_EQ(m.MeshFacetCount, tooLong ? 0 : 2) << name;
+          EXPECT_EQ(m.LoadReport.LineTooLong, tooLong ? 9 : 0) << name;  // the line's number
+          EXPECT_TRUE(m.StlFacetLineFound) << name << ": the text is not read as binary";
+          EXPECT_FALSE(m.PanelProgress.Visible);
+          EXPECT_TRUE(m.StlText.empty());
+        }
+  }
+  {
+    // A binary file may hold no line end at all: one of the size of its
+    // announced records is left to the binary reader.
+    const Record two = {0, 0, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    const std::string binary = BinaryStl(30, std::vector<Record>(30, two));
+    ASSERT_EQ(binary.find_first_of("\r\n"), std::string::npos);
+    for (const bool whole : {true, false}) {
+      ModelForms f;
+      TFormaModel& m = f.model;
+      m.StlLongestLine = 1000;
+      const std::string bytes = whole ? binary : binary.substr(0, binary.size() - 1);
+      EXPECT_FALSE(m.ReadStlAsciiText(bytes));
+      EXPECT_EQ(m.StlFacetLineFound, !whole) << whole;
+      EXPECT_EQ(m.LoadReport.LineTooLong, whole ? 0 : 1) << whole;
+      if (whole) {
+        EXPECT_TRUE(m.ReadStlBinaryBytes(bytes));
+        EXPECT_EQ(m.MeshFacetCount, 30);
+      }
+    }
+  }
+  {
+    // The limit the program reads with: 64 MB, a line beyond it is not grown
+    // further.
+    ModelForms f;
+    TFormaModel& m = f.model;
+    EXPECT_EQ(m.StlLongestLine, std::size_t{64} << 20);
+    TempFolder folder;
+    WriteFile(folder.path("long.stl"), "solid t\n" + std::string((std::size_t{64} << 20) + 10, '1') + "\n" + one);
+    EXPECT_FALSE(m.ReadStlAscii(folder.path("long.stl")));
+    EXPECT_EQ(m.LoadReport.LineTooLong, 2);
+    EXPECT_EQ(m.MeshFacetCount, 0);
+    EXPECT_TRUE(m.StlText.empty());
   }
 }
 

@@ -248,19 +248,21 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
     std::string text;
     std::string message;  // "": none; the path follows a load that failed
   } cases[] = {
-      {"points", Points(2), ""},
+      // Points build nothing to see: the load is told as one that kept
+      // nothing, whatever else it left out; a full table is the reason.
+      {"points", Points(2), "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
       {"no point", "#1=DIRECTION('',(0.,0.,1.));\n",
        "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
       {"numbers left out", Points(1) + "#2=CARTESIAN_POINT('',(1.E400,0.,0.));\n",
-       "The model was loaded incompletely:\r\nLeft out for invalid numbers: 1"},
-      {"a full table", lines, "The model was loaded incompletely:\r\nA model store is full: Line"},
+       "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
+      {"a full table", lines, "The model was not loaded:\r\nA model store is full: Line\r\n"},
       {"a list cut at the row's end",
        [] {
          std::string loop = "#2=EDGE_LOOP('',(#1";
          for (int i = 1; i < 300; ++i) loop += ",#1";
          return Points(1) + loop + "));\n";
        }(),
-       "The model was loaded incompletely:\r\nEntries of more than 254 values, read in part: 1"},
+       "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
       // Not "no point": the points were too many for their table.
       {"too many points", Points(100'002), "The model was not loaded:\r\nA model store is full: Cartesian_Point\r\n"},
   };
