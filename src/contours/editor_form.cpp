@@ -108,6 +108,8 @@ bool TFormaEditor::EditGeometryText(int Slot) {
     Close();
   };
   try {
+    // The text comes from the table, not from a file.
+    SetCaption("");
     SpeedButtonSave.Enabled = false;
     SpeedButtonSave.Tag = 0;
     Memo.Lines.clear();
@@ -368,6 +370,10 @@ bool TFormaEditor::WriteContourFile(const std::string& Path) {
 }
 
 void TFormaEditor::PSaveAsClick() {
+  // The dialog proposes the file of the text shown, none for a text that
+  // came from the contour table: never the file of an earlier text, which
+  // Enter would replace.
+  SaveDialog.FileName = Caption;
   if (!ui::platform().saveFileDialog(SaveDialog)) return;
   const std::string path = SaveDialog.FileName;
   if (path.empty()) return;
@@ -388,7 +394,11 @@ void TFormaEditor::PSaveClick() {
   Repaint();
 }
 
-void TFormaEditor::PCloseClick() { Close(); }
+void TFormaEditor::PCloseClick() {
+  // A changed text that was neither stored nor saved is given up only on Yes.
+  if (Memo.Modified && !Confirm(HintOf("PClose"))) return;
+  Close();
+}
 
 void TFormaEditor::SpeedButtonSaveClick() {
   SpeedButtonSave.Tag = 1;
@@ -544,6 +554,8 @@ void TFormaEditor::FormShow() {
   SpeedButtonSave.Tag = 0;
   // The drawing area ends up with the focus.
   FocusRequest = FocusTarget::EditFocus;
+  // Opened for island pocketing, the panel shows at once.
+  if (GroupBoxInsel.Tag == 1) ShowIslandPanel();
   Repaint();
 }
 

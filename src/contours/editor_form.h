@@ -207,6 +207,9 @@ public:
   void FormResize();
   void FormMouseDown(int Button, ui::ShiftState Shift, int X, int Y);
   void FormMouseMove(ui::ShiftState Shift, int X, int Y);
+  // Island mode: brings the island panel to the front, shows it and arms
+  // the first run.
+  void ShowIslandPanel();
   void FormMouseUp(int Button, ui::ShiftState Shift, int X, int Y);
   bool FormMouseWheel(ui::ShiftState Shift, int WheelDelta, WheelTarget Target);
   void EditFocusKeyDown(int& Key, ui::ShiftState Shift);
@@ -228,7 +231,8 @@ public:
   // The status bar's panels for the snap point and the element under the
   // cursor; panel 5 stays when no line or arc is under it.
   void UpdateStatusTexts();
-  // The texts beside the cursor, top to bottom.
+  // The texts beside the cursor, top to bottom; none while there is no
+  // cursor point.
   std::vector<std::string> CursorTexts() const;
 
   // The island panel's chain choice and result scroll bar, read by the

@@ -311,11 +311,9 @@ void TFormaEditor::FormMouseDown(int Button, ui::ShiftState Shift, int X, int Y)
 void TFormaEditor::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
   const ui::ShiftState held = Shift & (ui::ssShift | ui::ssAlt | ui::ssCtrl | ui::ssLeft | ui::ssRight | ui::ssMiddle);
   if (GroupBoxInsel.Tag == 1) {
-    // Island mode: the first move shows the panel and starts the first run.
-    GroupBoxInsel.Tag = 0;
-    FrontPanel = &GroupBoxInsel;
-    GroupBoxInsel.Visible = true;
-    TimerInsel.armOnce();
+    // Island mode not yet shown: the first move shows the panel and starts
+    // the first run.
+    ShowIslandPanel();
   } else if (held == ui::ssMiddle) {
     if (X > PressPoint.x) Scale = Clamped(Scale * kWheelZoom);
     if (X < PressPoint.x) Scale = Clamped(Scale / kWheelZoom);
@@ -482,8 +480,17 @@ void TFormaEditor::UpdateStatusTexts() {
   StatusBar[5] = text;
 }
 
+void TFormaEditor::ShowIslandPanel() {
+  GroupBoxInsel.Tag = 0;
+  FrontPanel = &GroupBoxInsel;
+  GroupBoxInsel.Visible = true;
+  TimerInsel.armOnce();
+}
+
 std::vector<std::string> TFormaEditor::CursorTexts() const {
   std::vector<std::string> lines;
+  // Before the mouse has been over the drawing there is no cursor point.
+  if (CursorPoint.x == NoValue || CursorPoint.y == NoValue) return lines;
   lines.push_back("x= " + Number(CursorPoint.x));
   lines.push_back(ActionDiametr.Checked ? "d= " + Number(2 * CursorPoint.y) : "y= " + Number(CursorPoint.y));
   const HoverElementT* e = Hover();

@@ -1,6 +1,7 @@
 #include "contours/geom_window.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,8 +11,11 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
+#include <vector>
 
 #include "contours/geom_form.h"
+#include "contours/table_edit.h"
 #include "core/text.h"
 #include "ui/colors.h"
 #include "ui/qt/qt_colors.h"
@@ -21,6 +25,8 @@
 namespace {
 
 constexpr int kBorderWidth = 5;
+// The column of the contours' names, the one cell that takes typed text.
+constexpr int kNameColumn = 1;
 // Cell texts stand this far right of and below the cell's corner.
 constexpr int kTextLeft = 6;
 constexpr int kTextTop = 2;
@@ -98,26 +104,49 @@ public:
     return parent.isValid() ? 0 : form_.StringGrid.ColCount;
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid()) return {};
     const int row = index.row() + form_.StringGrid.FixedRows;
     if (!form_.StringGrid.ValidCell(index.column(), row)) return {};
     return QString::fromStdString(
         form_.StringGrid.Cells[static_cast<std::size_t>(index.column())][static_cast<std::size_t>(row)]);
   }
+  // The name column takes typed text; the form stores it on Enter.
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == kNameColumn) f |= Qt::ItemIsEditable;
+    return f;
+  }
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !index.isValid() || index.column() != kNameColumn || !setText) return false;
+    setText(index.column(), index.row() + form_.StringGrid.FixedRows, value.toString().toStdString());
+    return true;
+  }
+  std::function<void(int col, int row, const std::string& text)> setText;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
     return QString::fromStdString(ColumnTitle(form_, section));
   }
   // The form's cells changed (never their count while the window lives).
+  // Only the cells whose text changed are told, so that a name being typed
+  // into its cell is not replaced by a refresh.
   void cellsChanged() {
     if (rowCount() != shownRows_ || columnCount() != shownColumns_) {
       beginResetModel();
       shownRows_ = rowCount();
       shownColumns_ = columnCount();
+      shown_.clear();
       endResetModel();
-      return;
     }
-    if (shownRows_ > 0 && shownColumns_ > 0) emit dataChanged(index(0, 0), index(shownRows_ - 1, shownColumns_ - 1));
+    shown_.resize(static_cast<std::size_t>(std::max(shownRows_, 0) * std::max(shownColumns_, 0)));
+    for (int r = 0; r < shownRows_; ++r)
+      for (int c = 0; c < shownColumns_; ++c) {
+        const QModelIndex cell = index(r, c);
+        QString& was = shown_[static_cast<std::size_t>(r * shownColumns_ + c)];
+        QString now = data(cell, Qt::DisplayRole).toString();
+        if (now == was) continue;
+        was = std::move(now);
+        emit dataChanged(cell, cell);
+      }
     if (shownColumns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, shownColumns_ - 1);
   }
 
@@ -125,6 +154,7 @@ private:
   const TFormaGeom& form_;
   int shownRows_ = -1;
   int shownColumns_ = -1;
+  std::vector<QString> shown_;  // the cells' texts as last told, row by row
 };
 
 TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
@@ -156,7 +186,15 @@ TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWind
   StringGrid->horizontalHeader()->setHighlightSections(false);
   StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Typing into a name cell (or F2) edits it; Enter stores, Esc drops.
+  StringGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+  // The cell's editor may commit while the window shows the form (a refresh
+  // that moves the current cell): the name is stored right after.
+  Model->setText = [this](int col, int row, const std::string& text) {
+    QMetaObject::invokeMethod(
+        this, [this, col, row, text] { run([&] { contour_table::SetCellText(Form, col, row, text); }); },
+        Qt::QueuedConnection);
+  };
   StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
   StringGrid->setCornerButtonEnabled(false);
   layout->addWidget(StringGrid, 0, 0);
@@ -216,7 +254,7 @@ TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWind
             if (binder().isShowing() || !current.isValid()) return;
             // The fixed column never holds the current cell.
             if (current.column() < Form.StringGrid.FixedCols) {
-              QMetaObject::invokeMethod(this, [this] { showCurrentCell(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { showCurrentCell(); }, Qt::QueuedConnection);
               return;
             }
             Form.StringGrid.Col = current.column();
@@ -238,6 +276,11 @@ TFormaGeomWindow::TFormaGeomWindow(TFormaGeom& form, QWidget* parent) : FormWind
   b.previewKeys([this](int& key) { Form.FormKeyDown(key); },
                 [this](QObject* watched, int& key, QKeyEvent*) {
                   if (key != ui::VK_RETURN) return false;
+                  // Enter in a name being typed stores it (the cell's editor
+                  // commits it next); only Enter on the grid edits the contour.
+                  QWidget* focus = QApplication::focusWidget();
+                  if (watched == StringGrid && focus && focus != StringGrid && StringGrid->isAncestorOf(focus))
+                    return true;
                   if (watched == StringGrid) run([this, &key] { Form.StringGridKeyDown(key); });
                   else if (watched == ListBox) run([this, &key] { Form.ListBoxKeyDown(key); });
                   else return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contours/geom_form.h"
+#include "contours/table_edit.h"
 #include "core/daten_form.h"
 #include "core/form_commands.h"
 #include "core/forms.h"
@@ -311,36 +312,58 @@ void TFormaGeom::ReplaceNameClick() {
   if (ListBox.Visible) return;
   const int row = StringGrid.Row;
   if (row < 1 || row >= GridRows) return;
-  auto& contour = ContourTexts[static_cast<std::size_t>(row)];
-  std::string whole = textfile::JoinLines(contour);
+  const std::string whole = textfile::JoinLines(ContourTexts[static_cast<std::size_t>(row)]);
   std::string outside, inside;
   DataTextServices::SplitAtBrackets(whole, outside, inside);
   const std::string& caption = Texts["ReplaceName"].Caption;
   const std::size_t open = whole.find('(');
   const std::size_t close = whole.find(')');
-  std::vector<std::string> changed;
+  std::string answer;
   if (open != std::string::npos && close != std::string::npos && open < close) {
-    std::string answer = whole.substr(open + 1, close - open - 1);
+    answer = whole.substr(open + 1, close - open - 1);
     // The one-line question shows the first line of what the split found.
     if (!FormaInput->InputText(caption, FirstLine(inside), answer)) return;
-    whole.replace(open + 1, close - open - 1, text::Trim(answer));
-    changed = SplitLines(whole);
   } else {
     // Without a name the comment after ";" is offered; only its own line,
     // as a name cannot span lines.
-    std::string answer = FirstLine(inside);
+    answer = FirstLine(inside);
     if (!FormaInput->InputText(caption, "", answer)) return;
-    const std::string_view name = text::Trim(answer);
+  }
+  contour_table::RenameContour(*this, row, answer);
+}
+
+namespace contour_table {
+
+void RenameContour(TFormaGeom& Form, int Row, const std::string& Name) {
+  if (Row < 1 || Row >= TFormaGeom::GridRows) return;
+  auto& contour = Form.ContourTexts[static_cast<std::size_t>(Row)];
+  std::string whole = textfile::JoinLines(contour);
+  const std::size_t open = whole.find('(');
+  const std::size_t close = whole.find(')');
+  const std::string_view name = text::Trim(Name);
+  std::vector<std::string> changed;
+  if (open != std::string::npos && close != std::string::npos && open < close) {
+    whole.replace(open + 1, close - open - 1, name);
+    changed = SplitLines(whole);
+  } else {
     if (name.empty()) return;
     changed = contour;
     changed.insert(changed.begin(), "(" + std::string(name) + ")");
   }
   if (changed == contour) return;
-  Busy = 0;
+  Form.Busy = 0;
   contour = std::move(changed);
-  RefreshContourGrid();
-  TimerModif.armOnce();
+  Form.RefreshContourGrid();
+  Form.TimerModif.armOnce();
 }
+
+void SetCellText(TFormaGeom& Form, int Col, int Row, const std::string& Value) {
+  // The grid is covered while the bin is shown; a name holds no line break.
+  if (Col != 1 || Form.ListBox.Visible) return;
+  RenameContour(Form, Row, FirstLine(Value));
+}
+
+}  // namespace contour_table
 
 void TFormaGeom::ReplaceTypClick() {
   if (ListBox.Visible) return;

@@ -30,6 +30,19 @@ void TFormaInfo::FormCreate() {
 
 void TFormaInfo::FormShow() { SetCaption(Application.Title); }
 
+void TFormaInfo::LanguageChanged(const ui::LanguageChange& Change) {
+  if (Change.Step != ui::LanguageStep::Texts) return;
+  const char* table = Change.Language == "Russian"  ? "041904E3"
+                      : Change.Language == "German" ? "040704E4"
+                      : Change.Language == "English" ? "040904E4"
+                                                     : nullptr;
+  if (!table) return;
+  if (auto notice = ui::platform().versionValue(std::string("StringFileInfo\\") + table + "\\LegalCopyright")) {
+    StaticTextRights.Caption = *notice;
+    Repaint();
+  }
+}
+
 void TFormaInfo::SpeedButtonExitClick() {
   ModalResult = ui::mrCancel;
   Hide();

@@ -21,6 +21,9 @@ public:
   void FormCreate() override;
   // The caption becomes the application title.
   void FormShow();
+  // The legal notice follows the interface language: the version
+  // information's notice of that language's string table, where it has one.
+  void LanguageChanged(const ui::LanguageChange& Change) override;
   void SpeedButtonExitClick();
   // Esc closes the box.
   void FormKeyDown(int& Key);

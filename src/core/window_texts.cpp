@@ -115,6 +115,12 @@ const std::map<std::string, std::string>& WindowNameIds() {
       {"TFormaSketch", "293296"},           // "Эскизы"
       {"TFormaStringGrid", "252942"},       // "Процессы"
       {"TFormaProjectSettings", "837086"},  // "Настройки"
+      {"TFormaModel", "263626"},            // "Модель"
+      {"TFormaViewer", "435455"},           // "Создать контур"
+      {"TFormaMemo", "757157"},             // "Текст"
+      {"TFormaInsel", "214577"},            // "Карман с островами"
+      {"TFormaTurn", "454874"},             // "Обточить контур"
+      {"TFormaManager", "391973"},          // "Менеджер файлов"
   };
   return ids;
 }

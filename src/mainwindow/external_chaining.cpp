@@ -5,7 +5,9 @@
 //
 // The chain takes, step by step, the first element in list order that
 // touches the current one; it never looks back, so a branch is passed in list
-// order. Scanning the whole list for every step costs a chain of n elements
+// order. An open chain is followed from both ends of the picked element and
+// taken whole, from one free end to the other; a closed one starts and ends
+// at the picked point. Scanning the whole list for every step costs a chain of n elements
 // n full passes; an end-point grid answers each step with the same element
 // (the lowest list index among those that touch) after one pass.
 #include <algorithm>
@@ -253,13 +255,29 @@ void MainPanelsForm::ChainPickedElement() {
       return ends && Touches(*ends, p);
     };
   };
+  // The first step leaves the picked element at one end; when the walk from
+  // there ends without coming round, an open chain goes on from the other
+  // end, so that the whole chain through the pick is taken.
+  const Point pickedStart = a, pickedEnd = b;
+  bool firstStep = true;
+  std::optional<Point> otherEnd;
   for (;;) {
     const std::size_t n = grid.First(b, touching(b), grid.First(a, touching(a)));
-    if (n == EndPointGrid::kNone) break;
+    if (n == EndPointGrid::kNone) {
+      if (!otherEnd) break;
+      a = b = *otherEnd;
+      otherEnd.reset();
+      continue;
+    }
     taken[n] = 1;
     source->SetGroupMark(grid.Index(n), 1);
     source->Element(grid.Index(n), e);
     const Ends next = EndsOf(ElementGeometryOf(e)).value_or(Ends{});
+    if (firstStep) {
+      firstStep = false;
+      const bool atStart = Touches(next, pickedStart), atEnd = Touches(next, pickedEnd);
+      if (atStart != atEnd) otherEnd = atStart ? pickedEnd : pickedStart;
+    }
     a = next.Start;
     b = next.End;
   }
@@ -317,10 +335,6 @@ void MainPanelsForm::ActionGroupKontPathExecute() {
     current = kernel::StartPoint(first).value_or(current);
     first = kernel::Reversed(first);
   }
-  if (!AppendElement(*this, first)) {
-    finish();
-    return;
-  }
 
   // The chained elements, in list order.
   EndPointGrid grid;
@@ -342,8 +356,11 @@ void MainPanelsForm::ActionGroupKontPathExecute() {
   // reaches it: a pass cut short by a short line resumes from the same point.
   std::vector<char> joined(geometry.size(), 0);
   const auto waiting = [&](std::size_t n) { return !joined[n] && Touches(ends[n], current); };
-  bool full = false;
-  for (std::size_t visit = 0; visit < geometry.size() && !full; ++visit) {
+  const auto tooShort = [&](const ElementGeometry& g, const Ends& end) {
+    return MinEdgeLength != 0 && g.Type == kLineType && kernel::Distance(end.Start, end.End) < MinEdgeLength;
+  };
+  std::vector<ElementGeometry> ahead;
+  for (std::size_t visit = 0; visit < geometry.size(); ++visit) {
     if (joined[visit]) continue;
     for (;;) {
       const std::size_t n = grid.First(current, waiting);
@@ -353,18 +370,45 @@ void MainPanelsForm::ActionGroupKontPathExecute() {
       source->SetGroupMark(grid.Index(n), 2);
       ElementGeometry g = geometry[n];
       if (Touches(next.End, current)) g = kernel::Reversed(g);
-      if (MinEdgeLength != 0 && g.Type == kLineType && kernel::Distance(next.Start, next.End) < MinEdgeLength) break;
-      if (!AppendElement(*this, g)) {
-        full = true;
-        break;
-      }
+      if (tooShort(g, next)) break;
+      ahead.push_back(g);
       current = kernel::EndPoint(g).value_or(current);
     }
   }
 
-  // A chain of more than two elements starts at the picked point; closed on
-  // itself, it also ends there.
-  if (Buffer.Count > 2) {
+  // A chain that did not come round to the picked element is open: the part
+  // behind the picked element's start goes in front of it, each element
+  // running towards the pick.
+  const Point pickedStart = kernel::StartPoint(first).value_or(Point{kNoPoint, kNoPoint});
+  const bool closed = !ahead.empty() && Touches(pickedStart, current);
+  std::vector<ElementGeometry> behind;
+  if (!closed) {
+    Point back = pickedStart;
+    const auto reaching = [&](std::size_t n) { return !joined[n] && Touches(ends[n], back); };
+    for (;;) {
+      const std::size_t n = grid.First(back, reaching);
+      if (n == EndPointGrid::kNone) break;
+      joined[n] = 1;
+      const Ends& next = ends[n];
+      source->SetGroupMark(grid.Index(n), 2);
+      ElementGeometry g = geometry[n];
+      if (!Touches(next.End, back)) g = kernel::Reversed(g);
+      if (tooShort(g, next)) continue;
+      behind.push_back(g);
+      back = kernel::StartPoint(g).value_or(back);
+    }
+  }
+
+  // Into the buffer from the free end behind the pick; a full buffer keeps
+  // what it took.
+  bool full = false;
+  for (auto g = behind.rbegin(); g != behind.rend() && !full; ++g) full = !AppendElement(*this, *g);
+  if (!full && !AppendElement(*this, first)) full = true;
+  for (auto g = ahead.begin(); g != ahead.end() && !full; ++g) full = !AppendElement(*this, *g);
+
+  // A closed chain of more than two elements starts at the picked point and
+  // ends there; an open chain is taken whole, from end to end.
+  if (closed && Buffer.Count > 2) {
     BufferElementT& head = *Buffer.at(1);
     const Point s = StartOf(head), end = EndOf(*Buffer.at(Buffer.Count));
     if (kernel::Distance(s, snapped) > kTouch) {

@@ -10,6 +10,9 @@
 
 namespace nc {
 
+// The first line of a TNC program before it has a name.
+inline constexpr const char* kUnnamedTncProgramLine = "0 BEGIN PGM 0 MM";
+
 // The messages saving can show, in the interface language.
 struct SaveTexts {
   std::string InvalidFormat = "Invalid format !";
@@ -39,5 +42,9 @@ struct SaveResult {
 SaveResult SaveProgramFile(std::vector<std::string>& Lines, const std::string& FileName,
                            textfile::CodePage CodePage, const std::function<bool(const std::string&)>& AskReplace,
                            const SaveTexts& Texts);
+
+// The filter (counted from 1) of a "Description|*.ext|…" list whose mask is
+// "*." + Extension (trimmed); the last filter when none is.
+int FilterIndexOf(const std::string& Filter, const std::string& Extension);
 
 }  // namespace nc

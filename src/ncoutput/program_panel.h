@@ -33,6 +33,10 @@ public:
   ui::Action ButtonProgramSave;
   ui::Edit EditProgramName;
   ui::ComboBox ComboBoxExt;
+  // The first line of a TNC program as the panel named it after the program
+  // name ("0 BEGIN PGM <name> MM"); empty when the panel named none or the
+  // program has been saved since.
+  std::string PanelNamedLine;
 
   // The format options box.
   ui::Panel GroupBoxOption;

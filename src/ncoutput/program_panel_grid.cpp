@@ -7,6 +7,7 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/settings_form.h"
+#include "core/text.h"
 #include "core/textfile.h"
 #include "machining/program_form.h"
 #include "ncoutput/program_file.h"
@@ -67,6 +68,12 @@ void TFormaStringGrid::GenerateProgram() {
       nc::RegenerateProgram(LastRunSucceeded, runError, ProgramInput(), Generators, notGenerated);
   if (!shown.DefaultExtension.empty()) SaveDialogProgram.DefaultExt = shown.DefaultExtension;
   if (shown.Caption != Caption) SetCaption(shown.Caption);
+  // A TNC program shows the program name it will be saved under, not the
+  // placeholder 0.
+  PanelNamedLine.clear();
+  const std::string name(text::Trim(EditProgramName.Text));
+  if (!name.empty() && !shown.Text.empty() && shown.Text.front() == nc::kUnnamedTncProgramLine)
+    shown.Text.front() = PanelNamedLine = "0 BEGIN PGM " + name + " MM";
   ShowProgram(std::move(shown));
   WorkLines.clear();
   Repaint();
@@ -99,14 +106,24 @@ void TFormaStringGrid::ButtonProgramSaveClick() {
   SaveDialogProgram.FileName = EditProgramName.Text;
   SaveDialogProgram.DefaultExt = ComboBoxExt.Text;
   if (SaveDialogProgram.Filter.empty()) SaveDialogProgram.Filter = "*.h|*.h|*.nc|*.nc|*.txt|*.txt|*.*|*.*";
+  // The filter shown is the chosen extension's, or all files for a typed one.
+  SaveDialogProgram.FilterIndex = nc::FilterIndexOf(SaveDialogProgram.Filter, ComboBoxExt.Text);
   if (!ui::platform().saveFileDialog(SaveDialogProgram)) return;
   const TFormaSettings* settings = FormaSettings.ifCreated();
   const nc::SaveTexts texts = settings ? nc::SaveTextsOf(settings->Messages) : nc::SaveTexts{};
   const auto askReplace = [](const std::string& question) {
     return ui::messageBox(question, "", ui::Buttons::YesNo, ui::MessageKind::Question) == ui::idYes;
   };
+  // The name the panel gave is the proposal: the program takes the name of
+  // the file it is saved as.
+  std::vector<std::string> lines = MemoCnc.Lines;
+  if (!PanelNamedLine.empty() && lines.front() == PanelNamedLine) lines.front() = nc::kUnnamedTncProgramLine;
   const nc::SaveResult saved =
-      nc::SaveProgramFile(MemoCnc.Lines, SaveDialogProgram.FileName, textfile::CurrentCodePage(), askReplace, texts);
+      nc::SaveProgramFile(lines, SaveDialogProgram.FileName, textfile::CurrentCodePage(), askReplace, texts);
+  if (saved.Outcome == nc::SaveOutcome::Saved) {
+    MemoCnc.Lines = std::move(lines);
+    PanelNamedLine.clear();
+  }
   if (!saved.Message.empty())
     ui::messageBox(saved.Message, "", ui::Buttons::Ok,
                    saved.Outcome == nc::SaveOutcome::Failed ? ui::MessageKind::Error : ui::MessageKind::Warning);
@@ -129,6 +146,9 @@ void TFormaStringGrid::PProgramClick() {
     for (int r = 1; r < StringGrid.RowCount; ++r) cz0.push_back(Cell(ColumnCZ0, r));
   // The program name comes from the project file, not from the caption.
   PreparePanel(type, nc::ProgramNameOf(ProjectFileNameOf ? ProjectFileNameOf() : std::string()), cz0);
+  // The panel shows a program from the start: with no post-processor chosen
+  // yet in this run, the first of the menu is taken.
+  if (CheckedPostProcessor() == nc::PostProcessor::None) CheckPostProcessor(nc::PostProcessor::Fanuc);
   // A program is made only from a run of the interpreter on the table as it
   // is now; a failed run leaves the text empty and its error in the caption.
   ActionAutoExecute();

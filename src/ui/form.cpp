@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace ui {
 
@@ -28,9 +29,16 @@ void Form::SetCaption(const std::string& caption) {
 }
 
 std::string Form::Title() const {
-  if (!Caption.empty()) return Caption;
-  const auto name = Texts.find(className_);
-  return name == Texts.end() ? std::string() : name->second.Caption;
+  const auto found = Texts.find(className_);
+  const std::string name = found == Texts.end() ? std::string() : found->second.Caption;
+  if (name.empty()) return Caption;
+  if (Caption.empty()) return name;
+  // A caption that names only the program, or the program and a file, does
+  // not say which window it is: the window's name stands in its place.
+  constexpr std::string_view program = "Zarno";
+  if (Caption == program) return name;
+  if (Caption.starts_with(std::string(program) + " | ")) return name + Caption.substr(program.size());
+  return Caption;
 }
 
 void Form::SetFocus() {

@@ -120,9 +120,9 @@ public:
   void Repaint();
   void SetCaption(const std::string& caption);
   void SetFocus();
-  // What the window's title bar shows: the caption, or while it is empty the
-  // window's name in the interface language (the texts of the window itself,
-  // under its class name).
+  // What the window's title bar shows: the window's name in the interface
+  // language (its texts under its class name) in place of an empty caption or
+  // of the program's name leading it; any other caption as it is.
   std::string Title() const;
 
   FormView* View = nullptr;

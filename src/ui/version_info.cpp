@@ -16,6 +16,8 @@ std::optional<std::string> BuiltInVersionValue(const std::string& key) {
       {"StringFileInfo\\040704E4\\ProductVersion", ZARNO_VERSION},
       {"StringFileInfo\\040704E4\\ProductName", "Zarno"},
       {"StringFileInfo\\040704E4\\LegalCopyright", "© 2026 Die Zarno-Entwickler"},
+      // Read only to show the notice in an English interface.
+      {"StringFileInfo\\040904E4\\LegalCopyright", "© 2026 The Zarno developers"},
   };
   auto it = table.find(key);
   if (it == table.end()) return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
 // The program's own version information, compiled in from the build: a
 // Russian (041904E3) and a German (040704E4) string table, each with
-// ProductVersion, ProductName and LegalCopyright.
+// ProductVersion, ProductName and LegalCopyright, and the English (040904E4)
+// LegalCopyright that an English interface shows.
 #include <optional>
 #include <string>
 

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QWidget>
+#include <set>
+#include <string>
 
 #include "all_forms.h"
 #include "app/window_set.h"
@@ -27,6 +29,9 @@ struct Program {
   }
 };
 
+// The forms that hold state for the others and never show a window.
+const std::set<std::string> kNeverShown = {"TFormaDaten", "TFormaSettings", "TFormaStep"};
+
 TEST(ToolWindows, EveryWindowNamesItselfInTheInterfaceLanguage) {
   struct Case {
     const char* language;
@@ -46,6 +51,18 @@ TEST(ToolWindows, EveryWindowNamesItselfInTheInterfaceLanguage) {
       if (const auto id = WindowNameIds().find(form->ClassName()); id != WindowNameIds().end())
         EXPECT_EQ(title, LookupTranslation(id->second, c.language)) << form->ClassName();
       EXPECT_NE(title, "zarno") << form->ClassName();
+      // An empty title shows as the program file's name: every window the
+      // user can meet has one of its own.
+      if (!kNeverShown.contains(form->ClassName())) EXPECT_FALSE(title.empty()) << form->ClassName();
+    }
+    // The DXF, model and sketch windows name the program and the file in
+    // their captions: the title names the window instead of the program.
+    for (ui::Form* form : std::initializer_list<ui::Form*>{FormaDxf.get(), FormaModel.get(), FormaSketch.get()}) {
+      const std::string name = LookupTranslation(WindowNameIds().at(form->ClassName()), c.language);
+      form->SetCaption(Application.Title + " | /parts/plate.dat");
+      EXPECT_EQ(WindowOf(*form)->windowTitle().toStdString(), name + " | /parts/plate.dat") << form->ClassName();
+      form->SetCaption(Application.Title);
+      EXPECT_EQ(WindowOf(*form)->windowTitle().toStdString(), name) << form->ClassName();
     }
     for (ui::Form* shown : std::initializer_list<ui::Form*>{Forma.get(), FormaInfo.get(), FormaStart.get()})
       EXPECT_EQ(WindowOf(*shown)->windowTitle().toStdString(), "Zarno") << shown->ClassName();

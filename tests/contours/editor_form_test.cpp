@@ -26,6 +26,7 @@ struct Editor : editortest::EditorForms {
     settings.SetLanguage(1);
     editor.Texts["PNew"].Hint = "Text changed: new?";
     editor.Texts["POpen"].Hint = "Text changed: open?";
+    editor.Texts["PClose"].Hint = "Text changed: close?";
     editor.Texts["ActionReferensInput"].Caption = "Pole";
   }
   ~Editor() { textfile::SetCurrentCodePage(textfile::CodePage::Windows1252); }
@@ -640,10 +641,13 @@ TEST(ContourEditor, AForeignTextIsHandedBackOnlyWhenSaved) {
     e.world.Platform.expectModal([&](ui::Form&) {
       e.Type({"(gear)", "g40"});
       EXPECT_TRUE(e.editor.SpeedButtonSave.Enabled);
-      if (save)
+      if (save) {
         e.editor.SpeedButtonSaveClick();
-      else
+      } else {
+        // The changed text is given up on Yes.
+        e.world.Platform.answerMessage(ui::idYes);
         e.editor.PCloseClick();
+      }
     });
     ui::runModal(e.editor);
     EXPECT_EQ(e.editor.SpeedButtonSave.Tag, save ? 1 : 0);
@@ -661,6 +665,94 @@ TEST(ContourEditor, SyntaxCommandShowsTheHelp) {
   const bool iso = e.editor.PanelIso.Visible;
   e.editor.PIsoClick();
   EXPECT_NE(e.editor.PanelIso.Visible, iso);
+}
+
+}  // namespace editor_form_test
+
+namespace editor_form_test {
+
+// The texts beside the cursor need a cursor point: before the mouse has been
+// over the drawing there is none, and the view shows no "x= 65535".
+TEST(ContourEditor, NoCursorTextsBeforeTheMouseHasBeenOverTheDrawing) {
+  Editor e;
+  e.geom.ContourTexts[3] = kSquare;
+  e.Edit(3, [&] {
+    EXPECT_TRUE(e.editor.CursorTexts().empty()) << e.editor.CursorTexts().front();
+    e.editor.FormMouseMove(0, 100, 100);  // the first move only places the mouse
+    e.editor.FormMouseMove(0, 120, 100);
+    const Lines texts = e.editor.CursorTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("x= ", 0), 0u);
+    EXPECT_EQ(texts[0].find("65535"), std::string::npos);
+  });
+}
+
+// Save As proposes the file of the text shown, none for a contour of the
+// table; the file of the contour edited before is never proposed.
+TEST(ContourEditor, SaveAsProposesTheFileOfTheTextShownOrNone) {
+  Editor e;
+  e.geom.ContourTexts[1] = kSquare;
+  e.geom.ContourTexts[2] = {"(Other)", "g40", "x0 y0", "x10"};
+  const std::string first = e.Temp("first.geo");
+  e.Edit(1, [&] {
+    e.world.Platform.answerFile(first);
+    e.editor.PSaveAsClick();
+    EXPECT_EQ(e.editor.Caption, first);
+    // Proposed again while that text is shown.
+    e.world.Platform.answerFile("");
+    e.editor.PSaveAsClick();
+    EXPECT_EQ(e.editor.SaveDialog.FileName, first);
+  });
+  e.Edit(2, [&] {
+    EXPECT_EQ(e.editor.Caption, "");
+    e.world.Platform.answerFile("");
+    e.editor.PSaveAsClick();
+    EXPECT_EQ(e.editor.SaveDialog.FileName, "");
+    // A text opened from a file proposes that file.
+    e.world.Platform.answerFile(first);
+    e.editor.POpenClick();
+    e.world.Platform.answerFile("");
+    e.editor.PSaveAsClick();
+    EXPECT_EQ(e.editor.SaveDialog.FileName, first);
+  });
+  e.world.Platform.expectAllUsed();
+}
+
+// File › Exit with a changed, unsaved text asks; No keeps the editor open
+// with the text, Yes closes it. An unchanged or saved text closes at once.
+TEST(ContourEditor, ExitAsksBeforeDiscardingAnUnsavedText) {
+  Editor e;
+  e.geom.ContourTexts[1] = kSquare;
+  const Lines changed = {"(Square)", "g41", "x0 y0", "x50"};
+  e.Edit(1, [&] {
+    e.Type(changed);
+    e.world.Platform.answerMessage(ui::idNo);
+    e.editor.PCloseClick();
+    ASSERT_EQ(e.world.Platform.AskedLog.size(), 1u);
+    EXPECT_EQ(e.world.Platform.AskedLog[0].text, "Text changed: close?");
+    EXPECT_TRUE(e.editor.Visible());
+    EXPECT_EQ(e.editor.Memo.Lines, changed);
+    e.world.Platform.answerMessage(ui::idYes);
+    e.editor.PCloseClick();
+    EXPECT_FALSE(e.editor.Visible());
+  });
+  EXPECT_EQ(e.geom.ContourTexts[1], kSquare) << "discarded, not stored";
+
+  e.world.Platform.AskedLog.clear();
+  e.Edit(1, [&] {
+    e.editor.PCloseClick();
+    EXPECT_FALSE(e.editor.Visible());
+  });
+  e.Edit(1, [&] {
+    e.Type(changed);
+    e.world.Platform.answerFile(e.Temp("saved.geo"));
+    e.editor.PSaveAsClick();
+    const auto asked = e.world.Platform.AskedLog.size();
+    e.editor.PCloseClick();
+    EXPECT_EQ(e.world.Platform.AskedLog.size(), asked);
+    EXPECT_FALSE(e.editor.Visible());
+  });
+  e.world.Platform.expectAllUsed();
 }
 
 }  // namespace editor_form_test

@@ -350,6 +350,43 @@ void Grab(EditorWindows& w, const char* name) {
   if (const char* dir = std::getenv("ZARNO_GRAB_DIR")) picture.save(QString(dir) + "/" + name + ".png");
 }
 
+// Opened for island pocketing, the editor shows the island panel and runs
+// the pocketing as soon as it is shown, before the mouse has moved.
+TEST(EditorWindow, IslandModeShowsThePanelAtOnce) {
+  EditorWindows w;
+  w.Language("English");
+  w.editor.EditText = textfile::SplitLines(IslandPocket(8, 2));
+  w.editor.CheckListBoxInsel.Clear();
+  for (int n = 1; n <= 3; ++n) w.editor.CheckListBoxInsel.Add(std::to_string(n) + " : 1", true);
+  w.editor.CheckListBoxInsel.ItemIndex = 0;
+  w.editor.PanelSave.Visible = false;
+  w.editor.PFile.Visible = false;
+  w.editor.PTools.Visible = false;
+  w.editor.GroupBoxInsel.Tag = 1;
+  w.editor.TimerInsel.Tag = 1;
+  bool ran = false;
+  w.world.Platform.expectModal([&](ui::Form&) {
+    ran = true;
+    auto* box = w.window.findChild<QGroupBox*>("GroupBoxInsel");
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(w.editor.GroupBoxInsel.Tag, 0);
+    EXPECT_EQ(w.editor.FrontPanel, &w.editor.GroupBoxInsel);
+    EXPECT_TRUE(w.world.Platform.timerArmed(w.editor.TimerInsel));
+    w.world.Platform.advance(100);
+    EXPECT_NE(w.editor.GroupBoxInsel.Caption, "");
+    EXPECT_NE(w.editor.GroupBoxInsel.Caption, "???");
+    // A later mouse move changes nothing of the panel.
+    QWidget* canvas = w.window.canvas();
+    QMouseEvent move(QEvent::MouseMove, QPointF(400, 300), canvas->mapToGlobal(QPointF(400, 300)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(w.world.Platform.timerArmed(w.editor.TimerInsel));
+  });
+  w.editor.EditGeometryText(0);
+  EXPECT_TRUE(ran);
+}
+
 TEST(EditorWindow, IslandPanelShowsTheRunAndForwardsItsControls) {
   EditorWindows w;
   w.Language("Russian");

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
+#include <algorithm>
 #include <cstdlib>
 
 #include "contours/geom_form.h"
@@ -149,6 +151,72 @@ TEST(GeomWindow, ClicksAndKeysReachTheForm) {
   // Esc without the bin closes the window.
   w.key(w.grid(), Qt::Key_Escape);
   EXPECT_FALSE(w.window.isVisible());
+}
+
+// Each character as the keyboard sends it to the widget with the focus.
+void Type(QWidget* fallback, const std::string& text) {
+  for (const char c : text) {
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+    QKeyEvent press(QEvent::KeyPress, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(receiver, &press);
+    QKeyEvent release(QEvent::KeyRelease, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(receiver, &release);
+  }
+}
+
+// A comment typed into the name cell is kept, and Enter stores it as the
+// contour's name instead of opening the editor; Esc drops what was typed.
+TEST(GeomWindow, TextTypedIntoANameCellIsStoredByEnter) {
+  TableWindow w;
+  w.window.show();
+  QApplication::setActiveWindow(&w.window);
+  w.grid()->setFocus();
+  w.grid()->setCurrentIndex(w.grid()->model()->index(1, 1));
+  w.log.Codes.clear();
+  Type(w.grid(), "Nut M8");
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr) << "typing opens the cell for editing";
+  EXPECT_EQ(editor->text().toStdString(), "Nut M8");
+  w.key(editor, Qt::Key_Return);
+  // The editor commits after its key, and the form takes the name after that.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(w.geom.ContourTexts[2], (Lines{"(Nut M8)", "g81", "d6.5 12", "x10 y10"}));
+  const auto edited = std::find(w.log.Codes.begin(), w.log.Codes.end(), CmdEditContour);
+  EXPECT_EQ(edited, w.log.Codes.end()) << "Enter stored the name; no editor opened";
+  w.world.Platform.advance(200);
+  EXPECT_NE(std::find(w.log.Codes.begin(), w.log.Codes.end(), CmdProjectModified), w.log.Codes.end());
+
+  // A contour without a name gets one as its first line.
+  w.geom.ContourTexts[4] = {"g40", "x0 y0", "x5"};
+  w.geom.RefreshContourGrid();
+  w.grid()->setFocus();
+  w.grid()->setCurrentIndex(w.grid()->model()->index(3, 1));
+  Type(w.grid(), "Web");
+  w.key(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(w.geom.ContourTexts[4], (Lines{"(Web)", "g40", "x0 y0", "x5"}));
+
+  // Esc drops the typed text and keeps the window.
+  w.grid()->setFocus();
+  w.grid()->setCurrentIndex(w.grid()->model()->index(0, 1));
+  Type(w.grid(), "Other");
+  w.key(QApplication::focusWidget(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(w.geom.ContourTexts[1].front(), "(Flange)");
+  EXPECT_TRUE(w.window.isVisible());
+
+  // Enter without typing still edits the contour.
+  w.grid()->setFocus();
+  w.log.Codes.clear();
+  w.key(w.grid(), Qt::Key_Return);
+  EXPECT_EQ(w.log.Codes, (std::vector<int>{CmdEditContour}));
+  // Other columns take no text.
+  w.grid()->setCurrentIndex(w.grid()->model()->index(0, 2));
+  Type(w.grid(), "x");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+  w.window.hide();
 }
 
 TEST(GeomWindow, MenuTextsFollowTheForm) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "support/world.h"
+#include "ui/version_info.h"
 #include "ui/keys.h"
 
 namespace info_test {
@@ -44,6 +45,41 @@ TEST(AboutBox, VersionInformationGermanTableOverRussian) {
     EXPECT_EQ(info.Caption, c.caption);
     info.FormShow();
     EXPECT_EQ(info.Caption, "Zarno test");
+  }
+}
+
+TEST(AboutBox, TheLegalNoticeFollowsTheInterfaceLanguage) {
+  const std::map<std::string, std::string> all = {
+      {"StringFileInfo\\041904E3\\LegalCopyright", "© Разработчики"},
+      {"StringFileInfo\\040704E4\\LegalCopyright", "© Die Entwickler"},
+      {"StringFileInfo\\040904E4\\LegalCopyright", "© The developers"},
+  };
+  World world;
+  world.Platform.Version = all;
+  auto& info = world.create<TFormaInfo>();
+  EXPECT_EQ(info.StaticTextRights.Caption, "© Die Entwickler") << "created: the German table wins";
+  const auto change = [&](const std::string& language, ui::LanguageStep step = ui::LanguageStep::Texts) {
+    ui::LanguageChange c;
+    c.Step = step;
+    c.Language = language;
+    info.LanguageChanged(c);
+    return info.StaticTextRights.Caption;
+  };
+  EXPECT_EQ(change("English"), "© The developers");
+  EXPECT_EQ(change("Russian", ui::LanguageStep::Views), "© The developers") << "only the texts step";
+  EXPECT_EQ(change("Russian"), "© Разработчики");
+  EXPECT_EQ(change("German"), "© Die Entwickler");
+  // A language whose table has no notice keeps the one shown.
+  world.Platform.Version.erase("StringFileInfo\\040904E4\\LegalCopyright");
+  EXPECT_EQ(change("English"), "© Die Entwickler");
+}
+
+// The program's own version information has a notice for each language.
+TEST(AboutBox, TheProgramHasALegalNoticeInEachLanguage) {
+  for (const char* table : {"041904E3", "040704E4", "040904E4"}) {
+    const auto notice = ui::BuiltInVersionValue(std::string("StringFileInfo\\") + table + "\\LegalCopyright");
+    ASSERT_TRUE(notice.has_value()) << table;
+    EXPECT_NE(notice->find("Zarno"), std::string::npos) << table;
   }
 }
 

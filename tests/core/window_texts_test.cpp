@@ -43,7 +43,7 @@ TEST(WindowTexts, BuiltInMapParsesWithTheTextsOfEveryWindow) {
   // Windows in the order the switch visits them, with their number of texts.
   const std::vector<std::pair<std::string, int>> expected = {
       {"TForma", 191},         {"TFormaViewer", 52},   {"TFormaProjectSettings", 2}, {"TFormaDxf", 88},
-      {"TFormaEditor", 55},    {"TFormaSyntax", 3},    {"TFormaGeom", 16},           {"TFormaInfo", 1},
+      {"TFormaEditor", 56},    {"TFormaSyntax", 3},    {"TFormaGeom", 16},           {"TFormaInfo", 1},
       {"TFormaInput", 2},      {"TFormaManager", 9},   {"TFormaMemo", 2},            {"TFormaModel", 113},
       {"TFormaSketch", 87},    {"TFormaStringGrid", 67}};
   std::vector<std::string> order;
@@ -59,7 +59,7 @@ TEST(WindowTexts, BuiltInMapParsesWithTheTextsOfEveryWindow) {
     EXPECT_EQ(counts.contains(window) ? counts.at(window) : 0, count) << window;
     total += count;
   }
-  EXPECT_EQ(total, 688);
+  EXPECT_EQ(total, 689);
 }
 
 TEST(WindowTexts, EveryIdOfTheMapHasATextInEveryLanguage) {

@@ -186,10 +186,13 @@ TEST(CaptureSaving, TheEditorGetsTheSavedTextAndGivesItBackOnlyWhenSaved) {
       w.editor.Memo.Lines = {"%1", "()", "g40", "x0 y0", "x7", "", "%5", "()", "g40", "x0 y0", "y7", ""};
       w.editor.Memo.Modified = true;
       w.editor.ActionAutoExecute();
-      if (save)
+      if (save) {
         w.editor.SpeedButtonSaveClick();
-      else
+      } else {
+        // Closing gives the changed text up only on Yes.
+        w.world.Platform.answerMessage(ui::idYes);
         w.editor.PCloseClick();
+      }
     });
     w.viewer.ActionCreateGeomEditorExecute();
     EXPECT_EQ(Show(shown), "[%1][()][g40][x0 y0][x10][y5][]");

@@ -21,6 +21,7 @@
 #include "mainwindow/main_form.h"
 #include "support/input_answer.h"
 #include "model3d/model_form.h"
+#include "step/step_forms.h"
 #include "support/extracted_elements.h"
 #include "support/vector_geometry.h"
 #include "support/world.h"
@@ -114,21 +115,36 @@ TEST(ExternalChaining, OnePickChainsTheTouchingElementsIntoTheBuffer) {
         {1, 10, 10, 0, 10, 0},
         {2, 0, 5, 5, h, 3 * h},
         {1, 0, 0, 5, 0, 0}}},
-      {"open chain, the neighbour behind the picked start comes first: the picked line alone",
+      {"open chain picked in the middle, the neighbour behind the picked start first in the list: the whole chain",
        {Line(0, 0, 10, 0), Line(10, 0, 20, 0), Line(20, 0, 30, 0)},
        15,
        0,
-       {{1, 10, 0, 20, 0, 0}}},
-      {"open chain, the neighbour ahead comes first: that side only",
+       {{1, 0, 0, 10, 0, 0}, {1, 10, 0, 20, 0, 0}, {1, 20, 0, 30, 0, 0}}},
+      {"open chain picked in the middle, the neighbour ahead first in the list: the whole chain",
        {Line(20, 0, 30, 0), Line(10, 0, 20, 0), Line(0, 0, 10, 0)},
        15,
        0,
-       {{1, 10, 0, 20, 0, 0}, {1, 20, 0, 30, 0, 0}}},
-      {"open chain of three from the first: the start cut at the pick, no closing",
+       {{1, 0, 0, 10, 0, 0}, {1, 10, 0, 20, 0, 0}, {1, 20, 0, 30, 0, 0}}},
+      {"open chain picked nearer the picked line's start: the same whole chain",
+       {Line(0, 0, 10, 0), Line(10, 0, 20, 0), Line(20, 0, 30, 0)},
+       11,
+       0,
+       {{1, 0, 0, 10, 0, 0}, {1, 10, 0, 20, 0, 0}, {1, 20, 0, 30, 0, 0}}},
+      {"open chain picked exactly on its last line's end: the whole chain, run the other way",
+       {Line(0, 0, 10, 0), Line(10, 0, 20, 0), Line(20, 0, 30, 0)},
+       30,
+       0,
+       {{1, 30, 0, 20, 0, 0}, {1, 20, 0, 10, 0, 0}, {1, 10, 0, 0, 0, 0}}},
+      {"open chain of lines and arcs in mixed directions picked on an arc: each element turned to run on",
+       {Line(10, 0, 0, 0), Arc(10, 10, 10, -h, 0), Line(20, 10, 20, 30), Arc(30, 30, 10, h, 2 * h)},
+       10 + 10 * std::cos(-kPi / 4),
+       10 + 10 * std::sin(-kPi / 4),
+       {{1, 0, 0, 10, 0, 0}, {2, 10, 10, 10, -h, 0}, {1, 20, 10, 20, 30, 0}, {2, 30, 30, -10, 2 * h, h}}},
+      {"open chain of three picked on the first: taken whole, not cut at the pick",
        {Line(0, 0, 10, 0), Line(10, 0, 20, 0), Line(20, 0, 30, 0)},
        5,
        0,
-       {{1, 5, 0, 10, 0, 0}, {1, 10, 0, 20, 0, 0}, {1, 20, 0, 30, 0, 0}}},
+       {{1, 0, 0, 10, 0, 0}, {1, 10, 0, 20, 0, 0}, {1, 20, 0, 30, 0, 0}}},
       {"ends 0.009 apart touch",
        {Line(-10, 0, 0, 0), Line(0.009, 0, 10, 0)},
        -5,
@@ -257,6 +273,83 @@ TEST(ExternalChaining, TheModelsStoreIsChainedAndSwitchedInItsOwnFields) {
   ExpectRows(chain(), ring, "the side switched on again");
 }
 
+// The turning profile the model window extracts from a STEP shaft is one
+// open chain (end face, side, end face) whose elements meet within 1e-9: a
+// pick on any of them, nearer either of its ends, takes the whole profile,
+// from one free end to the other, end to end.
+TEST(ExternalChaining, APickOnAnyElementOfAnExtractedShaftProfileTakesTheWholeProfile) {
+  for (const char* file : {"cylinder.stp", "cone.stp"}) {
+    SCOPED_TRACE(file);
+    std::vector<E> profile;
+    {
+      steptest::OpenedModel m;
+      m.OpenStep(file);
+      m.Turn("b90");  // the shaft's axis along X
+      ASSERT_TRUE(m.model.ExtractTurningProfile());
+      for (std::int32_t i = 1; i <= m.model.ExtractedElementCount; ++i) {
+        const auto& x = *m.model.ExtractedElements[i];
+        E e;
+        e.ElementType = x.ElementType;
+        e.Geometry = x.Geometry;
+        profile.push_back(e);
+      }
+    }
+    ASSERT_EQ(profile.size(), 3u) << "two end faces and the side";
+
+    ExternalViewWorld w;
+    constexpr double kScale = 4;  // pixels per millimetre, so that short faces are picked clearly
+    w.main.ViewScale = kScale;
+    TFormaModel& model = w.world.create<TFormaModel>();
+    ExtractElements(model, profile);
+    // The profile's two free ends: an end that no other element shares.
+    const auto endsOf = [](const ElementGeometry& g) {
+      return std::pair{*kernel::StartPoint(g), *kernel::EndPoint(g)};
+    };
+    std::vector<kernel::Point> free;
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+      const auto [start, end] = endsOf(ElementGeometryOf(profile[i]));
+      for (const kernel::Point p : {start, end}) {
+        bool shared = false;
+        for (std::size_t k = 0; k < profile.size(); ++k) {
+          const auto [s, t] = endsOf(ElementGeometryOf(profile[k]));
+          shared |= k != i && (kernel::Distance(s, p) < 1e-6 || kernel::Distance(t, p) < 1e-6);
+        }
+        if (!shared) free.push_back(p);
+      }
+    }
+    ASSERT_EQ(free.size(), 2u) << "an open profile";
+
+    for (std::size_t picked = 0; picked < profile.size(); ++picked) {
+      for (const double along : {0.3, 0.7}) {  // nearer the start, nearer the end
+        const std::string name = "element " + std::to_string(picked + 1) + " at " + std::to_string(along);
+        const ElementGeometry g = ElementGeometryOf(profile[picked]);
+        kernel::Point at;
+        if (g.Type == 1) {
+          at = {g.V1 + along * (g.V3 - g.V1), g.V2 + along * (g.V4 - g.V2)};
+        } else {
+          const double a = g.V4 + along * (g.V5 - g.V4);
+          at = {g.V1 + std::fabs(g.V3) * std::cos(a), g.V2 + std::fabs(g.V3) * std::sin(a)};
+        }
+        w.main.MouseX = static_cast<int>(std::lround(400 + kScale * at.x));
+        w.main.MouseY = static_cast<int>(std::lround(300 - kScale * at.y));
+        w.main.ActionGroupBlockExecute();
+        ASSERT_EQ(w.main.Picked.Kind, TForma::kModelPick) << name;
+        ASSERT_EQ(w.main.Buffer.Count, static_cast<std::int32_t>(profile.size())) << name;
+        std::vector<ElementGeometry> chain;
+        for (std::int32_t i = 1; i <= w.main.Buffer.Count; ++i)
+          chain.push_back(ElementGeometryOf(*w.main.Buffer.at(i)));
+        for (std::size_t i = 0; i + 1 < chain.size(); ++i)
+          EXPECT_LT(kernel::Distance(endsOf(chain[i]).second, endsOf(chain[i + 1]).first), 1e-6)
+              << name << ": elements " << i + 1 << " and " << i + 2 << " meet end to end";
+        const kernel::Point first = endsOf(chain.front()).first, last = endsOf(chain.back()).second;
+        EXPECT_TRUE((kernel::Distance(first, free[0]) < 1e-6 && kernel::Distance(last, free[1]) < 1e-6) ||
+                    (kernel::Distance(first, free[1]) < 1e-6 && kernel::Distance(last, free[0]) < 1e-6))
+            << name << ": from one free end to the other";
+      }
+    }
+  }
+}
+
 TEST(ExternalChaining, AStalePickJoinsNothing) {
   ChainWorld w(TForma::kDxfPick, Rectangle());
   w.MouseAt(40, 0);
@@ -285,8 +378,9 @@ TEST(ExternalChaining, TheShortestEdgeIsAskedForUsedOnceAndProposedNext) {
   const std::vector<Case> cases = {
       {"a negative answer counts as its size: the line of 2 is left out", "-2", 5, {{1, 0, 0, 10, 0, 0}}, "-2"},
       {"below the short line everything is chained", "1.5", 5,
-       {{1, 5, 0, 10, 0, 0}, {1, 10, 0, 12, 0, 0}, {1, 12, 0, 20, 0, 0}}, "1.5"},
-      {"the picked line is taken whatever its length", "2", 11, {{1, 10, 0, 12, 0, 0}}, "2"},
+       {{1, 0, 0, 10, 0, 0}, {1, 10, 0, 12, 0, 0}, {1, 12, 0, 20, 0, 0}}, "1.5"},
+      {"the picked line is taken whatever its length", "2", 11,
+       {{1, 0, 0, 10, 0, 0}, {1, 10, 0, 12, 0, 0}, {1, 12, 0, 20, 0, 0}}, "2"},
       {"cancel", std::nullopt, 5, {}, "1"},
       {"no number", "x", 5, {}, "1"},
   };
@@ -350,15 +444,23 @@ TEST(ExternalChaining, AnIgnoredElementIsLeftOutUntilTakenBack) {
 // The chain as the list scan makes it: from the picked element, again and
 // again the first element of the list, not yet chained, not ignored, not
 // hidden, with distinct ends (and longer than minEdge if a line, when that is
-// set), that has an end closer than 0.01 to an end of the last one taken.
+// set), that has an end closer than 0.01 to an end of the last one taken;
+// when that ends, the same from the picked element's end the first step did
+// not leave from (none when the first step touched both or none).
 std::vector<bool> ScannedChain(const VectorGeometry& source, std::size_t picked, double minEdge) {
   const auto ends = [&](std::size_t n) {
     const ElementGeometry g = ElementGeometryOf(*source.Elements[n]);
     return std::pair{kernel::StartPoint(g), kernel::EndPoint(g)};
   };
+  const auto near = [](kernel::Point p, std::optional<kernel::Point> s, std::optional<kernel::Point> t) {
+    return kernel::Distance(*s, p) < 0.01 || kernel::Distance(*t, p) < 0.01;
+  };
   std::vector<bool> chained(source.Elements.size(), false);
   chained[picked] = true;
+  const auto [start, end] = ends(picked);
   auto [a, b] = ends(picked);
+  std::optional<kernel::Point> other;
+  bool firstStep = true;
   for (;;) {
     std::optional<std::size_t> next;
     for (std::size_t n = 0; n < chained.size() && !next; ++n) {
@@ -368,10 +470,21 @@ std::vector<bool> ScannedChain(const VectorGeometry& source, std::size_t picked,
       const double length = kernel::Distance(*s, *t);
       if (length == 0 || (minEdge != 0 && e.ElementType == 1 && length <= minEdge)) continue;
       for (const kernel::Point p : {*a, *b})
-        if (kernel::Distance(*s, p) < 0.01 || kernel::Distance(*t, p) < 0.01) next = n;
+        if (near(p, s, t)) next = n;
     }
-    if (!next) return chained;
+    if (!next) {
+      if (!other) return chained;
+      a = b = other;
+      other.reset();
+      continue;
+    }
     chained[*next] = true;
+    const auto [s, t] = ends(*next);
+    if (firstStep) {
+      firstStep = false;
+      const bool atStart = near(*start, s, t), atEnd = near(*end, s, t);
+      if (atStart != atEnd) other = atStart ? end : start;
+    }
     std::tie(a, b) = ends(*next);
   }
 }

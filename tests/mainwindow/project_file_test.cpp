@@ -752,28 +752,40 @@ TEST(ProjectOpen, AnErrorOfTheOpenedProjectStaysInTheTableCaption) {
 }
 
 // The program panel opened after Open shows the reopened project's program
-// at once, with the post-processor picked before and the project's name.
+// at once, with the post-processor picked before (the first of the menu in a
+// run that picked none) and the project's name in a TNC program's first line.
 TEST(ProjectOpen, TheProgramPanelShowsTheReopenedProjectsProgram) {
-  ProjectWorld w;
-  w.grid.ProjectFileNameOf = [&w] { return w.main.ProjectFileName; };
-  w.New(3);
-  for (const auto& [header, text] : std::vector<std::pair<const char*, std::string>>{
-           {"Name", "Pocket"}, {"Tool", "Mill"}, {"T", "1"}, {"S", "1000"}, {"CN", "91"}, {"CZ0", "0"},
-           {"CZ1", "2"}, {"CZ2", "2"}, {"CZ3", "5"}, {"FV", "100"}, {"FH", "200"}, {"Label", "1"}})
-    w.SetCell(1, header, text);
-  w.SetContour(1, kSquare);
-  w.grid.Tnc530Click();
-  const std::string file = w.folder.path("plate.zo");
-  ASSERT_TRUE(w.main.WriteProjectFile(file));
-  w.world.Platform.answerFile(file);
-  w.main.ActionOpenExecute();
-  ASSERT_FALSE(w.grid.PanelCnc.Visible);
-  w.grid.PProgramClick();
-  EXPECT_TRUE(w.grid.PanelCnc.Visible);
-  EXPECT_EQ(w.grid.EditProgramName.Text, "plate");
-  ASSERT_GT(w.grid.MemoCnc.Lines.size(), 3u);
-  // The name goes into the program when it is saved under it.
-  EXPECT_EQ(w.grid.MemoCnc.Lines.front(), "0 BEGIN PGM 0 MM");
+  for (const bool picked : {true, false}) {
+    SCOPED_TRACE(picked ? "TNC 530 picked before" : "no post-processor picked");
+    ProjectWorld w;
+    w.grid.ProjectFileNameOf = [&w] { return w.main.ProjectFileName; };
+    w.New(3);
+    for (const auto& [header, text] : std::vector<std::pair<const char*, std::string>>{
+             {"Name", "Pocket"}, {"Tool", "Mill"}, {"T", "1"}, {"S", "1000"}, {"CN", "91"}, {"CZ0", "0"},
+             {"CZ1", "2"}, {"CZ2", "2"}, {"CZ3", "5"}, {"FV", "100"}, {"FH", "200"}, {"Label", "1"}})
+      w.SetCell(1, header, text);
+    w.SetContour(1, kSquare);
+    if (picked) w.grid.Tnc530Click();
+    const std::string file = w.folder.path("plate.zo");
+    ASSERT_TRUE(w.main.WriteProjectFile(file));
+    w.world.Platform.answerFile(file);
+    w.main.ActionOpenExecute();
+    ASSERT_FALSE(w.grid.PanelCnc.Visible);
+    w.grid.PProgramClick();
+    EXPECT_TRUE(w.grid.PanelCnc.Visible);
+    EXPECT_EQ(w.grid.EditProgramName.Text, "plate");
+    ASSERT_GT(w.grid.MemoCnc.Lines.size(), 3u);
+    EXPECT_EQ(w.grid.CheckedPostProcessor(), picked ? nc::PostProcessor::Tnc530 : nc::PostProcessor::Fanuc);
+    if (!picked) continue;
+    EXPECT_EQ(w.grid.MemoCnc.Lines.front(), "0 BEGIN PGM plate MM");
+    // Saved under another name, the program takes the file's name.
+    w.world.Platform.answerFile(w.folder.path("PLATE2.h"));
+    w.grid.ButtonProgramSaveClick();
+    EXPECT_EQ(w.grid.MemoCnc.Lines.front(), "0 BEGIN PGM PLATE2 MM");
+    std::vector<std::string> written;
+    ASSERT_TRUE(textfile::ReadLines(w.folder.path("PLATE2.h"), written));
+    EXPECT_EQ(written.front(), "0 BEGIN PGM PLATE2 MM");
+  }
 }
 
 TEST(ProjectOpen, ANoAtTheQuestionLeavesNoStaleOpenTag) {
@@ -1116,6 +1128,26 @@ TEST(ProjectSettingsWindow, EveryChangeBecomesTheSettingsLines) {
     EXPECT_EQ(w.main.ProjectSettingsList, c.list);
     EXPECT_TRUE(w.main.ProjectModified);
     EXPECT_TRUE(w.world.Platform.timerArmed(w.main.TimerRepaint));
+  }
+}
+
+// A blank typed into the settings is the blank of the next repaint tick:
+// the view shows it at once, not after the next change of the table.
+TEST(ProjectSettingsWindow, AnEditedBlankIsTheBlankAtTheNextTick) {
+  ProjectWorld w;
+  w.New(3);
+  for (const auto& [header, text] : std::vector<std::pair<const char*, std::string>>{
+           {"Name", "Pocket"}, {"Tool", "Mill"}, {"T", "1"}, {"S", "1000"}, {"CN", "91"}, {"CZ0", "0"},
+           {"CZ1", "2"}, {"CZ2", "2"}, {"CZ3", "5"}, {"FV", "100"}, {"FH", "200"}, {"Label", "1"}})
+    w.SetCell(1, header, text);
+  w.SetContour(1, kSquare);
+  for (const double right : {50.0, 80.0, 20.0}) {
+    w.projectSettings.MemoParam.Lines = {"x1=-50 x2=" + std::to_string(right) + " y1=-40 y2=40 z1=-10 z2=0"};
+    w.projectSettings.MemoParamChange();
+    w.world.Platform.advance(300);
+    EXPECT_TRUE(w.main.BlankValid) << right;
+    EXPECT_DOUBLE_EQ(w.main.BlankMin.X, -50) << right;
+    EXPECT_DOUBLE_EQ(w.main.BlankMax.X, right);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "core/input_form.h"
 #include "core/settings_form.h"
 #include "machining/program_form.h"
+#include "ncoutput/program_file.h"
 #include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
 
@@ -303,7 +304,7 @@ TEST(ProgramPanel, SavingThroughTheDialogs) {
   ASSERT_EQ(f.world.Platform.AskedLog.size(), 1u);
   EXPECT_EQ(f.world.Platform.AskedLog[0].kind, "save");
   EXPECT_EQ(f.grid.SaveDialogProgram.DefaultExt, "nc");
-  EXPECT_EQ(f.grid.MemoCnc.Lines[0], "0 BEGIN PGM 0 MM");
+  EXPECT_EQ(f.grid.MemoCnc.Lines[0], "0 BEGIN PGM PART7 MM");
 
   f.world.Platform.answerFile(dir.path("PART7.h"));
   f.grid.ButtonProgramSaveClick();
@@ -332,6 +333,25 @@ TEST(ProgramPanel, SavingThroughTheDialogs) {
   EXPECT_EQ(f.world.Platform.AskedLog.back().text,
             dir.path("PART7.h") + "\r\n" + f.settings.Messages.ReplaceFileQuestion);
   EXPECT_EQ(ReadBytes(dir.path("PART7.h")), "0 BEGIN PGM PART7 MM\r\n0 ; 1\r\n");
+}
+
+// The save dialog opens on the filter of the extension chosen in the panel,
+// all files for an extension of its own.
+TEST(ProgramPanel, TheSaveDialogShowsTheFilterOfTheChosenExtension) {
+  const struct {
+    const char* extension;
+    int filter;
+  } cases[] = {{"h", 1}, {"nc", 2}, {"txt", 3}, {" nc ", 2}, {"cnc", 4}, {"", 4}};
+  Panel f;
+  f.grid.PostProcessorClick(nc::PostProcessor::Tnc410);
+  for (const auto& c : cases) {
+    f.grid.ComboBoxExt.Text = c.extension;
+    f.world.Platform.answerFile("");
+    f.grid.ButtonProgramSaveClick();
+    EXPECT_EQ(f.grid.SaveDialogProgram.FilterIndex, c.filter) << "'" << c.extension << "'";
+  }
+  EXPECT_EQ(nc::FilterIndexOf("Programs|*.nc", "nc"), 1);
+  EXPECT_EQ(nc::FilterIndexOf("", "nc"), 1);
 }
 
 TEST(ProgramPanel, OptionsBoxBottomBarAndFontSize) {

@@ -104,7 +104,9 @@ TEST(ProgramPanelWindow, OpenGenerateAndRegenerate) {
   ASSERT_TRUE(w.grid.PanelCnc.Visible) << w.grid.Caption;
   EXPECT_TRUE(w.grid.LastRunSucceeded) << w.grid.Caption;
   EXPECT_TRUE(w.find<QWidget>("PanelCnc")->isVisible());
-  EXPECT_EQ(w.generated, 0) << "no post-processor yet";
+  EXPECT_EQ(w.generated, 1) << "no post-processor chosen yet: the first is taken";
+  EXPECT_TRUE(w.find<QAction>("Fanuc")->isChecked());
+  w.generated = 0;
   for (const char* item : {"Fanuc", "Siemens_840_C", "Siemens_840_D", "Tnc410", "Tnc426", "Tnc530"})
     EXPECT_TRUE(w.find<QAction>(item)->isEnabled()) << item;
   EXPECT_EQ(w.window.findChild<QWidget*>("PanelPlan")->findChild<QLabel*>()->text(), "!");
