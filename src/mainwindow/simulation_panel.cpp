@@ -125,15 +125,16 @@ void MainSimulationForm::SpeedButtonStopToolClick() {
 
 void MainSimulationForm::ButtonAbortClick() {
   PressedKey = ui::VK_SPACE;
-  // A pause is released first only while a run waits in it; after a run one
-  // press closes the panel, whatever pause buttons are down.
-  if (runInProgress_ && (PanelCursor.Tag != 0 || ButtonNext.Enabled || SpeedButtonStopTool.Checked)) {
+  // A pause is released first only while a run is on ("Старт" disabled) and
+  // may wait in it; after a run one press closes the panel, whatever pause
+  // buttons are down.
+  if (!ButtonStart.Enabled && (PanelCursor.Tag != 0 || ButtonNext.Enabled || SpeedButtonStopTool.Checked)) {
     PanelCursor.Tag = 0;
     ButtonNext.Enabled = false;
     SpeedButtonStopTool.Checked = false;
     return;
   }
-  if (runInProgress_ && !ButtonStart.Enabled) {
+  if (!ButtonStart.Enabled) {
     // A run is on: it ends at its next poll.
     if (ProjectType == 3) ButtonRapid.Enabled = true;
     ButtonStart.Enabled = true;
