@@ -1,6 +1,7 @@
 #include "app/window_set.h"
 
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -73,6 +74,10 @@ void WindowSet::create() {
   if constexpr (std::is_same_v<Class, TForma>) FormaProgram = Forma.get();
   ZARNO_FORMS(ZARNO_ADD_FORM)
 #undef ZARNO_ADD_FORM
+  // A simulation keeps the pace of its speed bar in time.
+  Forma->SimulationClock = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
   // The program panel proposes the project file's name for the program.
   FormaStringGrid->ProjectFileNameOf = [] { return Forma->ProjectFileName; };
   // The model window reads STEP files through the STEP reader, which stands

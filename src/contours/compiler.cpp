@@ -180,6 +180,9 @@ LineStep ContourCompiler::CompileLine(CompileState& s, std::string& name, bool& 
   const std::uint64_t finishedBefore = s.Finished;
   const bool chainAtQ = s.ChainEndsAtQ;
   s.StartWords();
+  // MAX makes the first element of its own line rapid; a line that made no
+  // element (a start point) passes nothing on, or the first cut would be rapid.
+  s.Rapid = false;
   s.PreviousBaseRadius = s.BaseRadius;
   s.BaseRadius = 0;
   s.ShortArcRadius = s.LongArcRadius = 0;

@@ -73,6 +73,9 @@ public:
   // The start of the first and the end of the last contour element; false,
   // with the outputs untouched, when the contour list holds none.
   bool TurnContourEndPoints(double& StartX, double& StartY, double& EndX, double& EndY) const;
+  // Whether a point of the contour lies below the turning axis (a groove
+  // deeper than the part's radius): no cycle turns such a contour.
+  bool ContourCrossesAxis() const;
   // Drops the path elements whose ends lie less than 1e-7 apart (full circles
   // too) and packs the others, in order, into slots 1..n.
   void CompactPathElements();
@@ -136,8 +139,15 @@ private:
   // Removes the new arc at the end of the contour list when trimming moved it
   // across half a turn; true when it stays.
   bool CheckTrimmedArc(double sourceSweep);
+  // Whether every point of the contour lies at least allowance from the
+  // input profile shifted by (E1, E2).
+  bool KeepsAllowance(double E1, double E2, double allowance) const;
   void RecordUndercutSample(std::int32_t slot, const ElementT& e, double x, double y, double startX,
                             double startY, double endX, double endY);
+  bool PartLiesLeftOfContour(double SX, double EY) const;
+  // Whether the segment p..q crosses the contour beyond p.
+  bool SegmentMeetsContour(kernel::Point p, kernel::Point q) const;
+  bool FindEntry(double level, kernel::Point from, bool alongX, Level& state) const;
   bool FindHorizontalEntry(double level, double SX, Level& state) const;
   bool FindVerticalEntry(double level, double EY, Level& state) const;
   bool RoughContour(int mode, double M, double F, double L);
@@ -151,6 +161,9 @@ private:
   SliceResult CutGrooveSlice(const std::vector<SamplePoint>& samples, double CX, double CY, double P1x, double P1y,
                              double P2x, double P2y, double Q1x, double Q1y, double Q2x, double Q2y, double M,
                              double F, bool last);
+  // Whether the area between the contour (sampled) and its mouth lies on the
+  // tool's side of the contour, as its compensation gives it.
+  bool GrooveLiesOnToolSide(const std::vector<SamplePoint>& samples) const;
   // Every contour element sampled a chord of 0.001 apart, in slot order.
   std::vector<SamplePoint> SampleContour() const;
   // Appends a path element; nullptr when the path list is full.

@@ -240,6 +240,24 @@ TFormaTurn::SliceResult TFormaTurn::CutGrooveSlice(const std::vector<SamplePoint
   return result ? SliceResult::Cut : SliceResult::NoCut;
 }
 
+bool TFormaTurn::GrooveLiesOnToolSide(const std::vector<SamplePoint>& samples) const {
+  const ElementT* first = nullptr;
+  for (std::int32_t i = 1; i <= ContourElements.Count && !first; ++i) first = ContourElements.Element(i);
+  if (!first || samples.size() < 3) return false;
+  // The groove is the area between the contour and its mouth; the contour
+  // closed by the mouth runs round it clockwise when it lies to the right of
+  // the contour's travel. Without compensation no side is known.
+  double area = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const SamplePoint& a = samples[i];
+    const SamplePoint& b = samples[(i + 1) % samples.size()];
+    area += a.X * b.Y - b.X * a.Y;
+  }
+  if (first->Compensation == 1) return area > 0;
+  if (first->Compensation == 2) return area < 0;
+  return true;
+}
+
 bool TFormaTurn::RoughGrooveMode1(double K, double M, double F) {
   // A cut at rapid would be a rapid move through the material.
   if (F == NoValue) F = 0;
@@ -251,6 +269,9 @@ bool TFormaTurn::RoughGrooveMode1(double K, double M, double F) {
   const double ux = std::cos(theta), uy = std::sin(theta);
   // The contour does not change between slices: sample it once.
   const std::vector<SamplePoint> samples = SampleContour();
+  // A "groove" on the part's side of the contour is the part itself: every
+  // slice would cut through it.
+  if (!GrooveLiesOnToolSide(samples) || ContourCrossesAxis()) return false;
   double previous = 0, current = 0;
   while (current != depth) {
     const double next = current + M;
@@ -273,6 +294,7 @@ bool TFormaTurn::RoughGrooveMode2(double K, double E1, double E2, double E3, dou
   if (typ != 1 && typ != 2) return false;
   double theta, depth, midX, midY, sx, sy, ex, ey;
   if (!MeasureGroove(theta, depth, midX, midY, sx, sy, ex, ey)) return false;
+  if (!GrooveLiesOnToolSide(SampleContour()) || ContourCrossesAxis()) return false;
   const Point C{midX + K * std::cos(theta + pi), midY + K * std::sin(theta + pi)};
 
   TFormaDaten& daten = *FormaDaten;

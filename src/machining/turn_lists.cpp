@@ -11,6 +11,13 @@
 
 using ElementT = TFormaTurn::ElementT;
 
+namespace {
+
+// A contour point this far below the axis lies on no part.
+constexpr double kBelowAxis = 1e-6;
+
+}  // namespace
+
 void TFormaTurn::ElementList::RemoveLast() {
   if (Count == 0) return;
   Slots.resize(static_cast<std::size_t>(Count));
@@ -48,6 +55,25 @@ bool TFormaTurn::TurnContourEndPoints(double& StartX, double& StartY, double& En
   EndX = e.x;
   EndY = e.y;
   return true;
+}
+
+bool TFormaTurn::ContourCrossesAxis() const {
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
+    const ElementT* e = ContourElements.Element(i);
+    if (!e) continue;
+    if (turn::StartOf(*e).y < -kBelowAxis || turn::EndOf(*e).y < -kBelowAxis) return true;
+    if (e->ElementType != kArcType) continue;
+    // The arc's lowest point, when its sweep passes it.
+    const auto& g = e->Geometry;
+    const double r = std::fabs(g[2]);
+    if (g[1] - r >= -kBelowAxis) continue;
+    const double down = 3 * std::numbers::pi / 2;
+    const double sweep = turn::Sweep(*e);
+    double along = (g[2] > 0 ? down - g[3] : g[3] - down);
+    along = std::fmod(std::fmod(along, 2 * std::numbers::pi) + 2 * std::numbers::pi, 2 * std::numbers::pi);
+    if (along <= std::fabs(sweep)) return true;
+  }
+  return false;
 }
 
 void TFormaTurn::CompactPathElements() {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
@@ -26,7 +27,96 @@ constexpr double kBeyondReach = 1e-6;
 struct TFormaTurn::Level {
   Point A, B;
   std::int32_t Entry = 0, PreviousEntry = 0;
+  // The part lies to the left of the contour's travel (else to the right).
+  bool PartOnLeft = true;
 };
+
+namespace {
+
+// The direction of travel of an element at a point on it.
+Point TangentAt(const ElementT& e, Point p) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) {
+    const double length = std::hypot(g[2] - g[0], g[3] - g[1]);
+    return length > 0 ? Point{(g[2] - g[0]) / length, (g[3] - g[1]) / length} : Point{};
+  }
+  const double phi = std::atan2(p.y - g[1], p.x - g[0]);
+  return g[2] > 0 ? Point{-std::sin(phi), std::cos(phi)} : Point{std::sin(phi), -std::cos(phi)};
+}
+
+// A line element lying along the direction d.
+bool LineAlong(const ElementT* e, Point d) {
+  if (!e || e->ElementType != kLineType) return false;
+  const Point t = TangentAt(*e, {});
+  return (t.x != 0 || t.y != 0) && std::fabs(t.x * d.y - t.y * d.x) < 1e-9;
+}
+
+}  // namespace
+
+bool TFormaTurn::SegmentMeetsContour(Point p, Point q) const {
+  const double length = kernel::Distance(p, q);
+  if (length < kOnLevel) return false;
+  const Point u{(q.x - p.x) / length, (q.y - p.y) / length};
+  // A point of the segment beyond its first end (where the tool stands on
+  // the contour).
+  auto beyondStart = [&](Point c) {
+    const double t = (c.x - p.x) * u.x + (c.y - p.y) * u.y;
+    const double off = std::fabs((c.x - p.x) * u.y - (c.y - p.y) * u.x);
+    return off < kBeyondReach && t > kOnLevel && t <= length + kBeyondReach;
+  };
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
+    const ElementT* e = ContourElements.Element(i);
+    if (!e) continue;
+    const auto& g = e->Geometry;
+    if (e->ElementType == kLineType) {
+      const Point a{g[0], g[1]}, b{g[2], g[3]};
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double denominator = u.x * dy - u.y * dx;
+      if (std::fabs(denominator) < 1e-12) continue;  // parallel: runs along, never across
+      const double t = ((a.x - p.x) * dy - (a.y - p.y) * dx) / denominator;
+      const double s = ((a.x - p.x) * u.y - (a.y - p.y) * u.x) / denominator;
+      if (s >= -1e-9 && s <= 1 + 1e-9 && t > kOnLevel && t <= length + kBeyondReach) return true;
+    } else if (e->ElementType == kArcType) {
+      const auto points = kernel::IntersectLineCircle(p, 0, kernel::DirectionAngle(p, q), {g[0], g[1]}, g[2], 0);
+      if (!points) continue;
+      for (const Point c : {points->first, points->second})
+        if (beyondStart(c) && kernel::PointOnArc({g[0], g[1]}, g[2], g[3], g[4], c)) return true;
+    }
+  }
+  return false;
+}
+
+// Which side of the contour the part lies on: the material the roughing
+// removes is enclosed by the contour, the last level line back to the start
+// side and the start line; the part lies on the other side of the contour.
+bool TFormaTurn::PartLiesLeftOfContour(double SX, double EY) const {
+  double area = 0;
+  Point first{}, previous{};
+  bool any = false;
+  auto add = [&](Point p) {
+    if (any) area += previous.x * p.y - p.x * previous.y;
+    else first = p;
+    previous = p;
+    any = true;
+  };
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
+    const ElementT* e = ContourElements.Element(i);
+    if (!e) continue;
+    if (e->ElementType == kArcType) {
+      const double sweep = turn::Sweep(*e);
+      const auto& g = e->Geometry;
+      const double r = std::fabs(g[2]);
+      for (int k = 0; k <= 16; ++k)
+        add({g[0] + r * std::cos(g[3] + sweep * k / 16), g[1] + r * std::sin(g[3] + sweep * k / 16)});
+    } else {
+      add(turn::StartOf(*e));
+      add(turn::EndOf(*e));
+    }
+  }
+  add({SX, EY});
+  add(first);
+  return area < 0;
+}
 
 ElementT* TFormaTurn::AppendPath(double type, const std::array<double, 5>& geometry, double feed) {
   if (!AddPathElement()) return nullptr;
@@ -42,7 +132,7 @@ ElementT* TFormaTurn::AppendPathLine(double x1, double y1, double x2, double y2,
 }
 
 bool TFormaTurn::FinishContourPass(double Typ, double Feed) {
-  if (ContourElements.Count == 0) return false;
+  if (ContourElements.Count == 0 || ContourCrossesAxis()) return false;
   const double typ = std::nearbyint(Typ);
   if (!(typ == 0 || typ == 1 || typ == 2)) return false;
   bool result = false;
@@ -90,52 +180,78 @@ static std::optional<Point> EntryCandidate(const ElementT& e, Point through, dou
   return std::nullopt;
 }
 
-bool TFormaTurn::FindHorizontalEntry(double level, double SX, Level& state) const {
+// The entry point of a level: the first line element that ends on the level
+// is entered at its end, but only when the cut to that end enters the part
+// nowhere before it; otherwise the crossing nearest to the cut's start, so
+// that the cut never runs through the part (through a collar in front of a
+// groove, say).
+bool TFormaTurn::FindEntry(double level, Point from, bool alongX, Level& state) const {
   state.B = state.A;
   state.PreviousEntry = state.Entry;
-  bool found = false;
-  double best = 0;
+  const auto distance = [&](Point p) { return alongX ? std::fabs(p.x - from.x) : std::fabs(p.y - from.y); };
+  std::optional<Point> onLevel;
+  std::int32_t onLevelSlot = 0;
+  std::optional<Point> nearest;
+  std::int32_t nearestSlot = 0;
+  struct Crossing {
+    Point at;
+    std::int32_t slot;
+  };
+  std::vector<Crossing> crossings;
   for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
     const ElementT* e = ContourElements.Element(i);
     if (!e) continue;
-    if (e->ElementType == kLineType && std::fabs(e->Geometry[3] - level) < kOnLevel) {
-      state.A = {e->Geometry[2], e->Geometry[3]};
-      state.Entry = i;
-      return true;
+    const auto& g = e->Geometry;
+    if (!onLevel && e->ElementType == kLineType && std::fabs((alongX ? g[3] : g[2]) - level) < kOnLevel) {
+      onLevel = Point{g[2], g[3]};
+      onLevelSlot = i;
     }
-    const auto c = EntryCandidate(*e, {SX, level}, 0, true);
-    if (c && (!found || std::fabs(c->x - SX) < best)) {
-      found = true;
-      best = std::fabs(c->x - SX);
-      state.A = *c;
-      state.Entry = i;
+    const auto c = EntryCandidate(*e, from, alongX ? 0 : std::numbers::pi / 2, alongX);
+    if (!c) continue;
+    crossings.push_back({*c, i});
+    if (!nearest || distance(*c) < distance(*nearest)) {
+      nearest = c;
+      nearestSlot = i;
     }
   }
-  return found;
+  if (onLevel) {
+    const double reach = distance(*onLevel);
+    const double sign = alongX ? (onLevel->x < from.x ? -1 : 1) : (onLevel->y < from.y ? -1 : 1);
+    const Point d = alongX ? Point{sign, 0} : Point{0, sign};
+    // Whether the cut, passing the crossing c on slot i, goes into the part
+    // there; a cut that runs along the contour from a corner does not.
+    auto enters = [&](const Crossing& c) {
+      const ElementT& e = *ContourElements.Element(c.slot);
+      const Point t = TangentAt(e, c.at);
+      if (std::fabs(t.x * d.y - t.y * d.x) < 1e-9) return false;
+      if (kernel::Distance(c.at, turn::StartOf(e)) < kOnLevel && LineAlong(ContourElements.Element(c.slot - 1), d))
+        return false;
+      if (kernel::Distance(c.at, turn::EndOf(e)) < kOnLevel && LineAlong(ContourElements.Element(c.slot + 1), d))
+        return false;
+      const Point part = state.PartOnLeft ? Point{-t.y, t.x} : Point{t.y, -t.x};
+      return d.x * part.x + d.y * part.y > 1e-9;
+    };
+    bool blocked = false;
+    for (const Crossing& c : crossings)
+      if (distance(c.at) < reach - kOnLevel && enters(c)) blocked = true;
+    if (!blocked) {
+      state.A = *onLevel;
+      state.Entry = onLevelSlot;
+      return true;
+    }
+  }
+  if (!nearest) return false;
+  state.A = *nearest;
+  state.Entry = nearestSlot;
+  return true;
+}
+
+bool TFormaTurn::FindHorizontalEntry(double level, double SX, Level& state) const {
+  return FindEntry(level, {SX, level}, true, state);
 }
 
 bool TFormaTurn::FindVerticalEntry(double level, double EY, Level& state) const {
-  state.B = state.A;
-  state.PreviousEntry = state.Entry;
-  bool found = false;
-  double best = 0;
-  for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
-    const ElementT* e = ContourElements.Element(i);
-    if (!e) continue;
-    if (e->ElementType == kLineType && std::fabs(level - e->Geometry[2]) < kOnLevel) {
-      state.A = {e->Geometry[2], e->Geometry[3]};
-      state.Entry = i;
-      return true;
-    }
-    const auto c = EntryCandidate(*e, {level, EY}, std::numbers::pi / 2, false);
-    if (c && (!found || std::fabs(c->y - EY) < best)) {
-      found = true;
-      best = std::fabs(c->y - EY);
-      state.A = *c;
-      state.Entry = i;
-    }
-  }
-  return found;
+  return FindEntry(level, {level, EY}, false, state);
 }
 
 bool TFormaTurn::RoughContourMode1(double, double, double, double, double M, double F, double L) {
@@ -147,7 +263,7 @@ bool TFormaTurn::RoughContourMode2(double, double, double, double, double M, dou
 }
 
 bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
-  if (ContourElements.Count == 0 || std::fabs(M) < kSmallestStep) return false;
+  if (ContourElements.Count == 0 || std::fabs(M) < kSmallestStep || ContourCrossesAxis()) return false;
   M = std::fabs(M);
   double hX = M / 2, hY = M / 2;
   if (std::fabs(L) != 0 && std::fabs(L) != NoValue) hX = hY = std::fabs(L);
@@ -165,6 +281,7 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
   double level = across ? SX : EY;
   const double target = across ? EX : SY;
   const double step = (across ? SX > EX : SY < EY) ? -M : M;
+  state.PartOnLeft = PartLiesLeftOfContour(SX, EY);
   if (across) {
     state.A = state.B = {SX, SY};
     state.Entry = state.PreviousEntry = 1;
@@ -208,9 +325,17 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
     }
 
     const Point lift{state.B.x + hX, state.B.y + hY};
-    if (!AppendPathLine(state.B.x, state.B.y, lift.x, lift.y, NoValue)) return false;
-    R = across ? Point{state.B.x + hX, EY} : Point{SX, state.B.y + hY};
-    if (!AppendPathLine(lift.x, lift.y, R->x, R->y, NoValue)) return false;
+    const Point back = across ? Point{state.B.x + hX, EY} : Point{SX, state.B.y + hY};
+    if (SegmentMeetsContour(state.B, lift) || SegmentMeetsContour(lift, back)) {
+      // The lift-off would run into the part (an undercut overhangs): the
+      // tool goes back along the cut that reached B, which left no material.
+      R = across ? Point{state.B.x, EY} : Point{SX, state.B.y};
+      if (!AppendPathLine(state.B.x, state.B.y, R->x, R->y, NoValue)) return false;
+    } else {
+      if (!AppendPathLine(state.B.x, state.B.y, lift.x, lift.y, NoValue)) return false;
+      R = back;
+      if (!AppendPathLine(lift.x, lift.y, R->x, R->y, NoValue)) return false;
+    }
   }
   if (R && firstCut && !AppendPathLine(R->x, R->y, firstCut->x, firstCut->y, NoValue)) return false;
   CompactPathElements();

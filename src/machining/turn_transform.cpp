@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -23,6 +24,54 @@ constexpr double kStepSlack = 1e-9;
 constexpr double kSmallestSampledRadius = 0.01;
 // Gaps between rebuilt elements up to this stay open.
 constexpr double kBridgedGap = 0.002;
+
+// The contour may come this much nearer to the profile than the allowance.
+constexpr double kAllowanceSlack = 1e-4;
+// Contour elements are judged at points this far apart.
+constexpr double kAllowanceStep = 0.01;
+
+// The distance of p from a line or arc element.
+double DistanceFrom(const TFormaTurn::ElementT& e, Point p) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) {
+    const double dx = g[2] - g[0], dy = g[3] - g[1];
+    const double length2 = dx * dx + dy * dy;
+    const double t = length2 > 0 ? std::clamp(((p.x - g[0]) * dx + (p.y - g[1]) * dy) / length2, 0.0, 1.0) : 0;
+    return std::hypot(p.x - g[0] - t * dx, p.y - g[1] - t * dy);
+  }
+  if (e.ElementType != kArcType) return 1e300;
+  const double r = std::fabs(g[2]);
+  if (kernel::Distance({g[0], g[1]}, p) > 0 &&
+      kernel::PointOnArc({g[0], g[1]}, g[2], g[3], g[4],
+                         {g[0] + r * std::cos(kernel::DirectionAngle({g[0], g[1]}, p)),
+                          g[1] + r * std::sin(kernel::DirectionAngle({g[0], g[1]}, p))}))
+    return std::fabs(kernel::Distance({g[0], g[1]}, p) - r);
+  return std::min(kernel::Distance(turn::StartOf(e), p), kernel::Distance(turn::EndOf(e), p));
+}
+
+// Calls visit(p) for points along an element at most kAllowanceStep apart,
+// both ends included.
+template <class Visit>
+void WalkElement(const TFormaTurn::ElementT& e, Visit&& visit) {
+  const auto& g = e.Geometry;
+  double length = 0;
+  if (e.ElementType == kLineType)
+    length = std::hypot(g[2] - g[0], g[3] - g[1]);
+  else if (e.ElementType == kArcType)
+    length = std::fabs(turn::Sweep(e)) * std::fabs(g[2]);
+  else
+    return;
+  const auto n = static_cast<std::int64_t>(std::min(1e6, std::ceil(length / kAllowanceStep))) + 1;
+  for (std::int64_t k = 0; k <= n; ++k) {
+    const double t = static_cast<double>(k) / static_cast<double>(n);
+    if (e.ElementType == kLineType) {
+      visit(Point{g[0] + (g[2] - g[0]) * t, g[1] + (g[3] - g[1]) * t});
+    } else {
+      const double a = g[3] + turn::Sweep(e) * t;
+      visit(Point{g[0] + std::fabs(g[2]) * std::cos(a), g[1] + std::fabs(g[2]) * std::sin(a)});
+    }
+  }
+}
 
 // The angle between two directions, 0..π.
 double AngleBetween(double a, double b) {
@@ -200,9 +249,47 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
       line.Geometry = {e.x, e.y, e.x + std::fabs(L2) * std::cos(A2), e.y + std::fabs(L2) * std::sin(A2), 0};
       line.Compensation = compensation;
     }
+    // Where the offsets of a feature narrower than twice the allowance
+    // overlap, the joined contour passes nearer to the profile than the
+    // allowance: the cycles would cut into the material the finishing pass
+    // expects, or into the part.
+    if (d != 0 && !KeepsAllowance(E1, E2, std::fabs(d) - kAllowanceSlack)) {
+      ClearContourElements();
+      return false;
+    }
     TurnContourEndPoints(StartX, StartY, EndX, EndY);
   }
   return result;
+}
+
+bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
+  std::vector<ElementT> profile;
+  for (std::int32_t i = 1; i <= InputElements.Count; ++i) {
+    const ElementT* source = InputElements.Element(i);
+    if (!source) continue;
+    ElementT moved = *source;
+    moved.Geometry[0] += E1;
+    moved.Geometry[1] += E2;
+    if (moved.ElementType == kLineType) {
+      moved.Geometry[2] += E1;
+      moved.Geometry[3] += E2;
+    }
+    profile.push_back(moved);
+  }
+  bool keeps = true;
+  for (std::int32_t i = 1; i <= ContourElements.Count && keeps; ++i) {
+    const ElementT* e = ContourElements.Element(i);
+    if (!e) continue;
+    WalkElement(*e, [&](Point p) {
+      if (!keeps) return;
+      for (const ElementT& source : profile)
+        if (DistanceFrom(source, p) < allowance) {
+          keeps = false;
+          return;
+        }
+    });
+  }
+  return keeps;
 }
 
 void TFormaTurn::RecordUndercutSample(std::int32_t slot, const ElementT& e, double x, double y, double startX,

@@ -46,6 +46,7 @@ void MainSimulationForm::AnimateProgram() {
   };
 
   Application.BusyFlag = 1;
+  paceDue_ = 0;
   ClearStatusBar();
   ResetModalState();
   PanelCursor.Caption.clear();
@@ -103,8 +104,9 @@ void MainSimulationForm::AnimateProgram() {
         const double ca = std::cos(a), sa = std::sin(a);
         double t = -s;
         do {
+          const double before = std::max(t, 0.0);
           t = std::min(t + s, length);
-          if (pumpAndStop()) return;
+          if (PaceRun(pumpAndStop, t - before) || pumpAndStop()) return;
           position(move.X1 + t * ca, move.Y1 + t * sa, t == 0 || t == length);
         } while (t != length);
       } else if (move.X2 != 0) {
@@ -113,7 +115,7 @@ void MainSimulationForm::AnimateProgram() {
         const std::int64_t n = ArcWalkSteps(move, s, w);
         for (std::int64_t k = 0; k <= n; ++k) {
           const double angle = move.Y2 + static_cast<double>(k) * w / static_cast<double>(n);
-          if (pumpAndStop()) return;
+          if ((k > 0 && PaceRun(pumpAndStop, std::fabs(radius * w) / static_cast<double>(n))) || pumpAndStop()) return;
           position(move.X1 + radius * std::cos(angle), move.Y1 + radius * std::sin(angle), k == 0 || k == n);
         }
       }

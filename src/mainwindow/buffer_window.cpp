@@ -3,6 +3,7 @@
 // buffer's commands show.
 #include <QAction>
 #include <QEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QHBoxLayout>
@@ -249,7 +250,34 @@ void BuildBufferWindow(MainWindowPlaces& at) {
     MainButton(b, at.leftPanel, name, *state, glyph, false);
 
   // The boxes over the view.
-  b.panel(at.view, "PanelSelect", form.PanelSelect, false);
+  {
+    // The caption that says why an input is refused (or what a compile
+    // found): shown while it has a text, as wide as the text.
+    // Not bound as a panel: its place and its showing follow the caption.
+    auto* select = new QFrame(at.view);
+    select->setObjectName("PanelSelect");
+    select->setFrameShape(QFrame::StyledPanel);
+    select->setAutoFillBackground(true);
+    select->hide();
+    auto* line = new QHBoxLayout(select);
+    line->setContentsMargins(4, 2, 4, 2);
+    auto* caption = new QLabel(select);
+    caption->setObjectName("PanelSelectCaption");
+    line->addWidget(caption);
+    form.PanelSelect.Height = caption->fontMetrics().height() + 8;
+    b.addRefreshPart([&form, select, caption] {
+      const QString text = QString::fromStdString(form.PanelSelect.Caption);
+      if (caption->text() != text) caption->setText(text);
+      const bool shown = form.PanelSelect.Visible && !text.isEmpty();
+      if (shown) {
+        form.PanelSelect.Width = caption->sizeHint().width() + 12;
+        select->setGeometry(form.PanelSelect.Left, form.PanelSelect.Top, form.PanelSelect.Width,
+                            form.PanelSelect.Height);
+        select->raise();
+      }
+      select->setVisible(shown);
+    });
+  }
   {
     QWidget* marker = b.panel(at.view, "PanelBuf", form.PanelBuf, false);
     marker->installEventFilter(new PanelBufEvents(marker, form));

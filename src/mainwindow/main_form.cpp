@@ -1,5 +1,6 @@
 #include "mainwindow/main_form.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -109,9 +110,10 @@ void TForma::FormResize() {
   }
   GroupBoxEvol.Left = left + 10;
   GroupBoxEvol.Top = PanelSelect.Top + PanelSelect.Height + 10;
+  // Below the caption that says why an input is refused, never over it.
   for (ui::Panel* box : {&GroupBoxSlot, &GroupBoxThread, &GroupBoxTurn}) {
     box->Left = PanelLeft.Width + 5;
-    box->Top = PanelLeft.Top + 5;
+    box->Top = std::max(PanelLeft.Top + 5, PanelSelect.Top + PanelSelect.Height + 5);
   }
   ProgressBar.Height = 10;
   ProgressBar.Width = StatusBar.Width;

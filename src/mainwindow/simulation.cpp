@@ -5,8 +5,10 @@
 // touches an element or a cell: a handler may rebuild the program, free the
 // buffer or change the view meanwhile.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
@@ -24,6 +26,10 @@ using Picture = SimulationCanvas::Picture;
 constexpr ui::Color kEdgeRed = ui::clRed;
 // sin 4°: a step of r·sin 4° along a path.
 constexpr double kStepPerRadius = 0.0697564737;
+// The pace of a run at the slowest speed, in mm of tool travel a second; a
+// move also takes a quarter second there, so that four holes last seconds.
+constexpr double kSlowestPace = 10;
+constexpr double kSlowestDwell = 0.25;
 
 // A screen coordinate rounded half to even to a whole pixel; values far off
 // the picture (or not a number) stay far off without overflowing an int.
@@ -83,6 +89,19 @@ bool MainSimulationForm::SimulationEnded() const {
 bool MainSimulationForm::PumpAndStop() {
   ui::pumpEvents();
   return SimulationEnded();
+}
+
+bool MainSimulationForm::PaceRun(const std::function<bool()>& Pump, double Travel, double Dwell) {
+  if (!SimulationClock || ScrollBarRapid.Position >= ScrollBarRapid.Max) return false;
+  // Each step of the bar doubles the pace.
+  const double doubling = std::ldexp(1.0, std::clamp(ScrollBarRapid.Position, 1, 30) - 1);
+  const double now = SimulationClock();
+  paceDue_ = std::max(paceDue_, now - 0.05) + Travel / (kSlowestPace * doubling) + Dwell / doubling;
+  while (SimulationClock() < paceDue_) {
+    if (Pump()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }
 
 ui::Color MainSimulationForm::DepthColour(double Height) const {
@@ -197,6 +216,8 @@ void MainSimulationForm::SimulateMilling() {
   if (ProjectType != 3) return;
   TForma& main = Main();
   simulationCollision_ = false;
+  paceDue_ = 0;
+  const std::function<bool()> pump = [this] { return PumpAndStop(); };
   Application.BusyFlag = 1;
   PanelCursor.Tag = 0;
   ClearStatusBar();
@@ -275,6 +296,7 @@ void MainSimulationForm::SimulateMilling() {
       if (hole && r > 0 && hole->BottomZ < top && hole->PlungeStep > 0) {
         const double disc = r < hole->CircleDiameter / 2 ? hole->CircleDiameter / 2 : r;
         const HoleCycleT record = *hole;
+        if (PaceRun(pump, std::fabs(record.SurfaceZ + record.SafetyDistance - record.BottomZ))) return;
         simulationCounter_ = 0;
         StampDisc(map, record.Feed, disc, record.SurfaceZ + record.SafetyDistance, ey, ex);
         simulationCounter_ = 0;
@@ -297,9 +319,10 @@ void MainSimulationForm::SimulateMilling() {
           const double ca = std::cos(a), sa = std::sin(a);
           double t = -s;
           do {
+            const double before = std::max(t, 0.0);
             t = std::min(t + s, length);
             if (t == length) simulationCounter_ = 0;
-            if (PumpAndStop()) return;
+            if (PaceRun(pump, t - before) || PumpAndStop()) return;
             StampDisc(map, feed, r, z, move.Y1 + t * sa, move.X1 + t * ca);
           } while (t != length);
         } else if (move.X2 != 0) {
@@ -309,7 +332,7 @@ void MainSimulationForm::SimulateMilling() {
           for (std::int64_t k = 0; k <= n; ++k) {
             const double angle = start + static_cast<double>(k) * w / static_cast<double>(n);
             if (k == n) simulationCounter_ = 0;
-            if (PumpAndStop()) return;
+            if ((k > 0 && PaceRun(pump, std::fabs(radius * w) / static_cast<double>(n))) || PumpAndStop()) return;
             StampDisc(map, feed, r, z, move.Y1 + std::fabs(radius) * std::sin(angle),
                       move.X1 + std::fabs(radius) * std::cos(angle));
           }
@@ -325,6 +348,7 @@ void MainSimulationForm::SimulateMilling() {
       double lx = 0, ly = 0;
       GeometryKernel::ElementLastPoint(move.ElementType, move.X1, move.Y1, move.X2, move.Y2, move.Z1, lx, ly);
       StampDisc(map, feed, r, z, ly, lx);
+      if (PaceRun(pump, 0, kSlowestDwell)) return;
       // Block stop: Space steps on, releasing the button runs on.
       while (SpeedButtonStop.Checked) {
         if (PumpAndStop()) return;
@@ -335,14 +359,9 @@ void MainSimulationForm::SimulateMilling() {
       }
     }
 
+    // The run ends with the path: the final picture comes at once, and
+    // Start, the pause buttons and Close answer as before the run.
     PressedKey = ui::VK_NONE;
-    for (;;) {
-      if (PumpAndStop()) return;
-      if (PressedKey == ui::VK_SPACE) {
-        PressedKey = ui::VK_NONE;
-        break;
-      }
-    }
     // The final picture: every pixel of the blank in its depth colour.
     if (SimulationPaint) {
       const SimulationWindowT& w = SimulationWindow;
@@ -353,8 +372,6 @@ void MainSimulationForm::SimulateMilling() {
       SimulationPaint->Show(Picture::Simulation, 0, 0, SimulationWidth, SimulationHeight);
     }
     Button3D.Enabled = true;
-    while (!ButtonStart.Enabled && main.IsProgramElementVisible(CurrentProgramElement))
-      if (PumpAndStop()) return;
   }();
 
   // The end, also of a stopped run.

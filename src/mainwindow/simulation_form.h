@@ -39,6 +39,10 @@ public:
 
 class MainSimulationForm : public MainBufferForm {
 public:
+  // Seconds on a steady clock; while it is set, the speed bar sets the pace
+  // of a run in time as well (the program sets it, tests may).
+  std::function<double()> SimulationClock;
+
   // The tool filter list's text as the last repaint tick left it.
   std::string LastToolListText;
 
@@ -254,6 +258,13 @@ protected:
   static std::int64_t ArcWalkSteps(const GeomT& Arc, double Step, double& Sweep);
 
 private:
+  // Waits, pumping, until a walk of Travel mm (and Dwell seconds) has taken
+  // the time the speed bar gives: from 10 mm/s and a quarter second per
+  // move at 1 to no wait at all at the bar's maximum. True when the run
+  // must end.
+  // Pump pumps the events and tells whether the run must end.
+  bool PaceRun(const std::function<bool()>& Pump, double Travel, double Dwell = 0);
+  double paceDue_ = 0;
   // The stamp with the view's transform worked out by the caller.
   void StampDisc(const ScreenMapT& map, double Feed, double Radius, double Z, double Y, double X);
   // A pump, then whether the run must end: a stop request, a rebuilt

@@ -125,7 +125,10 @@ void MainSimulationForm::SpeedButtonStopToolClick() {
 
 void MainSimulationForm::ButtonAbortClick() {
   PressedKey = ui::VK_SPACE;
-  if (PanelCursor.Tag != 0 || ButtonNext.Enabled || SpeedButtonStopTool.Checked) {
+  // A pause is released first only while a run is on ("Старт" disabled) and
+  // may wait in it; after a run one press closes the panel, whatever pause
+  // buttons are down.
+  if (!ButtonStart.Enabled && (PanelCursor.Tag != 0 || ButtonNext.Enabled || SpeedButtonStopTool.Checked)) {
     PanelCursor.Tag = 0;
     ButtonNext.Enabled = false;
     SpeedButtonStopTool.Checked = false;

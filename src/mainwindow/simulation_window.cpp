@@ -343,9 +343,25 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
                                      {"GroupBoxThread", &form.GroupBoxThread},
                                      {"GroupBoxSlot", &form.GroupBoxSlot}})
     if (auto* box = at.view->findChild<QGroupBox*>(name)) titled.emplace_back(box, record);
-  b.addRefreshPart([titled] {
+  // Each box is as large as its fields need in the language shown: a size
+  // taken once, before the fields or their texts were there, squeezed them
+  // into lines a few pixels high.
+  std::vector<std::pair<QGroupBox*, ui::Panel*>> sized;
+  for (const auto& [name, record] : {std::pair<const char*, ui::Panel*>{"GroupBoxTurn", &form.GroupBoxTurn},
+                                     {"GroupBoxThread", &form.GroupBoxThread},
+                                     {"GroupBoxSlot", &form.GroupBoxSlot}})
+    if (auto* box = at.view->findChild<QGroupBox*>(name)) sized.emplace_back(box, record);
+  b.addRefreshPart([titled, sized] {
     for (const auto& [box, record] : titled)
       if (box->title() != QString::fromStdString(record->Caption)) box->setTitle(QString::fromStdString(record->Caption));
+    for (const auto& [box, record] : sized) {
+      if (!record->Visible) continue;
+      const QSize need = box->sizeHint().expandedTo(box->minimumSizeHint());
+      if (record->Width == need.width() && record->Height == need.height() && box->size() == need) continue;
+      record->Width = need.width();
+      record->Height = need.height();
+      box->resize(need);
+    }
   });
   {
     // The stepping bar of the preview contour.

@@ -343,6 +343,9 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
   const EndsT p = EndsOf(e);
   if (GeometryKernel::Distance(p.Z1, p.R1, p.Z2, p.R2) < kSame) return true;
   if (e.Feed > 0 && !rapid) currentFeed_ = e.Feed;
+  // A cut with no feed in force would run at whatever feed the control last
+  // had, or be refused by it halfway through the program.
+  if (!rapid && !Given(currentFeed_)) return Refuse(ProcessWhere() + " F");
   std::string feed;
   if (!rapid && currentFeed_ != writtenFeed_) {
     feed = " F" + Fmt3(currentFeed_);

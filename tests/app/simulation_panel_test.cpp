@@ -235,6 +235,43 @@ TEST(SimulationPanel, ClicksDuringARunAPauseAndIdle) {
   }
 }
 
+// The speed bar sets the pace in time: a line of 10 mm takes a second at the
+// slowest speed, each step of the bar halves that, and the fastest does not
+// wait. After the run "Старт" starts again and one "Закрыть" closes, even
+// with a pause button down.
+TEST(SimulationPanel, TheSpeedBarPacesTheRunAndARunEndsReadyForTheNext) {
+  double seconds[11] = {};
+  for (const int speed : {1, 4, 10}) {
+    PanelWorld w(2);
+    double now = 100;
+    w.f.SimulationClock = [&now] { return now; };
+    // Each pump takes 5 ms of the fake clock.
+    w.onPump = [&now](int) { now += 0.005; };
+    w.f.ScrollBarRapid.Position = speed;
+    w.Line(0, 0, 10, 0);
+    w.f.FinalizeProgram();
+    w.OpenAndStart();
+    seconds[speed] = now - 100;
+    EXPECT_EQ(w.MovesEnded({{10, 0}}), 1) << speed;
+    EXPECT_TRUE(w.f.ButtonStart.Enabled) << speed;
+    EXPECT_FALSE(w.f.ButtonNext.Enabled) << speed;
+    // Start again: a second run of the same move.
+    w.frames.clear();
+    w.Start();
+    EXPECT_EQ(w.MovesEnded({{10, 0}}), 1) << speed;
+    w.f.SpeedButtonStop.Checked = true;
+    w.f.SpeedButtonStopClick();
+    w.f.ButtonAbortClick();
+    EXPECT_FALSE(w.f.PanelOption.Visible) << speed;
+    EXPECT_TRUE(w.f.GroupBoxOption.Visible) << speed;
+  }
+  EXPECT_GE(seconds[1], 0.9);
+  EXPECT_LT(seconds[1], 1.2);
+  EXPECT_GE(seconds[4], 1.0 / 8);
+  EXPECT_LT(seconds[4], seconds[1] / 4);
+  EXPECT_LT(seconds[10], seconds[4]);
+}
+
 // With "Стоп" down each "Далее" runs exactly one more move; with
 // "Инструмент" down the run waits only where the tool number changes.
 TEST(SimulationPanel, StopAndNextStepOneMoveToolStopsOnlyAtToolChanges) {

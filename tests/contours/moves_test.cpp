@@ -106,6 +106,11 @@ TEST(ContourMoves, FeedsAndRapids) {
       {.text = "f200\nx0 y0\nx10 y0\nf-50 y5", .want = {L(0, 0, 10, 0, 1, 0, 200), L(10, 0, 10, 5, 1, 0, 50)}},
       {.text = "f100\nx0 y0\nx10 y0 max\nx20 y0", .want = {L(0, 0, 10, 0, 1, 0, NoValue), L(10, 0, 20, 0, 1, 0, 100)}},
       {.text = "x0 y0\nx10 y0 b5 max\nx20 y0 max", .want = {A(5, 0, 5, pi, 0), L(10, 0, 20, 0, 1, 0, NoValue)}},
+      // A start point makes no element: its MAX is not passed on to the cut
+      // that follows.
+      {.text = "f100\nx0 y0 max\nx10 y0\nx20 y0 max",
+       .want = {L(0, 0, 10, 0, 1, 0, 100), L(10, 0, 20, 0, 1, 0, NoValue)}},
+      {.text = "x0 y0\nx0 y0 max\nx10 y0", .want = {L(0, 0, 10, 0)}},
   });
   // MAX on a line whose first element is an arc about the previous point's
   // base circle leaves every element of the line at the normal feed.

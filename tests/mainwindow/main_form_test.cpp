@@ -524,7 +524,8 @@ TEST(MainWindowLife, ResizingPlacesTheFloatingPanels) {
   EXPECT_EQ(w.main.GroupBoxEvol.Left, 50);
   EXPECT_EQ(w.main.GroupBoxEvol.Top, 95);
   EXPECT_EQ(w.main.GroupBoxTurn.Left, 45);
-  EXPECT_EQ(w.main.GroupBoxTurn.Top, 65);
+  // Below the refusal caption (which ends at 85), never over it.
+  EXPECT_EQ(w.main.GroupBoxTurn.Top, 90);
   EXPECT_EQ(w.main.ProgressBar.Top, 668);
   EXPECT_EQ(w.main.ProgressBar.Width, 1000);
   EXPECT_EQ(w.main.PanelGeomBuf.Left, 45);

@@ -226,9 +226,8 @@ TEST(SimulateMilling, CellsOfALineAQuarterArcAHoleAndARetract) {
     EXPECT_EQ(w.HeightAt(-15, 0), -5);
     EXPECT_EQ(w.HeightAt(-16, 0), 2);
     EXPECT_EQ(w.HeightAt(14, 4), 2);  // outside the end's disc
-    // 59 positions, the end stamp, Space and the final wait.
-    EXPECT_GE(w.world.Platform.PumpCount - before, 59 + 1 + 1);
-    EXPECT_LE(w.world.Platform.PumpCount - before, 59 + 1 + 3);
+    // 59 positions and the end stamp; the run ends with the path, no wait.
+    EXPECT_EQ(w.world.Platform.PumpCount - before, 59 + 1);
     // The depth colour of -5 on every cut pixel of the final picture.
     w.main.ScrollBarColor.Position = 0;
     EXPECT_EQ(w.canvas.At(RecordingCanvas::Picture::Draw, 100, 100), w.main.DepthColour(-5));
@@ -240,8 +239,7 @@ TEST(SimulateMilling, CellsOfALineAQuarterArcAHoleAndARetract) {
     w.Add(2, 0, 0, 10, 0, kPi / 2, -3);
     const int before = w.world.Platform.PumpCount;
     w.Run();
-    EXPECT_GE(w.world.Platform.PumpCount - before, 46 + 1 + 1);
-    EXPECT_LE(w.world.Platform.PumpCount - before, 46 + 1 + 3);
+    EXPECT_EQ(w.world.Platform.PumpCount - before, 46 + 1);
     EXPECT_EQ(w.HeightAt(7, 7), -3);
     EXPECT_EQ(w.HeightAt(14, 0), -3);
     EXPECT_EQ(w.HeightAt(0, 0), 2);    // the centre stays
@@ -342,6 +340,21 @@ TEST(SimulateMilling, SpaceReleasesTheToolStopTheBlockStopAndTheEnd) {
   EXPECT_EQ(w.main.PressedKey, ui::VK_NONE);
   EXPECT_EQ(Application.BusyFlag, 0);
   EXPECT_TRUE(w.main.ButtonStart.Enabled);
+}
+
+// A run ends with its path: the final picture at once, "Старт" enabled,
+// without a key or a click to wait for.
+TEST(SimulateMilling, TheRunEndsWithThePath) {
+  SimulationWorld w;
+  w.Line(-20, 0, 20, 0, -5);
+  w.main.ButtonStart.Enabled = false;
+  const int guard = w.world.Platform.PumpCount + 1000;
+  w.world.Platform.onPump(guard, [&] { Application.BusyFlag = 0; });
+  w.main.SimulateMilling();
+  EXPECT_LT(w.world.Platform.PumpCount, guard);
+  EXPECT_TRUE(w.main.ButtonStart.Enabled);
+  EXPECT_EQ(w.HeightAt(0, 0), -5);
+  EXPECT_EQ(w.canvas.At(RecordingCanvas::Picture::Draw, 100, 100), w.main.DepthColour(-5));
 }
 
 TEST(SimulateMilling, StopsEndTheRunAndTheEndAlwaysRuns) {

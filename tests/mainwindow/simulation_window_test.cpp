@@ -206,8 +206,8 @@ TEST(SimulationWindow, ThePanelOfAMillingRunAndOfATurningAnimation) {
     EXPECT_EQ(cursor->width(), project == 3 ? 120 : 1);
     EXPECT_EQ(w.window.findChildren<QWidget*>("PanelCursor").size(), 1);
 
-    // A look in the middle of the run, then "Закрыть" twice: the run ends,
-    // the panel closes.
+    // A look in the middle of the run, then "Закрыть": the run ends; once
+    // more: the panel closes.
     w.main.ScrollBarRapid.Position = project == 3 ? 10 : 2;
     auto* abort = w.window.findChild<QAbstractButton*>("ButtonAbort");
     bool shot = false;
@@ -232,13 +232,8 @@ TEST(SimulationWindow, ThePanelOfAMillingRunAndOfATurningAnimation) {
     w.world.Platform.onPump(w.world.Platform.PumpCount + 1, [] {});
     EXPECT_TRUE(shot) << project;
     EXPECT_TRUE(panel->isVisible()) << project;
-    if (project == 3) {
-      // The milling run ends with "Далее" enabled: the first press only
-      // disables it.
-      EXPECT_TRUE(w.main.ButtonNext.Enabled);
-      abort->click();
-      EXPECT_TRUE(panel->isVisible());
-    }
+    // After the run one press closes the panel, milling and turning alike.
+    EXPECT_TRUE(w.main.ButtonStart.Enabled) << project;
     abort->click();
     EXPECT_FALSE(panel->isVisible()) << project;
     EXPECT_TRUE(w.window.findChild<QWidget*>("GroupBoxOption")->isVisible()) << project;

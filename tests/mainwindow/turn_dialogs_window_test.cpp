@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "contours/geom_form.h"
+#include "core/form_commands.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
 #include "machining/turn_form.h"
@@ -149,6 +151,63 @@ TEST(TurnDialogWindow, TheThreadAndSlotBoxesWriteTheirLinesFromTheBufferLine) {
     w.Run("thread_invalid");
     EXPECT_EQ(w.main.PanelSelect.Caption, w.settings.Messages.InvalidInput);
     EXPECT_FALSE(w.window.findChild<QAbstractButton*>("ButtonThreadSave")->isEnabled());
+  }
+}
+
+// The turning box's 13 value fields are drawn at a size that shows and takes
+// a value, in every language, and the box stands clear of the caption that
+// says why an input is refused (as do the thread and groove boxes).
+TEST(TurnDialogWindow, EveryFieldIsReadableInEveryLanguageAndTheRefusalStaysInSight) {
+  const char* fields[] = {"ComboBoxTurnF",  "ComboBoxTurnM",  "ComboBoxTurnK",  "ComboBoxTurnL",  "ComboBoxTurnA1",
+                          "ComboBoxTurnL1", "ComboBoxTurnA2", "ComboBoxTurnL2", "ComboBoxTurnE1", "ComboBoxTurnE2",
+                          "ComboBoxTurnE3", "ComboBoxTurnTyp", "EditTurn"};
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    DialogWindow w;
+    w.settings.SetLanguage(language);
+    w.main.ProjectType = 2;
+    w.Profile();
+    w.Show();
+    w.main.HandleFormCommand(CmdLanguageChanged);
+    w.Click("SpeedButtonBufTurn");
+    w.main.PanelSelect.Caption = w.settings.Messages.InvalidInput;
+    w.main.Repaint();
+    w.Run("fields_" + std::to_string(language));
+    auto* box = w.window.findChild<QWidget*>("GroupBoxTurn");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    const QRect inBox = box->rect();
+    for (const char* name : fields) {
+      auto* field = w.window.findChild<QWidget*>(name);
+      ASSERT_NE(field, nullptr) << name;
+      EXPECT_TRUE(field->isVisible()) << name;
+      // As high as a line of its font with its frame, and wide enough for a
+      // value such as "e0.25" (the compensation for "g42").
+      const int line = field->fontMetrics().height();
+      const char* value = std::string(name) == "ComboBoxTurnTyp" ? "g42" : "e0.255";
+      EXPECT_GE(field->height(), line + 4) << name << " " << field->width() << "x" << field->height();
+      EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(value) + 16) << name;
+      const QRect at(field->mapTo(box, QPoint(0, 0)), field->size());
+      EXPECT_TRUE(inBox.contains(at)) << name;
+    }
+    // The caption is shown, and no box covers it.
+    auto* caption = w.window.findChild<QLabel*>("PanelSelectCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text().toStdString(), w.settings.Messages.InvalidInput);
+    const QWidget* view = caption->parentWidget()->parentWidget();
+    const QRect captionAt(caption->mapTo(view, QPoint(0, 0)), caption->size());
+    for (const char* opener : {"SpeedButtonBufTurn", "SpeedButtonBufThread", "SpeedButtonBufSlot"}) {
+      w.Click(opener);
+      w.main.PanelSelect.Caption = w.settings.Messages.InvalidInput;
+      w.main.Repaint();
+      w.Shot("ZARNO_TURN_DIALOG_NONE");
+      for (const char* name : {"GroupBoxTurn", "GroupBoxThread", "GroupBoxSlot"}) {
+        auto* other = w.window.findChild<QWidget*>(name);
+        if (!other || !other->isVisible()) continue;
+        EXPECT_FALSE(QRect(other->mapTo(view, QPoint(0, 0)), other->size()).intersects(captionAt)) << name;
+      }
+    }
   }
 }
 

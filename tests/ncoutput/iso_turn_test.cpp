@@ -264,6 +264,46 @@ TEST(IsoTurnProgram, BadInput) {
   }
 }
 
+// Every cut of a roughing path is written as a feed move with a feed in force:
+// the rapid word of the path's start line stays on that line, and a row
+// without a feed is refused with its label line named.
+TEST(IsoTurnProgram, ACutIsNeverRapid) {
+  const char* kRoughing = "%1\ng40\nv0 w38 max\nv-50\nw40\nv-80\nw41 max\nv0 max\nw36 max\nv-50\n";
+  struct Case {
+    const char* name;
+    const char* processList;
+    const char* refusal;
+    const char* lines;
+  } cases[] = {
+      {"the row's feed", "Tool=T\nT=1\nG=96\nS=200\nF=0.3\nM=4\nLabel=1\n", "",
+       "M4|G0 Z0 X38|G1 Z-50 F0.3|G1 X40|G1 Z-80|G0 X41|G0 Z0|G0 X36|G1 Z-50|"},
+      {"a row without a feed", "Name=Rough\nTool=T\nT=1\nS=200\nM=4\nLabel=1\n", "Label=1 / Rough F", ""},
+      {"a feed of 0", "Tool=T\nT=1\nS=200\nF=0\nM=4\nLabel=1\n", "Label=1 F", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const P control : {P::Fanuc, P::Siemens840D}) {
+      Turn t;
+      t.f.Compile(kRoughing);
+      t.Take(c.processList);
+      t.in.Control = control;
+      t.in.Options = {};
+      t.in.Options.Depart = t.in.Options.M0 = t.in.Options.Tool = t.in.Options.Process = false;
+      const auto r = t.Generate();
+      EXPECT_EQ(r.Refusal, c.refusal);
+      EXPECT_EQ(r.Lines.empty(), *c.refusal != 0);
+      std::string moves;
+      bool in = false;
+      for (const std::string& l : r.Lines) {
+        if (l == "M5") break;
+        if (in) moves += l + "|";
+        in = in || l.starts_with("S");
+      }
+      EXPECT_EQ(moves, c.lines);
+    }
+  }
+}
+
 // The process list read line by line: what each line writes, with the
 // frame and the contour left out (no LABEL line).
 TEST(IsoTurnProgram, ProcessLines) {

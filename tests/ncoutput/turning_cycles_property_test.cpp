@@ -1,0 +1,716 @@
+// The turning cycles on a few hundred generated profiles, judged on the
+// program a machine runs: every cycle's path is written as contour text,
+// compiled, and turned into a Fanuc program, which is read back move by move.
+// On that program no move enters the finished part or comes closer to its
+// profile than the allowance, no rapid move enters blank material that no
+// cut before it has taken away, and every feed move has a feed in force.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/novalue.h"
+#include "machining/turn_form.h"
+#include "ncoutput/generator_fixture.h"
+#include "ncoutput/iso_turn.h"
+
+namespace turning_cycles_property_test {
+
+constexpr double pi = std::numbers::pi;
+// Coordinates are written with 4 decimals; diameters halved double that.
+constexpr double kTolerance = 2e-3;
+// The path text writes an arc as its end point and radius, each to 4
+// decimals; the centre the control computes from them for an arc of nearly
+// half a turn lies that much off.
+constexpr double kArcTextTolerance = 0.02;
+
+struct Pt {
+  double x = 0, y = 0;
+};
+
+// An input element in the turning plane: a line, or an arc (centre, signed
+// radius, start and end angle) as the turning lists hold it.
+struct Element {
+  int type = 1;
+  double g[5] = {};
+};
+
+Element Line(Pt a, Pt b) { return {1, {a.x, a.y, b.x, b.y, 0}}; }
+Element Arc(Pt c, double r, double a1, double a2) { return {2, {c.x, c.y, r, a1, a2}}; }
+
+double Sweep(double r, double a1, double a2) {
+  double s = a2 - a1;
+  if (r > 0) {
+    while (s <= 0) s += 2 * pi;
+    while (s > 2 * pi) s -= 2 * pi;
+  } else {
+    while (s >= 0) s -= 2 * pi;
+    while (s < -2 * pi) s += 2 * pi;
+  }
+  return s;
+}
+
+// Points along an element, fine enough that a chord stays within 1e-4.
+void Sample(const Element& e, std::vector<Pt>& out) {
+  if (e.type == 1) {
+    out.push_back({e.g[0], e.g[1]});
+    out.push_back({e.g[2], e.g[3]});
+    return;
+  }
+  const double r = std::fabs(e.g[2]);
+  const double s = Sweep(e.g[2], e.g[3], e.g[4]);
+  const int n = std::max(4, static_cast<int>(std::ceil(std::fabs(s) * r / 0.02)));
+  for (int k = 0; k <= n; ++k) {
+    const double a = e.g[3] + s * k / n;
+    out.push_back({e.g[0] + r * std::cos(a), e.g[1] + r * std::sin(a)});
+  }
+}
+
+double SegmentDistance2(Pt p, Pt a, Pt b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double ex = p.x - a.x - t * dx, ey = p.y - a.y - t * dy;
+  return ex * ex + ey * ey;
+}
+
+// A finished profile: the elements the operator selects, the part's outline
+// (the profile closed along the axis) and the blank it is turned from.
+struct Profile {
+  std::string name;
+  std::vector<Element> elements;
+  std::vector<Pt> line;     // the profile sampled, in order
+  std::vector<Pt> outline;  // the part: the profile closed down to the axis
+  double blankLeft = 0, blankRight = 0, blankRadius = 0;
+  bool groove = false;  // the profile is a groove alone, its mouth at blankRadius
+
+  std::string Describe() const {
+    std::ostringstream s;
+    s << name << ":";
+    for (const Element& e : elements) {
+      s << (e.type == 1 ? " L(" : " A(");
+      for (int k = 0; k < (e.type == 1 ? 4 : 5); ++k) s << (k ? ", " : "") << e.g[k];
+      s << ")";
+    }
+    return s.str();
+  }
+
+  void Close() {
+    line.clear();
+    for (const Element& e : elements) Sample(e, line);
+    outline = line;
+    outline.push_back({line.back().x, 0});
+    outline.push_back({line.front().x, 0});
+    blankRight = std::max(line.front().x, line.back().x);
+    blankLeft = std::min(line.front().x, line.back().x);
+    blankRadius = 0;
+    for (const Pt& p : line) blankRadius = std::max(blankRadius, p.y);
+  }
+  double Distance(Pt p) const {
+    double d = 1e300;
+    for (std::size_t i = 1; i < line.size(); ++i) d = std::min(d, SegmentDistance2(p, line[i - 1], line[i]));
+    return std::sqrt(d);
+  }
+  bool InPart(Pt p) const {
+    bool in = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+      const Pt a = outline[i], b = outline[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+  }
+  // Inside the blank and not part of the finished part.
+  bool InBlankMaterial(Pt p) const {
+    if (p.x > blankRight - kTolerance || p.x < blankLeft + kTolerance) return false;
+    if (p.y > blankRadius - kTolerance || p.y < 0) return false;
+    return !InPart(p) && Distance(p) > kTolerance;
+  }
+};
+
+// A shaft turned from the front (x = 0) toward the chuck: steps, grooves,
+// undercuts, chamfers, fillets and half-turn bumps, ending on its largest
+// radius.
+Profile Shaft(std::mt19937& random, int index) {
+  std::uniform_real_distribution<double> u(0, 1);
+  auto between = [&](double a, double b) { return a + (b - a) * u(random); };
+  Profile p;
+  p.name = "shaft " + std::to_string(index);
+  std::vector<Element>& e = p.elements;
+  Pt at{0, std::round(between(3, 8) * 2) / 2};
+  if (u(random) < 0.4) e.push_back(Line({0, 0}, at));
+  auto to = [&](Pt next) {
+    e.push_back(Line(at, next));
+    at = next;
+  };
+  auto along = [&](double length) { to({at.x - length, at.y}); };
+  along(between(2, 6));
+  const int features = 2 + static_cast<int>(u(random) * 4);
+  for (int k = 0; k < features; ++k) {
+    const int kind = static_cast<int>(u(random) * 7);
+    switch (kind) {
+      case 0:  // a shoulder
+        to({at.x, at.y + std::round(between(1, 4) * 2) / 2});
+        break;
+      case 1: {  // a chamfer
+        const double c = between(0.5, 1.5);
+        to({at.x - c, at.y + c});
+        break;
+      }
+      case 2: {  // a groove with straight walls
+        const double d = std::min(between(1, 3), at.y - 1);
+        if (d < 0.5) break;
+        const double w = between(2, 4);
+        to({at.x, at.y - d});
+        along(w);
+        to({at.x, at.y + d});
+        break;
+      }
+      case 3: {  // an undercut: the wall leans back under the shoulder
+        const double d = std::min(between(1, 2), at.y - 1);
+        if (d < 0.5) break;
+        to({at.x + 0.8, at.y - d});
+        along(between(2, 4));
+        to({at.x, at.y + d});
+        break;
+      }
+      case 4: {  // a fillet into a shoulder
+        const double r = between(0.5, 2);
+        e.push_back(Arc({at.x, at.y + r}, -r, 3 * pi / 2, pi));
+        at = {at.x - r, at.y + r};
+        break;
+      }
+      case 5: {  // a bump of half a turn
+        const double r = between(0.5, 1.5);
+        e.push_back(Arc({at.x - r, at.y}, r, 0, pi));
+        at = {at.x - 2 * r, at.y};
+        break;
+      }
+      default: break;
+    }
+    along(between(2, 6));
+  }
+  double top = 0;
+  for (const Element& x : e) top = std::max({top, x.g[1], x.type == 1 ? x.g[3] : x.g[1] + std::fabs(x.g[2])});
+  to({at.x, top + between(1, 3)});
+  along(between(3, 6));
+  p.Close();
+  return p;
+}
+
+// A groove alone, as an operator selects it for the groove cycles: its mouth
+// on the part's diameter, walls straight, chamfered or leaning, the bottom
+// flat, round or of half a turn.
+Profile Groove(std::mt19937& random, int index) {
+  std::uniform_real_distribution<double> u(0, 1);
+  auto between = [&](double a, double b) { return a + (b - a) * u(random); };
+  Profile p;
+  p.name = "groove " + std::to_string(index);
+  p.groove = true;
+  const double radius = std::round(between(8, 20));
+  const double depth = between(1, 5), width = between(3, 8);
+  const double x0 = -between(5, 20);
+  const double chamfer = u(random) < 0.4 ? between(0.3, 0.8) : 0;
+  std::vector<Element>& e = p.elements;
+  Pt at{x0, radius};
+  auto to = [&](Pt next) {
+    e.push_back(Line(at, next));
+    at = next;
+  };
+  if (chamfer > 0) to({at.x - chamfer, at.y - chamfer});
+  const double inner = width - 2 * chamfer;
+  const double bottomY = radius - depth;
+  int bottom = static_cast<int>(u(random) * 3);
+  if (bottom == 2 && inner / 2 > depth - chamfer - 0.2) bottom = 0;
+  if (bottom == 2) {
+    // A bottom of half a turn: clockwise from the right wall's foot through
+    // the deepest point to the left wall's.
+    to({at.x, bottomY + inner / 2});
+    e.push_back(Arc({at.x - inner / 2, at.y}, -inner / 2, 0, pi));
+    at = {at.x - inner, at.y};
+    to({at.x, radius - chamfer});
+  } else if (bottom == 1) {
+    // Walls leaning outward.
+    const double lean = std::min(0.5, inner / 4);
+    to({at.x - lean, bottomY});
+    to({at.x - (inner - 2 * lean), bottomY});
+    to({at.x - lean, radius - chamfer});
+  } else {
+    to({at.x, bottomY});
+    to({at.x - inner, bottomY});
+    to({at.x, radius - chamfer});
+  }
+  if (chamfer > 0) to({at.x - chamfer, radius});
+  p.Close();
+  p.blankRadius = radius;
+  return p;
+}
+
+// One move of the program read back, in the turning plane.
+struct Move {
+  int g = 0;  // 0, 1, 2, 3
+  Pt from, to;
+  Pt centre;
+  bool feedInForce = false;
+  std::string text;
+};
+
+double Word(const std::string& line, char letter, bool& found) {
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word)
+    if (word.size() > 1 && word[0] == letter) {
+      found = true;
+      return std::stod(word.substr(1));
+    }
+  found = false;
+  return 0;
+}
+
+// The moves of a label's block: every line with G0..G3; Z is the axis, X the
+// diameter, K and I the centre seen from the start.
+std::vector<Move> ReadMoves(const std::vector<std::string>& program) {
+  std::vector<Move> moves;
+  Pt at{1e9, 1e9};
+  bool feed = false;
+  for (const std::string& l : program) {
+    std::istringstream in(l);
+    std::string first;
+    in >> first;
+    if (first != "G0" && first != "G1" && first != "G2" && first != "G3") continue;
+    Move m;
+    m.g = first[1] - '0';
+    m.text = l;
+    bool has = false;
+    m.from = at;
+    m.to = at;
+    const double z = Word(l, 'Z', has);
+    if (has) m.to.x = z;
+    const double x = Word(l, 'X', has);
+    if (has) m.to.y = x / 2;
+    Word(l, 'F', has);
+    feed = feed || has;
+    m.feedInForce = feed;
+    bool hasK = false, hasI = false;
+    const double k = Word(l, 'K', hasK), i = Word(l, 'I', hasI);
+    m.centre = {at.x + k, at.y + i};
+    at = m.to;
+    moves.push_back(m);
+  }
+  return moves;
+}
+
+void SampleMove(const Move& m, std::vector<Pt>& out) {
+  if (m.g == 2 || m.g == 3) {
+    const double r = std::hypot(m.from.x - m.centre.x, m.from.y - m.centre.y);
+    const double a1 = std::atan2(m.from.y - m.centre.y, m.from.x - m.centre.x);
+    const double a2 = std::atan2(m.to.y - m.centre.y, m.to.x - m.centre.x);
+    const double s = Sweep(m.g == 3 ? 1 : -1, a1, a2);
+    const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(s) * r / 0.05)));
+    for (int k = 0; k <= n; ++k)
+      out.push_back({m.centre.x + r * std::cos(a1 + s * k / n), m.centre.y + r * std::sin(a1 + s * k / n)});
+    return;
+  }
+  const double length = std::hypot(m.to.x - m.from.x, m.to.y - m.from.y);
+  const int n = std::max(1, static_cast<int>(std::ceil(length / 0.05)));
+  for (int k = 0; k <= n; ++k)
+    out.push_back({m.from.x + (m.to.x - m.from.x) * k / n, m.from.y + (m.to.y - m.from.y) * k / n});
+}
+
+// What a cycle is run with.
+struct Cycle {
+  int kind = 0;  // 0 finishing, 1 and 2 roughing, 3 and 4 groove roughing
+  double m = 1, f = 0.25, l = 0, k = 2, e3 = 0;
+  int typ = 2;
+  double l1 = 0, a1 = NoValue, l2 = 0, a2 = NoValue;
+  std::string allowances = "0.5 1";
+  std::string Describe() const {
+    std::ostringstream s;
+    s << "cycle " << kind << " m" << m << " f" << f << " l" << l << " k" << k << " e3=" << e3 << " g4" << typ
+      << " l1=" << l1 << " l2=" << l2;
+    return s.str();
+  }
+};
+
+// The path elements as moves: rapid, line at feed, or arc.
+std::vector<Move> PathMoves(const TFormaTurn& turn) {
+  std::vector<Move> moves;
+  for (std::int32_t i = 1; i <= turn.PathElements.Count; ++i) {
+    const TFormaTurn::ElementT* e = turn.PathElements.Element(i);
+    if (!e) continue;
+    Move m;
+    const turn::Point a = turn::StartOf(*e), b = turn::EndOf(*e);
+    m.from = {a.x, a.y};
+    m.to = {b.x, b.y};
+    m.g = e->Feed == NoValue ? 0 : e->ElementType == 2 ? (e->Geometry[2] > 0 ? 3 : 2) : 1;
+    m.centre = {e->Geometry[0], e->Geometry[1]};
+    m.text = "path element " + std::to_string(i);
+    moves.push_back(m);
+  }
+  return moves;
+}
+
+// Runs the cycle as the turning dialog does; the path text, or nothing. The
+// path's elements in path when given.
+std::optional<std::vector<std::string>> RunCycle(TFormaTurn& turn, const Profile& p, const Cycle& c,
+                                                 std::vector<Move>* path = nullptr) {
+  turn.ClearTurnLists();
+  for (const Element& e : p.elements) {
+    if (!turn.AddInputElement()) return std::nullopt;
+    turn.InputElements.Current->ElementType = e.type;
+    for (int k = 0; k < 5; ++k) turn.InputElements.Current->Geometry[static_cast<std::size_t>(k)] = e.g[k];
+  }
+  double sx = 0, sy = 0, ex = 0, ey = 0;
+  if (!turn.TransformTurnContour(sx, sy, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, ex, ey)) return std::nullopt;
+  bool done = false;
+  switch (c.kind) {
+    case 0: done = turn.FinishContourPass(c.typ, c.f); break;
+    case 1: done = turn.RoughContourMode1(sx, sy, ex, ey, c.m, c.f, c.l); break;
+    case 2: done = turn.RoughContourMode2(sx, sy, ex, ey, c.m, c.f, c.l); break;
+    case 3: done = turn.RoughGrooveMode1(c.k, c.m, c.f); break;
+    case 4: done = turn.RoughGrooveMode2(c.k, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, c.allowances); break;
+    default: break;
+  }
+  if (!done) return std::nullopt;
+  // Every element that moves at feed carries the cycle's feed (the second
+  // groove cycle's passes carry none: they take the row's).
+  for (std::int32_t i = 1; i <= turn.PathElements.Count; ++i) {
+    const TFormaTurn::ElementT* e = turn.PathElements.Element(i);
+    if (!e || e->Feed == NoValue) continue;
+    EXPECT_EQ(e->Feed, c.kind == 4 ? 0 : c.f) << c.Describe() << " element " << i;
+  }
+  if (path) *path = PathMoves(turn);
+  std::vector<std::string> text;
+  if (!turn.WriteTurnPathText(text)) return std::nullopt;
+  return text;
+}
+
+using Turn = generatortest::GeneratorFixture<nc::GenerateTurningProgram>;
+
+const char* kRow = "Name=Cycle\nTool=T\nT=1\nS=200\nF=0.3\nM=4\nLabel=1\n";
+const char* kRowWithoutFeed = "Name=Cycle\nTool=T\nT=1\nS=200\nM=4\nLabel=1\n";
+
+// One world for the cycles and the generator.
+struct Bench {
+  Turn t{2, nc::PostProcessor::Fanuc};
+  TFormaTurn& turn = t.f.world.create<TFormaTurn>();
+};
+
+// The Fanuc program of the path text as contour 1; its refusal in refusal.
+std::vector<std::string> Program(Turn& t, const std::vector<std::string>& text, const char* row,
+                                 std::string& refusal) {
+  std::string contours = "%1\n";
+  for (const std::string& l : text) contours += l + "\n";
+  t.f.Compile(contours);
+  t.Take(row);
+  t.in.Options = {};
+  t.in.Options.Depart = t.in.Options.M0 = false;
+  const nc::GeneratorResult r = t.Generate();
+  refusal = r.Refusal;
+  return r.Lines;
+}
+
+// What one run judged; failures are reported with the profile, the cycle,
+// the move and the program.
+struct Judged {
+  int moves = 0;
+};
+
+// No point of the moves lies in the part or nearer to the profile than the
+// allowance, within the tolerance of each move.
+void ExpectAllowanceKept(const Profile& p, const Cycle& c, const std::vector<Move>& moves, bool fromText,
+                         const std::string& shown) {
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const Move& m = moves[i];
+    std::vector<Pt> pts;
+    if (i == 0 && fromText)
+      pts.push_back(m.to);
+    else
+      SampleMove(m, pts);
+    const double tolerance = fromText && m.g >= 2 ? kArcTextTolerance : kTolerance;
+    for (const Pt& q : pts) {
+      const double d = p.Distance(q);
+      const bool inPart = p.InPart(q) && d > tolerance;
+      if (inPart || d < c.e3 - tolerance) {
+        ADD_FAILURE() << p.Describe() << "\n"
+                      << c.Describe() << ": " << m.text << " passes (" << q.x << ", " << q.y << ") "
+                      << (inPart ? "inside the part" : "within the allowance") << ", " << d << " from the profile\n"
+                      << shown;
+        return;
+      }
+    }
+  }
+}
+
+void Judge(Turn& t, const Profile& p, const Cycle& c, const std::vector<std::string>& text, Judged& judged,
+           const std::vector<Move>& path = {}) {
+  std::string refusal;
+  const std::vector<std::string> program = Program(t, text, kRow, refusal);
+  ASSERT_EQ(refusal, "") << p.name << " " << c.Describe();
+  std::string shown;
+  for (const std::string& l : program) shown += l + "\n";
+  const std::vector<Move> moves = ReadMoves(program);
+  ASSERT_FALSE(moves.empty()) << shown;
+  // Bands of material that the cuts so far have taken: within a step of a
+  // feed move (the depth a pass cuts), the allowance left aside.
+  std::vector<std::pair<Pt, Pt>> cuts;
+  const double band = std::max(c.m, 0.5) + kTolerance;
+  auto cleared = [&](Pt q) {
+    for (const auto& [a, b] : cuts)
+      if (SegmentDistance2(q, a, b) <= band * band) return true;
+    return false;
+  };
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const Move& m = moves[i];
+    ++judged.moves;
+    std::vector<Pt> pts;
+    // The first move comes from the tool change: only where it ends counts.
+    if (i == 0)
+      pts.push_back(m.to);
+    else
+      SampleMove(m, pts);
+    if (m.g != 0) EXPECT_TRUE(m.feedInForce) << p.name << " " << c.Describe() << "\n" << m.text << "\n" << shown;
+    for (const Pt& q : pts) {
+      if (m.g == 0 && p.InBlankMaterial(q) && !cleared(q)) {
+        ADD_FAILURE() << p.Describe() << "\n" << c.Describe() << ": the rapid " << m.text << " enters uncut material at ("
+                      << q.x << ", " << q.y << ")\n"
+                      << shown;
+        return;
+      }
+    }
+    if (m.g == 1)
+      cuts.emplace_back(m.from, m.to);
+    else if (m.g != 0)
+      for (std::size_t k = 1; k < pts.size(); ++k) cuts.emplace_back(pts[k - 1], pts[k]);
+  }
+  ExpectAllowanceKept(p, c, path, false, shown);
+  ExpectAllowanceKept(p, c, moves, true, shown);
+}
+
+struct Counts {
+  int runs = 0, paths = 0, moves = 0;
+};
+
+void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts) {
+  Bench b;
+  for (const Cycle& c : cycles) {
+    SCOPED_TRACE(p.name + " " + c.Describe());
+    ++counts.runs;
+    std::vector<Move> path;
+    const auto text = RunCycle(b.turn, p, c, &path);
+    if (!text) continue;
+    ++counts.paths;
+    Judged judged;
+    Judge(b.t, p, c, *text, judged, path);
+    counts.moves += judged.moves;
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+std::vector<Cycle> ShaftCycles(std::mt19937& random) {
+  std::uniform_int_distribution<int> pick(0, 2);
+  const double steps[] = {0.5, 1, 2.5};
+  const double allowances[] = {0, 0.3, 1};
+  std::vector<Cycle> cycles;
+  for (int kind : {0, 1, 2}) {
+    Cycle c;
+    c.kind = kind;
+    c.m = steps[pick(random)];
+    c.e3 = allowances[pick(random)];
+    c.l = pick(random) == 0 ? 1 : 0;
+    if (pick(random) != 0) {
+      c.l1 = 2;
+      c.a1 = 0;
+    }
+    if (pick(random) != 0) {
+      c.l2 = 2;
+      c.a2 = pi / 2;
+    }
+    cycles.push_back(c);
+  }
+  return cycles;
+}
+
+TEST(TurningCyclesProperty, GeneratedShaftsAreRoughedAndFinishedWithoutTouchingThePart) {
+  std::mt19937 random(99);
+  Counts counts;
+  for (int i = 0; i < 200 && !::testing::Test::HasFailure(); ++i) {
+    const Profile p = Shaft(random, i);
+    RunAll(p, ShaftCycles(random), counts);
+  }
+  // Most runs make a path: the properties were judged, not passed over.
+  EXPECT_GT(counts.paths, counts.runs * 3 / 4) << counts.paths << " of " << counts.runs;
+  RecordProperty("runs", counts.runs);
+  RecordProperty("paths", counts.paths);
+  RecordProperty("moves", counts.moves);
+}
+
+TEST(TurningCyclesProperty, GeneratedGroovesAreClearedWithoutTouchingThePart) {
+  std::mt19937 random(97);
+  std::uniform_int_distribution<int> pick(0, 2);
+  const double steps[] = {0.5, 1, 2.5};
+  const double allowances[] = {0, 0.2, 0.5};
+  Counts counts;
+  for (int i = 0; i < 150 && !::testing::Test::HasFailure(); ++i) {
+    const Profile p = Groove(random, i);
+    std::vector<Cycle> cycles;
+    for (int kind : {3, 4, 0}) {
+      Cycle c;
+      c.kind = kind;
+      c.m = steps[pick(random)];
+      c.e3 = allowances[pick(random)];
+      c.k = 1 + pick(random);
+      cycles.push_back(c);
+    }
+    RunAll(p, cycles, counts);
+  }
+  EXPECT_GT(counts.paths, counts.runs / 2) << counts.paths << " of " << counts.runs;
+}
+
+// A profile through the points given, each joined to the next by a line.
+Profile Polyline(const char* name, std::initializer_list<Pt> points) {
+  Profile p;
+  p.name = name;
+  const std::vector<Pt> pts(points);
+  for (std::size_t i = 1; i < pts.size(); ++i) p.elements.push_back(Line(pts[i - 1], pts[i]));
+  p.Close();
+  return p;
+}
+
+// A shaft with a groove behind a thread collar: roughing stops at the collar
+// instead of cutting through it to the groove, and the groove cycles, given
+// the whole shaft, find no groove on the tool's side and make no path.
+TEST(TurningCyclesProperty, TheShaftWithAGrooveBehindACollar) {
+  const Profile shaft = Polyline("shaft", {{0, 0}, {0, 14}, {-1, 15}, {-16, 15}, {-16, 12}, {-20, 12}, {-20, 15},
+                                           {-50, 15}, {-50, 20}, {-80, 20}});
+  Bench b;
+  TFormaTurn& turn = b.turn;
+  for (int kind : {0, 1, 2})
+    for (double m : {1.0, 2.0})
+      for (double e3 : {0.0, 0.5}) {
+        Cycle c;
+        c.kind = kind;
+        c.m = m;
+        c.e3 = e3;
+        SCOPED_TRACE(c.Describe());
+        std::vector<Move> path;
+        const auto text = RunCycle(turn, shaft, c, &path);
+        ASSERT_TRUE(text.has_value());
+        Judged judged;
+        Judge(b.t, shaft, c, *text, judged, path);
+      }
+  for (int kind : {3, 4}) {
+    Cycle c;
+    c.kind = kind;
+    EXPECT_FALSE(RunCycle(turn, shaft, c).has_value()) << kind;
+  }
+  // The same groove selected alone is cleared.
+  const Profile groove = Polyline("groove", {{-16, 15}, {-16, 12}, {-20, 12}, {-20, 15}});
+  for (int kind : {3, 4}) {
+    Cycle c;
+    c.kind = kind;
+    c.m = 1;
+    SCOPED_TRACE(c.Describe());
+    std::vector<Move> path;
+    const auto text = RunCycle(turn, groove, c, &path);
+    ASSERT_TRUE(text.has_value());
+    Judged judged;
+    Judge(b.t, groove, c, *text, judged, path);
+  }
+}
+
+// The roughing path of a G40 contour, as the turning dialog writes it: its
+// start line's rapid word stays there, the first cut is a feed move.
+TEST(TurningCyclesProperty, TheFirstCutOfAWrittenPathIsAFeedMove) {
+  const Profile part = Polyline("part", {{0, 17}, {-50, 17}, {-50, 19}, {-80, 19}, {-80, 20.5}});
+  const std::vector<std::string> text = {"g40", "v0 w38 max", "v-50", "w40", "v-80", "w41 max",
+                                         "v0 max", "w36 max", "v-50"};
+  Cycle c;
+  c.kind = 1;
+  c.m = 1;
+  Bench b;
+  Judged judged;
+  Judge(b.t, part, c, text, judged);
+  EXPECT_EQ(judged.moves, 8);
+  // A row without a feed is refused, its label line and process named.
+  std::string refusal;
+  EXPECT_TRUE(Program(b.t, text, kRowWithoutFeed, refusal).empty());
+  EXPECT_EQ(refusal, "Label=1 / Cycle F");
+}
+
+// Profiles an operator should not give, and rows without a feed: a path, if
+// any, keeps every property; a cut is never written without a feed.
+TEST(TurningCyclesProperty, BadInput) {
+  struct Case {
+    Profile profile;
+    std::vector<Cycle> cycles;
+  };
+  auto cycle = [](int kind, double m, double e3) {
+    Cycle c;
+    c.kind = kind;
+    c.m = m;
+    c.e3 = e3;
+    return c;
+  };
+  std::vector<Case> cases;
+  {
+    // A zero-length line in the middle of the profile.
+    Profile p = Polyline("zero-length line", {{0, 5}, {-10, 5}, {-10, 5}, {-10, 8}, {-20, 8}});
+    cases.push_back({p, {cycle(0, 1, 0.3), cycle(1, 1, 0.3), cycle(2, 1, 0.3)}});
+  }
+  {
+    // Half-turn arcs: a bump on the shaft and a round groove bottom.
+    Profile p;
+    p.name = "half turns";
+    p.elements = {Line({0, 5}, {-5, 5}), Arc({-6, 5}, 1, 0, pi), Line({-7, 5}, {-10, 5}), Line({-10, 5}, {-10, 3}),
+                  Arc({-11, 3}, -1, 0, pi), Line({-12, 3}, {-12, 5}), Line({-12, 5}, {-20, 5}),
+                  Line({-20, 5}, {-20, 9}), Line({-20, 9}, {-25, 9})};
+    p.Close();
+    cases.push_back({p, {cycle(0, 1, 0.2), cycle(1, 1, 0.2), cycle(2, 0.5, 0.2)}});
+  }
+  {
+    // An allowance larger than the step of a shoulder.
+    Profile p = Polyline("allowance over the step", {{0, 5}, {-10, 5}, {-10, 5.5}, {-20, 5.5}, {-20, 9}, {-30, 9}});
+    cases.push_back({p, {cycle(0, 1, 2), cycle(1, 1, 2), cycle(2, 1, 2)}});
+  }
+  {
+    // A groove deeper than the part's radius.
+    Profile p = Polyline("groove through the axis", {{-10, 4}, {-10, -3}, {-14, -3}, {-14, 4}});
+    cases.push_back({p, {cycle(3, 1, 0), cycle(4, 1, 0), cycle(1, 1, 0), cycle(2, 1, 0)}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.profile.name);
+    Bench b;
+    TFormaTurn& turn = b.turn;
+    for (const Cycle& cy : c.cycles) {
+      SCOPED_TRACE(cy.Describe());
+      std::vector<Move> path;
+      const auto text = RunCycle(turn, c.profile, cy, &path);
+      // A profile below the axis is no turning profile: no path.
+      bool belowAxis = false;
+      for (const Pt& q : c.profile.line) belowAxis = belowAxis || q.y < 0;
+      if (belowAxis) {
+        EXPECT_FALSE(text.has_value());
+        continue;
+      }
+      if (!text) continue;
+      Judged judged;
+      Judge(b.t, c.profile, cy, *text, judged, path);
+      // Without a feed in the row, only the feed the path writes carries a cut.
+      std::string refusal;
+      const std::vector<std::string> program = Program(b.t, *text, kRowWithoutFeed, refusal);
+      if (refusal.empty())
+        for (const Move& m : ReadMoves(program)) EXPECT_TRUE(m.g == 0 || m.feedInForce) << m.text;
+      else
+        EXPECT_EQ(refusal, "Label=1 / Cycle F");
+    }
+  }
+}
+
+}  // namespace turning_cycles_property_test
