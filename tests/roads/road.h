@@ -100,9 +100,20 @@ public:
   void step(const std::string& name, int ms = 20000) { deadline.next(name, ms); }
   bool stopped() const { return deadline.stopped(); }
 
+  // The program runs on for `ms`, as while a user looks at the window:
+  // timers fire, windows repaint.
+  static void Pause(int ms) {
+    QEventLoop wait;
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
+
   // The control of a window a user clicks: a button is clicked, a menu item
   // or action triggered. It must be there, shown and enabled.
   static bool Click(ui::Form& form, const char* name) {
+    // No user clicks faster than the windows repaint: the paint handlers
+    // set the commands' enabled states.
+    Pause(30);
     QWidget* window = WindowOf(form);
     if (!window) {
       ADD_FAILURE() << form.ClassName() << " has no window";
@@ -144,14 +155,6 @@ public:
     QKeyEvent press(QEvent::KeyPress, key, modifiers), release(QEvent::KeyRelease, key, modifiers);
     QCoreApplication::sendEvent(to, &press);
     QCoreApplication::sendEvent(to, &release);
-  }
-
-  // The program runs on for `ms`, as while a user looks at the window:
-  // timers fire, windows repaint.
-  static void Pause(int ms) {
-    QEventLoop wait;
-    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
-    wait.exec();
   }
 
   // Runs `inside` once the form's window runs modally (is shown and holds
