@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -63,7 +64,13 @@ TEST(SketchModalWindow, EmbeddedEveryCloseEndsTheRunAndTheOpenerTakesAClickAgain
     EXPECT_TRUE(blockedWhileRunning) << "the run is modal";
     // The program's exit ends every loop and leaves the windows to the exit
     // steps, which destroy them.
-    if (std::string(way.name) == "program exit") continue;
+    if (std::string(way.name) == "program exit") {
+      // The exit stays noted until an application loop runs; one that ends
+      // at once clears it for the tests after this one.
+      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+      QCoreApplication::exec();
+      continue;
+    }
     EXPECT_FALSE(m.window.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(TakesAClick(&m.opener));
