@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +80,7 @@ void TellStartProblems(const std::string& folderProblem) {
 
 }  // namespace
 
-int RunProgram() {
+int RunProgram(const StartRequest& request) {
   ui::Platform& platform = ui::platform();
   ui::ExitSignals exitSignals;
   int exitSignal = 0;
@@ -98,10 +99,10 @@ int RunProgram() {
   int rc = 0;
   {
     WindowSet windows;
-    windows.create();
+    windows.create(request);
     // A signal during the first-run dialog abandons the start like its close
     // box; one before the loop keeps the loop from running.
-    if (windows.startUp()) {
+    if (windows.startUp(request)) {
       if (exitSignal == 0) TellStartProblems(folderProblem);
       if (exitSignal == 0) rc = platform.runMessageLoop();
     }
@@ -112,6 +113,15 @@ int RunProgram() {
 }
 
 int ProgramMain(int argc, char** argv) {
+  const CommandLine commandLine = ReadCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  if (!commandLine.Error.empty()) {
+    std::fputs((commandLine.Error + "\n").c_str(), stderr);
+    return kUsageExitCode;
+  }
+  if (commandLine.Request.Help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
   if (!DisplayNamed()) {
     std::fputs(kNoDisplay, stderr);
     return 1;
@@ -124,5 +134,5 @@ int ProgramMain(int argc, char** argv) {
   // must not see a comma decimal separator either.
   std::setlocale(LC_NUMERIC, "C");
   ui::qt::QtPlatform platform;
-  return RunProgram();
+  return RunProgram(commandLine.Request);
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include "app/command_line.h"
+
 namespace ui {
 class Form;
 }
@@ -19,11 +21,14 @@ public:
   WindowSet& operator=(const WindowSet&) = delete;
 
   // Creates the twenty forms and their windows, each form's creation handler
-  // running before the next form is created.
-  void create();
-  // What happens between creation and the message loop. False when the start
+  // running before the next form is created. For a start of the DXF or the
+  // model window alone, the main window never embeds them.
+  void create(const StartRequest& request = {});
+  // What happens between creation and the message loop: the main window is
+  // shown, or the window asked for alone, which opens the file asked for;
+  // closing that window then ends the message loop. False when the start
   // was abandoned and the message loop must not run.
-  bool startUp();
+  bool startUp(const StartRequest& request = {});
   // Destroys the windows and forms in the reverse order of their creation.
   void destroy();
 
@@ -40,4 +45,6 @@ private:
     std::function<void()> freeForm;
   };
   std::vector<Entry> entries_;
+  // Ends the message loop when the window that runs alone goes.
+  std::unique_ptr<QObject> aloneWatch_;
 };

@@ -417,10 +417,9 @@ void TFormaDxfWindow::closeEvent(QCloseEvent* e) {
 void TFormaDxfWindow::applyEmbeddedFlags() {
   if (!Form.StayOnTop || embedded_) return;
   embedded_ = true;
-  const bool shown = isVisible();
-  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  if (shown) show();
+  ui::qt::SetWindowFlags(*this, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                                    Qt::WindowCloseButtonHint);
 }
 
 void TFormaDxfWindow::refresh() {

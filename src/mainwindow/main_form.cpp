@@ -173,6 +173,7 @@ void TForma::HandleFormCommand(int code) {
 // ---- Commands ----
 
 void TForma::EmbedToolWindows() {
+  if (!EmbedsToolWindows) return;
   if (TFormaDxf* dxf = FormaDxf.ifCreated()) dxf->SetDxfEmbeddedMode();
   if (TFormaSketch* sketch = FormaSketch.ifCreated()) sketch->SetSketchEmbeddedMode();
   if (TFormaModel* model = FormaModel.ifCreated()) model->SetModelEmbeddedMode();

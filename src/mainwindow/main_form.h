@@ -43,6 +43,9 @@ public:
   void ComboBoxLanguageChange();
   // The tool windows that exist become the main window's, each once.
   void EmbedToolWindows();
+  // False while the program runs the DXF or the model window alone: those
+  // windows then keep their stand-alone menus through every language change.
+  bool EmbedsToolWindows = true;
   void HelpAboutClick();
   void HelpPdfClick();
   void CalcClick();

@@ -677,7 +677,8 @@ void TFormaModelWindow::showLists() {
 // The window's flags follow the form: the main window's modal run reduces
 // the title bar to the system menu and maximise, the embedded mode keeps the
 // window over the main window. Changing them makes the window anew, so they
-// change only when they differ.
+// change only when they differ, and a shown window takes them when it is
+// next shown.
 void TFormaModelWindow::applyWindowFlags() {
   if (Form.ReducedBorderIcons == reducedIcons_ && Form.StayOnTop == onTop_) return;
   reducedIcons_ = Form.ReducedBorderIcons;
@@ -687,9 +688,7 @@ void TFormaModelWindow::applyWindowFlags() {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
              Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
   if (onTop_) flags |= Qt::WindowStaysOnTopHint;
-  const bool shown = isVisible();
-  setWindowFlags(flags);
-  if (shown) show();
+  ui::qt::SetWindowFlags(*this, flags);
 }
 
 void TFormaModelWindow::runModal() {

@@ -552,13 +552,15 @@ void TFormaSketchWindow::refreshOwn() {
   showStatus();
 }
 
+// The embedded window stays over the main window with only the system menu,
+// maximise and close in its title bar. Its flags change once; a window that
+// is shown takes them when it is next shown.
 void TFormaSketchWindow::applyWindowFlags() {
-  if (!Form.StayOnTop || (windowFlags() & Qt::WindowStaysOnTopHint)) return;
-  const bool shown = isVisible();
-  setWindowFlags((windowFlags() & ~Qt::WindowMinimizeButtonHint) | Qt::Tool | Qt::WindowStaysOnTopHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  // Changing the flags takes a window off the screen.
-  if (shown && !isVisible()) QMainWindow::show();
+  const Qt::WindowFlags own = ui::qt::OwnWindowFlags(*this);
+  if (!Form.StayOnTop || (own & Qt::WindowStaysOnTopHint)) return;
+  ui::qt::SetWindowFlags(*this, (own & ~Qt::WindowMinimizeButtonHint) | Qt::Tool | Qt::WindowStaysOnTopHint |
+                                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                                    Qt::WindowCloseButtonHint);
 }
 
 // The status bar and the text's position show the texts of the last

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace program_main_test {
 
@@ -34,6 +36,31 @@ TEST(ProgramMainDeathTest, WithoutADisplayItSaysSoInOneLineAndEndsWithOne) {
         testing::Eq("zarno needs a graphical display (X11 or Wayland) and found none.\n"))
         << c.how;
   }
+}
+
+// Starts the program with these arguments and no display at all: a command
+// line that cannot start must be told before the display is looked for.
+[[noreturn]] void StartWith(std::vector<std::string> args) {
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("DISPLAY");
+  args.insert(args.begin(), "zarno");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(args.size());
+  std::exit(ProgramMain(argc, argv.data()));
+}
+
+TEST(ProgramMainDeathTest, ACommandLineThatCannotStartIsOneLineAndExitCodeTwo) {
+  EXPECT_EXIT(StartWith({"--bogus"}), testing::ExitedWithCode(2),
+              testing::Eq("zarno: unknown option --bogus (zarno --help lists the options)\n"));
+  EXPECT_EXIT(StartWith({"--dxf", "/nonexistent/a.dxf", "--model"}), testing::ExitedWithCode(2),
+              testing::Eq("zarno: --dxf and --model cannot be given together; start one window at a time\n"));
+  EXPECT_EXIT(StartWith({"--model", "/nonexistent/a.stl"}), testing::ExitedWithCode(2),
+              testing::Eq("zarno: /nonexistent/a.stl: no such file\n"));
+  // The options are listed on standard output, without a display.
+  EXPECT_EXIT(StartWith({"--help"}), testing::ExitedWithCode(0), testing::Eq(""));
 }
 
 }  // namespace program_main_test

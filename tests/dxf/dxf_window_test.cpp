@@ -22,6 +22,8 @@
 #include "dxf_view_helpers.h"
 #include "shown_window.h"
 
+#include "ui/qt/window_parts.h"
+
 namespace dxf_window_test {
 
 using dxfviewtest::DxfWorld;
@@ -134,6 +136,12 @@ TEST(DxfWindow, EmbeddedWithTheColourBoxOpen) {
   EXPECT_FALSE(w.window.findChild<QWidget*>("PanelLang")->isVisible());
   EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonParent")->isVisible());
   EXPECT_TRUE(w.window.findChild<QToolButton*>("SpeedButtonParent")->isChecked());
+  // A shown window is never re-flagged: it stays shown, and the embedded
+  // flags are its own from its next show on.
+  EXPECT_TRUE(ui::qt::OwnWindowFlags(w.window) & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(w.window.isVisible());
+  w.window.hide();
+  w.dxf.Show();
   EXPECT_TRUE(w.window.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(w.window.isVisible());
 

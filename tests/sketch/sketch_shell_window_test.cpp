@@ -20,6 +20,7 @@
 #include "sketch/sketch_window.h"
 #include "sketch_forms.h"
 #include "ui/keys.h"
+#include "ui/qt/window_parts.h"
 
 namespace sketch_shell_window_test {
 
@@ -107,6 +108,12 @@ TEST(SketchShellWindow, KeysReachTheFormAndTheEmbeddedWindowKeepsItsPlace) {
   s.SetSketchEmbeddedMode();
   // The language change that embeds the window repaints it next.
   s.Repaint();
+  // A shown window is never re-flagged: it stays shown, and the embedded
+  // flags are its own from its next show on.
+  EXPECT_TRUE(ui::qt::OwnWindowFlags(w.window) & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(w.window.isVisible());
+  w.window.hide();
+  s.Show();
   EXPECT_TRUE(w.window.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(w.window.isVisible());
   EXPECT_TRUE(w.window.findChild<QAbstractButton*>("SpeedButtonParent")->isVisible());

@@ -173,6 +173,8 @@ TEST(DialogsInFront, TheModelWindowsBoxesAndDialogsStayInFrontOfItEmbedded) {
   ModelWindows w;
   TFormaModel& model = w.forms.model;
   model.SetModelEmbeddedMode();
+  // The language change that embeds it refreshes the window, still hidden.
+  w.window.refresh();
   ShowAndWait(w.window);
   ASSERT_TRUE(w.window.windowFlags() & Qt::WindowStaysOnTopHint);
 

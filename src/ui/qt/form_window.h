@@ -35,6 +35,9 @@ public:
   // that shows it brings it back instead of hiding it.
   void show() override {
     if (Base::isMinimized()) Base::setWindowState(Base::windowState() & ~Qt::WindowMinimized);
+    // Shown from a window that runs modally, it comes up in front of that
+    // window and takes input beside it.
+    PlaceBesideModalRun(*this);
     Base::show();
     Base::raise();
   }
@@ -49,17 +52,23 @@ public:
   void runModal() override {
     QEventLoop loop;
     loop_ = &loop;
+    // Modality and flags take effect at a show; a window shown before the
+    // run is shown anew.
+    if (Base::isVisible()) Base::hide();
     // In front of the window that opened it while it runs, and afterwards a
     // window of its own again.
-    const Qt::WindowFlags flags = Base::windowFlags();
     KeepInFront(*this, DialogOwner());
     Base::setWindowModality(Qt::ApplicationModal);
+    if (Base::isMinimized()) Base::setWindowState(Base::windowState() & ~Qt::WindowMinimized);
     Base::show();
-    loop.exec();
+    Base::raise();
+    // Every way the window goes ends the run: its own close command, Esc,
+    // the close box, the window manager's close, the program's exit (which
+    // ends every loop). A window gone before the run starts has none.
+    if (Base::isVisible()) loop.exec();
     loop_ = nullptr;
     Base::setWindowModality(Qt::NonModal);
-    if (QWindow* handle = Base::windowHandle()) handle->setTransientParent(nullptr);
-    if (Base::windowFlags() != flags && !Base::isVisible()) Base::setWindowFlags(flags);
+    LeaveFront(*this);
   }
   void setFocus() override {
     Base::activateWindow();
@@ -99,7 +108,8 @@ protected:
 
   bool event(QEvent* e) override {
     if (e->type() == QEvent::WindowActivate && form_.List) form_.List->activated(form_);
-    if (e->type() == QEvent::Hide && loop_) loop_->quit();
+    // Minimising sends a hide of its own; the run goes on behind the icon.
+    if (e->type() == QEvent::Hide && !e->spontaneous() && loop_) loop_->quit();
     return Base::event(e);
   }
 

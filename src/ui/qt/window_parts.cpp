@@ -65,18 +65,75 @@ QWidget* DialogOwner() {
   return handler ? handler : QApplication::activeWindow();
 }
 
+namespace {
+constexpr char kOwnFlags[] = "zarnoOwnFlags";
+constexpr char kLentTransient[] = "zarnoLentTransient";
+
+// Flags go only onto a window that is hidden and not being shown.
+void Reflag(QWidget& window, Qt::WindowFlags flags) {
+  if (window.isHidden() && window.windowFlags() != flags) window.setWindowFlags(flags);
+}
+
+void KeepOwnFlags(QWidget& window) {
+  if (!window.property(kOwnFlags).isValid()) window.setProperty(kOwnFlags, window.windowFlags().toInt());
+}
+
+bool OthersStayOnTop(const QWidget& window) {
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != &window && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) return true;
+  return false;
+}
+
+void SetTransient(QWidget& window, QWidget* owner) {
+  window.winId();
+  if (QWindow* handle = window.windowHandle())
+    handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
+}
+}  // namespace
+
+void SetWindowFlags(QWidget& window, Qt::WindowFlags flags) {
+  window.setProperty(kOwnFlags, flags.toInt());
+  Reflag(window, flags);
+}
+
+Qt::WindowFlags OwnWindowFlags(const QWidget& window) {
+  const QVariant own = window.property(kOwnFlags);
+  return own.isValid() ? Qt::WindowFlags(own.toInt()) : window.windowFlags();
+}
+
+void TakeOwnFlags(QWidget& window) { Reflag(window, OwnWindowFlags(window)); }
+
 void KeepInFront(QWidget& dialog, QWidget* owner) {
   if (owner == &dialog) owner = nullptr;
-  bool onTop = false;
-  for (const QWidget* w : QApplication::topLevelWidgets())
-    if (w != &dialog && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) onTop = true;
-  if (onTop != bool(dialog.windowFlags() & Qt::WindowStaysOnTopHint))
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  KeepOwnFlags(dialog);
+  // A window that stays on top of its own keeps doing so; another one is
+  // lifted only while windows that stay on top would cover it.
+  Qt::WindowFlags flags = OwnWindowFlags(dialog);
+  if (OthersStayOnTop(dialog)) flags |= Qt::WindowStaysOnTopHint;
+  Reflag(dialog, flags);
   // A dialog with a parent widget is already its window's transient.
   if (dialog.parentWidget()) return;
-  dialog.winId();
-  if (QWindow* handle = dialog.windowHandle())
-    handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
+  SetTransient(dialog, owner);
+}
+
+void LeaveFront(QWidget& window) {
+  if (!window.parentWidget()) SetTransient(window, nullptr);
+  TakeOwnFlags(window);
+}
+
+void PlaceBesideModalRun(QWidget& window) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != &window && !window.isAncestorOf(modal) && !window.parentWidget()) {
+    KeepInFront(window, modal);
+    window.setProperty(kLentTransient, true);
+    return;
+  }
+  if (window.property(kLentTransient).toBool()) {
+    window.setProperty(kLentTransient, false);
+    LeaveFront(window);
+    return;
+  }
+  TakeOwnFlags(window);
 }
 
 QFont Tahoma(int pixelSize) {

@@ -55,6 +55,26 @@ QWidget* DialogOwner();
 // that it opens in front of it, and keeps it above the windows that stay on
 // top while any is shown.
 void KeepInFront(QWidget& dialog, QWidget* owner);
+// After the modal run of a window that KeepInFront placed: a window of its
+// own again, with its own flags once it is hidden.
+void LeaveFront(QWidget& window);
+// A window that is about to be shown while a modal run of another window
+// holds the input: it becomes that window's transient, in front of it and
+// taking input beside it. Without such a run it is a window of its own.
+void PlaceBesideModalRun(QWidget& window);
+
+// The one place where a window's flags change. The flags become the window's
+// own (whether it stays on top among them); a window that is shown, or in the
+// middle of being shown, keeps the flags it has until it is next shown:
+// changing them takes a window off the screen, and a modal run would take
+// that for its end.
+void SetWindowFlags(QWidget& window, Qt::WindowFlags flags);
+// The window's own flags, as the last SetWindowFlags or its constructor set
+// them.
+Qt::WindowFlags OwnWindowFlags(const QWidget& window);
+// Right before a window is shown: it takes its own flags when it was flagged
+// otherwise while it was shown.
+void TakeOwnFlags(QWidget& window);
 
 // The typeface of the forms, Tahoma, at the given size in pixels.
 QFont Tahoma(int pixelSize);

@@ -53,9 +53,13 @@ TEST(ModelWindow, TheViewDrawsTheLoadedModelAndTheBackgroundWithoutOne) {
   ASSERT_GT(f.model.MeshFacetCount, 0);
   EXPECT_EQ(centre(), QColor(204, 204, 204)) << "the box's top, lit head-on";
 
-  // Embedded, the window is made anew with its new flags: the view draws on
-  // with the context made for it then.
+  // Embedded, the window is made anew with its new flags at its next show
+  // (a shown window is never re-flagged): the view draws on with the context
+  // made for it then.
   f.model.SetModelEmbeddedMode();
+  QApplication::processEvents();
+  window.hide();
+  f.model.Show();
   QApplication::processEvents();
   ASSERT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
   ASSERT_TRUE(window.isVisible());
