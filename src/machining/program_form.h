@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "contours/geom_form.h"
@@ -75,6 +76,11 @@ public:
     std::string ToolName;
     std::uint8_t Compensation = 0;  // 0 G40, 1 G41, 2 G42
     double HelixDepth = 0;          // start Z minus end Z of a helical arc read from an NC program
+    // A move read from an NC program keeps its line as written by reference:
+    // LineLength bytes at LineOffset in TForma.NcLineText (ProcessName stays
+    // empty then).
+    std::uint64_t LineOffset = 0;
+    std::uint32_t LineLength = 0;
   };
 
   // The modal tool and process state of the interpreter; outside a run the
@@ -180,6 +186,13 @@ public:
   // The file line (1-based) at which the last read stopped because the
   // program list was full; 0 when it was not cut short.
   std::int32_t NcProgramCutLine = 0;
+  // The lines of the NC program read that its moves name, one after the
+  // other; the elements point into it.
+  std::string NcLineText;
+  // What the last read could not follow or read, one line each (at most
+  // NcLoadErrorLimit, the last "..." once more came).
+  std::vector<std::string> NcLoadErrors;
+  static constexpr std::size_t NcLoadErrorLimit = 10;
   // The chains of one CN 91/92 line, indexes 0..ChainTableSize - 1.
   std::array<ChainT, ChainTableSize> ChainTable{};
   // The world position under the mouse; the path check moves it to a fault.
@@ -322,6 +335,12 @@ public:
   // NcCycle fields; Feed is the feed in force before the call line.
   void ParseCycleCall(const std::string& Line, double Feed);
   void ClearNcCycle();
+  // The line a program element was made from: its process name, or for a
+  // move read from an NC program that line as written.
+  std::string_view ElementLine(const GeomT& e) const {
+    if (e.LineLength == 0 || e.LineOffset + e.LineLength > NcLineText.size()) return e.ProcessName;
+    return std::string_view(NcLineText).substr(e.LineOffset, e.LineLength);
+  }
 
   // The tool-centre path check. Moves every G41/G42 element sideways by the
   // tool's compensation radius, joins moved neighbours at their crossings and
