@@ -22,7 +22,7 @@
 // BM_NcReadProcessOverRs274 runs both readers as processes on equal work,
 // one after the other in each iteration: nc_read_process (ReadNcProgram in a
 // process of its own) and rs274, on the same file, and takes each process's
-// processor time and peak memory (ru_maxrss):
+// processor time and peak memory as /usr/bin/time reports them:
 //   time_ratio = nc_read_process / rs274     (target ≤ 0.5)
 //   memory_ratio = nc_read_process / rs274   (target ≤ 1.5)
 // Argument 0 is the program with one move in ten lines, 1,000,000 lines;
@@ -152,11 +152,16 @@ struct ProcessCost {
   std::string out;
 };
 
-// Runs Argv with its standard output into a file, and takes what wait4
-// reports of it.
-ProcessCost RunProcess(const std::vector<std::string>& argv) {
+// Runs Argv under /usr/bin/time with its standard output into a file, and
+// takes the processor time and peak memory that time reports of it. The
+// child's own ru_maxrss from wait4 would not do: exec keeps the high-water
+// mark of the spawning process's memory, here the benchmark's own.
+ProcessCost RunProcess(const std::vector<std::string>& command) {
   ProcessCost cost;
   const std::string outPath = std::string(ZARNO_NC_BENCH_DATA) + "/process.out";
+  const std::string timePath = std::string(ZARNO_NC_BENCH_DATA) + "/process.time";
+  std::vector<std::string> argv = {"/usr/bin/time", "-f", "%U %S %M", "-o", timePath};
+  argv.insert(argv.end(), command.begin(), command.end());
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -170,11 +175,12 @@ ProcessCost RunProcess(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return cost;
   int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return cost;
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  cost.seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  cost.peakKb = static_cast<double>(usage.ru_maxrss);
+  if (waitpid(pid, &status, 0) != pid) return cost;
+  double user = 0, system = 0, peak = 0;
+  std::ifstream times(timePath);
+  if (!(times >> user >> system >> peak)) return cost;
+  cost.seconds = user + system;
+  cost.peakKb = peak;
   cost.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   std::ifstream in(outPath);
   std::getline(in, cost.out);
