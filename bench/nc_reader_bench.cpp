@@ -18,7 +18,25 @@
 //   growth = time(1,000,000) / time(250,000)   (target ≤ 4.4).
 // Times are processor times (of this thread, or of the process), each side's
 // the fastest of its iterations.
+//
+// BM_NcReadProcessOverRs274 runs both readers as processes on equal work,
+// one after the other in each iteration: nc_read_process (ReadNcProgram in a
+// process of its own) and rs274, on the same file, and takes each process's
+// processor time and peak memory as /usr/bin/time reports them:
+//   time_ratio = nc_read_process / rs274     (target ≤ 0.5)
+//   memory_ratio = nc_read_process / rs274   (target ≤ 1.5)
+// Argument 0 is the program with one move in ten lines, 1,000,000 lines;
+// argument 1 a program that moves on every line. A million such lines would
+// fill the program list (100,000 elements) long before the file's end, so
+// that program has 99,990 lines, which fit: the benchmark says so in its
+// label. Each run checks that the reader made every move of the file.
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,7 +60,8 @@ constexpr const char* kRs274 = "/usr/bin/rs274";
 // Writes the program of Lines lines: a header without moves, then blocks of
 // ten lines with one move each (lines, arcs by centre and by radius, an
 // incremental line), walking a field of 1000 × 1000 row by row.
-void WriteProgram(const std::string& path, int lines) {
+int WriteProgram(const std::string& path, int lines) {
+  int moves = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   int n = 0;
   auto line = [&out, &n](const std::string& text) { out << 'N' << ++n << ' ' << text << '\n'; };
@@ -57,7 +76,9 @@ void WriteProgram(const std::string& path, int lines) {
       x = 0;
       y = (y + 10) % 1000;
       line("G90 G1 " + xy() + " Z-1");
+      ++moves;
     } else {
+      ++moves;
       switch (block % 4) {
         case 0: x += 10; line("G90 G1 " + xy() + " Z-1"); break;
         case 1: x += 10; line("G90 G2 " + xy() + " I5 J0"); break;
@@ -78,6 +99,92 @@ void WriteProgram(const std::string& path, int lines) {
     line("G0 " + xy());
   }
   line("M2");
+  return moves;
+}
+
+// A program of Lines lines that moves on every line after its header: lines,
+// arcs by centre and by radius and incremental lines along a field of
+// 1000 × 1000, row by row. Returns the number of moves.
+int WriteEveryLineProgram(const std::string& path, int lines) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "N1 G21 G17 G90 G94\nN2 G0 X0 Y0 Z-1\nN3 G1 F300 S1000\n";
+  int x = 0, y = 0, moves = 0;
+  for (int n = 4; n < lines; ++n) {
+    out << 'N' << n << ' ';
+    if (x >= 1000) {
+      x = 0;
+      y = (y + 10) % 1000;
+      out << "G90 G1 X0 Y" << y << "\n";
+    } else {
+      x += 10;
+      switch (n % 4) {
+        case 0: out << "G90 G1 X" << x << " Y" << y << "\n"; break;
+        case 1: out << "G90 G2 X" << x << " Y" << y << " I5 J0\n"; break;
+        case 2: out << "G90 G3 X" << x << " Y" << y << " R6\n"; break;
+        default: out << "G91 G1 X10 Y0\n"; break;
+      }
+    }
+    ++moves;
+  }
+  out << 'N' << lines << " M2\n";
+  return moves;
+}
+
+// The file of the process benchmark's argument and the moves it holds.
+struct ProcessProgram {
+  std::string path;
+  int moves = 0;
+};
+ProcessProgram ProcessProgramOf(int kind) {
+  const std::string folder = ZARNO_NC_BENCH_DATA;
+  std::filesystem::create_directories(folder);
+  ProcessProgram p;
+  p.path = folder + (kind == 0 ? "/process_tenth.ngc" : "/process_every.ngc");
+  p.moves = kind == 0 ? WriteProgram(p.path, 1'000'000) : WriteEveryLineProgram(p.path, 99'990);
+  return p;
+}
+
+// A process's processor time and peak memory.
+struct ProcessCost {
+  bool ok = false;
+  double seconds = 0;
+  double peakKb = 0;
+  std::string out;
+};
+
+// Runs Argv under /usr/bin/time with its standard output into a file, and
+// takes the processor time and peak memory that time reports of it. The
+// child's own ru_maxrss from wait4 would not do: exec keeps the high-water
+// mark of the spawning process's memory, here the benchmark's own.
+ProcessCost RunProcess(const std::vector<std::string>& command) {
+  ProcessCost cost;
+  const std::string outPath = std::string(ZARNO_NC_BENCH_DATA) + "/process.out";
+  const std::string timePath = std::string(ZARNO_NC_BENCH_DATA) + "/process.time";
+  std::vector<std::string> argv = {"/usr/bin/time", "-f", "%U %S %M", "-o", timePath};
+  argv.insert(argv.end(), command.begin(), command.end());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return cost;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return cost;
+  double user = 0, system = 0, peak = 0;
+  std::ifstream times(timePath);
+  if (!(times >> user >> system >> peak)) return cost;
+  cost.seconds = user + system;
+  cost.peakKb = peak;
+  cost.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream in(outPath);
+  std::getline(in, cost.out);
+  return cost;
 }
 
 // The path of the program of Lines lines, written first when it is missing.
@@ -158,5 +265,45 @@ void BM_NcReadGrowth(benchmark::State& state) {
 
 }  // namespace
 
+void BM_NcReadProcessOverRs274(benchmark::State& state) {
+  const ProcessProgram program = ProcessProgramOf(static_cast<int>(state.range(0)));
+  state.SetLabel(state.range(0) == 0 ? "1,000,000 lines, one move in ten"
+                                     : "99,990 lines, a move on every line (1,000,000 would fill the list)");
+  const std::string canon = std::string(ZARNO_NC_BENCH_DATA) + "/rs274.canon";
+  ProcessCost ours{true, 1e300, 1e300, ""}, theirs{true, 1e300, 1e300, ""};
+  bool compared = std::filesystem::exists(kRs274);
+  std::string read;
+  for (auto _ : state) {
+    const ProcessCost z = RunProcess({ZARNO_NC_READ_PROCESS, program.path});
+    if (!z.ok) {
+      state.SkipWithError("nc_read_process failed");
+      return;
+    }
+    read = z.out;
+    ours.seconds = std::min(ours.seconds, z.seconds);
+    ours.peakKb = std::min(ours.peakKb, z.peakKb);
+    if (compared) {
+      const ProcessCost r = RunProcess({kRs274, "-g", program.path, canon});
+      if (!r.ok) compared = false;
+      theirs.seconds = std::min(theirs.seconds, r.seconds);
+      theirs.peakKb = std::min(theirs.peakKb, r.peakKb);
+    }
+  }
+  std::filesystem::remove(canon);
+  // Every move of the file read, and the list never full.
+  if (read != std::to_string(program.moves) + " 0")
+    state.SkipWithError(("the reader read \"" + read + "\", the file holds " + std::to_string(program.moves) + " moves").c_str());
+  state.counters["moves"] = program.moves;
+  state.counters["zarno_s"] = ours.seconds;
+  state.counters["zarno_kb"] = ours.peakKb;
+  if (compared) {
+    state.counters["rs274_s"] = theirs.seconds;
+    state.counters["rs274_kb"] = theirs.peakKb;
+    state.counters["time_ratio"] = ours.seconds / theirs.seconds;
+    state.counters["memory_ratio"] = ours.peakKb / theirs.peakKb;
+  }
+}
+
+BENCHMARK(BM_NcReadProcessOverRs274)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NcReadOverRs274)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NcReadGrowth)->Iterations(8)->Unit(benchmark::kMillisecond);

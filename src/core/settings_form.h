@@ -138,6 +138,14 @@ public:
     // follows.
     std::string CaptureStoreFull;
     std::string NcProgramCutShort;
+    // Load-error lines of an NC program read, each followed by what it names
+    // and the file line; the last when the file gave no move at all.
+    std::string NcSubprogramMissing;
+    std::string NcSubprogramCallsItself;
+    std::string NcSubprogramTooDeep;
+    std::string NcParameterUnset;
+    std::string NcLineTooLong;
+    std::string NcProgramNoMove;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

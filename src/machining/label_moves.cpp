@@ -4,6 +4,8 @@
 // finished path.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -255,21 +257,43 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
 
 bool TFormaProgram::MachineChainLabels(const std::vector<double>& labels) {
   SplitContourIntoChains(0);
-  for (double n : labels)
+  // The chains of each label: pairs [from, to) of the table.
+  auto filled = [this] {
+    std::size_t n = 0;
+    while (n < ChainTable.size() && ChainTable[n].First != 0) ++n;
+    return n;
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> labelChains;
+  for (double n : labels) {
+    const std::size_t from = filled();
     if (LabelContourKind(n) == 3 || !SplitContourIntoChains(RoundToInt32(n))) return false;
-  auto everyChain = [this] {
-    for (const ChainT& chain : ChainTable)
+    labelChains.emplace_back(std::min(from, filled()), filled());
+  }
+  auto chains = [this](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const ChainT& chain = ChainTable[i];
       if (chain.First != 0 && chain.Last != 0 && !MachineChain(chain.First, chain.Last)) return false;
+    }
     return true;
   };
+  // One pass per call, in the order the programs cut: CN 91 every piece of a
+  // label at one depth before the label's next depth, label after label;
+  // CN 92 every piece of every label at one depth before the next depth.
   CycleValuesT& c = ProcessRun.Label;
-  if (c.CN == 91) return everyChain();
-  // CN 92: every chain at one depth before the next depth, one pass per call.
+  const bool labelByLabel = c.CN == 91;
   c.CI = NoValue;
   const std::vector<double> depths = std::move(ProcessRun.ChainDepths);
+  if (labelByLabel) {
+    for (const auto& [from, to] : labelChains)
+      for (double z : depths) {
+        ProcessRun.ChainDepths = {z};
+        if (!chains(from, to)) return false;
+      }
+    return true;
+  }
   for (double z : depths) {
     ProcessRun.ChainDepths = {z};
-    if (!everyChain()) return false;
+    if (!chains(0, ChainTable.size())) return false;
   }
   return true;
 }

@@ -1,8 +1,21 @@
 // The NC program reader: an ISO program file (milling or turning) read line
 // by line into program elements, so that a program written here or elsewhere
 // can be shown, stepped through and simulated. A heuristic subset of ISO:
-// every word outside it is ignored.
+// every word outside it is ignored. Subprograms (Fanuc O<n> .. M99, Siemens
+// SPF<n> .. M17) are followed where they are called, with the parameters the
+// calling program set; drilling cycles are drawn as the controls run them.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
@@ -69,13 +82,14 @@ void RemoveComments(std::string& line) {
   }
 }
 
-// Every skip word starts with a blank and a G or an M: one pass over the
+// Dwell, thread and stop lines are passed over. Every skip word starts with a
+// blank and a G or an M: one pass over the
 // line tries them only where such a pair stands.
 bool SkippedLine(std::string_view line) {
-  static constexpr std::string_view skipped[] = {" MPF", " G92 ", " G4 ",  " G54 ", " G55 ", " G56 ",
-                                                 " G57 ", " G58 ", " G59 ", " G04",  " G76", " M0 ",
-                                                 " M1 ",  " M00", " M01"};
-  if (line.starts_with(" &") || line.starts_with(" /")) return true;
+  // Work offsets (G54..G59) and G92 lines are read; a "/" line is read as a
+  // control reads it with block delete off.
+  static constexpr std::string_view skipped[] = {" MPF", " G4 ", " G04", " G76", " M0 ", " M1 ", " M00", " M01"};
+  if (line.starts_with(" &")) return true;
   for (std::size_t at = 0; at + 1 < line.size(); ++at) {
     if (line[at] != ' ' || (line[at + 1] != 'G' && line[at + 1] != 'M')) continue;
     const std::string_view rest = line.substr(at);
@@ -118,13 +132,13 @@ struct Point3 {
   bool operator==(const Point3&) const = default;
 };
 
-// Takes a coordinate word into target: absolute replaces it, incremental adds
-// to it, and an increment on a coordinate still unset leaves it unset (it
-// would otherwise move to about 65535).
-void TakeCoordinate(double& target, double word, bool absolute) {
+// Takes a coordinate word into target: absolute replaces it (shifted by the
+// G92 offset), incremental adds to it, and an increment on a coordinate still
+// unset leaves it unset (it would otherwise move to about 65535).
+void TakeCoordinate(double& target, double word, bool absolute, double offset = 0) {
   if (!Usable(word)) return;
   if (absolute) {
-    target = word;
+    target = word + offset;
   } else if (target != NoValue) {
     target += word;
   }
@@ -142,6 +156,8 @@ void TFormaProgram::ClearNcCycle() {
 }
 
 void TFormaProgram::ParseCycleCall(const std::string& Line, double Feed) {
+  // A feed on the call line is the drilling feed.
+  const double lineFeed = FormaDaten->GetKeywordValue(Line, " F");
   const std::size_t open = Line.find('(');
   const std::size_t close = Line.find(')');
   if (!Has(Line, "CYCLE") || open == std::string::npos || close == std::string::npos || close < open) return;
@@ -175,19 +191,225 @@ void TFormaProgram::ParseCycleCall(const std::string& Line, double Feed) {
   NcCycleActive = 1;
   if (Has(Line, "MCALL")) NcCycleModal = 1;
   NcCycleTopZ = reference + std::fabs(safety);
-  NcCycleBottomZ = reference - std::fabs(depth);
+  // The depth is the absolute bottom as the controls read it; a depth above
+  // the reference plane is taken as its distance below it, as hand-written
+  // programs give it.
+  NcCycleBottomZ = depth != NoValue && depth <= reference ? depth : reference - std::fabs(depth);
   if (relativeDepth != NoValue) NcCycleBottomZ = reference - relativeDepth;
   // A thread milling call without its radius draws no circle rather than one
   // of radius 65535.
   if (kind == 90 && radius != NoValue) NcCycleRadius = radius;
   if (kind >= 81 && kind <= 83) NcCycleFeed = Feed;
+  if (lineFeed != NoValue && kind <= 89) NcCycleFeed = lineFeed;
 }
 
 namespace {
 
+// ---- The file, read in blocks ----
+
+// An NC file read through a window of one block, so that a program of any
+// length needs no more memory than a block (and the lines its moves keep).
+// Lines are reached by their offset: a subprogram call jumps back and forth.
+class NcFile {
+public:
+  static constexpr std::size_t Block = std::size_t{1} << 20;
+  // No NC line comes near it; a longer one is passed over whole.
+  static constexpr std::size_t LongestLine = Block;
+
+  NcFile() = default;
+  NcFile(const NcFile&) = delete;
+  NcFile& operator=(const NcFile&) = delete;
+  ~NcFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // False when the file cannot be opened or its first block cannot be read.
+  bool Open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    window_.resize(Block);
+    Fill(0);
+    return !failed_;
+  }
+  // True when a block after the first could not be read: the read ends there.
+  bool Failed() const { return failed_; }
+
+  enum class Got { Line, TooLong, End };
+  // The line that starts at Offset, without its line end, valid until the
+  // next call; Next is where the following line starts.
+  Got LineAt(std::uint64_t offset, std::string_view& line, std::uint64_t& next) {
+    for (int pass = 0; pass < 2; ++pass) {
+      if (offset < start_ || offset > start_ + length_ || (pass == 1 && offset != start_)) {
+        if (!Fill(offset)) return Got::End;
+      }
+      const char* from = window_.data() + (offset - start_);
+      const std::size_t available = static_cast<std::size_t>(start_ + length_ - offset);
+      if (const void* end = available ? std::memchr(from, '\n', available) : nullptr) {
+        const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(end) - from);
+        line = std::string_view(from, n);
+        next = offset + n + 1;
+        return Got::Line;
+      }
+      if (atEnd_ && start_ + length_ == end_) {
+        if (available == 0) return Got::End;
+        line = std::string_view(from, available);
+        next = offset + available;
+        return Got::Line;
+      }
+      if (offset == start_ && length_ >= LongestLine) {
+        next = SkipLine(offset + length_);
+        return Got::TooLong;
+      }
+    }
+    return Got::End;
+  }
+
+private:
+  // Reads a window from Offset: a whole block, or up to the end of the file.
+  bool Fill(std::uint64_t offset) {
+    start_ = offset;
+    length_ = 0;
+    if (atEnd_ && offset >= end_) return false;
+    while (length_ < window_.size()) {
+      const ssize_t got = ::pread(fd_, window_.data() + length_, window_.size() - length_,
+                                  static_cast<off_t>(offset + length_));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        failed_ = true;
+        atEnd_ = true;
+        end_ = offset + length_;
+        break;
+      }
+      if (got == 0) {
+        atEnd_ = true;
+        end_ = offset + length_;
+        break;
+      }
+      length_ += static_cast<std::size_t>(got);
+    }
+    return length_ > 0;
+  }
+  // Where the line after the one running through From starts (or the end).
+  std::uint64_t SkipLine(std::uint64_t from) {
+    while (Fill(from)) {
+      if (const void* end = std::memchr(window_.data(), '\n', length_))
+        return from + static_cast<std::uint64_t>(static_cast<const char*>(end) - window_.data()) + 1;
+      from += length_;
+    }
+    return from;
+  }
+
+  int fd_ = -1;
+  std::vector<char> window_;
+  std::uint64_t start_ = 0;
+  std::size_t length_ = 0;
+  bool atEnd_ = false;  // end_ is the file's length
+  std::uint64_t end_ = 0;
+  bool failed_ = false;
+};
+
+// ---- Words and numbers ----
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Upper(char c) { return text::UpperAscii(c); }
+
+// The digits at the start of s, without leading zeros ("0" for zeros only);
+// empty when s does not start with a digit.
+std::string NumberName(std::string_view s) {
+  std::size_t n = 0;
+  while (n < s.size() && IsDigit(s[n])) ++n;
+  if (n == 0) return {};
+  std::size_t first = 0;
+  while (first + 1 < n && s[first] == '0') ++first;
+  return std::string(s.substr(first, n - first));
+}
+
+// The subprogram a line begins (Fanuc "O12", Siemens "%SPF12", "SPF12",
+// "%_N_L12_SPF", "%_N_SPF12_SPF"), by its number; empty for any other line.
+std::string SubprogramHeader(std::string_view raw, bool& fanuc) {
+  const std::string_view t = text::TrimLeft(raw);
+  if (t.empty()) return {};
+  const char c = Upper(t[0]);
+  if (c != 'O' && c != '%' && c != 'S') return {};
+  auto startsWith = [&t](std::string_view word) {
+    if (t.size() < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+      if (Upper(t[i]) != word[i]) return false;
+    return true;
+  };
+  auto endsName = [&t](std::size_t at) { return at >= t.size() || !std::isalnum(static_cast<unsigned char>(t[at])); };
+  fanuc = c == 'O';
+  if (fanuc) {
+    std::string name = NumberName(t.substr(1));
+    std::size_t digits = 1;
+    while (digits < t.size() && IsDigit(t[digits])) ++digits;
+    return endsName(digits) ? name : std::string();
+  }
+  for (std::string_view word : {"%SPF", "SPF", "%_N_L", "%_N_SPF"}) {
+    if (!startsWith(word)) continue;
+    std::string name = NumberName(t.substr(word.size()));
+    if (name.empty()) continue;
+    std::size_t after = word.size();
+    while (after < t.size() && IsDigit(t[after])) ++after;
+    if (word.starts_with("%_N_")) {
+      if (t.size() >= after + 4 && Upper(t[after]) == '_' && Upper(t[after + 1]) == 'S' && Upper(t[after + 2]) == 'P' &&
+          Upper(t[after + 3]) == 'F')
+        return name;
+      continue;
+    }
+    if (endsName(after)) return name;
+  }
+  return {};
+}
+
+// Whether the prepared line holds Word as a word of its own: after a blank,
+// and not followed by a digit or a letter.
+bool HasWord(std::string_view line, std::string_view word) {
+  for (std::size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
+    const std::size_t after = at + word.size();
+    if (at > 0 && line[at - 1] != ' ') continue;
+    if (after < line.size() && std::isalnum(static_cast<unsigned char>(line[after]))) continue;
+    return true;
+  }
+  return false;
+}
+
+// Whether a raw line ends a subprogram (M99, M17, RET).
+bool EndsSubprogram(std::string_view raw) {
+  std::string upper(text::Trim(raw));
+  for (char& c : upper) c = Upper(c);
+  upper.insert(upper.begin(), ' ');
+  return HasWord(upper, "M99") || HasWord(upper, "M17") || HasWord(upper, "RET");
+}
+
+// The number written after Letter (at a word's start, maybe after Word) as a
+// repeat count or name: the digits, or empty.
+std::string DigitsAfter(std::string_view line, std::string_view key) {
+  const std::size_t at = line.find(key);
+  if (at == std::string_view::npos) return {};
+  return NumberName(line.substr(at + key.size()));
+}
+
+std::uint64_t RepeatCount(const std::string& digits) {
+  if (digits.empty()) return 1;
+  if (digits.size() > 12) return 1'000'000'000'000ULL;
+  std::uint64_t n = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  return n;
+}
+
+std::string NumberText(double v) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("#");
+}
+
 // The reader's state for one run.
 struct NcReadState {
   Point3 Start, Target;
+  Point3 Offset{0, 0, 0};  // G92: machine position minus programmed position
   double Feed = NoValue;
   std::int32_t SpindleSpeed = 0;
   std::int32_t ToolNumber = 0;
@@ -196,6 +418,18 @@ struct NcReadState {
   bool Rapid = false;
   int ArcDirection = 0;
   bool Absolute = true;
+  bool ReturnToR = false;  // G99; G98 returns to the starting plane
+};
+
+// A Fanuc G81..G89 or 840C G81..G89 cycle in force.
+struct DrillCycle {
+  bool Active = false;
+  int Kind = 0;
+  double R = NoValue;       // the plane the feed starts from
+  double Bottom = NoValue;  // the bottom of the hole
+  double Initial = NoValue; // the Z where the cycle began
+  double Retract = NoValue; // 840C: R10
+  double Feed = NoValue;
 };
 
 // The fields a cycle's moves take over from the element they start at.
@@ -205,11 +439,14 @@ struct CycleElementFields {
   double ToolShape = 0, ToolRadius = 0, ToolValue2 = 0, ToolValue3 = 0;
   std::int32_t SpindleSpeed = 0, ToolNumber = 0;
   std::string ProcessName, ToolName;
+  std::uint64_t LineOffset = 0;
+  std::uint32_t LineLength = 0;
 };
 
 CycleElementFields SaveCycleElementFields(const TFormaProgram::GeomT& e) {
-  return {e.Reversed,   e.SpindleCode,  e.CoolantCode, e.ToolShape,  e.ToolRadius,  e.ToolValue2,
-          e.ToolValue3, e.SpindleSpeed, e.ToolNumber,  e.ProcessName, e.ToolName};
+  return {e.Reversed,   e.SpindleCode,  e.CoolantCode, e.ToolShape,   e.ToolRadius, e.ToolValue2,
+          e.ToolValue3, e.SpindleSpeed, e.ToolNumber,  e.ProcessName, e.ToolName,   e.LineOffset,
+          e.LineLength};
 }
 
 void CopyCycleElementFields(const CycleElementFields& saved, TFormaProgram::GeomT& e) {
@@ -224,6 +461,8 @@ void CopyCycleElementFields(const CycleElementFields& saved, TFormaProgram::Geom
   e.ToolNumber = saved.ToolNumber;
   e.ProcessName = saved.ProcessName;
   e.ToolName = saved.ToolName;
+  e.LineOffset = saved.LineOffset;
+  e.LineLength = saved.LineLength;
 }
 
 // The end point of a line or arc element.
@@ -235,9 +474,56 @@ kernel::Point EndPoint(const TFormaProgram::GeomT& e) {
   return {e.X2, e.Y2};
 }
 
+// A subprogram call found on a line.
+struct Call {
+  std::string Name;     // as the error lines name it: "P12", "L12"
+  std::string Number;   // the subprogram's number
+  std::uint64_t Repeats = 1;
+  bool ModalOnly = false;  // MCALL: drawn nowhere, only looked up
+};
+
 class NcReader {
 public:
   explicit NcReader(TFormaProgram& form) : f_(form) {}
+
+  // The line as written, kept for the elements made from it: once per file
+  // line (a subprogram's lines are kept once, however often it runs), at most
+  // its first KeptLineLength bytes.
+  static constexpr std::size_t KeptLineLength = 4096;
+  void KeepLine(TFormaProgram::GeomT& e) {
+    if (!keptValid_) {
+      const std::string_view line = raw_.substr(0, std::min(raw_.size(), KeptLineLength));
+      std::uint64_t at = f_.NcLineText.size();
+      bool known = false;
+      if (inSubprogram_) {
+        const auto [found, added] = keptLines_.try_emplace(rawOffset_, at);
+        known = !added;
+        at = found->second;
+      }
+      if (!known) f_.NcLineText.append(line);
+      keptOffset_ = at;
+      keptLength_ = static_cast<std::uint32_t>(line.size());
+      keptValid_ = true;
+    }
+    e.ProcessName.clear();
+    e.LineOffset = keptOffset_;
+    e.LineLength = keptLength_;
+  }
+
+  void AddLoadError(const std::string& text) {
+    auto& errors = f_.NcLoadErrors;
+    if (errors.size() >= TFormaProgram::NcLoadErrorLimit) {
+      errors.back() = "...";
+      return;
+    }
+    errors.push_back(text);
+  }
+  // One error line for each thing named, the first time.
+  void AddLoadErrorOnce(const std::string* message, const std::string& name, std::int64_t line) {
+    if (!reported_.insert(name).second) return;
+    AddLoadError((message ? *message : std::string()) + " " + name + ", " + std::to_string(line));
+  }
+  const TFormaSettings::MessageInfoT* Messages() const { return FormaSettings ? &FormaSettings->Messages : nullptr; }
 
   // False when the list was full.
   bool AddNcCycleMoves() {
@@ -294,33 +580,55 @@ public:
     return !full;
   }
 
+  // The tool's state after a tool change: the position and the
+  // absolute/incremental mode stay, as on a control.
   void ResetNcToolState() {
     s_.ToolNumber = 0;
     s_.ToolName.clear();
     s_.SpindleSpeed = 0;
     s_.Compensation = 0;
     s_.Rapid = false;
-    s_.Start = Point3{};
-    s_.Target = Point3{};
     f_.ClearNcCycle();
+    drill_ = DrillCycle{};
   }
 
-  void FillNcElement(TFormaProgram::GeomT& e, const std::string& asWritten) const {
+  void FillNcElement(TFormaProgram::GeomT& e) {
     e.Feed = s_.Rapid ? NoValue : s_.Feed;
     e.SpindleSpeed = s_.SpindleSpeed;
-    e.ProcessName = asWritten;
+    KeepLine(e);
     e.ToolNumber = s_.ToolNumber;
     e.ToolName = s_.ToolName;
     e.Compensation = s_.Compensation;
   }
 
-  enum class LineEnd { Next, Stop, Full };
+  enum class LineEnd { Next, Stop, Return, Full, Call };
 
-  // One line of the file; Line as written, prepared from it.
-  LineEnd ReadLine(const std::string& asWritten) {
-    if (text::Trim(asWritten).empty()) return LineEnd::Next;
+  // One line of the file, as written; Offset is where it starts in the file
+  // and Number its line number (1-based). After Call, PendingCall holds it.
+  LineEnd ReadLine(std::string_view asWritten, std::uint64_t offset, std::int64_t number, bool inSubprogram) {
+    raw_ = asWritten;
+    rawOffset_ = offset;
+    lineNumber_ = number;
+    inSubprogram_ = inSubprogram;
+    keptValid_ = false;
+    pendingCall_.reset();
+    const LineEnd end = ReadWords();
+    if (end == LineEnd::Next && pendingCall_) return LineEnd::Call;
+    return end;
+  }
+
+  // A cycle call that waits for the position of the next line draws at the
+  // end of the file where the tool is.
+  bool FinishPendingCycle() { return !f_.NcCycleActive || f_.NcCycleModal || AddNcCycleMoves(); }
+
+  std::optional<Call> pendingCall_;
+  bool MadeMove = false;
+
+private:
+  LineEnd ReadWords() {
+    if (text::Trim(raw_).empty()) return LineEnd::Next;
     std::string& line = line_;
-    PrepareLine(asWritten, line);
+    PrepareLine(raw_, line);
     TFormaDaten& daten = *FormaDaten;
 
     if (f_.NcCycleActive && !AddNcCycleMoves()) return LineEnd::Full;
@@ -334,15 +642,24 @@ public:
     }
 
     RemoveComments(line);
+    // Block delete is off on a control unless the operator switches it on.
+    if (line.starts_with(" /")) {
+      line[1] = ' ';
+      Reframe(line);
+    }
+    const bool cycle840C = Has(line, " R2=") || Has(line, " R3=");
+    if (!ReadParameters(line)) return LineEnd::Next;
     std::erase(line, '+');
     if (SkippedLine(line)) return LineEnd::Next;
-    if (Has(line, "M02 ") || Has(line, "M30 ")) return LineEnd::Stop;
+    if (Has(line, "M02 ") || Has(line, "M30 ") || HasWord(line, "M2")) return LineEnd::Stop;
+    if (HasWord(line, "M99") || HasWord(line, "M17") || HasWord(line, "RET")) return LineEnd::Return;
     SeparateWords(line);
 
     ReadTool(line);
     if (const double s = daten.GetKeywordValue(line, " S"); s != NoValue) s_.SpindleSpeed = RoundToInt32(s);
     if (const double feed = daten.GetKeywordValue(line, " F"); feed != NoValue) s_.Feed = feed;
-    ReadModalWords(line);
+    const bool motionWord = ReadModalWords(line);
+    ReadCall(line);
 
     if (f_.NcProgramKind == 0) {
       const bool x = Has(line, " X");
@@ -352,18 +669,40 @@ public:
     }
     const bool turning = f_.NcProgramKind == 2;
 
-    s_.Start = s_.Target;
     const double x = daten.GetKeywordValue(line, " X");
     const double y = turning ? NoValue : daten.GetKeywordValue(line, " Y");
-    const double z = daten.GetKeywordValue(line, " Z");
+    double z = daten.GetKeywordValue(line, " Z");
+
+    if (HasWord(line, "G92")) {
+      SetPosition(turning, x, y, z);
+      return LineEnd::Next;
+    }
+
+    // Drilling cycles of the Fanuc and 840C forms: G80 or a motion word ends
+    // one; a G81..G89 line starts one, and while one is in force every line
+    // with a position drills there.
+    if (drill_.Active && (HasWord(line, "G80") || motionWord)) drill_.Active = false;
+    const int drillKind = DrillKind(line);
+    if (!turning && (drillKind != 0 || drill_.Active)) {
+      const double r = daten.GetKeywordValue(line, " R");
+      if (drillKind != 0) StartDrillCycle(drillKind, r, z, cycle840C);
+      else UpdateDrillCycle(r, z);
+      if (drill_.Active) {
+        if (drillKind == 0 && !Usable(x) && !Usable(y)) return LineEnd::Next;
+        return Drill(x, y);
+      }
+      z = NoValue;
+    }
+
+    s_.Start = s_.Target;
     if (turning) {
       // X is a diameter and goes across the view; Z runs along it.
-      TakeCoordinate(s_.Target.Y, Usable(x) ? x / 2 : NoValue, s_.Absolute);
-      TakeCoordinate(s_.Target.X, z, s_.Absolute);
+      TakeCoordinate(s_.Target.Y, Usable(x) ? x / 2 : NoValue, s_.Absolute, s_.Offset.Y);
+      TakeCoordinate(s_.Target.X, z, s_.Absolute, s_.Offset.X);
     } else {
-      TakeCoordinate(s_.Target.X, x, s_.Absolute);
-      TakeCoordinate(s_.Target.Y, y, s_.Absolute);
-      TakeCoordinate(s_.Target.Z, z, s_.Absolute);
+      TakeCoordinate(s_.Target.X, x, s_.Absolute, s_.Offset.X);
+      TakeCoordinate(s_.Target.Y, y, s_.Absolute, s_.Offset.Y);
+      TakeCoordinate(s_.Target.Z, z, s_.Absolute, s_.Offset.Z);
     }
 
     double offset1 = NoValue;
@@ -393,7 +732,7 @@ public:
     if (Usable(s_.Start.X) && Usable(s_.Start.Y) && Usable(s_.Target.X) && Usable(s_.Target.Y)) {
       if (!f_.AddProgramElement()) return LineEnd::Full;
       TFormaProgram::GeomT& e = *f_.CurrentProgramElement;
-      FillNcElement(e, asWritten);
+      FillNcElement(e);
       e.ElementType = 1;
       e.X1 = s_.Start.X;
       e.Y1 = s_.Start.Y;
@@ -412,9 +751,272 @@ public:
     return LineEnd::Next;
   }
 
-  bool MadeMove = false;
+  // ---- Parameters ----
 
-private:
+  // Reads the parameter settings of the line ("#101=2", "R3=-4") and writes
+  // the value of every parameter a word uses ("Z#101", "Z=R1") into the
+  // word. A word whose parameter is not set is left out and named once.
+  // False when nothing of the line is left.
+  bool ReadParameters(std::string& line) {
+    if (line.find('#') == std::string::npos && line.find('=') == std::string::npos) return true;
+    std::string out;
+    out.reserve(line.size() + 16);
+    std::size_t at = 0;
+    while (at < line.size()) {
+      if (line[at] == ' ') {
+        out += ' ';
+        ++at;
+        continue;
+      }
+      std::size_t end = line.find(' ', at);
+      if (end == std::string::npos) end = line.size();
+      std::string_view token(line.data() + at, end - at);
+      // A bracketed expression may hold blanks: the token runs to its close.
+      if (std::count(token.begin(), token.end(), '[') > std::count(token.begin(), token.end(), ']')) {
+        const std::size_t close = line.find(']', end);
+        if (close != std::string::npos) {
+          end = line.find(' ', close);
+          if (end == std::string::npos) end = line.size();
+          token = std::string_view(line.data() + at, end - at);
+        }
+      }
+      at = end;
+      out += Token(token);
+    }
+    line = std::move(out);
+    Reframe(line);
+    return true;
+  }
+
+  // One token with its parameters taken care of.
+  std::string Token(std::string_view token) {
+    // A setting: "#n=expr" or "Rn=expr".
+    const bool fanucSetting = token.size() > 2 && token[0] == '#' && IsDigit(token[1]);
+    const bool siemensSetting = token.size() > 2 && token[0] == 'R' && IsDigit(token[1]);
+    const std::size_t equals = token.find('=');
+    if ((fanucSetting || siemensSetting) && equals != std::string_view::npos) {
+      const std::string number = NumberName(token.substr(1));
+      std::size_t digits = 1;
+      while (digits < token.size() && IsDigit(token[digits])) ++digits;
+      if (digits == equals) {
+        const double v = Evaluate(token.substr(equals + 1));
+        auto& table = fanucSetting ? fanucParameters_ : siemensParameters_;
+        if (!std::isnan(v)) table[number] = v;
+        return {};
+      }
+    }
+    // A word using parameters: address letters, then "=" and an expression
+    // (Siemens) or an expression with "#" or "[" (Fanuc).
+    std::size_t letters = 0;
+    while (letters < token.size() && std::isalpha(static_cast<unsigned char>(token[letters]))) ++letters;
+    if (letters == 0 || letters > 2 || letters == token.size()) return std::string(token);
+    std::string_view value = token.substr(letters);
+    const bool siemens = value[0] == '=' && value.find('R') != std::string_view::npos;
+    const bool fanuc = value.find('#') != std::string_view::npos || value[0] == '[';
+    if (!siemens && !fanuc) return std::string(token);
+    const std::string_view address = token.substr(0, letters);
+    if (address == "T") return std::string(token);
+    if (value[0] == '=') value.remove_prefix(1);
+    const double v = Evaluate(value);
+    if (std::isnan(v)) return {};
+    return std::string(address) + (address == "CR" ? "=" : "") + NumberText(v);
+  }
+
+  // The value of an expression of numbers, parameters, + - * / and brackets;
+  // NaN when it cannot be read or uses a parameter that is not set.
+  double Evaluate(std::string_view text) {
+    expression_ = text;
+    at_ = 0;
+    const double v = Sum();
+    if (at_ != expression_.size() || !std::isfinite(v)) return std::nan("");
+    return v;
+  }
+  double Sum() {
+    double v = Product();
+    while (at_ < expression_.size() && (expression_[at_] == '+' || expression_[at_] == '-')) {
+      const char op = expression_[at_++];
+      const double w = Product();
+      v = op == '+' ? v + w : v - w;
+    }
+    return v;
+  }
+  double Product() {
+    double v = Unary();
+    while (at_ < expression_.size() && (expression_[at_] == '*' || expression_[at_] == '/')) {
+      const char op = expression_[at_++];
+      const double w = Unary();
+      v = op == '*' ? v * w : w == 0 ? std::nan("") : v / w;
+    }
+    return v;
+  }
+  double Unary() {
+    if (at_ < expression_.size() && expression_[at_] == '-') return ++at_, -Unary();
+    if (at_ < expression_.size() && expression_[at_] == '+') return ++at_, Unary();
+    return Primary();
+  }
+  double Primary() {
+    while (at_ < expression_.size() && expression_[at_] == ' ') ++at_;
+    if (at_ >= expression_.size()) return std::nan("");
+    const char c = expression_[at_];
+    if (c == '[' || c == '(') {
+      ++at_;
+      const double v = Sum();
+      while (at_ < expression_.size() && expression_[at_] == ' ') ++at_;
+      if (at_ >= expression_.size() || (expression_[at_] != ']' && expression_[at_] != ')')) return std::nan("");
+      ++at_;
+      return v;
+    }
+    if ((c == '#' || c == 'R') && at_ + 1 < expression_.size() && IsDigit(expression_[at_ + 1])) {
+      ++at_;
+      const std::string number = NumberName(expression_.substr(at_));
+      while (at_ < expression_.size() && IsDigit(expression_[at_])) ++at_;
+      const auto& table = c == '#' ? fanucParameters_ : siemensParameters_;
+      const auto found = table.find(number);
+      if (found != table.end()) return found->second;
+      if (const auto* m = Messages())
+        AddLoadErrorOnce(&m->NcParameterUnset, std::string(1, c) + number, lineNumber_);
+      return std::nan("");
+    }
+    std::size_t end = at_;
+    while (end < expression_.size() && (IsDigit(expression_[end]) || expression_[end] == '.')) ++end;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(expression_.data() + at_, expression_.data() + end, v);
+    if (ec != std::errc() || ptr != expression_.data() + end) return std::nan("");
+    at_ = end;
+    return v;
+  }
+
+  // ---- Calls ----
+
+  // "M98 P<n> [L<k>]" (Fanuc) or "L<n> [P<k>]" (Siemens).
+  void ReadCall(const std::string& line) {
+    Call call;
+    if (const std::size_t m98 = line.find(" M98"); m98 != std::string::npos) {
+      const std::string_view rest = std::string_view(line).substr(m98 + 4);
+      const std::size_t p = rest.find('P');
+      if (p == std::string_view::npos || (p > 0 && rest.substr(0, p).find_first_not_of(' ') != std::string_view::npos))
+        return;
+      call.Number = NumberName(rest.substr(p + 1));
+      call.Name = "P" + std::string(rest.substr(p + 1, std::min<std::size_t>(rest.size() - p - 1, rest.find(' ', p) - p - 1)));
+      call.Repeats = RepeatCount(DigitsAfter(line, " L"));
+    } else {
+      std::size_t at = line.find(" L");
+      while (at != std::string::npos && !(at + 2 < line.size() && IsDigit(line[at + 2]))) at = line.find(" L", at + 1);
+      if (at == std::string::npos) return;
+      std::size_t end = at + 2;
+      while (end < line.size() && IsDigit(line[end])) ++end;
+      if (end < line.size() && line[end] != ' ') return;
+      call.Number = NumberName(std::string_view(line).substr(at + 2));
+      call.Name = line.substr(at + 1, end - at - 1);
+      call.Repeats = RepeatCount(DigitsAfter(line, " P"));
+      call.ModalOnly = Has(line, "MCALL");
+    }
+    if (call.Number.empty()) return;
+    pendingCall_ = std::move(call);
+  }
+
+  // ---- Positions ----
+
+  // G92: the position reads as the words give it from now on.
+  void SetPosition(bool turning, double x, double y, double z) {
+    auto set = [](double& position, double& offset, double word) {
+      if (!Usable(word)) return;
+      if (position == NoValue) position = word;
+      offset = position - word;
+    };
+    if (turning) {
+      set(s_.Target.Y, s_.Offset.Y, Usable(x) ? x / 2 : NoValue);
+      set(s_.Target.X, s_.Offset.X, z);
+    } else {
+      set(s_.Target.X, s_.Offset.X, x);
+      set(s_.Target.Y, s_.Offset.Y, y);
+      set(s_.Target.Z, s_.Offset.Z, z);
+    }
+    s_.Start = s_.Target;
+  }
+
+  // ---- Drilling cycles of the Fanuc and 840C forms ----
+
+  static int DrillKind(const std::string& line) {
+    for (std::size_t at = line.find(" G8"); at != std::string::npos; at = line.find(" G8", at + 1)) {
+      const std::size_t d = at + 3;
+      if (d < line.size() && line[d] >= '1' && line[d] <= '9' && (d + 1 >= line.size() || !IsDigit(line[d + 1])))
+        return 80 + (line[d] - '0');
+    }
+    return 0;
+  }
+
+  double Parameter(const std::string& number) const {
+    const auto found = siemensParameters_.find(number);
+    return found == siemensParameters_.end() ? NoValue : found->second;
+  }
+
+  void StartDrillCycle(int kind, double r, double z, bool cycle840C) {
+    const double initial = s_.Target.Z;
+    drill_.Kind = kind;
+    drill_.Initial = initial;
+    drill_.Feed = s_.Feed;
+    if (cycle840C && r == NoValue) {
+      drill_.R = Parameter("2");
+      drill_.Bottom = Parameter("3");
+      drill_.Retract = Parameter("10");
+    } else {
+      drill_.Retract = NoValue;
+      UpdateDrillCycle(r, z);
+    }
+    if (drill_.R == NoValue) drill_.R = initial;
+    drill_.Active = Usable(drill_.R) && Usable(drill_.Bottom);
+  }
+
+  // R and Z words on a line of a cycle in force change its planes.
+  void UpdateDrillCycle(double r, double z) {
+    if (Usable(r)) drill_.R = s_.Absolute ? r + s_.Offset.Z : Usable(drill_.Initial) ? drill_.Initial + r : NoValue;
+    if (Usable(z)) drill_.Bottom = s_.Absolute ? z + s_.Offset.Z : Usable(drill_.R) ? drill_.R + z : NoValue;
+    drill_.Feed = s_.Feed;
+  }
+
+  // Positions at X, Y at rapid and drills there: rapid to R, the feed to the
+  // bottom, the return to the R plane (G99), the starting plane (G98) or the
+  // 840C retract plane.
+  LineEnd Drill(double x, double y) {
+    s_.Start = s_.Target;
+    TakeCoordinate(s_.Target.X, x, s_.Absolute, s_.Offset.X);
+    TakeCoordinate(s_.Target.Y, y, s_.Absolute, s_.Offset.Y);
+    if (s_.Target.X == NoValue || s_.Target.Y == NoValue) return LineEnd::Next;
+    if (s_.Start.X == NoValue) s_.Start.X = s_.Target.X;
+    if (s_.Start.Y == NoValue) s_.Start.Y = s_.Target.Y;
+    double z = s_.Target.Z == NoValue ? drill_.R : s_.Target.Z;
+    s_.Start.Z = s_.Target.Z = z;
+    auto move = [&](double x1, double y1, double z1, double x2, double y2, double z2, double feed) {
+      if (x1 == x2 && y1 == y2 && z1 == z2) return true;
+      if (!f_.AddProgramElement()) return false;
+      TFormaProgram::GeomT& e = *f_.CurrentProgramElement;
+      FillNcElement(e);
+      e.Feed = feed;
+      e.ElementType = 1;
+      e.X1 = x1;
+      e.Y1 = y1;
+      e.X2 = x2;
+      e.Y2 = y2;
+      e.Z1 = z1;
+      e.Z2 = z2;
+      MadeMove = true;
+      return true;
+    };
+    const double px = s_.Target.X, py = s_.Target.Y;
+    const double back = Usable(drill_.Retract) ? drill_.Retract
+                        : s_.ReturnToR || !Usable(drill_.Initial) ? drill_.R
+                                                                  : std::max(drill_.Initial, drill_.R);
+    const bool feedOut = drill_.Kind == 85 || drill_.Kind == 89;
+    if (!move(s_.Start.X, s_.Start.Y, z, px, py, z, NoValue) || !move(px, py, z, px, py, drill_.R, NoValue) ||
+        !move(px, py, drill_.R, px, py, drill_.Bottom, drill_.Feed) ||
+        !move(px, py, drill_.Bottom, px, py, back, feedOut ? drill_.Feed : NoValue))
+      return LineEnd::Full;
+    s_.Target.Z = back;
+    s_.Start = s_.Target;
+    return LineEnd::Next;
+  }
+
   void ReadTool(const std::string& line) {
     if (!Has(line, " T")) return;
     TFormaDaten& daten = *FormaDaten;
@@ -437,15 +1039,22 @@ private:
     s_.ToolName = name;
   }
 
-  void ReadModalWords(const std::string& line) {
-    if (Has(line, " G0 ") || Has(line, " G00")) s_.Rapid = true, s_.ArcDirection = 0;
-    if (Has(line, " G1 ") || Has(line, " G01")) s_.Rapid = false, s_.ArcDirection = 0;
-    if (Has(line, " G2 ") || Has(line, " G02")) s_.Rapid = false, s_.ArcDirection = -1;
-    if (Has(line, " G3 ") || Has(line, " G03")) s_.Rapid = false, s_.ArcDirection = 1;
+  // True when the line holds a motion word (G0..G3).
+  bool ReadModalWords(const std::string& line) {
+    bool motion = false;
+    if (Has(line, " G0 ") || Has(line, " G00")) s_.Rapid = true, s_.ArcDirection = 0, motion = true;
+    if (Has(line, " G1 ") || Has(line, " G01")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
+    if (Has(line, " G2 ") || Has(line, " G02")) s_.Rapid = false, s_.ArcDirection = -1, motion = true;
+    if (Has(line, " G3 ") || Has(line, " G03")) s_.Rapid = false, s_.ArcDirection = 1, motion = true;
+    // A thread move (Fanuc G32, Siemens G33) runs straight at its feed.
+    if (HasWord(line, "G32") || HasWord(line, "G33")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
     if (Has(line, " G41")) s_.Compensation = 1;
     if (Has(line, " G42")) s_.Compensation = 2;
     if (Has(line, " G90")) s_.Absolute = true;
     if (Has(line, " G91")) s_.Absolute = false;
+    if (HasWord(line, "G98")) s_.ReturnToR = false;
+    if (HasWord(line, "G99")) s_.ReturnToR = true;
+    return motion;
   }
 
   // Turns the line element just made into an arc; without a usable centre
@@ -474,25 +1083,230 @@ private:
     e.X2 = signedRadius;
     e.Y2 = kernel::SegmentLengthAndAngle(centre, start).angle;
     e.Z1 = kernel::SegmentLengthAndAngle(centre, target).angle;
-    // A centre move back to its start is a whole circle on every control.
-    if (hasOffset && start.x == target.x && start.y == target.y)
+    // A centre move back to its start is a whole circle on every control;
+    // a control compares the two within the programs' finest rounding.
+    constexpr double sameEnd = 0.0001;
+    if (hasOffset && std::fabs(start.x - target.x) <= sameEnd && std::fabs(start.y - target.y) <= sameEnd)
       e.Z1 = e.Y2 + 2 * std::numbers::pi * s_.ArcDirection;
     if (!turning) e.Z2 = s_.Target.Z;
   }
 
   TFormaProgram& f_;
   NcReadState s_;
+  DrillCycle drill_;
   std::string line_;  // the line being read, prepared; its room is kept from line to line
+  std::string_view raw_;
+  std::uint64_t rawOffset_ = 0;
+  std::int64_t lineNumber_ = 0;
+  bool inSubprogram_ = false;
+  bool keptValid_ = false;
+  std::uint64_t keptOffset_ = 0;
+  std::uint32_t keptLength_ = 0;
+  std::unordered_map<std::uint64_t, std::uint64_t> keptLines_;  // file offset -> offset in NcLineText
+  std::unordered_map<std::string, double> fanucParameters_, siemensParameters_;
+  std::unordered_set<std::string> reported_;
+  std::string_view expression_;
+  std::size_t at_ = 0;
   const TFormaProgram::GeomT* cycleCircle_ = nullptr;
   std::uint64_t cycleCircleGeneration_ = 0;
+};
+
+// Where a subprogram's body starts.
+struct Subprogram {
+  std::uint64_t Offset = 0;
+  std::int64_t Line = 0;
+};
+
+// A subprogram being run: where it starts, where to go back to, and how many
+// more times it runs.
+struct Frame {
+  std::string Number;
+  Subprogram Body;
+  std::uint64_t ReturnOffset = 0;
+  std::int64_t ReturnLine = 0;
+  std::uint64_t Repeats = 1;
+  std::int32_t ElementsAtPassStart = 0;
+};
+
+constexpr std::size_t DeepestCall = 20;
+
+// Walks the file: the main program from its start to M30/M2 or the end,
+// each called subprogram where it is called.
+class NcProgramWalk {
+public:
+  NcProgramWalk(TFormaProgram& form, NcFile& file, NcReader& reader) : f_(form), file_(file), reader_(reader) {}
+
+  // The file line (1-based) at which the list filled; 0 when it did not.
+  std::int64_t Run() {
+    std::uint64_t offset = 0;
+    std::int64_t number = 1;
+    bool mainNamed = false;
+    bool mainStarted = false;
+    std::string_view raw;
+    std::uint64_t next = 0;
+    for (;;) {
+      ui::pumpEvents();
+      if (Application.BusyFlag == 0) return 0;
+      const NcFile::Got got = file_.LineAt(offset, raw, next);
+      if (got == NcFile::Got::End) {
+        if (frames_.empty()) break;
+        Return(offset, number);
+        continue;
+      }
+      if (got == NcFile::Got::TooLong) {
+        if (const auto* m = reader_.Messages()) reader_.AddLoadError(m->NcLineTooLong + " " + std::to_string(number));
+        offset = next;
+        ++number;
+        continue;
+      }
+      bool fanuc = false;
+      const std::string header = SubprogramHeader(raw, fanuc);
+      if (!header.empty()) {
+        if (!frames_.empty()) {
+          // A subprogram without its end runs to the next one's start.
+          Return(offset, number);
+          continue;
+        }
+        if (fanuc && !mainNamed && !mainStarted) {
+          mainNamed = true;  // the main program's own name
+        } else {
+          Register(header, next, number + 1);
+          offset = next;
+          ++number;
+          SkipBody(offset, number);
+          continue;
+        }
+        offset = next;
+        ++number;
+        if (scanned_ < offset) scanned_ = offset, scannedLine_ = number;
+        continue;
+      }
+      if (frames_.empty()) {
+        const std::string_view t = text::Trim(raw);
+        if (!t.empty() && t != "%") mainStarted = true;
+      }
+      const NcReader::LineEnd end = reader_.ReadLine(raw, offset, number, !frames_.empty());
+      if (end == NcReader::LineEnd::Full) return number;
+      if (end == NcReader::LineEnd::Stop || end == NcReader::LineEnd::Return) {
+        if (frames_.empty()) {
+          if (end == NcReader::LineEnd::Stop) break;
+        } else {
+          Return(offset, number);
+          continue;
+        }
+      }
+      const std::int64_t hereLine = number;
+      offset = next;
+      ++number;
+      if (frames_.empty() && scanned_ < offset) scanned_ = offset, scannedLine_ = number;
+      if (end == NcReader::LineEnd::Call && reader_.pendingCall_) {
+        const Call call = *reader_.pendingCall_;
+        if (Enter(call, hereLine)) {
+          frames_.back().ReturnOffset = offset;
+          frames_.back().ReturnLine = number;
+          offset = frames_.back().Body.Offset;
+          number = frames_.back().Body.Line;
+        }
+      }
+    }
+    if (!reader_.FinishPendingCycle()) return number;
+    return 0;
+  }
+
+private:
+  void Register(const std::string& name, std::uint64_t bodyOffset, std::int64_t bodyLine) {
+    subprograms_.try_emplace(name, Subprogram{bodyOffset, bodyLine});
+  }
+
+  // Passes over a subprogram's body met in the main program's flow.
+  void SkipBody(std::uint64_t& offset, std::int64_t& number) {
+    std::string_view raw;
+    std::uint64_t next = 0;
+    for (;;) {
+      const NcFile::Got got = file_.LineAt(offset, raw, next);
+      if (got == NcFile::Got::End) break;
+      bool fanuc = false;
+      if (got == NcFile::Got::Line && !SubprogramHeader(raw, fanuc).empty()) break;
+      offset = next;
+      ++number;
+      if (got == NcFile::Got::Line && EndsSubprogram(raw)) break;
+    }
+    if (scanned_ < offset) scanned_ = offset, scannedLine_ = number;
+  }
+
+  // Looks a subprogram up, reading on through the file for its start when it
+  // was not met yet.
+  const Subprogram* Find(const std::string& number) {
+    for (;;) {
+      if (const auto found = subprograms_.find(number); found != subprograms_.end()) return &found->second;
+      std::string_view raw;
+      std::uint64_t next = 0;
+      const NcFile::Got got = file_.LineAt(scanned_, raw, next);
+      if (got == NcFile::Got::End) return nullptr;
+      bool fanuc = false;
+      if (got == NcFile::Got::Line) {
+        const std::string header = SubprogramHeader(raw, fanuc);
+        if (!header.empty()) Register(header, next, scannedLine_ + 1);
+      }
+      scanned_ = next;
+      ++scannedLine_;
+    }
+  }
+
+  // Starts a call; false (with its error line) when it cannot be followed.
+  bool Enter(const Call& call, std::int64_t line) {
+    const auto* m = reader_.Messages();
+    const Subprogram* body = Find(call.Number);
+    if (!body) {
+      reader_.AddLoadErrorOnce(m ? &m->NcSubprogramMissing : nullptr, call.Name, line);
+      return false;
+    }
+    if (call.ModalOnly || call.Repeats == 0) return false;
+    for (const Frame& frame : frames_)
+      if (frame.Number == call.Number) {
+        reader_.AddLoadErrorOnce(m ? &m->NcSubprogramCallsItself : nullptr, call.Name, line);
+        return false;
+      }
+    if (frames_.size() >= DeepestCall) {
+      reader_.AddLoadErrorOnce(m ? &m->NcSubprogramTooDeep : nullptr, call.Name, line);
+      return false;
+    }
+    frames_.push_back({call.Number, *body, 0, 0, call.Repeats, f_.ProgramElementCount});
+    return true;
+  }
+
+  // The end of a pass of the innermost subprogram: the next pass, or back to
+  // the caller. A pass that made no move ends the repeats: every further
+  // pass would make none either. A subprogram that ran into the end of the
+  // file or the next subprogram's start ends likewise.
+  void Return(std::uint64_t& offset, std::int64_t& number) {
+    Frame& frame = frames_.back();
+    if (--frame.Repeats > 0 && f_.ProgramElementCount != frame.ElementsAtPassStart) {
+      frame.ElementsAtPassStart = f_.ProgramElementCount;
+      offset = frame.Body.Offset;
+      number = frame.Body.Line;
+      return;
+    }
+    offset = frame.ReturnOffset;
+    number = frame.ReturnLine;
+    frames_.pop_back();
+  }
+
+  TFormaProgram& f_;
+  NcFile& file_;
+  NcReader& reader_;
+  std::vector<Frame> frames_;
+  std::unordered_map<std::string, Subprogram> subprograms_;
+  std::uint64_t scanned_ = 0;  // the file is known to this offset for subprogram starts
+  std::int64_t scannedLine_ = 1;
 };
 
 }  // namespace
 
 bool TFormaProgram::ReadNcProgram(const std::string& FileName) {
   if (Application.BusyFlag != 0 || !textfile::FileExists(FileName)) return true;
-  std::vector<std::string>& lines = ScratchTextList();
-  if (!textfile::ReadLines(FileName, lines)) {
+  NcFile file;
+  if (!file.Open(FileName)) {
     if (FormaSettings)
       ui::messageBox(FormaSettings->Messages.ReadFailed + "\r\n" + FileName, Application.Title);
     return true;
@@ -502,29 +1316,26 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName) {
   ClearProgram();
   ResetModalState();
   ClearPickedElement();
+  NcLineText.clear();
+  NcLoadErrors.clear();
   NcReader reader(*this);
   reader.ResetNcToolState();
   NcProgramKind = 0;
   NcProgramCutLine = 0;
 
-  // The list is the form's: a pump may run code that changes it, so lines
-  // are reached by index, looked up again after each pump. Reading a line
-  // pumps nothing.
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    ui::pumpEvents();
-    if (Application.BusyFlag == 0 || i >= lines.size()) break;
-    const NcReader::LineEnd end = reader.ReadLine(lines[i]);
-    if (end == NcReader::LineEnd::Stop) break;
-    if (end == NcReader::LineEnd::Full) {
-      NcProgramCutLine = static_cast<std::int32_t>(i + 1);
-      break;
-    }
-  }
+  NcProgramWalk walk(*this, file, reader);
+  const std::int64_t cutLine = walk.Run();
+  const bool cancelled = Application.BusyFlag == 0;
+  NcProgramCutLine = static_cast<std::int32_t>(std::min<std::int64_t>(cutLine, INT32_MAX));
 
   Application.BusyFlag = 0;
   FinalizeProgram();
-  if (NcProgramCutLine != 0 && FormaSettings)
-    ui::messageBox(FormaSettings->Messages.NcProgramCutShort + " " + std::to_string(NcProgramCutLine),
-                   Application.Title);
+  if (FormaSettings) {
+    const auto& m = FormaSettings->Messages;
+    if (file.Failed()) ui::messageBox(m.ReadFailed + "\r\n" + FileName, Application.Title);
+    if (!NcLoadErrors.empty()) ui::messageBox(textfile::JoinLines(NcLoadErrors, "\r\n"), Application.Title);
+    if (NcProgramCutLine != 0) ui::messageBox(m.NcProgramCutShort + " " + std::to_string(NcProgramCutLine), Application.Title);
+    if (!reader.MadeMove && !cancelled) ui::messageBox(m.NcProgramNoMove, Application.Title);
+  }
   return reader.MadeMove;
 }

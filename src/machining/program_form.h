@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "contours/geom_form.h"
@@ -49,15 +50,10 @@ public:
   // end X, Y, start Z, end Z; an arc centre X, Y, signed radius (negative
   // clockwise), start and end angle, end Z.
   struct GeomT {
-    std::int32_t HoleCycle = 0;     // index into HoleCycles; 0 none
-    std::int32_t CycleIndex = -1;   // the data window's cycle record of the source; -1 none
-    std::int32_t Reversed = 0;      // 2 for a contour run backwards (negative turning label)
-    double Feed = 0;                // NoValue: rapid
-    std::uint8_t SpindleCode = 255;  // 3 or 4; 255 none
-    std::uint8_t CoolantCode = 255;  // 7, 8 or 27; 255 none
-    std::int32_t ElementCode = 0;   // 284 tapping, 233 thread
-    std::int32_t Label = 0;         // source contour of a CN 91/92 move; 0 otherwise
-    double ElementType = 0;         // 1 line, 2 arc; 0 without geometry
+    // Eight-byte fields first, then the four- and one-byte ones: a program
+    // holds up to 100,000 of them, and padding would cost a tenth of that.
+    double Feed = 0;         // NoValue: rapid
+    double ElementType = 0;  // 1 line, 2 arc; 0 without geometry
     double X1 = 0;
     double Y1 = 0;
     double X2 = 0;
@@ -68,14 +64,27 @@ public:
     double ToolRadius = 0;
     double ToolValue2 = 0;
     double ToolValue3 = 0;
+    double HelixDepth = 0;  // start Z minus end Z of a helical arc read from an NC program
+    // A move read from an NC program keeps its line as written by reference:
+    // LineLength bytes at LineOffset in TForma.NcLineText (ProcessName stays
+    // empty then).
+    std::uint64_t LineOffset = 0;
+    std::string ProcessName;
+    std::string ToolName;
+    std::int32_t HoleCycle = 0;    // index into HoleCycles; 0 none
+    std::int32_t CycleIndex = -1;  // the data window's cycle record of the source; -1 none
+    std::int32_t Reversed = 0;     // 2 for a contour run backwards (negative turning label)
+    std::int32_t ElementCode = 0;  // 284 tapping, 233 thread
+    std::int32_t Label = 0;        // source contour of a CN 91/92 move; 0 otherwise
     std::int32_t SpindleSpeed = 0;
     std::int32_t ToolNumber = 0;
-    std::string ProcessName;
     std::int32_t ToolIndex = 0;  // tool lines read when the move was made
-    std::string ToolName;
-    std::uint8_t Compensation = 0;  // 0 G40, 1 G41, 2 G42
-    double HelixDepth = 0;          // start Z minus end Z of a helical arc read from an NC program
+    std::uint32_t LineLength = 0;
+    std::uint8_t SpindleCode = 255;  // 3 or 4; 255 none
+    std::uint8_t CoolantCode = 255;  // 7, 8 or 27; 255 none
+    std::uint8_t Compensation = 0;   // 0 G40, 1 G41, 2 G42
   };
+
 
   // The modal tool and process state of the interpreter; outside a run the
   // tool state of the element the stepping controls show.
@@ -180,6 +189,13 @@ public:
   // The file line (1-based) at which the last read stopped because the
   // program list was full; 0 when it was not cut short.
   std::int32_t NcProgramCutLine = 0;
+  // The lines of the NC program read that its moves name, one after the
+  // other; the elements point into it.
+  std::string NcLineText;
+  // What the last read could not follow or read, one line each (at most
+  // NcLoadErrorLimit, the last "..." once more came).
+  std::vector<std::string> NcLoadErrors;
+  static constexpr std::size_t NcLoadErrorLimit = 10;
   // The chains of one CN 91/92 line, indexes 0..ChainTableSize - 1.
   std::array<ChainT, ChainTableSize> ChainTable{};
   // The world position under the mouse; the path check moves it to a fault.
@@ -322,6 +338,12 @@ public:
   // NcCycle fields; Feed is the feed in force before the call line.
   void ParseCycleCall(const std::string& Line, double Feed);
   void ClearNcCycle();
+  // The line a program element was made from: its process name, or for a
+  // move read from an NC program that line as written.
+  std::string_view ElementLine(const GeomT& e) const {
+    if (e.LineLength == 0 || e.LineOffset + e.LineLength > NcLineText.size()) return e.ProcessName;
+    return std::string_view(NcLineText).substr(e.LineOffset, e.LineLength);
+  }
 
   // The tool-centre path check. Moves every G41/G42 element sideways by the
   // tool's compensation radius, joins moved neighbours at their crossings and

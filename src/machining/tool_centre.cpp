@@ -287,7 +287,7 @@ void TFormaProgram::ReportToolPathFault(std::int32_t Index) {
   const double endZ = known ? e->Z2 : 0;
   std::string detail;
   if (!e->ToolName.empty()) detail += e->ToolName + "\r";
-  if (!e->ProcessName.empty()) detail += e->ProcessName + "\r";
+  if (const std::string_view line = ElementLine(*e); !line.empty()) detail += std::string(line) + "\r";
   ui::messageBox(FormaSettings->Messages.InvalidInput + "\r" + detail, Application.Title, ui::Buttons::Ok,
                  ui::MessageKind::Warning);
   MouseWorldX = end.x;

@@ -30,27 +30,31 @@ const char* kTwoOpen = "%1\nx0 y0\nx10 y0\n%2\nx0 y20\nx10 y20";
 
 std::vector<MoveCase> Cases() {
   return {
-      {"CN 91, open contour: passes at 8, 6 and 4, returning at CZ3 and hovering half a step above the next depth",
+      // Each depth of CN 91 as the programs cut it: down from the safety
+      // plane at the plunge feed, the pass, and back up to CZ3.
+      {"CN 91, open contour: passes at 8, 6 and 4, each from the safety plane and back to CZ3",
        3,
        kOpen,
        Milling("CN=91\nCZ0=10\nCZ1=2\nCZ2=6\nCZ3=20\nCI=2\nLABEL=1"),
        {V(0, 0, 20, 12, rapid),                                                                       //
         V(0, 0, 12, 8, 100), L(0, 0, 8, 10, 0, 8, 200, 0, 1),                                        //
-        V(10, 0, 8, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 9, rapid),                //
-        V(0, 0, 9, 6, 100), L(0, 0, 6, 10, 0, 6, 200, 0, 1),                                         //
-        V(10, 0, 6, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 7, rapid),                //
-        V(0, 0, 7, 4, 100), L(0, 0, 4, 10, 0, 4, 200, 0, 1),                                         //
+        V(10, 0, 8, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 12, rapid),               //
+        V(0, 0, 12, 6, 100), L(0, 0, 6, 10, 0, 6, 200, 0, 1),                                        //
+        V(10, 0, 6, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 12, rapid),               //
+        V(0, 0, 12, 4, 100), L(0, 0, 4, 10, 0, 4, 200, 0, 1),                                        //
         V(10, 0, 4, 20, rapid)}},
-      {"CN 91, closed contour: the tool stays down and plunges at the start",
+      {"CN 91, closed contour: every pass from the safety plane, as the programs cut it",
        3,
        kSquare,
        Milling("CN=91\nCZ0=10\nCZ1=2\nCZ2=6\nCZ3=20\nCI=2\nLABEL=1"),
        {V(0, 0, 20, 12, rapid),
         V(0, 0, 12, 8, 100), L(0, 0, 8, 10, 0, 8, 200, 0, 1), L(10, 0, 8, 10, 10, 8, 200, 0, 1),
         L(10, 10, 8, 0, 10, 8, 200, 0, 1), L(0, 10, 8, 0, 0, 8, 200, 0, 1),
-        V(0, 0, 8, 6, 100), L(0, 0, 6, 10, 0, 6, 200, 0, 1), L(10, 0, 6, 10, 10, 6, 200, 0, 1),
+        V(0, 0, 8, 20, rapid), V(0, 0, 20, 12, rapid),
+        V(0, 0, 12, 6, 100), L(0, 0, 6, 10, 0, 6, 200, 0, 1), L(10, 0, 6, 10, 10, 6, 200, 0, 1),
         L(10, 10, 6, 0, 10, 6, 200, 0, 1), L(0, 10, 6, 0, 0, 6, 200, 0, 1),
-        V(0, 0, 6, 4, 100), L(0, 0, 4, 10, 0, 4, 200, 0, 1), L(10, 0, 4, 10, 10, 4, 200, 0, 1),
+        V(0, 0, 6, 20, rapid), V(0, 0, 20, 12, rapid),
+        V(0, 0, 12, 4, 100), L(0, 0, 4, 10, 0, 4, 200, 0, 1), L(10, 0, 4, 10, 10, 4, 200, 0, 1),
         L(10, 10, 4, 0, 10, 4, 200, 0, 1), L(0, 10, 4, 0, 0, 4, 200, 0, 1),
         V(0, 0, 4, 20, rapid)}},
       {"CN 91 with a surface at 0: passes at -4 and -6, as the NC program makes them",
@@ -59,9 +63,20 @@ std::vector<MoveCase> Cases() {
        Milling("CN=91\nCZ0=0\nCZ1=2\nCZ2=6\nCZ3=5\nCI=4\nLABEL=1"),
        {V(0, 0, 5, 2, rapid),
         V(0, 0, 2, -4, 100), L(0, 0, -4, 10, 0, -4, 200, 0, 1),
-        V(10, 0, -4, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -2, rapid),
-        V(0, 0, -2, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
+        V(10, 0, -4, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, 2, rapid),
+        V(0, 0, 2, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
         V(10, 0, -6, 5, rapid)}},
+      {"CN 91 over a contour of two pieces and two depths: both pieces at one depth, then the next",
+       3,
+       "%1\nx0 y0\nx10 y0\n|\nx20 y0\nx30 y0",
+       Milling("CN=91\nCZ0=0\nCZ1=1\nCZ2=4\nCZ3=5\nCI=2\nLABEL=1"),
+       {V(0, 0, 5, 1, rapid), V(0, 0, 1, -2, 100), L(0, 0, -2, 10, 0, -2, 200, 0, 1), V(10, 0, -2, 5, rapid),
+        L(10, 0, 5, 20, 0, 5, rapid), V(20, 0, 5, 1, rapid), V(20, 0, 1, -2, 100),
+        L(20, 0, -2, 30, 0, -2, 200, 0, 1), V(30, 0, -2, 5, rapid),
+        L(30, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, 1, rapid), V(0, 0, 1, -4, 100), L(0, 0, -4, 10, 0, -4, 200, 0, 1),
+        V(10, 0, -4, 5, rapid),
+        L(10, 0, 5, 20, 0, 5, rapid), V(20, 0, 5, 1, rapid), V(20, 0, 1, -4, 100),
+        L(20, 0, -4, 30, 0, -4, 200, 0, 1), V(30, 0, -4, 5, rapid)}},
       {"CN 92 with two contours: every chain at one depth before the next, linked at CZ3",
        3,
        kTwoOpen,

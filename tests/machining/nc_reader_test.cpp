@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "core/novalue.h"
 #include "core/settings_form.h"
 #include "core/textfile.h"
+#include <unistd.h>
 #include "interpreter_helpers.h"
 #include "machining/program_form.h"
 #include "support/world.h"
@@ -22,6 +25,7 @@ using interpretertest::Move;
 using interpretertest::Program;
 using interpretertest::rapid;
 using interpretertest::SameMoves;
+using interpretertest::V;
 constexpr double pi = std::numbers::pi;
 
 std::string Data(const std::string& name) { return std::string(ZARNO_TEST_DATA) + "/ncreader/" + name; }
@@ -60,7 +64,7 @@ TEST(NcReader, MillingFileGivesItsMovesWithTheirModalState) {
                                        L(0, 0, -2, 0, 0, 5, rapid),
                                    }));
   const auto& arc = r.Element(3);
-  EXPECT_EQ(arc.ProcessName, "N40 G3 X20 Y10 I0 J10");
+  EXPECT_EQ(r.program.ElementLine(arc), "N40 G3 X20 Y10 I0 J10");
   EXPECT_EQ(arc.ToolNumber, 1);
   EXPECT_EQ(arc.ToolName, "1");
   EXPECT_EQ(arc.SpindleSpeed, 1000);  // 1000.5 rounds to even
@@ -96,19 +100,22 @@ TEST(NcReader, ReadsBackTheHolesOfTheIsoMillingGenerator) {
   ASSERT_NE(to, std::string::npos);
   Reader r;
   ASSERT_TRUE(r.Read(all.substr(from + name.size(), to - from - name.size())));
+  // The bottom is the call's absolute depth, drilled at the call line's feed.
   EXPECT_TRUE(SameMoves(r.program, {
                                        L(10, 10, 7.5, 10, 10, 1, rapid),
-                                       L(10, 10, 1, 10, 10, -12, rapid),  // no F before the call
+                                       L(10, 10, 1, 10, 10, -11, 100),
                                        L(10, 10, 7.5, 30, 10, 7.5, rapid),
                                        L(30, 10, 7.5, 30, 10, 1, rapid),
-                                       L(30, 10, 1, 30, 10, -12, rapid),
+                                       L(30, 10, 1, 30, 10, -11, 100),
                                        L(30, 10, 7.5, 30, 40, 7.5, rapid),
                                        L(30, 40, 7.5, 30, 40, 1, rapid),
-                                       L(30, 40, 1, 30, 40, -12, rapid),
+                                       L(30, 40, 1, 30, 40, -11, 100),
+                                       // the departure subprogram after the main program's end
+                                       L(30, 40, 7.5, 30, 40, 200, rapid),
                                    }));
   EXPECT_EQ(r.Element(2).ToolNumber, 5);
   EXPECT_EQ(r.Element(2).SpindleSpeed, 1000);
-  EXPECT_EQ(r.Element(2).ProcessName, "G0 G43 H5 Z7.5 S1000 M3");
+  EXPECT_EQ(r.program.ElementLine(r.Element(2)), "G0 G43 H5 Z7.5 S1000 M3");
 }
 
 // Programs after a rapid to (0, 0, 0): the moves they make.
@@ -176,13 +183,14 @@ TEST(NcReader, PreparesEachLineBeforeReadingItsWords) {
       {"G1 X10..5 Y20", 0, 20},
       {"G1 X10 Y20 FOO=3 Q7", 10, 20},
       // The skip list with its blanks; without them the line moves.
+      // G92 sets the position: the tool stays.
       {"G92 X10 Y20", 0, 0},
-      {"G92X10 Y20", 10, 20},
+      {"G92X10 Y20", 0, 0},
       {"G4 X10 Y20", 0, 0},
       {"G04X10 Y20", 0, 0},
-      {"G54 X10 Y20", 0, 0},
+      {"G54 X10 Y20", 10, 20},
       {"G76 X10 Y20", 0, 0},
-      {"/G1 X10 Y20", 0, 0},
+      {"/G1 X10 Y20", 10, 20},
       {"&G1 X10 Y20", 0, 0},
       {"M0 X10 Y20", 0, 0},
       {"M01 X10 Y20", 0, 0},
@@ -206,17 +214,17 @@ TEST(NcReader, PreparesEachLineBeforeReadingItsWords) {
 TEST(NcReader, ToolWordsNameTheToolAndResetItsState) {
   Reader r;
   ASSERT_TRUE(r.Read("T=\"drill 5\"\nG0 X0 Y0 Z5 S1001.5\nG1 Z0 F100\nT2 D1\nG0 X10 Y10 Z5\nG1 Z-1\nT2\nZ-2\n"));
-  ASSERT_TRUE(SameMoves(r.program, {L(0, 0, 5, 0, 0, 0, 100), L(10, 10, 5, 10, 10, -1, 100),
-                                    L(10, 10, -1, 10, 10, -2, 100)}));
+  ASSERT_TRUE(SameMoves(r.program, {L(0, 0, 5, 0, 0, 0, 100), L(0, 0, 0, 10, 10, 5, rapid),
+                                    L(10, 10, 5, 10, 10, -1, 100), L(10, 10, -1, 10, 10, -2, 100)}));
   EXPECT_EQ(r.Element(1).ToolName, "DRILL 5");
   EXPECT_EQ(r.Element(1).ToolNumber, 0);
   EXPECT_EQ(r.Element(1).SpindleSpeed, 1002);
-  // The new tool starts from an unknown position with no spindle speed; the
-  // same name again changes nothing.
+  // The new tool starts where the last one stopped, with no spindle speed;
+  // the same name again changes nothing.
   EXPECT_EQ(r.Element(2).ToolName, "2");
   EXPECT_EQ(r.Element(2).ToolNumber, 2);
   EXPECT_EQ(r.Element(2).SpindleSpeed, 0);
-  EXPECT_EQ(r.Element(3).ToolName, "2");
+  EXPECT_EQ(r.Element(4).ToolName, "2");
 }
 
 TEST(NcReader, CycleCallsAreDrawnWhereTheNextLineStarts) {
@@ -232,7 +240,7 @@ TEST(NcReader, CycleCallsAreDrawnWhereTheNextLineStarts) {
                      "X50\n"));
   EXPECT_TRUE(SameMoves(r.program, {
                                        L(0, 0, 10, 0, 0, 2, rapid),
-                                       L(0, 0, 2, 0, 0, -5, 200),
+                                       L(0, 0, 2, 0, 0, -5, 50),  // the call line's feed
                                        L(0, 0, 10, 20, 0, 10, rapid),
                                        L(20, 0, 10, 30, 0, 10, rapid),
                                        // modal: at the start of each following line
@@ -300,14 +308,17 @@ TEST(NcReader, FilesWithoutMovesAndRefusedReads) {
   EXPECT_TRUE(r.program.ReadNcProgram(r.folder.path("missing.nc")));
   EXPECT_EQ(r.program.ProgramElementCount, 1);
   EXPECT_EQ(r.program.NcProgramKind, 3);
-  EXPECT_EQ(r.Messages(), 0);
+  // Each of the three reads without a move said so; busy and missing said
+  // nothing.
+  EXPECT_EQ(r.Messages(), 3);
+  EXPECT_EQ(r.world.Platform.AskedLog[0].text, r.settings.Messages.NcProgramNoMove);
 
   // A file that is there but cannot be read is told with its path; the
   // program shown stays whole, as after a missing file.
   const std::string unreadable = UnreadableFile(r.folder);
   ASSERT_TRUE(textfile::FileExists(unreadable));
   EXPECT_TRUE(r.program.ReadNcProgram(unreadable));
-  ASSERT_EQ(r.Messages(), 1);
+  ASSERT_EQ(r.Messages(), 4);
   EXPECT_EQ(r.world.Platform.AskedLog.back().text, r.settings.Messages.ReadFailed + "\r\n" + unreadable);
   EXPECT_TRUE(SameMoves(r.program, {L(0, 0, 0, 1, 0, 0, NoValue)}));
   EXPECT_EQ(r.program.NcProgramKind, 3);
@@ -338,13 +349,15 @@ TEST(NcReader, ARepaintTickDuringTheReadEndsItCleanly) {
   EXPECT_EQ(Application.BusyFlag, 0);
 }
 
-TEST(NcReader, AWorkListEmptiedDuringAPumpEndsTheRead) {
+TEST(NcReader, AWorkListEmptiedDuringAPumpLeavesTheReadWhole) {
   Reader r;
-  // Another command that uses the same work list (a contour recompilation)
-  // empties it while the read waits in a pump, the busy flag still set.
+  // Another command that uses the work list (a contour recompilation)
+  // empties it while the read waits in a pump, the busy flag still set: the
+  // read takes its lines from the file itself and goes on.
   r.world.Platform.onPump(3, [&r] { r.program.ScratchTextList().clear(); });
   EXPECT_TRUE(r.Read("G0 X0 Y0 Z0\nG1 X1 F1\nG1 X2\nG1 X3\n"));
-  EXPECT_TRUE(SameMoves(r.program, {L(0, 0, 0, 1, 0, 0, 1)}));
+  EXPECT_TRUE(SameMoves(r.program, {L(0, 0, 0, 1, 0, 0, 1), L(1, 0, 0, 2, 0, 0, 1), L(2, 0, 0, 3, 0, 0, 1)}));
+  EXPECT_EQ(r.program.ElementLine(r.Element(2)), "G1 X2");
   EXPECT_EQ(Application.BusyFlag, 0);
 }
 
@@ -358,6 +371,216 @@ TEST(NcReader, AFullListEndsTheReadAndSaysWhere) {
   ASSERT_EQ(r.Messages(), 1);
   EXPECT_EQ(r.world.Platform.AskedLog.back().text,
             r.settings.Messages.NcProgramCutShort + " " + std::to_string(TFormaProgram::MaxProgramElements + 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of the messages a read showed, in order.
+std::vector<std::string> Said(const Reader& r) {
+  std::vector<std::string> said;
+  for (const auto& asked : r.world.Platform.AskedLog)
+    if (asked.kind == "message") said.push_back(asked.text);
+  return said;
+}
+
+// Subprograms: followed where they are called, with the parameters set
+// before the call, the modal state carried in and out, and repeats.
+TEST(NcReader, FollowsSubprogramsWithTheirParameters) {
+  struct Case {
+    const char* name;
+    std::string program;
+  };
+  const Case cases[] = {
+      {"fanuc",
+       "%\nO100\nG0 X0 Y0 Z10\n#101=10\n#103=-2\nM98 P1\n#103=[#101-14]\nM98 P1 L2\nM30\n%\n\n%\nO1\n"
+       "G1 Z#103 F100\nG91 G1 X10\nG90 G0 Z#101\nM99\n%\n"},
+      {"siemens",
+       "%_N_MPF_100\nG0 X0 Y0 Z10\nR1=10 R3=-2\nL01\nR3=R1-14\nL01 P2\nM30\n%\n\n%\nSPF01\n"
+       "G1 Z=R3 F100\nG91 G1 X10\nG90 G0 Z=R1\nM17\n%\n"},
+      {"siemens 840C names", "%MPF100\nG0 X0 Y0 Z10\nR1=10 R3=-2\nL1\nR3=-4\nL1 P2\nM30\n%SPF1\n"
+                             "G1 Z=R3 F100\nG91 G1 X10\nG90 G0 Z=R1\nM17\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader r;
+    ASSERT_TRUE(r.Read(c.program));
+    EXPECT_TRUE(SameMoves(r.program, {
+                                         V(0, 0, 10, -2, 100),
+                                         L(0, 0, -2, 10, 0, -2, 100),
+                                         V(10, 0, -2, 10, rapid),
+                                         V(10, 0, 10, -4, 100),
+                                         L(10, 0, -4, 20, 0, -4, 100),
+                                         V(20, 0, -4, 10, rapid),
+                                         V(20, 0, 10, -4, 100),
+                                         L(20, 0, -4, 30, 0, -4, 100),
+                                         V(30, 0, -4, 10, rapid),
+                                     }));
+    EXPECT_EQ(Said(r).size(), 0u);
+    // A move of a subprogram names its own line.
+    EXPECT_EQ(r.program.ElementLine(r.Element(8)), "G91 G1 X10");
+  }
+}
+
+// The incremental mode a subprogram leaves stays in force after it, as on a
+// control; the subprogram block met in the main program's way is passed over.
+TEST(NcReader, ModalStateLeavesTheSubprogram) {
+  Reader r;
+  ASSERT_TRUE(r.Read("G0 X0 Y0 Z0\nM98 P5\nG1 X1 F7\nO5\nG91 G1 X2 F3\nM99\nG1 X1\nM30\n"));
+  EXPECT_TRUE(SameMoves(r.program, {L(0, 0, 0, 2, 0, 0, 3), L(2, 0, 0, 3, 0, 0, 7), L(3, 0, 0, 4, 0, 0, 7)}));
+}
+
+// Drilling cycles as the controls run them.
+TEST(NcReader, DrillingCyclesOfEachForm) {
+  struct Case {
+    const char* name;
+    std::string program;
+    std::vector<Move> moves;
+  };
+  const Case cases[] = {
+      {"fanuc G99 then G98, cancelled by G80",
+       "G0 X0 Y0 Z10 F200\nG99 G81 X10 Y10 R2 Z-5 F50\nX20\nG98 X30\nG80\nG0 X40\n",
+       {L(0, 0, 10, 10, 10, 10, rapid), V(10, 10, 10, 2, rapid), V(10, 10, 2, -5, 50), V(10, 10, -5, 2, rapid),
+        L(10, 10, 2, 20, 10, 2, rapid), V(20, 10, 2, -5, 50), V(20, 10, -5, 2, rapid),
+        L(20, 10, 2, 30, 10, 2, rapid), V(30, 10, 2, -5, 50), V(30, 10, -5, 10, rapid),
+        L(30, 10, 10, 40, 10, 10, rapid)}},
+      {"fanuc at the position reached, ended by a motion word",
+       "G0 X0 Y0 Z10\nG98 G85 R1 Z-3 F20\nG1 X5 F9\n",
+       {V(0, 0, 10, 1, rapid), V(0, 0, 1, -3, 20), V(0, 0, -3, 10, 20), L(0, 0, 10, 5, 0, 10, 9)}},
+      {"fanuc incremental planes", "G0 X0 Y0 Z10\nG91 G99 G81 R-8 Z-7 F20\n",
+       {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 20), V(0, 0, -5, 2, rapid)}},
+      {"840C", "G0 X0 Y0 Z10 F200\nG81 R2=2 R3=-5 R10=7 F50\nX20\nG80\n",
+       {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 50), V(0, 0, -5, 7, rapid), L(0, 0, 7, 20, 0, 7, rapid),
+        V(20, 0, 7, 2, rapid), V(20, 0, 2, -5, 50), V(20, 0, -5, 7, rapid)}},
+      // The depth is the absolute bottom; the feed on the call line drills.
+      {"840D", "G0 X0 Y0 Z10 F200\nMCALL CYCLE82(10,-1,2,-11,,1) F80\nX20\nMCALL\n",
+       {V(0, 0, 10, 1, rapid), V(0, 0, 1, -11, 80), L(0, 0, 10, 20, 0, 10, rapid), V(20, 0, 10, 1, rapid),
+        V(20, 0, 1, -11, 80)}},
+  };
+  for (const Case& c : cases) {
+    Reader r;
+    EXPECT_TRUE(r.Read(c.program)) << c.name;
+    EXPECT_TRUE(SameMoves(r.program, c.moves)) << c.name;
+  }
+}
+
+// Positions as a control reads them.
+TEST(NcReader, CirclesOffsetsAndToolChangesAsAControlReadsThem) {
+  struct Case {
+    const char* name;
+    std::string program;
+    std::vector<Move> moves;
+  };
+  const Case cases[] = {
+      // 10.1 + 0.2 is not 10.3 in binary: still a whole circle.
+      {"whole circle after increments", "G0 X0 Y0 Z0\nG91 G1 X10.1 F10\nX0.2\nG90 G2 X10.3 Y0 I-5 J0\n",
+       {L(0, 0, 0, 10.1, 0, 0, 10), L(10.1, 0, 0, 10.3, 0, 0, 10), A(5.3, 0, -5, 0, -2 * pi, 0, 10)}},
+      {"a start missed by more than the rounding is an arc", "G0 X0 Y0 Z0\nG2 X0 Y0.01 I5 J0 F10\n",
+       {A(5, 0, -5, pi, std::atan2(0.01, -5), 0, 10)}},
+      {"work offset and G92", "G0 X0 Y0 Z0\nG54 G1 X10 F5\nG92 X0\nG1 X5\nG92 X0 Y0 Z0\nG1 Y1\n",
+       {L(0, 0, 0, 10, 0, 0, 5), L(10, 0, 0, 15, 0, 0, 5), L(15, 0, 0, 15, 1, 0, 5)}},
+      {"increments go on after a tool change", "G0 X0 Y0 Z0\nG91\nT2 M6\nG1 X5 F10\nT3\nX5\n",
+       {L(0, 0, 0, 5, 0, 0, 10), L(5, 0, 0, 10, 0, 0, 10)}},
+      {"block delete is off", "G0 X0 Y0 Z0\n/G1 X3 F1\n", {L(0, 0, 0, 3, 0, 0, 1)}},
+  };
+  for (const Case& c : cases) {
+    Reader r;
+    EXPECT_TRUE(r.Read(c.program)) << c.name;
+    EXPECT_TRUE(SameMoves(r.program, c.moves)) << c.name;
+  }
+}
+
+// A file of Lines lines, each Line.
+void WriteRepeated(const std::string& path, const std::string& line, std::int64_t lines) {
+  std::string block;
+  for (int i = 0; i < 10000; ++i) block += line;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  for (std::int64_t n = 0; n < lines; n += 10000) std::fwrite(block.data(), 1, block.size(), out);
+  std::fclose(out);
+}
+
+std::string Calls(int depth) {
+  std::string text = "G0 X0 Y0 Z0\nM98 P1\nM30\n";
+  for (int n = 1; n <= depth; ++n)
+    text += "O" + std::to_string(n) + "\nG91 G1 X1 F1\nM98 P" + std::to_string(n + 1) + "\nM99\n";
+  return text;
+}
+
+TEST(NcReader, BadInput) {
+  using Messages = TFormaSettings::MessageInfoT;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> write;
+    int moves;  // -1: the list's limit
+    std::function<std::vector<std::string>(const Messages&)> said;
+  };
+  auto text = [](std::string program) {
+    return [program](const std::string& path) { WriteFile(path, program); };
+  };
+  const int full = TFormaProgram::MaxProgramElements;
+  const Case cases[] = {
+      {"a call to a subprogram not in the file", text("G0 X0 Y0 Z0\nM98 P7\nM98 P7\nG1 X5 F1\nL8\nM30\n"), 1,
+       [](const Messages& m) {
+         return std::vector<std::string>{m.NcSubprogramMissing + " P7, 2\r\n" + m.NcSubprogramMissing + " L8, 5"};
+       }},
+      {"a subprogram that calls itself",
+       text("G0 X0 Y0 Z0\nM98 P1\nG1 Y1 F1\nM30\nO1\nG91 G1 X1 F1\nM98 P1\nG90\nM99\n"), 2,
+       [](const Messages& m) { return std::vector<std::string>{m.NcSubprogramCallsItself + " P1, 7"}; }},
+      {"calls nested deeper than 20", text(Calls(25)), 20,
+       [](const Messages& m) { return std::vector<std::string>{m.NcSubprogramTooDeep + " P21, 82"}; }},
+      {"a repeat count of 1e9 fills the list",
+       text("G0 X0 Y0 Z0\nM98 P1 L1000000000\nM30\nO1\nG91 G1 X1 F1\nX-1\nM99\n"), full - 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcProgramCutShort + " 6"}; }},
+      {"a repeat count of 1e9 of a subprogram without a move",
+       text("G0 X0 Y0 Z0\nM98 P1 L1000000000\nG1 X1 F1\nM30\nO1\n(nothing)\nM99\n"), 1,
+       [](const Messages&) { return std::vector<std::string>{}; }},
+      {"parameters used before they are set", text("G0 X0 Y0 Z0\nG1 Z#105 X1 F1\nZ=R9\nR9=-1\nZ=R9\n"), 2,
+       [](const Messages& m) {
+         return std::vector<std::string>{m.NcParameterUnset + " #105, 2\r\n" + m.NcParameterUnset + " R9, 3"};
+       }},
+      {"cycle calls without a following position", text("G0 X0 Y0 Z10\nCYCLE81(10,0,2,-5)\n"), 2,
+       [](const Messages&) { return std::vector<std::string>{}; }},
+      {"a Fanuc cycle on the last line", text("G0 X0 Y0 Z10\nG81 R2 Z-5 F3\n"), 3,
+       [](const Messages&) { return std::vector<std::string>{}; }},
+      {"a program without M30 or M2", text("G0 X0 Y0 Z0\nG1 X5 F1\nG1 X6\n"), 2,
+       [](const Messages&) { return std::vector<std::string>{}; }},
+      {"1e7 lines of moves", [](const std::string& path) { WriteRepeated(path, "G1X1Y0Z0\nG1X0Y1Z0\n", 5'000'000); },
+       full - 1, [](const Messages& m) { return std::vector<std::string>{m.NcProgramCutShort + " 100001"}; }},
+      {"1e7 comment lines", [](const std::string& path) { WriteRepeated(path, "(no move here)\n", 10'000'000); }, 0,
+       [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+      {"one line of 2 GB",
+       [](const std::string& path) {
+         std::FILE* out = std::fopen(path.c_str(), "wb");
+         ASSERT_NE(out, nullptr);
+         // Sparse: the zeros take no room on the disk.
+         ASSERT_EQ(ftruncate(fileno(out), (std::int64_t{2} << 30) + 1), 0);
+         std::fclose(out);
+       },
+       0,
+       [](const Messages& m) {
+         return std::vector<std::string>{m.NcLineTooLong + " 1", m.NcProgramNoMove};
+       }},
+      {"binary bytes",
+       [](const std::string& path) {
+         std::string bytes;
+         for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 7919 + 13) % 256);
+         WriteFile(path, bytes);
+       },
+       0, [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader r;
+    const std::string path = r.folder.path("bad.nc");
+    c.write(path);
+    EXPECT_EQ(r.program.ReadNcProgram(path), c.moves != 0);
+    EXPECT_EQ(r.program.ProgramElementCount, c.moves);
+    EXPECT_EQ(Said(r), c.said(r.settings.Messages));
+    EXPECT_EQ(Application.BusyFlag, 0);
+    std::remove(path.c_str());
+  }
 }
 
 }  // namespace

@@ -1229,7 +1229,7 @@ TEST(ViewProgram, ReadsTheChosenFileAndFitsTheViewToIt) {
   w.main.ViewProgramClick();
   ASSERT_EQ(w.main.ProgramElementCount, 2);
   EXPECT_EQ(w.main.NcProgramKind, 3);
-  EXPECT_EQ(w.main.ProgramElement(2)->ProcessName, "G1 X300 Y150");
+  EXPECT_EQ(w.main.ElementLine(*w.main.ProgramElement(2)), "G1 X300 Y150");
   EXPECT_DOUBLE_EQ(w.main.ViewOriginX, 200);
   EXPECT_DOUBLE_EQ(w.main.ViewOriginY, 100);
   EXPECT_NE(w.main.ViewScale, 1);

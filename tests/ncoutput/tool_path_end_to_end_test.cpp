@@ -80,10 +80,10 @@ std::vector<Case> Cases() {
   const std::vector<Move> passMoves = {
       V(0, 0, 5, 2, rapid),
       V(0, 0, 2, -2, 100), L(0, 0, -2, 10, 0, -2, 200, 0, 1),
-      V(10, 0, -2, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -1, rapid),
-      V(0, 0, -1, -4, 100), L(0, 0, -4, 10, 0, -4, 200, 0, 1),
-      V(10, 0, -4, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, -3, rapid),
-      V(0, 0, -3, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
+      V(10, 0, -2, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, 2, rapid),
+      V(0, 0, 2, -4, 100), L(0, 0, -4, 10, 0, -4, 200, 0, 1),
+      V(10, 0, -4, 5, rapid), L(10, 0, 5, 0, 0, 5, rapid), V(0, 0, 5, 2, rapid),
+      V(0, 0, 2, -6, 100), L(0, 0, -6, 10, 0, -6, 200, 0, 1),
       V(10, 0, -6, 5, rapid)};
   const std::string thread = "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p2\n";
   // Three passes of the thread at the pitch, each back at the run-in

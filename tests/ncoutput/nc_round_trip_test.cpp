@@ -1,0 +1,254 @@
+// Every ISO program the generators write, read back by the NC reader, gives
+// the tool path the interpreter made for its project: the same cuts (end
+// points, arc centres and directions, feeds) in the same order, and the same
+// places reached by the positioning moves between them, within the
+// programs' rounding.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/textfile.h"
+#include "machining/interpreter_helpers.h"
+#include "ncoutput/generator_fixture.h"
+#include "ncoutput/iso_mill_program.h"
+#include "ncoutput/iso_turn.h"
+#include "support/world.h"
+
+namespace nc_round_trip_test {
+
+using P = nc::PostProcessor;
+using Program = TFormaProgram;
+
+// One step of a tool path: a cut (a line or an arc at a feed) or the place
+// that the positioning moves before the next cut reach. Positioning moves
+// are compared by where they end only: the generators reach the same place
+// by other rapid moves (a retract and a move across, where the view goes
+// straight).
+struct Step {
+  bool cut = false;
+  bool arc = false;
+  double from[3] = {}, to[3] = {};
+  double centre[2] = {};
+  int direction = 0;  // arcs: 1 counter-clockwise, -1 clockwise
+  double feed = 0;
+  std::string text;
+};
+
+constexpr double kRounding = 0.001;
+
+struct Path {
+  std::vector<Step> steps;
+
+  void Position(const double to[3], const std::string& text) {
+    if (!steps.empty() && !steps.back().cut) {
+      std::copy(to, to + 3, steps.back().to);
+      steps.back().text += " / " + text;
+      return;
+    }
+    Step s;
+    std::copy(to, to + 3, s.to);
+    s.text = text;
+    steps.push_back(s);
+  }
+  void Cut(Step s) {
+    s.cut = true;
+    steps.push_back(s);
+  }
+};
+
+bool Near(const double* a, const double* b, int n) {
+  for (int i = 0; i < n; ++i)
+    if (std::fabs(a[i] - b[i]) > kRounding) return false;
+  return true;
+}
+
+// The tool path of a program's elements. Hole positions of the interpreter
+// (its moves point to a hole cycle record) are drawn as the view draws them:
+// down from the safety plane to the bottom at the cycle's feed.
+Path PathOf(const Program& p) {
+  Path path;
+  double lastHole[3] = {};
+  bool drilled = false;
+  for (int i = 1; i <= p.ProgramElementCount; ++i) {
+    const Program::GeomT* e = p.ProgramElement(i);
+    if (!e || (e->ElementType != 1 && e->ElementType != 2)) continue;
+    std::ostringstream text;
+    text.precision(10);
+    text << "#" << i << " " << interpretertest::Describe(*e) << " '" << p.ElementLine(*e) << "'";
+    Step s;
+    s.text = text.str();
+    s.feed = e->Feed;
+    if (e->ElementType == 1) {
+      s.from[0] = e->X1, s.from[1] = e->Y1, s.from[2] = e->Z1;
+      s.to[0] = e->X2, s.to[1] = e->Y2, s.to[2] = e->Z2;
+    } else {
+      const double r = std::fabs(e->X2);
+      s.arc = true;
+      s.centre[0] = e->X1, s.centre[1] = e->Y1;
+      s.direction = e->X2 < 0 ? -1 : 1;
+      s.from[0] = e->X1 + r * std::cos(e->Y2), s.from[1] = e->Y1 + r * std::sin(e->Y2);
+      s.from[2] = e->Z2 + e->HelixDepth;
+      s.to[0] = e->X1 + r * std::cos(e->Z1), s.to[1] = e->Y1 + r * std::sin(e->Z1), s.to[2] = e->Z2;
+    }
+    // The view draws a hole cycle at both ends of a move of a hole cycle:
+    // each hole once, in the order the moves reach them.
+    const Program::HoleCycleT* hole = e->HoleCycle ? p.HoleCycleRecord(e->HoleCycle) : nullptr;
+    if (hole && !s.arc) {
+      const double safe = hole->SurfaceZ + hole->SafetyDistance;
+      for (const double* end : {s.from, s.to}) {
+        const double top[3] = {end[0], end[1], safe};
+        if (drilled && Near(top, lastHole, 2)) continue;
+        std::copy(top, top + 3, lastHole);
+        drilled = true;
+        path.Position(top, s.text);
+        Step drill;
+        std::copy(top, top + 3, drill.from);
+        std::copy(top, top + 3, drill.to);
+        drill.to[2] = hole->BottomZ;
+        drill.feed = hole->Feed;
+        drill.text = s.text + " (hole)";
+        path.Cut(drill);
+        const double back[3] = {end[0], end[1], hole->RetractZ};
+        path.Position(back, s.text);
+      }
+      continue;
+    }
+    if (!s.arc && Near(s.from, s.to, 3)) continue;  // no move
+    if (s.feed == NoValue) path.Position(s.to, s.text);
+    else path.Cut(s);
+  }
+  // Where the tool comes from before its first cut is the program's own
+  // start: the interpreter knows it, the program's first words set it. Where
+  // it goes after its last cut is the program's own end: a G99 cycle stays
+  // on its R plane, a Siemens cycle's return is the control's.
+  if (!path.steps.empty() && !path.steps.front().cut) path.steps.erase(path.steps.begin());
+  if (!path.steps.empty() && !path.steps.back().cut) path.steps.pop_back();
+  return path;
+}
+
+std::string Describe(const Step& s) {
+  std::ostringstream out;
+  out << (s.cut ? (s.arc ? "arc " : "cut ") : "to ") << s.text;
+  return out.str();
+}
+
+// The first step that differs, or success.
+::testing::AssertionResult SamePath(const Path& made, const Path& read) {
+  const std::size_t n = std::min(made.steps.size(), read.steps.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const Step& a = made.steps[k];
+    const Step& b = read.steps[k];
+    bool same = a.cut == b.cut && Near(a.to, b.to, 3);
+    if (same && a.cut)
+      same = a.arc == b.arc && Near(a.from, b.from, 3) && std::fabs(a.feed - b.feed) <= 1e-9 &&
+             (!a.arc || (Near(a.centre, b.centre, 2) && a.direction == b.direction));
+    if (!same)
+      return ::testing::AssertionFailure() << "step " << k + 1 << " differs:\n  interpreter: " << Describe(a)
+                                           << "\n  read back:   " << Describe(b);
+  }
+  if (made.steps.size() != read.steps.size()) {
+    const Step& extra = made.steps.size() > n ? made.steps[n] : read.steps[n];
+    return ::testing::AssertionFailure() << "the interpreter made " << made.steps.size() << " steps, the program "
+                                         << read.steps.size() << "; the first extra: " << Describe(extra);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct Project {
+  const char* name;
+  int type;  // 2 turning, 3 milling
+  const char* contours;
+  std::string processList;
+  bool singleThreadMoves = false;  // threads as G33 moves, not as the control's cycle
+};
+
+// The projects of the generator tests.
+std::vector<Project> Projects() {
+  const std::string mill = "Object=Mill\nName=Passes\nTool=Mill 6\nT=2\nS=3000\nFV=50\nFH=300\n";
+  const char* kTwo = "%1\ng41\nx0 y0\nx20 y0\nx20 y20 b10\n%2\nx0 y30\nx10 y30\n";
+  const char* kPieces = "%1\ng42\nx0 y0\nx20 y0\nx20 y20\n|\nx30 y20\nx40 y20\nx40 y0\n";
+  const char* kThree = "%3\ng81\nx10 y10\nx30 y10\nx30 y40";
+  auto holes = [](int cn) {
+    return "Object=Holes\nName=Drilling\nTool=Drill 8\nT=1\nS=1000\nFV=100\nCN=" + std::to_string(cn) +
+           "\nCZ0=-1\nCZ1=2\nCZ2=10\nCZ3=7.5\nCI=4\nLabel=3\n";
+  };
+  return {
+      {"contours of two labels, every depth of one label before the next", 3, kTwo,
+       mill + "CN=91\nCZ0=0\nCZ1=2\nCZ2=5\nCI=2\nLabel=1 2\n"},
+      {"contours of two labels at one depth before the next", 3, kTwo,
+       mill + "CN=92\nCZ0=0\nCZ1=2\nCZ2=5\nCI=2\nLabel=1 2\n"},
+      {"a contour of two pieces, both at each depth", 3, kPieces,
+       mill + "CN=91\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=1\n"},
+      {"an outline with an arc", 3, "%1 (Outline)\ng42\nx0 y0\nx20 y0\nx30 y10 b-10\nx30 y30\n",
+       mill + "CN=92\nCZ0=0\nCZ1=2\nCZ2=3\nLabel=1\n"},
+      {"a pocket in depth passes", 3, "%7 (Pocket)\nx0 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0\n",
+       mill + "CN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=7\n"},
+      {"a compensated pocket in depth passes", 3, "%7\ng42\nx-10 y0\nx10 y0\nx10 y10 b5\nx-10 y10\n",
+       mill + "CN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=7\n"},
+      // The pocket's hatching on both sides of an island, as the island
+      // panel leaves it: lines in pieces.
+      {"a pocket with an island", 3,
+       "%8\nx0 y0\nx40 y0\nx40 y5\nx0 y5\nx0 y10\nx10 y10\n|\nx30 y10\nx40 y10\nx40 y15\nx30 y15\n|\nx10 y15\n"
+       "x0 y15\nx0 y20\nx40 y20\n",
+       mill + "CN=91\nCZ0=0\nCZ1=2\nCZ2=3\nCI=1.5\nLabel=8\n"},
+      {"engraving", 3, "%9\nx0 y0\nx0 y10\nx5 y5 b5\n|\nx8 y0\nx8 y10\n|\nx12 y0\nx16 y10\nx20 y0\n",
+       "Object=Text\nName=Engrave\nTool=Engraver\nT=4\nS=12000\nFV=30\nFH=200\nCN=92\nCZ0=0\nCZ1=1\nCZ2=0.3\n"
+       "Label=9\n"},
+      {"drilling", 3, kThree, holes(81)},
+      {"drilling with a dwell", 3, kThree, holes(82)},
+      {"deep drilling", 3, kThree, holes(83)},
+      // Turning paths as the turning cycles leave them in a contour.
+      {"roughing", 2,
+       "%1\nx5 y20 max\nx2 y14\nx-30 y14 f0.3\nx-29 y15\nx2 y15 max\nx2 y11\nx-30 y11 f0.3\nx-29 y12\nx5 y20 max\n",
+       "Name=Rough\nTool=Rougher\nT=3\nS=800\nF=0.3\nM=3\nLabel=1\n"},
+      {"finishing", 2, "%1\nx2 y15\nx0 y15\nx-30 y15\nx-30 y25\n",
+       "Name=Finish\nTool=Finisher\nT=1\nS=1000\nF=0.2\nM=4\nLabel=1\n"},
+      {"finishing with arcs and compensation", 2,
+       "%6\nx5 y10\ng42\nx0 y10\nx-10 y10 f0.1\nx-15 y15 b5\nx-25 y15\ng40\nx-30 y20\ng41\nx-35 y20\n"
+       "x-40 y25 b-5 f0.3\nx-60 y25\n",
+       "Name=Contour\nTool=Finisher\nT=1\nS=200\nF=0.2\nM=4\nLabel=6\n"},
+      {"a groove", 2, "%2\nx-20 y20 max\nx-20 y16 f0.05\nx-20 y20 max\nx-23 y20\nx-23 y16 f0.05\nx-20 y16\nx-20 y20 max\n",
+       "Name=Groove\nTool=Groover\nT=6\nS=600\nF=0.05\nM=3\nLabel=2\n"},
+      {"a thread", 2, "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p4 L1=2 L2=1\nx-35 y15\n",
+       "Name=Thread\nTool=Thread M20\nT=7\nS=800\nF=0.1\nM=3\nLabel=2\n", true},
+  };
+}
+
+template <nc::GeneratorResult (*Generator)(const nc::GeneratorInput&)>
+void CheckRoundTrip(const Project& project, P control, const char* controlName) {
+  SCOPED_TRACE(std::string(project.name) + " " + controlName);
+  generatortest::GeneratorFixture<Generator> g(project.type, control);
+  ASSERT_EQ(g.Run(project.contours, project.processList), "");
+  g.in.Options.Depart = false;
+  g.in.Options.M0 = false;
+  g.in.Options.G33 = project.singleThreadMoves;
+  const nc::GeneratorResult r = g.Generate();
+  ASSERT_EQ(r.Refusal, "");
+
+  TempFolder folder;
+  const std::string file = folder.path("program.nc");
+  WriteFile(file, generatortest::Join(r.Lines));
+  interpretertest::Program read;
+  ASSERT_TRUE(read.ReadNcProgram(file));
+  const Path made = PathOf(g.f.program);
+  ASSERT_FALSE(made.steps.empty());
+  EXPECT_TRUE(SamePath(made, PathOf(read))) << "program:\n" << generatortest::Join(r.Lines);
+}
+
+const struct {
+  P control;
+  const char* name;
+} kControls[] = {{P::Fanuc, "Fanuc"}, {P::Siemens840C, "840C"}, {P::Siemens840D, "840D"}};
+
+TEST(NcRoundTrip, EveryProgramReadsBackAsItsToolPath) {
+  for (const Project& project : Projects())
+    for (const auto& c : kControls) {
+      if (project.type == 3) CheckRoundTrip<nc::GenerateMillingProgram>(project, c.control, c.name);
+      else CheckRoundTrip<nc::GenerateTurningProgram>(project, c.control, c.name);
+    }
+}
+
+}  // namespace nc_round_trip_test
