@@ -118,6 +118,9 @@ public:
     std::vector<std::string> StoreFull;
     // The file could not be read at all.
     bool FileUnreadable = false;
+    // The number (from 1) of a line longer than the reader takes, which
+    // refused the file; 0 when none.
+    std::int64_t LineTooLong = 0;
     // The operator stopped the load (which is not told).
     bool Cancelled = false;
     bool Incomplete() const { return ValuesSkipped > 0 || FileShort > 0 || RowsCut > 0 || !StoreFull.empty(); }

@@ -104,6 +104,7 @@ void TFormaModel::ShowLoadFailure(const std::string& FileName) {
   // A file whose points overflowed a table before any was kept holds
   // geometry: the full table is the reason.
   const std::string reason = LoadReport.FileUnreadable     ? m.ModelFileUnreadable
+                             : LoadReport.LineTooLong > 0  ? m.ModelFileUnreadable + " " + std::to_string(LoadReport.LineTooLong)
                              : !LoadReport.StoreFull.empty() ? m.ModelStoreFull + " " + LoadReport.StoreFull.front()
                                                              : m.ModelNoGeometry;
   ui::showMessage(m.ModelNotLoaded + "\r\n" + reason + "\r\n" + FileName, Application.Title);
