@@ -23,8 +23,19 @@
 //   step_writer --profile N FILE  a turned part whose side is one surface of
 //                                 revolution over a spline of N control
 //                                 points: one face of thousands of points
+//   step_writer --compare FOLDER  the side-by-side fixtures: each shape as
+//                                 NAME.stp, and FOLDER/occt_areas.txt with
+//                                 OpenCascade's exact area per surface kind
+//                                 and the box diagonal of the file read back
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <STEPControl_Reader.hxx>
+#include <gp_Dir.hxx>
 #include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -318,6 +329,133 @@ struct Fixture {
   std::function<TopoDS_Shape()> make;
 };
 
+// A plate 10 thick, NX by NY holes of radius 3 on a grid of pitch 10.
+TopoDS_Shape HoledPlate(int nx, int ny) {
+  BRepBuilderAPI_MakeFace face(RectangleOutline(0, 0, 10.0 * nx, 10.0 * ny), true);
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      TopoDS_Wire hole = CircleWire(5 + 10 * i, 5 + 10 * j, 0, 3);
+      hole.Reverse();
+      face.Add(hole);
+    }
+  return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 10)).Shape();
+}
+
+// A profile in the XZ plane whose outer side is a degree-2 spline, turned
+// about Z by ANGLE.
+TopoDS_Shape RevolvedQuadratic(double angle) {
+  TColgp_Array1OfPnt poles(1, 3);
+  poles.SetValue(1, gp_Pnt(10, 0, 0));
+  poles.SetValue(2, gp_Pnt(16, 0, 10));
+  poles.SetValue(3, gp_Pnt(8, 0, 20));
+  TColStd_Array1OfReal knots(1, 2);
+  knots.SetValue(1, 0), knots.SetValue(2, 1);
+  TColStd_Array1OfInteger multiplicities(1, 2);
+  multiplicities.SetValue(1, 3), multiplicities.SetValue(2, 3);
+  const Handle(Geom_BSplineCurve) side = new Geom_BSplineCurve(poles, knots, multiplicities, 2);
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(side).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(8, 0, 20), gp_Pnt(0, 0, 20)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 20), gp_Pnt(0, 0, 0)).Edge());
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DZ()), angle).Shape();
+}
+
+// A closed spline section extruded 15 along Z.
+TopoDS_Shape ExtrudedSpline() {
+  return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(SplineSection(0, 10, 6), true).Face(), gp_Vec(0, 0, 15))
+      .Shape();
+}
+
+// A shaft of radius 10 and length 50 along X with a groove of radius 3 at
+// x = 25, its arc in the XZ plane: turned about X.
+TopoDS_Shape GroovedShaft() {
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 10)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 10), gp_Pnt(22, 0, 10)).Edge());
+  const gp_Circ groove(gp_Ax2(gp_Pnt(25, 0, 10), gp::DY()), 3);
+  wire.Add(BRepBuilderAPI_MakeEdge(groove, gp_Pnt(22, 0, 10), gp_Pnt(28, 0, 10)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(28, 0, 10), gp_Pnt(50, 0, 10)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(50, 0, 10), gp_Pnt(50, 0, 0)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(50, 0, 0), gp_Pnt(0, 0, 0)).Edge());
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DX())).Shape();
+}
+
+// The name the reader's face records use for a surface kind.
+const char* KindName(GeomAbs_SurfaceType type) {
+  switch (type) {
+    case GeomAbs_Plane: return "plane";
+    case GeomAbs_Cylinder: return "cylinder";
+    case GeomAbs_Cone: return "cone";
+    case GeomAbs_Torus: return "torus";
+    case GeomAbs_SurfaceOfRevolution: return "revolution";
+    case GeomAbs_SurfaceOfExtrusion: return "extrusion";
+    case GeomAbs_BSplineSurface: return "bspline";
+    default: return "other";
+  }
+}
+
+// The side-by-side fixtures, and per file a line: name, box diagonal, then
+// each surface kind with its exact area, of the file as OpenCascade reads it.
+int WriteComparison(const std::string& folder) {
+  const Fixture fixtures[] = {
+      {"occt_torus", [] { return BRepPrimAPI_MakeTorus(20, 5).Shape(); }},
+      {"occt_half_torus", [] { return BRepPrimAPI_MakeTorus(20, 5, M_PI).Shape(); }},
+      {"occt_revolved_quadratic", [] { return RevolvedQuadratic(2 * M_PI); }},
+      {"occt_revolved_270", [] { return RevolvedQuadratic(1.5 * M_PI); }},
+      {"occt_extruded_ellipse", ExtrudedEllipse},
+      {"occt_extruded_spline", ExtrudedSpline},
+      {"occt_lofted_spline", LoftedSpline},
+      {"occt_oblique_cylinder",
+       [] { return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 1)), 6, 20).Shape(); }},
+      {"occt_plate_300_holes", [] { return HoledPlate(15, 20); }},
+      {"occt_grooved_shaft", GroovedShaft},
+  };
+  const std::string tableName = folder + "/occt_areas.txt";
+  FILE* table = std::fopen(tableName.c_str(), "w");
+  if (!table) return 1;
+  std::fprintf(table, "# file diagonal kind area ... (OpenCascade's exact values)\n");
+  for (const Fixture& f : fixtures) {
+    const std::string file = folder + "/" + f.name + ".stp";
+    // The plate's thousands of edges without pcurves: a third of the size.
+    if (!Write(f.make(), file, std::string(f.name) != "occt_plate_300_holes")) {
+      std::fprintf(stderr, "could not write %s\n", file.c_str());
+      return 1;
+    }
+    STEPControl_Reader reader;
+    if (reader.ReadFile(file.c_str()) != IFSelect_RetDone) return 1;
+    reader.TransferRoots();
+    const TopoDS_Shape shape = reader.OneShape();
+    // The shape's optimal box leaves out the far section of a loft: the
+    // edges' own boxes are added.
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(shape, box, false, false);
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) BRepBndLib::AddOptimal(e.Current(), box, false, false);
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    std::fprintf(table, "%s.stp %.9f", f.name, std::hypot(x1 - x0, y1 - y0, z1 - z0));
+    std::vector<std::pair<std::string, double>> areas;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+      const TopoDS_Face face = TopoDS::Face(e.Current());
+      GProp_GProps props;
+      // The Gauss integration: the adaptive one with a tolerance gives
+      // linear extrusions 1 % (an ellipse) to 6 % (a spline) off, against
+      // both the Gauss integration and a fine mesh of OpenCascade's own.
+      BRepGProp::SurfaceProperties(face, props);
+      const std::string kind = KindName(BRepAdaptor_Surface(face).GetType());
+      auto found = std::find_if(areas.begin(), areas.end(), [&](const auto& a) { return a.first == kind; });
+      if (found == areas.end()) areas.emplace_back(kind, props.Mass());
+      else found->second += props.Mass();
+    }
+    for (const auto& [kind, area] : areas) std::fprintf(table, " %s %.9f", kind.c_str(), area);
+    std::fprintf(table, "\n");
+  }
+  std::fclose(table);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -335,6 +473,7 @@ int main(int argc, char** argv) {
         kind == "--mixed" ? MixedPlate(side) : kind == "--plate" ? Plate(side, false) : FilletedPlate(side);
     return Write(shape, argv[3], false) ? 0 : 1;
   }
+  if (argc == 3 && std::string(argv[1]) == "--compare") return WriteComparison(argv[2]);
   if (argc != 2) {
     std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned|--profile N FILE\n");
     return 2;

@@ -91,9 +91,19 @@ inline void CheckTables(TFormaStep& s) {
   for (std::int32_t i = 1; i <= s.Ellipses.Count; ++i) numbers({s.Ellipses.at(i)->SemiAxis1, s.Ellipses.at(i)->SemiAxis2});
   for (std::int32_t i = 1; i <= s.BSplines.Count; ++i) {
     const auto& b = *s.BSplines.at(i);
-    Check(b.ControlPointHigh + 1 == static_cast<std::int32_t>(b.ControlPoints.size()) && b.ControlPointHigh < 254,
+    Check(b.ControlPointHigh + 1 == static_cast<std::int32_t>(b.ControlPoints.size()),
           "a B-spline's control points and their count differ");
     for (const auto* p : b.ControlPoints) Check(p && p->Kind == "Cartesian_Point", "a control point of another kind");
+    // A usable definition is whole: knots and weights to its control points.
+    if (b.Fault.empty()) {
+      const std::size_t rows = b.DegreeV == 0 ? 1 : b.Grid.size() / static_cast<std::size_t>(b.Columns);
+      const std::size_t along = b.DegreeV == 0 ? b.Grid.size() : rows;
+      Check(b.Degree >= 1 && b.Degree <= 24 && b.Knots.size() == along + static_cast<std::size_t>(b.Degree) + 1 &&
+                (b.Weights.empty() || b.Weights.size() == b.Grid.size()),
+            "a usable B-spline whose knots or weights do not fit it");
+      for (const double w : b.Weights) Check(w > 0 && Storable(w), "a weight not above 0");
+      for (const auto* p : b.Grid) Check(p && p->Kind == "Cartesian_Point", "a control point of another kind");
+    }
   }
   for (std::int32_t i = 1; i <= s.EdgeCurves.Count; ++i) {
     const auto& e = *s.EdgeCurves.at(i);
@@ -106,7 +116,7 @@ inline void CheckTables(TFormaStep& s) {
   }
   for (std::int32_t i = 1; i <= s.EdgeLoops.Count; ++i) {
     const auto& l = *s.EdgeLoops.at(i);
-    Check(l.EdgeCount + 1 == static_cast<std::int32_t>(l.Edges.size()) && l.EdgeCount < 254,
+    Check(l.EdgeCount + 1 == static_cast<std::int32_t>(l.Edges.size()),
           "a loop's edges and their count differ");
     for (std::int32_t k = 1; k <= l.EdgeCount; ++k) CheckLink(l.Edges[static_cast<std::size_t>(k)], "Oriented_Edge");
   }
@@ -119,8 +129,7 @@ inline void CheckTables(TFormaStep& s) {
     if (!s.AdvancedFaces.at(i)) continue;
     const auto& f = *s.AdvancedFaces.at(i);
     Check(f.BoundCount + 1 == static_cast<std::int32_t>(f.Bounds.size()) &&
-              f.OuterBoundCount + 1 == static_cast<std::int32_t>(f.OuterBounds.size()) &&
-              f.BoundCount + f.OuterBoundCount <= 254,
+              f.OuterBoundCount + 1 == static_cast<std::int32_t>(f.OuterBounds.size()),
           "a face's bounds and their counts differ");
     CheckLink(f.FirstBound, "Face_Bound");
     CheckLink(f.FirstOuterBound, "Face_Outer_Bound");
@@ -131,7 +140,7 @@ inline void CheckTables(TFormaStep& s) {
   }
   for (std::int32_t i = 1; i <= s.ClosedShells.Count; ++i) {
     const auto& shell = *s.ClosedShells.at(i);
-    Check(shell.FaceIdCount + 1 == static_cast<std::int32_t>(shell.FaceIds.size()) && shell.FaceIdCount <= 253,
+    Check(shell.FaceIdCount + 1 == static_cast<std::int32_t>(shell.FaceIds.size()),
           "a shell's faces and their count differ");
   }
 }

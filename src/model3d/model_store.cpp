@@ -60,6 +60,13 @@ bool ModelArrays::AppendFaceTriangle() {
 }
 bool ModelArrays::AppendLineEdge() { return Append(LineEdges, GeometryCopies.LineEdges, LineEdgeCount); }
 bool ModelArrays::AppendMeshFacet() { return Append(MeshFacets, GeometryCopies.MeshFacets, MeshFacetCount); }
+void ModelArrays::TruncateMeshFacets(std::int32_t Count) {
+  if (Count < 0 || Count >= MeshFacetCount) return;
+  const std::size_t size = Count == 0 ? 0 : static_cast<std::size_t>(Count) + 1;
+  MeshFacets.resize(size);
+  GeometryCopies.MeshFacets.resize(size);
+  MeshFacetCount = Count;
+}
 
 void ModelArrays::ClearLoopVertices() {
   Clear(LoopVertices, GeometryCopies.LoopVertices, LoopVertexCount, LoopVertexGeneration);

@@ -207,6 +207,8 @@ public:
   bool AppendFaceTriangle();
   bool AppendLineEdge();
   bool AppendMeshFacet();
+  // Keeps the first Count mesh facets (Count at most MeshFacetCount).
+  void TruncateMeshFacets(std::int32_t Count);
 
   // Each sets the count to 0 and empties the array with its twin; their
   // memory stays for the next load.

@@ -29,8 +29,6 @@ double ArctanOfQuotient(double N, double D) {
   return std::atan(N / D);
 }
 
-double Arccos(double v) { return std::acos(std::clamp(v, -1.0, 1.0)); }
-
 }  // namespace
 
 namespace placement {
@@ -70,12 +68,13 @@ void DirectionToAngles(double X, double Y, double Z, double& A, double& B, doubl
   } else if (Y == -1) {
     A = -kHalfPi;
   } else if (Z != 1 && Z != -1) {
-    A = ArctanOfQuotient(Y, Z);
+    // An oblique axis: the turns about X, then Y take Z exactly onto the
+    // direction, or onto its opposite when it points down, as the axes in a
+    // coordinate plane do (B from the quotient keeps the normal's Z
+    // positive); A is then the arcsine of the unit direction's Y.
     B = ArctanOfQuotient(X, Z);
-    if ((Z == 0 && X != 0 && Y != 0) || (Z > 0 && X < 0 && Y > 0))
-      A = kHalfPi - Arccos(Y);
-    else if (Z < 0 && X > 0 && Y != 0)
-      A = Arccos(Y) - kHalfPi;
+    const double length = std::sqrt(X * X + Y * Y + Z * Z);
+    if (length > 0 && std::isfinite(length)) A = std::asin(std::clamp((Z < 0 ? -Y : Y) / length, -1.0, 1.0));
   }
 }
 

@@ -1,15 +1,19 @@
 // The edges of a face into boundary points and edge records: lines by their
 // two vertices, circles and ellipses sampled in their placement, B-spline
-// curves approximated from their control points.
+// curves evaluated from their definition.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/tolerances.h"
 #include "model3d/model_form.h"
+#include "step/step_curves.h"
 #include "step/step_form.h"
 
 namespace {
@@ -356,8 +360,17 @@ bool TFormaStep::AddEllipsePoints(Point Start, Point End, Point Location, double
     const auto add = [this, &q](int i) {
       if (IsNewPoint(q[i].X, q[i].Y, q[i].Z)) AddEdgePoint(q[i].X, q[i].Y, q[i].Z, 3);
     };
-    // Ends on neighbouring samples need no samples between them.
-    if (is >= 0 && ie >= 0 && std::abs(is - ie) >= 5) {
+    // A closed ellipse goes the whole turn from its one end back to it.
+    if (is >= 0 && Distance(Start, End) < kSamePoint) {
+      if (forward) {
+        for (int i = is; i <= kSamples; ++i) add(i);
+        for (int i = 0; i <= is; ++i) add(i);
+      } else {
+        for (int i = is; i >= 0; --i) add(i);
+        for (int i = kSamples; i >= is; --i) add(i);
+      }
+    } else if (is >= 0 && ie >= 0 && std::abs(is - ie) >= 5) {
+      // Ends on neighbouring samples need no samples between them.
       if (forward) {
         if (is < ie) {
           for (int i = is; i < ie; ++i) add(i);
@@ -382,43 +395,54 @@ bool TFormaStep::AddEllipsePoints(Point Start, Point End, Point Location, double
 bool TFormaStep::HandleBSplineCurveEdge() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->BSplineGeometry) return false;
-  const B_Spline_Curve_With_KnotsT& spline = *edge->EdgeCurve->BSplineGeometry;
-  if (spline.ControlPointHigh < 0) return false;
+  B_Spline_Curve_With_KnotsT& spline = *edge->EdgeCurve->BSplineGeometry;
+  const Point S = WorkingState.EdgeStart, E = WorkingState.EdgeEnd;
+  step_curves::Curve curve;
+  if (!curve.SetBSpline(spline)) {
+    // A curve that cannot be evaluated is its chord, and the load says so
+    // once.
+    if (!spline.FaultTold) FormaModel->AddLoadError(spline.Id, std::string(spline.Kind) + ": " + std::string(spline.Fault));
+    spline.FaultTold = 1;
+    if (IsNewPoint(S.X, S.Y, S.Z)) AddEdgePoint(S.X, S.Y, S.Z, 3);
+    if (IsNewPoint(E.X, E.Y, E.Z)) AddEdgePoint(E.X, E.Y, E.Z, 3);
+    return true;
+  }
 
-  // Control points closer than 0.5 to the last one kept add nothing to the
-  // approximation; the vertices are kept unless they repeat a point.
-  constexpr double kControlTolerance = 0.5;
-  std::vector<Point> list;
-  const auto append = [&list](Point p, double tolerance) {
-    if (list.empty() || Distance(list.back(), p) >= tolerance) list.push_back(p);
-  };
-  append(WorkingState.EdgeStart, kSamePoint);
+  // From the start's parameter to the end's, the way the edge runs: a
+  // closed curve may pass its seam, and an edge from a point back to it
+  // runs the whole curve.
   const bool reversed = IsEdgeReversed();
-  const std::int32_t high = std::min<std::int32_t>(spline.ControlPointHigh,
-                                                   static_cast<std::int32_t>(spline.ControlPoints.size()) - 1);
-  for (std::int32_t k = 0; k <= high; ++k)
-    if (const Cartesian_PointT* p = spline.ControlPoints[static_cast<std::size_t>(reversed ? high - k : k)])
-      append(PointOf(*p), kControlTolerance);
-  if (list.size() < 2) return false;
-  append(spline.Closed ? WorkingState.EdgeStart : WorkingState.EdgeEnd, kSamePoint);
-
-  // A uniform cubic B-spline over the list, 31 samples a span.
-  const std::size_t last = list.size() - 1;
-  for (std::size_t k = 1; k + 2 <= last; ++k) {
-    const auto coefficients = [&](auto coord) {
-      const double p0 = coord(list[k - 1]), p1 = coord(list[k]), p2 = coord(list[k + 1]), p3 = coord(list[k + 2]);
-      return std::array<double, 4>{(p0 + 4 * p1 + p2) / 6, (p2 - p0) / 2, (p0 - 2 * p1 + p2) / 2,
-                                   (-p0 + 3 * p1 - 3 * p2 + p3) / 6};
-    };
-    const auto cx = coefficients([](Point p) { return p.X; });
-    const auto cy = coefficients([](Point p) { return p.Y; });
-    const auto cz = coefficients([](Point p) { return p.Z; });
-    const auto cubic = [](const std::array<double, 4>& c, double t) { return ((c[3] * t + c[2]) * t + c[1]) * t + c[0]; };
-    for (int j = 0; j <= 30; ++j) {
-      const double t = j / 30.0;
-      AddEdgePoint(cubic(cx, t), cubic(cy, t), cubic(cz, t), 3);
+  const double t0 = curve.T0, t1 = curve.T1;
+  const double ts = curve.Nearest({S.X, S.Y, S.Z}), te = curve.Nearest({E.X, E.Y, E.Z});
+  std::vector<std::pair<double, double>> runs;
+  if (Distance(S, E) < kSamePoint)
+    runs = reversed ? decltype(runs){{t1, t0}} : decltype(runs){{t0, t1}};
+  else if (curve.Closed && !reversed && te < ts)
+    runs = {{ts, t1}, {t0, te}};
+  else if (curve.Closed && reversed && te > ts)
+    runs = {{ts, t0}, {t1, te}};
+  else
+    runs = {{ts, te}};
+  // Even steps of the parameter, and the points where a coordinate turns,
+  // so that the boundary reaches the curve's box.
+  const std::vector<double> extremes = curve.Extremes();
+  if (IsNewPoint(S.X, S.Y, S.Z)) AddEdgePoint(S.X, S.Y, S.Z, 3);
+  for (const auto& [from, to] : runs) {
+    const int n = std::max(2, static_cast<int>(std::ceil(curve.Segments() * std::fabs(to - from) / (t1 - t0))));
+    std::vector<double> ts;
+    for (int k = 1; k < n; ++k) ts.push_back(from + (to - from) * k / n);
+    for (const double t : extremes)
+      if ((t - from) * (to - t) > 0) ts.push_back(t);
+    if (to >= from)
+      std::sort(ts.begin(), ts.end());
+    else
+      std::sort(ts.begin(), ts.end(), std::greater<>());
+    for (const double t : ts) {
+      const step_curves::P3 p = curve.At(t);
+      if (IsNewPoint(p.x, p.y, p.z)) AddEdgePoint(p.x, p.y, p.z, 3);
     }
   }
+  if (IsNewPoint(E.X, E.Y, E.Z)) AddEdgePoint(E.X, E.Y, E.Z, 3);
 
   // On a cylinder or cone the surface's reference circle stands for the
   // curve in the edge records.

@@ -4,6 +4,7 @@
 // the shells stamped on everything their faces made.
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,12 @@ bool TFormaStep::AssembleStepFaces() {
       w.InnerBoundFlag = inner;
       w.OuterBoundFlag = inner ? 0 : 1;
       const std::int32_t mark = model.LoopVertexCount;
+      // Where the loop's first edge starts and its last one ended: a loop
+      // whose edges do not join end to start, or do not come back to its
+      // start, is told.
+      Point loopStart = ModelArrays::NoPoint, loopEnd = ModelArrays::NoPoint;
+      bool gap = false;
+      const auto apart = [](Point a, Point b) { return std::hypot(a.X - b.X, a.Y - b.Y, a.Z - b.Z) >= 0.001; };
       for (std::int32_t k = 1; k <= loop->EdgeCount && k < static_cast<std::int32_t>(loop->Edges.size()); ++k) {
         Oriented_EdgeT* edge = loop->Edges[static_cast<std::size_t>(k)];
         if (!edge) continue;
@@ -61,9 +68,14 @@ bool TFormaStep::AssembleStepFaces() {
         w.CurrentEdgeId = edge->Id;
         if (GetEdgeVertices()) {
           OrientEdgeVertices();
+          if (loopStart.X == NoValue) loopStart = w.EdgeStart;
+          if (loopEnd.X != NoValue && apart(loopEnd, w.EdgeStart)) gap = true;
+          loopEnd = w.EdgeEnd;
           HandleLineEdge() || HandleCircleEdge() || HandleEllipseEdge() || HandleBSplineCurveEdge();
         }
       }
+      if (loopStart.X != NoValue && (gap || apart(loopStart, loopEnd)))
+        model.AddLoadError(AdvancedFaces.Current ? AdvancedFaces.Current->Id : 0, std::string(loop->Kind));
       // The loop closes on its first point unless its last one is there.
       if (model.LoopVertexCount > mark) {
         const auto& first = model.LoopVertices[mark + 1];
@@ -111,8 +123,14 @@ bool TFormaStep::AssembleStepFaces() {
       w.SurfaceOrigin = PointOf(*p->Location);
       w.SurfaceAxis = PointOf(*p->Axis);
     }
+    // A torus with a tube of no size, or one wider than its ring, is no
+    // solid's face: the face is told as a load error.
     const auto torus = [&](const Axis2_Placement_3DT* p, double major, double minor) {
-      if (!FullyPlaced(p) || major == 0 || minor == 0) return false;
+      if (!FullyPlaced(p) || !(minor > 0) || !(major > 0) || (face.TorusSurface && !(major >= minor))) {
+        model.AddLoadError(face.Id, std::string(face.TorusSurface ? face.TorusSurface->Kind
+                                                                  : face.DegenerateTorusSurface->Kind));
+        return false;
+      }
       place(*p);
       w.SurfaceRadius = major, w.SurfaceMinorRadius = minor;
       return true;
@@ -142,6 +160,13 @@ bool TFormaStep::AssembleStepFaces() {
         w.SurfaceRefDirection = {-w.SurfaceRefDirection.X, -w.SurfaceRefDirection.Y, -w.SurfaceRefDirection.Z};
       }
     }
+    // An axis of no length places nothing.
+    if (w.SurfaceAxis.X == 0 && w.SurfaceAxis.Y == 0 && w.SurfaceAxis.Z == 0 &&
+        (face.PlaneSurface || face.CylinderSurface || face.ConeSurface || face.RevolutionSurface ||
+         face.ExtrusionSurface || face.TorusSurface || face.DegenerateTorusSurface)) {
+      model.AddLoadError(face.Id, "Axis2_Placement_3D");
+      return Built::Next;
+    }
     if (AllGiven(w.SurfaceAxis))
       DirectionToAngles(w.SurfaceAxis.X, w.SurfaceAxis.Y, w.SurfaceAxis.Z, w.SurfaceAngles[0], w.SurfaceAngles[1],
                         w.SurfaceAngles[2]);
@@ -157,15 +182,23 @@ bool TFormaStep::AssembleStepFaces() {
     // One point alone makes no face; no point at all still does.
     if (w.FaceLastVertex == w.FaceFirstVertex) return Built::Next;
 
+    // The curved faces of the last four kinds are drawn on their surface's
+    // own parameters wherever it can be evaluated; their builders still run
+    // first for the values they leave on the face, and their facets stay
+    // only where the surface cannot be evaluated.
     bool covered = false;
+    std::string_view failed;
+    const std::int32_t facetsBefore = model.MeshFacetCount;
     const auto build = [&](bool present, bool (TFormaStep::*builder)(), std::string_view kind) {
       if (!present || covered) return;
       covered = (this->*builder)();
-      if (!covered) model.AddLoadError(face.Id, std::string(kind));
+      if (!covered) failed = kind;
     };
+    bool flat = false;
     if (face.BSplineSurface && !covered) {
-      covered = TessellateBSplineFaceFlat() || TessellateBSplineFace();
-      if (!covered) model.AddLoadError(face.Id, std::string(face.BSplineSurface->Kind));
+      flat = covered = TessellateBSplineFaceFlat();
+      if (!covered) covered = TessellateBSplineFace();
+      if (!covered) failed = face.BSplineSurface->Kind;
     }
     build(face.ExtrusionSurface, &TFormaStep::TessellateExtrusion,
           face.ExtrusionSurface ? face.ExtrusionSurface->Kind : "");
@@ -177,6 +210,39 @@ bool TFormaStep::AssembleStepFaces() {
           face.DegenerateTorusSurface ? face.DegenerateTorusSurface->Kind : "");
     build(face.RevolutionSurface, &TFormaStep::TessellateRevolvedFace,
           face.RevolutionSurface ? face.RevolutionSurface->Kind : "");
+    const bool parametric = (face.BSplineSurface && !flat) || face.ExtrusionSurface || face.TorusSurface ||
+                            face.DegenerateTorusSurface || face.RevolutionSurface;
+    if (parametric) {
+      // The builder's facets aside while the surface's own are made.
+      std::vector<ModelArrays::MeshFacetT> made;
+      if (model.MeshFacetCount > facetsBefore)
+        made.assign(model.MeshFacets.begin() + facetsBefore + 1, model.MeshFacets.begin() + model.MeshFacetCount + 1);
+      model.TruncateMeshFacets(facetsBefore);
+      if (TessellateOnParameters()) {
+        covered = true;
+        failed = {};
+        // A covered B-spline face is written without its control points.
+        if (face.BSplineSurface) {
+          face.BSplineSurface->ControlPoints.clear();
+          face.BSplineSurface->ControlPointHigh = -1;
+        }
+      } else {
+        // A curve or surface that cannot be evaluated is told, whatever
+        // the builder made of the boundary.
+        const B_Spline_Curve_With_KnotsT* spline =
+            face.BSplineSurface                                  ? face.BSplineSurface
+            : face.ExtrusionSurface                              ? face.ExtrusionSurface->Profile.BSpline
+            : face.RevolutionSurface                             ? face.RevolutionSurface->Generatrix.BSpline
+                                                                 : nullptr;
+        if (spline && !spline->Fault.empty() && failed.empty()) failed = spline->Kind;
+        model.TruncateMeshFacets(facetsBefore);
+        for (const auto& facet : made) {
+          if (!model.AppendMeshFacet()) break;
+          model.MeshFacets[model.MeshFacetCount] = facet;
+        }
+      }
+    }
+    if (!failed.empty()) model.AddLoadError(face.Id, std::string(failed));
 
     const bool surface = face.BSplineSurface || face.PlaneSurface || face.CylinderSurface || face.ConeSurface ||
                          face.TorusSurface || face.DegenerateTorusSurface || face.RevolutionSurface ||

@@ -36,7 +36,8 @@ public:
   struct DirectionT {
     std::int32_t Id = 0;
     std::string_view Kind;
-    // The direction ratios as written, not normalised.
+    // The unit vector of the direction ratios as written; (0, 0, 0) when
+    // they have no length.
     double X = 0, Y = 0, Z = 0;
   };
   struct Axis2_Placement_3DT {
@@ -50,6 +51,7 @@ public:
     std::int32_t Id = 0;
     std::string_view Kind;
     DirectionT* Direction = nullptr;
+    double Magnitude = 1;
   };
   struct Vertex_PointT {
     std::int32_t Id = 0;
@@ -60,6 +62,9 @@ public:
   struct LineT {
     std::int32_t Id = 0;
     std::string_view Kind;
+    // Where it passes and which way: what a surface swept along it needs.
+    Cartesian_PointT* Point = nullptr;
+    VectorT* Direction = nullptr;
   };
   struct CircleT {
     std::int32_t Id = 0;
@@ -81,6 +86,18 @@ public:
     std::vector<Cartesian_PointT*> ControlPoints;
     std::int32_t ControlPointHigh = -1;
     std::uint8_t Closed = 0;  // 1 when the line holds ",.T.,"
+    // The whole definition, for evaluation: degrees (DegreeV 0 for a
+    // curve), every control point (of a surface row by row, Columns a row),
+    // the knots with their multiplicities spelled out, and the weights when
+    // rational (else empty). Fault names what makes it unusable (a degree
+    // out of 1..24, knots not ascending, multiplicities that do not add up,
+    // a weight not above 0, a control point missing); empty when usable.
+    std::int32_t Degree = 0, DegreeV = 0;
+    std::int32_t Columns = 0;
+    std::vector<Cartesian_PointT*> Grid;
+    std::vector<double> Knots, KnotsV, Weights;
+    std::string_view Fault = "no definition";
+    std::uint8_t FaultTold = 0;  // the load error of its fault was added
   };
   // A SURFACE_CURVE or SEAM_CURVE: what an edge curve needs of it.
   struct Surface_CurveT {
@@ -161,16 +178,25 @@ public:
     Axis2_Placement_3DT* Placement = nullptr;
     double MajorRadius = 0, MinorRadius = 0;
   };
+  // The curve a surface sweeps: one of its kinds, or none.
+  struct SweptCurveT {
+    LineT* Line = nullptr;
+    CircleT* Circle = nullptr;
+    EllipseT* Ellipse = nullptr;
+    B_Spline_Curve_With_KnotsT* BSpline = nullptr;
+  };
   struct Revolution_SurfaceT {
     std::int32_t Id = 0;
     std::string_view Kind;
     Axis2_Placement_3DT* AxisPlacement = nullptr;  // the surface's AXIS1_PLACEMENT
+    SweptCurveT Generatrix;
   };
   struct Surface_of_Linear_ExtrusionT {
     std::int32_t Id = 0;
     std::string_view Kind;
     EllipseT* SweptCurve = nullptr;
     VectorT* ExtrusionVector = nullptr;
+    SweptCurveT Profile;
   };
   struct Advanced_FaceT {
     std::int32_t Id = 0;
@@ -320,12 +346,19 @@ public:
   // letters only), each instance gathered on the line where it begins and
   // several instances of one line given an entry each. False when the load
   // was cancelled meanwhile.
+  // False, with LongLine the number (from 1) of the file's line, when a
+  // line or an instance gathered from several is longer than
+  // kLongestLine: the load refuses the file at once.
   bool PrepareTextLines(std::string_view Text);
+  static constexpr std::size_t kLongestLine = std::size_t{64} << 20;
+  std::int64_t LongLine = 0;
   // True when Line is an instance of exactly the entity Keyword whose
-  // numbers could be read; they are then the data window's Values: the
-  // instance number first, then every number in the order written,
+  // numbers could be read; they are then the row, RowValue(1..RowLength()):
+  // the instance number first, then every number in the order written,
   // references included, up to the first the reader could not read.
   bool ParseEntityLine(std::string_view Keyword, std::string_view Line);
+  std::size_t RowLength() const { return lastRowLength_; }
+  double RowValue(std::size_t k) const { return k >= 1 && k <= lastRowLength_ ? rowValues_[k] : NoValue; }
   // Counts; every hundredth call pumps the window's events and answers
   // whether the load may go on (the model window's progress bar is still in
   // sight).
@@ -434,6 +467,13 @@ public:
   // ends go into its SurfaceValues. False when the ends, their radii or
   // a meridian are not found.
   bool TessellateRevolvedFace();
+  // A torus, surface of revolution, extrusion or B-spline surface face on
+  // its surface's own parameters: a grid over the parameter box of its
+  // boundary, fine enough for 3 degrees a segment, its cells kept where
+  // their middle lies inside the boundary. False when the surface cannot be
+  // evaluated or the boundary gives no parameter box; nothing is appended
+  // then.
+  bool TessellateOnParameters();
 
   // ---- Facet primitives (step_facets.cpp) ----
 
@@ -507,14 +547,15 @@ private:
   // ParseEntityLine's work texts, kept to spare allocations.
   std::string work_, numbers_;
 
-  // How many values the last ParseEntityLine read. A value is given when
-  // the reader read a number for it: the number 65535 (an instance number
-  // like any other in a large file) is no end of the row.
+  // The values the last ParseEntityLine read, 1..lastRowLength_ (index 0
+  // unused). A value is given when the reader read a number for it: the
+  // number 65535 (an instance number like any other in a large file) is no
+  // end of the row.
+  std::vector<double> rowValues_ = std::vector<double>(1);
   std::size_t lastRowLength_ = 0;
-  // The row of the instance a pass took, values 1..254: a copy, since a
-  // pumped event may read another line into the data window's values while
-  // the references are resolved.
-  std::array<double, 255> row_{};
+  // The row of the instance a pass took, whole: a copy, since a pumped event
+  // may read another line while the references are resolved.
+  std::vector<double> row_ = std::vector<double>(1);
   std::size_t rowLength_ = 0;
   void TakeRow();
   bool Given(std::size_t k) const { return k >= 1 && k <= rowLength_; }
@@ -547,6 +588,8 @@ private:
   // whether the Cartesian points were read, with one at least.
   bool RunPasses(bool& PointsRead);
   bool BSplinePass();
+  // The curve of value k of the row, of whichever kind it is.
+  bool SweptCurve(std::size_t k, SweptCurveT& Curve);
   bool EdgeCurvePass();
   bool AdvancedFacePass();
   // Step 9 of every load.

@@ -28,8 +28,6 @@ constexpr std::int32_t kTicksPerPump = 100;
 
 // Values read from a row that are smaller are exactly 0.
 constexpr double kZeroValue = 1e-7;
-// The entries of a row that a pass reads.
-constexpr std::size_t kLastRowValue = 254;
 // The largest number the keyword value reader takes.
 constexpr double kLargestReadValue = 999'999;
 
@@ -106,6 +104,19 @@ void KeepNumbers(std::string_view text, std::string& out) {
 
 bool TFormaStep::PrepareTextLines(std::string_view Text) {
   TextLines.clear();
+  LongLine = 0;
+  // A line longer than any instance may be refuses the file before any is
+  // copied.
+  {
+    std::int64_t number = 0;
+    for (std::size_t pos = 0; pos < Text.size();) {
+      ++number;
+      if (NextLine(Text, pos).size() > kLongestLine) {
+        LongLine = number;
+        return false;
+      }
+    }
+  }
   // Room for every line at once: a large file's lines are not moved again
   // and again as the list grows. Lines end at LF, or at CR where no LF is.
   const auto breaks = std::count(Text.begin(), Text.end(), '\n');
@@ -125,6 +136,10 @@ bool TFormaStep::PrepareTextLines(std::string_view Text) {
     std::string joined(trimmed);
     for (std::size_t j = i + 1; j < count; ++j) {
       std::string& next = TextLines[j];
+      if (joined.size() + next.size() > kLongestLine) {
+        LongLine = static_cast<std::int64_t>(i) + 1;
+        return false;
+      }
       joined += next;
       const bool ends = next.find(';') != kNotFound;
       std::string().swap(next);
@@ -180,22 +195,26 @@ bool TFormaStep::ParseEntityLine(std::string_view Keyword, std::string_view Line
   }
 
   KeepNumbers(work_, numbers_);
-  TFormaDaten& daten = *FormaDaten;
-  daten.GetKeywordValue(numbers_, "");
-  // The row ends where the reader read no number; a read number, 65535
-  // among them, is a value.
-  const auto& texts = std::as_const(daten.ValueTexts);
-  std::size_t length = 0;
-  while (length < DataTextServices::ValueCount && !texts[length + 1].empty()) ++length;
+  // The row ends at the first word that is no number the reader takes; a
+  // read number, 65535 among them, is a value. It holds every value of the
+  // line, however many: a face's bounds and a shell's faces are read whole.
+  rowValues_.resize(1);
+  for (std::size_t pos = 0;;) {
+    while (pos < numbers_.size() && numbers_[pos] == ' ') ++pos;
+    if (pos == numbers_.size()) break;
+    const std::size_t start = pos;
+    while (pos < numbers_.size() && numbers_[pos] != ' ') ++pos;
+    double v = 0;
+    if (!keyword::ReadNumber(std::string_view(numbers_).substr(start, pos - start), v) ||
+        std::fabs(v) > kLargestReadValue)
+      break;
+    rowValues_.push_back(std::fabs(v) < kZeroValue ? 0.0 : v);
+  }
+  const std::size_t length = rowValues_.size() - 1;
   lastRowLength_ = length;
   LastRowEnd = RowEndOf(numbers_, length + 1);
   if (LastRowEnd != RowEnd::Text) ++ValuesSkipped;
-  if (length == 0) return false;
-
-  const auto& values = std::as_const(daten.Values);
-  for (std::size_t k = 1; k <= std::min(length, kLastRowValue); ++k)
-    if (std::fabs(values[k]) < kZeroValue) daten.Values[k] = 0;
-  return true;
+  return length > 0;
 }
 
 TFormaStep::RowEnd TFormaStep::RowEndOf(std::string_view Text, std::size_t FirstMissing) {

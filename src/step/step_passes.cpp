@@ -16,16 +16,13 @@
 #include "core/textfile.h"
 #include "model3d/large_allocator.h"
 #include "model3d/model_form.h"
+#include "step/step_curves.h"
 #include "step/step_form.h"
 
 namespace {
 
 constexpr std::size_t kNotFound = std::string_view::npos;
 
-// Lists of references and numbers end at this value of the row.
-constexpr std::size_t kLastListValue = 254;
-// A B-spline keeps at most this many control points.
-constexpr std::size_t kControlPointLimit = 254;
 
 bool Contains(std::string_view line, std::string_view word) { return line.find(word) != kNotFound; }
 
@@ -80,10 +77,6 @@ void ReadFlag(std::string_view line, std::string& flag) {
   if (Contains(line, ".T.")) flag = "T";
 }
 
-// Removes the first occurrence of word, if any.
-void RemoveFirst(std::string& s, std::string_view word) {
-  if (const std::size_t at = s.find(word); at != kNotFound) s.erase(at, word.size());
-}
 
 }  // namespace
 
@@ -125,11 +118,20 @@ bool TFormaStep::LoadStepText(std::string_view Text) {
 bool TFormaStep::LoadPrepared(std::string_view Text) {
   ValuesSkipped = 0;
   rowCut_.clear();
-  if (!PrepareTextLines(Text)) return false;
+  TFormaModel& model = *FormaModel;
+  if (!PrepareTextLines(Text)) {
+    model.LoadReport.LineTooLong = LongLine;
+    return false;
+  }
   bool pointsRead = false;
   if (!RunPasses(pointsRead) || !AssembleFaces) return pointsRead;
-  AssembleFaces();
-  return true;
+  // An assembly that ended the load (a cancel, a full array) keeps what it
+  // made.
+  if (!AssembleFaces()) return true;
+  // Points alone, or faces that gave nothing to draw, are no model: the
+  // load says so rather than opening an empty view.
+  return model.LoadReport.Cancelled || model.LoopVertexCount > 0 || model.MeshFacetCount > 0 ||
+         model.FaceTriangleCount > 0;
 }
 
 void TFormaStep::EndLoad() {
@@ -149,9 +151,8 @@ void TFormaStep::EndLoad() {
 }
 
 void TFormaStep::TakeRow() {
-  const auto& values = std::as_const(FormaDaten->Values);
-  rowLength_ = std::min(lastRowLength_, kLastListValue);
-  for (std::size_t k = 1; k <= rowLength_; ++k) row_[k] = values[k];
+  rowLength_ = lastRowLength_;
+  row_.assign(rowValues_.begin(), rowValues_.begin() + static_cast<std::ptrdiff_t>(rowLength_ + 1));
 }
 
 TFormaStep::Taken TFormaStep::TableFull(std::string_view Kind) {
@@ -171,10 +172,6 @@ bool TFormaStep::PassWith(KeywordOf&& keywordOf, Take&& take) {
     // A row cut short by a number that no value may hold makes no record.
     if (LastRowEnd == RowEnd::Unstorable) continue;
     TakeRow();
-    if (lastRowLength_ > kLastListValue) {
-      if (rowCut_.size() < TextLines.size()) rowCut_.resize(TextLines.size());
-      rowCut_[index] = true;
-    }
     switch (take(line)) {
       case Taken::Leave:
       case Taken::Keep: break;
@@ -238,6 +235,10 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
         if (!NewDirection()) return TableFull(Directions.Kind());
         auto& d = fresh(Directions);
         d.X = Value(2), d.Y = Value(3), d.Z = Value(4);
+        // Ratios of any length name one direction: its unit vector. One of
+        // no length stays (0, 0, 0), which the faces refuse.
+        const double length = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
+        if (length > 0 && std::isfinite(length) && Given(4)) d.X /= length, d.Y /= length, d.Z /= length;
         return Taken::Consume;
       }))
     return false;
@@ -257,7 +258,9 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
 
   if (!Pass("VECTOR", [&](std::string_view) {
         if (!NewVector()) return TableFull(Vectors.Kind());
-        return linked(Resolve(Directions, 2, fresh(Vectors).Direction));
+        auto& v = fresh(Vectors);
+        if (Given(3)) v.Magnitude = Value(3);
+        return linked(Resolve(Directions, 2, v.Direction));
       }))
     return false;
 
@@ -269,8 +272,8 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
 
   if (!Pass("LINE", [&](std::string_view) {
         if (!NewLine()) return TableFull(Lines.Kind());
-        fresh(Lines);
-        return Taken::Consume;
+        auto& l = fresh(Lines);
+        return linked(Resolve(CartesianPoints, 2, l.Point) && Resolve(Vectors, 3, l.Direction));
       }))
     return false;
 
@@ -365,7 +368,8 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
   if (!Pass("SURFACE_OF_LINEAR_EXTRUSION", [&](std::string_view) {
         if (!NewExtrusion()) return TableFull(Extrusions.Kind());
         auto& e = fresh(Extrusions);
-        return linked(Resolve(Ellipses, 2, e.SweptCurve) && Resolve(Vectors, 3, e.ExtrusionVector));
+        return linked(Resolve(Ellipses, 2, e.SweptCurve) && SweptCurve(2, e.Profile) &&
+                      Resolve(Vectors, 3, e.ExtrusionVector));
       }))
     return false;
 
@@ -387,7 +391,8 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
 
   if (!Pass("SURFACE_OF_REVOLUTION", [&](std::string_view) {
         if (!NewRevolutionSurface()) return TableFull(RevolutionSurfaces.Kind());
-        return linked(Resolve(Axis2Placements, 3, fresh(RevolutionSurfaces).AxisPlacement));
+        auto& r = fresh(RevolutionSurfaces);
+        return linked(Resolve(Axis2Placements, 3, r.AxisPlacement) && SweptCurve(2, r.Generatrix));
       }))
     return false;
 
@@ -503,12 +508,22 @@ bool TFormaStep::AdvancedFacePass() {
   });
 }
 
+bool TFormaStep::SweptCurve(std::size_t k, SweptCurveT& Curve) {
+  if (!StepProgressTick()) return false;
+  if (!Given(k)) return true;
+  const double id = Value(k);
+  if (B_Spline_Curve_With_KnotsT* b = BSplines.Find(id))
+    Curve.BSpline = b;
+  else if (EllipseT* e = Ellipses.Find(id))
+    Curve.Ellipse = e;
+  else if (CircleT* c = Circles.Find(id))
+    Curve.Circle = c;
+  else if (LineT* l = Lines.Find(id))
+    Curve.Line = l;
+  return true;
+}
+
 bool TFormaStep::BSplinePass() {
-  static constexpr std::string_view kWords[] = {"BOUNDED_CURVE",    "BOUNDED_SURFACE", "B_SPLINE_CURVE_WITH_KNOTS",
-                                                "B_SPLINE_CURVE",   "B_SPLINE_SURFACE", "B_SPLINE",
-                                                "SURFACE_WITH_KNOTS", "NONE"};
-  TFormaDaten& daten = *FormaDaten;
-  const auto& values = std::as_const(daten.Values);
   const std::uint32_t bit = WordBit("B_SPLINE");
   std::size_t kept = 0;
   for (const std::size_t index : liveLines_) {
@@ -516,52 +531,23 @@ bool TFormaStep::BSplinePass() {
     liveLines_[kept++] = index;
     if (!StepProgressTick()) return false;
     if (!(lineWords_[index] & bit)) continue;
-    work_.assign(text::Trim(line));
-    for (const std::string_view word : kWords) RemoveFirst(work_, word);
-
-    const std::size_t equals = work_.find('=');
-    const std::string_view number =
-        equals == kNotFound ? std::string_view() : std::string_view(work_).substr(1, equals - std::min<std::size_t>(equals, 1));
-    const double id = daten.GetKeywordValue(number, "");
-    if (std::as_const(daten.ValueTexts)[1].empty()) {
-      if (RowEndOf(text::Trim(number), 1) != RowEnd::Text) ++ValuesSkipped;
+    // The instance number between "#" and "=".
+    const std::string_view text = text::Trim(line);
+    const std::size_t equals = text.find('=');
+    if (equals == kNotFound || text.front() != '#') continue;
+    const std::string_view number = text::Trim(text.substr(1, equals - 1));
+    double id = 0;
+    if (!keyword::ReadNumber(number, id) || std::fabs(id) > 999'999) {
+      if (RowEndOf(number, 1) != RowEnd::Text) ++ValuesSkipped;
       continue;
     }
-    const bool closed = Contains(work_, ",.T.,");
-
-    // The control points: the references from the first "#" up to the
-    // first ")"; of a surface, the first row of its grid.
-    work_.erase(0, equals + 1);
-    const std::size_t firstDigit = work_.find_first_of("0123456789");
-    std::fill(work_.begin(), firstDigit == kNotFound ? work_.end() : work_.begin() + static_cast<std::ptrdiff_t>(firstDigit), ' ');
-    std::replace(work_.begin(), work_.end(), ',', ' ');
-    const std::size_t hash = work_.find('#');
-    numbers_.assign(hash == kNotFound ? std::string_view() : std::string_view(work_).substr(hash + 1));
-    numbers_.resize(std::min(numbers_.size(), numbers_.find(')')));
-    std::replace(numbers_.begin(), numbers_.end(), '#', ' ');
-    daten.GetKeywordValue(numbers_, "");
-    std::size_t count = 0;
-    while (count < DataTextServices::ValueCount && !std::as_const(daten.ValueTexts)[count + 1].empty()) ++count;
-    const RowEnd rowEnd = count < kControlPointLimit ? RowEndOf(numbers_, count + 1) : RowEnd::Text;
-    if (rowEnd != RowEnd::Text) ++ValuesSkipped;
-    if (rowEnd == RowEnd::Unstorable) continue;
-    count = std::min(count, kControlPointLimit);
-    for (std::size_t k = 1; k <= count; ++k) row_[k] = values[k];
-
     if (!NewBSpline()) {
       TableFull(BSplines.Kind());
       return false;
     }
     B_Spline_Curve_With_KnotsT& spline = *BSplines.Current;
     spline.Id = IdOf(id);
-    spline.Closed = closed ? 1 : 0;
-    for (std::size_t k = 1; k <= count; ++k) {
-      if (!StepProgressTick()) return false;
-      Cartesian_PointT* point = CartesianPoints.Find(row_[k]);
-      if (!point) continue;
-      spline.ControlPoints.push_back(point);
-      ++spline.ControlPointHigh;
-    }
+    step_curves::ReadBSpline(text, spline, CartesianPoints);
     std::string().swap(line);
     --kept;
   }

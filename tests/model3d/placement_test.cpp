@@ -71,6 +71,30 @@ TEST(Placement, PlacePointIsTheTurnOfTheThreeRotations) {
   }
 }
 
+// The normal of the plane the angles place: Z turned by them.
+P3 PlacedNormal(P3 d) {
+  double a = 0, b = 0, c = 0;
+  placement::DirectionToAngles(d.x, d.y, d.z, a, b, c);
+  const P3 o{0, 0, 0}, p1 = Place(1, 0, a, b, c, o), p2 = Place(0, 1, a, b, c, o);
+  return {p1.y * p2.z - p1.z * p2.y, p1.z * p2.x - p1.x * p2.z, p1.x * p2.y - p1.y * p2.x};
+}
+
+TEST(Placement, AnOrientedAxisTurnsZExactlyOntoItsDirection) {
+  // Every octant, near the axes and not, as unit vectors. The normal is the
+  // direction, or its opposite where it points down, as for the axes in a
+  // coordinate plane.
+  const P3 directions[] = {{1, 1, 1},    {-1, 1, 1},   {1, -1, 1},  {1, 1, -1},   {-1, -1, -1}, {0.2, 0.9, 0.3},
+                           {0.9, -0.1, 0.2}, {-0.3, 0.3, 0.9}, {2.0 / 7, 3.0 / 7, -6.0 / 7}, {0.01, 0.5, 0.5}, {0.6, 0, 0.8}, {0, -0.6, 0.8}};
+  for (const P3& d : directions) {
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const double sign = d.z < 0 ? -1 : 1;
+    const P3 n = PlacedNormal({d.x / length, d.y / length, d.z / length});
+    EXPECT_NEAR(n.x, sign * d.x / length, kRounding) << d.x << " " << d.y << " " << d.z;
+    EXPECT_NEAR(n.y, sign * d.y / length, kRounding) << d.x << " " << d.y << " " << d.z;
+    EXPECT_NEAR(n.z, sign * d.z / length, kRounding) << d.x << " " << d.y << " " << d.z;
+  }
+}
+
 TEST(Placement, DirectionToAnglesSnapsAxesAndCorrectsTheQuadrants) {
   const double atan34 = std::atan(0.75);
   const struct Case {
@@ -89,12 +113,12 @@ TEST(Placement, DirectionToAnglesSnapsAxesAndCorrectsTheQuadrants) {
       {"snapped to -Z", {0.0009, -0.0009, -0.9991}, 0, 0},
       {"in XZ", {0.6, 0, 0.8}, 0, atan34},
       {"in XZ, reversed", {-0.6, 0, -0.8}, 0, atan34},
-      {"plain quotients", {0.48, 0.6, 0.64}, std::atan(0.6 / 0.64), atan34},
+      {"oblique: A the arcsine of Y", {0.48, 0.6, 0.64}, std::asin(0.6), atan34},
       {"Z = 0: arccos", {0.6, 0.8, 0}, kPi / 2 - std::acos(0.8), kPi / 2},
       {"Z > 0, X < 0, Y > 0: arccos", {-0.48, 0.6, 0.64}, kPi / 2 - std::acos(0.6), -atan34},
       {"Z < 0, X > 0: arccos", {0.48, 0.6, -0.64}, std::acos(0.6) - kPi / 2, -atan34},
       {"Z < 0, X > 0, Y < 0", {0.48, -0.6, -0.64}, std::acos(-0.6) - kPi / 2, -atan34},
-      {"Z < 0, X < 0: no correction", {-0.48, 0.6, -0.64}, std::atan(0.6 / -0.64), atan34},
+      {"Z < 0, X < 0: the opposite's arcsine", {-0.48, 0.6, -0.64}, std::asin(-0.6), atan34},
       // Not of unit length: 0/0 leaves no angle; the arctangent of it is 0.
       {"(x, 0, 0)", {0.5, 0, 0}, 0, kPi / 2},
       {"(-x, 0, 0)", {-0.5, 0, 0}, 0, -kPi / 2},

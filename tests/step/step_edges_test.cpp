@@ -390,40 +390,60 @@ TEST(StepEdges, AnEdgeStartingTheModelMayStoreItsStartTwice) {
   }
 }
 
-TEST(StepEdges, BSplineEdgesAreUniformCubicsOverTheirControlList) {
+TEST(StepEdges, BSplineEdgesAreSampledOnTheirCurveOrAreTheirChordWhenUndefined) {
+  // A cubic Bézier from (0,0,0) to (30,0,0): its points are those of de
+  // Casteljau's construction; one without knots is its chord and is told.
+  const auto bezier = [](double t) {
+    const double a = (1 - t) * (1 - t) * (1 - t), b = 3 * t * (1 - t) * (1 - t), c = 3 * t * t * (1 - t);
+    return Point{b * 10 + c * 20 + t * t * t * 30, (b + c) * 5, 0};
+  };
   const struct Case {
     const char* name;
-    std::vector<Point> controls;
     Surface kind;
-    bool handled;
-    std::size_t points;
+    bool defined;
     int records;  // the reference circle's halves
   } cases[] = {
-      {"four list points", {{0, 0, 0}, {10, 5, 0}, {20, 5, 0}, {30, 0, 0}}, Surface::Cylinder, true, 31, 2},
-      {"close controls merge", {{10, 5, 0}, {10.3, 5, 0}, {20, 5, 0}}, Surface::Torus, true, 31, 0},
-      {"three list points", {{15, 5, 0}}, Surface::Cone, true, 0, 2},
-      {"one control on the start", {{0, 0, 0}}, Surface::Plane, false, 0, 0},
+      {"a cubic on a cylinder", Surface::Cylinder, true, 2},
+      {"a cubic on a torus", Surface::Torus, true, 0},
+      {"no definition", Surface::Plane, false, 0},
   };
   for (const auto& c : cases) {
     Edges e(c.kind);
     e.step.NewBSpline();
     auto* spline = e.step.BSplines.Current;
-    for (const Point& p : c.controls) spline->ControlPoints.push_back(e.At(p));
-    spline->ControlPointHigh = static_cast<std::int32_t>(c.controls.size()) - 1;
+    spline->Id = 77;
+    for (const Point& p : {Point{0, 0, 0}, Point{10, 5, 0}, Point{20, 5, 0}, Point{30, 0, 0}}) {
+      spline->ControlPoints.push_back(e.At(p));
+      spline->Grid.push_back(spline->ControlPoints.back());
+    }
+    spline->ControlPointHigh = 3;
+    if (c.defined) {
+      spline->Degree = 3, spline->Columns = 4;
+      spline->Knots = {0, 0, 0, 0, 1, 1, 1, 1};
+      spline->Fault = {};
+    }
     e.Curve({0, 0, 0}, {30, 0, 0}, "T")->BSplineGeometry = spline;
-    EXPECT_EQ(e.Walk(), c.handled) << c.name;
+    EXPECT_TRUE(e.Walk()) << c.name;
     const auto points = e.Points();
-    EXPECT_EQ(points.size(), c.points) << c.name;
+    ASSERT_GE(points.size(), 2u) << c.name;
+    ExpectNear({points.front().X, points.front().Y, points.front().Z}, {0, 0, 0}, c.name);
+    ExpectNear({points.back().X, points.back().Y, points.back().Z}, {30, 0, 0}, c.name);
+    if (c.defined) {
+      EXPECT_GE(points.size(), 20u) << c.name;
+      // Every point lies on the curve: at the parameter of its X.
+      for (const auto& p : points) {
+        double lo = 0, hi = 1;
+        for (int k = 0; k < 60; ++k) (bezier((lo + hi) / 2).X < p.X ? lo : hi) = (lo + hi) / 2;
+        EXPECT_NEAR(p.Y, bezier(lo).Y, 1e-6) << c.name << " at x " << p.X;
+      }
+      EXPECT_TRUE(e.model.LoadErrors.empty()) << c.name;
+    } else {
+      EXPECT_EQ(points.size(), 2u) << c.name;
+      ASSERT_EQ(e.model.LoadErrors.size(), 1u) << c.name;
+      EXPECT_NE(e.model.LoadErrors[0].find("#77"), std::string::npos) << c.name;
+    }
     ASSERT_EQ(e.model.CircleEdgeCount, c.records) << c.name;
-    for (int i = 1; i <= c.records; ++i) {
-      EXPECT_EQ(e.model.CircleEdges[i].FromSpline, 1) << c.name;
-      EXPECT_NEAR(e.model.CircleEdges[i].Sweep, pi, 1e-12) << c.name;
-    }
-    if (c.points == 31) {
-      // The span runs from (P0 + 4·P1 + P2) / 6 to (P1 + 4·P2 + P3) / 6.
-      ExpectNear({points.front().X, points.front().Y, points.front().Z}, {10, 25.0 / 6, 0}, c.name);
-      ExpectNear({points.back().X, points.back().Y, points.back().Z}, {20, 25.0 / 6, 0}, c.name);
-    }
+    for (int i = 1; i <= c.records; ++i) EXPECT_EQ(e.model.CircleEdges[i].FromSpline, 1) << c.name;
   }
 }
 

@@ -313,17 +313,18 @@ TEST(StepExtrusionBSpline, FixturesHaveTheirFacesCoveredOrTheirLoadError) {
   } cases[] = {
       {"extruded_half_ellipse.stp", 1, 0, 1, 0, nullptr},
       {"extruded_half_ellipse_plain.stp", 1, 0, 1, 0, nullptr},
-      // A whole ellipse gives only its end points: each rail one point, no
-      // plane through the rails' ends, and the face is given up.
-      {"extruded_ellipse.stp", 1, 0, 0, 0, "Surface_of_Linear_Extrusion"},
-      {"extruded_ellipse_plain.stp", 1, 0, 0, 0, "Surface_of_Linear_Extrusion"},
+      // A whole ellipse gives the rails nothing to cut: the face is drawn on
+      // the extrusion's own parameters.
+      {"extruded_ellipse.stp", 1, 0, 1, 0, nullptr},
+      {"extruded_ellipse_plain.stp", 1, 0, 1, 0, nullptr},
       {"bent_sheet.stp", 0, 1, 1, 0, nullptr},
       {"bent_sheet_plain.stp", 0, 1, 1, 0, nullptr},
       {"flat_sheet.stp", 0, 1, 0, 1, nullptr},
       {"flat_sheet_plain.stp", 0, 1, 0, 1, nullptr},
-      // A lofted side whose seam is a spline: not flat, no straight edge.
-      {"lofted_spline.stp", 0, 1, 0, 0, "B_Spline_Curve_With_Knots"},
-      {"lofted_spline_plain.stp", 0, 1, 0, 0, "B_Spline_Curve_With_Knots"},
+      // A lofted side whose seam is a spline: not flat, no straight edge;
+      // drawn on the surface's own parameters.
+      {"lofted_spline.stp", 0, 1, 1, 0, nullptr},
+      {"lofted_spline_plain.stp", 0, 1, 1, 0, nullptr},
   };
   for (const auto& c : cases) {
     StepForms f;

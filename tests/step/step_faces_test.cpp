@@ -175,7 +175,8 @@ TEST(StepFaces, PlaneFacesAreSetUpOrDroppedByTheirPlacement) {
   };
   for (const auto& c : cases) {
     StepForms f;
-    ASSERT_TRUE(f.step.LoadStepText(c.text)) << c.name;
+    // A load that builds nothing says so.
+    ASSERT_EQ(f.step.LoadStepText(c.text), c.points > 0) << c.name;
     ASSERT_EQ(f.model.FaceCount, c.faces) << c.name;
     EXPECT_EQ(f.model.LoopVertexCount, c.points) << c.name;
     EXPECT_TRUE(f.model.LoadErrors.empty()) << c.name;
@@ -226,7 +227,9 @@ TEST(StepFaces, LoopsCloseOnTheirFirstPointAndOnePointMakesNoFace) {
   };
   for (const auto& c : cases) {
     StepForms f;
-    ASSERT_TRUE(f.step.LoadStepText(Edited(square, c.edits))) << c.name;
+    const bool loaded = f.step.LoadStepText(Edited(square, c.edits));
+    // A load that builds nothing says so.
+    EXPECT_EQ(loaded, f.model.LoopVertexCount > 0) << c.name;
     EXPECT_EQ(f.model.FaceCount, c.faces) << c.name;
     std::vector<double> kinds;
     for (int i = 1; i <= f.model.LoopVertexCount; ++i) kinds.push_back(f.model.LoopVertices[i].PointKind);
@@ -264,17 +267,19 @@ TEST(StepFaces, CurvedFacesAreWrittenWithTheirKindAndALoadErrorWhenNoBuilderCove
       // A degenerate torus is a surface of its own kind: its face is no
       // toroidal face for the edges, so its circle gets the sweep's count.
       {"DEGENERATE_TOROIDAL_SURFACE('',#6,5.,10.,.T.)", 1, "Degenerate_Toroidal_Surface", 121, 0, 0, 0, 1, 0, 10, 0},
-      // Dropped at the set-up: nothing walked, nothing told.
-      {"DEGENERATE_TOROIDAL_SURFACE('',#6,0.,10.,.T.)", 0, "", 0, 0, 0, 0, 0, 0, 0, 0},
-      {"TOROIDAL_SURFACE('',#6,20.,0.)", 0, "", 0, 0, 0, 0, 0, 0, 0, 0},
+      // Dropped at the set-up: nothing walked, and told. A degenerate torus
+      // takes a tube wider than its ring; a torus does not.
+      {"DEGENERATE_TOROIDAL_SURFACE('',#6,0.,10.,.T.)", 0, "Degenerate_Toroidal_Surface", 0, 0, 0, 0, 0, 0, 0, 0},
+      {"TOROIDAL_SURFACE('',#6,20.,0.)", 0, "Toroidal_Surface", 0, 0, 0, 0, 0, 0, 0, 0},
       // A sphere is not read: the face has no surface, so its boundary is
       // walked but no face is written and nothing is told.
       {"SPHERICAL_SURFACE('',#6,10.)", 0, "", 121, 0, 0, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     StepForms f;
-    ASSERT_TRUE(f.step.LoadStepText(CircleFace(c.surface))) << c.surface;
+    const bool loaded = f.step.LoadStepText(CircleFace(c.surface));
     const auto& m = f.model;
+    EXPECT_EQ(loaded, c.points > 0) << c.surface;
     EXPECT_EQ(m.LoopVertexCount, c.points) << c.surface;
     EXPECT_EQ(m.CircleEdgeCount, c.points ? 2 : 0) << c.surface;
     if (c.error.empty()) {

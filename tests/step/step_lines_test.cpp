@@ -92,7 +92,7 @@ TEST(StepLines, AnInstanceLineBecomesItsRowOfNumbers) {
     EXPECT_EQ(accepted, !c.row.empty()) << c.line;
     if (!accepted) continue;
     std::vector<double> row;
-    for (std::size_t k = 1; !f.daten.ValueTexts[k].empty(); ++k) row.push_back(f.daten.Values[k]);
+    for (std::size_t k = 1; k <= f.step.RowLength(); ++k) row.push_back(f.step.RowValue(k));
     EXPECT_EQ(row, c.row) << c.line;
   }
 }

@@ -44,8 +44,9 @@ TEST(StepLoad, TheResultTellsWhetherPointsWereRead) {
       {"a binary file", binary, false, {}},
       // Without points no other pass runs.
       {"no point", "#1=DIRECTION('',(0.,0.,1.));\n#2=VECTOR('',#1,1.);\n", false, {}},
-      {"points only", Points(3), true, {{"Cartesian_Point", 3}}},
-      {"a point and more", Points(1) + "#5=DIRECTION('',(0.,0.,1.));\n", true,
+      // Points alone build nothing: the load says so.
+      {"points only", Points(3), false, {{"Cartesian_Point", 3}}},
+      {"a point and more", Points(1) + "#5=DIRECTION('',(0.,0.,1.));\n", false,
        {{"Cartesian_Point", 1}, {"Direction", 1}}},
   };
   for (const Case& c : cases) {
@@ -111,10 +112,9 @@ TEST(StepLoad, AFullTableEndsTheLoadAndIsReported) {
   }
 }
 
-// A list longer than a record takes loses what it names beyond (the holes
-// of a face with hundreds of them): the load tells how many entries it read
-// in part, each once however many passes read it.
-TEST(StepLoad, EntriesOfMoreValuesThanARecordTakesAreCountedAsReadInPart) {
+// A list is read to its end however long (the holes of a face with
+// hundreds of them): nothing is read in part, and the load tells nothing.
+TEST(StepLoad, ListsOfAnyLengthAreReadWhole) {
   auto loop = [](int id, int edges) {
     std::string text = "#" + std::to_string(id) + "=EDGE_LOOP('',(";
     for (int i = 0; i < edges; ++i) text += std::string(i ? "," : "") + "#1";
@@ -126,9 +126,9 @@ TEST(StepLoad, EntriesOfMoreValuesThanARecordTakesAreCountedAsReadInPart) {
     std::int64_t cut;
   } cases[] = {
       // The instance's own number is the row's first value.
-      {"253 edges fit", Points(1) + loop(2, 253), 0},
-      {"254 edges", Points(1) + loop(2, 254), 1},
-      {"two long lists and a short one", Points(1) + loop(2, 300) + loop(3, 2) + loop(4, 1000), 2},
+      {"253 edges", Points(1) + loop(2, 253), 0},
+      {"254 edges", Points(1) + loop(2, 254), 0},
+      {"two long lists and a short one", Points(1) + loop(2, 300) + loop(3, 2) + loop(4, 1000), 0},
   };
   for (const Case& c : cases) {
     StepForms f;
@@ -147,7 +147,7 @@ TEST(StepLoad, HidingTheBarCancelsAndTheNextLoadStartsFromEmptyTables) {
   const struct Case {
     int pump;  // 0: no cancel
     bool result;
-  } cases[] = {{2, false}, {8, false}, {14, true}, {0, true}};
+  } cases[] = {{2, false}, {8, false}, {14, true}, {0, false}};
   Tables whole;
   for (const Case& c : cases) {
     StepForms f;
@@ -163,7 +163,7 @@ TEST(StepLoad, HidingTheBarCancelsAndTheNextLoadStartsFromEmptyTables) {
     // The same reader loads the whole file afterwards.
     f.model.LoadReport = {};
     const Load again = LoadText(f, text);
-    EXPECT_TRUE(again.Result) << c.pump;
+    EXPECT_FALSE(again.Result) << c.pump;  // points and directions build nothing
     EXPECT_FALSE(f.model.LoadReport.Cancelled) << c.pump;
     if (whole.Counts.empty()) whole = again.At;
     EXPECT_EQ(again.At, whole) << c.pump;
@@ -190,7 +190,7 @@ TEST(StepLoad, OneLoadAtATime) {
   bool inner = true;
   f.world.Platform.onPump(1, [&] { inner = f.step.LoadStepFile(Fixture("box.stp")); });
   const Load outer = LoadText(f, Points(300));
-  EXPECT_TRUE(outer.Result);
+  EXPECT_FALSE(outer.Result);  // points alone build nothing
   EXPECT_FALSE(inner);
   EXPECT_EQ(outer.At.Counts.at("Cartesian_Point"), 300);
 }
@@ -241,6 +241,8 @@ struct Shown : StepForms {
 };
 
 TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
+  std::ifstream in(Fixture("box_plain.stp"), std::ios::binary);
+  const std::string box((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string lines = Points(1);
   for (int i = 2; i <= 100'002; ++i) lines += "#" + std::to_string(i) + "=LINE('',#1,#1);\n";
   const struct Case {
@@ -248,15 +250,13 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
     std::string text;
     std::string message;  // "": none; the path follows a load that failed
   } cases[] = {
-      // Points build nothing to see: the load is told as one that kept
-      // nothing, whatever else it left out; a full table is the reason.
       {"points", Points(2), "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
       {"no point", "#1=DIRECTION('',(0.,0.,1.));\n",
        "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
-      {"numbers left out", Points(1) + "#2=CARTESIAN_POINT('',(1.E400,0.,0.));\n",
-       "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
+      {"numbers left out", box + "#9999=CARTESIAN_POINT('',(1.E400,0.,0.));\n",
+       "The model was loaded incompletely:\r\nLeft out for invalid numbers: 1"},
       {"a full table", lines, "The model was not loaded:\r\nA model store is full: Line\r\n"},
-      {"a list cut at the row's end",
+      {"a list of 300 values, read whole",
        [] {
          std::string loop = "#2=EDGE_LOOP('',(#1";
          for (int i = 1; i < 300; ++i) loop += ",#1";

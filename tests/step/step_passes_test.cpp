@@ -407,15 +407,16 @@ TEST(StepPasses, LoopsBoundsFacesAndShellsListTheirRecords) {
           EXPECT_EQ(s.AdvancedFaces.at(2)->BSplineSurface, s.BSplines.at(2));
           EXPECT_EQ(s.AdvancedFaces.at(2)->PlaneSurface, nullptr);
           EXPECT_EQ(s.AdvancedFaces.at(3)->SameSense, "");
-          // Shells keep face numbers up to value 254 of their row.
+          // Shells keep every face number of their row, however many.
           ASSERT_EQ(s.ClosedShells.Count, 2);
           const auto& shell = *s.ClosedShells.at(1);
           ASSERT_EQ(shell.FaceIdCount, 3);
           EXPECT_EQ(shell.FaceIds[1], 60);
           EXPECT_EQ(shell.FaceIds[3], 62);
           const auto& large = *s.ClosedShells.at(2);
-          ASSERT_EQ(large.FaceIdCount, 253);
+          ASSERT_EQ(large.FaceIdCount, 303);
           EXPECT_EQ(large.FaceIds[253], 1000 + 249);
+          EXPECT_EQ(large.FaceIds[303], 1000 + 299);
           // The face lines stay for the shell stamping.
           int faces = 0;
           for (const std::string& line : s.TextLines) faces += line.find("ADVANCED_FACE") != std::string::npos;

@@ -262,11 +262,11 @@ TEST(StepRevolved, FixturesHaveTheirTorusAndRevolutionFacesCovered) {
     int faces;    // torus and revolution faces
     int covered;  // of them with facets
   } cases[] = {
-      // A whole torus: one face bounded by its two seams; every ring has
-      // the template's shape at the end plane, so no quadrilateral has a
-      // normal and the face stays without facets, answered as covered.
-      {"torus.stp", 1, 0},
-      {"torus_plain.stp", 1, 0},
+      // A whole torus: one face bounded by its two seams. Its rings all
+      // have the template's shape at the end plane and make no facet; the
+      // face is drawn on the torus's own angles.
+      {"torus.stp", 1, 1},
+      {"torus_plain.stp", 1, 1},
       {"revolved_spline.stp", 1, 1},
       {"revolved_spline_plain.stp", 1, 1},
       // Four holes rounded at the top: a torus each between two circles.
