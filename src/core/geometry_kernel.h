@@ -84,7 +84,7 @@ inline double Distance(Point a, Point b) {
   return std::fabs(d) < tolerance::kCoincident ? 0.0 : d;
 }
 
-// Direction of from→to in 0..2π, 0 for equal points. Built quadrant by
+// Direction of from→to in [0, 2π), 0 for equal points. Built quadrant by
 // quadrant from the arctangent of magnitudes so that the axes give exactly
 // 0, π/2, π and 3π/2 and callers get the same last bits everywhere.
 inline double DirectionAngle(Point from, Point to) {
@@ -93,7 +93,12 @@ inline double DirectionAngle(Point from, Point to) {
   if (dx > 0 && dy >= 0) return std::atan(std::fabs(dy) / std::fabs(dx));
   if (dx <= 0 && dy > 0) return pi / 2 + std::atan(std::fabs(dx) / std::fabs(dy));
   if (dx < 0 && dy <= 0) return pi + std::atan(std::fabs(dy) / std::fabs(dx));
-  if (dx >= 0 && dy < 0) return 3 * pi / 2 + std::atan(std::fabs(dx) / std::fabs(dy));
+  if (dx >= 0 && dy < 0) {
+    // A tiny negative dy beside a large dx rounds the sum up to 2π; the
+    // direction stays just below +X, in 0..2π with 2π left out.
+    const double a = 3 * pi / 2 + std::atan(std::fabs(dx) / std::fabs(dy));
+    return a < 2 * pi ? a : std::nextafter(2 * pi, 0.0);
+  }
   return 0;
 }
 

@@ -26,7 +26,7 @@ const struct {
     {&MessageInfoT::WriteFailed, "900001"},
     {&MessageInfoT::ContourNotLoaded, "900300"},
     {&MessageInfoT::ReadFailed, "900700"},
-    {&MessageInfoT::SketchNotLoaded, "900601"},
+    {&MessageInfoT::SketchNotLoaded, "900601"},     {&MessageInfoT::SketchValueOutOfRange, "900602"},
     {&MessageInfoT::DxfEntitiesSkipped, "900710"}, {&MessageInfoT::DxfStoreFull, "900711"},
     {&MessageInfoT::CaptureStoreFull, "900712"},
     {&MessageInfoT::DxfOtherPlane, "900713"},      {&MessageInfoT::DxfExtrusionUnreadable, "900714"},

@@ -115,6 +115,8 @@ public:
     // A sketch file was refused; the number of its first line that the
     // sketch cannot take follows, then a line with the path.
     std::string SketchNotLoaded;
+    // A sketch command refused because a result would lie at 1e15 or beyond.
+    std::string SketchValueOutOfRange;
     // A DXF drawing read in part: what was left out (the count and the line
     // of the first follow), and where a full store stopped the read (the
     // limits and the line follow).

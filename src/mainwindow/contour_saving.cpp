@@ -261,6 +261,13 @@ void TForma::SpeedButtonKonturSaveMouseEnter(int ButtonTop, int ButtonHeight) {
 void TForma::StoreMemoText() {
   TFormaMemo* memo = FormaMemo.ifCreated();
   if (!memo) return;
+  // The text is checked now, not only when the preview's timer comes: one
+  // that does not compile stays in the open memo with its error shown.
+  Timer254.stop();
+  if (!CompileMemoPreview()) {
+    memo->KeepOpen = true;
+    return;
+  }
   int slot = 0;
   if (StoreContourText(textfile::JoinLines(memo->Memo.Lines), slot)) {
     SpeedButtonBufferClearClick();
@@ -279,6 +286,12 @@ void TForma::Timer254Timer() {
     geom->Busy = 0;
     return;
   }
+  CompileMemoPreview();
+}
+
+bool TForma::CompileMemoPreview() {
+  TFormaGeom* geom = FormaGeom.ifCreated();
+  if (!geom) return false;
   TFormaMemo* memo = FormaMemo.ifCreated();
   if (memo)
     geom->PreviewText = memo->Memo.Lines;
@@ -287,7 +300,7 @@ void TForma::Timer254Timer() {
   std::vector<std::string> lines{"%" + std::to_string(TFormaGeom::PreviewSlot)};
   lines.insert(lines.end(), geom->PreviewText.begin(), geom->PreviewText.end());
   std::string error;
-  if (geom->CompileContours(lines, error) != CompileStatus::Done) return;
+  if (geom->CompileContours(lines, error) != CompileStatus::Done) return false;
   PanelSelect.Caption = error;
   const bool compiled = error.empty();
   if (memo) {
@@ -297,6 +310,7 @@ void TForma::Timer254Timer() {
   ScrollBar254.Tag = compiled ? 1 : 0;
   ClearPickedElement();
   TimerRepaint.armOnce();
+  return compiled;
 }
 
 void TForma::ShowOperationDialog(int Kind, const std::string& Caption) {

@@ -139,6 +139,9 @@ public:
   // memo text is compiled as the preview contour, the error shown and the
   // memo's Save enabled only for a text that compiles.
   void Timer254Timer();
+  // Compiles the memo's text as the preview contour: its error in the
+  // selection panel, Save enabled as it compiles. True when it compiled.
+  bool CompileMemoPreview();
   // 1 after the memo text compiled: the scene restarts its element stepper.
   ui::ScrollBar ScrollBar254;
 

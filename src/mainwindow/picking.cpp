@@ -504,6 +504,18 @@ std::vector<std::uint64_t> CandidateKey(TForma& form, std::int32_t& lastDxfJudge
   k << buffer;
   // The tool-centre path, the contours and the tool path with their filters.
   k << form.EquidistantCount << form.EquidistantGeneration;
+  // Bending an offset-preview element with the mouse also edits in place.
+  SceneKey::Hash toolCentre;
+  for (std::int32_t i = 1; i <= form.EquidistantCount; ++i) {
+    const auto* e = form.EquidistantStore.at(i);
+    if (!e) {
+      toolCentre << -1;
+      continue;
+    }
+    toolCentre << e->Contour << e->ElementType << e->Compensation;
+    for (double v : e->Geometry) toolCentre << v;
+  }
+  k << toolCentre;
   const TFormaGeom* geom = FormaGeom.ifCreated();
   k << (geom != nullptr) << form.ActionKonturVisible.Tag << form.PEnabledBlockRad.Checked
     << form.GroupBoxOption.Visible << form.PanelOption.Visible << form.SpeedButtonMax.Checked;

@@ -219,6 +219,19 @@ void MainProjectForm::ReadProjectProcessing(const std::string& FileName) {
 
 // ---- Opening ----
 
+bool MainProjectForm::ProjectFileReadable(const std::string& FileName) {
+  std::vector<std::string> lines;
+  if (!textfile::ReadLines(FileName, lines)) {
+    ui::showMessage(Message(&TFormaSettings::MessageInfoT::ReadFailed) + "\r\n" + FileName, Application.Title);
+    return false;
+  }
+  if (lines.empty() || !lines.front().starts_with(kProductMarker)) {
+    ui::showMessage(Message(&TFormaSettings::MessageInfoT::InvalidFormat), Application.Title);
+    return false;
+  }
+  return true;
+}
+
 bool MainProjectForm::OpenProjectFile(const std::string& FileName) {
   // A missing or refused file never stays the project's file: a later Save
   // would overwrite it.
@@ -436,6 +449,9 @@ void MainProjectForm::ActionOpenExecute() {
     if (!ui::platform().openFileDialog(OpenDialog)) return;
     file = OpenDialog.FileName;
   }
+  // A file that is there but is no project is told, and the project stays
+  // as it was: its contents, its caption and the file Save writes.
+  if (textfile::FileExists(file) && !ProjectFileReadable(file)) return;
   ResetProject();
   ProjectFileName = file;
   SetCaption(Application.Title + " | " + file);
@@ -475,13 +491,14 @@ void MainProjectForm::FilesSaveClick() {
   Application.BusyFlag = 0;
   // Without a project there is nothing to save, and nothing may look saved.
   if (ProjectType == 0) return;
-  if (!textfile::FileExists(ProjectFileName)) {
-    std::string file;
-    if (!AskSaveFile(SaveDialog, file)) return;
-    ProjectFileName = file;
-    SetCaption(Application.Title + " | " + file);
-  }
-  if (WriteProjectFile(ProjectFileName)) {
+  std::string file = ProjectFileName;
+  if (!textfile::FileExists(file) && !AskSaveFile(SaveDialog, file)) return;
+  // The chosen file becomes the project's only once it holds the project.
+  if (WriteProjectFile(file)) {
+    if (file != ProjectFileName) {
+      ProjectFileName = file;
+      SetCaption(Application.Title + " | " + file);
+    }
     FilesSave.Enabled = false;
     SpeedButtonSave.Enabled = false;
   }
@@ -493,9 +510,12 @@ void MainProjectForm::FilesSaveAsClick() {
   if (ProjectType == 0) return;
   std::string file;
   if (!AskSaveFile(SaveDialog, file)) return;
-  ProjectFileName = file;
-  SetCaption(Application.Title + " | " + file);
-  if (WriteProjectFile(ProjectFileName)) FilesSaveAs.Enabled = false;
+  // A refused write leaves the project with its file: the next Save goes there.
+  if (WriteProjectFile(file)) {
+    ProjectFileName = file;
+    SetCaption(Application.Title + " | " + file);
+    FilesSaveAs.Enabled = false;
+  }
   Repaint();
 }
 

@@ -86,6 +86,8 @@ public:
   // unreadable (which is said, with the path) or refused; the window then
   // has no project file.
   bool OpenProjectFile(const std::string& FileName);
+  // Whether FileName reads and starts as a project file; tells why not.
+  bool ProjectFileReadable(const std::string& FileName);
   // Writes a modified project as a new recovery copy beside its file,
   // "<name>.recovery-YYYYMMDD-HHMMSS.zo" (Project/recovery-… without a name),
   // never over an earlier copy, and notes it for the next start; the

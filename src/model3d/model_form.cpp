@@ -57,7 +57,12 @@ TFormaModel::TFormaModel()
   ResetAllSlots();
 }
 
-void TFormaModel::FormCreate() { ClearModel(); }
+void TFormaModel::FormCreate() {
+  ClearModel();
+  // The open dialog starts on STEP files, without a name.
+  OpenDialog.FileName.clear();
+  OpenDialog.FilterIndex = 2;
+}
 
 void TFormaModel::FormDestroy() {
   TimerReferens.stop();

@@ -62,6 +62,8 @@ bool TFormaModel::FormPaint() {
     SelectedSlot = -1;
     ActiveSlot = -1;
     PopupMenuTransform.Tag = 0;
+    // The button of the dropped slot is no longer red.
+    UpdateSlotButtons();
   }
   PanelTransform.Visible = F;
   // Embedded, the window has no transformation menu.

@@ -112,6 +112,9 @@ private:
   // An M3 or M4 was written for the tool and no M5 since: the spindle turns,
   // as a thread or a tapping cycle needs it.
   bool spindleTurns_ = false;
+  // The speed line in force when it gave no speed (0, or a cutting speed at
+  // a negative diameter): a cut after it is refused.
+  std::string speedRefused_;
   double currentFeed_ = NoValue;
   double writtenFeed_ = NoValue;
   int plane_ = 18;
@@ -154,6 +157,7 @@ bool TurningProgram::ReadLine(const std::string& raw) {
     if (!object.empty()) Comment(object);
     writtenFeed_ = currentFeed_ = NoValue;
     spindleText_.clear();
+    speedRefused_.clear();
     plane_ = 18;
     workOffset_ = 54;
     speedMode_ = 96;
@@ -171,6 +175,7 @@ bool TurningProgram::ReadLine(const std::string& raw) {
     if (!toolName_.empty()) Comment(toolName_);
     writtenFeed_ = currentFeed_ = NoValue;
     spindleText_.clear();
+    speedRefused_.clear();
     return true;
   }
   // Keys count only at the start of a word, as the interpreter reads them.
@@ -239,6 +244,10 @@ bool TurningProgram::SpindleSpeed(std::string_view line) {
     s = std::nearbyint(s);
   }
   if (!std::isfinite(s)) return Refuse(std::string(line));
+  // The speed's sign is of no account, as the milling rows read it; a
+  // negative diameter is no diameter.
+  const bool noSpeed = s == 0 || (Given(diameter) && diameter < 0);
+  speedRefused_ = noSpeed ? std::string(line) : std::string();
   if (s == 0) return true;
   spindleText_ = Fmt0(std::fabs(s));
   Add("0 S" + spindleText_);
@@ -247,6 +256,7 @@ bool TurningProgram::SpindleSpeed(std::string_view line) {
 
 bool TurningProgram::MachiningBlock(std::string_view line) {
   labelLine_ = std::string(line);
+  if (!speedRefused_.empty()) return Refuse(ProcessWhere() + " " + speedRefused_);
   // The reader's table is shared: take the labels before anything reads again.
   std::vector<double> labels;
   for (std::size_t k = 1; k <= 254 && Given(reader_.Values[k]); ++k) labels.push_back(reader_.Values[k]);

@@ -175,6 +175,8 @@ std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine
   return P.Name.empty() ? LabelLine : LabelLine + " / " + P.Name;
 }
 
+std::string SpeedText(double S) { return S == 0 ? "0" : DataTextServices::FormatNumber(0, S); }
+
 bool OptionNumber(DataTextServices& Reader, const std::string& Text, double& Value) {
   Value = Reader.GetKeywordValue(Text, "");
   return Given(Value) && Value > 0 && Value < 10000;

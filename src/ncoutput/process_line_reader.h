@@ -172,6 +172,8 @@ std::string MillingPassDepths(const MillingProcessT& P, double Infeed, const Mil
 // The head of a refusal for a process: its label line, with the process's
 // name when it has one.
 std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine);
+// A spindle speed as a refusal names it: whole revolutions, 0 without a sign.
+std::string SpeedText(double S);
 
 // The comments of a process before its tool change: the object, the process
 // and the tool, each when its option is on and it changed.

@@ -101,7 +101,8 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   const bool cycle = Given(p_.CN) && p_.CN >= 81 && p_.CN <= 93;
   const int cn = cycle ? static_cast<int>(p_.CN) : 0;
   const bool machining = cycle && !(cn >= 88 && cn <= 90);
-  if (machining && p_.S == 0) return Refuse(ProcessReason(p_, labelText) + " S=0");
+  // A negative speed (a cutting speed at a negative diameter) serves no row.
+  if (p_.S < 0 || (machining && p_.S == 0)) return Refuse(ProcessReason(p_, labelText) + " S=" + SpeedText(p_.S));
 
   // 4. Comments and the tool call.
   if (!p_.Tool.empty() || (Given(p_.T) && p_.T != 0)) {

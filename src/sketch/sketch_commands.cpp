@@ -190,6 +190,7 @@ void TFormaSketch::ComboBoxIndexChange() {
   StringGrid.Row = 1;
   // Keys reach the window's shortcuts until the grid is entered.
   EditFocusRequest = true;
+  EnableControls();
 }
 
 void TFormaSketch::ComboBoxIndexKeyPress(char32_t& Key) { Key = 0; }

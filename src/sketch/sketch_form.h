@@ -90,6 +90,8 @@ public:
   bool Modified = false;
   // The sketch file last read in full or written; empty when there is none.
   std::string SketchFileName;
+  // Why the last click was refused, shown in the caption until the next click.
+  std::string RefusalText;
   // The lines of a sketch file while it is read or written; empty otherwise.
   std::vector<std::string> FileLines;
   // Decimals of the geometry values in sketch files.

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/geometry_kernel.h"
 #include "core/text.h"
+#include "sketch/sketch_dialogs.h"
 #include "sketch/sketch_form.h"
 
 namespace {
@@ -57,12 +59,15 @@ ElementGeometry AsKernel(double type, const Geometry& g) { return {type, g[0], g
 
 // ---- The click dispatch ---------------------------------------------------
 
-bool TFormaSketch::FormMouseUp(int, ui::ShiftState Shift, int X, int Y) {
+bool TFormaSketch::FormMouseUp(int Button, ui::ShiftState Shift, int X, int Y) {
   if (Tracing) {
     // A click into the drawing cancels the trace and does nothing else.
     Painting = false;
     return true;
   }
+  // Only the left button constructs; the right one opens the pop-up menu.
+  if (Button != mbLeft) return false;
+  RefusalText.clear();
   ZoomDirection = 0;
   Timer.stop();
   MouseDownPixel = MousePixel = {X, Y};
@@ -150,7 +155,9 @@ bool TFormaSketch::FormMouseUp(int, ui::ShiftState Shift, int X, int Y) {
 
 void TFormaSketch::ConstructionClick() {
   SnapToElements();
-  ApplyConstructionClick();
+  // What was just made lies under the pointer: the snap finds it at once, so
+  // that the pop-up's commands apply to it.
+  if (ApplyConstructionClick()) SnapToElements();
   Repaint();
 }
 
@@ -452,6 +459,13 @@ bool TFormaSketch::CommitTransform(bool Rotation) {
   // Copies of a contour go under a number of their own; a plain move keeps
   // the contour's number.
   if (number != 0 && duplicating && !FindFreeContourNumber(number)) return false;
+  // Every member's result first: a contour moves whole or not at all.
+  struct Moved {
+    ElementT* source;
+    double type;
+    Geometry geometry;
+  };
+  std::vector<Moved> moved;
   const std::int32_t count = ElementCount;
   for (std::int32_t i = 0; i <= count; ++i) {
     ElementT* source = Elements.at(i);
@@ -471,18 +485,23 @@ bool TFormaSketch::CommitTransform(bool Rotation) {
       geometry[0] += MoveVector.DX;
       geometry[1] += MoveVector.DY;
     }
-    // A result no list may hold leaves this element as it is.
-    if (!Storable(geometry)) continue;
-    ElementT* target = source;
+    if (!Storable(geometry)) {
+      RefusalText = sketch::Message(&sketch::MessageInfoT::SketchValueOutOfRange);
+      return false;
+    }
+    moved.push_back({source, type, geometry});
+  }
+  // Copies that would not all fit make none.
+  if (duplicating && ElementCount + static_cast<std::int32_t>(moved.size()) > MaxElements) return false;
+  for (const Moved& m : moved) {
+    ElementT* target = m.source;
     if (duplicating) {
-      const ElementT copy = *source;
       if (!AddSketchElement()) return false;
       target = CurrentElement;
       target->Contour = number;
-      target->ElementType = copy.ElementType;
     }
-    target->ElementType = type;
-    target->Geometry = geometry;
+    target->ElementType = m.type;
+    target->Geometry = m.geometry;
     Modified = true;
   }
   return true;

@@ -24,6 +24,9 @@ void TFormaSketch::Repaint() {
     MeasureText2.clear();
     PreviewConstruction();
   }
+  // The buttons and menu items follow the command and the store at once: a
+  // pop-up or a click may come before the window paints.
+  EnableControls();
   ui::Form::Repaint();
 }
 

@@ -47,6 +47,7 @@ void TFormaSketch::ShowCursorAndCaption() {
   }
   std::string caption = Application.Title;
   if (!SketchFileName.empty()) caption += " | " + SketchFileName;
+  if (!RefusalText.empty()) caption += " | " + RefusalText;
   if (caption != Caption) SetCaption(caption);
 }
 

@@ -379,8 +379,21 @@ void TFormaSketch::PlaceTracedOutlines(int Number) {
     CurrentElement->Geometry = {x1, y1, x2, y2, 0};
     return true;
   };
+  // One pixel of the rendered text, in the sketch's units.
+  const double pixel = height / kTracePixels;
+  auto straggler = [pixel](const std::vector<const ElementT*>& outline) {
+    // A single line closes back onto itself: two points, no area.
+    if (outline.size() < 2) return true;
+    double x1 = outline.front()->Geometry[0], x2 = x1, y1 = outline.front()->Geometry[1], y2 = y1;
+    for (const ElementT* e : outline)
+      for (int k : {0, 2}) {
+        x1 = std::min(x1, e->Geometry[k]), x2 = std::max(x2, e->Geometry[k]);
+        y1 = std::min(y1, e->Geometry[k + 1]), y2 = std::max(y2, e->Geometry[k + 1]);
+      }
+    return std::max(x2 - x1, y2 - y1) < pixel;
+  };
   for (const auto& outline : outlines) {
-    if (outline.empty()) continue;
+    if (outline.empty() || straggler(outline)) continue;
     for (const ElementT* e : outline)
       if (!add(e->Geometry[0], e->Geometry[1], e->Geometry[2], e->Geometry[3])) break;
     const auto& first = outline.front()->Geometry;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "all_forms.h"
 #include "ui/testing/test_platform.h"
 
@@ -58,7 +60,15 @@ TEST(FormCommands, EveryWindowRunsItsCommonSteps) {
 TEST(FormCommandsDeathTest, UsingAFormBeforeItIsCreatedStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   World world;
-  EXPECT_DEATH(FormaGeom->Show(), "FormaGeom is used before it was created");
+  // The dying copy of the test removes its own program folder first: its
+  // World ends without its destructor.
+  EXPECT_DEATH(
+      {
+        std::error_code ec;
+        std::filesystem::remove_all(world.home(), ec);
+        FormaGeom->Show();
+      },
+      "FormaGeom is used before it was created");
 }
 
 }  // namespace form_commands_test

@@ -41,15 +41,22 @@ TEST(ElementGeometry, DirectionAngleFollowsTheQuadrantRules) {
     EXPECT_DOUBLE_EQ(GeometryKernel::DirectionAngle(c.x1, c.y1, c.x2, c.y2), c.angle)
         << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
 
-  // Every direction lies in 0..2π and points the right way; a tiny negative
-  // dy beside a huge dx may round to exactly 2π.
+  // A direction just below +X stays below 2π, however small its dy.
+  for (const double dy : {-1e-17, -1e-300, -4.9e-324}) {
+    const double a = GeometryKernel::DirectionAngle(0, 0, 1, dy);
+    EXPECT_LT(a, 2 * pi) << dy;
+    EXPECT_GT(a, 3 * pi / 2) << dy;
+    EXPECT_LT(kernel::DirectionAngle({-1e14, 0}, {1e14 - 1, dy}), 2 * pi) << dy;
+  }
+
+  // Every direction lies in [0, 2π) and points the right way.
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> coordinate(-1000, 1000);
   for (int i = 0; i < 20000; ++i) {
     double dx = coordinate(random), dy = coordinate(random);
     double a = GeometryKernel::DirectionAngle(3, -4, 3 + dx, -4 + dy);
     ASSERT_GE(a, 0) << dx << "," << dy;
-    ASSERT_LE(a, 2 * pi) << dx << "," << dy;
+    ASSERT_LT(a, 2 * pi) << dx << "," << dy;
     double length = std::hypot(dx, dy);
     ASSERT_NEAR(std::cos(a), dx / length, 1e-12) << dx << "," << dy;
     ASSERT_NEAR(std::sin(a), dy / length, 1e-12) << dx << "," << dy;

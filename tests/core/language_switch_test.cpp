@@ -43,6 +43,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ContourNotLoaded", m.ContourNotLoaded},
                          {"ReadFailed", m.ReadFailed},
                          {"SketchNotLoaded", m.SketchNotLoaded},
+                         {"SketchValueOutOfRange", m.SketchValueOutOfRange},
                          {"DxfEntitiesSkipped", m.DxfEntitiesSkipped},
                          {"DxfStoreFull", m.DxfStoreFull},
                          {"CaptureStoreFull", m.CaptureStoreFull},

@@ -44,7 +44,7 @@ TEST(WindowTexts, BuiltInMapParsesWithTheTextsOfEveryWindow) {
   const std::vector<std::pair<std::string, int>> expected = {
       {"TForma", 191},         {"TFormaViewer", 52},   {"TFormaProjectSettings", 2}, {"TFormaDxf", 88},
       {"TFormaEditor", 56},    {"TFormaSyntax", 3},    {"TFormaGeom", 16},           {"TFormaInfo", 1},
-      {"TFormaInput", 2},      {"TFormaManager", 9},   {"TFormaMemo", 2},            {"TFormaModel", 113},
+      {"TFormaInput", 2},      {"TFormaManager", 9},   {"TFormaMemo", 2},            {"TFormaModel", 114},
       {"TFormaSketch", 87},    {"TFormaStringGrid", 67}};
   std::vector<std::string> order;
   for (const WindowText& e : map)
@@ -59,7 +59,7 @@ TEST(WindowTexts, BuiltInMapParsesWithTheTextsOfEveryWindow) {
     EXPECT_EQ(counts.contains(window) ? counts.at(window) : 0, count) << window;
     total += count;
   }
-  EXPECT_EQ(total, 689);
+  EXPECT_EQ(total, 690);
 }
 
 TEST(WindowTexts, EveryIdOfTheMapHasATextInEveryLanguage) {

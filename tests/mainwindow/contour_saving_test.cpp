@@ -413,6 +413,44 @@ TEST(MemoSave, TheMemoTextBecomesAContourAndClearsTheBufferUnlessNoSlotIsFree) {
   }
 }
 
+// Save checks the text itself, before the check's timer has come: a text
+// that does not compile is never stored; the memo stays open with its error.
+TEST(MemoSave, ATextThatDoesNotCompileIsNotStoredEvenBeforeTheCheck) {
+  struct Case {
+    const char* name;
+    Lines text;
+    bool stored;
+  } cases[] = {
+      {"a contour", {"g40", "x0 y0", "x10"}, true},
+      {"a fault", {"g40", "x0 y0", "ix5 a0"}, false},
+      {"an arc without its radius", {"g40", "x0 y0", "g2 x10 y0"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveWorld w;
+    w.world.Platform.advance(1000);
+    w.memo.GeometryEditMode = 1;
+    w.memo.Show();
+    w.memo.Memo.Lines = c.text;
+    w.memo.Memo.Modified = true;
+    w.memo.MemoClick();  // the change is reported: the check waits 200 ms
+    ASSERT_TRUE(w.memo.ButtonSave.Enabled);
+    w.main.PanelSelect.Caption.clear();
+    w.memo.ButtonSaveClick();
+    EXPECT_EQ(w.memo.Visible(), !c.stored);
+    EXPECT_EQ(w.main.PanelSelect.Caption.empty(), c.stored) << w.main.PanelSelect.Caption;
+    if (c.stored) {
+      Lines want{"( )"};
+      want.insert(want.end(), c.text.begin(), c.text.end());
+      EXPECT_EQ(w.Slot(1), want);
+    } else {
+      EXPECT_TRUE(w.Slot(1).empty());
+      EXPECT_FALSE(w.memo.ButtonSave.Enabled);
+    }
+    EXPECT_TRUE(w.world.Platform.AskedLog.empty());
+  }
+}
+
 TEST(OperationDialog, ShowsTheChosenDialogAloneAndStartsItEmpty) {
   for (int kind = 0; kind <= 3; ++kind) {
     SaveWorld w;

@@ -9,8 +9,39 @@
 #include "core/settings_form.h"
 #include "mainwindow/project_settings_form.h"
 #include "support/fuzz_replay.h"
+// The fuzz targets' program folder is copied from the default one.
+#ifndef ZARNO_RESOURCE_HOME
+#define ZARNO_RESOURCE_HOME ResourceHome()
+#endif
+#include "../../fuzz/program.h"
 
 namespace fuzz_replay_test {
+
+// A fuzz process's program folder goes when the process exits; one left by a
+// process that ended without its exit steps goes with the next start.
+TEST(FuzzProgramFolderDeathTest, NoFolderOutlivesItsProcess) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  TempFolder folder;
+  const std::string note = folder.path("made");
+  auto made = [&] { return FileBytes(note); };
+  EXPECT_EXIT(
+      {
+        WriteFile(note, fuzz::MakeProgramFolder());
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  ASSERT_NE(made(), "<missing>");
+  EXPECT_FALSE(std::filesystem::exists(made())) << made();
+  EXPECT_EXIT(
+      {
+        WriteFile(note, fuzz::MakeProgramFolder());
+        _exit(3);
+      },
+      testing::ExitedWithCode(3), "");
+  ASSERT_TRUE(std::filesystem::exists(made())) << "a crash leaves it";
+  fuzz::RemoveStaleProgramFolders();
+  EXPECT_FALSE(std::filesystem::exists(made())) << made();
+}
 
 using ProgramTarget = int (*)(const std::uint8_t*, std::size_t, TFormaProgram&);
 

@@ -718,6 +718,14 @@ TEST(PickingNearPointer, FindsWhatLookingAtEveryElementFindsWhateverChangesBetwe
         {"a buffer element removed", [&] { const auto p = near(f.Buffer.at(5)->Geometry); f.Buffer.Remove(5); return p; }},
         {"a tool-centre element added",
          [&] { toolCentre(); return near(f.CurrentEquidistantElement->Geometry); }},
+        {"a tool-centre element bent in place",
+         [&] {
+           auto& e = *f.Equidistant[4];
+           const double x = e.Geometry[0], y = e.Geometry[1];
+           e.ElementType = 2;
+           e.Geometry = {x + 20, y - 15, 6, 0.3, 2.1, 0};
+           return std::pair{x + 20 + 6 * std::cos(1.2), y - 15 + 6 * std::sin(1.2)};
+         }},
         {"a contour element added", [&] { contour(); return near(w.geom.Elements[w.geom.ElementCount]->Geometry); }},
         {"a contour hidden", [&] { w.geom.ContourVisible[2] = 0; return std::pair{50.0, 50.0}; }},
         {"hole diameters on a contour", [&] { w.geom.HoleDiameters[3] = {40, 12}; return std::pair{0.0, 0.0}; }},

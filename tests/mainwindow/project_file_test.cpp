@@ -837,6 +837,51 @@ TEST(ProjectOpen, AnUnreadableFileIsToldWithItsPath) {
   EXPECT_EQ(w.mainView.Caption, "Zarno");
 }
 
+// A file that is there but is no project (empty, foreign, unreadable) is
+// told and changes nothing: the open project, its caption and the file that
+// Save writes stay.
+TEST(ProjectOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<std::string(TempFolder&)> make;
+    bool readFailed;
+  } cases[] = {
+      {"an empty file", [](TempFolder& f) { WriteFile(f.path("empty.zo"), ""); return f.path("empty.zo"); }, false},
+      {"a file of one blank line",
+       [](TempFolder& f) { WriteFile(f.path("blank.zo"), "\r\n"); return f.path("blank.zo"); }, false},
+      {"an unreadable file", [](TempFolder& f) { return UnreadableFile(f); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectWorld w;
+    w.New(3);
+    const std::string own = w.folder.path("own.zo");
+    WriteFile(own, "old");
+    w.main.ProjectFileName = own;
+    w.main.SetCaption("Zarno | " + own);
+    w.main.ProjectSettingsList.push_back("note=kept");
+    w.main.ProjectModified = true;
+    const auto settings = w.main.ProjectSettingsList;
+    const std::string file = c.make(w.folder);
+    w.world.Platform.answerMessage(ui::idYes);  // open although the project changed
+    w.world.Platform.answerFile(file);
+    w.world.Platform.answerMessage(ui::idOk);
+    w.main.ActionOpenExecute();
+    ASSERT_EQ(w.Asked("message").size(), 2u);
+    EXPECT_EQ(w.Asked("message")[1], c.readFailed ? w.settings.Messages.ReadFailed + "\r\n" + file
+                                                   : w.settings.Messages.InvalidFormat);
+    EXPECT_EQ(w.main.ProjectFileName, own);
+    EXPECT_EQ(w.mainView.Caption, "Zarno | " + own);
+    EXPECT_EQ(w.main.ProjectType, 3);
+    EXPECT_EQ(w.main.ProjectSettingsList, settings);
+    EXPECT_TRUE(w.main.ProjectModified);
+    // Save writes the project's own file, not the refused one.
+    w.main.FilesSaveClick();
+    EXPECT_TRUE(FileBytes(own).starts_with("{Zarno}\r\n"));
+    w.world.Platform.expectAllUsed();
+  }
+}
+
 // ---- New, Save, Save As ----
 
 TEST(ProjectNew, TheTypeItemsRunNewWithTheirTypeAndSeedTheSettings) {
@@ -950,6 +995,39 @@ TEST(ProjectSave, SaveAsAlwaysAsksAndTakesTheNewName) {
   w.world.Platform.answerFile("");
   w.main.FilesSaveAsClick();
   EXPECT_EQ(w.main.ProjectFileName, second);
+}
+
+// Save As takes the new name only once the project is written there; after
+// a refused write the project keeps its file, and Save writes there.
+TEST(ProjectSave, ARefusedSaveAsKeepsTheProjectsFile) {
+  ProjectWorld w;
+  w.New(3);
+  const std::string own = w.folder.path("own.zo"), blocked = w.folder.path("no/such/folder/p.zo");
+  WriteFile(own, "old");
+  w.main.ProjectFileName = own;
+  w.main.SetCaption("Zarno | " + own);
+  w.main.ProjectModified = true;
+  w.world.Platform.answerFile(blocked);
+  w.world.Platform.answerMessage(ui::idOk);
+  w.main.FilesSaveAsClick();
+  EXPECT_EQ(w.Asked("message"), std::vector<std::string>{"The file could not be written:\r\n" + blocked});
+  EXPECT_EQ(w.main.ProjectFileName, own);
+  EXPECT_EQ(w.mainView.Caption, "Zarno | " + own);
+  EXPECT_TRUE(w.main.ProjectModified);
+  w.main.FilesSave.Enabled = true;
+  w.main.FilesSaveClick();
+  EXPECT_TRUE(FileBytes(own).starts_with("{Zarno}\r\n"));
+  EXPECT_FALSE(w.main.ProjectModified);
+  // A new project's first Save to a refused place keeps it without a file.
+  ProjectWorld n;
+  n.New(2);
+  n.world.Platform.answerFile(n.folder.path("no/such/folder/p.zo"));
+  n.world.Platform.answerMessage(ui::idOk);
+  n.main.FilesSaveClick();
+  EXPECT_EQ(n.main.ProjectFileName, "");
+  EXPECT_EQ(n.mainView.Caption.find("p.zo"), std::string::npos);
+  w.world.Platform.expectAllUsed();
+  n.world.Platform.expectAllUsed();
 }
 
 // ---- Reset and the window after a type change ----

@@ -19,7 +19,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/translation.h"
 #include "core/window_texts.h"
 #include "model3d/model_forms.h"
 #include "model3d/model_window.h"
@@ -57,7 +59,7 @@ TEST(ModelControls, EveryControlHasItsCommandOrTheWorkThatGivesIt) {
   std::set<std::string> names;
   for (const WindowText& t : WindowTextMap())
     if (t.Window == "TFormaModel") names.insert(t.Control);
-  EXPECT_EQ(names.size(), 104u);
+  EXPECT_EQ(names.size(), 105u);
   for (const auto& [name, filler] : kPendingControls) names.insert(name);
   for (const std::string& name : names) {
     EXPECT_TRUE(w.model.Controls.contains(name)) << name << " is not built";
@@ -167,6 +169,22 @@ TEST(ModelControls, MouseWheelAndKeysOnTheViewReachTheFormsHandlers) {
   w.window.hide();
 }
 
+// Every item of the slot menu says what it does, in the interface language.
+TEST(ModelControls, EveryItemOfTheSlotMenuHasItsCaption) {
+  Shown w;
+  ApplyWindowTexts(WindowTextMap(), {&w.model}, [](const std::string& id) { return LookupTranslation(id, "English"); },
+                   nullptr);
+  w.window.refresh();
+  auto* menu = w.window.findChild<QMenu*>("PopupMenuTransform");
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> captions;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) captions.push_back(a->text().toStdString());
+  ASSERT_EQ(captions.size(), 6u);
+  EXPECT_EQ(captions[2], "Return to original position");
+  for (const std::string& c : captions) EXPECT_FALSE(c.empty());
+}
+
 // A slot button selects its slot and opens the slot menu below it; the
 // repaint keeps the selection while the menu is open and drops it once the
 // menu has closed without a command.
@@ -192,12 +210,18 @@ TEST(ModelControls, TheSlotMenuKeepsItsSlotOnlyWhileItIsOpen) {
   EXPECT_EQ(w.model.SelectedSlot, 3) << "a repaint under the open menu";
   EXPECT_TRUE(w.window.findChild<QAction*>("TransEdit")->isEnabled());
 
+  // Dismissed without a command (Esc hides it so): the selection goes, and
+  // the button is black again.
+  EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::red));
   menu->hide();
   QApplication::processEvents();
+  EXPECT_FALSE(menu->isVisible());
   EXPECT_FALSE(w.model.PopupMenuTransformShowing);
   w.model.FormPaint();
   EXPECT_EQ(w.model.SelectedSlot, -1);
   EXPECT_EQ(w.model.PopupMenuTransform.Tag, 0);
+  w.window.refresh();
+  EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::black));
 
   // A command of the menu runs on its slot before the selection is dropped.
   w.model.CurrentAngles = {0, 0, 0};

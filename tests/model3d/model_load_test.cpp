@@ -412,6 +412,23 @@ TEST(ModelLoad, TheOpenCommandSendsTheCodeOfTheExtensionToThisWindowAlone) {
   EXPECT_EQ(s.view.Repaints, 0);
 }
 
+// The open dialog starts on STEP files: its second filter, without a name.
+TEST(ModelLoad, TheOpenDialogStartsOnStepFiles) {
+  Shown s;
+  s.model.OpenDialog.FileName = "old.stl";
+  s.model.OpenDialog.FilterIndex = 1;
+  s.model.FormCreate();
+  EXPECT_EQ(s.model.OpenDialog.FilterIndex, 2);
+  EXPECT_EQ(s.model.OpenDialog.FileName, "");
+  std::vector<std::string> parts;
+  for (std::size_t at = 0, bar = 0; bar != std::string::npos; at = bar + 1) {
+    bar = s.model.OpenDialog.Filter.find('|', at);
+    parts.push_back(s.model.OpenDialog.Filter.substr(at, bar == std::string::npos ? bar : bar - at));
+  }
+  ASSERT_GE(parts.size(), 4u);
+  EXPECT_EQ(parts[2], "*.stp");
+}
+
 TEST(ModelLoad, LoadErrorsKeepTenLines) {
   Shown s;
   TFormaModel& m = s.model;

@@ -354,6 +354,11 @@ TEST(IsoMillProgram, RefusesWhatTheInterpreterWouldRefuse) {
       {"no speed for a cycle without feeds", "Object=A\nTool=D\nT=1\nCN=88\nCZ0=0\nCZ1=2\nLabel=3\n",
        "Label=3 S=0"},
       {"zero diameter", "Object=A\nTool=D\nT=1\nS=100 0\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n", "S=100 0"},
+      {"negative diameter", "Object=A\nTool=D\nT=1\nS=200 -50\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n",
+       "Label=3 S=-1270"},
+      {"negative diameter, no cycle", "Object=A\nName=P\nTool=D\nT=1\nS=200 -50\nLabel=3\n", "Label=3 / P S=-1270"},
+      {"a speed row rounding to 0", "Object=A\nTool=D\nT=1\nS=1 1000\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n",
+       "Label=3 S=0"},
   };
   for (const auto& row : generatortest::TooManyPassesLists()) cases.push_back(row);
   for (const auto& c : cases)

@@ -191,6 +191,38 @@ TEST(IsoTurnProgram, AThreadOrTappingNeedsATurningSpindle) {
   }
 }
 
+// A cut needs a turning speed: a speed line that gives none (0, by rounding
+// too, or a cutting speed at a negative diameter) refuses the next cut,
+// named by its label line; a good speed line after it mends it.
+TEST(IsoTurnProgram, ACutNeedsASpindleSpeed) {
+  struct Case {
+    const char* name;
+    const char* processList;
+    const char* refusal;
+  } cases[] = {
+      {"a negative diameter", "Name=Rough\nTool=T\nT=1\nS=200 -50\nF=0.1\nM=3\nLabel=1\n", "Label=1 / Rough S=200 -50"},
+      {"a negative speed at a negative diameter", "Tool=T\nT=1\nS=-200 -50\nF=0.1\nM=3\nLabel=1\n",
+       "Label=1 S=-200 -50"},
+      {"speed 0", "Tool=T\nT=1\nS=0\nF=0.1\nM=3\nLabel=1\n", "Label=1 S=0"},
+      {"a cutting speed rounding to 0", "Tool=T\nT=1\nS=1 1000\nF=0.1\nM=3\nLabel=1\n", "Label=1 S=1 1000"},
+      {"the smallest speed", "Tool=T\nT=1\nS=1\nF=0.1\nM=3\nLabel=1\n", ""},
+      {"a negative speed counts by its size", "Tool=T\nT=1\nS=-800\nF=0.1\nM=3\nLabel=1\n", ""},
+      {"a good speed after a bad one", "Tool=T\nT=1\nS=200 -50\nS=200 50\nF=0.1\nM=3\nLabel=1\n", ""},
+      {"a new tool forgets it", "Tool=T\nT=1\nS=0\nTool=U\nT=2\nS=500\nF=0.1\nM=3\nLabel=1\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const P control : {P::Fanuc, P::Siemens840C, P::Siemens840D}) {
+      Turn t;
+      ASSERT_EQ(t.Run("%1\nx5 y10\nx-20 y10\n", c.processList), "");
+      t.in.Control = control;
+      const auto r = t.Generate();
+      EXPECT_EQ(r.Refusal, c.refusal);
+      EXPECT_EQ(r.Lines.empty(), *c.refusal != 0);
+    }
+  }
+}
+
 // Input that no interpreter run lets through, or that a changed store or
 // record list makes: a reason and no program, or the move left out; never
 // a crash, a NaN or an infinity in the text.

@@ -39,6 +39,35 @@ TEST(MillingProcessReader, FeedsPerRevolutionAndTheSpindleLimit) {
   }
 }
 
+// Feeds read before the speed stay as typed; the cycle converts those up
+// to 1 per revolution once the row's speed is known.
+TEST(MillingProcessReader, FeedsBeforeTheSpeedConvertInTheCycle) {
+  struct Case {
+    const char* name;
+    const char* lines;
+    double fv, fh;
+  };
+  const Case cases[] = {
+      {"per revolution", "FV=0.1\nFH=0.25\nS=1000", 100, 250},
+      {"exactly 1 is per revolution", "FV=1\nFH=1\nS=1000", 1000, 1000},
+      {"just above 1 is per minute", "FV=1.001\nFH=2\nS=1000", 1.001, 2},
+      {"the smallest feed", "FV=0.0001\nFH=0.001\nS=1000", 0.1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataTextServices values;
+    nc::MillingProcessReader reader(values, 0, true);
+    for (const std::string& line : Lines(c.lines)) ASSERT_EQ(reader.Read(line), nc::MillingProcessReader::LineT::Read);
+    nc::MillingProcessT p = reader.Process;
+    p.CZ0 = 0;
+    p.CZ1 = 2;
+    nc::MillingCycleT cycle;
+    ASSERT_EQ(nc::MillingCycleValues(p, 0, 85, cycle), "");
+    EXPECT_DOUBLE_EQ(cycle.FV, c.fv);
+    EXPECT_DOUBLE_EQ(cycle.FH, c.fh);
+  }
+}
+
 // The passes of a contour cycle come from the one function the interpreter
 // uses too; a row of more than a program holds is refused with its count.
 TEST(MillingProcessReader, PassDepthsOfTheContourCycles) {

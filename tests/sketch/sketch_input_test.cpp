@@ -332,6 +332,117 @@ TEST(SketchTransform, PlainMoveOfAContourWithEveryNumberInUse) {
   EXPECT_EQ(f.sketch.Picks[1].ElementType, 1);
 }
 
+// A member that would leave the storable range keeps the whole contour,
+// copies included, where it is; the click does not count and says why.
+TEST(SketchTransform, AContourMovesWholeOrNotAtAll) {
+  const double edge = 1e15 - 1;
+  struct Case {
+    const char* name;
+    int code;
+    bool copy;
+    double dx, angle;
+    bool moves;
+  } cases[] = {
+      {"a move of the far member to 1e15 - 1", 301, false, 2, 0, true},
+      {"a move of the far member to 1e15", 301, false, 3, 0, false},
+      {"a copy of the far member at 1e15", 302, true, 3, 0, false},
+      {"a half turn keeps every member inside", 304, false, 0, kPi, true},
+      {"a quarter turn about a far base point", 304, false, 0, kPi / 2, false},
+  };
+  for (const Case& c : cases) {
+    Input f;
+    f.settings.Messages.SketchValueOutOfRange = "out of range";
+    f.Add(4, 1, {-1, 0, 1, 0, 0});
+    f.Add(4, 1, {1, 0, edge - 2, 0, 0});
+    f.Add(4, 2, {edge - 2, 5, 5, 3 * kPi / 2, kPi / 2});
+    const std::string before = f.Store();
+    f.sketch.CommandCode = c.code;
+    f.sketch.Picks[1] = {f.sketch.Elements.at(1), 1, f.sketch.Elements.at(1)->Geometry, 4, 0, {}};
+    f.sketch.MoveVector = {c.dx, 0};
+    f.sketch.BasePoint = c.angle == kPi / 2 ? PointT{edge - 10, edge - 10} : PointT{0, 0};
+    f.sketch.ReferenceAngle = 0;
+    f.sketch.TargetAngle = c.angle;
+    f.sketch.BasePointSet = true;
+    const bool done = c.copy ? (f.sketch.PCopyClick(), f.sketch.Picks[1].ElementType == 0)
+                             : f.sketch.ApplyConstructionClick();
+    EXPECT_EQ(done, c.moves) << c.name;
+    if (c.moves) {
+      EXPECT_NE(f.Store(), before) << c.name;
+      EXPECT_EQ(f.sketch.RefusalText, "") << c.name;
+      continue;
+    }
+    EXPECT_EQ(f.Store(), before) << c.name;
+    EXPECT_EQ(f.sketch.Picks[1].ElementType, 1) << c.name;
+    EXPECT_EQ(f.sketch.RefusalText, "out of range") << c.name;
+    f.sketch.ShowCursorAndCaption();
+    EXPECT_NE(f.sketch.Caption.find("out of range"), std::string::npos) << c.name;
+  }
+}
+
+// Only the left button constructs: a right or middle release, also while a
+// left drag goes on, stores nothing, picks nothing and leaves the row alone.
+TEST(SketchClicks, OnlyTheLeftButtonConstructs) {
+  for (const int button : {TFormaSketch::mbRight, TFormaSketch::mbMiddle}) {
+    Input f;
+    f.Add(0, 1, {0, 0, 100, 0, 0});
+    f.Command(0);
+    f.ClickAt(30, 40);
+    ASSERT_EQ(f.sketch.ElementCount, 2);
+    EXPECT_FALSE(f.sketch.FormMouseUp(button, 0, 430, 260)) << button;
+    EXPECT_EQ(f.sketch.ElementCount, 2) << button;
+    // A second click on a picking command: the pick stays as it was.
+    f.Command(15);
+    f.ClickAt(50, 0);
+    ASSERT_EQ(f.sketch.Picks[1].ElementType, 1);
+    f.sketch.FormMouseUp(button, 0, 450, 300);
+    EXPECT_EQ(f.sketch.Picks[1].ElementType, 1) << button;
+    // During a left drag.
+    f.sketch.FormMouseDown(TFormaSketch::mbLeft, ui::ssLeft, 450, 300);
+    f.sketch.FormMouseMove(ui::ssLeft, 470, 300);
+    EXPECT_FALSE(f.sketch.FormMouseUp(button, ui::ssLeft, 470, 300)) << button;
+    EXPECT_EQ(f.sketch.Picks[1].ElementType, 1) << button;
+    EXPECT_EQ(f.sketch.ElementCount, 2) << button;
+  }
+}
+
+// A refused arc keeps the whole typed row, not only the radius.
+TEST(SketchClicks, ARefusedArcWithoutCentreKeepsTheRow) {
+  for (const char* r : {"4.98", "-4.98", "0.001", "5"}) {
+    Input f;
+    f.Command(5);
+    f.Type("X1", "0");
+    f.Type("Y1", "0");
+    f.Type("X2", "10");
+    f.Type("Y2", "0");
+    f.Type("R", r);
+    f.ClickAt(5, 50);
+    if (std::string(r) == "5") {
+      // The smallest radius the chord allows makes the half circle.
+      EXPECT_EQ(f.sketch.ElementCount, 1);
+      continue;
+    }
+    EXPECT_EQ(f.sketch.ElementCount, 0) << r;
+    EXPECT_EQ(f.Values(), std::string("0|0|10|0|") + r + "||") << r;
+  }
+}
+
+// The toolbar and the pop-up follow the command and the store at once, not
+// only after the next paint.
+TEST(SketchControls, EnablingFollowsTheCommandWithoutAPaint) {
+  Input f;
+  EXPECT_FALSE(f.sketch.SpeedButtonAbort.Enabled);
+  f.Command(1);
+  EXPECT_TRUE(f.sketch.SpeedButtonAbort.Enabled);
+  f.Command(0);
+  f.ClickAt(30, 40);
+  ASSERT_EQ(f.sketch.ElementCount, 1);
+  EXPECT_TRUE(f.sketch.ActionEdit.Enabled);
+  EXPECT_TRUE(f.sketch.ActionClear.Enabled);
+  f.sketch.StepBack();
+  f.sketch.StepBack();
+  EXPECT_FALSE(f.sketch.SpeedButtonAbort.Enabled);
+}
+
 TEST(SketchGripEdit, StartsOnFreeElementsOnly) {
   Input f;
   f.Add(0, 1, {20, 20, 20, 20, 0});

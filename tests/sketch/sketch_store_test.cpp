@@ -525,7 +525,8 @@ TEST(SketchClearAll, ClearsTheListsTheCommandAndTheSwitches) {
   EXPECT_EQ(s.SnapElementIndex, 0);
   EXPECT_FALSE(s.PCopy.Enabled);
   EXPECT_FALSE(s.PParall_X.Enabled);
-  EXPECT_FALSE(s.SpeedButtonAbort.Enabled);
+  // The new contour in progress keeps its cancel button.
+  EXPECT_TRUE(s.SpeedButtonAbort.Enabled);
   for (const ui::Action* item : {&s.ViewPoint, &s.ViewLine, &s.ViewCircle, &s.ViewBlock, &s.EnabledPoint,
                                  &s.EnabledLine, &s.EnabledCircle, &s.EnabledBlock, &s.PEdit}) {
     EXPECT_FALSE(item->Checked);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -298,6 +299,47 @@ TEST(SketchTrace, CancelledOrFruitlessTracesLeaveTheSketchAsItWas) {
     EXPECT_FALSE(f.sketch.Painting) << c.name;
     EXPECT_FALSE(f.sketch.TraceRunning()) << c.name;
     EXPECT_EQ(f.sketch.TraceCount, 0) << c.name;
+  }
+}
+
+// Stray pixels and hairlines beside the letters leave no outline of two
+// points or one smaller than a pixel of the trace (1 mm here).
+TEST(SketchTrace, NoStragglerOutlines) {
+  std::mt19937 random(97);
+  const std::vector<std::pair<const char*, TraceBitmap>> bitmaps = [&] {
+    std::vector<std::pair<const char*, TraceBitmap>> out;
+    out.emplace_back("single pixels beside a box",
+                     Boxes(80, 40, {{5, 5, 20, 30}, {30, 8, 30, 8}, {40, 20, 40, 20}, {60, 30, 61, 30}}));
+    out.emplace_back("a hairline and a dot", Boxes(80, 40, {{5, 5, 20, 30}, {30, 5, 30, 30}, {50, 12, 50, 12}}));
+    for (int k = 0; k < 6; ++k) {
+      std::vector<std::array<int, 4>> boxes{{5, 5, 25, 30}};
+      std::uniform_int_distribution<int> x(28, 150), y(3, 55), size(0, 2);
+      for (int i = 0; i < 30; ++i) {
+        const int x1 = x(random), y1 = y(random);
+        boxes.push_back({x1, y1, x1 + size(random), y1 + size(random)});
+      }
+      out.emplace_back("random specks", Boxes(160, 60, boxes));
+    }
+    return out;
+  }();
+  for (const auto& [name, bitmap] : bitmaps) {
+    Trace f;
+    f.bitmap = bitmap;
+    f.sketch.SpeedButtonTextScanClick();
+    std::map<int, std::vector<const ElementT*>> outlines;
+    for (std::int32_t i = 1; i <= f.sketch.ElementCount; ++i)
+      if (const ElementT* e = f.sketch.Elements.at(i)) outlines[e->Contour].push_back(e);
+    ASSERT_FALSE(outlines.empty()) << name;
+    for (const auto& [number, lines] : outlines) {
+      EXPECT_GE(lines.size(), 3u) << name << ", contour " << number;
+      double x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+      for (const ElementT* e : lines)
+        for (int k : {0, 2}) {
+          x1 = std::min(x1, e->Geometry[k]), x2 = std::max(x2, e->Geometry[k]);
+          y1 = std::min(y1, e->Geometry[k + 1]), y2 = std::max(y2, e->Geometry[k + 1]);
+        }
+      EXPECT_GE(std::max(x2 - x1, y2 - y1), 1.0) << name << ", contour " << number;
+    }
   }
 }
 

@@ -217,6 +217,40 @@ TEST_P(Backends, OpenDialogGivesTheChosenFileOrKeepsTheOldName) {
 INSTANTIATE_TEST_SUITE_P(Ui, Backends, ::testing::Values("test", "qt"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Every caller of the save dialog asks its own replace question: the dialog
+// itself accepts an existing file without a box of its own, so that the
+// operator is asked once.
+TEST(QtSaveDialog, AnExistingFileIsTakenWithoutAQuestionOfItsOwn) {
+  ui::qt::QtPlatform platform;
+  ui::setPlatform(&platform);
+  TempFolder dir;
+  const std::string file = dir.path("part.zo");
+  WriteFile(file, "{Zarno}");
+  ui::FileDialog d;
+  d.InitialDir = dir.path();
+  d.Filter = "Projects|*.zo|All|*.*";
+  int boxes = 0;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++boxes;
+      box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+      return;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+      dialog->selectFile(QString::fromStdString(file));
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    }
+  });
+  timer.start();
+  EXPECT_TRUE(ui::platform().saveFileDialog(d));
+  timer.stop();
+  EXPECT_EQ(std::filesystem::path(d.FileName), std::filesystem::path(file));
+  EXPECT_EQ(boxes, 0);
+  ui::setPlatform(nullptr);
+}
+
 TEST(QtFilter, PairsOfDescriptionAndPatterns) {
   EXPECT_EQ(ui::qt::QtFilter("Projects|*.zo|All|*.*").toStdString(), "Projects (*.zo);;All (*.*)");
   EXPECT_EQ(ui::qt::QtFilter("Models|*.stl;*.stp;*.step").toStdString(), "Models (*.stl *.stp *.step)");

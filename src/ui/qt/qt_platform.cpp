@@ -134,6 +134,8 @@ static bool RunFileDialog(FileDialog& d, bool save) {
   KeepInFront(dialog, dialog.parentWidget());
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Every caller asks its own replace question: one question, not two.
+  if (save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (d.FilterIndex >= 1 && d.FilterIndex <= filters.size()) dialog.selectNameFilter(filters[d.FilterIndex - 1]);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   QString name = dialog.selectedFiles().front();
