@@ -27,6 +27,8 @@ constexpr double kExtractTolerance = 0.001;
 // A horizontal circle's axis, and an axis or normal along X.
 constexpr double kAlongAxis = 0.999;
 constexpr double kTwoPi = 2 * std::numbers::pi;
+// How far below a whole turn an edge's sweep may fall and still be one.
+constexpr double kWholeTurnTolerance = 1e-9;
 
 // No element keeps a value that is not finite or that is too large to mean a
 // place.
@@ -203,8 +205,13 @@ bool TFormaModel::ExtractPlaneElements() {
     if (c.Sweep < 0) r = -r;
     // Seen from above, a turn about the downward axis runs the other way.
     if (c.Axis.Z < -kExtractTolerance) r = -r;
-    const Values g{c.Center.X, c.Center.Y, r, kernel::DirectionAngle({c.Center.X, c.Center.Y}, {c.Start.X, c.Start.Y}),
-                   kernel::DirectionAngle({c.Center.X, c.Center.Y}, {c.End.X, c.End.Y})};
+    // A whole turn is the full circle whatever its seam: its start and end
+    // are one point, so their directions tell nothing of the turn.
+    const bool whole = std::fabs(c.Sweep) >= kTwoPi - kWholeTurnTolerance;
+    const Values g = whole ? Values{c.Center.X, c.Center.Y, std::fabs(r), 0, kTwoPi}
+                           : Values{c.Center.X, c.Center.Y, r,
+                                    kernel::DirectionAngle({c.Center.X, c.Center.Y}, {c.Start.X, c.Start.Y}),
+                                    kernel::DirectionAngle({c.Center.X, c.Center.Y}, {c.End.X, c.End.Y})};
     if (!Storable(g) || !Storable({c.Center.Z, 0, 0, 0, 0}) || stored.Holds(kArcType, g)) continue;
     // A circle comes as pieces: the piece that closes an open arc of its own
     // circle makes that arc the full circle (the first such arc in the store).
