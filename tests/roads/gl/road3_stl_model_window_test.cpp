@@ -4,6 +4,7 @@
 // File | Exit.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <string>
@@ -18,6 +19,7 @@ using roads::Road;
 using roads::WindowOf;
 
 TEST(Road3, StlOpenedSectionedAndPlacedInTheModelWindowThenTheMainViewTakesAClick) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "the model window's OpenGL view needs an X server";
   Road road;
   // A box 20 × 10 × 40.
   road.world.Platform.answerFile(std::string(ZARNO_TEST_DATA) + "/model3d/box_ascii.stl");
