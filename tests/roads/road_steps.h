@@ -1,0 +1,70 @@
+#pragma once
+// Steps the roads share beyond road.h: waiting for what a user waits for,
+// answering the text input window, mouse clicks delivered as the window
+// system delivers them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWindow>
+#include <functional>
+#include <string>
+
+#include "app/all_forms.h"
+#include "roads/road.h"
+
+namespace roads {
+
+// The program runs on until `done` holds, as a user waits for a load; false
+// when it did not within `ms`.
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > ms) return false;
+    Road::Pause(20);
+  }
+  return true;
+}
+
+// The text input window, once it runs modally, gets `text` typed and OK
+// clicked. Set it up before the command that asks.
+inline void AnswerInputWindow(std::string text) {
+  Road::WhenModal(*FormaInput, [text] {
+    auto* edit = WindowOf(*FormaInput)->findChild<QLineEdit*>("Edit");
+    edit->setText(QString::fromStdString(text));
+    Q_EMIT edit->textEdited(edit->text());
+    Road::Click(*FormaInput, "ButtonOk");
+  });
+}
+
+// A mouse button pressed and released over `at` of `target`, sent to its
+// window as the window system sends it (so a modal run elsewhere would keep
+// it away).
+inline void ClickOn(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+  QWindow* window = target->window()->windowHandle();
+  const QPointF inWindow = target->mapTo(target->window(), at);
+  const QPointF global = target->mapToGlobal(at);
+  QMouseEvent move(QEvent::MouseMove, inWindow, inWindow, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, inWindow, inWindow, global, button, button, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, global, button, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &move);
+  QCoreApplication::sendEvent(window, &press);
+  QCoreApplication::sendEvent(window, &release);
+  QCoreApplication::processEvents();
+}
+
+// The mouse wheel turned over `at` of `target`, sent to its window.
+inline void Wheel(QWidget* target, QPoint at, int delta) {
+  QWindow* window = target->window()->windowHandle();
+  const QPointF inWindow = target->mapTo(target->window(), at);
+  QWheelEvent e(inWindow, target->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(window, &e);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace roads
