@@ -492,7 +492,9 @@ public:
   static constexpr std::size_t KeptLineLength = 4096;
   void KeepLine(TFormaProgram::GeomT& e) {
     if (!keptValid_) {
-      const std::string_view line = raw_.substr(0, std::min(raw_.size(), KeptLineLength));
+      std::string_view line = raw_.substr(0, std::min(raw_.size(), KeptLineLength));
+      // A CR LF file's line is shown without its CR, as the line reads.
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       std::uint64_t at = f_.NcLineText.size();
       bool known = false;
       if (inSubprogram_) {

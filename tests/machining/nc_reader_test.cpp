@@ -361,6 +361,13 @@ TEST(NcReader, AWorkListEmptiedDuringAPumpLeavesTheReadWhole) {
   EXPECT_EQ(Application.BusyFlag, 0);
 }
 
+TEST(NcReader, AMoveOfACrLfFileKeepsItsLineWithoutTheCr) {
+  Reader r;
+  EXPECT_TRUE(r.Read("G0 X0 Y0 Z0\r\nG1 X1 F1\r\nG1 X2\r\n"));
+  EXPECT_EQ(r.program.ElementLine(r.Element(1)), "G1 X1 F1");
+  EXPECT_EQ(r.program.ElementLine(r.Element(2)), "G1 X2");
+}
+
 TEST(NcReader, AFullListEndsTheReadAndSaysWhere) {
   Reader r;
   std::string text = "G0 X0 Y0 Z0\n";

@@ -29,7 +29,7 @@ TEST(Road6, ASavedTurningProgramOpenedWithShowNcProgramsShowsItsMoves) {
     road.step("Показать управляющие программы");
     Road::Click(*Forma, "ViewProgram");
     Road::Pause(100);  // the view repaints as a user looks at it
-    for (std::int32_t i = 1; i <= Forma->ProgramElementCount; ++i) moves.push_back(Forma->ProgramElement(i)->ProcessName);
+    for (std::int32_t i = 1; i <= Forma->ProgramElementCount; ++i) moves.emplace_back(Forma->ElementLine(*Forma->ProgramElement(i)));
     kind = Forma->NcProgramKind;
     scale = Forma->ViewScale;
     road.step("the main window's File | Exit");
