@@ -51,6 +51,8 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include "dxflib_keeper.h"
+
 #include "dxf/dxf_form.h"
 #include "dxf_plans.h"
 #include "thread_clock.h"
@@ -86,26 +88,9 @@ public:
   void addMText(const DL_MTextData&) override { ++entities; }
 };
 
-// Keeps what dxflib reports, as a reader that stores would.
-class Keeper : public DL_CreationAdapter {
-public:
-  std::vector<DL_LineData> lines;
-  std::vector<DL_ArcData> arcs;
-  std::vector<DL_CircleData> circles;
-  std::vector<DL_VertexData> vertices;
-  std::vector<DL_TextData> texts;
-  std::vector<DL_MTextData> mtexts;
-  void addLine(const DL_LineData& d) override { lines.push_back(d); }
-  void addArc(const DL_ArcData& d) override { arcs.push_back(d); }
-  void addCircle(const DL_CircleData& d) override { circles.push_back(d); }
-  void addVertex(const DL_VertexData& d) override { vertices.push_back(d); }
-  void addText(const DL_TextData& d) override { texts.push_back(d); }
-  void addMText(const DL_MTextData& d) override { mtexts.push_back(d); }
-};
-
 Clock::duration ReadWithDxflibKeeping(const std::string& path) {
   const auto t0 = Clock::now();
-  Keeper keeper;
+  DxflibKeeper keeper;
   DL_Dxf().in(path, &keeper);
   return Clock::now() - t0;
 }
