@@ -169,9 +169,19 @@ void MainProjectForm::FilesExitClick() { Close(); }
 
 // ---- The project's other windows ----
 
+// A shown window that another of the program's windows lies over is brought
+// to the front by its button; only the front one is hidden by it.
+bool MainProjectForm::ShownInFront(const ui::Form& form) const {
+  if (!form.Visible()) return false;
+  return !List || List->front(this) == &form;
+}
+
 void MainProjectForm::SpeedButtonProcessClick() {
   TFormaStringGrid& grid = *FormaStringGrid;
-  if (grid.Visible()) {
+  if (grid.Visible() && !ShownInFront(grid)) {
+    grid.Show();
+    grid.SetFocus();
+  } else if (grid.Visible()) {
     grid.Hide();
   } else {
     grid.Show();
@@ -184,7 +194,10 @@ void MainProjectForm::SpeedButtonProcessClick() {
 
 void MainProjectForm::SpeedButtonTableClick() {
   TFormaGeom& geom = *FormaGeom;
-  if (geom.Visible()) {
+  if (geom.Visible() && !ShownInFront(geom)) {
+    geom.Show();
+    geom.SetFocus();
+  } else if (geom.Visible()) {
     geom.Hide();
   } else {
     geom.Show();

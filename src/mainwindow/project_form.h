@@ -138,10 +138,12 @@ public:
   void SpeedButtonSaveClick() { FilesSaveClick(); }
   // Shows the project settings window with the settings lines in its memo.
   void SpeedButtonSettingsClick();
-  // Show or hide the process table and the contour table; show the sketch
-  // and DXF windows modally.
+  // Show or hide the process table and the contour table (one that another
+  // window lies over comes to the front instead); show the sketch and DXF
+  // windows modally.
   void SpeedButtonProcessClick();
   void SpeedButtonTableClick();
+  bool ShownInFront(const ui::Form& form) const;
   void SpeedButtonSketchClick();
   void SpeedButtonDxfClick();
   // "Модель": the model window shown modally, on its own contour list.

@@ -62,6 +62,12 @@ void FormList::activated(Form& form) {
   std::rotate(forms_.begin(), it, it + 1);
 }
 
+const Form* FormList::front(const Form* besides) const {
+  for (const Form* f : forms_)
+    if (f != besides && f->Visible()) return f;
+  return nullptr;
+}
+
 void FormList::clear() {
   for (Form* f : forms_) f->List = nullptr;
   forms_.clear();

@@ -149,6 +149,9 @@ public:
   void remove(Form& form);
   // A form took the input focus: it moves to the front.
   void activated(Form& form);
+  // The shown form activated last, leaving out one form (the window whose
+  // command asks, which took the focus with the click); null when none.
+  const Form* front(const Form* besides = nullptr) const;
   const std::vector<Form*>& forms() const { return forms_; }
   std::size_t size() const { return forms_.size(); }
   void clear();

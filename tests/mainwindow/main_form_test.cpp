@@ -700,6 +700,30 @@ TEST(Commands, TableAndProcessButtonsToggleTheirWindows) {
   EXPECT_FALSE(w.grid.Visible());
 }
 
+// A table that the other one lies over comes to the front by its button
+// instead of going; the button hides only the table in front.
+TEST(Commands, ATableButtonBringsItsCoveredWindowToTheFront) {
+  MainWorld w;
+  ui::testing::RecordingView geomView{w.geom};
+  w.main.SpeedButtonTableClick();
+  w.main.SpeedButtonProcessClick();
+  ASSERT_EQ(w.main.List->front(&w.main), &w.grid);
+  w.main.SpeedButtonTableClick();
+  EXPECT_TRUE(w.geom.Visible());
+  EXPECT_TRUE(w.grid.Visible());
+  EXPECT_EQ(w.main.List->front(&w.main), &w.geom);
+  w.main.SpeedButtonProcessClick();
+  EXPECT_TRUE(w.grid.Visible());
+  EXPECT_EQ(w.main.List->front(&w.main), &w.grid);
+  // The main window's own click does not count as covering.
+  w.main.SetFocus();
+  w.main.SpeedButtonProcessClick();
+  EXPECT_FALSE(w.grid.Visible());
+  EXPECT_TRUE(w.geom.Visible());
+  w.main.SpeedButtonTableClick();
+  EXPECT_FALSE(w.geom.Visible());
+}
+
 TEST(Commands, TheLanguageBoxSwitchesTheLanguage) {
   MainWorld w;
   for (int language : {2, 0, 1}) {

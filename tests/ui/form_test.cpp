@@ -27,6 +27,24 @@ TEST(FormList, StartsInCreationOrderAndMovesTheActivatedFormToTheFront) {
   EXPECT_EQ(Names(list), (std::vector<std::string>{"D", "C", "A", "B"}));
 }
 
+TEST(FormList, TheFrontIsTheShownFormActivatedLast) {
+  ui::FormList list;
+  ui::Form a("A"), b("B"), c("C");
+  for (ui::Form* f : {&a, &b, &c}) list.add(*f);
+  EXPECT_EQ(list.front(), nullptr);  // nothing shown
+  b.Show();
+  c.Show();
+  EXPECT_EQ(list.front(), &b);
+  list.activated(c);
+  list.activated(a);  // activated but hidden: passed over
+  EXPECT_EQ(list.front(), &c);
+  a.Show();
+  EXPECT_EQ(list.front(), &a);
+  EXPECT_EQ(list.front(&a), &c);
+  c.Hide();
+  EXPECT_EQ(list.front(&a), &b);
+}
+
 TEST(FormList, AFormLeavesItsListWhenDestroyed) {
   ui::FormList list;
   ui::Form a("A");
