@@ -356,7 +356,9 @@ public:
   // Tells the operator which element the tool does not fit and puts the
   // mouse world position (and the pointer) on its end point; nothing for an
   // empty slot.
-  void ReportToolPathFault(std::int32_t Index);
+  // Why, when given, is the value that does not fit against the tool's
+  // radius or diameter ("R4 < R5", "L4 < D6").
+  void ReportToolPathFault(std::int32_t Index, const std::string& Why = "");
   // The radius a G41/G42 element is compensated by: the cylinder's radius,
   // the pointed tool's half diameter; 0 for other shapes.
   static double CompensationRadius(const GeomT& e);

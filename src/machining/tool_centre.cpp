@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "core/data_text.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/settings_form.h"
@@ -40,6 +42,8 @@ bool OffsetGeometry(const GeomT& e) {
 }
 
 bool Compensated(const GeomT& e) { return e.Compensation == 1 || e.Compensation == 2; }
+
+std::string Number(double v) { return DataTextServices::FormatNumber(3, v); }
 
 double LineDirection(const GeomT& line) { return kernel::SegmentLengthAndAngle({line.X1, line.Y1}, {line.X2, line.Y2}).angle; }
 
@@ -126,6 +130,8 @@ bool TFormaProgram::BuildToolCentrePath() {
   }
 
   std::int32_t fault = 0;
+  // The value that does not fit, against the tool's radius.
+  std::string why;
   if (copied) {
     bool offset = false;
     // The signed offset of every element moved onto the centre path, by
@@ -143,8 +149,10 @@ bool TFormaProgram::BuildToolCentrePath() {
         // A compensated line next to a plunge or retract is where the tool
         // moves onto or off the contour: it must be long enough for that.
         const bool approach = (IsZMove(prev) && prev->Compensation == 0) || (IsZMove(next) && next->Compensation == 0);
-        if (approach && kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2}) < std::fabs(r)) {
+        if (const double length = kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2});
+            approach && length < std::fabs(r)) {
           fault = i;
+          why = "L" + Number(length) + " < R" + Number(radius);
           break;
         }
         const double side = LineDirection(*e) + pi / 2;
@@ -164,6 +172,7 @@ bool TFormaProgram::BuildToolCentrePath() {
         // The tool does not fit into the arc: its centre path would turn round.
         if ((R > 0 && moved < 0) || (R < 0 && moved > 0)) {
           fault = i;
+          why = "R" + Number(std::fabs(R)) + " < R" + Number(radius);
           break;
         }
         e->X2 = moved;
@@ -236,13 +245,28 @@ bool TFormaProgram::BuildToolCentrePath() {
           firstTurnedLine([&full](std::int32_t i) { return &full[static_cast<std::size_t>(i)]; });
       if (between != 0 && (turned == 0 || between < turned)) turned = between;
     }
-    if (turned != 0 && (fault == 0 || turned < fault)) fault = turned;
+    if (turned != 0 && (fault == 0 || turned < fault)) {
+      fault = turned;
+      // The wall is too short for the tool between its neighbours: shorter
+      // than its diameter where they stand square to it.
+      if (const EquidistantElementT* copy = EquidistantElement(turned)) {
+        const auto& g = copy->Geometry;
+        why = "L" + Number(kernel::Distance({g[0], g[1]}, {g[2], g[3]})) + " < D" +
+              Number(2 * std::fabs(offsetBy[static_cast<std::size_t>(turned)]));
+      }
+    }
 
     if (offset && fault == 0) {
       for (std::int32_t i = 1; i < count; ++i) {
         const GeomT* e = ProgramElement(i);
         const GeomT* next = ProgramElement(i + 1);
-        if (!e || !next || !Compensated(*e)) continue;
+        // Off a compensated stretch into a retract the control moves the
+        // tool back itself: an arc that ends next to the retract leaves the
+        // tool off the contour by its radius there, which is the departure,
+        // not a jump. A corner arc of the tool's own radius shrinks to a
+        // point the tool turns about; it has no offset end to meet.
+        if (!e || !next || !Compensated(*e) || IsZMove(next) || (Compensated(*next) && !OffsetGeometry(*next)))
+          continue;
         const auto end = kernel::EndPoint(GeometryOf(*e));
         const auto start = kernel::StartPoint(GeometryOf(*next));
         if (end && start && kernel::Distance(*end, *start) >= kCentrePathGap) {
@@ -262,6 +286,7 @@ bool TFormaProgram::BuildToolCentrePath() {
               std::fabs(kernel::ArcSweepAngle(copy->Geometry[2], copy->Geometry[3], copy->Geometry[4]));
           if (SweepChangedSides(programmed, now)) {
             fault = i;
+            why = "R" + Number(std::fabs(copy->Geometry[2])) + " / R" + Number(CompensationRadius(*e));
             break;
           }
         }
@@ -270,7 +295,12 @@ bool TFormaProgram::BuildToolCentrePath() {
   }
 
   if (fault >= 1) {
-    ReportToolPathFault(fault);
+    if (why.empty()) {
+      // Neighbours whose offsets do not meet: the tool would jump.
+      const GeomT* e = ProgramElement(fault);
+      if (e) why = "R" + Number(CompensationRadius(*e));
+    }
+    ReportToolPathFault(fault, why);
     for (std::int32_t i = fault; i <= count; ++i) ProgramStore.Remove(i);
     // The current element must not be left on a freed record.
     for (std::int32_t i = fault - 1; i >= 1 && !CurrentProgramElement; --i) CurrentProgramElement = ProgramElement(i);
@@ -279,7 +309,7 @@ bool TFormaProgram::BuildToolCentrePath() {
   return fault == 0;
 }
 
-void TFormaProgram::ReportToolPathFault(std::int32_t Index) {
+void TFormaProgram::ReportToolPathFault(std::int32_t Index, const std::string& Why) {
   const GeomT* e = ProgramElement(Index);
   if (!e) return;
   const bool known = e->ElementType == kLineType || e->ElementType == kArcType;
@@ -287,7 +317,12 @@ void TFormaProgram::ReportToolPathFault(std::int32_t Index) {
   const double endZ = known ? e->Z2 : 0;
   std::string detail;
   if (!e->ToolName.empty()) detail += e->ToolName + "\r";
-  if (const std::string_view line = ElementLine(*e); !line.empty()) detail += std::string(line) + "\r";
+  // The row by its label line, as the generators name a row they refuse.
+  std::string row = e->Label != 0 ? "Label=" + std::to_string(e->Label) : std::string();
+  if (const std::string_view line = ElementLine(*e); !line.empty())
+    row += (row.empty() ? "" : " / ") + std::string(line);
+  if (!row.empty()) detail += row + "\r";
+  if (!Why.empty()) detail += Why + "\r";
   ui::messageBox(FormaSettings->Messages.InvalidInput + "\r" + detail, Application.Title, ui::Buttons::Ok,
                  ui::MessageKind::Warning);
   MouseWorldX = end.x;

@@ -313,7 +313,11 @@ TEST(BuildToolCentrePath, OffsetsJoinsAndCutsOffPrograms) {
     }
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, "message");
-    EXPECT_EQ(asked[0].text, std::string(kMessage) + "\rMill 4\rPocket\r");
+    // The tool, the row, then the value that does not fit against the tool.
+    const std::string named = std::string(kMessage) + "\rMill 4\rPocket\r";
+    EXPECT_TRUE(asked[0].text.starts_with(named)) << asked[0].text;
+    EXPECT_GT(asked[0].text.size(), named.size() + 1) << asked[0].text;
+    EXPECT_TRUE(asked[0].text.ends_with("\r")) << asked[0].text;
     EXPECT_NEAR(f.program.MouseWorldX, c.faultX, 1e-9);
     EXPECT_NEAR(f.program.MouseWorldY, c.faultY, 1e-9);
     ASSERT_EQ(f.program.PointerMoves.size(), 1u);

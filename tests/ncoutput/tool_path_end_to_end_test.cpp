@@ -36,12 +36,14 @@ struct Case {
   // numbers (none: not looked at).
   std::string word;
   std::vector<std::string> lines;
+  std::string told = "";  // the value the check names when it refuses
 };
 
 struct Outcome {
   std::string runError;
   bool elementsAsWanted = false;
   bool checked = false;
+  std::string told;  // what the check told of a refusal
   nc::GeneratorResult program;
 };
 
@@ -55,6 +57,8 @@ Outcome RunCase(const Case& c) {
   if (!out.elementsAsWanted) ADD_FAILURE() << Describe(t.f.program);
   t.f.world.Platform.answerMessage(ui::idOk);
   out.checked = t.f.program.BuildToolCentrePath();
+  const auto& asked = t.f.world.Platform.AskedLog;
+  if (!asked.empty()) out.told = asked.back().text;
   out.program = t.Generate();
   return out;
 }
@@ -96,10 +100,10 @@ std::vector<Case> Cases() {
       L(-30, 11, 0, 0, 11, 0, rapid)};
   return {
       {"a tool of 6 in a pocket 4 wide", 3, Pocket("4"), std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1",
-       "", PocketMoves(4), false, Generator::Tnc, P::Tnc530, "", "", {}},
+       "", PocketMoves(4), false, Generator::Tnc, P::Tnc530, "", "", {}, "L4 < D6"},
       {"a tool of 6 in a pocket 5.9 wide", 3, Pocket("5.9"),
        std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", PocketMoves(5.9), false, Generator::Tnc,
-       P::Tnc530, "", "", {}},
+       P::Tnc530, "", "", {}, "L5.9 < D6"},
       {"a tool of 6 in a pocket 6.1 wide", 3, Pocket("6.1"),
        std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", PocketMoves(6.1), true, Generator::Tnc,
        P::Tnc530, "", "", {}},
@@ -128,6 +132,10 @@ TEST(ToolPathEndToEnd, ViewCheckAndProgramAgree) {
     EXPECT_EQ(out.runError, c.runError);
     EXPECT_TRUE(out.elementsAsWanted);
     EXPECT_EQ(out.checked, c.checked);
+    // A refusal names the row by its label line, the value and the tool.
+    if (!c.told.empty()) {
+      EXPECT_NE(out.told.find("\rMill\rLabel=1 / P\r" + c.told + "\r"), std::string::npos) << out.told;
+    }
     EXPECT_EQ(out.program.Refusal, c.refusal);
     EXPECT_EQ(out.program.Lines.empty(), !c.refusal.empty());
     if (c.word.empty()) continue;
@@ -135,6 +143,61 @@ TEST(ToolPathEndToEnd, ViewCheckAndProgramAgree) {
     for (const std::string& l : out.program.Lines)
       if (const std::size_t at = l.find(c.word); at != std::string::npos) lines.push_back(l.substr(at));
     EXPECT_EQ(lines, c.lines);
+  }
+}
+
+
+// A plate: its outline milled round G41 by a tool of 12, a pocket finished
+// G41 by a tool of 10, each contour run both ways round. The generators
+// write every row; the simulation's check must take them too.
+TEST(ToolPathEndToEnd, ThePlatesRowsSimulateAsTheyAreWritten) {
+  struct Row {
+    std::string name;
+    std::string contour;
+    std::string row;
+  };
+  const std::string outline = "Object=Mill\nName=Outline\nTool=Mill 12\nT=1\nQ=12\nS=3000\nFV=100\nFH=400\n"
+                              "CN=92\nCZ0=0\nCZ1=2\nCZ2=10\nCI=5\nLABEL=1";
+  const std::string pocket = "Object=Mill\nName=Pocket\nTool=Mill 10\nT=2\nQ=10\nS=3000\nFV=100\nFH=400\n"
+                             "CN=91\nCZ0=0\nCZ1=2\nCZ2=5\nCI=2.5\nLABEL=1";
+  const std::vector<Row> rows = {
+      {"outline clockwise", "%1\ng41\nx0 y0\nx0 y80\nx120 y80\nx120 y0\nx0 y0\n", outline},
+      {"outline counter-clockwise", "%1\ng41\nx0 y0\nx120 y0\nx120 y80\nx0 y80\nx0 y0\n", outline},
+      {"pocket counter-clockwise", "%1\ng41\nx30 y20\nx90 y20\nx90 y60\nx30 y60\nx30 y20\n", pocket},
+      {"pocket clockwise", "%1\ng41\nx30 y20\nx30 y60\nx90 y60\nx90 y20\nx30 y20\n", pocket},
+      {"pocket with corners of the tool's radius",
+       "%1\ng41\nx35 y20\nx85 y20\nx90 y25 b5\nx90 y55\nx85 y60 b5\nx35 y60\nx30 y55 b5\nx30 y25\nx35 y20 b5\n",
+       pocket},
+      {"pocket starting mid-side", "%1\ng41\nx60 y20\nx90 y20\nx90 y60\nx30 y60\nx30 y20\nx60 y20\n", pocket},
+  };
+  for (const Row& r : rows) {
+    for (const P control : {P::Tnc530, P::Fanuc}) {
+      SCOPED_TRACE(r.name + (control == P::Tnc530 ? " / TNC" : " / Fanuc"));
+      nc::GeneratorResult program;
+      bool checked = false;
+      std::size_t asked = 0;
+      if (control == P::Tnc530) {
+        generatortest::GeneratorFixture<nc::GenerateTncProgram> t(3, control);
+        t.f.world.template create<TFormaSettings>();
+        ASSERT_EQ(t.Run(r.contour, r.row), "");
+        program = t.Generate();
+        t.f.world.Platform.answerMessage(ui::idOk);
+        checked = t.f.program.BuildToolCentrePath();
+        asked = t.f.world.Platform.AskedLog.size();
+      } else {
+        generatortest::GeneratorFixture<nc::GenerateMillingProgram> t(3, control);
+        t.f.world.template create<TFormaSettings>();
+        ASSERT_EQ(t.Run(r.contour, r.row), "");
+        program = t.Generate();
+        t.f.world.Platform.answerMessage(ui::idOk);
+        checked = t.f.program.BuildToolCentrePath();
+        asked = t.f.world.Platform.AskedLog.size();
+      }
+      EXPECT_EQ(program.Refusal, "");
+      EXPECT_FALSE(program.Lines.empty());
+      EXPECT_TRUE(checked);
+      EXPECT_EQ(asked, 0u);
+    }
   }
 }
 
