@@ -15,6 +15,8 @@
 #include <QWheelEvent>
 #include <QToolButton>
 #include <QWidget>
+#include <QMenuBar>
+#include <QtTest/QTest>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -248,6 +250,63 @@ TEST(ModelControls, TheSlotMenuKeepsItsSlotOnlyWhileItIsOpen) {
   if (const char* path = std::getenv("ZARNO_MODEL_PNG"))
     w.window.findChild<QWidget*>("PanelTransform")->grab().save(QString(path) + "-slots.png");
   w.window.hide();
+}
+
+// A shortcut with Alt leaves the keyboard with the view: the hover picks go on
+// without a click on the view after Alt+1, whichever key the hand lets go first.
+TEST(ModelControls, AnAltShortcutLeavesTheKeyboardWithTheView) {
+  for (const bool altUpFirst : {false, true}) {
+    SCOPED_TRACE(altUpFirst ? "Alt released before 1" : "1 released before Alt");
+    Shown w;
+    ASSERT_TRUE(w.model.AppendFace());
+    w.model.Faces[1].Planar = 1;
+    w.model.Faces[1].Normal = {0, 0, 1};
+    w.window.resize(1000, 700);
+    w.window.show();
+    w.window.activateWindow();
+    QApplication::processEvents();
+    w.model.ModelBox = {10, 10, 10, -10, -10, -10};
+    QWidget* view = w.window.ViewArea();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+    };
+    send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {100, 100}, Qt::LeftButton, Qt::NoButton);
+    QApplication::processEvents();
+    auto* focus = w.window.findChild<QWidget*>("EditFocus");
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(focus->hasFocus());
+    w.window.refresh();
+    ASSERT_TRUE(w.window.findChild<QAction*>("FixPoint")->isEnabled());
+
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyPress(focus, Qt::Key_1, Qt::AltModifier);
+    if (altUpFirst) {
+      QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+      QTest::keyRelease(QApplication::focusWidget(), Qt::Key_1, Qt::NoModifier);
+    } else {
+      QTest::keyRelease(focus, Qt::Key_1, Qt::AltModifier);
+      QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(w.model.SelectLine.Checked) << "the shortcut did not run its command";
+    QWidget* now = QApplication::focusWidget();
+    EXPECT_EQ(now, focus) << "the keyboard went to " << (now ? now->metaObject()->className() : "nothing");
+
+    // The pointer moving over the view asks for a pick again.
+    w.model.PickRequest = 0;
+    send(QEvent::MouseMove, {120, 110}, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseMove, {130, 115}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(w.model.PickRequest, 1);
+
+    // Alt pressed and let go on its own still opens the menu bar from the keyboard.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt, Qt::NoModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.window.findChild<QMenuBar*>());
+    w.window.hide();
+  }
 }
 
 }  // namespace model_controls_window_test
