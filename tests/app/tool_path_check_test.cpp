@@ -85,7 +85,8 @@ TEST(ActionRadius, AFaultIsReportedAndTheProgramCutOff) {
   Forma->ActionRadiusExecute();
   EXPECT_EQ(Forma->ActionRadius.Tag, 1);
   ASSERT_EQ(world.Platform.AskedLog.size(), 1u);
-  EXPECT_EQ(world.Platform.AskedLog[0].text, FormaSettings->Messages.InvalidInput + "\rMill 4\r");
+  // The refusal names the value that does not fit against the tool.
+  EXPECT_EQ(world.Platform.AskedLog[0].text, FormaSettings->Messages.InvalidInput + "\rMill 4\rR1.5 < R2\r");
   EXPECT_NEAR(Forma->MouseWorldX, 0, 1e-9);
   EXPECT_NEAR(Forma->MouseWorldY, 11.5, 1e-9);
   EXPECT_EQ(Forma->ProgramElementCount, 2);
