@@ -176,9 +176,11 @@ TEST(ModalWindows, TheToolWindowsBesideTheMainWindow) {
   OpenAndCloseEveryWay({"the process table", []() -> ui::Form& { return *FormaStringGrid; },
                         [] { Road::Click(*Forma, "SpeedButtonProcess"); },
                         [] { Road::Click(*Forma, "SpeedButtonProcess"); }, ways, false});
+  // The settings window a user opens ("Настройки"): it has no close command
+  // of its own, Esc hides it.
   OpenAndCloseEveryWay({"the project settings window", []() -> ui::Form& { return *FormaProjectSettings; },
                         [] { Road::Click(*Forma, "SpeedButtonSettings"); }, [] {},
-                        {Way::CloseBox, Way::Signal}, false});
+                        {Way::Esc, Way::CloseBox, Way::Signal}, false});
 }
 
 // The toolkit's own dialogs, as the program shows them.

@@ -57,6 +57,17 @@ inline void ClickOn(QWidget* target, QPoint at, Qt::MouseButton button = Qt::Lef
   QCoreApplication::processEvents();
 }
 
+// The mouse moved over `at` of `target` with no button held, sent to its
+// window as the window system sends it.
+inline void MoveOn(QWidget* target, QPoint at) {
+  QWindow* window = target->window()->windowHandle();
+  const QPointF inWindow = target->mapTo(target->window(), at);
+  QMouseEvent move(QEvent::MouseMove, inWindow, inWindow, target->mapToGlobal(QPointF(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &move);
+  QCoreApplication::processEvents();
+}
+
 // The mouse wheel turned over `at` of `target`, sent to its window.
 inline void Wheel(QWidget* target, QPoint at, int delta) {
   QWindow* window = target->window()->windowHandle();

@@ -160,8 +160,30 @@ def part_far_r2000():
     save(doc, "part_far_r2000.dxf")
 
 
+def plate_holes_r2000():
+    """A plate as a CAD program draws it for milling: a 120 x 80 outline with
+    rounded corners on its own layer, four holes of diameter 8 near the
+    corners, a bore of diameter 30 in the middle and a title text. The road
+    from the drawing to the NC programs chains the outline and the bore and
+    groups the four holes."""
+    doc = ezdxf.new("R2000")
+    doc.layers.add("Outline", color=7)
+    doc.layers.add("Holes", color=1)
+    doc.layers.add("Text", color=3)
+    msp = doc.modelspace()
+    corner = math.tan(math.radians(90) / 4)  # the bulge of a quarter circle
+    msp.add_lwpolyline([(5, 0, 0), (115, 0, corner), (120, 5, 0), (120, 75, corner), (115, 80, 0),
+                        (5, 80, corner), (0, 75, 0), (0, 5, corner)], format="xyb", close=True,
+                       dxfattribs={"layer": "Outline"})
+    for x, y in ((10, 10), (110, 10), (110, 70), (10, 70)):
+        msp.add_circle((x, y), 4, dxfattribs={"layer": "Holes"})
+    msp.add_circle((60, 40), 15, dxfattribs={"layer": "Holes"})
+    msp.add_text("PLATE 120x80", dxfattribs={"height": 3.5, "insert": (0, 85), "layer": "Text"})
+    save(doc, "plate_holes_r2000.dxf")
+
+
 if __name__ == "__main__":
     # Named drawings only, or all of them.
     for name in sys.argv[1:] or ["entities_r12", "entities_r2000", "blocks_r2000", "blocks_layers_r2000",
-                                 "cyrillic", "part_far_r2000"]:
+                                 "cyrillic", "part_far_r2000", "plate_holes_r2000"]:
         globals()[name]()
