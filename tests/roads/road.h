@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -64,6 +65,9 @@ inline QWidget* WindowOf(ui::Form& form) { return dynamic_cast<QWidget*>(form.Vi
 
 class Road {
 public:
+  // How long a click waits for its control to be enabled.
+  static constexpr int kEnableWaitMs = 2000;
+
   // A program folder whose settings name the interface language, so the
   // first-run question does not come.
   explicit Road(const char* language = "English") {
@@ -108,8 +112,21 @@ public:
     wait.exec();
   }
 
+  // The program runs on until `ready` holds, as a user waits for a control
+  // to light up; false when it did not within `ms`.
+  static bool WaitFor(const std::function<bool()>& ready, int ms = kEnableWaitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+      if (clock.elapsed() > ms) return false;
+      Pause(10);
+    }
+    return true;
+  }
+
   // The control of a window a user clicks: a button is clicked, a menu item
-  // or action triggered. It must be there, shown and enabled.
+  // or action triggered. It must be there, shown and enabled; a control the
+  // next repaint enables is waited for, as a user waits for it to light up.
   static bool Click(ui::Form& form, const char* name) {
     // No user clicks faster than the windows repaint: the paint handlers
     // set the commands' enabled states.
@@ -120,7 +137,7 @@ public:
       return false;
     }
     if (auto* button = window->findChild<QAbstractButton*>(name)) {
-      if (!button->isEnabled() || !button->isVisibleTo(window)) {
+      if (!WaitFor([&] { return button->isEnabled() && button->isVisibleTo(window); })) {
         ADD_FAILURE() << name << " of " << form.ClassName() << " cannot be clicked";
         return false;
       }
@@ -128,7 +145,7 @@ public:
       return true;
     }
     if (auto* action = window->findChild<QAction*>(name)) {
-      if (!action->isEnabled() || !action->isVisible()) {
+      if (!WaitFor([&] { return action->isEnabled() && action->isVisible(); })) {
         ADD_FAILURE() << name << " of " << form.ClassName() << " cannot be chosen";
         return false;
       }
