@@ -4,7 +4,8 @@
 // drilling put into the process table from the shipped templates; the TNC
 // and the Fanuc programs generated and saved; the project saved, closed by a
 // new project and opened again, and the same two programs saved once more;
-// then File | Exit.
+// then File | Exit, and after a new start of the program the project opened
+// from its file gives the same programs again.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -183,11 +184,6 @@ TEST(Road1, DxfPlateChainedAndDrilledInTheMainWindowGivesTncAndFanucProgramsThat
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(shown, 13) << "the outline's four lines and four corner arcs, four holes and the bore";
   EXPECT_EQ(contours, (std::vector<int>{1, 2, 3}));
-  auto text = [](const std::vector<std::string>& lines) {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
-  };
   EXPECT_EQ(outline, (std::vector<std::string>{"( )", "g41", "x60 y0", "x115", "x120 y5 b5", "y75", "x115 y80 b5",
                                               "x5", "x0 y75 b5", "y5", "x5 y0 b5", "x60"}))
       << "the outline from the picked point round and back to it";
@@ -222,6 +218,40 @@ TEST(Road1, DxfPlateChainedAndDrilledInTheMainWindowGivesTncAndFanucProgramsThat
   EXPECT_EQ(reopenedCaption, "") << "the reopened project runs without an error";
   EXPECT_EQ(FileBytes(tncAgain), tncText) << "the reopened project gives the same TNC program";
   EXPECT_EQ(FileBytes(fanucAgain), fanucText) << "the reopened project gives the same Fanuc program";
+  EXPECT_FALSE(Forma);
+
+  // The program started afresh, nothing of the first run in memory: the
+  // project opened from its file alone gives the same programs.
+  const std::string next = temp.path("next");
+  std::filesystem::create_directories(next);
+  const std::string tncNext = next + "/plate.h", fanucNext = next + "/plate.nc";
+  std::string nextCaption = "?";
+  bool tableShown = false;
+  int rowsNext = 0;
+  const int rcNext = road.run([&] {
+    road.step("opening the saved project after a new start");
+    road.world.Platform.answerFile(project);
+    Road::Click(*Forma, "ActionOpen");
+    Road::Pause(300);
+    nextCaption = FormaStringGrid->Caption;
+    road.step("the process table from the main window after the new start");
+    Road::Click(*Forma, "SpeedButtonProcess");
+    tableShown = WindowOf(*FormaStringGrid)->isVisible();
+    rowsNext = FormaStringGrid->StringGrid.RowCount - 1;
+    road.step("the programs of the project opened after a new start");
+    Road::Click(*FormaStringGrid, "PProgram");
+    SaveProgram(road, "Tnc530", tncNext);
+    SaveProgram(road, "Fanuc", fanucNext);
+    road.step("the main window's File | Exit after the new start");
+    Road::Click(*Forma, "FilesExit");
+  });
+  ASSERT_FALSE(road.stopped());
+  EXPECT_EQ(rcNext, 0);
+  EXPECT_EQ(nextCaption, "") << "the project opened after a new start runs without an error";
+  EXPECT_TRUE(tableShown);
+  EXPECT_EQ(rowsNext, 4) << "the four processes read back";
+  EXPECT_EQ(FileBytes(tncNext), tncText) << "the project opened after a new start gives the same TNC program";
+  EXPECT_EQ(FileBytes(fanucNext), fanucText) << "the project opened after a new start gives the same Fanuc program";
   EXPECT_FALSE(Forma);
   road.world.Platform.expectAllUsed();
 }
