@@ -46,7 +46,12 @@ void MainProjectForm::TimerRepaintTimer() {
     return;
   }
   std::string error;
-  if (RebuildGeometryFromContourTexts(error) != CompileStatus::Done) return;
+  if (const CompileStatus status = RebuildGeometryFromContourTexts(error); status != CompileStatus::Done) {
+    // A compilation that something else cancelled left part of the store:
+    // it is compiled again at the next tick.
+    if (status == CompileStatus::Cancelled) TimerRepaint.armOnce();
+    return;
+  }
   TFormaStringGrid* grid = FormaStringGrid.ifCreated();
   if (grid) grid->SetCaption(error);
   if (!error.empty()) return;
@@ -54,6 +59,8 @@ void MainProjectForm::TimerRepaintTimer() {
     grid->ActionAuto.Enabled = true;
     grid->ActionAutoExecute();
   }
+  // The program's run adds its own elements to the compiled contours.
+  if (geom && CompiledGeneration != 0) CompiledGeneration = geom->Generation;
   // The simulation shows the tool list of this run.
   LastToolListText.clear();
   for (const std::string& tool : ComboBoxTool.Items) LastToolListText += tool + "\n";
@@ -97,10 +104,16 @@ CompileStatus MainProjectForm::RebuildGeometryFromContourTexts(std::string& erro
   if (settings && settings->SpeedButtonActiv.Checked) geom->TransformLines = CollectTransformLines(ProjectSettingsList);
   JoinContourTexts(*geom, ScratchText);
   const CompileStatus status = geom->CompileContours(ScratchText, error);
+  CompiledGeneration = status == CompileStatus::Done ? geom->Generation : 0;
   geom->TransformLines.clear();
   ScratchText.clear();
   Repaint();
   return status;
+}
+
+bool MainProjectForm::ContoursCompiled() const {
+  const TFormaGeom* geom = FormaGeom.ifCreated();
+  return geom && !geom->Busy && CompiledGeneration != 0 && geom->Generation == CompiledGeneration;
 }
 
 void MainProjectForm::TimerDrawModusTimer() {

@@ -232,6 +232,27 @@ public:
 
   static const ui::HandlerTable<MainSimulationForm>& TurnDialogHandlers();
 
+  // What became of a preview the dialogs offered.
+  enum class PreviewOutcome {
+    Shown,      // the lines compiled: they are the preview, compiled with all contours
+    Refused,    // the lines do not compile: the preview text is left as it was
+    Cancelled,  // an edit cancelled a compilation meanwhile; its tick runs again
+  };
+  // Compiles Lines on their own as contour 254; lines that compile (and no
+  // lines) become the preview text, lines that do not leave it as it was
+  // (KeepOnRefusal) or empty it. Then every contour is compiled again at
+  // once, so that the view, picking and the dialogs' next run never meet a
+  // store that waits for the repaint tick. The repaint tick is armed in
+  // every case.
+  PreviewOutcome ShowPreview(const std::vector<std::string>& Lines, bool KeepOnRefusal);
+  // Makes sure the store holds the whole compilation of the contour texts a
+  // dialog's run reads; false when a compilation was cancelled meanwhile.
+  bool CompileContoursIfStale();
+  // A dialog's tick that meets a running compilation: cancels it and runs
+  // again on the next tick, so that neither the edit nor the compilation is
+  // lost. True when the tick has to stop there.
+  bool YieldToCompilation(ui::Timer& Timer);
+
   // ---- Commands ----
 
   // Shows the tool-centre path of the freshly interpreted program, or the
