@@ -61,6 +61,14 @@ void MainProjectForm::TimerRepaintTimer() {
   }
   // The program's run adds its own elements to the compiled contours.
   if (geom && CompiledGeneration != 0) CompiledGeneration = geom->Generation;
+  // The simulation panel's picture shows the blank it was made with: an
+  // edited blank closes the panel as its "Close" does, so that the view
+  // shows the new blank at once. A run still on ends at its next poll (the
+  // program was rebuilt), and the next tick closes the panel.
+  if (SimulationBlankOutdated()) {
+    ButtonAbortClick();
+    if (PanelOption.Visible) TimerRepaint.armOnce();
+  }
   // The simulation shows the tool list of this run.
   LastToolListText.clear();
   for (const std::string& tool : ComboBoxTool.Items) LastToolListText += tool + "\n";

@@ -114,6 +114,10 @@ public:
   void ButtonAbortClick();
   void ButtonOptionCloseClick();
   void PEffectClick();
+  // The simulation panel keeps a picture (the frozen view or a run's
+  // material) made with another blank than the program's now: the picture
+  // shows a blank that is no longer the project's.
+  bool SimulationBlankOutdated() const;
   void ScrollBarColorScroll() { RepaintSimulation(); }
   // Also the speed bar's scroll and exit.
   void ScrollBarToolScroll();
@@ -297,6 +301,10 @@ private:
   bool simulationCollision_ = false;
   // "Старт" has a simulation or animation running.
   bool runInProgress_ = false;
+  // The blank when the panel's picture was made.
+  BlankPointT simulationBlankMin_, simulationBlankMax_;
+  bool simulationBlankValid_ = false;
+  void KeepSimulationBlank();
   int simulationCounter_ = 0;
   std::uint64_t simulationProgram_ = 0;
   SavedViewT simulationView_;
