@@ -46,13 +46,28 @@ void MainProjectForm::TimerRepaintTimer() {
     return;
   }
   std::string error;
-  if (RebuildGeometryFromContourTexts(error) != CompileStatus::Done) return;
+  if (const CompileStatus status = RebuildGeometryFromContourTexts(error); status != CompileStatus::Done) {
+    // A compilation that something else cancelled left part of the store:
+    // it is compiled again at the next tick.
+    if (status == CompileStatus::Cancelled) TimerRepaint.armOnce();
+    return;
+  }
   TFormaStringGrid* grid = FormaStringGrid.ifCreated();
   if (grid) grid->SetCaption(error);
   if (!error.empty()) return;
   if (grid) {
     grid->ActionAuto.Enabled = true;
     grid->ActionAutoExecute();
+  }
+  // The program's run adds its own elements to the compiled contours.
+  if (geom && CompiledGeneration != 0) CompiledGeneration = geom->Generation;
+  // The simulation panel's picture shows the blank it was made with: an
+  // edited blank closes the panel as its "Close" does, so that the view
+  // shows the new blank at once. A run still on ends at its next poll (the
+  // program was rebuilt), and the next tick closes the panel.
+  if (SimulationBlankOutdated()) {
+    ButtonAbortClick();
+    if (PanelOption.Visible) TimerRepaint.armOnce();
   }
   // The simulation shows the tool list of this run.
   LastToolListText.clear();
@@ -97,10 +112,16 @@ CompileStatus MainProjectForm::RebuildGeometryFromContourTexts(std::string& erro
   if (settings && settings->SpeedButtonActiv.Checked) geom->TransformLines = CollectTransformLines(ProjectSettingsList);
   JoinContourTexts(*geom, ScratchText);
   const CompileStatus status = geom->CompileContours(ScratchText, error);
+  CompiledGeneration = status == CompileStatus::Done ? geom->Generation : 0;
   geom->TransformLines.clear();
   ScratchText.clear();
   Repaint();
   return status;
+}
+
+bool MainProjectForm::ContoursCompiled() const {
+  const TFormaGeom* geom = FormaGeom.ifCreated();
+  return geom && !geom->Busy && CompiledGeneration != 0 && geom->Generation == CompiledGeneration;
 }
 
 void MainProjectForm::TimerDrawModusTimer() {

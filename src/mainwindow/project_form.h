@@ -2,6 +2,7 @@
 // The main window's project: the project file, New, Open, Save and the
 // default folders, the repaint chain that recompiles the project, and
 // closing the window.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -45,6 +46,9 @@ public:
 
   ui::Timer TimerRepaint;    // 300 ms, armed at creation: the repaint chain
   ui::Timer TimerDrawModus;  // 100 ms: fit the view after a project was opened
+  // The store's generation after the last whole compilation of the contour
+  // texts (and the program run on it); 0 for none.
+  std::uint64_t CompiledGeneration = 0;
 
   // ---- Repaint chain ----
 
@@ -56,6 +60,9 @@ public:
   // Compiles the text of every contour slot, with the project's
   // transformation lines while the project settings ask for them.
   CompileStatus RebuildGeometryFromContourTexts(std::string& error);
+  // True while the contour store holds the last whole compilation of the
+  // contour texts, nothing freed or replaced since.
+  bool ContoursCompiled() const;
   // Appends "%n", the lines and an empty line for every contour slot n that
   // holds text, in slot order.
   static void JoinContourTexts(const TFormaGeom& geom, std::vector<std::string>& lines);

@@ -114,6 +114,10 @@ public:
   void ButtonAbortClick();
   void ButtonOptionCloseClick();
   void PEffectClick();
+  // The simulation panel keeps a picture (the frozen view or a run's
+  // material) made with another blank than the program's now: the picture
+  // shows a blank that is no longer the project's.
+  bool SimulationBlankOutdated() const;
   void ScrollBarColorScroll() { RepaintSimulation(); }
   // Also the speed bar's scroll and exit.
   void ScrollBarToolScroll();
@@ -232,6 +236,27 @@ public:
 
   static const ui::HandlerTable<MainSimulationForm>& TurnDialogHandlers();
 
+  // What became of a preview the dialogs offered.
+  enum class PreviewOutcome {
+    Shown,      // the lines compiled: they are the preview, compiled with all contours
+    Refused,    // the lines do not compile: the preview text is left as it was
+    Cancelled,  // an edit cancelled a compilation meanwhile; its tick runs again
+  };
+  // Compiles Lines on their own as contour 254; lines that compile (and no
+  // lines) become the preview text, lines that do not leave it as it was
+  // (KeepOnRefusal) or empty it. Then every contour is compiled again at
+  // once, so that the view, picking and the dialogs' next run never meet a
+  // store that waits for the repaint tick. The repaint tick is armed in
+  // every case.
+  PreviewOutcome ShowPreview(const std::vector<std::string>& Lines, bool KeepOnRefusal);
+  // Makes sure the store holds the whole compilation of the contour texts a
+  // dialog's run reads; false when a compilation was cancelled meanwhile.
+  bool CompileContoursIfStale();
+  // A dialog's tick that meets a running compilation: cancels it and runs
+  // again on the next tick, so that neither the edit nor the compilation is
+  // lost. True when the tick has to stop there.
+  bool YieldToCompilation(ui::Timer& Timer);
+
   // ---- Commands ----
 
   // Shows the tool-centre path of the freshly interpreted program, or the
@@ -276,6 +301,10 @@ private:
   bool simulationCollision_ = false;
   // "Старт" has a simulation or animation running.
   bool runInProgress_ = false;
+  // The blank when the panel's picture was made.
+  BlankPointT simulationBlankMin_, simulationBlankMax_;
+  bool simulationBlankValid_ = false;
+  void KeepSimulationBlank();
   int simulationCounter_ = 0;
   std::uint64_t simulationProgram_ = 0;
   SavedViewT simulationView_;

@@ -78,6 +78,7 @@ void MainSimulationForm::ButtonMillStartClick() {
     PanelColorOpt.Width = PanelCursor.Width = 1;
     Button3DWidth = ButtonRapidWidth = ButtonRapid2Width = 1;
   }
+  KeepSimulationBlank();
   Repaint();
 }
 
@@ -98,6 +99,7 @@ void MainSimulationForm::ButtonStartClickFrom(const ui::Action& Sender) {
   ButtonRapid.Enabled = false;
   PressedKey = ui::VK_NONE;
   runInProgress_ = true;
+  KeepSimulationBlank();
   SimulateMilling();
   AnimateProgram();
   runInProgress_ = false;
@@ -154,6 +156,19 @@ void MainSimulationForm::ButtonAbortClick() {
   GroupBoxOption.Visible = true;
   if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) grid->ActionAutoExecute();
   Repaint();
+}
+
+void MainSimulationForm::KeepSimulationBlank() {
+  simulationBlankMin_ = BlankMin;
+  simulationBlankMax_ = BlankMax;
+  simulationBlankValid_ = BlankValid;
+}
+
+bool MainSimulationForm::SimulationBlankOutdated() const {
+  if (!PanelOption.Visible || (!DrawFrozen && SimulationWidth == 0)) return false;
+  const auto same = [](const BlankPointT& a, const BlankPointT& b) { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; };
+  return simulationBlankValid_ != BlankValid || !same(simulationBlankMin_, BlankMin) ||
+         !same(simulationBlankMax_, BlankMax);
 }
 
 void MainSimulationForm::ButtonOptionCloseClick() {

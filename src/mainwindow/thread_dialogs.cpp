@@ -37,40 +37,30 @@ double Value(const std::string& text, const char* keyword) {
   return FormaDaten->GetKeywordValue(text::UpperAscii(text), keyword);
 }
 
-// What the trial compilation of the preview lines says: true only for a
-// compilation that ran to the end without an error.
-bool CompilesOnTrial(TFormaGeom& geom, const std::vector<std::string>& lines) {
-  std::vector<std::string> text{"%" + std::to_string(TFormaGeom::PreviewSlot)};
-  text.insert(text.end(), lines.begin(), lines.end());
-  std::string error;
-  return geom.CompileContours(text, error) == CompileStatus::Done && error.empty();
-}
-
 }  // namespace
 
 void MainSimulationForm::RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool ClearWorkText,
                                         const std::function<bool()>& WriteLines) {
-  Timer.stop();
-  TFormaGeom& geom = *FormaGeom;
-  if (geom.Busy) {
-    geom.Busy = 0;
+  if (YieldToCompilation(Timer)) return;
+  std::vector<std::string>& work = Main().ScratchText;
+  work.clear();
+  PanelSelect.Caption.clear();
+  Save.Enabled = false;
+  // The work text is the compilations' own list too: the lines are kept apart.
+  std::vector<std::string> lines;
+  if (WriteLines()) lines = work;
+  work.clear();
+  const PreviewOutcome outcome = ShowPreview(lines, false);
+  if (outcome == PreviewOutcome::Cancelled) {
+    Timer.armOnce();
     return;
   }
-  std::vector<std::string>& lines = Main().ScratchText;
-  lines.clear();
-  PanelSelect.Caption.clear();
-  geom.PreviewText.clear();
-  Save.Enabled = false;
-  const bool done = WriteLines() && CompilesOnTrial(geom, lines);
-  if (done) {
-    geom.PreviewText = lines;
-    Main().ScrollBar254.Tag = 1;
-  }
+  const bool done = outcome == PreviewOutcome::Shown && !lines.empty();
+  if (done) Main().ScrollBar254.Tag = 1;
   ClearPickedElement();
   Save.Enabled = done;
-  if (ClearWorkText) lines.clear();
+  if (!ClearWorkText) work = lines;
   if (!done) PanelSelect.Caption = FormaSettings->Messages.InvalidInput;
-  Main().TimerRepaint.armOnce();
 }
 
 void MainSimulationForm::SpeedButtonBufThreadClick() {

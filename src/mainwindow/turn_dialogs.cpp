@@ -180,13 +180,52 @@ void MainSimulationForm::ComboBoxTurnA1KeyDown(int Key) {
   if (Key == ui::VK_RETURN) ComboBoxTurnA1Click();
 }
 
-void MainSimulationForm::TimerTurnTimer() {
-  TimerTurn.stop();
+bool MainSimulationForm::YieldToCompilation(ui::Timer& Timer) {
+  Timer.stop();
   TFormaGeom& geom = *FormaGeom;
-  if (geom.Busy) {
-    geom.Busy = 0;
-    return;
+  if (!geom.Busy) return false;
+  // The compilation running is of the texts before this edit: it is
+  // cancelled, and the edit runs once it has returned.
+  geom.Busy = 0;
+  Timer.armOnce();
+  return true;
+}
+
+bool MainSimulationForm::CompileContoursIfStale() {
+  if (Main().ContoursCompiled()) return true;
+  std::string error;
+  return Main().RebuildGeometryFromContourTexts(error) != CompileStatus::Cancelled;
+}
+
+MainSimulationForm::PreviewOutcome MainSimulationForm::ShowPreview(const std::vector<std::string>& Lines,
+                                                                  bool KeepOnRefusal) {
+  TFormaGeom& geom = *FormaGeom;
+  Main().TimerRepaint.armOnce();
+  bool compiles = true;
+  if (!Lines.empty()) {
+    std::vector<std::string> trial{"%" + std::to_string(TFormaGeom::PreviewSlot)};
+    trial.insert(trial.end(), Lines.begin(), Lines.end());
+    std::string error;
+    const CompileStatus status = geom.CompileContours(trial, error);
+    if (status == CompileStatus::Cancelled) return PreviewOutcome::Cancelled;
+    compiles = status == CompileStatus::Done && error.empty();
   }
+  if (compiles)
+    geom.PreviewText = Lines;
+  else if (!KeepOnRefusal)
+    geom.PreviewText.clear();
+  // The trial left the preview alone in the store: every contour again.
+  std::string error;
+  if (Main().RebuildGeometryFromContourTexts(error) == CompileStatus::Cancelled) return PreviewOutcome::Cancelled;
+  return compiles ? PreviewOutcome::Shown : PreviewOutcome::Refused;
+}
+
+void MainSimulationForm::TimerTurnTimer() {
+  if (YieldToCompilation(TimerTurn)) return;
+  // The selected contour is read from the compiled store, which an earlier
+  // run or a cancelled compilation may have left incomplete.
+  if (!CompileContoursIfStale()) return;
+  TFormaGeom& geom = *FormaGeom;
   TFormaTurn& turn = *FormaTurn;
   TFormaDaten& daten = *FormaDaten;
   ClearPickedElement();
@@ -243,14 +282,27 @@ void MainSimulationForm::TimerTurnTimer() {
     }
   };
   const bool done = run();
-
-  geom.FreeElements();
-  geom.PreviewText.clear();
-  if (done) turn.WriteTurnPathText(geom.PreviewText);
-  ButtonTurnSave.Enabled = done;
-  Main().ScrollBar254.Tag = done ? 1 : 0;
+  std::vector<std::string> path;
+  if (done) turn.WriteTurnPathText(path);
   turn.ClearTurnLists();
-  Main().TimerRepaint.armOnce();
+
+  if (!done) {
+    // No path: no preview and nothing to save.
+    ButtonTurnSave.Enabled = false;
+    Main().ScrollBar254.Tag = 0;
+    if (ShowPreview({}, false) == PreviewOutcome::Cancelled) TimerTurn.armOnce();
+    return;
+  }
+  // Until the new path compiles the view keeps the last one that did, and
+  // Save stays off: it would store a contour that does not compile.
+  switch (ShowPreview(path, true)) {
+    case PreviewOutcome::Shown:
+      ButtonTurnSave.Enabled = true;
+      Main().ScrollBar254.Tag = 1;
+      break;
+    case PreviewOutcome::Refused: ButtonTurnSave.Enabled = false; break;
+    case PreviewOutcome::Cancelled: TimerTurn.armOnce(); break;
+  }
 }
 
 bool MainSimulationForm::StoreDialogResult() {

@@ -138,6 +138,22 @@ TEST(RepaintChain, AChangeDuringACompilationCancelsItAndOnlyTheRetryRunsTheInter
   EXPECT_EQ(w.geom.Busy, 0);
 }
 
+TEST(RepaintChain, ACompilationCancelledByAnotherTickIsCompiledAgain) {
+  // A dialog's tick cancels the compilation and arms nothing of the chain:
+  // the store it left half full is compiled again at the next tick.
+  MainWorld w;
+  w.SetContour(1, kSquare);
+  w.main.RefreshView(0);
+  w.world.Platform.onPump(w.world.Platform.PumpCount + 2, [&] { w.geom.Busy = 0; });
+  w.world.Platform.advance(300);
+  EXPECT_EQ(w.grid.ActionAutoRuns, 0);
+  EXPECT_FALSE(w.main.ContoursCompiled());
+  EXPECT_TRUE(w.world.Platform.timerArmed(w.main.TimerRepaint));
+  w.world.Platform.advance(300);
+  EXPECT_EQ(w.grid.ActionAutoRuns, 1);
+  EXPECT_TRUE(w.main.ContoursCompiled());
+}
+
 TEST(RepaintChain, AnErrorStopsTheChainAndAFixedTextClearsTheCaption) {
   MainWorld w;
   w.SetContour(1, kSquare);

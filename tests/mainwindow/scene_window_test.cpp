@@ -118,3 +118,73 @@ TEST(SceneWindow, ShowsATurningProgram) {
 }
 
 }  // namespace scene_window_test
+
+namespace scene_window_test {
+
+// A milling project with a pocket, one process row and a blank 100 x 80,
+// shown in the main window.
+struct BlankWindow : MainWindowWorld {
+  BlankWindow() {
+    FormaProgram = &main;
+    main.ProcessTypMillClick();
+    grid.StringGrid.SetSize(grid.StringGrid.ColCount, 2);
+    for (const auto& [header, text] : std::vector<std::pair<const char*, std::string>>{
+             {"Name", "Pocket"}, {"Tool", "Mill"}, {"T", "1"}, {"S", "1000"}, {"CN", "91"}, {"CZ0", "0"},
+             {"CZ1", "2"}, {"CZ2", "2"}, {"CZ3", "5"}, {"FV", "100"}, {"FH", "200"}, {"Label", "1"}}) {
+      int col = -1;
+      EXPECT_TRUE(grid.FindColumn(header, col)) << header;
+      grid.SetCell(col, 1, text);
+    }
+    geom.ContourTexts[1] = {"(Pocket)", "g41", "x-30 y-20", "x30 y-20", "x30 y20", "x-30 y20", "x-30 y-20"};
+    main.ProjectSettingsList = {"x1=-50 x2=50 y1=-40 y2=40 z1=-10 z2=0"};
+    main.RefreshView(1);
+    Show();
+    world.Platform.advance(1000);
+    main.ActionReferensExecute();
+  }
+  ~BlankWindow() { FormaProgram = nullptr; }
+};
+
+// The blank typed into the project settings is drawn at the repaint tick,
+// also while the simulation panel keeps a picture made with the old one:
+// the panel closes as its "Close" does. A tick that leaves the blank as it
+// was keeps the panel and its picture.
+TEST(SceneWindow, AnEditedBlankIsRedrawnAtOnce) {
+  const struct {
+    const char* name;
+    bool openPanel;
+    bool run;
+    bool editBlank;
+  } cases[] = {
+      {"the plain view", false, false, true},
+      {"the simulation panel open", true, false, true},
+      {"after a simulation run", true, true, true},
+      {"the panel open, the blank unchanged", true, true, false},
+  };
+  for (const auto& c : cases) {
+    BlankWindow w;
+    if (c.openPanel) w.main.ButtonMillStartClick();
+    if (c.run) w.main.ButtonStartClick();
+    w.main.RefreshView(0);
+    w.world.Platform.advance(1000);
+    const QImage before = w.Shot("ZARNO_BLANK_BEFORE_PNG");
+    if (c.editBlank) w.main.ProjectSettingsList = {"x1=-20 x2=20 y1=-40 y2=40 z1=-10 z2=0"};
+    w.main.RefreshView(1);
+    w.world.Platform.advance(400);
+    const QImage after = w.Shot("ZARNO_BLANK_AFTER_PNG");
+    EXPECT_DOUBLE_EQ(w.main.BlankMax.X, c.editBlank ? 20 : 50) << c.name;
+    if (!c.editBlank) {
+      EXPECT_TRUE(w.main.PanelOption.Visible) << c.name;
+      EXPECT_GT(w.main.SimulationWidth, 0) << c.name;
+      EXPECT_EQ(before, after) << c.name;
+      continue;
+    }
+    EXPECT_FALSE(w.main.PanelOption.Visible) << c.name;
+    EXPECT_FALSE(w.main.DrawFrozen) << c.name;
+    EXPECT_NE(before, after) << c.name;
+    // The dash-dot outline of the blank 40 x 80 is on screen.
+    EXPECT_GT(MainWindowWorld::Count(after, w.settings.ColorEnabled), 250) << c.name;
+  }
+}
+
+}  // namespace scene_window_test

@@ -350,7 +350,7 @@ TEST(TurnDialog, AFailedRunShowsNoPathAndNoMessage) {
   }
 }
 
-TEST(TurnDialog, ATickFindingTheCompilerBusyOnlyCancelsIt) {
+TEST(TurnDialog, ATickFindingTheCompilerBusyCancelsItAndRunsOnTheNextTick) {
   DialogWorld w;
   w.Buffer(kGroove);
   w.main.ShowOperationDialog(1, "turn");
@@ -362,6 +362,111 @@ TEST(TurnDialog, ATickFindingTheCompilerBusyOnlyCancelsIt) {
   EXPECT_TRUE(w.geom.PreviewText.empty());
   EXPECT_FALSE(w.main.ButtonTurnSave.Enabled);
   EXPECT_FALSE(w.main.TimerRepaint.armed());
+  // The edit is not lost: it runs once the compilation has returned.
+  EXPECT_TRUE(w.main.TimerTurn.armed());
+  w.world.Platform.advance(100);
+  EXPECT_FALSE(w.geom.PreviewText.empty());
+  EXPECT_TRUE(w.main.ButtonTurnSave.Enabled);
+  EXPECT_TRUE(w.main.TimerRepaint.armed());
+}
+
+// The elements of contour n in the compiled store.
+int ElementsOf(const TFormaGeom& geom, int n) {
+  int count = 0;
+  for (std::int32_t i = 1; i <= geom.ElementCount; ++i)
+    if (const TFormaGeom::GeomT* e = geom.Element(i); e && e->Contour == n) ++count;
+  return count;
+}
+
+// The preview a clean run gives for the profile with step Step.
+Lines CleanRoughing(const char* step) {
+  DialogWorld w;
+  w.SelectContour(kProfile);
+  w.main.ShowOperationDialog(1, "turn");
+  w.ChooseCycle(1);
+  w.SetText(w.main.ComboBoxTurnM, step);
+  w.main.ComboBoxTurnA1Click();
+  w.world.Platform.advance(100);
+  return w.geom.PreviewText;
+}
+
+TEST(TurnDialog, EditsFasterThanTheRepaintTickAlwaysRunOnTheSelectedContour) {
+  const Lines first = CleanRoughing("m1.0"), second = CleanRoughing("m2"), third = CleanRoughing("m0.5");
+  ASSERT_FALSE(first.empty());
+  ASSERT_NE(first, second);
+  ASSERT_NE(second, third);
+
+  DialogWorld w;
+  w.SelectContour(kProfile);
+  w.main.ShowOperationDialog(1, "turn");
+  w.ChooseCycle(1);
+  w.world.Platform.advance(100);
+  ASSERT_EQ(w.geom.PreviewText, first);
+  // Between the run and the repaint tick the view shows the whole store:
+  // the selected contour and the new preview, compiled.
+  EXPECT_GT(ElementsOf(w.geom, 1), 0);
+  EXPECT_GT(ElementsOf(w.geom, TFormaGeom::PreviewSlot), 0);
+  EXPECT_TRUE(w.main.ButtonTurnSave.Enabled);
+
+  // A second edit 150 ms after the first run, before the repaint tick.
+  w.world.Platform.advance(50);
+  w.SetText(w.main.ComboBoxTurnM, "m2");
+  w.main.ComboBoxTurnA1Click();
+  w.world.Platform.advance(100);
+  EXPECT_EQ(w.geom.PreviewText, second);
+  EXPECT_TRUE(w.main.ButtonTurnSave.Enabled);
+  EXPECT_GT(ElementsOf(w.geom, 1), 0);
+  EXPECT_GT(ElementsOf(w.geom, TFormaGeom::PreviewSlot), 0);
+
+  // An edit typed while the repaint tick compiles: the dialog's tick cancels
+  // that compilation and runs the edit on the next tick, on the whole store.
+  int pump = 0;
+  w.world.Platform.onPump(w.world.Platform.PumpCount + 3, [&] {
+    pump = w.world.Platform.PumpCount;
+    w.SetText(w.main.ComboBoxTurnM, "m0.5");
+    w.main.ComboBoxTurnA1Click();
+    w.world.Platform.advance(100);
+  });
+  w.Settle();
+  ASSERT_NE(pump, 0);
+  w.world.Platform.advance(1000);
+  EXPECT_EQ(w.geom.PreviewText, third);
+  EXPECT_TRUE(w.main.ButtonTurnSave.Enabled);
+  EXPECT_GT(ElementsOf(w.geom, 1), 0);
+  EXPECT_GT(ElementsOf(w.geom, TFormaGeom::PreviewSlot), 0);
+  EXPECT_FALSE(w.main.TimerRepaint.armed());
+  EXPECT_FALSE(w.main.TimerTurn.armed());
+}
+
+TEST(OperationDialogs, APreviewThatDoesNotCompileIsNotShownAndTheStoreStaysWhole) {
+  // The turning cycles keep their paths within what a contour holds, so the
+  // refusal is offered directly, as a path beyond that would come.
+  const Lines good = {"v0 w10 max", "v-10"};
+  const Lines bad = {"v0 w10 max", "x999999999999950 y5"};
+  const struct {
+    const char* name;
+    Lines offered;
+    bool keep;
+    MainSimulationForm::PreviewOutcome want;
+    Lines preview;
+  } cases[] = {
+      {"compiles", {"v0 w12 max", "v-20"}, true, MainSimulationForm::PreviewOutcome::Shown, {"v0 w12 max", "v-20"}},
+      {"nothing offered", {}, true, MainSimulationForm::PreviewOutcome::Shown, {}},
+      {"refused, the last good kept", bad, true, MainSimulationForm::PreviewOutcome::Refused, good},
+      {"refused, emptied", bad, false, MainSimulationForm::PreviewOutcome::Refused, {}},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    w.SelectContour(kProfile);
+    w.geom.PreviewText = good;
+    w.main.TimerRepaint.stop();
+    EXPECT_EQ(w.main.ShowPreview(c.offered, c.keep), c.want) << c.name;
+    EXPECT_EQ(w.geom.PreviewText, c.preview) << c.name;
+    EXPECT_GT(ElementsOf(w.geom, 1), 0) << c.name;
+    EXPECT_EQ(ElementsOf(w.geom, TFormaGeom::PreviewSlot) > 0, !c.preview.empty()) << c.name;
+    EXPECT_TRUE(w.main.ContoursCompiled()) << c.name;
+    EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.name;
+  }
 }
 
 TEST(TurnDialog, DisabledBoxesAndTheFinishingCycleIgnoreTheirValues) {
