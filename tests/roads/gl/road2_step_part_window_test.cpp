@@ -213,7 +213,6 @@ TEST(Road2, StepPlateTopFacePickedItsOutlineChainedInTheMainWindowAndMilledInTnc
   road.world.Platform.expectAllUsed();
 }
 
-
 QComboBox* MainCombo(const char* name) {
   auto* combo = WindowOf(*Forma)->findChild<QComboBox*>(name);
   EXPECT_NE(combo, nullptr) << name;
