@@ -16,7 +16,9 @@
 #include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/all_forms.h"
@@ -274,7 +276,7 @@ TEST(Road2, TurnedStepShaftProfileThroughTheTurningThreadAndGrooveDialogsToAFanu
     contours[1] = FormaGeom->ContourTexts[1];
 
     road.step("Нарезать резьбу резцом on the right side: M20, Сохранить");
-    Road::Pause(400);
+    Road::Pause(400);  // the stored contour is compiled and drawn
     TakeElementAt(15, 10);
     Road::Click(*Forma, "SpeedButtonBufThread");
     MainCombo("ComboBoxThreadTyp2")->setCurrentText("M20 x 2.5 x 1.53");
@@ -283,7 +285,7 @@ TEST(Road2, TurnedStepShaftProfileThroughTheTurningThreadAndGrooveDialogsToAFanu
     contours[2] = FormaGeom->ContourTexts[2];
 
     road.step("Точить паз on the left side at f0.1, Сохранить");
-    Road::Pause(400);
+    Road::Pause(400);  // the stored contour is compiled and drawn
     TakeElementAt(-15, 10);
     Road::Click(*Forma, "SpeedButtonBufSlot");
     MainCombo("ComboBoxSlotF")->setCurrentText("f0.1");
