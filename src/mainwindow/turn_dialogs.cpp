@@ -64,9 +64,20 @@ double BoxValue(TFormaDaten& daten, const std::string& text, bool enabled, doubl
 }  // namespace
 
 void MainSimulationForm::SetUpOperationDialogs() {
-  TimerTurn.OnTick = [this] { TimerTurnTimer(); };
-  TimerThread.OnTick = [this] { TimerThreadTimer(); };
-  TimerSlot.OnTick = [this] { TimerSlotTimer(); };
+  // A tick changes what the box offers ("Сохранить", the caption): the
+  // window shows it at once, not at the repaint tick after it.
+  TimerTurn.OnTick = [this] {
+    TimerTurnTimer();
+    Main().Repaint();
+  };
+  TimerThread.OnTick = [this] {
+    TimerThreadTimer();
+    Main().Repaint();
+  };
+  TimerSlot.OnTick = [this] {
+    TimerSlotTimer();
+    Main().Repaint();
+  };
 
   ComboBoxTurn.Items = {"Точить контур начисто", "Снять материал с конутра (1)", "Снять материал с конутра (2)",
                         "Снять материал в канавке (1)", "Снять материал в канавке (2)"};

@@ -154,6 +154,26 @@ TEST(TurnDialogWindow, TheThreadAndSlotBoxesWriteTheirLinesFromTheBufferLine) {
   }
 }
 
+// "Сохранить" lights up on the shown window at the preview's own tick, as
+// soon as the path compiles, not only at the repaint tick after it.
+TEST(TurnDialogWindow, SaveLightsUpAtThePreviewsOwnTick) {
+  DialogWindow w;
+  w.main.ProjectType = 2;
+  w.Profile();
+  w.Show();
+  w.world.Platform.advance(1000);
+  w.Click("SpeedButtonBufTurn");
+  QComboBox* cycle = w.Combo("ComboBoxTurn");
+  cycle->setCurrentIndex(0);
+  emit cycle->activated(0);
+  w.main.TimerRepaint.stop();
+  auto* save = w.window.findChild<QAbstractButton*>("ButtonTurnSave");
+  ASSERT_NE(save, nullptr);
+  w.world.Platform.advance(150);
+  ASSERT_TRUE(w.main.ButtonTurnSave.Enabled) << "no finishing path";
+  EXPECT_TRUE(save->isEnabled());
+}
+
 // The turning box's 13 value fields are drawn at a size that shows and takes
 // a value, in every language, and the box stands clear of the caption that
 // says why an input is refused (as do the thread and groove boxes).
