@@ -23,6 +23,19 @@ constexpr double kTurn = 2 * pi;
 constexpr double kAngleStep = pi / 60;
 // The most cells along one parameter.
 constexpr int kMostCells = 720;
+// A torus's grid follows its circles to this chord height (model units),
+// in steps of 3 degrees at the finest, as the arcs of the other faces, and
+// of 12 at the coarsest, which keeps the facets' area within a few tenths
+// of a percent of the surface's: a small fillet takes few steps, so that a
+// plate of hundreds of rounded holes fits the facet array.
+constexpr double kTorusChord = 0.01;
+constexpr double kCoarsestAngleStep = pi / 15;
+
+// The angle step on a circle of radius Radius for the chord height above.
+double ChordStep(double Radius) {
+  if (!(Radius > kTorusChord / 2)) return kCoarsestAngleStep;
+  return std::clamp(2 * std::acos(1 - kTorusChord / Radius), kAngleStep, kCoarsestAngleStep);
+}
 
 P3 PointOf(const TFormaStep::Cartesian_PointT& p) { return {p.X, p.Y, p.Z}; }
 P3 PointOf(const TFormaStep::DirectionT& d) { return {d.X, d.Y, d.Z}; }
@@ -148,6 +161,9 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
     kind_ = Kind::Torus;
     major_ = major, minor_ = minor;
     PeriodU = PeriodV = kTurn;
+    // About the axis the widest circle decides; round the tube, the tube's.
+    StepU = ChordStep(major + minor);
+    StepV = ChordStep(minor);
     for (int k = -8; k <= 8; ++k) ExtraU.push_back(k * pi / 2), ExtraV.push_back(k * pi / 2);
     return true;
   };
