@@ -76,7 +76,9 @@ private:
     const double g = (std::sqrt(5.0) - 1) / 2;
     double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
     double f1 = Exact(m1), f2 = Exact(m2);
-    for (int i = 0; i < 40; ++i) {
+    // Down to a bracket of 1e-10 of the parameter's size: a line's samples
+    // lie far apart, as its range is unbounded.
+    for (int i = 0; i < 200 && hi - lo > 1e-10 * (1 + std::fabs(lo) + std::fabs(hi)); ++i) {
       if (f1 < f2) {
         hi = m2, m2 = m1, f2 = f1;
         m1 = hi - g * (hi - lo), f1 = Exact(m1);
@@ -173,7 +175,7 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
     return torus(face.DegenerateTorusSurface->Placement, face.DegenerateTorusSurface->MajorRadius,
                  face.DegenerateTorusSurface->MinorRadius);
   if (const auto* r = face.RevolutionSurface) {
-    if (r->Generatrix.Line || !curve_.Set(r->Generatrix) || !Placement(r->AxisPlacement)) return false;
+    if (!curve_.Set(r->Generatrix) || !Placement(r->AxisPlacement)) return false;
     kind_ = Kind::Revolution;
     PeriodU = kTurn;
     if (curve_.Closed) PeriodV = curve_.T1 - curve_.T0;
@@ -197,7 +199,7 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
   }
   if (const auto* e = face.ExtrusionSurface) {
     const TFormaStep::VectorT* v = e->ExtrusionVector;
-    if (!v || !v->Direction || e->Profile.Line || !curve_.Set(e->Profile)) return false;
+    if (!v || !v->Direction || !curve_.Set(e->Profile)) return false;
     sweep_ = v->Magnitude * PointOf(*v->Direction);
     if (!(Length(sweep_) > 0) || !Finite(sweep_)) return false;
     kind_ = Kind::Extrusion;
