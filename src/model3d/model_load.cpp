@@ -87,8 +87,9 @@ void TFormaModel::HandleFormCommand(int code) {
     try {
       if (code == CmdOpenStl) {
         loaded = ReadStlAscii(path);
-        // A text with facet lines stays a text even when none of them was read.
-        if (!loaded && !StlFacetLineFound && !LoadReport.FileUnreadable && !LoadReport.Cancelled)
+        // A text with facet lines stays a text even when none of them was
+        // read, and so does a plain text that begins as one.
+        if (!loaded && !StlFacetLineFound && !StlPlainText && !LoadReport.FileUnreadable && !LoadReport.Cancelled)
           loaded = ReadStlBinary(path);
       } else {
         loaded = LoadStepFile && LoadStepFile(path);

@@ -270,6 +270,9 @@ TEST(ModelLoad, ARefusedFileLeavesTheModelInTheWindowAsItWas) {
       {"a binary file cut in its header", "a.stl", stl(BinaryStl(1, {}).substr(0, 83)), nullptr, kNoGeometry},
       {"a binary file announcing no facet", "a.stl", stl(BinaryStl(0, Records(3))), nullptr, kNoGeometry},
       {"a text without a facet", "a.stl", stl(solids), nullptr, kNoGeometry},
+      // Not read as a binary file whose count and records are its letters.
+      {"a plain text that begins as an STL", "a.stl", stl("solid a\n" + std::string(200, '1') + "\n"), nullptr,
+       kNoGeometry},
       {"a text whose every facet is refused", "a.stl",
        stl("solid a\n" + AsciiFacet("0 0 1", "1e7 0 0", "0 1e7 0", "0 0 1e7") + "endsolid a\n"), nullptr, kNoGeometry},
       {"floats of 1e15 only", "a.stl",
