@@ -56,7 +56,7 @@ inline int StlFile(const std::uint8_t* data, std::size_t size) {
                        [](const auto& a, const auto& b) { return a.Normal == b.Normal && a.Vertices == b.Vertices; }),
         "reading in pieces changed the facets");
   model.StlLongestLine = longestLine;
-  if (!loaded && !model.StlFacetLineFound) {
+  if (!loaded && !model.StlFacetLineFound && !model.StlPlainText) {
     loaded = model.ReadStlBinaryBytes(bytes);
     // Every record the file holds is a facet, left out for its numbers, or
     // missing from the announced count.

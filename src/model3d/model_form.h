@@ -164,6 +164,9 @@ public:
   // Whether the last ASCII read met a line with "FACET NORMAL": only a file
   // without one is taken for a binary STL.
   bool StlFacetLineFound = false;
+  // Whether it was a text of plain characters that begins with "solid":
+  // no binary STL either.
+  bool StlPlainText = false;
 
   // Finishes a load: box, centring, reference copy, view, shell and face lists.
   void TimerReferensTimer();

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -34,9 +35,13 @@ void TFormaModel::POpenClick() {
   if (LoadRefused()) return;
   // The mouse move after the dialog must start no drag.
   PickX = -1;
-  if (!ui::platform().openFileDialog(OpenDialog)) return;
+  // The dialog's file name is that of the model in the window until another
+  // file has been loaded.
+  const std::string shown = OpenDialog.FileName;
+  const bool chosen = ui::platform().openFileDialog(OpenDialog);
   const std::string path = OpenDialog.FileName;
-  if (!textfile::FileExists(path)) return;
+  OpenDialog.FileName = shown;
+  if (!chosen || !textfile::FileExists(path)) return;
   const std::string extension = text::UpperAscii(std::filesystem::path(path).extension().string());
   const struct {
     const char* extension;
@@ -65,13 +70,26 @@ void TFormaModel::HandleFormCommand(int code) {
   const std::string path = Application.HintText;
   if (open && textfile::FileExists(path)) {
     SetCaption("");
-    ClearModel();
+    // The model in the window stands aside while the file is read (its
+    // arrays change hands, nothing is copied): a file that is refused, or
+    // that runs out of memory or gives nothing to see, gives it back with
+    // its view, slots, name and load errors as they were.
+    ModelArrays previous;
+    SwapArrays(previous);
+    struct ErrorButtonT {
+      std::string caption;
+      bool hint, enabled;
+    } const errorButton{SpeedButtonError.Caption, SpeedButtonError.ShowHint, SpeedButtonError.Enabled};
+    std::vector<std::string> previousErrors;
+    previousErrors.swap(LoadErrors);
+    LoadReport = {};
     bool loaded = false;
     try {
       if (code == CmdOpenStl) {
         loaded = ReadStlAscii(path);
-        // A text with facet lines stays a text even when none of them was read.
-        if (!loaded && !StlFacetLineFound && !LoadReport.FileUnreadable && !LoadReport.Cancelled)
+        // A text with facet lines stays a text even when none of them was
+        // read, and so does a plain text that begins as one.
+        if (!loaded && !StlFacetLineFound && !StlPlainText && !LoadReport.FileUnreadable && !LoadReport.Cancelled)
           loaded = ReadStlBinary(path);
       } else {
         loaded = LoadStepFile && LoadStepFile(path);
@@ -80,31 +98,42 @@ void TFormaModel::HandleFormCommand(int code) {
       LoadReport.OutOfMemory = true;
     }
     // A load that read points but built nothing to see has no model to
-    // show, and says so.
-    if (loaded && FaceCount == 0 && MeshFacetCount == 0) {
-      const LoadReportT report = LoadReport;
-      ClearModel();
-      LoadReport = report;
-      loaded = false;
-    }
-    if (LoadReport.OutOfMemory) {
-      // What was read goes: no half model, and the memory back for the
-      // window.
-      ClearModel();
-      decltype(MeshFacets)().swap(MeshFacets);
-      decltype(GeometryCopies.MeshFacets)().swap(GeometryCopies.MeshFacets);
-      LoadReport.OutOfMemory = true;
-      loaded = false;
-    }
+    // show, and says so; one that ran out of memory keeps no half model.
+    if (FaceCount == 0 && MeshFacetCount == 0) loaded = false;
+    if (LoadReport.OutOfMemory) loaded = false;
     if (loaded) {
+      // The window is reset for the new model; the old one goes with its
+      // memory when the holder does.
+      const LoadReportT report = LoadReport;
+      std::vector<std::string> errors;
+      errors.swap(LoadErrors);
+      ModelArrays read;
+      SwapArrays(read);
+      ClearModel();
+      SwapArrays(read);
+      LoadReport = report;
+      LoadErrors.swap(errors);
+      if (!LoadErrors.empty()) {
+        SpeedButtonError.Caption = "?";
+        SpeedButtonError.ShowHint = true;
+        SpeedButtonError.Enabled = true;
+      }
       TFormaGeom& geom = *FormaGeom;
       geom.Busy = 0;
       geom.FreeElements();
       TimerReferens.armOnce();
       OpenDialog.FileName = path;
       Application.HintText.clear();
-    } else if (!LoadReport.Cancelled) {
-      ShowLoadFailure(path);
+    } else {
+      // What was read goes with the holder, its memory back for the window.
+      SwapArrays(previous);
+      SetCaption(Application.Title);
+      LoadErrors.swap(previousErrors);
+      SpeedButtonError.Caption = errorButton.caption;
+      SpeedButtonError.ShowHint = errorButton.hint;
+      SpeedButtonError.Enabled = errorButton.enabled;
+      if (!LoadReport.Cancelled) ShowLoadFailure(path);
+      LoadReport = {};
     }
   } else if (open && ExistsButIsNoFile(path)) {
     LoadReport.FileUnreadable = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "core/forms.h"
 #include "model3d/model_form.h"
@@ -90,6 +91,29 @@ void ModelArrays::ClearAllArrays() {
   ClearFaces();
   ClearFaceTriangles();
   ClearMeshFacets();
+}
+
+void ModelArrays::SwapArrays(ModelArrays& Other) noexcept {
+  const auto swap = [](auto& items, auto& otherItems, auto& twins, auto& otherTwins, std::int32_t& count,
+                             std::int32_t& otherCount, std::uint64_t& generation, std::uint64_t& otherGeneration) {
+    items.swap(otherItems);
+    twins.swap(otherTwins);
+    std::swap(count, otherCount);
+    generation = otherGeneration = std::max(generation, otherGeneration) + 1;
+  };
+  GeometryCopiesT& mine = GeometryCopies;
+  GeometryCopiesT& theirs = Other.GeometryCopies;
+  swap(LoopVertices, Other.LoopVertices, mine.LoopVertices, theirs.LoopVertices, LoopVertexCount,
+       Other.LoopVertexCount, LoopVertexGeneration, Other.LoopVertexGeneration);
+  swap(CircleEdges, Other.CircleEdges, mine.CircleEdges, theirs.CircleEdges, CircleEdgeCount, Other.CircleEdgeCount,
+       CircleEdgeGeneration, Other.CircleEdgeGeneration);
+  swap(Faces, Other.Faces, mine.Faces, theirs.Faces, FaceCount, Other.FaceCount, FaceGeneration, Other.FaceGeneration);
+  swap(FaceTriangles, Other.FaceTriangles, mine.FaceTriangles, theirs.FaceTriangles, FaceTriangleCount,
+       Other.FaceTriangleCount, FaceTriangleGeneration, Other.FaceTriangleGeneration);
+  swap(LineEdges, Other.LineEdges, mine.LineEdges, theirs.LineEdges, LineEdgeCount, Other.LineEdgeCount,
+       LineEdgeGeneration, Other.LineEdgeGeneration);
+  swap(MeshFacets, Other.MeshFacets, mine.MeshFacets, theirs.MeshFacets, MeshFacetCount, Other.MeshFacetCount,
+       MeshFacetGeneration, Other.MeshFacetGeneration);
 }
 
 void ModelArrays::ReserveMeshFacets(std::int32_t Count) {

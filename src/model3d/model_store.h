@@ -222,6 +222,11 @@ public:
   // polygons, mesh facets.
   void ClearAllArrays();
 
+  // The six arrays, their twins and counts exchanged with Other's: their
+  // buffers change hands, nothing is copied. An index kept into either
+  // store is dropped, as after a clear.
+  void SwapArrays(ModelArrays& Other) noexcept;
+
   // Room for Count more mesh facets without a move, for a reader that knows
   // how many come (beyond the limit, none is reserved).
   void ReserveMeshFacets(std::int32_t Count);

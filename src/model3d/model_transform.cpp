@@ -48,6 +48,13 @@ private:
   double ca_, sa_, cb_, sb_, cc_, sc_;
 };
 
+bool Marked(double v) { return std::fabs(v) == NoValue; }
+
+// A coordinate that a move brought exactly onto the mark of a missing one
+// steps to the next double toward 0 (a change of 1e-11 mm), so that it is
+// not taken for missing afterwards.
+double Unmarked(double v) { return Marked(v) ? std::nextafter(v, 0.0) : v; }
+
 // One transformation: shift, then rotation about the origin.
 class Transform {
 public:
@@ -62,6 +69,7 @@ public:
     y += dy_;
     z += dz_;
     if (turns_) rotation_.Turn(x, y, z);
+    x = Unmarked(x), y = Unmarked(y), z = Unmarked(z);
   }
   void Direction(PointT& v) const {
     if (!turns_) return;
@@ -77,22 +85,20 @@ private:
   bool turns_;
 };
 
-bool Marked(double v) { return std::fabs(v) == NoValue; }
-
 // Adds d to each coordinate that is not NoValue.
 void ShiftGiven(PointT& p, const PointT& d) {
-  if (!Marked(p.X)) p.X += d.X;
-  if (!Marked(p.Y)) p.Y += d.Y;
-  if (!Marked(p.Z)) p.Z += d.Z;
+  if (!Marked(p.X)) p.X = Unmarked(p.X + d.X);
+  if (!Marked(p.Y)) p.Y = Unmarked(p.Y + d.Y);
+  if (!Marked(p.Z)) p.Z = Unmarked(p.Z + d.Z);
 }
 
 // Adds d to a point that has all its coordinates; a point with a NoValue
 // among them stays as it is.
 void ShiftPoint(double& x, double& y, double& z, const PointT& d) {
   if (Marked(x) || Marked(y) || Marked(z)) return;
-  x += d.X;
-  y += d.Y;
-  z += d.Z;
+  x = Unmarked(x + d.X);
+  y = Unmarked(y + d.Y);
+  z = Unmarked(z + d.Z);
 }
 
 void Shift(PointT& p, const PointT& d) { ShiftPoint(p.X, p.Y, p.Z, d); }
@@ -324,9 +330,9 @@ void TFormaModel::CenterModel() {
   ModelBoxT& box = ModelBox;
   const PointT d{(box.MaxX - box.MinX) / 2 - box.MaxX, (box.MaxY - box.MinY) / 2 - box.MaxY,
                  (box.MaxZ - box.MinZ) / 2 - box.MaxZ};
-  box.MaxX += d.X, box.MinX += d.X;
-  box.MaxY += d.Y, box.MinY += d.Y;
-  box.MaxZ += d.Z, box.MinZ += d.Z;
+  box.MaxX = Unmarked(box.MaxX + d.X), box.MinX = Unmarked(box.MinX + d.X);
+  box.MaxY = Unmarked(box.MaxY + d.Y), box.MinY = Unmarked(box.MinY + d.Y);
+  box.MaxZ = Unmarked(box.MaxZ + d.Z), box.MinZ = Unmarked(box.MinZ + d.Z);
   if (box.MinX > box.MaxX || box.MinY > box.MaxY || box.MinZ > box.MaxZ) return;
 
   // A point without one of its coordinates keeps its mark, as it does
@@ -350,7 +356,7 @@ void TFormaModel::CenterModel() {
     Shift(face.Origin, d);
     const double shift[] = {d.X, d.Y, d.Z};
     for (std::size_t k = 5; k <= 10; ++k)
-      if (!Marked(face.SurfaceValues[k])) face.SurfaceValues[k] += shift[(k - 5) % 3];
+      if (!Marked(face.SurfaceValues[k])) face.SurfaceValues[k] = Unmarked(face.SurfaceValues[k] + shift[(k - 5) % 3]);
   }
   for (std::int32_t i = 1; i <= LineEdgeCount; ++i) {
     LineEdgeT& e = At(LineEdges, i);

@@ -58,13 +58,17 @@ bool HasFacetKeyword(std::string_view line) { return FacetValuesAt(line) != std:
 
 // Upper case, and a tab as a blank: words may stand apart by any run of
 // blanks and tabs. Without a branch per byte, so that the compiler can take
-// many at once.
-void UpperAscii(char* text, std::size_t size) {
+// many at once. True when a byte is a control character other than a tab,
+// a line end or a form feed: no plain text.
+bool UpperAscii(char* text, std::size_t size) {
+  unsigned char control = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const unsigned char upper = static_cast<unsigned char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0));
+    control |= static_cast<unsigned char>((c < '\t') | (static_cast<unsigned char>(c - 14) < 18) | (c == 127));
     text[i] = static_cast<char>(c == '\t' ? ' ' : upper);
   }
+  return control != 0;
 }
 
 // A cleaned number: rounding noise around 0 and 1 taken away.
@@ -130,6 +134,8 @@ class PieceLines {
 
   bool Failed() const { return failed_; }
   bool TooLong() const { return tooLong_; }
+  // Whether a byte read so far was a control character (Fill).
+  bool Control() const { return control_; }
 
  private:
   std::optional<std::string_view> Take(std::size_t lineEnd, std::size_t next) {
@@ -163,7 +169,7 @@ class PieceLines {
       failed_ = n < 0;
       return false;
     }
-    UpperAscii(buffer_.data() + end_, static_cast<std::size_t>(n));
+    control_ = UpperAscii(buffer_.data() + end_, static_cast<std::size_t>(n)) || control_;
     end_ += static_cast<std::size_t>(n);
     return true;
   }
@@ -173,7 +179,7 @@ class PieceLines {
   std::size_t piece_;
   std::size_t longest_;
   std::size_t begin_ = 0, end_ = 0;
-  bool atEnd_ = false, failed_ = false, tooLong_ = false;
+  bool atEnd_ = false, failed_ = false, tooLong_ = false, control_ = false;
 };
 
 }  // namespace
@@ -273,6 +279,7 @@ bool TFormaModel::ReadStlAsciiText(std::string_view Text) {
 
 bool TFormaModel::ReadStlLines(StlSourceT& Source) {
   StlFacetLineFound = false;
+  StlPlainText = false;
   const auto read = [&Source](char* buffer, std::size_t size) { return Source.Read(buffer, size); };
   // A short text gets a buffer of its own size, one more byte to see its end.
   const std::size_t room = Source.Size() < StlPieceSize ? Source.Size() + 1 : StlPieceSize;
@@ -288,7 +295,12 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
   bool lastTwo[2] = {false, false};
   {
     PieceLines text(StlText, StlPieceSize, room, StlLongestLine, read);
+    bool startsSolid = false;
     for (std::optional<std::string_view> line; (line = text.Next()); ++lines) {
+      if (lines == 0) {
+        const std::size_t word = line->find_first_not_of(' ');
+        startsSolid = word != std::string_view::npos && line->substr(word, 5) == "SOLID";
+      }
       const bool facet = HasFacetKeyword(*line);
       facetLines += facet;
       lastTwo[0] = lastTwo[1];
@@ -308,6 +320,9 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
       LoadReport.FileUnreadable = true;
       return false;
     }
+    // A binary file's count and records hold control bytes (its zeros, if
+    // nothing else): a text of plain characters is none.
+    StlPlainText = startsSolid && !text.Control();
   }
   StlFacetLineFound = facetLines > 0;
   const std::int64_t counted = facetLines - lastTwo[0] - lastTwo[1];

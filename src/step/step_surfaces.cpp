@@ -23,6 +23,19 @@ constexpr double kTurn = 2 * pi;
 constexpr double kAngleStep = pi / 60;
 // The most cells along one parameter.
 constexpr int kMostCells = 720;
+// A torus's grid follows its circles to this chord height (model units),
+// in steps of 3 degrees at the finest, as the arcs of the other faces, and
+// of 12 at the coarsest, which keeps the facets' area within a few tenths
+// of a percent of the surface's: a small fillet takes few steps, so that a
+// plate of hundreds of rounded holes fits the facet array.
+constexpr double kTorusChord = 0.01;
+constexpr double kCoarsestAngleStep = pi / 15;
+
+// The angle step on a circle of radius Radius for the chord height above.
+double ChordStep(double Radius) {
+  if (!(Radius > kTorusChord / 2)) return kCoarsestAngleStep;
+  return std::clamp(2 * std::acos(1 - kTorusChord / Radius), kAngleStep, kCoarsestAngleStep);
+}
 
 P3 PointOf(const TFormaStep::Cartesian_PointT& p) { return {p.X, p.Y, p.Z}; }
 P3 PointOf(const TFormaStep::DirectionT& d) { return {d.X, d.Y, d.Z}; }
@@ -63,7 +76,9 @@ private:
     const double g = (std::sqrt(5.0) - 1) / 2;
     double m1 = hi - g * (hi - lo), m2 = lo + g * (hi - lo);
     double f1 = Exact(m1), f2 = Exact(m2);
-    for (int i = 0; i < 40; ++i) {
+    // Down to a bracket of 1e-10 of the parameter's size: a line's samples
+    // lie far apart, as its range is unbounded.
+    for (int i = 0; i < 200 && hi - lo > 1e-10 * (1 + std::fabs(lo) + std::fabs(hi)); ++i) {
       if (f1 < f2) {
         hi = m2, m2 = m1, f2 = f1;
         m1 = hi - g * (hi - lo), f1 = Exact(m1);
@@ -148,6 +163,9 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
     kind_ = Kind::Torus;
     major_ = major, minor_ = minor;
     PeriodU = PeriodV = kTurn;
+    // About the axis the widest circle decides; round the tube, the tube's.
+    StepU = ChordStep(major + minor);
+    StepV = ChordStep(minor);
     for (int k = -8; k <= 8; ++k) ExtraU.push_back(k * pi / 2), ExtraV.push_back(k * pi / 2);
     return true;
   };
@@ -157,7 +175,7 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
     return torus(face.DegenerateTorusSurface->Placement, face.DegenerateTorusSurface->MajorRadius,
                  face.DegenerateTorusSurface->MinorRadius);
   if (const auto* r = face.RevolutionSurface) {
-    if (r->Generatrix.Line || !curve_.Set(r->Generatrix) || !Placement(r->AxisPlacement)) return false;
+    if (!curve_.Set(r->Generatrix) || !Placement(r->AxisPlacement)) return false;
     kind_ = Kind::Revolution;
     PeriodU = kTurn;
     if (curve_.Closed) PeriodV = curve_.T1 - curve_.T0;
@@ -181,7 +199,7 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
   }
   if (const auto* e = face.ExtrusionSurface) {
     const TFormaStep::VectorT* v = e->ExtrusionVector;
-    if (!v || !v->Direction || e->Profile.Line || !curve_.Set(e->Profile)) return false;
+    if (!v || !v->Direction || !curve_.Set(e->Profile)) return false;
     sweep_ = v->Magnitude * PointOf(*v->Direction);
     if (!(Length(sweep_) > 0) || !Finite(sweep_)) return false;
     kind_ = Kind::Extrusion;

@@ -141,7 +141,7 @@ TEST(ModelLoad, WhatEachBadFileGives) {
   struct Case {
     const char* name;
     std::string bytes;  // written to the file "a.stl"
-    int facets;         // after the open; -1: the old model stays
+    int facets;         // after the open; 0: refused, the old model stays
     std::string message;  // at the open (not loaded) or after the finishing step (incomplete)
     std::size_t longestLine = std::size_t{64} << 20;  // the text reader's limit
   } cases[] = {
@@ -194,8 +194,11 @@ TEST(ModelLoad, WhatEachBadFileGives) {
     WriteFile(path, c.bytes);
     m.StlLongestLine = c.longestLine;
     s.Open(CmdOpenStl, path);
-    EXPECT_EQ(m.MeshFacetCount, c.facets) << c.name;
     const bool loaded = c.facets > 0;
+    EXPECT_EQ(m.MeshFacetCount, loaded ? c.facets : 1) << c.name;
+    if (!loaded) {
+      EXPECT_EQ(m.MeshFacets[1].Vertices[0], keep) << c.name;
+    }
     EXPECT_EQ(m.TimerReferens.armed(), loaded) << c.name;
     EXPECT_EQ(Application.HintText, loaded ? "" : path) << c.name;  // a failed open leaves the hint
     EXPECT_EQ(m.OpenDialog.FileName, loaded ? path : "") << c.name;
@@ -241,6 +244,133 @@ TEST(ModelLoad, APathThatIsNoFile) {
 }
 
 const std::string kOutOfMemory = "There was not enough memory for the model file; the model was not loaded:\r\n";
+
+// A file that is refused, whenever the refusal comes, leaves the model that
+// was in the window as it was: its facets and their reference copies, box,
+// caption and file name, view, slots and load errors. The operator is told
+// why, and the window goes on.
+TEST(ModelLoad, ARefusedFileLeavesTheModelInTheWindowAsItWas) {
+  std::string solids;
+  for (int i = 0; i < 30; ++i) solids += "solid x\n";
+  const auto stl = [](std::string bytes) { return [bytes](TFormaModel&) { return bytes; }; };
+  struct Case {
+    const char* name;
+    const char* file;  // written with what write gives
+    std::function<std::string(TFormaModel&)> write;
+    std::function<bool(TFormaModel&)> stepRead;  // the STEP reader's part
+    std::string reason;
+  } cases[] = {
+      {"a line longer than the reader takes", "a.stl",
+       [](TFormaModel& m) {
+         m.StlLongestLine = 100;
+         return "solid a\n" + std::string(101, '0') + "\n" + AsciiFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0");
+       },
+       nullptr, "A line of the model file is longer than 64 MB; line number: 2\r\n"},
+      {"an empty file", "a.stl", stl(""), nullptr, kNoGeometry},
+      {"a binary file cut in its header", "a.stl", stl(BinaryStl(1, {}).substr(0, 83)), nullptr, kNoGeometry},
+      {"a binary file announcing no facet", "a.stl", stl(BinaryStl(0, Records(3))), nullptr, kNoGeometry},
+      {"a text without a facet", "a.stl", stl(solids), nullptr, kNoGeometry},
+      // Not read as a binary file whose count and records are its letters.
+      {"a plain text that begins as an STL", "a.stl", stl("solid a\n" + std::string(200, '1') + "\n"), nullptr,
+       kNoGeometry},
+      {"a text whose every facet is refused", "a.stl",
+       stl("solid a\n" + AsciiFacet("0 0 1", "1e7 0 0", "0 1e7 0", "0 0 1e7") + "endsolid a\n"), nullptr, kNoGeometry},
+      {"floats of 1e15 only", "a.stl",
+       stl(BinaryStl(1, {Record{1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f}})),
+       nullptr, kNoGeometry},
+      {"a STEP file of points and edges", "a.stp", stl("ISO-10303-21;\n"),
+       [](TFormaModel& m) { return m.AppendLoopVertex() && m.AppendLineEdge() && m.AppendCircleEdge(); }, kNoGeometry},
+      {"a STEP line longer than the reader takes", "a.stp", stl("ISO-10303-21;\n"),
+       [](TFormaModel& m) {
+         m.LoadReport.LineTooLong = 3;
+         return false;
+       },
+       "A line of the model file is longer than 64 MB; line number: 3\r\n"},
+      {"a STEP reader out of memory after some faces", "a.stp", stl("ISO-10303-21;\n"),
+       [](TFormaModel& m) -> bool {
+         for (int i = 0; i < 3; ++i) EXPECT_TRUE(m.AppendMeshFacet() && m.AppendFace() && m.AppendFaceTriangle());
+         m.AddLoadError(77, "B_SPLINE_SURFACE");
+         throw std::bad_alloc();
+       },
+       "There was not enough memory for the model file; the model was not loaded:\r\n"},
+  };
+  for (const Case& c : cases) {
+    Shown s;
+    TFormaModel& m = s.model;
+    const std::string model = Fixture("box_binary.stl");
+    s.Open(CmdOpenStl, model);
+    s.world.Platform.advance(500);
+    // The operator has worked on it: a slot, a zoom, a turn, a load error.
+    m.TransformSlots[1][0] = 0.5;
+    m.UpdateSlotButtons();
+    m.Zoom = 2.5;
+    m.ViewAngles.A = 30;
+    m.AddLoadError(12, "TOROIDAL_SURFACE");
+    s.world.Platform.AskedLog.clear();
+    const auto facets = m.MeshFacets;
+    const auto copies = m.ReferenceCopies().MeshFacets;
+    const auto box = m.ModelBox;
+    const std::string caption = s.view.Caption, slot = m.SpeedButton[1].Caption;
+    const std::vector<std::string> errors = m.LoadErrors;
+
+    const std::string path = s.folder.path(c.file);
+    WriteFile(path, c.write(m));
+    m.LoadStepFile = [&c, &m](const std::string&) { return c.stepRead(m); };
+    s.Open(std::string(c.file).ends_with(".stl") ? CmdOpenStl : CmdOpenStp, path);
+
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{kNotLoaded + c.reason + path}) << c.name;
+    EXPECT_EQ(m.MeshFacetCount, 12) << c.name;
+    EXPECT_EQ(m.LoopVertexCount + m.LineEdgeCount + m.CircleEdgeCount + m.FaceCount + m.FaceTriangleCount, 0)
+        << c.name;
+    ASSERT_EQ(m.MeshFacets.size(), facets.size()) << c.name;
+    for (int i = 1; i <= 12; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      EXPECT_EQ(m.MeshFacets[k].Vertices, facets[k].Vertices) << c.name;
+      EXPECT_EQ(m.ReferenceCopies().MeshFacets[k].Vertices, copies[k].Vertices) << c.name;
+    }
+    EXPECT_EQ(m.ModelBox.MinX, box.MinX) << c.name;
+    EXPECT_EQ(m.ModelBox.MaxZ, box.MaxZ) << c.name;
+    EXPECT_EQ(s.view.Caption, caption) << c.name;
+    EXPECT_EQ(m.OpenDialog.FileName, model) << c.name;
+    EXPECT_EQ(m.TransformSlots[1][0], 0.5) << c.name;
+    EXPECT_EQ(m.SpeedButton[1].Caption, slot) << c.name;
+    EXPECT_EQ(m.Zoom, 2.5) << c.name;
+    EXPECT_EQ(m.ViewAngles.A, 30) << c.name;
+    EXPECT_EQ(m.LoadErrors, errors) << c.name;
+    EXPECT_EQ(m.SpeedButtonError.Caption, "?") << c.name;
+    EXPECT_TRUE(m.ActionReferens.Enabled) << c.name;
+    EXPECT_FALSE(m.TimerReferens.armed()) << c.name;
+    EXPECT_FALSE(m.PanelProgress.Visible) << c.name;
+    // Nothing more is told later, and the next file opens over it.
+    s.world.Platform.advance(500);
+    EXPECT_EQ(s.Messages().size(), 1u) << c.name;
+    m.StlLongestLine = std::size_t{64} << 20;
+    s.Open(CmdOpenStl, Fixture("box_ascii.stl"));
+    EXPECT_EQ(m.MeshFacetCount, 12) << c.name;
+    EXPECT_EQ(m.Zoom, 1.0) << c.name;
+    EXPECT_TRUE(m.LoadErrors.empty()) << c.name;
+    EXPECT_EQ(s.view.Caption, "Zarno | " + Fixture("box_ascii.stl")) << c.name;
+  }
+}
+
+// Through the open dialog: a refused file's name is not taken for the
+// model's.
+TEST(ModelLoad, TheOpenDialogKeepsTheNameOfTheModelInTheWindow) {
+  Shown s;
+  TFormaModel& m = s.model;
+  s.Open(CmdOpenStl, Fixture("box_binary.stl"));
+  s.world.Platform.advance(500);
+  for (const char* file : {"empty.stl", "drawing.dxf"}) {
+    const std::string path = s.folder.path(file);
+    WriteFile(path, "");
+    s.world.Platform.answerFile(path);
+    m.POpenClick();
+    EXPECT_EQ(m.MeshFacetCount, 12) << file;
+    EXPECT_EQ(m.OpenDialog.FileName, Fixture("box_binary.stl")) << file;
+    EXPECT_EQ(s.view.Caption, "Zarno | " + Fixture("box_binary.stl")) << file;
+  }
+  EXPECT_EQ(s.Messages().size(), 2u);
+}
 
 TEST(ModelLoad, ALoadThatBuildsNothingToSeeOrRunsOutOfMemoryIsToldAndLeavesNoHalfModel) {
   struct Case {

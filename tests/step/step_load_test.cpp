@@ -278,6 +278,30 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
   }
 }
 
+// A STEP file that is refused leaves the part in the window as it was.
+TEST(StepLoad, ARefusedFileLeavesThePartInTheWindow) {
+  std::ifstream in(Fixture("box_plain.stp"), std::ios::binary);
+  const std::string box((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& refused : {Points(2), std::string("#1=DIRECTION('',(0.,0.,1.));\n"), std::string()}) {
+    Shown s;
+    TFormaModel& m = s.model;
+    ASSERT_TRUE(s.Open(box).empty());
+    ASSERT_EQ(m.FaceCount, 6);
+    const std::int32_t vertices = m.LoopVertexCount, lines = m.LineEdgeCount;
+    const auto faces = m.Faces;
+    const std::string caption = s.view.Caption;
+    ASSERT_EQ(s.Open(refused).size(), 1u) << refused;
+    EXPECT_EQ(m.FaceCount, 6) << refused;
+    EXPECT_EQ(m.LoopVertexCount, vertices) << refused;
+    EXPECT_EQ(m.LineEdgeCount, lines) << refused;
+    for (int i = 1; i <= 6; ++i) {
+      EXPECT_EQ(m.Faces[i].FaceId, faces[i].FaceId) << refused;
+      EXPECT_EQ(m.Faces[i].Origin, faces[i].Origin) << refused;
+    }
+    EXPECT_EQ(s.view.Caption, caption) << refused;
+  }
+}
+
 }  // namespace step_load_test
 
 namespace step_load_test {

@@ -330,8 +330,25 @@ TEST(StepRevolved, ARoundedHoleIsRingsOnItsTube) {
       }
     }
     EXPECT_GT(facets, 0);
+    // The tube's quarter from the hole's wall to the top face, exactly
+    // 2π r (R π/2 - r).
+    double area = 0;
+    for (int k = 1; k <= m.MeshFacetCount; ++k) {
+      const auto& facet = m.MeshFacets[k];
+      if (facet.Face != face.FaceId) continue;
+      const auto& c = facet.Vertices;
+      const auto half = [](Point a, Point b, Point d) {
+        const double ux = b.X - a.X, uy = b.Y - a.Y, uz = b.Z - a.Z, wx = d.X - a.X, wy = d.Y - a.Y, wz = d.Z - a.Z;
+        return std::hypot(uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx) / 2;
+      };
+      area += half(c[0], c[1], c[2]) + (facet.Quad ? half(c[0], c[2], c[3]) : 0);
+    }
+    EXPECT_NEAR(area, 2 * pi * (4 * pi / 2 - 1), 0.01 * 2 * pi * (4 * pi / 2 - 1)) << face.FaceId;
   }
   EXPECT_EQ(tori, 4);
+  // A small tube takes few steps: a plate of 400 such holes fits the facet
+  // array, every face drawn.
+  EXPECT_LE(m.MeshFacetCount / 4, ModelArrays::ArrayLimit / 400);
 }
 
 }  // namespace files
