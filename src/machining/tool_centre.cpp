@@ -54,14 +54,41 @@ Point NearerCrossing(const kernel::LineCircle& c, Point p) {
   return SquaredDistance(c.second, p) < SquaredDistance(c.first, p) ? c.second : c.first;
 }
 
+// How a join meets an arc at the edge of a compensated stretch.
+enum class StretchEdge {
+  None,
+  // A is the line that switches the compensation on, its end still on the
+  // contour; B the offset arc after it.
+  Entry,
+  // A is an offset arc; B the line that switches the compensation off, its
+  // start still on the contour.
+  Departure,
+};
+
 // Joins A's end and B's start at the crossing of their carriers. Leaves both
 // as they are when they already meet, run in one direction or do not cross.
-void JoinElements(GeomT& a, GeomT& b) {
+// At a stretch's edge next to an arc the control takes no crossing: the
+// line that switches the compensation on ends where the offset arc starts,
+// and the line that switches it off starts where the offset arc ends, the
+// tool standing square to the arc there. A crossing of the line with the
+// offset circle would lie elsewhere on the circle, or nowhere when the arc
+// meets the line at a tangent.
+void JoinElements(GeomT& a, GeomT& b, StretchEdge edge = StretchEdge::None) {
   const std::optional<Point> aEnd = kernel::EndPoint(GeometryOf(a));
   const std::optional<Point> bStart = kernel::StartPoint(GeometryOf(b));
   if (!aEnd || !bStart) return;
   if (kernel::Distance(*aEnd, *bStart) < tolerance::kJoinGap) return;
   const bool aLine = a.ElementType == kLineType, bLine = b.ElementType == kLineType;
+  if (edge == StretchEdge::Entry && aLine && !bLine) {
+    a.X2 = bStart->x;
+    a.Y2 = bStart->y;
+    return;
+  }
+  if (edge == StretchEdge::Departure && !aLine && bLine) {
+    b.X1 = aEnd->x;
+    b.Y1 = aEnd->y;
+    return;
+  }
   if (aLine && bLine) {
     const double aA = LineDirection(a), aB = LineDirection(b);
     if (std::fabs(aA - aB) < tolerance::kSameDirection) return;
@@ -137,6 +164,9 @@ bool TFormaProgram::BuildToolCentrePath() {
     // The signed offset of every element moved onto the centre path, by
     // slot; 0 for the others.
     std::vector<double> offsetBy(static_cast<std::size_t>(count) + 1, 0);
+    // Lines whose start (end) the offset left on the contour: the first
+    // (last) element of a compensated stretch.
+    std::vector<char> startKept(static_cast<std::size_t>(count) + 1, 0), endKept = startKept;
     for (std::int32_t i = 1; i <= count && fault == 0; ++i) {
       GeomT* e = ProgramElement(i);
       if (!e || e->ToolNumber == 0 || e->HoleCycle != 0 || !Compensated(*e) || !OffsetGeometry(*e)) continue;
@@ -159,11 +189,15 @@ bool TFormaProgram::BuildToolCentrePath() {
         const double dx = r * std::cos(side), dy = r * std::sin(side);
         // The ends of a compensated stretch stay where they are programmed;
         // the join below connects them to their moved neighbours.
-        if (!(IsZMove(prev) || CompensationOf(next) == 0)) {
+        if (IsZMove(prev) || CompensationOf(next) == 0) {
+          startKept[static_cast<std::size_t>(i)] = 1;
+        } else {
           e->X1 += dx;
           e->Y1 += dy;
         }
-        if (!(IsZMove(next) || CompensationOf(prev) == 0)) {
+        if (IsZMove(next) || CompensationOf(prev) == 0) {
+          endKept[static_cast<std::size_t>(i)] = 1;
+        } else {
           e->X2 += dx;
           e->Y2 += dy;
         }
@@ -185,8 +219,32 @@ bool TFormaProgram::BuildToolCentrePath() {
       GeomT* a = ProgramElement(j - 1);
       GeomT* b = ProgramElement(j);
       if (!a || !b || !Compensated(*a) || !OffsetGeometry(*a)) continue;
+      const bool aMoved = offsetBy[static_cast<std::size_t>(j - 1)] != 0;
+      const bool bMoved = offsetBy[static_cast<std::size_t>(j)] != 0;
+      // A retract straight after an offset arc leaves the tool where the
+      // arc ended: no line switches the compensation off before it, so the
+      // control raises the tool there, not over the programmed point.
+      if (a->ElementType == kArcType && aMoved && IsZMove(b)) {
+        const auto end = kernel::EndPoint(GeometryOf(*a));
+        const EquidistantElementT* copy = EquidistantElement(j - 1);
+        const auto programmed = copy ? kernel::EndPoint({copy->ElementType, copy->Geometry[0], copy->Geometry[1],
+                                                         copy->Geometry[2], copy->Geometry[3], copy->Geometry[4]})
+                                     : std::nullopt;
+        if (end && programmed && kernel::Distance(*programmed, {b->X1, b->Y1}) < tolerance::kJoinGap) {
+          b->X1 = b->X2 = end->x;
+          b->Y1 = b->Y2 = end->y;
+        }
+        continue;
+      }
       if (b->ElementType == kLineType && !IsFlatLine(*b)) continue;
-      JoinElements(*a, *b);
+      StretchEdge edge = StretchEdge::None;
+      if (a->ElementType == kLineType && aMoved && endKept[static_cast<std::size_t>(j - 1)] &&
+          b->ElementType == kArcType && bMoved)
+        edge = StretchEdge::Entry;
+      else if (a->ElementType == kArcType && aMoved && b->ElementType == kLineType &&
+               (!bMoved || startKept[static_cast<std::size_t>(j)]))
+        edge = StretchEdge::Departure;
+      JoinElements(*a, *b, edge);
     }
 
     // A line that the joins turned round runs against its programmed
