@@ -218,13 +218,16 @@ bool TFormaProgram::BuildToolCentrePath() {
     for (std::int32_t j = 2; j <= count; ++j) {
       GeomT* a = ProgramElement(j - 1);
       GeomT* b = ProgramElement(j);
-      if (!a || !b || !Compensated(*a) || !OffsetGeometry(*a)) continue;
+      if (!a || !b || !Compensated(*a)) continue;
       const bool aMoved = offsetBy[static_cast<std::size_t>(j - 1)] != 0;
       const bool bMoved = offsetBy[static_cast<std::size_t>(j)] != 0;
+      // An offset arc, also one of the tool's radius that shrank to the
+      // point the tool turns about.
+      const bool aOffsetArc = a->ElementType == kArcType && aMoved;
       // A retract straight after an offset arc leaves the tool where the
       // arc ended: no line switches the compensation off before it, so the
       // control raises the tool there, not over the programmed point.
-      if (a->ElementType == kArcType && aMoved && IsZMove(b)) {
+      if (aOffsetArc && IsZMove(b)) {
         const auto end = kernel::EndPoint(GeometryOf(*a));
         const EquidistantElementT* copy = EquidistantElement(j - 1);
         const auto programmed = copy ? kernel::EndPoint({copy->ElementType, copy->Geometry[0], copy->Geometry[1],
@@ -241,9 +244,9 @@ bool TFormaProgram::BuildToolCentrePath() {
       if (a->ElementType == kLineType && aMoved && endKept[static_cast<std::size_t>(j - 1)] &&
           b->ElementType == kArcType && bMoved)
         edge = StretchEdge::Entry;
-      else if (a->ElementType == kArcType && aMoved && b->ElementType == kLineType &&
-               (!bMoved || startKept[static_cast<std::size_t>(j)]))
+      else if (aOffsetArc && b->ElementType == kLineType && (!bMoved || startKept[static_cast<std::size_t>(j)]))
         edge = StretchEdge::Departure;
+      if (!OffsetGeometry(*a) && edge == StretchEdge::None) continue;
       JoinElements(*a, *b, edge);
     }
 
