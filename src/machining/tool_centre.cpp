@@ -19,6 +19,7 @@
 namespace {
 
 using GeomT = TFormaProgram::GeomT;
+using EquidistantElementT = TFormaProgram::EquidistantElementT;
 using kernel::Point;
 constexpr double pi = std::numbers::pi;
 
@@ -121,6 +122,30 @@ void JoinElements(GeomT& a, GeomT& b, StretchEdge edge = StretchEdge::None) {
   }
 }
 
+// The direction of travel of a programmed line or arc at its start or end.
+Point Tangent(const EquidistantElementT& e, bool atEnd) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) {
+    const double a = kernel::SegmentLengthAndAngle({g[0], g[1]}, {g[2], g[3]}).angle;
+    return {std::cos(a), std::sin(a)};
+  }
+  const double angle = atEnd ? g[4] : g[3];
+  return g[2] > 0 ? Point{-std::sin(angle), std::cos(angle)} : Point{std::sin(angle), -std::cos(angle)};
+}
+
+// Whether the programmed path turns away from the tool's side from a to b:
+// right under G41 (r > 0), left under G42. A turn straight back is no corner
+// to go round.
+bool OutsideCorner(const EquidistantElementT& a, const EquidistantElementT& b, double r) {
+  const Point in = Tangent(a, true), out = Tangent(b, false);
+  const double turn = in.x * out.y - in.y * out.x;
+  return r > 0 ? turn < -tolerance::kSameDirection : turn > tolerance::kSameDirection;
+}
+
+ElementGeometry GeometryOf(const EquidistantElementT& e) {
+  return {e.ElementType, e.Geometry[0], e.Geometry[1], e.Geometry[2], e.Geometry[3], e.Geometry[4]};
+}
+
 // Whether an arc's sweep lies on different sides of half a turn before and
 // after; exactly half a turn counts as a change.
 bool SweepChangedSides(double before, double after) {
@@ -159,6 +184,16 @@ bool TFormaProgram::BuildToolCentrePath() {
   std::int32_t fault = 0;
   // The value that does not fit, against the tool's radius.
   std::string why;
+  // Where two offset elements meet at a corner that the tool goes round
+  // on its outside and their offsets do not cross, the control turns the
+  // tool about the corner: an arc of the tool's radius round the
+  // programmed corner point, from the one offset end to the other.
+  // Inserted, once the check has passed, before the element it leads to.
+  struct Corner {
+    std::int32_t before;
+    GeomT arc;
+  };
+  std::vector<Corner> corners;
   if (copied) {
     bool offset = false;
     // The signed offset of every element moved onto the centre path, by
@@ -230,9 +265,7 @@ bool TFormaProgram::BuildToolCentrePath() {
       if (aOffsetArc && IsZMove(b)) {
         const auto end = kernel::EndPoint(GeometryOf(*a));
         const EquidistantElementT* copy = EquidistantElement(j - 1);
-        const auto programmed = copy ? kernel::EndPoint({copy->ElementType, copy->Geometry[0], copy->Geometry[1],
-                                                         copy->Geometry[2], copy->Geometry[3], copy->Geometry[4]})
-                                     : std::nullopt;
+        const auto programmed = copy ? kernel::EndPoint(GeometryOf(*copy)) : std::nullopt;
         if (end && programmed && kernel::Distance(*programmed, {b->X1, b->Y1}) < tolerance::kJoinGap) {
           b->X1 = b->X2 = end->x;
           b->Y1 = b->Y2 = end->y;
@@ -247,6 +280,27 @@ bool TFormaProgram::BuildToolCentrePath() {
       else if (aOffsetArc && b->ElementType == kLineType && (!bMoved || startKept[static_cast<std::size_t>(j)]))
         edge = StretchEdge::Departure;
       if (!OffsetGeometry(*a) && edge == StretchEdge::None) continue;
+      // At a corner the tool goes round on its outside, the line moving
+      // onto or off the contour keeps its own offset there; the tool turns
+      // about the corner between it and the arc (the corner arc below), and
+      // does not cut the corner off.
+      if (edge != StretchEdge::None && bMoved) {
+        const EquidistantElementT* ca = EquidistantElement(j - 1);
+        const EquidistantElementT* cb = EquidistantElement(j);
+        const double r = offsetBy[static_cast<std::size_t>(j)];
+        if (ca && cb && offsetBy[static_cast<std::size_t>(j - 1)] == r && OutsideCorner(*ca, *cb, r)) {
+          GeomT& line = edge == StretchEdge::Entry ? *a : *b;
+          const double side = LineDirection(line) + pi / 2;
+          if (edge == StretchEdge::Entry) {
+            line.X2 += r * std::cos(side);
+            line.Y2 += r * std::sin(side);
+          } else {
+            line.X1 += r * std::cos(side);
+            line.Y1 += r * std::sin(side);
+          }
+          continue;
+        }
+      }
       JoinElements(*a, *b, edge);
     }
 
@@ -317,6 +371,33 @@ bool TFormaProgram::BuildToolCentrePath() {
       }
     }
 
+    auto cornerArc = [&](std::int32_t i, const GeomT& e, const GeomT& next) -> std::optional<GeomT> {
+      const double r = offsetBy[static_cast<std::size_t>(i)];
+      if (r == 0 || offsetBy[static_cast<std::size_t>(i) + 1] != r) return std::nullopt;
+      const EquidistantElementT* a = EquidistantElement(i);
+      const EquidistantElementT* b = EquidistantElement(i + 1);
+      if (!a || !b) return std::nullopt;
+      const auto corner = kernel::EndPoint(GeometryOf(*a));
+      const auto cornerToo = kernel::StartPoint(GeometryOf(*b));
+      const auto from = kernel::EndPoint(GeometryOf(e));
+      const auto to = kernel::StartPoint(GeometryOf(next));
+      if (!corner || !cornerToo || !from || !to || kernel::Distance(*corner, *cornerToo) >= tolerance::kJoinGap)
+        return std::nullopt;
+      // Both ends stand square to the corner at the tool's radius.
+      if (std::fabs(kernel::Distance(*corner, *from) - std::fabs(r)) >= tolerance::kJoinGap ||
+          std::fabs(kernel::Distance(*corner, *to) - std::fabs(r)) >= tolerance::kJoinGap)
+        return std::nullopt;
+      if (!OutsideCorner(*a, *b, r)) return std::nullopt;
+      GeomT arc = e;
+      arc.ElementType = kArcType;
+      arc.X1 = corner->x;
+      arc.Y1 = corner->y;
+      arc.X2 = r > 0 ? -std::fabs(r) : std::fabs(r);
+      arc.Y2 = kernel::DirectionAngle(*corner, *from);
+      arc.Z1 = kernel::DirectionAngle(*corner, *to);
+      return arc;
+    };
+
     if (offset && fault == 0) {
       for (std::int32_t i = 1; i < count; ++i) {
         const GeomT* e = ProgramElement(i);
@@ -331,10 +412,18 @@ bool TFormaProgram::BuildToolCentrePath() {
         const auto end = kernel::EndPoint(GeometryOf(*e));
         const auto start = kernel::StartPoint(GeometryOf(*next));
         if (end && start && kernel::Distance(*end, *start) >= kCentrePathGap) {
+          if (const auto arc = cornerArc(i, *e, *next)) {
+            corners.push_back({i + 1, *arc});
+            continue;
+          }
           fault = i;
           break;
         }
       }
+      // A program too full for the corner arcs stops at the first corner.
+      if (fault == 0 && !corners.empty() &&
+          static_cast<std::int64_t>(count) + std::ssize(corners) > MaxProgramElements)
+        fault = corners.front().before - 1;
       // A gap is most often the trace of an arc the offset turned inside
       // out; that arc is the one to name.
       if (fault != 0) {
@@ -355,6 +444,8 @@ bool TFormaProgram::BuildToolCentrePath() {
     }
   }
 
+  if (fault == 0)
+    for (auto corner = corners.rbegin(); corner != corners.rend(); ++corner) InsertProgramElement(corner->before, corner->arc);
   if (fault >= 1) {
     if (why.empty()) {
       // Neighbours whose offsets do not meet: the tool would jump.

@@ -644,4 +644,46 @@ TEST(BuildToolCentrePath, RoundedOutlinesAreCutAsTheControlCutsThem) {
           }
 }
 
+// A corner the tool goes round on its outside where an arc meets a line at
+// an angle: the offsets do not cross, and the tool turns about the corner
+// point on an arc of its own radius (tool radius 6), as a control does. A
+// semicircular bay of radius 10 in the side of a plate: with G41 the tool
+// runs inside the bay and goes round both its corners; with G42 it runs
+// outside it and the offsets cross at both corners.
+TEST(BuildToolCentrePath, TheToolTurnsAboutACornerItGoesRoundOnItsOutside) {
+  const double bayX = 70 + std::sqrt(16.0 * 16 - 6 * 6);
+  struct BayCase {
+    const char* name;
+    std::vector<E> program;
+    std::vector<std::optional<E>> after;
+  };
+  const BayCase cases[] = {
+      // As LinuxCNC's interpreter moves the tool centre for the same moves.
+      {"G41, the compensation switched on at the bay's first corner",
+       {V(0, 0, 5, -1), L(0, 0, 60, 0, 1), A(70, 0, 10, pi, 0, 1), L(80, 0, 120, 0, 1), L(120, 0, 120, 80, 1),
+        L(120, 80, 0, 80, 1), L(0, 80, 0, 0, 1), V(0, 0, -1, 5)},
+       {V(0, 0, 5, -1), L(0, 0, 60, 6, 1), A(60, 0, -6, pi / 2, 0, 1), A(70, 0, 4, pi, 0, 1),
+        A(80, 0, -6, pi, pi / 2, 1), L(80, 6, 114, 6, 1), L(114, 6, 114, 74, 1), L(114, 74, 0, 74, 1),
+        L(0, 74, 0, 0, 1), V(0, 0, -1, 5)}},
+      {"G41, the bay inside the stretch and its last corner where it is switched off",
+       {V(0, -20, 5, -1), L(0, -20, 0, 0, 1), L(0, 0, 60, 0, 1), A(70, 0, 10, pi, 0, 1), L(80, 0, 120, 0, 1),
+        V(120, 0, -1, 5)},
+       {V(0, -20, 5, -1), L(0, -20, 0, 6, 1), L(0, 6, 60, 6, 1), A(60, 0, -6, pi / 2, 0, 1), A(70, 0, 4, pi, 0, 1),
+        A(80, 0, -6, pi, pi / 2, 1), L(80, 6, 120, 0, 1), V(120, 0, -1, 5)}},
+      {"G42 outside the bay",
+       {V(0, 0, 5, -1), L(0, 0, 60, 0, 2), A(70, 0, 10, pi, 0, 2), L(80, 0, 120, 0, 2), L(120, 0, 120, -80, 2),
+        V(120, -80, -1, 5)},
+       {V(0, 0, 5, -1), L(0, 0, 54, 0, 2), A(70, 0, 16, pi, Direction(70, 0, bayX, -6), 2), L(bayX, -6, 120, -6, 2),
+        L(120, -6, 120, -80, 2), V(120, -80, -1, 5)}},
+  };
+  for (const BayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Build(c.program, {1, 6, 0, 1, 0});
+    EXPECT_TRUE(f.program.BuildToolCentrePath());
+    EXPECT_TRUE(f.world.Platform.AskedLog.empty());
+    EXPECT_TRUE(SameProgram(f.program, c.after));
+  }
+}
+
 }  // namespace tool_centre_test
