@@ -37,8 +37,10 @@ bool TFormaProgram::InsertProgramElement(std::int32_t Index, const GeomT& Elemen
   auto& slots = ProgramStore.Slots;
   std::rotate(slots.begin() + Index, slots.begin() + ProgramElementCount, slots.begin() + ProgramElementCount + 1);
   CurrentProgramElement = current;
-  // Indexes into the program have changed.
+  // Indexes into the program have changed; the stepping bar reaches the
+  // last element still.
   ++ProgramGeneration;
+  if (ScrollBarTool.Enabled && ScrollBarTool.Max == ProgramElementCount) ScrollBarTool.Max = ProgramElementCount + 1;
   return true;
 }
 

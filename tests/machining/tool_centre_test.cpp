@@ -680,9 +680,15 @@ TEST(BuildToolCentrePath, TheToolTurnsAboutACornerItGoesRoundOnItsOutside) {
     SCOPED_TRACE(c.name);
     Fixture f;
     f.Build(c.program, {1, 6, 0, 1, 0});
+    f.program.FinalizeProgram();
+    const auto generation = f.program.ProgramGeneration;
     EXPECT_TRUE(f.program.BuildToolCentrePath());
     EXPECT_TRUE(f.world.Platform.AskedLog.empty());
     EXPECT_TRUE(SameProgram(f.program, c.after));
+    // Whoever keeps an index into the program sees it changed; the stepping
+    // bar reaches the last element.
+    if (c.after.size() > c.program.size()) EXPECT_GT(f.program.ProgramGeneration, generation);
+    EXPECT_EQ(f.program.ScrollBarTool.Max, f.program.ProgramElementCount + 1);
   }
 }
 
