@@ -192,6 +192,7 @@ TEST(ToolPathEndToEnd, ThePlatesRowsSimulateAsTheyAreWritten) {
       {"outline with rounded corners clockwise G42", RoundedOutline("g42", true, false), outline},
       {"outline with rounded corners starting mid-side", RoundedOutline("g41", false, true), outline},
       {"outline with rounded corners clockwise starting mid-side G42", RoundedOutline("g42", true, true), outline},
+      {"outline with a bay", "%1\ng41\nx0 y0\nx60 y0\nx80 y0 b10\nx120 y0\nx120 y80\nx0 y80\nx0 y0\n", outline},
   };
   for (const Row& r : rows) {
     for (const P control : {P::Tnc530, P::Fanuc}) {
@@ -332,6 +333,21 @@ TEST(ToolPathEndToEnd, TheCheckedPathIsTheOneTheProgramGivesTheControl) {
         {'l', {6, 10, 0, 40}},
         {'u', {0, 40}}}},
       {"rectangle G41", "%1\ng41\nx0 y0\nx120 y0\nx120 y80\nx0 y80\nx0 y0\n"},
+      // A semicircular bay in the first side, its corners gone round on the
+      // tool's outside.
+      {"a bay G41",
+       "%1\ng41\nx0 y0\nx60 y0\nx80 y0 b10\nx120 y0\nx120 y80\nx0 y80\nx0 y0\n",
+       {{'d', {0, 0}},
+        {'l', {0, 0, 60, 6}},
+        {'a', {60, 6, 66, 0, 60, 0, -6}},
+        {'a', {66, 0, 74, 0, 70, 0, 4}},
+        {'a', {74, 0, 80, 6, 80, 0, -6}},
+        {'l', {80, 6, 114, 6}},
+        {'l', {114, 6, 114, 74}},
+        {'l', {114, 74, 0, 74}},
+        {'l', {0, 74, 0, 0}},
+        {'u', {0, 0}}}},
+      {"a bay G42", "%1\ng42\nx0 y0\nx60 y0\nx80 y0 b10\nx120 y0\nx120 y-80\nx0 y-80\nx0 y0\n"},
   };
   for (const Row& row : rows)
     for (const P control : {P::Fanuc, P::Siemens840D}) {
