@@ -226,6 +226,10 @@ public:
   bool AddProgramElement();
   bool AddHoleCycleRecord();
   bool AddEquidistantElement();
+  // Puts a copy of Element into slot Index (1..count + 1), the elements from
+  // there on moving up one slot; the current element stays. False, changing
+  // nothing, when the program is full or Index lies outside.
+  bool InsertProgramElement(std::int32_t Index, const GeomT& Element);
   // The record at index i, or nullptr for an empty slot or an index outside
   // 1..count.
   GeomT* ProgramElement(std::int32_t i) const;

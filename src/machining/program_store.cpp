@@ -2,6 +2,8 @@
 // equidistant list, with their allocators, clears and small resets.
 #include "machining/program_form.h"
 
+#include <algorithm>
+
 #include "core/novalue.h"
 #include "machining/contour_index.h"
 
@@ -25,6 +27,21 @@ TFormaProgram::~TFormaProgram() = default;
 
 bool TFormaProgram::AddProgramElement() {
   return ProgramStore.Append();
+}
+
+bool TFormaProgram::InsertProgramElement(std::int32_t Index, const GeomT& Element) {
+  if (Index < 1 || Index > ProgramElementCount + 1) return false;
+  GeomT* const current = CurrentProgramElement;
+  if (!ProgramStore.Append()) return false;
+  *ProgramStore.Current = Element;
+  auto& slots = ProgramStore.Slots;
+  std::rotate(slots.begin() + Index, slots.begin() + ProgramElementCount, slots.begin() + ProgramElementCount + 1);
+  CurrentProgramElement = current;
+  // Indexes into the program have changed; the stepping bar reaches the
+  // last element still.
+  ++ProgramGeneration;
+  if (ScrollBarTool.Enabled && ScrollBarTool.Max == ProgramElementCount) ScrollBarTool.Max = ProgramElementCount + 1;
+  return true;
 }
 
 // The list refuses only above 1,000 records: the 1,001st still fits.

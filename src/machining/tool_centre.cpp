@@ -19,6 +19,7 @@
 namespace {
 
 using GeomT = TFormaProgram::GeomT;
+using EquidistantElementT = TFormaProgram::EquidistantElementT;
 using kernel::Point;
 constexpr double pi = std::numbers::pi;
 
@@ -54,14 +55,41 @@ Point NearerCrossing(const kernel::LineCircle& c, Point p) {
   return SquaredDistance(c.second, p) < SquaredDistance(c.first, p) ? c.second : c.first;
 }
 
+// How a join meets an arc at the edge of a compensated stretch.
+enum class StretchEdge {
+  None,
+  // A is the line that switches the compensation on, its end still on the
+  // contour; B the offset arc after it.
+  Entry,
+  // A is an offset arc; B the line that switches the compensation off, its
+  // start still on the contour.
+  Departure,
+};
+
 // Joins A's end and B's start at the crossing of their carriers. Leaves both
 // as they are when they already meet, run in one direction or do not cross.
-void JoinElements(GeomT& a, GeomT& b) {
+// At a stretch's edge next to an arc the control takes no crossing: the
+// line that switches the compensation on ends where the offset arc starts,
+// and the line that switches it off starts where the offset arc ends, the
+// tool standing square to the arc there. A crossing of the line with the
+// offset circle would lie elsewhere on the circle, or nowhere when the arc
+// meets the line at a tangent.
+void JoinElements(GeomT& a, GeomT& b, StretchEdge edge = StretchEdge::None) {
   const std::optional<Point> aEnd = kernel::EndPoint(GeometryOf(a));
   const std::optional<Point> bStart = kernel::StartPoint(GeometryOf(b));
   if (!aEnd || !bStart) return;
   if (kernel::Distance(*aEnd, *bStart) < tolerance::kJoinGap) return;
   const bool aLine = a.ElementType == kLineType, bLine = b.ElementType == kLineType;
+  if (edge == StretchEdge::Entry && aLine && !bLine) {
+    a.X2 = bStart->x;
+    a.Y2 = bStart->y;
+    return;
+  }
+  if (edge == StretchEdge::Departure && !aLine && bLine) {
+    b.X1 = aEnd->x;
+    b.Y1 = aEnd->y;
+    return;
+  }
   if (aLine && bLine) {
     const double aA = LineDirection(a), aB = LineDirection(b);
     if (std::fabs(aA - aB) < tolerance::kSameDirection) return;
@@ -92,6 +120,30 @@ void JoinElements(GeomT& a, GeomT& b) {
     a.Z1 = kernel::DirectionAngle({a.X1, a.Y1}, p);
     b.Y2 = kernel::DirectionAngle({b.X1, b.Y1}, p);
   }
+}
+
+// The direction of travel of a programmed line or arc at its start or end.
+Point Tangent(const EquidistantElementT& e, bool atEnd) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) {
+    const double a = kernel::SegmentLengthAndAngle({g[0], g[1]}, {g[2], g[3]}).angle;
+    return {std::cos(a), std::sin(a)};
+  }
+  const double angle = atEnd ? g[4] : g[3];
+  return g[2] > 0 ? Point{-std::sin(angle), std::cos(angle)} : Point{std::sin(angle), -std::cos(angle)};
+}
+
+// Whether the programmed path turns away from the tool's side from a to b:
+// right under G41 (r > 0), left under G42. A turn straight back is no corner
+// to go round.
+bool OutsideCorner(const EquidistantElementT& a, const EquidistantElementT& b, double r) {
+  const Point in = Tangent(a, true), out = Tangent(b, false);
+  const double turn = in.x * out.y - in.y * out.x;
+  return r > 0 ? turn < -tolerance::kSameDirection : turn > tolerance::kSameDirection;
+}
+
+ElementGeometry GeometryOf(const EquidistantElementT& e) {
+  return {e.ElementType, e.Geometry[0], e.Geometry[1], e.Geometry[2], e.Geometry[3], e.Geometry[4]};
 }
 
 // Whether an arc's sweep lies on different sides of half a turn before and
@@ -132,11 +184,24 @@ bool TFormaProgram::BuildToolCentrePath() {
   std::int32_t fault = 0;
   // The value that does not fit, against the tool's radius.
   std::string why;
+  // Where two offset elements meet at a corner that the tool goes round
+  // on its outside and their offsets do not cross, the control turns the
+  // tool about the corner: an arc of the tool's radius round the
+  // programmed corner point, from the one offset end to the other.
+  // Inserted, once the check has passed, before the element it leads to.
+  struct Corner {
+    std::int32_t before;
+    GeomT arc;
+  };
+  std::vector<Corner> corners;
   if (copied) {
     bool offset = false;
     // The signed offset of every element moved onto the centre path, by
     // slot; 0 for the others.
     std::vector<double> offsetBy(static_cast<std::size_t>(count) + 1, 0);
+    // Lines whose start (end) the offset left on the contour: the first
+    // (last) element of a compensated stretch.
+    std::vector<char> startKept(static_cast<std::size_t>(count) + 1, 0), endKept = startKept;
     for (std::int32_t i = 1; i <= count && fault == 0; ++i) {
       GeomT* e = ProgramElement(i);
       if (!e || e->ToolNumber == 0 || e->HoleCycle != 0 || !Compensated(*e) || !OffsetGeometry(*e)) continue;
@@ -159,11 +224,15 @@ bool TFormaProgram::BuildToolCentrePath() {
         const double dx = r * std::cos(side), dy = r * std::sin(side);
         // The ends of a compensated stretch stay where they are programmed;
         // the join below connects them to their moved neighbours.
-        if (!(IsZMove(prev) || CompensationOf(next) == 0)) {
+        if (IsZMove(prev) || CompensationOf(next) == 0) {
+          startKept[static_cast<std::size_t>(i)] = 1;
+        } else {
           e->X1 += dx;
           e->Y1 += dy;
         }
-        if (!(IsZMove(next) || CompensationOf(prev) == 0)) {
+        if (IsZMove(next) || CompensationOf(prev) == 0) {
+          endKept[static_cast<std::size_t>(i)] = 1;
+        } else {
           e->X2 += dx;
           e->Y2 += dy;
         }
@@ -184,9 +253,55 @@ bool TFormaProgram::BuildToolCentrePath() {
     for (std::int32_t j = 2; j <= count; ++j) {
       GeomT* a = ProgramElement(j - 1);
       GeomT* b = ProgramElement(j);
-      if (!a || !b || !Compensated(*a) || !OffsetGeometry(*a)) continue;
+      if (!a || !b || !Compensated(*a)) continue;
+      const bool aMoved = offsetBy[static_cast<std::size_t>(j - 1)] != 0;
+      const bool bMoved = offsetBy[static_cast<std::size_t>(j)] != 0;
+      // An offset arc, also one of the tool's radius that shrank to the
+      // point the tool turns about.
+      const bool aOffsetArc = a->ElementType == kArcType && aMoved;
+      // A retract straight after an offset arc leaves the tool where the
+      // arc ended: no line switches the compensation off before it, so the
+      // control raises the tool there, not over the programmed point.
+      if (aOffsetArc && IsZMove(b)) {
+        const auto end = kernel::EndPoint(GeometryOf(*a));
+        const EquidistantElementT* copy = EquidistantElement(j - 1);
+        const auto programmed = copy ? kernel::EndPoint(GeometryOf(*copy)) : std::nullopt;
+        if (end && programmed && kernel::Distance(*programmed, {b->X1, b->Y1}) < tolerance::kJoinGap) {
+          b->X1 = b->X2 = end->x;
+          b->Y1 = b->Y2 = end->y;
+        }
+        continue;
+      }
       if (b->ElementType == kLineType && !IsFlatLine(*b)) continue;
-      JoinElements(*a, *b);
+      StretchEdge edge = StretchEdge::None;
+      if (a->ElementType == kLineType && aMoved && endKept[static_cast<std::size_t>(j - 1)] &&
+          b->ElementType == kArcType && bMoved)
+        edge = StretchEdge::Entry;
+      else if (aOffsetArc && b->ElementType == kLineType && (!bMoved || startKept[static_cast<std::size_t>(j)]))
+        edge = StretchEdge::Departure;
+      if (!OffsetGeometry(*a) && edge == StretchEdge::None) continue;
+      // At a corner the tool goes round on its outside, the line moving
+      // onto or off the contour keeps its own offset there; the tool turns
+      // about the corner between it and the arc (the corner arc below), and
+      // does not cut the corner off.
+      if (edge != StretchEdge::None && bMoved) {
+        const EquidistantElementT* ca = EquidistantElement(j - 1);
+        const EquidistantElementT* cb = EquidistantElement(j);
+        const double r = offsetBy[static_cast<std::size_t>(j)];
+        if (ca && cb && offsetBy[static_cast<std::size_t>(j - 1)] == r && OutsideCorner(*ca, *cb, r)) {
+          GeomT& line = edge == StretchEdge::Entry ? *a : *b;
+          const double side = LineDirection(line) + pi / 2;
+          if (edge == StretchEdge::Entry) {
+            line.X2 += r * std::cos(side);
+            line.Y2 += r * std::sin(side);
+          } else {
+            line.X1 += r * std::cos(side);
+            line.Y1 += r * std::sin(side);
+          }
+          continue;
+        }
+      }
+      JoinElements(*a, *b, edge);
     }
 
     // A line that the joins turned round runs against its programmed
@@ -256,6 +371,33 @@ bool TFormaProgram::BuildToolCentrePath() {
       }
     }
 
+    auto cornerArc = [&](std::int32_t i, const GeomT& e, const GeomT& next) -> std::optional<GeomT> {
+      const double r = offsetBy[static_cast<std::size_t>(i)];
+      if (r == 0 || offsetBy[static_cast<std::size_t>(i) + 1] != r) return std::nullopt;
+      const EquidistantElementT* a = EquidistantElement(i);
+      const EquidistantElementT* b = EquidistantElement(i + 1);
+      if (!a || !b) return std::nullopt;
+      const auto corner = kernel::EndPoint(GeometryOf(*a));
+      const auto cornerToo = kernel::StartPoint(GeometryOf(*b));
+      const auto from = kernel::EndPoint(GeometryOf(e));
+      const auto to = kernel::StartPoint(GeometryOf(next));
+      if (!corner || !cornerToo || !from || !to || kernel::Distance(*corner, *cornerToo) >= tolerance::kJoinGap)
+        return std::nullopt;
+      // Both ends stand square to the corner at the tool's radius.
+      if (std::fabs(kernel::Distance(*corner, *from) - std::fabs(r)) >= tolerance::kJoinGap ||
+          std::fabs(kernel::Distance(*corner, *to) - std::fabs(r)) >= tolerance::kJoinGap)
+        return std::nullopt;
+      if (!OutsideCorner(*a, *b, r)) return std::nullopt;
+      GeomT arc = e;
+      arc.ElementType = kArcType;
+      arc.X1 = corner->x;
+      arc.Y1 = corner->y;
+      arc.X2 = r > 0 ? -std::fabs(r) : std::fabs(r);
+      arc.Y2 = kernel::DirectionAngle(*corner, *from);
+      arc.Z1 = kernel::DirectionAngle(*corner, *to);
+      return arc;
+    };
+
     if (offset && fault == 0) {
       for (std::int32_t i = 1; i < count; ++i) {
         const GeomT* e = ProgramElement(i);
@@ -270,10 +412,18 @@ bool TFormaProgram::BuildToolCentrePath() {
         const auto end = kernel::EndPoint(GeometryOf(*e));
         const auto start = kernel::StartPoint(GeometryOf(*next));
         if (end && start && kernel::Distance(*end, *start) >= kCentrePathGap) {
+          if (const auto arc = cornerArc(i, *e, *next)) {
+            corners.push_back({i + 1, *arc});
+            continue;
+          }
           fault = i;
           break;
         }
       }
+      // A program too full for the corner arcs stops at the first corner.
+      if (fault == 0 && !corners.empty() &&
+          static_cast<std::int64_t>(count) + std::ssize(corners) > MaxProgramElements)
+        fault = corners.front().before - 1;
       // A gap is most often the trace of an arc the offset turned inside
       // out; that arc is the one to name.
       if (fault != 0) {
@@ -294,6 +444,8 @@ bool TFormaProgram::BuildToolCentrePath() {
     }
   }
 
+  if (fault == 0)
+    for (auto corner = corners.rbegin(); corner != corners.rend(); ++corner) InsertProgramElement(corner->before, corner->arc);
   if (fault >= 1) {
     if (why.empty()) {
       // Neighbours whose offsets do not meet: the tool would jump.

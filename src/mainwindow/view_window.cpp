@@ -38,7 +38,10 @@ void TFormaWindow::View::paintEvent(QPaintEvent*) {
   // show them once the paint is over.
   if (owner_.Form.FormPaint()) PaintScene(picture, owner_.Form, scene_);
   QPainter(this).drawImage(0, 0, picture);
-  if (owner_.Form.DrawFrozen && owner_.ShowsSimulationBitmap) QPainter(this).drawImage(0, 0, owner_.SimulationBitmap);
+  // The simulation's picture only while its run is kept: a view frozen for
+  // the next run must not bring back the picture of one closed before.
+  if (owner_.Form.DrawFrozen && owner_.ShowsSimulationBitmap && owner_.Form.SimulationWidth != 0)
+    QPainter(this).drawImage(0, 0, owner_.SimulationBitmap);
   owner_.refreshStatusBar();
   owner_.showPaintedStates();
 }

@@ -2,6 +2,7 @@
 // the offset, the joins, the faults, the report and the cut-off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -484,6 +485,211 @@ TEST(ReportToolPathFault, NamesOnlyWhatTheElementCarries) {
   f.program.ReportToolPathFault(2);
   EXPECT_TRUE(f.world.Platform.AskedLog.empty());
   EXPECT_TRUE(f.program.PointerMoves.empty());
+}
+
+
+// Outlines with rounded corners, milled round by the tool's side. The
+// corners' arcs meet the sides at tangents, so the control cuts every
+// element at its full offset, except where the compensation is switched on
+// and off: the first line runs from its programmed start to where the offset
+// arc after it starts, a last line from where the offset arc before it ends
+// to its programmed end, and the retract rises where the path ended. A
+// corner arc that the tool's side lies inside of and that is smaller than
+// the tool cannot be cut: the row is refused at that arc, naming its radius
+// and the tool's.
+namespace rounded {
+
+struct P2 {
+  double x, y;
+};
+
+// A corner's arc of radius rc between the sides u (in) and v (out), both
+// unit and square to each other.
+E CornerArc(P2 corner, P2 u, P2 v, double rc, int comp) {
+  const bool left = u.x * v.y - u.y * v.x > 0;
+  const P2 from{corner.x - rc * u.x, corner.y - rc * u.y};
+  const P2 to{corner.x + rc * v.x, corner.y + rc * v.y};
+  // The centre lies on the side the path turns to.
+  const P2 n = left ? P2{-u.y, u.x} : P2{u.y, -u.x};
+  const P2 c{from.x + rc * n.x, from.y + rc * n.y};
+  return A(c.x, c.y, left ? rc : -rc, Direction(c.x, c.y, from.x, from.y), Direction(c.x, c.y, to.x, to.y), comp);
+}
+
+P2 Unit(P2 a, P2 b) {
+  const double l = std::hypot(b.x - a.x, b.y - a.y);
+  return {(b.x - a.x) / l, (b.y - a.y) / l};
+}
+
+// The contour round the corners, each rounded by rc: from the end of the
+// first corner's arc (or from the middle of the first side) once round.
+std::vector<E> Outline(const std::vector<P2>& corners, double rc, int comp, bool midSide) {
+  const std::size_t n = corners.size();
+  std::vector<E> path;
+  for (std::size_t k = 0; k < n; ++k) {
+    const P2 a = corners[k], b = corners[(k + 1) % n], c = corners[(k + 2) % n];
+    const P2 u = Unit(a, b), v = Unit(b, c);
+    const P2 from = k == 0 && midSide ? P2{(a.x + b.x) / 2, (a.y + b.y) / 2} : P2{a.x + rc * u.x, a.y + rc * u.y};
+    path.push_back(L(from.x, from.y, b.x - rc * u.x, b.y - rc * u.y, comp));
+    path.push_back(CornerArc(b, u, v, rc, comp));
+  }
+  // The first corner's arc closes the outline; from mid-side the first
+  // side's first half follows it.
+  std::rotate(path.begin(), path.end() - 1, path.end());
+  path.push_back(path.front());
+  path.erase(path.begin());
+  if (midSide) {
+    const P2 a = corners[0], b = corners[1];
+    const P2 u = Unit(a, b);
+    path.push_back(L(a.x + rc * u.x, a.y + rc * u.y, (a.x + b.x) / 2, (a.y + b.y) / 2, comp));
+  }
+  return path;
+}
+
+P2 StartOf(const E& e) {
+  if (e.type == 1) return {e.x1, e.y1};
+  return {e.x1 + std::fabs(e.x2) * std::cos(e.y2), e.y1 + std::fabs(e.x2) * std::sin(e.y2)};
+}
+P2 EndOf(const E& e) {
+  if (e.type == 1) return {e.x2, e.y2};
+  return {e.x1 + std::fabs(e.x2) * std::cos(e.z1), e.y1 + std::fabs(e.x2) * std::sin(e.z1)};
+}
+
+// The element at its full offset r to the left of its direction.
+E Offset(E e, double r) {
+  if (e.type == 2) {
+    e.x2 -= r;
+    return e;
+  }
+  const P2 u = Unit({e.x1, e.y1}, {e.x2, e.y2});
+  e.x1 -= r * u.y, e.y1 += r * u.x, e.x2 -= r * u.y, e.y2 += r * u.x;
+  return e;
+}
+
+}  // namespace rounded
+
+TEST(BuildToolCentrePath, RoundedOutlinesAreCutAsTheControlCutsThem) {
+  using namespace rounded;
+  constexpr double rc = 10;
+  struct Shape {
+    const char* name;
+    std::vector<P2> corners;  // counter-clockwise
+  };
+  const Shape shapes[] = {
+      {"plate", {{0, 0}, {120, 0}, {120, 80}, {0, 80}}},
+      // One corner turns the other way: the tool stands on its arc's other
+      // side.
+      {"L", {{0, 0}, {100, 0}, {100, 40}, {40, 40}, {40, 80}, {0, 80}}},
+  };
+  for (const Shape& shape : shapes)
+    for (const bool clockwise : {false, true})
+      for (const int comp : {1, 2})
+        for (const double tool : {4.0, rc, 14.0})
+          for (const bool midSide : {false, true}) {
+            std::vector<P2> corners = shape.corners;
+            if (clockwise) std::reverse(corners.begin(), corners.end());
+            SCOPED_TRACE(std::string(shape.name) + (clockwise ? " clockwise" : " counter-clockwise") +
+                         (comp == 1 ? " G41" : " G42") + " tool radius " + std::to_string(tool) +
+                         (midSide ? " from mid-side" : " from a corner"));
+            const double r = comp == 1 ? tool : -tool;
+            const std::vector<E> outline = Outline(corners, rc, comp, midSide);
+            const P2 start = StartOf(outline.front());
+            std::vector<E> program = {V(start.x, start.y, 5, -1)};
+            program.insert(program.end(), outline.begin(), outline.end());
+            const P2 end = EndOf(outline.back());
+            program.push_back(V(end.x, end.y, -1, 5));
+
+            // The first arc the tool does not fit into, or a line moving
+            // onto or off the outline shorter than the tool's radius.
+            int fault = 0;
+            std::string told;
+            for (std::size_t k = 0; k < program.size() && fault == 0; ++k) {
+              const E& e = program[k];
+              const double length = std::hypot(e.x2 - e.x1, e.y2 - e.y1);
+              const bool approach = k == 1 || k + 2 == program.size();
+              if (e.type == 2 && e.x2 * (e.x2 - r) < 0) told = "R10 < R" + std::to_string(int(tool));
+              else if (e.type == 1 && e.comp && approach && length < tool)
+                told = "L" + std::to_string(int(length)) + " < R" + std::to_string(int(tool));
+              if (!told.empty()) fault = static_cast<int>(k) + 1;
+            }
+
+            Fixture f;
+            f.Build(program, {1, tool, 0, 1, 0});
+            if (fault) f.world.Platform.answerMessage(ui::idOk);
+            EXPECT_EQ(f.program.BuildToolCentrePath(), fault == 0);
+            if (fault) {
+              ASSERT_EQ(f.world.Platform.AskedLog.size(), 1u);
+              EXPECT_EQ(f.world.Platform.AskedLog[0].text,
+                        std::string(kMessage) + "\rMill 4\rPocket\r" + told + "\r");
+              for (int i = 1; i <= f.program.ProgramElementCount; ++i)
+                EXPECT_EQ(f.program.ProgramElement(i) == nullptr, i >= fault) << "slot " << i;
+              const P2 at = EndOf(program[static_cast<std::size_t>(fault - 1)]);
+              EXPECT_NEAR(f.program.MouseWorldX, at.x, 1e-9);
+              EXPECT_NEAR(f.program.MouseWorldY, at.y, 1e-9);
+              continue;
+            }
+            EXPECT_TRUE(f.world.Platform.AskedLog.empty());
+            std::vector<std::optional<E>> want = {program.front()};
+            for (const E& e : outline) want.emplace_back(Offset(e, r));
+            // Compensation on: from the programmed start to the offset arc.
+            const P2 onArc = StartOf(*want[2]);
+            want[1] = L(start.x, start.y, onArc.x, onArc.y, comp);
+            if (midSide) {
+              // Off: from the offset arc to the programmed end.
+              const P2 offArc = EndOf(*want[want.size() - 2]);
+              want.back() = L(offArc.x, offArc.y, end.x, end.y, comp);
+            }
+            const P2 up = EndOf(*want.back());
+            want.emplace_back(V(up.x, up.y, -1, 5));
+            EXPECT_TRUE(SameProgram(f.program, want));
+          }
+}
+
+// A corner the tool goes round on its outside where an arc meets a line at
+// an angle: the offsets do not cross, and the tool turns about the corner
+// point on an arc of its own radius (tool radius 6), as a control does. A
+// semicircular bay of radius 10 in the side of a plate: with G41 the tool
+// runs inside the bay and goes round both its corners; with G42 it runs
+// outside it and the offsets cross at both corners.
+TEST(BuildToolCentrePath, TheToolTurnsAboutACornerItGoesRoundOnItsOutside) {
+  const double bayX = 70 + std::sqrt(16.0 * 16 - 6 * 6);
+  struct BayCase {
+    const char* name;
+    std::vector<E> program;
+    std::vector<std::optional<E>> after;
+  };
+  const BayCase cases[] = {
+      // As LinuxCNC's interpreter moves the tool centre for the same moves.
+      {"G41, the compensation switched on at the bay's first corner",
+       {V(0, 0, 5, -1), L(0, 0, 60, 0, 1), A(70, 0, 10, pi, 0, 1), L(80, 0, 120, 0, 1), L(120, 0, 120, 80, 1),
+        L(120, 80, 0, 80, 1), L(0, 80, 0, 0, 1), V(0, 0, -1, 5)},
+       {V(0, 0, 5, -1), L(0, 0, 60, 6, 1), A(60, 0, -6, pi / 2, 0, 1), A(70, 0, 4, pi, 0, 1),
+        A(80, 0, -6, pi, pi / 2, 1), L(80, 6, 114, 6, 1), L(114, 6, 114, 74, 1), L(114, 74, 0, 74, 1),
+        L(0, 74, 0, 0, 1), V(0, 0, -1, 5)}},
+      {"G41, the bay inside the stretch and its last corner where it is switched off",
+       {V(0, -20, 5, -1), L(0, -20, 0, 0, 1), L(0, 0, 60, 0, 1), A(70, 0, 10, pi, 0, 1), L(80, 0, 120, 0, 1),
+        V(120, 0, -1, 5)},
+       {V(0, -20, 5, -1), L(0, -20, 0, 6, 1), L(0, 6, 60, 6, 1), A(60, 0, -6, pi / 2, 0, 1), A(70, 0, 4, pi, 0, 1),
+        A(80, 0, -6, pi, pi / 2, 1), L(80, 6, 120, 0, 1), V(120, 0, -1, 5)}},
+      {"G42 outside the bay",
+       {V(0, 0, 5, -1), L(0, 0, 60, 0, 2), A(70, 0, 10, pi, 0, 2), L(80, 0, 120, 0, 2), L(120, 0, 120, -80, 2),
+        V(120, -80, -1, 5)},
+       {V(0, 0, 5, -1), L(0, 0, 54, 0, 2), A(70, 0, 16, pi, Direction(70, 0, bayX, -6), 2), L(bayX, -6, 120, -6, 2),
+        L(120, -6, 120, -80, 2), V(120, -80, -1, 5)}},
+  };
+  for (const BayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Build(c.program, {1, 6, 0, 1, 0});
+    f.program.FinalizeProgram();
+    const auto generation = f.program.ProgramGeneration;
+    EXPECT_TRUE(f.program.BuildToolCentrePath());
+    EXPECT_TRUE(f.world.Platform.AskedLog.empty());
+    EXPECT_TRUE(SameProgram(f.program, c.after));
+    // Whoever keeps an index into the program sees it changed; the stepping
+    // bar reaches the last element.
+    if (c.after.size() > c.program.size()) EXPECT_GT(f.program.ProgramGeneration, generation);
+    EXPECT_EQ(f.program.ScrollBarTool.Max, f.program.ProgramElementCount + 1);
+  }
 }
 
 }  // namespace tool_centre_test

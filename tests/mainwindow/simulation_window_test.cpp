@@ -241,6 +241,26 @@ TEST(SimulationWindow, ThePanelOfAMillingRunAndOfATurningAnimation) {
   }
 }
 
+// A run's picture goes with its panel: "Simulate" once more (or a row the
+// tool-centre check then refuses) freezes the view on the scene until Start,
+// never on the picture of the run closed before, of this project or another.
+TEST(SimulationWindow, AClosedRunsPictureIsNotShownAgain) {
+  MillingWindow w;
+  w.Simulate();
+  // The run ends on its edge picture.
+  w.main.UpdateSimulationEdges(2);
+  const QImage run = w.Shot("ZARNO_SIMULATION_RUN_PNG");
+  // "Закрыть" after the run: the panel closes and the scene comes back.
+  w.main.ButtonStart.Enabled = true;
+  w.main.ButtonAbortClick();
+  ASSERT_FALSE(w.main.DrawFrozen);
+  const QImage scene = w.Shot("ZARNO_SIMULATION_CLOSED_PNG");
+  ASSERT_NE(scene, run);
+  // "Simulate": the view stays as it is until the run starts.
+  w.main.DrawFrozen = true;
+  EXPECT_EQ(w.Shot("ZARNO_SIMULATION_AGAIN_PNG"), scene);
+}
+
 // The stepping bar follows the program only while it has the keyboard focus;
 // leaving it, or the speed bar, clears the status bar.
 TEST(SimulationWindow, TheBarsKnowTheirFocusAndLeavingOneClearsTheStatusBar) {

@@ -3,7 +3,9 @@
 // told agree.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/iso_turn.h"
 #include "ncoutput/tnc_program.h"
+#include "support/world.h"
 
 namespace tool_path_end_to_end_test {
 
@@ -147,6 +150,20 @@ TEST(ToolPathEndToEnd, ViewCheckAndProgramAgree) {
 }
 
 
+// The plate's outline, 120 by 80 with corners rounded by 10, from the end of
+// a corner's arc or from the middle of the side after it, once round. It
+// starts with a line, on which the generators switch the compensation on.
+std::string RoundedOutline(const std::string& side, bool clockwise, bool midSide) {
+  const std::string ccw[] = {"x110 y0", "x120 y10 b10", "x120 y70", "x110 y80 b10",
+                             "x10 y80", "x0 y70 b10",   "x0 y10",   "x10 y0 b10"};
+  const std::string cw[] = {"x0 y70",  "x10 y80 b-10", "x110 y80", "x120 y70 b-10",
+                            "x120 y10", "x110 y0 b-10", "x10 y0",   "x0 y10 b-10"};
+  const std::string middle = clockwise ? "x0 y40" : "x60 y0";
+  std::string text = "%1\n" + side + "\n" + (midSide ? middle : clockwise ? "x0 y10" : "x10 y0") + "\n";
+  for (const std::string& e : clockwise ? cw : ccw) text += e + "\n";
+  return midSide ? text + middle + "\n" : text;
+}
+
 // A plate: its outline milled round G41 by a tool of 12, a pocket finished
 // G41 by a tool of 10, each contour run both ways round. The generators
 // write every row; the simulation's check must take them too.
@@ -169,6 +186,13 @@ TEST(ToolPathEndToEnd, ThePlatesRowsSimulateAsTheyAreWritten) {
        "%1\ng41\nx35 y20\nx85 y20\nx90 y25 b5\nx90 y55\nx85 y60 b5\nx35 y60\nx30 y55 b5\nx30 y25\nx35 y20 b5\n",
        pocket},
       {"pocket starting mid-side", "%1\ng41\nx60 y20\nx90 y20\nx90 y60\nx30 y60\nx30 y20\nx60 y20\n", pocket},
+      {"outline with rounded corners", RoundedOutline("g41", false, false), outline},
+      {"outline with rounded corners G42", RoundedOutline("g42", false, false), outline},
+      {"outline with rounded corners clockwise", RoundedOutline("g41", true, false), outline},
+      {"outline with rounded corners clockwise G42", RoundedOutline("g42", true, false), outline},
+      {"outline with rounded corners starting mid-side", RoundedOutline("g41", false, true), outline},
+      {"outline with rounded corners clockwise starting mid-side G42", RoundedOutline("g42", true, true), outline},
+      {"outline with a bay", "%1\ng41\nx0 y0\nx60 y0\nx80 y0 b10\nx120 y0\nx120 y80\nx0 y80\nx0 y0\n", outline},
   };
   for (const Row& r : rows) {
     for (const P control : {P::Tnc530, P::Fanuc}) {
@@ -199,6 +223,168 @@ TEST(ToolPathEndToEnd, ThePlatesRowsSimulateAsTheyAreWritten) {
       EXPECT_EQ(asked, 0u);
     }
   }
+}
+
+// Where the tool centre goes through the material: the cuts in the plane
+// (lines with their ends, arcs with their ends, centre and signed radius)
+// and the places where it plunges below and rises from the blank's top.
+struct CentreStep {
+  char kind;  // 'l' line, 'a' arc, 'd' plunge, 'u' rise
+  double v[7] = {};
+};
+
+std::vector<CentreStep> CentreSteps(const TFormaProgram& p) {
+  std::vector<CentreStep> steps;
+  for (int i = 1; i <= p.ProgramElementCount; ++i) {
+    const TFormaProgram::GeomT* e = p.ProgramElement(i);
+    if (!e) continue;
+    if (e->ElementType == 2) {
+      const double r = std::fabs(e->X2);
+      steps.push_back({'a',
+                       {e->X1 + r * std::cos(e->Y2), e->Y1 + r * std::sin(e->Y2), e->X1 + r * std::cos(e->Z1),
+                        e->Y1 + r * std::sin(e->Z1), e->X1, e->Y1, e->X2}});
+    } else if (e->ElementType == 1 && e->Z1 == e->Z2) {
+      if (e->Feed != NoValue && std::hypot(e->X2 - e->X1, e->Y2 - e->Y1) >= 0.001)
+        steps.push_back({'l', {e->X1, e->Y1, e->X2, e->Y2}});
+    } else if (e->ElementType == 1 && e->Z2 < 0 && e->Z2 < e->Z1) {
+      steps.push_back({'d', {e->X2, e->Y2}});
+    } else if (e->ElementType == 1 && e->Z1 < 0 && e->Z2 > e->Z1) {
+      steps.push_back({'u', {e->X1, e->Y1}});
+    }
+  }
+  return steps;
+}
+
+std::string Describe(const std::vector<CentreStep>& steps) {
+  std::ostringstream s;
+  for (const CentreStep& c : steps) {
+    s << "  " << c.kind;
+    for (const double v : c.v) s << " " << v;
+    s << "\n";
+  }
+  return s.str();
+}
+
+::testing::AssertionResult SameCentrePath(const std::vector<CentreStep>& made, const std::vector<CentreStep>& read) {
+  bool same = made.size() == read.size();
+  for (std::size_t k = 0; same && k < made.size(); ++k) {
+    same = made[k].kind == read[k].kind;
+    for (int j = 0; same && j < 7; ++j) same = std::fabs(made[k].v[j] - read[k].v[j]) <= 0.001;
+  }
+  if (same) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the check made:\n"
+                                       << Describe(made) << "the program read back gives:\n"
+                                       << Describe(read);
+}
+
+// The program a generator writes for a compensated row, read back with the
+// tool's radius in the control's offset register, gives the tool centre the
+// path that the check makes of the row: the same cuts, plunges and rises
+// within the program's rounding.
+TEST(ToolPathEndToEnd, TheCheckedPathIsTheOneTheProgramGivesTheControl) {
+  const std::string outline = "Object=Mill\nName=Outline\nTool=Mill 12\nT=1\nQ=12\nS=3000\nFV=100\nFH=400\n"
+                              "CN=92\nCZ0=0\nCZ1=2\nCZ2=10\nCI=5\nLABEL=1";
+  struct Row {
+    std::string name, contour;
+    // The first pass as another control's interpreter (LinuxCNC's rs274)
+    // moves the tool centre for the same moves written in its dialect;
+    // none: not compared.
+    std::vector<CentreStep> control = {};
+  };
+  const Row rows[] = {
+      {"G41",
+       RoundedOutline("g41", false, false),
+       {{'d', {10, 0}},
+        {'l', {10, 0, 110, 6}},
+        {'a', {110, 6, 114, 10, 110, 10, 4}},
+        {'l', {114, 10, 114, 70}},
+        {'a', {114, 70, 110, 74, 110, 70, 4}},
+        {'l', {110, 74, 10, 74}},
+        {'a', {10, 74, 6, 70, 10, 70, 4}},
+        {'l', {6, 70, 6, 10}},
+        {'a', {6, 10, 10, 6, 10, 10, 4}},
+        {'u', {10, 6}}}},
+      {"G42",
+       RoundedOutline("g42", false, false),
+       {{'d', {10, 0}},
+        {'l', {10, 0, 110, -6}},
+        {'a', {110, -6, 126, 10, 110, 10, 16}},
+        {'l', {126, 10, 126, 70}},
+        {'a', {126, 70, 110, 86, 110, 70, 16}},
+        {'l', {110, 86, 10, 86}},
+        {'a', {10, 86, -6, 70, 10, 70, 16}},
+        {'l', {-6, 70, -6, 10}},
+        {'a', {-6, 10, 10, -6, 10, 10, 16}},
+        {'u', {10, -6}}}},
+      {"clockwise G41", RoundedOutline("g41", true, false)},
+      {"clockwise G42", RoundedOutline("g42", true, false)},
+      {"G41 from mid-side", RoundedOutline("g41", false, true)},
+      {"clockwise G42 from mid-side",
+       RoundedOutline("g42", true, true),
+       {{'d', {0, 40}},
+        {'l', {0, 40, 6, 70}},
+        {'a', {6, 70, 10, 74, 10, 70, -4}},
+        {'l', {10, 74, 110, 74}},
+        {'a', {110, 74, 114, 70, 110, 70, -4}},
+        {'l', {114, 70, 114, 10}},
+        {'a', {114, 10, 110, 6, 110, 10, -4}},
+        {'l', {110, 6, 10, 6}},
+        {'a', {10, 6, 6, 10, 10, 10, -4}},
+        {'l', {6, 10, 0, 40}},
+        {'u', {0, 40}}}},
+      {"rectangle G41", "%1\ng41\nx0 y0\nx120 y0\nx120 y80\nx0 y80\nx0 y0\n"},
+      // A semicircular bay in the first side, its corners gone round on the
+      // tool's outside.
+      {"a bay G41",
+       "%1\ng41\nx0 y0\nx60 y0\nx80 y0 b10\nx120 y0\nx120 y80\nx0 y80\nx0 y0\n",
+       {{'d', {0, 0}},
+        {'l', {0, 0, 60, 6}},
+        {'a', {60, 6, 66, 0, 60, 0, -6}},
+        {'a', {66, 0, 74, 0, 70, 0, 4}},
+        {'a', {74, 0, 80, 6, 80, 0, -6}},
+        {'l', {80, 6, 114, 6}},
+        {'l', {114, 6, 114, 74}},
+        {'l', {114, 74, 0, 74}},
+        {'l', {0, 74, 0, 0}},
+        {'u', {0, 0}}}},
+      {"a bay G42", "%1\ng42\nx0 y0\nx60 y0\nx80 y0 b10\nx120 y0\nx120 y-80\nx0 y-80\nx0 y0\n"},
+  };
+  for (const Row& row : rows)
+    for (const P control : {P::Fanuc, P::Siemens840D}) {
+      SCOPED_TRACE(row.name + (control == P::Fanuc ? " / Fanuc" : " / 840D"));
+      generatortest::GeneratorFixture<nc::GenerateMillingProgram> t(3, control);
+      t.f.world.template create<TFormaSettings>();
+      ASSERT_EQ(t.Run(row.contour, outline), "");
+      t.in.Options.Depart = false;
+      const nc::GeneratorResult program = t.Generate();
+      ASSERT_EQ(program.Refusal, "");
+      const TFormaProgram::GeomT tool = *t.f.program.ProgramElement(2);
+      ASSERT_EQ(tool.ToolRadius, 6);
+      EXPECT_TRUE(t.f.program.BuildToolCentrePath());
+      const std::vector<CentreStep> made = CentreSteps(t.f.program);
+      // Two passes, each down, round and up.
+      ASSERT_GE(made.size(), 12u) << Describe(made);
+      if (!row.control.empty()) {
+        const std::vector<CentreStep> pass(made.begin(), made.begin() + std::ssize(row.control));
+        EXPECT_TRUE(SameCentrePath(pass, row.control));
+      }
+
+      TempFolder folder;
+      const std::string file = folder.path("program.nc");
+      WriteFile(file, generatortest::Join(program.Lines));
+      interpretertest::Program read;
+      read.ProjectType = 3;
+      ASSERT_TRUE(read.ReadNcProgram(file));
+      for (int i = 1; i <= read.ProgramElementCount; ++i)
+        if (TFormaProgram::GeomT* e = read.ProgramElement(i)) {
+          e->ToolShape = tool.ToolShape;
+          e->ToolRadius = tool.ToolRadius;
+          e->ToolValue2 = tool.ToolValue2;
+        }
+      EXPECT_TRUE(read.BuildToolCentrePath());
+      EXPECT_TRUE(SameCentrePath(made, CentreSteps(read)))
+          << "program:\n" << generatortest::Join(program.Lines);
+    }
 }
 
 }  // namespace tool_path_end_to_end_test
