@@ -229,12 +229,15 @@ public:
     if (fd_ < 0) return false;
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     window_.resize(Block);
     Fill(0);
     return !failed_;
   }
   // True when a block after the first could not be read: the read ends there.
   bool Failed() const { return failed_; }
+  // The file's length when it was opened.
+  std::uint64_t Size() const { return size_; }
 
   enum class Got { Line, TooLong, End };
   // The line that starts at Offset, without its line end, valid until the
@@ -308,6 +311,7 @@ private:
   bool atEnd_ = false;  // end_ is the file's length
   std::uint64_t end_ = 0;
   bool failed_ = false;
+  std::uint64_t size_ = 0;
 };
 
 // ---- Words and numbers ----
@@ -413,7 +417,7 @@ struct NcReadState {
   double Feed = NoValue;
   std::int32_t SpindleSpeed = 0;
   std::int32_t ToolNumber = 0;
-  std::string ToolName;
+  SharedText ToolName;
   std::uint8_t Compensation = 0;
   bool Rapid = false;
   int ArcDirection = 0;
@@ -438,8 +442,8 @@ struct CycleElementFields {
   std::uint8_t SpindleCode = 255, CoolantCode = 255;
   double ToolShape = 0, ToolRadius = 0, ToolValue2 = 0, ToolValue3 = 0;
   std::int32_t SpindleSpeed = 0, ToolNumber = 0;
-  std::string ProcessName, ToolName;
-  std::uint64_t LineOffset = 0;
+  SharedText ProcessName, ToolName;
+  std::uint32_t LineOffset = 0;
   std::uint32_t LineLength = 0;
 };
 
@@ -496,6 +500,9 @@ public:
       // A CR LF file's line is shown without its CR, as the line reads.
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       std::uint64_t at = f_.NcLineText.size();
+      // Past the offsets an element can hold no line is kept (the kept
+      // lines of a full list stay far below it).
+      if (at + line.size() > UINT32_MAX) line = {};
       bool known = false;
       if (inSubprogram_) {
         const auto [found, added] = keptLines_.try_emplace(rawOffset_, at);
@@ -508,7 +515,7 @@ public:
       keptValid_ = true;
     }
     e.ProcessName.clear();
-    e.LineOffset = keptOffset_;
+    e.LineOffset = static_cast<std::uint32_t>(keptOffset_);
     e.LineLength = keptLength_;
   }
 
@@ -1320,6 +1327,16 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName) {
   ClearPickedElement();
   NcLineText.clear();
   NcLoadErrors.clear();
+  // Room for the kept lines and the list's slots as the file's size
+  // suggests, so that neither is copied as it grows: room not yet written
+  // costs no memory.
+  {
+    constexpr std::uint64_t keptTextRoom = std::uint64_t{64} << 20;
+    constexpr std::uint64_t shortestMoveLine = 8;
+    NcLineText.reserve(static_cast<std::size_t>(std::min(file.Size(), keptTextRoom)));
+    ProgramElements.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(file.Size() / shortestMoveLine + 2, MaxProgramElements + 1)));
+  }
   NcReader reader(*this);
   reader.ResetNcToolState();
   NcProgramKind = 0;
