@@ -626,6 +626,43 @@ public:
     return end;
   }
 
+  // A call of a program that is not in the file but lives in the control:
+  // the cycles 701 (circular pocket), 702 (bore milling) and 703 (thread
+  // milling) that milling programs call with their values in parameters, the
+  // turning programs' departure 100 and the 840C turning cycles L84 (tapping)
+  // and L97 (thread). The file is right to call them, so none is a load
+  // error. The three milling cycles are drawn as a hole cycle at the position
+  // where they are called (every following position while a modal call is in
+  // force): rapid to the safety plane, the feed to the bottom and, with a
+  // diameter, the circle at the bottom. The others move the tool where only
+  // the control knows, and draw nothing. False for any other program.
+  bool ControlProgram(const Call& call) {
+    const bool siemens = !call.Name.empty() && call.Name[0] == 'L';
+    if (call.Number == "100" || (siemens && (call.Number == "84" || call.Number == "97"))) return true;
+    if (call.Number != "701" && call.Number != "702" && call.Number != "703") return false;
+    // The parameters' places: #101.. on Fanuc, R1.. on Siemens.
+    auto parameter = [&](int place) {
+      const auto& table = siemens ? siemensParameters_ : fanucParameters_;
+      const auto found = table.find(std::to_string(siemens ? place : 100 + place));
+      return found == table.end() || !Usable(found->second) ? NoValue : found->second;
+    };
+    const double safety = parameter(2), bottom = parameter(3), diameter = parameter(7);
+    // The pocket plunges at its own feed; the others at the one the call
+    // line's parameters leave for the circle, else the feed in force.
+    double feed = call.Number == "701" ? parameter(4) : NoValue;
+    if (feed == NoValue) feed = parameter(5);
+    if (feed == NoValue) feed = s_.Feed;
+    f_.ClearNcCycle();
+    if (safety == NoValue || bottom == NoValue) return true;
+    f_.NcCycleActive = 1;
+    f_.NcCycleModal = call.ModalOnly ? 1 : 0;
+    f_.NcCycleTopZ = safety;
+    f_.NcCycleBottomZ = bottom;
+    f_.NcCycleFeed = feed;
+    if (diameter > 0) f_.NcCycleRadius = diameter / 2;
+    return true;
+  }
+
   // A cycle call that waits for the position of the next line draws at the
   // end of the file where the tool is.
   bool FinishPendingCycle() { return !f_.NcCycleActive || f_.NcCycleModal || AddNcCycleMoves(); }
@@ -1267,7 +1304,8 @@ private:
     const auto* m = reader_.Messages();
     const Subprogram* body = Find(call.Number);
     if (!body) {
-      reader_.AddLoadErrorOnce(m ? &m->NcSubprogramMissing : nullptr, call.Name, line);
+      if (!reader_.ControlProgram(call))
+        reader_.AddLoadErrorOnce(m ? &m->NcSubprogramMissing : nullptr, call.Name, line);
       return false;
     }
     if (call.ModalOnly || call.Repeats == 0) return false;
