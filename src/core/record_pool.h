@@ -11,6 +11,7 @@
 // Under AddressSanitizer every record is an allocation of its own, so that a
 // record used after it was freed is still found.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -37,11 +38,12 @@ public:
     Pool& pool = Instance();
     std::lock_guard<std::mutex> lock(pool.mutex);
     if (!pool.free) {
-      if (pool.used == PerBlock) {
-        void* block = ::mmap(nullptr, BlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                             -1, 0);
-        if (block == MAP_FAILED) throw std::bad_alloc();
-        pool.blocks.push_back(static_cast<Slot*>(block));
+      if (pool.used == pool.capacity) {
+        const bool first = pool.blocks.empty();
+        Slot* block = first ? SmallBlock() : LargeBlock();
+        if (!block) throw std::bad_alloc();
+        pool.blocks.push_back(block);
+        pool.capacity = first ? PerBlock : LargeBlockBytes / sizeof(Slot);
         pool.used = 0;
       }
       return &pool.blocks.back()[pool.used++];
@@ -80,21 +82,43 @@ public:
   }
 
 private:
-  // Enough records per block that the blocks cost nothing to ask for, few
-  // enough that a short list does not hold much it never uses. A block's
+  // The first block holds enough records for the programs of every day; its
   // pages are all made when it is (one call instead of a fault per page,
-  // which costs most where the system runs under a hypervisor).
+  // which costs most where the system runs under a hypervisor). A list that
+  // grows beyond it is a long program: its further blocks are 2 MB each on
+  // huge pages where the system gives them, one fault per block instead of
+  // five hundred.
   static constexpr std::size_t PerBlock = 2048;
-  static constexpr std::size_t BlockBytes = PerBlock * sizeof(T) < 4096 ? 4096 : PerBlock * sizeof(T);
+  static constexpr std::size_t LargeBlockBytes = std::size_t{2} << 20;
 
   union Slot {
     Slot* next;
     alignas(T) unsigned char bytes[sizeof(T)];
   };
+  static Slot* SmallBlock() {
+    const std::size_t bytes = PerBlock * sizeof(Slot);
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return block == MAP_FAILED ? nullptr : static_cast<Slot*>(block);
+  }
+  // 2 MB on a 2 MB boundary, as a huge page needs.
+  static Slot* LargeBlock() {
+    const std::size_t bytes = LargeBlockBytes;
+    void* raw = ::mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + bytes - 1) & ~(std::uintptr_t{bytes} - 1);
+    if (aligned > start) ::munmap(raw, aligned - start);
+    if (aligned + bytes < start + 2 * bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), start + 2 * bytes - aligned - bytes);
+    void* block = reinterpret_cast<void*>(aligned);
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    return static_cast<Slot*>(block);
+  }
+
   struct Pool {
     std::mutex mutex;
     std::vector<Slot*> blocks;  // never unmapped: freed records are handed out again
-    std::size_t used = PerBlock;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
     Slot* free = nullptr;
   };
   static Pool& Instance() {

@@ -38,6 +38,21 @@ namespace {
 
 bool Has(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
 
+// The letters A..Z a line holds, one bit each: a word whose letter the line
+// lacks is not looked for. Reading a line only ever takes letters out of it,
+// so the letters of the line as first prepared serve all its later forms.
+std::uint32_t LettersOf(std::string_view line) {
+  std::uint32_t letters = 0;
+  for (char c : line)
+    if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
+  return letters;
+}
+bool MayHold(std::uint32_t letters, std::string_view word) {
+  for (char c : word)
+    if (c >= 'A' && c <= 'Z') return letters >> (c - 'A') & 1;
+  return true;
+}
+
 // A coordinate or offset word counts when it was read with a magnitude below
 // the unset mark.
 bool Usable(double v) { return std::fabs(v) < NoValue; }
@@ -212,7 +227,8 @@ namespace {
 // Lines are reached by their offset: a subprogram call jumps back and forth.
 class NcFile {
 public:
-  static constexpr std::size_t Block = std::size_t{1} << 20;
+  // A quarter megabyte: the window is part of what a read costs in memory.
+  static constexpr std::size_t Block = std::size_t{256} << 10;
   // No NC line comes near it; a longer one is passed over whole.
   static constexpr std::size_t LongestLine = Block;
 
@@ -612,6 +628,16 @@ public:
 
   enum class LineEnd { Next, Stop, Return, Full, Call };
 
+  // Has and GetKeywordValue on the line being read, passing over the words
+  // whose letter it lacks.
+  bool Holds(std::string_view line, std::string_view word) const { return MayHold(letters_, word) && Has(line, word); }
+  bool HoldsWord(std::string_view line, std::string_view word) const {
+    return MayHold(letters_, word) && HasWord(line, word);
+  }
+  double Value(const std::string& line, std::string_view key) const {
+    return MayHold(letters_, key) ? FormaDaten->GetKeywordValue(line, key) : NoValue;
+  }
+
   // One line of the file, as written; Offset is where it starts in the file
   // and Number its line number (1-based). After Call, PendingCall holds it.
   LineEnd ReadLine(std::string_view asWritten, std::uint64_t offset, std::int64_t number, bool inSubprogram) {
@@ -675,16 +701,16 @@ private:
     if (text::Trim(raw_).empty()) return LineEnd::Next;
     std::string& line = line_;
     PrepareLine(raw_, line);
-    TFormaDaten& daten = *FormaDaten;
+    letters_ = LettersOf(line);
 
     if (f_.NcCycleActive && !AddNcCycleMoves()) return LineEnd::Full;
 
-    if (Has(line, "CYCLE") || Has(line, "MCALL")) {
-      if (Has(line, "CYCLE832")) return LineEnd::Next;
+    if (Holds(line, "CYCLE") || Holds(line, "MCALL")) {
+      if (Holds(line, "CYCLE832")) return LineEnd::Next;
       f_.ClearNcCycle();
       f_.ParseCycleCall(line, s_.Feed);
       // "MCALL" alone ends a modal call: no cycle is active then.
-      if (Has(line, "MCALL")) f_.NcCycleModal = 1;
+      if (Holds(line, "MCALL")) f_.NcCycleModal = 1;
     }
 
     RemoveComments(line);
@@ -693,33 +719,33 @@ private:
       line[1] = ' ';
       Reframe(line);
     }
-    const bool cycle840C = Has(line, " R2=") || Has(line, " R3=");
+    const bool cycle840C = Holds(line, " R2=") || Holds(line, " R3=");
     if (!ReadParameters(line)) return LineEnd::Next;
     std::erase(line, '+');
     if (SkippedLine(line)) return LineEnd::Next;
-    if (Has(line, "M02 ") || Has(line, "M30 ") || HasWord(line, "M2")) return LineEnd::Stop;
-    if (HasWord(line, "M99") || HasWord(line, "M17") || HasWord(line, "RET")) return LineEnd::Return;
+    if (Holds(line, "M02 ") || Holds(line, "M30 ") || HoldsWord(line, "M2")) return LineEnd::Stop;
+    if (HoldsWord(line, "M99") || HoldsWord(line, "M17") || HoldsWord(line, "RET")) return LineEnd::Return;
     SeparateWords(line);
 
     ReadTool(line);
-    if (const double s = daten.GetKeywordValue(line, " S"); s != NoValue) s_.SpindleSpeed = RoundToInt32(s);
-    if (const double feed = daten.GetKeywordValue(line, " F"); feed != NoValue) s_.Feed = feed;
+    if (const double s = Value(line, " S"); s != NoValue) s_.SpindleSpeed = RoundToInt32(s);
+    if (const double feed = Value(line, " F"); feed != NoValue) s_.Feed = feed;
     const bool motionWord = ReadModalWords(line);
     ReadCall(line);
 
     if (f_.NcProgramKind == 0) {
-      const bool x = Has(line, " X");
-      if (x && Has(line, " Z")) f_.NcProgramKind = 2;
-      if (x && Has(line, " Y")) f_.NcProgramKind = 3;
+      const bool x = Holds(line, " X");
+      if (x && Holds(line, " Z")) f_.NcProgramKind = 2;
+      if (x && Holds(line, " Y")) f_.NcProgramKind = 3;
       if (f_.NcProgramKind == 0) return LineEnd::Next;
     }
     const bool turning = f_.NcProgramKind == 2;
 
-    const double x = daten.GetKeywordValue(line, " X");
-    const double y = turning ? NoValue : daten.GetKeywordValue(line, " Y");
-    double z = daten.GetKeywordValue(line, " Z");
+    const double x = Value(line, " X");
+    const double y = turning ? NoValue : Value(line, " Y");
+    double z = Value(line, " Z");
 
-    if (HasWord(line, "G92")) {
+    if (HoldsWord(line, "G92")) {
       SetPosition(turning, x, y, z);
       return LineEnd::Next;
     }
@@ -727,10 +753,10 @@ private:
     // Drilling cycles of the Fanuc and 840C forms: G80 or a motion word ends
     // one; a G81..G89 line starts one, and while one is in force every line
     // with a position drills there.
-    if (drill_.Active && (HasWord(line, "G80") || motionWord)) drill_.Active = false;
+    if (drill_.Active && (HoldsWord(line, "G80") || motionWord)) drill_.Active = false;
     const int drillKind = DrillKind(line);
     if (!turning && (drillKind != 0 || drill_.Active)) {
-      const double r = daten.GetKeywordValue(line, " R");
+      const double r = Value(line, " R");
       if (drillKind != 0) StartDrillCycle(drillKind, r, z, cycle840C);
       else UpdateDrillCycle(r, z);
       if (drill_.Active) {
@@ -755,14 +781,14 @@ private:
     double offset2 = NoValue;
     double radius = 0;
     if (turning) {
-      offset2 = daten.GetKeywordValue(line, " I");
-      offset1 = daten.GetKeywordValue(line, " K");
+      offset2 = Value(line, " I");
+      offset1 = Value(line, " K");
     } else {
-      offset1 = daten.GetKeywordValue(line, " I");
-      offset2 = daten.GetKeywordValue(line, " J");
+      offset1 = Value(line, " I");
+      offset2 = Value(line, " J");
     }
-    if (const double r = daten.GetKeywordValue(line, " R"); r != NoValue) radius = r;
-    if (const double r = daten.GetKeywordValue(line, " CR="); r != NoValue) radius = r;
+    if (const double r = Value(line, " R"); r != NoValue) radius = r;
+    if (const double r = Value(line, " CR="); r != NoValue) radius = r;
     const bool hasOffset = Usable(offset1) || Usable(offset2);
 
     if (s_.Start == s_.Target && !hasOffset) return LineEnd::Next;
@@ -793,7 +819,7 @@ private:
     }
 
     s_.Start = s_.Target;
-    if (Has(line, " G40 ")) s_.Compensation = 0;
+    if (Holds(line, " G40 ")) s_.Compensation = 0;
     return LineEnd::Next;
   }
 
@@ -955,7 +981,7 @@ private:
       call.Number = NumberName(std::string_view(line).substr(at + 2));
       call.Name = line.substr(at + 1, end - at - 1);
       call.Repeats = RepeatCount(DigitsAfter(line, " P"));
-      call.ModalOnly = Has(line, "MCALL");
+      call.ModalOnly = Holds(line, "MCALL");
     }
     if (call.Number.empty()) return;
     pendingCall_ = std::move(call);
@@ -1064,12 +1090,12 @@ private:
   }
 
   void ReadTool(const std::string& line) {
-    if (!Has(line, " T")) return;
+    if (!Holds(line, " T")) return;
     TFormaDaten& daten = *FormaDaten;
     double number = NoValue;
     std::string name;
     for (std::string_view word : {" T", " T="}) {
-      const double v = daten.GetKeywordValue(line, word);
+      const double v = Value(line, word);
       if (v == NoValue) continue;
       number = v;
       name = daten.ValueTexts[1];
@@ -1088,18 +1114,18 @@ private:
   // True when the line holds a motion word (G0..G3).
   bool ReadModalWords(const std::string& line) {
     bool motion = false;
-    if (Has(line, " G0 ") || Has(line, " G00")) s_.Rapid = true, s_.ArcDirection = 0, motion = true;
-    if (Has(line, " G1 ") || Has(line, " G01")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
-    if (Has(line, " G2 ") || Has(line, " G02")) s_.Rapid = false, s_.ArcDirection = -1, motion = true;
-    if (Has(line, " G3 ") || Has(line, " G03")) s_.Rapid = false, s_.ArcDirection = 1, motion = true;
+    if (Holds(line, " G0 ") || Holds(line, " G00")) s_.Rapid = true, s_.ArcDirection = 0, motion = true;
+    if (Holds(line, " G1 ") || Holds(line, " G01")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
+    if (Holds(line, " G2 ") || Holds(line, " G02")) s_.Rapid = false, s_.ArcDirection = -1, motion = true;
+    if (Holds(line, " G3 ") || Holds(line, " G03")) s_.Rapid = false, s_.ArcDirection = 1, motion = true;
     // A thread move (Fanuc G32, Siemens G33) runs straight at its feed.
-    if (HasWord(line, "G32") || HasWord(line, "G33")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
-    if (Has(line, " G41")) s_.Compensation = 1;
-    if (Has(line, " G42")) s_.Compensation = 2;
-    if (Has(line, " G90")) s_.Absolute = true;
-    if (Has(line, " G91")) s_.Absolute = false;
-    if (HasWord(line, "G98")) s_.ReturnToR = false;
-    if (HasWord(line, "G99")) s_.ReturnToR = true;
+    if (HoldsWord(line, "G32") || HoldsWord(line, "G33")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
+    if (Holds(line, " G41")) s_.Compensation = 1;
+    if (Holds(line, " G42")) s_.Compensation = 2;
+    if (Holds(line, " G90")) s_.Absolute = true;
+    if (Holds(line, " G91")) s_.Absolute = false;
+    if (HoldsWord(line, "G98")) s_.ReturnToR = false;
+    if (HoldsWord(line, "G99")) s_.ReturnToR = true;
     return motion;
   }
 
@@ -1141,6 +1167,7 @@ private:
   NcReadState s_;
   DrillCycle drill_;
   std::string line_;  // the line being read, prepared; its room is kept from line to line
+  std::uint32_t letters_ = ~0u;  // LettersOf the line being read
   std::string_view raw_;
   std::uint64_t rawOffset_ = 0;
   std::int64_t lineNumber_ = 0;
