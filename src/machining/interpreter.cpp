@@ -85,7 +85,7 @@ void TFormaProgram::SetToolShape(double& Shape, double& Value1, double& Value2, 
 void TFormaProgram::ChangeTool(const std::string& Name) {
   if (ProgramElementCount > 0) {
     const GeomT* last = ProgramElement(ProgramElementCount);
-    if (last && text::EqualsIgnoreCaseAscii(last->ToolName, Name)) {
+    if (last && text::EqualsIgnoreCaseAscii(last->ToolName.view(), Name)) {
       if (const auto end = kernel::EndPoint({last->ElementType, last->X1, last->Y1, last->X2, last->Y2, last->Z1})) {
         ActiveTool.LastX = end->x;
         ActiveTool.LastY = end->y;

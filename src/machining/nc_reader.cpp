@@ -38,6 +38,21 @@ namespace {
 
 bool Has(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
 
+// The letters A..Z a line holds, one bit each: a word whose letter the line
+// lacks is not looked for. Reading a line only ever takes letters out of it,
+// so the letters of the line as first prepared serve all its later forms.
+std::uint32_t LettersOf(std::string_view line) {
+  std::uint32_t letters = 0;
+  for (char c : line)
+    if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
+  return letters;
+}
+bool MayHold(std::uint32_t letters, std::string_view word) {
+  for (char c : word)
+    if (c >= 'A' && c <= 'Z') return letters >> (c - 'A') & 1;
+  return true;
+}
+
 // A coordinate or offset word counts when it was read with a magnitude below
 // the unset mark.
 bool Usable(double v) { return std::fabs(v) < NoValue; }
@@ -212,7 +227,8 @@ namespace {
 // Lines are reached by their offset: a subprogram call jumps back and forth.
 class NcFile {
 public:
-  static constexpr std::size_t Block = std::size_t{1} << 20;
+  // A quarter megabyte: the window is part of what a read costs in memory.
+  static constexpr std::size_t Block = std::size_t{256} << 10;
   // No NC line comes near it; a longer one is passed over whole.
   static constexpr std::size_t LongestLine = Block;
 
@@ -229,12 +245,15 @@ public:
     if (fd_ < 0) return false;
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     window_.resize(Block);
     Fill(0);
     return !failed_;
   }
   // True when a block after the first could not be read: the read ends there.
   bool Failed() const { return failed_; }
+  // The file's length when it was opened.
+  std::uint64_t Size() const { return size_; }
 
   enum class Got { Line, TooLong, End };
   // The line that starts at Offset, without its line end, valid until the
@@ -308,6 +327,7 @@ private:
   bool atEnd_ = false;  // end_ is the file's length
   std::uint64_t end_ = 0;
   bool failed_ = false;
+  std::uint64_t size_ = 0;
 };
 
 // ---- Words and numbers ----
@@ -413,7 +433,7 @@ struct NcReadState {
   double Feed = NoValue;
   std::int32_t SpindleSpeed = 0;
   std::int32_t ToolNumber = 0;
-  std::string ToolName;
+  SharedText ToolName;
   std::uint8_t Compensation = 0;
   bool Rapid = false;
   int ArcDirection = 0;
@@ -438,8 +458,8 @@ struct CycleElementFields {
   std::uint8_t SpindleCode = 255, CoolantCode = 255;
   double ToolShape = 0, ToolRadius = 0, ToolValue2 = 0, ToolValue3 = 0;
   std::int32_t SpindleSpeed = 0, ToolNumber = 0;
-  std::string ProcessName, ToolName;
-  std::uint64_t LineOffset = 0;
+  SharedText ProcessName, ToolName;
+  std::uint32_t LineOffset = 0;
   std::uint32_t LineLength = 0;
 };
 
@@ -496,6 +516,9 @@ public:
       // A CR LF file's line is shown without its CR, as the line reads.
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       std::uint64_t at = f_.NcLineText.size();
+      // Past the offsets an element can hold no line is kept (the kept
+      // lines of a full list stay far below it).
+      if (at + line.size() > UINT32_MAX) line = {};
       bool known = false;
       if (inSubprogram_) {
         const auto [found, added] = keptLines_.try_emplace(rawOffset_, at);
@@ -508,7 +531,7 @@ public:
       keptValid_ = true;
     }
     e.ProcessName.clear();
-    e.LineOffset = keptOffset_;
+    e.LineOffset = static_cast<std::uint32_t>(keptOffset_);
     e.LineLength = keptLength_;
   }
 
@@ -605,6 +628,16 @@ public:
 
   enum class LineEnd { Next, Stop, Return, Full, Call };
 
+  // Has and GetKeywordValue on the line being read, passing over the words
+  // whose letter it lacks.
+  bool Holds(std::string_view line, std::string_view word) const { return MayHold(letters_, word) && Has(line, word); }
+  bool HoldsWord(std::string_view line, std::string_view word) const {
+    return MayHold(letters_, word) && HasWord(line, word);
+  }
+  double Value(const std::string& line, std::string_view key) const {
+    return MayHold(letters_, key) ? FormaDaten->GetKeywordValue(line, key) : NoValue;
+  }
+
   // One line of the file, as written; Offset is where it starts in the file
   // and Number its line number (1-based). After Call, PendingCall holds it.
   LineEnd ReadLine(std::string_view asWritten, std::uint64_t offset, std::int64_t number, bool inSubprogram) {
@@ -619,6 +652,43 @@ public:
     return end;
   }
 
+  // A call of a program that is not in the file but lives in the control:
+  // the cycles 701 (circular pocket), 702 (bore milling) and 703 (thread
+  // milling) that milling programs call with their values in parameters, the
+  // turning programs' departure 100 and the 840C turning cycles L84 (tapping)
+  // and L97 (thread). The file is right to call them, so none is a load
+  // error. The three milling cycles are drawn as a hole cycle at the position
+  // where they are called (every following position while a modal call is in
+  // force): rapid to the safety plane, the feed to the bottom and, with a
+  // diameter, the circle at the bottom. The others move the tool where only
+  // the control knows, and draw nothing. False for any other program.
+  bool ControlProgram(const Call& call) {
+    const bool siemens = !call.Name.empty() && call.Name[0] == 'L';
+    if (call.Number == "100" || (siemens && (call.Number == "84" || call.Number == "97"))) return true;
+    if (call.Number != "701" && call.Number != "702" && call.Number != "703") return false;
+    // The parameters' places: #101.. on Fanuc, R1.. on Siemens.
+    auto parameter = [&](int place) {
+      const auto& table = siemens ? siemensParameters_ : fanucParameters_;
+      const auto found = table.find(std::to_string(siemens ? place : 100 + place));
+      return found == table.end() || !Usable(found->second) ? NoValue : found->second;
+    };
+    const double safety = parameter(2), bottom = parameter(3), diameter = parameter(7);
+    // The pocket plunges at its own feed; the others at the one the call
+    // line's parameters leave for the circle, else the feed in force.
+    double feed = call.Number == "701" ? parameter(4) : NoValue;
+    if (feed == NoValue) feed = parameter(5);
+    if (feed == NoValue) feed = s_.Feed;
+    f_.ClearNcCycle();
+    if (safety == NoValue || bottom == NoValue) return true;
+    f_.NcCycleActive = 1;
+    f_.NcCycleModal = call.ModalOnly ? 1 : 0;
+    f_.NcCycleTopZ = safety;
+    f_.NcCycleBottomZ = bottom;
+    f_.NcCycleFeed = feed;
+    if (diameter > 0) f_.NcCycleRadius = diameter / 2;
+    return true;
+  }
+
   // A cycle call that waits for the position of the next line draws at the
   // end of the file where the tool is.
   bool FinishPendingCycle() { return !f_.NcCycleActive || f_.NcCycleModal || AddNcCycleMoves(); }
@@ -631,16 +701,16 @@ private:
     if (text::Trim(raw_).empty()) return LineEnd::Next;
     std::string& line = line_;
     PrepareLine(raw_, line);
-    TFormaDaten& daten = *FormaDaten;
+    letters_ = LettersOf(line);
 
     if (f_.NcCycleActive && !AddNcCycleMoves()) return LineEnd::Full;
 
-    if (Has(line, "CYCLE") || Has(line, "MCALL")) {
-      if (Has(line, "CYCLE832")) return LineEnd::Next;
+    if (Holds(line, "CYCLE") || Holds(line, "MCALL")) {
+      if (Holds(line, "CYCLE832")) return LineEnd::Next;
       f_.ClearNcCycle();
       f_.ParseCycleCall(line, s_.Feed);
       // "MCALL" alone ends a modal call: no cycle is active then.
-      if (Has(line, "MCALL")) f_.NcCycleModal = 1;
+      if (Holds(line, "MCALL")) f_.NcCycleModal = 1;
     }
 
     RemoveComments(line);
@@ -649,33 +719,33 @@ private:
       line[1] = ' ';
       Reframe(line);
     }
-    const bool cycle840C = Has(line, " R2=") || Has(line, " R3=");
+    const bool cycle840C = Holds(line, " R2=") || Holds(line, " R3=");
     if (!ReadParameters(line)) return LineEnd::Next;
     std::erase(line, '+');
     if (SkippedLine(line)) return LineEnd::Next;
-    if (Has(line, "M02 ") || Has(line, "M30 ") || HasWord(line, "M2")) return LineEnd::Stop;
-    if (HasWord(line, "M99") || HasWord(line, "M17") || HasWord(line, "RET")) return LineEnd::Return;
+    if (Holds(line, "M02 ") || Holds(line, "M30 ") || HoldsWord(line, "M2")) return LineEnd::Stop;
+    if (HoldsWord(line, "M99") || HoldsWord(line, "M17") || HoldsWord(line, "RET")) return LineEnd::Return;
     SeparateWords(line);
 
     ReadTool(line);
-    if (const double s = daten.GetKeywordValue(line, " S"); s != NoValue) s_.SpindleSpeed = RoundToInt32(s);
-    if (const double feed = daten.GetKeywordValue(line, " F"); feed != NoValue) s_.Feed = feed;
+    if (const double s = Value(line, " S"); s != NoValue) s_.SpindleSpeed = RoundToInt32(s);
+    if (const double feed = Value(line, " F"); feed != NoValue) s_.Feed = feed;
     const bool motionWord = ReadModalWords(line);
     ReadCall(line);
 
     if (f_.NcProgramKind == 0) {
-      const bool x = Has(line, " X");
-      if (x && Has(line, " Z")) f_.NcProgramKind = 2;
-      if (x && Has(line, " Y")) f_.NcProgramKind = 3;
+      const bool x = Holds(line, " X");
+      if (x && Holds(line, " Z")) f_.NcProgramKind = 2;
+      if (x && Holds(line, " Y")) f_.NcProgramKind = 3;
       if (f_.NcProgramKind == 0) return LineEnd::Next;
     }
     const bool turning = f_.NcProgramKind == 2;
 
-    const double x = daten.GetKeywordValue(line, " X");
-    const double y = turning ? NoValue : daten.GetKeywordValue(line, " Y");
-    double z = daten.GetKeywordValue(line, " Z");
+    const double x = Value(line, " X");
+    const double y = turning ? NoValue : Value(line, " Y");
+    double z = Value(line, " Z");
 
-    if (HasWord(line, "G92")) {
+    if (HoldsWord(line, "G92")) {
       SetPosition(turning, x, y, z);
       return LineEnd::Next;
     }
@@ -683,10 +753,10 @@ private:
     // Drilling cycles of the Fanuc and 840C forms: G80 or a motion word ends
     // one; a G81..G89 line starts one, and while one is in force every line
     // with a position drills there.
-    if (drill_.Active && (HasWord(line, "G80") || motionWord)) drill_.Active = false;
+    if (drill_.Active && (HoldsWord(line, "G80") || motionWord)) drill_.Active = false;
     const int drillKind = DrillKind(line);
     if (!turning && (drillKind != 0 || drill_.Active)) {
-      const double r = daten.GetKeywordValue(line, " R");
+      const double r = Value(line, " R");
       if (drillKind != 0) StartDrillCycle(drillKind, r, z, cycle840C);
       else UpdateDrillCycle(r, z);
       if (drill_.Active) {
@@ -711,14 +781,14 @@ private:
     double offset2 = NoValue;
     double radius = 0;
     if (turning) {
-      offset2 = daten.GetKeywordValue(line, " I");
-      offset1 = daten.GetKeywordValue(line, " K");
+      offset2 = Value(line, " I");
+      offset1 = Value(line, " K");
     } else {
-      offset1 = daten.GetKeywordValue(line, " I");
-      offset2 = daten.GetKeywordValue(line, " J");
+      offset1 = Value(line, " I");
+      offset2 = Value(line, " J");
     }
-    if (const double r = daten.GetKeywordValue(line, " R"); r != NoValue) radius = r;
-    if (const double r = daten.GetKeywordValue(line, " CR="); r != NoValue) radius = r;
+    if (const double r = Value(line, " R"); r != NoValue) radius = r;
+    if (const double r = Value(line, " CR="); r != NoValue) radius = r;
     const bool hasOffset = Usable(offset1) || Usable(offset2);
 
     if (s_.Start == s_.Target && !hasOffset) return LineEnd::Next;
@@ -749,7 +819,7 @@ private:
     }
 
     s_.Start = s_.Target;
-    if (Has(line, " G40 ")) s_.Compensation = 0;
+    if (Holds(line, " G40 ")) s_.Compensation = 0;
     return LineEnd::Next;
   }
 
@@ -911,7 +981,7 @@ private:
       call.Number = NumberName(std::string_view(line).substr(at + 2));
       call.Name = line.substr(at + 1, end - at - 1);
       call.Repeats = RepeatCount(DigitsAfter(line, " P"));
-      call.ModalOnly = Has(line, "MCALL");
+      call.ModalOnly = Holds(line, "MCALL");
     }
     if (call.Number.empty()) return;
     pendingCall_ = std::move(call);
@@ -1020,12 +1090,12 @@ private:
   }
 
   void ReadTool(const std::string& line) {
-    if (!Has(line, " T")) return;
+    if (!Holds(line, " T")) return;
     TFormaDaten& daten = *FormaDaten;
     double number = NoValue;
     std::string name;
     for (std::string_view word : {" T", " T="}) {
-      const double v = daten.GetKeywordValue(line, word);
+      const double v = Value(line, word);
       if (v == NoValue) continue;
       number = v;
       name = daten.ValueTexts[1];
@@ -1044,18 +1114,18 @@ private:
   // True when the line holds a motion word (G0..G3).
   bool ReadModalWords(const std::string& line) {
     bool motion = false;
-    if (Has(line, " G0 ") || Has(line, " G00")) s_.Rapid = true, s_.ArcDirection = 0, motion = true;
-    if (Has(line, " G1 ") || Has(line, " G01")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
-    if (Has(line, " G2 ") || Has(line, " G02")) s_.Rapid = false, s_.ArcDirection = -1, motion = true;
-    if (Has(line, " G3 ") || Has(line, " G03")) s_.Rapid = false, s_.ArcDirection = 1, motion = true;
+    if (Holds(line, " G0 ") || Holds(line, " G00")) s_.Rapid = true, s_.ArcDirection = 0, motion = true;
+    if (Holds(line, " G1 ") || Holds(line, " G01")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
+    if (Holds(line, " G2 ") || Holds(line, " G02")) s_.Rapid = false, s_.ArcDirection = -1, motion = true;
+    if (Holds(line, " G3 ") || Holds(line, " G03")) s_.Rapid = false, s_.ArcDirection = 1, motion = true;
     // A thread move (Fanuc G32, Siemens G33) runs straight at its feed.
-    if (HasWord(line, "G32") || HasWord(line, "G33")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
-    if (Has(line, " G41")) s_.Compensation = 1;
-    if (Has(line, " G42")) s_.Compensation = 2;
-    if (Has(line, " G90")) s_.Absolute = true;
-    if (Has(line, " G91")) s_.Absolute = false;
-    if (HasWord(line, "G98")) s_.ReturnToR = false;
-    if (HasWord(line, "G99")) s_.ReturnToR = true;
+    if (HoldsWord(line, "G32") || HoldsWord(line, "G33")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
+    if (Holds(line, " G41")) s_.Compensation = 1;
+    if (Holds(line, " G42")) s_.Compensation = 2;
+    if (Holds(line, " G90")) s_.Absolute = true;
+    if (Holds(line, " G91")) s_.Absolute = false;
+    if (HoldsWord(line, "G98")) s_.ReturnToR = false;
+    if (HoldsWord(line, "G99")) s_.ReturnToR = true;
     return motion;
   }
 
@@ -1097,6 +1167,7 @@ private:
   NcReadState s_;
   DrillCycle drill_;
   std::string line_;  // the line being read, prepared; its room is kept from line to line
+  std::uint32_t letters_ = ~0u;  // LettersOf the line being read
   std::string_view raw_;
   std::uint64_t rawOffset_ = 0;
   std::int64_t lineNumber_ = 0;
@@ -1260,7 +1331,8 @@ private:
     const auto* m = reader_.Messages();
     const Subprogram* body = Find(call.Number);
     if (!body) {
-      reader_.AddLoadErrorOnce(m ? &m->NcSubprogramMissing : nullptr, call.Name, line);
+      if (!reader_.ControlProgram(call))
+        reader_.AddLoadErrorOnce(m ? &m->NcSubprogramMissing : nullptr, call.Name, line);
       return false;
     }
     if (call.ModalOnly || call.Repeats == 0) return false;
@@ -1320,6 +1392,16 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName) {
   ClearPickedElement();
   NcLineText.clear();
   NcLoadErrors.clear();
+  // Room for the kept lines and the list's slots as the file's size
+  // suggests, so that neither is copied as it grows: room not yet written
+  // costs no memory.
+  {
+    constexpr std::uint64_t keptTextRoom = std::uint64_t{64} << 20;
+    constexpr std::uint64_t shortestMoveLine = 8;
+    NcLineText.reserve(static_cast<std::size_t>(std::min(file.Size(), keptTextRoom)));
+    ProgramElements.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(file.Size() / shortestMoveLine + 2, MaxProgramElements + 1)));
+  }
   NcReader reader(*this);
   reader.ResetNcToolState();
   NcProgramKind = 0;

@@ -108,7 +108,7 @@ void TFormaProgram::FinalizeProgram() {
       firstOfIndex[static_cast<std::size_t>(e->ToolIndex)] = e;
   }
   for (std::int32_t k = 1; k <= lastIndex && firstOfIndex[static_cast<std::size_t>(k)]; ++k)
-    ComboBoxTool.Items.emplace_back(text::Trim(firstOfIndex[static_cast<std::size_t>(k)]->ToolName));
+    ComboBoxTool.Items.emplace_back(text::Trim(firstOfIndex[static_cast<std::size_t>(k)]->ToolName.view()));
   if (!ComboBoxTool.Items.empty()) {
     ComboBoxTool.Items.insert(ComboBoxTool.Items.begin(), std::string());
     ComboBoxTool.Enabled = true;

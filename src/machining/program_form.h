@@ -12,6 +12,8 @@
 
 #include "contours/geom_form.h"
 #include "core/forms.h"
+#include "core/record_pool.h"
+#include "core/shared_text.h"
 #include "core/slot_list.h"
 #include "ui/controls.h"
 
@@ -65,24 +67,36 @@ public:
     double ToolValue2 = 0;
     double ToolValue3 = 0;
     double HelixDepth = 0;  // start Z minus end Z of a helical arc read from an NC program
-    // A move read from an NC program keeps its line as written by reference:
-    // LineLength bytes at LineOffset in TForma.NcLineText (ProcessName stays
-    // empty then).
-    std::uint64_t LineOffset = 0;
-    std::string ProcessName;
-    std::string ToolName;
+    // The names are shared by all the elements of one tool or process: an
+    // element holds a pointer, not a text of its own.
+    SharedText ProcessName;
+    SharedText ToolName;
     std::int32_t HoleCycle = 0;    // index into HoleCycles; 0 none
     std::int32_t CycleIndex = -1;  // the data window's cycle record of the source; -1 none
-    std::int32_t Reversed = 0;     // 2 for a contour run backwards (negative turning label)
     std::int32_t ElementCode = 0;  // 284 tapping, 233 thread
     std::int32_t Label = 0;        // source contour of a CN 91/92 move; 0 otherwise
     std::int32_t SpindleSpeed = 0;
     std::int32_t ToolNumber = 0;
     std::int32_t ToolIndex = 0;  // tool lines read when the move was made
+    // A move read from an NC program keeps its line as written by reference:
+    // LineLength bytes at LineOffset in TForma.NcLineText (ProcessName stays
+    // empty then). The kept lines are at most 4 KB each, one per element at
+    // most: their text stays far below 4 GB.
+    std::uint32_t LineOffset = 0;
     std::uint32_t LineLength = 0;
+    std::uint8_t Reversed = 0;       // 2 for a contour run backwards (negative turning label)
     std::uint8_t SpindleCode = 255;  // 3 or 4; 255 none
     std::uint8_t CoolantCode = 255;  // 7, 8 or 27; 255 none
     std::uint8_t Compensation = 0;   // 0 G40, 1 G41, 2 G42
+
+    // Elements are made by the hundred thousand: from blocks, not one
+    // allocation each.
+    static void* operator new(std::size_t size) { return RecordPool<GeomT>::Take(size); }
+    static void operator delete(void* p, std::size_t size) { RecordPool<GeomT>::Give(p, size); }
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+      return RecordPool<GeomT>::TakeOrNull(size);
+    }
+    static void operator delete(void* p, const std::nothrow_t&) noexcept { RecordPool<GeomT>::Give(p); }
   };
 
 
@@ -102,8 +116,8 @@ public:
     double ToolValue3 = 0;
     std::int32_t SpindleSpeed = 0;
     std::int32_t ToolNumber = 0;
-    std::string ProcessName;
-    std::string ToolName;
+    SharedText ProcessName;
+    SharedText ToolName;
     std::uint8_t Compensation = 0;
     double LastX = 65535;  // last tool position; 65535 none
     double LastY = 65535;
@@ -345,7 +359,7 @@ public:
   // The line a program element was made from: its process name, or for a
   // move read from an NC program that line as written.
   std::string_view ElementLine(const GeomT& e) const {
-    if (e.LineLength == 0 || e.LineOffset + e.LineLength > NcLineText.size()) return e.ProcessName;
+    if (e.LineLength == 0 || e.LineOffset + e.LineLength > NcLineText.size()) return e.ProcessName.view();
     return std::string_view(NcLineText).substr(e.LineOffset, e.LineLength);
   }
 

@@ -515,6 +515,36 @@ std::string Calls(int depth) {
   return text;
 }
 
+// Programs of the control that a file calls without holding them are no
+// load errors; a program of that number that the file holds is its own.
+TEST(NcReader, CallsOfTheControlsOwnProgramsAreNoLoadErrors) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int moves;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"the 840C turning tapping cycle",
+       "G0 X40 Z5\nG1 X0 F1\nR2=5 R3=-20 R4=0 R6=0 R7=3 R8=1 R9=1.5 R10=5 L84\nG1 X40\nM30\n", 2, {}},
+      {"the departure of a turning program", "M98 P100\nL100\nG0 X40 Z5\nG1 X0 F1\nM30\n", 1, {}},
+      {"a pocket cycle without its parameters draws nothing",
+       "G0 X0 Y0 Z10\nM98 P701\nG1 X5 F1\nM30\n", 1, {}},
+      {"a program 701 the file holds is followed",
+       "G0 X0 Y0 Z10\nM98 P701\nM30\nO701\nG91 G1 X5 F1\nM99\n", 1, {}},
+      {"any other missing program is still named", "G0 X0 Y0 Z10\nM98 P704\nG1 X5 F1\nM30\n", 1, {" P704, 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader r;
+    r.Read(c.text);
+    EXPECT_EQ(r.program.ProgramElementCount, c.moves);
+    std::vector<std::string> errors = c.errors;
+    for (std::string& e : errors) e = r.settings.Messages.NcSubprogramMissing + e;
+    EXPECT_EQ(r.program.NcLoadErrors, errors);
+  }
+}
+
 TEST(NcReader, BadInput) {
   using Messages = TFormaSettings::MessageInfoT;
   struct Case {

@@ -69,7 +69,7 @@ TEST(ProgramStore, NewRecordsHaveTheirCreationValuesAndBecomeCurrent) {
   for (double v : {e->Feed, e->ElementType, e->X1, e->Y1, e->X2, e->Y2, e->Z1, e->Z2, e->ToolShape, e->ToolRadius,
                    e->ToolValue2, e->ToolValue3, e->HelixDepth})
     EXPECT_EQ(v, 0);
-  for (std::int32_t v : {e->Reversed, e->ElementCode, e->Label, e->SpindleSpeed, e->ToolNumber, e->ToolIndex})
+  for (std::int32_t v : {std::int32_t{e->Reversed}, e->ElementCode, e->Label, e->SpindleSpeed, e->ToolNumber, e->ToolIndex})
     EXPECT_EQ(v, 0);
   EXPECT_EQ(e->Compensation, 0);
 

@@ -251,4 +251,72 @@ TEST(NcRoundTrip, EveryProgramReadsBackAsItsToolPath) {
     }
 }
 
+// The programs call programs of the control that they do not hold: the
+// cycles 701..703 of CN 85..87 (with their values in parameters), the
+// turning departure 100 and the 840C turning thread cycle L97. Read back, none
+// is a load error, and each hole of the cycles 701..703 is drawn where it is
+// called: down from the safety plane to the bottom, and its circle there.
+TEST(NcRoundTrip, CallsOfTheControlsOwnProgramsReadBackWithoutErrors) {
+  const char* kThree = "%3\ng81\nx10 y10\nx30 y10\nx30 y40";
+  for (int cn : {85, 86, 87})
+    for (const auto& c : kControls) {
+      SCOPED_TRACE("CN " + std::to_string(cn) + " " + c.name);
+      generatortest::GeneratorFixture<nc::GenerateMillingProgram> g(3, c.control);
+      const std::string process = "Object=Holes\nName=Pocket\nTool=Mill 8\nT=1\nS=1000\nFV=100\nFH=300\nCN=" +
+                                  std::to_string(cn) + "\nCZ0=-1\nCZ1=2\nCZ2=10\nCZ3=7.5\nCI=4\nCM=1.5\nCD=20\nLabel=3\n";
+      ASSERT_EQ(g.Run(kThree, process), "");
+      g.in.Options.Depart = true;
+      const nc::GeneratorResult r = g.Generate();
+      ASSERT_EQ(r.Refusal, "");
+      TempFolder folder;
+      const std::string file = folder.path("program.nc");
+      WriteFile(file, generatortest::Join(r.Lines));
+      interpretertest::Program read;
+      ASSERT_TRUE(read.ReadNcProgram(file));
+      EXPECT_TRUE(read.NcLoadErrors.empty()) << textfile::JoinLines(read.NcLoadErrors, "\n") << "\nprogram:\n"
+                                             << generatortest::Join(r.Lines);
+      // Each hole: a feed move down from the safety plane (1) to the bottom
+      // (-11), then the circle of the diameter at the bottom.
+      const double holes[][2] = {{10, 10}, {30, 10}, {30, 40}};
+      std::size_t found = 0;
+      for (int i = 1; i < read.ProgramElementCount && found < 3; ++i) {
+        const Program::GeomT& down = *read.ProgramElement(i);
+        const Program::GeomT& circle = *read.ProgramElement(i + 1);
+        if (down.ElementType != 1 || down.X1 != down.X2 || down.Y1 != down.Y2 || down.Z1 != 1 || down.Z2 != -11)
+          continue;
+        EXPECT_NEAR(down.X1, holes[found][0], kRounding);
+        EXPECT_NEAR(down.Y1, holes[found][1], kRounding);
+        EXPECT_EQ(down.Feed, cn == 85 ? 100 : 300);
+        EXPECT_EQ(circle.ElementType, 2);
+        EXPECT_EQ(circle.X2, 10);
+        EXPECT_EQ(circle.Z2, -11);
+        ++found;
+      }
+      EXPECT_EQ(found, 3u) << "program:\n" << generatortest::Join(r.Lines);
+    }
+
+  const Project turning[] = {
+      {"finishing with the departure", 2, "%1\nx2 y15\nx0 y15\nx-30 y15\nx-30 y25\n",
+       "Name=Finish\nTool=Finisher\nT=1\nS=1000\nF=0.2\nM=4\nLabel=1\n"},
+      {"a thread by the control's cycle", 2, "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p4 L1=2 L2=1\nx-35 y15\n",
+       "Name=Thread\nTool=Thread M20\nT=7\nS=800\nF=0.1\nM=3\nLabel=2\n"},
+  };
+  for (const Project& project : turning)
+    for (const auto& c : kControls) {
+      SCOPED_TRACE(std::string(project.name) + " " + c.name);
+      generatortest::GeneratorFixture<nc::GenerateTurningProgram> g(2, c.control);
+      ASSERT_EQ(g.Run(project.contours, project.processList), "");
+      g.in.Options.Depart = true;
+      const nc::GeneratorResult r = g.Generate();
+      ASSERT_EQ(r.Refusal, "");
+      TempFolder folder;
+      const std::string file = folder.path("program.nc");
+      WriteFile(file, generatortest::Join(r.Lines));
+      interpretertest::Program read;
+      ASSERT_TRUE(read.ReadNcProgram(file));
+      EXPECT_TRUE(read.NcLoadErrors.empty()) << textfile::JoinLines(read.NcLoadErrors, "\n") << "\nprogram:\n"
+                                             << generatortest::Join(r.Lines);
+    }
+}
+
 }  // namespace nc_round_trip_test
