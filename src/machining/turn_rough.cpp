@@ -269,7 +269,9 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
   if (std::fabs(L) != 0 && std::fabs(L) != NoValue) hX = hY = std::fabs(L);
   double SX = 0, SY = 0, EX = 0, EY = 0;
   if (!TurnContourEndPoints(SX, SY, EX, EY)) return false;
-  if (SX == EX || SY == EY) return false;
+  // Ends at one X or one radius enclose no material; an offset leaves them
+  // apart by rounding only, which must not decide.
+  if (std::fabs(SX - EX) < kOnLevel || std::fabs(SY - EY) < kOnLevel) return false;
   if (SX < EX) hX = -hX;
   if (SY > EY) hY = -hY;
   // A cut at rapid would be a rapid move through the material.
@@ -282,6 +284,14 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
   const double target = across ? EX : SY;
   const double step = (across ? SX > EX : SY < EY) ? -M : M;
   state.PartOnLeft = PartLiesLeftOfContour(SX, EY);
+  // The material roughed is what the contour encloses with the start line and
+  // the end level. Where the compensation puts the tool on the other side,
+  // that is the part itself (a profile closed down to the axis, say): every
+  // level would cut through it.
+  const ElementT* first = nullptr;
+  for (std::int32_t i = 1; i <= ContourElements.Count && !first; ++i) first = ContourElements.Element(i);
+  if (first->Compensation == 1 && state.PartOnLeft) return false;
+  if (first->Compensation == 2 && !state.PartOnLeft) return false;
   if (across) {
     state.A = state.B = {SX, SY};
     state.Entry = state.PreviousEntry = 1;

@@ -127,6 +127,12 @@ TEST(TurnRoughing, EndsWithoutAPath) {
       {"empty contour", 1, {}, 1},
       {"start and end at one X", 2, {L(0, 4, -1, 6), L(-1, 6, 0, 8)}, 1},
       {"start and end at one Y", 1, {L(0, 4, -1, 6), L(-1, 6, -2, 4)}, 1},
+      {"start and end on one radius but for rounding", 1, {L(0, 1e-16, 0, 4), L(0, 4, -10, 4), L(-10, 4, -10, -1e-16)}, 1},
+      {"start and end at one X but for rounding", 2, {L(0, 4, -1, 6), L(-1, 6, 1e-15, 8)}, 1},
+      // With the start line and the end level the contour encloses the part
+      // below it, while g42 puts the tool above.
+      {"the part enclosed, the tool outside", 1, {L(0, 4, -10, 4, 0, 2), L(-10, 4, -10, 0, 0, 2)}, 1},
+      {"the part enclosed, the tool outside, across", 2, {L(0, 4, -10, 4, 0, 2), L(-10, 4, -10, 0, 0, 2)}, 1},
       {"a level without entry", 1, {L(0, 4, -5, 4), L(-6, 6, -10, 8)}, 1},
       {"a level without entry across", 2, {L(0, 4, -1, 4), L(-3, 6, -4, 8)}, 1},
       {"a full path list", 1, kStep, 1, TFormaTurn::MaxElements - 10},
@@ -137,6 +143,13 @@ TEST(TurnRoughing, EndsWithoutAPath) {
     PutAll(f.turn.ContourElements, c.contour);
     for (int i = 0; i < c.preset; ++i) f.turn.AddPathElement();
     EXPECT_FALSE(Rough(f.turn, c.mode, c.m, F, 0)) << c.name;
+  }
+  // The same contour with the tool below it (a bore from the face) encloses
+  // the material the tool removes.
+  for (int mode : {1, 2}) {
+    Fixture f;
+    PutAll(f.turn.ContourElements, {L(0, 4, -10, 4, 0, 1), L(-10, 4, -10, 0, 0, 1)});
+    EXPECT_TRUE(Rough(f.turn, mode, 1, F, 0)) << mode;
   }
 }
 

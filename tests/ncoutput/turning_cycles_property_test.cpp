@@ -357,9 +357,10 @@ std::vector<Move> PathMoves(const TFormaTurn& turn) {
 }
 
 // Runs the cycle as the turning dialog does; the path text, or nothing. The
-// path's elements in path when given.
+// path's elements in path when given; whether the contour was prepared (the
+// allowance kept) in transformed when given.
 std::optional<std::vector<std::string>> RunCycle(TFormaTurn& turn, const Profile& p, const Cycle& c,
-                                                 std::vector<Move>* path = nullptr) {
+                                                 std::vector<Move>* path = nullptr, bool* transformed = nullptr) {
   turn.ClearTurnLists();
   for (const Element& e : p.elements) {
     if (!turn.AddInputElement()) return std::nullopt;
@@ -367,7 +368,9 @@ std::optional<std::vector<std::string>> RunCycle(TFormaTurn& turn, const Profile
     for (int k = 0; k < 5; ++k) turn.InputElements.Current->Geometry[static_cast<std::size_t>(k)] = e.g[k];
   }
   double sx = 0, sy = 0, ex = 0, ey = 0;
-  if (!turn.TransformTurnContour(sx, sy, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, ex, ey)) return std::nullopt;
+  const bool prepared = turn.TransformTurnContour(sx, sy, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, ex, ey);
+  if (transformed) *transformed = prepared;
+  if (!prepared) return std::nullopt;
   bool done = false;
   switch (c.kind) {
     case 0: done = turn.FinishContourPass(c.typ, c.f); break;
@@ -497,13 +500,25 @@ struct Counts {
   int runs = 0, paths = 0, moves = 0;
 };
 
-void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts) {
+// Whether a roughing cycle must find material to remove: between the
+// profile's start and end, which lie apart in X and in radius, on the tool's
+// side. A profile closed down to the axis encloses the part, not material.
+enum class Material { Unknown, ToRemove, None };
+
+void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts,
+            Material material = Material::Unknown) {
   Bench b;
   for (const Cycle& c : cycles) {
     SCOPED_TRACE(p.name + " " + c.Describe());
     ++counts.runs;
     std::vector<Move> path;
-    const auto text = RunCycle(b.turn, p, c, &path);
+    bool transformed = false;
+    const auto text = RunCycle(b.turn, p, c, &path, &transformed);
+    const bool roughing = c.kind == 1 || c.kind == 2;
+    if (roughing && transformed && material == Material::ToRemove)
+      EXPECT_TRUE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": no roughing path";
+    if (roughing && material == Material::None)
+      EXPECT_FALSE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": a roughing path through the part";
     if (!text) continue;
     ++counts.paths;
     Judged judged;
@@ -539,13 +554,26 @@ std::vector<Cycle> ShaftCycles(std::mt19937& random) {
 
 TEST(TurningCyclesProperty, GeneratedShaftsAreRoughedAndFinishedWithoutTouchingThePart) {
   std::mt19937 random(99);
-  Counts counts;
+  Counts counts, closedCounts;
   for (int i = 0; i < 200 && !::testing::Test::HasFailure(); ++i) {
     const Profile p = Shaft(random, i);
-    RunAll(p, ShaftCycles(random), counts);
+    const std::vector<Cycle> cycles = ShaftCycles(random);
+    RunAll(p, cycles, counts, Material::ToRemove);
+    // Every fourth shaft also closed down to the axis at its end, as the
+    // whole outline of a part is drawn: it is finished, never roughed.
+    if (i % 4 == 0) {
+      Profile closed = p;
+      closed.name += " closed to the axis";
+      const Pt end = p.line.back();
+      closed.elements.push_back(Line(end, {end.x, 0}));
+      closed.Close();
+      RunAll(closed, cycles, closedCounts, Material::None);
+    }
   }
   // Most runs make a path: the properties were judged, not passed over.
   EXPECT_GT(counts.paths, counts.runs * 3 / 4) << counts.paths << " of " << counts.runs;
+  // The closed outlines are finished: a third of their runs.
+  EXPECT_GT(closedCounts.paths, closedCounts.runs / 4) << closedCounts.paths << " of " << closedCounts.runs;
   RecordProperty("runs", counts.runs);
   RecordProperty("paths", counts.paths);
   RecordProperty("moves", counts.moves);
@@ -622,6 +650,88 @@ TEST(TurningCyclesProperty, TheShaftWithAGrooveBehindACollar) {
     ASSERT_TRUE(text.has_value());
     Judged judged;
     Judge(b.t, groove, c, *text, judged, path);
+  }
+}
+
+// The cuts of a roughing program: a rapid to a level followed by a feed move
+// along it, as (the level the rapid sets, where the feed move ends), X a
+// diameter; in mode 1 the level is X and the end Z, in mode 2 the reverse.
+std::vector<std::pair<double, double>> Cuts(const std::vector<std::string>& program, bool alongZ) {
+  std::vector<std::pair<double, double>> cuts;
+  for (std::size_t i = 1; i < program.size(); ++i) {
+    bool rapidSets = false, cutEnds = false, cutOther = false;
+    const char level = alongZ ? 'X' : 'Z', end = alongZ ? 'Z' : 'X';
+    if (program[i - 1].rfind("G0", 0) != 0 || program[i].rfind("G1", 0) != 0) continue;
+    const double at = Word(program[i - 1], level, rapidSets);
+    const double to = Word(program[i], end, cutEnds);
+    Word(program[i], level, cutOther);
+    if (rapidSets && cutEnds && !cutOther) cuts.emplace_back(at, to);
+  }
+  return cuts;
+}
+
+// A plain stepped shaft: Ø20 over 30 mm in front of Ø40 to Z-80. Drawn as
+// its whole outline, from the axis round to the axis, the start and the end
+// lie on one radius and enclose no material: roughing makes no path, in
+// either direction, on either side, with or without an allowance (an offset
+// leaves the ends apart by rounding only), while finishing follows it. The
+// profile alone (the face and the axis left out) is roughed from Z0 and Ø40
+// down to the finished diameter, each pass at feed.
+TEST(TurningCyclesProperty, TheSteppedShaft) {
+  const Profile outline = Polyline("stepped shaft", {{0, 0}, {0, 10}, {-30, 10}, {-30, 20}, {-80, 20}, {-80, 0}});
+  const Profile reversed = Polyline("stepped shaft reversed", {{-80, 0}, {-80, 20}, {-30, 20}, {-30, 10}, {0, 10}, {0, 0}});
+  Bench b;
+  for (const Profile* p : {&outline, &reversed})
+    for (int typ : {0, 1, 2})
+      for (double e3 : {0.0, 0.4, 1.0}) {
+        Cycle c;
+        c.typ = typ;
+        c.e3 = e3;
+        c.f = 0;  // the turning dialog's default: the row's feed
+        SCOPED_TRACE(p->name + " " + c.Describe());
+        c.kind = 0;
+        EXPECT_TRUE(RunCycle(b.turn, *p, c).has_value());
+        for (int kind : {1, 2}) {
+          c.kind = kind;
+          EXPECT_FALSE(RunCycle(b.turn, *p, c).has_value()) << kind;
+        }
+      }
+  // Closed down to the axis at one end only, the contour with the start line
+  // and the end level encloses the part: with the tool's side given, no path.
+  const Profile tail = Polyline("closed at its end", {{0, 10}, {-30, 10}, {-30, 20}, {-80, 20}, {-80, 0}});
+  for (int kind : {1, 2})
+    for (double e3 : {0.0, 0.4}) {
+      Cycle c;
+      c.kind = kind;
+      c.e3 = e3;
+      EXPECT_FALSE(RunCycle(b.turn, tail, c).has_value()) << c.Describe();
+    }
+
+  const Profile profile = Polyline("stepped profile", {{0, 10}, {-30, 10}, {-30, 20}, {-80, 20}});
+  for (int kind : {1, 2}) {
+    Cycle c;
+    c.kind = kind;
+    c.m = 1;
+    c.f = 0.2;
+    SCOPED_TRACE(c.Describe());
+    std::vector<Move> path;
+    const auto text = RunCycle(b.turn, profile, c, &path);
+    ASSERT_TRUE(text.has_value());
+    Judged judged;
+    Judge(b.t, profile, c, *text, judged, path);
+    std::string refusal;
+    const std::vector<std::string> program = Program(b.t, *text, kRow, refusal);
+    std::vector<std::pair<double, double>> want;
+    if (kind == 1)  // along Z at Ø38, Ø36 ... Ø20, each ending at the shoulder
+      for (double x = 38; x >= 20; x -= 2) want.emplace_back(x, -30);
+    else  // across at Z-1 ... Z-30, each down to Ø20
+      for (double z = -1; z >= -30; z -= 1) want.emplace_back(z, 20);
+    EXPECT_EQ(Cuts(program, kind == 1), want);
+    // The feed is written once, on the first cut; no rapid takes material.
+    std::vector<std::string> feeds;
+    for (const std::string& l : program)
+      if (l.find(" F") != std::string::npos) feeds.push_back(l);
+    EXPECT_EQ(feeds, (std::vector<std::string>{kind == 1 ? "G1 Z-30 F0.2" : "G1 X20 F0.2"}));
   }
 }
 
