@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QContextMenuEvent>
 #include <QToolButton>
 #include <QWidget>
 #include <QMenuBar>
@@ -307,6 +308,142 @@ TEST(ModelControls, AnAltShortcutLeavesTheKeyboardWithTheView) {
     EXPECT_EQ(QApplication::focusWidget(), w.window.findChild<QMenuBar*>());
     w.window.hide();
   }
+}
+
+// The window shown with one plane face, a hover selection mode on and the
+// keyboard on the view after a click, as a user has it before reaching for
+// the view's menus.
+struct ViewInHand : Shown {
+  QWidget* view = nullptr;
+  QWidget* focus = nullptr;
+  QMenu* context = nullptr;
+  QMenu* measuring = nullptr;
+
+  ViewInHand() {
+    EXPECT_TRUE(model.AppendFace());
+    model.Faces[1].Planar = 1;
+    model.Faces[1].Normal = {0, 0, 1};
+    window.resize(1000, 700);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    model.ModelBox = {10, 10, 10, -10, -10, -10};
+    model.SelectRot.Checked = true;
+    view = window.ViewArea();
+    focus = window.findChild<QWidget*>("EditFocus");
+    context = window.findChild<QMenu*>("PopupMenu");
+    measuring = window.findChild<QMenu*>("FixElem");
+    click({100, 100});
+    window.refresh();
+  }
+  ~ViewInHand() {
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+    window.hide();
+  }
+  void click(QPoint at) {
+    for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                              {QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+      QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(view, &e);
+    }
+    QApplication::processEvents();
+  }
+  // The context menu of the view, with its measuring items shown when asked.
+  void openContextMenu(bool withMeasuring) {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(100, 100), view->mapToGlobal(QPoint(100, 100)));
+    QApplication::sendEvent(view, &e);
+    QApplication::processEvents();
+    if (withMeasuring) {
+      context->setActiveAction(measuring->menuAction());
+      QApplication::processEvents();
+    }
+  }
+  // A key as the display server sends it: to the open menu that is on top
+  // at that moment, else to the control with the focus.
+  static void key(bool press, Qt::Key code, Qt::KeyboardModifiers held, const QString& text = {}) {
+    QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QTest::simulateEvent(to, press, code, held, text, false);
+    QApplication::processEvents();
+  }
+  static void press(Qt::Key code) {
+    key(true, code, Qt::NoModifier);
+    key(false, code, Qt::NoModifier);
+  }
+  static void pressWithAlt(Qt::Key digit) {
+    const QString text = QString::number(digit - Qt::Key_0);
+    key(true, Qt::Key_Alt, Qt::AltModifier);
+    key(true, digit, Qt::AltModifier, text);
+    key(false, digit, Qt::AltModifier, text);
+    key(false, Qt::Key_Alt, Qt::NoModifier);
+  }
+  // The pointer moves over the view as the display server sends it: while a
+  // menu is open, the menu has it.
+  bool hoverAsksForAPick() {
+    model.PickRequest = 0;
+    for (QPoint at : {QPoint(120, 110), QPoint(130, 115)})
+      QTest::mouseMove(window.windowHandle(), view->mapTo(&window, at));
+    return model.PickRequest == 1;
+  }
+};
+
+// The measuring items of the view's context menu show their shortcuts, so
+// the user presses Alt+1 with that menu open: the command runs and the
+// menus close, and the pointer and the keys are the view's again.
+TEST(ModelControls, AShortcutPressedInAnOpenMenuClosesTheMenus) {
+  struct Case {
+    const char* name;
+    bool measuringOpen;
+    Qt::Key key;
+    ui::Action TFormaModel::*modeChecked;
+  };
+  const Case cases[] = {
+      {"Alt+1 in the measuring items", true, Qt::Key_1, &TFormaModel::SelectLine},
+      {"Alt+3 in the measuring items", true, Qt::Key_3, &TFormaModel::SelectPlan},
+      {"Alt+1 in the context menu", false, Qt::Key_1, &TFormaModel::SelectLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewInHand w;
+    ASSERT_TRUE(w.focus->hasFocus());
+    ASSERT_TRUE(w.hoverAsksForAPick());
+    w.openContextMenu(c.measuringOpen);
+    ASSERT_EQ(QApplication::activePopupWidget(), c.measuringOpen ? w.measuring : w.context);
+
+    w.pressWithAlt(c.key);
+    EXPECT_TRUE((w.model.*c.modeChecked).Checked) << "the shortcut did not run its command";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu stays open";
+    EXPECT_EQ(QApplication::focusWidget(), w.focus);
+    EXPECT_TRUE(w.hoverAsksForAPick());
+  }
+}
+
+// Keys pressed while a menu is open are the menu's: Esc closes it, one level
+// at a time, and arrows move in it; none of them is the view's step back or
+// pan, and the pick the user made stays.
+TEST(ModelControls, KeysInAnOpenMenuAreTheMenus) {
+  ViewInHand w;
+  w.model.PickedFace = 1;
+  w.model.EditInfo.Text = "   x=1";
+  w.openContextMenu(true);
+  ASSERT_EQ(QApplication::activePopupWidget(), w.measuring);
+
+  w.press(Qt::Key_Down);
+  w.press(Qt::Key_Right);
+  EXPECT_EQ(w.model.PanX, 0);
+  EXPECT_EQ(w.model.PanY, 0);
+  w.press(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), w.context);
+  w.press(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(w.model.PickedFace, 1);
+  EXPECT_EQ(w.model.EditInfo.Text, "   x=1");
+  EXPECT_EQ(QApplication::focusWidget(), w.focus);
+  EXPECT_TRUE(w.hoverAsksForAPick());
+
+  // With no menu open, Esc is the view's step back again.
+  w.press(Qt::Key_Escape);
+  EXPECT_EQ(w.model.PickedFace, 0);
 }
 
 }  // namespace model_controls_window_test

@@ -369,6 +369,8 @@ TEST(Binder, TheKeyPreviewSeesKeysBeforeTheFocusedControl) {
       {"a key sent to the window", false, [](PanelWindow& w) { return &w; }, Qt::Key_F5,
        {"preview 116", "release 116"}, ""},
       {"a key the form does not test", false, [](PanelWindow& w) { return w.Edit; }, Qt::Key_Launch0, {}, ""},
+      {"Escape in an open menu, which closes the menu", true, [](PanelWindow& w) { return w.Menu; }, Qt::Key_Escape,
+       {}, ""},
   };
   for (const Case& c : cases) {
     Fixture f;

@@ -1,6 +1,7 @@
 #include "ui/qt/binder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -376,12 +377,26 @@ void Binder::watchKeys(std::initializer_list<QObject*> objects) {
   for (QObject* o : objects) o->installEventFilter(this);
 }
 
+void Binder::closeMenus() {
+  while (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    if (!IsAncestor(&window_, menu) || !menu->close()) break;
+  }
+}
+
 void Binder::watchKeysOfEveryControl() {
   window_.installEventFilter(this);
   for (QWidget* w : window_.findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 bool Binder::eventFilter(QObject* watched, QEvent* e) {
+  // While one of the window's menus is open the keys are the menu's: Esc
+  // closes it, arrows and Enter choose in it. Alt leaves the menus
+  // altogether, not only the one on top, so that the digit or letter of an
+  // Alt shortcut that follows reaches the window again.
+  if (qobject_cast<QMenu*>(watched) && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Alt) closeMenus();
+    return false;
+  }
   if (e->type() == QEvent::KeyRelease) {
     previewedKey_ = nullptr;
     auto* k = static_cast<QKeyEvent*>(e);

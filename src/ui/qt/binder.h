@@ -171,7 +171,8 @@ public:
   void previewKeyUps(std::function<void(int key)> release);
   // The objects whose keys are previewed.
   void watchKeys(std::initializer_list<QObject*> objects);
-  // The window and every control it has built so far.
+  // The window and every control it has built so far. Keys pressed in an
+  // open menu are the menu's and are not previewed.
   void watchKeysOfEveryControl();
 
 protected:
@@ -185,6 +186,8 @@ private:
     bool hintAsText = false;
   };
   Bound& add(const char* name, QObject* control, Record record);
+  // Closes the window's open menus, the one on top first.
+  void closeMenus();
   const std::function<void()>* handler(const std::string& name) const;
   void connectHandler(QObject* control, const std::string& name);
   void show(const std::string& name, const Bound& bound);
