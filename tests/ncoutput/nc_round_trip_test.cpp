@@ -217,6 +217,14 @@ std::vector<Project> Projects() {
   };
 }
 
+// The program written to a file and read back as a user opens it.
+void ReadBack(const nc::GeneratorResult& r, interpretertest::Program& read) {
+  TempFolder folder;
+  const std::string file = folder.path("program.nc");
+  WriteFile(file, generatortest::Join(r.Lines));
+  ASSERT_TRUE(read.ReadNcProgram(file));
+}
+
 template <nc::GeneratorResult (*Generator)(const nc::GeneratorInput&)>
 void CheckRoundTrip(const Project& project, P control, const char* controlName) {
   SCOPED_TRACE(std::string(project.name) + " " + controlName);
@@ -228,11 +236,8 @@ void CheckRoundTrip(const Project& project, P control, const char* controlName) 
   const nc::GeneratorResult r = g.Generate();
   ASSERT_EQ(r.Refusal, "");
 
-  TempFolder folder;
-  const std::string file = folder.path("program.nc");
-  WriteFile(file, generatortest::Join(r.Lines));
   interpretertest::Program read;
-  ASSERT_TRUE(read.ReadNcProgram(file));
+  ASSERT_NO_FATAL_FAILURE(ReadBack(r, read));
   const Path made = PathOf(g.f.program);
   ASSERT_FALSE(made.steps.empty());
   EXPECT_TRUE(SamePath(made, PathOf(read))) << "program:\n" << generatortest::Join(r.Lines);
@@ -268,11 +273,8 @@ TEST(NcRoundTrip, CallsOfTheControlsOwnProgramsReadBackWithoutErrors) {
       g.in.Options.Depart = true;
       const nc::GeneratorResult r = g.Generate();
       ASSERT_EQ(r.Refusal, "");
-      TempFolder folder;
-      const std::string file = folder.path("program.nc");
-      WriteFile(file, generatortest::Join(r.Lines));
       interpretertest::Program read;
-      ASSERT_TRUE(read.ReadNcProgram(file));
+      ASSERT_NO_FATAL_FAILURE(ReadBack(r, read));
       EXPECT_TRUE(read.NcLoadErrors.empty()) << textfile::JoinLines(read.NcLoadErrors, "\n") << "\nprogram:\n"
                                              << generatortest::Join(r.Lines);
       // Each hole: a feed move down from the safety plane (1) to the bottom
@@ -309,11 +311,8 @@ TEST(NcRoundTrip, CallsOfTheControlsOwnProgramsReadBackWithoutErrors) {
       g.in.Options.Depart = true;
       const nc::GeneratorResult r = g.Generate();
       ASSERT_EQ(r.Refusal, "");
-      TempFolder folder;
-      const std::string file = folder.path("program.nc");
-      WriteFile(file, generatortest::Join(r.Lines));
       interpretertest::Program read;
-      ASSERT_TRUE(read.ReadNcProgram(file));
+      ASSERT_NO_FATAL_FAILURE(ReadBack(r, read));
       EXPECT_TRUE(read.NcLoadErrors.empty()) << textfile::JoinLines(read.NcLoadErrors, "\n") << "\nprogram:\n"
                                              << generatortest::Join(r.Lines);
     }
