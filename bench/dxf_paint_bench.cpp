@@ -28,6 +28,7 @@
 #include "core/settings_form.h"
 #include "dxf/dxf_form.h"
 #include "dxf/dxf_paint.h"
+#include "core/geometry_kernel.h"
 #include "dxf/dxf_view.h"
 #include "dxf_plans.h"
 #include "gui_application.h"
@@ -86,7 +87,7 @@ void CairoPaint(cairo_surface_t* surface, TFormaDxf& dxf, const TFormaSettings& 
       MoveOrLine(cr, dxf, g[0], g[1], true);
       MoveOrLine(cr, dxf, g[2], g[3], false);
     } else {
-      const double sweep = DxfArcSweep(g[2], g[3], g[4]);
+      const double sweep = kernel::ShownArcSweep(g[2], g[3], g[4]);
       const double ratio = e->EllipseRatio == 0 ? 1 : e->EllipseRatio, r = std::fabs(g[2]);
       ui::paint::ArcAngles(g[3], sweep, r * std::max(1.0, std::fabs(ratio)) * dxf.Scale,
                            DxfArcMostSegments(sweep, false), angles);

@@ -1,7 +1,6 @@
 // The contour editor's view: the transform between world and screen and the
 // fit to the extents of the compiled elements.
 #include <cmath>
-#include <numbers>
 
 #include "contours/editor_form.h"
 #include "contours/geom_form.h"
@@ -42,8 +41,7 @@ void TFormaEditor::ActionReferensExecute() {
         }
       } else if (e->ElementType == kArcType && g[2] != 0) {
         const double r = std::fabs(g[2]);
-        const bool full = std::hypot(std::cos(g[3]) - std::cos(g[4]), std::sin(g[3]) - std::sin(g[4])) < 1e-7;
-        const double sweep = full ? (g[2] < 0 ? -2 : 2) * std::numbers::pi : kernel::ArcSweepAngle(g[2], g[3], g[4]);
+        const double sweep = kernel::FittedArcSweep(g[2], g[3], g[4]);
         for (int k = 0; k <= 6; ++k) {
           const double a = g[3] + k * sweep / 6;
           widen(g[0] + r * std::cos(a), g[1] + r * std::sin(a));

@@ -112,15 +112,26 @@ double ArcSweepAngle(double r, double startAngle, double endAngle) {
   return ArcSweepAngle(r, TurnAt(startAngle), TurnAt(endAngle), landing);
 }
 
+bool WholeTurn(const Turn& start, const Turn& end, double within) {
+  return std::hypot(start.cos - end.cos, start.sin - end.sin) < within;
+}
+
 double ShownArcSweep(double r, const Turn& start, const Turn& end, Turn& landing) {
   landing.angle = std::numeric_limits<double>::quiet_NaN();
-  if (std::hypot(start.cos - end.cos, start.sin - end.sin) < tolerance::kSweepLanding) return r < 0 ? -2 * pi : 2 * pi;
+  if (WholeTurn(start, end, tolerance::kSweepLanding)) return r < 0 ? -2 * pi : 2 * pi;
   return ArcSweepAngle(r, start, end, landing);
 }
 
 double ShownArcSweep(double r, double startAngle, double endAngle) {
   Turn landing{};
   return ShownArcSweep(r, TurnAt(startAngle), TurnAt(endAngle), landing);
+}
+
+double FittedArcSweep(double r, double startAngle, double endAngle) {
+  const Turn start = TurnAt(startAngle), end = TurnAt(endAngle);
+  if (WholeTurn(start, end, tolerance::kFitWholeTurn)) return r < 0 ? -2 * pi : 2 * pi;
+  Turn landing{};
+  return ArcSweepAngle(r, start, end, landing);
 }
 
 bool AngleReachedInDirection(double dir, double fromAngle, double toAngle) {

@@ -148,6 +148,9 @@ inline Turn TurnAt(double angle) { return {angle, std::cos(angle), std::sin(angl
 // too; landing is where the sweep it tried first ends (start + that sweep),
 // which is where the arc ends unless the sweep came out the other way round.
 double ArcSweepAngle(double r, const Turn& start, const Turn& end, Turn& landing);
+// Whether an arc from one direction to the other is a whole turn: their
+// points on the unit circle lie closer than within.
+bool WholeTurn(const Turn& start, const Turn& end, double within);
 // The sweep of an arc as the views show it: a whole turn, signed as r, when
 // its start and end directions meet within kSweepLanding (a circle, which
 // ArcSweepAngle gives no sweep at all), else ArcSweepAngle.
@@ -155,6 +158,9 @@ double ShownArcSweep(double r, double startAngle, double endAngle);
 // The same from the directions of both angles; landing as ArcSweepAngle
 // gives it, its angle NaN where the arc is a whole turn.
 double ShownArcSweep(double r, const Turn& start, const Turn& end, Turn& landing);
+// The sweep of an arc as fitting a view to the drawing takes it: the same,
+// but a whole turn already when the directions meet within kFitWholeTurn.
+double FittedArcSweep(double r, double startAngle, double endAngle);
 // Whether the short turn (under π) from one angle to the other runs counter-
 // clockwise for dir >= 0 (clockwise for dir < 0); false for equal or opposite
 // angles. The loose form allows kAngleReachedLoose instead of kAngleReached.

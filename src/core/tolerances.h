@@ -36,6 +36,10 @@ inline constexpr double kFilletTie = 1e-7;
 // A turned start angle lands on the end angle when the unit-circle points are
 // this close; otherwise the arc takes the long way round.
 inline constexpr double kSweepLanding = 1e-10;
+// Fitting a view to the drawing takes an arc as its whole circle when its
+// start and end points on the unit circle are this close (the views draw
+// a whole turn only within kSweepLanding).
+inline constexpr double kFitWholeTurn = 1e-7;
 // Two line directions are the same when cosines and sines agree this closely,
 // and an arc with a smaller sweep has no direction.
 inline constexpr double kSameDirection = 1e-7;

@@ -120,7 +120,7 @@ void DxfPainter::DrawDxfArc(double Cx, double Cy, double R, double A1, double A2
     DrawDxfPoint(Cx, Cy);
     return;
   }
-  const double sweep = DxfArcSweep(R, A1, A2);
+  const double sweep = kernel::ShownArcSweep(R, A1, A2);
   if (!std::isfinite(sweep)) return;
   if (AxisAngle != 0 && std::fabs(sweep) < 0.2) return;
   const double r = std::fabs(R);

@@ -114,7 +114,7 @@ void TFormaDxf::AddElementSnapCandidates(const SnapCandidateT& Candidate, double
     if (centresOnly) return;
     // A circle whose ends meet is sampled all round, also when its angles
     // differ by a turn, as the construction circle's do.
-    const double step = (g[3] == g[4] ? 2 * kPi : DxfArcSweep(R, g[3], g[4])) / kSamples;
+    const double step = (g[3] == g[4] ? 2 * kPi : kernel::ShownArcSweep(R, g[3], g[4])) / kSamples;
     for (int k = 0; k <= kSamples; ++k) {
       const double a = g[3] + k * step;
       take(g[0] + r * std::cos(a), g[1] + r * std::sin(a));

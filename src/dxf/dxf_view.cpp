@@ -23,11 +23,6 @@ double Clamp(double scale, double low, double high) { return std::clamp(scale, l
 
 }  // namespace
 
-double DxfArcSweep(double R, double A1, double A2) {
-  if (std::hypot(std::cos(A1) - std::cos(A2), std::sin(A1) - std::sin(A2)) < 1e-10) return R < 0 ? -2 * kPi : 2 * kPi;
-  return kernel::ArcSweepAngle(R, A1, A2);
-}
-
 int DxfArcMostSegments(double Sweep, bool QuickDraw) {
   if (!std::isfinite(Sweep)) return 0;
   const double perTurn = QuickDraw ? 10 : 30;
@@ -241,9 +236,7 @@ void TFormaDxf::ActionReferensExecute() {
       add(g[2], g[3]);
     } else if (g[2] != 0) {
       const double r = std::fabs(g[2]);
-      const double sweep = std::hypot(std::cos(g[3]) - std::cos(g[4]), std::sin(g[3]) - std::sin(g[4])) < 1e-7
-                               ? (g[2] < 0 ? -2 * kPi : 2 * kPi)
-                               : kernel::ArcSweepAngle(g[2], g[3], g[4]);
+      const double sweep = kernel::FittedArcSweep(g[2], g[3], g[4]);
       for (int k = 0; k <= 6; ++k) {
         const double a = g[3] + k * sweep / 6;
         add(g[0] + r * std::cos(a), g[1] + r * std::sin(a));

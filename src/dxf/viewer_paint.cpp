@@ -101,8 +101,7 @@ void CapturePainter::DrawCaptureArc(double Cx, double Cy, double R, double A1, d
     return;
   }
   const double r = std::fabs(R);
-  const double apart = std::hypot(std::cos(A2) - std::cos(A1), std::sin(A2) - std::sin(A1));
-  const double sweep = apart < 1e-10 ? std::copysign(2 * kPi, R) : kernel::ArcSweepAngle(R, A1, A2);
+  const double sweep = kernel::ShownArcSweep(R, A1, A2);
   if (!std::isfinite(sweep)) return;
   if (sweep != 0 && std::fabs(sweep) < kPi / 18) {
     double ax = 0, ay = 0, bx = 0, by = 0;

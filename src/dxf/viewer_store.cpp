@@ -25,9 +25,6 @@ constexpr double kDuplicateTolerance = 0.001;
 // A line shorter than this, an arc of a smaller radius, is no element to hand
 // over; an arc whose ends are closer is a whole circle.
 constexpr double kHandOverPoint = 0.001;
-// Start and end closer than this on the unit circle make the fit take an
-// arc as its whole circle.
-constexpr double kFitFullCircle = 1e-7;
 
 // Whether the stored angles of an arc are a non-zero whole number of turns
 // apart: a full circle, whatever its angles give in double precision.
@@ -463,9 +460,7 @@ void TFormaViewer::ActionReferensExecute() {
         extend(g[0], g[1]);
         extend(g[2], g[3]);
       } else if (e->ElementType == 2) {
-        const double dx = std::cos(g[4]) - std::cos(g[3]), dy = std::sin(g[4]) - std::sin(g[3]);
-        const double sweep = std::hypot(dx, dy) < kFitFullCircle ? std::copysign(kTwoPi, g[2])
-                                                                  : kernel::ArcSweepAngle(g[2], g[3], g[4]);
+        const double sweep = kernel::FittedArcSweep(g[2], g[3], g[4]);
         const double r = std::fabs(g[2]);
         for (int k = 0; k <= 6; ++k) {
           const double a = g[3] + k * sweep / 6;

@@ -1,7 +1,6 @@
 // The sketch view's navigation: fit, zoom, pan and the pole.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -12,12 +11,8 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The box of an empty fit, and a ratio that loses to any real one.
 constexpr double kFitUnbounded = 65535;
-// An arc whose two angles' unit points lie closer than this is a full circle
-// to the fit.
-constexpr double kFitFullTurn = 1e-7;
 // The zoom steps of the buttons, and of the wheel and the middle drag.
 constexpr double kButtonZoom = 1.25;
 constexpr double kWheelZoom = 1.125;
@@ -55,9 +50,7 @@ void TFormaSketch::ActionReferensExecute() {
         widen(g[0], g[1]);
         widen(g[2], g[3]);
       } else if (e->ElementType == kArcType && g[2] != 0) {
-        const double dx = std::cos(g[3]) - std::cos(g[4]), dy = std::sin(g[3]) - std::sin(g[4]);
-        const double sweep = std::sqrt(dx * dx + dy * dy) < kFitFullTurn ? (g[2] >= 0 ? 2 * kPi : -2 * kPi)
-                                                                          : kernel::ArcSweepAngle(g[2], g[3], g[4]);
+        const double sweep = kernel::FittedArcSweep(g[2], g[3], g[4]);
         for (int k = 0; k <= 6; ++k) {
           const double angle = g[3] + k * sweep / 6;
           widen(g[0] + std::fabs(g[2]) * std::cos(angle), g[1] + std::fabs(g[2]) * std::sin(angle));

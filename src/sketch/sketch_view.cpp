@@ -1,7 +1,5 @@
 // The sketch view: the transform, the drawing primitives and the repaint.
 #include <cmath>
-#include <limits>
-#include <numbers>
 
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
@@ -10,14 +8,11 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // A pixel is clamped to this before it is made whole: a fit on a tiny sketch
 // far from the origin gives scales whose pixels would overflow an int.
 constexpr double kPixelClamp = 1e6;
 // An end this close to NoValue is open: the segment runs off below the window.
 constexpr double kOpenEnd = 2;
-// Two angles whose unit points lie closer than this make a full circle.
-constexpr double kFullTurn = 1e-10;
 // Steps of an arc's chords this close take the cosine and sine of the step
 // before: turning sixty times by it moves a point far less than a pixel.
 constexpr double kStepReuse = 1e-12;
@@ -87,12 +82,8 @@ void TFormaSketch::DrawSketchArc(double CenterX, double CenterY, double R, doubl
   // Each end's direction once: the sweep needs both, and the chords start
   // and mostly end there.
   const kernel::Turn start = kernel::TurnAt(StartAngle), end = kernel::TurnAt(EndAngle);
-  kernel::Turn landing{std::numeric_limits<double>::quiet_NaN(), 0, 0};
-  double sweep;
-  if (std::hypot(start.cos - end.cos, start.sin - end.sin) < kFullTurn)
-    sweep = R >= 0 ? 2 * kPi : -2 * kPi;
-  else
-    sweep = kernel::ArcSweepAngle(R, start, end, landing);
+  kernel::Turn landing{};
+  const double sweep = kernel::ShownArcSweep(R, start, end, landing);
   std::vector<double>& angles = ArcChordAngles;
   std::vector<sketch::Pixel>& points = ArcChordPixels;
   Canvas->ArcAngles(StartAngle, sweep, r * Scale, angles);

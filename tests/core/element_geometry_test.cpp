@@ -146,6 +146,29 @@ TEST(ElementGeometry, ShownArcSweepMakesEqualDirectionsAWholeTurn) {
   }
 }
 
+// Fitting a view takes an arc whose ends nearly meet as its circle, even
+// where the views draw it a hair short, or a hair long, of nothing.
+TEST(ElementGeometry, FittedArcSweepTakesNearlyMeetingEndsAsAWholeTurn) {
+  struct Case {
+    double r, start, end, fitted, shown;
+  } cases[] = {
+      {5, 1, 1, 2 * pi, 2 * pi},
+      {-5, 1, 1, -2 * pi, -2 * pi},
+      {5, 1, 1 + 1e-9, 2 * pi, 1e-9},
+      {-5, 1, 1 + 1e-9, -2 * pi, 1e-9 - 2 * pi},
+      {5, 1 + 1e-9, 1, 2 * pi, 2 * pi - 1e-9},
+      {5, 0, 1e-6, 1e-6, 1e-6},
+      {5, 0, pi / 2, pi / 2, pi / 2},
+      {-5, 0, pi / 2, -3 * pi / 2, -3 * pi / 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(kernel::FittedArcSweep(c.r, c.start, c.end), c.fitted, 1e-12)
+        << "R " << c.r << " from " << c.start << " to " << c.end;
+    EXPECT_NEAR(kernel::ShownArcSweep(c.r, c.start, c.end), c.shown, 1e-12)
+        << "R " << c.r << " from " << c.start << " to " << c.end;
+  }
+}
+
 TEST(ElementGeometry, HalfCirclesHaveASweepOfPiNeverNaN) {
   // These angles put the chord a hair above 2, beyond the arcsine's domain.
   struct Case {

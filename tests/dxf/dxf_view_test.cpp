@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/forms.h"
+#include "core/geometry_kernel.h"
 #include "dxf/dxf_view.h"
 #include "dxf_view_helpers.h"
 
@@ -161,7 +162,7 @@ TEST(DxfArcRule, SweepAndMostChords) {
       {5, 0, 0.1, 0.1, false, 2},
   };
   for (const Case& c : cases) {
-    const double sweep = DxfArcSweep(c.r, c.a1, c.a2);
+    const double sweep = kernel::ShownArcSweep(c.r, c.a1, c.a2);
     EXPECT_NEAR(sweep, c.sweep, 1e-12) << c.r << " " << c.a1 << " " << c.a2;
     EXPECT_EQ(DxfArcMostSegments(sweep, c.quick), c.most) << c.r << " " << c.a1 << " " << c.a2;
   }
