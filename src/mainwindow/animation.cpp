@@ -98,27 +98,9 @@ void MainSimulationForm::AnimateProgram() {
           DrawScene();
         }
       };
-      if (line) {
-        const double a = GeometryKernel::DirectionAngle(move.X1, move.Y1, move.X2, move.Y2);
-        const double length = GeometryKernel::Distance(move.X1, move.Y1, move.X2, move.Y2);
-        const double ca = std::cos(a), sa = std::sin(a);
-        double t = -s;
-        do {
-          const double before = std::max(t, 0.0);
-          t = std::min(t + s, length);
-          if (PaceRun(pumpAndStop, t - before) || pumpAndStop()) return;
-          position(move.X1 + t * ca, move.Y1 + t * sa, t == 0 || t == length);
-        } while (t != length);
-      } else if (move.X2 != 0) {
-        const double radius = std::fabs(move.X2);
-        double w = 0;
-        const std::int64_t n = ArcWalkSteps(move, s, w);
-        for (std::int64_t k = 0; k <= n; ++k) {
-          const double angle = move.Y2 + static_cast<double>(k) * w / static_cast<double>(n);
-          if ((k > 0 && PaceRun(pumpAndStop, std::fabs(radius * w) / static_cast<double>(n))) || pumpAndStop()) return;
-          position(move.X1 + radius * std::cos(angle), move.Y1 + radius * std::sin(angle), k == 0 || k == n);
-        }
-      }
+      if (!WalkElement(move, s, pumpAndStop,
+                       [&](double x, double y, bool first, bool last) { position(x, y, first || last); }))
+        return;
       if (pumpAndStop()) return;
       GeometryKernel::ElementLastPoint(move.ElementType, move.X1, move.Y1, move.X2, move.Y2, move.Z1, ActiveTool.LastX,
                                        ActiveTool.LastY);

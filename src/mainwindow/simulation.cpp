@@ -62,6 +62,33 @@ std::int64_t MainSimulationForm::ArcWalkSteps(const GeomT& Arc, double Step, dou
   return static_cast<std::int64_t>(steps);
 }
 
+bool MainSimulationForm::WalkElement(const GeomT& Move, double Step, const std::function<bool()>& PumpAndStop,
+                                     const std::function<void(double X, double Y, bool First, bool Last)>& Visit) {
+  if (Move.ElementType == kLineType) {
+    const double a = GeometryKernel::DirectionAngle(Move.X1, Move.Y1, Move.X2, Move.Y2);
+    const double length = GeometryKernel::Distance(Move.X1, Move.Y1, Move.X2, Move.Y2);
+    const double ca = std::cos(a), sa = std::sin(a);
+    double t = -Step;
+    do {
+      const double before = std::max(t, 0.0);
+      t = std::min(t + Step, length);
+      if (PaceRun(PumpAndStop, t - before) || PumpAndStop()) return false;
+      Visit(Move.X1 + t * ca, Move.Y1 + t * sa, t == 0, t == length);
+    } while (t != length);
+  } else if (Move.ElementType == kArcType && Move.X2 != 0) {
+    const double radius = std::fabs(Move.X2);
+    double w = 0;
+    const std::int64_t n = ArcWalkSteps(Move, Step, w);
+    for (std::int64_t k = 0; k <= n; ++k) {
+      const double angle = Move.Y2 + static_cast<double>(k) * w / static_cast<double>(n);
+      if ((k > 0 && PaceRun(PumpAndStop, std::fabs(radius * w) / static_cast<double>(n))) || PumpAndStop())
+        return false;
+      Visit(Move.X1 + radius * std::cos(angle), Move.Y1 + radius * std::sin(angle), k == 0, k == n);
+    }
+  }
+  return true;
+}
+
 void MainSimulationForm::SimulationCellWorld(int x, int y, double& WorldX, double& WorldY) const {
   WorldX = (x - simulationView_.ViewAnchorX) / simulationView_.ViewScale + simulationView_.ViewOriginX;
   WorldY = (simulationView_.ViewAnchorY - y) / simulationView_.ViewScale + simulationView_.ViewOriginY;
@@ -313,30 +340,12 @@ void MainSimulationForm::SimulateMilling() {
       if (r != 0 && (line || arc)) {
         const double s = r * kStepPerRadius;
         simulationCounter_ = -1;
-        if (line) {
-          const double a = GeometryKernel::DirectionAngle(move.X1, move.Y1, move.X2, move.Y2);
-          const double length = GeometryKernel::Distance(move.X1, move.Y1, move.X2, move.Y2);
-          const double ca = std::cos(a), sa = std::sin(a);
-          double t = -s;
-          do {
-            const double before = std::max(t, 0.0);
-            t = std::min(t + s, length);
-            if (t == length) simulationCounter_ = 0;
-            if (PaceRun(pump, t - before) || PumpAndStop()) return;
-            StampDisc(map, feed, r, z, move.Y1 + t * sa, move.X1 + t * ca);
-          } while (t != length);
-        } else if (move.X2 != 0) {
-          const double radius = move.X2, start = move.Y2;
-          double w = 0;
-          const std::int64_t n = ArcWalkSteps(move, s, w);
-          for (std::int64_t k = 0; k <= n; ++k) {
-            const double angle = start + static_cast<double>(k) * w / static_cast<double>(n);
-            if (k == n) simulationCounter_ = 0;
-            if ((k > 0 && PaceRun(pump, std::fabs(radius * w) / static_cast<double>(n))) || PumpAndStop()) return;
-            StampDisc(map, feed, r, z, move.Y1 + std::fabs(radius) * std::sin(angle),
-                      move.X1 + std::fabs(radius) * std::cos(angle));
-          }
-        }
+        // The last stamp of a move is always drawn.
+        const bool walked = WalkElement(move, s, pump, [&](double x, double y, bool, bool last) {
+          if (last) simulationCounter_ = 0;
+          StampDisc(map, feed, r, z, y, x);
+        });
+        if (!walked) return;
       }
       // A cutting rapid move pauses the run once.
       while (PanelCursor.Tag == 1) {

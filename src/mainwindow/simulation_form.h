@@ -281,6 +281,13 @@ protected:
   // count n (at least 1) of angular steps of Sweep / n; a full circle is
   // swept whole in its direction.
   static std::int64_t ArcWalkSteps(const GeomT& Arc, double Step, double& Sweep);
+  // Walks a line, or an arc of a radius, from its start to its end in steps
+  // of about Step along it. Before each position the run is paced by the
+  // travel from the one before (not before an arc's first) and ends when
+  // PumpAndStop says so; Visit then gets the position and whether it is the
+  // first or the last. False when the run ended.
+  bool WalkElement(const GeomT& Move, double Step, const std::function<bool()>& PumpAndStop,
+                   const std::function<void(double X, double Y, bool First, bool Last)>& Visit);
 
 private:
   // Waits, pumping, until a walk of Travel mm (and Dwell seconds) has taken
