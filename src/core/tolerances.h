@@ -89,8 +89,8 @@ inline constexpr double kStraightDragRadius = 1000;
 // The measuring status shows a length below this, and an angle this close to
 // a whole turn, as 0: what is left is rounding noise.
 inline constexpr double kMeasuringNoise = 1e-7;
-// A position within this of NoValue was not given: the scene draws no line
-// from or to it.
+// A position within this of NoValue was not given: the views draw no line
+// from or to it as it is (NotGiven).
 inline constexpr double kNotGivenSlack = 2;
 // A picked point this close to a contour's start marks that start.
 inline constexpr double kPickedStart = 0.001;

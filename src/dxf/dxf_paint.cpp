@@ -14,6 +14,7 @@
 #include "core/novalue.h"
 #include "core/settings_form.h"
 #include "dxf/dxf_view.h"
+#include "dxf/open_line.h"
 #include "ui/paint/clip.h"
 #include "ui/qt/qt_colors.h"
 
@@ -23,9 +24,6 @@ constexpr double kPi = std::numbers::pi;
 using ui::paint::PenStyle;
 using ui::paint::PixelInRange;
 using ui::paint::RoundPixel;
-
-// An X within 2 of 65535 marks an end that is not given.
-bool NotGiven(double x) { return std::fabs(x - NoValue) <= 2; }
 
 PenStyle StyleOf(std::uint8_t lineType) { return DxfLineStyle(lineType); }
 
@@ -72,34 +70,20 @@ void DxfPainter::Square(QPoint c, int half) {
 }
 
 void DxfPainter::DrawDxfLine(double X1, double Y1, double X2, double Y2) {
-  if (X1 == X2 && Y1 == Y2) {
-    DrawDxfPoint(X1, Y1);
-    return;
-  }
-  const bool secondOpen = NotGiven(X2);
-  const bool firstOpen = !secondOpen && NotGiven(X1);
-  double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
-  form_.DxfToScreen(X1, Y1, sx1, sy1);
-  form_.DxfToScreen(X2, Y2, sx2, sy2);
+  if (X1 == X2 && Y1 == Y2) return DrawDxfPoint(X1, Y1);
+  OpenLineT l = OpenEndedLine(X1, Y1, X2, Y2, form_, &TFormaDxf::DxfToScreen);
   const double w = layer_.Width(), h = layer_.Height();
-  if ((sx1 < 1 && sx2 < 1) || (sy1 < 1 && sy2 < 1) || (sx1 > w && sx2 > w) || (sy1 > h && sy2 > h)) return;
+  if (ui::paint::BesideThePicture(l.sx1, l.sy1, l.sx2, l.sy2, w, h)) return;
   // The open end stands just below the window's lower right corner.
   const QPoint openEnd(static_cast<int>(w) - 50, static_cast<int>(h) + 50);
-  if (!firstOpen && !secondOpen && !ClipToReach(sx1, sy1, sx2, sy2, w, h)) return;
-  if (!firstOpen && !(PixelInRange(sx1) && PixelInRange(sy1))) return;
-  if (!secondOpen && !(PixelInRange(sx2) && PixelInRange(sy2))) return;
-  const QPoint p1 = firstOpen ? openEnd : QPoint(RoundPixel(sx1), RoundPixel(sy1));
-  const QPoint p2 = secondOpen ? openEnd : QPoint(RoundPixel(sx2), RoundPixel(sy2));
+  if (!l.firstOpen && !l.secondOpen && !ClipToReach(l.sx1, l.sy1, l.sx2, l.sy2, w, h)) return;
+  if (!l.firstOpen && !(PixelInRange(l.sx1) && PixelInRange(l.sy1))) return;
+  if (!l.secondOpen && !(PixelInRange(l.sx2) && PixelInRange(l.sy2))) return;
+  const QPoint p1 = l.firstOpen ? openEnd : QPoint(RoundPixel(l.sx1), RoundPixel(l.sy1));
+  const QPoint p2 = l.secondOpen ? openEnd : QPoint(RoundPixel(l.sx2), RoundPixel(l.sy2));
   if (p1 != p2) {
     layer_.Line(p1, p2);
-    if (firstOpen || secondOpen) {
-      const ui::paint::Pen pen = layer_.CurrentPen();
-      SetPen(settings_.ColorCursor);
-      layer_.ClearBrush();
-      layer_.Rectangle(QRect(QPoint(openEnd.x() - 3, openEnd.y() - 3), QPoint(openEnd.x() + 3, openEnd.y() + 3)),
-                       false);
-      layer_.SetPen(pen);
-    }
+    if (l.firstOpen || l.secondOpen) MarkOpenEnd(layer_, openEnd, settings_.ColorCursor, false);
     return;
   }
   Square(p1, 3);

@@ -11,6 +11,7 @@
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
+#include "dxf/open_line.h"
 #include "ui/paint/clip.h"
 
 namespace {
@@ -21,7 +22,6 @@ using ui::paint::PixelInRange;
 using ui::paint::RoundPixel;
 
 // An X within 2 of 65535 marks an end that is not given.
-bool NotGiven(double x) { return std::fabs(x - NoValue) <= 2; }
 
 // What a source element's drawing reaches beyond its box: the picked pen,
 // the cross of a point, the square of an end on one pixel.
@@ -63,31 +63,18 @@ void CapturePainter::DrawCapturePixel(ui::Color Colour, double X, double Y) {
 }
 
 void CapturePainter::DrawCaptureLine(double X1, double Y1, double X2, double Y2) {
-  if (X1 == X2 && Y1 == Y2) {
-    DrawCaptureCross(X1, Y1);
-    return;
-  }
-  const bool secondOpen = NotGiven(X2);
-  const bool firstOpen = !secondOpen && NotGiven(X1);
-  double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
-  form_.CaptureToScreen(X1, Y1, sx1, sy1);
-  form_.CaptureToScreen(X2, Y2, sx2, sy2);
-  if (firstOpen) sx1 = sy1 = 0;
-  if (secondOpen) sx2 = sy2 = 0;
+  if (X1 == X2 && Y1 == Y2) return DrawCaptureCross(X1, Y1);
+  OpenLineT l = OpenEndedLine(X1, Y1, X2, Y2, form_, &TFormaViewer::CaptureToScreen);
+  // The open end stands at the picture's upper left corner.
+  if (l.firstOpen) l.sx1 = l.sy1 = 0;
+  if (l.secondOpen) l.sx2 = l.sy2 = 0;
   const double w = layer_.Width(), h = layer_.Height();
-  if ((sx1 < 1 && sx2 < 1) || (sy1 < 1 && sy2 < 1) || (sx1 > w && sx2 > w) || (sy1 > h && sy2 > h)) return;
-  if (!ui::paint::ClipToReach(sx1, sy1, sx2, sy2, w, h)) return;
-  const QPoint p1(RoundPixel(sx1), RoundPixel(sy1)), p2(RoundPixel(sx2), RoundPixel(sy2));
+  if (ui::paint::BesideThePicture(l.sx1, l.sy1, l.sx2, l.sy2, w, h)) return;
+  if (!ui::paint::ClipToReach(l.sx1, l.sy1, l.sx2, l.sy2, w, h)) return;
+  const QPoint p1(RoundPixel(l.sx1), RoundPixel(l.sy1)), p2(RoundPixel(l.sx2), RoundPixel(l.sy2));
   if (p1 != p2) {
     layer_.Line(p1, p2);
-    if (firstOpen || secondOpen) {
-      const ui::paint::Pen pen = layer_.CurrentPen();
-      SetPen(settings_.ColorCursor);
-      layer_.SetBrush(settings_.ColorCursor);
-      layer_.Rectangle(QRect(QPoint(-3, -3), QPoint(3, 3)), true);
-      layer_.ClearBrush();
-      layer_.SetPen(pen);
-    }
+    if (l.firstOpen || l.secondOpen) MarkOpenEnd(layer_, QPoint(0, 0), settings_.ColorCursor, true);
     return;
   }
   const QPoint corners[] = {{p1.x() - 3, p1.y() - 3}, {p1.x() + 3, p1.y() - 3}, {p1.x() + 3, p1.y() + 3},

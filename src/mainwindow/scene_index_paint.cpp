@@ -14,10 +14,6 @@ namespace {
 using kernel::BoxIndex;
 using kernel::WorldBox;
 
-// An X within 2 of 65535 is a position not given: the view draws such a
-// line from the picture's corner.
-bool NotGiven(double x) { return std::fabs(x - NoValue) <= 2; }
-
 // A line from (x1, y1, z1) to (x2, y2, z2) as the view draws it: its box, or
 // anywhere for a point (its mark is a cross of the view's own size) and for
 // a line from or to a position not given.

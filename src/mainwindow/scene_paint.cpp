@@ -25,8 +25,6 @@ namespace {
 
 using S = TFormaSettings;
 
-bool NearNoValue(double v) { return std::fabs(v - NoValue) <= tolerance::kNotGivenSlack; }
-
 // Start and end point of a line or an arc; other types give none.
 bool EndPoints(double type, const std::array<double, 5>& g, double& sx, double& sy, double& ex, double& ey) {
   if (type != kLineType && type != kArcType) return false;
@@ -631,7 +629,7 @@ void ScenePainter::DrawPickedElement() {
   Pen(Role(&S::ColorSelect), 3, ViewPenStyle::Solid);
   if (picked.ElementType == kLineType) {
     // A line from or to a position not given is no element to show.
-    if (NearNoValue(g[0]) || NearNoValue(g[1]) || NearNoValue(g[2]) || NearNoValue(g[3])) return;
+    if (NotGiven(g[0]) || NotGiven(g[1]) || NotGiven(g[2]) || NotGiven(g[3])) return;
     painter_.DrawLine(g[0], g[1], g[2], g[3], g[4], g[5]);
     painter_.DrawEndMark(g[0], g[1], g[4]);
   } else if (picked.ElementType == kArcType) {

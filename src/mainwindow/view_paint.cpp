@@ -15,6 +15,7 @@
 #include "core/novalue.h"
 #include "core/settings_form.h"
 #include "mainwindow/main_form.h"
+#include "ui/paint/clip.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kTallestText = 16384;
 using ui::paint::PixelInRange;
 using ui::paint::RoundPixel;
-
-// An X within 2 of 65535 marks a position that is not given.
-bool NotGiven(double x) { return std::fabs(x - NoValue) <= 2; }
 
 // The chords an arc gets at most: perTurn a turn, at least 10.
 int Segments(double sweep, int perTurn) {
@@ -78,7 +76,7 @@ void ViewPainter::DrawLine(double X1, double Y1, double X2, double Y2, double Z1
   map_(X1, Y1, Z1, sx1, sy1);
   map_(X2, Y2, Z2, sx2, sy2);
   const double w = layer_.Width(), h = layer_.Height();
-  if ((sx1 < 1 && sx2 < 1) || (sy1 < 1 && sy2 < 1) || (sx1 > w && sx2 > w) || (sy1 > h && sy2 > h)) return;
+  if (ui::paint::BesideThePicture(sx1, sy1, sx2, sy2, w, h)) return;
   // An end that is given must be a place on the picture's plane.
   if (!startMissing && !(PixelInRange(sx1) && PixelInRange(sy1))) return;
   if (!endMissing && !(PixelInRange(sx2) && PixelInRange(sy2))) return;

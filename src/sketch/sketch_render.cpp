@@ -29,8 +29,6 @@ std::string Number(double v, int decimals = -1) {
   return DataTextServices::FormatNumber(decimals, v);
 }
 
-bool NearNoValue(double v) { return std::fabs(v - NoValue) <= 2; }
-
 }  // namespace
 
 // A line or an arc by its type and values; anything else draws nothing.
@@ -205,7 +203,7 @@ void TFormaSketch::DrawHoverElement() {
   const TFormaSettings& settings = *FormaSettings;
   Canvas->SetPen({settings.ColorBrush, 5, PenStyle::Solid});
   DrawGeometry(*this, type, g);
-  if (type == kLineType && (NearNoValue(g[0]) || NearNoValue(g[1]) || NearNoValue(g[2]) || NearNoValue(g[3])))
+  if (type == kLineType && (NotGiven(g[0]) || NotGiven(g[1]) || NotGiven(g[2]) || NotGiven(g[3])))
     return;
   Canvas->SetPen({settings.ColorSelect, 3, PenStyle::Solid});
   DrawGeometry(*this, type, g);

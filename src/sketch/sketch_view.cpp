@@ -11,8 +11,6 @@ namespace {
 // A pixel is clamped to this before it is made whole: a fit on a tiny sketch
 // far from the origin gives scales whose pixels would overflow an int.
 constexpr double kPixelClamp = 1e6;
-// An end this close to NoValue is open: the segment runs off below the window.
-constexpr double kOpenEnd = 2;
 // Steps of an arc's chords this close take the cosine and sine of the step
 // before: turning sixty times by it moves a point far less than a pixel.
 constexpr double kStepReuse = 1e-12;
@@ -23,7 +21,6 @@ int WholePixel(double v) {
   return static_cast<int>(std::nearbyint(v));
 }
 
-bool IsOpen(double x) { return std::fabs(x - NoValue) <= kOpenEnd; }
 
 }  // namespace
 
@@ -43,7 +40,7 @@ void TFormaSketch::DrawSegment(double X1, double Y1, double X2, double Y2) {
     DrawPointMark(X1, Y1);
     return;
   }
-  const bool open1 = IsOpen(X1), open2 = IsOpen(X2);
+  const bool open1 = NotGiven(X1), open2 = NotGiven(X2);
   double fx1, fy1, fx2, fy2;
   SketchWorldToScreen(X1, Y1, fx1, fy1);
   SketchWorldToScreen(X2, Y2, fx2, fy2);

@@ -32,4 +32,10 @@ inline bool ClipToReach(double& x1, double& y1, double& x2, double& y2, double w
   return true;
 }
 
+// Whether both ends of a pixel segment lie beyond the same edge of a w x h
+// picture, whose pixels run from 1 to w and from 1 to h: none of it shows.
+inline bool BesideThePicture(double x1, double y1, double x2, double y2, double w, double h) {
+  return (x1 < 1 && x2 < 1) || (y1 < 1 && y2 < 1) || (x1 > w && x2 > w) || (y1 > h && y2 > h);
+}
+
 }  // namespace ui::paint
