@@ -45,39 +45,6 @@ void ShowText(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
     memo->setPlainText(Q(textfile::JoinLines(lines)));
 }
 
-// The drawing area: the preview's picture over the whole client area.
-class EditorCanvas : public QWidget {
-public:
-  EditorCanvas(TFormaEditor& form, QWidget* parent) : QWidget(parent), form_(form) {
-    setObjectName("Canvas");
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    form_.FormPaint();
-    const QSize size(form_.BitmapWidth(), form_.BitmapHeight());
-    if (size.isEmpty()) return;
-    if (back_.size() != size) {
-      back_ = QImage(size, QImage::Format_RGB32);
-      back_.fill(Qt::black);
-    }
-    if (isEnabled()) PaintGeometryPreview(form_, back_);
-    QPainter p(this);
-    p.drawImage(0, 0, back_);
-    if (AfterPaint) AfterPaint();
-  }
-
-public:
-  // Shows what the paint has changed beside the picture (the status bar).
-  std::function<void()> AfterPaint;
-
-private:
-  TFormaEditor& form_;
-  QImage back_;
-};
-
 }  // namespace
 
 TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : FormWindow(form, parent), Form(form) {
@@ -149,7 +116,15 @@ TFormaEditorWindow::TFormaEditorWindow(TFormaEditor& form, QWidget* parent) : Fo
   Client = new QWidget(this);
   Client->setObjectName("Client");
   setCentralWidget(Client);
-  auto* canvas = new EditorCanvas(Form, Client);
+  // The drawing area: the preview's picture over the whole client area,
+  // drawn after the form's paint handler.
+  auto* canvas = new ui::qt::PictureArea(
+      Client,
+      [this] {
+        Form.FormPaint();
+        return QSize(Form.BitmapWidth(), Form.BitmapHeight());
+      },
+      [this](QImage& picture) { PaintGeometryPreview(Form, picture); });
   canvas->AfterPaint = [this] {
     for (std::size_t i = 0; i < StatusPanels.size(); ++i)
       if (StatusPanels[i]->text().toStdString() != Form.StatusBar[i]) StatusPanels[i]->setText(Q(Form.StatusBar[i]));

@@ -48,40 +48,6 @@ int ButtonOf(Qt::MouseButton button) {
   return TFormaSketch::mbLeft;
 }
 
-// The drawing area: the back bitmap over the whole client area, copied to
-// the screen after the form's paint handler has drawn it.
-class SketchCanvas : public QWidget {
-public:
-  SketchCanvas(TFormaSketch& form, QWidget* parent) : QWidget(parent), form_(form) {
-    setObjectName("Canvas");
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-
-  // Shows what the paint has changed beside the picture (the status bar).
-  std::function<void()> AfterPaint;
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    const QSize size(form_.BackBuffer.Width, form_.BackBuffer.Height);
-    if (size.isEmpty()) return;
-    // Thirty-two bits a pixel: the drawing layer writes thin lines straight
-    // into such a picture.
-    if (back_.size() != size) {
-      back_ = QImage(size, QImage::Format_RGB32);
-      back_.fill(Qt::black);
-    }
-    if (isEnabled()) PaintSketch(form_, back_);
-    QPainter p(this);
-    p.drawImage(0, 0, back_);
-    if (AfterPaint) AfterPaint();
-  }
-
-private:
-  TFormaSketch& form_;
-  QImage back_;
-};
-
 }  // namespace
 
 // The parameter grid: the header row is the table's header, the value row
@@ -171,7 +137,11 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   Client = new QWidget(this);
   Client->setObjectName("Client");
   setCentralWidget(Client);
-  auto* canvas = new SketchCanvas(Form, Client);
+  // The drawing area: the back bitmap over the whole client area, copied to
+  // the screen after the form's paint handler has drawn it.
+  auto* canvas = new ui::qt::PictureArea(
+      Client, [this] { return QSize(Form.BackBuffer.Width, Form.BackBuffer.Height); },
+      [this](QImage& picture) { PaintSketch(Form, picture); });
   canvas->AfterPaint = [this] { showStatus(); };
   Canvas = canvas;
 

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTableView>
 #include <QToolButton>
@@ -201,6 +202,28 @@ bool GridRowDrag::mouse(QTableView* grid, QEvent* e, int fixedCols,
     default:
       return false;
   }
+}
+
+PictureArea::PictureArea(QWidget* parent, std::function<QSize()> prepare, std::function<void(QImage&)> paint)
+    : QWidget(parent), prepare_(std::move(prepare)), paint_(std::move(paint)) {
+  setObjectName("Canvas");
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureArea::paintEvent(QPaintEvent*) {
+  const QSize size = prepare_();
+  if (size.isEmpty()) return;
+  // Thirty-two bits a pixel: the drawing layer writes thin lines straight
+  // into such a picture.
+  if (picture_.size() != size) {
+    picture_ = QImage(size, QImage::Format_RGB32);
+    picture_.fill(Qt::black);
+  }
+  if (isEnabled()) paint_(picture_);
+  QPainter p(this);
+  p.drawImage(0, 0, picture_);
+  if (AfterPaint) AfterPaint();
 }
 
 const ControlText* FindText(const TextTable& texts, const std::string& name) {

@@ -1,9 +1,12 @@
 #pragma once
 // Pieces that several windows build or handle alike: placing a window on its
-// screen, the forms' typeface, actions and tool buttons, dragging grid rows
-// and showing a form's texts and action records.
+// screen, the forms' typeface, actions and tool buttons, dragging grid rows,
+// a drawing area kept from paint to paint and showing a form's texts and
+// action records.
 #include <QCloseEvent>
 #include <QFont>
+#include <QImage>
+#include <QWidget>
 #include <functional>
 #include <initializer_list>
 #include <set>
@@ -112,6 +115,26 @@ public:
 
 private:
   int from_ = -1;
+};
+
+// A drawing area, named Canvas, whose picture is kept from paint to paint.
+// At every paint Prepare runs first and gives the picture's size; the
+// picture, black when it is new, is drawn by Paint while the area is enabled
+// and copied to the screen; AfterPaint then shows what the paint changed
+// beside it (the status bar). An empty size paints nothing.
+class PictureArea : public QWidget {
+public:
+  PictureArea(QWidget* parent, std::function<QSize()> prepare, std::function<void(QImage&)> paint);
+
+  std::function<void()> AfterPaint;
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  std::function<QSize()> prepare_;
+  std::function<void(QImage&)> paint_;
+  QImage picture_;
 };
 
 // Asks the form whether its window may close (FormCloseQuery) and shows the
