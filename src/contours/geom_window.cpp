@@ -370,19 +370,11 @@ void TFormaGeomWindow::closeEvent(QCloseEvent* e) {
   if (ui::qt::CloseAllowed(*this, Form, e)) FormWindow::closeEvent(e);
 }
 
-bool TFormaGeomWindow::gridMouse(QEvent* e) {
-  // Dragging a row by its number cell onto another row.
-  return rowDrag_.mouse(StringGrid, e, Form.StringGrid.FixedCols, [this](int from, int to) {
-    const int fixed = Form.StringGrid.FixedRows;
-    run([this, from, to, fixed] { Form.StringGridRowMoved(from + fixed, to + fixed); });
-  });
-}
-
 bool TFormaGeomWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == StringGrid->viewport()) {
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
         e->type() == QEvent::MouseButtonRelease)
-      return gridMouse(e);
+      return dragRow(rowDrag_, StringGrid, Form, e);  // a row dragged by its number cell
     return FormWindow::eventFilter(watched, e);
   }
   if (watched == StringGrid && e->type() == QEvent::Resize) {

@@ -29,7 +29,6 @@ protected:
 private:
   void resizeColumns();
   void showCurrentCell();
-  bool gridMouse(QEvent* e);
 
   TFormaGeom& Form;
   ContourGridModel* Model;

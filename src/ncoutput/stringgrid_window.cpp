@@ -700,14 +700,6 @@ void TFormaStringGridWindow::closeEvent(QCloseEvent* e) {
   if (ui::qt::CloseAllowed(*this, Form, e)) FormWindow::closeEvent(e);
 }
 
-bool TFormaStringGridWindow::gridMouse(QEvent* e) {
-  // Dragging a row by its N cell onto another row.
-  return rowDrag_.mouse(StringGrid, e, Form.StringGrid.FixedCols, [this](int from, int to) {
-    const int fixed = Form.StringGrid.FixedRows;
-    run([this, from, to, fixed] { Form.StringGridRowMoved(from + fixed, to + fixed); });
-  });
-}
-
 bool TFormaStringGridWindow::gridKey(QKeyEvent* k, int& key) {
   run([this, &key, shift = ui::qt::Shift(k->modifiers())] { Form.StringGridKeyDown(key, shift); });
   return key == 0;
@@ -729,7 +721,7 @@ bool TFormaStringGridWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == StringGrid->viewport() &&
       (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
        e->type() == QEvent::MouseButtonRelease))
-    return gridMouse(e);
+    return dragRow(rowDrag_, StringGrid, Form, e);  // a row dragged by its N cell
   if (watched == MemoCnc->viewport() && e->type() == QEvent::Wheel) {
     auto* w = static_cast<QWheelEvent*>(e);
     if (!(w->modifiers() & Qt::ControlModifier) || !MemoCnc->hasFocus()) return false;

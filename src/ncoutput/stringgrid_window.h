@@ -54,7 +54,6 @@ private:
   void showCurrentCell();
   void applyWidths();
   void measureGrid();
-  bool gridMouse(QEvent* e);
   bool gridKey(QKeyEvent* e, int& key);
   bool binKey(int& key);
 

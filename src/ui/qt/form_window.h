@@ -98,6 +98,16 @@ protected:
   // handler is reported and the window goes on.
   void run(const std::function<void()>& handler) { binder_.run(handler); }
 
+  // Drags a row of the form's grid by a fixed cell onto another row: the
+  // form's StringGridRowMoved gets both rows as the grid numbers them.
+  template <class FormT>
+  bool dragRow(GridRowDrag& drag, QTableView* grid, FormT& form, QEvent* e) {
+    return drag.mouse(grid, e, form.StringGrid.FixedCols, [this, &form](int from, int to) {
+      const int fixed = form.StringGrid.FixedRows;
+      run([&form, from, to, fixed] { form.StringGridRowMoved(from + fixed, to + fixed); });
+    });
+  }
+
   // Centres the window on its screen the first time it is shown; after that
   // it shows where it was left.
   void centerOnFirstShow() {
