@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -255,6 +256,7 @@ public:
   // A search result's distinct first points, used from 1.
   std::vector<kernel::Point> HitPoints = std::vector<kernel::Point>(1);
   std::int32_t HitPointCount = 0;
+  std::shared_ptr<struct DxfSearchScratch> SearchScratch;  // the searches' memory, kept from run to run
 
   // The width and height in pixels of a text at a pixel height; the window
   // gives its font's. Without one a character is 0.6 of the height wide.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -310,14 +311,67 @@ void TFormaDxf::ShowDxfSearchResult(std::int32_t Count) {
   SpeedButtonAbort.Enabled = true;
 }
 
+namespace {
+
+// A shown element's values for the symmetry search, side by side: the pairs
+// are looked up in no order of the store.
+struct ShapeT {
+  std::array<double, 5> g;
+  std::int32_t index;
+  std::uint8_t type;  // a line, an arc, or neither
+  bool hit;
+};
+
+// A line that a polyline's chain may take.
+struct ChainLineT {
+  kernel::Point a, b;
+  std::int32_t index;
+  bool taken;  // marked before, or taken by the chain
+};
+
+}  // namespace
+
+// What each search keeps from one run to the next, so that a large
+// drawing's memory is taken once.
+struct DxfSearchScratch {
+  // A grid and the answers of a batch of its queries.
+  struct Queries {
+    PointGrid grid;
+    std::vector<std::int32_t> near;
+    std::vector<std::uint32_t> ends;
+  };
+  struct {
+    std::vector<kernel::Point> points;
+    std::vector<std::uint8_t> listed;
+    Queries queries;
+  } path;
+  struct {
+    std::vector<ShapeT> shapes;
+    std::vector<std::int32_t> tried;
+    Queries queries;
+  } symmetry;
+  struct {
+    std::vector<ChainLineT> lines;
+    PointGrid grid;
+  } polyline;
+};
+
+namespace {
+
+DxfSearchScratch& Scratch(std::shared_ptr<DxfSearchScratch>& kept) {
+  if (!kept) kept = std::make_shared<DxfSearchScratch>();
+  return *kept;
+}
+
+}  // namespace
+
 void TFormaDxf::ActionViewPathExecute() {
   HitPoints.assign(1, {});
   HitPointCount = 0;
   // The hits' first points in order; one is listed when no point listed
   // before it lies within the likeness.
-  static std::vector<kernel::Point> points;
-  static std::vector<std::uint8_t> listed;
-  static PointGrid grid;
+  auto& [points, listed, queries] = Scratch(SearchScratch).path;
+  auto& [grid, near, ends] = queries;
   points.clear();
   GeomT* const element = CurrentElement;
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
@@ -340,8 +394,6 @@ void TFormaDxf::ActionViewPathExecute() {
   // A few dozen points at a time, the grid's memory for all of them
   // fetched before the first is looked at.
   constexpr std::size_t kBatch = 32;
-  static std::vector<std::int32_t> near;
-  static std::vector<std::uint32_t> ends;
   for (std::size_t first = 0; first < points.size(); first += kBatch) {
     const std::size_t count = std::min(kBatch, points.size() - first);
     grid.NearMany(points.data() + first, count, near, ends);
@@ -608,17 +660,8 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
   if (Loading) return;
   ClearDxfHitPath();
   const int t = ActionSearchSymmetr.Tag == -1 ? -1 : 1;
-  // The shown elements' values side by side: the pairs are looked up in no
-  // order of the store.
-  struct ShapeT {
-    std::array<double, 5> g;
-    std::int32_t index;
-    std::uint8_t type;  // a line, an arc, or neither
-    bool hit;
-  };
-  static std::vector<ShapeT> shapes;
-  static std::vector<std::int32_t> tried;
-  static PointGrid grid;
+  auto& [shapes, tried, queries] = Scratch(SearchScratch).symmetry;
+  auto& [grid, near, ends] = queries;
   shapes.clear();
   shapes.reserve(static_cast<std::size_t>(ElementCount));
   // A partner F has, among its coordinate pairs (a line's four mixes of
@@ -657,8 +700,6 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
   // before the first is looked at.
   constexpr std::size_t kBatch = 32;
   kernel::Point places[kBatch];
-  static std::vector<std::int32_t> near;
-  static std::vector<std::uint32_t> ends;
   for (std::size_t first = 0; first < shapes.size(); first += kBatch) {
     const std::size_t count = std::min(kBatch, shapes.size() - first);
     for (std::size_t k = 0; k < count; ++k) {
@@ -714,13 +755,7 @@ void TFormaDxf::ActionSearchPolylineExecute() {
   // ends. The hits are counted in the same walk over the store (the marks
   // found are kept, and the chain takes only unmarked lines), so that a
   // large store is read once.
-  struct LineT {
-    kernel::Point a, b;
-    std::int32_t index;
-    bool taken;  // marked before, or taken by the chain
-  };
-  static std::vector<LineT> lines;
-  static PointGrid grid;
+  auto& [lines, grid] = Scratch(SearchScratch).polyline;
   lines.clear();
   grid.Clear(kSection, 2 * static_cast<std::size_t>(ElementCount));
   std::int32_t count = 0;
@@ -747,12 +782,12 @@ void TFormaDxf::ActionSearchPolylineExecute() {
       // The first line in store order whose start or end touches.
       std::int32_t next = -1;
       grid.Near(at.x, at.y, [&](std::int32_t n) {
-        const LineT& line = lines[static_cast<std::size_t>(n)];
+        const ChainLineT& line = lines[static_cast<std::size_t>(n)];
         if (line.taken || (next >= 0 && n >= next)) return;
         if (kernel::Distance(line.a, at) <= kSection || kernel::Distance(line.b, at) <= kSection) next = n;
       });
       if (next < 0) break;
-      LineT& line = lines[static_cast<std::size_t>(next)];
+      ChainLineT& line = lines[static_cast<std::size_t>(next)];
       line.taken = true;
       Elements.at(line.index)->Mark = kHit;
       ++count;
