@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -216,6 +217,12 @@ void MainPanelsForm::ActionGroupBlockExecute() {
   finish();
 }
 
+// The grid and marks of a chaining, kept by the form from pick to pick.
+struct ChainScratch {
+  EndPointGrid grid;
+  std::vector<char> taken;
+};
+
 void MainPanelsForm::ChainPickedElement() {
   const std::int32_t kind = Picked.Kind;
   ExternalGeometry* source = ExternalSource(kind);
@@ -226,7 +233,8 @@ void MainPanelsForm::ChainPickedElement() {
 
   // The elements a chain step may take, in list order; a step measures
   // only the few in the cells near its ends.
-  static EndPointGrid grid;
+  if (!ChainScratchKept) ChainScratchKept = std::make_shared<ChainScratch>();
+  auto& [grid, taken] = *ChainScratchKept;
   const auto capacity = static_cast<std::size_t>(std::max(source->Count(), 0));
   grid.Clear(capacity);
   ExternalGeometry::ElementT e;
@@ -246,7 +254,6 @@ void MainPanelsForm::ChainPickedElement() {
   }
   grid.Build();
 
-  static std::vector<char> taken;
   taken.assign(grid.Size(), 0);
   const auto touching = [&](Point p) {
     return [&, p](std::size_t n) {

@@ -3,6 +3,7 @@
 // hole list with its hole groups, and what a change of external selection
 // resets.
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
   // and the chain, then enables the joining; nothing unless the pick is a
   // current external element.
   void ChainPickedElement();
+  // The chaining's grid of element ends and its marks, kept from pick to
+  // pick so that a large drawing's memory is taken once.
+  std::shared_ptr<struct ChainScratch> ChainScratchKept;
   // The joining: the marked elements into the buffer as one contour that
   // starts and ends at the picked point.
   void ActionGroupKontPathExecute();
