@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ui/platform.h"
+#include "ui/qt/qt_platform.h"
 #include "ui/qt/qt_keys.h"
 #include "ui/qt/window_parts.h"
 
@@ -84,18 +85,19 @@ bool IsAncestor(const QObject* ancestor, const QObject* o) {
   return false;
 }
 
-// The windows whose handlers run, innermost last.
-std::vector<QPointer<QWidget>>& HandlerWindows() {
-  static std::vector<QPointer<QWidget>> windows;
-  return windows;
-}
+QtPlatform* CurrentQtPlatform() { return dynamic_cast<QtPlatform*>(&platform()); }
 
 // Runs code as a handler of window: dialogs that it opens belong to window.
+// The Qt platform keeps the windows whose handlers run: only its dialogs
+// ask for them.
 void RunAsHandlerOf(QWidget& window, const std::function<void()>& code) {
-  HandlerWindows().emplace_back(&window);
   struct Pop {
-    ~Pop() { HandlerWindows().pop_back(); }
-  } pop;
+    QtPlatform* qt;
+    ~Pop() {
+      if (qt && CurrentQtPlatform() == qt) qt->handlerEnded();
+    }
+  } pop{CurrentQtPlatform()};
+  if (pop.qt) pop.qt->handlerStarted(window);
   RunReporting(code);
 }
 
@@ -112,10 +114,8 @@ void RunReporting(const std::function<void()>& code) {
 }
 
 QWidget* HandlerWindow() {
-  auto& windows = HandlerWindows();
-  for (auto w = windows.rbegin(); w != windows.rend(); ++w)
-    if (*w) return (*w)->window();
-  return nullptr;
+  const QtPlatform* qt = CurrentQtPlatform();
+  return qt ? qt->handlerWindow() : nullptr;
 }
 
 Binder::Binder(QWidget& window, Form& form, std::function<void()> refresh)

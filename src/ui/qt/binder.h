@@ -40,7 +40,8 @@ namespace ui::qt {
 void RunReporting(const std::function<void()>& code);
 
 // The top-level window whose handler runs now (the innermost when handlers
-// run inside a modal run), or null outside every handler.
+// run inside a modal run), or null outside every handler and without the Qt
+// platform.
 QWidget* HandlerWindow();
 
 // How a checkable control keeps its record's Checked.

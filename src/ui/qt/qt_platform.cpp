@@ -37,6 +37,18 @@ QtPlatform::~QtPlatform() {
   if (&platform() == this) setPlatform(nullptr);
 }
 
+void QtPlatform::handlerStarted(QWidget& window) { handlerWindows_.emplace_back(&window); }
+
+void QtPlatform::handlerEnded() {
+  if (!handlerWindows_.empty()) handlerWindows_.pop_back();
+}
+
+QWidget* QtPlatform::handlerWindow() const {
+  for (auto w = handlerWindows_.rbegin(); w != handlerWindows_.rend(); ++w)
+    if (*w) return (*w)->window();
+  return nullptr;
+}
+
 void QtPlatform::startTimer(Timer& timer, int intervalMs) {
   QTimer*& q = timers_[&timer];
   if (!q) {

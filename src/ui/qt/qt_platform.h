@@ -3,10 +3,12 @@
 // common dialogs, QDesktopServices and QProcess for the shell. Every dialog
 // opens in front of the window that asked for it.
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
 #include <map>
+#include <vector>
 
 #include "ui/platform.h"
 
@@ -36,7 +38,15 @@ public:
   std::uint32_t keyboardLayoutId() override;
   std::optional<std::string> versionValue(const std::string& key) override;
 
+  // A window's handler starts and ends; the handlers of modal runs nest.
+  void handlerStarted(QWidget& window);
+  void handlerEnded();
+  // The top-level window of the innermost handler whose window still
+  // exists; null outside every handler.
+  QWidget* handlerWindow() const;
+
 private:
+  std::vector<QPointer<QWidget>> handlerWindows_;
   std::map<Timer*, QTimer*> timers_;
   std::map<int, QSocketNotifier*> watched_;
   QElapsedTimer sincePump_;
