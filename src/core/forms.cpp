@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/textfile.h"
+
 #define ZARNO_DEFINE_FORM_GLOBAL(Class, Global) \
   FormRef<Class> Global{#Global};               \
   template <>                                   \
@@ -31,4 +33,6 @@ void ResetGlobals() {
   Application.HintText.clear();
   Application.BusyFlag = 0;
   Application.Terminated = false;
+  Application.DxfNames.Clear();
+  textfile::SetCurrentCodePage(textfile::CodePage::Windows1252);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/name_table.h"
 #include "ui/form.h"
 
 // The twenty forms, in the order the program creates them: X(class, global
@@ -84,13 +85,15 @@ extern FormRef<TFormaProgram> FormaProgram;
 
 // The application object: title, the hint text that carries file paths from
 // the sender of a form command to its receivers, the busy and cancel flag of
-// long operations, and the list of forms, most recently activated first.
+// long operations, the list of forms, most recently activated first, and
+// the layer and block names of the DXF stores.
 struct AppState {
   std::string Title = "Zarno";
   std::string HintText;
   int BusyFlag = 0;
   bool Terminated = false;
   ui::FormList Forms;
+  NameTable DxfNames;
 
   void Terminate() { Terminated = true; }
   // The toolkit tells of a window that took the input focus.
@@ -122,5 +125,6 @@ void DestroyForm() {
 }
 
 // Clears every global reference, FormaProgram included, and the application
-// state (the forms are not freed: their owner does that).
+// state, and sets the code page of text files back to Windows-1252 (the
+// forms are not freed: their owner does that).
 void ResetGlobals();

@@ -224,8 +224,7 @@ bool WriteAtomically(const std::string& path, std::string_view bytes, Replace re
   const std::string target = replace == Replace::Never ? path : WriteTarget(path);
   if (target.empty() || !MayReplace(target)) return false;
   RemoveLeftovers(target);
-  static std::mt19937 rng{std::random_device{}()};
-  std::string tmp = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(rng() % 1000000);
+  std::string tmp = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}() % 1000000);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = true;

@@ -1,9 +1,8 @@
 #include <cmath>
-#include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "core/forms.h"
 #include "dxf/dxf_form.h"
 
 namespace {
@@ -20,18 +19,6 @@ bool IsDegenerate(const TFormaDxf::GeomT& e) {
 }  // namespace
 
 namespace {
-
-// The names read, by number; 0 is the empty name. The texts never move, so
-// the map's keys may view them.
-struct NameTable {
-  std::deque<std::string> Texts{std::string()};
-  std::unordered_map<std::string_view, std::uint32_t> Numbers{{std::string_view(), 0}};
-};
-
-NameTable& Names() {
-  static NameTable table;
-  return table;
-}
 
 // The element records come from blocks of a thousand and go back to a list
 // of free ones, linked through the free records themselves: a record costs
@@ -77,17 +64,9 @@ RecordBlocks& Records() {
 
 }  // namespace
 
-std::uint32_t DxfName::Intern(std::string_view name) {
-  if (name.empty()) return 0;
-  NameTable& t = Names();
-  if (const auto it = t.Numbers.find(name); it != t.Numbers.end()) return it->second;
-  const auto id = static_cast<std::uint32_t>(t.Texts.size());
-  t.Texts.emplace_back(name);
-  t.Numbers.emplace(t.Texts.back(), id);
-  return id;
-}
+std::uint32_t DxfName::Intern(std::string_view name) { return Application.DxfNames.Number(name); }
 
-const std::string& DxfName::Text(std::uint32_t id) { return Names().Texts[id]; }
+const std::string& DxfName::Text(std::uint32_t id) { return Application.DxfNames.Text(id); }
 
 void* TFormaDxf::GeomT::operator new(std::size_t size) {
   if (size != sizeof(GeomT)) return ::operator new(size);
