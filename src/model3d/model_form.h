@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -618,6 +619,10 @@ public:
   std::int32_t EdgeListCount = 0, FaceListCount = 0, PolygonListCount = 0;
   std::uint64_t DisplayListOwner = 0;
   std::vector<DisplayListRangeT> DisplayListsToDelete;
+  // The contexts that the form's renderers made, numbered from 1, and those
+  // of renderers still alive: a range of a context that is gone went with it.
+  std::uint64_t LastContextId = 0;
+  std::set<std::uint64_t> LiveContexts;
   // 1 while the slice of a section is drawn, 2 while its cut is drawn over it.
   std::uint8_t SectionState = 0;
   // The calls of PumpFrameMessages since its last turn of the event loop.

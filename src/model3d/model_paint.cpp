@@ -8,21 +8,12 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QSurfaceFormat>
-#include <set>
 
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "model3d/view_geometry.h"
 
 namespace {
-
-// The contexts whose renderers are alive: a range handed over by a context
-// that is gone went with it and is never deleted in another one.
-std::set<std::uint64_t>& LiveContexts() {
-  static std::set<std::uint64_t> live;
-  return live;
-}
-std::uint64_t NextContextId = 0;
 
 void Colour(const model_view::GlColour& c, double alpha) { glColor4d(c.R, c.G, c.B, alpha); }
 
@@ -57,8 +48,8 @@ void ModelRenderer::SetColorAlpha(ui::Color Color, double Alpha) { Colour(model_
 
 void ModelRenderer::InitContext(int Width, int Height) {
   ContextLost();
-  ContextId = ++NextContextId;
-  LiveContexts().insert(ContextId);
+  ContextId = ++Form.LastContextId;
+  Form.LiveContexts.insert(ContextId);
 
   const GLfloat grey[] = {0.5f, 0.5f, 0.5f, 1.0f};
   for (GLenum side : {GL_FRONT, GL_BACK}) {
@@ -91,7 +82,7 @@ void ModelRenderer::SetProjection(int Width, int Height) {
 
 void ModelRenderer::ContextLost() {
   if (ContextId == 0) return;
-  LiveContexts().erase(ContextId);
+  Form.LiveContexts.erase(ContextId);
   if (Form.DisplayListOwner == ContextId) Form.HandOverDisplayLists();
   std::erase_if(Form.DisplayListsToDelete,
                 [this](const TFormaModel::DisplayListRangeT& r) { return r.Owner == ContextId; });
@@ -116,7 +107,9 @@ void ModelRenderer::SettleDisplayLists() {
       glDeleteLists(static_cast<GLuint>(r.Base), r.Count);
       return true;
     }
-    return !LiveContexts().contains(r.Owner);
+    // A range handed over by a context that is gone went with it and is
+    // never deleted in another one.
+    return !Form.LiveContexts.contains(r.Owner);
   });
   Form.DisplayListOwner = ContextId;
 }
