@@ -18,6 +18,7 @@
 #include "core/textfile.h"
 #include "mainwindow/main_form.h"
 #include "ui/exit_signals.h"
+#include "ui/paint/message_capture.h"
 #include "ui/platform.h"
 #include "ui/qt/qt_platform.h"
 
@@ -33,31 +34,9 @@ bool DisplayNamed() {
   return false;
 }
 
-// While the application object is made, the toolkit's messages are held
-// back: when no display can be opened it reports in several lines and
-// aborts, and the user is told in one line instead. Once it is up, what was
-// held is passed on.
-struct HeldMessage {
-  QtMsgType type;
-  std::string category;
-  QString text;
-};
-std::vector<HeldMessage> heldMessages;
-
-void HoldToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) {
-    std::fputs(kNoDisplay, stderr);
-    std::_Exit(1);
-  }
-  heldMessages.push_back({type, context.category ? context.category : "", text});
-}
-
-void PassHeldMessages() {
-  for (const HeldMessage& m : heldMessages) {
-    QMessageLogContext context(nullptr, 0, nullptr, m.category.c_str());
-    qt_message_output(m.type, context, m.text);
-  }
-  heldMessages.clear();
+void TellNoDisplay() {
+  std::fputs(kNoDisplay, stderr);
+  std::_Exit(1);
 }
 
 // Tells what could not be used at start, each once, in the interface
@@ -126,10 +105,14 @@ int ProgramMain(int argc, char** argv) {
     std::fputs(kNoDisplay, stderr);
     return 1;
   }
-  QtMessageHandler previous = qInstallMessageHandler(HoldToolkitMessage);
+  // While the application object is made, the toolkit's messages are held
+  // back: when no display can be opened it reports in several lines and
+  // aborts, and the user is told in one line instead. Once it is up, what
+  // was held is passed on.
+  ui::paint::MessageCapture held(TellNoDisplay);
   QApplication app(argc, argv);
-  qInstallMessageHandler(previous);
-  PassHeldMessages();
+  held.End();
+  held.PassOn();
   // Numbers are read and written with from_chars/to_chars, but libraries
   // must not see a comma decimal separator either.
   std::setlocale(LC_NUMERIC, "C");

@@ -12,6 +12,7 @@
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "model3d/view_geometry.h"
+#include "ui/paint/message_capture.h"
 
 namespace {
 
@@ -248,16 +249,6 @@ struct OffscreenModelView::Gl {
   std::unique_ptr<QOpenGLFramebufferObject> Framebuffer;
 };
 
-namespace {
-
-// What Qt says while it makes a context, to tell why none came.
-QString* CapturedWarnings = nullptr;
-void CaptureWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
-  if (CapturedWarnings) *CapturedWarnings += (CapturedWarnings->isEmpty() ? "" : " ") + text;
-}
-
-}  // namespace
-
 QSurfaceFormat ModelViewFormat() {
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -271,17 +262,15 @@ QSurfaceFormat ModelViewFormat() {
 }
 
 OffscreenModelView::OffscreenModelView(TFormaModel& Form, QSize Size) : Gl_(std::make_unique<Gl>()), Size_(Size) {
-  QString warnings;
-  CapturedWarnings = &warnings;
-  const QtMessageHandler previous = qInstallMessageHandler(CaptureWarning);
+  // What Qt says while it makes a context tells why none came.
+  ui::paint::MessageCapture warnings;
   Gl_->Surface.setFormat(ModelViewFormat());
   Gl_->Surface.create();
   Gl_->Context.setFormat(ModelViewFormat());
   const bool made = Gl_->Context.create() && Gl_->Surface.isValid() && Gl_->Context.makeCurrent(&Gl_->Surface);
-  qInstallMessageHandler(previous);
-  CapturedWarnings = nullptr;
+  warnings.End();
   if (!made) {
-    Error_ = warnings.isEmpty() ? std::string("no OpenGL context") : warnings.toStdString();
+    Error_ = warnings.Texts().isEmpty() ? std::string("no OpenGL context") : warnings.Texts().toStdString();
     return;
   }
   QOpenGLFramebufferObjectFormat fboFormat;

@@ -38,6 +38,7 @@
 #include "model3d/model_form.h"
 #include "model3d/model_paint.h"
 #include "ui/keys.h"
+#include "ui/paint/message_capture.h"
 #include "ui/qt/binder.h"
 #include "ui/qt/qt_colors.h"
 #include "ui/qt/window_controls.h"
@@ -126,11 +127,6 @@ private:
   QString Reason;
 };
 
-QString* CapturedWarnings = nullptr;
-void CaptureWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
-  if (CapturedWarnings) *CapturedWarnings += (CapturedWarnings->isEmpty() ? "" : " ") + text;
-}
-
 // Why the view cannot be shown: a platform that composes no OpenGL into
 // windows (the offscreen and minimal ones), or no context of the view's
 // format; "" when it can.
@@ -138,16 +134,14 @@ QString NoContextReason() {
   const QString platform = QGuiApplication::platformName();
   if (platform == "offscreen" || platform == "minimal")
     return "QOpenGLWidget is not supported on the " + platform + " platform";
-  QString warnings;
-  CapturedWarnings = &warnings;
-  const QtMessageHandler previous = qInstallMessageHandler(CaptureWarning);
+  // What Qt says while it makes the context tells why none came.
+  ui::paint::MessageCapture warnings;
   QOpenGLContext probe;
   probe.setFormat(ModelViewFormat());
   const bool made = probe.create();
-  qInstallMessageHandler(previous);
-  CapturedWarnings = nullptr;
+  warnings.End();
   if (made) return {};
-  return warnings.isEmpty() ? QStringLiteral("QOpenGLContext::create") : warnings;
+  return warnings.Texts().isEmpty() ? QStringLiteral("QOpenGLContext::create") : warnings.Texts();
 }
 
 }  // namespace
