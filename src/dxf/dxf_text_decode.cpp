@@ -19,11 +19,11 @@ bool EndsWithCode(std::string_view s, std::string_view code) {
   return s.size() >= code.size() && text::EqualsIgnoreCaseAscii(s.substr(s.size() - code.size()), code);
 }
 
-// The empty buffer that a pass writes its result into before it swaps it
-// with the text: the passes take turns with two buffers, since fresh memory
-// for every pass made a long text cost more than its length.
-std::string& Spare(std::size_t size) {
-  thread_local std::string spare;
+// The spare buffer emptied for a pass to write its result into before it
+// swaps it with the text: the passes of a decoding take turns with two
+// buffers, since fresh memory for every pass made a long text cost more
+// than its length.
+std::string& Emptied(std::string& spare, std::size_t size) {
   spare.clear();
   spare.reserve(size);
   return spare;
@@ -40,9 +40,9 @@ std::size_t Find(std::string_view s, std::string_view code, std::size_t from = 0
 // until none is left. A deletion can join the text around it into a new
 // occurrence, which the tail of the output catches; the replacements here
 // never form a code of their own kind.
-void ReplaceAll(std::string& s, std::string_view code, std::string_view by) {
+void ReplaceAll(std::string& s, std::string& spare, std::string_view code, std::string_view by) {
   if (Find(s, code) == std::string::npos) return;
-  std::string& out = Spare(s.size());
+  std::string& out = Emptied(spare, s.size());
   if (by.empty()) {
     for (char c : s) {
       out.push_back(c);
@@ -64,8 +64,8 @@ void ReplaceAll(std::string& s, std::string_view code, std::string_view by) {
 // Deletes every code from its first characters up to the first ";" after
 // them, as long as such a ";" follows. With lastAlone, a code that is the
 // text's last character goes alone.
-void DeleteToSemicolon(std::string& s, std::string_view code, bool lastAlone = false) {
-  std::string& out = Spare(s.size());
+void DeleteToSemicolon(std::string& s, std::string& spare, std::string_view code, bool lastAlone = false) {
+  std::string& out = Emptied(spare, s.size());
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i++];
     out.push_back(c);
@@ -101,9 +101,9 @@ int HexDigit(char c) {
 
 // "\U+" and four hex digits become their character, the diameter signs the
 // drawing's diameter character. Codes of no character stay as text.
-void UnicodeEscapes(std::string& s, std::string_view diameter) {
+void UnicodeEscapes(std::string& s, std::string& spare, std::string_view diameter) {
   if (Find(s, "\\U+") == std::string::npos) return;
-  std::string& out = Spare(s.size());
+  std::string& out = Emptied(spare, s.size());
   for (std::size_t i = 0; i < s.size();) {
     if (s.size() - i >= 7 && s[i] == '\\' && text::UpperAscii(s[i + 1]) == 'U' && s[i + 2] == '+') {
       char32_t cp = 0;
@@ -148,35 +148,35 @@ void StackedFraction(std::string& s, DecodedText& d) {
 
 DecodedText DecodeFormattedText(std::string_view input, std::int32_t codePage) {
   DecodedText d;
-  std::string s(input);
+  std::string s(input), spare;
   const std::string_view diameter = Diameter(codePage);
 
-  DeleteToSemicolon(s, "\\C");
+  DeleteToSemicolon(s, spare, "\\C");
   if (const std::size_t h = Find(s, "\\H"); h != std::string::npos)
     if (const std::size_t semi = s.find(';', h + 2); semi != std::string::npos) s.erase(h, semi - h + 1);
   StackedFraction(s, d);
-  UnicodeEscapes(s, diameter);
+  UnicodeEscapes(s, spare, diameter);
   if (s.find('&') != std::string::npos) {
-    ReplaceAll(s, "&C", diameter);
-    ReplaceAll(s, "&B", kDegree);
-    ReplaceAll(s, "&E", "x");
-    ReplaceAll(s, "&D", kPlusMinus);
+    ReplaceAll(s, spare, "&C", diameter);
+    ReplaceAll(s, spare, "&B", kDegree);
+    ReplaceAll(s, spare, "&E", "x");
+    ReplaceAll(s, spare, "&D", kPlusMinus);
   }
   if (s.find("%%") != std::string::npos) {
-    ReplaceAll(s, "%%U", "");
-    ReplaceAll(s, "%%\u00B0", kDegree);
-    ReplaceAll(s, "%%C", diameter);
-    ReplaceAll(s, "%%D", kDegree);
-    ReplaceAll(s, "%%P", kPlusMinus);
+    ReplaceAll(s, spare, "%%U", "");
+    ReplaceAll(s, spare, "%%\u00B0", kDegree);
+    ReplaceAll(s, spare, "%%C", diameter);
+    ReplaceAll(s, spare, "%%D", kDegree);
+    ReplaceAll(s, spare, "%%P", kPlusMinus);
   }
-  if (ReplaceFirst(s, "\\FGDT;N", diameter)) ReplaceAll(s, "\\FGDT;", "");
-  if (ReplaceFirst(s, "\\FGDT;~", kDegree)) ReplaceAll(s, "\\FGDT;", "");
-  ReplaceAll(s, "\\FGDT", kPlusMinus);
+  if (ReplaceFirst(s, "\\FGDT;N", diameter)) ReplaceAll(s, spare, "\\FGDT;", "");
+  if (ReplaceFirst(s, "\\FGDT;~", kDegree)) ReplaceAll(s, spare, "\\FGDT;", "");
+  ReplaceAll(s, spare, "\\FGDT", kPlusMinus);
   if (s == "n") s = diameter;
-  if (codePage == 1252) ReplaceAll(s, "\u00F8", diameter);
-  for (std::string_view code : {"`", "{", "}", "\\L"}) ReplaceAll(s, code, "");
-  DeleteToSemicolon(s, "\\", true);
-  ReplaceAll(s, ";", "");
+  if (codePage == 1252) ReplaceAll(s, spare, "\u00F8", diameter);
+  for (std::string_view code : {"`", "{", "}", "\\L"}) ReplaceAll(s, spare, code, "");
+  DeleteToSemicolon(s, spare, "\\", true);
+  ReplaceAll(s, spare, ";", "");
 
   d.Text = std::string(text::Trim(s));
   d.UpperText = std::string(text::Trim(d.UpperText));
