@@ -11,7 +11,7 @@
 //                       no antialiasing) into an image of the same size:
 //                       scene/cairo with the arcs' chords as the view draws
 //                       them (target: at most 0.25), scene/cairo_part with
-//                       the fixed 60 a turn of the Part's drawing. Argument
+//                       a fixed 60 chords a turn for every arc. Argument
 //                       1 holds a button: at most 10 chords a turn.
 //   BM_SceneMouseMove   mouse moves over the scene (the form's handler,
 //                       the cursor, cross-hair, its texts and the status
@@ -147,7 +147,7 @@ struct SceneForms {
 };
 
 // The polyline of one element in pixels: arcs with the chords the view
-// draws (partTurn 0), or with the Part's fixed partTurn a turn and at least
+// draws (partTurn 0), or with a fixed partTurn chords a turn and at least
 // 10; pixels rounded.
 void Stroke(cairo_t* cr, const TForma& view, const Element& e, int perTurn, int partTurn,
             std::vector<double>& angles) {

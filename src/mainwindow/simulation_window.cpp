@@ -126,8 +126,8 @@ void BuildSimulationWindow(MainWindowPlaces& at) {
     for (const auto& [name, state] : list) line->addWidget(MainButton(b, box, name, *state, "", false));
   };
   {
-    // The simulation panel, in the row the Part's table gives; the buttons
-    // of milling only are 1 pixel wide in a turning project.
+    // The simulation panel, its controls in one row; the buttons of milling
+    // only are 1 pixel wide in a turning project.
     QWidget* option = b.panel(at.view, "PanelOption", form.PanelOption, false);
     auto* line = new QHBoxLayout(option);
     line->setContentsMargins(2, 2, 2, 2);

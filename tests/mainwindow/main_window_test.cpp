@@ -38,7 +38,7 @@ namespace main_window_test {
 // Controls of the main window that have no handler yet, with what gives them
 // one. Whoever builds a handler removes its entry.
 const std::map<std::string, std::string> kPendingControls = {
-    {"ButtonModalSave", "no Part"},
+    {"ButtonModalSave", "a command that nothing asks for yet"},
 };
 
 // Controls that only run an action (a menu item or a button bound to it),
