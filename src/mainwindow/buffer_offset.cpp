@@ -47,9 +47,11 @@ Point Nearer(const kernel::LineCircle& c, Point p) { return Apart(c.second, p) <
 // counting as the same.
 bool SameDirection(double a, double b) { return std::fabs(std::remainder(a - b, 2 * kPi)) < kAngleTie; }
 
-// Whether a join turned an arc round: its sweep before and after lie on
-// different sides of a half turn, each clear of it.
-bool TurnedRound(double before, double after) {
+// The check of an arc whose start a join moved: true when the join turned
+// it round, so that it has no place in the offset contour, that is when its
+// sweep before and after lie on different sides of a half turn, each clear
+// of it.
+bool CheckJoinedArc(double before, double after) {
   return (before < kPi - kAngleTie && after > kPi + kAngleTie) ||
          (before > kPi + kAngleTie && after < kPi - kAngleTie);
 }
@@ -106,7 +108,7 @@ MainBufferForm::JoinOutcome MainBufferForm::JoinOffsetElement(BufferElementT& ne
     previous->Geometry[4] = kernel::DirectionAngle(Centre(*previous), p);
     next.Geometry[3] = kernel::DirectionAngle(Centre(next), p);
   }
-  return TurnedRound(sweepBefore, SweepOf(next)) ? JoinOutcome::Dropped : JoinOutcome::Kept;
+  return CheckJoinedArc(sweepBefore, SweepOf(next)) ? JoinOutcome::Dropped : JoinOutcome::Kept;
 }
 
 MainBufferForm::OffsetResult MainBufferForm::ShiftOffsetContour(double FX, double FY, double FE) {
