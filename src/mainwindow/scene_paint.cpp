@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "core/daten_form.h"
@@ -109,7 +110,7 @@ void ScenePainter::Run() {
 }
 
 void ScenePainter::DrawLayers() {
-  // Whatever goes wrong while drawing, the window still gets the picture as
+  // When memory runs out while drawing, the window still gets the picture as
   // far as it was drawn: the copy is the window's.
   try {
     picture_.fill(ui::qt::ToQColor(Role(&S::ColorBrush)));
@@ -141,7 +142,7 @@ void ScenePainter::DrawLayers() {
     if (tool.LastX != NoValue) painter_.DrawToolSymbol(tool.LastX, tool.LastY, tool.LastZ, tool.Feed, tool.Compensation);
     if (startX_ != NoValue) painter_.DrawStartMark(startX_, startY_);
     DrawGrid();
-  } catch (const std::exception&) {
+  } catch (const std::bad_alloc&) {
     // Out of memory for a path: the picture stays as far as it got.
   }
 }
@@ -166,7 +167,8 @@ void ScenePainter::DrawCursorLayer() {
     DrawZoomWindow();
     DrawCursorInfo();
     if (form_.StatusBar.Tag == 0) form_.UpdateMeasuringStatus();
-  } catch (const std::exception&) {
+  } catch (const std::bad_alloc&) {
+    // Out of memory for a text: the cursor layer stays as far as it got.
   }
 }
 

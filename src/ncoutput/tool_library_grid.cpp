@@ -31,10 +31,13 @@ bool ToolFileExists(std::string& path) {
 }  // namespace
 
 void TFormaStringGrid::RunAssignToolNumbers() {
-  // The project counts as modified even when the numbering stops half-way.
+  // The project counts as modified even when the numbering stops half-way;
+  // the failure then goes on to the window, which reports it.
   try {
     SpeedButtonIndexRed = tools::AssignToolNumbers(*this, SpeedButtonIndex.Checked);
-  } catch (const std::exception&) {
+  } catch (...) {
+    RefreshModified();
+    throw;
   }
   RefreshModified();
 }
