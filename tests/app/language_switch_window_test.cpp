@@ -14,11 +14,13 @@
 namespace language_switch_window_test {
 
 // The windows whose layout is complete. Each window that is built in full
-// joins this list.
+// joins this list. The island pocketing window has no controls of its own:
+// its panel is the contour editor's.
 const char* const kWindowsInFull[] = {"TFormaInfo",       "TFormaInput",  "TFormaGeom",   "TForma",
                                       "TFormaManager",    "TFormaStringGrid", "TFormaSyntax", "TFormaEditor",
                                       "TFormaProjectSettings", "TFormaDxf",
-                                      "TFormaSketch", "TFormaViewer", "TFormaModel"};
+                                      "TFormaSketch", "TFormaViewer", "TFormaModel",
+                                      "TFormaMemo",       "TFormaInsel"};
 
 std::string Join(const std::vector<std::string>& names) {
   std::string s;
@@ -60,10 +62,11 @@ TEST(LanguageSwitchWindows, WindowsShowTheTextsOfEachLanguageAtOnce) {
     const char* exit;
     const char* ok;
     const char* cancel;
+    const char* save;
   } cases[] = {
-      {1, "Cancel", "Input", "Cancel"},
-      {0, "Schließen", "Eingabe", "Schließen"},
-      {2, "Закрыть", "Ввод", "Закрыть"},
+      {1, "Cancel", "Input", "Cancel", "Save"},
+      {0, "Schließen", "Eingabe", "Schließen", "Speichern"},
+      {2, "Закрыть", "Ввод", "Закрыть", "Сохранить"},
   };
   World world;
   WriteFile(world.path("Settings.ini"), "");
@@ -75,6 +78,8 @@ TEST(LanguageSwitchWindows, WindowsShowTheTextsOfEachLanguageAtOnce) {
     EXPECT_EQ(TextOf(*FormaInfo, "SpeedButtonExit").toStdString(), c.exit);
     EXPECT_EQ(TextOf(*FormaInput, "ButtonOk").toStdString(), c.ok);
     EXPECT_EQ(TextOf(*FormaInput, "ButtonCancel").toStdString(), c.cancel);
+    EXPECT_EQ(TextOf(*FormaMemo, "ButtonClose").toStdString(), c.cancel);
+    EXPECT_EQ(TextOf(*FormaMemo, "ButtonSave").toStdString(), c.save);
   }
 }
 
