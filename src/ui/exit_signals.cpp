@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+// The pipe, the count and the handlers before are no object's: the system
+// calls a signal handler as a plain function with nothing of the program's
+// but the signal. ExitSignals sets them up and puts them back.
 int pipeFds[2] = {-1, -1};
 std::atomic<int> received{0};
 struct sigaction previous[std::size(kSignals)];

@@ -29,6 +29,9 @@ public:
   std::optional<std::string> versionValue(const std::string&) override { return std::nullopt; }
 };
 
+// The platform that ui::platform() gives everywhere: the toolkit layer is
+// reached from code that holds no window and no form. The Qt backend and
+// the test backend set themselves here while they live.
 NullPlatform nullPlatform;
 Platform* current = &nullPlatform;
 
