@@ -2,6 +2,7 @@
 // on generated pockets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -182,32 +183,43 @@ TEST(IslandHatch, AngleTwoPiHatchesLikeAngleZero) {
 
 // The crossings of the first hatch line, y = 0 with the angle 0, counted per
 // offset contour. Contour 1 is a frame around the shape under test.
-std::map<int, int> FirstLineCrossings(const std::vector<std::pair<double, std::array<double, 5>>>& shape) {
+// The crossings of the first hatch line, 0.01 to the left of the start
+// point, with a frame (contour 1) and a shape (contour 2): each crossing's
+// contour and point.
+std::vector<std::pair<int, Point>> FirstLine(const std::vector<std::pair<double, std::array<double, 5>>>& shape,
+                                             double angle, Point start) {
   Island f;
   f.AddOffset(1, 1, {-30, -20, 30, -20, 0});
   f.AddOffset(1, 1, {30, -20, 30, 20, 0});
   f.AddOffset(1, 1, {30, 20, -30, 20, 0});
   f.AddOffset(1, 1, {-30, 20, -30, -20, 0});
   for (const auto& [type, g] : shape) f.AddOffset(2, type, g);
-  f.insel.HatchAngle = 0;
+  f.insel.HatchAngle = angle;
   f.insel.ToolRadius = 1;
   f.insel.StepOver = 0.5;
-  // The first line lies 0.01 to the left of the start point: exactly on y = 0.
-  f.insel.HatchStartX = -30;
-  f.insel.HatchStartY = -0.01;
-  std::map<int, int> counts;
+  f.insel.HatchStartX = start.x;
+  f.insel.HatchStartY = start.y;
+  std::vector<std::pair<int, Point>> crossings;
   bool seen = false;
   for (int pump = 1; pump < 400; ++pump)
     f.world.Platform.onPump(pump, [&] {
       if (seen || f.insel.Crossings.Count() == 0) return;
       seen = true;
       for (int i = 1; i <= f.insel.Crossings.Count(); ++i) {
-        EXPECT_NEAR(f.insel.Crossings[i]->y, 0, 1e-9);
-        ++counts[f.insel.CrossingContours[static_cast<std::size_t>(i - 1)]];
+        const Point q = *f.insel.Crossings[i];
+        EXPECT_NEAR(-(q.x - start.x) * std::sin(angle) + (q.y - start.y) * std::cos(angle), 0.01, 1e-9);
+        crossings.push_back({f.insel.CrossingContours[static_cast<std::size_t>(i - 1)], q});
       }
     });
   f.insel.HatchPocket();
   EXPECT_TRUE(seen);
+  return crossings;
+}
+
+// The same for lines along X: the first lies exactly on y = 0.
+std::map<int, int> FirstLineCrossings(const std::vector<std::pair<double, std::array<double, 5>>>& shape) {
+  std::map<int, int> counts;
+  for (const auto& [contour, q] : FirstLine(shape, 0, {-30, -0.01})) ++counts[contour];
   return counts;
 }
 
@@ -250,6 +262,41 @@ TEST(IslandHatch, EveryContourCrossesEachLineAnEvenNumberOfTimes) {
     const int shape = counts.count(2) ? counts.at(2) : 0;
     EXPECT_EQ(shape % 2, 0) << c.name;
     EXPECT_EQ(shape, c.crossings) << c.name;
+  }
+}
+
+// A point exactly on a hatch line lies beyond it, on the side the lines
+// advance to: where an edge runs along the line, the crossing stands at the
+// end of the edge where the contour comes up to the line. The lines run
+// down, each exactly on x = 0.01 k, and advance along +X: the points'
+// sides are exact there.
+TEST(IslandHatch, APointExactlyOnALineLiesBeyondIt) {
+  struct Case {
+    const char* name;
+    Shape shape;
+    std::vector<double> ys;  // of the shape's crossings, contour 2, from the top
+  };
+  const std::vector<Case> cases = {
+      {"an edge along the line, the contour coming up to its upper end",
+       Polygon({{-5, 0}, {-5, -5}, {0, -5}, {0, -10}, {5, -10}, {5, 0}}), {0, -5}},
+      {"an edge along the line, the contour coming up to its lower end",
+       Polygon({{-5, 0}, {-5, -10}, {0, -10}, {0, -5}, {5, -5}, {5, 0}}), {0, -10}},
+      {"an end on the line that the next element, 0.002 off, does not meet",
+       {{1, {-5, 0, -5, -5, 0}},
+        {1, {-5, -5, 0, -5, 0}},
+        {1, {0.002, -5, 0, -10, 0}},
+        {1, {0, -10, 5, -10, 0}},
+        {1, {5, -10, 5, 0, 0}},
+        {1, {5, 0, -5, 0, 0}}},
+       {0, -5}},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> ys;
+    for (const auto& [contour, q] : FirstLine(c.shape, -pi / 2, {-0.01, 0}))
+      if (contour == 2) ys.push_back(q.y);
+    std::sort(ys.rbegin(), ys.rend());
+    ASSERT_EQ(ys.size(), c.ys.size()) << c.name;
+    for (std::size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.ys[i], 1e-9) << c.name;
   }
 }
 
