@@ -211,6 +211,13 @@ TEST(ElementGeometry, AngleReachedInDirection) {
       {1, 0, pi - 1e-5, 0, 0},
       {-1, 0, pi - 4e-6, -1, 0},
       {-1, 0.3, 0.3 + pi + 1e-5, 0, 0},
+      // Within 1e-7 of a half turn the two ways end at most 2e-6 apart on the
+      // radius-10 circle and the turn's own rounding is a few 1e-8: the
+      // strict tolerance still takes the right way and refuses the wrong one.
+      {1, 0, pi - 1e-7, 0, 0},
+      {-1, 0, pi + 5e-8, 0, 0},
+      {-1, 0, pi - 1e-7, -1, 0},
+      {-1, 0.3, 0.3 + pi - 3e-8, -1, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GeometryKernel::AngleReachedInDirection(c.dir, c.from, c.to), c.strict)
