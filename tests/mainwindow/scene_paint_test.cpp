@@ -257,6 +257,29 @@ TEST(DrawScene, ThePickedContourShowsItsStartAndRapidElementsAreDotted) {
   EXPECT_EQ(w.At(13, 13), s.ColorCursor);
 }
 
+// A pick within 0.001 of the picked contour's start draws the contour in
+// the colour of a contour's start.
+TEST(DrawScene, APickOnThePickedContoursStartDrawsItInTheStartColour) {
+  struct Case {
+    const char* name;
+    double offset;
+    bool onStart;
+  } cases[] = {{"on the start", 0, true}, {"0.0005 from it", 0.0005, true}, {"0.002 from it", 0.002, false}};
+  for (const Case& c : cases) {
+    SceneWorld w;
+    w.ContourLine(4, -40, 30, 40, 30, 2);
+    w.main.SpeedButtonCursor.Checked = true;
+    w.main.MouseX = w.main.MouseY = 1000;  // the cursor texts off the picture
+    w.main.Picked.Kind = 100;
+    w.main.Picked.Contour = 4;
+    w.main.Picked.ElementType = 1;
+    w.main.Picked.PointX = -40 + c.offset;
+    w.main.Picked.PointY = 30;
+    w.Paint();
+    EXPECT_EQ(w.At(80, 10), c.onStart ? w.settings.ColorContCreate : w.settings.ColorToolType2) << c.name;
+  }
+}
+
 TEST(DrawScene, HoleDiametersAreDiscsUnderDrillOutlines) {
   SceneWorld w;
   w.ContourLine(3, 0, 30, 0, 30, 3);  // a hole point at pixel (50, 10)
@@ -417,6 +440,25 @@ TEST(DrawScene, TheGridDrawsItsNodesAndOnlyThoseNearThePicture) {
   fine.main.RotationZ = 0.3;
   fine.Paint();
   EXPECT_EQ(fine.At(61, 11), fine.settings.ColorBrush);
+}
+
+// A turned view tilted until the grid's plane is seen edge-on (the cosine of
+// the tilt below 1e-12) shows none of its nodes; a hair short of that they
+// all fall on the origin's row.
+TEST(DrawScene, AGridSeenEdgeOnShowsNoNodes) {
+  struct Case {
+    double cosine;  // of the tilt
+    bool shown;
+  } cases[] = {{0.5e-12, false}, {2e-12, true}};
+  for (const Case& c : cases) {
+    SceneWorld w;
+    w.main.Grid = {true, 10, -40, 40, -30, 30};
+    w.main.RotationZ = 1e-3;
+    w.main.RotationX = kPi / 2 - c.cosine;
+    w.Paint();
+    EXPECT_EQ(w.At(10, 40) == w.settings.ColorCursor, c.shown) << c.cosine;
+    EXPECT_EQ(w.At(90, 40) == w.settings.ColorCursor, c.shown) << c.cosine;
+  }
 }
 
 TEST(DrawScene, ThePickedElementIsDrawnOnlyWhenGivenAndStillInItsStore) {

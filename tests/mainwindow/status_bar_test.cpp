@@ -207,7 +207,10 @@ TEST(MeasuringStatus, ShowsThePickedPointFromThePole) {
       {"from a pole elsewhere", 1, 1, 1, -1, false, 0, {"x0", "y-2", "l2", "a270"}},
       {"point on the pole: length and angle 0", 2, 2, 2, 2, false, 0, {"x0", "y0", "l0", "a0"}},
       {"a length below 1e-7 counts as none", 0, 0, 5e-8, 5e-8, false, 0, {"x0", "y0", "l0", "a0"}},
+      {"a length above 1e-7 keeps its direction", 0, 0, 0, 2e-7, false, 0, {"x0", "y0", "l0", "a90"}},
       {"a direction within 1e-7 of a full turn is 0", 0, 0, 10, -1e-9, false, 0, {"x10", "y0", "l10", "a0"}},
+      {"a direction 5e-8 short of a full turn is 0", 0, 0, 10, -5e-7, false, 0, {"x10", "y0", "l10", "a0"}},
+      {"a direction 2e-7 short of a full turn is shown", 0, 0, 10, -2e-6, false, 0, {"x10", "y0", "l10", "a360"}},
       {"diameter mode", 0, 0, 0, 2.5, true, 0, {"x0", "d5", "l2.5", "a90"}},
       {"with a circle preview x and y are the mouse's", 0, 0, 3, 4, false, 2, {"x7", "y-8", "l5", "a53.1301"}},
   };

@@ -141,8 +141,10 @@ TEST(RadiusDrag, PreviewArcThroughTheMouseAndTheElementOnRelease) {
       // about (10, 0), mouse on the right of the direction.
       {10, -10, kArcType, 10},
       {10, 10, kArcType, -10},
-      // Nearly straight: a radius above 1000 becomes the line.
+      // Nearly straight: a radius above 1000 becomes the line, one of 500
+      // stays an arc.
       {10, 0.01, kLineType, 0},
+      {10, 0.1, kArcType, -500.05},
   };
   for (const Case& c : cases) {
     MouseWorld w;
@@ -155,7 +157,7 @@ TEST(RadiusDrag, PreviewArcThroughTheMouseAndTheElementOnRelease) {
     w.main.RadiusDrag.EndX = 20;
     w.main.FormMouseDown(ui::ssLeft, 400, 300);
     w.main.FormMouseMove(ui::ssLeft, static_cast<int>(400 + c.mouseX), static_cast<int>(300 - c.mouseY));
-    if (c.wantType == kLineType) {
+    if (c.mouseY != std::trunc(c.mouseY)) {
       // Pixels are whole: move the world mouse onto the near-line directly.
       w.main.UpdateRadiusDrag(c.mouseX, c.mouseY);
     }

@@ -108,6 +108,20 @@ TEST(DrawLine, LinesSquaresAndEndsNotGiven) {
   }
 }
 
+// A position within 2 of NoValue is not given: the line comes from the
+// picture's corner, where the cursor square marks it.
+TEST(DrawLine, APositionWithinTwoOfNoValueIsNotGiven) {
+  struct Case {
+    double x1;
+    bool notGiven;
+  } cases[] = {{NoValue, true}, {NoValue + 1, true}, {NoValue - 1, true}, {NoValue + 4, false}, {NoValue - 4, false}};
+  for (const Case& c : cases) {
+    PaintWorld w;
+    w.PaintRed([&c](ViewPainter& p) { p.DrawLine(c.x1, 5, 20, 20, 0, 0); });
+    EXPECT_EQ(w.At(3, 1) == ui::qt::ToQColor(kGreen), c.notGiven) << c.x1;
+  }
+}
+
 TEST(DrawPoint, CrossOrMarkedCrossWithDottedLines) {
   for (bool marked : {false, true}) {
     PaintWorld w;

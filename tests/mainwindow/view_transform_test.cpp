@@ -360,6 +360,8 @@ TEST(ZoomWindow, FillsTheBitmapWithoutMarginOrIgnoresThinRectangles) {
       {0, 0, 8000, 10, true, 4000, 5, 0.1},
       {0, 0, 0.001, 10, false, 0, 0, 1},
       {0, 0, 10, 0.0005, false, 0, 0, 1},
+      {0, 0, 0.002, 10, true, 0.001, 5, 60},
+      {0, 0, 10, 0.002, true, 5, 0.001, 80},
   };
   for (const Case& c : cases) {
     ViewWorld w;
