@@ -129,7 +129,7 @@ void BM_DxfSnap(benchmark::State& state) {
   state.counters["texts"] = dxf.TextCount;
 }
 
-// "Координата X" with the snapped point one unit right and then left of
+// "Координата X" ("Coordinates X") with the snapped point one unit right and then left of
 // the origin: the drawing moves to and fro.
 Clock::duration ShiftTwice(TFormaDxf& dxf) {
   const auto t0 = Clock::now();

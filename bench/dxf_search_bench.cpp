@@ -2,9 +2,9 @@
 // runs on a generated drawing of n and of 4n elements, both in turn in
 // every iteration, for n = 25,000 and 100,000; growth = time(4n) / time(n)
 // (target: at most 4.5).
-//   BM_DxfSymmetricGrowth  "Симметричные" over lines and arcs in mirrored
+//   BM_DxfSymmetricGrowth  "Симметричные" ("Symmetrical") over lines and arcs in mirrored
 //                          pairs about the Y axis, with unpaired ones.
-//   BM_DxfSectionGrowth    "Показать разрез" along one zigzag chain of every
+//   BM_DxfSectionGrowth    "Показать разрез" ("Show cut") along one zigzag chain of every
 //                          line, among as many lines of another line type.
 //   BM_DxfHandOverGrowth   the hand-over's duplicate test: n elements, each
 //                          of a quarter of them four times, every second

@@ -1,7 +1,8 @@
 // Plane extraction of every horizontal edge ("Все элементы параллельно
-// горизонтальной плоскости") from the STEP load benchmark's plates with N and
-// 4N holes (bench/step_writer's mixed plates: three diameters, every third
-// hole countersunk). Both plates stay loaded, their model arrays swapped in
+// горизонтальной плоскости", "All elements are parallel to the horizontal
+// plane") from the STEP load benchmark's plates with N and 4N holes
+// (bench/step_writer's mixed plates: three diameters, every third hole
+// countersunk). Both plates stay loaded, their model arrays swapped in
 // turn, and each iteration extracts once from the one and then once from the
 // other, so that neither finds its edges still in the cache from a run of
 // its own, as a single extraction would not. Every time is the thread's

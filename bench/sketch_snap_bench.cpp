@@ -1,5 +1,5 @@
 // The sketch's snap search runs on every mouse move. BM_SketchSnap searches
-// 95,000 elements (half of them arcs) with "Включить курсор" down (argument
+// 95,000 elements (half of them arcs) with "Включить курсор" ("Activate cursor") down (argument
 // 0: up to 15 grips an element) or in element-pick mode (argument 1: 101
 // samples an element), with 1,000 mouse positions taken in turn over a
 // 1920 x 1080 view. Each iteration times, in the thread's processor time,

@@ -12,7 +12,7 @@
 //                         and keeps the nearest: snap/plain (target: at
 //                         most 2). Argument 1 snaps in scan mode, against a
 //                         plain loop over the same samples.
-//   BM_CaptureChain       "Создать контур" on a closed outline of 2,000
+//   BM_CaptureChain       "Создать контур" ("Create a contour") on a closed outline of 2,000
 //                         unit segments among 100,000 source elements
 //                         against the same among 25,000: time4N_over_timeN
 //                         (target: at most 4.5; the candidates come from an

@@ -248,7 +248,7 @@ public:
   // the panel's parameters and reports the result in the caption.
   void TimerInselTimer();
   void CheckListBoxInselClickCheck();
-  // "Обработать": a run showing everything.
+  // "Обработать" ("Edit"): a run showing everything.
   void ButtonInselClickClick();
   // A change of the step-over, diameter or angle.
   void ComboBoxInsel_DClick();

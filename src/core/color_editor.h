@@ -36,7 +36,7 @@ public:
   // 0..255 each; red, green and blue of the colour.
   ui::ScrollBar ScrollBarColorR, ScrollBarColorG, ScrollBarColorB;
   ui::Action SpeedButtonColor, SpeedButtonColorClose;
-  // "Стандарт" of the panel's pop-up menu.
+  // "Стандарт" ("Standard") of the panel's pop-up menu.
   ui::Action Default;
 
   // ---- Handlers ----

@@ -77,7 +77,7 @@ public:
   // The text filter; also the change of both filter fields.
   void ActionSelectExecute();
   void ListBoxDblClick();
-  // Opens the selected file ("Открыть файл").
+  // Opens the selected file ("Открыть файл", "Open file").
   void ActionAutoExecute();
   void DirectFilesClick();
   void ClientAddClick();

@@ -107,20 +107,20 @@ const std::vector<WindowText>& WindowTextMap() {
 
 const std::map<std::string, std::string>& WindowNameIds() {
   static const std::map<std::string, std::string> ids = {
-      {"TFormaGeom", "696613"},             // "Контуры"
-      {"TFormaSyntax", "123179"},           // "Синтаксис"
-      {"TFormaEditor", "339154"},           // "Редактор"
-      {"TFormaInput", "455849"},            // "Ввод"
-      {"TFormaDxf", "643149"},              // "DXF формат"
-      {"TFormaSketch", "293296"},           // "Эскизы"
-      {"TFormaStringGrid", "252942"},       // "Процессы"
-      {"TFormaProjectSettings", "837086"},  // "Настройки"
-      {"TFormaModel", "263626"},            // "Модель"
-      {"TFormaViewer", "435455"},           // "Создать контур"
-      {"TFormaMemo", "757157"},             // "Текст"
-      {"TFormaInsel", "214577"},            // "Карман с островами"
-      {"TFormaTurn", "454874"},             // "Обточить контур"
-      {"TFormaManager", "391973"},          // "Менеджер файлов"
+      {"TFormaGeom", "696613"},             // "Контуры" ("Contours")
+      {"TFormaSyntax", "123179"},           // "Синтаксис" ("Syntax")
+      {"TFormaEditor", "339154"},           // "Редактор" ("Editor")
+      {"TFormaInput", "455849"},            // "Ввод" ("Input")
+      {"TFormaDxf", "643149"},              // "DXF формат" ("DXF format")
+      {"TFormaSketch", "293296"},           // "Эскизы" ("Sketches")
+      {"TFormaStringGrid", "252942"},       // "Процессы" ("Processes")
+      {"TFormaProjectSettings", "837086"},  // "Настройки" ("Settings")
+      {"TFormaModel", "263626"},            // "Модель" ("Model")
+      {"TFormaViewer", "435455"},           // "Создать контур" ("Create a contour")
+      {"TFormaMemo", "757157"},             // "Текст" ("Text")
+      {"TFormaInsel", "214577"},            // "Карман с островами" ("Island pocket")
+      {"TFormaTurn", "454874"},             // "Обточить контур" ("Edit turning contour")
+      {"TFormaManager", "391973"},          // "Менеджер файлов" ("File manager")
   };
   return ids;
 }

@@ -122,7 +122,7 @@ TFormaDxfWindow::TFormaDxfWindow(TFormaDxf& form, QWidget* parent) : FormWindow(
   column->addWidget(Status);
 
   // Controls whose commands come later are shown but cannot be used yet.
-  // "Выбрать область" opens its menu here, in the window.
+  // "Выбрать область" ("Select area") opens its menu here, in the window.
   std::set<std::string> handled = {"SpeedButtonWindowPlus", "SpeedButtonWindowMinus", "SpeedButtonEnabled"};
   for (const auto& [name, handler] : TFormaDxf::Handlers()) handled.insert(name);
   for (QAction* a : findChildren<QAction*>()) {
@@ -287,7 +287,7 @@ void TFormaDxfWindow::buildMenus() {
         "ActionReferens"});
   Area->Popup = PopupMenu;
 
-  // "Выбрать область" opens the area menu at its own top-left corner.
+  // "Выбрать область" ("Select area") opens the area menu at its own top-left corner.
   QMenu* areas = b.menu(this, "PopupMenuEnabled", nullptr);
   Fill(this, areas, {"ActionEnabledFalse", "ActionEnabledTrue", "ActionEnabledView", "-", "ActionEnabledViewAll"});
   auto* areaButton = Named<QToolButton>(this, "SpeedButtonEnabled");

@@ -1,7 +1,7 @@
-// "Создать контур" builds a whole contour from the picked element: source
+// "Создать контур" ("Create a contour") builds a whole contour from the picked element: source
 // elements are joined at its free end, first forwards and then backwards
 // from its start, and a closed outline is made to start where it was picked.
-// "Изменить направление" turns the contour round.
+// "Изменить направление" ("Change direction") turns the contour round.
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -65,7 +65,7 @@ public:
   // changing nothing, when the store holds MaxStoreRecords.
   bool AddSourceElement();
   bool AddSpacePoint();
-  // Also refused while "Сохранить" is hidden or "Показать контуры" is down;
+  // Also refused while "Сохранить" ("Save") is hidden or "Показать контуры" ("Show contours") is down;
   // runs ComboBoxTypSelect on success.
   bool NewContourElement();
   bool NewScratchElement();
@@ -206,7 +206,7 @@ public:
   void FormResize();
   // The bottom panel took a new width.
   void PanelBottomResize();
-  // Widths of "Завершить", "Сохранить и закрыть", the element scroll bar.
+  // Widths of "Завершить" ("Exit"), "Сохранить и закрыть" ("Save and close"), the element scroll bar.
   int CloseButtonWidth = 0, SaveCloseButtonWidth = 0, ScrollBarWidth = 0;
   // The texts of the eight status panels and the labels by the mouse.
   std::array<std::string, 8> CaptureStatusTexts() const;
@@ -278,7 +278,7 @@ public:
   // into a line, or a line from the contour's end.
   void AddSnappedPoint();
 
-  // "Создать контур": the picked element and the source elements joined to
+  // "Создать контур" ("Create a contour"): the picked element and the source elements joined to
   // it at either end, in one contour that a closed outline starts where it
   // was picked.
   void ActionCreateGeomBlockExecute();
@@ -290,7 +290,7 @@ public:
   bool IsChainedAlready(std::int32_t K);
   // A copy of source element K at the end of the contour, Enabled 1.
   void AppendChained(std::int32_t K, bool Reversed);
-  // "Изменить направление".
+  // "Изменить направление" ("Change direction").
   void ActionCreateGeomBlockDirectExecute();
 
   // ---- Saving ----
@@ -349,7 +349,7 @@ private:
   bool AppendContourElement(double Type, const std::array<double, 5>& Geometry, std::uint8_t Enabled);
   SourceElementT* LastContourElement() const;
   void AddParallelPoint(int Axis);
-  // Chaining's state during one "Создать контур".
+  // Chaining's state during one "Создать контур" ("Create a contour").
   struct ChainState;
   // Shared only so that the form can be destroyed where the type is unknown.
   std::shared_ptr<ChainState> Chain;

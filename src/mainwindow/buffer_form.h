@@ -49,7 +49,7 @@ public:
   // Closes the empty slots of the buffer, the kept elements renumbered
   // 1..n in their order; the last one becomes current.
   void CompactBuffer();
-  // "Удалить выделенные элементы": ends a shown correction test or path check
+  // "Удалить выделенные элементы" ("Delete selected elements"): ends a shown correction test or path check
   // (the program is built anew); otherwise empties the buffer and everything
   // built on it, the pick and any radius drag included.
   void SpeedButtonBufferClearClick();
@@ -67,7 +67,7 @@ public:
   // Alt+1: the line from the buffer's end to the picked point; the first
   // point of an empty buffer.
   void ActionBuferPointExecute();
-  // "Эскизы": every compiled contour element into the sketch, which is then
+  // "Эскизы" ("Sketches"): every compiled contour element into the sketch, which is then
   // fitted and shown.
   void ActionKonturSketchExecute();
   // Alt+2: the same to the cross-hair position.
@@ -141,7 +141,7 @@ public:
     bool Complete = false;
   };
   OffsetResult ShiftOffsetContour(double FX, double FY, double FE);
-  // "Изменить направление": the buffer contour run the other way round.
+  // "Изменить направление" ("Change processing type"): the buffer contour run the other way round.
   void ActionKonturDirectExecute();
 
   std::string BufferCaption;

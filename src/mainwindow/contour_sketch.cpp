@@ -1,4 +1,4 @@
-// "Эскизы": the compiled contours copied into the sketch.
+// "Эскизы" ("Sketches"): the compiled contours copied into the sketch.
 #include "contours/geom_form.h"
 #include "core/forms.h"
 #include "core/settings_form.h"

@@ -16,7 +16,7 @@ public:
     double Z = 0;
     std::int32_t Contour = 0;
     std::uint8_t Compensation = 0;
-    bool Ignored = false;      // switched off by "Игнорировать элемент"
+    bool Ignored = false;      // switched off by "Игнорировать элемент" ("Ignore element")
     std::int32_t GroupMark = 0;
     bool Enabled = true;       // the DXF element's own flag
     double EllipseRatio = 0;   // DXF: 0 or 1 for a circle or an arc, else an ellipse

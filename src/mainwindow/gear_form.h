@@ -55,7 +55,7 @@ public:
 
   // ---- The dialog ----
 
-  // "Эвольвента": opens a milling project when none is open, then shows or
+  // "Эвольвента" ("Evolvente"): opens a milling project when none is open, then shows or
   // hides the dialog.
   void PEvolwClick();
   // Computes the pair anew from the dialog's values; also every combo

@@ -77,7 +77,7 @@ public:
   void FormDblClick();
   void FormDeactivate();
   void FormActivate();
-  // "Отменить" of the buffer: Esc's chain.
+  // "Отменить" ("Abort") of the buffer: Esc's chain.
   void ActionBuferClearExecute() { CancelByEscape(); }
   // The control the window gives the keyboard focus at its next refresh;
   // empty for none.
@@ -119,7 +119,7 @@ public:
   // contours. Slot becomes that slot; false with Slot 0, and nothing stored,
   // when no slot is free. The caller tells the operator.
   bool StoreContourText(const std::string& Text, int& Slot);
-  // "Сохранить контур": the buffer as a new contour, with the hole list's
+  // "Сохранить контур" ("Save contour"): the buffer as a new contour, with the hole list's
   // name and diameters while the list is shown and the header typed in the
   // header dialog; the buffer is cleared once the contour is stored.
   void ActionKonturSaveExecute();
@@ -162,7 +162,7 @@ public:
   // shown in front in geometry-edit mode; the turning templates are built
   // from the buffer's last element and refused when it does not fit them.
   void SpeedButtonBufPlanClick(TemplateButton Button);
-  // "Просверлить контур": the buffer becomes one hole-point polyline through
+  // "Просверлить контур" ("Drill contour"): the buffer becomes one hole-point polyline through
   // the first point of every selected contour and through the point after
   // every gap inside the contours.
   void SpeedButtonKonturDrillClick();

@@ -11,7 +11,7 @@
 namespace {
 
 // The colour roles of the main window's colour panel, in the order of
-// ComboBoxColor. Esc on "Коррекция слева" gives blue, not its standard olive.
+// ComboBoxColor. Esc on "Коррекция слева" ("Left radius correction") gives blue, not its standard olive.
 constexpr ColorEditor::ColorRoleT kMainColorRoles[] = {
     {&TFormaSettings::ColorCursor, ui::clRed},
     {&TFormaSettings::ColorBrush, ui::clBlack},

@@ -27,7 +27,7 @@ public:
   // ---- Contours from external geometry ----
 
   // The shortest line a chaining run takes; 0 = any. Set only while
-  // "Выбрать контур без граней" runs the chaining.
+  // "Выбрать контур без граней" ("Select contour without edges") runs the chaining.
   double MinEdgeLength = 0;
   // Ctrl+1: picks an external element and marks every element that touches
   // it end to end, one after the other in list order, then joins them.

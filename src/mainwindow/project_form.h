@@ -153,7 +153,7 @@ public:
   bool ShownInFront(const ui::Form& form) const;
   void SpeedButtonSketchClick();
   void SpeedButtonDxfClick();
-  // "Модель": the model window shown modally, on its own contour list.
+  // "Модель" ("Model"): the model window shown modally, on its own contour list.
   void SpeedButtonModelClick();
 
   // ---- Closing ----

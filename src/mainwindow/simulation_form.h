@@ -97,9 +97,9 @@ public:
 
   // ---- The simulation panel and the option box ----
 
-  // "Симулировать": opens the panel over a freshly interpreted program.
+  // "Симулировать" ("Simulate"): opens the panel over a freshly interpreted program.
   void ButtonMillStartClick();
-  // "Старт"; "--->" starts through ButtonStartClickFrom with itself.
+  // "Старт" ("Start"); "--->" starts through ButtonStartClickFrom with itself.
   void ButtonStartClick() { ButtonStartClickFrom(ButtonStart); }
   void ButtonStartClickFrom(const ui::Action& Sender);
   void ButtonRapidClick();
@@ -109,7 +109,7 @@ public:
   void SpeedButtonStopClick();
   void SpeedButtonStopToolClick();
   void PanelCursorClick() { PanelCursor.Tag = 0; }
-  // "Закрыть" of the panel (also Esc, a double click and leaving the window
+  // "Закрыть" ("Cancel") of the panel (also Esc, a double click and leaving the window
   // while the panel shows): releases a pause, else ends a run, else closes.
   void ButtonAbortClick();
   void ButtonOptionCloseClick();
@@ -306,7 +306,7 @@ private:
   // The run's collision mark, the overlay's drawing counter, the program
   // the run walks and the view it started with.
   bool simulationCollision_ = false;
-  // "Старт" has a simulation or animation running.
+  // "Старт" ("Start") has a simulation or animation running.
   bool runInProgress_ = false;
   // The blank when the panel's picture was made.
   BlankPointT simulationBlankMin_, simulationBlankMax_;

@@ -127,7 +127,7 @@ void MainSimulationForm::SpeedButtonStopToolClick() {
 
 void MainSimulationForm::ButtonAbortClick() {
   PressedKey = ui::VK_SPACE;
-  // A pause is released first only while a run is on ("Старт" disabled) and
+  // A pause is released first only while a run is on ("Старт", "Start", disabled) and
   // may wait in it; after a run one press closes the panel, whatever pause
   // buttons are down.
   if (!ButtonStart.Enabled && (PanelCursor.Tag != 0 || ButtonNext.Enabled || SpeedButtonStopTool.Checked)) {

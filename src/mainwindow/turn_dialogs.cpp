@@ -64,7 +64,7 @@ double BoxValue(TFormaDaten& daten, const std::string& text, bool enabled, doubl
 }  // namespace
 
 void MainSimulationForm::SetUpOperationDialogs() {
-  // A tick changes what the box offers ("Сохранить", the caption): the
+  // A tick changes what the box offers ("Сохранить", "Save", the caption): the
   // window shows it at once, not at the repaint tick after it.
   TimerTurn.OnTick = [this] {
     TimerTurnTimer();

@@ -1,4 +1,4 @@
-// The sketch's contours as ISO subprograms ("Формат ISO"), shown in the memo
+// The sketch's contours as ISO subprograms ("Формат ISO", "Format ISO"), shown in the memo
 // window.
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
@@ -9,7 +9,7 @@
 
 void TFormaSketch::G17Click(const ui::Action& Item) {
   SnapToElementCurves();
-  // Only over a contour member, also for "Все".
+  // Only over a contour member, also for "Все" ("All").
   if (SnapContour <= 0) return;
   TFormaGeom* geom = FormaGeom.ifCreated();
   TFormaDaten* daten = FormaDaten.ifCreated();

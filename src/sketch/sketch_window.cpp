@@ -162,7 +162,7 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   button("SpeedButtonWindow", &form.SpeedButtonWindow, "[ ]", ui::qt::Check::Auto);
   QToolButton* minus = button("SpeedButtonWindowMinus", nullptr, "-", ui::qt::Check::None);
   QToolButton* plus = button("SpeedButtonWindowPlus", nullptr, "+", ui::qt::Check::None);
-  // The fit button does what the action "Вернуть" does.
+  // The fit button does what the action "Вернуть" ("Zoom All") does.
   button("SpeedButtonOptim", nullptr, "[+]", ui::qt::Check::None);
   addAction(b.action("ActionReferens", nullptr));
   button("SpeedButtonParent", &form.SpeedButtonParent, "^", ui::qt::Check::Auto);
@@ -177,7 +177,7 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
   for (QToolButton* zoom : {plus, minus}) b.on(zoom, &QToolButton::released, [this] { Form.ZoomButtonMouseUp(); });
 
   // The selection bar: the commands, the fit window, the filters, "Удалить
-  // все"; the languages on the right.
+  // все" ("Delete all"); the languages on the right.
   SelectionBar = new QWidget(Client);
   SelectionBar->setObjectName("SelectionBar");
   SelectionBar->setAutoFillBackground(true);
@@ -401,7 +401,7 @@ TFormaSketchWindow::TFormaSketchWindow(TFormaSketch& form, QWidget* parent) : Fo
         {"SpeedButtonTexClose", static_cast<ui::Action*>(nullptr), "Закрыть"}})
     scanButtons->addWidget(b.pushButton(GroupBoxScan, name, state, design));
   scanLayout->addLayout(scanButtons);
-  // "Позиция" stays down until it is pressed again.
+  // "Позиция" ("Position") stays down until it is pressed again.
   auto* position = findChild<QPushButton*>("SpeedButtonTextPos");
   position->setCheckable(true);
   connect(position, &QPushButton::toggled, this, [this](bool down) {

@@ -176,7 +176,7 @@ TEST(ModalWindows, TheToolWindowsBesideTheMainWindow) {
   OpenAndCloseEveryWay({"the process table", []() -> ui::Form& { return *FormaStringGrid; },
                         [] { Road::Click(*Forma, "SpeedButtonProcess"); },
                         [] { Road::Click(*Forma, "SpeedButtonProcess"); }, ways, false});
-  // The settings window a user opens ("Настройки"): it has no close command
+  // The settings window a user opens ("Настройки", "Settings"): it has no close command
   // of its own, Esc hides it.
   OpenAndCloseEveryWay({"the project settings window", []() -> ui::Form& { return *FormaProjectSettings; },
                         [] { Road::Click(*Forma, "SpeedButtonSettings"); }, [] {},

@@ -82,7 +82,7 @@ TEST(ModelInMainView, AnExtractedElementIsDrawnAndFoundAtItsPixelsWhileTheParent
     }
   }
 
-  // Taken into a group it is drawn wide in the selection colour; "Отменить"
+  // Taken into a group it is drawn wide in the selection colour; "Отменить" ("Abort")
   // in the model window takes it out of the view and out of reach.
   w.main.ModelGeometry->SetGroupMark(1, 1);
   w.Draw();

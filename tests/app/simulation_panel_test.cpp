@@ -61,7 +61,7 @@ struct PanelWorld {
     e.ToolIndex = tool;
     return e;
   }
-  // "Симулировать", then "Старт" with the pump script running until the
+  // "Симулировать" ("Simulate"), then "Старт" ("Start") with the pump script running until the
   // start returns.
   void OpenAndStart() {
     f.ButtonMillStartClick();
@@ -147,7 +147,7 @@ TEST(ButtonMillStartClick, OpensThePanelOnlyOverAValidBlankAStraightViewAndARunn
   }
 }
 
-// "Старт" with the contours compiling or a table that cannot run does
+// "Старт" ("Start") with the contours compiling or a table that cannot run does
 // nothing but clear the busy flag.
 TEST(ButtonStartClick, NothingWhileContoursCompileOrTheTableCannotRun) {
   for (const bool compiling : {true, false}) {
@@ -180,8 +180,8 @@ TEST(SimulationPanel, ClicksDuringARunAPauseAndIdle) {
   } cases[] = {
       {"an undisturbed run", false, {}, 3, true},
       {"Закрыть while the run goes on ends it at the next poll", false, {{2, &TForma::ButtonAbortClick}}, 0, true},
-      // With "Стоп" down the run waits after the first move; "Закрыть"
-      // releases the wait and disables "Далее"; the second "Закрыть" finds
+      // With "Стоп" ("Stop") down the run waits after the first move; "Закрыть" ("Cancel")
+      // releases the wait and disables "Далее" ("Further"); the second "Закрыть" ("Cancel") finds
       // nothing paused and ends the run.
       {"Закрыть during a pause releases it only",
        true,
@@ -210,7 +210,7 @@ TEST(SimulationPanel, ClicksDuringARunAPauseAndIdle) {
     };
     w.f.ButtonMillStartClick();
     const int runs = FormaStringGrid->ActionAutoRuns;
-    // Open with "Стоп" down, as a user who pressed it first.
+    // Open with "Стоп" ("Stop") down, as a user who pressed it first.
     w.f.SpeedButtonStop.Checked = c.stopDown;
     w.Start();
     EXPECT_LT(w.world.Platform.PumpCount, 200) << c.what;
@@ -224,7 +224,7 @@ TEST(SimulationPanel, ClicksDuringARunAPauseAndIdle) {
       EXPECT_TRUE(w.f.ButtonStart.Enabled) << c.what;
       EXPECT_FALSE(w.f.ButtonNext.Enabled) << c.what;
       EXPECT_FALSE(w.f.ProgressBar.Visible) << c.what;
-      // When idle, "Закрыть" closes the panel.
+      // When idle, "Закрыть" ("Cancel") closes the panel.
       w.f.SpeedButtonStop.Checked = false;
       w.f.SpeedButtonStopTool.Checked = false;
       w.f.ButtonAbortClick();
@@ -237,7 +237,7 @@ TEST(SimulationPanel, ClicksDuringARunAPauseAndIdle) {
 
 // The speed bar sets the pace in time: a line of 10 mm takes a second at the
 // slowest speed, each step of the bar halves that, and the fastest does not
-// wait. After the run "Старт" starts again and one "Закрыть" closes, even
+// wait. After the run "Старт" ("Start") starts again and one "Закрыть" ("Cancel") closes, even
 // with a pause button down.
 TEST(SimulationPanel, TheSpeedBarPacesTheRunAndARunEndsReadyForTheNext) {
   double seconds[11] = {};
@@ -272,8 +272,8 @@ TEST(SimulationPanel, TheSpeedBarPacesTheRunAndARunEndsReadyForTheNext) {
   EXPECT_LT(seconds[10], seconds[4]);
 }
 
-// With "Стоп" down each "Далее" runs exactly one more move; with
-// "Инструмент" down the run waits only where the tool number changes.
+// With "Стоп" ("Stop") down each "Далее" ("Further") runs exactly one more move; with
+// "Инструмент" ("Tools") down the run waits only where the tool number changes.
 TEST(SimulationPanel, StopAndNextStepOneMoveToolStopsOnlyAtToolChanges) {
   struct Case {
     const char* what;
@@ -527,7 +527,7 @@ TEST(SimulationPanel, SmallHandlers) {
   EXPECT_EQ(f.PressedKey, ui::VK_NONE);
   EXPECT_TRUE(f.ButtonNext.Enabled);
 
-  // The option box: "Эффекты" toggles it, showing it puts the bar at 0.
+  // The option box: "Эффекты" ("Effects") toggles it, showing it puts the bar at 0.
   f.GroupBoxOption.Visible = false;
   f.ScrollBarTool.Position = 5;
   f.PEffectClick();
@@ -535,7 +535,7 @@ TEST(SimulationPanel, SmallHandlers) {
   EXPECT_EQ(f.ScrollBarTool.Position, 0);
   f.PEffectClick();
   EXPECT_FALSE(f.GroupBoxOption.Visible);
-  // Its "Закрыть" while busy only stops the run and frees the buffer.
+  // Its "Закрыть" ("Cancel") while busy only stops the run and frees the buffer.
   f.GroupBoxOption.Visible = true;
   f.SimulationWidth = 5;
   Application.BusyFlag = 1;

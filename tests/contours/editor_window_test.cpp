@@ -439,7 +439,7 @@ TEST(EditorWindow, IslandPanelShowsTheRunAndForwardsItsControls) {
     EXPECT_EQ(box->title().toStdString(), w.editor.GroupBoxInsel.Caption);
     EXPECT_EQ(w.insel.OffsetElements.Count(), 0);
     Grab(w, "editor_insel_segments");
-    // "Обработать" shows everything again.
+    // "Обработать" ("Edit") shows everything again.
     w.button<QPushButton>("ButtonInselClick")->click();
     EXPECT_EQ(view->currentIndex(), 0);
     w.world.Platform.advance(100);

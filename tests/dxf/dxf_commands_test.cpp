@@ -280,7 +280,7 @@ TEST(DxfCommands, CreationAndDestruction) {
   EXPECT_EQ(w.dxf.ConstructionPoints[1].x, NoValue);
   EXPECT_EQ(w.dxf.ScaleMax, 1000);
   EXPECT_GT(w.view.Repaints, 0);
-  // Destruction frees the records even with "Сравнить файлы" checked.
+  // Destruction frees the records even with "Сравнить файлы" ("Compare files") checked.
   w.Line(0, 0, 1, 1);
   w.dxf.PTest.Checked = true;
   w.dxf.FormDestroy();

@@ -410,7 +410,7 @@ std::vector<bool> Symmetric(TFormaDxf& dxf, int t) {
   return hit;
 }
 
-// Marks 200 as "Показать разрез" leaves them, from the marks before.
+// Marks 200 as "Показать разрез" ("Show cut") leaves them, from the marks before.
 void Section(TFormaDxf& dxf, std::int32_t picked) {
   TFormaDxf::GeomT& p = *dxf.Elements.at(picked);
   p.Mark = 0;

@@ -1,5 +1,5 @@
 // Every shortcut of the DXF window, pressed on the running window, runs its
-// command; "Выбрать область" opens the area menu and its modes act.
+// command; "Выбрать область" ("Select area") opens the area menu and its modes act.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -154,7 +154,7 @@ TEST(DxfShortcuts, TheAreaButtonOpensItsMenuAndItsModesAct) {
   button->click();
   QApplication::processEvents();
   EXPECT_TRUE(menu->isVisible());
-  // "Скрыть область" checks itself; a frame drawn over the first line then
+  // "Скрыть область" ("Hide area") checks itself; a frame drawn over the first line then
   // switches it off.
   auto* hide = w.window.findChild<QAction*>("ActionEnabledFalse");
   ASSERT_NE(hide, nullptr);
@@ -166,7 +166,7 @@ TEST(DxfShortcuts, TheAreaButtonOpensItsMenuAndItsModesAct) {
   w.dxf.ApplyDxfArea(0, false);
   EXPECT_EQ(w.dxf.Elements.at(1)->Enabled, 0);
   EXPECT_EQ(w.dxf.Elements.at(2)->Enabled, 1);
-  // "Показать все" switches it on again.
+  // "Показать все" ("Show all") switches it on again.
   w.window.findChild<QAction*>("ActionEnabledViewAll")->trigger();
   EXPECT_EQ(w.dxf.Elements.at(1)->Enabled, 1);
   // With nothing drawn the button cannot be used.

@@ -84,7 +84,7 @@ TEST(DxfWindow, ADrawingOnScreenFollowsTheMouse) {
   EXPECT_EQ(w.dxf.QuickDraw, 1);
   Mouse(area, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {340, 320});
   EXPECT_EQ(w.dxf.QuickDraw, 0);
-  // The list of hide options: ticking "Скрыть линии" hides the lines.
+  // The list of hide options: ticking "Скрыть линии" ("Hide lines") hides the lines.
   w.window.findChild<QToolButton*>("SpeedButtonElement")->click();
   auto* options = w.window.findChild<QListWidget*>("CheckListBoxOption");
   ASSERT_TRUE(options->isVisible());

@@ -287,7 +287,7 @@ TEST(CaptureBuilding, TakingBackClearsAReferenceFirstAndARefusedElementChangesNo
   EXPECT_EQ(w.viewer.ReferenceType, 0);
   EXPECT_EQ(w.viewer.CircleRadius1, 0);
   EXPECT_EQ(w.viewer.ContourElementCount, 1);
-  // "Показать контуры" down: no element can be made.
+  // "Показать контуры" ("Show contours") down: no element can be made.
   w.viewer.SpeedButtonViewEditor.Checked = true;
   RunStep(w, {Cmd::Point, 20, 20});
   RunStep(w, {Cmd::PointX, 30, 20});

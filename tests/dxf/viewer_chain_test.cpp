@@ -1,4 +1,4 @@
-// "Создать контур" and "Изменить направление": source sets, the point the
+// "Создать контур" ("Create a contour") and "Изменить направление" ("Change direction"): source sets, the point the
 // mouse picks at, and the contour the chaining leaves.
 #include <gtest/gtest.h>
 

@@ -71,7 +71,7 @@ TEST(CapturePaintState, FormPaintEnablesTheCommandsFromTheStores) {
     EXPECT_EQ(v.SpeedButtonSaveClose.Enabled, c.compiled) << c.name;
     EXPECT_EQ(v.ActionCreateGeomEditor.Enabled, c.compiled) << c.name;
     EXPECT_EQ(v.SpeedButtonViewEditor.Enabled, c.compiled) << c.name;
-    // Without "Сохранить" neither the option panel nor the contour view.
+    // Without "Сохранить" ("Save") neither the option panel nor the contour view.
     v.SpeedButtonSave.Visible = false;
     v.FormPaint();
     EXPECT_FALSE(v.PanelOption.Visible) << c.name;

@@ -496,7 +496,7 @@ TEST(EscapeClicks, APickIntoAChangedStoreIsKeptWithoutItsPlace) {
 TEST(EscapeClicks, LeavingTheWindowAbortsTheSimulationAndComingBackForgetsTheMouse) {
   for (const bool panel : {false, true}) {
     EscWorld w;
-    // The panel as "Симулировать" leaves it: idle, no pause to release.
+    // The panel as "Симулировать" ("Simulate") leaves it: idle, no pause to release.
     w.main.PanelOption.Visible = panel;
     w.main.GroupBoxOption.Visible = false;
     w.main.ButtonNext.Enabled = false;

@@ -316,7 +316,7 @@ TEST(GearDialog, TheShownPairOutlivesTicksAndEscAndClosingBringsTheContoursBack)
     if (const auto* e = w.geom.Element(i)) EXPECT_EQ(e->Contour, 5);
 }
 
-// "Эвольвента" without a project opens a milling project; it shows and
+// "Эвольвента" ("Evolvente") without a project opens a milling project; it shows and
 // hides the dialog.
 TEST(GearDialog, TheMenuItemOpensAMillingProjectAndTogglesTheDialog) {
   GearWorld w;
@@ -419,7 +419,7 @@ TEST(GearPreview, APickFindsAToothOfGear2WhereThePreviewShowsIt) {
 
 
 
-// "Все параметры" shows the list in the memo window, without its buttons:
+// "Все параметры" ("All parameters") shows the list in the memo window, without its buttons:
 // there is nothing to save.
 TEST(GearDialog, TheParameterListShowsInTheMemoWindow) {
   GearWorld w;
@@ -445,7 +445,7 @@ std::vector<kernel::Point> Ends(const std::vector<ElementGeometry>& contour) {
   return ends;
 }
 
-// "Добавить" stores both gears in the first free slots as the pair shows
+// "Добавить" ("Add") stores both gears in the first free slots as the pair shows
 // them, closes the dialog and leaves the buffer and the work text empty.
 TEST(GearDialog, AddStoresBothGearsAsContours) {
   GearWorld w;

@@ -311,7 +311,7 @@ TEST(MainWindowPaint, ClicksAndLeavingTheWindowReachTheForm) {
   EXPECT_EQ(w.main.Picked.PoleY, 8);
   w.Mouse(QEvent::MouseButtonRelease, {600, 400});
 
-  // The panel open and idle, as "Симулировать" leaves it.
+  // The panel open and idle, as "Симулировать" ("Simulate") leaves it.
   w.main.PanelOption.Visible = true;
   w.main.ButtonNext.Enabled = false;
   QEvent leave(QEvent::WindowDeactivate);

@@ -145,7 +145,7 @@ TEST(ColourPanel, StandardRestoresEveryColourAndTheButtonsShowAndHide) {
   m.SpeedButtonColorCloseClick();
   EXPECT_FALSE(m.GroupBoxColor.Visible);
 
-  // Esc gives "Коррекция слева" blue; "Стандарт" gives it its olive.
+  // Esc gives "Коррекция слева" ("Left radius correction") blue; "Стандарт" ("Standard") gives it its olive.
   m.ComboBoxColor.ItemIndex = 7;
   int key = ui::VK_ESCAPE;
   m.ComboBoxColorKeyDown(key);

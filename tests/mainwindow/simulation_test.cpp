@@ -342,7 +342,7 @@ TEST(SimulateMilling, SpaceReleasesTheToolStopTheBlockStopAndTheEnd) {
   EXPECT_TRUE(w.main.ButtonStart.Enabled);
 }
 
-// A run ends with its path: the final picture at once, "Старт" enabled,
+// A run ends with its path: the final picture at once, "Старт" ("Start") enabled,
 // without a key or a click to wait for.
 TEST(SimulateMilling, TheRunEndsWithThePath) {
   SimulationWorld w;

@@ -187,7 +187,7 @@ TEST(SimulationWindow, ThePanelOfAMillingRunAndOfATurningAnimation) {
     w.main.GroupBoxOption.Visible = true;
     auto* simulate = w.window.findChild<QAbstractButton*>("ButtonMillStart");
     ASSERT_NE(simulate, nullptr);
-    // The paint enables "Симулировать" over a valid blank.
+    // The paint enables "Симулировать" ("Simulate") over a valid blank.
     w.main.Repaint();
     w.window.grab();
     QCoreApplication::processEvents();
@@ -206,7 +206,7 @@ TEST(SimulationWindow, ThePanelOfAMillingRunAndOfATurningAnimation) {
     EXPECT_EQ(cursor->width(), project == 3 ? 120 : 1);
     EXPECT_EQ(w.window.findChildren<QWidget*>("PanelCursor").size(), 1);
 
-    // A look in the middle of the run, then "Закрыть": the run ends; once
+    // A look in the middle of the run, then "Закрыть" ("Cancel"): the run ends; once
     // more: the panel closes.
     w.main.ScrollBarRapid.Position = project == 3 ? 10 : 2;
     auto* abort = w.window.findChild<QAbstractButton*>("ButtonAbort");
@@ -250,7 +250,7 @@ TEST(SimulationWindow, AClosedRunsPictureIsNotShownAgain) {
   // The run ends on its edge picture.
   w.main.UpdateSimulationEdges(2);
   const QImage run = w.Shot("ZARNO_SIMULATION_RUN_PNG");
-  // "Закрыть" after the run: the panel closes and the scene comes back.
+  // "Закрыть" ("Cancel") after the run: the panel closes and the scene comes back.
   w.main.ButtonStart.Enabled = true;
   w.main.ButtonAbortClick();
   ASSERT_FALSE(w.main.DrawFrozen);

@@ -154,7 +154,7 @@ TEST(TurnDialogWindow, TheThreadAndSlotBoxesWriteTheirLinesFromTheBufferLine) {
   }
 }
 
-// "Сохранить" lights up on the shown window at the preview's own tick, as
+// "Сохранить" ("Save") lights up on the shown window at the preview's own tick, as
 // soon as the path compiles, not only at the repaint tick after it.
 TEST(TurnDialogWindow, SaveLightsUpAtThePreviewsOwnTick) {
   DialogWindow w;

@@ -1,5 +1,5 @@
 // The model window's own commands: face and shell visibility, the face list,
-// the element box's "Показать все", the tool boxes and their drag, the 30°
+// the element box's "Показать все" ("Show all"), the tool boxes and their drag, the 30°
 // and zoom buttons, the colour editor, language, help, the file manager and
 // closing.
 #include <gtest/gtest.h>
@@ -167,7 +167,7 @@ TEST(ModelCommands, ShowAllOfTheElementBoxTurnsEveryFilterTheOtherWayAndRepaints
   EXPECT_EQ(w.model.ButtonViewAll.Tag, 0);
   w.model.ButtonViewAllClick();
   EXPECT_TRUE(w.model.CheckBoxAxes.Checked);
-  // A filter box repaints, unless "Показать все" is setting it.
+  // A filter box repaints, unless "Показать все" ("Show all") is setting it.
   repaints = w.view.Repaints;
   w.model.FaceKindClick();
   EXPECT_EQ(w.view.Repaints, repaints + 1);
@@ -306,7 +306,7 @@ TEST(ModelCommands, TheColourEditorWritesTheSevenModelColours) {
     w.model.ComboBoxColorKeyDown(key);
     EXPECT_EQ(w.settings.*c.setting, 0x445566) << c.item;
   }
-  // "Стандарт": no item, and the settings' standard colours.
+  // "Стандарт" ("Standard"): no item, and the settings' standard colours.
   Window w;
   w.settings.ColorAxesY = 0x010203;
   w.model.ComboBoxColor.ItemIndex = 2;
@@ -356,7 +356,7 @@ TEST(ModelCommands, LanguageHelpFileManagerAndClose) {
   ASSERT_GE(manager.ComboBoxExt.ItemIndex, 0);
   EXPECT_EQ(text::UpperAscii(manager.ComboBoxExt.Text), "STP");
 
-  // "Закрыть" hides the window and the file manager.
+  // "Закрыть" ("Exit") hides the window and the file manager.
   w.model.PCloseClick();
   EXPECT_FALSE(w.view.Shown);
   EXPECT_FALSE(managerView.Shown);

@@ -106,7 +106,7 @@ TEST(ModelExtract, ThePlaneModesOfTheFixtures) {
   struct Case {
     const char* name;
     const char* file;
-    const char* turn;  // typed into "Повернуть модель на угол", or none
+    const char* turn;  // typed into "Повернуть модель на угол" ("Rotate model by angle"), or none
     Mode mode;
     std::optional<double> pickedZ;
     std::set<std::string> elements;

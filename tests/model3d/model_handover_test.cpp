@@ -72,8 +72,8 @@ struct HandOver : modeltest::ModelForms {
   Lines shownSaved;
   bool shownSaveClose = false;
   // The next run of the capture window: the operator builds the triangle at
-  // each dx and saves it, then leaves with "Сохранить и закрыть" or
-  // "Завершить"; Edit may change the saved text before leaving.
+  // each dx and saves it, then leaves with "Сохранить и закрыть" ("Save and close") or
+  // "Завершить" ("Exit"); Edit may change the saved text before leaving.
   void CaptureRun(std::vector<int> triangles, bool saveAndClose, std::function<void()> edit = {}) {
     world.Platform.expectModal([=, this](ui::Form& form) {
       EXPECT_EQ(&form, &viewer);
@@ -155,7 +155,7 @@ TEST(ModelHandOver, AFirstSaveMakesASlotOfThePlacementAndASecondAddsToIt) {
   EXPECT_EQ(w.model.TransformSlots[3], (std::array<double, 6>{0.5, 0, 0, 1, 2, 3}));
   w.ExpectCaptureEmpty("after the second save");
 
-  // "Завершить" keeps the slot's text, and the capture's compiled contours go.
+  // "Завершить" ("Exit") keeps the slot's text, and the capture's compiled contours go.
   w.CaptureRun({40}, false);
   w.model.SendElementsToViewer();
   EXPECT_EQ(w.model.SlotGeometry[3], both);

@@ -393,7 +393,7 @@ TEST(ModelHoleFinder, TheTickedDiametersAreMarkedWhereThePositionSays) {
     EXPECT_TRUE(f.Marked().empty()) << c.name << ": unticked";
   }
 
-  // "Показать все" ticks every diameter and marks; a new list starts afresh.
+  // "Показать все" ("Show all") ticks every diameter and marks; a new list starts afresh.
   m.EditDrill.Text = "y-5";
   m.CheckBoxDrill.Checked = true;
   m.CheckBoxDrillClick();

@@ -1,6 +1,6 @@
 // The hole box and the blank box of the model window: the menu item lists
 // the diameters in the box at the lower right of the view, a tick or a
-// typed position marks the holes, "Закрыть" puts the box out of sight; the
+// typed position marks the holes, "Закрыть" ("Cancel") puts the box out of sight; the
 // blank box offers its three items.
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ TEST(ModelHolesWindow, TheMenuItemListsTheHolesInTheBoxAtTheLowerRight) {
   QApplication::sendEvent(position, &press);
   EXPECT_EQ(w.Marked(), std::vector<std::int32_t>{3});
 
-  // "Показать все" ticks every diameter.
+  // "Показать все" ("Show all") ticks every diameter.
   all->click();
   QApplication::processEvents();
   EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
@@ -134,7 +134,7 @@ TEST(ModelHolesWindow, TheMenuItemListsTheHolesInTheBoxAtTheLowerRight) {
   QApplication::processEvents();
   EXPECT_EQ(w.Marked(), (std::vector<std::int32_t>{1, 2, 3, 4}));
 
-  // The menu item again starts afresh; "Закрыть" hides the box, and the marks go.
+  // The menu item again starts afresh; "Закрыть" ("Cancel") hides the box, and the marks go.
   item->trigger();
   QApplication::processEvents();
   EXPECT_EQ(position->text(), "");

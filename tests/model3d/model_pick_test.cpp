@@ -292,7 +292,7 @@ TEST(ModelPick, ThePickOfAFaceSetsItsMenuItemsNormalsAndTheFixedPlane) {
   EXPECT_EQ(m.PickedOrientedEdge, 1001);
   EXPECT_EQ(m.PickedLoop, 1);
 
-  // "Подобные радиусы" takes the radius of a picked cylinder.
+  // "Подобные радиусы" ("Similar radiuses") takes the radius of a picked cylinder.
   f.Mode(&TFormaModel::SelectRot);
   m.PickAndMeasure(3, {24, 0, 1});
   EXPECT_EQ(m.PickedRadius, 5);
@@ -347,7 +347,7 @@ TEST(ModelPick, FixingAPointAnEdgeAndAPlane) {
     m.PickRequest = 0;
   };
 
-  // "Точка" with nothing picked picks in mode "Точки, кромки" and fixes.
+  // "Точка" ("Point") with nothing picked picks in mode "Точки, кромки" ("Points, edges") and fixes.
   f.Mode(&TFormaModel::SelectPlan);
   m.FixPointClick();
   EXPECT_EQ(frames, 1);
@@ -368,7 +368,7 @@ TEST(ModelPick, FixingAPointAnEdgeAndAPlane) {
   EXPECT_EQ(m.FixedPoint, TFormaModel::NoPoint);
   EXPECT_FALSE(m.FixPoint.Checked);
 
-  // "Отрезок / ось": a straight edge gives its direction and middle.
+  // "Отрезок / ось" ("Line / axis"): a straight edge gives its direction and middle.
   under = 5;
   cursor = {-7.1, -6, 5};
   m.PickedLineEdge = m.PickedCircleEdge = 0;
@@ -397,7 +397,7 @@ TEST(ModelPick, FixingAPointAnEdgeAndAPlane) {
   EXPECT_EQ(m.FixedLinePoint, TFormaModel::NoPoint);
   EXPECT_FALSE(m.FixLine.Checked);
 
-  // "Плоскость": picks in mode "Плоскости", the same face again releases.
+  // "Плоскость" ("Plane"): picks in mode "Плоскости" ("Plane"), the same face again releases.
   m.PickedFace = 0;
   m.PickedNormal = {};
   under = 2;
@@ -415,7 +415,7 @@ TEST(ModelPick, FixingAPointAnEdgeAndAPlane) {
   m.FixPlanClick();
   EXPECT_EQ(m.FixedPlaneFace, 0);
 
-  // "Удалить" resets the picks and the fixed elements.
+  // "Удалить" ("Delete") resets the picks and the fixed elements.
   m.FixedPoint = {1, 1, 1};
   m.FixedPlaneFace = 1;
   m.FixPoint.Checked = m.FixPlan.Checked = true;

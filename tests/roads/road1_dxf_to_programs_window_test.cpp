@@ -61,7 +61,7 @@ void Type(int row, int column, const std::string& text) {
                  Qt::EditRole);
 }
 
-// A template of the shipped template folder loaded with "Шаблоны", the
+// A template of the shipped template folder loaded with "Шаблоны" ("Processes"), the
 // reference plane and depth asked for answered with "0 0" (the template's
 // own heights).
 void LoadTemplate(Road& road, const std::string& file) {

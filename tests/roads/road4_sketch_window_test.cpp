@@ -1,4 +1,4 @@
-// Road 4: the sketch window from the main window's "Эскиз": lines drawn with
+// Road 4: the sketch window from the main window's "Эскиз" ("Sketches"): lines drawn with
 // the mouse, a contour made of them, its ISO text exported into the memo
 // window (which takes input over the sketch window), and the sketch window
 // closed by each way a user has, the main window taking a click after each;
@@ -64,7 +64,7 @@ TEST(Road4, SketchDrawAContourExportIsoAndCloseTheWindowEachWay) {
     Road::WhenModal(*FormaSketch, [&] {
       road.step("drawing four lines with the mouse");
       auto* commands = WindowOf(*FormaSketch)->findChild<QComboBox*>("ComboBoxIndex");
-      commands->setCurrentIndex(1);  // "1.2 Линия"
+      commands->setCurrentIndex(1);  // "1.2 Прямая" ("1.2 Line")
       emit commands->activated(1);
       for (std::size_t i = 0; i + 1 < kCorners.size(); ++i) {
         ClickAt(kCorners[i].first, kCorners[i].second);

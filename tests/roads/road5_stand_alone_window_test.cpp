@@ -1,4 +1,4 @@
-// Road 5: `zarno --dxf FILE` → "Показать геометрию в редакторе" → the capture
+// Road 5: `zarno --dxf FILE` → "Показать геометрию в редакторе" ("View Geometry in Editor") → the capture
 // window chains a contour and saves it → the contour editor writes it as a
 // .geo file → every window closed, the program ends.
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Road 6: a saved turning program opened with the main window's "Показать
-// управляющие программы": the view shows its moves, fitted to them; then
-// File | Exit.
+// управляющие программы" ("Show programs"): the view shows its moves, fitted
+// to them; then File | Exit.
 #include <gtest/gtest.h>
 
 #include <string>

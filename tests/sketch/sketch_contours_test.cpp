@@ -38,7 +38,7 @@ struct Contours : SketchForms {
   std::string Store() const { return Show(sketch.Elements); }
 };
 
-// ---- "Добавить точку" ------------------------------------------------------------
+// ---- "Добавить точку" ("Add point") ------------------------------------------------------------
 
 TEST(SketchNewContour, PointsGrowIntoLinesAndRepeatsAddNothing) {
   const struct {
@@ -110,7 +110,7 @@ TEST(SketchNewContour, AnEmptySketchSnapsToTheFrameOfTheDefaultFitWindow) {
   EXPECT_EQ(Show(f.sketch.NewContourElements), "0 1 -100 50 -100 50 0");
 }
 
-// ---- "Добавить дугу между точками" and "Изменить направление" ---------------
+// ---- "Добавить дугу между точками" ("Add arch between points") and "Изменить направление" ("Change direction") ----
 
 TEST(SketchNewContour, TheArcToggleGoesLineCounterClockwiseClockwiseLine) {
   Contours f;
@@ -166,7 +166,7 @@ TEST(SketchNewContour, TheDirectionTurnsEveryRecordAndTheirOrder) {
   EXPECT_EQ(f.Contour(), "0 1 10 10 50 20 0 | 0 1 50 20 -30 40 0 | 0 2 0 0 5 0 1.570796327");
 }
 
-// ---- "Сохранить" -----------------------------------------------------------------
+// ---- "Сохранить" ("Save") -----------------------------------------------------------------
 
 TEST(SketchNewContour, SavingStoresUnderTheSmallestFreeNumber) {
   Contours f;
@@ -201,7 +201,7 @@ TEST(SketchNewContour, NoFreeNumberOrAFullStoreKeepsTheNewContour) {
   EXPECT_EQ(f.Contour(), "0 1 10 10 50 20 0 | 0 1 50 20 -30 40 0");
 }
 
-// ---- "Копировать контур" ------------------------------------------------------------
+// ---- "Копировать контур" ("Copy contour") ----
 
 TEST(SketchContourCopy, TheHoveredContourMovesByFiveUnderANewNumber) {
   const struct {

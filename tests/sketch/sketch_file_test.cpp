@@ -321,7 +321,7 @@ TEST(SketchFileMenu, NewAsksThenEmptiesTheSketchAndItsNames) {
 
   f.world.Platform.answerMessage(ui::idYes);
   f.sketch.PNewClick();
-  EXPECT_EQ(f.world.Platform.AskedLog.size(), 2u);  // "Удалить все" asks nothing
+  EXPECT_EQ(f.world.Platform.AskedLog.size(), 2u);  // "Удалить все" ("Delete all") asks nothing
   EXPECT_EQ(f.sketch.ElementCount, 0);
   EXPECT_EQ(f.sketch.RestoreCount, 0);
   EXPECT_EQ(f.sketch.CommandCode, 0);

@@ -455,7 +455,7 @@ TEST(SketchDelete, AFullRestoreListTakesNoCopyAndAFullStoreStopsTheRestore) {
   EXPECT_FALSE(t.Restoring);
 }
 
-// ---- "Удалить все" ----------------------------------------------------------
+// ---- "Удалить все" ("Delete all") ----------------------------------------------------------
 
 TEST(SketchClearAll, AsksOnlyForAModifiedSketchWithoutCtrlAndTag) {
   struct Case {

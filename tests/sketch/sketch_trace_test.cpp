@@ -362,7 +362,7 @@ TEST(SketchTrace, NothingStartsWithoutANumberOrForASmallTextOrTwice) {
   }
   Trace f;
   f.Previous();
-  // A second "Сканировать", and any other key or mouse event, during the
+  // A second "Сканировать" ("Scan"), and any other key or mouse event, during the
   // trace do nothing.
   f.world.Platform.onPump(5, [&] {
     f.sketch.SpeedButtonTextScanClick();

@@ -59,7 +59,7 @@ TEST(SketchTraceWindow, ThePanelItsPositionAndItsFont) {
   EXPECT_FALSE(position->isVisible());
   for (QPoint at : {QPoint(300, 400), QPoint(310, 410)}) w.Move(at);
 
-  // "Позиция" down: the text follows the mouse and its pixel position shows
+  // "Позиция" ("Position") down: the text follows the mouse and its pixel position shows
   // instead of the text field.
   w.Child<QPushButton>("SpeedButtonTextPos")->click();
   EXPECT_TRUE(w.sketch.SpeedButtonTextPos.Checked);

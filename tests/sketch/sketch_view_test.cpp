@@ -245,7 +245,7 @@ TEST(SketchWindowEvents, ResizeClickAndTheZoomWindowButton) {
   EXPECT_EQ(s.FitWindow.X1, -200);
   EXPECT_EQ(s.Scale, 0.5 * 600 / 400);
   // A click clears a repaint cut short and asks the focus field to take the
-  // focus; "Выделить область" starts with no corners.
+  // focus; "Выделить область" ("Zoom Window") starts with no corners.
   s.Painting = true;
   s.StringGrid.Row = 0;
   s.FormClick();

@@ -44,7 +44,7 @@ struct OpenedModel : StepForms {
     world.Platform.advance(500);
   }
   void OpenStep(const std::string& name) { Open(Fixture(name), CmdOpenStp); }
-  // "Повернуть модель" with the typed angles.
+  // "Повернуть модель на угол" ("Rotate model by angle") with the typed angles.
   void Turn(const std::string& typed) {
     world.Platform.expectModal([this, typed](ui::Form&) { AnswerInput(input, typed); });
     model.NullAngClick();

@@ -105,7 +105,7 @@ TEST(DialogsInFront, TheProcessTablesDialogsBelongToIt) {
   EXPECT_EQ(templateDialog.kind, "QFileDialog");
   ExpectInFrontOf(templateDialog, w.window);
 
-  // "Сохранить" of the program panel asks for the program's file.
+  // "Сохранить" ("Save") of the program panel asks for the program's file.
   w.grid.MemoCnc.Lines = {"%", "N10 G0 X0", "%"};
   w.grid.PanelCnc.Visible = true;
   w.grid.ButtonProgramSave.Enabled = true;
@@ -136,7 +136,7 @@ TEST(DialogsInFront, TheContourTablesQuestionsBelongToIt) {
   w.geom.ContourTexts[1] = {"(Flange)", "g41", "x0 y0", "x40"};
   ShowAndWait(w.window);
 
-  // The confirmation of "Удалить все", answered No.
+  // The confirmation of "Удалить все" ("Delete all"), answered No.
   Seen question;
   WatchNextDialog(question);
   w.window.findChild<QAction*>("PDeleteAll")->trigger();
@@ -144,7 +144,7 @@ TEST(DialogsInFront, TheContourTablesQuestionsBelongToIt) {
   ExpectInFrontOf(question, w.window);
   EXPECT_FALSE(w.geom.ContourTexts[1].empty()) << "No keeps the contours";
 
-  // The one-line input of "Имя контура" is a window of its own, shown modally.
+  // The one-line input of "Имя контура" ("Contour name") is a window of its own, shown modally.
   w.geom.StringGrid.Row = 1;
   w.window.refresh();
   Seen input;
@@ -200,7 +200,7 @@ TEST(DialogsInFront, TheModelWindowsBoxesAndDialogsStayInFrontOfItEmbedded) {
   EXPECT_EQ(colour.kind, "QColorDialog");
   ExpectInFrontOf(colour, w.window);
 
-  // "Открыть" asks for the model's file.
+  // "Открыть" ("Open") asks for the model's file.
   Seen open;
   WatchNextDialog(open);
   w.window.findChild<QAction*>("POpen")->trigger();

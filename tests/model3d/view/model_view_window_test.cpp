@@ -165,7 +165,7 @@ TEST(ModelWindow, AFixCommandPicksInTheViewAtOnce) {
   f.model.PickX = view->width() / 2;
   f.model.PickY = view->height() / 2;
 
-  // "Плоскость" with nothing picked: the pick runs in the command, and the
+  // "Плоскость" ("Plane") with nothing picked: the pick runs in the command, and the
   // facet under the centre, one of the top, is fixed.
   f.model.FixPlanClick();
   EXPECT_EQ(f.model.PickRequest, 0);

@@ -1,8 +1,8 @@
 // Road 2: a STEP part through the model window into the main window and on
 // to an NC program. A milled plate: its top face picked in the model view,
-// "Элементы на горизонтальной плоскости" hands its outline to the main
+// "Элементы на горизонтальной плоскости" ("Elements on the horizontal plane") hands its outline to the main
 // window, which chains it into a contour; a process row mills it, and the
-// TNC and Fanuc programs hold its moves. A turned shaft: "Тело вращения"
+// TNC and Fanuc programs hold its moves. A turned shaft: "Тело вращения" ("Body of rotation")
 // hands its profile over; the turning, thread and groove dialogs each store
 // their contour, the process rows turn them, and the Fanuc program holds the
 // cuts, the thread cycle and the groove.

@@ -60,7 +60,7 @@ TEST(Road3, StlOpenedSectionedAndPlacedInTheModelWindowThenTheMainViewTakesAClic
       cut = planes.SetPlane0;
       Road::Click(*FormaModel, "ButtonPlanClose");
 
-      // A mesh has no faces to pick, so "Установить модель" stays shut for
+      // A mesh has no faces to pick, so "Установить модель" ("Model positioned") stays shut for
       // it; the part is set up with the rotation box and fixed there.
       road.step("turning the part 90° about X with the rotation box");
       nullShut = !FormaModel->Null.Enabled;

@@ -1,6 +1,6 @@
-// Road 5, the model's half: `zarno --model FILE` → "Все элементы сверху" hands
+// Road 5, the model's half: `zarno --model FILE` → "Все элементы сверху" ("All elements on top") hands
 // the part's outline to the capture window → a chained contour saved there
-// and "Сохранить и закрыть" → the contour kept in the transformation slot the
+// and "Сохранить и закрыть" ("Save and close") → the contour kept in the transformation slot the
 // prompt offers → the slots saved as a .trs file beside the model, cleared,
 // and read back from it → the window closed, the program ends.
 #include <gtest/gtest.h>
