@@ -224,6 +224,36 @@ TEST(QtSaveDialog, AnExistingFileIsTakenWithoutAQuestionOfItsOwn) {
   ui::setPlatform(nullptr);
 }
 
+// Minimising a window that runs modally hides it without ending its run:
+// the run goes on behind the icon, the window restored is still the one that
+// holds the input, and only the window's own close ends the run.
+TEST(QtModalRun, MinimisingTheWindowDoesNotEndTheRun) {
+  ui::qt::QtPlatform platform;
+  DialogForm form;
+  ui::qt::FormWindow<QDialog> window(form);
+  modaltest::ModalDeadline deadline("the form's modal run to end");
+  bool returned = false, minimised = false, runningMinimised = false, runningRestored = false;
+  // Tied to the window: none of them runs once the window is gone.
+  QTimer::singleShot(20, &window, [&] {
+    window.showMinimized();
+    minimised = window.isMinimized() && !form.Visible();
+    QTimer::singleShot(50, &window, [&] {
+      runningMinimised = !returned && QApplication::activeModalWidget() == &window;
+      window.showNormal();
+      QTimer::singleShot(50, &window, [&] {
+        runningRestored = !returned && form.Visible() && QApplication::activeModalWidget() == &window;
+        form.ButtonOkClick();
+      });
+    });
+  });
+  EXPECT_EQ(ui::runModal(form), ui::mrOk);
+  returned = true;
+  EXPECT_TRUE(minimised);
+  EXPECT_TRUE(runningMinimised) << "minimising ended the run";
+  EXPECT_TRUE(runningRestored) << "the restored window no longer runs modally";
+  EXPECT_FALSE(form.Visible());
+}
+
 TEST(QtFilter, PairsOfDescriptionAndPatterns) {
   EXPECT_EQ(ui::qt::QtFilter("Projects|*.zo|All|*.*").toStdString(), "Projects (*.zo);;All (*.*)");
   EXPECT_EQ(ui::qt::QtFilter("Models|*.stl;*.stp;*.step").toStdString(), "Models (*.stl *.stp *.step)");
