@@ -735,6 +735,8 @@ public:
   // Raised by every free and every append: whoever draws or points into the
   // store sees each extraction.
   std::uint64_t ExtractedElementGeneration = 0;
+  // 1 after a hand-over to the main window: its next paint fits its view once.
+  std::uint8_t FitPending = 0;
 
   bool AppendExtractedElement();
   // Leaves one of the whole circles of the store that share their centre and

@@ -38,8 +38,10 @@ void Tell(std::string TFormaSettings::MessageInfoT::*Message) {
 
 void TFormaModel::SendElementsToViewer() {
   if (ExtractedElementCount <= 0) return;
-  // Embedded, the main window shows the elements itself.
+  // Embedded, the main window shows the elements itself, fitted to them as to
+  // a drawing loaded in the DXF window.
   if (!Info.Visible) {
+    FitPending = 1;
     PCloseClick();
     return;
   }
