@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "contours/geom_form.h"
@@ -244,6 +245,11 @@ public:
   // there on moving up one slot; the current element stays. False, changing
   // nothing, when the program is full or Index lies outside.
   bool InsertProgramElement(std::int32_t Index, const GeomT& Element);
+  // Copies of the Elements, each put before the slot it names (slots of the
+  // program as it stands, in increasing order), in one pass: as
+  // InsertProgramElement for each from the last to the first. False,
+  // changing nothing, when they do not all fit or a slot lies outside.
+  bool InsertProgramElements(const std::vector<std::pair<std::int32_t, GeomT>>& Elements);
   // The record at index i, or nullptr for an empty slot or an index outside
   // 1..count.
   GeomT* ProgramElement(std::int32_t i) const;
