@@ -296,9 +296,10 @@ public:
     // write back, so a second LABEL line of a process sees the keyed values.
     CycleValuesT Cycle;
     CycleValuesT Label;
-    // The depths of the passes MachineChain makes: all of a CN 91 row, one
-    // at a time for CN 92.
+    // The depths of the passes of a CN 91 or 92 row, and the one at which
+    // MachineChain makes its pass.
     std::vector<double> ChainDepths;
+    double ChainDepth = 0;
   };
   ProcessRunT ProcessRun;
 
@@ -347,7 +348,8 @@ public:
   bool MachineHoleContour(double n);
   // Adds the connected pieces of contour n to ChainTable; n 0 empties it.
   bool SplitContourIntoChains(int n);
-  // The passes over one chain (store indexes) at ProcessRun.ChainDepths.
+  // One pass over one chain (store indexes) at ProcessRun.ChainDepth: down
+  // from CZ3 to the safety plane, the plunge, the chain, and up to CZ3.
   bool MachineChain(std::int32_t First, std::int32_t Last);
   // TRANS and ROTATE of the whole path (angle in degrees, counter-clockwise).
   void ShiftPath(double DX, double DY);
