@@ -18,39 +18,13 @@
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "machining/program_form.h"
+#include "block_contours.h"
 #include "program_forms.h"
 #include "thread_clock.h"
 
 namespace {
 
-std::string N(int v) { return std::to_string(v); }
-
-// A drawn contour's block from (a, y) to (a + 60, y): ten lines and arcs,
-// every arc wide enough for the tool on either side.
-void AddBlock(std::vector<std::string>& lines, int a) {
-  lines.push_back("x" + N(a + 10));
-  lines.push_back("y10");
-  lines.push_back("x" + N(a + 20) + " y20");
-  lines.push_back("x" + N(a + 30) + " y10 b10");
-  lines.push_back("y0");
-  lines.push_back("x" + N(a + 40) + " y10 b10");
-  lines.push_back("x" + N(a + 50) + " y0 b-10");
-  lines.push_back("x" + N(a + 55) + " y5");
-  lines.push_back("y0");
-  lines.push_back("x" + N(a + 60));
-}
-
-std::vector<std::string> Contours(int count) {
-  std::vector<std::string> lines;
-  for (int n = 1; n <= count; ++n) {
-    lines.push_back("%" + N(n));
-    lines.push_back(n % 2 ? "g41" : "g42");
-    lines.push_back("x0 y0");
-    for (int block = 0; block < 18; ++block) AddBlock(lines, 60 * block);
-    lines.emplace_back();
-  }
-  return lines;
-}
+using block_contours::N;
 
 std::vector<std::string> ProcessList(int count) {
   std::string labels;
@@ -65,7 +39,7 @@ void BM_CentrePathOverRun(benchmark::State& state) {
   ProgramForms forms;
   CreateForm<TFormaSettings>();
   std::string error;
-  FormaGeom->CompileContours(Contours(count), error);
+  FormaGeom->CompileContours(block_contours::Contours(count, true), error);
   if (!error.empty()) state.SkipWithError(error.c_str());
   ThreadClock::duration running{}, checking{};
   bool checked = true;
