@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "contours/geom_form.h"
@@ -244,6 +245,11 @@ public:
   // there on moving up one slot; the current element stays. False, changing
   // nothing, when the program is full or Index lies outside.
   bool InsertProgramElement(std::int32_t Index, const GeomT& Element);
+  // Copies of the Elements, each put before the slot it names (slots of the
+  // program as it stands, in increasing order), in one pass: as
+  // InsertProgramElement for each from the last to the first. False,
+  // changing nothing, when they do not all fit or a slot lies outside.
+  bool InsertProgramElements(const std::vector<std::pair<std::int32_t, GeomT>>& Elements);
   // The record at index i, or nullptr for an empty slot or an index outside
   // 1..count.
   GeomT* ProgramElement(std::int32_t i) const;
@@ -290,9 +296,10 @@ public:
     // write back, so a second LABEL line of a process sees the keyed values.
     CycleValuesT Cycle;
     CycleValuesT Label;
-    // The depths of the passes MachineChain makes: all of a CN 91 row, one
-    // at a time for CN 92.
+    // The depths of the passes of a CN 91 or 92 row, and the one at which
+    // MachineChain makes its pass.
     std::vector<double> ChainDepths;
+    double ChainDepth = 0;
   };
   ProcessRunT ProcessRun;
 
@@ -341,7 +348,8 @@ public:
   bool MachineHoleContour(double n);
   // Adds the connected pieces of contour n to ChainTable; n 0 empties it.
   bool SplitContourIntoChains(int n);
-  // The passes over one chain (store indexes) at ProcessRun.ChainDepths.
+  // One pass over one chain (store indexes) at ProcessRun.ChainDepth: down
+  // from CZ3 to the safety plane, the plunge, the chain, and up to CZ3.
   bool MachineChain(std::int32_t First, std::int32_t Last);
   // TRANS and ROTATE of the whole path (angle in degrees, counter-clockwise).
   void ShiftPath(double DX, double DY);
