@@ -3,6 +3,7 @@
 #include "machining/nc_cycles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/data_text.h"
+#include "core/text.h"
 #include "machining/nc_line_reader.h"
 
 using ncread::Has;
@@ -22,6 +25,9 @@ void TFormaProgram::ClearNcCycle() {
   NcCycleRadius = 0;
   NcCycleTopZ = 0;
   NcCycleBottomZ = 0;
+  NcCycleReturnZ = NoValue;
+  NcCycleTap = 0;
+  NcCycleTapPitch = 0;
 }
 
 void TFormaProgram::ParseCycleCall(const std::string& Line, double Feed) {
@@ -70,14 +76,28 @@ void TFormaProgram::ParseCycleCall(const std::string& Line, double Feed) {
   if (kind == 90 && radius != NoValue) NcCycleRadius = radius;
   if (kind >= 81 && kind <= 83) NcCycleFeed = Feed;
   if (lineFeed != NoValue && kind <= 89) NcCycleFeed = lineFeed;
+  // The tool goes back to the return plane RTP after each hole.
+  if (const double rtp = value(1); ncread::Usable(rtp)) NcCycleReturnZ = rtp;
+  // A tap feeds in and out at its pitch times its speed: CYCLE84 gives the
+  // pitch as PIT, or else as MPIT, and the speed as SST; CYCLE840 gives them
+  // as PIT or MPIT two places further on and taps at the spindle speed in
+  // force, which the reader adds.
+  if (kind == 84) {
+    NcCycleTap = 1;
+    const bool compensating = Has(Line, "CYCLE840");
+    const double pit = value(compensating ? 11 : 9), mpit = value(compensating ? 10 : 8);
+    const double pitch = ncread::Usable(pit) && pit != 0 ? std::fabs(pit) : ncread::Usable(mpit) ? std::fabs(mpit) : 0;
+    const double speed = compensating ? NoValue : value(11);
+    NcCycleTapPitch = pitch;
+    if (pitch > 0 && ncread::Usable(speed) && speed > 0) NcCycleFeed = pitch * speed;
+  }
 }
 
 namespace ncread {
 
 CycleElementFields SaveCycleElementFields(const TFormaProgram::GeomT& e) {
   return {e.Reversed,   e.SpindleCode,  e.CoolantCode, e.ToolShape,   e.ToolRadius, e.ToolValue2,
-          e.ToolValue3, e.SpindleSpeed, e.ToolNumber,  e.ProcessName, e.ToolName,   e.LineOffset,
-          e.LineLength};
+          e.ToolValue3, e.SpindleSpeed, e.ToolNumber,  e.ProcessName, e.ToolName,   e.NcLine};
 }
 
 void CopyCycleElementFields(const CycleElementFields& saved, TFormaProgram::GeomT& e) {
@@ -92,8 +112,7 @@ void CopyCycleElementFields(const CycleElementFields& saved, TFormaProgram::Geom
   e.ToolNumber = saved.ToolNumber;
   e.ProcessName = saved.ProcessName;
   e.ToolName = saved.ToolName;
-  e.LineOffset = saved.LineOffset;
-  e.LineLength = saved.LineLength;
+  e.NcLine = saved.NcLine;
 }
 
 namespace {
@@ -141,6 +160,13 @@ bool NcCycles::AddCallMoves() {
   bool full = false;
   if (f_.NcCycleTopZ != z && !vertical(z, f_.NcCycleTopZ, NoValue)) full = true;
   if (!full && !vertical(f_.NcCycleTopZ, f_.NcCycleBottomZ, f_.NcCycleFeed)) full = true;
+  // A tap feeds out to the top at its feed; then the tool goes back to the
+  // return plane, where it stays for the next line's move.
+  double reached = f_.NcCycleBottomZ;
+  if (!full && f_.NcCycleTap) {
+    if (!vertical(f_.NcCycleBottomZ, f_.NcCycleTopZ, f_.NcCycleFeed)) full = true;
+    reached = f_.NcCycleTopZ;
+  }
   if (!full && f_.NcCycleRadius != 0) {
     TFormaProgram::GeomT* e = append(0);
     if (e) {
@@ -159,8 +185,51 @@ bool NcCycles::AddCallMoves() {
       full = true;
     }
   }
+  const double back = f_.NcCycleReturnZ;
+  if (Usable(back) && f_.NcProgramKind == 3) {
+    if (!full && back != reached && !vertical(reached, back, NoValue)) full = true;
+    s_.Target.Z = back;
+  }
   if (!f_.NcCycleModal) f_.ClearNcCycle();
   return !full;
+}
+
+void NcCycles::ReadCall(const std::string& line) {
+  f_.ParseCycleCall(line, s_.Feed);
+  if (!f_.NcCycleActive) return;
+  const std::size_t open = line.find('('), close = line.find(')');
+  const std::size_t name = line.find("CYCLE");
+  std::size_t nameEnd = name;
+  while (nameEnd < line.size() && std::isalnum(static_cast<unsigned char>(line[nameEnd]))) ++nameEnd;
+  const std::string cycle = line.substr(name, nameEnd - name);
+  // A plane or depth beyond the store's range leaves the holes unknown.
+  if (open != std::string::npos && close != std::string::npos && open < close) {
+    const std::string_view values = std::string_view(line).substr(open + 1, close - open - 1);
+    for (std::size_t at = 0; at <= values.size();) {
+      std::size_t comma = values.find(',', at);
+      if (comma == std::string_view::npos) comma = values.size();
+      const std::string_view word = text::Trim(values.substr(at, comma - at));
+      double v = 0;
+      if (keyword::ReadNumber(word, v) && !Usable(v)) {
+        out_.Tell(&TFormaSettings::MessageInfoT::NcValueOutOfRange, cycle + " " + std::string(word));
+        f_.ClearNcCycle();
+        return;
+      }
+      at = comma + 1;
+    }
+  }
+  if (f_.NcCycleTap && f_.NcCycleFeed == 0 && f_.NcCycleTapPitch > 0 && s_.SpindleSpeed > 0)
+    f_.NcCycleFeed = f_.NcCycleTapPitch * s_.SpindleSpeed;
+  if (f_.NcCycleTap && (f_.NcCycleFeed == 0 || !Usable(f_.NcCycleFeed))) {
+    f_.NcCycleFeed = 0;
+    out_.Tell(&TFormaSettings::MessageInfoT::NcTapWithoutFeed, cycle);
+  }
+  // A return plane below the hole's bottom would plunge: the tool is drawn
+  // back to the cycle's safety plane only.
+  if (Usable(f_.NcCycleReturnZ) && f_.NcCycleReturnZ < f_.NcCycleBottomZ) {
+    out_.Tell(&TFormaSettings::MessageInfoT::NcReturnBelowBottom, "RTP " + DataTextServices::FormatNumber(4, f_.NcCycleReturnZ));
+    f_.NcCycleReturnZ = f_.NcCycleTopZ;
+  }
 }
 
 // A call of a program that is not in the file but lives in the control:
@@ -196,7 +265,8 @@ bool NcCycles::ControlProgram(const Call& call, double feedInForce) {
   f_.NcCycleTopZ = safety;
   f_.NcCycleBottomZ = bottom;
   f_.NcCycleFeed = feed;
-  if (diameter > 0) f_.NcCycleRadius = diameter / 2;
+  // Without a diameter the program mills no circle.
+  if (diameter != NoValue && diameter > 0) f_.NcCycleRadius = diameter / 2;
   return true;
 }
 
@@ -218,7 +288,8 @@ void NcCycles::StartDrill(int kind, double r, double z, bool cycle840C) {
   drill_.Kind = kind;
   drill_.Initial = initial;
   drill_.Feed = s_.Feed;
-  if (cycle840C && r == NoValue) {
+  drill_.Siemens = cycle840C && r == NoValue;
+  if (drill_.Siemens) {
     drill_.R = parameter("2");
     drill_.Bottom = parameter("3");
     drill_.Retract = parameter("10");
@@ -228,12 +299,31 @@ void NcCycles::StartDrill(int kind, double r, double z, bool cycle840C) {
   }
   if (drill_.R == NoValue) drill_.R = initial;
   drill_.Active = Usable(drill_.R) && Usable(drill_.Bottom);
+  if (!drill_.Active) return;
+  // The 840C tap runs at its pitch R9 times the spindle speed; the Fanuc one
+  // at its F.
+  if (kind == 84 && drill_.Siemens) {
+    const double pitch = parameter("9");
+    drill_.Feed = Usable(pitch) && s_.SpindleSpeed > 0 ? std::fabs(pitch) * s_.SpindleSpeed : 0;
+  }
+  if (kind == 84 && (drill_.Feed == 0 || !Usable(drill_.Feed))) {
+    drill_.Feed = 0;
+    out_.Tell(&TFormaSettings::MessageInfoT::NcTapWithoutFeed, "G84");
+  }
+  // A return plane below the hole's bottom would plunge: the tool is drawn
+  // back to the R plane only.
+  if (Usable(drill_.Retract) && drill_.Retract < drill_.Bottom) {
+    out_.Tell(&TFormaSettings::MessageInfoT::NcReturnBelowBottom,
+              "R10=" + DataTextServices::FormatNumber(4, drill_.Retract));
+    drill_.Retract = drill_.R;
+  }
 }
 
 void NcCycles::UpdateDrill(double r, double z) {
   if (Usable(r)) drill_.R = s_.Absolute ? r + s_.Offset.Z : Usable(drill_.Initial) ? drill_.Initial + r : NoValue;
   if (Usable(z)) drill_.Bottom = s_.Absolute ? z + s_.Offset.Z : Usable(drill_.R) ? drill_.R + z : NoValue;
-  drill_.Feed = s_.Feed;
+  // The 840C tap keeps the feed of its pitch.
+  if (!(drill_.Kind == 84 && drill_.Siemens)) drill_.Feed = s_.Feed;
 }
 
 // Positions at X, Y at rapid and drills there: rapid to R, the feed to the
@@ -250,7 +340,7 @@ bool NcCycles::Drill(double x, double y) {
   s_.Start.Z = s_.Target.Z = z;
   auto move = [&](double x1, double y1, double z1, double x2, double y2, double z2, double feed) {
     if (x1 == x2 && y1 == y2 && z1 == z2) return true;
-    TFormaProgram::GeomT* made = moves_.NewMove();
+    TFormaProgram::GeomT* made = out_.NewMove();
     if (!made) return false;
     TFormaProgram::GeomT& e = *made;
     e.Feed = feed;
@@ -268,9 +358,15 @@ bool NcCycles::Drill(double x, double y) {
                       : s_.ReturnToR || !Usable(drill_.Initial) ? drill_.R
                                                                 : std::max(drill_.Initial, drill_.R);
   const bool feedOut = drill_.Kind == 85 || drill_.Kind == 89;
+  // A tap feeds out at its feed: the Fanuc one to its return plane, as
+  // LinuxCNC's interpreter runs it, the 840C one to the R plane and then at
+  // rapid to R10.
+  const bool tap = drill_.Kind == 84;
+  const double tapOut = tap && drill_.Siemens ? drill_.R : back;
   if (!move(s_.Start.X, s_.Start.Y, z, px, py, z, NoValue) || !move(px, py, z, px, py, drill_.R, NoValue) ||
       !move(px, py, drill_.R, px, py, drill_.Bottom, drill_.Feed) ||
-      !move(px, py, drill_.Bottom, px, py, back, feedOut ? drill_.Feed : NoValue))
+      (tap && !move(px, py, drill_.Bottom, px, py, tapOut, drill_.Feed)) ||
+      !move(px, py, tap ? tapOut : drill_.Bottom, px, py, back, feedOut ? drill_.Feed : NoValue))
     return false;
   s_.Target.Z = back;
   s_.Start = s_.Target;

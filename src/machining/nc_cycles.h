@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/novalue.h"
+#include "core/settings_form.h"
 #include "core/shared_text.h"
 #include "machining/nc_expression.h"
 #include "machining/nc_read_state.h"
@@ -23,14 +24,16 @@ struct Call {
   bool ModalOnly = false;  // MCALL: drawn nowhere, only looked up
 };
 
-// Where the cycles' moves go: a new program element with the reader's modal
-// state, or nullptr when the list is full.
-class NcMoveMaker {
+// Where the cycles' moves and load errors go: a new program element with the
+// reader's modal state (nullptr when the list is full), and a load-error line
+// of the message Message naming Name at the line being read.
+class NcCycleOutput {
 public:
   virtual TFormaProgram::GeomT* NewMove() = 0;
+  virtual void Tell(std::string TFormaSettings::MessageInfoT::*message, const std::string& name) = 0;
 
 protected:
-  ~NcMoveMaker() = default;
+  ~NcCycleOutput() = default;
 };
 
 // A Fanuc G81..G89 or 840C G81..G89 cycle in force.
@@ -42,6 +45,7 @@ struct DrillCycle {
   double Initial = NoValue;  // the Z where the cycle began
   double Retract = NoValue;  // 840C: R10
   double Feed = NoValue;
+  bool Siemens = false;  // the 840C form, its planes in R2, R3 and R10
 };
 
 // The fields a cycle's moves take over from the element they start at.
@@ -51,17 +55,19 @@ struct CycleElementFields {
   double ToolShape = 0, ToolRadius = 0, ToolValue2 = 0, ToolValue3 = 0;
   std::int32_t SpindleSpeed = 0, ToolNumber = 0;
   SharedText ProcessName, ToolName;
-  std::uint32_t LineOffset = 0;
-  std::uint32_t LineLength = 0;
+  std::uint64_t NcLine = 0;
 };
 CycleElementFields SaveCycleElementFields(const TFormaProgram::GeomT& e);
 void CopyCycleElementFields(const CycleElementFields& saved, TFormaProgram::GeomT& e);
 
 class NcCycles {
 public:
-  NcCycles(TFormaProgram& form, NcReadState& state, const NcParameters& parameters, NcMoveMaker& moves)
-      : f_(form), s_(state), parameters_(parameters), moves_(moves) {}
+  NcCycles(TFormaProgram& form, NcReadState& state, const NcParameters& parameters, NcCycleOutput& out)
+      : f_(form), s_(state), parameters_(parameters), out_(out) {}
 
+  // A Siemens cycle call line (CYCLE81..CYCLE90, MCALL) into the form's
+  // cycle-call fields; what it names that cannot be drawn is told.
+  void ReadCall(const std::string& line);
   // The Siemens cycle call in force drawn at the end of the current program
   // element; false when the list was full.
   bool AddCallMoves();
@@ -91,7 +97,7 @@ private:
   TFormaProgram& f_;
   NcReadState& s_;
   const NcParameters& parameters_;
-  NcMoveMaker& moves_;
+  NcCycleOutput& out_;
   DrillCycle drill_;
   const TFormaProgram::GeomT* cycleCircle_ = nullptr;
   std::uint64_t cycleCircleGeneration_ = 0;

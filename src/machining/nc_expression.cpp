@@ -29,6 +29,7 @@ public:
   NcValue Run() {
     NcValue result;
     const double v = Sum();
+    SkipBlanks();
     if (at_ != text_.size()) Fail(NcExpressionError::Malformed);
     else if (error_ == NcExpressionError::None && !std::isfinite(v)) Fail(NcExpressionError::NotFinite);
     result.Error = error_;
@@ -42,9 +43,14 @@ private:
     if (error_ == NcExpressionError::None) error_ = error;
     return std::nan("");
   }
+  // Blanks may stand around operators, as a bracketed Fanuc expression is
+  // often written.
+  void SkipBlanks() {
+    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+  }
   double Sum() {
     double v = Product();
-    while (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) {
+    while ((SkipBlanks(), at_ < text_.size()) && (text_[at_] == '+' || text_[at_] == '-')) {
       const char op = text_[at_++];
       const double w = Product();
       v = op == '+' ? v + w : v - w;
@@ -53,7 +59,7 @@ private:
   }
   double Product() {
     double v = Unary();
-    while (at_ < text_.size() && (text_[at_] == '*' || text_[at_] == '/')) {
+    while ((SkipBlanks(), at_ < text_.size()) && (text_[at_] == '*' || text_[at_] == '/')) {
       const char op = text_[at_++];
       const double w = Unary();
       v = op == '*' ? v * w : w == 0 ? Fail(NcExpressionError::DivisionByZero) : v / w;
@@ -61,18 +67,19 @@ private:
     return v;
   }
   double Unary() {
+    SkipBlanks();
     if (at_ < text_.size() && text_[at_] == '-') return ++at_, -Unary();
     if (at_ < text_.size() && text_[at_] == '+') return ++at_, Unary();
     return Primary();
   }
   double Primary() {
-    while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+    SkipBlanks();
     if (at_ >= text_.size()) return Fail(NcExpressionError::Malformed);
     const char c = text_[at_];
     if (c == '[' || c == '(') {
       ++at_;
       const double v = Sum();
-      while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+      SkipBlanks();
       if (at_ >= text_.size() || (text_[at_] != ']' && text_[at_] != ')')) return Fail(NcExpressionError::Malformed);
       ++at_;
       return v;

@@ -108,6 +108,43 @@ std::string NumberName(std::string_view s) {
   return std::string(s.substr(first, n - first));
 }
 
+namespace {
+
+TFormaProgram::NcFileIdentity IdentityOf(const struct stat& st) {
+  TFormaProgram::NcFileIdentity id;
+  id.Device = static_cast<std::uint64_t>(st.st_dev);
+  id.Inode = static_cast<std::uint64_t>(st.st_ino);
+  id.Size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  id.ModifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  id.ModifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  return id;
+}
+
+}  // namespace
+
+bool ReadFileSpan(const TFormaProgram::NcFileIdentity& file, std::uint64_t offset, std::size_t length,
+                  std::string& text) {
+  const int fd = ::open(file.Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  if (same) {
+    TFormaProgram::NcFileIdentity now = IdentityOf(st);
+    now.Path = file.Path;
+    same = now == file && offset + length <= now.Size;
+  }
+  text.resize(same ? length : 0);
+  std::size_t got = 0;
+  while (same && got < length) {
+    const ssize_t n = ::pread(fd, text.data() + got, length - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) same = false;
+    else got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return same;
+}
+
 NcFile::~NcFile() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -118,6 +155,7 @@ bool NcFile::Open(const std::string& path) {
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
   size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  identity_ = IdentityOf(st);
   window_.resize(Block);
   Fill(0);
   return !failed_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/novalue.h"
+#include "machining/program_form.h"
 
 namespace ncread {
 
@@ -85,6 +86,8 @@ public:
   bool Failed() const { return failed_; }
   // The file's length when it was opened.
   std::uint64_t Size() const { return size_; }
+  // The file as it was when opened (its path not filled in).
+  const TFormaProgram::NcFileIdentity& Identity() const { return identity_; }
 
   enum class Got { Line, TooLong, End };
   // The line that starts at Offset, without its line end, valid until the
@@ -105,6 +108,12 @@ private:
   std::uint64_t end_ = 0;
   bool failed_ = false;
   std::uint64_t size_ = 0;
+  TFormaProgram::NcFileIdentity identity_;
 };
+
+// Length bytes at Offset of the file File names, into Text; false when the
+// file is no longer the one File describes or cannot be read.
+bool ReadFileSpan(const TFormaProgram::NcFileIdentity& file, std::uint64_t offset, std::size_t length,
+                  std::string& text);
 
 }  // namespace ncread

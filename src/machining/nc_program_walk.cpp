@@ -74,6 +74,10 @@ std::int64_t NcProgramWalk::Run() {
       Return(offset, number);
       continue;
     }
+    if (++walked_ >= deadline_) {
+      StopRepeats(offset, number);
+      continue;
+    }
     if (got == NcFile::Got::TooLong) {
       if (const auto* m = reader_.Messages()) reader_.AddLoadError(m->NcLineTooLong + " " + std::to_string(number));
       offset = next;
@@ -106,7 +110,7 @@ std::int64_t NcProgramWalk::Run() {
       const std::string_view t = text::Trim(raw);
       if (!t.empty() && t != "%") mainStarted = true;
     }
-    const NcReader::LineEnd end = reader_.ReadLine(raw, offset, number, !frames_.empty());
+    const NcReader::LineEnd end = reader_.ReadLine(raw, offset, number);
     if (end == NcReader::LineEnd::Full) return number;
     if (end == NcReader::LineEnd::Stop || end == NcReader::LineEnd::Return) {
       if (frames_.empty()) {
@@ -188,8 +192,34 @@ bool NcProgramWalk::Enter(const Call& call, std::int64_t line) {
     reader_.AddLoadErrorOnce(m ? &m->NcSubprogramTooDeep : nullptr, call.Name, line);
     return false;
   }
-  frames_.push_back({call.Number, *body, 0, 0, call.Repeats, f_.ProgramElementCount});
+  frames_.push_back({call.Number, *body, 0, 0, call.Repeats, f_.ProgramElementCount, call.Name, line, walked_});
+  SetDeadline();
   return true;
+}
+
+// The outermost repeated call is the first to reach its limit: its walk
+// began first.
+void NcProgramWalk::SetDeadline() {
+  deadline_ = UINT64_MAX;
+  for (const Frame& frame : frames_)
+    if (frame.Repeats > 1) {
+      deadline_ = frame.WalkedAtEntry + RepeatedLinesLimit;
+      return;
+    }
+}
+
+void NcProgramWalk::StopRepeats(std::uint64_t& offset, std::int64_t& number) {
+  // A call may have come to its last pass since the deadline was set.
+  SetDeadline();
+  if (walked_ < deadline_) return;
+  std::size_t k = 0;
+  while (frames_[k].Repeats <= 1) ++k;
+  const Frame& frame = frames_[k];
+  if (const auto* m = reader_.Messages()) reader_.AddLoadErrorOnce(&m->NcRepeatsStopped, frame.Name, frame.CallLine);
+  offset = frame.ReturnOffset;
+  number = frame.ReturnLine;
+  frames_.resize(k);
+  SetDeadline();
 }
 
 // The end of a pass of the innermost subprogram: the next pass, or back to
@@ -207,6 +237,7 @@ void NcProgramWalk::Return(std::uint64_t& offset, std::int64_t& number) {
   offset = frame.ReturnOffset;
   number = frame.ReturnLine;
   frames_.pop_back();
+  SetDeadline();
 }
 
 }  // namespace ncread

@@ -38,9 +38,15 @@ struct Frame {
   std::int64_t ReturnLine = 0;
   std::uint64_t Repeats = 1;
   std::int32_t ElementsAtPassStart = 0;
+  std::string Name;            // the call as the error lines name it
+  std::int64_t CallLine = 0;   // the line of the call
+  std::uint64_t WalkedAtEntry = 0;
 };
 
 constexpr std::size_t DeepestCall = 20;
+// The lines a repeated call may walk before its repeats stop: a repeat count
+// of 20 digits over a long body would keep the reader busy for ever.
+constexpr std::uint64_t RepeatedLinesLimit = 10'000'000;
 
 class NcProgramWalk {
 public:
@@ -62,6 +68,10 @@ private:
   // The end of a pass of the innermost subprogram: the next pass, or back to
   // the caller.
   void Return(std::uint64_t& offset, std::int64_t& number);
+  // Ends the outermost repeated call whose walk reached RepeatedLinesLimit,
+  // with the calls inside it, and says so.
+  void StopRepeats(std::uint64_t& offset, std::int64_t& number);
+  void SetDeadline();
 
   TFormaProgram& f_;
   NcFile& file_;
@@ -70,6 +80,8 @@ private:
   std::unordered_map<std::string, Subprogram> subprograms_;
   std::uint64_t scanned_ = 0;  // the file is known to this offset for subprogram starts
   std::int64_t scannedLine_ = 1;
+  std::uint64_t walked_ = 0;  // lines walked so far
+  std::uint64_t deadline_ = UINT64_MAX;
 };
 
 }  // namespace ncread

@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "core/daten_form.h"
+#include "core/data_text.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/text.h"
@@ -50,28 +51,11 @@ NcReader::NcReader(TFormaProgram& form)
       cycles_(form, s_, parameters_, *this) {}
 
 void NcReader::KeepLine(TFormaProgram::GeomT& e) {
-  if (!keptValid_) {
-    std::string_view line = raw_.substr(0, std::min(raw_.size(), KeptLineLength));
-    // A CR LF file's line is shown without its CR, as the line reads.
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::uint64_t at = f_.NcLineText.size();
-    // Past the offsets an element can hold no line is kept (the kept
-    // lines of a full list stay far below it).
-    if (at + line.size() > UINT32_MAX) line = {};
-    bool known = false;
-    if (inSubprogram_) {
-      const auto [found, added] = keptLines_.try_emplace(rawOffset_, at);
-      known = !added;
-      at = found->second;
-    }
-    if (!known) f_.NcLineText.append(line);
-    keptOffset_ = at;
-    keptLength_ = static_cast<std::uint32_t>(line.size());
-    keptValid_ = true;
-  }
+  std::size_t length = std::min<std::size_t>(raw_.size(), TFormaProgram::NcLineLongest);
+  // A CR LF file's line is shown without its CR, as the line reads.
+  if (length > 0 && raw_[length - 1] == '\r') --length;
   e.ProcessName.clear();
-  e.LineOffset = static_cast<std::uint32_t>(keptOffset_);
-  e.LineLength = keptLength_;
+  e.NcLine = rawOffset_ < UINT64_MAX / TFormaProgram::NcLineSpan ? rawOffset_ * TFormaProgram::NcLineSpan + length : 0;
 }
 
 void NcReader::AddLoadError(const std::string& text) {
@@ -106,6 +90,10 @@ void NcReader::FillNcElement(TFormaProgram::GeomT& e) {
   e.Compensation = s_.Compensation;
 }
 
+void NcReader::Tell(std::string TFormaSettings::MessageInfoT::*message, const std::string& name) {
+  if (const auto* m = Messages()) AddLoadErrorOnce(&(m->*message), name, lineNumber_);
+}
+
 TFormaProgram::GeomT* NcReader::NewMove() {
   if (!f_.AddProgramElement()) return nullptr;
   TFormaProgram::GeomT& e = *f_.CurrentProgramElement;
@@ -118,13 +106,25 @@ double NcReader::Value(const std::string& line, std::string_view key) const {
   return MayHold(letters_, key) ? FormaDaten->GetKeywordValue(line, key) : NoValue;
 }
 
-NcReader::LineEnd NcReader::ReadLine(std::string_view asWritten, std::uint64_t offset, std::int64_t number,
-                                     bool inSubprogram) {
+bool NcReader::Beyond(const std::string& line, std::string_view key) {
+  if (!MayHold(letters_, key)) return false;
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return false;
+  std::size_t from = at + key.size();
+  while (from < line.size() && line[from] == ' ') ++from;
+  std::size_t to = from;
+  while (to < line.size() && line[to] != ' ') ++to;
+  const std::string_view word(line.data() + from, to - from);
+  double v = 0;
+  if (!keyword::ReadNumber(word, v) || Usable(v)) return false;
+  Tell(&TFormaSettings::MessageInfoT::NcValueOutOfRange, std::string(key.substr(1)) + std::string(word));
+  return true;
+}
+
+NcReader::LineEnd NcReader::ReadLine(std::string_view asWritten, std::uint64_t offset, std::int64_t number) {
   raw_ = asWritten;
   rawOffset_ = offset;
   lineNumber_ = number;
-  inSubprogram_ = inSubprogram;
-  keptValid_ = false;
   pendingCall_.reset();
   const LineEnd end = ReadWords();
   if (end == LineEnd::Next && pendingCall_) return LineEnd::Call;
@@ -142,7 +142,7 @@ NcReader::LineEnd NcReader::ReadWords() {
   if (Holds(line, "CYCLE") || Holds(line, "MCALL")) {
     if (Holds(line, "CYCLE832")) return LineEnd::Next;
     f_.ClearNcCycle();
-    f_.ParseCycleCall(line, s_.Feed);
+    cycles_.ReadCall(line);
     // "MCALL" alone ends a modal call: no cycle is active then.
     if (Holds(line, "MCALL")) f_.NcCycleModal = 1;
   }
@@ -178,6 +178,11 @@ NcReader::LineEnd NcReader::ReadWords() {
   const double x = Value(line, " X");
   const double y = turning ? NoValue : Value(line, " Y");
   double z = Value(line, " Z");
+  // A coordinate beyond the store's range is told, and the position on its
+  // axis is unknown from then on: no move is drawn from or to it.
+  const bool xBeyond = !Usable(x) && Beyond(line, " X");
+  const bool yBeyond = !turning && !Usable(y) && Beyond(line, " Y");
+  bool zBeyond = !Usable(z) && Beyond(line, " Z");
 
   if (HoldsWord(line, "G92")) {
     SetPosition(turning, x, y, z);
@@ -193,6 +198,9 @@ NcReader::LineEnd NcReader::ReadWords() {
     const double r = Value(line, " R");
     if (drillKind != 0) cycles_.StartDrill(drillKind, r, z, cycle840C);
     else cycles_.UpdateDrill(r, z);
+    // A plane beyond the range leaves the holes unknown.
+    if (zBeyond || (!Usable(r) && Beyond(line, " R"))) cycles_.EndDrill();
+    zBeyond = false;  // the depth, not a position
     if (cycles_.DrillActive()) {
       if (drillKind == 0 && !Usable(x) && !Usable(y)) return LineEnd::Next;
       return cycles_.Drill(x, y) ? LineEnd::Next : LineEnd::Full;
@@ -210,6 +218,13 @@ NcReader::LineEnd NcReader::ReadWords() {
     TakeCoordinate(s_.Target.Y, y, s_.Absolute, s_.Offset.Y);
     TakeCoordinate(s_.Target.Z, z, s_.Absolute, s_.Offset.Z);
   }
+  if (xBeyond || yBeyond || zBeyond) {
+    if (xBeyond) (turning ? s_.Target.Y : s_.Target.X) = NoValue;
+    if (yBeyond) s_.Target.Y = NoValue;
+    if (zBeyond) (turning ? s_.Target.X : s_.Target.Z) = NoValue;
+    s_.Start = s_.Target;
+    return LineEnd::Next;
+  }
 
   double offset1 = NoValue;
   double offset2 = NoValue;
@@ -221,8 +236,13 @@ NcReader::LineEnd NcReader::ReadWords() {
     offset1 = Value(line, " I");
     offset2 = Value(line, " J");
   }
-  if (const double r = Value(line, " R"); r != NoValue) radius = r;
-  if (const double r = Value(line, " CR="); r != NoValue) radius = r;
+  const double r = Value(line, " R"), cr = Value(line, " CR=");
+  if (r != NoValue) radius = r;
+  if (cr != NoValue) radius = cr;
+  if (!Usable(offset1)) Beyond(line, turning ? " K" : " I");
+  if (!Usable(offset2)) Beyond(line, turning ? " I" : " J");
+  const bool rBeyond = !Usable(r) && Beyond(line, " R");
+  if ((!Usable(cr) && Beyond(line, " CR=")) || rBeyond) radius = 0;
   const bool hasOffset = Usable(offset1) || Usable(offset2);
 
   if (s_.Start == s_.Target && !hasOffset) return LineEnd::Next;
@@ -391,15 +411,13 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName) {
   ClearProgram();
   ResetModalState();
   ClearPickedElement();
-  NcLineText.clear();
   NcLoadErrors.clear();
-  // Room for the kept lines and the list's slots as the file's size
-  // suggests, so that neither is copied as it grows: room not yet written
-  // costs no memory.
+  NcSourceFile = file.Identity();
+  NcSourceFile.Path = FileName;
+  // Room for the list's slots as the file's size suggests, so that they are
+  // not copied as they grow: room not yet written costs no memory.
   {
-    constexpr std::uint64_t keptTextRoom = std::uint64_t{64} << 20;
     constexpr std::uint64_t shortestMoveLine = 8;
-    NcLineText.reserve(static_cast<std::size_t>(std::min(file.Size(), keptTextRoom)));
     ProgramElements.reserve(static_cast<std::size_t>(
         std::min<std::uint64_t>(file.Size() / shortestMoveLine + 2, MaxProgramElements + 1)));
   }
@@ -423,4 +441,12 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName) {
     if (!reader.MadeMove && !cancelled) ui::messageBox(m.NcProgramNoMove, Application.Title);
   }
   return reader.MadeMove;
+}
+
+std::string_view TFormaProgram::ElementLine(const GeomT& e) const {
+  const std::uint64_t length = e.NcLine % NcLineSpan;
+  if (length == 0) return e.ProcessName.view();
+  if (!ncread::ReadFileSpan(NcSourceFile, e.NcLine / NcLineSpan, static_cast<std::size_t>(length), ncLineShown_))
+    ncLineShown_.clear();
+  return ncLineShown_;
 }

@@ -19,7 +19,7 @@
 
 namespace ncread {
 
-class NcReader : public NcMoveMaker {
+class NcReader : public NcCycleOutput {
 public:
   explicit NcReader(TFormaProgram& form);
 
@@ -27,7 +27,7 @@ public:
 
   // One line of the file, as written; Offset is where it starts in the file
   // and Number its line number (1-based). After Call, PendingCall holds it.
-  LineEnd ReadLine(std::string_view asWritten, std::uint64_t offset, std::int64_t number, bool inSubprogram);
+  LineEnd ReadLine(std::string_view asWritten, std::uint64_t offset, std::int64_t number);
 
   // The tool's state after a tool change: the position and the
   // absolute/incremental mode stay, as on a control.
@@ -46,16 +46,14 @@ public:
   const TFormaSettings::MessageInfoT* Messages() const { return FormaSettings ? &FormaSettings->Messages : nullptr; }
 
   TFormaProgram::GeomT* NewMove() override;
+  void Tell(std::string TFormaSettings::MessageInfoT::*message, const std::string& name) override;
 
   std::optional<Call> pendingCall_;
   bool MadeMove = false;
 
-  // The line as written, kept for the elements made from it: once per file
-  // line (a subprogram's lines are kept once, however often it runs), at most
-  // its first KeptLineLength bytes.
-  static constexpr std::size_t KeptLineLength = 4096;
 
 private:
+  // Names the line being read, as written, in the element made from it.
   void KeepLine(TFormaProgram::GeomT& e);
   void FillNcElement(TFormaProgram::GeomT& e);
   LineEnd ReadWords();
@@ -67,6 +65,9 @@ private:
     return MayHold(letters_, word) && HasWord(line, word);
   }
   double Value(const std::string& line, std::string_view key) const;
+  // Whether the line holds Key with a number of magnitude 65,535 or more,
+  // which is then told.
+  bool Beyond(const std::string& line, std::string_view key);
 
   void ReadCall(const std::string& line);
   void SetPosition(bool turning, double x, double y, double z);
@@ -85,11 +86,6 @@ private:
   std::string_view raw_;
   std::uint64_t rawOffset_ = 0;
   std::int64_t lineNumber_ = 0;
-  bool inSubprogram_ = false;
-  bool keptValid_ = false;
-  std::uint64_t keptOffset_ = 0;
-  std::uint32_t keptLength_ = 0;
-  std::unordered_map<std::uint64_t, std::uint64_t> keptLines_;  // file offset -> offset in NcLineText
   std::unordered_set<std::string> reported_;
 };
 

@@ -37,21 +37,25 @@ TEST(NcReader, CycleCallsAreDrawnWhereTheNextLineStarts) {
   EXPECT_TRUE(SameMoves(r.program, {
                                        L(0, 0, 10, 0, 0, 2, rapid),
                                        L(0, 0, 2, 0, 0, -5, 50),  // the call line's feed
+                                       V(0, 0, -5, 10, rapid),    // back to the return plane
                                        L(0, 0, 10, 20, 0, 10, rapid),
                                        L(20, 0, 10, 30, 0, 10, rapid),
                                        // modal: at the start of each following line
                                        L(30, 0, 10, 30, 0, 2, rapid),
                                        L(30, 0, 2, 30, 0, 0, 0),
                                        A(30, 0, 4, 0, 2 * pi, 0, 0),
+                                       V(30, 0, 0, 10, rapid),
                                        L(30, 0, 10, 40, 0, 10, rapid),
                                        L(40, 0, 10, 40, 0, 2, rapid),
                                        L(40, 0, 2, 40, 0, 0, 0),
                                        A(40, 0, 4, 0, 2 * pi, 0, 0),
-                                       // a line without a move, then "MCALL" alone: where the
-                                       // circle left the tool, not on the circle
-                                       L(40, 0, 0, 40, 0, 2, rapid),
+                                       V(40, 0, 0, 10, rapid),
+                                       // a line without a move, then "MCALL" alone: from the
+                                       // return plane
+                                       L(40, 0, 10, 40, 0, 2, rapid),
                                        L(40, 0, 2, 40, 0, 0, 0),
                                        A(40, 0, 4, 0, 2 * pi, 0, 0),
+                                       V(40, 0, 0, 10, rapid),
                                        L(40, 0, 10, 50, 0, 10, rapid),
                                    }));
 }
@@ -110,8 +114,8 @@ TEST(NcReader, DrillingCyclesOfEachForm) {
         V(20, 0, 7, 2, rapid), V(20, 0, 2, -5, 50), V(20, 0, -5, 7, rapid)}},
       // The depth is the absolute bottom; the feed on the call line drills.
       {"840D", "G0 X0 Y0 Z10 F200\nMCALL CYCLE82(10,-1,2,-11,,1) F80\nX20\nMCALL\n",
-       {V(0, 0, 10, 1, rapid), V(0, 0, 1, -11, 80), L(0, 0, 10, 20, 0, 10, rapid), V(20, 0, 10, 1, rapid),
-        V(20, 0, 1, -11, 80)}},
+       {V(0, 0, 10, 1, rapid), V(0, 0, 1, -11, 80), V(0, 0, -11, 10, rapid), L(0, 0, 10, 20, 0, 10, rapid),
+        V(20, 0, 10, 1, rapid), V(20, 0, 1, -11, 80), V(20, 0, -11, 10, rapid)}},
   };
   for (const Case& c : cases) {
     Reader r;
@@ -165,8 +169,8 @@ TEST(NcCycles, ControlProgramsDrawTheirHolesInEachDialect) {
       {"fanuc pocket 701 at its own feed",
        "G0 X0 Y0 Z10 F500\n#101=10\n#102=2\n#103=-5\n#104=40\n#105=300\n#107=8\nM98 P701\nG0 X20\nM30\n",
        {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 40), A(0, 0, 4, 0, 2 * pi, -5, 0), L(0, 0, 10, 20, 0, 10, rapid)}},
-      {"fanuc bore milling 702 at the circle's feed",
-       "G0 X0 Y0 Z10 F500\n#102=2\n#103=-5\n#105=300\n#107=0\nM98 P702\nG0 X20\nM30\n",
+      {"fanuc bore milling 702 at the circle's feed, without a diameter no circle",
+       "G0 X0 Y0 Z10 F500\n#102=2\n#103=-5\n#105=300\nM98 P702\nG0 X20\nM30\n",
        {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 300), L(0, 0, 10, 20, 0, 10, rapid)}},
       {"840C thread milling 703 at the feed in force",
        "G0 X0 Y0 Z10 F500\nR2=2 R3=-5 R7=10\nL703\nG0 X20\nM30\n",
@@ -183,6 +187,82 @@ TEST(NcCycles, ControlProgramsDrawTheirHolesInEachDialect) {
       {"the turning programs of the control draw nothing",
        "G0 X40 Z5\nG1 X0 F1\nR2=5 R3=-20 R9=1.5 L84\nL97\nM98 P100\nG1 X40\nM30\n",
        {L(5, 20, 0, 5, 0, 0, 1), L(5, 0, 0, 5, 20, 0, 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader r;
+    EXPECT_TRUE(r.Read(c.program));
+    EXPECT_TRUE(SameMoves(r.program, c.moves));
+    EXPECT_TRUE(r.program.NcLoadErrors.empty());
+  }
+}
+
+// Tapping as it cuts in every dialect: the feed down to the bottom and the
+// feed out at the cycle's feed (Fanuc's F; 840C's pitch R9 and 840D's pitch
+// times the speed), at each position; then the return plane. The Fanuc
+// rows are as LinuxCNC's rs274 runs them: G98 feeds out to the starting
+// plane, G99 to the R plane.
+TEST(NcCycles, TappingFeedsInAndOutAtTheCycleFeed) {
+  struct Case {
+    const char* name;
+    std::string program;
+    std::vector<Move> moves;
+  };
+  const Case cases[] = {
+      {"fanuc G98 then G99",
+       "G0 X0 Y0 Z20 S500 M3\nG98 G84 X10 Y10 R7.5 Z-11 F750\nX30\nG99 X30 Y40\nG80\n",
+       {L(0, 0, 20, 10, 10, 20, rapid), V(10, 10, 20, 7.5, rapid), V(10, 10, 7.5, -11, 750),
+        V(10, 10, -11, 20, 750), L(10, 10, 20, 30, 10, 20, rapid), V(30, 10, 20, 7.5, rapid),
+        V(30, 10, 7.5, -11, 750), V(30, 10, -11, 20, 750), L(30, 10, 20, 30, 40, 20, rapid),
+        V(30, 40, 20, 7.5, rapid), V(30, 40, 7.5, -11, 750), V(30, 40, -11, 7.5, 750)}},
+      {"840C: out to the R plane, then to R10",
+       "G0 X0 Y0 Z20 S500 M3\nG84 R2=2 R3=-11 R6=0 R8=1 R9=1.5 R10=20\nX10\nG80\n",
+       {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 750), V(0, 0, -11, 2, 750), V(0, 0, 2, 20, rapid),
+        L(0, 0, 20, 10, 0, 20, rapid), V(10, 0, 20, 2, rapid), V(10, 0, 2, -11, 750), V(10, 0, -11, 2, 750),
+        V(10, 0, 2, 20, rapid)}},
+      {"840D: pitch times speed, out to the safety plane, then to RTP",
+       "G0 X0 Y0 Z20 S100 M3\nMCALL CYCLE84(20,0,2,-11,,0,3,1.5,0,500,500)\nX10\nMCALL\n",
+       {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 750), V(0, 0, -11, 2, 750), V(0, 0, 2, 20, rapid),
+        L(0, 0, 20, 10, 0, 20, rapid), V(10, 0, 20, 2, rapid), V(10, 0, 2, -11, 750), V(10, 0, -11, 2, 750),
+        V(10, 0, 2, 20, rapid)}},
+      {"840D: the pitch PIT before MPIT",
+       "G0 X0 Y0 Z20\nCYCLE84(20,0,2,-11,,0,3,10,1.25,0,400)\nG0 X10\n",
+       {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 500), V(0, 0, -11, 2, 500), V(0, 0, 2, 20, rapid),
+        L(0, 0, 20, 10, 0, 20, rapid)}},
+      {"840D with a compensating chuck: at the spindle speed in force",
+       "G0 X0 Y0 Z20 S400 M3\nCYCLE840(20,0,2,-11,,0,3,0,0,0,1.25)\nG0 X10\n",
+       {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 500), V(0, 0, -11, 2, 500), V(0, 0, 2, 20, rapid),
+        L(0, 0, 20, 10, 0, 20, rapid)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader r;
+    EXPECT_TRUE(r.Read(c.program));
+    EXPECT_TRUE(SameMoves(r.program, c.moves));
+    EXPECT_TRUE(r.program.NcLoadErrors.empty());
+  }
+}
+
+// The return plane of a Siemens drilling call (840D RTP, 840C R10) is the
+// plane the tool travels at between the holes.
+TEST(NcCycles, SiemensHolesTravelAtTheirReturnPlane) {
+  struct Case {
+    const char* name;
+    std::string program;
+    std::vector<Move> moves;
+  };
+  const Case cases[] = {
+      {"840D RTP above the start", "G0 X0 Y0 Z7.5 F100\nMCALL CYCLE81(20,-1,2,-11,,)\nX30\nMCALL\n",
+       {V(0, 0, 7.5, 1, rapid), V(0, 0, 1, -11, 100), V(0, 0, -11, 20, rapid), L(0, 0, 20, 30, 0, 20, rapid),
+        V(30, 0, 20, 1, rapid), V(30, 0, 1, -11, 100), V(30, 0, -11, 20, rapid)}},
+      {"840C R10 above the start", "G0 X0 Y0 Z7.5 F100\nG81 R2=1 R3=-11 R10=20\nX30\nG80\n",
+       {V(0, 0, 7.5, 1, rapid), V(0, 0, 1, -11, 100), V(0, 0, -11, 20, rapid), L(0, 0, 20, 30, 0, 20, rapid),
+        V(30, 0, 20, 1, rapid), V(30, 0, 1, -11, 100), V(30, 0, -11, 20, rapid)}},
+      // Without a return plane a modal circle drawn again starts where the
+      // circle left the tool, at its centre.
+      {"840D thread milling without RTP", "G0 X0 Y0 Z10\nMCALL CYCLE90(9999,0,2,-5,,4)\n(no move)\nMCALL\n",
+       {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0), V(0, 0, -5, 2, rapid),
+        V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

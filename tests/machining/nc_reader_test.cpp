@@ -83,15 +83,19 @@ TEST(NcReader, ReadsBackTheHolesOfTheIsoMillingGenerator) {
   Reader r;
   ASSERT_TRUE(r.Read(all.substr(from + name.size(), to - from - name.size())));
   // The bottom is the call's absolute depth, drilled at the call line's feed.
+  // After each hole the tool goes back to the call's return plane.
   EXPECT_TRUE(SameMoves(r.program, {
                                        L(10, 10, 7.5, 10, 10, 1, rapid),
                                        L(10, 10, 1, 10, 10, -11, 100),
+                                       V(10, 10, -11, 7.5, rapid),
                                        L(10, 10, 7.5, 30, 10, 7.5, rapid),
                                        L(30, 10, 7.5, 30, 10, 1, rapid),
                                        L(30, 10, 1, 30, 10, -11, 100),
+                                       V(30, 10, -11, 7.5, rapid),
                                        L(30, 10, 7.5, 30, 40, 7.5, rapid),
                                        L(30, 40, 7.5, 30, 40, 1, rapid),
                                        L(30, 40, 1, 30, 40, -11, 100),
+                                       V(30, 40, -11, 7.5, rapid),
                                        // the departure subprogram after the main program's end
                                        L(30, 40, 7.5, 30, 40, 200, rapid),
                                    }));
@@ -287,6 +291,21 @@ TEST(NcReader, AMoveOfACrLfFileKeepsItsLineWithoutTheCr) {
   EXPECT_EQ(r.program.ElementLine(r.Element(2)), "G1 X2");
 }
 
+// A move's line is read from the file when it is shown, as long as the file
+// is the one read: a file changed since shows no line rather than another.
+TEST(NcReader, AMoveShowsItsLineWhileTheFileIsTheOneRead) {
+  Reader r;
+  ASSERT_TRUE(r.Read("G0 X0 Y0 Z0\nG1 X1 F1 (first)\nM98 P5\nM98 P5\nM30\nO5\nG91 G1 Y1\nM99\n"));
+  ASSERT_EQ(r.program.ProgramElementCount, 3);
+  EXPECT_EQ(r.program.ElementLine(r.Element(1)), "G1 X1 F1 (first)");
+  EXPECT_EQ(r.program.ElementLine(r.Element(2)), "G91 G1 Y1");
+  EXPECT_EQ(r.program.ElementLine(r.Element(3)), "G91 G1 Y1");
+  WriteFile(r.folder.path("program.nc"), "G0 X0 Y0 Z0\nG1 X2 F1 (other)\nM30\n");
+  EXPECT_EQ(r.program.ElementLine(r.Element(1)), "");
+  std::remove(r.folder.path("program.nc").c_str());
+  EXPECT_EQ(r.program.ElementLine(r.Element(2)), "");
+}
+
 TEST(NcReader, AFullListEndsTheReadAndSaysWhere) {
   Reader r;
   std::string text = "G0 X0 Y0 Z0\n";
@@ -298,6 +317,7 @@ TEST(NcReader, AFullListEndsTheReadAndSaysWhere) {
   EXPECT_EQ(r.world.Platform.AskedLog.back().text,
             r.settings.Messages.NcProgramCutShort + " " + std::to_string(TFormaProgram::MaxProgramElements + 1));
 }
+
 
 }  // namespace nc_reader_test
 
@@ -378,7 +398,7 @@ TEST(NcReader, BadInput) {
        [](const Messages& m) {
          return std::vector<std::string>{m.NcParameterUnset + " #105, 2\r\n" + m.NcParameterUnset + " R9, 3"};
        }},
-      {"cycle calls without a following position", text("G0 X0 Y0 Z10\nCYCLE81(10,0,2,-5)\n"), 2,
+      {"cycle calls without a following position", text("G0 X0 Y0 Z10\nCYCLE81(10,0,2,-5)\n"), 3,
        [](const Messages&) { return std::vector<std::string>{}; }},
       {"a Fanuc cycle on the last line", text("G0 X0 Y0 Z10\nG81 R2 Z-5 F3\n"), 3,
        [](const Messages&) { return std::vector<std::string>{}; }},
@@ -400,6 +420,26 @@ TEST(NcReader, BadInput) {
        [](const Messages& m) {
          return std::vector<std::string>{m.NcLineTooLong + " 1", m.NcProgramNoMove};
        }},
+      {"a Fanuc tap without a feed", text("G0 X0 Y0 Z20\nG84 X10 R2 Z-10\nG80\n"), 4,
+       [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " G84, 2"}; }},
+      {"an 840C tap without its pitch", text("G0 X0 Y0 Z20 S500\nG84 R2=2 R3=-10 R10=20\nG80\n"), 4,
+       [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " G84, 2"}; }},
+      {"an 840D tap without pitch or speed", text("G0 X0 Y0 Z20\nCYCLE84(20,0,2,-11)\nG0 X10\n"), 5,
+       [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " CYCLE84, 2"}; }},
+      {"an RTP below the bottom", text("G0 X0 Y0 Z20 F100\nCYCLE81(-20,0,2,-11)\nG0 X10\n"), 4,
+       [](const Messages& m) { return std::vector<std::string>{m.NcReturnBelowBottom + " RTP -20, 2"}; }},
+      {"an R10 below the bottom", text("G0 X0 Y0 Z20 F100\nG81 R2=2 R3=-11 R10=-20\nG80\n"), 3,
+       [](const Messages& m) { return std::vector<std::string>{m.NcReturnBelowBottom + " R10=-20, 2"}; }},
+      {"a coordinate of exactly 65535", text("G0 X0 Y0 Z0\nG1 X65535 F1\nG1 Y5\nG1 X10\nG1 Y10\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " X65535, 2"}; }},
+      {"a coordinate of 1e16", text("G0 X0 Y0 Z0\nG1 X1e16 F1\nG1 Y5\nG1 X10\nG1 Y10\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " X1E16, 2"}; }},
+      {"a coordinate of -70000 in a turning program", text("G0 X20 Z0\nG1 Z-70000 F1\nX30\nZ-5\nX40\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " Z-70000, 2"}; }},
+      {"a Fanuc hole to -70000", text("G0 X0 Y0 Z10\nG81 X5 R2 Z-70000 F1\nG80\nG1 X0\n"), 2,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " Z-70000, 2"}; }},
+      {"a Siemens hole to -70000", text("G0 X0 Y0 Z10\nCYCLE81(10,0,2,-70000)\nG0 X5\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " CYCLE81 -70000, 2"}; }},
       {"binary bytes",
        [](const std::string& path) {
          std::string bytes;
@@ -419,6 +459,28 @@ TEST(NcReader, BadInput) {
     EXPECT_EQ(Application.BusyFlag, 0);
     std::remove(path.c_str());
   }
+}
+
+
+// A repeat count of 20 digits over a body of a megabyte: the repeats stop
+// after the reader walked 10,000,000 lines for the call, and the load says
+// so, within seconds.
+TEST(NcReader, RepeatsOfALongBodyStopAfterTenMillionLines) {
+  Reader r;
+  std::string text = "G0 X0 Y0 Z0\nM98 P100 L99999999999999999999\nG1 Y1 F1\nM30\nO100\nG91 G1 X0.001 F1\n";
+  const int comments = 50'000;
+  for (int i = 0; i < comments; ++i) text += "(comment line)\n";
+  text += "G90\nM99\n";
+  ASSERT_GT(text.size(), 750'000u);
+  ASSERT_TRUE(r.Read(text));
+  // Each pass walks the move, the comments, G90 and M99.
+  const int passes = 10'000'000 / (comments + 3);
+  EXPECT_GE(r.program.ProgramElementCount, passes);
+  EXPECT_LE(r.program.ProgramElementCount, passes + 2);
+  // After the stop the main program goes on.
+  const TFormaProgram::GeomT& last = r.Element(r.program.ProgramElementCount);
+  EXPECT_EQ(last.Y2, 1);
+  EXPECT_EQ(Said(r), std::vector<std::string>{r.settings.Messages.NcRepeatsStopped + " P100, 2"});
 }
 
 }  // namespace nc_reader_test
