@@ -293,6 +293,14 @@ void NcCycles::StartDrill(int kind, double r, double z, bool cycle840C) {
     drill_.R = parameter("2");
     drill_.Bottom = parameter("3");
     drill_.Retract = parameter("10");
+    // A plane set beyond the store's range leaves the holes unknown.
+    for (const char* number : {"2", "3", "10"})
+      if (const auto found = parameters_.Siemens.find(number);
+          found != parameters_.Siemens.end() && !Usable(found->second)) {
+        out_.Tell(&TFormaSettings::MessageInfoT::NcValueOutOfRange,
+                  std::string("R") + number + "=" + DataTextServices::FormatNumber(4, found->second));
+        drill_.Bottom = NoValue;
+      }
   } else {
     drill_.Retract = NoValue;
     UpdateDrill(r, z);

@@ -438,6 +438,8 @@ TEST(NcReader, BadInput) {
        [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " Z-70000, 2"}; }},
       {"a Fanuc hole to -70000", text("G0 X0 Y0 Z10\nG81 X5 R2 Z-70000 F1\nG80\nG1 X0\n"), 2,
        [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " Z-70000, 2"}; }},
+      {"an 840C hole to -70000", text("G0 X0 Y0 Z10\nG81 R2=2 R3=-70000 R10=10\nG80\nG0 X5\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " R3=-70000, 2"}; }},
       {"a Siemens hole to -70000", text("G0 X0 Y0 Z10\nCYCLE81(10,0,2,-70000)\nG0 X5\n"), 1,
        [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " CYCLE81 -70000, 2"}; }},
       {"binary bytes",
