@@ -23,6 +23,24 @@ using interpretertest::V;
 using ncreadertest::Reader;
 constexpr double pi = std::numbers::pi;
 
+// A program and the moves it draws.
+struct ProgramCase {
+  const char* name;
+  std::string program;
+  std::vector<Move> moves;
+};
+
+// Reads each program: its moves, and no load error.
+void ExpectMovesWithoutErrors(const std::vector<ProgramCase>& cases) {
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader r;
+    EXPECT_TRUE(r.Read(c.program));
+    EXPECT_TRUE(SameMoves(r.program, c.moves));
+    EXPECT_TRUE(r.program.NcLoadErrors.empty());
+  }
+}
+
 TEST(NcReader, CycleCallsAreDrawnWhereTheNextLineStarts) {
   Reader r;
   ASSERT_TRUE(r.Read("G0 X0 Y0 Z10 F200\n"
@@ -160,12 +178,7 @@ TEST(NcReader, CallsOfTheControlsOwnProgramsAreNoLoadErrors) {
 // bottom, and the circle of the diameter there; the turning programs of
 // the control draw nothing.
 TEST(NcCycles, ControlProgramsDrawTheirHolesInEachDialect) {
-  struct Case {
-    const char* name;
-    std::string program;
-    std::vector<Move> moves;
-  };
-  const Case cases[] = {
+  ExpectMovesWithoutErrors({
       {"fanuc pocket 701 at its own feed",
        "G0 X0 Y0 Z10 F500\n#101=10\n#102=2\n#103=-5\n#104=40\n#105=300\n#107=8\nM98 P701\nG0 X20\nM30\n",
        {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 40), A(0, 0, 4, 0, 2 * pi, -5, 0), L(0, 0, 10, 20, 0, 10, rapid)}},
@@ -187,14 +200,7 @@ TEST(NcCycles, ControlProgramsDrawTheirHolesInEachDialect) {
       {"the turning programs of the control draw nothing",
        "G0 X40 Z5\nG1 X0 F1\nR2=5 R3=-20 R9=1.5 L84\nL97\nM98 P100\nG1 X40\nM30\n",
        {L(5, 20, 0, 5, 0, 0, 1), L(5, 0, 0, 5, 20, 0, 1)}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reader r;
-    EXPECT_TRUE(r.Read(c.program));
-    EXPECT_TRUE(SameMoves(r.program, c.moves));
-    EXPECT_TRUE(r.program.NcLoadErrors.empty());
-  }
+  });
 }
 
 // Tapping as it cuts in every dialect: the feed down to the bottom and the
@@ -203,12 +209,7 @@ TEST(NcCycles, ControlProgramsDrawTheirHolesInEachDialect) {
 // rows are as LinuxCNC's rs274 runs them: G98 feeds out to the starting
 // plane, G99 to the R plane.
 TEST(NcCycles, TappingFeedsInAndOutAtTheCycleFeed) {
-  struct Case {
-    const char* name;
-    std::string program;
-    std::vector<Move> moves;
-  };
-  const Case cases[] = {
+  ExpectMovesWithoutErrors({
       {"fanuc G98 then G99",
        "G0 X0 Y0 Z20 S500 M3\nG98 G84 X10 Y10 R7.5 Z-11 F750\nX30\nG99 X30 Y40\nG80\n",
        {L(0, 0, 20, 10, 10, 20, rapid), V(10, 10, 20, 7.5, rapid), V(10, 10, 7.5, -11, 750),
@@ -233,25 +234,13 @@ TEST(NcCycles, TappingFeedsInAndOutAtTheCycleFeed) {
        "G0 X0 Y0 Z20 S400 M3\nCYCLE840(20,0,2,-11,,0,3,0,0,0,1.25)\nG0 X10\n",
        {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 500), V(0, 0, -11, 2, 500), V(0, 0, 2, 20, rapid),
         L(0, 0, 20, 10, 0, 20, rapid)}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reader r;
-    EXPECT_TRUE(r.Read(c.program));
-    EXPECT_TRUE(SameMoves(r.program, c.moves));
-    EXPECT_TRUE(r.program.NcLoadErrors.empty());
-  }
+  });
 }
 
 // The return plane of a Siemens drilling call (840D RTP, 840C R10) is the
 // plane the tool travels at between the holes.
 TEST(NcCycles, SiemensHolesTravelAtTheirReturnPlane) {
-  struct Case {
-    const char* name;
-    std::string program;
-    std::vector<Move> moves;
-  };
-  const Case cases[] = {
+  ExpectMovesWithoutErrors({
       {"840D RTP above the start", "G0 X0 Y0 Z7.5 F100\nMCALL CYCLE81(20,-1,2,-11,,)\nX30\nMCALL\n",
        {V(0, 0, 7.5, 1, rapid), V(0, 0, 1, -11, 100), V(0, 0, -11, 20, rapid), L(0, 0, 20, 30, 0, 20, rapid),
         V(30, 0, 20, 1, rapid), V(30, 0, 1, -11, 100), V(30, 0, -11, 20, rapid)}},
@@ -263,14 +252,7 @@ TEST(NcCycles, SiemensHolesTravelAtTheirReturnPlane) {
       {"840D thread milling without RTP", "G0 X0 Y0 Z10\nMCALL CYCLE90(9999,0,2,-5,,4)\n(no move)\nMCALL\n",
        {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0), V(0, 0, -5, 2, rapid),
         V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0)}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reader r;
-    EXPECT_TRUE(r.Read(c.program));
-    EXPECT_TRUE(SameMoves(r.program, c.moves));
-    EXPECT_TRUE(r.program.NcLoadErrors.empty());
-  }
+  });
 }
 
 }  // namespace nc_cycles_test
