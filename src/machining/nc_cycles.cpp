@@ -227,7 +227,8 @@ void NcCycles::ReadCall(const std::string& line) {
   // A return plane below the hole's bottom would plunge: the tool is drawn
   // back to the cycle's safety plane only.
   if (Usable(f_.NcCycleReturnZ) && f_.NcCycleReturnZ < f_.NcCycleBottomZ) {
-    out_.Tell(&TFormaSettings::MessageInfoT::NcReturnBelowBottom, "RTP " + DataTextServices::FormatNumber(4, f_.NcCycleReturnZ));
+    out_.Tell(&TFormaSettings::MessageInfoT::NcReturnBelowBottom,
+              "RTP " + DataTextServices::FormatNumber(4, f_.NcCycleReturnZ));
     f_.NcCycleReturnZ = f_.NcCycleTopZ;
   }
 }
