@@ -147,6 +147,15 @@ public:
     std::string NcSubprogramTooDeep;
     std::string NcParameterUnset;
     std::string NcLineTooLong;
+    // A word of magnitude 65,535 or more (the word and the line follow); a
+    // repeated subprogram stopped after the lines a read walks for it (the
+    // call and its line follow); a tapping cycle with no feed, pitch or speed
+    // (the cycle and the line follow); a cycle whose return plane lies below
+    // the bottom of its hole (the plane and the line follow).
+    std::string NcValueOutOfRange;
+    std::string NcRepeatsStopped;
+    std::string NcTapWithoutFeed;
+    std::string NcReturnBelowBottom;
     std::string NcProgramNoMove;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
