@@ -24,9 +24,11 @@
 //                                 revolution over a spline of N control
 //                                 points: one face of thousands of points
 //   step_writer --compare FOLDER  the side-by-side fixtures: each shape as
-//                                 NAME.stp, and FOLDER/occt_areas.txt with
+//                                 NAME.stp, FOLDER/occt_areas.txt with
 //                                 OpenCascade's exact area per surface kind
-//                                 and the box diagonal of the file read back
+//                                 and the box diagonal of the file read
+//                                 back, and FOLDER/occt_boxes.txt with that
+//                                 box
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -383,6 +385,31 @@ TopoDS_Shape GroovedShaft() {
   return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DX())).Shape();
 }
 
+// A block 40 by 30 by 20 with every edge rounded with radius 4: planes,
+// cylinders along the edges and a spherical patch at each corner.
+TopoDS_Shape FilletedBlock() {
+  const TopoDS_Shape block = BRepPrimAPI_MakeBox(40, 30, 20).Shape();
+  BRepFilletAPI_MakeFillet fillet(block);
+  for (TopExp_Explorer e(block, TopAbs_EDGE); e.More(); e.Next()) fillet.Add(4.0, TopoDS::Edge(e.Current()));
+  fillet.Build();
+  return fillet.Shape();
+}
+
+// An ellipse of semi-axes 15 and 8 about AXIS through (2, -3, 5), its major
+// axis along REFERENCE (made square to the axis), extruded 20 along the
+// axis.
+TopoDS_Shape EllipticPrism(const gp_Dir& axis, const gp_Dir& reference) {
+  const gp_Ax2 placement(gp_Pnt(2, -3, 5), axis, reference);
+  const gp_Elips ellipse(placement, 15, 8);
+  const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(ellipse)).Wire();
+  return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, true).Face(), gp_Vec(axis) * 20).Shape();
+}
+
+// A cone frustum from radius 15 to 6 over a height of 25 about AXIS.
+TopoDS_Shape ObliqueCone(const gp_Dir& axis) {
+  return BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(1, 2, 3), axis), 15, 6, 25).Shape();
+}
+
 // The name the reader's face records use for a surface kind.
 const char* KindName(GeomAbs_SurfaceType type) {
   switch (type) {
@@ -393,6 +420,7 @@ const char* KindName(GeomAbs_SurfaceType type) {
     case GeomAbs_SurfaceOfRevolution: return "revolution";
     case GeomAbs_SurfaceOfExtrusion: return "extrusion";
     case GeomAbs_BSplineSurface: return "bspline";
+    case GeomAbs_Sphere: return "sphere";
     default: return "other";
   }
 }
@@ -412,11 +440,20 @@ int WriteComparison(const std::string& folder) {
        [] { return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 1)), 6, 20).Shape(); }},
       {"occt_plate_300_holes", [] { return HoledPlate(15, 20); }},
       {"occt_grooved_shaft", GroovedShaft},
+      {"occt_sphere", [] { return BRepPrimAPI_MakeSphere(gp_Pnt(3, -2, 1), 10).Shape(); }},
+      {"occt_filleted_block", FilletedBlock},
+      {"occt_oblique_cone", [] { return ObliqueCone(gp_Dir(1, 2, 2)); }},
+      {"occt_elliptic_prism_45", [] { return EllipticPrism(gp::DZ(), gp_Dir(1, 1, 0)); }},
+      {"occt_elliptic_prism_120", [] { return EllipticPrism(gp::DZ(), gp_Dir(-0.5, std::sqrt(3.0) / 2, 0)); }},
+      {"occt_elliptic_prism_tilted", [] { return EllipticPrism(gp_Dir(1, 2, 2), gp_Dir(2, -2, 1)); }},
+      {"occt_elliptic_prism_down", [] { return EllipticPrism(gp_Dir(0.3, -0.4, -0.866), gp_Dir(0, 1, -0.4)); }},
   };
-  const std::string tableName = folder + "/occt_areas.txt";
+  const std::string tableName = folder + "/occt_areas.txt", boxesName = folder + "/occt_boxes.txt";
   FILE* table = std::fopen(tableName.c_str(), "w");
-  if (!table) return 1;
+  FILE* boxes = std::fopen(boxesName.c_str(), "w");
+  if (!table || !boxes) return 1;
   std::fprintf(table, "# file diagonal kind area ... (OpenCascade's exact values)\n");
+  std::fprintf(boxes, "# file xmin ymin zmin xmax ymax zmax (OpenCascade's box of the file read back)\n");
   for (const Fixture& f : fixtures) {
     const std::string file = folder + "/" + f.name + ".stp";
     // The plate's thousands of edges without pcurves: a third of the size.
@@ -436,6 +473,7 @@ int WriteComparison(const std::string& folder) {
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
     std::fprintf(table, "%s.stp %.9f", f.name, std::hypot(x1 - x0, y1 - y0, z1 - z0));
+    std::fprintf(boxes, "%s.stp %.9f %.9f %.9f %.9f %.9f %.9f\n", f.name, x0, y0, z0, x1, y1, z1);
     std::vector<std::pair<std::string, double>> areas;
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
       const TopoDS_Face face = TopoDS::Face(e.Current());
@@ -453,6 +491,7 @@ int WriteComparison(const std::string& folder) {
     std::fprintf(table, "\n");
   }
   std::fclose(table);
+  std::fclose(boxes);
   return 0;
 }
 

@@ -108,8 +108,12 @@ public:
   // The grid's step along each parameter.
   double StepU = kAngleStep, StepV = kAngleStep;
 
+  // Whether the surface is a sphere: a face on it with no loop of its own
+  // covers it whole, and a loop that goes round it once bounds a cap.
+  bool Sphere() const { return kind_ == Kind::Sphere; }
+
 private:
-  enum class Kind { Torus, Revolution, Extrusion, BSpline } kind_ = Kind::Torus;
+  enum class Kind { Torus, Revolution, Extrusion, BSpline, Sphere } kind_ = Kind::Torus;
   P3 o_, x_, y_, z_;
   double major_ = 0, minor_ = 0;
   Curve curve_;
@@ -169,6 +173,24 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
     for (int k = -8; k <= 8; ++k) ExtraU.push_back(k * pi / 2), ExtraV.push_back(k * pi / 2);
     return true;
   };
+  if (const auto* sphere = face.SphereSurface) {
+    if (!Placement(sphere->Placement) || !(sphere->Radius > 0) || !std::isfinite(sphere->Radius)) return false;
+    kind_ = Kind::Sphere;
+    major_ = sphere->Radius;
+    PeriodU = kTurn;
+    StepU = StepV = ChordStep(major_);
+    // The points farthest along each axis of the model lie on grid lines,
+    // so that the facets reach the sphere's box; the poles too.
+    ExtraV = {-pi / 2, pi / 2};
+    const P3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const P3& e : axes)
+      for (const double sign : {-1.0, 1.0}) {
+        const double x = sign * Dot(e, x_), y = sign * Dot(e, y_), z = sign * Dot(e, z_);
+        if (std::hypot(x, y) > 1e-12) ExtraU.push_back(std::atan2(y, x));
+        ExtraV.push_back(std::asin(std::clamp(z, -1.0, 1.0)));
+      }
+    return true;
+  }
   if (face.TorusSurface) return torus(face.TorusSurface->Placement, face.TorusSurface->MajorRadius,
                                       face.TorusSurface->MinorRadius);
   if (face.DegenerateTorusSurface)
@@ -297,6 +319,9 @@ P3 Surface::At(double u, double v) const {
       const double ring = major_ + minor_ * std::cos(v);
       return o_ + (ring * std::cos(u)) * x_ + (ring * std::sin(u)) * y_ + (minor_ * std::sin(v)) * z_;
     }
+    case Kind::Sphere:
+      return o_ + (major_ * std::cos(v) * std::cos(u)) * x_ + (major_ * std::cos(v) * std::sin(u)) * y_ +
+             (major_ * std::sin(v)) * z_;
     case Kind::Revolution: return Turned(curve_.At(v), u);
     case Kind::Extrusion: return curve_.At(u) + v * sweep_;
     case Kind::BSpline: {
@@ -321,6 +346,15 @@ void Surface::Parameters(P3 p, double& u, double& v) const {
       const double x = Dot(d, x_), y = Dot(d, y_), z = Dot(d, z_);
       u = std::atan2(y, x);
       v = std::atan2(z, std::hypot(x, y) - major_);
+      return;
+    }
+    case Kind::Sphere: {
+      const P3 d = p - o_;
+      const double x = Dot(d, x_), y = Dot(d, y_), z = Dot(d, z_);
+      const double across = std::hypot(x, y);
+      v = std::atan2(z, across);
+      // A pole has no turn of its own: its neighbours lend theirs.
+      u = across < 1e-9 * major_ ? std::nan("") : std::atan2(y, x);
       return;
     }
     case Kind::Revolution: {
@@ -423,12 +457,42 @@ bool TFormaStep::TessellateOnParameters() {
     const auto& p = model.LoopVertices[i];
     UV q;
     surface.Parameters({p.X, p.Y, p.Z}, q.u, q.v);
-    if (!std::isfinite(q.u) || !std::isfinite(q.v)) continue;
+    if (!std::isfinite(q.v) || std::isinf(q.u)) continue;
     if (loops.empty() || p.Loop != loopId) loops.emplace_back();
     loopId = p.Loop;
     loops.back().push_back(q);
   }
-  if (loops.empty()) return false;
+  // A point on the axis, or a sphere's pole, has no turn of its own: it
+  // stands in the loop twice, with the turn of the point before it and of
+  // the point after it, so that the loop runs along the pole from one to
+  // the other.
+  for (auto& loop : loops) {
+    std::vector<UV> turned;
+    const std::size_t n = loop.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!std::isnan(loop[k].u)) {
+        turned.push_back(loop[k]);
+        continue;
+      }
+      const auto neighbour = [&](std::size_t from, bool forward) -> const UV* {
+        for (std::size_t step = 1; step < n; ++step) {
+          const UV& q = loop[forward ? (from + step) % n : (from + n - step) % n];
+          if (!std::isnan(q.u)) return &q;
+        }
+        return nullptr;
+      };
+      const UV* before = neighbour(k, false);
+      const UV* after = neighbour(k, true);
+      if (!before || !after) continue;
+      turned.push_back({before->u, loop[k].v});
+      turned.push_back({after->u, loop[k].v});
+    }
+    loop.swap(turned);
+  }
+  std::erase_if(loops, [](const std::vector<UV>& loop) { return loop.size() < 2; });
+  const bool sphere = surface.Sphere();
+  const double sense = face->SameSense == "F" ? -1 : 1;
+  if (loops.empty() && !sphere) return false;
   bool wrapsU = false, wrapsV = false;
   for (std::size_t l = 0; l < loops.size(); ++l) {
     auto& loop = loops[l];
@@ -455,6 +519,19 @@ bool TFormaStep::TessellateOnParameters() {
     for (const UV& q : loop) u0 = std::min(u0, q.u), u1 = std::max(u1, q.u), v0 = std::min(v0, q.v), v1 = std::max(v1, q.v);
   if (wrapsU) u1 = u0 + surface.PeriodU;
   if (wrapsV) v1 = v0 + surface.PeriodV;
+  if (sphere && loops.empty()) {
+    // Bounded by a point or by nothing: the whole sphere.
+    u0 = 0, u1 = kTurn, v0 = -pi / 2, v1 = pi / 2;
+    wrapsU = true;
+  } else if (sphere && wrapsU) {
+    // A loop that goes round once bounds a cap reaching to the pole on its
+    // left, seen from the side the face looks to; two bound a band.
+    int round = 0;
+    double turn = 0;
+    for (const auto& loop : loops)
+      if (std::fabs(loop.back().u - loop.front().u) > kTurn / 2) ++round, turn = loop.back().u - loop.front().u;
+    if (round == 1) (turn > 0) == (sense > 0) ? v1 = pi / 2 : v0 = -pi / 2;
+  }
   if (!(u1 - u0 > 1e-9) || !(v1 - v0 > 1e-9) || !std::isfinite(u1 - u0) || !std::isfinite(v1 - v0)) return false;
 
   const auto cells = [](double span, double step) {
@@ -498,7 +575,6 @@ bool TFormaStep::TessellateOnParameters() {
                                       : closed.size() == 1 && std::fabs(polygonArea) >= 0.999 * (u1 - u0) * (v1 - v0);
   const bool outsideIn = wrapsU || wrapsV;  // cells start inside, loops cut holes
 
-  const double sense = face->SameSense == "F" ? -1 : 1;
   const std::int32_t before = model.MeshFacetCount;
   std::vector<double> crossings;
   for (int j = 0; j < nv; ++j) {
