@@ -28,7 +28,7 @@
 //                                 OpenCascade's exact area per surface kind
 //                                 and the box diagonal of the file read
 //                                 back, and FOLDER/occt_boxes.txt with that
-//                                 box
+//                                 box and the faces of each kind
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -53,11 +53,13 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
@@ -289,6 +291,30 @@ TopoDS_Shape ProfiledShaft(int poles) {
   return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DZ())).Shape();
 }
 
+// A closed periodic spline through twelve points of the ellipse of
+// semi-axes rx, ry at height z: smooth all round, without the loops that
+// one Bézier through them makes.
+TopoDS_Wire SmoothSection(double z, double rx, double ry) {
+  Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, 12);
+  for (int k = 0; k < 12; ++k) {
+    const double t = 2 * M_PI * k / 12;
+    points->SetValue(k + 1, gp_Pnt(rx * std::cos(t), ry * std::sin(t), z));
+  }
+  GeomAPI_Interpolate interpolate(points, true, 1e-9);
+  interpolate.Perform();
+  return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(interpolate.Curve())).Wire();
+}
+
+// Three smooth sections lofted into a solid whose side bends both ways.
+TopoDS_Shape LoftedSmooth() {
+  BRepOffsetAPI_ThruSections loft(true, false);
+  loft.AddWire(SmoothSection(0, 10, 6));
+  loft.AddWire(SmoothSection(10, 6, 7));
+  loft.AddWire(SmoothSection(20, 5, 8));
+  loft.Build();
+  return loft.Shape();
+}
+
 // Two closed spline sections lofted into a solid: its side is one B-spline
 // surface, its ends are planes.
 TopoDS_Shape LoftedSpline() {
@@ -447,13 +473,14 @@ int WriteComparison(const std::string& folder) {
       {"occt_elliptic_prism_120", [] { return EllipticPrism(gp::DZ(), gp_Dir(-0.5, std::sqrt(3.0) / 2, 0)); }},
       {"occt_elliptic_prism_tilted", [] { return EllipticPrism(gp_Dir(1, 2, 2), gp_Dir(2, -2, 1)); }},
       {"occt_elliptic_prism_down", [] { return EllipticPrism(gp_Dir(0.3, -0.4, -0.866), gp_Dir(0, 1, -0.4)); }},
+      {"occt_lofted_smooth", LoftedSmooth},
   };
   const std::string tableName = folder + "/occt_areas.txt", boxesName = folder + "/occt_boxes.txt";
   FILE* table = std::fopen(tableName.c_str(), "w");
   FILE* boxes = std::fopen(boxesName.c_str(), "w");
   if (!table || !boxes) return 1;
   std::fprintf(table, "# file diagonal kind area ... (OpenCascade's exact values)\n");
-  std::fprintf(boxes, "# file xmin ymin zmin xmax ymax zmax (OpenCascade's box of the file read back)\n");
+  std::fprintf(boxes, "# file xmin ymin zmin xmax ymax zmax kind faces ... (OpenCascade's box and faces of the file read back)\n");
   for (const Fixture& f : fixtures) {
     const std::string file = folder + "/" + f.name + ".stp";
     // The plate's thousands of edges without pcurves: a third of the size.
@@ -473,8 +500,9 @@ int WriteComparison(const std::string& folder) {
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
     std::fprintf(table, "%s.stp %.9f", f.name, std::hypot(x1 - x0, y1 - y0, z1 - z0));
-    std::fprintf(boxes, "%s.stp %.9f %.9f %.9f %.9f %.9f %.9f\n", f.name, x0, y0, z0, x1, y1, z1);
+    std::fprintf(boxes, "%s.stp %.9f %.9f %.9f %.9f %.9f %.9f", f.name, x0, y0, z0, x1, y1, z1);
     std::vector<std::pair<std::string, double>> areas;
+    std::vector<std::pair<std::string, int>> faces;
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
       const TopoDS_Face face = TopoDS::Face(e.Current());
       GProp_GProps props;
@@ -486,9 +514,14 @@ int WriteComparison(const std::string& folder) {
       auto found = std::find_if(areas.begin(), areas.end(), [&](const auto& a) { return a.first == kind; });
       if (found == areas.end()) areas.emplace_back(kind, props.Mass());
       else found->second += props.Mass();
+      auto counted = std::find_if(faces.begin(), faces.end(), [&](const auto& c) { return c.first == kind; });
+      if (counted == faces.end()) faces.emplace_back(kind, 1);
+      else ++counted->second;
     }
     for (const auto& [kind, area] : areas) std::fprintf(table, " %s %.9f", kind.c_str(), area);
     std::fprintf(table, "\n");
+    for (const auto& [kind, count] : faces) std::fprintf(boxes, " %s %d", kind.c_str(), count);
+    std::fprintf(boxes, "\n");
   }
   std::fclose(table);
   std::fclose(boxes);

@@ -107,6 +107,12 @@ public:
   std::vector<double> ExtraU, ExtraV;
   // The grid's step along each parameter.
   double StepU = kAngleStep, StepV = kAngleStep;
+  // Lines from A to B along one parameter: N even steps, each halved, in
+  // turn and at most kMostCells in all, while the surface between its ends
+  // leaves their chord by more than a torus's chord height on the lines
+  // across from W0 to W1. A torus or sphere keeps its even steps, which
+  // hold that height by their angle.
+  std::vector<double> Lines(bool AlongU, double A, double B, int N, double W0, double W1) const;
 
   // Whether the surface is a sphere: a face on it with no loop of its own
   // covers it whole, and a loop that goes round it once bounds a cap.
@@ -277,6 +283,51 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
   return false;
 }
 
+std::vector<double> Surface::Lines(bool AlongU, double A, double B, int N, double W0, double W1) const {
+  std::vector<double> lines;
+  for (int k = 0; k <= N; ++k) lines.push_back(A + (B - A) * k / N);
+  lines.back() = B;
+  // A swept surface's lines across are one curve moved or turned: one of
+  // them tells for all. Along the sweep of an extrusion nothing bends.
+  const bool swept = kind_ == Kind::Revolution || kind_ == Kind::Extrusion;
+  if (kind_ == Kind::Torus || kind_ == Kind::Sphere || (kind_ == Kind::Extrusion && !AlongU) ||
+      (kind_ == Kind::Revolution && AlongU))
+    return lines;
+  const int across = swept ? 0 : 4;
+  std::vector<double> ws;
+  for (int j = 0; j <= across; ++j) ws.push_back(across == 0 ? W0 : W0 + (W1 - W0) * j / across);
+  const auto at = [&](double t, double w) { return AlongU ? At(t, w) : At(w, t); };
+  const auto off = [](P3 p, P3 a, P3 b) {
+    const P3 d = b - a;
+    const double dd = Dot(d, d);
+    const double t = dd > 0 ? std::clamp(Dot(p - a, d) / dd, 0.0, 1.0) : 0.0;
+    return Length(p - (a + t * d));
+  };
+  const auto bends = [&](double a, double b) {
+    for (const double w : ws) {
+      const P3 pa = at(a, w), pb = at(b, w);
+      for (const double f : {0.25, 0.5, 0.75})
+        if (!(off(at(a + f * (b - a), w), pa, pb) <= kTorusChord)) return true;
+    }
+    return false;
+  };
+  for (bool split = true; split;) {
+    split = false;
+    std::vector<double> finer{lines.front()};
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+      const double a = lines[k], b = lines[k + 1];
+      const bool room = finer.size() + (lines.size() - 1 - k) + 1 <= static_cast<std::size_t>(kMostCells);
+      if (room && b - a > 1e-9 * (std::fabs(a) + std::fabs(b) + 1) && bends(a, b)) {
+        finer.push_back((a + b) / 2);
+        split = true;
+      }
+      finer.push_back(b);
+    }
+    lines.swap(finer);
+  }
+  return lines;
+}
+
 void Surface::SampleCurve() {
   const int n = std::max(curve_.Segments() * 2, 64);
   nearest_.T.resize(static_cast<std::size_t>(n) + 1);
@@ -399,12 +450,22 @@ void Surface::Parameters(P3 p, double& u, double& v) const {
           return;
         }
       }
-      std::size_t best = 0;
-      for (std::size_t k = 1; k < coarse_.size(); ++k)
-        if (Length(coarse_[k] - p) < Length(coarse_[best] - p)) best = k;
-      u = u0_ + (u1_ - u0_) * static_cast<double>(best / static_cast<std::size_t>(gv_ + 1)) / gu_;
-      v = v0_ + (v1_ - v0_) * static_cast<double>(best % static_cast<std::size_t>(gv_ + 1)) / gv_;
-      Descend(p, u, v);
+      // From the nearest points of the coarse grid; where the surface
+      // passes near itself the nearest may lie on the other sheet, and the
+      // next ones are tried while the point is not reached.
+      std::vector<std::size_t> order(coarse_.size());
+      for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+      constexpr std::size_t kTried = 6;
+      const std::size_t tried = std::min(kTried, order.size());
+      std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(tried), order.end(),
+                        [&](std::size_t a, std::size_t b) { return Length(coarse_[a] - p) < Length(coarse_[b] - p); });
+      double bestDistance = 1e300;
+      for (std::size_t n = 0; n < tried && !(bestDistance < 1e-6); ++n) {
+        const std::size_t k = order[n];
+        double tu = u0_ + (u1_ - u0_) * static_cast<double>(k / static_cast<std::size_t>(gv_ + 1)) / gu_;
+        double tv = v0_ + (v1_ - v0_) * static_cast<double>(k % static_cast<std::size_t>(gv_ + 1)) / gv_;
+        if (const double d = Descend(p, tu, tv); d < bestDistance) bestDistance = d, u = tu, v = tv;
+      }
       lastU_ = u, lastV_ = v, last_ = true;
       return;
     }
@@ -424,10 +485,8 @@ void Unwrap(std::vector<UV>& loop, double UV::*c, double period) {
   }
 }
 
-// Grid lines from a to b: N even steps and the extra lines between them.
-std::vector<double> GridLines(double a, double b, int n, const std::vector<double>& extra) {
-  std::vector<double> lines;
-  for (int k = 0; k <= n; ++k) lines.push_back(a + (b - a) * k / n);
+// Grid lines from a to b: the given lines and the extra ones between them.
+std::vector<double> GridLines(double a, double b, std::vector<double> lines, const std::vector<double>& extra) {
   const double near = (b - a) * 1e-6;
   for (const double e : extra)
     if (e > a + near && e < b - near) lines.push_back(e);
@@ -545,9 +604,9 @@ bool TFormaStep::TessellateOnParameters() {
       for (double x = e + period * std::floor((a - e) / period); x <= b; x += period) all.push_back(x);
     return all;
   };
-  const std::vector<double> us = GridLines(u0, u1, cells(u1 - u0, surface.StepU),
+  const std::vector<double> us = GridLines(u0, u1, surface.Lines(true, u0, u1, cells(u1 - u0, surface.StepU), v0, v1),
                                            repeated(surface.ExtraU, surface.PeriodU, u0, u1));
-  const std::vector<double> vs = GridLines(v0, v1, cells(v1 - v0, surface.StepV),
+  const std::vector<double> vs = GridLines(v0, v1, surface.Lines(false, v0, v1, cells(v1 - v0, surface.StepV), u0, u1),
                                            repeated(surface.ExtraV, surface.PeriodV, v0, v1));
   const int nu = static_cast<int>(us.size()) - 1, nv = static_cast<int>(vs.size()) - 1;
   std::vector<P3> grid(static_cast<std::size_t>((nu + 1) * (nv + 1)));

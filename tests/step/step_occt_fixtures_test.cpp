@@ -1,7 +1,8 @@
 // Files written by OpenCascade, read side by side with its exact values
 // (tests/data/step/occt_areas.txt and occt_boxes.txt, written with them by
-// bench/step_writer --compare): every face kept is drawn, each curved kind's
-// facets cover its exact area, and the model's box is the exact box.
+// bench/step_writer --compare): as many faces of each kind, every face kept
+// drawn, each curved kind's facets covering its exact area, and the model's
+// box the exact box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@ struct Recorded {
 
 struct Box {
   double lo[3] = {}, hi[3] = {};
+  std::map<std::string, int> faces;  // of each kind
 };
 
 std::map<std::string, Box> ReadBoxes() {
@@ -38,6 +40,9 @@ std::map<std::string, Box> ReadBoxes() {
     std::string file;
     Box b;
     words >> file >> b.lo[0] >> b.lo[1] >> b.lo[2] >> b.hi[0] >> b.hi[1] >> b.hi[2];
+    std::string kind;
+    int count = 0;
+    while (words >> kind >> count) b.faces[kind] = count;
     boxes[file] = b;
   }
   return boxes;
@@ -79,7 +84,7 @@ double TriangleArea(ModelArrays::PointT a, ModelArrays::PointT b, ModelArrays::P
 
 TEST(StepOcctFixtures, EveryFaceIsDrawnWithItsAreaAndTheModelHasTheExactBox) {
   const std::vector<Recorded> table = ReadTable();
-  ASSERT_EQ(table.size(), 17u);
+  ASSERT_EQ(table.size(), 18u);
   const std::map<std::string, Box> boxes = ReadBoxes();
   ASSERT_EQ(boxes.size(), table.size());
   for (const Recorded& r : table) {
@@ -111,6 +116,11 @@ TEST(StepOcctFixtures, EveryFaceIsDrawnWithItsAreaAndTheModelHasTheExactBox) {
       EXPECT_GT(drawn[m.Faces[i].FaceId], 0) << r.file << " face #" << m.Faces[i].FaceId << " " << KindOf(m.Faces[i]);
       EXPECT_NE(m.Faces[i].Shell, 0) << r.file << " face #" << m.Faces[i].FaceId;
     }
+
+    // As many faces of each kind as OpenCascade reads.
+    std::map<std::string, int> faceKinds;
+    for (int i = 1; i <= m.FaceCount; ++i) ++faceKinds[KindOf(m.Faces[i])];
+    EXPECT_EQ(faceKinds, boxes.at(r.file).faces) << r.file;
 
     for (const auto& [kind, exact] : r.areas) {
       if (kind == "plane") continue;  // drawn as polygons, not facets
