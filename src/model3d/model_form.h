@@ -851,7 +851,7 @@ private:
 public:
 
 private:
-  // ReadStlAscii's work on the text of Source, which it reads twice.
+  // ReadStlAscii's work on the text of Source, which it reads once.
   bool ReadStlLines(StlSourceT& Source);
   // The binary readers' work on the bytes of Source, read once, a piece at a
   // time; Source knows its size.
