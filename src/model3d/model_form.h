@@ -164,8 +164,8 @@ public:
   // Whether the last ASCII read met a line with "FACET NORMAL": only a file
   // without one is taken for a binary STL.
   bool StlFacetLineFound = false;
-  // Whether it was a text of plain characters that begins with "solid":
-  // no binary STL either.
+  // Whether it was a text of plain characters that begins with "solid", or
+  // holds nothing but blanks and line ends: no binary STL either.
   bool StlPlainText = false;
 
   // Finishes a load: box, centring, reference copy, view, shell and face lists.
@@ -853,12 +853,14 @@ private:
 public:
 
 private:
-  // ReadStlAscii's work on the text of Source, which it reads twice.
+  // ReadStlAscii's work on the text of Source, which it reads once.
   bool ReadStlLines(StlSourceT& Source);
   // The binary readers' work on the bytes of Source, read once, a piece at a
   // time; Source knows its size.
   bool ReadStlRecords(StlSourceT& Source);
-  void ShowLoadFailure(const std::string& FileName);
+  // The refusal of a load: its reason, the load-error lines of what failed
+  // in it, and the file.
+  void ShowLoadFailure(const std::string& FileName, const std::vector<std::string>& Failed = {});
   void ShowLoadIncomplete();
   void FillShellAndFaceLists();
 };

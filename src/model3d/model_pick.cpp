@@ -156,6 +156,8 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
   PickedConeAngle = 0;
   PickedRadius = 0;
   PointT nearestVertex = NoPoint;
+  // A sphere picked in mode "Цилиндр, конус, тор": measured by its centre.
+  bool sphere = false;
 
   // 3.
   PickedFace = Index;
@@ -173,7 +175,7 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
     // 4. The face filter of the selection mode.
     if (hasFaces && isFace(PickedFace) && (SelectPlan.Checked || SelectRot.Checked)) {
       const FaceT& f = face(PickedFace);
-      const bool revolved = f.Cylindrical == 1 || f.Conical == 1 || f.Toroidal == 1;
+      const bool revolved = f.Cylindrical == 1 || f.Conical == 1 || f.Toroidal == 1 || f.Spherical == 1;
       if ((!SelectPlan.Checked && f.Planar == 1) || (!SelectRot.Checked && revolved) || f.Visible == 0) {
         PickedFace = 0;
         return false;
@@ -286,8 +288,13 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
     if (SelectPlan.Checked && facePicked && face(PickedFace).Planar == 1)
       TakeNearerPoint(best, face(PickedFace).Origin, PickedPoint);
 
-    // 12. The centres of the circles of a cylinder, cone or torus.
-    if (SelectRot.Checked && facePicked && CircleEdgeCount > 0) {
+    // 12. The centres of the circles of a cylinder, cone or torus; a
+    // sphere's own centre.
+    if (SelectRot.Checked && facePicked && face(PickedFace).Spherical == 1) {
+      best = NoValue;
+      ClearPickedEdges();
+      sphere = TakeNearerPoint(best, face(PickedFace).Origin, PickedPoint);
+    } else if (SelectRot.Checked && facePicked && CircleEdgeCount > 0) {
       best = NoValue;
       const std::int32_t faceId = face(PickedFace).FaceId;
       for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
@@ -390,6 +397,13 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
       AppendInfoValue("Lz=", d.Z);
       AppendInfoValue("L=", Norm(d));
       writeVectorAngles(d);
+    } else if (SelectRot.Checked && sphere) {
+      const FaceT& f = face(PickedFace);
+      AppendInfoValue("Xc=", f.Origin.X);
+      AppendInfoValue("Yc=", f.Origin.Y);
+      AppendInfoValue("Zc=", f.Origin.Z);
+      AppendInfoValue("Rc=", f.Radius);
+      AppendInfoValue("Dc=", 2 * f.Radius);
     } else if (SelectRot.Checked && CircleFound == 1 && circleEdge) {
       const CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(PickedCircleEdge)];
       writeCircle(e);

@@ -209,6 +209,7 @@ bool TFormaModel::RotateModel(double A, double B, double C, double DX, double DY
   }
 
   SpeedButtonTransRefer.Enabled = true;
+  KeepMeshFacetReference();
   eachPosition([&t](double& x, double& y, double& z) { t.Position(x, y, z); });
   for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
     CircleEdgeT& e = At(CircleEdges, i);
@@ -247,7 +248,11 @@ void TFormaModel::SaveReferenceCopy() {
   CopyEach(CircleEdges, copies.CircleEdges, CircleEdgeCount);
   CopyEach(Faces, copies.Faces, FaceCount);
   CopyEach(LineEdges, copies.LineEdges, LineEdgeCount);
-  CopyEach(MeshFacets, copies.MeshFacets, MeshFacetCount);
+  // The facets' copy is the facets themselves until one of them moves.
+  const std::size_t twins = copies.MeshFacets.size();
+  copies.MeshFacets.clear();
+  copies.MeshFacets.resize(twins);
+  MeshReferenceIsFacets = true;
   for (std::int32_t i = 1; i <= FaceTriangleCount; ++i) {
     const FaceTriangleT& polygon = At(FaceTriangles, i);
     FaceTriangleTT& twin = At(copies.FaceTriangles, i);
@@ -266,7 +271,7 @@ void TFormaModel::RestoreReferenceCopy() {
   CopyEach(copies.CircleEdges, CircleEdges, CircleEdgeCount);
   CopyEach(copies.Faces, Faces, FaceCount);
   CopyEach(copies.LineEdges, LineEdges, LineEdgeCount);
-  CopyEach(copies.MeshFacets, MeshFacets, MeshFacetCount);
+  if (!MeshReferenceIsFacets) CopyEach(copies.MeshFacets, MeshFacets, MeshFacetCount);
   for (std::int32_t i = 1; i <= FaceTriangleCount; ++i) {
     FaceTriangleT& polygon = At(FaceTriangles, i);
     const FaceTriangleTT& twin = At(copies.FaceTriangles, i);
@@ -334,6 +339,7 @@ void TFormaModel::CenterModel() {
   box.MaxY = Unmarked(box.MaxY + d.Y), box.MinY = Unmarked(box.MinY + d.Y);
   box.MaxZ = Unmarked(box.MaxZ + d.Z), box.MinZ = Unmarked(box.MinZ + d.Z);
   if (box.MinX > box.MaxX || box.MinY > box.MaxY || box.MinZ > box.MaxZ) return;
+  KeepMeshFacetReference();
 
   // A point without one of its coordinates keeps its mark, as it does
   // through every transformation.

@@ -77,6 +77,7 @@ public:
     std::string_view Kind;
     Axis2_Placement_3DT* Placement = nullptr;
     double SemiAxis1 = 0, SemiAxis2 = 0;
+    std::uint8_t FaultTold = 0;  // the load error of its placement was added
   };
   // Any B-spline curve or surface; of a surface, the first row of its grid.
   struct B_Spline_Curve_With_KnotsT {
@@ -172,6 +173,12 @@ public:
     Axis2_Placement_3DT* Placement = nullptr;
     double MajorRadius = 0, MinorRadius = 0;
   };
+  struct Spherical_SurfaceT {
+    std::int32_t Id = 0;
+    std::string_view Kind;
+    Axis2_Placement_3DT* Placement = nullptr;
+    double Radius = 0;
+  };
   struct Degenerate_Toroidal_SurfaceT {
     std::int32_t Id = 0;
     std::string_view Kind;
@@ -219,6 +226,10 @@ public:
     Surface_of_Linear_ExtrusionT* ExtrusionSurface = nullptr;
     Toroidal_SurfaceT* TorusSurface = nullptr;
     Degenerate_Toroidal_SurfaceT* DegenerateTorusSurface = nullptr;
+    Spherical_SurfaceT* SphereSurface = nullptr;
+    // The instance number of a surface of a kind the reader does not read;
+    // 0 when the face's surface is one it reads, or none is named.
+    double UnreadSurface = 0;
     // Values 1..10 (index 0 unused), written by the face builders.
     std::array<double, 11> SurfaceValues{};
   };
@@ -256,6 +267,7 @@ public:
   StepTable<Oriented_EdgeT> OrientedEdges{"Oriented_Edge", kWideLimit};
   StepTable<PlaneT> Planes{"Plane", kWideLimit};
   StepTable<Revolution_SurfaceT> RevolutionSurfaces{"Revolution_Surface", kWideLimit};
+  StepTable<Spherical_SurfaceT> SphericalSurfaces{"Spherical_Surface", kWideLimit};
   StepTable<Surface_CurveT> SurfaceCurves{"Surface_Curve", kWideLimit};
   StepTable<Surface_of_Linear_ExtrusionT> Extrusions{"Surface_of_Linear_Extrusion", kWideLimit};
   StepTable<Toroidal_SurfaceT> ToroidalSurfaces{"Toroidal_Surface", kWideLimit};
@@ -285,6 +297,7 @@ public:
   bool NewOrientedEdge();
   bool NewPlane();
   bool NewRevolutionSurface();
+  bool NewSphericalSurface();
   bool NewSurfaceCurve();
   bool NewExtrusion();
   bool NewToroidalSurface();
@@ -311,6 +324,7 @@ public:
   void ClearOrientedEdges();
   void ClearPlanes();
   void ClearRevolutionSurfaces();
+  void ClearSphericalSurfaces();
   void ClearSurfaceCurves();
   void ClearExtrusions();
   void ClearToroidalSurfaces();
@@ -320,14 +334,14 @@ public:
   // Every table empty.
   void ClearStepTables();
 
-  // Visit(table) for each of the 25 tables, in the order of their names.
+  // Visit(table) for each of the 26 tables, in the order of their names.
   template <class Visit>
   void ForEachTable(Visit&& visit) {
     visit(AdvancedFaces), visit(Axis2Placements), visit(BSplines), visit(CartesianPoints), visit(Circles);
     visit(ClosedShells), visit(ConicalSurfaces), visit(CylindricalSurfaces), visit(DegenerateToroidalSurfaces);
     visit(Directions), visit(EdgeCurves), visit(EdgeLoops), visit(Ellipses), visit(FaceBounds);
     visit(FaceOuterBounds), visit(Lines), visit(OrientedEdges), visit(Planes), visit(RevolutionSurfaces);
-    visit(SurfaceCurves), visit(Extrusions), visit(ToroidalSurfaces), visit(Vectors), visit(VertexLoops);
+    visit(SphericalSurfaces), visit(SurfaceCurves), visit(Extrusions), visit(ToroidalSurfaces), visit(Vectors), visit(VertexLoops);
     visit(VertexPoints);
   }
 
@@ -519,7 +533,8 @@ public:
   // Samples an arc into boundary points, then records it.
   bool AddCirclePoints(ModelArrays::PointT Start, ModelArrays::PointT End, ModelArrays::PointT Center,
                        double Radius, double StartAngle, double Sweep, ModelArrays::PointT Axis);
-  // Samples an elliptic arc into boundary points.
+  // Samples an elliptic arc into boundary points, in the ellipse's own
+  // placement: its first semi-axis along RefDirection made square to Axis.
   bool AddEllipsePoints(ModelArrays::PointT Start, ModelArrays::PointT End, ModelArrays::PointT Location,
                         double SemiAxis1, double Ratio, ModelArrays::PointT Axis, ModelArrays::PointT RefDirection);
   // The four handlers: true when the current edge was of their kind.

@@ -36,7 +36,7 @@ constexpr std::string_view kPassWords[] = {
     "EDGE_CURVE",          "ORIENTED_EDGE",      "EDGE_LOOP",          "VERTEX_LOOP",
     "PLANE",               "CONICAL_SURFACE",    "CYLINDRICAL_SURFACE", "SURFACE_OF_LINEAR_EXTRUSION",
     "DEGENERATE_TOROIDAL_SURFACE", "TOROIDAL_SURFACE", "SURFACE_OF_REVOLUTION", "FACE_BOUND",
-    "FACE_OUTER_BOUND",    "ADVANCED_FACE",      "CLOSED_SHELL"};
+    "FACE_OUTER_BOUND",    "ADVANCED_FACE",      "CLOSED_SHELL",       "SPHERICAL_SURFACE"};
 static_assert(std::size(kPassWords) <= 32);
 constexpr bool LongestIs(std::size_t length) {
   std::size_t longest = 0;
@@ -389,6 +389,14 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
       }))
     return false;
 
+  if (!Pass("SPHERICAL_SURFACE", [&](std::string_view) {
+        if (!NewSphericalSurface()) return TableFull(SphericalSurfaces.Kind());
+        auto& sphere = fresh(SphericalSurfaces);
+        sphere.Radius = Given(3) ? Value(3) : 0;
+        return linked(Resolve(Axis2Placements, 2, sphere.Placement));
+      }))
+    return false;
+
   if (!Pass("SURFACE_OF_REVOLUTION", [&](std::string_view) {
         if (!NewRevolutionSurface()) return TableFull(RevolutionSurfaces.Kind());
         auto& r = fresh(RevolutionSurfaces);
@@ -475,6 +483,9 @@ bool TFormaStep::AdvancedFacePass() {
     face.Id = IdOf(Value(1));
     ReadFlag(line, face.SameSense);
     // Each value goes to the first of these tables that holds its record.
+    // The last one that none holds, after the face's own number, may name
+    // a surface of a kind the reader does not read.
+    double unmatched = 0;
     for (std::size_t k = 1; Given(k); ++k) {
       if (!StepProgressTick()) return Taken::End;
       const double v = Value(k);
@@ -502,8 +513,16 @@ bool TFormaStep::AdvancedFacePass() {
         if (!face.FirstOuterBound) face.FirstOuterBound = ob;
       } else if (auto* x = Extrusions.Find(v)) {
         face.ExtrusionSurface = x;
+      } else if (auto* sphere = SphericalSurfaces.Find(v)) {
+        face.SphereSurface = sphere;
+      } else if (k > 1 && v != 0) {
+        unmatched = v;
       }
     }
+    const bool surface = face.BSplineSurface || face.PlaneSurface || face.CylinderSurface || face.ConeSurface ||
+                         face.TorusSurface || face.DegenerateTorusSurface || face.RevolutionSurface ||
+                         face.ExtrusionSurface || face.SphereSurface;
+    if (!surface) face.UnreadSurface = unmatched;
     return Taken::Keep;
   });
 }

@@ -24,6 +24,7 @@ bool TFormaStep::NewLine() { return Lines.Append(); }
 bool TFormaStep::NewOrientedEdge() { return OrientedEdges.Append(); }
 bool TFormaStep::NewPlane() { return Planes.Append(); }
 bool TFormaStep::NewRevolutionSurface() { return RevolutionSurfaces.Append(); }
+bool TFormaStep::NewSphericalSurface() { return SphericalSurfaces.Append(); }
 bool TFormaStep::NewSurfaceCurve() { return SurfaceCurves.Append(); }
 bool TFormaStep::NewExtrusion() { return Extrusions.Append(); }
 bool TFormaStep::NewToroidalSurface() { return ToroidalSurfaces.Append(); }
@@ -50,6 +51,7 @@ void TFormaStep::ClearLines() { Lines.Clear(); }
 void TFormaStep::ClearOrientedEdges() { OrientedEdges.Clear(); }
 void TFormaStep::ClearPlanes() { Planes.Clear(); }
 void TFormaStep::ClearRevolutionSurfaces() { RevolutionSurfaces.Clear(); }
+void TFormaStep::ClearSphericalSurfaces() { SphericalSurfaces.Clear(); }
 void TFormaStep::ClearSurfaceCurves() { SurfaceCurves.Clear(); }
 void TFormaStep::ClearExtrusions() { Extrusions.Clear(); }
 void TFormaStep::ClearToroidalSurfaces() { ToroidalSurfaces.Clear(); }
@@ -77,6 +79,7 @@ void TFormaStep::ClearStepTables() {
   ClearOrientedEdges();
   ClearPlanes();
   ClearRevolutionSurfaces();
+  ClearSphericalSurfaces();
   ClearSurfaceCurves();
   ClearExtrusions();
   ClearToroidalSurfaces();
