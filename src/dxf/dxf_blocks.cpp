@@ -155,14 +155,14 @@ constexpr std::int64_t kMaxVisits = 4'000'000;
 
 }  // namespace
 
-void TFormaDxf::RemoveLayerContents(const std::string& Name) {
+void DxfReadForm::RemoveLayerContents(const std::string& Name) {
   for (std::int32_t i = 1; i <= ElementCount; ++i)
     if (const GeomT* e = Elements.at(i); e && e->Layer == Name) Elements.Remove(i);
   for (std::int32_t i = 1; i <= TextCount; ++i)
     if (const GeomTextT* t = Texts.at(i); t && t->Layer == Name) Texts.Remove(i);
 }
 
-void TFormaDxf::RemoveHiddenLayers() {
+void DxfReadForm::RemoveHiddenLayers() {
   // The layer table's records: a frozen layer (flag 1) or one switched off
   // by a negative colour hides its contents. Locked layers stay visible.
   dxf::PairReader pairs(FileBytes());
@@ -204,7 +204,7 @@ void TFormaDxf::RemoveHiddenLayers() {
   HiddenLayers = std::move(hiddenLayers);
 }
 
-void TFormaDxf::ExpandBlockInserts() {
+void DxfReadForm::ExpandBlockInserts() {
   if (BlockCount == 0 || InsertCount == 0) return;
   BlockTable table;
   for (std::int32_t i = 1; i <= ElementCount; ++i)

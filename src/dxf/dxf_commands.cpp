@@ -164,34 +164,48 @@ void TFormaDxf::SpeedButtonParentClick() { Repaint(); }
 
 void TFormaDxf::PTestClick() { Repaint(); }
 
-void TFormaDxf::ClearDxfConstruction() {
-  ConstructionPoints.fill({NoValue, NoValue});
-  ReferenceElement = {};
-}
-
-void TFormaDxf::ClearDxfElementMarks() {
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (GeomT* e = Elements.at(i)) e->Mark = 0;
-}
-
-void TFormaDxf::ResetDxfMarks() {
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (GeomT* e = Elements.at(i)) {
-      e->Mark = 0;
-      e->Enabled = 1;
-    }
-  for (std::int32_t i = 1; i <= TextCount; ++i)
-    if (GeomTextT* t = Texts.at(i)) {
-      t->Mark = 0;
-      t->Enabled = 1;
-    }
-}
-
-void TFormaDxf::ClearDxfHitPath() {
-  HitPointCount = 0;
-  HitPoints.assign(1, {});
-  PanelScrollSelect.Visible = false;
-}
-
 void TFormaDxf::ColorPanelChanged() { Repaint(); }
 
+
+namespace {
+
+// Each concern's handlers, converted to handlers of the whole form.
+template <class Concern>
+void Join(ui::HandlerTable<TFormaDxf>& all, const ui::HandlerTable<Concern>& table) {
+  for (const auto& [name, handler] : table) all.emplace_back(name, handler);
+}
+
+}  // namespace
+
+const ui::HandlerTable<TFormaDxf>& TFormaDxf::Handlers() {
+  static const ui::HandlerTable<TFormaDxf> handlers = [] {
+    ui::HandlerTable<TFormaDxf> all = {
+        {"POpen", &TFormaDxf::POpenClick},
+        {"PClose", &TFormaDxf::PCloseClick},
+        {"ActionClear", &TFormaDxf::ActionClearExecute},
+        {"SpeedButtonAbort", &TFormaDxf::CancelDxfOperation},
+        {"ActionManager", &TFormaDxf::ActionManagerExecute},
+        {"FilesFolder", &TFormaDxf::FilesFolderClick},
+        {"HelpAbout", &TFormaDxf::HelpAboutClick},
+        {"HelpPdf", &TFormaDxf::HelpPdfClick},
+        {"ComboBoxLanguage", &TFormaDxf::ComboBoxLanguageChange},
+        {"SpeedButtonParent", &TFormaDxf::SpeedButtonParentClick},
+        {"PTest", &TFormaDxf::PTestClick},
+        {"SpeedButtonColor", &TFormaDxf::SpeedButtonColorClick},
+        {"SpeedButtonColorClose", &TFormaDxf::SpeedButtonColorCloseClick},
+        {"ComboBoxColor", &TFormaDxf::ComboBoxColorSelect},
+        {"ScrollBarColorR", &TFormaDxf::ScrollBarColorRScroll},
+        {"ScrollBarColorG", &TFormaDxf::ScrollBarColorRScroll},
+        {"ScrollBarColorB", &TFormaDxf::ScrollBarColorRScroll},
+        {"Default", &TFormaDxf::DefaultClick},
+    };
+    Join(all, ViewHandlers());
+    Join(all, SnapHandlers());
+    Join(all, SearchHandlers());
+    Join(all, HidingHandlers());
+    Join(all, HoleListHandlers());
+    Join(all, TransformHandlers());
+    return all;
+  }();
+  return handlers;
+}
