@@ -1,6 +1,6 @@
 // The DXF window's life and its own commands: creation, closing, clearing,
-// the cancel step behind Esc and "Отменить", the embedded mode, the colour
-// panel, the file menu and "?".
+// the cancel step behind Esc and "Отменить" (Abort), the embedded mode, the
+// colour panel, the file menu and "?".
 #include "core/daten_form.h"
 #include "core/form_commands.h"
 #include "core/forms.h"
@@ -30,7 +30,8 @@ void TFormaDxf::FormCreate() {
 
 void TFormaDxf::FormDestroy() {
   WindowEnabled = false;
-  // Destruction frees the records whatever "Сравнить файлы" says.
+  // Destruction frees the records whatever "Сравнить файлы" (Compare files)
+  // says.
   PTest.Checked = false;
   if (ElementCount > 0 || TextCount > 0) ClearDrawing();
 }

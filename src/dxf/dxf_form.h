@@ -45,13 +45,13 @@ public:
   bool FormCloseQuery();
   void FormClose();
   void FormClick();
-  // "Закрыть".
+  // "Закрыть" (Exit).
   void PCloseClick();
-  // "Открыть": the file is read through the form command 300.
+  // "Открыть" (Open): the file is read through the form command 300.
   void POpenClick();
-  // "Удалить".
+  // "Удалить" (Delete).
   void ActionClearExecute();
-  // Esc and "Отменить": ends the first thing going on.
+  // Esc and "Отменить" (Abort): ends the first thing going on.
   void CancelDxfOperation();
   // Turns the window into a tool window of the main window; acts once.
   void SetDxfEmbeddedMode();

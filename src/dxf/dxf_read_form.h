@@ -70,7 +70,7 @@ public:
   // Whether the bytes being read are valid UTF-8, looked at part by part.
   bool FileBytesAreUtf8();
 
-  // "Показать в родительском окне" (Show in the parent window): the main
+  // "Показать в родительском окне" (Show in main window): the main
   // window draws the drawing while it is down (Checked). Down from the
   // start, shown once the window is embedded.
   ui::Action SpeedButtonParent;

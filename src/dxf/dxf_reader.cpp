@@ -606,8 +606,8 @@ bool DxfReadForm::OpenDxfFile(const std::string& Path) {
     }
   }
   // The view fitted to what was read; the main window, which draws the
-  // drawing while "Показать в родительском окне" is down, fits at its next
-  // paint, which this asks for.
+  // drawing while "Показать в родительском окне" (Show in main window) is
+  // down, fits at its next paint, which this asks for.
   ActionReferensExecute();
   Repaint();
   if (TFormaDaten* daten = FormaDaten.ifCreated(); loaded && daten && SpeedButtonParent.Checked)

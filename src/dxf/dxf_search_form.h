@@ -25,8 +25,8 @@ public:
       ActionSearchParam, ActionSearchPolyline, ActionSearchSymmetr, ActionSearchText;
   ui::Action ActionEnabledMuster, ActionEnabledViewAll;
   ui::Action SpeedButtonLayer, PGeomCreate;
-  // "Отменить" (Cancel), enabled while a result is shown, and the hole
-  // list's "Закрыть" (Close).
+  // "Отменить" (Abort), enabled while a result is shown, and the hole
+  // list's "Закрыть" (Cancel).
   ui::Action SpeedButtonAbort, SpeedButtonParamClose;
   // The layers of the drawing, shown when it has at least two.
   ui::ComboBox ComboBoxLayer;
@@ -39,7 +39,7 @@ public:
   std::int32_t HitPointCount = 0;
 
   // The hole list anew from the shown full circles (an ellipse is none):
-  // each diameter once, largest first; "Список отверстий" enabled exactly
+  // each diameter once, largest first; "Список отверстий" (Hole list) enabled exactly
   // when it lists one. Without elements it keeps its items.
   void FillDxfHoleList();
   void SortDxfHoleList();
@@ -67,9 +67,10 @@ public:
   // of one signed radius and alike in their ends.
   bool IsSimilarToPicked(const GeomT& E) const;
   static bool IsSimilarArc(const std::array<double, 5>& Picked, const std::array<double, 5>& G);
-  // "Скрыть элемент": the element or text under the pointer off or on.
+  // "Скрыть элемент" (Hide elements): the element or text under the pointer off or on.
   void ActionEnabledElementExecute();
-  // "Скрыть подобные": every shown entry like the picked one switched off.
+  // "Скрыть подобные" (Hide identical elements): every shown entry like the
+  // picked one switched off.
   void ActionEnabledMusterExecute();
   void ActionEnabledViewAllExecute();
   // The three area modes check themselves; the drag's release applies them.
@@ -78,14 +79,14 @@ public:
   void ComboBoxLayerSelect();
   // The layer the selector shows: its chosen item, else its text.
   std::string LayerSelectorText() const;
-  // "Показать слой": only the chosen layer shown.
+  // "Показать слой" (Show shift): only the chosen layer shown.
   void SpeedButtonLayerClick();
-  // "Список отверстий": the hole list shown (filled anew) or hidden.
+  // "Список отверстий" (Hole list): the hole list shown (filled anew) or hidden.
   void ActionSearchDiamExecute();
   void SpeedButtonParamCloseClick();
   // Marks the shown full circles of the clicked diameter.
   void ListBoxClick();
-  // "Показать геометрию в редакторе": the shown lines and arcs handed to
+  // "Показать геометрию в редакторе" (View Geometry in Editor): the shown lines and arcs handed to
   // the contour capture window, which is run modally.
   void PGeomCreateClick();
   // Adds a line or arc to the capture window unless the same one, in

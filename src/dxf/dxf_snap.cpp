@@ -1,5 +1,6 @@
 // The DXF window's snapping to the point under the pointer, the measuring
-// pole, the point-on-element mode and the construction "Между точками".
+// pole, the point-on-element mode and the construction "Между точками"
+// (Between points).
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -381,7 +382,7 @@ void DxfViewForm::ActionReferensInputExecute() {
   Repaint();
 }
 
-// ---- "Между точками" ----
+// ---- "Между точками" (Between points) ----
 
 void DxfViewForm::ActionSearchCenterElementExecute() {
   auto set = [](const kernel::Point& p) { return p.x != NoValue || p.y != NoValue; };

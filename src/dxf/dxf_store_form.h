@@ -159,8 +159,8 @@ public:
   // Appends a text record and makes it CurrentText. False, changing nothing,
   // when the store is full.
   bool AppendDxfText();
-  // Frees every element and text, unless "Сравнить файлы" is checked, which
-  // it then only unchecks.
+  // Frees every element and text, unless "Сравнить файлы" (Compare files)
+  // is checked, which it then only unchecks.
   void ClearDrawing();
   // Mark 0 on every element; texts keep theirs.
   void ClearDxfElementMarks();

@@ -26,18 +26,18 @@ public:
   };
   StatusBarT StatusBar;
 
-  // Hide options that a read resets: "Скрыть окружности" (Hide circles),
+  // Hide options that a read resets: "Скрыть окружности" (Hide circle),
   // "Скрыть дополнительные элементы" (Hide additional elements), "Скрыть
   // линии" (Hide lines) and "Скрыть текст" (Hide text).
   ui::Action ActionEnabledCircle, ActionEnabledDimension, ActionEnabledLine, ActionEnabledText;
   ui::Action ActionEnabledArc, ActionEnabledHiden, ActionEnabledSolid, ActionEnabledVisuel;
-  // "Скрыть элемент" (Hide element): its tag 1 while snapping offers the
+  // "Скрыть элемент" (Hide elements): its tag 1 while snapping offers the
   // entries switched off too.
   ui::Action ActionEnabledElement;
   // The three area modes: an area dragged switches off what lies in it,
   // shows only it, or switches it on again.
   ui::Action ActionEnabledFalse, ActionEnabledTrue, ActionEnabledView;
-  // "Окружность" (Circle) of the searches: while checked only full circles
+  // "Окружность" (Circles) of the searches: while checked only full circles
   // are shown and snapped.
   ui::Action ActionSearchCircle;
   // Tool buttons; SpeedButtonScale and SpeedButtonCenter stay down (Checked).
@@ -73,7 +73,8 @@ public:
   // The hide options: eight checks, each mirrored by an item of
   // CheckListBoxOption in this order.
   ui::CheckListBox CheckListBoxOption;
-  ui::Action ActionDiametr;  // "Диаметральные размеры": the cursor shows twice Y
+  // "Диаметральные размеры" (Diametral dimensions): the cursor shows twice Y.
+  ui::Action ActionDiametr;
   // The hidden focus holder: the wheel and the keys act only while it has
   // the focus.
   struct FocusHolderT {
@@ -88,7 +89,7 @@ public:
   ui::ScrollBar ScrollBarSelect;
   ui::Panel PanelLeft, PanelSelect, ToolBarWindow;
   std::array<int, 4> StatusPanelWidths{};
-  // The construction points P1, P2, P3 of "Между точками".
+  // The construction points P1, P2, P3 of "Между точками" (Between points).
   std::array<kernel::Point, 3> ConstructionPoints{
       {{NoValue, NoValue}, {NoValue, NoValue}, {NoValue, NoValue}}};
 
@@ -134,11 +135,11 @@ public:
   static const ui::HandlerTable<DxfViewForm>& SnapHandlers();
 
   void CheckListBoxOptionClickCheck();
-  // "Скрыть элементы": shows or hides the list of hide options.
+  // "Скрыть элементы" (Hide elements): shows or hides the list of hide options.
   void SpeedButtonElementClick();
   void SpeedButtonCursorClick();
-  // The hide options and "Диаметральные размеры" check themselves; their
-  // execution repaints.
+  // The hide options and "Диаметральные размеры" (Diametral dimensions)
+  // check themselves; their execution repaints.
   void ActionEnabledOptionExecute();
   void ActionDiametrExecute();
 
@@ -207,9 +208,10 @@ public:
   void ActionReferens0Execute();
   void ActionReferensInputExecute();
   void FormDblClick();
-  // "Между точками": the next of the three construction points.
+  // "Между точками" (Between points): the next of the three construction
+  // points.
   void ActionSearchCenterElementExecute();
-  // "Поиск центра отверстий".
+  // "Поиск центра отверстий" (Search circle center).
   void SpeedButtonCenterClick();
 
   // The snapped record emptied, the pole kept, the status texts emptied.

@@ -76,10 +76,11 @@ public:
   ui::ComboBox ComboBoxIndex;
   // The parameter grid: 6 columns, row 0 the parameter names, row 1 values.
   ui::StringGrid StringGrid;
-  // "Дублировать" (its tag 1 while a duplicate commits), "Параллельно оси X"
-  // and "Параллельно оси Y".
+  // "Дублировать" (Duplicate; its tag 1 while a duplicate commits),
+  // "Параллельно оси X" (Parallel to X axis) and "Параллельно оси Y"
+  // (Parallel to Y axis).
   ui::Action PCopy, PParall_X, PParall_Y;
-  // "Отменить" (Cancel).
+  // "Отменить" (Abort).
   ui::Action SpeedButtonAbort;
   // Diameter mode while checked.
   ui::Action ActionDiametr;
@@ -139,7 +140,8 @@ public:
   void StringGridEnter();
   void StringGridKeyUp();
   void ActionDiametrExecute();
-  // "Параллельно оси X" and "Параллельно оси Y": one at most is checked.
+  // "Параллельно оси X" (Parallel to X axis) and "Параллельно оси Y"
+  // (Parallel to Y axis): one at most is checked.
   void PParall_XClick();
   void PParall_YClick();
 

@@ -21,9 +21,10 @@ struct SketchCommand {
   std::int32_t Code;
   // The parameter names, columns 0.. of the header row.
   std::array<const char*, kGridColumns> Parameters;
-  // "Параллельно оси X" and "Параллельно оси Y" are offered.
+  // "Параллельно оси X" (Parallel to X axis) and "Параллельно оси Y"
+  // (Parallel to Y axis) are offered.
   bool AxisFlags;
-  // "Дублировать" is offered.
+  // "Дублировать" (Duplicate) is offered.
   bool Duplicate;
 };
 

@@ -37,7 +37,7 @@ public:
 
   // ---- Clicks, picks and the commit ------------------------------------
 
-  // The tag of "Дублировать" is 1 only while a duplicating commit runs.
+  // The tag of "Дублировать" (Duplicate) is 1 only while a duplicating commit runs.
   // Picks the snapped element into the first empty slot; picking an element
   // of equal geometry again empties its slot, a pick with all three slots
   // filled empties them all.
@@ -66,10 +66,11 @@ public:
   // The distance of P from the base point and its direction less
   // ReferenceAngle.
   void PolarAboutBasePoint(PointT P, double& R, double& Phi) const;
-  // "Редактировать параметры элемента мышкой": the grip edit of the free
+  // "Редактировать параметры элемента мышкой" (Edit parameters with mouse):
+  // the grip edit of the free
   // element under the cursor starts.
   void ActionEditExecute();
-  // "Дублировать": the commit of the command, its results added as copies.
+  // "Дублировать" (Duplicate): the commit of the command, its results added as copies.
   void PCopyClick();
 
   // The alignment aids of the preview, each true when it moved the point.
@@ -88,14 +89,14 @@ public:
 
   // True when the release was consumed (the zoom window).
   bool FormMouseUp(int Button, ui::ShiftState Shift, int X, int Y);
-  // "Отменить": the new contour, else the picks, else one level of the
+  // "Отменить" (Abort): the new contour, else the picks, else one level of the
   // command.
   void SpeedButtonAbortClick();
   // Escape: one level back, from the parallel flags and the new contour's
   // last point over the picks and the command to the view's own states.
   void StepBack();
-  // "Редактировать параметры элемента мышкой" (Edit element parameters with
-  // the mouse): hidden while the grip edit is not offered.
+  // "Редактировать параметры элемента мышкой" (Edit parameters with mouse):
+  // hidden while the grip edit is not offered.
   ui::Action ActionEdit;
 
   // The controls whose click this concern handles, by object name.

@@ -20,11 +20,11 @@ class TFormaSketch : public SketchConstructionForm, public ColorEditor {
 public:
   TFormaSketch();
 
-  // "Удалить": the element under the cursor, or its whole contour.
+  // "Удалить" (Delete): the element under the cursor, or its whole contour.
   void ActionClearExecute();
-  // "Восстановить": every element deleted since the last addition.
+  // "Восстановить" (Restore): every element deleted since the last addition.
   void ActionAbortExecute();
-  // "Удалить все".
+  // "Удалить все" (Delete all).
   void ActionClearAllExecute();
 
   // ---- Sketch files -----------------------------------------------------
@@ -38,8 +38,9 @@ public:
   // False, with the user told why and nothing changed, when it is not.
   bool OpenSketchFile(const std::string& FileName);
 
-  // The File menu: "Новый", "Открыть", "Сохранить", "Сохранить как..." and
-  // "Установить путь к папке".
+  // The File menu: "Новый" (New), "Открыть" (Open), "Сохранить" (Save),
+  // "Сохранить как..." (Save as...) and "Установить путь к папке" (Set file
+  // location).
   void PNewClick();
   void POpenClick();
   void PSaveClick();
@@ -76,19 +77,22 @@ public:
   std::uint16_t LastKey = 0;
   // ---- Contours built over the sketch, the text edit, the ISO export -----
 
-  // "Добавить точку", "Добавить дугу между точками", "Изменить направление"
-  // and "Сохранить" of the new contour; "Копировать контур".
+  // "Добавить точку" (Add point), "Добавить дугу между точками" (Add arch
+  // between points), "Изменить направление" (Change direction) and
+  // "Сохранить" (Save) of the new contour; "Копировать контур" (Copy
+  // contour).
   void PCreateBlockPointClick();
   void PCreateBlockCircleClick();
   void PCreateBlockDirectClick();
   void PCreateBlockSaveClick();
   void PCreateBlockCopyClick();
-  // "Редактировать элемент" (in place) and "Редактировать копию элемента"
-  // (a free copy): the free element under the cursor edited as text.
+  // "Редактировать элемент" (Edit element), in place, and "Редактировать
+  // копию элемента" (Edit a copy of an element), a free copy: the free
+  // element under the cursor edited as text.
   void PEditClick();
   void PEditCopyClick();
   // "G17", "G18", "G19": the contour under the cursor, or every contour
-  // while "Все" is checked, as ISO subprograms in the memo window; the plane
+  // while "Все" (All) is checked, as ISO subprograms in the memo window; the plane
   // is the item's tag.
   void G17Click(const ui::Action& Item);
   template <ui::Action TFormaSketch::*Item>
@@ -96,14 +100,15 @@ public:
 
   // ---- Controls the commands read and write -------------------------------
 
-  // "Редактировать элемент" and "Редактировать копию элемента".
+  // "Редактировать элемент" (Edit element) and "Редактировать копию
+  // элемента" (Edit a copy of an element).
   ui::Action PEdit, PEditCopy;
-  // "Удалить все"; tag 1 skips its question.
+  // "Удалить все" (Delete all); tag 1 skips its question.
   ui::Action ActionClearAll;
-  // "Показать в родительском окне": while down (checked) the main window
-  // shows and picks the sketch.
+  // "Показать в родительском окне" (Show in main window): while down
+  // (checked) the main window shows and picks the sketch.
   ui::Action SpeedButtonParent;
-  // "Вернуть полюс на место" (Put the pole back).
+  // "Вернуть полюс на место" (Return pole back into place).
   ui::Action SpeedButtonPolus;
   // Interface language selector: items de, en, ru (LanguageIndex).
   ui::ComboBox ComboBoxLanguage;
@@ -128,8 +133,9 @@ public:
   ui::Color Color = ui::clBlack;
   // The hand pointer over the window while a command picks elements.
   bool HandCursor = false;
-  // The menu "?" with "О программе..." and "Информация"; hidden, with the
-  // language selector, once the window is embedded.
+  // The menu "?" with "О программе..." (About...) and "Информация"
+  // (Information); hidden, with the language selector, once the window is
+  // embedded.
   ui::Action PHelp, HelpAbout, HelpPdf;
   // The embedded window stays on top of the others, its border offers only
   // the system menu and maximise, and the grid panel stands in front.

@@ -64,11 +64,11 @@ public:
   SlotList<ElementT> Elements{MaxElements, FreedRecords::Reused};
   const std::int32_t& ElementCount = Elements.Count;
   ElementT*& CurrentElement = Elements.Current;
-  // Copies of deleted elements, for "Восстановить".
+  // Copies of deleted elements, for "Восстановить" (Restore).
   SlotList<ElementT> RestoreElements{MaxElements};
   const std::int32_t& RestoreCount = RestoreElements.Count;
   ElementT*& CurrentRestoreElement = RestoreElements.Current;
-  // The new contour being built with "Создать контур".
+  // The new contour being built with "Создать контур" (Create a contour).
   SlotList<ElementT> NewContourElements{MaxElements};
   const std::int32_t& NewContourCount = NewContourElements.Count;
   ElementT*& CurrentNewContourElement = NewContourElements.Current;
@@ -96,7 +96,7 @@ public:
   std::vector<std::string> FileLines;
   // Decimals of the geometry values in sketch files.
   int FileDecimals = 9;
-  // Set while "Восстановить" adds elements back.
+  // Set while "Восстановить" (Restore) adds elements back.
   bool Restoring = false;
 
   // Each appends a record with Enabled 1 and every other field zero and makes

@@ -27,15 +27,16 @@ public:
   // Renders Text in Font's face and style at a pixel size of 500, black on
   // white as the trace wants it; the window fills it from the paint library.
   std::function<bool(const std::string& Text, const ui::Font& Font, sketch::TraceBitmap& Bitmap)> RenderTraceText;
-  // "Сканировать текст": the tracing panel shown or hidden, any command
+  // "Сканировать текст" (Scan): the tracing panel shown or hidden, any command
   // cancelled.
   void ActionScanTextExecute();
-  // "Закрыть", "Шрифт", "Позиция" and the text field changed.
+  // "Закрыть" (Cancel), "Шрифт" (Font), "Позиция" (Position) and the text
+  // field changed.
   void SpeedButtonTexCloseClick();
   void SpeedButtonTextFontClick();
   void SpeedButtonTextPosClick();
   void EditScanChange();
-  // "Сканировать": the text traced into closed contours at TextPosition.
+  // "Сканировать" (Scan): the text traced into closed contours at TextPosition.
   void SpeedButtonTextScanClick();
   // One step of the trace on the last element of the sketch; false when the
   // store has no room left for it.
@@ -46,7 +47,7 @@ public:
   // A trace is running: the sketch then acts only on Escape and on a click
   // into the drawing area, which cancel it.
   bool TraceRunning() const { return Tracing; }
-  // The text-tracing panel, its text and "Позиция".
+  // The text-tracing panel, its text and "Позиция" (Position).
   ui::Panel GroupBoxScan;
   ui::Edit EditScan{"12345"};
   ui::Action SpeedButtonTextPos;

@@ -95,7 +95,8 @@ public:
 
   // Zooming and panning.
   enum MouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
-  // "Увеличить" (Direction 1) and "Уменьшить" (2) pressed and released.
+  // "Увеличить" (Zoom In; Direction 1) and "Уменьшить" (Zoom Out; 2)
+  // pressed and released.
   void ZoomButtonMouseDown(int Direction);
   void ZoomButtonMouseUp();
   // The left-button press, drag and release; true when it consumed the
@@ -103,11 +104,11 @@ public:
   enum NavigateEvent { NavigatePress, NavigateMove, NavigateRelease };
   bool NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X, int Y);
   void ZoomToWindow();
-  // "Выделить область": the zoom window is drawn while it is down; a click
+  // "Выделить область" (Zoom Window): the zoom window is drawn while it is down; a click
   // on it starts with no corners.
   ui::Action SpeedButtonWindow;
   void SpeedButtonWindowClick();
-  // The popup item "Формат ISO".
+  // The popup item "Формат ISO" (Format ISO).
   ui::Action ItemFormatISO;
 
   // The pole commands.
@@ -118,7 +119,7 @@ public:
   void ActionPolusExecute();
   void SpeedButtonPolusClick();
 
-  // "Вернуть": fits the view to the fit window and the elements.
+  // "Вернуть" (Zoom All): fits the view to the fit window and the elements.
   void ActionReferensExecute();
   // The zoom buttons' repeat.
   void TimerTimer();
@@ -126,7 +127,7 @@ public:
   ui::Edit Edit{"-100 -50 100 50"};
   // The small field that holds the keyboard focus for the drawing area.
   ui::Edit EditFocus;
-  // "Включить курсор" (Switch the cursor on): snapping offers every grip
+  // "Включить курсор" (Activate cursor): snapping offers every grip
   // point while it is down.
   ui::Action SpeedButtonCursor;
 
