@@ -86,6 +86,36 @@ TEST(DxfBlocks, CopiesPlacedByBasePointScaleMirrorAndRotation) {
   }
 }
 
+TEST(DxfBlocks, ANestedBlockTakesTheOuterReferencesMirrorAndTurn) {
+  // INNER holds a quarter arc about (5, 0) and a text there; OUTER places
+  // INNER at (10, 0); the drawing places OUTER at (100, 100).
+  const Pairs inner = Block("INNER", 0, 0,
+                            Pairs{"0", "ARC", "8", "0", "10", "5", "20", "0", "40", "3", "50", "0", "51", "90"} +
+                                Pairs{"0", "TEXT", "8", "0", "10", "5", "20", "0", "40", "1", "1", "T"});
+  struct Case {
+    Pairs innerPlacement, outerPlacement;
+    const char* store;
+  } cases[] = {
+      {{}, {}, "arc 115 100 3 0 1.5708 layer 0\ntext 'T' 115 100 h 1 r 0 w 1 layer 0\n"},
+      {{}, {"50", "90"}, "arc 100 115 3 1.5708 3.1416 layer 0\ntext 'T' 100 115 h 1 r 1.5708 w 1 layer 0\n"},
+      {{}, {"41", "-1", "42", "1"}, "arc 85 100 -3 3.1416 1.5708 layer 0\ntext 'T' 85 100 h 1 r 0 w 1 layer 0\n"},
+      {{},
+       {"41", "-1", "42", "1", "50", "90"},
+       "arc 100 85 -3 4.7124 3.1416 layer 0\ntext 'T' 100 85 h 1 r 1.5708 w 1 layer 0\n"},
+      // Mirrored twice is not mirrored; turned twice adds both turns.
+      {{"41", "-1", "42", "1"},
+       {"41", "-1", "42", "1"},
+       "arc 95 100 3 0 1.5708 layer 0\ntext 'T' 95 100 h 1 r 0 w 1 layer 0\n"},
+      {{"50", "90"}, {"50", "90"}, "arc 95 110 3 3.1416 4.7124 layer 0\ntext 'T' 95 110 h 1 r 3.1416 w 1 layer 0\n"},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    const Pairs outer = Block("OUTER", 0, 0, Insert("INNER", 10, 0, c.innerPlacement));
+    EXPECT_EQ(Read(Drawing({}, inner + outer, Insert("OUTER", 100, 100, c.outerPlacement)), dxf), c.store)
+        << Joined(c.innerPlacement) << " in " << Joined(c.outerPlacement);
+  }
+}
+
 TEST(DxfBlocks, AMirroredEllipseArcRunsTheOtherWay) {
   // The quarter from (2, 0) to (0, 1), mirrored in X: from (0, 1) to (-2, 0).
   const Pairs ellipse = {"0",  "ELLIPSE", "8",  "0", "10", "0",   "20", "0", "11",
