@@ -122,6 +122,10 @@ public:
     // limits and the line follow).
     std::string DxfEntitiesSkipped;
     std::string DxfStoreFull;
+    // A DXF drawing whose block references multiply beyond what is placed:
+    // the limit of references and the line of the reference where placing
+    // stopped follow.
+    std::string DxfTooManyReferences;
     // Entities of a DXF drawing in another plane, left out, and entities
     // whose extrusion direction is zero or unreadable, read as seen from
     // above (the count and the line of the first follow); block references

@@ -100,6 +100,9 @@ public:
     std::int32_t Skipped = 0;
     std::int64_t FirstSkippedLine = 0;  // 1-based file line
     std::int64_t StoreFullLine = 0;     // 0 when the store did not fill
+    // The line of the drawing's block reference whose copies were cut at the
+    // limit of references placed; 0 when placing stayed within it.
+    std::int64_t TooManyReferencesLine = 0;
     // Entities in another plane than the drawing's (left out), and entities
     // whose extrusion direction is zero or unreadable (read as seen from
     // above): counts and the line of the first.
@@ -118,6 +121,10 @@ public:
   // The longest line a drawing may hold, line end excluded. No value of a
   // DXF file comes near it: texts come in parts of 250 characters.
   static constexpr std::size_t MaxLineLength = 65536;
+  // References placed in one expansion of the blocks at most: a drawing
+  // whose references multiply beyond it (blocks that place their blocks many
+  // times over, down many levels) is placed in part, and the read says so.
+  static constexpr std::int64_t MaxBlockVisits = 4'000'000;
   ReadReportT ReadReport;
 
   // The steps after a scan that reached its end: the contents of frozen

@@ -820,6 +820,10 @@ void DxfReadForm::TellReadReport() {
     ui::showMessage(settings->Messages.DxfStoreFull + " " + std::to_string(MaxElements) + ", " +
                         std::to_string(MaxTexts) + ", " + std::to_string(ReadReport.StoreFullLine),
                     Application.Title);
+  if (ReadReport.TooManyReferencesLine > 0)
+    ui::showMessage(settings->Messages.DxfTooManyReferences + " " + std::to_string(MaxBlockVisits) + ", " +
+                        std::to_string(ReadReport.TooManyReferencesLine),
+                    Application.Title);
   if (ReadReport.Skipped > 0)
     ui::showMessage(settings->Messages.DxfEntitiesSkipped + " " + std::to_string(ReadReport.Skipped) + ", " +
                         std::to_string(ReadReport.FirstSkippedLine),

@@ -46,6 +46,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"SketchValueOutOfRange", m.SketchValueOutOfRange},
                          {"DxfEntitiesSkipped", m.DxfEntitiesSkipped},
                          {"DxfStoreFull", m.DxfStoreFull},
+                         {"DxfTooManyReferences", m.DxfTooManyReferences},
                          {"CaptureStoreFull", m.CaptureStoreFull},
                          {"DxfOtherPlane", m.DxfOtherPlane},
                          {"DxfExtrusionUnreadable", m.DxfExtrusionUnreadable},

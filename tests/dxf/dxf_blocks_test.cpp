@@ -186,18 +186,94 @@ TEST(DxfBlocks, CopiesBeyondTheLargestCoordinateAreLeftOutAndCountedAtTheirRefer
   EXPECT_EQ(dxf.ReadReport.FirstSkippedLine, std::count(drawing.begin(), drawing.begin() + second, '\n') + 1);
 }
 
-TEST(DxfBlocks, AFullStoreEndsTheExpansionAndKeepsTheDefinitions) {
-  // Each level places the one below twice: 2^20 copies of one line.
-  Pairs blocks = Block("S0", 0, 0, Line("0", 0, 0, 1, 0));
-  for (int i = 1; i <= 20; ++i)
-    blocks = blocks + Block("S" + std::to_string(i), 0, 0,
-                            Insert("S" + std::to_string(i - 1), 0, 0) + Insert("S" + std::to_string(i - 1), 0, 1));
+// The file line of the code 0 before the n-th (from 0) INSERT of a drawing.
+std::int64_t InsertLine(const std::string& drawing, int n) {
+  std::size_t at = drawing.find("\nINSERT\n");
+  for (int i = 0; i < n; ++i) at = drawing.find("\nINSERT\n", at + 1);
+  return std::count(drawing.begin(), drawing.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+}
+
+// Blocks L0..Ln, each placing the one below twice at the same point; L0
+// holds Contents.
+Pairs Doubling(int levels, const Pairs& contents) {
+  Pairs blocks = Block("L0", 0, 0, contents);
+  for (int i = 1; i <= levels; ++i)
+    blocks = blocks + Block("L" + std::to_string(i), 0, 0,
+                            Insert("L" + std::to_string(i - 1), 0, 0) + Insert("L" + std::to_string(i - 1), 0, 0));
+  return blocks;
+}
+
+bool HoldsADefinition(const TFormaDxf& dxf) {
+  for (std::int32_t i = 1; i <= dxf.ElementCount; ++i)
+    if (const TFormaDxf::GeomT* e = dxf.Elements.at(i); e && !e->BlockName.empty()) return true;
+  for (std::int32_t i = 1; i <= dxf.TextCount; ++i)
+    if (const TFormaDxf::GeomTextT* t = dxf.Texts.at(i); t && !t->BlockName.empty()) return true;
+  return false;
+}
+
+TEST(DxfBlocks, AFullStoreEndsTheExpansionAndTheDefinitionsLeave) {
+  // Each level places the one below twice: 2^20 copies of one line,
+  // stopped in the middle of the only reference.
+  const std::string drawing = Drawing({}, Doubling(20, Line("0", 0, 0, 1, 0)), Insert("L20", 0, 0));
   TFormaDxf dxf;
-  ASSERT_TRUE(dxf.ReadDxfBytes(Drawing({}, blocks, Insert("S20", 0, 0))));
-  EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements);
-  EXPECT_GT(dxf.ReadReport.StoreFullLine, 0);
-  EXPECT_EQ(dxf.Elements.at(1)->BlockName, "S0");
-  EXPECT_EQ(dxf.Elements.at(TFormaDxf::MaxElements)->BlockName, "");
+  ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
+  // The copies stay; the definition's line went.
+  EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements - 1);
+  EXPECT_FALSE(HoldsADefinition(dxf));
+  EXPECT_EQ(dxf.ReadReport.StoreFullLine, InsertLine(drawing, 40));
+  EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, 0);
+}
+
+TEST(DxfBlocks, ReferencesBeyondTheLimitEndTheExpansionAndTheDefinitionsLeave) {
+  // A chain 5000 deep with a line at its bottom, placed 1000 times by the
+  // only reference: 5,000,000 references to follow for 1000 copies.
+  constexpr int levels = 5000;
+  Pairs blocks = Block("C0", 0, 0, Line("0", 0, 0, 1, 0));
+  for (int i = 1; i < levels; ++i) {
+    const Pairs level = Block("C" + std::to_string(i), 0, 0, Insert("C" + std::to_string(i - 1), 0, 0));
+    blocks.insert(blocks.end(), level.begin(), level.end());
+  }
+  Pairs many;
+  for (int i = 0; i < 1000; ++i) {
+    const Pairs chain = Insert("C" + std::to_string(levels - 1), 0, i);
+    many.insert(many.end(), chain.begin(), chain.end());
+  }
+  const std::string drawing = Drawing({}, blocks + Block("MANY", 0, 0, many), Insert("MANY", 10, 0));
+  TFormaDxf dxf;
+  ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
+  // MANY is the first reference followed, each chain 5000 more.
+  EXPECT_EQ(dxf.ElementCount, (TFormaDxf::MaxBlockVisits - 1) / levels);
+  EXPECT_EQ(Store(dxf).front(), "line 10 0 11 0 0 layer 0");
+  EXPECT_FALSE(HoldsADefinition(dxf));
+  EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, InsertLine(drawing, levels - 1 + 1000));
+  EXPECT_EQ(dxf.ReadReport.StoreFullLine, 0);
+}
+
+TEST(DxfBlocks, ReferencesThatPlaceNothingCostNothing) {
+  struct Case {
+    const char* name;
+    std::string drawing;
+    const char* store;
+    std::vector<std::string> cycles;
+  } cases[] = {
+      // 2^24 references that place nothing, then a block of two lines at
+      // x = 100: the lines stand where the drawing puts them.
+      {"nothing multiplied",
+       Drawing({}, Doubling(24, {}) + Block("TWO", 0, 0, Line("0", 5, 0, 6, 0) + Line("0", 7, 0, 8, 0)),
+               Insert("L24", 0, 0) + Insert("TWO", 100, 0) + Line("0", 0, 10, 1, 10)),
+       "line 0 10 1 10 0 layer 0\nline 105 0 106 0 0 layer 0\nline 107 0 108 0 0 layer 0\n",
+       {}},
+      // An empty block that places itself is still told of.
+      {"empty cycle", Drawing({}, Block("SELF", 0, 0, Insert("SELF", 1, 0)), Insert("SELF", 0, 0) + Line("0", 0, 0, 1, 0)),
+       "line 0 0 1 0 0 layer 0\n", {"SELF"}},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    EXPECT_EQ(Read(c.drawing, dxf), c.store) << c.name;
+    EXPECT_EQ(dxf.ReadReport.CycleBlocks, c.cycles) << c.name;
+    EXPECT_EQ(dxf.ReadReport.StoreFullLine, 0) << c.name;
+    EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, 0) << c.name;
+  }
 }
 
 TEST(DxfBlocks, ADrawingAsACadProgramWritesIt) {
