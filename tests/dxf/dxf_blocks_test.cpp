@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/daten_form.h"
+#include "core/settings_form.h"
 #include "dxf/dxf_form.h"
 #include "dxf_test_helpers.h"
+#include "support/world.h"
+#include "ui/testing/test_platform.h"
 
 namespace dxf_blocks_test {
 
@@ -203,6 +207,21 @@ Pairs Doubling(int levels, const Pairs& contents) {
   return blocks;
 }
 
+// A DXF window with the settings' messages, in English.
+struct Told {
+  World world;
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  TFormaDxf& dxf = world.create<TFormaDxf>();
+
+  Told() { settings.SetLanguage(1); }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& a : world.Platform.AskedLog) texts.push_back(a.text);
+    return texts;
+  }
+};
+
 bool HoldsADefinition(const TFormaDxf& dxf) {
   for (std::int32_t i = 1; i <= dxf.ElementCount; ++i)
     if (const TFormaDxf::GeomT* e = dxf.Elements.at(i); e && !e->BlockName.empty()) return true;
@@ -215,13 +234,17 @@ TEST(DxfBlocks, AFullStoreEndsTheExpansionAndTheDefinitionsLeave) {
   // Each level places the one below twice: 2^20 copies of one line,
   // stopped in the middle of the only reference.
   const std::string drawing = Drawing({}, Doubling(20, Line("0", 0, 0, 1, 0)), Insert("L20", 0, 0));
-  TFormaDxf dxf;
+  Told p;
+  TFormaDxf& dxf = p.dxf;
   ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
   // The copies stay; the definition's line went.
   EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements - 1);
   EXPECT_FALSE(HoldsADefinition(dxf));
-  EXPECT_EQ(dxf.ReadReport.StoreFullLine, InsertLine(drawing, 40));
+  const std::int64_t line = InsertLine(drawing, 40);
+  EXPECT_EQ(dxf.ReadReport.StoreFullLine, line);
   EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, 0);
+  EXPECT_EQ(p.Messages(),
+            std::vector<std::string>{p.settings.Messages.DxfStoreFull + " 1000000, 100000, " + std::to_string(line)});
 }
 
 TEST(DxfBlocks, ReferencesBeyondTheLimitEndTheExpansionAndTheDefinitionsLeave) {
@@ -239,14 +262,19 @@ TEST(DxfBlocks, ReferencesBeyondTheLimitEndTheExpansionAndTheDefinitionsLeave) {
     many.insert(many.end(), chain.begin(), chain.end());
   }
   const std::string drawing = Drawing({}, blocks + Block("MANY", 0, 0, many), Insert("MANY", 10, 0));
-  TFormaDxf dxf;
+  Told p;
+  TFormaDxf& dxf = p.dxf;
   ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
   // MANY is the first reference followed, each chain 5000 more.
   EXPECT_EQ(dxf.ElementCount, (TFormaDxf::MaxBlockVisits - 1) / levels);
   EXPECT_EQ(Store(dxf).front(), "line 10 0 11 0 0 layer 0");
   EXPECT_FALSE(HoldsADefinition(dxf));
-  EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, InsertLine(drawing, levels - 1 + 1000));
+  const std::int64_t line = InsertLine(drawing, levels - 1 + 1000);
+  EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, line);
   EXPECT_EQ(dxf.ReadReport.StoreFullLine, 0);
+  // Not a full store: the message names the references.
+  EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.DxfTooManyReferences + " 4000000, " +
+                                                   std::to_string(line)});
 }
 
 TEST(DxfBlocks, ReferencesThatPlaceNothingCostNothing) {
