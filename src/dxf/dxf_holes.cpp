@@ -37,6 +37,9 @@ void DxfSearchForm::FillDxfHoleList() {
     if (e.ElementType != 2 || e.Geometry[2] == 0 || (e.EllipseRatio != 0 && e.EllipseRatio != 1) || !Closes(e))
       continue;
     std::string diameter = DataTextServices::FormatNumber(3, 2 * std::fabs(e.Geometry[2]));
+    // A circle whose diameter writes as 0 is no hole: the main window would
+    // offer it as a drill of diameter 0.
+    if (diameter == "0") continue;
     if (listed.insert(diameter).second) ListBox.Items.push_back(std::move(diameter));
   }
   CurrentElement = current;

@@ -76,6 +76,24 @@ TEST(DxfHoles, TheListShowsAndHidesAndAClickMarksTheCirclesOfItsDiameter) {
   EXPECT_FALSE(w.dxf.ActionSearchDiam.Checked);
 }
 
+TEST(DxfHoles, ACircleWhoseDiameterWritesAsZeroIsNoHole) {
+  struct Case {
+    std::vector<double> radii;
+    std::vector<std::string> list;
+  } cases[] = {
+      {{0.0002}, {}},
+      {{0.0004}, {"0.001"}},
+      {{0.0002, 5, -0.0001}, {"10"}},
+  };
+  for (const Case& c : cases) {
+    HolesWorld w;
+    for (std::size_t i = 0; i < c.radii.size(); ++i) w.Arc(10.0 * static_cast<double>(i), 0, c.radii[i], 0, 0);
+    w.dxf.FillDxfHoleList();
+    EXPECT_EQ(w.dxf.ListBox.Items, c.list) << c.radii.front();
+    EXPECT_EQ(w.dxf.ActionSearchDiam.Enabled, !c.list.empty()) << c.radii.front();
+  }
+}
+
 TEST(DxfHandOver, TheShownLinesAndArcsGoToTheCaptureWindowOnceEach) {
   HolesWorld w;
   w.Line(0, 0, 10, 0);                                   // 1
