@@ -140,6 +140,9 @@ public:
     // A captured contour whose text does not compile was not saved; the
     // compiler's message follows.
     std::string CaptureNotCompiled;
+    // Closing the capture window would drop the contours saved in it, which
+    // never went to the contour editor: close anyway?
+    std::string CaptureContoursNotKept;
     // A hand-over to the capture window beyond its store: the count left out
     // follows.
     std::string CaptureStoreFull;

@@ -54,6 +54,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"DxfBlockCycle", m.DxfBlockCycle},
                          {"DxfLineTooLong", m.DxfLineTooLong},
                          {"CaptureNotCompiled", m.CaptureNotCompiled},
+                         {"CaptureContoursNotKept", m.CaptureContoursNotKept},
                          {"NcProgramCutShort", m.NcProgramCutShort},
                          {"NcSubprogramMissing", m.NcSubprogramMissing},
                          {"NcSubprogramCallsItself", m.NcSubprogramCallsItself},
