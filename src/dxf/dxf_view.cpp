@@ -546,7 +546,8 @@ bool TFormaDxf::FormPaint() {
   SpeedButtonLayer.Enabled = !ComboBoxLayer.Text.empty();
   for (ui::Action* a : {&PGeom, &PMas, &PNull, &PEnabled, &SearchElement, &SearchText}) a->Enabled = true;
   ActionManager.Visible = true;
-  PTest.Visible = true;
+  // The embedded window keeps "Сравнить файлы" (Compare files) hidden.
+  PTest.Visible = !StayOnTop;
   HandCursor = IsDxfAreaMode();
   SetCaption(Application.Title + CaptionPath);
   return true;
