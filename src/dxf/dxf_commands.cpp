@@ -168,16 +168,6 @@ void TFormaDxf::PTestClick() { Repaint(); }
 void TFormaDxf::ColorPanelChanged() { Repaint(); }
 
 
-namespace {
-
-// Each concern's handlers, converted to handlers of the whole form.
-template <class Concern>
-void Join(ui::HandlerTable<TFormaDxf>& all, const ui::HandlerTable<Concern>& table) {
-  for (const auto& [name, handler] : table) all.emplace_back(name, handler);
-}
-
-}  // namespace
-
 const ui::HandlerTable<TFormaDxf>& TFormaDxf::Handlers() {
   static const ui::HandlerTable<TFormaDxf> handlers = [] {
     ui::HandlerTable<TFormaDxf> all = {
@@ -200,12 +190,12 @@ const ui::HandlerTable<TFormaDxf>& TFormaDxf::Handlers() {
         {"ScrollBarColorB", &TFormaDxf::ScrollBarColorRScroll},
         {"Default", &TFormaDxf::DefaultClick},
     };
-    Join(all, ViewHandlers());
-    Join(all, SnapHandlers());
-    Join(all, SearchHandlers());
-    Join(all, HidingHandlers());
-    Join(all, HoleListHandlers());
-    Join(all, TransformHandlers());
+    ui::JoinHandlers(all, ViewHandlers());
+    ui::JoinHandlers(all, SnapHandlers());
+    ui::JoinHandlers(all, SearchHandlers());
+    ui::JoinHandlers(all, HidingHandlers());
+    ui::JoinHandlers(all, HoleListHandlers());
+    ui::JoinHandlers(all, TransformHandlers());
     return all;
   }();
   return handlers;

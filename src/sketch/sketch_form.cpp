@@ -88,16 +88,6 @@ void TFormaSketch::LanguageChanged(const ui::LanguageChange& change) {
   SaveDialog.StartIn(folder);
 }
 
-namespace {
-
-// Each concern's handlers, converted to handlers of the whole form.
-template <class Concern>
-void Join(ui::HandlerTable<TFormaSketch>& all, const ui::HandlerTable<Concern>& table) {
-  for (const auto& [name, handler] : table) all.emplace_back(name, handler);
-}
-
-}  // namespace
-
 const ui::HandlerTable<TFormaSketch>& TFormaSketch::Handlers() {
   static const ui::HandlerTable<TFormaSketch> handlers = [] {
     ui::HandlerTable<TFormaSketch> all = {
@@ -139,10 +129,10 @@ const ui::HandlerTable<TFormaSketch>& TFormaSketch::Handlers() {
         {"ScrollBarColorB", &TFormaSketch::ScrollBarColorRScroll},
         {"Default", &TFormaSketch::DefaultClick},
     };
-    Join(all, ViewHandlers());
-    Join(all, TraceHandlers());
-    Join(all, CommandHandlers());
-    Join(all, ConstructionHandlers());
+    ui::JoinHandlers(all, ViewHandlers());
+    ui::JoinHandlers(all, TraceHandlers());
+    ui::JoinHandlers(all, CommandHandlers());
+    ui::JoinHandlers(all, ConstructionHandlers());
     return all;
   }();
   return handlers;
