@@ -4,12 +4,15 @@
 // draws and picks from the store.
 //
 // The sketch form is a chain of concerns, each built on the ones it uses:
-// store < view < command < construction < TFormaSketch. The store comes
-// first because every concern walks it; the view draws it, fits it and
-// snaps to it; the command concern holds the active command with its picks
-// and parameter grid; the construction concern previews, picks and commits
-// what the command builds. A concern reaches a later one only through
-// Main(), which is rare and stands out.
+// store < view < trace < command < construction < TFormaSketch. The store
+// comes first because every concern walks it; the view draws it, fits it
+// and snaps to it; text tracing fills it at a position picked in the view;
+// the command concern holds the active command with its picks and parameter
+// grid; the construction concern previews, picks and commits what the
+// command builds. A concern reaches a later one only through Main(), which
+// is rare and stands out. Repaint is declared here, first, so that every
+// concern runs the sketch's own repaint (which previews the command first)
+// and none the form's plain one.
 #include <array>
 #include <cstdint>
 #include <string>
