@@ -32,6 +32,7 @@ const struct {
     {&MessageInfoT::DxfOtherPlane, "900713"},      {&MessageInfoT::DxfExtrusionUnreadable, "900714"},
     {&MessageInfoT::DxfUnequalScale, "900715"},    {&MessageInfoT::DxfBlockCycle, "900716"},
     {&MessageInfoT::DxfLineTooLong, "900717"},     {&MessageInfoT::CaptureNotCompiled, "900718"},
+    {&MessageInfoT::DxfTooManyReferences, "900719"}, {&MessageInfoT::CaptureContoursNotKept, "900720"},
     {&MessageInfoT::NcProgramCutShort, "900401"},
     {&MessageInfoT::NcSubprogramMissing, "900402"}, {&MessageInfoT::NcSubprogramCallsItself, "900403"},
     {&MessageInfoT::NcSubprogramTooDeep, "900404"}, {&MessageInfoT::NcParameterUnset, "900405"},

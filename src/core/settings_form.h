@@ -122,6 +122,10 @@ public:
     // limits and the line follow).
     std::string DxfEntitiesSkipped;
     std::string DxfStoreFull;
+    // A DXF drawing whose block references multiply beyond what is placed:
+    // the limit of references and the line of the reference where placing
+    // stopped follow.
+    std::string DxfTooManyReferences;
     // Entities of a DXF drawing in another plane, left out, and entities
     // whose extrusion direction is zero or unreadable, read as seen from
     // above (the count and the line of the first follow); block references
@@ -136,6 +140,9 @@ public:
     // A captured contour whose text does not compile was not saved; the
     // compiler's message follows.
     std::string CaptureNotCompiled;
+    // Closing the capture window would drop the contours saved in it, which
+    // never went to the contour editor: close anyway?
+    std::string CaptureContoursNotKept;
     // A hand-over to the capture window beyond its store: the count left out
     // follows.
     std::string CaptureStoreFull;
