@@ -160,7 +160,7 @@ bool ClosesArc(const ElementT& q, const ModelArrays::CircleEdgeT& edge, double r
 
 }  // namespace
 
-bool TFormaModel::ExtractPlaneElements() {
+bool ModelExtractForm::ExtractPlaneElements() {
   FreeExtractedElements();
   if (!SelectPlan.Checked && !SelectRot.Checked && !SelectBlock.Checked && !SelectLine.Checked)
     PickedPoint.Z = NoValue;
@@ -241,7 +241,7 @@ bool TFormaModel::ExtractPlaneElements() {
   return appended;
 }
 
-void TFormaModel::DropRepeatedCircles() {
+void ModelExtractForm::DropRepeatedCircles() {
   // A hole's top and bottom circle are one circle seen from above: the later
   // full circle of the same centre and diameter in the plane goes, so that
   // the hole list and a drilling program take the hole once.
@@ -273,7 +273,7 @@ void TFormaModel::DropRepeatedCircles() {
   ++ExtractedElementGeneration;
 }
 
-bool TFormaModel::ExtractTurningProfile() {
+bool ModelExtractForm::ExtractTurningProfile() {
   bool added = false, full = false;
   auto add = [&](double type, const Values& g) {
     if (full || !Storable(g)) return;

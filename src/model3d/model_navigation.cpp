@@ -28,19 +28,19 @@ constexpr ui::ShiftState kModifiers = ui::ssShift | ui::ssAlt | ui::ssCtrl;
 
 }  // namespace
 
-void TFormaModel::ClampZoom() {
+void ModelViewForm::ClampZoom() {
   if (Zoom > ZoomMax) Zoom = ZoomMax;
   if (Zoom < ZoomMin) Zoom = ZoomMin;
 }
 
-void TFormaModel::TurnBar(ui::ScrollBar& Bar, double Delta) {
+void ModelViewForm::TurnBar(ui::ScrollBar& Bar, double Delta) {
   const double moved = Bar.Position - std::nearbyint(std::clamp(Delta, -kBarLimit, kBarLimit));
   Bar.Position = static_cast<int>(std::clamp(moved, double(Bar.Min), double(Bar.Max)));
 }
 
 // ---- Mouse, wheel and keys ----
 
-void TFormaModel::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
+void ModelNavigationForm::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
   PickX = X;
   PickY = Y;
   if (Shift == ui::ssLeft) {
@@ -52,7 +52,7 @@ void TFormaModel::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
   Repaint();
 }
 
-void TFormaModel::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
+void ModelNavigationForm::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
   if (PickX < 0) {
     PickX = X;
     PickY = Y;
@@ -117,7 +117,7 @@ void TFormaModel::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
   }
 }
 
-void TFormaModel::FormMouseUp(int X, int Y) {
+void ModelNavigationForm::FormMouseUp(int X, int Y) {
   DownX = LastX = X;
   DownY = LastY = Y;
   SpeedButtonGrafRotAB.Checked = false;
@@ -125,7 +125,7 @@ void TFormaModel::FormMouseUp(int X, int Y) {
   Repaint();
 }
 
-void TFormaModel::FormMouseWheel(ui::ShiftState Shift, int Delta) {
+void ModelNavigationForm::FormMouseWheel(ui::ShiftState Shift, int Delta) {
   if (Shift & ui::ssCtrl) {
     if (Delta > 0) TextFontSize -= kFontSizeStep;
     if (Delta < 0) TextFontSize += kFontSizeStep;
@@ -140,7 +140,7 @@ void TFormaModel::FormMouseWheel(ui::ShiftState Shift, int Delta) {
   Repaint();
 }
 
-void TFormaModel::FormKeyDown(int& Key, ui::ShiftState Shift) {
+void ModelNavigationForm::FormKeyDown(int& Key, ui::ShiftState Shift) {
   LastKey = Key;
   LastShift = Shift;
   if (!EditFocus.Focused) return;
@@ -169,16 +169,16 @@ void TFormaModel::FormKeyDown(int& Key, ui::ShiftState Shift) {
   Repaint();
 }
 
-void TFormaModel::FormKeyPress(int& Key) {
+void ModelNavigationForm::FormKeyPress(int& Key) {
   if (EditFocus.Focused && (Key == ui::VK_RETURN || Key == ui::VK_ESCAPE)) Key = 0;
 }
 
-void TFormaModel::FormKeyUp() {
+void ModelNavigationForm::FormKeyUp() {
   LastKey = 0;
   LastShift = 0;
 }
 
-void TFormaModel::FormDblClick() {
+void ModelNavigationForm::FormDblClick() {
   Application.BusyFlag = 0;
   if (LastShift == ui::ssCtrl) PScenePolClick();
   Repaint();
@@ -186,30 +186,30 @@ void TFormaModel::FormDblClick() {
 
 // ---- Window events ----
 
-void TFormaModel::FormActivate() {
+void ModelNavigationForm::FormActivate() {
   DownX = DownY = LastX = LastY = 0;
   if (Caption.empty()) SetCaption(Application.Title);
 }
 
-void TFormaModel::FormClick() {
+void ModelNavigationForm::FormClick() {
   if (EditFocus.Visible) FocusEditFocus = true;
   SetCaption(OpenDialog.FileName.empty() ? Application.Title : Application.Title + " | " + OpenDialog.FileName);
   Repaint();
 }
 
-void TFormaModel::FormMouseActivate() { SetCaption(OpenDialog.FileName); }
+void ModelNavigationForm::FormMouseActivate() { SetCaption(OpenDialog.FileName); }
 
-void TFormaModel::SpeedButtonColorClick() {
+void ModelViewForm::SpeedButtonColorClick() {
   ColorEditor::SpeedButtonColorClick();
   ColorBoxToFront = true;
 }
 
-void TFormaModel::FormClose() {
+void ModelNavigationForm::FormClose() {
   if (TFormaManager* manager = FormaManager.ifCreated()) manager->Hide();
   if (TFormaSettings* settings = FormaSettings.ifCreated()) settings->Hide();
 }
 
-void TFormaModel::FormCloseQuery(bool& CanClose) {
+void ModelNavigationForm::FormCloseQuery(bool& CanClose) {
   if (PanelProgress.Visible) {
     // The load ends at its next check; the window closes after it.
     PanelProgress.Visible = false;
@@ -226,42 +226,42 @@ void TFormaModel::FormCloseQuery(bool& CanClose) {
 
 // ---- Scroll bars ----
 
-void TFormaModel::ScrollBarRotAScroll() {
+void ModelViewForm::ScrollBarRotAScroll() {
   if (!ScrollBarRotA.Enabled || !ScrollBarRotB.Enabled || !ScrollBarRotC.Enabled) return;
   Edit.Text = RotationBarText();
   EditChange();
 }
 
-void TFormaModel::ScrollBarScaleXEnter() {
+void ModelNavigationForm::ScrollBarScaleXEnter() {
   const int scale = FormaSettings->ScaleX;
   if (scale != ScrollBarScaleX.Position && scale >= kScaleXMin && scale <= kScaleXMax)
     ScrollBarScaleX.Position = scale;
 }
 
-void TFormaModel::ScrollBarScaleXScroll() {
+void ModelNavigationForm::ScrollBarScaleXScroll() {
   FormaSettings->ScaleX = ScrollBarScaleX.Position;
   Repaint();
 }
 
-void TFormaModel::ScrollBarTestScroll() { Repaint(); }
-void TFormaModel::ScrollBarSectorScroll() { Repaint(); }
-void TFormaModel::ScrollBarTextScroll() { Repaint(); }
+void ModelNavigationForm::ScrollBarTestScroll() { Repaint(); }
+void ModelNavigationForm::ScrollBarSectorScroll() { Repaint(); }
+void ModelNavigationForm::ScrollBarTextScroll() { Repaint(); }
 
-void TFormaModel::ScrollBarScaleXExit() {
+void ModelNavigationForm::ScrollBarScaleXExit() {
   ScrollBarScaleX.Visible = false;
   FormClick();
 }
 
 // ---- Scenes ----
 
-void TFormaModel::PScenePolClick() {
+void ModelNavigationForm::PScenePolClick() {
   if (PickedPoint.X == NoValue) return;
   PoleNormal = PickedNormal;
   Pole = PickedPoint;
   Repaint();
 }
 
-void TFormaModel::PScenePlanClick() {
+void ModelNavigationForm::PScenePlanClick() {
   // 1.
   PointT n;
   if (!(PickedNormal == PointT{}))
@@ -308,7 +308,7 @@ void TFormaModel::PScenePlanClick() {
   EditChange();
 }
 
-void TFormaModel::PSceneSaveClick() {
+void ModelNavigationForm::PSceneSaveClick() {
   SavedScene.PoleNormal = PoleNormal;
   SavedScene.Pole = Pole;
   SavedScene.ScrollBarRotA = ScrollBarRotA.Position;
@@ -320,7 +320,7 @@ void TFormaModel::PSceneSaveClick() {
   SavedScene.ViewAngles = ViewAngles;
 }
 
-void TFormaModel::PSceneRefClick() {
+void ModelNavigationForm::PSceneRefClick() {
   const auto position = [](const ui::ScrollBar& bar, double saved) {
     return static_cast<int>(std::clamp(std::nearbyint(saved), double(bar.Min), double(bar.Max)));
   };
@@ -336,7 +336,7 @@ void TFormaModel::PSceneRefClick() {
   Repaint();
 }
 
-void TFormaModel::PSceneScaleClick() {
+void ModelNavigationForm::PSceneScaleClick() {
   ScrollBarScaleX.Visible = !ScrollBarScaleX.Visible;
   if (ScrollBarScaleX.Visible) FocusScaleX = true;
   Repaint();

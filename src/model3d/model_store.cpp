@@ -210,7 +210,7 @@ void TFormaModel::ClearModel() {
   LoadReport = {};
 }
 
-bool TFormaModel::AppendExtractedElement() {
+bool ModelExtractForm::AppendExtractedElement() {
   if (ExtractedElementCount >= ExtractedElementLimit) return false;
   const std::size_t used = static_cast<std::size_t>(std::max(ExtractedElementCount, 0)) + 1;
   ExtractedElements.resize(used);
@@ -221,7 +221,7 @@ bool TFormaModel::AppendExtractedElement() {
   return true;
 }
 
-void TFormaModel::FreeExtractedElements() {
+void ModelExtractForm::FreeExtractedElements() {
   ListBoxDrill.Clear();
   ExtractedElements.clear();
   ExtractedElementCount = 0;
@@ -229,7 +229,7 @@ void TFormaModel::FreeExtractedElements() {
   ++ExtractedElementGeneration;
 }
 
-void TFormaModel::ClearExtractedElementMarks() {
+void ModelExtractForm::ClearExtractedElementMarks() {
   for (const auto& element : ExtractedElements)
     if (element) element->Mark = 0;
 }
