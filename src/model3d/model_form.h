@@ -80,8 +80,8 @@ public:
   // The STEP reader's load; empty until that reader is there (reads nothing).
   std::function<bool(const std::string& FileName)> LoadStepFile;
 
-  // Menu "Открыть": the open dialog, then the open code of the file's
-  // extension to this window alone.
+  // Menu "Открыть" ("Open"): the open dialog, then the open code of the
+  // file's extension to this window alone.
   void POpenClick();
   // The loading road: codes 400 (STL), 500 and 600 (STEP) read the file named
   // by the hint text; every code sets the caption and repaints.
@@ -118,9 +118,9 @@ public:
   // The milling simulation's stock: mode 0 clears, 2 finishes, any other
   // appends the box between the two corners.
   void AddBoxSolid(double Mode, double X1, double Y1, double Z1, double X2, double Y2, double Z2);
-  // Menu "Установить путь к папке".
+  // Menu "Установить путь к папке" ("Set file location").
   void FilesFolderClick();
-  // "Удалить модель".
+  // "Удалить модель" ("Delete Model").
   void ActionClearExecute();
 
   // ---- The store and its reset (model_store.cpp, model_resets.cpp) ----
@@ -143,22 +143,22 @@ public:
   // ---- Hand-over to the contour capture window (model_handover.cpp) ----
 
   // Hands the extracted elements to the capture window and runs it; the
-  // contours confirmed there with "Сохранить и закрыть" go into the selected
-  // slot, or into the slot the operator names.
+  // contours confirmed there with "Сохранить и закрыть" ("Save and close")
+  // go into the selected slot, or into the slot the operator names.
   void SendElementsToViewer();
   // Puts the confirmed text into the selected slot, first choosing one with
   // the current placement when none is selected, and compiles it; the
   // operator is told when no slot takes it. True when the slot's text
   // changed and was compiled into the contour store.
   bool StoreCapturedContours(const std::vector<std::string>& Text);
-  // "Показать геометрию в редакторе": Sender, the plane mode chosen, is
-  // checked while its extraction and hand-over run.
+  // "Показать геометрию в редакторе" ("Show geometry in editor"): Sender,
+  // the plane mode chosen, is checked while its extraction and hand-over run.
   void PBlockSelectModelPlanClick(ui::Action& Sender);
   template <ui::Action ModelExtractForm::*Mode>
   void PBlockSelectModelItemClick() {
     PBlockSelectModelPlanClick(this->*Mode);
   }
-  // "Тело вращения".
+  // "Тело вращения" ("Body of rotation").
   void PBlockSelectModelRotClick();
 
 private:

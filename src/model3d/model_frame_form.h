@@ -70,8 +70,8 @@ public:
   // The height of the contour overlay: 1 above the highest plane face that
   // faces up, 0 without one; kept when the model has no faces.
   void ComputeTopFaceZ();
-  // The face-kind filter of the group box "Элементы"; indices outside the
-  // faces always pass.
+  // The face-kind filter of the group box "Элементы" ("Elements"); indices
+  // outside the faces always pass.
   bool IsFaceShown(std::int32_t i) const;
   // With Effect checked: a normal that is no axis direction.
   bool IsTiltedNormal(const PointT& Normal) const;

@@ -1,6 +1,7 @@
 // The model window's view control: mouse, wheel and keys pan, zoom and turn
 // the picture; the window events keep the caption and the keyboard focus;
-// the rotation and X-compression bars; the scenes of the menu "Сцена".
+// the rotation and X-compression bars; the scenes of the menu "Сцена"
+// ("View").
 #include <algorithm>
 #include <cmath>
 #include <numbers>

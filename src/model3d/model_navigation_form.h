@@ -21,7 +21,7 @@ public:
   // The info line's panel at the bottom, the two tool-bar rows and the
   // language box's panel.
   ui::Panel PanelInfo, ToolBarWindow, PanelLang;
-  // "Сжать графику": 50..200, shown by its scene command.
+  // "Сжать графику" ("Optimize graphics"): 50..200, shown by its scene command.
   ui::ScrollBar ScrollBarScaleX;
   // A close asked during a load: the window closes once the load ended.
   bool CloseAfterLoad = false;

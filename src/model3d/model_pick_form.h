@@ -72,8 +72,9 @@ public:
   static double VectorAngle(int Mode, const PointT& Vector);
   // A value below 0.001 (negative ones too) or of magnitude 65535 or more is 0.
   static double ZeroSmallOrMissing(double Value);
-  // "Точка", "Отрезок / ось", "Плоскость" (fix or release; each picks first
-  // when nothing suitable is picked) and "Удалить".
+  // "Точка" ("Point"), "Отрезок / ось" ("Line / axis"), "Плоскость"
+  // ("Plane") (fix or release; each picks first when nothing suitable is
+  // picked) and "Удалить" ("Delete").
   void FixPointClick();
   void FixLineClick();
   void FixPlanClick();

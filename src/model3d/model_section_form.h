@@ -88,10 +88,11 @@ public:
   ui::CheckBox CheckBoxDrill;
   // "x y z": a position that narrows the marked holes, each value optional.
   ui::Edit EditDrill;
-  // Menu "Показать отверстия на плоскости" (Sender: the menu item) lists in
-  // CheckListBoxDrill the diameters of the complete circles whose axis
-  // matches the picked plane's normal, else the picked circle's axis; without
-  // a sender the circles of the ticked diameters are marked. Both repaint.
+  // Menu "Показать отверстия на плоскости" ("Show Holes on Plane"; Sender:
+  // the menu item) lists in CheckListBoxDrill the diameters of the complete
+  // circles whose axis matches the picked plane's normal, else the picked
+  // circle's axis; without a sender the circles of the ticked diameters are
+  // marked. Both repaint.
   void PDrillClick(const ui::Action* Sender);
   void PDrillMenuClick() { PDrillClick(&PDrill); }
   // The two halves of PDrillClick: with a sender, without one.
@@ -122,7 +123,8 @@ public:
   ui::ComboBox ComboBoxBlock;
   ui::ScrollBar ScrollBarTransparent;
   void ResetBlank();
-  // "Тело вращения", "Прямоугольник" or " " (no blank, no item chosen).
+  // "Тело вращения" ("Body of rotation"), "Прямоугольник" ("Rectangle") or
+  // " " (no blank, no item chosen).
   void ComboBoxBlockClick();
   // A body of revolution about the model's X axis around every loop vertex,
   // plus the allowance; nothing without loop vertices (a mesh).

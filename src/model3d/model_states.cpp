@@ -1,6 +1,6 @@
 // The model window's repaint with its command states, showing, resizing,
-// full screen, the step back of Esc, the pick resets of "Отменить" and of the
-// selection modes, the fixed rotation and the embedded mode.
+// full screen, the step back of Esc, the pick resets of "Отменить" ("Abort")
+// and of the selection modes, the fixed rotation and the embedded mode.
 #include <algorithm>
 #include <cmath>
 

@@ -191,7 +191,7 @@ void TFormaModel::ClearModel() {
 
   // 9.
   for (ui::Action* item : {&PEnabled, &Plan, &PVisible, &PPVisible, &PVisibleAll, &PScenePol}) item->Enabled = false;
-  PVisible.Tag = 0;  // the face remembered for "Скрыть"
+  PVisible.Tag = 0;  // the face remembered for "Скрыть" ("Hide")
   SpeedButtonError.Caption.clear();
   SpeedButtonError.Enabled = false;
   SpeedButtonError.ShowHint = false;

@@ -130,7 +130,7 @@ public:
   void ResetRotationButtons();
   void HideToolBoxes();
 
-  // "Вернуть": the view angles, pan and zoom back to their start.
+  // "Вернуть" ("Zoom All"): the view angles, pan and zoom back to their start.
   void ActionReferensExecute();
 
   // Tool boxes.
@@ -161,8 +161,8 @@ public:
   void SpeedButtonPolusClick();
   void ClampZoom();
   void ScrollBarRotAScroll();
-  // "Цвет" here brings the colour box to the front whether it opens or
-  // closes, so it comes back above the other boxes.
+  // "Цвет" ("Color") here brings the colour box to the front whether it
+  // opens or closes, so it comes back above the other boxes.
   void SpeedButtonColorClick();
   // The angle text of the rotation bars: "a" A, two blanks, "b" B, two
   // blanks, "c" C, each with 3 decimals.
