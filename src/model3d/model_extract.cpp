@@ -25,7 +25,7 @@ using Values = std::array<double, 5>;
 // Heights, lengths, radii and end points closer than this are the same.
 constexpr double kExtractTolerance = 0.001;
 // A horizontal circle's axis, and an axis or normal along X.
-constexpr double kAlongAxis = 0.999;
+constexpr double kAlongAxis = tolerance::kAxisCosine;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // How far below a whole turn an edge's sweep may fall and still be one.
 constexpr double kWholeTurnTolerance = 1e-9;

@@ -13,7 +13,7 @@ namespace {
 using PointT = ModelArrays::PointT;
 
 // A normal component this close to ±1 makes the normal an axis direction.
-constexpr double kAxisNormal = 0.999;
+constexpr double kAxisNormal = tolerance::kAxisCosine;
 constexpr double kModelLength = tolerance::kModelLength;
 
 kernel::Point3 P3(const PointT& p) { return {p.X, p.Y, p.Z}; }

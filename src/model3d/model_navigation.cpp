@@ -10,6 +10,7 @@
 #include "core/forms.h"
 #include "core/manager_form.h"
 #include "core/settings_form.h"
+#include "core/tolerances.h"
 #include "model3d/model_form.h"
 #include "ui/platform.h"
 
@@ -21,7 +22,7 @@ constexpr double kArrowPan = 50;
 constexpr double kBarLimit = 360;
 constexpr int kFontSizeStep = 2, kFontSizeMin = 10, kFontSizeMax = 30;
 constexpr int kScaleXMin = 50, kScaleXMax = 200;
-constexpr double kAxisNormal = 0.999;
+constexpr double kAxisNormal = tolerance::kAxisCosine;
 constexpr double kPi = std::numbers::pi;
 
 constexpr ui::ShiftState kButtons = ui::ssLeft | ui::ssRight | ui::ssMiddle;

@@ -19,7 +19,7 @@ using PointT = ModelArrays::PointT;
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kModelLength = tolerance::kModelLength;
-constexpr double kAxisNormal = tolerance::kUnitLength;
+constexpr double kAxisNormal = tolerance::kAxisCosine;
 // Indices the pick pass can give back: three bytes of colour, of which only
 // the values up to this one name a face.
 constexpr std::uint32_t kLargestPickIndex = 65535;

@@ -11,13 +11,14 @@
 #include "core/geometry_kernel.h"
 #include "core/input_form.h"
 #include "core/text.h"
+#include "core/tolerances.h"
 #include "model3d/model_form.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 // A normal component beyond this is an axis.
-constexpr double kAxis = 0.999;
+constexpr double kAxis = tolerance::kAxisCosine;
 // Angles, normal components and distances below this count as none.
 constexpr double kSmall = 0.001;
 

@@ -7,12 +7,13 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/settings_form.h"
+#include "core/tolerances.h"
 #include "model3d/model_form.h"
 
 namespace {
 
 // A normal component this close to ±1 makes the normal an axis direction.
-constexpr double kAxisNormal = 0.999;
+constexpr double kAxisNormal = tolerance::kAxisCosine;
 // Below this a normal component counts as 0 for the placement commands.
 constexpr double kNormalZero = 0.001;
 

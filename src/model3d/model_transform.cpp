@@ -25,7 +25,7 @@ bool Storable(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::k
 constexpr double kLargestDirectionComponent = 1.001;
 
 // An axis along X: the turning profile's axis.
-bool AxisAlongX(const PointT& axis) { return std::fabs(axis.X) >= tolerance::kUnitLength && std::fabs(axis.Y) <= 0.001; }
+bool AxisAlongX(const PointT& axis) { return std::fabs(axis.X) >= tolerance::kAxisCosine && std::fabs(axis.Y) <= 0.001; }
 
 // A turn about X by A, then about Y by B, then about Z by C, with the sines
 // and cosines taken once.
