@@ -480,16 +480,6 @@ const ui::HandlerTable<ModelNavigationForm>& ModelNavigationForm::NavigationHand
   return table;
 }
 
-namespace {
-
-// Each concern's handlers, converted to handlers of the whole form.
-template <class Concern>
-void Join(ui::HandlerTable<TFormaModel>& all, const ui::HandlerTable<Concern>& table) {
-  for (const auto& [name, handler] : table) all.emplace_back(name, handler);
-}
-
-}  // namespace
-
 const ui::HandlerTable<TFormaModel>& TFormaModel::Handlers() {
   static const ui::HandlerTable<TFormaModel> handlers = [] {
     ui::HandlerTable<TFormaModel> all = {
@@ -503,12 +493,12 @@ const ui::HandlerTable<TFormaModel>& TFormaModel::Handlers() {
         {"PBlockSelectModelRot", &TFormaModel::PBlockSelectModelRotClick},
         {"SpeedButtonError", &TFormaModel::SpeedButtonErrorClick},
     };
-    Join(all, ViewHandlers());
-    Join(all, PickHandlers());
-    Join(all, FrameHandlers());
-    Join(all, SectionHandlers());
-    Join(all, PlacementHandlers());
-    Join(all, NavigationHandlers());
+    ui::JoinHandlers(all, ViewHandlers());
+    ui::JoinHandlers(all, PickHandlers());
+    ui::JoinHandlers(all, FrameHandlers());
+    ui::JoinHandlers(all, SectionHandlers());
+    ui::JoinHandlers(all, PlacementHandlers());
+    ui::JoinHandlers(all, NavigationHandlers());
     return all;
   }();
   return handlers;
