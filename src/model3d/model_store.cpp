@@ -210,7 +210,7 @@ void TFormaModel::ClearModel() {
 
   // 9.
   for (ui::Action* item : {&PEnabled, &Plan, &PVisible, &PPVisible, &PVisibleAll, &PScenePol}) item->Enabled = false;
-  PVisible.Tag = 0;  // the face remembered for "Скрыть"
+  PVisible.Tag = 0;  // the face remembered for "Скрыть" ("Hide")
   SpeedButtonError.Caption.clear();
   SpeedButtonError.Enabled = false;
   SpeedButtonError.ShowHint = false;
@@ -229,7 +229,7 @@ void TFormaModel::ClearModel() {
   LoadReport = {};
 }
 
-bool TFormaModel::AppendExtractedElement() {
+bool ModelExtractForm::AppendExtractedElement() {
   if (ExtractedElementCount >= ExtractedElementLimit) return false;
   const std::size_t used = static_cast<std::size_t>(std::max(ExtractedElementCount, 0)) + 1;
   ExtractedElements.resize(used);
@@ -240,7 +240,7 @@ bool TFormaModel::AppendExtractedElement() {
   return true;
 }
 
-void TFormaModel::FreeExtractedElements() {
+void ModelExtractForm::FreeExtractedElements() {
   ListBoxDrill.Clear();
   ExtractedElements.clear();
   ExtractedElementCount = 0;
@@ -248,7 +248,7 @@ void TFormaModel::FreeExtractedElements() {
   ++ExtractedElementGeneration;
 }
 
-void TFormaModel::ClearExtractedElementMarks() {
+void ModelExtractForm::ClearExtractedElementMarks() {
   for (const auto& element : ExtractedElements)
     if (element) element->Mark = 0;
 }

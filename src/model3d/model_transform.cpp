@@ -25,7 +25,7 @@ bool Storable(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::k
 constexpr double kLargestDirectionComponent = 1.001;
 
 // An axis along X: the turning profile's axis.
-bool AxisAlongX(const PointT& axis) { return std::fabs(axis.X) >= tolerance::kUnitLength && std::fabs(axis.Y) <= 0.001; }
+bool AxisAlongX(const PointT& axis) { return std::fabs(axis.X) >= tolerance::kAxisCosine && std::fabs(axis.Y) <= 0.001; }
 
 // A turn about X by A, then about Y by B, then about Z by C, with the sines
 // and cosines taken once.
@@ -141,13 +141,13 @@ void CopyEach(From& from, To& to, std::int32_t count) {
 
 }  // namespace
 
-void TFormaModel::RotatePointXYZ(double A, double B, double C, double X, double Y, double Z, double& X1, double& Y1,
+void ModelViewForm::RotatePointXYZ(double A, double B, double C, double X, double Y, double Z, double& X1, double& Y1,
                                  double& Z1) {
   Rotation(A, B, C).Turn(X, Y, Z);
   X1 = X, Y1 = Y, Z1 = Z;
 }
 
-bool TFormaModel::RotateModel(double A, double B, double C, double DX, double DY, double DZ) {
+bool ModelTransformForm::RotateModel(double A, double B, double C, double DX, double DY, double DZ) {
   double arguments[] = {A, B, C, DX, DY, DZ};
   bool any = false;
   for (double& v : arguments) {
@@ -230,7 +230,7 @@ bool TFormaModel::RotateModel(double A, double B, double C, double DX, double DY
   return true;
 }
 
-void TFormaModel::RefreshAfterTransform() {
+void ModelTransformForm::RefreshAfterTransform() {
   PanelProgress.Visible = false;
   ResetBlank();
   ResetPickAndBox();
@@ -242,7 +242,7 @@ void TFormaModel::RefreshAfterTransform() {
   Repaint();
 }
 
-void TFormaModel::SaveReferenceCopy() {
+void ModelTransformForm::SaveReferenceCopy() {
   GeometryCopiesT& copies = GeometryCopies;
   CopyEach(LoopVertices, copies.LoopVertices, LoopVertexCount);
   CopyEach(CircleEdges, copies.CircleEdges, CircleEdgeCount);
@@ -263,7 +263,7 @@ void TFormaModel::SaveReferenceCopy() {
   }
 }
 
-void TFormaModel::RestoreReferenceCopy() {
+void ModelTransformForm::RestoreReferenceCopy() {
   // The extracted elements belong to the placement being left.
   FreeExtractedElements();
   GeometryCopiesT& copies = GeometryCopies;
@@ -282,7 +282,7 @@ void TFormaModel::RestoreReferenceCopy() {
   ComputeModelBox();
 }
 
-bool TFormaModel::ComputeModelBox() {
+bool ModelTransformForm::ComputeModelBox() {
   ModelBox = {};
   ModelBoxT& box = ModelBox;
   // The first point counted is the box; the reset values only say that
@@ -329,7 +329,7 @@ bool TFormaModel::ComputeModelBox() {
   return box.MinX <= box.MaxX && box.MinY <= box.MaxY && box.MinZ <= box.MaxZ;
 }
 
-void TFormaModel::CenterModel() {
+void ModelTransformForm::CenterModel() {
   PBlockSelectModelRot.Enabled = false;
   if (CentreOnLoad == 0) return;
   ModelBoxT& box = ModelBox;
@@ -374,7 +374,7 @@ void TFormaModel::CenterModel() {
     for (PointT& p : At(MeshFacets, i).Vertices) Shift(p, d);
 }
 
-void TFormaModel::PlaceLoadedModel() {
+void ModelTransformForm::PlaceLoadedModel() {
   if (!ComputeModelBox()) return;
   CenterModel();
   GroupBoxRot.Enabled = true;

@@ -300,7 +300,7 @@ void TFormaModelWindow::buildMenus() {
   ui::qt::Binder& b = binder();
   TFormaModel& f = Form;
   b.action("POpen", &f.POpen, "Открыть", "Ctrl+O");
-  // "Вернуть", run by its tool button.
+  // "Вернуть" ("Zoom All"), run by its tool button.
   b.action("ActionReferens", &f.ActionReferens);
   b.action("ActionManager", &f.ActionManager, "Менеджер файлов");
   b.action("FilesFolder", &f.FilesFolder, "Установить путь к папке");

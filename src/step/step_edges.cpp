@@ -57,7 +57,7 @@ step_curves::P3 C3(Point p) { return {p.X, p.Y, p.Z}; }
 // ends, even steps of the curve's parameter between them and the points
 // where a coordinate turns, so that the boundary reaches the curve's box. A
 // curve that is not defined leaves the chord.
-void SampleCurveEdge(TFormaStep& step, const step_curves::Curve& Curve, Point S, Point E) {
+void SampleCurveEdge(StepEdgesForm& step, const step_curves::Curve& Curve, Point S, Point E) {
   if (step.IsNewPoint(S.X, S.Y, S.Z)) step.AddEdgePoint(S.X, S.Y, S.Z, 3);
   if (Curve.Defined()) {
     // A closed curve may pass its seam, and an edge from a point back to it
@@ -105,12 +105,12 @@ void SampleCurveEdge(TFormaStep& step, const step_curves::Curve& Curve, Point S,
 
 }  // namespace
 
-void TFormaStep::NoteStoreFull(std::string_view Array) {
+void StepFacetsForm::NoteStoreFull(std::string_view Array) {
   auto& full = FormaModel->LoadReport.StoreFull;
   if (std::find(full.begin(), full.end(), Array) == full.end()) full.emplace_back(Array);
 }
 
-bool TFormaStep::GetEdgeVertices() {
+bool StepEdgesForm::GetEdgeVertices() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve) return false;
   const Edge_CurveT& curve = *edge->EdgeCurve;
@@ -120,19 +120,19 @@ bool TFormaStep::GetEdgeVertices() {
   return true;
 }
 
-void TFormaStep::OrientEdgeVertices() {
+void StepEdgesForm::OrientEdgeVertices() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (edge && edge->Orientation == "F") std::swap(WorkingState.EdgeStart, WorkingState.EdgeEnd);
 }
 
-bool TFormaStep::IsEdgeReversed() const {
+bool StepEdgesForm::IsEdgeReversed() const {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge) return false;
   const bool against = edge->Orientation == "F";
   return edge->EdgeCurve ? against != (edge->EdgeCurve->SameSense == "F") : against;
 }
 
-bool TFormaStep::IsNewPoint(double X, double Y, double Z) const {
+bool StepEdgesForm::IsNewPoint(double X, double Y, double Z) const {
   const TFormaModel& model = *FormaModel;
   if (model.LoopVertexCount <= 1) return true;
   const auto& last = model.LoopVertices[model.LoopVertexCount];
@@ -142,7 +142,7 @@ bool TFormaStep::IsNewPoint(double X, double Y, double Z) const {
   return Distance({last.X, last.Y, last.Z}, {tiny(X), tiny(Y), tiny(Z)}) >= kSamePoint;
 }
 
-void TFormaStep::AddEdgePoint(double X, double Y, double Z, double Kind) {
+void StepEdgesForm::AddEdgePoint(double X, double Y, double Z, double Kind) {
   TFormaModel& model = *FormaModel;
   const WorkingStateT& w = WorkingState;
   const Point p{X, Y, Z};
@@ -196,7 +196,7 @@ void TFormaStep::AddEdgePoint(double X, double Y, double Z, double Kind) {
   }
 }
 
-void TFormaStep::AddLineRecord(double X1, double Y1, double Z1, double X2, double Y2, double Z2) {
+void StepEdgesForm::AddLineRecord(double X1, double Y1, double Z1, double X2, double Y2, double Z2) {
   TFormaModel& model = *FormaModel;
   const Point start{X1, Y1, Z1}, end{X2, Y2, Z2};
   const Point middle = Between(start, end);
@@ -215,7 +215,7 @@ void TFormaStep::AddLineRecord(double X1, double Y1, double Z1, double X2, doubl
   e.Start = start, e.End = end, e.Middle = middle;
 }
 
-bool TFormaStep::HandleLineEdge() {
+bool StepEdgesForm::HandleLineEdge() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->LineGeometry) return false;
   TFormaModel& model = *FormaModel;
@@ -249,7 +249,7 @@ bool TFormaStep::HandleLineEdge() {
   return true;
 }
 
-bool TFormaStep::HandleCircleEdge() {
+bool StepEdgesForm::HandleCircleEdge() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->CircleGeometry) return false;
   const CircleT& circle = *edge->EdgeCurve->CircleGeometry;
@@ -285,7 +285,7 @@ bool TFormaStep::HandleCircleEdge() {
   return AddCirclePoints(S, E, c, circle.Radius, startAngle, sweep, a);
 }
 
-bool TFormaStep::AddCirclePoints(Point Start, Point End, Point Center, double Radius, double StartAngle,
+bool StepEdgesForm::AddCirclePoints(Point Start, Point End, Point Center, double Radius, double StartAngle,
                                  double Sweep, Point Axis) {
   const Placed place(Axis, Center);
   ArcSegmentCount(Sweep);
@@ -306,7 +306,7 @@ bool TFormaStep::AddCirclePoints(Point Start, Point End, Point Center, double Ra
   return true;
 }
 
-void TFormaStep::RecordArc(std::uint8_t FromSpline, Point Start, Point End, Point Center, double Radius,
+void StepEdgesForm::RecordArc(std::uint8_t FromSpline, Point Start, Point End, Point Center, double Radius,
                            double StartAngle, double Sweep, Point Axis) {
   TFormaModel& model = *FormaModel;
   const Placed place(Axis, Center);
@@ -362,7 +362,7 @@ void TFormaStep::RecordArc(std::uint8_t FromSpline, Point Start, Point End, Poin
   record(s, Start, End, middle);
 }
 
-bool TFormaStep::HandleEllipseEdge() {
+bool StepEdgesForm::HandleEllipseEdge() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->EllipseGeometry) return false;
   EllipseT& ellipse = *edge->EdgeCurve->EllipseGeometry;
@@ -385,7 +385,7 @@ bool TFormaStep::HandleEllipseEdge() {
                           ellipse.SemiAxis1, std::fabs(ellipse.SemiAxis2 / ellipse.SemiAxis1), axis, reference);
 }
 
-bool TFormaStep::AddEllipsePoints(Point Start, Point End, Point Location, double SemiAxis1, double Ratio,
+bool StepEdgesForm::AddEllipsePoints(Point Start, Point End, Point Location, double SemiAxis1, double Ratio,
                                   Point Axis, Point RefDirection) {
   // The ellipse in its own placement: its first semi-axis along the
   // reference direction made square to the axis, the second along the axis
@@ -405,7 +405,7 @@ bool TFormaStep::AddEllipsePoints(Point Start, Point End, Point Location, double
   return true;
 }
 
-bool TFormaStep::HandleBSplineCurveEdge() {
+bool StepEdgesForm::HandleBSplineCurveEdge() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->BSplineGeometry) return false;
   B_Spline_Curve_With_KnotsT& spline = *edge->EdgeCurve->BSplineGeometry;

@@ -82,11 +82,11 @@ void ReadFlag(std::string_view line, std::string& flag) {
 
 // Step 9, on every way out of a load.
 struct LoadEnd {
-  TFormaStep& step;
+  StepPassesForm& step;
   ~LoadEnd() { step.EndLoad(); }
 };
 
-bool TFormaStep::LoadStepFile(const std::string& FileName) {
+bool StepPassesForm::LoadStepFile(const std::string& FileName) {
   TFormaModel& model = *FormaModel;
   if (model.PanelProgress.Visible) return false;
   LoadEnd end{*this};
@@ -107,7 +107,7 @@ bool TFormaStep::LoadStepFile(const std::string& FileName) {
   return LoadPrepared(std::string_view(text.data(), text.size()));
 }
 
-bool TFormaStep::LoadStepText(std::string_view Text) {
+bool StepPassesForm::LoadStepText(std::string_view Text) {
   TFormaModel& model = *FormaModel;
   if (model.PanelProgress.Visible) return false;
   LoadEnd end{*this};
@@ -115,7 +115,7 @@ bool TFormaStep::LoadStepText(std::string_view Text) {
   return LoadPrepared(Text);
 }
 
-bool TFormaStep::LoadPrepared(std::string_view Text) {
+bool StepPassesForm::LoadPrepared(std::string_view Text) {
   ValuesSkipped = 0;
   rowCut_.clear();
   TFormaModel& model = *FormaModel;
@@ -134,7 +134,7 @@ bool TFormaStep::LoadPrepared(std::string_view Text) {
          model.FaceTriangleCount > 0;
 }
 
-void TFormaStep::EndLoad() {
+void StepPassesForm::EndLoad() {
   if (BeforeTablesCleared) BeforeTablesCleared();
   ClearStepTables();
   std::vector<std::string>().swap(TextLines);
@@ -150,18 +150,18 @@ void TFormaStep::EndLoad() {
   model.StartModelProgress(0);
 }
 
-void TFormaStep::TakeRow() {
+void StepPassesForm::TakeRow() {
   rowLength_ = lastRowLength_;
   row_.assign(rowValues_.begin(), rowValues_.begin() + static_cast<std::ptrdiff_t>(rowLength_ + 1));
 }
 
-TFormaStep::Taken TFormaStep::TableFull(std::string_view Kind) {
+StepPassesForm::Taken StepPassesForm::TableFull(std::string_view Kind) {
   FormaModel->LoadReport.StoreFull.emplace_back(Kind);
   return Taken::End;
 }
 
 template <class KeywordOf, class Take>
-bool TFormaStep::PassWith(KeywordOf&& keywordOf, Take&& take) {
+bool StepPassesForm::PassWith(KeywordOf&& keywordOf, Take&& take) {
   std::size_t kept = 0;
   for (const std::size_t index : liveLines_) {
     std::string& line = TextLines[index];
@@ -187,13 +187,13 @@ bool TFormaStep::PassWith(KeywordOf&& keywordOf, Take&& take) {
 }
 
 template <class Take>
-bool TFormaStep::Pass(std::string_view Keyword, Take&& take) {
+bool StepPassesForm::Pass(std::string_view Keyword, Take&& take) {
   const std::uint32_t bit = WordBit(Keyword);
   return PassWith([Keyword, bit](std::uint32_t words) { return words & bit ? Keyword : std::string_view(); },
                   std::forward<Take>(take));
 }
 
-void TFormaStep::MarkLines() {
+void StepPassesForm::MarkLines() {
   lineWords_.assign(TextLines.size(), 0);
   liveLines_.clear();
   for (std::size_t i = 0; i < TextLines.size(); ++i) {
@@ -204,14 +204,14 @@ void TFormaStep::MarkLines() {
 }
 
 template <class T>
-bool TFormaStep::Resolve(StepTable<T>& Table, std::size_t k, T*& Link) {
+bool StepPassesForm::Resolve(StepTable<T>& Table, std::size_t k, T*& Link) {
   if (!StepProgressTick()) return false;
   if (!Given(k)) return true;
   if (T* found = Table.Find(Value(k))) Link = found;
   return true;
 }
 
-bool TFormaStep::RunPasses(bool& PointsRead) {
+bool StepPassesForm::RunPasses(bool& PointsRead) {
   PointsRead = false;
   MarkLines();
   // A record just appended to a table, with its instance number.
@@ -444,7 +444,7 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
   });
 }
 
-bool TFormaStep::EdgeCurvePass() {
+bool StepPassesForm::EdgeCurvePass() {
   return Pass("EDGE_CURVE", [&](std::string_view line) {
     if (!NewEdgeCurve()) return TableFull(EdgeCurves.Kind());
     Edge_CurveT& e = *EdgeCurves.Current;
@@ -476,7 +476,7 @@ bool TFormaStep::EdgeCurvePass() {
   });
 }
 
-bool TFormaStep::AdvancedFacePass() {
+bool StepPassesForm::AdvancedFacePass() {
   return Pass("ADVANCED_FACE", [&](std::string_view line) {
     if (!NewAdvancedFace()) return TableFull(AdvancedFaces.Kind());
     Advanced_FaceT& face = *AdvancedFaces.Current;
@@ -527,7 +527,7 @@ bool TFormaStep::AdvancedFacePass() {
   });
 }
 
-bool TFormaStep::SweptCurve(std::size_t k, SweptCurveT& Curve) {
+bool StepPassesForm::SweptCurve(std::size_t k, SweptCurveT& Curve) {
   if (!StepProgressTick()) return false;
   if (!Given(k)) return true;
   const double id = Value(k);
@@ -542,7 +542,7 @@ bool TFormaStep::SweptCurve(std::size_t k, SweptCurveT& Curve) {
   return true;
 }
 
-bool TFormaStep::BSplinePass() {
+bool StepPassesForm::BSplinePass() {
   const std::uint32_t bit = WordBit("B_SPLINE");
   std::size_t kept = 0;
   for (const std::size_t index : liveLines_) {
