@@ -45,13 +45,12 @@ EndsT EndsOf(const GeomT& e) {
   return p;
 }
 
-// " Z" and " X" of a move from (z1, r1) to (z2, r2), each left out when it
-// does not change; X as a diameter.
-std::string Target(double z1, double r1, double z2, double r2) {
-  std::string s;
-  if (std::fabs(z2 - z1) >= kSame) s += " Z" + Fmt3(z2);
-  if (std::fabs(2 * r2 - 2 * r1) >= kSame) s += " X" + Fmt3(2 * r2);
-  return s;
+// The value a number written with 3 decimals stands for on the control.
+double Written3(double v) {
+  const std::string text = Fmt3(v);
+  double out = 0;
+  std::from_chars(text.data(), text.data() + text.size(), out);
+  return out;
 }
 
 class TurningProgram {
@@ -91,6 +90,12 @@ private:
   void StartPosition();
   void Departure() { Add(fanuc_ ? "0 M98 P100" : "0 L100 "); }
   void ReplacePlaceholders();
+  // " Z" and " X" of a move from (z1, r1) to (z2, r2), each left out when it
+  // does not change; X as a diameter. The control then stands where the
+  // words put it.
+  std::string Target(double z1, double r1, double z2, double r2);
+  // A rapid to (z, r) with both words.
+  std::string RapidTo(double z, double r);
   const GeomT& At(std::int32_t k) const { return *in_.Contours->Element(k); }
 
   const GeneratorInput& in_;
@@ -127,7 +132,29 @@ private:
   // The first move of a label is written; a tapping or a thread cycle counts
   // as one.
   bool moved_ = false;
+  // Where the control stands, Z and the radius, as the written words put it:
+  // an arc's centre is given from there.
+  double atZ_ = 0, atR_ = 0;
 };
+
+std::string TurningProgram::Target(double z1, double r1, double z2, double r2) {
+  std::string s;
+  if (std::fabs(z2 - z1) >= kSame) {
+    s += " Z" + Fmt3(z2);
+    atZ_ = Written3(z2);
+  }
+  if (std::fabs(2 * r2 - 2 * r1) >= kSame) {
+    s += " X" + Fmt3(2 * r2);
+    atR_ = Written3(2 * r2) / 2;
+  }
+  return s;
+}
+
+std::string TurningProgram::RapidTo(double z, double r) {
+  atZ_ = Written3(z);
+  atR_ = Written3(2 * r) / 2;
+  return "0 G0 Z" + Fmt3(z) + " X" + Fmt3(2 * r);
+}
 
 bool TurningProgram::WriteTurningHeaderComments() {
   const std::vector<std::string> texts = HeaderCommentTexts(in_.ProjectSettingsList);
@@ -277,7 +304,7 @@ bool TurningProgram::MachiningBlock(std::string_view line) {
 
 void TurningProgram::StartPosition() {
   if (!in_.Refer || !Given(in_.ReferenceX)) return;
-  Add("0 G0 Z" + Fmt3(in_.ReferenceX) + " X" + Fmt3(2 * in_.ReferenceY));
+  Add(RapidTo(in_.ReferenceX, in_.ReferenceY));
 }
 
 bool TurningProgram::MachineLabel(double label, bool first) {
@@ -361,12 +388,10 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
     feed = " F" + Fmt3(currentFeed_);
     writtenFeed_ = currentFeed_;
   }
-  const std::string target = Target(p.Z1, p.R1, p.Z2, p.R2);
-
   if (!moved_) {
     moved_ = true;
-    Add("0 G0 Z" + Fmt3(p.Z1) + " X" + Fmt3(2 * p.R1));
-    std::string line = (rapid ? "0 G0" : "0 G1") + target;
+    Add(RapidTo(p.Z1, p.R1));
+    std::string line = (rapid ? "0 G0" : "0 G1") + Target(p.Z1, p.R1, p.Z2, p.R2);
     if (e.Kind == 1) line += " G41";
     if (e.Kind == 2) line += " G42";
     Add(line + feed);
@@ -375,15 +400,17 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
 
   if (arc) {
     const double r = e.Geometry[2];
-    const double a = e.Geometry[3];
-    const double kk = -std::fabs(r) * std::cos(a);
-    const double ii = -std::fabs(r) * std::sin(a);
+    // The centre seen from where the control stands, so that its rounding
+    // does not move the arc.
+    const double kk = e.Geometry[0] - atZ_;
+    const double ii = e.Geometry[1] - atR_;
+    const std::string target = Target(p.Z1, p.R1, p.Z2, p.R2);
     std::string centre;
     if (std::fabs(kk) >= kSame) centre += " K" + Fmt3(kk);
     if (std::fabs(ii) >= kSame) centre += " I" + Fmt3(ii);
     Add((r > 0 ? "0 G3" : "0 G2") + target + centre + feed);
   } else {
-    Add((rapid ? "0 G0" : "0 G1") + target + feed);
+    Add((rapid ? "0 G0" : "0 G1") + Target(p.Z1, p.R1, p.Z2, p.R2) + feed);
   }
 
   // A change of compensation between neighbours of one contour.
@@ -420,8 +447,7 @@ void TurningProgram::Thread(std::int32_t k, const GeomT& e, const CycleT& record
   if (pitch == 0 || !Given(pitch)) pitch = currentFeed_;
   const EndsT p = EndsOf(e);
   const std::int32_t previous = index_.Previous(k);
-  if (previous == 0 || At(previous).Contour != e.Contour)
-    Add("0 G0 Z" + Fmt3(p.Z1) + " X" + Fmt3(2 * p.R1));
+  if (previous == 0 || At(previous).Contour != e.Contour) Add(RapidTo(p.Z1, p.R1));
 
   if (in_.Options.G33) {
     // Single moves, up to the end of this thread: the next element that is

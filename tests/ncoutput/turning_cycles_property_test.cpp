@@ -23,12 +23,9 @@
 namespace turning_cycles_property_test {
 
 constexpr double pi = std::numbers::pi;
-// Coordinates are written with 4 decimals; diameters halved double that.
+// The program writes coordinates with 3 decimals, diameters halved double
+// that; an arc's centre is given from where the control stands.
 constexpr double kTolerance = 2e-3;
-// The path text writes an arc as its end point and radius, each to 4
-// decimals; the centre the control computes from them for an arc of nearly
-// half a turn lies that much off.
-constexpr double kArcTextTolerance = 0.02;
 
 struct Pt {
   double x = 0, y = 0;
@@ -436,11 +433,10 @@ void ExpectAllowanceKept(const Profile& p, const Cycle& c, const std::vector<Mov
       pts.push_back(m.to);
     else
       SampleMove(m, pts);
-    const double tolerance = fromText && m.g >= 2 ? kArcTextTolerance : kTolerance;
     for (const Pt& q : pts) {
       const double d = p.Distance(q);
-      const bool inPart = p.InPart(q) && d > tolerance;
-      if (inPart || d < c.e3 - tolerance) {
+      const bool inPart = p.InPart(q) && d > kTolerance;
+      if (inPart || d < c.e3 - kTolerance) {
         ADD_FAILURE() << p.Describe() << "\n"
                       << c.Describe() << ": " << m.text << " passes (" << q.x << ", " << q.y << ") "
                       << (inPart ? "inside the part" : "within the allowance") << ", " << d << " from the profile\n"
