@@ -273,6 +273,27 @@ void Reverse(ElementT& e) { ReverseRecord(e); }
 
 double Sweep(const ElementT& e) { return kernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4]); }
 
+Point LeadPoint(double type, const std::array<double, 5>& g, bool atStart, int kind, double distance) {
+  const ElementGeometry element{type, g[0], g[1], g[2], g[3], g[4]};
+  const Point at = (atStart ? kernel::StartPoint(element) : kernel::EndPoint(element)).value_or(Point{});
+  if (kind != 1 && kind != 2) return at;
+  double tx = 0, ty = 0;
+  if (type == kArcType) {
+    const double a = atStart ? g[3] : g[4];
+    const double turn = g[2] > 0 ? 1 : -1;
+    tx = -turn * std::sin(a);
+    ty = turn * std::cos(a);
+  } else {
+    const double length = std::hypot(g[2] - g[0], g[3] - g[1]);
+    if (length > 0) {
+      tx = (g[2] - g[0]) / length;
+      ty = (g[3] - g[1]) / length;
+    }
+  }
+  const double side = kind == 2 ? 1 : -1;
+  return {at.x + side * distance * ty, at.y - side * distance * tx};
+}
+
 double LineDirection(const ElementT& e) {
   return kernel::DirectionAngle({e.Geometry[0], e.Geometry[1]}, {e.Geometry[2], e.Geometry[3]});
 }

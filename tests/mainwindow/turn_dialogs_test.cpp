@@ -21,6 +21,7 @@
 namespace turn_dialogs_test {
 
 using Lines = std::vector<std::string>;
+using MessageInfoT = TFormaSettings::MessageInfoT;
 
 struct Element {
   double type;
@@ -321,16 +322,19 @@ TEST(TurnDialog, ABurstOfEditsRunsOnceATenthOfASecondAfterTheFirst) {
   EXPECT_FALSE(w.main.TimerTurn.armed());
 }
 
-TEST(TurnDialog, AFailedRunShowsNoPathAndNoMessage) {
+// A run without a path shows none and offers nothing to save; with nothing
+// to turn it says nothing, and a cycle that makes no path says why.
+TEST(TurnDialog, AFailedRunShowsNoPathAndSaysWhy) {
   const struct {
     const char* name;
     bool withProfile;
     const char* e3;
     int cycle;
+    std::string MessageInfoT::*why;
   } cases[] = {
-      {"an empty buffer and no contour", false, "e3=0", 1},
-      {"an empty buffer with no cycle", false, "e3=0", -1},
-      {"groove (1) over a profile without a groove", true, "e3=0", 3},
+      {"an empty buffer and no contour", false, "e3=0", 1, nullptr},
+      {"an empty buffer with no cycle", false, "e3=0", -1, nullptr},
+      {"groove (1) over a profile without a groove", true, "e3=0", 3, &MessageInfoT::TurnNoGroove},
   };
   for (const auto& c : cases) {
     DialogWorld w;
@@ -344,7 +348,9 @@ TEST(TurnDialog, AFailedRunShowsNoPathAndNoMessage) {
     EXPECT_TRUE(w.geom.PreviewText.empty()) << c.name;
     EXPECT_FALSE(w.main.ButtonTurnSave.Enabled) << c.name;
     EXPECT_EQ(w.main.ScrollBar254.Tag, 0) << c.name;
-    EXPECT_EQ(w.main.PanelSelect.Caption, "") << c.name;
+    const std::string why =
+        c.why ? w.main.ComboBoxTurn.Items[static_cast<std::size_t>(c.cycle)] + ": " + w.settings.Messages.*c.why : "";
+    EXPECT_EQ(w.main.PanelSelect.Caption, why) << c.name;
     EXPECT_TRUE(w.world.Platform.AskedLog.empty()) << c.name;
     EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.name;
   }

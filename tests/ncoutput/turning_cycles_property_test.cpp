@@ -87,6 +87,18 @@ struct Profile {
   std::vector<Pt> outline;  // the part: the profile closed down to the axis
   double blankLeft = 0, blankRight = 0, blankRadius = 0;
   bool groove = false;  // the profile is a groove alone, its mouth at blankRadius
+  // Stock of the blank beyond the profile's start (in front of its face) and
+  // above its largest radius.
+  double faceStock = 0, radialStock = 0;
+
+  TurnBlank Blank() const { return {true, blankLeft, blankRight, 0, blankRadius}; }
+  // The blank grown by the stock given.
+  void AddStock(double face, double radial) {
+    faceStock = face;
+    radialStock = radial;
+    blankRight += face;
+    blankRadius += radial;
+  }
 
   std::string Describe() const {
     std::ostringstream s;
@@ -353,31 +365,39 @@ std::vector<Move> PathMoves(const TFormaTurn& turn) {
   return moves;
 }
 
-// Runs the cycle as the turning dialog does; the path text, or nothing. The
-// path's elements in path when given; whether the contour was prepared (the
-// allowance kept) in transformed when given.
+// Runs the cycle as the turning dialog does, its path check included, on
+// the profile's blank; the path text, or nothing. The path's elements in
+// path when given; why no path was made in fault when given; whether the
+// contour could be prepared (the allowance kept) in transformed when given.
 std::optional<std::vector<std::string>> RunCycle(TFormaTurn& turn, const Profile& p, const Cycle& c,
-                                                 std::vector<Move>* path = nullptr, bool* transformed = nullptr) {
+                                                 std::vector<Move>* path = nullptr, TurnFault* fault = nullptr,
+                                                 bool* transformed = nullptr) {
   turn.ClearTurnLists();
   for (const Element& e : p.elements) {
     if (!turn.AddInputElement()) return std::nullopt;
     turn.InputElements.Current->ElementType = e.type;
     for (int k = 0; k < 5; ++k) turn.InputElements.Current->Geometry[static_cast<std::size_t>(k)] = e.g[k];
   }
-  double sx = 0, sy = 0, ex = 0, ey = 0;
-  const bool prepared = turn.TransformTurnContour(sx, sy, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, ex, ey);
-  if (transformed) *transformed = prepared;
-  if (!prepared) return std::nullopt;
-  bool done = false;
-  switch (c.kind) {
-    case 0: done = turn.FinishContourPass(c.typ, c.f); break;
-    case 1: done = turn.RoughContourMode1(sx, sy, ex, ey, c.m, c.f, c.l); break;
-    case 2: done = turn.RoughContourMode2(sx, sy, ex, ey, c.m, c.f, c.l); break;
-    case 3: done = turn.RoughGrooveMode1(c.k, c.m, c.f); break;
-    case 4: done = turn.RoughGrooveMode2(c.k, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, c.allowances); break;
-    default: break;
+  if (transformed) {
+    double sx = 0, sy = 0, ex = 0, ey = 0;
+    *transformed = turn.TransformTurnContour(sx, sy, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, ex, ey);
   }
-  if (!done) return std::nullopt;
+  TurnCycleValues v;
+  v.Cycle = c.kind;
+  v.E3 = c.e3;
+  v.L1 = c.l1;
+  v.A1 = c.a1;
+  v.L2 = c.l2;
+  v.A2 = c.a2;
+  v.Typ = c.typ;
+  v.F = c.f;
+  v.M = c.m;
+  v.K = c.k;
+  v.L = c.l;
+  v.Allowances = c.allowances;
+  const TurnVerdict verdict = turn.RunTurnCycle(v, p.Blank());
+  if (fault) *fault = verdict.Fault;
+  if (verdict.Fault != TurnFault::None) return std::nullopt;
   // Every element that moves at feed carries the cycle's feed (the second
   // groove cycle's passes carry none: they take the row's).
   for (std::int32_t i = 1; i <= turn.PathElements.Count; ++i) {
@@ -492,14 +512,30 @@ void Judge(Turn& t, const Profile& p, const Cycle& c, const std::vector<std::str
   ExpectAllowanceKept(p, c, moves, true, shown);
 }
 
+// Runs, runs whose contour could be prepared (the allowance kept round
+// the profile), paths made and moves judged.
 struct Counts {
-  int runs = 0, paths = 0, moves = 0;
+  int runs = 0, prepared = 0, paths = 0, moves = 0;
 };
 
 // Whether a roughing cycle must find material to remove: between the
 // profile's start and end, which lie apart in X and in radius, on the tool's
-// side. A profile closed down to the axis encloses the part, not material.
+// side. A profile closed down to the axis encloses the part, not material,
+// as does one whose part lies on the tool's side.
 enum class Material { Unknown, ToRemove, None };
+
+// Whether the tool reaches the cycle's start from outside the blank: no
+// stock in front of the face, or an approach along the axis from in front
+// of it; a profile run from the chuck starts at the blank's end.
+bool StartsOutside(const Profile& p, const Cycle& c) {
+  if (p.line.front().x < p.line.back().x) return true;
+  return p.faceStock == 0 || (c.a1 == 0 && c.l1 >= p.faceStock);
+}
+// Whether the contour reaches the blank's diameter: a departure straight up
+// over the radial stock, or none needed.
+bool ReachesBlank(const Profile& p, const Cycle& c) {
+  return p.radialStock == 0 || (c.a2 == pi / 2 && c.l2 >= p.radialStock);
+}
 
 void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts,
             Material material = Material::Unknown) {
@@ -508,13 +544,25 @@ void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts,
     SCOPED_TRACE(p.name + " " + c.Describe());
     ++counts.runs;
     std::vector<Move> path;
+    TurnFault fault = TurnFault::None;
     bool transformed = false;
-    const auto text = RunCycle(b.turn, p, c, &path, &transformed);
+    const auto text = RunCycle(b.turn, p, c, &path, &fault, &transformed);
     const bool roughing = c.kind == 1 || c.kind == 2;
-    if (roughing && transformed && material == Material::ToRemove)
-      EXPECT_TRUE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": no roughing path";
+    const bool posed = transformed && StartsOutside(p, c) && (!roughing || ReachesBlank(p, c));
+    if (roughing && posed && material == Material::ToRemove)
+      EXPECT_TRUE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": no roughing path, fault "
+                                    << static_cast<int>(fault);
     if (roughing && material == Material::None)
       EXPECT_FALSE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": a roughing path through the part";
+    // A finishing pass or a roughing along the axis whose contour starts in
+    // the face stock is refused: the tool would start there, or rapid past
+    // its end through the stock.
+    if (!StartsOutside(p, c) && (c.kind == 0 || c.kind == 1) && material != Material::None) {
+      EXPECT_FALSE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": a start inside the blank";
+      EXPECT_TRUE(fault == TurnFault::StartInBlank || (c.kind == 1 && fault == TurnFault::NotReached))
+          << p.Describe() << "\n" << c.Describe() << ": fault " << static_cast<int>(fault);
+    }
+    if (transformed) ++counts.prepared;
     if (!text) continue;
     ++counts.paths;
     Judged judged;
@@ -524,23 +572,28 @@ void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts,
   }
 }
 
-std::vector<Cycle> ShaftCycles(std::mt19937& random) {
+// The cycles of a shaft: finishing and both roughing modes, with random
+// steps, allowances and lift-offs; mostly an approach along the axis from
+// in front of the blank and a departure straight up past it.
+std::vector<Cycle> ShaftCycles(std::mt19937& random, const Profile& p, int typ) {
   std::uniform_int_distribution<int> pick(0, 2);
+  std::uniform_real_distribution<double> u(0, 1);
   const double steps[] = {0.5, 1, 2.5};
   const double allowances[] = {0, 0.3, 1};
   std::vector<Cycle> cycles;
   for (int kind : {0, 1, 2}) {
     Cycle c;
     c.kind = kind;
+    c.typ = typ;
     c.m = steps[pick(random)];
     c.e3 = allowances[pick(random)];
     c.l = pick(random) == 0 ? 1 : 0;
-    if (pick(random) != 0) {
-      c.l1 = 2;
-      c.a1 = 0;
+    if (u(random) < (p.faceStock > 0 ? 0.9 : 0.6)) {
+      c.l1 = p.faceStock + 1 + pick(random);
+      c.a1 = typ == 2 ? 0 : pi;
     }
-    if (pick(random) != 0) {
-      c.l2 = 2;
+    if (u(random) < (p.radialStock > 0 ? 0.95 : 0.6)) {
+      c.l2 = p.radialStock + 1 + pick(random);
       c.a2 = pi / 2;
     }
     cycles.push_back(c);
@@ -548,31 +601,95 @@ std::vector<Cycle> ShaftCycles(std::mt19937& random) {
   return cycles;
 }
 
+// The shaft run the other way, from the chuck to its face.
+Profile Reversed(const Profile& p) {
+  Profile r = p;
+  r.name += " reversed";
+  r.elements.clear();
+  for (auto e = p.elements.rbegin(); e != p.elements.rend(); ++e) {
+    Element x = *e;
+    if (x.type == 1) {
+      std::swap(x.g[0], x.g[2]);
+      std::swap(x.g[1], x.g[3]);
+    } else {
+      x.g[2] = -x.g[2];
+      std::swap(x.g[3], x.g[4]);
+    }
+    r.elements.push_back(x);
+  }
+  const double face = p.faceStock, radial = p.radialStock;
+  r.Close();
+  r.AddStock(face, radial);
+  return r;
+}
+
 TEST(TurningCyclesProperty, GeneratedShaftsAreRoughedAndFinishedWithoutTouchingThePart) {
   std::mt19937 random(99);
-  Counts counts, closedCounts;
+  std::uniform_real_distribution<double> u(0, 1);
+  Counts counts, reversed, closedCounts, onToolSide;
   for (int i = 0; i < 200 && !::testing::Test::HasFailure(); ++i) {
-    const Profile p = Shaft(random, i);
-    const std::vector<Cycle> cycles = ShaftCycles(random);
-    RunAll(p, cycles, counts, Material::ToRemove);
+    Profile p = Shaft(random, i);
+    // Blanks with stock in front of the face and round the largest
+    // diameter, or none.
+    const double faceStocks[] = {0, 0, 0, 1, 2}, radialStocks[] = {0, 0, 0, 1};
+    p.AddStock(faceStocks[static_cast<int>(u(random) * 5)], radialStocks[static_cast<int>(u(random) * 4)]);
+    RunAll(p, ShaftCycles(random, p, 2), counts, Material::ToRemove);
+    // Run from the chuck with g41 the tool is on the same side: what the
+    // cycles make of it keeps the part (they rough from the face, so most
+    // of these runs end without a path, each with its reason).
+    if (i % 2 == 0) {
+      const Profile r = Reversed(p);
+      RunAll(r, ShaftCycles(random, r, 1), reversed);
+    }
+    // With g41 the other way the tool would stand in the part: roughing
+    // makes no path.
+    if (i % 3 == 0) {
+      std::vector<Cycle> cycles = ShaftCycles(random, p, 1);
+      cycles.erase(cycles.begin());
+      RunAll(p, cycles, onToolSide, Material::None);
+    }
     // Every fourth shaft also closed down to the axis at its end, as the
-    // whole outline of a part is drawn: it is finished, never roughed.
+    // whole outline of a part is drawn: it is finished (approached along the
+    // axis, left without a departure back up its end face), never roughed.
     if (i % 4 == 0) {
       Profile closed = p;
       closed.name += " closed to the axis";
       const Pt end = p.line.back();
       closed.elements.push_back(Line(end, {end.x, 0}));
       closed.Close();
+      closed.AddStock(p.faceStock, 0);
+      std::vector<Cycle> cycles = ShaftCycles(random, closed, 2);
+      cycles[0].l1 = closed.faceStock + 1;
+      cycles[0].a1 = 0;
+      cycles[0].l2 = 0;
       RunAll(closed, cycles, closedCounts, Material::None);
     }
+    // The groove cycles, given the whole shaft, find no groove.
+    if (i % 5 == 0) {
+      for (int kind : {3, 4}) {
+        Cycle c;
+        c.kind = kind;
+        Bench b;
+        TurnFault fault = TurnFault::None;
+        EXPECT_FALSE(RunCycle(b.turn, p, c, nullptr, &fault).has_value()) << p.Describe() << "\n" << c.Describe();
+        EXPECT_EQ(fault, TurnFault::NoGroove) << p.Describe() << "\n" << c.Describe();
+      }
+    }
   }
-  // Most runs make a path: the properties were judged, not passed over.
-  EXPECT_GT(counts.paths, counts.runs * 3 / 4) << counts.paths << " of " << counts.runs;
+  // Most runs make a path: the check refuses what is wrong, not everything.
+  // (An allowance of 1 round the small arcs and undercuts of these shafts
+  // cannot always be kept; such runs make no contour to check.)
+  EXPECT_GE(counts.paths * 100, counts.prepared * 85) << counts.paths << " of " << counts.prepared;
+  EXPECT_GE(counts.prepared * 100, counts.runs * 60) << counts.prepared << " of " << counts.runs;
+  EXPECT_EQ(onToolSide.paths, 0);
   // The closed outlines are finished: a third of their runs.
-  EXPECT_GT(closedCounts.paths, closedCounts.runs / 4) << closedCounts.paths << " of " << closedCounts.runs;
+  EXPECT_GE(closedCounts.paths * 4, closedCounts.runs) << closedCounts.paths << " of " << closedCounts.runs;
   RecordProperty("runs", counts.runs);
+  RecordProperty("prepared", counts.prepared);
   RecordProperty("paths", counts.paths);
   RecordProperty("moves", counts.moves);
+  RecordProperty("reversedRuns", reversed.runs);
+  RecordProperty("reversedPaths", reversed.paths);
 }
 
 TEST(TurningCyclesProperty, GeneratedGroovesAreClearedWithoutTouchingThePart) {
@@ -670,9 +787,11 @@ std::vector<std::pair<double, double>> Cuts(const std::vector<std::string>& prog
 // its whole outline, from the axis round to the axis, the start and the end
 // lie on one radius and enclose no material: roughing makes no path, in
 // either direction, on either side, with or without an allowance (an offset
-// leaves the ends apart by rounding only), while finishing follows it. The
-// profile alone (the face and the axis left out) is roughed from Z0 and Ø40
-// down to the finished diameter, each pass at feed.
+// leaves the ends apart by rounding only), and says that the contour runs to
+// the axis; finishing follows it when the tool works outside it, and is
+// refused when the compensation puts the tool inside the part. The profile
+// alone (the face and the axis left out) is roughed from Z0 and Ø40 down to
+// the finished diameter, each pass at feed.
 TEST(TurningCyclesProperty, TheSteppedShaft) {
   const Profile outline = Polyline("stepped shaft", {{0, 0}, {0, 10}, {-30, 10}, {-30, 20}, {-80, 20}, {-80, 0}});
   const Profile reversed = Polyline("stepped shaft reversed", {{-80, 0}, {-80, 20}, {-30, 20}, {-30, 10}, {0, 10}, {0, 0}});
@@ -686,10 +805,14 @@ TEST(TurningCyclesProperty, TheSteppedShaft) {
         c.f = 0;  // the turning dialog's default: the row's feed
         SCOPED_TRACE(p->name + " " + c.Describe());
         c.kind = 0;
-        EXPECT_TRUE(RunCycle(b.turn, *p, c).has_value());
+        const bool outside = typ == 0 || typ == (p == &outline ? 2 : 1);
+        TurnFault fault = TurnFault::None;
+        EXPECT_EQ(RunCycle(b.turn, *p, c, nullptr, &fault).has_value(), outside);
+        if (!outside) EXPECT_EQ(fault, TurnFault::CutIntoPart);
         for (int kind : {1, 2}) {
           c.kind = kind;
-          EXPECT_FALSE(RunCycle(b.turn, *p, c).has_value()) << kind;
+          EXPECT_FALSE(RunCycle(b.turn, *p, c, nullptr, &fault).has_value()) << kind;
+          EXPECT_EQ(fault, TurnFault::EndsOnAxis) << kind;
         }
       }
   // Closed down to the axis at one end only, the contour with the start line

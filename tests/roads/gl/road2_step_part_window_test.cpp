@@ -215,6 +215,18 @@ TEST(Road2, StepPlateTopFacePickedItsOutlineChainedInTheMainWindowAndMilledInTnc
   road.world.Platform.expectAllUsed();
 }
 
+// The project settings window opened from the main window, its text
+// replaced as typed, and closed again.
+void SetProjectSettings(Road& road, const char* text) {
+  road.step("Настройки проекта: the blank");
+  Road::Click(*Forma, "SpeedButtonSettings");
+  auto* memo = WindowOf(*FormaProjectSettings)->findChild<QPlainTextEdit*>("MemoParam");
+  ASSERT_NE(memo, nullptr);
+  memo->setPlainText(QString::fromUtf8(text));
+  Road::CloseBox(*FormaProjectSettings);
+  Road::Pause(400);  // the repaint tick reads the blank
+}
+
 QComboBox* MainCombo(const char* name) {
   auto* combo = WindowOf(*Forma)->findChild<QComboBox*>(name);
   EXPECT_NE(combo, nullptr) << name;
@@ -245,6 +257,9 @@ TEST(Road2, TurnedStepShaftProfileThroughTheTurningThreadAndGrooveDialogsToAFanu
   const int rc = road.run([&] {
     road.step("File | New | Точить");
     Road::Click(*Forma, "ProcessTypTurn");
+    // The shaft is read centred, 50 long and 26 thick at its bead: the
+    // blank round it, without stock beyond its ends.
+    SetProjectSettings(road, "smax=3000\nv1=-25 v2=25 w=30");
 
     Road::WhenModal(*FormaModel, [&] {
       road.step("File | Open of the STEP shaft");
