@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "core/geometry_kernel.h"
@@ -150,7 +151,9 @@ private:
 // where the part lies below its profile (a bore is mirrored at the axis).
 class PathCheck {
 public:
-  PathCheck(const TFormaTurn& turn, double dx, double dy, double typ, const TurnBlank& blank) {
+  // The part on the side Typ gives (see CheckTurnPath); `bore`, when given,
+  // says on which side it lies instead.
+  PathCheck(const TFormaTurn& turn, double dx, double dy, double typ, const TurnBlank& blank, int bore = -1) {
     std::vector<const ElementT*> input;
     for (std::int32_t i = 1; i <= turn.InputElements.Count; ++i)
       if (const ElementT* e = turn.InputElements.Element(i);
@@ -172,6 +175,7 @@ public:
     // compensation names.
     const bool toAxis = std::fabs(first.y) < kTouch || std::fabs(last.y) < kTouch;
     bore_ = !toAxis && ((side == 1 && area > 0) || (side == 2 && area < 0));
+    if (bore >= 0) bore_ = bore == 1;
     mirror_ = bore_ ? -1 : 1;
     profileHigh_ = -kFar;
     for (const Segment& s : real) profileHigh_ = std::max({profileHigh_, s.a.y, s.b.y});
@@ -197,6 +201,12 @@ public:
 
   bool Valid() const { return valid_; }
   bool Bore() const { return bore_; }
+  // Whether a point lies in the part, farther than `margin` from the
+  // profile; q in the coordinates of the input.
+  bool InPartBeyond(Point q, double margin) const {
+    const Point m{q.x, mirror_ * q.y};
+    return InPart(m) && !NearProfile(m, margin);
+  }
 
   TurnFault CheckBlank(const TurnBlank& blank) const {
     if (!valid_ || !blank.Valid) return TurnFault::None;
@@ -468,6 +478,57 @@ TurnVerdict TFormaTurn::CheckTurnPath(double E1, double E2, double Allowance, do
                                       const TurnBlank& Blank) const {
   PathCheck check(*this, E1 == NoValue ? 0 : E1, E2 == NoValue ? 0 : E2, Typ, Blank);
   return check.Check(*this, Allowance == NoValue ? 0 : std::fabs(Allowance));
+}
+
+TurnFault TFormaTurn::CheckTurnThread(double X1, double Y1, double X2, double Y2, double H, double L1, double L2,
+                                      double DX, double DY) const {
+  const Point p1{X1, Y1}, p2{X2, Y2};
+  const double length = std::hypot(X2 - X1, Y2 - Y1);
+  if (length < kTouch) return TurnFault::ThreadBeyondElement;
+  // The line the thread is cut on: both its ends on one line of the profile.
+  bool onElement = false;
+  for (std::int32_t i = 1; i <= InputElements.Count && !onElement; ++i) {
+    const ElementT* e = InputElements.Element(i);
+    if (!e || e->ElementType != kLineType) continue;
+    const Segment line{{e->Geometry[0], e->Geometry[1]}, {e->Geometry[2], e->Geometry[3]}};
+    onElement = PointSegmentDistance(p1, line) <= kTouch && PointSegmentDistance(p2, line) <= kTouch;
+  }
+  if (!onElement) return TurnFault::ThreadBeyondElement;
+  if (H == 0 || H == NoValue) return TurnFault::None;
+  // The passes run from the run-in's start to the run-out's end, at depths
+  // up to H to the side the thread statement cuts on: towards the axis for
+  // an outer thread.
+  const Point u{(X2 - X1) / length, (Y2 - Y1) / length};
+  const PathCheck part(*this, 0, 0, 0, TurnBlank{}, H > 0 ? 1 : 0);
+  if (!part.Valid()) return TurnFault::None;
+  const double l1 = L1 == NoValue ? 0 : std::fabs(L1), l2 = L2 == NoValue ? 0 : std::fabs(L2);
+  const double dx = DX == NoValue ? 0 : DX, dy = DY == NoValue ? 0 : DY;
+  // The thread's crest just inside the cut, along the run-in and the
+  // run-out: where it meets the part, the passes run into a shoulder or a
+  // collar beyond the line. (A chamfer that the thread starts in lies below
+  // the crest and is cut as the thread is.)
+  // The side the passes go to, as the thread statement puts them: the line
+  // moved by depths 0 to H across it.
+  const double a = std::atan2(u.y, u.x), quarter = std::numbers::pi / 2;
+  double sigma = a;
+  if (X1 > X2) sigma = H > 0 ? a + quarter : a - quarter;
+  if (X1 < X2) sigma = H > 0 ? a - quarter : a + quarter;
+  const double sign = H > 0 ? 1 : -1;
+  const Point inward{sign * std::cos(sigma), sign * std::sin(sigma)};
+  auto crest = [&](double t) {
+    return Point{X1 + dx + u.x * t + kSideStep * inward.x, Y1 + dy + u.y * t + kSideStep * inward.y};
+  };
+  auto enters = [&](double from, double to) {
+    const int samples = std::clamp(static_cast<int>(std::ceil((to - from) / kDepthSample)), 1, 100000);
+    for (int k = 0; k <= samples; ++k)
+      if (part.InPartBeyond(crest(from + (to - from) * k / samples), kSideStep / 2)) return true;
+    return false;
+  };
+  if ((l1 > 0 && enters(-l1, 0)) || (l2 > 0 && enters(length, length + l2))) return TurnFault::ThreadIntoPart;
+  // Moved off its line, the whole thread must stay out of the part's
+  // material beyond it too.
+  if ((dx != 0 || dy != 0) && enters(-l1, length + l2)) return TurnFault::ThreadIntoPart;
+  return TurnFault::None;
 }
 
 TurnVerdict TFormaTurn::RunTurnCycle(const TurnCycleValues& v, const TurnBlank& Blank) {

@@ -28,6 +28,8 @@ enum class TurnFault : std::uint8_t {
   CutIntoPart,        // a cut enters the part or the allowance left on it
   RapidThroughPart,   // a rapid move crosses the part
   RapidThroughStock,  // a rapid move crosses stock no earlier cut took away
+  ThreadBeyondElement,  // a thread that lies on no element of the profile
+  ThreadIntoPart,       // a thread whose run-in or run-out enters the part
 };
 
 // The project's blank: along the axis from MinX to MaxX, radius MinY to MaxY.
@@ -173,6 +175,13 @@ public:
   // the path took away, and a start the tool reaches from outside the blank.
   TurnVerdict CheckTurnPath(double E1, double E2, double Allowance, double Typ, const TurnBlank& Blank) const;
 
+  // The check of a thread from (X1, Y1) to (X2, Y2), depth H (negative
+  // cutting towards the axis), run-in L1 and run-out L2, against the input
+  // profile: the thread must lie on one of its lines, and its passes,
+  // run-in and run-out included and moved by (DX, DY), must not reach the
+  // part beyond that line (a shoulder after the thread, say).
+  TurnFault CheckTurnThread(double X1, double Y1, double X2, double Y2, double H, double L1, double L2, double DX,
+                            double DY) const;
   // Runs a cycle on the input list as the turning dialog does: the blank
   // first, then the contour transformation and the cycle, then the check of
   // its path. The verdict says why no path was made, or why the path made

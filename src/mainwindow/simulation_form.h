@@ -37,6 +37,8 @@ public:
   virtual void Show(Picture picture, int left, int top, int right, int bottom) = 0;
 };
 
+class TFormaTurn;
+
 class MainSimulationForm : public MainBufferForm {
 public:
   // Seconds on a steady clock; while it is set, the speed bar sets the pace
@@ -276,6 +278,10 @@ protected:
   // invalid.
   void RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool ClearWorkText,
                       const std::function<bool()>& WriteLines);
+  // The profile the turning and thread boxes work on, into the turning
+  // input list: the buffer, then the selected contour; false when the list
+  // is full.
+  bool FillTurnInput(TFormaTurn& Turn);
 
   // The positions of an arc's walk with steps of about Step along it: the
   // count n (at least 1) of angular steps of Sweep / n; a full circle is

@@ -273,28 +273,7 @@ void MainSimulationForm::TimerTurnTimer() {
   PanelSelect.Caption.clear();
   TurnVerdict verdict;
   const auto run = [&]() -> bool {
-    for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
-      const BufferElementT* b = Buffer.at(i);
-      if (!b) continue;
-      if (!turn.AddInputElement()) return false;
-      turn.InputElements.Current->ElementType = b->ElementType;
-      turn.InputElements.Current->Geometry = b->Geometry;
-    }
-    if (const std::int32_t contour = Selection[1]; contour != 0) {
-      bool full = false;
-      geom.WalkElements([&](TFormaGeom::GeomT& e, std::int32_t) {
-        if (e.Contour != contour) return true;
-        if (!turn.AddInputElement()) {
-          full = true;
-          return false;
-        }
-        turn.InputElements.Current->ElementType = e.ElementType;
-        turn.InputElements.Current->Geometry = e.Geometry;
-        return true;
-      });
-      if (full) return false;
-    }
-    if (turn.InputElements.Count == 0) return false;
+    if (!FillTurnInput(turn) || turn.InputElements.Count == 0) return false;
 
     const auto value = [&](const ui::ComboBox& box) {
       const double v = BoxValue(daten, box.Text, box.Enabled, 0);
@@ -359,6 +338,30 @@ void MainSimulationForm::TimerTurnTimer() {
     case PreviewOutcome::Refused: ButtonTurnSave.Enabled = false; break;
     case PreviewOutcome::Cancelled: TimerTurn.armOnce(); break;
   }
+}
+
+bool MainSimulationForm::FillTurnInput(TFormaTurn& Turn) {
+  for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
+    const BufferElementT* b = Buffer.at(i);
+    if (!b) continue;
+    if (!Turn.AddInputElement()) return false;
+    Turn.InputElements.Current->ElementType = b->ElementType;
+    Turn.InputElements.Current->Geometry = b->Geometry;
+  }
+  const std::int32_t contour = Selection[1];
+  if (contour == 0) return true;
+  bool full = false;
+  FormaGeom->WalkElements([&](TFormaGeom::GeomT& e, std::int32_t) {
+    if (e.Contour != contour) return true;
+    if (!Turn.AddInputElement()) {
+      full = true;
+      return false;
+    }
+    Turn.InputElements.Current->ElementType = e.ElementType;
+    Turn.InputElements.Current->Geometry = e.Geometry;
+    return true;
+  });
+  return !full;
 }
 
 bool MainSimulationForm::StoreDialogResult() {
