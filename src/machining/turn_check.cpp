@@ -521,10 +521,12 @@ TurnFault TFormaTurn::CheckTurnThread(double X1, double Y1, double X2, double Y2
   auto enters = [&](double from, double to) {
     const int samples = std::clamp(static_cast<int>(std::ceil((to - from) / kDepthSample)), 1, 100000);
     for (int k = 0; k <= samples; ++k)
-      if (part.InPartBeyond(crest(from + (to - from) * k / samples), kSideStep / 2)) return true;
+      if (part.InPartBeyond(crest(from + (to - from) * k / samples), kSideStep + kTouch)) return true;
     return false;
   };
-  if ((l1 > 0 && enters(-l1, 0)) || (l2 > 0 && enters(length, length + l2))) return TurnFault::ThreadIntoPart;
+  // A run-out that ends on a shoulder only touches it.
+  if ((l1 > kTouch && enters(-l1 + kTouch, 0)) || (l2 > kTouch && enters(length, length + l2 - kTouch)))
+    return TurnFault::ThreadIntoPart;
   // Moved off its line, the whole thread must stay out of the part's
   // material beyond it too.
   if ((dx != 0 || dy != 0) && enters(-l1, length + l2)) return TurnFault::ThreadIntoPart;

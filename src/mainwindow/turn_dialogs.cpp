@@ -335,7 +335,12 @@ void MainSimulationForm::TimerTurnTimer() {
       ButtonTurnSave.Enabled = true;
       Main().ScrollBar254.Tag = 1;
       break;
-    case PreviewOutcome::Refused: ButtonTurnSave.Enabled = false; break;
+    case PreviewOutcome::Refused:
+      // A path beyond what the contour text holds (a lift-off of a million).
+      ButtonTurnSave.Enabled = false;
+      PanelSelect.Caption = ComboBoxTurn.Items[static_cast<std::size_t>(ComboBoxTurn.ItemIndex)] + ": " +
+                            FormaSettings->Messages.InvalidInput;
+      break;
     case PreviewOutcome::Cancelled: TimerTurn.armOnce(); break;
   }
 }
