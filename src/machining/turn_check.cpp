@@ -14,6 +14,7 @@
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "machining/turn_form.h"
+#include "machining/turn_index.h"
 
 using ElementT = TFormaTurn::ElementT;
 using turn::Point;
@@ -22,12 +23,13 @@ namespace {
 
 // A move may touch the part, and run through stock, within this.
 constexpr double kTouch = 0.001;
-// Arcs are walked as chords that stay this close to them.
-constexpr double kSagitta = 1e-4;
+// Arcs are walked as chords that stay this close to them: well within the
+// touch, so that a chord never decides what its arc would not.
+constexpr double kSagitta = 2.5e-4;
 // The width of a stock column along the axis, and the most columns a blank
 // is cut into.
 constexpr double kColumn = 0.01;
-constexpr int kMostColumns = 20000;
+constexpr int kMostColumns = 4096;
 // Samples of a stretch of a move that lies in the part, one per this length.
 constexpr double kDepthSample = 0.05;
 constexpr double kFar = 1e12;
@@ -65,7 +67,8 @@ void AppendChordPoints(const ElementT& e, double dx, double dy, double mirror, s
 }
 
 void AppendChords(const ElementT& e, double dx, double dy, double mirror, std::vector<Segment>& out) {
-  std::vector<Point> points;
+  thread_local std::vector<Point> points;
+  points.clear();
   const Point s = turn::StartOf(e);
   points.push_back({s.x + dx, mirror * (s.y + dy)});
   AppendChordPoints(e, dx, dy, mirror, points);
@@ -105,46 +108,38 @@ class AxisIndex {
 public:
   void Build(const std::vector<Segment>& segments) {
     segments_ = &segments;
-    lo_ = kFar;
-    double hi = -kFar;
+    if (segments.empty()) return;
+    double lo = kFar, hi = -kFar;
     for (const Segment& s : segments) {
-      lo_ = std::min({lo_, s.a.x, s.b.x});
+      lo = std::min({lo, s.a.x, s.b.x});
       hi = std::max({hi, s.a.x, s.b.x});
     }
-    if (segments.empty()) return;
-    count_ = static_cast<int>(std::clamp<std::size_t>(segments.size(), 16, 4096));
-    width_ = std::max((hi - lo_) / count_, 1e-9);
-    buckets_.assign(static_cast<std::size_t>(count_), {});
+    double bottom = kFar, top = -kFar;
+    for (const Segment& s : segments) {
+      bottom = std::min({bottom, s.a.y, s.b.y});
+      top = std::max({top, s.a.y, s.b.y});
+    }
+    buckets_.Reset(lo, hi, segments.size());
+    grid_.Reset(lo, hi, bottom, top, segments.size());
     for (std::size_t i = 0; i < segments.size(); ++i) {
       const Segment& s = segments[i];
-      for (int b = Bucket(std::min(s.a.x, s.b.x)); b <= Bucket(std::max(s.a.x, s.b.x)); ++b)
-        buckets_[static_cast<std::size_t>(b)].push_back(static_cast<std::int32_t>(i));
+      buckets_.Add(static_cast<std::int32_t>(i), s.a.x, s.b.x);
+      grid_.Add(static_cast<std::int32_t>(i), s.a.x, s.b.x, s.a.y, s.b.y);
     }
   }
-  // Calls visit(segment) for every segment whose bucket overlaps z1..z2; a
-  // segment may come more than once.
+  // Calls visit(segment) for the segments near the box z1..z2 × y1..y2
+  // until it returns true.
   template <class Visit>
-  bool Any(double z1, double z2, Visit&& visit) const {
-    if (buckets_.empty()) return false;
-    const int first = Bucket(std::max(z1, lo_)), last = Bucket(std::min(z2, lo_ + width_ * count_));
-    if (z2 < lo_ || z1 > lo_ + width_ * count_) return false;
-    for (int b = first; b <= last; ++b)
-      for (std::int32_t i : buckets_[static_cast<std::size_t>(b)])
-        if (visit((*segments_)[static_cast<std::size_t>(i)])) return true;
-    return false;
+  bool Any(double z1, double z2, double y1, double y2, Visit&& visit) const {
+    return grid_.Any(z1, z2, y1, y2, [&](std::int32_t i) { return visit((*segments_)[static_cast<std::size_t>(i)]); });
   }
-  // The segments of the one bucket that holds z.
-  const std::vector<std::int32_t>* At(double z) const {
-    if (buckets_.empty() || z < lo_ || z > lo_ + width_ * count_) return nullptr;
-    return &buckets_[static_cast<std::size_t>(Bucket(z))];
-  }
+  // The segments whose extent along the axis may hold z.
+  const std::vector<std::int32_t>* At(double z) const { return buckets_.At(z); }
 
 private:
-  int Bucket(double z) const { return std::clamp(static_cast<int>((z - lo_) / width_), 0, count_ - 1); }
   const std::vector<Segment>* segments_ = nullptr;
-  std::vector<std::vector<std::int32_t>> buckets_;
-  double lo_ = 0, width_ = 1;
-  int count_ = 0;
+  turn::AxisBuckets buckets_;
+  turn::PlaneBuckets grid_;
 };
 
 // The part, the allowance around it and the blank's stock, in coordinates
@@ -179,7 +174,10 @@ public:
     mirror_ = bore_ ? -1 : 1;
     profileHigh_ = -kFar;
     for (const Segment& s : real) profileHigh_ = std::max({profileHigh_, s.a.y, s.b.y});
-    for (const ElementT* e : input) AppendChords(*e, dx, dy, mirror_, profile_);
+    if (bore_)
+      for (const ElementT* e : input) AppendChords(*e, dx, dy, mirror_, profile_);
+    else
+      profile_ = std::move(real);
     start_ = profile_.front().a;
     end_ = profile_.back().b;
     index_.Build(profile_);
@@ -241,12 +239,13 @@ public:
         }
       }
       const bool rapid = e->Feed == NoValue;
+      // The side of a compensated move, looked at in its middle.
       const int side = e->Compensation == 1 || e->Compensation == 2 ? e->Compensation : 0;
+      if (!rapid && side != 0 && ToolOnPartSide(chords[chords.size() / 2], side, allowance)) {
+        verdict.Fault = TurnFault::CutIntoPart;
+        return verdict;
+      }
       for (const Segment& m : chords) {
-        if (!rapid && side != 0 && ToolOnPartSide(m, side, allowance)) {
-          verdict.Fault = TurnFault::CutIntoPart;
-          return verdict;
-        }
         if (EntersPart(m)) {
           verdict.Fault = rapid ? TurnFault::RapidThroughPart : TurnFault::CutIntoPart;
           return verdict;
@@ -286,7 +285,7 @@ private:
   bool NearProfile(const Segment& m, double distance) const {
     const double lo = std::min(m.a.x, m.b.x) - distance, hi = std::max(m.a.x, m.b.x) + distance;
     const double bottom = std::min(m.a.y, m.b.y) - distance, top = std::max(m.a.y, m.b.y) + distance;
-    return index_.Any(lo, hi, [&](const Segment& s) {
+    return index_.Any(lo, hi, bottom, top, [&](const Segment& s) {
       if (std::max(s.a.y, s.b.y) < bottom || std::min(s.a.y, s.b.y) > top) return false;
       if (std::max(s.a.x, s.b.x) < lo || std::min(s.a.x, s.b.x) > hi) return false;
       return SegmentDistance(m, s) < distance;
@@ -299,11 +298,12 @@ private:
   // where it crosses the part's outline, and each stretch in the part is
   // sampled.
   bool EntersPart(const Segment& m) const {
-    std::vector<double> cuts = {0, 1};
+    std::vector<double>& cuts = cuts_;
+    cuts.assign({0, 1});
     double t = 0;
     const double lo = std::min(m.a.x, m.b.x), hi = std::max(m.a.x, m.b.x);
     const double bottom = std::min(m.a.y, m.b.y), top = std::max(m.a.y, m.b.y);
-    index_.Any(lo, hi, [&](const Segment& s) {
+    index_.Any(lo, hi, bottom, top, [&](const Segment& s) {
       if (std::max(s.a.y, s.b.y) < bottom || std::min(s.a.y, s.b.y) > top) return false;
       if (Crossing(m, s, t)) cuts.push_back(t);
       return false;
@@ -349,7 +349,7 @@ private:
   // The distance to the profile, or `cap` when it is farther.
   double DistanceToProfile(Point q, double cap) const {
     double best = cap;
-    index_.Any(q.x - cap, q.x + cap, [&](const Segment& s) {
+    index_.Any(q.x - cap, q.x + cap, q.y - cap, q.y + cap, [&](const Segment& s) {
       if (std::min(s.a.y, s.b.y) > q.y + best || std::max(s.a.y, s.b.y) < q.y - best) return false;
       best = std::min(best, PointSegmentDistance(q, s));
       return false;
@@ -403,6 +403,11 @@ private:
     if (columns_ == 0) return;
     const double z1 = std::min(m.a.x, m.b.x), z2 = std::max(m.a.x, m.b.x);
     const int first = std::max(Column(z1), 0), last = std::min(Column(z2), columns_ - 1);
+    if (m.a.y == m.b.y) {
+      // Along the axis, as most cuts run: one level for every column.
+      for (int i = first; i <= last; ++i) high_[static_cast<std::size_t>(i)] = std::min(high_[static_cast<std::size_t>(i)], m.a.y);
+      return;
+    }
     for (int i = first; i <= last; ++i) {
       double lo = 0, hi = 0;
       Span(m, std::max(z1, zLo_ + i * width_), std::min(z2, zLo_ + (i + 1) * width_), lo, hi);
@@ -417,22 +422,25 @@ private:
     if (columns_ == 0) return false;
     const double z1 = std::min(m.a.x, m.b.x), z2 = std::max(m.a.x, m.b.x);
     const int first = std::max(Column(z1), 0), last = std::min(Column(z2), columns_ - 1);
+    const bool level = m.a.y == m.b.y;
     for (int i = first; i <= last; ++i) {
-      const double u = std::max(z1, zLo_ + i * width_), v = std::min(z2, zLo_ + (i + 1) * width_);
+      const double start = zLo_ + i * width_, end = start + width_;
+      const double u = std::max(z1, start), v = std::min(z2, end);
       if (u > v) continue;
-      const int n1 = Column(u - kTouch), n2 = Column(v + kTouch);
-      // Within the touch of the blank's end the stock is no stock.
+      // The columns the touch round this stretch reaches; within the touch
+      // of the blank's end the stock is no stock.
+      const int n1 = u - kTouch < start ? i - 1 : i, n2 = v + kTouch >= end ? i + 1 : i;
       if (n1 < 0 || n2 >= columns_) continue;
-      double stockLow = -kFar, stockHigh = kFar;
-      for (int j = n1; j <= n2; ++j) {
+      double stockLow = low_[static_cast<std::size_t>(n1)], stockHigh = high_[static_cast<std::size_t>(n1)];
+      for (int j = n1 + 1; j <= n2; ++j) {
         stockLow = std::max(stockLow, low_[static_cast<std::size_t>(j)]);
         stockHigh = std::min(stockHigh, high_[static_cast<std::size_t>(j)]);
       }
       stockLow += kTouch;
       stockHigh -= kTouch;
       if (stockLow >= stockHigh) continue;
-      double lo = 0, hi = 0;
-      Span(m, u, v, lo, hi);
+      double lo = m.a.y, hi = m.a.y;
+      if (!level) Span(m, u, v, lo, hi);
       if (hi > stockLow && lo < stockHigh) return true;
     }
     return false;
@@ -465,6 +473,8 @@ private:
   int columns_ = 0;
   double width_ = 1;
   std::vector<double> low_, high_;
+  // Where a chord crosses the part's outline, kept for the next chord.
+  mutable std::vector<double> cuts_;
 };
 
 }  // namespace
