@@ -244,6 +244,9 @@ public:
     Refused,    // the lines do not compile: the preview text is left as it was
     Cancelled,  // an edit cancelled a compilation meanwhile; its tick runs again
   };
+  // The name of a cycle of the turning box as the box shows it, in the
+  // interface language.
+  std::string TurnCycleName(int Cycle) const;
   // Compiles Lines on their own as contour 254; lines that compile (and no
   // lines) become the preview text, lines that do not leave it as it was
   // (KeepOnRefusal) or empty it. Then every contour is compiled again at

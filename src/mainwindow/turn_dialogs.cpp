@@ -310,8 +310,7 @@ void MainSimulationForm::TimerTurnTimer() {
     if (verdict.Fault == TurnFault::None) return true;
     // No path, and the operator is told why: the cycle and, for a path
     // refused, its first move at fault.
-    PanelSelect.Caption = ComboBoxTurn.Items[static_cast<std::size_t>(v.Cycle)] + ": " +
-                          TurnFaultText(verdict.Fault);
+    PanelSelect.Caption = TurnCycleName(v.Cycle) + ": " + TurnFaultText(verdict.Fault);
     if (const TFormaTurn::ElementT* e = turn.PathElements.Element(verdict.Move))
       PanelSelect.Caption += " " + std::to_string(verdict.Move) + ": " + MoveText(*e);
     return false;
@@ -338,11 +337,18 @@ void MainSimulationForm::TimerTurnTimer() {
     case PreviewOutcome::Refused:
       // A path beyond what the contour text holds (a lift-off of a million).
       ButtonTurnSave.Enabled = false;
-      PanelSelect.Caption = ComboBoxTurn.Items[static_cast<std::size_t>(ComboBoxTurn.ItemIndex)] + ": " +
-                            FormaSettings->Messages.InvalidInput;
+      PanelSelect.Caption = TurnCycleName(ComboBoxTurn.ItemIndex) + ": " + FormaSettings->Messages.InvalidInput;
       break;
     case PreviewOutcome::Cancelled: TimerTurn.armOnce(); break;
   }
+}
+
+std::string MainSimulationForm::TurnCycleName(int Cycle) const {
+  if (Cycle < 0) return {};
+  const auto index = static_cast<std::size_t>(Cycle);
+  if (const auto shown = Texts.find("ComboBoxTurn"); shown != Texts.end() && index < shown->second.Items.size())
+    return shown->second.Items[index];
+  return index < ComboBoxTurn.Items.size() ? ComboBoxTurn.Items[index] : std::string();
 }
 
 bool MainSimulationForm::FillTurnInput(TFormaTurn& Turn) {

@@ -349,7 +349,7 @@ TEST(TurnDialog, AFailedRunShowsNoPathAndSaysWhy) {
     EXPECT_FALSE(w.main.ButtonTurnSave.Enabled) << c.name;
     EXPECT_EQ(w.main.ScrollBar254.Tag, 0) << c.name;
     const std::string why =
-        c.why ? w.main.ComboBoxTurn.Items[static_cast<std::size_t>(c.cycle)] + ": " + w.settings.Messages.*c.why : "";
+        c.why ? w.main.TurnCycleName(c.cycle) + ": " + w.settings.Messages.*c.why : "";
     EXPECT_EQ(w.main.PanelSelect.Caption, why) << c.name;
     EXPECT_TRUE(w.world.Platform.AskedLog.empty()) << c.name;
     EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.name;

@@ -196,8 +196,10 @@ TEST(TurnDialogWindow, EveryFieldIsReadableInEveryLanguageAndTheRefusalStaysInSi
     cycle->setCurrentIndex(3);
     emit cycle->activated(3);
     w.Run("fields_" + std::to_string(language));
-    const std::string refusal = w.main.ComboBoxTurn.Items[3] + ": " + w.settings.Messages.TurnNoGroove;
+    const std::string refusal = w.main.TurnCycleName(3) + ": " + w.settings.Messages.TurnNoGroove;
     EXPECT_EQ(w.main.PanelSelect.Caption, refusal);
+    // The cycle is named as the box shows it.
+    EXPECT_EQ(w.main.TurnCycleName(3), w.Combo("ComboBoxTurn")->itemText(3).toStdString());
     auto* box = w.window.findChild<QWidget*>("GroupBoxTurn");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isVisible());
