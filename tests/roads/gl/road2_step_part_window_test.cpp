@@ -236,6 +236,31 @@ void SetProjectSettings(Road& road, const char* text) {
   Road::Pause(400);  // the repaint tick reads the blank
 }
 
+// A new turning project with the blank of `settings`; the STEP file the
+// road answers opened in the model window and its profile ("Тело вращения")
+// handed to the main window, which fits its view to it. The count of the
+// profile's elements.
+int TurnedProfileOfTheModel(Road& road, const char* settings) {
+  road.step("File | New | Точить");
+  Road::Click(*Forma, "ProcessTypTurn");
+  SetProjectSettings(road, settings);
+  int extracted = 0;
+  Road::WhenModal(*FormaModel, [&] {
+    road.step("File | Open of the STEP shaft");
+    Road::Click(*FormaModel, "POpen");
+    ASSERT_TRUE(roads::WaitUntil([] { return FormaModel->ModelHasFaces() && !FormaModel->TimerReferens.armed(); }))
+        << "the part was not read";
+    Road::Pause(200);
+    road.step("Показать геометрию в редакторе | Тело вращения");
+    Road::Click(*FormaModel, "PBlockSelectModelRot");
+    extracted = FormaModel->ExtractedElementCount;
+  });
+  road.step("opening the model window");
+  Road::Click(*Forma, "SpeedButtonModel");
+  Road::Pause(300);  // the view fits the profile
+  return extracted;
+}
+
 QComboBox* MainCombo(const char* name) {
   auto* combo = WindowOf(*Forma)->findChild<QComboBox*>(name);
   EXPECT_NE(combo, nullptr) << name;
@@ -264,25 +289,9 @@ TEST(Road2, TurnedStepShaftProfileThroughTheTurningThreadAndGrooveDialogsToAFanu
   int profileElements = 0, chained = 0;
   std::vector<std::string> contours[4], program;
   const int rc = road.run([&] {
-    road.step("File | New | Точить");
-    Road::Click(*Forma, "ProcessTypTurn");
     // The shaft is read centred, 50 long and 26 thick at its bead: the
     // blank round it, without stock beyond its ends.
-    SetProjectSettings(road, "smax=3000\nv1=-25 v2=25 w=30");
-
-    Road::WhenModal(*FormaModel, [&] {
-      road.step("File | Open of the STEP shaft");
-      Road::Click(*FormaModel, "POpen");
-      ASSERT_TRUE(roads::WaitUntil([] { return FormaModel->ModelHasFaces() && !FormaModel->TimerReferens.armed(); }))
-          << "the part was not read";
-      Road::Pause(200);
-      road.step("Показать геометрию в редакторе | Тело вращения");
-      Road::Click(*FormaModel, "PBlockSelectModelRot");
-      profileElements = FormaModel->ExtractedElementCount;
-    });
-    road.step("opening the model window");
-    Road::Click(*Forma, "SpeedButtonModel");
-    Road::Pause(300);  // the view fits the profile
+    profileElements = TurnedProfileOfTheModel(road, "smax=3000\nv1=-25 v2=25 w=30");
 
     road.step("chaining the profile in the main window");
     HoverInMainView(12, 10);
@@ -526,24 +535,8 @@ TEST(Road2, NewUsersStepShaftRoughedFinishedThreadedAndGroovedToAFanucProgramTha
   std::vector<std::string> contours[5], program;
   int profile = 0;
   const int rc = road.run([&] {
-    road.step("File | New | Точить");
-    Road::Click(*Forma, "ProcessTypTurn");
     // A bar Ø34, 2 longer than the part at its face.
-    SetProjectSettings(road, "smax=3000\nv1=-32 v2=32 w=34");
-
-    Road::WhenModal(*FormaModel, [&] {
-      road.step("File | Open of the STEP shaft");
-      Road::Click(*FormaModel, "POpen");
-      ASSERT_TRUE(roads::WaitUntil([] { return FormaModel->ModelHasFaces() && !FormaModel->TimerReferens.armed(); }))
-          << "the part was not read";
-      Road::Pause(200);
-      road.step("Показать геометрию в редакторе | Тело вращения");
-      Road::Click(*FormaModel, "PBlockSelectModelRot");
-      profile = FormaModel->ExtractedElementCount;
-    });
-    road.step("opening the model window");
-    Road::Click(*Forma, "SpeedButtonModel");
-    Road::Pause(300);  // the view fits the profile
+    profile = TurnedProfileOfTheModel(road, "smax=3000\nv1=-32 v2=32 w=34");
 
     road.step("chaining the whole outline, roughing: the box says why not");
     PointAlong(-30, 15, 0, 15);
