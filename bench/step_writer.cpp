@@ -23,6 +23,9 @@
 //   step_writer --profile N FILE  a turned part whose side is one surface of
 //                                 revolution over a spline of N control
 //                                 points: one face of thousands of points
+//   step_writer --shaft FILE      a shaft to turn along X, 60 long: a chamfered
+//                                 Ø20 thread section, a thread relief groove,
+//                                 a shoulder to Ø30 (the turning road's part)
 //   step_writer --compare FOLDER  the side-by-side fixtures: each shape as
 //                                 NAME.stp, FOLDER/occt_areas.txt with
 //                                 OpenCascade's exact area per surface kind
@@ -436,6 +439,20 @@ TopoDS_Shape ObliqueCone(const gp_Dir& axis) {
   return BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(1, 2, 3), axis), 15, 6, 25).Shape();
 }
 
+// A shaft turned about X from its face at x = 0 to its end at x = -60: a
+// chamfer 1 × 45° onto Ø20, the Ø20 thread section to x = -19, a relief
+// groove 4 wide down to Ø17, Ø20 again to x = -30, a shoulder up to Ø30.
+TopoDS_Shape ThreadedShaft() {
+  BRepBuilderAPI_MakePolygon outline;
+  for (const auto& [x, r] : std::initializer_list<std::pair<double, double>>{
+           {0, 0}, {0, 9}, {-1, 10}, {-19, 10}, {-19, 8.5}, {-23, 8.5}, {-23, 10}, {-30, 10}, {-30, 15}, {-60, 15},
+           {-60, 0}})
+    outline.Add(gp_Pnt(x, r, 0));
+  outline.Close();
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(outline.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DX())).Shape();
+}
+
 // The name the reader's face records use for a surface kind.
 const char* KindName(GeomAbs_SurfaceType type) {
   switch (type) {
@@ -546,8 +563,9 @@ int main(int argc, char** argv) {
     return Write(shape, argv[3], false) ? 0 : 1;
   }
   if (argc == 3 && std::string(argv[1]) == "--compare") return WriteComparison(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--shaft") return Write(ThreadedShaft(), argv[2], true) ? 0 : 1;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned|--profile N FILE\n");
+    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned|--profile N FILE | step_writer --shaft FILE\n");
     return 2;
   }
   const std::string folder = argv[1];

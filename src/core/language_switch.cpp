@@ -52,6 +52,18 @@ const struct {
     {&MessageInfoT::NoFreeContour, "900301"},
     {&MessageInfoT::IslandListFull, "900201"},     {&MessageInfoT::IslandTooManyLines, "900202"},
     {&MessageInfoT::IslandOffsetsCross, "900203"}, {&MessageInfoT::IslandOutOfRange, "900204"},
+    {&MessageInfoT::TurnEndsOnAxis, "900420"},
+    {&MessageInfoT::TurnBlankSmaller, "900421"},
+    {&MessageInfoT::TurnNoMaterial, "900422"},
+    {&MessageInfoT::TurnStartInBlank, "900423"},
+    {&MessageInfoT::TurnNotReached, "900424"},
+    {&MessageInfoT::TurnNoCut, "900425"},
+    {&MessageInfoT::TurnNoGroove, "900426"},
+    {&MessageInfoT::TurnCutIntoPart, "900427"},
+    {&MessageInfoT::TurnRapidThroughPart, "900428"},
+    {&MessageInfoT::TurnRapidThroughStock, "900429"},
+    {&MessageInfoT::ThreadBeyondElement, "900430"},
+    {&MessageInfoT::ThreadIntoPart, "900431"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

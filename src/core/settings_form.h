@@ -164,6 +164,20 @@ public:
     std::string NcTapWithoutFeed;
     std::string NcReturnBelowBottom;
     std::string NcProgramNoMove;
+    // Why a turning cycle made no path, or why its path was refused (the
+    // moves' follow by number); why a thread was refused.
+    std::string TurnEndsOnAxis;
+    std::string TurnBlankSmaller;
+    std::string TurnNoMaterial;
+    std::string TurnStartInBlank;
+    std::string TurnNotReached;
+    std::string TurnNoCut;
+    std::string TurnNoGroove;
+    std::string TurnCutIntoPart;
+    std::string TurnRapidThroughPart;
+    std::string TurnRapidThroughStock;
+    std::string ThreadBeyondElement;
+    std::string ThreadIntoPart;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

@@ -13,6 +13,7 @@
 #include "core/novalue.h"
 #include "machining/contour_index.h"
 #include "machining/program_form.h"
+#include "machining/turn_form.h"
 #include "machining/rounding.h"
 
 namespace {
@@ -118,12 +119,31 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
       if (!AppendRapidLine(ReferenceX, ReferenceY, start.x, start.y, 0, 0)) return false;
     }
 
+    // A compensated contour is entered and left along a move of its own off
+    // the profile, as the turning programs write it.
+    const double lead = (tool.ToolShape == 1 ? std::fabs(tool.ToolRadius) : 0) + turn::kLeadClearance;
+    const SourceT* leadIn = nullptr;
+    for (std::int32_t k : *list) {
+      const SourceT& first = *geom.Element(k);
+      if (first.ElementCode == 0 && (first.Kind == 1 || first.Kind == 2) && IsLineOrArc(first)) leadIn = &first;
+      break;
+    }
     for (std::int32_t k : *list) {
       const SourceT& source = *geom.Element(k);
+      const bool entered = leadIn == &source;
+      const Point entry =
+          entered ? turn::LeadPoint(source.ElementType, source.Geometry, true, source.Kind, lead) : StartOf(source);
       if (k > 1 && j > 1 && ProgramElementCount > 0) {
         const Point from = EndOf(*ProgramElement(ProgramElementCount));
-        const Point to = StartOf(source);
-        if (kernel::Distance(from, to) > 0 && !AppendRapidLine(from.x, from.y, to.x, to.y, 0, 0)) return false;
+        if (kernel::Distance(from, entry) > 0 && !AppendRapidLine(from.x, from.y, entry.x, entry.y, 0, 0))
+          return false;
+      }
+      if (entered) {
+        const Point start = StartOf(source);
+        GeomT* in = AppendRapidLine(entry.x, entry.y, start.x, start.y, 0, 0);
+        if (!in) return false;
+        in->Feed = source.Feed != 0 ? source.Feed : tool.Feed;
+        in->Compensation = source.Kind;
       }
       GeomT* e = AppendCopy(source);
       if (!e) return false;
@@ -140,6 +160,14 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
           if (feed == 0) return false;
         }
       }
+    }
+    const SourceT& last = *geom.Element(list->back());
+    if (last.ElementCode == 0 && (last.Kind == 1 || last.Kind == 2) && IsLineOrArc(last)) {
+      const Point end = EndOf(last);
+      const Point out = turn::LeadPoint(last.ElementType, last.Geometry, false, last.Kind, lead);
+      GeomT* e = AppendRapidLine(end.x, end.y, out.x, out.y, 0, 0);
+      if (!e) return false;
+      e->Feed = last.Feed != 0 ? last.Feed : tool.Feed;
     }
   }
   if (fromStart && !labels.empty() && ProgramElementCount > 0) {
