@@ -380,15 +380,23 @@ TEST(Road2, TurnedStepShaftProfileThroughTheTurningThreadAndGrooveDialogsToAFanu
 
 
 // The mouse over the first point from (z1, r1) towards (z2, r2) that the
-// view shows (not under one of its panels), as a user points at a line;
-// false when none is.
+// view shows (not under one of its panels or another window), as a user
+// points at a line; a window still on its way out of the way is waited
+// for, as a user waits for it. False when no point comes in sight.
 bool PointAlong(double z1, double r1, double z2, double r2) {
   QWidget* view = WindowOf(*Forma)->findChild<QWidget*>("View");
-  for (int k = 1; k < 20; ++k) {
-    const double z = z1 + (z2 - z1) * k / 20, r = r1 + (r2 - r1) * k / 20;
-    double sx = 0, sy = 0;
-    Forma->WorldToScreenFlat(z, r, sx, sy);
-    if (QApplication::widgetAt(view->mapToGlobal(QPoint(int(std::lround(sx)), int(std::lround(sy))))) != view) continue;
+  double z = 0, r = 0;
+  const auto inSight = [&] {
+    for (int k = 1; k < 20; ++k) {
+      z = z1 + (z2 - z1) * k / 20, r = r1 + (r2 - r1) * k / 20;
+      double sx = 0, sy = 0;
+      Forma->WorldToScreenFlat(z, r, sx, sy);
+      if (QApplication::widgetAt(view->mapToGlobal(QPoint(int(std::lround(sx)), int(std::lround(sy))))) == view)
+        return true;
+    }
+    return false;
+  };
+  if (Road::WaitFor(inSight)) {
     HoverInMainView(z, r);
     return true;
   }
