@@ -379,6 +379,18 @@ TEST(Road2, TurnedStepShaftProfileThroughTheTurningThreadAndGrooveDialogsToAFanu
 }
 
 
+// Whether the point `at` of `view` is the view's own, judged by the
+// program's own windows alone: other tests' windows share the X server and
+// may lie over it there, which the X server's own answer would count.
+bool ShowsPoint(QWidget* view, QPoint at) {
+  QWidget* window = view->window();
+  if (!view->rect().contains(at) || window->childAt(view->mapTo(window, at)) != view) return false;
+  const QPoint global = view->mapToGlobal(at);
+  for (QWidget* other : QApplication::topLevelWidgets())
+    if (other != window && other->isVisible() && other->frameGeometry().contains(global)) return false;
+  return true;
+}
+
 // The mouse over the first point from (z1, r1) towards (z2, r2) that the
 // view shows (not under one of its panels or another window), as a user
 // points at a line; a window still on its way out of the way is waited
@@ -391,8 +403,7 @@ bool PointAlong(double z1, double r1, double z2, double r2) {
       z = z1 + (z2 - z1) * k / 20, r = r1 + (r2 - r1) * k / 20;
       double sx = 0, sy = 0;
       Forma->WorldToScreenFlat(z, r, sx, sy);
-      if (QApplication::widgetAt(view->mapToGlobal(QPoint(int(std::lround(sx)), int(std::lround(sy))))) == view)
-        return true;
+      if (ShowsPoint(view, QPoint(int(std::lround(sx)), int(std::lround(sy))))) return true;
     }
     return false;
   };
