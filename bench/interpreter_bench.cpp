@@ -17,38 +17,15 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "machining/program_form.h"
+#include "block_contours.h"
 #include "program_forms.h"
 #include "ui/platform.h"
 
 namespace {
 
-std::string N(int v) { return std::to_string(v); }
+using block_contours::N;
 
-// A drawn contour's block from (a, y) to (a + 60, y): ten lines and arcs.
-void AddBlock(std::vector<std::string>& lines, int a) {
-  lines.push_back("x" + N(a + 10));
-  lines.push_back("y10");
-  lines.push_back("x" + N(a + 20) + " y20");
-  lines.push_back("x" + N(a + 30) + " y10 b10");
-  lines.push_back("y0");
-  lines.push_back("x" + N(a + 40) + " b5");
-  lines.push_back("x" + N(a + 50) + " y0 b-5");
-  lines.push_back("x" + N(a + 55) + " y5 b-5 2");
-  lines.push_back("y0");
-  lines.push_back("x" + N(a + 60));
-}
-
-std::vector<std::string> Contours(int count) {
-  std::vector<std::string> lines;
-  for (int n = 1; n <= count; ++n) {
-    lines.push_back("%" + N(n));
-    lines.push_back(n % 2 ? "g41" : "g42");
-    lines.push_back("x0 y0");
-    for (int block = 0; block < 18; ++block) AddBlock(lines, 60 * block);
-    lines.emplace_back();
-  }
-  return lines;
-}
+std::vector<std::string> Contours(int count) { return block_contours::Contours(count, false); }
 
 std::vector<std::string> ProcessList(int count) {
   std::string labels;

@@ -23,10 +23,15 @@
 //   step_writer --profile N FILE  a turned part whose side is one surface of
 //                                 revolution over a spline of N control
 //                                 points: one face of thousands of points
+//   step_writer --shaft FILE      a shaft to turn along X, 60 long: a chamfered
+//                                 Ø20 thread section, a thread relief groove,
+//                                 a shoulder to Ø30 (the turning road's part)
 //   step_writer --compare FOLDER  the side-by-side fixtures: each shape as
-//                                 NAME.stp, and FOLDER/occt_areas.txt with
+//                                 NAME.stp, FOLDER/occt_areas.txt with
 //                                 OpenCascade's exact area per surface kind
-//                                 and the box diagonal of the file read back
+//                                 and the box diagonal of the file read
+//                                 back, and FOLDER/occt_boxes.txt with that
+//                                 box and the faces of each kind
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -51,11 +56,13 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <GeomAPI_Interpolate.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <ShapeFix_Shape.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
@@ -287,6 +294,30 @@ TopoDS_Shape ProfiledShaft(int poles) {
   return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DZ())).Shape();
 }
 
+// A closed periodic spline through twelve points of the ellipse of
+// semi-axes rx, ry at height z: smooth all round, without the loops that
+// one Bézier through them makes.
+TopoDS_Wire SmoothSection(double z, double rx, double ry) {
+  Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, 12);
+  for (int k = 0; k < 12; ++k) {
+    const double t = 2 * M_PI * k / 12;
+    points->SetValue(k + 1, gp_Pnt(rx * std::cos(t), ry * std::sin(t), z));
+  }
+  GeomAPI_Interpolate interpolate(points, true, 1e-9);
+  interpolate.Perform();
+  return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(interpolate.Curve())).Wire();
+}
+
+// Three smooth sections lofted into a solid whose side bends both ways.
+TopoDS_Shape LoftedSmooth() {
+  BRepOffsetAPI_ThruSections loft(true, false);
+  loft.AddWire(SmoothSection(0, 10, 6));
+  loft.AddWire(SmoothSection(10, 6, 7));
+  loft.AddWire(SmoothSection(20, 5, 8));
+  loft.Build();
+  return loft.Shape();
+}
+
 // Two closed spline sections lofted into a solid: its side is one B-spline
 // surface, its ends are planes.
 TopoDS_Shape LoftedSpline() {
@@ -383,6 +414,45 @@ TopoDS_Shape GroovedShaft() {
   return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DX())).Shape();
 }
 
+// A block 40 by 30 by 20 with every edge rounded with radius 4: planes,
+// cylinders along the edges and a spherical patch at each corner.
+TopoDS_Shape FilletedBlock() {
+  const TopoDS_Shape block = BRepPrimAPI_MakeBox(40, 30, 20).Shape();
+  BRepFilletAPI_MakeFillet fillet(block);
+  for (TopExp_Explorer e(block, TopAbs_EDGE); e.More(); e.Next()) fillet.Add(4.0, TopoDS::Edge(e.Current()));
+  fillet.Build();
+  return fillet.Shape();
+}
+
+// An ellipse of semi-axes 15 and 8 about AXIS through (2, -3, 5), its major
+// axis along REFERENCE (made square to the axis), extruded 20 along the
+// axis.
+TopoDS_Shape EllipticPrism(const gp_Dir& axis, const gp_Dir& reference) {
+  const gp_Ax2 placement(gp_Pnt(2, -3, 5), axis, reference);
+  const gp_Elips ellipse(placement, 15, 8);
+  const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(ellipse)).Wire();
+  return BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(wire, true).Face(), gp_Vec(axis) * 20).Shape();
+}
+
+// A cone frustum from radius 15 to 6 over a height of 25 about AXIS.
+TopoDS_Shape ObliqueCone(const gp_Dir& axis) {
+  return BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(1, 2, 3), axis), 15, 6, 25).Shape();
+}
+
+// A shaft turned about X from its face at x = 0 to its end at x = -60: a
+// chamfer 1 × 45° onto Ø20, the Ø20 thread section to x = -19, a relief
+// groove 4 wide down to Ø17, Ø20 again to x = -30, a shoulder up to Ø30.
+TopoDS_Shape ThreadedShaft() {
+  BRepBuilderAPI_MakePolygon outline;
+  for (const auto& [x, r] : std::initializer_list<std::pair<double, double>>{
+           {0, 0}, {0, 9}, {-1, 10}, {-19, 10}, {-19, 8.5}, {-23, 8.5}, {-23, 10}, {-30, 10}, {-30, 15}, {-60, 15},
+           {-60, 0}})
+    outline.Add(gp_Pnt(x, r, 0));
+  outline.Close();
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(outline.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DX())).Shape();
+}
+
 // The name the reader's face records use for a surface kind.
 const char* KindName(GeomAbs_SurfaceType type) {
   switch (type) {
@@ -393,6 +463,7 @@ const char* KindName(GeomAbs_SurfaceType type) {
     case GeomAbs_SurfaceOfRevolution: return "revolution";
     case GeomAbs_SurfaceOfExtrusion: return "extrusion";
     case GeomAbs_BSplineSurface: return "bspline";
+    case GeomAbs_Sphere: return "sphere";
     default: return "other";
   }
 }
@@ -412,11 +483,21 @@ int WriteComparison(const std::string& folder) {
        [] { return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(1, 2, 3), gp_Dir(1, 1, 1)), 6, 20).Shape(); }},
       {"occt_plate_300_holes", [] { return HoledPlate(15, 20); }},
       {"occt_grooved_shaft", GroovedShaft},
+      {"occt_sphere", [] { return BRepPrimAPI_MakeSphere(gp_Pnt(3, -2, 1), 10).Shape(); }},
+      {"occt_filleted_block", FilletedBlock},
+      {"occt_oblique_cone", [] { return ObliqueCone(gp_Dir(1, 2, 2)); }},
+      {"occt_elliptic_prism_45", [] { return EllipticPrism(gp::DZ(), gp_Dir(1, 1, 0)); }},
+      {"occt_elliptic_prism_120", [] { return EllipticPrism(gp::DZ(), gp_Dir(-0.5, std::sqrt(3.0) / 2, 0)); }},
+      {"occt_elliptic_prism_tilted", [] { return EllipticPrism(gp_Dir(1, 2, 2), gp_Dir(2, -2, 1)); }},
+      {"occt_elliptic_prism_down", [] { return EllipticPrism(gp_Dir(0.3, -0.4, -0.866), gp_Dir(0, 1, -0.4)); }},
+      {"occt_lofted_smooth", LoftedSmooth},
   };
-  const std::string tableName = folder + "/occt_areas.txt";
+  const std::string tableName = folder + "/occt_areas.txt", boxesName = folder + "/occt_boxes.txt";
   FILE* table = std::fopen(tableName.c_str(), "w");
-  if (!table) return 1;
+  FILE* boxes = std::fopen(boxesName.c_str(), "w");
+  if (!table || !boxes) return 1;
   std::fprintf(table, "# file diagonal kind area ... (OpenCascade's exact values)\n");
+  std::fprintf(boxes, "# file xmin ymin zmin xmax ymax zmax kind faces ... (OpenCascade's box and faces of the file read back)\n");
   for (const Fixture& f : fixtures) {
     const std::string file = folder + "/" + f.name + ".stp";
     // The plate's thousands of edges without pcurves: a third of the size.
@@ -436,7 +517,9 @@ int WriteComparison(const std::string& folder) {
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
     std::fprintf(table, "%s.stp %.9f", f.name, std::hypot(x1 - x0, y1 - y0, z1 - z0));
+    std::fprintf(boxes, "%s.stp %.9f %.9f %.9f %.9f %.9f %.9f", f.name, x0, y0, z0, x1, y1, z1);
     std::vector<std::pair<std::string, double>> areas;
+    std::vector<std::pair<std::string, int>> faces;
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
       const TopoDS_Face face = TopoDS::Face(e.Current());
       GProp_GProps props;
@@ -448,11 +531,17 @@ int WriteComparison(const std::string& folder) {
       auto found = std::find_if(areas.begin(), areas.end(), [&](const auto& a) { return a.first == kind; });
       if (found == areas.end()) areas.emplace_back(kind, props.Mass());
       else found->second += props.Mass();
+      auto counted = std::find_if(faces.begin(), faces.end(), [&](const auto& c) { return c.first == kind; });
+      if (counted == faces.end()) faces.emplace_back(kind, 1);
+      else ++counted->second;
     }
     for (const auto& [kind, area] : areas) std::fprintf(table, " %s %.9f", kind.c_str(), area);
     std::fprintf(table, "\n");
+    for (const auto& [kind, count] : faces) std::fprintf(boxes, " %s %d", kind.c_str(), count);
+    std::fprintf(boxes, "\n");
   }
   std::fclose(table);
+  std::fclose(boxes);
   return 0;
 }
 
@@ -474,8 +563,9 @@ int main(int argc, char** argv) {
     return Write(shape, argv[3], false) ? 0 : 1;
   }
   if (argc == 3 && std::string(argv[1]) == "--compare") return WriteComparison(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--shaft") return Write(ThreadedShaft(), argv[2], true) ? 0 : 1;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned|--profile N FILE\n");
+    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned|--profile N FILE | step_writer --shaft FILE\n");
     return 2;
   }
   const std::string folder = argv[1];

@@ -2,9 +2,12 @@
 // 4N = 1,000,000 facets, binary (argument 0) or ASCII (argument 1), with the
 // model window's reader and, in the same iterations, with admesh's stl_open;
 // both must find the same facets and the same box. Counters: ours/admesh at
-// 4N (targets: binary at most 2, ASCII at most 1) and our time(4N)/time(N)
-// (target: at most 4.5). Both readers are timed in the thread's processor
-// time, so that a busy machine's waits for the disk count against neither.
+// 4N (targets: binary at most 1.5, ASCII at most 0.7) and our
+// time(4N)/time(N) (target: at most 4.5). Both readers are timed in the
+// thread's processor time, so that a busy machine's waits for the disk count
+// against neither. A first read in a process of its own, memory included:
+//   /usr/bin/time -v build/bench/zarno_stl_load_peak binary|ascii|admesh FILE
+// (target: a peak of at most 150 MB for 4N facets).
 // BM_StlPlace turns and shifts the 1,000,000-facet model and computes its box. The files are written by bench/make_stl.py the
 // first time the benchmark runs, into the build folder.
 #include <benchmark/benchmark.h>

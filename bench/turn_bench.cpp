@@ -14,8 +14,13 @@
 //                        roughing its half at the same levels (target 2.3)
 //   GrooveOverMeasure    groove cycle (1) at step 0.1 (100 slices) on a 500 mm
 //                        groove of depth 10 over one MeasureGroove (target 200)
+//   PreviewWithCheck     the dialog's preview of a 500-element profile
+//                        (transformation, cycle, path text) with the path
+//                        check over the same preview without it, for
+//                        finishing and both roughing modes (target 1.3)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -315,6 +320,55 @@ void BM_GrooveOverMeasure(benchmark::State& state) {
   state.counters["ratio"] = Seconds(cutting) / Seconds(measuring);
 }
 
+// The turning box's run: the contour, the cycle and the path text, with or
+// without the check of the path against the profile and the blank.
+bool Preview(TFormaTurn& turn, int cycle, bool check, std::vector<std::string>& lines, TurnFault& fault) {
+  double sx, sy, ex, ey;
+  turn.ClearPathElements();
+  if (!turn.TransformTurnContour(sx, sy, 0, 0, kAllowance, 0, 0, 0, 0, 2, ex, ey)) return false;
+  bool made = false;
+  switch (cycle) {
+    case 0: made = turn.FinishContourPass(2, 0.2); break;
+    case 1: made = turn.RoughContourMode1(sx, sy, ex, ey, 1, 0.2, 0); break;
+    default: made = turn.RoughContourMode2(sx, sy, ex, ey, 1, 0.2, 0); break;
+  }
+  if (!made) return false;
+  if (check) {
+    TurnBlank blank;
+    blank.Valid = true;
+    blank.MinX = std::min(sx, ex);
+    blank.MaxX = std::max(sx, ex);
+    blank.MaxY = std::max(sy, ey);
+    fault = turn.CheckTurnPath(0, 0, kAllowance, 2, blank).Fault;
+  }
+  return turn.WriteTurnPathText(lines);
+}
+
+void BM_PreviewWithCheck(benchmark::State& state) {
+  Forms forms;
+  TFormaTurn& turn = *FormaTurn;
+  const int cycle = static_cast<int>(state.range(0));
+  // 500 elements up a profile 125 high: about 125 roughing levels at step 1.
+  Fill(turn.InputElements, MonotoneProfile(500));
+  Clock::duration plain{}, checked{};
+  std::vector<std::string> lines;
+  TurnFault fault = TurnFault::None;
+  bool ok = true;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    ok = Preview(turn, cycle, false, lines, fault) && ok;
+    plain += Clock::now() - t0;
+    t0 = Clock::now();
+    ok = Preview(turn, cycle, true, lines, fault) && ok;
+    checked += Clock::now() - t0;
+  }
+  if (!ok) state.SkipWithError("no path");
+  if (fault != TurnFault::None) state.SkipWithError("the check refused the path");
+  state.counters["path"] = turn.PathElements.Count;
+  state.counters["ratio"] = Seconds(checked) / Seconds(plain);
+  state.counters["target"] = 1.3;
+}
+
 }  // namespace
 
 BENCHMARK(BM_TransformOverOffset)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -322,3 +376,4 @@ BENCHMARK(BM_PathTextOverNumbers)->Unit(benchmark::kMillisecond)->Iterations(50)
 BENCHMARK(BM_UndercutsOverSamples)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RoughingOverOffset)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GrooveOverMeasure)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PreviewWithCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);

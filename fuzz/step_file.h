@@ -125,6 +125,10 @@ inline void CheckTables(TFormaStep& s) {
   for (std::int32_t i = 1; i <= s.CylindricalSurfaces.Count; ++i) numbers({s.CylindricalSurfaces.at(i)->Radius});
   for (std::int32_t i = 1; i <= s.ToroidalSurfaces.Count; ++i)
     numbers({s.ToroidalSurfaces.at(i)->MajorRadius, s.ToroidalSurfaces.at(i)->MinorRadius});
+  for (std::int32_t i = 1; i <= s.SphericalSurfaces.Count; ++i) {
+    numbers({s.SphericalSurfaces.at(i)->Radius});
+    CheckLink(s.SphericalSurfaces.at(i)->Placement, "Axis2_Placement_3D");
+  }
   for (std::int32_t i = 1; i <= s.AdvancedFaces.Count; ++i) {
     if (!s.AdvancedFaces.at(i)) continue;
     const auto& f = *s.AdvancedFaces.at(i);
@@ -137,6 +141,7 @@ inline void CheckTables(TFormaStep& s) {
     CheckLink(f.CylinderSurface, "Cylindrical_Surface");
     CheckLink(f.ConeSurface, "Conical_Surface");
     CheckLink(f.BSplineSurface, "B_Spline_Curve_With_Knots");
+    CheckLink(f.SphereSurface, "Spherical_Surface");
   }
   for (std::int32_t i = 1; i <= s.ClosedShells.Count; ++i) {
     const auto& shell = *s.ClosedShells.at(i);

@@ -3,9 +3,10 @@
 // as binary when the text held no facet line; then boxed, centred and copied
 // as the finishing step does. Invariants: every value in the mesh facets and
 // their twins is storable, the counts and the twins keep their bounds, the
-// progress bar is out of sight afterwards, a binary file's records are its
-// facets or counted as left out, the ones it lacks are told, and the box
-// after the centring is the box of the centred model.
+// progress bar is out of sight afterwards, a text of blanks alone is read as
+// nothing, a binary file's records are its facets or counted as left out,
+// the ones it lacks are told, and the box after the centring is the box of
+// the centred model.
 #include <algorithm>
 #include <vector>
 
@@ -55,6 +56,9 @@ inline int StlFile(const std::uint8_t* data, std::size_t size) {
             std::equal(pieceFacets.begin(), pieceFacets.end(), model.MeshFacets.begin(),
                        [](const auto& a, const auto& b) { return a.Normal == b.Normal && a.Vertices == b.Vertices; }),
         "reading in pieces changed the facets");
+  // A text of blanks and line ends alone is neither a model nor binary facets.
+  const bool blank = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+  Check(!blank || (!loaded && (model.StlPlainText || model.StlFacetLineFound)), "a text of blanks taken for facets");
   model.StlLongestLine = longestLine;
   if (!loaded && !model.StlFacetLineFound && !model.StlPlainText) {
     loaded = model.ReadStlBinaryBytes(bytes);

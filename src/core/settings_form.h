@@ -122,6 +122,10 @@ public:
     // limits and the line follow).
     std::string DxfEntitiesSkipped;
     std::string DxfStoreFull;
+    // A DXF drawing whose block references multiply beyond what is placed:
+    // the limit of references and the line of the reference where placing
+    // stopped follow.
+    std::string DxfTooManyReferences;
     // Entities of a DXF drawing in another plane, left out, and entities
     // whose extrusion direction is zero or unreadable, read as seen from
     // above (the count and the line of the first follow); block references
@@ -136,6 +140,9 @@ public:
     // A captured contour whose text does not compile was not saved; the
     // compiler's message follows.
     std::string CaptureNotCompiled;
+    // Closing the capture window would drop the contours saved in it, which
+    // never went to the contour editor: close anyway?
+    std::string CaptureContoursNotKept;
     // A hand-over to the capture window beyond its store: the count left out
     // follows.
     std::string CaptureStoreFull;
@@ -147,7 +154,30 @@ public:
     std::string NcSubprogramTooDeep;
     std::string NcParameterUnset;
     std::string NcLineTooLong;
+    // A word of magnitude 65,535 or more (the word and the line follow); a
+    // repeated subprogram stopped after the lines a read walks for it (the
+    // call and its line follow); a tapping cycle with no feed, pitch or speed
+    // (the cycle and the line follow); a cycle whose return plane lies below
+    // the bottom of its hole (the plane and the line follow).
+    std::string NcValueOutOfRange;
+    std::string NcRepeatsStopped;
+    std::string NcTapWithoutFeed;
+    std::string NcReturnBelowBottom;
     std::string NcProgramNoMove;
+    // Why a turning cycle made no path, or why its path was refused (the
+    // moves' follow by number); why a thread was refused.
+    std::string TurnEndsOnAxis;
+    std::string TurnBlankSmaller;
+    std::string TurnNoMaterial;
+    std::string TurnStartInBlank;
+    std::string TurnNotReached;
+    std::string TurnNoCut;
+    std::string TurnNoGroove;
+    std::string TurnCutIntoPart;
+    std::string TurnRapidThroughPart;
+    std::string TurnRapidThroughStock;
+    std::string ThreadBeyondElement;
+    std::string ThreadIntoPart;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

@@ -58,6 +58,9 @@ inline constexpr double kModelLength = 0.001;
 inline constexpr double kHeronZero = 1e-7;
 // A unit vector is one when longer than this.
 inline constexpr double kUnitLength = 0.999;
+// A unit direction lies along an axis when its component on that axis
+// reaches this in size: within 2.56° of the axis, whose cosine this is.
+inline constexpr double kAxisCosine = 0.999;
 
 // Contour code.
 // Elements whose ends lie this far apart are not joined (a gap in a chain, a

@@ -26,20 +26,12 @@ double Direction(double a, double r) {
 
 }  // namespace
 
-void TFormaDxf::ClearDxfMeasure() {
-  const double poleX = Picked.PoleX, poleY = Picked.PoleY;
-  Picked = MessenT{};
-  Picked.PoleX = poleX;
-  Picked.PoleY = poleY;
-  for (std::string& panel : StatusBar.Panels) panel.clear();
-}
-
-void TFormaDxf::AddLayerName(const std::string& Name) {
+void DxfReadForm::AddLayerName(const std::string& Name) {
   if (std::find(ComboBoxLayer.Items.begin(), ComboBoxLayer.Items.end(), Name) == ComboBoxLayer.Items.end())
     ComboBoxLayer.Items.push_back(Name);
 }
 
-void TFormaDxf::ReplaceFirstCode(const std::string& Code, const std::string& Replacement) {
+void DxfReadForm::ReplaceFirstCode(const std::string& Code, const std::string& Replacement) {
   if (!CurrentText || Code.empty()) return;
   std::string& s = CurrentText->Text;
   for (std::size_t i = 0; i + Code.size() <= s.size(); ++i)
@@ -49,7 +41,7 @@ void TFormaDxf::ReplaceFirstCode(const std::string& Code, const std::string& Rep
     }
 }
 
-void TFormaDxf::DecodeDxfText(GeomTextT& t) {
+void DxfReadForm::DecodeDxfText(GeomTextT& t) {
   t.StackHeight = t.Height;
   dxf::DecodedText d = dxf::DecodeFormattedText(t.Text, CodePage);
   t.Text = std::move(d.Text);
@@ -71,7 +63,7 @@ void TFormaDxf::DecodeDxfText(GeomTextT& t) {
   t.LowerY = t.Y + w * std::sin(r) + h / 2 * std::sin(r - half);
 }
 
-void TFormaDxf::AnalyseLoadedDrawing() {
+void DxfReadForm::AnalyseLoadedDrawing() {
   // 1. Every command that depends on the drawing off, every result gone.
   ClearDxfMeasure();
   ComboBoxLayer.Items.clear();

@@ -3,6 +3,7 @@
 // references them and then leave it.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -148,21 +149,61 @@ struct Visit {
   std::size_t Next = 0;
 };
 
-// References visited in one expansion at most: a drawing whose references
-// multiply beyond it (blocks that place their blocks many times over, down
-// many levels) is cut there like a full store.
-constexpr std::int64_t kMaxVisits = 4'000'000;
+// Whether a reference to each block can copy anything or meet a block that
+// inserts itself: a block whose every reference, at every depth, ends in
+// blocks without entries is passed over however often it is placed, as its
+// copies would be nothing. Walked once per block, without recursion.
+std::vector<std::uint8_t> BlocksThatYield(const BlockTable& table,
+                                          const std::function<std::int32_t(std::int32_t)>& childOf) {
+  const std::size_t n = table.Names.size();
+  std::vector<std::uint8_t> yields(n, 0), state(n, 0);  // state: 0 new, 1 on the walk, 2 done
+  struct Step {
+    std::int32_t Block;
+    std::size_t Next;
+  };
+  std::vector<Step> walk;
+  for (std::size_t root = 0; root < n; ++root) {
+    if (state[root] != 0) continue;
+    auto start = [&](std::size_t b) {
+      state[b] = 1;
+      yields[b] = !table.Elements[b].empty() || !table.Texts[b].empty();
+      walk.push_back({static_cast<std::int32_t>(b), 0});
+    };
+    start(root);
+    while (!walk.empty()) {
+      Step& step = walk.back();
+      const auto b = static_cast<std::size_t>(step.Block);
+      const std::vector<std::int32_t>& inner = table.Inserts[b];
+      if (step.Next == inner.size()) {
+        state[b] = 2;
+        walk.pop_back();
+        if (!walk.empty()) yields[static_cast<std::size_t>(walk.back().Block)] |= yields[b];
+        continue;
+      }
+      const std::int32_t child = childOf(inner[step.Next++]);
+      if (child < 0) continue;
+      const auto c = static_cast<std::size_t>(child);
+      if (state[c] == 1)
+        yields[b] = 1;  // a cycle: the expansion meets it and tells of it
+      else if (state[c] == 2)
+        yields[b] |= yields[c];
+      else
+        start(c);
+    }
+  }
+  return yields;
+}
 
 }  // namespace
 
-void TFormaDxf::RemoveLayerContents(const std::string& Name) {
+void DxfReadForm::RemoveLayerContents(const std::string& Name) {
   for (std::int32_t i = 1; i <= ElementCount; ++i)
     if (const GeomT* e = Elements.at(i); e && e->Layer == Name) Elements.Remove(i);
   for (std::int32_t i = 1; i <= TextCount; ++i)
     if (const GeomTextT* t = Texts.at(i); t && t->Layer == Name) Texts.Remove(i);
 }
 
-void TFormaDxf::RemoveHiddenLayers() {
+void DxfReadForm::RemoveHiddenLayers() {
   // The layer table's records: a frozen layer (flag 1) or one switched off
   // by a negative colour hides its contents. Locked layers stay visible.
   dxf::PairReader pairs(FileBytes());
@@ -204,7 +245,7 @@ void TFormaDxf::RemoveHiddenLayers() {
   HiddenLayers = std::move(hiddenLayers);
 }
 
-void TFormaDxf::ExpandBlockInserts() {
+void DxfReadForm::ExpandBlockInserts() {
   if (BlockCount == 0 || InsertCount == 0) return;
   BlockTable table;
   for (std::int32_t i = 1; i <= ElementCount; ++i)
@@ -232,6 +273,12 @@ void TFormaDxf::ExpandBlockInserts() {
   const std::unordered_set<std::string> hidden(HiddenLayers.begin(), HiddenLayers.end());
   std::vector<std::uint8_t> onPath(table.Names.size(), 0);
   std::unordered_set<std::string> cycles;
+
+  const std::vector<std::uint8_t> yields = BlocksThatYield(table, [&](std::int32_t insert) {
+    const RecordInsertT* r = Inserts.at(insert);
+    return r ? table.Find(r->BlockName) : -1;
+  });
+  enum class Stop { None, StoreFull, TooManyVisits } stop = Stop::None;
 
   std::int32_t topViewport = 0;
   // Copies the definition's entries of one store placed by v; false when
@@ -268,26 +315,33 @@ void TFormaDxf::ExpandBlockInserts() {
   std::vector<Visit> path;
   auto enter = [&](const RecordInsertT& r, const Visit* parent) {
     const std::int32_t block = table.Find(r.BlockName);
-    if (block < 0) return true;
+    if (block < 0 || !yields[static_cast<std::size_t>(block)]) return true;
     if (onPath[static_cast<std::size_t>(block)]) {
       cycles.insert(r.BlockName);
       return true;
     }
-    if (++visits > kMaxVisits) return false;
+    if (++visits > MaxBlockVisits) {
+      stop = Stop::TooManyVisits;
+      return false;
+    }
     Visit v{block, parent ? parent->Place.Then(r) : Placement{}.Then(r),
             r.Layer == "0" && parent ? parent->Layer : r.Layer, r.FromDimension == 1 || (parent && parent->Dimension)};
     if (v.Layer.empty() && parent) v.Layer = parent->Layer;
     if (!copy(Elements, table.Elements[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfElement(); }) ||
-        !copy(Texts, table.Texts[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfText(); }))
+        !copy(Texts, table.Texts[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfText(); })) {
+      stop = Stop::StoreFull;
       return false;
+    }
     onPath[static_cast<std::size_t>(block)] = 1;
     path.push_back(std::move(v));
     return true;
   };
   bool full = false;
+  std::int64_t stopLine = 0;
   for (const std::int32_t top : drawingLevel) {
     const RecordInsertT& r = *Inserts.at(top);
     topViewport = r.Viewport;
+    stopLine = r.Line;
     if (!enter(r, nullptr)) {
       full = true;
       break;
@@ -308,10 +362,12 @@ void TFormaDxf::ExpandBlockInserts() {
   }
   ReadReport.CycleBlocks.assign(cycles.begin(), cycles.end());
   std::sort(ReadReport.CycleBlocks.begin(), ReadReport.CycleBlocks.end());
-  if (full) {
-    ReadReport.StoreFullLine = dxf::CountLines(FileBytes());
-    return;
-  }
+  // A stopped expansion names its cause at the drawing's reference whose
+  // copies it could not finish, and ends like a complete one: what was placed
+  // stays, and no definition stays at its block's own coordinates, where it
+  // would be taken for part of the drawing.
+  if (stop == Stop::StoreFull) ReadReport.StoreFullLine = stopLine;
+  if (stop == Stop::TooManyVisits) ReadReport.TooManyReferencesLine = stopLine;
 
   for (std::int32_t i = 1; i <= ElementCount; ++i)
     if (const GeomT* e = Elements.at(i); e && !e->BlockName.empty()) Elements.Remove(i);

@@ -1,6 +1,6 @@
 // The DXF window's life and its own commands: creation, closing, clearing,
-// the cancel step behind Esc and "Отменить" ("Abort"), the embedded mode, the colour
-// panel, the file menu and "?".
+// the cancel step behind Esc and "Отменить" (Abort), the embedded mode, the
+// colour panel, the file menu and "?".
 #include "core/daten_form.h"
 #include "core/form_commands.h"
 #include "core/forms.h"
@@ -30,7 +30,8 @@ void TFormaDxf::FormCreate() {
 
 void TFormaDxf::FormDestroy() {
   WindowEnabled = false;
-  // Destruction frees the records whatever "Сравнить файлы" ("Compare files") says.
+  // Destruction frees the records whatever "Сравнить файлы" (Compare files)
+  // says.
   PTest.Checked = false;
   if (ElementCount > 0 || TextCount > 0) ClearDrawing();
 }
@@ -164,34 +165,38 @@ void TFormaDxf::SpeedButtonParentClick() { Repaint(); }
 
 void TFormaDxf::PTestClick() { Repaint(); }
 
-void TFormaDxf::ClearDxfConstruction() {
-  ConstructionPoints.fill({NoValue, NoValue});
-  ReferenceElement = {};
-}
-
-void TFormaDxf::ClearDxfElementMarks() {
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (GeomT* e = Elements.at(i)) e->Mark = 0;
-}
-
-void TFormaDxf::ResetDxfMarks() {
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (GeomT* e = Elements.at(i)) {
-      e->Mark = 0;
-      e->Enabled = 1;
-    }
-  for (std::int32_t i = 1; i <= TextCount; ++i)
-    if (GeomTextT* t = Texts.at(i)) {
-      t->Mark = 0;
-      t->Enabled = 1;
-    }
-}
-
-void TFormaDxf::ClearDxfHitPath() {
-  HitPointCount = 0;
-  HitPoints.assign(1, {});
-  PanelScrollSelect.Visible = false;
-}
-
 void TFormaDxf::ColorPanelChanged() { Repaint(); }
 
+
+const ui::HandlerTable<TFormaDxf>& TFormaDxf::Handlers() {
+  static const ui::HandlerTable<TFormaDxf> handlers = [] {
+    ui::HandlerTable<TFormaDxf> all = {
+        {"POpen", &TFormaDxf::POpenClick},
+        {"PClose", &TFormaDxf::PCloseClick},
+        {"ActionClear", &TFormaDxf::ActionClearExecute},
+        {"SpeedButtonAbort", &TFormaDxf::CancelDxfOperation},
+        {"ActionManager", &TFormaDxf::ActionManagerExecute},
+        {"FilesFolder", &TFormaDxf::FilesFolderClick},
+        {"HelpAbout", &TFormaDxf::HelpAboutClick},
+        {"HelpPdf", &TFormaDxf::HelpPdfClick},
+        {"ComboBoxLanguage", &TFormaDxf::ComboBoxLanguageChange},
+        {"SpeedButtonParent", &TFormaDxf::SpeedButtonParentClick},
+        {"PTest", &TFormaDxf::PTestClick},
+        {"SpeedButtonColor", &TFormaDxf::SpeedButtonColorClick},
+        {"SpeedButtonColorClose", &TFormaDxf::SpeedButtonColorCloseClick},
+        {"ComboBoxColor", &TFormaDxf::ComboBoxColorSelect},
+        {"ScrollBarColorR", &TFormaDxf::ScrollBarColorRScroll},
+        {"ScrollBarColorG", &TFormaDxf::ScrollBarColorRScroll},
+        {"ScrollBarColorB", &TFormaDxf::ScrollBarColorRScroll},
+        {"Default", &TFormaDxf::DefaultClick},
+    };
+    ui::JoinHandlers(all, ViewHandlers());
+    ui::JoinHandlers(all, SnapHandlers());
+    ui::JoinHandlers(all, SearchHandlers());
+    ui::JoinHandlers(all, HidingHandlers());
+    ui::JoinHandlers(all, HoleListHandlers());
+    ui::JoinHandlers(all, TransformHandlers());
+    return all;
+  }();
+  return handlers;
+}

@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "dxf/dxf_form.h"
 
-void TFormaDxf::ActionEnabledElementExecute() {
+void DxfSearchForm::ActionEnabledElementExecute() {
   if (Loading) return;
   // Every element and text is a candidate, switched off or not.
   ActionEnabledElement.Tag = 1;
@@ -24,7 +24,7 @@ void TFormaDxf::ActionEnabledElementExecute() {
   Repaint();
 }
 
-void TFormaDxf::ActionEnabledMusterExecute() {
+void DxfSearchForm::ActionEnabledMusterExecute() {
   if (Loading) return;
   if (!Picked.Text.empty()) {
     if (Picked.Index >= 1 && Picked.Index <= TextCount && Texts.at(Picked.Index)) {
@@ -44,7 +44,7 @@ void TFormaDxf::ActionEnabledMusterExecute() {
   Repaint();
 }
 
-void TFormaDxf::ActionEnabledViewAllExecute() {
+void DxfSearchForm::ActionEnabledViewAllExecute() {
   if (Loading) return;
   for (std::int32_t i = 1; i <= ElementCount; ++i)
     if (GeomT* e = Elements.at(i)) e->Enabled = 1;
@@ -55,12 +55,12 @@ void TFormaDxf::ActionEnabledViewAllExecute() {
   Repaint();
 }
 
-void TFormaDxf::ActionEnabledAreaExecute() {
+void DxfSearchForm::ActionEnabledAreaExecute() {
   EditFocus.Focused = true;
   Repaint();
 }
 
-void TFormaDxf::ApplyDxfArea(int Enable, bool SwitchOthersOff) {
+void DxfSearchForm::ApplyDxfArea(int Enable, bool SwitchOthersOff) {
   if (Loading || ElementCount == 0) return;
   const double minX = std::min(AreaCorner1.x, AreaCorner2.x), maxX = std::max(AreaCorner1.x, AreaCorner2.x);
   const double minY = std::min(AreaCorner1.y, AreaCorner2.y), maxY = std::max(AreaCorner1.y, AreaCorner2.y);
@@ -92,13 +92,13 @@ void TFormaDxf::ApplyDxfArea(int Enable, bool SwitchOthersOff) {
   EndDxfSearchResult(false);
 }
 
-std::string TFormaDxf::LayerSelectorText() const {
+std::string DxfSearchForm::LayerSelectorText() const {
   const int i = ComboBoxLayer.ItemIndex;
   return i >= 0 && i < static_cast<int>(ComboBoxLayer.Items.size()) ? ComboBoxLayer.Items[static_cast<std::size_t>(i)]
                                                                      : ComboBoxLayer.Text;
 }
 
-void TFormaDxf::ComboBoxLayerSelect() {
+void DxfSearchForm::ComboBoxLayerSelect() {
   if (Loading || ComboBoxLayer.Tag != 0) return;
   ResetDxfMarks();
   ClearDxfHitPath();
@@ -114,7 +114,7 @@ void TFormaDxf::ComboBoxLayerSelect() {
   Repaint();
 }
 
-void TFormaDxf::SpeedButtonLayerClick() {
+void DxfSearchForm::SpeedButtonLayerClick() {
   // With no layer chosen there is nothing to show alone.
   const std::string layer = LayerSelectorText();
   if (Loading || layer.empty()) return;
@@ -124,4 +124,18 @@ void TFormaDxf::SpeedButtonLayerClick() {
     if (GeomTextT* t = Texts.at(i)) t->Enabled = t->Layer == layer ? 1 : 0;
   SpeedButtonAbort.Enabled = true;
   Repaint();
+}
+
+const ui::HandlerTable<DxfSearchForm>& DxfSearchForm::HidingHandlers() {
+  static const ui::HandlerTable<DxfSearchForm> table = {
+      {"ActionEnabledElement", &DxfSearchForm::ActionEnabledElementExecute},
+      {"ActionEnabledMuster", &DxfSearchForm::ActionEnabledMusterExecute},
+      {"ActionEnabledViewAll", &DxfSearchForm::ActionEnabledViewAllExecute},
+      {"ActionEnabledFalse", &DxfSearchForm::ActionEnabledAreaExecute},
+      {"ActionEnabledTrue", &DxfSearchForm::ActionEnabledAreaExecute},
+      {"ActionEnabledView", &DxfSearchForm::ActionEnabledAreaExecute},
+      {"ComboBoxLayer", &DxfSearchForm::ComboBoxLayerSelect},
+      {"SpeedButtonLayer", &DxfSearchForm::SpeedButtonLayerClick},
+  };
+  return table;
 }

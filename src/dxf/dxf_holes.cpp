@@ -24,31 +24,7 @@ bool Closes(const TFormaDxf::GeomT& e) {
 
 }  // namespace
 
-bool TFormaDxf::IsDxfElementVisible() const {
-  const GeomT* e = CurrentElement;
-  if (Loading || ElementCount == 0 || !e || e->Enabled == 0) return false;
-  if (ActionEnabledSolid.Checked && e->LineType != 0) return false;
-  const auto& g = e->Geometry;
-  // An ellipse is no circle, whatever its ends.
-  if (ActionSearchCircle.Checked &&
-      !(e->ElementType == 2 && g[2] != 0 && (e->EllipseRatio == 0 || e->EllipseRatio == 1) && std::fabs(std::cos(g[3]) - std::cos(g[4])) <= 0.001 &&
-        std::fabs(std::sin(g[3]) - std::sin(g[4])) <= 0.001))
-    return false;
-  if (ActionEnabledDimension.Checked && e->Additional == 1) return false;
-  if (ActionEnabledHiden.Checked && e->LineType == 2) return false;
-  if (ActionEnabledVisuel.Checked && e->LineType != 2) return false;
-  if (e->ElementType != 1 && e->ElementType != 2) return false;
-  if (e->ElementType == 1) return !ActionEnabledLine.Checked;
-  const double r = std::fabs(g[2]);
-  const bool open = std::fabs(r * std::cos(g[3]) - r * std::cos(g[4])) > 0.001 ||
-                    std::fabs(r * std::sin(g[3]) - r * std::sin(g[4])) > 0.001;
-  if (ActionEnabledArc.Checked && open) return false;
-  const bool closed = std::fabs(r * std::cos(g[3]) - r * std::cos(g[4])) < 0.001 &&
-                      std::fabs(r * std::sin(g[3]) - r * std::sin(g[4])) < 0.001;
-  return !(ActionEnabledCircle.Checked && closed);
-}
-
-void TFormaDxf::FillDxfHoleList() {
+void DxfSearchForm::FillDxfHoleList() {
   if (ElementCount == 0) return;
   ListBox.Items.clear();
   std::unordered_set<std::string> listed;
@@ -61,6 +37,9 @@ void TFormaDxf::FillDxfHoleList() {
     if (e.ElementType != 2 || e.Geometry[2] == 0 || (e.EllipseRatio != 0 && e.EllipseRatio != 1) || !Closes(e))
       continue;
     std::string diameter = DataTextServices::FormatNumber(3, 2 * std::fabs(e.Geometry[2]));
+    // A circle whose diameter writes as 0 is no hole: the main window would
+    // offer it as a drill of diameter 0.
+    if (diameter == "0") continue;
     if (listed.insert(diameter).second) ListBox.Items.push_back(std::move(diameter));
   }
   CurrentElement = current;
@@ -68,21 +47,21 @@ void TFormaDxf::FillDxfHoleList() {
   ActionSearchDiam.Enabled = !ListBox.Items.empty();
 }
 
-void TFormaDxf::SortDxfHoleList() { DataTextServices::SortLargestFirst(ListBox.Items, SortedHoles); }
+void DxfSearchForm::SortDxfHoleList() { DataTextServices::SortLargestFirst(ListBox.Items, SortedHoles); }
 
-void TFormaDxf::ActionSearchDiamExecute() {
+void DxfSearchForm::ActionSearchDiamExecute() {
   if (Loading) return;
   GroupBoxParam.Visible = !GroupBoxParam.Visible;
   ActionSearchDiam.Checked = GroupBoxParam.Visible;
   if (GroupBoxParam.Visible) FillDxfHoleList();
 }
 
-void TFormaDxf::SpeedButtonParamCloseClick() {
+void DxfSearchForm::SpeedButtonParamCloseClick() {
   GroupBoxParam.Visible = false;
   ActionSearchDiam.Checked = false;
 }
 
-void TFormaDxf::ListBoxClick() {
+void DxfSearchForm::ListBoxClick() {
   if (Loading) return;
   std::int32_t count = 0;
   const int item = ListBox.ItemIndex;
@@ -107,11 +86,11 @@ void TFormaDxf::ListBoxClick() {
 
 // ---- Hand-over to the contour capture window ----
 
-void TFormaDxf::AddElementToCapture(double Type, double V1, double V2, double V3, double V4, double V5) {
+void DxfSearchForm::AddElementToCapture(double Type, double V1, double V2, double V3, double V4, double V5) {
   FormaViewer->AddSourceElementOnce(Type, {V1, V2, V3, V4, V5});
 }
 
-void TFormaDxf::PGeomCreateClick() {
+void DxfSearchForm::PGeomCreateClick() {
   if (Loading || ElementCount == 0) return;
   TFormaViewer& viewer = *FormaViewer;
   viewer.ResetCaptureWindow();
@@ -138,4 +117,14 @@ void TFormaDxf::PGeomCreateClick() {
   viewer.ShowSaveButtons();
   FormaDaten->BroadcastToForms(FormCommand, CmdRedraw);
   Repaint();
+}
+
+const ui::HandlerTable<DxfSearchForm>& DxfSearchForm::HoleListHandlers() {
+  static const ui::HandlerTable<DxfSearchForm> table = {
+      {"ActionSearchDiam", &DxfSearchForm::ActionSearchDiamExecute},
+      {"SpeedButtonParamClose", &DxfSearchForm::SpeedButtonParamCloseClick},
+      {"ListBox", &DxfSearchForm::ListBoxClick},
+      {"PGeomCreate", &DxfSearchForm::PGeomCreateClick},
+  };
+  return table;
 }

@@ -585,7 +585,7 @@ std::string UpperLayerName(std::string_view value, bool utf8, std::int32_t codeP
 
 }  // namespace dxf
 
-bool TFormaDxf::OpenDxfFile(const std::string& Path) {
+bool DxfReadForm::OpenDxfFile(const std::string& Path) {
   // One read at a time: an open that a pumped event starts during a read
   // would clear the store that read is filling.
   if (Loading) return false;
@@ -594,7 +594,7 @@ bool TFormaDxf::OpenDxfFile(const std::string& Path) {
   if (textfile::FileExists(Path) && text::UpperAscii(extension) == ".DXF") {
     try {
       ClearDrawing();
-      CancelDxfOperation();
+      Main().CancelDxfOperation();
       ActionReferensExecute();
       Repaint();
       if (ReadDxfFile(Path)) {
@@ -606,8 +606,8 @@ bool TFormaDxf::OpenDxfFile(const std::string& Path) {
     }
   }
   // The view fitted to what was read; the main window, which draws the
-  // drawing while "Показать в родительском окне" ("Show in main window") is down, fits at its next
-  // paint, which this asks for.
+  // drawing while "Показать в родительском окне" (Show in main window) is
+  // down, fits at its next paint, which this asks for.
   ActionReferensExecute();
   Repaint();
   if (TFormaDaten* daten = FormaDaten.ifCreated(); loaded && daten && SpeedButtonParent.Checked)
@@ -657,7 +657,7 @@ constexpr std::string_view kBinaryDxf = "AutoCAD Binary DXF";
 
 }  // namespace
 
-bool TFormaDxf::MapFile(const std::string& Path) {
+bool DxfReadForm::MapFile(const std::string& Path) {
   UnmapFile();
   const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -677,13 +677,13 @@ bool TFormaDxf::MapFile(const std::string& Path) {
   return true;
 }
 
-void TFormaDxf::UnmapFile() {
+void DxfReadForm::UnmapFile() {
   if (mapBase_) ::munmap(mapBase_, mapSize_);
   mapBase_ = nullptr;
   mapSize_ = mapReleased_ = 0;
 }
 
-void TFormaDxf::ReleaseFileBytes(const char* upTo) {
+void DxfReadForm::ReleaseFileBytes(const char* upTo) {
   if (!mapBase_) return;
   // Handed back in steps of megabytes, and never the last megabyte read:
   // the pairs looked ahead lie there.
@@ -699,7 +699,7 @@ void TFormaDxf::ReleaseFileBytes(const char* upTo) {
   mapReleased_ = to;
 }
 
-bool TFormaDxf::FileBytesAreUtf8() {
+bool DxfReadForm::FileBytesAreUtf8() {
   const std::string_view bytes = FileBytes();
   constexpr std::size_t kPart = std::size_t{4} << 20;
   std::size_t dropped = mapReleased_;
@@ -722,7 +722,7 @@ bool TFormaDxf::FileBytesAreUtf8() {
   return valid;
 }
 
-bool TFormaDxf::ReadDxfFile(const std::string& Path) {
+bool DxfReadForm::ReadDxfFile(const std::string& Path) {
   if (Loading || ProgressBar.Visible) return false;
   FileLines.clear();
   // The file is looked over once before the read, handing back what it
@@ -759,7 +759,7 @@ bool TFormaDxf::ReadDxfFile(const std::string& Path) {
   return stored;
 }
 
-bool TFormaDxf::ReadDxfBytes(std::string_view Bytes) {
+bool DxfReadForm::ReadDxfBytes(std::string_view Bytes) {
   if (Loading || ProgressBar.Visible) return false;
   std::size_t run = 0;
   const std::size_t beyond = BeyondLongestLine(Bytes, run);
@@ -770,14 +770,14 @@ bool TFormaDxf::ReadDxfBytes(std::string_view Bytes) {
   return stored;
 }
 
-bool TFormaDxf::Read(bool loaded, std::int64_t lines) {
+bool DxfReadForm::Read(bool loaded, std::int64_t lines) {
   Loading = 1;
   ReadReport = {};
   const bool parentDown = SpeedButtonParent.Checked;
   try {
     if (!loaded) lines = 0;
     if (lines < 0) lines = dxf::CountLines(FileBytes());
-    if (lines >= 10) dxf::DxfReader(*this).Run(lines);
+    if (lines >= 10) dxf::DxfReader(Main()).Run(lines);
   } catch (...) {
     ReadEndStep(parentDown);
     throw;
@@ -785,7 +785,7 @@ bool TFormaDxf::Read(bool loaded, std::int64_t lines) {
   return ReadEndStep(parentDown);
 }
 
-bool TFormaDxf::ReadEndStep(bool parentDown) {
+bool DxfReadForm::ReadEndStep(bool parentDown) {
   Loading = 0;
   Blocks.Clear();
   Inserts.Clear();
@@ -813,12 +813,16 @@ bool TFormaDxf::ReadEndStep(bool parentDown) {
 }
 
 // A drawing cut short or thinned must not look complete.
-void TFormaDxf::TellReadReport() {
+void DxfReadForm::TellReadReport() {
   const TFormaSettings* settings = FormaSettings.ifCreated();
   if (!settings) return;
   if (ReadReport.StoreFullLine > 0)
     ui::showMessage(settings->Messages.DxfStoreFull + " " + std::to_string(MaxElements) + ", " +
                         std::to_string(MaxTexts) + ", " + std::to_string(ReadReport.StoreFullLine),
+                    Application.Title);
+  if (ReadReport.TooManyReferencesLine > 0)
+    ui::showMessage(settings->Messages.DxfTooManyReferences + " " + std::to_string(MaxBlockVisits) + ", " +
+                        std::to_string(ReadReport.TooManyReferencesLine),
                     Application.Title);
   if (ReadReport.Skipped > 0)
     ui::showMessage(settings->Messages.DxfEntitiesSkipped + " " + std::to_string(ReadReport.Skipped) + ", " +

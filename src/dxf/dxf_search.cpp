@@ -257,31 +257,31 @@ private:
 
 // ---- The common frame and the result display ----
 
-std::string TFormaDxf::CommandCaption(const std::string& Name, const std::string& Design) const {
+std::string DxfSearchForm::CommandCaption(const std::string& Name, const std::string& Design) const {
   const auto text = ControlTexts.find(Name);
   std::string caption = text == ControlTexts.end() || text->second.Caption.empty() ? Design : text->second.Caption;
   if (const std::size_t amp = caption.find('&'); amp != std::string::npos) caption.erase(amp, 1);
   return caption;
 }
 
-void TFormaDxf::BeginDxfSearch() {
+void DxfSearchForm::BeginDxfSearch() {
   ResetDxfMarks();
   ClearDxfHitPath();
 }
 
-bool TFormaDxf::AskDxfSearch(const std::string& Name, const std::string& Design, std::string StartText,
+bool DxfSearchForm::AskDxfSearch(const std::string& Name, const std::string& Design, std::string StartText,
                              std::string& Answer) {
   if (!FormaInput->InputText(CommandCaption(Name, Design), "", StartText)) return false;
   Answer = TrimmedUpper(StartText);
   return true;
 }
 
-void TFormaDxf::EndDxfSearch(std::int32_t Count) {
+void DxfSearchForm::EndDxfSearch(std::int32_t Count) {
   ShowDxfSearchResult(Count);
   Repaint();
 }
 
-void TFormaDxf::ShowDxfSearchResult(std::int32_t Count) {
+void DxfSearchForm::ShowDxfSearchResult(std::int32_t Count) {
   std::string info;
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
     const GeomT* e = Elements.at(i);
@@ -365,7 +365,7 @@ DxfSearchScratch& Scratch(std::shared_ptr<DxfSearchScratch>& kept) {
 
 }  // namespace
 
-void TFormaDxf::ActionViewPathExecute() {
+void DxfSearchForm::ActionViewPathExecute() {
   HitPoints.assign(1, {});
   HitPointCount = 0;
   // The hits' first points in order; one is listed when no point listed
@@ -421,7 +421,7 @@ void TFormaDxf::ActionViewPathExecute() {
   }
 }
 
-void TFormaDxf::ScrollBarSelectScroll() {
+void DxfSearchForm::ScrollBarSelectScroll() {
   const int p = ScrollBarSelect.Position;
   if (p <= 0 || p > HitPointCount) return;
   const kernel::Point hit = HitPoints[static_cast<std::size_t>(p)];
@@ -433,9 +433,9 @@ void TFormaDxf::ScrollBarSelectScroll() {
   Repaint();
 }
 
-void TFormaDxf::SpeedButtonCaptionClick() { EndDxfSearchResult(true); }
+void DxfSearchForm::SpeedButtonCaptionClick() { EndDxfSearchResult(true); }
 
-void TFormaDxf::EndDxfSearchResult(bool ByCaptionButton) {
+void DxfSearchForm::EndDxfSearchResult(bool ByCaptionButton) {
   ResultShown = 0;
   if (ByCaptionButton) ResetDxfMarks();
   ClearDxfHitPath();
@@ -448,7 +448,7 @@ void TFormaDxf::EndDxfSearchResult(bool ByCaptionButton) {
 
 // ---- Likeness of elements ----
 
-bool TFormaDxf::IsSimilarArc(const std::array<double, 5>& Picked, const std::array<double, 5>& G) {
+bool DxfSearchForm::IsSimilarArc(const std::array<double, 5>& Picked, const std::array<double, 5>& G) {
   if (std::fabs(Picked[2] - G[2]) > kLikeness) return false;
   const double rp = std::fabs(Picked[2]), r = std::fabs(G[2]);
   const kernel::Point sp = OnCircle(rp, Picked[3]), ep = OnCircle(rp, Picked[4]);
@@ -459,14 +459,14 @@ bool TFormaDxf::IsSimilarArc(const std::array<double, 5>& Picked, const std::arr
   return kernel::Distance(sp, e) < kLikeness && kernel::Distance(ep, s) < 1;
 }
 
-bool TFormaDxf::IsSimilarToPicked(const GeomT& E) const {
+bool DxfSearchForm::IsSimilarToPicked(const GeomT& E) const {
   if (Picked.Kind == kLineType && E.ElementType == kLineType)
     return std::fabs(LineLength(Picked.Geometry) - LineLength(E.Geometry)) <= kLikeness;
   if (Picked.Kind == kArcType && E.ElementType == kArcType) return IsSimilarArc(Picked.Geometry, E.Geometry);
   return false;
 }
 
-std::int32_t TFormaDxf::MarkVisibleElements(const std::function<bool(const GeomT&)>& Hit) {
+std::int32_t DxfSearchForm::MarkVisibleElements(const std::function<bool(const GeomT&)>& Hit) {
   std::int32_t count = 0;
   ForEachVisibleElement([&](GeomT& e, std::int32_t) {
     e.Mark = 0;
@@ -478,7 +478,7 @@ std::int32_t TFormaDxf::MarkVisibleElements(const std::function<bool(const GeomT
   return count;
 }
 
-std::int32_t TFormaDxf::MarkVisibleTexts(const std::function<bool(const GeomTextT&)>& Hit) {
+std::int32_t DxfSearchForm::MarkVisibleTexts(const std::function<bool(const GeomTextT&)>& Hit) {
   std::int32_t count = 0;
   ForEachVisibleText([&](GeomTextT& t, std::int32_t) {
     t.Mark = 0;
@@ -492,7 +492,7 @@ std::int32_t TFormaDxf::MarkVisibleTexts(const std::function<bool(const GeomText
 
 // ---- The searches ----
 
-void TFormaDxf::ActionSearchMusterExecute() {
+void DxfSearchForm::ActionSearchMusterExecute() {
   if (Loading) return;
   BeginDxfSearch();
   std::int32_t count = 0;
@@ -507,7 +507,7 @@ void TFormaDxf::ActionSearchMusterExecute() {
   EndDxfSearch(count);
 }
 
-void TFormaDxf::ActionSearchCircleExecute() {
+void DxfSearchForm::ActionSearchCircleExecute() {
   if (Loading) return;
   BeginDxfSearch();
   // Only full circles are offered while this snaps.
@@ -531,7 +531,7 @@ void TFormaDxf::ActionSearchCircleExecute() {
   EndDxfSearch(count);
 }
 
-void TFormaDxf::ActionSearchParamExecute() {
+void DxfSearchForm::ActionSearchParamExecute() {
   if (Loading) return;
   BeginDxfSearch();
   const auto& g = Picked.Geometry;
@@ -577,18 +577,18 @@ void TFormaDxf::ActionSearchParamExecute() {
   EndDxfSearch(count);
 }
 
-void TFormaDxf::ActionSearchTextExecute() {
+void DxfSearchForm::ActionSearchTextExecute() {
   SearchDxfTexts("ActionSearchText", "Найти текст", [](const std::string& text, const std::string& answer) {
     return TrimmedUpper(text).find(answer) != std::string::npos;
   });
 }
 
-void TFormaDxf::ActionSearchBlockExecute() {
+void DxfSearchForm::ActionSearchBlockExecute() {
   SearchDxfTexts("ActionSearchBlock", "Найти строку",
                  [](const std::string& text, const std::string& answer) { return TrimmedUpper(text) == answer; });
 }
 
-void TFormaDxf::ActionSearchGroupExecute() {
+void DxfSearchForm::ActionSearchGroupExecute() {
   DataTextServices reader;
   SearchDxfTexts("ActionSearchGroup", "Найти группу", [&reader](const std::string& text, const std::string& answer) {
     // A group is a letter and a number after it: an answer that is itself
@@ -599,7 +599,7 @@ void TFormaDxf::ActionSearchGroupExecute() {
   });
 }
 
-void TFormaDxf::SearchDxfTexts(const std::string& Name, const std::string& Design,
+void DxfSearchForm::SearchDxfTexts(const std::string& Name, const std::string& Design,
                                const std::function<bool(const std::string&, const std::string&)>& Hit) {
   if (Loading) return;
   BeginDxfSearch();
@@ -610,7 +610,7 @@ void TFormaDxf::SearchDxfTexts(const std::string& Name, const std::string& Desig
   EndDxfSearch(count);
 }
 
-void TFormaDxf::ActionSearchEditExecute() {
+void DxfSearchForm::ActionSearchEditExecute() {
   if (Loading || Picked.Text.empty()) return;
   GeomTextT* t = Picked.Index >= 1 && Picked.Index <= TextCount ? Texts.at(Picked.Index) : nullptr;
   if (!t) return;
@@ -656,7 +656,7 @@ bool IsMirrorPartner(const std::array<double, 5>& E, double FType, const std::ar
 
 }  // namespace
 
-void TFormaDxf::ActionSearchSymmetrExecute() {
+void DxfSearchForm::ActionSearchSymmetrExecute() {
   if (Loading) return;
   ClearDxfHitPath();
   const int t = ActionSearchSymmetr.Tag == -1 ? -1 : 1;
@@ -739,7 +739,7 @@ void TFormaDxf::ActionSearchSymmetrExecute() {
   EndDxfSearch(count);
 }
 
-void TFormaDxf::ActionSearchPolylineExecute() {
+void DxfSearchForm::ActionSearchPolylineExecute() {
   if (Loading) return;
   ClearDxfHitPath();
   GeomT* picked = Picked.Kind == kLineType && Picked.Text.empty() && Picked.Index >= 1 && Picked.Index <= ElementCount
@@ -795,4 +795,27 @@ void TFormaDxf::ActionSearchPolylineExecute() {
     }
   }
   EndDxfSearch(count);
+}
+
+void DxfSearchForm::ClearDxfHitPath() {
+  HitPointCount = 0;
+  HitPoints.assign(1, {});
+  PanelScrollSelect.Visible = false;
+}
+
+const ui::HandlerTable<DxfSearchForm>& DxfSearchForm::SearchHandlers() {
+  static const ui::HandlerTable<DxfSearchForm> table = {
+      {"ActionSearchMuster", &DxfSearchForm::ActionSearchMusterExecute},
+      {"ActionSearchCircle", &DxfSearchForm::ActionSearchCircleExecute},
+      {"ActionSearchParam", &DxfSearchForm::ActionSearchParamExecute},
+      {"ActionSearchSymmetr", &DxfSearchForm::ActionSearchSymmetrExecute},
+      {"ActionSearchPolyline", &DxfSearchForm::ActionSearchPolylineExecute},
+      {"ActionSearchText", &DxfSearchForm::ActionSearchTextExecute},
+      {"ActionSearchBlock", &DxfSearchForm::ActionSearchBlockExecute},
+      {"ActionSearchGroup", &DxfSearchForm::ActionSearchGroupExecute},
+      {"ActionSearchEdit", &DxfSearchForm::ActionSearchEditExecute},
+      {"SpeedButtonCaption", &DxfSearchForm::SpeedButtonCaptionClick},
+      {"ScrollBarSelect", &DxfSearchForm::ScrollBarSelectScroll},
+  };
+  return table;
 }

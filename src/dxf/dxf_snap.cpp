@@ -1,5 +1,6 @@
 // The DXF window's snapping to the point under the pointer, the measuring
-// pole, the point-on-element mode and the construction "Между точками" ("Between points").
+// pole, the point-on-element mode and the construction "Между точками"
+// (Between points).
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -31,7 +32,7 @@ const std::array<double, 5> kNoGeometry{};
 
 }  // namespace
 
-bool TFormaDxf::SnapBoxesT::ShapeT::Farther(double x, double y, double distance) const {
+bool DxfViewForm::SnapBoxesT::ShapeT::Farther(double x, double y, double distance) const {
   const ShapeT& p = *this;
   // Beyond this, rounding may take a computed distance past the margins.
   constexpr double kLargest = 1e9;
@@ -63,7 +64,7 @@ std::string CaptionOf(const ui::TextTable& texts, const char* name, const char* 
 
 }  // namespace
 
-bool TFormaDxf::TryDxfSnapCandidate(const SnapCandidateT& Candidate, double X, double Y, double CompareX,
+bool DxfViewForm::TryDxfSnapCandidate(const SnapCandidateT& Candidate, double X, double Y, double CompareX,
                                     double CompareY, double& Best) {
   double sx = 0, sy = 0;
   DxfToScreen(CompareX, CompareY, sx, sy);
@@ -85,7 +86,7 @@ bool TFormaDxf::TryDxfSnapCandidate(const SnapCandidateT& Candidate, double X, d
   return true;
 }
 
-void TFormaDxf::AddElementSnapCandidates(const SnapCandidateT& Candidate, double& Best) {
+void DxfViewForm::AddElementSnapCandidates(const SnapCandidateT& Candidate, double& Best) {
   const auto& g = *Candidate.Geometry;
   const bool centresOnly = SpeedButtonCenter.Checked;
   auto take = [&](double x, double y) { TryDxfSnapCandidate(Candidate, x, y, x, y, Best); };
@@ -148,7 +149,7 @@ void TFormaDxf::AddElementSnapCandidates(const SnapCandidateT& Candidate, double
   }
 }
 
-void TFormaDxf::SnapToCandidates(const std::vector<std::int32_t>* Numbers, double& Best) {
+void DxfViewForm::SnapToCandidates(const std::vector<std::int32_t>* Numbers, double& Best) {
   // An element whose box lies farther from the pointer than the best point
   // so far offers no point that could win: its points all lie in its box.
   // Measured in drawing units, with room for rounding and the end insets.
@@ -205,7 +206,7 @@ void TFormaDxf::SnapToCandidates(const std::vector<std::int32_t>* Numbers, doubl
   CurrentText = currentText;
 }
 
-void TFormaDxf::GatherSnapBoxes() {
+void DxfViewForm::GatherSnapBoxes() {
   SnapBoxesT& s = SnapBoxes;
   if (s.boxes.Size() > 0 && s.elementCount == ElementCount && s.textCount == TextCount &&
       s.elementGeneration == Elements.Generation && s.textGeneration == Texts.Generation)
@@ -251,7 +252,7 @@ void TFormaDxf::GatherSnapBoxes() {
   s.textGeneration = Texts.Generation;
 }
 
-bool TFormaDxf::SnapNearPointer(double& Best) {
+bool DxfViewForm::SnapNearPointer(double& Best) {
   // Beyond these the pixels of a point computed two ways may differ by
   // more than the margin below.
   constexpr double kLargestPixel = 1e12;
@@ -307,7 +308,7 @@ bool TFormaDxf::SnapNearPointer(double& Best) {
   return sure;
 }
 
-void TFormaDxf::SnapToNearestDxfElement() {
+void DxfViewForm::SnapToNearestDxfElement() {
   if (PointOnElementFixed != 0) return;
   Picked.Index = 0;
   double best = kSnapFar;
@@ -326,9 +327,9 @@ void TFormaDxf::SnapToNearestDxfElement() {
   }
 }
 
-void TFormaDxf::EndPointOnElementMode() { PointOnElementMode = PointOnElementFixed = 0; }
+void DxfViewForm::EndPointOnElementMode() { PointOnElementMode = PointOnElementFixed = 0; }
 
-void TFormaDxf::SwitchPointOnElementMode() {
+void DxfViewForm::SwitchPointOnElementMode() {
   const std::int32_t remembered = Picked.Index;
   PointOnElementMode = 1;
   PointOnElementFixed = 0;
@@ -342,30 +343,30 @@ void TFormaDxf::SwitchPointOnElementMode() {
 
 // ---- The pole ----
 
-void TFormaDxf::ActionReferensXYExecute() {
+void DxfViewForm::ActionReferensXYExecute() {
   Picked.PoleX = Picked.SnapX;
   Picked.PoleY = Picked.SnapY;
   Repaint();
 }
 
-void TFormaDxf::FormDblClick() { ActionReferensXYExecute(); }
+void DxfViewForm::FormDblClick() { ActionReferensXYExecute(); }
 
-void TFormaDxf::ActionReferensXExecute() {
+void DxfViewForm::ActionReferensXExecute() {
   Picked.PoleX = Picked.SnapX;
   Repaint();
 }
 
-void TFormaDxf::ActionReferensYExecute() {
+void DxfViewForm::ActionReferensYExecute() {
   Picked.PoleY = Picked.SnapY;
   Repaint();
 }
 
-void TFormaDxf::ActionReferens0Execute() {
+void DxfViewForm::ActionReferens0Execute() {
   Picked.PoleX = Picked.PoleY = 0;
   Repaint();
 }
 
-void TFormaDxf::ActionReferensInputExecute() {
+void DxfViewForm::ActionReferensInputExecute() {
   std::string text = "x" + DataTextServices::FormatNumber(3, Picked.SnapX) + " y" +
                      DataTextServices::FormatNumber(3, Picked.SnapY);
   const std::string caption =
@@ -381,9 +382,9 @@ void TFormaDxf::ActionReferensInputExecute() {
   Repaint();
 }
 
-// ---- "Между точками" ("Between points") ----
+// ---- "Между точками" (Between points) ----
 
-void TFormaDxf::ActionSearchCenterElementExecute() {
+void DxfViewForm::ActionSearchCenterElementExecute() {
   auto set = [](const kernel::Point& p) { return p.x != NoValue || p.y != NoValue; };
   if (set(ConstructionPoints[2])) ClearDxfConstruction();
   const kernel::Point snap{Picked.SnapX, Picked.SnapY};
@@ -416,4 +417,31 @@ void TFormaDxf::ActionSearchCenterElementExecute() {
   Repaint();
 }
 
-void TFormaDxf::SpeedButtonCenterClick() { Repaint(); }
+void DxfViewForm::SpeedButtonCenterClick() { Repaint(); }
+
+void DxfViewForm::ClearDxfMeasure() {
+  const double poleX = Picked.PoleX, poleY = Picked.PoleY;
+  Picked = MessenT{};
+  Picked.PoleX = poleX;
+  Picked.PoleY = poleY;
+  for (std::string& panel : StatusBar.Panels) panel.clear();
+}
+
+void DxfViewForm::ClearDxfConstruction() {
+  ConstructionPoints.fill({NoValue, NoValue});
+  ReferenceElement = {};
+}
+
+const ui::HandlerTable<DxfViewForm>& DxfViewForm::SnapHandlers() {
+  static const ui::HandlerTable<DxfViewForm> table = {
+      {"ActionReferensXY", &DxfViewForm::ActionReferensXYExecute},
+      {"ActionReferensX", &DxfViewForm::ActionReferensXExecute},
+      {"ActionReferensY", &DxfViewForm::ActionReferensYExecute},
+      {"ActionReferens0", &DxfViewForm::ActionReferens0Execute},
+      {"SpeedButtonPolus", &DxfViewForm::ActionReferens0Execute},
+      {"ActionReferensInput", &DxfViewForm::ActionReferensInputExecute},
+      {"ActionSearchCenterElement", &DxfViewForm::ActionSearchCenterElementExecute},
+      {"SpeedButtonCenter", &DxfViewForm::SpeedButtonCenterClick},
+  };
+  return table;
+}

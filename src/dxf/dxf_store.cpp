@@ -68,18 +68,18 @@ std::uint32_t DxfName::Intern(std::string_view name) { return Application.DxfNam
 
 const std::string& DxfName::Text(std::uint32_t id) { return Application.DxfNames.Text(id); }
 
-void* TFormaDxf::GeomT::operator new(std::size_t size) {
+void* DxfStoreForm::GeomT::operator new(std::size_t size) {
   if (size != sizeof(GeomT)) return ::operator new(size);
   if (void* record = Records().Take()) return record;
   throw std::bad_alloc();
 }
 
-void* TFormaDxf::GeomT::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+void* DxfStoreForm::GeomT::operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (size != sizeof(GeomT)) return ::operator new(size, std::nothrow);
   return Records().Take();
 }
 
-void TFormaDxf::GeomT::operator delete(void* record, std::size_t size) noexcept {
+void DxfStoreForm::GeomT::operator delete(void* record, std::size_t size) noexcept {
   if (!record) return;
   if (size != sizeof(GeomT)) {
     ::operator delete(record);
@@ -88,7 +88,7 @@ void TFormaDxf::GeomT::operator delete(void* record, std::size_t size) noexcept 
   Records().Give(record);
 }
 
-bool TFormaDxf::AppendDxfElement() {
+bool DxfStoreForm::AppendDxfElement() {
   if (ElementCount >= MaxElements) return false;
   GeomT* last = Elements.at(ElementCount);
   if (last && IsDegenerate(*last)) {
@@ -99,9 +99,9 @@ bool TFormaDxf::AppendDxfElement() {
   return Elements.Append();
 }
 
-bool TFormaDxf::AppendDxfText() { return Texts.Append(); }
+bool DxfStoreForm::AppendDxfText() { return Texts.Append(); }
 
-void TFormaDxf::ClearDrawing() {
+void DxfStoreForm::ClearDrawing() {
   if (PTest.Checked) {
     PTest.Checked = false;
     return;
@@ -110,4 +110,22 @@ void TFormaDxf::ClearDrawing() {
   Texts.Clear();
   Picked.PoleX = 0;
   Picked.PoleY = 0;
+}
+
+void DxfStoreForm::ClearDxfElementMarks() {
+  for (std::int32_t i = 1; i <= ElementCount; ++i)
+    if (GeomT* e = Elements.at(i)) e->Mark = 0;
+}
+
+void DxfStoreForm::ResetDxfMarks() {
+  for (std::int32_t i = 1; i <= ElementCount; ++i)
+    if (GeomT* e = Elements.at(i)) {
+      e->Mark = 0;
+      e->Enabled = 1;
+    }
+  for (std::int32_t i = 1; i <= TextCount; ++i)
+    if (GeomTextT* t = Texts.at(i)) {
+      t->Mark = 0;
+      t->Enabled = 1;
+    }
 }

@@ -92,7 +92,7 @@ struct Keep {
   void operator()(const Record&, Values&) const {}
 };
 template <class ElementMove, class TextMove>
-bool TransformDrawing(TFormaDxf& f, ElementMove elementMove, TextMove textMove) {
+bool TransformDrawing(DxfTransformForm& f, ElementMove elementMove, TextMove textMove) {
   if (!Checked(f.Elements, elementMove) || !Checked(f.Texts, textMove)) return false;
   const bool elements = Apply(f.Elements, elementMove);
   const bool texts = Apply(f.Texts, textMove);
@@ -150,7 +150,7 @@ void TurnText(TextValues& v, double phi) {
 // A menu item of the transforms with its control name and its caption as
 // the window shows it before any language is set.
 struct MenuItemT {
-  ui::Action TFormaDxf::*Item;
+  ui::Action DxfTransformForm::*Item;
   const char* Name;
   const char* Design;
 };
@@ -166,7 +166,7 @@ constexpr MenuItemT kMenuItems[] = {
 
 // The item's caption as the language switch gave it. Clean takes its first
 // "&" out for good: the item shows it so from now on too.
-std::string CaptionOf(TFormaDxf& f, const ui::Action& Sender, bool Clean) {
+std::string CaptionOf(DxfTransformForm& f, const ui::Action& Sender, bool Clean) {
   for (const MenuItemT& m : kMenuItems) {
     if (&(f.*m.Item) != &Sender) continue;
     const auto text = f.ControlTexts.find(m.Name);
@@ -180,7 +180,7 @@ std::string CaptionOf(TFormaDxf& f, const ui::Action& Sender, bool Clean) {
 
 }  // namespace
 
-bool TFormaDxf::ShiftDxfDrawing(double DX, double DY) {
+bool DxfTransformForm::ShiftDxfDrawing(double DX, double DY) {
   return TransformDrawing(
       *this,
       [DX, DY](const GeomT& e, ElementValues& v) {
@@ -199,7 +199,7 @@ bool TFormaDxf::ShiftDxfDrawing(double DX, double DY) {
       });
 }
 
-bool TFormaDxf::ScaleDxfDrawing(double F) {
+bool DxfTransformForm::ScaleDxfDrawing(double F) {
   return TransformDrawing(
       *this,
       [F](const GeomT& e, ElementValues& v) {
@@ -211,16 +211,16 @@ bool TFormaDxf::ScaleDxfDrawing(double F) {
       });
 }
 
-bool TFormaDxf::RotateDxfElements(double Phi) {
+bool DxfTransformForm::RotateDxfElements(double Phi) {
   return TransformDrawing(
       *this, [Phi](const GeomT& e, ElementValues& v) { TurnElement(e, v, Phi); }, Keep{});
 }
 
-bool TFormaDxf::RotateDxfTexts(double Phi) {
+bool DxfTransformForm::RotateDxfTexts(double Phi) {
   return TransformDrawing(*this, Keep{}, [Phi](const GeomTextT&, TextValues& v) { TurnText(v, Phi); });
 }
 
-bool TFormaDxf::MirrorDxfElements(int Tag) {
+bool DxfTransformForm::MirrorDxfElements(int Tag) {
   const double fx = Tag == 1 ? -1 : 1, fy = Tag == 2 ? -1 : 1;
   if (fx == 1 && fy == 1) return false;
   return TransformDrawing(
@@ -256,7 +256,7 @@ bool TFormaDxf::MirrorDxfElements(int Tag) {
 
 // ---- The commands ----
 
-void TFormaDxf::NullCenterClick() {
+void DxfTransformForm::NullCenterClick() {
   if (Loading) return;
   PointOnElementMode = 1;
   SnapToNearestDxfElement();
@@ -270,7 +270,7 @@ void TFormaDxf::NullCenterClick() {
   Repaint();
 }
 
-void TFormaDxf::NullInputClick(ui::Action& Sender) {
+void DxfTransformForm::NullInputClick(ui::Action& Sender) {
   if (Loading) return;
   double dx = 0, dy = 0;
   switch (Sender.Tag) {
@@ -302,7 +302,7 @@ void TFormaDxf::NullInputClick(ui::Action& Sender) {
   Repaint();
 }
 
-void TFormaDxf::MasParamClick(ui::Action& Sender) {
+void DxfTransformForm::MasParamClick(ui::Action& Sender) {
   if (Loading) return;
   std::string text;
   if (!FormaInput->InputText(CaptionOf(*this, Sender, true), "", text)) return;
@@ -329,7 +329,7 @@ void TFormaDxf::MasParamClick(ui::Action& Sender) {
   Repaint();
 }
 
-void TFormaDxf::GeomRotatClick() {
+void DxfTransformForm::GeomRotatClick() {
   if (Loading) return;
   std::string text;
   if (!FormaInput->InputText(CaptionOf(*this, GeomRotat, false), "a", text)) return;
@@ -344,8 +344,27 @@ void TFormaDxf::GeomRotatClick() {
   Repaint();
 }
 
-void TFormaDxf::GeomSpieg1Click(const ui::Action& Sender) {
+void DxfTransformForm::GeomSpieg1Click(const ui::Action& Sender) {
   if (Loading) return;
   if (MirrorDxfElements(Sender.Tag)) ActionReferensExecute();
   Repaint();
+}
+
+const ui::HandlerTable<DxfTransformForm>& DxfTransformForm::TransformHandlers() {
+  static const ui::HandlerTable<DxfTransformForm> table = {
+      {"NullCenter", &DxfTransformForm::NullCenterClick},
+      {"GeomRotat", &DxfTransformForm::GeomRotatClick},
+      {"NullInput", &DxfTransformForm::NullInputItemClick<&DxfTransformForm::NullInput>},
+      {"NullInput_X", &DxfTransformForm::NullInputItemClick<&DxfTransformForm::NullInput_X>},
+      {"NullInput_Y", &DxfTransformForm::NullInputItemClick<&DxfTransformForm::NullInput_Y>},
+      {"NullLine", &DxfTransformForm::NullInputItemClick<&DxfTransformForm::NullLine>},
+      {"MasParam", &DxfTransformForm::MasParamItemClick<&DxfTransformForm::MasParam>},
+      {"MasLen", &DxfTransformForm::MasParamItemClick<&DxfTransformForm::MasLen>},
+      {"MasRad", &DxfTransformForm::MasParamItemClick<&DxfTransformForm::MasRad>},
+      {"MasDiam", &DxfTransformForm::MasParamItemClick<&DxfTransformForm::MasDiam>},
+      {"MasPoint", &DxfTransformForm::MasParamItemClick<&DxfTransformForm::MasPoint>},
+      {"GeomSpieg1", &DxfTransformForm::GeomSpiegItemClick<&DxfTransformForm::GeomSpieg1>},
+      {"GeomSpieg2", &DxfTransformForm::GeomSpiegItemClick<&DxfTransformForm::GeomSpieg2>},
+  };
+  return table;
 }

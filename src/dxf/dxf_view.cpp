@@ -46,8 +46,7 @@ constexpr ColorEditor::ColorRoleT kColorRoles[] = {
 
 }  // namespace
 
-TFormaDxf::TFormaDxf()
-    : ui::Form("TFormaDxf"), FloatingColorEditor(kColorRoles), Timer(100, [this] { TimerTimer(); }) {
+TFormaDxf::TFormaDxf() : FloatingColorEditor(kColorRoles) {
   SpeedButtonParent.Checked = true;
   SpeedButtonParent.Visible = false;
   // The hit panel and the hole list show only a result.
@@ -67,17 +66,41 @@ TFormaDxf::TFormaDxf()
   GeomSpieg2.Tag = 2;
 }
 
-void TFormaDxf::DxfToScreen(double X, double Y, double& SX, double& SY) const {
+void DxfViewForm::DxfToScreen(double X, double Y, double& SX, double& SY) const {
   SX = (X - ViewCentreX) * Scale + ScreenOriginX;
   SY = ScreenOriginY - (Y - ViewCentreY) * Scale;
 }
 
-void TFormaDxf::ScreenToDxf(double SX, double SY, double& X, double& Y) const {
+void DxfViewForm::ScreenToDxf(double SX, double SY, double& X, double& Y) const {
   X = (SX - ScreenOriginX) / Scale + ViewCentreX;
   Y = (ScreenOriginY - SY) / Scale + ViewCentreY;
 }
 
-bool TFormaDxf::IsDxfTextVisible() const {
+bool DxfViewForm::IsDxfElementVisible() const {
+  const GeomT* e = CurrentElement;
+  if (Loading || ElementCount == 0 || !e || e->Enabled == 0) return false;
+  if (ActionEnabledSolid.Checked && e->LineType != 0) return false;
+  const auto& g = e->Geometry;
+  // An ellipse is no circle, whatever its ends.
+  if (ActionSearchCircle.Checked &&
+      !(e->ElementType == 2 && g[2] != 0 && (e->EllipseRatio == 0 || e->EllipseRatio == 1) && std::fabs(std::cos(g[3]) - std::cos(g[4])) <= 0.001 &&
+        std::fabs(std::sin(g[3]) - std::sin(g[4])) <= 0.001))
+    return false;
+  if (ActionEnabledDimension.Checked && e->Additional == 1) return false;
+  if (ActionEnabledHiden.Checked && e->LineType == 2) return false;
+  if (ActionEnabledVisuel.Checked && e->LineType != 2) return false;
+  if (e->ElementType != 1 && e->ElementType != 2) return false;
+  if (e->ElementType == 1) return !ActionEnabledLine.Checked;
+  const double r = std::fabs(g[2]);
+  const bool open = std::fabs(r * std::cos(g[3]) - r * std::cos(g[4])) > 0.001 ||
+                    std::fabs(r * std::sin(g[3]) - r * std::sin(g[4])) > 0.001;
+  if (ActionEnabledArc.Checked && open) return false;
+  const bool closed = std::fabs(r * std::cos(g[3]) - r * std::cos(g[4])) < 0.001 &&
+                      std::fabs(r * std::sin(g[3]) - r * std::sin(g[4])) < 0.001;
+  return !(ActionEnabledCircle.Checked && closed);
+}
+
+bool DxfViewForm::IsDxfTextVisible() const {
   const GeomTextT* t = CurrentText;
   if (Loading || TextCount == 0 || !t || t->Enabled == 0) return false;
   if (ActionEnabledVisuel.Checked) return false;
@@ -85,7 +108,7 @@ bool TFormaDxf::IsDxfTextVisible() const {
   return !ActionEnabledText.Checked;
 }
 
-kernel::Point TFormaDxf::DrawingAreaCentre() const {
+kernel::Point DxfViewForm::DrawingAreaCentre() const {
   return {ClientWidth / 2.0, PanelLeft.Top + PanelLeft.Height / 2.0};
 }
 
@@ -100,117 +123,55 @@ std::array<ui::Action*, 8> OptionActions(Form& f) {
 }
 }  // namespace
 
-void TFormaDxf::CheckListBoxOptionClickCheck() {
+void DxfViewForm::CheckListBoxOptionClickCheck() {
   const auto actions = OptionActions(*this);
   for (std::size_t i = 0; i < actions.size() && i < CheckListBoxOption.Checked.size(); ++i)
     actions[i]->Checked = CheckListBoxOption.Checked[i];
   Repaint();
 }
 
-void TFormaDxf::ActionEnabledOptionExecute() {
+void DxfViewForm::ActionEnabledOptionExecute() {
   const auto actions = OptionActions(*this);
   CheckListBoxOption.Checked.resize(actions.size());
   for (std::size_t i = 0; i < actions.size(); ++i) CheckListBoxOption.Checked[i] = actions[i]->Checked;
   Repaint();
 }
 
-void TFormaDxf::SpeedButtonElementClick() {
+void DxfViewForm::SpeedButtonElementClick() {
   CheckListBoxOption.Visible = SpeedButtonElement.Checked;
   Repaint();
 }
 
-void TFormaDxf::SpeedButtonCursorClick() { Repaint(); }
+void DxfViewForm::SpeedButtonCursorClick() { Repaint(); }
 
-const ui::HandlerTable<TFormaDxf>& TFormaDxf::Handlers() {
-  static const ui::HandlerTable<TFormaDxf> table = {
-      {"CheckListBoxOption", &TFormaDxf::CheckListBoxOptionClickCheck},
-      {"ActionEnabledDimension", &TFormaDxf::ActionEnabledOptionExecute},
-      {"ActionEnabledHiden", &TFormaDxf::ActionEnabledOptionExecute},
-      {"ActionEnabledVisuel", &TFormaDxf::ActionEnabledOptionExecute},
-      {"ActionEnabledSolid", &TFormaDxf::ActionEnabledOptionExecute},
-      {"ActionEnabledLine", &TFormaDxf::ActionEnabledOptionExecute},
-      {"ActionEnabledArc", &TFormaDxf::ActionEnabledOptionExecute},
-      {"ActionEnabledCircle", &TFormaDxf::ActionEnabledOptionExecute},
-      {"ActionEnabledText", &TFormaDxf::ActionEnabledOptionExecute},
-      {"ActionDiametr", &TFormaDxf::ActionDiametrExecute},
-      {"ActionReferens", &TFormaDxf::ActionReferensExecute},
-      {"SpeedButtonOptim", &TFormaDxf::ActionReferensExecute},
-      {"SpeedButtonWindow", &TFormaDxf::SpeedButtonWindowClick},
-      {"SpeedButtonScale", &TFormaDxf::SpeedButtonScaleClick},
-      {"SpeedButtonElement", &TFormaDxf::SpeedButtonElementClick},
-      {"SpeedButtonCursor", &TFormaDxf::SpeedButtonCursorClick},
-      {"PModus", &TFormaDxf::PModusClick},
-      {"POpen", &TFormaDxf::POpenClick},
-      {"PClose", &TFormaDxf::PCloseClick},
-      {"ActionClear", &TFormaDxf::ActionClearExecute},
-      {"SpeedButtonAbort", &TFormaDxf::CancelDxfOperation},
-      {"ActionManager", &TFormaDxf::ActionManagerExecute},
-      {"FilesFolder", &TFormaDxf::FilesFolderClick},
-      {"HelpAbout", &TFormaDxf::HelpAboutClick},
-      {"HelpPdf", &TFormaDxf::HelpPdfClick},
-      {"ComboBoxLanguage", &TFormaDxf::ComboBoxLanguageChange},
-      {"SpeedButtonParent", &TFormaDxf::SpeedButtonParentClick},
-      {"PTest", &TFormaDxf::PTestClick},
-      {"SpeedButtonColor", &TFormaDxf::SpeedButtonColorClick},
-      {"SpeedButtonColorClose", &TFormaDxf::SpeedButtonColorCloseClick},
-      {"ComboBoxColor", &TFormaDxf::ComboBoxColorSelect},
-      {"ScrollBarColorR", &TFormaDxf::ScrollBarColorRScroll},
-      {"ScrollBarColorG", &TFormaDxf::ScrollBarColorRScroll},
-      {"ScrollBarColorB", &TFormaDxf::ScrollBarColorRScroll},
-      {"Default", &TFormaDxf::DefaultClick},
-      {"ActionReferensXY", &TFormaDxf::ActionReferensXYExecute},
-      {"ActionReferensX", &TFormaDxf::ActionReferensXExecute},
-      {"ActionReferensY", &TFormaDxf::ActionReferensYExecute},
-      {"ActionReferens0", &TFormaDxf::ActionReferens0Execute},
-      {"SpeedButtonPolus", &TFormaDxf::ActionReferens0Execute},
-      {"ActionReferensInput", &TFormaDxf::ActionReferensInputExecute},
-      {"ActionSearchCenterElement", &TFormaDxf::ActionSearchCenterElementExecute},
-      {"SpeedButtonCenter", &TFormaDxf::SpeedButtonCenterClick},
-      {"NullCenter", &TFormaDxf::NullCenterClick},
-      {"NullInput", &TFormaDxf::NullInputItemClick<&TFormaDxf::NullInput>},
-      {"NullInput_X", &TFormaDxf::NullInputItemClick<&TFormaDxf::NullInput_X>},
-      {"NullInput_Y", &TFormaDxf::NullInputItemClick<&TFormaDxf::NullInput_Y>},
-      {"NullLine", &TFormaDxf::NullInputItemClick<&TFormaDxf::NullLine>},
-      {"MasParam", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasParam>},
-      {"MasLen", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasLen>},
-      {"MasRad", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasRad>},
-      {"MasDiam", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasDiam>},
-      {"MasPoint", &TFormaDxf::MasParamItemClick<&TFormaDxf::MasPoint>},
-      {"GeomRotat", &TFormaDxf::GeomRotatClick},
-      {"GeomSpieg1", &TFormaDxf::GeomSpiegItemClick<&TFormaDxf::GeomSpieg1>},
-      {"GeomSpieg2", &TFormaDxf::GeomSpiegItemClick<&TFormaDxf::GeomSpieg2>},
-      {"ActionSearchMuster", &TFormaDxf::ActionSearchMusterExecute},
-      {"ActionSearchCircle", &TFormaDxf::ActionSearchCircleExecute},
-      {"ActionSearchParam", &TFormaDxf::ActionSearchParamExecute},
-      {"ActionSearchSymmetr", &TFormaDxf::ActionSearchSymmetrExecute},
-      {"ActionSearchPolyline", &TFormaDxf::ActionSearchPolylineExecute},
-      {"ActionSearchText", &TFormaDxf::ActionSearchTextExecute},
-      {"ActionSearchBlock", &TFormaDxf::ActionSearchBlockExecute},
-      {"ActionSearchGroup", &TFormaDxf::ActionSearchGroupExecute},
-      {"ActionSearchEdit", &TFormaDxf::ActionSearchEditExecute},
-      {"SpeedButtonCaption", &TFormaDxf::SpeedButtonCaptionClick},
-      {"ScrollBarSelect", &TFormaDxf::ScrollBarSelectScroll},
-      {"ActionEnabledElement", &TFormaDxf::ActionEnabledElementExecute},
-      {"ActionEnabledMuster", &TFormaDxf::ActionEnabledMusterExecute},
-      {"ActionEnabledViewAll", &TFormaDxf::ActionEnabledViewAllExecute},
-      {"ActionEnabledFalse", &TFormaDxf::ActionEnabledAreaExecute},
-      {"ActionEnabledTrue", &TFormaDxf::ActionEnabledAreaExecute},
-      {"ActionEnabledView", &TFormaDxf::ActionEnabledAreaExecute},
-      {"ComboBoxLayer", &TFormaDxf::ComboBoxLayerSelect},
-      {"SpeedButtonLayer", &TFormaDxf::SpeedButtonLayerClick},
-      {"ActionSearchDiam", &TFormaDxf::ActionSearchDiamExecute},
-      {"SpeedButtonParamClose", &TFormaDxf::SpeedButtonParamCloseClick},
-      {"ListBox", &TFormaDxf::ListBoxClick},
-      {"PGeomCreate", &TFormaDxf::PGeomCreateClick},
+const ui::HandlerTable<DxfViewForm>& DxfViewForm::ViewHandlers() {
+  static const ui::HandlerTable<DxfViewForm> table = {
+      {"CheckListBoxOption", &DxfViewForm::CheckListBoxOptionClickCheck},
+      {"ActionEnabledDimension", &DxfViewForm::ActionEnabledOptionExecute},
+      {"ActionEnabledHiden", &DxfViewForm::ActionEnabledOptionExecute},
+      {"ActionEnabledVisuel", &DxfViewForm::ActionEnabledOptionExecute},
+      {"ActionEnabledSolid", &DxfViewForm::ActionEnabledOptionExecute},
+      {"ActionEnabledLine", &DxfViewForm::ActionEnabledOptionExecute},
+      {"ActionEnabledArc", &DxfViewForm::ActionEnabledOptionExecute},
+      {"ActionEnabledCircle", &DxfViewForm::ActionEnabledOptionExecute},
+      {"ActionEnabledText", &DxfViewForm::ActionEnabledOptionExecute},
+      {"ActionDiametr", &DxfViewForm::ActionDiametrExecute},
+      {"ActionReferens", &DxfViewForm::ActionReferensExecute},
+      {"SpeedButtonOptim", &DxfViewForm::ActionReferensExecute},
+      {"SpeedButtonWindow", &DxfViewForm::SpeedButtonWindowClick},
+      {"SpeedButtonScale", &DxfViewForm::SpeedButtonScaleClick},
+      {"SpeedButtonElement", &DxfViewForm::SpeedButtonElementClick},
+      {"SpeedButtonCursor", &DxfViewForm::SpeedButtonCursorClick},
+      {"PModus", &DxfViewForm::PModusClick},
   };
   return table;
 }
 
-void TFormaDxf::ActionDiametrExecute() { Repaint(); }
+void DxfViewForm::ActionDiametrExecute() { Repaint(); }
 
 // ---- Fit ----
 
-void TFormaDxf::ActionReferensExecute() {
+void DxfViewForm::ActionReferensExecute() {
   EndPointOnElementMode();
   Picked.SnapX = 0;
   Picked.SnapY = 0;
@@ -267,22 +228,22 @@ void TFormaDxf::ActionReferensExecute() {
 
 // ---- Zoom ----
 
-void TFormaDxf::SpeedButtonWindowPlusMouseDown() {
+void DxfViewForm::SpeedButtonWindowPlusMouseDown() {
   ZoomDirection = 1;
   Timer.armOnce();
 }
 
-void TFormaDxf::SpeedButtonWindowMinusMouseDown() {
+void DxfViewForm::SpeedButtonWindowMinusMouseDown() {
   ZoomDirection = 2;
   Timer.armOnce();
 }
 
-void TFormaDxf::TimeStop() {
+void DxfViewForm::TimeStop() {
   ZoomDirection = 0;
   Timer.stop();
 }
 
-void TFormaDxf::TimerTimer() {
+void DxfViewForm::TimerTimer() {
   if (ZoomDirection == 0) return;
   if (ZoomDirection == 1) Scale = std::min(Scale * 1.25, ScaleMax);
   if (ZoomDirection == 2) Scale = std::max(Scale / 1.25, ScaleMin);
@@ -290,13 +251,13 @@ void TFormaDxf::TimerTimer() {
   Repaint();
 }
 
-void TFormaDxf::FormMouseWheel(int Delta) {
+void DxfViewForm::FormMouseWheel(int Delta) {
   if (!EditFocus.Focused || Delta == 0) return;
   Scale = Clamp(Delta < 0 ? Scale * 2 : Scale / 2, ScaleMin, ScaleMax);
   Repaint();
 }
 
-void TFormaDxf::FormMouseWheelDown() {
+void DxfViewForm::FormMouseWheelDown() {
   TimeStop();
   MouseDownX = MouseX;
   MouseDownY = MouseY;
@@ -309,7 +270,7 @@ void TFormaDxf::FormMouseWheelDown() {
 
 // ---- Keys ----
 
-void TFormaDxf::FormKeyDown(int& Key, ui::ShiftState) {
+void DxfViewForm::FormKeyDown(int& Key, ui::ShiftState) {
   if (Key == ui::VK_CONTROL) {
     SwitchPointOnElementMode();
     return;
@@ -335,7 +296,7 @@ void TFormaDxf::FormKeyDown(int& Key, ui::ShiftState) {
     }
     if (Key == ui::VK_ESCAPE) {
       if (MenuShown)
-        CancelDxfOperation();
+        Main().CancelDxfOperation();
       else
         LeaveDxfFullScreen();
     }
@@ -348,7 +309,7 @@ void TFormaDxf::FormKeyDown(int& Key, ui::ShiftState) {
 
 // ---- Mouse ----
 
-void TFormaDxf::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
+void DxfViewForm::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
   if (EditFocus.Visible) EditFocus.Focused = true;
   if (SpeedButtonScale.Checked && Exactly(Shift, ui::ssLeft) && !IsDxfAreaMode()) {
     CursorX = Picked.SnapX;
@@ -377,7 +338,7 @@ void TFormaDxf::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
   Repaint();
 }
 
-void TFormaDxf::MagnifyDxfAtSnap() {
+void DxfViewForm::MagnifyDxfAtSnap() {
   SavedView = {ViewCentreX, ViewCentreY, Scale, ScreenOriginX, ScreenOriginY};
   const kernel::Point centre = DrawingAreaCentre();
   ScreenOriginX = centre.x;
@@ -389,7 +350,7 @@ void TFormaDxf::MagnifyDxfAtSnap() {
   if (m > 0) Scale = std::min(BitmapWidth, BitmapHeight) / (2 * m);
 }
 
-void TFormaDxf::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
+void DxfViewForm::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
   PointerMoveOnly = false;
   if (MouseX < 0) {
     MouseX = MouseY = 0;
@@ -426,7 +387,7 @@ void TFormaDxf::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
   Repaint();
 }
 
-void TFormaDxf::FormMouseUp(ui::ShiftState Shift, int X, int Y) {
+void DxfViewForm::FormMouseUp(ui::ShiftState Shift, int X, int Y) {
   if (!SpeedButtonScale.Checked || IsDxfAreaMode()) {
     QuickDraw = 0;
     TimeStop();
@@ -444,12 +405,12 @@ void TFormaDxf::FormMouseUp(ui::ShiftState Shift, int X, int Y) {
   Repaint();
 }
 
-bool TFormaDxf::IsDxfAreaMode() const {
+bool DxfViewForm::IsDxfAreaMode() const {
   return ActionEnabledFalse.Checked || ActionEnabledTrue.Checked || ActionEnabledView.Checked ||
          SpeedButtonWindow.Checked;
 }
 
-bool TFormaDxf::HandleDxfDrag(ui::ShiftState Shift, int Phase, int Y, int X) {
+bool DxfViewForm::HandleDxfDrag(ui::ShiftState Shift, int Phase, int Y, int X) {
   if (Exactly(Shift, ui::ssLeft) && Phase == 1) {
     AreaCorner1 = {static_cast<double>(X), static_cast<double>(Y)};
     DragScreenOrigin = {ScreenOriginX, ScreenOriginY};
@@ -470,11 +431,11 @@ bool TFormaDxf::HandleDxfDrag(ui::ShiftState Shift, int Phase, int Y, int X) {
     if (SpeedButtonWindow.Checked)
       ZoomDxfToArea();
     else if (ActionEnabledFalse.Checked)
-      ApplyDxfArea(0, false);
+      Main().ApplyDxfArea(0, false);
     else if (ActionEnabledTrue.Checked)
-      ApplyDxfArea(1, true);
+      Main().ApplyDxfArea(1, true);
     else if (ActionEnabledView.Checked)
-      ApplyDxfArea(1, false);
+      Main().ApplyDxfArea(1, false);
     ClearDxfAreaFrame();
     ActionEnabledFalse.Checked = ActionEnabledTrue.Checked = ActionEnabledView.Checked = false;
     SpeedButtonWindow.Checked = false;
@@ -483,7 +444,7 @@ bool TFormaDxf::HandleDxfDrag(ui::ShiftState Shift, int Phase, int Y, int X) {
   return false;
 }
 
-void TFormaDxf::ZoomDxfToArea() {
+void DxfViewForm::ZoomDxfToArea() {
   const kernel::Point c1 = AreaCorner1, c2 = AreaCorner2;
   const double dx = std::fabs(c1.x - c2.x), dy = std::fabs(c1.y - c2.y);
   if (dx <= 0.001 || dy <= 0.001) return;
@@ -494,26 +455,26 @@ void TFormaDxf::ZoomDxfToArea() {
   Scale = Clamp(std::min(BitmapWidth / dx, BitmapHeight / dy), ScaleMin, ScaleMax);
 }
 
-void TFormaDxf::ClearDxfAreaFrame() {
+void DxfViewForm::ClearDxfAreaFrame() {
   AreaCorner1 = AreaCorner2 = {0, 0};
   DragScreenOrigin = {0, 0};
 }
 
-void TFormaDxf::SpeedButtonWindowClick() {
+void DxfViewForm::SpeedButtonWindowClick() {
   ClearDxfAreaFrame();
   Repaint();
 }
 
-void TFormaDxf::SpeedButtonScaleClick() { Repaint(); }
+void DxfViewForm::SpeedButtonScaleClick() { Repaint(); }
 
-void TFormaDxf::PModusClick() {
+void DxfViewForm::PModusClick() {
   if (PModus.Checked)
     EnterDxfFullScreen();
   else
     LeaveDxfFullScreen();
 }
 
-void TFormaDxf::EnterDxfFullScreen() {
+void DxfViewForm::EnterDxfFullScreen() {
   WindowEnabled = false;
   MenuShown = false;
   PanelSelect.Visible = false;
@@ -524,7 +485,7 @@ void TFormaDxf::EnterDxfFullScreen() {
   Repaint();
 }
 
-void TFormaDxf::LeaveDxfFullScreen() {
+void DxfViewForm::LeaveDxfFullScreen() {
   WindowEnabled = false;
   MenuShown = true;
   PModus.Checked = false;
@@ -578,7 +539,8 @@ bool TFormaDxf::FormPaint() {
   SpeedButtonLayer.Enabled = !ComboBoxLayer.Text.empty();
   for (ui::Action* a : {&PGeom, &PMas, &PNull, &PEnabled, &SearchElement, &SearchText}) a->Enabled = true;
   ActionManager.Visible = true;
-  PTest.Visible = true;
+  // The embedded window keeps "Сравнить файлы" (Compare files) hidden.
+  PTest.Visible = !StayOnTop;
   HandCursor = IsDxfAreaMode();
   SetCaption(Application.Title + CaptionPath);
   return true;
@@ -586,7 +548,7 @@ bool TFormaDxf::FormPaint() {
 
 // ---- Texts of the cursor and the status bar ----
 
-std::vector<std::string> TFormaDxf::DxfCursorInfoLines() const {
+std::vector<std::string> DxfViewForm::DxfCursorInfoLines() const {
   const int decimals = FormaDaten.ifCreated() ? FormaDaten->DisplayDecimals : 4;
   auto num = [decimals](double v) { return DataTextServices::FormatNumber(decimals, v); };
   std::vector<std::string> lines;
@@ -608,7 +570,7 @@ std::vector<std::string> TFormaDxf::DxfCursorInfoLines() const {
   return lines;
 }
 
-std::array<std::string, 4> TFormaDxf::DxfStatusTexts() const {
+std::array<std::string, 4> DxfViewForm::DxfStatusTexts() const {
   const int decimals = FormaDaten.ifCreated() ? FormaDaten->DisplayDecimals : 4;
   auto num = [decimals](double v) { return DataTextServices::FormatNumber(decimals, v); };
   const kernel::Point pole{Picked.PoleX, Picked.PoleY}, snap{Picked.SnapX, Picked.SnapY};

@@ -13,10 +13,10 @@ struct OpenLineT {
   bool firstOpen = false, secondOpen = false;
 };
 
-// The form's ToScreen takes a drawing point to the screen.
-template <class Form>
+// The form's ToScreen, its own or a base's, takes a drawing point to the screen.
+template <class Form, class Owner>
 OpenLineT OpenEndedLine(double X1, double Y1, double X2, double Y2, const Form& form,
-                        void (Form::*ToScreen)(double, double, double&, double&) const) {
+                        void (Owner::*ToScreen)(double, double, double&, double&) const) {
   OpenLineT line;
   line.secondOpen = NotGiven(X2);
   line.firstOpen = !line.secondOpen && NotGiven(X1);

@@ -99,6 +99,9 @@ public:
   // being saved.
   std::vector<std::string> SavedGeometry;
   std::vector<std::string> NewContourText;
+  // Contours were saved since the saved text was last shown in the contour
+  // editor ("Редактировать текст", Edit text).
+  bool SavedContoursPending = false;
 
   // ---- View ----
 
@@ -190,7 +193,11 @@ public:
   void HandleFormCommand(int code) override;
   void FormActivate();
   void FormClose();
-  void FormCloseQuery();
+  // Stops the zoom timer; true when the window may close. Where the window
+  // offers no "Сохранить и закрыть" (Save and close), closing drops the
+  // contours saved in it: when they never went to the contour editor, the
+  // operator is asked first.
+  bool FormCloseQuery();
   void SpeedButtonCloseClick();
   void SpeedButtonSaveCloseClick();
   // Clears the approach and circle-list edits and enables the one the

@@ -98,6 +98,7 @@ void TFormaViewer::SpeedButtonSaveClick() {
     return;
   }
   SavedGeometry.insert(SavedGeometry.end(), block.begin(), block.end());
+  SavedContoursPending = true;
   EditAppr.Text.clear();
   EditBlockName.Text.clear();
   EditBlockListCircle.Text.clear();
@@ -114,6 +115,8 @@ void TFormaViewer::ActionCreateGeomEditorExecute() {
   editor.Memo.Modified = false;
   editor.NewText = 1;
   ui::runModal(editor);
+  // The operator has had the text in the editor, which saves it as a file.
+  SavedContoursPending = false;
   if (editor.SpeedButtonSave.Tag != 0) SavedGeometry = editor.Memo.Lines;
   std::string error;
   FormaGeom->CompileContours(SavedGeometry, error);

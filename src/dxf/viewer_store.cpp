@@ -393,6 +393,7 @@ void TFormaViewer::ResetCaptureWindow() {
   MagnifierHeld = false;
   SavedGeometry.clear();
   NewContourText.clear();
+  SavedContoursPending = false;
   Timer.stop();
   ZoomMode = 0;
   SourceElementsLeftOut = 0;
@@ -427,13 +428,17 @@ void TFormaViewer::FormClose() {
   if (TFormaSettings* settings = FormaSettings.ifCreated()) settings->Hide();
 }
 
-void TFormaViewer::FormCloseQuery() {
+bool TFormaViewer::FormCloseQuery() {
   Timer.stop();
   ZoomMode = 0;
+  if (!SavedContoursPending || SpeedButtonSaveClose.Visible) return true;
+  const TFormaSettings* settings = FormaSettings.ifCreated();
+  const std::string question = settings ? settings->Messages.CaptureContoursNotKept : std::string();
+  return ui::messageBox(question, Application.Title, ui::Buttons::YesNo, ui::MessageKind::Question) == ui::idYes;
 }
 
 void TFormaViewer::SpeedButtonCloseClick() {
-  FormCloseQuery();
+  if (!FormCloseQuery()) return;
   FormClose();
   Hide();
 }

@@ -334,11 +334,15 @@ int TFormaViewerWindow::CurrentShift() {
 }
 
 void TFormaViewerWindow::closeEvent(QCloseEvent* e) {
-  run([this] {
-    Form.FormCloseQuery();
-    Form.FormClose();
+  bool allowed = true;
+  run([this, &allowed] {
+    allowed = Form.FormCloseQuery();
+    if (allowed) Form.FormClose();
   });
-  e->accept();
+  if (allowed)
+    e->accept();
+  else
+    e->ignore();
 }
 
 void TFormaViewerWindow::refresh() {

@@ -13,6 +13,7 @@
 #include "core/novalue.h"
 #include "machining/contour_index.h"
 #include "machining/program_form.h"
+#include "machining/turn_form.h"
 #include "machining/rounding.h"
 
 namespace {
@@ -22,8 +23,6 @@ using GeomT = TFormaProgram::GeomT;
 using kernel::Point;
 
 using tolerance::kJoinGap;
-// A chain whose ends lie closer than this is closed.
-constexpr double kClosedGap = 0.1;
 
 ElementGeometry GeometryOf(const GeomT& e) { return {e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1}; }
 
@@ -120,12 +119,31 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
       if (!AppendRapidLine(ReferenceX, ReferenceY, start.x, start.y, 0, 0)) return false;
     }
 
+    // A compensated contour is entered and left along a move of its own off
+    // the profile, as the turning programs write it.
+    const double lead = (tool.ToolShape == 1 ? std::fabs(tool.ToolRadius) : 0) + turn::kLeadClearance;
+    const SourceT* leadIn = nullptr;
+    for (std::int32_t k : *list) {
+      const SourceT& first = *geom.Element(k);
+      if (first.ElementCode == 0 && (first.Kind == 1 || first.Kind == 2) && IsLineOrArc(first)) leadIn = &first;
+      break;
+    }
     for (std::int32_t k : *list) {
       const SourceT& source = *geom.Element(k);
+      const bool entered = leadIn == &source;
+      const Point entry =
+          entered ? turn::LeadPoint(source.ElementType, source.Geometry, true, source.Kind, lead) : StartOf(source);
       if (k > 1 && j > 1 && ProgramElementCount > 0) {
         const Point from = EndOf(*ProgramElement(ProgramElementCount));
-        const Point to = StartOf(source);
-        if (kernel::Distance(from, to) > 0 && !AppendRapidLine(from.x, from.y, to.x, to.y, 0, 0)) return false;
+        if (kernel::Distance(from, entry) > 0 && !AppendRapidLine(from.x, from.y, entry.x, entry.y, 0, 0))
+          return false;
+      }
+      if (entered) {
+        const Point start = StartOf(source);
+        GeomT* in = AppendRapidLine(entry.x, entry.y, start.x, start.y, 0, 0);
+        if (!in) return false;
+        in->Feed = source.Feed != 0 ? source.Feed : tool.Feed;
+        in->Compensation = source.Kind;
       }
       GeomT* e = AppendCopy(source);
       if (!e) return false;
@@ -142,6 +160,14 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
           if (feed == 0) return false;
         }
       }
+    }
+    const SourceT& last = *geom.Element(list->back());
+    if (last.ElementCode == 0 && (last.Kind == 1 || last.Kind == 2) && IsLineOrArc(last)) {
+      const Point end = EndOf(last);
+      const Point out = turn::LeadPoint(last.ElementType, last.Geometry, false, last.Kind, lead);
+      GeomT* e = AppendRapidLine(end.x, end.y, out.x, out.y, 0, 0);
+      if (!e) return false;
+      e->Feed = last.Feed != 0 ? last.Feed : tool.Feed;
     }
   }
   if (fromStart && !labels.empty() && ProgramElementCount > 0) {
@@ -279,20 +305,17 @@ bool TFormaProgram::MachineChainLabels(const std::vector<double>& labels) {
   // One pass per call, in the order the programs cut: CN 91 every piece of a
   // label at one depth before the label's next depth, label after label;
   // CN 92 every piece of every label at one depth before the next depth.
-  CycleValuesT& c = ProcessRun.Label;
-  const bool labelByLabel = c.CN == 91;
-  c.CI = NoValue;
-  const std::vector<double> depths = std::move(ProcessRun.ChainDepths);
-  if (labelByLabel) {
+  const std::vector<double>& depths = ProcessRun.ChainDepths;
+  if (ProcessRun.Label.CN == 91) {
     for (const auto& [from, to] : labelChains)
       for (double z : depths) {
-        ProcessRun.ChainDepths = {z};
+        ProcessRun.ChainDepth = z;
         if (!chains(from, to)) return false;
       }
     return true;
   }
   for (double z : depths) {
-    ProcessRun.ChainDepths = {z};
+    ProcessRun.ChainDepth = z;
     if (!chains(0, ChainTable.size())) return false;
   }
   return true;
@@ -342,12 +365,10 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
   const SourceT* last = geom.Element(Last);
   if (!first || !last || !IsLineOrArc(*first) || !IsLineOrArc(*last)) return false;
   const Point S = StartOf(*first), E = EndOf(*last);
-  const bool closed = kernel::Distance(S, E) < kClosedGap;
 
   const CycleValuesT& c = ProcessRun.Label;
   const ToolActivT& tool = ActiveTool;
-  const double FV = tool.Feed, FH = tool.FeedHorizontal;
-  const std::vector<double>& depths = ProcessRun.ChainDepths;
+  const double z = ProcessRun.ChainDepth;
 
   if (ProgramElementCount > 0) {
     const GeomT* previous = ProgramElement(ProgramElementCount);
@@ -361,41 +382,20 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
   }
   const double safety = c.CZ0 + c.CZ1;
   if (!AppendRapidLine(S.x, S.y, S.x, S.y, c.CZ3, safety)) return false;
-  double lastZ = safety;
-  bool rapidPlunge = false;
-  for (std::size_t pass = 0; pass < depths.size(); ++pass) {
-    const double z = depths[pass];
-    if (!rapidPlunge) {
-      GeomT* plunge = AppendRapidLine(S.x, S.y, S.x, S.y, lastZ, z);
-      if (!plunge) return false;
-      plunge->Feed = FV;
-    } else {
-      CurrentProgramElement->Z2 = z;
-    }
-    for (std::int32_t k = First; k <= Last; ++k) {
-      const SourceT* source = geom.Element(k);
-      if (!source) continue;
-      GeomT* e = AppendCopy(*source);
-      if (!e) return false;
-      e->Feed = FH;
-      e->Label = source->Contour;
-      if (e->ElementType == 1) e->Z1 = z;
-      e->Z2 = z;
-    }
-    lastZ = z;
-    if (pass + 1 == depths.size()) break;
-    if (!closed) {
-      // Back to the start above the material, and down to half a step above
-      // the next depth.
-      const double hover = z + c.CI / 2;
-      if (!AppendRapidLine(E.x, E.y, E.x, E.y, z, c.CZ3) || !AppendRapidLine(E.x, E.y, S.x, S.y, c.CZ3, c.CZ3) ||
-          !AppendRapidLine(S.x, S.y, S.x, S.y, c.CZ3, hover))
-        return false;
-      lastZ = hover;
-      if (FV == NoValue) rapidPlunge = true;
-    }
+  GeomT* plunge = AppendRapidLine(S.x, S.y, S.x, S.y, safety, z);
+  if (!plunge) return false;
+  plunge->Feed = tool.Feed;
+  for (std::int32_t k = First; k <= Last; ++k) {
+    const SourceT* source = geom.Element(k);
+    if (!source) continue;
+    GeomT* e = AppendCopy(*source);
+    if (!e) return false;
+    e->Feed = tool.FeedHorizontal;
+    e->Label = source->Contour;
+    if (e->ElementType == 1) e->Z1 = z;
+    e->Z2 = z;
   }
-  return AppendRapidLine(E.x, E.y, E.x, E.y, lastZ, c.CZ3) != nullptr;
+  return AppendRapidLine(E.x, E.y, E.x, E.y, z, c.CZ3) != nullptr;
 }
 
 void TFormaProgram::ShiftPath(double DX, double DY) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "contours/geom_form.h"
@@ -78,12 +79,10 @@ public:
     std::int32_t SpindleSpeed = 0;
     std::int32_t ToolNumber = 0;
     std::int32_t ToolIndex = 0;  // tool lines read when the move was made
-    // A move read from an NC program keeps its line as written by reference:
-    // LineLength bytes at LineOffset in TForma.NcLineText (ProcessName stays
-    // empty then). The kept lines are at most 4 KB each, one per element at
-    // most: their text stays far below 4 GB.
-    std::uint32_t LineOffset = 0;
-    std::uint32_t LineLength = 0;
+    // A move read from an NC program names its line as written by where it
+    // stands in the file (ProcessName stays empty then): the line's offset
+    // times NcLineSpan plus its length, at most NcLineLongest; 0 for none.
+    std::uint64_t NcLine = 0;
     std::uint8_t Reversed = 0;       // 2 for a contour run backwards (negative turning label)
     std::uint8_t SpindleCode = 255;  // 3 or 4; 255 none
     std::uint8_t CoolantCode = 255;  // 7, 8 or 27; 255 none
@@ -200,12 +199,27 @@ public:
   double NcCycleRadius = 0;
   double NcCycleTopZ = 0;
   double NcCycleBottomZ = 0;
+  // The plane the tool returns to after each hole of the call (its RTP;
+  // 65535 when the call names none), and for a tapping call its pitch (0
+  // when not given): a tap feeds out of the hole at its feed.
+  double NcCycleReturnZ = 65535;
+  std::uint8_t NcCycleTap = 0;
+  double NcCycleTapPitch = 0;
   // The file line (1-based) at which the last read stopped because the
   // program list was full; 0 when it was not cut short.
   std::int32_t NcProgramCutLine = 0;
-  // The lines of the NC program read that its moves name, one after the
-  // other; the elements point into it.
-  std::string NcLineText;
+  // The NC program file last read, as it was then. Its moves' lines are not
+  // kept but read again from it when shown, as long as it is that file: a
+  // long program's lines would cost as much memory as its moves.
+  struct NcFileIdentity {
+    std::string Path;
+    std::uint64_t Device = 0, Inode = 0, Size = 0;
+    std::int64_t ModifiedSeconds = 0, ModifiedNanoseconds = 0;
+    bool operator==(const NcFileIdentity&) const = default;
+  };
+  NcFileIdentity NcSourceFile;
+  static constexpr std::uint64_t NcLineLongest = 4096;
+  static constexpr std::uint64_t NcLineSpan = 8192;
   // What the last read could not follow or read, one line each (at most
   // NcLoadErrorLimit, the last "..." once more came).
   std::vector<std::string> NcLoadErrors;
@@ -244,6 +258,11 @@ public:
   // there on moving up one slot; the current element stays. False, changing
   // nothing, when the program is full or Index lies outside.
   bool InsertProgramElement(std::int32_t Index, const GeomT& Element);
+  // Copies of the Elements, each put before the slot it names (slots of the
+  // program as it stands, in increasing order), in one pass: as
+  // InsertProgramElement for each from the last to the first. False,
+  // changing nothing, when they do not all fit or a slot lies outside.
+  bool InsertProgramElements(const std::vector<std::pair<std::int32_t, GeomT>>& Elements);
   // The record at index i, or nullptr for an empty slot or an index outside
   // 1..count.
   GeomT* ProgramElement(std::int32_t i) const;
@@ -290,9 +309,10 @@ public:
     // write back, so a second LABEL line of a process sees the keyed values.
     CycleValuesT Cycle;
     CycleValuesT Label;
-    // The depths of the passes MachineChain makes: all of a CN 91 row, one
-    // at a time for CN 92.
+    // The depths of the passes of a CN 91 or 92 row, and the one at which
+    // MachineChain makes its pass.
     std::vector<double> ChainDepths;
+    double ChainDepth = 0;
   };
   ProcessRunT ProcessRun;
 
@@ -341,7 +361,8 @@ public:
   bool MachineHoleContour(double n);
   // Adds the connected pieces of contour n to ChainTable; n 0 empties it.
   bool SplitContourIntoChains(int n);
-  // The passes over one chain (store indexes) at ProcessRun.ChainDepths.
+  // One pass over one chain (store indexes) at ProcessRun.ChainDepth: down
+  // from CZ3 to the safety plane, the plunge, the chain, and up to CZ3.
   bool MachineChain(std::int32_t First, std::int32_t Last);
   // TRANS and ROTATE of the whole path (angle in degrees, counter-clockwise).
   void ShiftPath(double DX, double DY);
@@ -357,11 +378,9 @@ public:
   void ParseCycleCall(const std::string& Line, double Feed);
   void ClearNcCycle();
   // The line a program element was made from: its process name, or for a
-  // move read from an NC program that line as written.
-  std::string_view ElementLine(const GeomT& e) const {
-    if (e.LineLength == 0 || e.LineOffset + e.LineLength > NcLineText.size()) return e.ProcessName.view();
-    return std::string_view(NcLineText).substr(e.LineOffset, e.LineLength);
-  }
+  // move read from an NC program that line as written, read from its file
+  // (empty when the file changed since); valid until the next call.
+  std::string_view ElementLine(const GeomT& e) const;
 
   // The tool-centre path check. Moves every G41/G42 element sideways by the
   // tool's compensation radius, joins moved neighbours at their crossings and
@@ -441,6 +460,7 @@ private:
 
   std::unique_ptr<ContourIndex> contours_;
   std::vector<std::string> scratchText_;
+  mutable std::string ncLineShown_;  // the line ElementLine read last
   // The depth-pass contours this run built, and those of the last run with
   // the contour store's generation when it ended: while the store is
   // unchanged since, they are still there and are deleted at the next start.

@@ -44,6 +44,50 @@ bool TFormaProgram::InsertProgramElement(std::int32_t Index, const GeomT& Elemen
   return true;
 }
 
+bool TFormaProgram::InsertProgramElements(const std::vector<std::pair<std::int32_t, GeomT>>& Elements) {
+  if (Elements.empty()) return true;
+  const std::int32_t count = ProgramElementCount;
+  const auto added = static_cast<std::int32_t>(Elements.size());
+  std::int32_t previous = 1;
+  for (const auto& [index, element] : Elements) {
+    if (index < previous || index > count + 1) return false;
+    previous = index;
+  }
+  if (static_cast<std::int64_t>(count) + added > MaxProgramElements) return false;
+  GeomT* const current = CurrentProgramElement;
+  for (const auto& [index, element] : Elements) {
+    if (!ProgramStore.Append()) {
+      // No record could be had: the ones made are taken out again.
+      while (ProgramElementCount > count) {
+        ProgramStore.Remove(ProgramElementCount);
+        --ProgramElementCount;
+      }
+      ProgramStore.Slots.resize(static_cast<std::size_t>(count) + 1);
+      CurrentProgramElement = current;
+      return false;
+    }
+    *ProgramStore.Current = element;
+  }
+  // Merged from the back, each old slot moving up by the number of new
+  // elements that go before it.
+  auto& slots = ProgramStore.Slots;
+  std::vector<std::unique_ptr<GeomT>> made(added);
+  for (std::int32_t k = 0; k < added; ++k) made[static_cast<std::size_t>(k)] = std::move(slots[static_cast<std::size_t>(count + 1 + k)]);
+  std::int32_t to = count + added, k = added - 1;
+  for (std::int32_t from = count + 1; from >= 1; --from) {
+    if (from <= count) {
+      if (to != from) slots[static_cast<std::size_t>(to)] = std::move(slots[static_cast<std::size_t>(from)]);
+      --to;
+    }
+    while (k >= 0 && Elements[static_cast<std::size_t>(k)].first == from)
+      slots[static_cast<std::size_t>(to--)] = std::move(made[static_cast<std::size_t>(k--)]);
+  }
+  CurrentProgramElement = current;
+  ++ProgramGeneration;
+  if (ScrollBarTool.Enabled && ScrollBarTool.Max == count + 1) ScrollBarTool.Max = count + added + 1;
+  return true;
+}
+
 // The list refuses only above 1,000 records: the 1,001st still fits.
 bool TFormaProgram::AddHoleCycleRecord() {
   return HoleCycleStore.Append();

@@ -11,8 +11,50 @@
 #include <vector>
 
 #include "core/geometry_kernel.h"
+#include "core/novalue.h"
 #include "core/slot_list.h"
 #include "ui/form.h"
+
+// Why a turning cycle makes no path, or why the path it made may not be used.
+enum class TurnFault : std::uint8_t {
+  None,
+  EndsOnAxis,         // the contour runs to the axis: it encloses the part, not material
+  BlankSmaller,       // the part does not fit in the blank
+  NoMaterial,         // no material lies between the blank and the profile
+  StartInBlank,       // the tool must pass uncut stock to reach the path's start
+  NotReached,         // stock lies beyond the contour's ends, where the cycle does not reach
+  NoCut,              // the cycle finds nothing to cut with the values given
+  NoGroove,           // a groove cycle's mouth or slice crosses the part
+  CutIntoPart,        // a cut enters the part or the allowance left on it
+  RapidThroughPart,   // a rapid move crosses the part
+  RapidThroughStock,  // a rapid move crosses stock no earlier cut took away
+  ThreadBeyondElement,  // a thread that lies on no element of the profile
+  ThreadIntoPart,       // a thread whose run-in or run-out enters the part
+};
+
+// The project's blank: along the axis from MinX to MaxX, radius MinY to MaxY.
+struct TurnBlank {
+  bool Valid = false;
+  double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+};
+
+// The first fault of a path and the path slot of the move that makes it
+// (0 for none).
+struct TurnVerdict {
+  TurnFault Fault = TurnFault::None;
+  std::int32_t Move = 0;
+};
+
+// The values a turning cycle is run with, as the turning dialog reads them
+// (angles in radians, NoValue for a missing one).
+struct TurnCycleValues {
+  int Cycle = 0;  // 0 finishing, 1 and 2 roughing, 3 and 4 groove roughing
+  double E1 = 0, E2 = 0, E3 = 0;
+  double L1 = 0, A1 = NoValue, L2 = 0, A2 = NoValue;
+  double Typ = 0;
+  double F = 0, M = 0, K = 0, L = 0;
+  std::string Allowances;  // the extra allowances of groove cycle (2)
+};
 
 class TFormaTurn : public ui::Form {
 public:
@@ -120,6 +162,32 @@ public:
   bool RoughGrooveMode2(double K, double E1, double E2, double E3, double L1, double A1, double L2, double A2,
                         double Typ, const std::string& AllowanceText);
 
+  // Why the last cycle run made no path, where the cycle itself knows it.
+  TurnFault CycleFault = TurnFault::None;
+  // Whether the blank leaves material to cut round the input profile moved
+  // by (E1, E2), the tool on side Typ: None, BlankSmaller or NoMaterial.
+  TurnFault CheckTurnBlank(double E1, double E2, double Typ, const TurnBlank& Blank) const;
+  // The check every path passes before it is shown or stored, whichever
+  // cycle made it: against the input profile moved by (E1, E2), the part on
+  // the side away from the tool (Typ; the axis side without one), no cut
+  // closer to the profile than Allowance or into the part, no rapid through
+  // the part, and with a blank no rapid through stock that no earlier cut of
+  // the path took away, and a start the tool reaches from outside the blank.
+  TurnVerdict CheckTurnPath(double E1, double E2, double Allowance, double Typ, const TurnBlank& Blank) const;
+
+  // The check of a thread from (X1, Y1) to (X2, Y2), depth H (negative
+  // cutting towards the axis), run-in L1 and run-out L2, against the input
+  // profile: the thread must lie on one of its lines, and its passes,
+  // run-in and run-out included and moved by (DX, DY), must not reach the
+  // part beyond that line (a shoulder after the thread, say).
+  TurnFault CheckTurnThread(double X1, double Y1, double X2, double Y2, double H, double L1, double L2, double DX,
+                            double DY) const;
+  // Runs a cycle on the input list as the turning dialog does: the blank
+  // first, then the contour transformation and the cycle, then the check of
+  // its path. The verdict says why no path was made, or why the path made
+  // may not be used; with None the path list holds a path that passed.
+  TurnVerdict RunTurnCycle(const TurnCycleValues& Values, const TurnBlank& Blank);
+
   // A sample point of a contour element and the slot it lies on.
   struct SamplePoint {
     double X = 0, Y = 0;
@@ -164,6 +232,9 @@ private:
   // Whether the area between the contour (sampled) and its mouth lies on the
   // tool's side of the contour, as its compensation gives it.
   bool GrooveLiesOnToolSide(const std::vector<SamplePoint>& samples) const;
+  // Whether the contour with its mouth S..E is a groove on the tool's side;
+  // when not, CycleFault says so.
+  bool IsGroove(const std::vector<SamplePoint>& samples, kernel::Point S, kernel::Point E);
   // Every contour element sampled a chord of 0.001 apart, in slot order.
   std::vector<SamplePoint> SampleContour() const;
   // Appends a path element; nullptr when the path list is full.
@@ -194,6 +265,15 @@ void Reverse(TFormaTurn::ElementT& e);
 double Sweep(const TFormaTurn::ElementT& e);
 // The direction of a line element from its start to its end.
 double LineDirection(const TFormaTurn::ElementT& e);
+// A compensated turning contour is entered and left along a straight move
+// this much longer than the nose radius, off the profile: the compensation
+// comes on and goes off there, never along a profile element.
+inline constexpr double kLeadClearance = 1;
+// The point `distance` off an element's start (or end) on the side the
+// compensation kind puts the tool: right of the travel for 2 (g42), left
+// for 1 (g41); the element's own end for any other kind.
+Point LeadPoint(double type, const std::array<double, 5>& geometry, bool atStart, int kind, double distance);
+
 // Whether a trimmed piece still stands for its element: same type, a line of
 // non-zero length in the same direction, an arc whose sweep is not of the
 // other side of half a turn (judged on magnitudes, whichever way it turns).

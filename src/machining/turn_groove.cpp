@@ -30,6 +30,8 @@ constexpr double kSmallestStep = 0.1;
 // the measured depth carries the rounding of its distances, and a sliver
 // slice for it would cut nothing.
 constexpr double kDepthReached = 1e-7;
+// The mouth may meet the contour this near its ends, where the walls start.
+constexpr double kMouthEnd = 0.01;
 // At most this many extra allowances make passes.
 constexpr int kMostPasses = 99;
 
@@ -258,20 +260,35 @@ bool TFormaTurn::GrooveLiesOnToolSide(const std::vector<SamplePoint>& samples) c
   return true;
 }
 
+bool TFormaTurn::IsGroove(const std::vector<SamplePoint>& samples, Point S, Point E) {
+  if (ContourCrossesAxis()) return false;
+  // A "groove" on the part's side of the contour is the part itself, and a
+  // mouth that crosses the contour between its ends runs through the part
+  // (a whole shaft taken as one groove): every slice would cut through it.
+  const double mouth = kernel::Distance(S, E);
+  const Point u{(E.x - S.x) / mouth, (E.y - S.y) / mouth};
+  const Point from{S.x + kMouthEnd * u.x, S.y + kMouthEnd * u.y}, to{E.x - kMouthEnd * u.x, E.y - kMouthEnd * u.y};
+  if (GrooveLiesOnToolSide(samples) && (mouth <= 2 * kMouthEnd || !SegmentMeetsContour(from, to))) return true;
+  CycleFault = TurnFault::NoGroove;
+  return false;
+}
+
 bool TFormaTurn::RoughGrooveMode1(double K, double M, double F) {
+  CycleFault = TurnFault::None;
   // A cut at rapid would be a rapid move through the material.
   if (F == NoValue) F = 0;
   double theta, depth, midX, midY, sx, sy, ex, ey;
-  if (!MeasureGroove(theta, depth, midX, midY, sx, sy, ex, ey)) return false;
+  if (!MeasureGroove(theta, depth, midX, midY, sx, sy, ex, ey)) {
+    CycleFault = TurnFault::NoGroove;
+    return false;
+  }
   if (M < kSmallestStep) return false;
   if (M > depth) M = depth;
   const double cx = midX + K * std::cos(theta + pi), cy = midY + K * std::sin(theta + pi);
   const double ux = std::cos(theta), uy = std::sin(theta);
   // The contour does not change between slices: sample it once.
   const std::vector<SamplePoint> samples = SampleContour();
-  // A "groove" on the part's side of the contour is the part itself: every
-  // slice would cut through it.
-  if (!GrooveLiesOnToolSide(samples) || ContourCrossesAxis()) return false;
+  if (!IsGroove(samples, {sx, sy}, {ex, ey})) return false;
   double previous = 0, current = 0;
   while (current != depth) {
     const double next = current + M;
@@ -290,11 +307,15 @@ bool TFormaTurn::RoughGrooveMode1(double K, double M, double F) {
 
 bool TFormaTurn::RoughGrooveMode2(double K, double E1, double E2, double E3, double L1, double A1, double L2,
                                   double A2, double Typ, const std::string& AllowanceText) {
+  CycleFault = TurnFault::None;
   const double typ = std::nearbyint(Typ);
   if (typ != 1 && typ != 2) return false;
   double theta, depth, midX, midY, sx, sy, ex, ey;
-  if (!MeasureGroove(theta, depth, midX, midY, sx, sy, ex, ey)) return false;
-  if (!GrooveLiesOnToolSide(SampleContour()) || ContourCrossesAxis()) return false;
+  if (!MeasureGroove(theta, depth, midX, midY, sx, sy, ex, ey)) {
+    CycleFault = TurnFault::NoGroove;
+    return false;
+  }
+  if (!IsGroove(SampleContour(), {sx, sy}, {ex, ey})) return false;
   const Point C{midX + K * std::cos(theta + pi), midY + K * std::sin(theta + pi)};
 
   TFormaDaten& daten = *FormaDaten;

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -103,6 +104,57 @@ std::string TidyBlanks(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The value a number written with this many decimals is read back as.
+double AsWritten(const std::string& text) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// The most decimals an arc's radius is written with, and how far the centre
+// that the compiler rebuilds from the written ends and radius may lie from
+// the one the text means.
+constexpr int kRadiusDecimals = 9;
+constexpr double kCentreKept = 1e-5;
+
+// The radius word of an arc from S to E (as the text holds them) about the
+// true centre c: the compiler puts the centre on the perpendicular bisector
+// of S and E at the written radius, so the radius is the one that puts it
+// at the foot of c there; near half a turn the centre moves by the square
+// root of the radius's rounding, so it gets as many decimals as it needs.
+std::string RadiusWord(turn::Point s, turn::Point e, turn::Point c, double signedRadius, bool longArc,
+                       int decimals) {
+  const turn::Point m{(s.x + e.x) / 2, (s.y + e.y) / 2};
+  const double chord = kernel::Distance(s, e);
+  double r = std::fabs(signedRadius);
+  turn::Point foot = c;
+  if (chord > 0) {
+    const turn::Point u{-(e.y - s.y) / chord, (e.x - s.x) / chord};
+    const double along = (c.x - m.x) * u.x + (c.y - m.y) * u.y;
+    foot = {m.x + along * u.x, m.y + along * u.y};
+    r = kernel::Distance(foot, s);
+  }
+  const double sign = signedRadius < 0 ? -1 : 1;
+  std::string text;
+  for (int d = decimals; d <= kRadiusDecimals; ++d) {
+    text = DataTextServices::FormatNumber(d, sign * r);
+    double written = AsWritten(text);
+    // A radius rounded below half the chord makes no arc at all.
+    if (std::fabs(written) < chord / 2) {
+      written = sign * (std::fabs(written) + std::pow(10.0, -d));
+      text = DataTextServices::FormatNumber(d, written);
+    }
+    if (chord == 0) break;
+    const auto rebuilt = kernel::IntersectCircles(s, 0, e, 0, AsWritten(text), longArc ? 2 : 1);
+    if (rebuilt && kernel::Distance(rebuilt->cross, foot) < kCentreKept) break;
+  }
+  return text;
+}
+
+}  // namespace
+
 bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
   if (PathElements.Count == 0) return false;
   const int decimals = FormaDaten->TextDecimals;
@@ -112,6 +164,8 @@ bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
   Lines.push_back("g40");
   bool firstLine = false;
   double lastFeed = 0;
+  // The point where the compiler stands after each line, as the text gives it.
+  turn::Point at;
 
   for (std::int32_t i = 1; i <= PathElements.Count; ++i) {
     const ElementT* e = PathElements.Element(i);
@@ -122,7 +176,6 @@ bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
     if (e->ElementType != kLineType && e->ElementType != kArcType) continue;
     const auto& g = e->Geometry;
     double startV, startW, endV, endW;
-    std::string arcWord;
     if (e->ElementType == kLineType) {
       startV = g[0];
       startW = 2 * g[1];
@@ -135,32 +188,45 @@ bool TFormaTurn::WriteTurnPathText(std::vector<std::string>& Lines) const {
       startW = 2 * (g[1] + r * std::sin(g[3]));
       endV = g[0] + r * std::cos(g[4]);
       endW = 2 * (g[1] + r * std::sin(g[4]));
-      arcWord = " b" + number(g[2]);
-      if (std::fabs(turn::Sweep(*e)) > std::numbers::pi) arcWord += " 2";
     }
 
     if (!firstLine) {
       firstLine = true;
-      Lines.push_back(TidyBlanks(" v" + number(startV) + " " + " w" + number(startW) + " max "));
+      const std::string v = number(startV), w = number(startW);
+      Lines.push_back(TidyBlanks(" v" + v + " " + " w" + w + " max "));
+      at = {AsWritten(v), AsWritten(w) / 2};
     }
 
     std::string line;
     line.reserve(48);
-    auto word = [&line, &number](const char* letter, double value) {
+    const turn::Point from = at;
+    auto word = [&line](const char* letter, const std::string& value) {
       line += letter;
-      line += number(value);
+      line += value;
       line += ' ';
     };
-    if (std::fabs(endV - startV) > kUnchanged) word(" v", endV);
-    if (std::fabs(endW - startW) > kUnchanged) word(" w", endW);
-    line += arcWord;
+    if (std::fabs(endV - startV) > kUnchanged) {
+      const std::string v = number(endV);
+      word(" v", v);
+      at.x = AsWritten(v);
+    }
+    if (std::fabs(endW - startW) > kUnchanged) {
+      const std::string w = number(endW);
+      word(" w", w);
+      at.y = AsWritten(w) / 2;
+    }
+    if (e->ElementType == kArcType) {
+      const bool longArc = std::fabs(turn::Sweep(*e)) > std::numbers::pi;
+      line += " b" + RadiusWord(from, at, {g[0], g[1]}, g[2], longArc, decimals);
+      if (longArc) line += " 2";
+    }
 
     if (previous == 0 && e->Compensation == 1) line += " g41";
     if (previous == 0 && e->Compensation == 2) line += " g42";
     if (previous != 0 && e->Compensation == 0) Lines.back() += " g40";
 
     if (e->Feed != lastFeed && e->Feed != NoValue && e->Feed != 0) {
-      word(" f", e->Feed);
+      word(" f", number(e->Feed));
       lastFeed = e->Feed;
     }
     if (e->Feed == NoValue && !line.empty()) line += " max ";
@@ -206,6 +272,27 @@ void MoveEnd(ElementT& e, Point p) {
 void Reverse(ElementT& e) { ReverseRecord(e); }
 
 double Sweep(const ElementT& e) { return kernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4]); }
+
+Point LeadPoint(double type, const std::array<double, 5>& g, bool atStart, int kind, double distance) {
+  const ElementGeometry element{type, g[0], g[1], g[2], g[3], g[4]};
+  const Point at = (atStart ? kernel::StartPoint(element) : kernel::EndPoint(element)).value_or(Point{});
+  if (kind != 1 && kind != 2) return at;
+  double tx = 0, ty = 0;
+  if (type == kArcType) {
+    const double a = atStart ? g[3] : g[4];
+    const double turn = g[2] > 0 ? 1 : -1;
+    tx = -turn * std::sin(a);
+    ty = turn * std::cos(a);
+  } else {
+    const double length = std::hypot(g[2] - g[0], g[3] - g[1]);
+    if (length > 0) {
+      tx = (g[2] - g[0]) / length;
+      ty = (g[3] - g[1]) / length;
+    }
+  }
+  const double side = kind == 2 ? 1 : -1;
+  return {at.x + side * distance * ty, at.y - side * distance * tx};
+}
 
 double LineDirection(const ElementT& e) {
   return kernel::DirectionAngle({e.Geometry[0], e.Geometry[1]}, {e.Geometry[2], e.Geometry[3]});

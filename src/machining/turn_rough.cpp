@@ -265,13 +265,16 @@ bool TFormaTurn::RoughContourMode2(double, double, double, double, double M, dou
 bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
   if (ContourElements.Count == 0 || std::fabs(M) < kSmallestStep || ContourCrossesAxis()) return false;
   M = std::fabs(M);
-  double hX = M / 2, hY = M / 2;
-  if (std::fabs(L) != 0 && std::fabs(L) != NoValue) hX = hY = std::fabs(L);
   double SX = 0, SY = 0, EX = 0, EY = 0;
   if (!TurnContourEndPoints(SX, SY, EX, EY)) return false;
   // Ends at one X or one radius enclose no material; an offset leaves them
   // apart by rounding only, which must not decide.
   if (std::fabs(SX - EX) < kOnLevel || std::fabs(SY - EY) < kOnLevel) return false;
+  // A step beyond the material makes one level; the lift-off, half a step,
+  // stays within the material's size too.
+  M = std::min(M, mode == 2 ? std::fabs(SX - EX) : std::fabs(SY - EY));
+  double hX = M / 2, hY = M / 2;
+  if (std::fabs(L) != 0 && std::fabs(L) != NoValue) hX = hY = std::fabs(L);
   if (SX < EX) hX = -hX;
   if (SY > EY) hY = -hY;
   // A cut at rapid would be a rapid move through the material.

@@ -6,6 +6,7 @@
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "machining/turn_form.h"
+#include "machining/turn_index.h"
 
 using ElementT = TFormaTurn::ElementT;
 using turn::Point;
@@ -276,17 +277,42 @@ bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
     }
     profile.push_back(moved);
   }
+  // Each point looks only at the elements whose extent along the axis,
+  // widened by the allowance, holds it.
+  struct Box {
+    double x1, y1, x2, y2;
+  };
+  std::vector<Box> boxes;
+  double lo = 1e300, hi = -1e300;
+  for (const ElementT& e : profile) {
+    const auto& g = e.Geometry;
+    Box b{0, 0, 0, 0};
+    if (e.ElementType == kArcType) {
+      const double r = std::fabs(g[2]);
+      b = {g[0] - r, g[1] - r, g[0] + r, g[1] + r};
+    } else {
+      b = {std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3])};
+    }
+    boxes.push_back({b.x1 - allowance, b.y1 - allowance, b.x2 + allowance, b.y2 + allowance});
+    lo = std::min(lo, boxes.back().x1);
+    hi = std::max(hi, boxes.back().x2);
+  }
+  turn::AxisBuckets near;
+  near.Reset(lo, hi, boxes.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) near.Add(static_cast<std::int32_t>(i), boxes[i].x1, boxes[i].x2);
   bool keeps = true;
   for (std::int32_t i = 1; i <= ContourElements.Count && keeps; ++i) {
     const ElementT* e = ContourElements.Element(i);
     if (!e) continue;
     WalkElement(*e, [&](Point p) {
       if (!keeps) return;
-      for (const ElementT& source : profile)
-        if (DistanceFrom(source, p) < allowance) {
-          keeps = false;
-          return;
-        }
+      near.Any(p.x, p.x, [&](std::int32_t k) {
+        const Box& b = boxes[static_cast<std::size_t>(k)];
+        if (p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2) return false;
+        if (DistanceFrom(profile[static_cast<std::size_t>(k)], p) >= allowance) return false;
+        keeps = false;
+        return true;
+      });
     });
   }
   return keeps;

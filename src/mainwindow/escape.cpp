@@ -95,7 +95,9 @@ void TForma::FormKeyDown(int& Key) {
   PressedKey = static_cast<ui::Key>(Key);
   if (Key == ui::VK_CONTROL && Buffer.Count > 0 && !repeated) {
     ActionBuferElementExecute();
-  } else if (Key == ui::VK_SPACE && PanelGeomBuf.Visible) {
+  } else if (Key == ui::VK_SPACE && PanelGeomBuf.Visible && EditFocusFocused) {
+    // Only the view sends the space bar to the input line: in a box's field
+    // it is a character of the value typed there.
     FocusRequest = "EditGeomBuf";
   } else if (Key == ui::VK_ESCAPE) {
     if (EquidistantCount == 0) {

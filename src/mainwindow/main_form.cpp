@@ -219,16 +219,6 @@ void TForma::CalcClick() {
   if (!calculator.empty()) ui::platform().startProgram(calculator, {});
 }
 
-namespace {
-
-// Each concern's handlers, converted to handlers of the whole form.
-template <class Concern>
-void Join(ui::HandlerTable<TForma>& all, const ui::HandlerTable<Concern>& table) {
-  for (const auto& [name, handler] : table) all.emplace_back(name, handler);
-}
-
-}  // namespace
-
 const ui::HandlerTable<TForma>& TForma::Handlers() {
   static const ui::HandlerTable<TForma> handlers = [] {
     ui::HandlerTable<TForma> all = {
@@ -249,15 +239,15 @@ const ui::HandlerTable<TForma>& TForma::Handlers() {
         {"SpeedButtonBufTapp", &TForma::TemplateButtonClick<TemplateButton::Tapping>},
         {"SpeedButtonKonturDrill", &TForma::SpeedButtonKonturDrillClick},
     };
-    Join(all, GearHandlers());
-    Join(all, ViewHandlers());
-    Join(all, BufferHandlers());
-    Join(all, SimulationHandlers());
-    Join(all, TurnDialogHandlers());
-    Join(all, PanelsHandlers());
-    Join(all, ExternalGroupHandlers());
-    Join(all, HoleGroupHandlers());
-    Join(all, ProjectHandlers());
+    ui::JoinHandlers(all, GearHandlers());
+    ui::JoinHandlers(all, ViewHandlers());
+    ui::JoinHandlers(all, BufferHandlers());
+    ui::JoinHandlers(all, SimulationHandlers());
+    ui::JoinHandlers(all, TurnDialogHandlers());
+    ui::JoinHandlers(all, PanelsHandlers());
+    ui::JoinHandlers(all, ExternalGroupHandlers());
+    ui::JoinHandlers(all, HoleGroupHandlers());
+    ui::JoinHandlers(all, ProjectHandlers());
     return all;
   }();
   return handlers;

@@ -1,5 +1,7 @@
 #include "mainwindow/model_geometry.h"
 
+#include <utility>
+
 #include "core/forms.h"
 #include "model3d/model_form.h"
 
@@ -55,7 +57,10 @@ public:
     if (m->ListBoxDrill.Items.empty()) m->FillModelHoleList();
     items = m->ListBoxDrill.Items;
   }
-  bool TakeFitRequest() override { return false; }
+  bool TakeFitRequest() override {
+    TFormaModel* m = FormaModel.ifCreated();
+    return m && std::exchange(m->FitPending, 0) != 0;
+  }
   std::uint64_t Generation() const override {
     const TFormaModel* m = FormaModel.ifCreated();
     return m ? m->ExtractedElementGeneration : 0;

@@ -141,11 +141,12 @@ bool TForma::FormPaint() {
   ViewReady = 1;
   ViewCursor = IsViewToolDown() ? ViewCursorT::Hand : ViewCursorT::Default;
 
-  // Take the DXF window's request whatever else asks for the fit, so that
-  // it does not fit again at the next paint. An empty view keeps its first
-  // transform and is fitted at every paint.
-  const bool fitAsked = DxfGeometry && DxfGeometry->TakeFitRequest();
-  if ((ViewScale == 1 && ViewOriginX == 0 && ViewOriginY == 0) || fitAsked) {
+  // Take the DXF and model windows' requests whatever else asks for the fit,
+  // both of them, so that neither fits again at the next paint. An empty
+  // view keeps its first transform and is fitted at every paint.
+  const bool dxfAsked = DxfGeometry && DxfGeometry->TakeFitRequest();
+  const bool modelAsked = ModelGeometry && ModelGeometry->TakeFitRequest();
+  if ((ViewScale == 1 && ViewOriginX == 0 && ViewOriginY == 0) || dxfAsked || modelAsked) {
     ActionReferensExecute();
     SnapToNearestElement();
   }

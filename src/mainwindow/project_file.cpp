@@ -39,6 +39,12 @@ std::string Message(std::string TFormaSettings::MessageInfoT::*member) {
   return m ? m->*member : std::string();
 }
 
+// True when the name names anything at all, a folder as well as a file.
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(path, ec);
+}
+
 bool AskYes(const std::string& question) {
   return ui::messageBox(question, Application.Title, ui::Buttons::YesNo, ui::MessageKind::Question) == ui::idYes;
 }
@@ -449,9 +455,11 @@ void MainProjectForm::ActionOpenExecute() {
     if (!ui::platform().openFileDialog(OpenDialog)) return;
     file = OpenDialog.FileName;
   }
-  // A file that is there but is no project is told, and the project stays
-  // as it was: its contents, its caption and the file Save writes.
-  if (textfile::FileExists(file) && !ProjectFileReadable(file)) return;
+  // Whatever is there under the name but is no project (a folder named like
+  // one among them) is told, and the project stays as it was: its contents,
+  // its caption and the file Save writes. Only a name that names nothing
+  // resets the window.
+  if (PathExists(file) && !ProjectFileReadable(file)) return;
   ResetProject();
   ProjectFileName = file;
   SetCaption(Application.Title + " | " + file);

@@ -37,6 +37,8 @@ public:
   virtual void Show(Picture picture, int left, int top, int right, int bottom) = 0;
 };
 
+class TFormaTurn;
+
 class MainSimulationForm : public MainBufferForm {
 public:
   // Seconds on a steady clock; while it is set, the speed bar sets the pace
@@ -242,6 +244,9 @@ public:
     Refused,    // the lines do not compile: the preview text is left as it was
     Cancelled,  // an edit cancelled a compilation meanwhile; its tick runs again
   };
+  // The name of a cycle of the turning box as the box shows it, in the
+  // interface language.
+  std::string TurnCycleName(int Cycle) const;
   // Compiles Lines on their own as contour 254; lines that compile (and no
   // lines) become the preview text, lines that do not leave it as it was
   // (KeepOnRefusal) or empty it. Then every contour is compiled again at
@@ -276,6 +281,10 @@ protected:
   // invalid.
   void RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool ClearWorkText,
                       const std::function<bool()>& WriteLines);
+  // The profile the turning and thread boxes work on, into the turning
+  // input list: the buffer, then the selected contour; false when the list
+  // is full.
+  bool FillTurnInput(TFormaTurn& Turn);
 
   // The positions of an arc's walk with steps of about Step along it: the
   // count n (at least 1) of angular steps of Sweep / n; a full circle is

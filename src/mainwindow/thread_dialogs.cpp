@@ -15,6 +15,7 @@
 #include "core/novalue.h"
 #include "core/settings_form.h"
 #include "core/text.h"
+#include "machining/turn_form.h"
 #include "mainwindow/main_form.h"
 
 namespace {
@@ -50,6 +51,8 @@ void MainSimulationForm::RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool
   std::vector<std::string> lines;
   if (WriteLines()) lines = work;
   work.clear();
+  // A refusal that says more than an invalid input stays in the caption.
+  const std::string why = PanelSelect.Caption;
   const PreviewOutcome outcome = ShowPreview(lines, false);
   if (outcome == PreviewOutcome::Cancelled) {
     Timer.armOnce();
@@ -60,7 +63,7 @@ void MainSimulationForm::RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool
   ClearPickedElement();
   Save.Enabled = done;
   if (!ClearWorkText) work = lines;
-  if (!done) PanelSelect.Caption = FormaSettings->Messages.InvalidInput;
+  PanelSelect.Caption = done ? std::string() : why.empty() ? FormaSettings->Messages.InvalidInput : why;
 }
 
 void MainSimulationForm::SpeedButtonBufThreadClick() {
@@ -119,6 +122,19 @@ void MainSimulationForm::TimerThreadTimer() {
     const double l2 = orZero(Value(ComboBoxThreadL2.Text, "L2="));
     if (ComboBoxThreadTyp1.ItemIndex == 0) h = -h;  // an external thread cuts inwards
     h = orZero(h);
+    // The thread runs on a line of the profile, and its passes reach no
+    // other part of it.
+    TFormaTurn& turn = *FormaTurn;
+    turn.ClearTurnLists();
+    const TurnFault fault = FillTurnInput(turn) ? turn.CheckTurnThread(v1, w1, v2, w2, h, l1, l2, e1, e2)
+                                                : TurnFault::ThreadBeyondElement;
+    turn.ClearTurnLists();
+    if (fault != TurnFault::None) {
+      const TFormaSettings::MessageInfoT& messages = FormaSettings->Messages;
+      PanelSelect.Caption =
+          fault == TurnFault::ThreadIntoPart ? messages.ThreadIntoPart : messages.ThreadBeyondElement;
+      return false;
+    }
     v1 += e1;
     v2 += e1;
     w1 += e2;

@@ -61,6 +61,34 @@ double BoxValue(TFormaDaten& daten, const std::string& text, bool enabled, doubl
   return daten.GetKeywordValue(MainSimulationForm::StripValuePrefix(text), "");
 }
 
+std::string TurnFaultText(TurnFault fault) {
+  const TFormaSettings::MessageInfoT& m = FormaSettings->Messages;
+  switch (fault) {
+    case TurnFault::EndsOnAxis: return m.TurnEndsOnAxis;
+    case TurnFault::BlankSmaller: return m.TurnBlankSmaller;
+    case TurnFault::NoMaterial: return m.TurnNoMaterial;
+    case TurnFault::StartInBlank: return m.TurnStartInBlank;
+    case TurnFault::NotReached: return m.TurnNotReached;
+    case TurnFault::NoGroove: return m.TurnNoGroove;
+    case TurnFault::CutIntoPart: return m.TurnCutIntoPart;
+    case TurnFault::RapidThroughPart: return m.TurnRapidThroughPart;
+    case TurnFault::RapidThroughStock: return m.TurnRapidThroughStock;
+    case TurnFault::NoCut:
+    case TurnFault::None: break;
+  }
+  return m.TurnNoCut;
+}
+
+// A path move as the contour text gives its ends: v along the axis, w the
+// diameter.
+std::string MoveText(const TFormaTurn::ElementT& e) {
+  const turn::Point s = turn::StartOf(e), t = turn::EndOf(e);
+  auto point = [](turn::Point p) {
+    return "v" + DataTextServices::FormatNumber(3, p.x) + " w" + DataTextServices::FormatNumber(3, 2 * p.y);
+  };
+  return point(s) + " → " + point(t) + (e.Feed == NoValue ? " max" : "");
+}
+
 }  // namespace
 
 void MainSimulationForm::SetUpOperationDialogs() {
@@ -242,29 +270,10 @@ void MainSimulationForm::TimerTurnTimer() {
   ClearPickedElement();
   turn.ClearTurnLists();
 
+  PanelSelect.Caption.clear();
+  TurnVerdict verdict;
   const auto run = [&]() -> bool {
-    for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
-      const BufferElementT* b = Buffer.at(i);
-      if (!b) continue;
-      if (!turn.AddInputElement()) return false;
-      turn.InputElements.Current->ElementType = b->ElementType;
-      turn.InputElements.Current->Geometry = b->Geometry;
-    }
-    if (const std::int32_t contour = Selection[1]; contour != 0) {
-      bool full = false;
-      geom.WalkElements([&](TFormaGeom::GeomT& e, std::int32_t) {
-        if (e.Contour != contour) return true;
-        if (!turn.AddInputElement()) {
-          full = true;
-          return false;
-        }
-        turn.InputElements.Current->ElementType = e.ElementType;
-        turn.InputElements.Current->Geometry = e.Geometry;
-        return true;
-      });
-      if (full) return false;
-    }
-    if (turn.InputElements.Count == 0) return false;
+    if (!FillTurnInput(turn) || turn.InputElements.Count == 0) return false;
 
     const auto value = [&](const ui::ComboBox& box) {
       const double v = BoxValue(daten, box.Text, box.Enabled, 0);
@@ -274,23 +283,37 @@ void MainSimulationForm::TimerTurnTimer() {
       const double v = BoxValue(daten, box.Text, box.Enabled, NoValue);
       return v == NoValue ? v : v * std::numbers::pi / 180;
     };
-    const double a1 = angle(ComboBoxTurnA1), a2 = angle(ComboBoxTurnA2);
-    const double e1 = value(ComboBoxTurnE1), e2 = value(ComboBoxTurnE2), e3 = value(ComboBoxTurnE3);
-    const double f = std::fabs(value(ComboBoxTurnF)), m = std::fabs(value(ComboBoxTurnM));
-    const double k = value(ComboBoxTurnK), l = value(ComboBoxTurnL);
-    const double l1 = value(ComboBoxTurnL1), l2 = value(ComboBoxTurnL2);
-    const double typ = std::max(0, ComboBoxTurnTyp.ItemIndex);
-
-    double startX = 0, startY = 0, endX = 0, endY = 0;
-    if (!turn.TransformTurnContour(startX, startY, e1, e2, e3, l1, a1, l2, a2, typ, endX, endY)) return false;
-    switch (ComboBoxTurn.ItemIndex) {
-      case 0: return turn.FinishContourPass(typ, f);
-      case 1: return turn.RoughContourMode1(startX, startY, endX, endY, m, f, std::fabs(l));
-      case 2: return turn.RoughContourMode2(startX, startY, endX, endY, m, f, std::fabs(l));
-      case 3: return turn.RoughGrooveMode1(k, m, f);
-      case 4: return turn.RoughGrooveMode2(k, e1, e2, e3, l1, a1, l2, a2, typ, EditTurn.Text);
-      default: return true;  // no cycle chosen: an empty path
-    }
+    if (ComboBoxTurn.ItemIndex < 0 || ComboBoxTurn.ItemIndex > 4) return true;  // no cycle chosen: an empty path
+    TurnCycleValues v;
+    v.Cycle = ComboBoxTurn.ItemIndex;
+    v.A1 = angle(ComboBoxTurnA1);
+    v.A2 = angle(ComboBoxTurnA2);
+    v.E1 = value(ComboBoxTurnE1);
+    v.E2 = value(ComboBoxTurnE2);
+    v.E3 = value(ComboBoxTurnE3);
+    v.F = std::fabs(value(ComboBoxTurnF));
+    v.M = std::fabs(value(ComboBoxTurnM));
+    v.K = value(ComboBoxTurnK);
+    v.L = value(ComboBoxTurnL);
+    v.L1 = value(ComboBoxTurnL1);
+    v.L2 = value(ComboBoxTurnL2);
+    v.Typ = std::max(0, ComboBoxTurnTyp.ItemIndex);
+    v.Allowances = EditTurn.Text;
+    TForma& main = Main();
+    TurnBlank blank;
+    blank.Valid = main.BlankValid;
+    blank.MinX = main.BlankMin.X;
+    blank.MaxX = main.BlankMax.X;
+    blank.MinY = main.BlankMin.Y;
+    blank.MaxY = main.BlankMax.Y;
+    verdict = turn.RunTurnCycle(v, blank);
+    if (verdict.Fault == TurnFault::None) return true;
+    // No path, and the operator is told why: the cycle and, for a path
+    // refused, its first move at fault.
+    PanelSelect.Caption = TurnCycleName(v.Cycle) + ": " + TurnFaultText(verdict.Fault);
+    if (const TFormaTurn::ElementT* e = turn.PathElements.Element(verdict.Move))
+      PanelSelect.Caption += " " + std::to_string(verdict.Move) + ": " + MoveText(*e);
+    return false;
   };
   const bool done = run();
   std::vector<std::string> path;
@@ -311,9 +334,45 @@ void MainSimulationForm::TimerTurnTimer() {
       ButtonTurnSave.Enabled = true;
       Main().ScrollBar254.Tag = 1;
       break;
-    case PreviewOutcome::Refused: ButtonTurnSave.Enabled = false; break;
+    case PreviewOutcome::Refused:
+      // A path beyond what the contour text holds (a lift-off of a million).
+      ButtonTurnSave.Enabled = false;
+      PanelSelect.Caption = TurnCycleName(ComboBoxTurn.ItemIndex) + ": " + FormaSettings->Messages.InvalidInput;
+      break;
     case PreviewOutcome::Cancelled: TimerTurn.armOnce(); break;
   }
+}
+
+std::string MainSimulationForm::TurnCycleName(int Cycle) const {
+  if (Cycle < 0) return {};
+  const auto index = static_cast<std::size_t>(Cycle);
+  if (const auto shown = Texts.find("ComboBoxTurn"); shown != Texts.end() && index < shown->second.Items.size())
+    return shown->second.Items[index];
+  return index < ComboBoxTurn.Items.size() ? ComboBoxTurn.Items[index] : std::string();
+}
+
+bool MainSimulationForm::FillTurnInput(TFormaTurn& Turn) {
+  for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
+    const BufferElementT* b = Buffer.at(i);
+    if (!b) continue;
+    if (!Turn.AddInputElement()) return false;
+    Turn.InputElements.Current->ElementType = b->ElementType;
+    Turn.InputElements.Current->Geometry = b->Geometry;
+  }
+  const std::int32_t contour = Selection[1];
+  if (contour == 0) return true;
+  bool full = false;
+  FormaGeom->WalkElements([&](TFormaGeom::GeomT& e, std::int32_t) {
+    if (e.Contour != contour) return true;
+    if (!Turn.AddInputElement()) {
+      full = true;
+      return false;
+    }
+    Turn.InputElements.Current->ElementType = e.ElementType;
+    Turn.InputElements.Current->Geometry = e.Geometry;
+    return true;
+  });
+  return !full;
 }
 
 bool MainSimulationForm::StoreDialogResult() {

@@ -32,14 +32,14 @@ constexpr double kZoomButtonIn = 1.25, kZoomButtonOut = 0.75;
 
 // ---- Face visibility ----
 
-void TFormaModel::PVisibleClick() {
+void ModelPickForm::PVisibleClick() {
   const std::int32_t n = PVisible.Tag;
   if (n >= 1 && n <= FaceCount) Faces[static_cast<std::size_t>(n)].Visible = 0;
   PropagateFaceVisibility();
   Repaint();
 }
 
-void TFormaModel::PEnabledClick() {
+void ModelPickForm::PEnabledClick() {
   const std::int32_t n = PickedFace;
   if (n >= 1 && n <= FaceCount) {
     for (std::int32_t i = 1; i <= FaceCount; ++i) Faces[static_cast<std::size_t>(i)].Visible = 0;
@@ -49,13 +49,13 @@ void TFormaModel::PEnabledClick() {
   Repaint();
 }
 
-void TFormaModel::PVisibleAllClick() {
+void ModelPickForm::PVisibleAllClick() {
   for (std::int32_t i = 1; i <= FaceCount; ++i) Faces[static_cast<std::size_t>(i)].Visible = 1;
   PropagateFaceVisibility();
   Repaint();
 }
 
-void TFormaModel::PropagateFaceVisibility() {
+void ModelPickForm::PropagateFaceVisibility() {
   // Face by face in array order, a later face of the same id having the last
   // word, as copying face after face would leave it.
   std::unordered_map<std::int32_t, std::uint8_t> visible;
@@ -75,7 +75,7 @@ void TFormaModel::PropagateFaceVisibility() {
   copy(LineEdges, LineEdgeCount);
 }
 
-void TFormaModel::CheckListBoxClosedClickCheck() {
+void ModelPickForm::CheckListBoxClosedClickCheck() {
   // 1.
   auto showAll = [](auto& items, std::int32_t count) {
     for (std::int32_t i = 1; i <= count; ++i) items[static_cast<std::size_t>(i)].Visible = 1;
@@ -120,7 +120,7 @@ void TFormaModel::CheckListBoxClosedClickCheck() {
   Repaint();
 }
 
-void TFormaModel::ListBoxFaceClick() {
+void ModelPickForm::ListBoxFaceClick() {
   if (!ListBoxFace.Visible || !PanelFace.Visible || !ListBoxFace.Enabled) return;
   FocusListBoxFace = true;
   ListBoxFace.Tag = 0;
@@ -132,12 +132,12 @@ void TFormaModel::ListBoxFaceClick() {
   Repaint();
 }
 
-void TFormaModel::PanelFaceMouseMove() {
+void ModelPickForm::PanelFaceMouseMove() {
   PanelFace.Width = 80;
   FocusCheckListBoxClosed = true;
 }
 
-void TFormaModel::ButtonViewAllClick() {
+void ModelFrameForm::ButtonViewAllClick() {
   ButtonViewAll.Tag = 1;
   const bool state = !CheckBoxFacePlan.Checked;
   for (ui::CheckBox* box : {&CheckBoxFacePlan, &CheckBoxFaceCylindr, &CheckBoxFaceConical, &CheckBoxFaceToroidal,
@@ -147,15 +147,15 @@ void TFormaModel::ButtonViewAllClick() {
   Repaint();
 }
 
-void TFormaModel::FaceKindClick() {
+void ModelFrameForm::FaceKindClick() {
   if (ButtonViewAll.Tag != 1) Repaint();
 }
 
-void TFormaModel::RepaintClick() { Repaint(); }
+void ModelFrameForm::RepaintClick() { Repaint(); }
 
 // ---- Tool boxes ----
 
-void TFormaModel::ToggleToolBox(ui::Panel& Box) {
+void ModelViewForm::ToggleToolBox(ui::Panel& Box) {
   if (!Box.Enabled) {
     Box.Visible = false;
   } else {
@@ -165,58 +165,58 @@ void TFormaModel::ToggleToolBox(ui::Panel& Box) {
   Repaint();
 }
 
-void TFormaModel::SpeedButtonRotClick() { ToggleToolBox(GroupBoxRot); }
+void ModelViewForm::SpeedButtonRotClick() { ToggleToolBox(GroupBoxRot); }
 
-void TFormaModel::PlanClick() {
+void ModelSectionForm::PlanClick() {
   SpeedButtonPlan1.Tag = 1;
   SpeedButtonPlan2.Tag = 1;
   ToggleToolBox(GroupBoxPlan);
 }
 
-void TFormaModel::ElemClick() { ToggleToolBox(GroupBoxView); }
+void ModelFrameForm::ElemClick() { ToggleToolBox(GroupBoxView); }
 
-void TFormaModel::ButtonCloseViewClick() {
+void ModelFrameForm::ButtonCloseViewClick() {
   GroupBoxView.Visible = false;
   Repaint();
 }
 
-void TFormaModel::ButtonRotCloseClick() {
+void ModelViewForm::ButtonRotCloseClick() {
   GroupBoxRot.Visible = false;
   Repaint();
 }
 
-void TFormaModel::ButtonPlanCloseClick() {
+void ModelSectionForm::ButtonPlanCloseClick() {
   ResetSectionButtons();
   ResetSectionBars();
   GroupBoxPlan.Visible = false;
   Repaint();
 }
 
-void TFormaModel::SpeedButtonPlan1Click() {
+void ModelSectionForm::SpeedButtonPlan1Click() {
   SpeedButtonPlan1.Tag = -SpeedButtonPlan1.Tag;
   Repaint();
 }
-void TFormaModel::SpeedButtonPlan2Click() {
+void ModelSectionForm::SpeedButtonPlan2Click() {
   SpeedButtonPlan2.Tag = -SpeedButtonPlan2.Tag;
   Repaint();
 }
-void TFormaModel::SpeedButtonPlan3Click() {
+void ModelSectionForm::SpeedButtonPlan3Click() {
   SpeedButtonPlan3.Tag = -SpeedButtonPlan3.Tag;
   Repaint();
 }
-void TFormaModel::SpeedButtonPlan4Click() {
+void ModelSectionForm::SpeedButtonPlan4Click() {
   SpeedButtonPlan4.Tag = -SpeedButtonPlan4.Tag;
   Repaint();
 }
 
-void TFormaModel::GroupBoxColorMouseDown(ui::Panel& Box, int X, int Y) {
+void ModelViewForm::GroupBoxColorMouseDown(ui::Panel& Box, int X, int Y) {
   PickX = X;
   PickY = Y;
   Box.Tag = 1;
   BoxToFront = &Box;
 }
 
-void TFormaModel::GroupBoxColorMouseMove(ui::Panel& Box, ui::ShiftState Shift, int X, int Y) {
+void ModelViewForm::GroupBoxColorMouseMove(ui::Panel& Box, ui::ShiftState Shift, int X, int Y) {
   if (Shift != ui::ssLeft) return;
   Box.Left += X - PickX;
   Box.Top += Y - PickY;
@@ -224,25 +224,25 @@ void TFormaModel::GroupBoxColorMouseMove(ui::Panel& Box, ui::ShiftState Shift, i
 
 // ---- Rotation box, 30° buttons and zoom buttons ----
 
-std::string TFormaModel::RotationBarText() const {
+std::string ModelViewForm::RotationBarText() const {
   return "a" + TFormaDaten::FormatNumber(3, ScrollBarRotA.Position) + "  b" +
          TFormaDaten::FormatNumber(3, ScrollBarRotB.Position) + "  c" +
          TFormaDaten::FormatNumber(3, ScrollBarRotC.Position);
 }
 
-void TFormaModel::ShowViewAngles() {
+void ModelViewForm::ShowViewAngles() {
   Edit.Text = RotationBarText();
   EditChange();
 }
 
-void TFormaModel::SpeedButtonAClick(int Tag) {
+void ModelViewForm::SpeedButtonAClick(int Tag) {
   ui::ScrollBar* bars[] = {&ScrollBarRotA, &ScrollBarRotB, &ScrollBarRotC};
   if (Tag >= 1 && Tag <= 3) bars[Tag - 1]->Position = 0;
   ShowViewAngles();
   Repaint();
 }
 
-void TFormaModel::SpeedButtonRotAClick(const ui::Action& Button) {
+void ModelViewForm::SpeedButtonRotAClick(const ui::Action& Button) {
   const auto multiple = [](double angle) { return std::remainder(angle, kRotationStep) == 0; };
   if (!multiple(ViewAngles.A) || !multiple(ViewAngles.B) || !multiple(ViewAngles.C)) {
     ResetViewAngles();
@@ -268,17 +268,17 @@ void TFormaModel::SpeedButtonRotAClick(const ui::Action& Button) {
   Repaint();
 }
 
-void TFormaModel::SpeedButtonPlusClick() {
+void ModelViewForm::SpeedButtonPlusClick() {
   Zoom = std::min(Zoom * kZoomButtonIn, ZoomMax);
   Repaint();
 }
 
-void TFormaModel::SpeedButtonMinusClick() {
+void ModelViewForm::SpeedButtonMinusClick() {
   Zoom = std::max(Zoom * kZoomButtonOut, ZoomMin);
   Repaint();
 }
 
-void TFormaModel::EditChange() {
+void ModelViewForm::EditChange() {
   if (!Edit.Enabled) {
     Repaint();
     return;
@@ -305,25 +305,25 @@ void TFormaModel::EditChange() {
 
 // ---- Language, help, file manager, closing ----
 
-void TFormaModel::ComboBoxLanguageChange() { FormaSettings->SetLanguage(ComboBoxLanguage.ItemIndex); }
+void ModelNavigationForm::ComboBoxLanguageChange() { FormaSettings->SetLanguage(ComboBoxLanguage.ItemIndex); }
 
-void TFormaModel::HelpAboutClick() {
+void ModelNavigationForm::HelpAboutClick() {
   FormaInfo->SetCaption(Application.Title);
   ui::runModal(*FormaInfo);
 }
 
-void TFormaModel::HelpPdfClick() {
+void ModelNavigationForm::HelpPdfClick() {
   const std::string folder = FormaDaten->GetInfoFolder();
   if (!folder.empty()) FormaDaten->OpenFolderInShell(folder);
 }
 
-void TFormaModel::ActionManagerExecute() {
+void ModelNavigationForm::ActionManagerExecute() {
   FormaManager->PresetExtension("stp");
   FormaManager->Show();
   FormaManager->SetFocus();
 }
 
-void TFormaModel::PCloseClick() {
+void ModelNavigationForm::PCloseClick() {
   bool canClose = true;
   FormCloseQuery(canClose);
   if (!canClose) return;
@@ -331,129 +331,175 @@ void TFormaModel::PCloseClick() {
   Hide();
 }
 
-const ui::HandlerTable<TFormaModel>& TFormaModel::Handlers() {
-  static const ui::HandlerTable<TFormaModel> table = {
-      {"POpen", &TFormaModel::POpenClick},
-      {"FilesFolder", &TFormaModel::FilesFolderClick},
-      {"ActionManager", &TFormaModel::ActionManagerExecute},
-      {"PClose", &TFormaModel::PCloseClick},
-      {"HelpAbout", &TFormaModel::HelpAboutClick},
-      {"HelpPdf", &TFormaModel::HelpPdfClick},
-      {"ComboBoxLanguage", &TFormaModel::ComboBoxLanguageChange},
-      {"ActionClear", &TFormaModel::ActionClearExecute},
-      {"PBlockSelectModelPlan", &TFormaModel::PBlockSelectModelItemClick<&TFormaModel::PBlockSelectModelPlan>},
-      {"PBlockSelectModelPlanAll", &TFormaModel::PBlockSelectModelItemClick<&TFormaModel::PBlockSelectModelPlanAll>},
-      {"PBlockSelectModelTop", &TFormaModel::PBlockSelectModelItemClick<&TFormaModel::PBlockSelectModelTop>},
-      {"PBlockSelectModelRot", &TFormaModel::PBlockSelectModelRotClick},
-      {"ActionReferens", &TFormaModel::ActionReferensExecute},
-      {"SpeedButtonNormal", &TFormaModel::ActionReferensExecute},
-      {"PModus", &TFormaModel::PModusClick},
-      {"SpeedButtonError", &TFormaModel::SpeedButtonErrorClick},
-      {"PVisible", &TFormaModel::PVisibleClick},
-      {"PEnabled", &TFormaModel::PEnabledClick},
-      {"PVisibleAll", &TFormaModel::PVisibleAllClick},
-      {"CheckListBoxClosed", &TFormaModel::CheckListBoxClosedClickCheck},
-      {"ListBoxFace", &TFormaModel::ListBoxFaceClick},
-      {"ButtonViewAll", &TFormaModel::ButtonViewAllClick},
-      {"CheckBoxFacePlan", &TFormaModel::FaceKindClick},
-      {"CheckBoxFaceCylindr", &TFormaModel::FaceKindClick},
-      {"CheckBoxFaceConical", &TFormaModel::FaceKindClick},
-      {"CheckBoxFaceToroidal", &TFormaModel::FaceKindClick},
-      {"CheckBoxFaceSpherical", &TFormaModel::FaceKindClick},
-      {"CheckBoxFaceSpline", &TFormaModel::FaceKindClick},
-      {"CheckBoxAxes", &TFormaModel::FaceKindClick},
-      {"SelectPlan", &TFormaModel::SelectModeClick<&TFormaModel::SelectPlan>},
-      {"SelectRot", &TFormaModel::SelectModeClick<&TFormaModel::SelectRot>},
-      {"SelectBlock", &TFormaModel::SelectModeClick<&TFormaModel::SelectBlock>},
-      {"SelectLine", &TFormaModel::SelectModeClick<&TFormaModel::SelectLine>},
-      {"SelectSpline", &TFormaModel::RepaintClick},
-      {"SelectIdent", &TFormaModel::RepaintClick},
-      {"Effect", &TFormaModel::RepaintClick},
-      {"Draht", &TFormaModel::RepaintClick},
-      {"Line", &TFormaModel::RepaintClick},
-      {"Plan", &TFormaModel::PlanClick},
-      {"Elem", &TFormaModel::ElemClick},
-      {"SpeedButtonRot", &TFormaModel::SpeedButtonRotClick},
-      {"ButtonCloseView", &TFormaModel::ButtonCloseViewClick},
-      {"ButtonRotClose", &TFormaModel::ButtonRotCloseClick},
-      {"ButtonPlanClose", &TFormaModel::ButtonPlanCloseClick},
-      {"SpeedButtonPlan1", &TFormaModel::SpeedButtonPlan1Click},
-      {"SpeedButtonPlan2", &TFormaModel::SpeedButtonPlan2Click},
-      {"SpeedButtonPlan3", &TFormaModel::SpeedButtonPlan3Click},
-      {"SpeedButtonPlan4", &TFormaModel::SpeedButtonPlan4Click},
-      {"SpeedButtonA", &TFormaModel::SpeedButtonAxisZeroClick<1>},
-      {"SpeedButtonB", &TFormaModel::SpeedButtonAxisZeroClick<2>},
-      {"SpeedButtonC", &TFormaModel::SpeedButtonAxisZeroClick<3>},
-      {"SpeedButtonRotA", &TFormaModel::SpeedButtonRotItemClick<&TFormaModel::SpeedButtonRotA>},
-      {"SpeedButtonRotAA", &TFormaModel::SpeedButtonRotItemClick<&TFormaModel::SpeedButtonRotAA>},
-      {"SpeedButtonRotB", &TFormaModel::SpeedButtonRotItemClick<&TFormaModel::SpeedButtonRotB>},
-      {"SpeedButtonRotBB", &TFormaModel::SpeedButtonRotItemClick<&TFormaModel::SpeedButtonRotBB>},
-      {"SpeedButtonRotC", &TFormaModel::SpeedButtonRotItemClick<&TFormaModel::SpeedButtonRotC>},
-      {"SpeedButtonRotCC", &TFormaModel::SpeedButtonRotItemClick<&TFormaModel::SpeedButtonRotCC>},
-      {"SpeedButtonPlus", &TFormaModel::SpeedButtonPlusClick},
-      {"SpeedButtonMinus", &TFormaModel::SpeedButtonMinusClick},
-      {"SpeedButtonSelectFace", &TFormaModel::SpeedButtonSelectFaceClick},
-      {"SpeedButtonRotFix", &TFormaModel::SpeedButtonRotFixClick},
-      {"SpeedButtonRotFixAbort", &TFormaModel::SpeedButtonRotFixAbortClick},
-      {"SpeedButtonPolus", &TFormaModel::SpeedButtonPolusClick},
-      {"Edit", &TFormaModel::EditChange},
-      {"ScrollBarRotA", &TFormaModel::ScrollBarRotAScroll},
-      {"ScrollBarRotB", &TFormaModel::ScrollBarRotAScroll},
-      {"ScrollBarRotC", &TFormaModel::ScrollBarRotAScroll},
-      {"ScrollBarScaleX", &TFormaModel::ScrollBarScaleXScroll},
-      {"PScenePol", &TFormaModel::PScenePolClick},
-      {"PScenePlan", &TFormaModel::PScenePlanClick},
-      {"PSceneSave", &TFormaModel::PSceneSaveClick},
-      {"PSceneRef", &TFormaModel::PSceneRefClick},
-      {"PSceneScale", &TFormaModel::PSceneScaleClick},
-      {"SpeedButtonColor", &TFormaModel::SpeedButtonColorClick},
-      {"SpeedButtonColorClose", &TFormaModel::SpeedButtonColorCloseClick},
-      {"ComboBoxColor", &TFormaModel::ComboBoxColorSelect},
-      {"ScrollBarColorR", &TFormaModel::ScrollBarColorRScroll},
-      {"ScrollBarColorG", &TFormaModel::ScrollBarColorRScroll},
-      {"ScrollBarColorB", &TFormaModel::ScrollBarColorRScroll},
-      {"Default", &TFormaModel::DefaultClick},
-      {"FixPoint", &TFormaModel::FixPointClick},
-      {"FixLine", &TFormaModel::FixLineClick},
-      {"FixPlan", &TFormaModel::FixPlanClick},
-      {"FixDel", &TFormaModel::FixDelClick},
-      {"PDrill", &TFormaModel::PDrillMenuClick},
-      {"CheckListBoxDrill", &TFormaModel::CheckListBoxDrillClick},
-      {"EditDrill", &TFormaModel::CheckListBoxDrillClick},
-      {"CheckBoxDrill", &TFormaModel::CheckBoxDrillClick},
-      {"ButtonSelectDrillClose", &TFormaModel::ButtonSelectDrillCloseClick},
-      {"ComboBoxBlock", &TFormaModel::ComboBoxBlockClick},
-      {"ScrollBarPlanX", &TFormaModel::SectionBarScroll<&TFormaModel::ScrollBarPlanX>},
-      {"ScrollBarPlanY", &TFormaModel::SectionBarScroll<&TFormaModel::ScrollBarPlanY>},
-      {"ScrollBarPlanZ", &TFormaModel::SectionBarScroll<&TFormaModel::ScrollBarPlanZ>},
-      {"ScrollBarPlanA", &TFormaModel::ScrollBarPlanAScroll},
-      {"NullPlan", &TFormaModel::NullPlanItemClick<TFormaModel::PlanAxesT::AB>},
-      {"NullPlanA0", &TFormaModel::NullPlanItemClick<TFormaModel::PlanAxesT::AOnly>},
-      {"NullPlanB0", &TFormaModel::NullPlanItemClick<TFormaModel::PlanAxesT::BOnly>},
-      {"NullPlanPoly", &TFormaModel::NullPlanPolyClick},
-      {"NullLine", &TFormaModel::NullLineClick},
-      {"NullAng", &TFormaModel::NullAngClick},
-      {"NullPoint", &TFormaModel::NullPointClick},
-      {"SpeedButton0", &TFormaModel::SpeedButtonSlotClick<0>},
-      {"SpeedButton1", &TFormaModel::SpeedButtonSlotClick<1>},
-      {"SpeedButton2", &TFormaModel::SpeedButtonSlotClick<2>},
-      {"SpeedButton3", &TFormaModel::SpeedButtonSlotClick<3>},
-      {"SpeedButton4", &TFormaModel::SpeedButtonSlotClick<4>},
-      {"SpeedButton5", &TFormaModel::SpeedButtonSlotClick<5>},
-      {"SpeedButton6", &TFormaModel::SpeedButtonSlotClick<6>},
-      {"SpeedButton7", &TFormaModel::SpeedButtonSlotClick<7>},
-      {"SpeedButton8", &TFormaModel::SpeedButtonSlotClick<8>},
-      {"SpeedButton9", &TFormaModel::SpeedButtonSlotClick<9>},
-      {"SpeedButton10", &TFormaModel::SpeedButtonSlotClick<10>},
-      {"TransInsert", &TFormaModel::TransInsertClick},
-      {"TransActiv", &TFormaModel::TransActivClick},
-      {"TransActivReturn", &TFormaModel::SpeedButtonTransReferClick},
-      {"SpeedButtonTransRefer", &TFormaModel::SpeedButtonTransReferClick},
-      {"TransClear", &TFormaModel::TransClearClick},
-      {"TransClearAll", &TFormaModel::TransClearAllClick},
-      {"TransEdit", &TFormaModel::TransEditClick},
-      {"TransSave", &TFormaModel::TransSaveClick},
-      {"TransOpen", &TFormaModel::TransOpenClick},
+const ui::HandlerTable<ModelViewForm>& ModelViewForm::ViewHandlers() {
+  static const ui::HandlerTable<ModelViewForm> table = {
+      {"ActionReferens", &ModelViewForm::ActionReferensExecute},
+      {"SpeedButtonNormal", &ModelViewForm::ActionReferensExecute},
+      {"SpeedButtonRot", &ModelViewForm::SpeedButtonRotClick},
+      {"ButtonRotClose", &ModelViewForm::ButtonRotCloseClick},
+      {"SpeedButtonA", &ModelViewForm::SpeedButtonAxisZeroClick<1>},
+      {"SpeedButtonB", &ModelViewForm::SpeedButtonAxisZeroClick<2>},
+      {"SpeedButtonC", &ModelViewForm::SpeedButtonAxisZeroClick<3>},
+      {"SpeedButtonRotA", &ModelViewForm::SpeedButtonRotItemClick<&ModelViewForm::SpeedButtonRotA>},
+      {"SpeedButtonRotAA", &ModelViewForm::SpeedButtonRotItemClick<&ModelViewForm::SpeedButtonRotAA>},
+      {"SpeedButtonRotB", &ModelViewForm::SpeedButtonRotItemClick<&ModelViewForm::SpeedButtonRotB>},
+      {"SpeedButtonRotBB", &ModelViewForm::SpeedButtonRotItemClick<&ModelViewForm::SpeedButtonRotBB>},
+      {"SpeedButtonRotC", &ModelViewForm::SpeedButtonRotItemClick<&ModelViewForm::SpeedButtonRotC>},
+      {"SpeedButtonRotCC", &ModelViewForm::SpeedButtonRotItemClick<&ModelViewForm::SpeedButtonRotCC>},
+      {"SpeedButtonPlus", &ModelViewForm::SpeedButtonPlusClick},
+      {"SpeedButtonMinus", &ModelViewForm::SpeedButtonMinusClick},
+      {"SpeedButtonRotFix", &ModelViewForm::SpeedButtonRotFixClick},
+      {"SpeedButtonRotFixAbort", &ModelViewForm::SpeedButtonRotFixAbortClick},
+      {"SpeedButtonPolus", &ModelViewForm::SpeedButtonPolusClick},
+      {"Edit", &ModelViewForm::EditChange},
+      {"ScrollBarRotA", &ModelViewForm::ScrollBarRotAScroll},
+      {"ScrollBarRotB", &ModelViewForm::ScrollBarRotAScroll},
+      {"ScrollBarRotC", &ModelViewForm::ScrollBarRotAScroll},
+      {"SpeedButtonColor", &ModelViewForm::SpeedButtonColorClick},
+      {"SpeedButtonColorClose", &ModelViewForm::SpeedButtonColorCloseClick},
+      {"ComboBoxColor", &ModelViewForm::ComboBoxColorSelect},
+      {"ScrollBarColorR", &ModelViewForm::ScrollBarColorRScroll},
+      {"ScrollBarColorG", &ModelViewForm::ScrollBarColorRScroll},
+      {"ScrollBarColorB", &ModelViewForm::ScrollBarColorRScroll},
+      {"Default", &ModelViewForm::DefaultClick},
   };
   return table;
+}
+
+const ui::HandlerTable<ModelPickForm>& ModelPickForm::PickHandlers() {
+  static const ui::HandlerTable<ModelPickForm> table = {
+      {"PVisible", &ModelPickForm::PVisibleClick},
+      {"PEnabled", &ModelPickForm::PEnabledClick},
+      {"PVisibleAll", &ModelPickForm::PVisibleAllClick},
+      {"CheckListBoxClosed", &ModelPickForm::CheckListBoxClosedClickCheck},
+      {"ListBoxFace", &ModelPickForm::ListBoxFaceClick},
+      {"FixPoint", &ModelPickForm::FixPointClick},
+      {"FixLine", &ModelPickForm::FixLineClick},
+      {"FixPlan", &ModelPickForm::FixPlanClick},
+      {"FixDel", &ModelPickForm::FixDelClick},
+  };
+  return table;
+}
+
+const ui::HandlerTable<ModelFrameForm>& ModelFrameForm::FrameHandlers() {
+  static const ui::HandlerTable<ModelFrameForm> table = {
+      {"ButtonViewAll", &ModelFrameForm::ButtonViewAllClick},
+      {"CheckBoxFacePlan", &ModelFrameForm::FaceKindClick},
+      {"CheckBoxFaceCylindr", &ModelFrameForm::FaceKindClick},
+      {"CheckBoxFaceConical", &ModelFrameForm::FaceKindClick},
+      {"CheckBoxFaceToroidal", &ModelFrameForm::FaceKindClick},
+      {"CheckBoxFaceSpherical", &ModelFrameForm::FaceKindClick},
+      {"CheckBoxFaceSpline", &ModelFrameForm::FaceKindClick},
+      {"CheckBoxAxes", &ModelFrameForm::FaceKindClick},
+      {"SelectSpline", &ModelFrameForm::RepaintClick},
+      {"SelectIdent", &ModelFrameForm::RepaintClick},
+      {"Effect", &ModelFrameForm::RepaintClick},
+      {"Draht", &ModelFrameForm::RepaintClick},
+      {"Line", &ModelFrameForm::RepaintClick},
+      {"Elem", &ModelFrameForm::ElemClick},
+      {"ButtonCloseView", &ModelFrameForm::ButtonCloseViewClick},
+  };
+  return table;
+}
+
+const ui::HandlerTable<ModelSectionForm>& ModelSectionForm::SectionHandlers() {
+  static const ui::HandlerTable<ModelSectionForm> table = {
+      {"Plan", &ModelSectionForm::PlanClick},
+      {"ButtonPlanClose", &ModelSectionForm::ButtonPlanCloseClick},
+      {"SpeedButtonPlan1", &ModelSectionForm::SpeedButtonPlan1Click},
+      {"SpeedButtonPlan2", &ModelSectionForm::SpeedButtonPlan2Click},
+      {"SpeedButtonPlan3", &ModelSectionForm::SpeedButtonPlan3Click},
+      {"SpeedButtonPlan4", &ModelSectionForm::SpeedButtonPlan4Click},
+      {"PDrill", &ModelSectionForm::PDrillMenuClick},
+      {"CheckListBoxDrill", &ModelSectionForm::CheckListBoxDrillClick},
+      {"EditDrill", &ModelSectionForm::CheckListBoxDrillClick},
+      {"CheckBoxDrill", &ModelSectionForm::CheckBoxDrillClick},
+      {"ButtonSelectDrillClose", &ModelSectionForm::ButtonSelectDrillCloseClick},
+      {"ComboBoxBlock", &ModelSectionForm::ComboBoxBlockClick},
+      {"ScrollBarPlanX", &ModelSectionForm::SectionBarScroll<&ModelSectionForm::ScrollBarPlanX>},
+      {"ScrollBarPlanY", &ModelSectionForm::SectionBarScroll<&ModelSectionForm::ScrollBarPlanY>},
+      {"ScrollBarPlanZ", &ModelSectionForm::SectionBarScroll<&ModelSectionForm::ScrollBarPlanZ>},
+      {"ScrollBarPlanA", &ModelSectionForm::ScrollBarPlanAScroll},
+  };
+  return table;
+}
+
+const ui::HandlerTable<ModelPlacementForm>& ModelPlacementForm::PlacementHandlers() {
+  static const ui::HandlerTable<ModelPlacementForm> table = {
+      {"NullPlan", &ModelPlacementForm::NullPlanItemClick<ModelPlacementForm::PlanAxesT::AB>},
+      {"NullPlanA0", &ModelPlacementForm::NullPlanItemClick<ModelPlacementForm::PlanAxesT::AOnly>},
+      {"NullPlanB0", &ModelPlacementForm::NullPlanItemClick<ModelPlacementForm::PlanAxesT::BOnly>},
+      {"NullPlanPoly", &ModelPlacementForm::NullPlanPolyClick},
+      {"NullLine", &ModelPlacementForm::NullLineClick},
+      {"NullAng", &ModelPlacementForm::NullAngClick},
+      {"NullPoint", &ModelPlacementForm::NullPointClick},
+      {"SpeedButton0", &ModelPlacementForm::SpeedButtonSlotClick<0>},
+      {"SpeedButton1", &ModelPlacementForm::SpeedButtonSlotClick<1>},
+      {"SpeedButton2", &ModelPlacementForm::SpeedButtonSlotClick<2>},
+      {"SpeedButton3", &ModelPlacementForm::SpeedButtonSlotClick<3>},
+      {"SpeedButton4", &ModelPlacementForm::SpeedButtonSlotClick<4>},
+      {"SpeedButton5", &ModelPlacementForm::SpeedButtonSlotClick<5>},
+      {"SpeedButton6", &ModelPlacementForm::SpeedButtonSlotClick<6>},
+      {"SpeedButton7", &ModelPlacementForm::SpeedButtonSlotClick<7>},
+      {"SpeedButton8", &ModelPlacementForm::SpeedButtonSlotClick<8>},
+      {"SpeedButton9", &ModelPlacementForm::SpeedButtonSlotClick<9>},
+      {"SpeedButton10", &ModelPlacementForm::SpeedButtonSlotClick<10>},
+      {"TransInsert", &ModelPlacementForm::TransInsertClick},
+      {"TransActiv", &ModelPlacementForm::TransActivClick},
+      {"TransActivReturn", &ModelPlacementForm::SpeedButtonTransReferClick},
+      {"SpeedButtonTransRefer", &ModelPlacementForm::SpeedButtonTransReferClick},
+      {"TransClear", &ModelPlacementForm::TransClearClick},
+      {"TransClearAll", &ModelPlacementForm::TransClearAllClick},
+      {"TransEdit", &ModelPlacementForm::TransEditClick},
+      {"TransSave", &ModelPlacementForm::TransSaveClick},
+      {"TransOpen", &ModelPlacementForm::TransOpenClick},
+  };
+  return table;
+}
+
+const ui::HandlerTable<ModelNavigationForm>& ModelNavigationForm::NavigationHandlers() {
+  static const ui::HandlerTable<ModelNavigationForm> table = {
+      {"ActionManager", &ModelNavigationForm::ActionManagerExecute},
+      {"PClose", &ModelNavigationForm::PCloseClick},
+      {"HelpAbout", &ModelNavigationForm::HelpAboutClick},
+      {"HelpPdf", &ModelNavigationForm::HelpPdfClick},
+      {"ComboBoxLanguage", &ModelNavigationForm::ComboBoxLanguageChange},
+      {"PModus", &ModelNavigationForm::PModusClick},
+      {"SelectPlan", &ModelNavigationForm::SelectModeClick<&ModelPickForm::SelectPlan>},
+      {"SelectRot", &ModelNavigationForm::SelectModeClick<&ModelPickForm::SelectRot>},
+      {"SelectBlock", &ModelNavigationForm::SelectModeClick<&ModelPickForm::SelectBlock>},
+      {"SelectLine", &ModelNavigationForm::SelectModeClick<&ModelPickForm::SelectLine>},
+      {"SpeedButtonSelectFace", &ModelNavigationForm::SpeedButtonSelectFaceClick},
+      {"ScrollBarScaleX", &ModelNavigationForm::ScrollBarScaleXScroll},
+      {"PScenePol", &ModelNavigationForm::PScenePolClick},
+      {"PScenePlan", &ModelNavigationForm::PScenePlanClick},
+      {"PSceneSave", &ModelNavigationForm::PSceneSaveClick},
+      {"PSceneRef", &ModelNavigationForm::PSceneRefClick},
+      {"PSceneScale", &ModelNavigationForm::PSceneScaleClick},
+  };
+  return table;
+}
+
+const ui::HandlerTable<TFormaModel>& TFormaModel::Handlers() {
+  static const ui::HandlerTable<TFormaModel> handlers = [] {
+    ui::HandlerTable<TFormaModel> all = {
+        {"POpen", &TFormaModel::POpenClick},
+        {"FilesFolder", &TFormaModel::FilesFolderClick},
+        {"ActionClear", &TFormaModel::ActionClearExecute},
+        {"PBlockSelectModelPlan", &TFormaModel::PBlockSelectModelItemClick<&ModelExtractForm::PBlockSelectModelPlan>},
+        {"PBlockSelectModelPlanAll",
+         &TFormaModel::PBlockSelectModelItemClick<&ModelExtractForm::PBlockSelectModelPlanAll>},
+        {"PBlockSelectModelTop", &TFormaModel::PBlockSelectModelItemClick<&ModelExtractForm::PBlockSelectModelTop>},
+        {"PBlockSelectModelRot", &TFormaModel::PBlockSelectModelRotClick},
+        {"SpeedButtonError", &TFormaModel::SpeedButtonErrorClick},
+    };
+    ui::JoinHandlers(all, ViewHandlers());
+    ui::JoinHandlers(all, PickHandlers());
+    ui::JoinHandlers(all, FrameHandlers());
+    ui::JoinHandlers(all, SectionHandlers());
+    ui::JoinHandlers(all, PlacementHandlers());
+    ui::JoinHandlers(all, NavigationHandlers());
+    return all;
+  }();
+  return handlers;
 }

@@ -25,7 +25,7 @@ using Values = std::array<double, 5>;
 // Heights, lengths, radii and end points closer than this are the same.
 constexpr double kExtractTolerance = 0.001;
 // A horizontal circle's axis, and an axis or normal along X.
-constexpr double kAlongAxis = 0.999;
+constexpr double kAlongAxis = tolerance::kAxisCosine;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 // How far below a whole turn an edge's sweep may fall and still be one.
 constexpr double kWholeTurnTolerance = 1e-9;
@@ -160,7 +160,7 @@ bool ClosesArc(const ElementT& q, const ModelArrays::CircleEdgeT& edge, double r
 
 }  // namespace
 
-bool TFormaModel::ExtractPlaneElements() {
+bool ModelExtractForm::ExtractPlaneElements() {
   FreeExtractedElements();
   if (!SelectPlan.Checked && !SelectRot.Checked && !SelectBlock.Checked && !SelectLine.Checked)
     PickedPoint.Z = NoValue;
@@ -241,7 +241,7 @@ bool TFormaModel::ExtractPlaneElements() {
   return appended;
 }
 
-void TFormaModel::DropRepeatedCircles() {
+void ModelExtractForm::DropRepeatedCircles() {
   // A hole's top and bottom circle are one circle seen from above: the later
   // full circle of the same centre and diameter in the plane goes, so that
   // the hole list and a drilling program take the hole once.
@@ -273,7 +273,7 @@ void TFormaModel::DropRepeatedCircles() {
   ++ExtractedElementGeneration;
 }
 
-bool TFormaModel::ExtractTurningProfile() {
+bool ModelExtractForm::ExtractTurningProfile() {
   bool added = false, full = false;
   auto add = [&](double type, const Values& g) {
     if (full || !Storable(g)) return;

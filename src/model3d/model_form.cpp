@@ -16,8 +16,9 @@ constexpr ColorEditor::ColorRoleT kColorRoles[] = {
 
 }  // namespace
 
-TFormaModel::TFormaModel()
-    : ui::Form("TFormaModel"), ColorEditor(kColorRoles), TimerReferens(500, [this] { TimerReferensTimer(); }) {
+ModelViewForm::ModelViewForm() : ui::Form("TFormaModel"), ColorEditor(kColorRoles) {}
+
+TFormaModel::TFormaModel() : TimerReferens(500, [this] { TimerReferensTimer(); }) {
   OpenDialog.Filter = "*.stl|*.stl|*.stp|*.stp|*.step|*.step";
   OpenDialogTrans.Filter = "*.trs|*.trs";
   OpenDialogTrans.DefaultExt = "trs";

@@ -13,7 +13,7 @@ namespace {
 using PointT = ModelArrays::PointT;
 
 // A normal component this close to ±1 makes the normal an axis direction.
-constexpr double kAxisNormal = 0.999;
+constexpr double kAxisNormal = tolerance::kAxisCosine;
 constexpr double kModelLength = tolerance::kModelLength;
 
 kernel::Point3 P3(const PointT& p) { return {p.X, p.Y, p.Z}; }
@@ -31,12 +31,12 @@ bool OnPlane(const std::array<PointT, 3>& plane, const PointT& p) {
 
 }  // namespace
 
-void TFormaModel::DeleteDisplayLists() {
+void ModelFrameForm::DeleteDisplayLists() {
   PickRequest = 0;
   HandOverDisplayLists();
 }
 
-bool TFormaModel::PumpFrameMessages() {
+bool ModelFrameForm::PumpFrameMessages() {
   if (++FramePumpCounter >= FramePumpInterval) {
     FramePumpCounter = 0;
     ui::pumpEvents();
@@ -49,12 +49,12 @@ bool TFormaModel::PumpFrameMessages() {
   return true;
 }
 
-bool TFormaModel::FrameHasModel() const {
+bool ModelFrameForm::FrameHasModel() const {
   if (FaceCount == 0 && MeshFacetCount == 0) return false;
   return ModelBox.MinX <= ModelBox.MaxX && ModelBox.MinY <= ModelBox.MaxY && ModelBox.MinZ <= ModelBox.MaxZ;
 }
 
-double TFormaModel::FrameScale(int ClientWidth, int ClientHeight) const {
+double ModelFrameForm::FrameScale(int ClientWidth, int ClientHeight) const {
   const double width = ModelBox.MaxX - ModelBox.MinX, height = ModelBox.MaxY - ModelBox.MinY;
   const double sx = width > 1 ? ClientWidth / width : 1;
   const double sy = height > 1 ? ClientHeight / height : 1;
@@ -64,13 +64,13 @@ double TFormaModel::FrameScale(int ClientWidth, int ClientHeight) const {
   return s;
 }
 
-void TFormaModel::ClearUnsetViewAngles() {
+void ModelFrameForm::ClearUnsetViewAngles() {
   for (AnglesT* angles : {&FixedViewAngles, &ViewAngles})
     for (double* term : {&angles->A, &angles->B, &angles->C})
       if (*term >= NoValue) *term = 0;
 }
 
-void TFormaModel::ComputeTopFaceZ() {
+void ModelFrameForm::ComputeTopFaceZ() {
   if (FaceCount == 0) return;
   double top = -NoValue;
   for (std::int32_t i = 1; i <= FaceCount; ++i) {
@@ -83,7 +83,7 @@ void TFormaModel::ComputeTopFaceZ() {
   TopFaceZ = top == -NoValue ? 0 : top + 1;
 }
 
-bool TFormaModel::IsFaceShown(std::int32_t i) const {
+bool ModelFrameForm::IsFaceShown(std::int32_t i) const {
   if (i == 0 || i > FaceCount || i < 0) return true;
   const FaceT& face = Faces[static_cast<std::size_t>(i)];
   if (face.Visible == 0) return false;
@@ -96,12 +96,12 @@ bool TFormaModel::IsFaceShown(std::int32_t i) const {
   return true;
 }
 
-bool TFormaModel::IsTiltedNormal(const PointT& Normal) const {
+bool ModelFrameForm::IsTiltedNormal(const PointT& Normal) const {
   return Effect.Checked && std::fabs(Normal.X) < kAxisNormal && std::fabs(Normal.Y) < kAxisNormal &&
          std::fabs(Normal.Z) < kAxisNormal;
 }
 
-TFormaModel::FaceLookT TFormaModel::FaceLook(std::int32_t i) const {
+ModelFrameForm::FaceLookT ModelFrameForm::FaceLook(std::int32_t i) const {
   const TFormaSettings& settings = *FormaSettings;
   FaceLookT look{settings.ColorModel, 1};
   const bool isFace = i >= 1 && i <= FaceCount;
@@ -123,7 +123,7 @@ TFormaModel::FaceLookT TFormaModel::FaceLook(std::int32_t i) const {
   return look;
 }
 
-ui::Color TFormaModel::MeshFacetColor(std::int32_t i) const {
+ui::Color ModelFrameForm::MeshFacetColor(std::int32_t i) const {
   const TFormaSettings& settings = *FormaSettings;
   const MeshFacetT& facet = MeshFacets[static_cast<std::size_t>(i)];
   ui::Color color = settings.ColorModel;
@@ -138,7 +138,7 @@ ui::Color TFormaModel::MeshFacetColor(std::int32_t i) const {
   return color;
 }
 
-void TFormaModel::HandOverDisplayLists() {
+void ModelFrameForm::HandOverDisplayLists() {
   const std::pair<std::int32_t*, std::int32_t*> ranges[] = {
       {&EdgeLists, &EdgeListCount}, {&FaceLists, &FaceListCount}, {&PolygonLists, &PolygonListCount}};
   for (auto [base, count] : ranges) {
@@ -148,7 +148,7 @@ void TFormaModel::HandOverDisplayLists() {
   }
 }
 
-TFormaModel::FaceElementsT TFormaModel::GroupByFace() const {
+ModelFrameForm::FaceElementsT ModelFrameForm::GroupByFace() const {
   FaceElementsT groups;
   groups.LoopVertices.reserve(static_cast<std::size_t>(LoopVertexCount));
   for (std::int32_t i = 1; i <= LoopVertexCount; ++i)
@@ -161,7 +161,7 @@ TFormaModel::FaceElementsT TFormaModel::GroupByFace() const {
   return groups;
 }
 
-std::span<const std::pair<std::int32_t, std::int32_t>> TFormaModel::FaceElementsT::Of(
+std::span<const std::pair<std::int32_t, std::int32_t>> ModelFrameForm::FaceElementsT::Of(
     const std::vector<std::pair<std::int32_t, std::int32_t>>& Elements, std::int32_t FaceId) const {
   const auto first = std::lower_bound(Elements.begin(), Elements.end(), std::pair{FaceId, std::int32_t{0}});
   auto last = first;
@@ -169,7 +169,7 @@ std::span<const std::pair<std::int32_t, std::int32_t>> TFormaModel::FaceElements
   return {first, last};
 }
 
-void TFormaModel::SetPlanePoints(std::int32_t i, std::span<const std::pair<std::int32_t, std::int32_t>> Vertices) {
+void ModelFrameForm::SetPlanePoints(std::int32_t i, std::span<const std::pair<std::int32_t, std::int32_t>> Vertices) {
   auto& points = Faces[static_cast<std::size_t>(i)].PlanePoints;
   points = {NoPoint, NoPoint, NoPoint};
   int found = 0;
@@ -183,7 +183,7 @@ void TFormaModel::SetPlanePoints(std::int32_t i, std::span<const std::pair<std::
   }
 }
 
-void TFormaModel::EnableFaceControls(const FaceT& Face) {
+void ModelFrameForm::EnableFaceControls(const FaceT& Face) {
   CheckBoxAxes.Checked = true;
   CheckBoxAxes.Enabled = true;
   SelectLine.Enabled = true;

@@ -12,6 +12,7 @@
 #include "core/forms.h"
 #include "core/input_form.h"
 #include "core/settings_form.h"
+#include "core/tolerances.h"
 #include "dxf/viewer_form.h"
 #include "model3d/model_form.h"
 #include "ui/platform.h"
@@ -21,7 +22,7 @@ namespace {
 // The slot buttons reach slots 0..10.
 constexpr int kLastButtonSlot = 10;
 // A face whose normal leans further from Z than this is no horizontal face.
-constexpr double kHorizontalNormal = 0.999;
+constexpr double kHorizontalNormal = tolerance::kAxisCosine;
 
 bool SlotEmpty(const std::array<double, 6>& slot) {
   for (double v : slot)
@@ -38,8 +39,10 @@ void Tell(std::string TFormaSettings::MessageInfoT::*Message) {
 
 void TFormaModel::SendElementsToViewer() {
   if (ExtractedElementCount <= 0) return;
-  // Embedded, the main window shows the elements itself.
+  // Embedded, the main window shows the elements itself, fitted to them as to
+  // a drawing loaded in the DXF window.
   if (!Info.Visible) {
+    FitPending = 1;
     PCloseClick();
     return;
   }

@@ -20,7 +20,7 @@
 #include "model3d/model_form.h"
 #include "model3d/placement.h"
 
-void TFormaModel::FillModelHoleList() {
+void ModelExtractForm::FillModelHoleList() {
   if (ExtractedElementCount == 0) return;
   ListBoxDrill.Clear();
   std::unordered_set<std::string> listed;
@@ -103,7 +103,7 @@ private:
 
 }  // namespace
 
-bool TFormaModel::MatchesHoleAxis(const PointT& Axis) const {
+bool ModelSectionForm::MatchesHoleAxis(const PointT& Axis) const {
   for (const auto [a, h] : {std::pair{Axis.X, HoleAxis.X}, {Axis.Y, HoleAxis.Y}, {Axis.Z, HoleAxis.Z}}) {
     const double d = std::fabs(a - h);
     if (d > kHoleTolerance && d < kOppositeComponent) return false;
@@ -111,14 +111,14 @@ bool TFormaModel::MatchesHoleAxis(const PointT& Axis) const {
   return true;
 }
 
-void TFormaModel::PDrillClick(const ui::Action* Sender) {
+void ModelSectionForm::PDrillClick(const ui::Action* Sender) {
   if (Sender != nullptr)
     ListHoleDiameters();
   else
     MarkTickedHoles();
 }
 
-void TFormaModel::ListHoleDiameters() {
+void ModelSectionForm::ListHoleDiameters() {
   if (CircleEdgeCount == 0) return;
   // 1.
   ClearHoleMarks();
@@ -169,7 +169,7 @@ void TFormaModel::ListHoleDiameters() {
   Repaint();
 }
 
-void TFormaModel::MarkTickedHoles() {
+void ModelSectionForm::MarkTickedHoles() {
   ClearHoleMarks();
   TFormaDaten& reader = *FormaDaten;
   const std::string position = text::UpperAscii(EditDrill.Text);
@@ -194,20 +194,20 @@ void TFormaModel::MarkTickedHoles() {
   Repaint();
 }
 
-void TFormaModel::CheckListBoxDrillClick() { PDrillClick(nullptr); }
+void ModelSectionForm::CheckListBoxDrillClick() { PDrillClick(nullptr); }
 
-void TFormaModel::CheckBoxDrillClick() {
+void ModelSectionForm::CheckBoxDrillClick() {
   CheckListBoxDrill.Checked.assign(CheckListBoxDrill.Items.size(), CheckBoxDrill.Checked);
   PDrillClick(nullptr);
 }
 
-void TFormaModel::ButtonSelectDrillCloseClick() {
+void ModelSectionForm::ButtonSelectDrillCloseClick() {
   GroupBoxSelectDrill.Visible = false;
   ClearHoleMarks();
   Repaint();
 }
 
-void TFormaModel::ComboBoxBlockClick() {
+void ModelSectionForm::ComboBoxBlockClick() {
   // A load writes the arrays the blank is measured from.
   if (PanelProgress.Visible) return;
   switch (ComboBoxBlock.ItemIndex) {
@@ -222,7 +222,7 @@ void TFormaModel::ComboBoxBlockClick() {
   Repaint();
 }
 
-void TFormaModel::CreateBlankFromModel() {
+void ModelSectionForm::CreateBlankFromModel() {
   // 1., 2. The model's X axis, and the plane through the origin across it.
   ResetBlank();
   const PointT direction{1, 0, 0}, origin{0, 0, 0};
@@ -258,7 +258,7 @@ void TFormaModel::CreateBlankFromModel() {
                 origin.Z + direction.Z * (low - allowance)};
 }
 
-void TFormaModel::CreateBlankBox() {
+void ModelSectionForm::CreateBlankBox() {
   ResetBlank();
   const ModelBoxT& box = ModelBox;
   if (box.MaxX == -NoValue || box.MaxY == -NoValue || box.MaxZ == -NoValue || box.MinX == NoValue ||

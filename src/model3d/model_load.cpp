@@ -125,14 +125,17 @@ void TFormaModel::HandleFormCommand(int code) {
       OpenDialog.FileName = path;
       Application.HintText.clear();
     } else {
-      // What was read goes with the holder, its memory back for the window.
+      // What was read goes with the holder, its memory back for the window;
+      // the refusal names what failed in it.
       SwapArrays(previous);
       SetCaption(Application.Title);
+      std::vector<std::string> failed;
+      failed.swap(LoadErrors);
       LoadErrors.swap(previousErrors);
       SpeedButtonError.Caption = errorButton.caption;
       SpeedButtonError.ShowHint = errorButton.hint;
       SpeedButtonError.Enabled = errorButton.enabled;
-      if (!LoadReport.Cancelled) ShowLoadFailure(path);
+      if (!LoadReport.Cancelled) ShowLoadFailure(path, failed);
       LoadReport = {};
     }
   } else if (open && ExistsButIsNoFile(path)) {
@@ -150,16 +153,22 @@ void TFormaModel::HandleFormCommand(int code) {
   }
 }
 
-void TFormaModel::ShowLoadFailure(const std::string& FileName) {
+void TFormaModel::ShowLoadFailure(const std::string& FileName, const std::vector<std::string>& Failed) {
   const TFormaSettings::MessageInfoT& m = FormaSettings->Messages;
   // A file whose points overflowed a table before any was kept holds
   // geometry: the full table is the reason.
+  const bool nothingBuilt = !LoadReport.OutOfMemory && LoadReport.LineTooLong <= 0 && !LoadReport.FileUnreadable &&
+                            LoadReport.StoreFull.empty();
   const std::string reason = LoadReport.OutOfMemory        ? m.ModelOutOfMemory
                              : LoadReport.LineTooLong > 0  ? m.ModelLineTooLong + " " + std::to_string(LoadReport.LineTooLong)
                              : LoadReport.FileUnreadable     ? m.ModelFileUnreadable
                              : !LoadReport.StoreFull.empty() ? m.ModelStoreFull + " " + LoadReport.StoreFull.front()
                                                              : m.ModelNoGeometry;
-  ui::showMessage(m.ModelNotLoaded + "\r\n" + reason + "\r\n" + FileName, Application.Title);
+  std::string text = m.ModelNotLoaded + "\r\n" + reason + "\r\n";
+  // Nothing could be built: the faces that failed say why.
+  if (nothingBuilt)
+    for (const std::string& line : Failed) text += line + "\r\n";
+  ui::showMessage(text + FileName, Application.Title);
   LoadReport = {};
 }
 

@@ -19,7 +19,7 @@ bool Given(const PointT& p) { return p.X != NoValue && p.Y != NoValue && p.Z != 
 
 }  // namespace
 
-std::vector<MarkerT> TFormaModel::MarkerPlan() const {
+std::vector<MarkerT> ModelSectionForm::MarkerPlan() const {
   std::vector<MarkerT> plan;
   if (PickRequest != 0) return plan;
   // A point not given gets no sphere.

@@ -1,6 +1,7 @@
 // The model window's view control: mouse, wheel and keys pan, zoom and turn
 // the picture; the window events keep the caption and the keyboard focus;
-// the rotation and X-compression bars; the scenes of the menu "Сцена" ("View").
+// the rotation and X-compression bars; the scenes of the menu "Сцена"
+// ("View").
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,6 +10,7 @@
 #include "core/forms.h"
 #include "core/manager_form.h"
 #include "core/settings_form.h"
+#include "core/tolerances.h"
 #include "model3d/model_form.h"
 #include "ui/platform.h"
 
@@ -20,7 +22,7 @@ constexpr double kArrowPan = 50;
 constexpr double kBarLimit = 360;
 constexpr int kFontSizeStep = 2, kFontSizeMin = 10, kFontSizeMax = 30;
 constexpr int kScaleXMin = 50, kScaleXMax = 200;
-constexpr double kAxisNormal = 0.999;
+constexpr double kAxisNormal = tolerance::kAxisCosine;
 constexpr double kPi = std::numbers::pi;
 
 constexpr ui::ShiftState kButtons = ui::ssLeft | ui::ssRight | ui::ssMiddle;
@@ -28,19 +30,19 @@ constexpr ui::ShiftState kModifiers = ui::ssShift | ui::ssAlt | ui::ssCtrl;
 
 }  // namespace
 
-void TFormaModel::ClampZoom() {
+void ModelViewForm::ClampZoom() {
   if (Zoom > ZoomMax) Zoom = ZoomMax;
   if (Zoom < ZoomMin) Zoom = ZoomMin;
 }
 
-void TFormaModel::TurnBar(ui::ScrollBar& Bar, double Delta) {
+void ModelViewForm::TurnBar(ui::ScrollBar& Bar, double Delta) {
   const double moved = Bar.Position - std::nearbyint(std::clamp(Delta, -kBarLimit, kBarLimit));
   Bar.Position = static_cast<int>(std::clamp(moved, double(Bar.Min), double(Bar.Max)));
 }
 
 // ---- Mouse, wheel and keys ----
 
-void TFormaModel::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
+void ModelNavigationForm::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
   PickX = X;
   PickY = Y;
   if (Shift == ui::ssLeft) {
@@ -52,7 +54,7 @@ void TFormaModel::FormMouseDown(ui::ShiftState Shift, int X, int Y) {
   Repaint();
 }
 
-void TFormaModel::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
+void ModelNavigationForm::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
   if (PickX < 0) {
     PickX = X;
     PickY = Y;
@@ -117,7 +119,7 @@ void TFormaModel::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
   }
 }
 
-void TFormaModel::FormMouseUp(int X, int Y) {
+void ModelNavigationForm::FormMouseUp(int X, int Y) {
   DownX = LastX = X;
   DownY = LastY = Y;
   SpeedButtonGrafRotAB.Checked = false;
@@ -125,7 +127,7 @@ void TFormaModel::FormMouseUp(int X, int Y) {
   Repaint();
 }
 
-void TFormaModel::FormMouseWheel(ui::ShiftState Shift, int Delta) {
+void ModelNavigationForm::FormMouseWheel(ui::ShiftState Shift, int Delta) {
   if (Shift & ui::ssCtrl) {
     if (Delta > 0) TextFontSize -= kFontSizeStep;
     if (Delta < 0) TextFontSize += kFontSizeStep;
@@ -140,7 +142,7 @@ void TFormaModel::FormMouseWheel(ui::ShiftState Shift, int Delta) {
   Repaint();
 }
 
-void TFormaModel::FormKeyDown(int& Key, ui::ShiftState Shift) {
+void ModelNavigationForm::FormKeyDown(int& Key, ui::ShiftState Shift) {
   LastKey = Key;
   LastShift = Shift;
   if (!EditFocus.Focused) return;
@@ -169,16 +171,16 @@ void TFormaModel::FormKeyDown(int& Key, ui::ShiftState Shift) {
   Repaint();
 }
 
-void TFormaModel::FormKeyPress(int& Key) {
+void ModelNavigationForm::FormKeyPress(int& Key) {
   if (EditFocus.Focused && (Key == ui::VK_RETURN || Key == ui::VK_ESCAPE)) Key = 0;
 }
 
-void TFormaModel::FormKeyUp() {
+void ModelNavigationForm::FormKeyUp() {
   LastKey = 0;
   LastShift = 0;
 }
 
-void TFormaModel::FormDblClick() {
+void ModelNavigationForm::FormDblClick() {
   Application.BusyFlag = 0;
   if (LastShift == ui::ssCtrl) PScenePolClick();
   Repaint();
@@ -186,30 +188,30 @@ void TFormaModel::FormDblClick() {
 
 // ---- Window events ----
 
-void TFormaModel::FormActivate() {
+void ModelNavigationForm::FormActivate() {
   DownX = DownY = LastX = LastY = 0;
   if (Caption.empty()) SetCaption(Application.Title);
 }
 
-void TFormaModel::FormClick() {
+void ModelNavigationForm::FormClick() {
   if (EditFocus.Visible) FocusEditFocus = true;
   SetCaption(OpenDialog.FileName.empty() ? Application.Title : Application.Title + " | " + OpenDialog.FileName);
   Repaint();
 }
 
-void TFormaModel::FormMouseActivate() { SetCaption(OpenDialog.FileName); }
+void ModelNavigationForm::FormMouseActivate() { SetCaption(OpenDialog.FileName); }
 
-void TFormaModel::SpeedButtonColorClick() {
+void ModelViewForm::SpeedButtonColorClick() {
   ColorEditor::SpeedButtonColorClick();
   ColorBoxToFront = true;
 }
 
-void TFormaModel::FormClose() {
+void ModelNavigationForm::FormClose() {
   if (TFormaManager* manager = FormaManager.ifCreated()) manager->Hide();
   if (TFormaSettings* settings = FormaSettings.ifCreated()) settings->Hide();
 }
 
-void TFormaModel::FormCloseQuery(bool& CanClose) {
+void ModelNavigationForm::FormCloseQuery(bool& CanClose) {
   if (PanelProgress.Visible) {
     // The load ends at its next check; the window closes after it.
     PanelProgress.Visible = false;
@@ -226,42 +228,42 @@ void TFormaModel::FormCloseQuery(bool& CanClose) {
 
 // ---- Scroll bars ----
 
-void TFormaModel::ScrollBarRotAScroll() {
+void ModelViewForm::ScrollBarRotAScroll() {
   if (!ScrollBarRotA.Enabled || !ScrollBarRotB.Enabled || !ScrollBarRotC.Enabled) return;
   Edit.Text = RotationBarText();
   EditChange();
 }
 
-void TFormaModel::ScrollBarScaleXEnter() {
+void ModelNavigationForm::ScrollBarScaleXEnter() {
   const int scale = FormaSettings->ScaleX;
   if (scale != ScrollBarScaleX.Position && scale >= kScaleXMin && scale <= kScaleXMax)
     ScrollBarScaleX.Position = scale;
 }
 
-void TFormaModel::ScrollBarScaleXScroll() {
+void ModelNavigationForm::ScrollBarScaleXScroll() {
   FormaSettings->ScaleX = ScrollBarScaleX.Position;
   Repaint();
 }
 
-void TFormaModel::ScrollBarTestScroll() { Repaint(); }
-void TFormaModel::ScrollBarSectorScroll() { Repaint(); }
-void TFormaModel::ScrollBarTextScroll() { Repaint(); }
+void ModelNavigationForm::ScrollBarTestScroll() { Repaint(); }
+void ModelNavigationForm::ScrollBarSectorScroll() { Repaint(); }
+void ModelNavigationForm::ScrollBarTextScroll() { Repaint(); }
 
-void TFormaModel::ScrollBarScaleXExit() {
+void ModelNavigationForm::ScrollBarScaleXExit() {
   ScrollBarScaleX.Visible = false;
   FormClick();
 }
 
 // ---- Scenes ----
 
-void TFormaModel::PScenePolClick() {
+void ModelNavigationForm::PScenePolClick() {
   if (PickedPoint.X == NoValue) return;
   PoleNormal = PickedNormal;
   Pole = PickedPoint;
   Repaint();
 }
 
-void TFormaModel::PScenePlanClick() {
+void ModelNavigationForm::PScenePlanClick() {
   // 1.
   PointT n;
   if (!(PickedNormal == PointT{}))
@@ -308,7 +310,7 @@ void TFormaModel::PScenePlanClick() {
   EditChange();
 }
 
-void TFormaModel::PSceneSaveClick() {
+void ModelNavigationForm::PSceneSaveClick() {
   SavedScene.PoleNormal = PoleNormal;
   SavedScene.Pole = Pole;
   SavedScene.ScrollBarRotA = ScrollBarRotA.Position;
@@ -320,7 +322,7 @@ void TFormaModel::PSceneSaveClick() {
   SavedScene.ViewAngles = ViewAngles;
 }
 
-void TFormaModel::PSceneRefClick() {
+void ModelNavigationForm::PSceneRefClick() {
   const auto position = [](const ui::ScrollBar& bar, double saved) {
     return static_cast<int>(std::clamp(std::nearbyint(saved), double(bar.Min), double(bar.Max)));
   };
@@ -336,7 +338,7 @@ void TFormaModel::PSceneRefClick() {
   Repaint();
 }
 
-void TFormaModel::PSceneScaleClick() {
+void ModelNavigationForm::PSceneScaleClick() {
   ScrollBarScaleX.Visible = !ScrollBarScaleX.Visible;
   if (ScrollBarScaleX.Visible) FocusScaleX = true;
   Repaint();

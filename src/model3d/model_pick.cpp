@@ -19,7 +19,7 @@ using PointT = ModelArrays::PointT;
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kModelLength = tolerance::kModelLength;
-constexpr double kAxisNormal = tolerance::kUnitLength;
+constexpr double kAxisNormal = tolerance::kAxisCosine;
 // Indices the pick pass can give back: three bytes of colour, of which only
 // the values up to this one name a face.
 constexpr std::uint32_t kLargestPickIndex = 65535;
@@ -52,7 +52,7 @@ std::array<PointT, 2> InsetEnds(const PointT& start, const PointT& end) {
 
 }  // namespace
 
-std::int32_t TFormaModel::PickedIndexOf(std::uint32_t Value) const {
+std::int32_t ModelPickForm::PickedIndexOf(std::uint32_t Value) const {
   if (Value == 0 || Value > kLargestPickIndex) return 0;
   const auto index = static_cast<std::int32_t>(Value);
   if (FaceCount > 0) {
@@ -63,11 +63,11 @@ std::int32_t TFormaModel::PickedIndexOf(std::uint32_t Value) const {
   return index;
 }
 
-double TFormaModel::ZeroSmallOrMissing(double Value) {
+double ModelPickForm::ZeroSmallOrMissing(double Value) {
   return Value < kModelLength || std::fabs(Value) >= NoValue ? 0 : Value;
 }
 
-bool TFormaModel::TakeNearerPoint(double& Best, const PointT& Candidate, PointT& Out) const {
+bool ModelPickForm::TakeNearerPoint(double& Best, const PointT& Candidate, PointT& Out) const {
   if (!Given(Candidate)) return false;
   const double d = Norm(Minus(Candidate, CursorPoint));
   if (!(d < Best)) return false;
@@ -76,7 +76,7 @@ bool TFormaModel::TakeNearerPoint(double& Best, const PointT& Candidate, PointT&
   return true;
 }
 
-void TFormaModel::ClearPickedEdges() {
+void ModelPickForm::ClearPickedEdges() {
   CircleFound = 0;
   PickedCircleEdge = 0;
   PickedOrientedEdge = 0;
@@ -84,7 +84,7 @@ void TFormaModel::ClearPickedEdges() {
   PickedLoop = 0;
 }
 
-void TFormaModel::AppendInfoValue(const std::string& Label, double Value) {
+void ModelPickForm::AppendInfoValue(const std::string& Label, double Value) {
   if (Label.empty()) {
     EditInfo.Text.clear();
     return;
@@ -93,7 +93,7 @@ void TFormaModel::AppendInfoValue(const std::string& Label, double Value) {
   EditInfo.Text += Label + TFormaDaten::FormatNumber(FormaDaten->DisplayDecimals, Value) + "   ";
 }
 
-void TFormaModel::FinishInfoLine() {
+void ModelPickForm::FinishInfoLine() {
   std::string& text = EditInfo.Text;
   const auto first = text.find_first_not_of(' ');
   const auto last = text.find_last_not_of(' ');
@@ -102,7 +102,7 @@ void TFormaModel::FinishInfoLine() {
   text = "   " + line;
 }
 
-double TFormaModel::NormalAngle(int Mode, const PointT& n) {
+double ModelPickForm::NormalAngle(int Mode, const PointT& n) {
   switch (Mode) {
     case 1:
       if (std::fabs(n.Y) >= kModelLength && std::fabs(n.Y) <= kAxisNormal) return -std::atan(n.Y / n.Z);
@@ -125,7 +125,7 @@ double TFormaModel::NormalAngle(int Mode, const PointT& n) {
   return NoValue;
 }
 
-double TFormaModel::VectorAngle(int Mode, const PointT& v) {
+double ModelPickForm::VectorAngle(int Mode, const PointT& v) {
   switch (Mode) {
     case 1:
       if (std::fabs(v.Y) >= kModelLength && std::fabs(v.Z) >= kModelLength) return std::atan(v.Z / v.Y);
@@ -143,7 +143,7 @@ double TFormaModel::VectorAngle(int Mode, const PointT& v) {
   return NoValue;
 }
 
-void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
+void ModelPickForm::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
   // 1. The background, or nothing that can be picked.
   if (Index == 0) return;
 
@@ -156,6 +156,8 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
   PickedConeAngle = 0;
   PickedRadius = 0;
   PointT nearestVertex = NoPoint;
+  // A sphere picked in mode "Цилиндр, конус, тор": measured by its centre.
+  bool sphere = false;
 
   // 3.
   PickedFace = Index;
@@ -173,7 +175,7 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
     // 4. The face filter of the selection mode.
     if (hasFaces && isFace(PickedFace) && (SelectPlan.Checked || SelectRot.Checked)) {
       const FaceT& f = face(PickedFace);
-      const bool revolved = f.Cylindrical == 1 || f.Conical == 1 || f.Toroidal == 1;
+      const bool revolved = f.Cylindrical == 1 || f.Conical == 1 || f.Toroidal == 1 || f.Spherical == 1;
       if ((!SelectPlan.Checked && f.Planar == 1) || (!SelectRot.Checked && revolved) || f.Visible == 0) {
         PickedFace = 0;
         return false;
@@ -286,8 +288,13 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
     if (SelectPlan.Checked && facePicked && face(PickedFace).Planar == 1)
       TakeNearerPoint(best, face(PickedFace).Origin, PickedPoint);
 
-    // 12. The centres of the circles of a cylinder, cone or torus.
-    if (SelectRot.Checked && facePicked && CircleEdgeCount > 0) {
+    // 12. The centres of the circles of a cylinder, cone or torus; a
+    // sphere's own centre.
+    if (SelectRot.Checked && facePicked && face(PickedFace).Spherical == 1) {
+      best = NoValue;
+      ClearPickedEdges();
+      sphere = TakeNearerPoint(best, face(PickedFace).Origin, PickedPoint);
+    } else if (SelectRot.Checked && facePicked && CircleEdgeCount > 0) {
       best = NoValue;
       const std::int32_t faceId = face(PickedFace).FaceId;
       for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
@@ -390,6 +397,13 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
       AppendInfoValue("Lz=", d.Z);
       AppendInfoValue("L=", Norm(d));
       writeVectorAngles(d);
+    } else if (SelectRot.Checked && sphere) {
+      const FaceT& f = face(PickedFace);
+      AppendInfoValue("Xc=", f.Origin.X);
+      AppendInfoValue("Yc=", f.Origin.Y);
+      AppendInfoValue("Zc=", f.Origin.Z);
+      AppendInfoValue("Rc=", f.Radius);
+      AppendInfoValue("Dc=", 2 * f.Radius);
     } else if (SelectRot.Checked && CircleFound == 1 && circleEdge) {
       const CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(PickedCircleEdge)];
       writeCircle(e);
@@ -448,14 +462,14 @@ void TFormaModel::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
 namespace {
 
 // Checking one selection mode unchecks the other three, as radio items do.
-void CheckMode(TFormaModel& f, ui::Action& mode) {
+void CheckMode(ModelPickForm& f, ui::Action& mode) {
   for (ui::Action* item : {&f.SelectPlan, &f.SelectRot, &f.SelectBlock, &f.SelectLine}) item->Checked = false;
   mode.Checked = true;
 }
 
 }  // namespace
 
-void TFormaModel::FixPointClick() {
+void ModelPickForm::FixPointClick() {
   if (!Given(FixedPoint)) {
     if (!Given(PickedPoint)) {
       CheckMode(*this, SelectLine);
@@ -470,7 +484,7 @@ void TFormaModel::FixPointClick() {
   Repaint();
 }
 
-void TFormaModel::FixLineClick() {
+void ModelPickForm::FixLineClick() {
   const bool fixed = FixedLineDirection.X != NoValue || FixedLineDirection.Y != NoValue ||
                      FixedLineDirection.Z != NoValue || FixedLinePoint.X != NoValue || FixedLinePoint.Y != NoValue ||
                      FixedLinePoint.Z != NoValue;
@@ -506,7 +520,7 @@ void TFormaModel::FixLineClick() {
   Repaint();
 }
 
-void TFormaModel::FixPlanClick() {
+void ModelPickForm::FixPlanClick() {
   auto planeFace = [this] {
     return PickedFace >= 1 && PickedFace <= FaceCount && Faces[static_cast<std::size_t>(PickedFace)].Planar == 1;
   };
@@ -520,7 +534,7 @@ void TFormaModel::FixPlanClick() {
   Repaint();
 }
 
-void TFormaModel::FixDelClick() {
+void ModelPickForm::FixDelClick() {
   ResetPickState();
   Repaint();
 }

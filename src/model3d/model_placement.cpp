@@ -11,13 +11,14 @@
 #include "core/geometry_kernel.h"
 #include "core/input_form.h"
 #include "core/text.h"
+#include "core/tolerances.h"
 #include "model3d/model_form.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 // A normal component beyond this is an axis.
-constexpr double kAxis = 0.999;
+constexpr double kAxis = tolerance::kAxisCosine;
 // Angles, normal components and distances below this count as none.
 constexpr double kSmall = 0.001;
 
@@ -62,7 +63,7 @@ std::string Ask(const std::string& Caption, const std::string& Hint, std::string
 
 }  // namespace
 
-void TFormaModel::ComposePlacement(double A, double B, double C) {
+void ModelPlacementForm::ComposePlacement(double A, double B, double C) {
   PlacementRotation = Multiply(TurnXYZ(A, B, C), PlacementRotation);
   const Matrix& m = PlacementRotation;
   // B from both of its components stays exact near a quarter turn, where its
@@ -81,13 +82,13 @@ void TFormaModel::ComposePlacement(double A, double B, double C) {
   }
 }
 
-void TFormaModel::EndPlacement() {
+void ModelPlacementForm::EndPlacement() {
   RefreshAfterTransform();
   UpdateSlotButtons();
   Repaint();
 }
 
-void TFormaModel::NullPlanClick(PlanAxesT Axes) {
+void ModelPlacementForm::NullPlanClick(PlanAxesT Axes) {
   if (PlacementRefused() || PickedFace <= 0 || PickedFace > FaceCount) return;
   const PointT n = Faces[static_cast<std::size_t>(PickedFace)].Normal;
   double A = 0, B = 0;
@@ -108,7 +109,7 @@ void TFormaModel::NullPlanClick(PlanAxesT Axes) {
   EndPlacement();
 }
 
-void TFormaModel::NullPlanPolyClick() {
+void ModelPlacementForm::NullPlanPolyClick() {
   if (PanelProgress.Visible || SelectedSlot != -1) return;
   if (LoopVertexCount == 0 || PickedFace <= 0 || PickedFace > FaceCount || PickedPoint.X == NoValue ||
       !Faces[static_cast<std::size_t>(PickedFace)].Planar)
@@ -168,7 +169,7 @@ void TFormaModel::NullPlanPolyClick() {
   Repaint();
 }
 
-void TFormaModel::NullPointClick() {
+void ModelPlacementForm::NullPointClick() {
   if (PlacementRefused() || PickedPoint.X == NoValue) return;
   bool confirmed = false;
   const std::string text = Ask("", "x..y..z", "x0 y0 z0", confirmed);
@@ -186,7 +187,7 @@ void TFormaModel::NullPointClick() {
   EndPlacement();
 }
 
-void TFormaModel::NullAngClick() {
+void ModelPlacementForm::NullAngClick() {
   if (PlacementRefused() || FaceCount == 0) return;
   bool confirmed = false;
   const std::string text = Ask("", " A..B..C", "", confirmed);
@@ -202,7 +203,7 @@ void TFormaModel::NullAngClick() {
   EndPlacement();
 }
 
-void TFormaModel::NullLineClick() {
+void ModelPlacementForm::NullLineClick() {
   if (PlacementRefused() || PickedLineEdge <= 0 || PickedLineEdge > LineEdgeCount) return;
   const LineEdgeT e = LineEdges[static_cast<std::size_t>(PickedLineEdge)];
   const double d = GeometryKernel::Distance(e.End.X, e.End.Y, PickedPoint.X, PickedPoint.Y);

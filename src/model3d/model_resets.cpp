@@ -3,7 +3,7 @@
 #include "core/forms.h"
 #include "model3d/model_form.h"
 
-void TFormaModel::ResetPickState() {
+void ModelPickForm::ResetPickState() {
   FixedPlaneFace = 0;
   PickedFace = 0;
   ListBoxFace.Tag = 0;
@@ -23,7 +23,7 @@ void TFormaModel::ResetPickState() {
   FixPlan.Checked = false;
 }
 
-void TFormaModel::ResetPickAndBox() {
+void ModelPickForm::ResetPickAndBox() {
   ResetPickState();
   CursorPoint = NoPoint;
   SavedScene.PoleNormal = NoPoint;
@@ -35,25 +35,25 @@ void TFormaModel::ResetPickAndBox() {
   ModelBox = {};
 }
 
-void TFormaModel::ResetFixedPlane() {
+void ModelPickForm::ResetFixedPlane() {
   PickedNormal = {};
   PickedPlanePoints = {};
   FixedPlaneNormal = {};
   FixedPlanePoints = {};
 }
 
-void TFormaModel::ResetPolyPoints() { PolyPoints = {}; }
+void ModelPickForm::ResetPolyPoints() { PolyPoints = {}; }
 
-void TFormaModel::ResetTrackPoints() { TrackPoints = {}; }
+void ModelTransformForm::ResetTrackPoints() { TrackPoints = {}; }
 
-void TFormaModel::ResetHoleAxis() { HoleAxis = {}; }
+void ModelSectionForm::ResetHoleAxis() { HoleAxis = {}; }
 
-void TFormaModel::ResetPole() {
+void ModelViewForm::ResetPole() {
   Pole = NoPoint;
   PoleNormal = NoPoint;
 }
 
-void TFormaModel::ResetZoomAndPan() {
+void ModelViewForm::ResetZoomAndPan() {
   Zoom = 1.0;
   ZoomMax = 1000.0;
   ZoomMin = 0.001;
@@ -64,50 +64,50 @@ void TFormaModel::ResetZoomAndPan() {
   SavedScene.Zoom = 1.0;
 }
 
-void TFormaModel::ResetViewAngles() {
+void ModelViewForm::ResetViewAngles() {
   ViewAngles = {};
   ScrollBarRotA.Position = 0;
   ScrollBarRotB.Position = 0;
   ScrollBarRotC.Position = 0;
 }
 
-void TFormaModel::ResetFixedViewAngles() { FixedViewAngles = {}; }
+void ModelViewForm::ResetFixedViewAngles() { FixedViewAngles = {}; }
 
-void TFormaModel::ResetSectionButtons() {
+void ModelSectionForm::ResetSectionButtons() {
   SpeedButtonPlan1.Tag = 1;
   SpeedButtonPlan2.Tag = 1;
   SpeedButtonPlan3.Tag = 1;
 }
 
-void TFormaModel::ResetSectionBars() {
+void ModelSectionForm::ResetSectionBars() {
   ScrollBarPlanX.Tag = 1;
   for (ui::ScrollBar* bar : {&ScrollBarPlanA, &ScrollBarPlanX, &ScrollBarPlanY, &ScrollBarPlanZ})
     bar->Position = bar->Min;
 }
 
-void TFormaModel::ResetRotationButtons() {
+void ModelViewForm::ResetRotationButtons() {
   for (ui::Action* button :
        {&SpeedButtonRotA, &SpeedButtonRotB, &SpeedButtonRotC, &SpeedButtonRotAA, &SpeedButtonRotBB, &SpeedButtonRotCC})
     button->Tag = 0;
 }
 
-void TFormaModel::ClearSlotGeometry() {
+void ModelPlacementForm::ClearSlotGeometry() {
   for (auto& text : SlotGeometry) text.clear();
 }
 
-void TFormaModel::ClearHoleMarks() {
+void ModelSectionForm::ClearHoleMarks() {
   for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) CircleEdges[static_cast<std::size_t>(i)].HoleMark = 0;
 }
 
-void TFormaModel::ClearInfoLine() { EditInfo.Text.clear(); }
+void ModelPickForm::ClearInfoLine() { EditInfo.Text.clear(); }
 
-void TFormaModel::SetFaceKindBoxes(bool Checked) {
+void ModelFrameForm::SetFaceKindBoxes(bool Checked) {
   for (ui::CheckBox* box : {&CheckBoxFacePlan, &CheckBoxFaceCylindr, &CheckBoxFaceConical, &CheckBoxFaceToroidal,
                             &CheckBoxFaceSpherical, &CheckBoxFaceSpline})
     box->Checked = Checked;
 }
 
-void TFormaModel::DisableFaceKindControls() {
+void ModelFrameForm::DisableFaceKindControls() {
   for (ui::CheckBox* box : {&CheckBoxFacePlan, &CheckBoxFaceCylindr, &CheckBoxFaceConical, &CheckBoxFaceToroidal,
                             &CheckBoxFaceSpherical, &CheckBoxFaceSpline})
     box->Enabled = false;
@@ -116,7 +116,7 @@ void TFormaModel::DisableFaceKindControls() {
   SelectIdent.Checked = false;
 }
 
-void TFormaModel::HideToolBoxes() {
+void ModelViewForm::HideToolBoxes() {
   GroupBoxPlan.Visible = false;
   GroupBoxRot.Visible = false;
   GroupBoxView.Visible = false;
@@ -124,7 +124,7 @@ void TFormaModel::HideToolBoxes() {
   GroupBoxSelectDrill.Visible = false;
 }
 
-void TFormaModel::ResetBlank() {
+void ModelSectionForm::ResetBlank() {
   BlankLength = NoValue;
   BlankAllowance = 2.0;
   BlankAxis = NoPoint;
@@ -133,7 +133,7 @@ void TFormaModel::ResetBlank() {
   BlankBox = {};
 }
 
-void TFormaModel::ActionReferensExecute() {
+void ModelViewForm::ActionReferensExecute() {
   ResetViewAngles();
   PanX = 0;
   PanY = 0;

@@ -21,7 +21,7 @@ bool Active(const ui::ScrollBar& bar) { return bar.Min < bar.Position && bar.Pos
 
 }  // namespace
 
-void TFormaModel::SectionSetup(double Scale) {
+void ModelSectionForm::SectionSetup(double Scale) {
   ui::ScrollBar* bars[] = {&ScrollBarPlanX, &ScrollBarPlanY, &ScrollBarPlanZ};
   // 1. Re-initialisation, asked for by the X bar's tag.
   if (ScrollBarPlanX.Tag == 1) {
@@ -50,16 +50,16 @@ void TFormaModel::SectionSetup(double Scale) {
     }
 }
 
-void TFormaModel::ScrollBarPlanXScroll(ui::ScrollBar& Sender) {
+void ModelSectionForm::ScrollBarPlanXScroll(ui::ScrollBar& Sender) {
   if (Sender.Enabled)
     for (ui::ScrollBar* bar : {&ScrollBarPlanX, &ScrollBarPlanY, &ScrollBarPlanZ})
       if (bar != &Sender) bar->Position = bar->Min;
   Repaint();
 }
 
-void TFormaModel::ScrollBarPlanAScroll() { Repaint(); }
+void ModelSectionForm::ScrollBarPlanAScroll() { Repaint(); }
 
-TFormaModel::ClipPlanesT TFormaModel::SectionClipPlanes() const {
+ModelSectionForm::ClipPlanesT ModelSectionForm::SectionClipPlanes() const {
   ClipPlanesT planes;
   if (Section.Axis == 0 || (SectionState != 1 && SectionState != 2)) return planes;
   const ui::Action* sides[] = {&SpeedButtonPlan1, &SpeedButtonPlan2, &SpeedButtonPlan3};
@@ -98,7 +98,7 @@ TFormaModel::ClipPlanesT TFormaModel::SectionClipPlanes() const {
   return planes;
 }
 
-void TFormaModel::ShowSectionInfo() {
+void ModelSectionForm::ShowSectionInfo() {
   if (Section.Axis == 0) return;
   EditInfo.Text = std::string("   ") + "xyz"[Section.Axis - 1] + TFormaDaten::FormatNumber(3, Section.Coordinate);
 }

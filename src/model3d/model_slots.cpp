@@ -74,16 +74,16 @@ bool Read(TFormaDaten& Reader, const std::vector<std::string>& FileLines, SlotsT
 
 }  // namespace slotfile
 
-void TFormaModel::ResetCurrentAngles() {
+void ModelPlacementForm::ResetCurrentAngles() {
   CurrentAngles = NoAngles;
   PlacementRotation = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 }
 
-void TFormaModel::ResetAllSlots() {
+void ModelPlacementForm::ResetAllSlots() {
   for (auto& slot : TransformSlots) slot.fill(NoValue);
 }
 
-void TFormaModel::UpdateSlotButtons() {
+void ModelPlacementForm::UpdateSlotButtons() {
   for (std::size_t n = 0; n < SpeedButton.size(); ++n) {
     SlotButton& button = SpeedButton[n];
     // A slot holds a transformation when its A is given.
@@ -103,7 +103,7 @@ bool AnyGiven(std::span<const double> values) {
 
 }  // namespace
 
-void TFormaModel::ReturnToReference() {
+void ModelPlacementForm::ReturnToReference() {
   RestoreReferenceCopy();
   RefreshAfterTransform();
   SelectedSlot = -1;
@@ -114,7 +114,7 @@ void TFormaModel::ReturnToReference() {
   ActionReferensExecute();
 }
 
-void TFormaModel::SelectSlot(int Slot) {
+void ModelPlacementForm::SelectSlot(int Slot) {
   if (PanelProgress.Visible) return;
   PopupMenuTransform.Tag = 1;
   SelectedSlot = Slot;
@@ -123,7 +123,7 @@ void TFormaModel::SelectSlot(int Slot) {
   if (ShowSlotMenu) ShowSlotMenu(Slot);
 }
 
-void TFormaModel::PopupMenuTransformChange() {
+void ModelPlacementForm::PopupMenuTransformChange() {
   if (FaceCount == 0) return;
   TransInsert.Enabled = AnyGiven(std::array{CurrentAngles.A, CurrentAngles.B, CurrentAngles.C});
   const bool selectedHolds =
@@ -133,7 +133,7 @@ void TFormaModel::PopupMenuTransformChange() {
       std::any_of(TransformSlots.begin(), TransformSlots.end(), [](const auto& slot) { return AnyGiven(slot); });
 }
 
-void TFormaModel::TransInsertClick() {
+void ModelPlacementForm::TransInsertClick() {
   PopupMenuTransform.Tag = 0;
   if (PanelProgress.Visible || SelectedSlot < 0 || SelectedSlot >= SlotCount) return;
   const auto n = static_cast<std::size_t>(SelectedSlot);
@@ -146,7 +146,7 @@ void TFormaModel::TransInsertClick() {
   ReturnToReference();
 }
 
-void TFormaModel::TransActivClick() {
+void ModelPlacementForm::TransActivClick() {
   PopupMenuTransform.Tag = 0;
   if (PanelProgress.Visible || SelectedSlot < 0 || SelectedSlot >= SlotCount) return;
   const auto& slot = TransformSlots[static_cast<std::size_t>(SelectedSlot)];
@@ -167,7 +167,7 @@ void TFormaModel::TransActivClick() {
   SpeedButtonTransRefer.Enabled = true;
 }
 
-void TFormaModel::TransClearClick() {
+void ModelPlacementForm::TransClearClick() {
   PopupMenuTransform.Tag = 0;
   if (PanelProgress.Visible || SelectedSlot < 0 || SelectedSlot >= SlotCount) return;
   const auto n = static_cast<std::size_t>(SelectedSlot);
@@ -178,7 +178,7 @@ void TFormaModel::TransClearClick() {
   ReturnToReference();
 }
 
-void TFormaModel::TransClearAllClick() {
+void ModelPlacementForm::TransClearAllClick() {
   PopupMenuTransform.Tag = 0;
   if (PanelProgress.Visible) return;
   const std::string question = FormaSettings ? FormaSettings->Messages.ChangeQuestion : std::string();
@@ -191,13 +191,13 @@ void TFormaModel::TransClearAllClick() {
   ReturnToReference();
 }
 
-void TFormaModel::SpeedButtonTransReferClick() {
+void ModelPlacementForm::SpeedButtonTransReferClick() {
   PopupMenuTransform.Tag = 0;
   if (PanelProgress.Visible) return;
   ReturnToReference();
 }
 
-void TFormaModel::CompileActiveSlot() {
+void ModelPlacementForm::CompileActiveSlot() {
   if (ActiveSlot < 0 || ActiveSlot >= SlotCount) return;
   std::string error;
   // The compiler reports its own errors; a busy or cancelled run leaves the
@@ -205,7 +205,7 @@ void TFormaModel::CompileActiveSlot() {
   (void)FormaGeom->CompileContours(SlotGeometry[static_cast<std::size_t>(ActiveSlot)], error);
 }
 
-void TFormaModel::TransEditClick() {
+void ModelPlacementForm::TransEditClick() {
   PopupMenuTransform.Tag = 0;
   if (PanelProgress.Visible || SelectedSlot < 0 || SelectedSlot >= SlotCount) return;
   auto& text = SlotGeometry[static_cast<std::size_t>(SelectedSlot)];
@@ -221,7 +221,7 @@ void TFormaModel::TransEditClick() {
   Repaint();
 }
 
-std::string TFormaModel::ProposedSlotFile() const {
+std::string ModelPlacementForm::ProposedSlotFile() const {
   std::string name = OpenDialog.FileName;
   const auto dot = name.rfind('.');
   const auto slash = name.find_last_of("/\\");
@@ -233,7 +233,7 @@ std::string TFormaModel::ProposedSlotFile() const {
   return name + ".trs";
 }
 
-void TFormaModel::TransSaveClick() {
+void ModelPlacementForm::TransSaveClick() {
   PickX = -1;
   if (PanelProgress.Visible) return;
   SaveDialogTrans.FileName = ProposedSlotFile();
@@ -249,7 +249,7 @@ void TFormaModel::TransSaveClick() {
     ui::showMessage(messages.WriteFailed + "\r\n" + path, Application.Title);
 }
 
-void TFormaModel::TransOpenClick() {
+void ModelPlacementForm::TransOpenClick() {
   PickX = -1;
   if (PanelProgress.Visible || FaceCount == 0) return;
   OpenDialogTrans.FileName = ProposedSlotFile();

@@ -1,18 +1,19 @@
 // The model window's repaint with its command states, showing, resizing,
-// full screen, the step back of Esc, the pick resets of "Отменить" ("Abort") and of the
-// selection modes, the fixed rotation and the embedded mode.
+// full screen, the step back of Esc, the pick resets of "Отменить" ("Abort")
+// and of the selection modes, the fixed rotation and the embedded mode.
 #include <algorithm>
 #include <cmath>
 
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "core/settings_form.h"
+#include "core/tolerances.h"
 #include "model3d/model_form.h"
 
 namespace {
 
 // A normal component this close to ±1 makes the normal an axis direction.
-constexpr double kAxisNormal = 0.999;
+constexpr double kAxisNormal = tolerance::kAxisCosine;
 // Below this a normal component counts as 0 for the placement commands.
 constexpr double kNormalZero = 0.001;
 
@@ -22,9 +23,9 @@ bool AnySet(const ModelArrays::PointT& p) { return p.X != NoValue || p.Y != NoVa
 
 }  // namespace
 
-bool TFormaModel::ModelHasContent() const { return CircleEdgeCount > 0 || FaceCount > 0 || MeshFacetCount > 0; }
+bool ModelNavigationForm::ModelHasContent() const { return CircleEdgeCount > 0 || FaceCount > 0 || MeshFacetCount > 0; }
 
-bool TFormaModel::ModelBoxValid() const {
+bool ModelViewForm::ModelBoxValid() const {
   return ModelBox.MaxX >= ModelBox.MinX && ModelBox.MaxY >= ModelBox.MinY && ModelBox.MaxZ >= ModelBox.MinZ;
 }
 
@@ -107,7 +108,7 @@ bool TFormaModel::FormPaint() {
   return true;
 }
 
-void TFormaModel::FormShow() {
+void ModelNavigationForm::FormShow() {
   const TFormaSettings* settings = FormaSettings.ifCreated();
   if (settings && Color != settings->ColorModelBrush) Color = settings->ColorModelBrush;
   if (Info.Tag == 1) {
@@ -118,7 +119,7 @@ void TFormaModel::FormShow() {
   }
 }
 
-void TFormaModel::FormResize() {
+void ModelNavigationForm::FormResize() {
   if (!WindowEnabled) return;
   EditFocus.Left = EditInfoLeft;
   EditFocus.Top = EditInfoTop;
@@ -131,14 +132,14 @@ void TFormaModel::FormResize() {
   Repaint();
 }
 
-void TFormaModel::PModusClick() {
+void ModelNavigationForm::PModusClick() {
   if (PModus.Checked)
     EnterFullScreen();
   else
     LeaveFullScreen();
 }
 
-void TFormaModel::EnterFullScreen() {
+void ModelNavigationForm::EnterFullScreen() {
   WindowEnabled = false;
   FullScreen = true;
   Maximized = true;
@@ -149,7 +150,7 @@ void TFormaModel::EnterFullScreen() {
   ActionReferensExecute();
 }
 
-void TFormaModel::LeaveFullScreen() {
+void ModelNavigationForm::LeaveFullScreen() {
   WindowEnabled = false;
   FullScreen = false;
   MenuShown = true;
@@ -161,7 +162,7 @@ void TFormaModel::LeaveFullScreen() {
   ActionReferensExecute();
 }
 
-void TFormaModel::StepBack() {
+void ModelNavigationForm::StepBack() {
   // 1.
   Application.BusyFlag = 0;
   // 2. The three-point placement's points go back last first.
@@ -187,7 +188,7 @@ void TFormaModel::StepBack() {
   Repaint();
 }
 
-void TFormaModel::SpeedButtonSelectFaceClick() {
+void ModelNavigationForm::SpeedButtonSelectFaceClick() {
   FreeExtractedElements();
   ResetFixedPlane();
   FixedPlaneFace = 0;
@@ -197,7 +198,7 @@ void TFormaModel::SpeedButtonSelectFaceClick() {
   Repaint();
 }
 
-void TFormaModel::SelectPlanClick() {
+void ModelNavigationForm::SelectPlanClick() {
   ClearInfoLine();
   FreeExtractedElements();
   PickedNormal = {};
@@ -207,7 +208,7 @@ void TFormaModel::SelectPlanClick() {
   Repaint();
 }
 
-void TFormaModel::SpeedButtonRotFixClick() {
+void ModelViewForm::SpeedButtonRotFixClick() {
   SpeedButtonRotFixAbort.Enabled = true;
   SpeedButtonRotFix.Enabled = false;
   FixedViewAngles = ViewAngles;
@@ -216,19 +217,19 @@ void TFormaModel::SpeedButtonRotFixClick() {
   Repaint();
 }
 
-void TFormaModel::SpeedButtonRotFixAbortClick() {
+void ModelViewForm::SpeedButtonRotFixAbortClick() {
   SpeedButtonRotFixAbort.Enabled = false;
   SpeedButtonRotFix.Enabled = false;
   FixedViewAngles = {};
   Repaint();
 }
 
-void TFormaModel::SpeedButtonPolusClick() {
+void ModelViewForm::SpeedButtonPolusClick() {
   ResetPole();
   Repaint();
 }
 
-void TFormaModel::SetModelEmbeddedMode() {
+void ModelNavigationForm::SetModelEmbeddedMode() {
   if (!Info.Visible) return;
   ReducedBorderIcons = true;
   HelpAbout.Visible = HelpPdf.Visible = Info.Visible = false;

@@ -16,11 +16,13 @@ namespace {
 // not map so much, it grows as before.
 template <class Items>
 void ReserveLimitWhenMapped(Items& items, std::size_t used) {
-  if (!model::kLargeBlocksMapped || used < items.capacity()) return;
-  if (2 * (used + 1) * sizeof(typename Items::value_type) < model::kLargeBlock) return;
-  try {
-    items.reserve(static_cast<std::size_t>(ModelArrays::ArrayLimit) + 1);
-  } catch (const std::bad_alloc&) {
+  if constexpr (requires { items.capacity(); }) {
+    if (!model::kLargeBlocksMapped || used < items.capacity()) return;
+    if (2 * (used + 1) * sizeof(typename Items::value_type) < model::kLargeBlock) return;
+    try {
+      items.reserve(static_cast<std::size_t>(ModelArrays::ArrayLimit) + 1);
+    } catch (const std::bad_alloc&) {
+    }
   }
 }
 
@@ -60,9 +62,14 @@ bool ModelArrays::AppendFaceTriangle() {
   return Append(FaceTriangles, GeometryCopies.FaceTriangles, FaceTriangleCount);
 }
 bool ModelArrays::AppendLineEdge() { return Append(LineEdges, GeometryCopies.LineEdges, LineEdgeCount); }
-bool ModelArrays::AppendMeshFacet() { return Append(MeshFacets, GeometryCopies.MeshFacets, MeshFacetCount); }
+bool ModelArrays::AppendMeshFacet() {
+  // A new facet's twin holds the defaults, not the facet.
+  KeepMeshFacetReference();
+  return Append(MeshFacets, GeometryCopies.MeshFacets, MeshFacetCount);
+}
 void ModelArrays::TruncateMeshFacets(std::int32_t Count) {
   if (Count < 0 || Count >= MeshFacetCount) return;
+  KeepMeshFacetReference();
   const std::size_t size = Count == 0 ? 0 : static_cast<std::size_t>(Count) + 1;
   MeshFacets.resize(size);
   GeometryCopies.MeshFacets.resize(size);
@@ -82,6 +89,18 @@ void ModelArrays::ClearFaceTriangles() {
 void ModelArrays::ClearLineEdges() { Clear(LineEdges, GeometryCopies.LineEdges, LineEdgeCount, LineEdgeGeneration); }
 void ModelArrays::ClearMeshFacets() {
   Clear(MeshFacets, GeometryCopies.MeshFacets, MeshFacetCount, MeshFacetGeneration);
+  MeshReferenceIsFacets = false;
+}
+
+void ModelArrays::KeepMeshFacetReference() const {
+  if (!MeshReferenceIsFacets) return;
+  MeshReferenceIsFacets = false;
+  MeshFacetTwinsT& twins = GeometryCopies.MeshFacets;
+  for (std::size_t i = 1; i < MeshFacets.size() && i < twins.size(); ++i) {
+    MeshFacetTT& twin = twins[i];
+    twin.Normal = MeshFacets[i].Normal;
+    twin.Vertices = MeshFacets[i].Vertices;
+  }
 }
 
 void ModelArrays::ClearAllArrays() {
@@ -114,12 +133,12 @@ void ModelArrays::SwapArrays(ModelArrays& Other) noexcept {
        LineEdgeGeneration, Other.LineEdgeGeneration);
   swap(MeshFacets, Other.MeshFacets, mine.MeshFacets, theirs.MeshFacets, MeshFacetCount, Other.MeshFacetCount,
        MeshFacetGeneration, Other.MeshFacetGeneration);
+  std::swap(MeshReferenceIsFacets, Other.MeshReferenceIsFacets);
 }
 
 void ModelArrays::ReserveMeshFacets(std::int32_t Count) {
   const std::int64_t total = std::min<std::int64_t>(std::int64_t{MeshFacetCount} + std::max(Count, 0), ArrayLimit);
   MeshFacets.reserve(static_cast<std::size_t>(total) + 1);
-  GeometryCopies.MeshFacets.reserve(static_cast<std::size_t>(total) + 1);
 }
 
 void TFormaModel::ClearModel() {
@@ -210,7 +229,7 @@ void TFormaModel::ClearModel() {
   LoadReport = {};
 }
 
-bool TFormaModel::AppendExtractedElement() {
+bool ModelExtractForm::AppendExtractedElement() {
   if (ExtractedElementCount >= ExtractedElementLimit) return false;
   const std::size_t used = static_cast<std::size_t>(std::max(ExtractedElementCount, 0)) + 1;
   ExtractedElements.resize(used);
@@ -221,7 +240,7 @@ bool TFormaModel::AppendExtractedElement() {
   return true;
 }
 
-void TFormaModel::FreeExtractedElements() {
+void ModelExtractForm::FreeExtractedElements() {
   ListBoxDrill.Clear();
   ExtractedElements.clear();
   ExtractedElementCount = 0;
@@ -229,7 +248,7 @@ void TFormaModel::FreeExtractedElements() {
   ++ExtractedElementGeneration;
 }
 
-void TFormaModel::ClearExtractedElementMarks() {
+void ModelExtractForm::ClearExtractedElementMarks() {
   for (const auto& element : ExtractedElements)
     if (element) element->Mark = 0;
 }

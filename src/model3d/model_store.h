@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/novalue.h"
@@ -166,13 +167,59 @@ public:
     PointT Normal;
     std::array<PointT, 4> Vertices{};
   };
+  // The mesh facets' twins, as many as the facets, held in memory only once
+  // one of them differs from its defaults: a read appends a million facets
+  // without touching their twins' 120 MB.
+  class MeshFacetTwinsT {
+  public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const MeshFacetTT& operator[](std::size_t I) const { return items_.empty() ? Defaults() : items_[I]; }
+    // To write: every twin is held from here on.
+    MeshFacetTT& operator[](std::size_t I) {
+      if (items_.size() != size_) items_.assign(size_, MeshFacetTT{});
+      return items_[I];
+    }
+    void resize(std::size_t N) {
+      if (!items_.empty()) items_.resize(N);
+      size_ = N;
+    }
+    void emplace_back() { resize(size_ + 1); }
+    // None left, and their memory given back.
+    void clear() {
+      size_ = 0;
+      model::LargeVector<MeshFacetTT>().swap(items_);
+    }
+    void swap(MeshFacetTwinsT& Other) noexcept {
+      std::swap(size_, Other.size_);
+      items_.swap(Other.items_);
+    }
+    // Whether the twins take memory.
+    bool Held() const { return !items_.empty(); }
+    // The memory they take, none while not held; room for N when held.
+    const MeshFacetTT* data() const { return items_.data(); }
+    void reserve(std::size_t N) {
+      if (!items_.empty()) items_.reserve(N);
+    }
+    // Every twin, to write: held from here on.
+    MeshFacetTT* begin() { return size_ == 0 ? nullptr : &(*this)[0]; }
+    MeshFacetTT* end() { return begin() + size_; }
+
+  private:
+    static const MeshFacetTT& Defaults() {
+      static const MeshFacetTT defaults{};
+      return defaults;
+    }
+    std::size_t size_ = 0;
+    model::LargeVector<MeshFacetTT> items_;  // empty, or size_ twins
+  };
   struct GeometryCopiesT {
     model::LargeVector<LoopVertexTT> LoopVertices;
     model::LargeVector<CircleEdgeTT> CircleEdges;
     model::LargeVector<FaceTT> Faces;
     model::LargeVector<FaceTriangleTT> FaceTriangles;
     model::LargeVector<LineEdgeTT> LineEdges;
-    model::LargeVector<MeshFacetTT> MeshFacets;
+    MeshFacetTwinsT MeshFacets;
   };
 
   // The arrays, used from index 1 to their count (slot 0 exists once the
@@ -231,9 +278,24 @@ public:
   // how many come (beyond the limit, none is reserved).
   void ReserveMeshFacets(std::int32_t Count);
 
-  const GeometryCopiesT& ReferenceCopies() const { return GeometryCopies; }
+  // Whether the mesh facets' twins take memory.
+  bool MeshFacetTwinsHeld() const { return GeometryCopies.MeshFacets.Held(); }
+  // The twins as they stand (the mesh facets' ones written out, where the
+  // reference copy is the facets themselves).
+  const GeometryCopiesT& ReferenceCopies() const {
+    KeepMeshFacetReference();
+    return GeometryCopies;
+  }
 
 protected:
   // Private to the model window: only the reference copy reads and writes them.
-  GeometryCopiesT GeometryCopies;
+  mutable GeometryCopiesT GeometryCopies;
+  // The mesh facets' reference copy is the facets themselves, as a copy
+  // taken right after a load is until the model moves: their twins are not
+  // written out until a facet is about to change (KeepMeshFacetReference),
+  // and a million facets that are only looked at cost their 144 MB alone.
+  mutable bool MeshReferenceIsFacets = false;
+  // Writes the twins out when the reference copy was the facets themselves;
+  // called before any facet's position or direction changes.
+  void KeepMeshFacetReference() const;
 };

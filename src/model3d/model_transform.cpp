@@ -25,7 +25,7 @@ bool Storable(double v) { return std::isfinite(v) && std::fabs(v) < tolerance::k
 constexpr double kLargestDirectionComponent = 1.001;
 
 // An axis along X: the turning profile's axis.
-bool AxisAlongX(const PointT& axis) { return std::fabs(axis.X) >= tolerance::kUnitLength && std::fabs(axis.Y) <= 0.001; }
+bool AxisAlongX(const PointT& axis) { return std::fabs(axis.X) >= tolerance::kAxisCosine && std::fabs(axis.Y) <= 0.001; }
 
 // A turn about X by A, then about Y by B, then about Z by C, with the sines
 // and cosines taken once.
@@ -141,13 +141,13 @@ void CopyEach(From& from, To& to, std::int32_t count) {
 
 }  // namespace
 
-void TFormaModel::RotatePointXYZ(double A, double B, double C, double X, double Y, double Z, double& X1, double& Y1,
+void ModelViewForm::RotatePointXYZ(double A, double B, double C, double X, double Y, double Z, double& X1, double& Y1,
                                  double& Z1) {
   Rotation(A, B, C).Turn(X, Y, Z);
   X1 = X, Y1 = Y, Z1 = Z;
 }
 
-bool TFormaModel::RotateModel(double A, double B, double C, double DX, double DY, double DZ) {
+bool ModelTransformForm::RotateModel(double A, double B, double C, double DX, double DY, double DZ) {
   double arguments[] = {A, B, C, DX, DY, DZ};
   bool any = false;
   for (double& v : arguments) {
@@ -209,6 +209,7 @@ bool TFormaModel::RotateModel(double A, double B, double C, double DX, double DY
   }
 
   SpeedButtonTransRefer.Enabled = true;
+  KeepMeshFacetReference();
   eachPosition([&t](double& x, double& y, double& z) { t.Position(x, y, z); });
   for (std::int32_t i = 1; i <= CircleEdgeCount; ++i) {
     CircleEdgeT& e = At(CircleEdges, i);
@@ -229,7 +230,7 @@ bool TFormaModel::RotateModel(double A, double B, double C, double DX, double DY
   return true;
 }
 
-void TFormaModel::RefreshAfterTransform() {
+void ModelTransformForm::RefreshAfterTransform() {
   PanelProgress.Visible = false;
   ResetBlank();
   ResetPickAndBox();
@@ -241,13 +242,17 @@ void TFormaModel::RefreshAfterTransform() {
   Repaint();
 }
 
-void TFormaModel::SaveReferenceCopy() {
+void ModelTransformForm::SaveReferenceCopy() {
   GeometryCopiesT& copies = GeometryCopies;
   CopyEach(LoopVertices, copies.LoopVertices, LoopVertexCount);
   CopyEach(CircleEdges, copies.CircleEdges, CircleEdgeCount);
   CopyEach(Faces, copies.Faces, FaceCount);
   CopyEach(LineEdges, copies.LineEdges, LineEdgeCount);
-  CopyEach(MeshFacets, copies.MeshFacets, MeshFacetCount);
+  // The facets' copy is the facets themselves until one of them moves.
+  const std::size_t twins = copies.MeshFacets.size();
+  copies.MeshFacets.clear();
+  copies.MeshFacets.resize(twins);
+  MeshReferenceIsFacets = true;
   for (std::int32_t i = 1; i <= FaceTriangleCount; ++i) {
     const FaceTriangleT& polygon = At(FaceTriangles, i);
     FaceTriangleTT& twin = At(copies.FaceTriangles, i);
@@ -258,7 +263,7 @@ void TFormaModel::SaveReferenceCopy() {
   }
 }
 
-void TFormaModel::RestoreReferenceCopy() {
+void ModelTransformForm::RestoreReferenceCopy() {
   // The extracted elements belong to the placement being left.
   FreeExtractedElements();
   GeometryCopiesT& copies = GeometryCopies;
@@ -266,7 +271,7 @@ void TFormaModel::RestoreReferenceCopy() {
   CopyEach(copies.CircleEdges, CircleEdges, CircleEdgeCount);
   CopyEach(copies.Faces, Faces, FaceCount);
   CopyEach(copies.LineEdges, LineEdges, LineEdgeCount);
-  CopyEach(copies.MeshFacets, MeshFacets, MeshFacetCount);
+  if (!MeshReferenceIsFacets) CopyEach(copies.MeshFacets, MeshFacets, MeshFacetCount);
   for (std::int32_t i = 1; i <= FaceTriangleCount; ++i) {
     FaceTriangleT& polygon = At(FaceTriangles, i);
     const FaceTriangleTT& twin = At(copies.FaceTriangles, i);
@@ -277,7 +282,7 @@ void TFormaModel::RestoreReferenceCopy() {
   ComputeModelBox();
 }
 
-bool TFormaModel::ComputeModelBox() {
+bool ModelTransformForm::ComputeModelBox() {
   ModelBox = {};
   ModelBoxT& box = ModelBox;
   // The first point counted is the box; the reset values only say that
@@ -324,7 +329,7 @@ bool TFormaModel::ComputeModelBox() {
   return box.MinX <= box.MaxX && box.MinY <= box.MaxY && box.MinZ <= box.MaxZ;
 }
 
-void TFormaModel::CenterModel() {
+void ModelTransformForm::CenterModel() {
   PBlockSelectModelRot.Enabled = false;
   if (CentreOnLoad == 0) return;
   ModelBoxT& box = ModelBox;
@@ -334,6 +339,7 @@ void TFormaModel::CenterModel() {
   box.MaxY = Unmarked(box.MaxY + d.Y), box.MinY = Unmarked(box.MinY + d.Y);
   box.MaxZ = Unmarked(box.MaxZ + d.Z), box.MinZ = Unmarked(box.MinZ + d.Z);
   if (box.MinX > box.MaxX || box.MinY > box.MaxY || box.MinZ > box.MaxZ) return;
+  KeepMeshFacetReference();
 
   // A point without one of its coordinates keeps its mark, as it does
   // through every transformation.
@@ -368,7 +374,7 @@ void TFormaModel::CenterModel() {
     for (PointT& p : At(MeshFacets, i).Vertices) Shift(p, d);
 }
 
-void TFormaModel::PlaceLoadedModel() {
+void ModelTransformForm::PlaceLoadedModel() {
   if (!ComputeModelBox()) return;
   CenterModel();
   GroupBoxRot.Enabled = true;

@@ -2,6 +2,7 @@
 // every 10,000 steps and stop when the progress bar was hidden meanwhile.
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/daten_form.h"
+#include "core/data_text.h"
 #include "core/forms.h"
 #include "core/textfile.h"
 #include "core/tolerances.h"
@@ -25,9 +27,6 @@ namespace {
 
 // The readers look at the window's events this often (records or lines).
 constexpr std::int64_t kPumpEvery = 10'000;
-
-constexpr std::string_view kFacetKeyword = "FACET NORMAL";
-constexpr std::string_view kVertexKeyword = "VERTEX";
 
 // A binary STL: an 80-byte header, the facet count, then 50-byte records.
 constexpr std::size_t kHeaderSize = 80;
@@ -42,19 +41,119 @@ constexpr std::size_t kRecordsAPiece = 1'000;
 // to the model's bound. Not finite values lie beyond it.
 const double kLargestFloat = static_cast<double>(static_cast<float>(tolerance::kLargestCoordinate));
 
-// Where the values of a facet line start (after "FACET NORMAL", its two
-// words apart by any run of blanks); npos for a line that is no facet line.
-std::size_t FacetValuesAt(std::string_view line) {
-  constexpr std::string_view kFacet = "FACET ", kNormal = "NORMAL";
-  for (std::size_t p = line.find(kFacet); p != std::string_view::npos; p = line.find(kFacet, p + 1)) {
-    std::size_t q = p + kFacet.size();
-    while (q < line.size() && line[q] == ' ') ++q;
-    if (line.substr(q, kNormal.size()) == kNormal) return q + kNormal.size();
+// A larger magnitude is no value of a text STL, as of any text the system
+// reads: its facet is left out.
+constexpr double kLargestTextValue = 999'999.0;
+
+// The words of a line (blanks apart; tabs are blanks by then), one at a
+// time.
+class Words {
+ public:
+  explicit Words(std::string_view line) : line_(line) {}
+  bool Next(std::string_view& word) {
+    const char* p = line_.data() + at_;
+    const char* end = line_.data() + line_.size();
+    while (p < end && *p == ' ') ++p;
+    if (p == end) return false;
+    const char* start = p;
+    while (p < end && *p != ' ') ++p;
+    word = std::string_view(start, static_cast<std::size_t>(p - start));
+    at_ = static_cast<std::size_t>(p - line_.data());
+    return true;
   }
-  return std::string_view::npos;
+
+ private:
+  std::string_view line_;
+  std::size_t at_ = 0;
+};
+
+// A word as a value of a text STL: a number as the keyword reader takes it
+// (a first "," as the point, a leading "+"), of a magnitude up to 999,999.
+bool TextValue(std::string_view word, double& value) {
+  const char c = word[0];
+  if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+    // The usual number: from_chars alone, when it takes the whole word.
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error == std::errc() && end == word.data() + word.size()) return std::fabs(value) <= kLargestTextValue;
+    if (word.find(',') == std::string_view::npos) return false;
+  } else if (c != '+') {
+    return false;
+  }
+  return keyword::ReadNumber(word, value) && std::fabs(value) <= kLargestTextValue;
 }
 
-bool HasFacetKeyword(std::string_view line) { return FacetValuesAt(line) != std::string_view::npos; }
+// The facets of a text STL from its words, whatever blanks, tabs and line
+// ends stand between them: "FACET NORMAL" and three numbers, then three
+// times "VERTEX" and three numbers, other words between them (the loop's)
+// passed over. A facet that lacks a number, or meets the next "FACET" or an
+// end word before its third vertex, is left out.
+class FacetWords {
+ public:
+  enum class Seen { Nothing, Facet, Incomplete };
+  // The next word; Facet when it completed a facet (Numbers() then holds its
+  // twelve numbers), Incomplete when it left one out.
+  Seen Take(std::string_view word) {
+    switch (state_) {
+      case State::Outside: break;
+      case State::Normal:
+        if (word == "NORMAL") {
+          ++facetKeywords_;
+          state_ = State::NormalNumbers;
+          count_ = 0;
+          return Seen::Nothing;
+        }
+        state_ = State::Outside;
+        break;
+      case State::NormalNumbers:
+      case State::VertexNumbers: {
+        double v;
+        if (!TextValue(word, v)) return Abandon(word);
+        numbers_[filled_ + count_++] = v;
+        if (count_ < 3) return Seen::Nothing;
+        filled_ += 3;
+        if (filled_ < 12) {
+          state_ = State::Vertex;
+          return Seen::Nothing;
+        }
+        state_ = State::Outside;
+        return Seen::Facet;
+      }
+      case State::Vertex:
+        if (word == "VERTEX") {
+          state_ = State::VertexNumbers;
+          count_ = 0;
+          return Seen::Nothing;
+        }
+        if (word == "FACET" || word == "ENDLOOP" || word == "ENDFACET" || word == "SOLID" || word == "ENDSOLID")
+          return Abandon(word);
+        return Seen::Nothing;
+    }
+    if (word == "FACET") Start();
+    return Seen::Nothing;
+  }
+  // At the end of the text: whether a facet was left unfinished.
+  bool Unfinished() const { return state_ != State::Outside && state_ != State::Normal; }
+  const double* Numbers() const { return numbers_; }
+  // How often "FACET NORMAL" stood in the words taken.
+  std::int64_t FacetKeywords() const { return facetKeywords_; }
+
+ private:
+  enum class State { Outside, Normal, NormalNumbers, Vertex, VertexNumbers };
+  void Start() {
+    state_ = State::Normal;
+    filled_ = 0;
+  }
+  // The facet under way is left out; the word may start the next one.
+  Seen Abandon(std::string_view word) {
+    state_ = State::Outside;
+    if (word == "FACET") Start();
+    return Seen::Incomplete;
+  }
+  State state_ = State::Outside;
+  int filled_ = 0, count_ = 0;
+  double numbers_[12] = {};
+  std::int64_t facetKeywords_ = 0;
+};
 
 // Upper case, and a tab as a blank: words may stand apart by any run of
 // blanks and tabs. Without a branch per byte, so that the compiler can take
@@ -133,6 +232,8 @@ class PieceLines {
   }
 
   bool Failed() const { return failed_; }
+  // How many bytes the reads gave so far.
+  std::size_t BytesRead() const { return bytesRead_; }
   bool TooLong() const { return tooLong_; }
   // Whether a byte read so far was a control character (Fill).
   bool Control() const { return control_; }
@@ -170,6 +271,7 @@ class PieceLines {
       return false;
     }
     control_ = UpperAscii(buffer_.data() + end_, static_cast<std::size_t>(n)) || control_;
+    bytesRead_ += static_cast<std::size_t>(n);
     end_ += static_cast<std::size_t>(n);
     return true;
   }
@@ -178,7 +280,7 @@ class PieceLines {
   ReadT read_;
   std::size_t piece_;
   std::size_t longest_;
-  std::size_t begin_ = 0, end_ = 0;
+  std::size_t begin_ = 0, end_ = 0, bytesRead_ = 0;
   bool atEnd_ = false, failed_ = false, tooLong_ = false, control_ = false;
 };
 
@@ -282,143 +384,97 @@ bool TFormaModel::ReadStlLines(StlSourceT& Source) {
   StlPlainText = false;
   const auto read = [&Source](char* buffer, std::size_t size) { return Source.Read(buffer, size); };
   // A short text gets a buffer of its own size, one more byte to see its end.
-  const std::size_t room = Source.Size() < StlPieceSize ? Source.Size() + 1 : StlPieceSize;
+  const std::size_t size = Source.Size();
+  const std::size_t room = size < StlPieceSize ? size + 1 : StlPieceSize;
   // However the read ends, the work text goes.
   struct FreeText {
     model::LargeVector<char>& text;
     ~FreeText() { model::LargeVector<char>().swap(text); }
   } freeText{StlText};
 
-  // The facet lines, all lines but the last two; a line scanned as a facet
-  // reads the four lines after it, which may be the last two.
-  std::int64_t lines = 0, facetLines = 0;
-  bool lastTwo[2] = {false, false};
-  {
-    PieceLines text(StlText, StlPieceSize, room, StlLongestLine, read);
-    bool startsSolid = false;
-    for (std::optional<std::string_view> line; (line = text.Next()); ++lines) {
-      if (lines == 0) {
-        const std::size_t word = line->find_first_not_of(' ');
-        startsSolid = word != std::string_view::npos && line->substr(word, 5) == "SOLID";
+  // One reading: the facets are taken as their words come. The bar goes by
+  // the bytes read, in thousandths of the text where its size is known.
+  const std::int32_t facetsBefore = MeshFacetCount;
+  const std::int64_t skippedBefore = LoadReport.ValuesSkipped;
+  const bool sized = size != std::numeric_limits<std::size_t>::max() && size > 0;
+  constexpr std::int32_t kSteps = 1'000;
+  StartModelProgress(sized ? kSteps : 1);
+  PieceLines text(StlText, StlPieceSize, room, StlLongestLine, read);
+  FacetWords reader;
+  bool anyWord = false, startsSolid = false, stopped = false;
+  std::int64_t lines = 0;
+  for (std::optional<std::string_view> line; !stopped && (line = text.Next());) {
+    if (++lines % kPumpEvery == 0) {
+      if (sized)
+        while (PanelProgressLeft.Tag < static_cast<std::int32_t>(text.BytesRead() * kSteps / size))
+          AdvanceModelProgress();
+      ui::pumpEvents();
+      if (!PanelProgress.Visible) {
+        LoadReport.Cancelled = true;
+        break;
       }
-      const bool facet = HasFacetKeyword(*line);
-      facetLines += facet;
-      lastTwo[0] = lastTwo[1];
-      lastTwo[1] = facet;
     }
-    if (text.TooLong()) {
-      // A binary file may hold no line end in many megabytes: one whose
-      // size is that of its announced facets goes to the binary reader.
-      if (facetLines == 0 && SizedAsBinary(Source)) return false;
-      // Refused whole, as a text: no line after it is read, and its bytes
-      // are not read as binary facets either.
-      LoadReport.LineTooLong = lines + 1;
-      StlFacetLineFound = true;
-      return false;
-    }
-    if (text.Failed()) {
-      LoadReport.FileUnreadable = true;
-      return false;
-    }
-    // A binary file's count and records hold control bytes (its zeros, if
-    // nothing else): a text of plain characters is none.
-    StlPlainText = startsSolid && !text.Control();
-  }
-  StlFacetLineFound = facetLines > 0;
-  const std::int64_t counted = facetLines - lastTwo[0] - lastTwo[1];
-
-  if (counted > 0) {
-    if (!Source.Rewind()) {
-      LoadReport.FileUnreadable = true;
-      return false;
-    }
-    PieceLines text(StlText, StlPieceSize, room, StlLongestLine, read);
-    // A text that ends early (a file cut between the two readings) reads as
-    // empty lines, which hold no facet.
-    const auto nextLine = [&text] { return text.Next().value_or(std::string_view()); };
-    TFormaDaten& daten = *FormaDaten;
-    const auto& values = std::as_const(daten.Values);
-    StartModelProgress(static_cast<std::int32_t>(std::min<std::int64_t>(counted, kLargestCount)));
-    ReserveMeshFacets(static_cast<std::int32_t>(std::min<std::int64_t>(counted, ModelArrays::ArrayLimit)));
-    const std::int64_t scanEnd = lines - 2;
-    std::int64_t scanned = 0;
-    for (std::int64_t L = 0; L < scanEnd;) {
-      const std::string_view line = nextLine();
-      AdvanceModelProgress();
-      if (++scanned % kPumpEvery == 0) {
-        ui::pumpEvents();
-        if (!PanelProgress.Visible) {
-          LoadReport.Cancelled = true;
-          break;
-        }
-      }
-      if (!HasFacetKeyword(line)) {
-        ++L;
-        continue;
-      }
-      AdvanceModelProgress();
-      // The keyword as written most often, or its words apart by more blanks.
-      const double first = line.find(kFacetKeyword) != std::string_view::npos
-                               ? daten.GetKeywordValue(line, kFacetKeyword)
-                               : daten.GetValueAfterKeyword(line.substr(FacetValuesAt(line)));
-      if (first == NoValue) {
+    Words words(*line);
+    for (std::string_view word; words.Next(word);) {
+      if (!anyWord) startsSolid = word.substr(0, 5) == "SOLID";
+      anyWord = true;
+      const FacetWords::Seen seen = reader.Take(word);
+      if (seen == FacetWords::Seen::Nothing) continue;
+      if (seen == FacetWords::Seen::Incomplete) {
         ++LoadReport.ValuesSkipped;
-        ++L;
         continue;
       }
-      double numbers[12] = {values[1], values[2], values[3]};
-      // Lines L + 2 to L + 4 hold the vertices; the first without a value
-      // ends the facet, and scanning goes on after it.
-      nextLine();
-      std::int64_t next = L + 5;
-      bool complete = true;
-      for (int k = 0; k < 3; ++k) {
-        const std::int64_t index = L + 2 + k;
-        const bool exists = index < lines;
-        const std::string_view vertex = exists ? nextLine() : std::string_view();
-        complete = exists && daten.GetKeywordValue(vertex, kVertexKeyword) != NoValue;
-        if (!complete) {
-          next = index + 1;
-          break;
-        }
-        numbers[3 + 3 * k] = values[1];
-        numbers[4 + 3 * k] = values[2];
-        numbers[5 + 3 * k] = values[3];
-      }
-      if (!complete) {
-        ++LoadReport.ValuesSkipped;
-        L = next;
-        continue;
-      }
+      double numbers[12];
       bool missing = false;
-      for (double& v : numbers) {
-        v = Cleaned(v);
-        missing = missing || std::fabs(v) == NoValue;
+      for (int k = 0; k < 12; ++k) {
+        numbers[k] = Cleaned(reader.Numbers()[k]);
+        // NoValue marks a value that is not given: no facet has one.
+        missing = missing || std::fabs(numbers[k]) == NoValue;
       }
-      L = next;
       if (missing) {
         ++LoadReport.ValuesSkipped;
         continue;
       }
       if (!AppendMeshFacet()) {
         LoadReport.StoreFull.push_back("MeshFacets");
+        stopped = true;
         break;
       }
       MeshFacetT& facet = MeshFacets[static_cast<std::size_t>(MeshFacetCount)];
       facet.Normal = {numbers[0], numbers[1], numbers[2]};
       for (int k = 0; k < 3; ++k) facet.Vertices[k] = {numbers[3 + 3 * k], numbers[4 + 3 * k], numbers[5 + 3 * k]};
     }
-    StartModelProgress(0);
-    // A file that failed between the two readings gives no half model.
-    if (text.Failed()) {
-      ClearMeshFacets();
-      LoadReport.FileUnreadable = true;
-      return false;
-    }
-    return MeshFacetCount > 0;
   }
-
   StartModelProgress(0);
+  StlFacetLineFound = reader.FacetKeywords() > 0;
+  // What this reading took back out, when the text is refused whole.
+  const auto refuse = [&] {
+    TruncateMeshFacets(facetsBefore);
+    LoadReport.ValuesSkipped = skippedBefore;
+  };
+  if (text.TooLong()) {
+    refuse();
+    // A binary file may hold no line end in many megabytes: one whose
+    // size is that of its announced facets goes to the binary reader.
+    if (!StlFacetLineFound && SizedAsBinary(Source)) return false;
+    // Refused whole, as a text: its bytes are not read as binary facets
+    // either.
+    LoadReport.LineTooLong = lines + 1;
+    StlFacetLineFound = true;
+    return false;
+  }
+  // A file that fails while it is read gives no half model.
+  if (text.Failed()) {
+    refuse();
+    LoadReport.FileUnreadable = true;
+    return false;
+  }
+  // A text the end cut in a facet leaves that facet out.
+  if (!stopped && !LoadReport.Cancelled && reader.Unfinished()) ++LoadReport.ValuesSkipped;
+  // A binary file's count and records hold control bytes (its zeros, if
+  // nothing else): a text of plain characters that begins as an STL, or
+  // holds nothing but blanks and line ends, is none.
+  StlPlainText = (startsSolid || !anyWord) && !text.Control();
   return MeshFacetCount > 0;
 }
 

@@ -184,9 +184,9 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   } else {
     Add("0 G0 Z" + RET_);
   }
-  // 10. Siemens cycles return to their RET plane: with "Зона" ("Zone") the
-  // safety plane.
-  if (!fanuc_ && in_.Options.Plan) RET_ = SAFE_;
+  // Siemens cycles return to RET, the plane Fanuc's G98 with "Зона"
+  // ("Zone") returns to and the view travels at: the zone is set for the
+  // clamps between the holes.
 
   // 11. and 12.
   if (cn >= 81 && cn <= 87) WriteCycle(cn);

@@ -168,7 +168,7 @@ void IsoMillWriter::WriteMillingContourSubprogram(std::int32_t n) {
 void IsoMillWriter::WriteMillingContourSubprogramHigh(std::int32_t n) {
   if (!HasHeights(n)) return;
   FrameStart(n);
-  Add("0 (" + NameOf(n) + ")");
+  if (const std::string name = NameOf(n); !name.empty()) Add("0 (" + name + ")");
   double current = 65536;
   bool moved = false;
   for (const auto& [p, e, s, end] : store_.MovesOf(n)) {

@@ -11,6 +11,7 @@
 #include "core/geometry_kernel.h"
 #include "core/text.h"
 #include "machining/contour_index.h"
+#include "machining/turn_form.h"
 #include "ncoutput/process_line_reader.h"
 
 namespace nc {
@@ -45,13 +46,12 @@ EndsT EndsOf(const GeomT& e) {
   return p;
 }
 
-// " Z" and " X" of a move from (z1, r1) to (z2, r2), each left out when it
-// does not change; X as a diameter.
-std::string Target(double z1, double r1, double z2, double r2) {
-  std::string s;
-  if (std::fabs(z2 - z1) >= kSame) s += " Z" + Fmt3(z2);
-  if (std::fabs(2 * r2 - 2 * r1) >= kSame) s += " X" + Fmt3(2 * r2);
-  return s;
+// The value a number written with 3 decimals stands for on the control.
+double Written3(double v) {
+  const std::string text = Fmt3(v);
+  double out = 0;
+  std::from_chars(text.data(), text.data() + text.size(), out);
+  return out;
 }
 
 class TurningProgram {
@@ -91,6 +91,15 @@ private:
   void StartPosition();
   void Departure() { Add(fanuc_ ? "0 M98 P100" : "0 L100 "); }
   void ReplacePlaceholders();
+  // The point nose radius + the clearance off the element's start (or end),
+  // on the side the compensation kind puts the tool.
+  turn::Point LeadPoint(const GeomT& e, bool atStart, int kind) const;
+  // " Z" and " X" of a move from (z1, r1) to (z2, r2), each left out when it
+  // does not change; X as a diameter. The control then stands where the
+  // words put it.
+  std::string Target(double z1, double r1, double z2, double r2);
+  // A rapid to (z, r) with both words.
+  std::string RapidTo(double z, double r);
   const GeomT& At(std::int32_t k) const { return *in_.Contours->Element(k); }
 
   const GeneratorInput& in_;
@@ -127,7 +136,35 @@ private:
   // The first move of a label is written; a tapping or a thread cycle counts
   // as one.
   bool moved_ = false;
+  // Where the control stands, Z and the radius, as the written words put it:
+  // an arc's centre is given from there.
+  double atZ_ = 0, atR_ = 0;
+  // The tool's nose radius, from the row's tool geometry (half its "Q=").
+  double noseRadius_ = 0;
+  // The last contour element written and the line count after it: a
+  // compensation still on after it goes off on a move of its own.
+  const GeomT* lastMove_ = nullptr;
+  std::size_t lastMoveLine_ = 0;
 };
+
+std::string TurningProgram::Target(double z1, double r1, double z2, double r2) {
+  std::string s;
+  if (std::fabs(z2 - z1) >= kSame) {
+    s += " Z" + Fmt3(z2);
+    atZ_ = Written3(z2);
+  }
+  if (std::fabs(2 * r2 - 2 * r1) >= kSame) {
+    s += " X" + Fmt3(2 * r2);
+    atR_ = Written3(2 * r2) / 2;
+  }
+  return s;
+}
+
+std::string TurningProgram::RapidTo(double z, double r) {
+  atZ_ = Written3(z);
+  atR_ = Written3(2 * r) / 2;
+  return "0 G0 Z" + Fmt3(z) + " X" + Fmt3(2 * r);
+}
 
 bool TurningProgram::WriteTurningHeaderComments() {
   const std::vector<std::string> texts = HeaderCommentTexts(in_.ProjectSettingsList);
@@ -192,6 +229,11 @@ bool TurningProgram::ReadLine(const std::string& raw) {
   double v = 0;
   if (read(" T=", v)) {
     ToolChange(v);
+  } else if (read(" Q=", v)) {
+    // The tool's shape as the interpreter reads it: a diameter alone is a
+    // round nose; an angle or a length makes a pointed or a form tool.
+    const double angle = reader_.Values[2], length = reader_.Values[3];
+    noseRadius_ = Given(angle) || Given(length) ? 0 : std::fabs(v) / 2;
   } else if (read(" S=", v)) {
     return SpindleSpeed(trimmed);
   } else if (read(" G=", v)) {
@@ -226,6 +268,7 @@ void TurningProgram::ToolChange(double t) {
   if (in_.DesignationsFilled) ReplaceToolDesignation(in_.Designations, toolName_, "=", designation);
   Add("0 T" + designation);
   spindleTurns_ = false;
+  noseRadius_ = 0;
   Add(fanuc_ ? "0 {G18} G40 {G54} G90 G95 {G96} G99" : "0 {G18} G40 {G54} G90 G95 {G96}");
   currentOffsetText_ = toolNumberText_;
   plane_ = 18;
@@ -277,7 +320,7 @@ bool TurningProgram::MachiningBlock(std::string_view line) {
 
 void TurningProgram::StartPosition() {
   if (!in_.Refer || !Given(in_.ReferenceX)) return;
-  Add("0 G0 Z" + Fmt3(in_.ReferenceX) + " X" + Fmt3(2 * in_.ReferenceY));
+  Add(RapidTo(in_.ReferenceX, in_.ReferenceY));
 }
 
 bool TurningProgram::MachineLabel(double label, bool first) {
@@ -317,16 +360,31 @@ bool TurningProgram::MachineLabel(double label, bool first) {
   }
 
   // The cancel: the last line written after the label's first one that
-  // holds a compensation word tells whether one is still on.
+  // holds a compensation word tells whether one is still on. It goes off
+  // along a move of its own away from the profile after the last contour
+  // move; after a cycle, on its last line.
   for (std::size_t i = lines_.size(); i > before + 1; --i) {
     const std::string& l = lines_[i - 1];
     const bool g42 = l.find("G42") != std::string::npos;
     const bool g41 = l.find("G41") != std::string::npos;
     if (!g42 && !g41 && l.find("G40") == std::string::npos) continue;
-    if (g41 || g42) lines_.back() += " G40";
+    if (!g41 && !g42) break;
+    if (lastMove_ && lastMoveLine_ == lines_.size()) {
+      const EndsT p = EndsOf(*lastMove_);
+      const turn::Point out = LeadPoint(*lastMove_, false, g42 ? 2 : 1);
+      const bool rapid = lastMove_->Feed == NoValue;
+      Add((rapid ? "0 G0" : "0 G1") + Target(p.Z2, p.R2, out.x, out.y) + " G40");
+    } else {
+      lines_.back() += " G40";
+    }
     break;
   }
+  lastMove_ = nullptr;
   return true;
+}
+
+turn::Point TurningProgram::LeadPoint(const GeomT& e, bool atStart, int kind) const {
+  return turn::LeadPoint(e.ElementType, e.Geometry, atStart, kind, noseRadius_ + turn::kLeadClearance);
 }
 
 const CycleT* TurningProgram::ThreadRecord(const GeomT& e) const {
@@ -361,31 +419,40 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
     feed = " F" + Fmt3(currentFeed_);
     writtenFeed_ = currentFeed_;
   }
-  const std::string target = Target(p.Z1, p.R1, p.Z2, p.R2);
-
-  if (!moved_) {
+  const bool compensated = e.Kind == 1 || e.Kind == 2;
+  if (!moved_ && !compensated) {
     moved_ = true;
-    Add("0 G0 Z" + Fmt3(p.Z1) + " X" + Fmt3(2 * p.R1));
-    std::string line = (rapid ? "0 G0" : "0 G1") + target;
-    if (e.Kind == 1) line += " G41";
-    if (e.Kind == 2) line += " G42";
-    Add(line + feed);
+    Add(RapidTo(p.Z1, p.R1));
+    Add((rapid ? "0 G0" : "0 G1") + Target(p.Z1, p.R1, p.Z2, p.R2) + feed);
     return true;
+  }
+  if (!moved_) {
+    // Nose-radius compensation comes on along a move of its own onto the
+    // profile, from the tool's side, never along a profile element.
+    moved_ = true;
+    const turn::Point in = LeadPoint(e, true, e.Kind);
+    Add(RapidTo(in.x, in.y));
+    Add((rapid ? "0 G0" : "0 G1") + Target(in.x, in.y, p.Z1, p.R1) + (e.Kind == 1 ? " G41" : " G42") + feed);
+    feed.clear();
   }
 
   if (arc) {
     const double r = e.Geometry[2];
-    const double a = e.Geometry[3];
-    const double kk = -std::fabs(r) * std::cos(a);
-    const double ii = -std::fabs(r) * std::sin(a);
+    // The centre seen from where the control stands, so that its rounding
+    // does not move the arc.
+    const double kk = e.Geometry[0] - atZ_;
+    const double ii = e.Geometry[1] - atR_;
+    const std::string target = Target(p.Z1, p.R1, p.Z2, p.R2);
     std::string centre;
     if (std::fabs(kk) >= kSame) centre += " K" + Fmt3(kk);
     if (std::fabs(ii) >= kSame) centre += " I" + Fmt3(ii);
     Add((r > 0 ? "0 G3" : "0 G2") + target + centre + feed);
   } else {
-    Add((rapid ? "0 G0" : "0 G1") + target + feed);
+    Add((rapid ? "0 G0" : "0 G1") + Target(p.Z1, p.R1, p.Z2, p.R2) + feed);
   }
 
+  lastMoveLine_ = lines_.size();
+  lastMove_ = &e;
   // A change of compensation between neighbours of one contour.
   const std::int32_t previous = index_.Previous(k);
   const std::int32_t next = index_.Next(k);
@@ -420,8 +487,7 @@ void TurningProgram::Thread(std::int32_t k, const GeomT& e, const CycleT& record
   if (pitch == 0 || !Given(pitch)) pitch = currentFeed_;
   const EndsT p = EndsOf(e);
   const std::int32_t previous = index_.Previous(k);
-  if (previous == 0 || At(previous).Contour != e.Contour)
-    Add("0 G0 Z" + Fmt3(p.Z1) + " X" + Fmt3(2 * p.R1));
+  if (previous == 0 || At(previous).Contour != e.Contour) Add(RapidTo(p.Z1, p.R1));
 
   if (in_.Options.G33) {
     // Single moves, up to the end of this thread: the next element that is

@@ -24,7 +24,7 @@ double AngleAtMiddle(kernel::Point p1, kernel::Point p2, kernel::Point p3, doubl
 
 }  // namespace
 
-bool TFormaSketch::AxisAlignAid(PointT R, PointT P, PointT& Q) const {
+bool SketchConstructionForm::AxisAlignAid(PointT R, PointT P, PointT& Q) const {
   Q = P;
   double rx, ry, px, py;
   SketchWorldToScreen(R.x, R.y, rx, ry);
@@ -40,7 +40,7 @@ bool TFormaSketch::AxisAlignAid(PointT R, PointT P, PointT& Q) const {
   return false;
 }
 
-bool TFormaSketch::CollinearAid(PointT P1, PointT P2, PointT P3, PointT& Q) const {
+bool SketchConstructionForm::CollinearAid(PointT P1, PointT P2, PointT P3, PointT& Q) const {
   Q = P3;
   double g;
   const double delta = AngleAtMiddle(P1, P2, P3, g);
@@ -54,7 +54,7 @@ bool TFormaSketch::CollinearAid(PointT P1, PointT P2, PointT P3, PointT& Q) cons
   return true;
 }
 
-bool TFormaSketch::PerpendicularAid(PointT P1, PointT P2, PointT P3, PointT& Q) const {
+bool SketchConstructionForm::PerpendicularAid(PointT P1, PointT P2, PointT P3, PointT& Q) const {
   Q = P3;
   double g;
   const double delta = AngleAtMiddle(P1, P2, P3, g);
@@ -65,7 +65,7 @@ bool TFormaSketch::PerpendicularAid(PointT P1, PointT P2, PointT P3, PointT& Q) 
   return true;
 }
 
-void TFormaSketch::DrawCentreMark(double X, double Y, double Size) {
+void SketchConstructionForm::DrawCentreMark(double X, double Y, double Size) {
   if (!Canvas) return;
   const sketch::Pen pen = Canvas->CurrentPen();
   Canvas->SetPen({FormaSettings->ColorEnabled, 1, sketch::PenStyle::DashDot});

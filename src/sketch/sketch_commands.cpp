@@ -21,9 +21,10 @@ struct SketchCommand {
   std::int32_t Code;
   // The parameter names, columns 0.. of the header row.
   std::array<const char*, kGridColumns> Parameters;
-  // "Параллельно оси X" ("Parallel to X axis") and "Параллельно оси Y" ("Parallel to Y axis") are offered.
+  // "Параллельно оси X" (Parallel to X axis) and "Параллельно оси Y"
+  // (Parallel to Y axis) are offered.
   bool AxisFlags;
-  // "Дублировать" ("Duplicate") is offered.
+  // "Дублировать" (Duplicate) is offered.
   bool Duplicate;
 };
 
@@ -59,7 +60,7 @@ bool IsAngleName(std::string_view Name) { return Name == "A" || Name == "IA" || 
 
 }  // namespace
 
-void TFormaSketch::ClearPicks() {
+void SketchCommandForm::ClearPicks() {
   for (PickElemT& pick : Picks) pick = PickElemT{};
   EditElementIndex = 0;
   EditGrip = 0;
@@ -68,19 +69,19 @@ void TFormaSketch::ClearPicks() {
   ReferencesGeneration = Elements.Generation;
 }
 
-void TFormaSketch::ClearCommand() {
+void SketchCommandForm::ClearCommand() {
   CommandCode = 0;
   for (auto& column : StringGrid.Cells)
     for (std::size_t row = 0; row < column.size() && row < 2; ++row) column[row].clear();
 }
 
-void TFormaSketch::ClearConstructionBox() {
+void SketchCommandForm::ClearConstructionBox() {
   const GeometryT lastArc = Box.LastArc;
   Box = BoxElemT{};
   Box.LastArc = lastArc;
 }
 
-bool TFormaSketch::ClearParameterValues() {
+bool SketchCommandForm::ClearParameterValues() {
   bool held = false;
   for (auto& column : StringGrid.Cells) {
     if (column.size() < 2) continue;
@@ -92,12 +93,12 @@ bool TFormaSketch::ClearParameterValues() {
   return held;
 }
 
-void TFormaSketch::ClearParallelFlags() {
+void SketchCommandForm::ClearParallelFlags() {
   PParall_X.Checked = false;
   PParall_Y.Checked = false;
 }
 
-void TFormaSketch::CancelCommandStep() {
+void SketchCommandForm::CancelCommandStep() {
   if (CommandCode == 0) return;
   if (ClearParameterValues()) return;
   ClearConstructionBox();
@@ -113,7 +114,7 @@ void TFormaSketch::CancelCommandStep() {
   SpeedButtonAbort.Enabled = false;
 }
 
-void TFormaSketch::ResetSnapState() {
+void SketchCommandForm::ResetSnapState() {
   SnapElementIndex = 0;
   SnapContour = 0;
   SnapElementGeometry = GeometryT{};
@@ -123,6 +124,16 @@ void TFormaSketch::ResetSnapState() {
   // A move or rotation whose base point went asks for it again.
   BasePointSet = false;
   for (std::string& panel : StatusBar) panel.clear();
+}
+
+bool SketchCommandForm::DropStaleReferences() {
+  if (ReferencesGeneration == Elements.Generation) return false;
+  ReferencesGeneration = Elements.Generation;
+  bool held = EditElementIndex != 0;
+  for (std::size_t k = 1; k < Picks.size(); ++k) held = held || Picks[k].ElementType != 0 || Picks[k].Element;
+  if (!held) return false;
+  ClearPicks();
+  return true;
 }
 
 // ---- The command list ---------------------------------------------------
@@ -146,7 +157,7 @@ std::string* ValueCell(ui::StringGrid& Grid, int Column) {
 
 }  // namespace
 
-void TFormaSketch::ComboBoxIndexChange() {
+void SketchCommandForm::ComboBoxIndexChange() {
   if (NewContourCount > 0) ClearNewContourElements();
   // The language switch puts the translated captions into the list: a
   // command is known by the number its caption begins with.
@@ -190,14 +201,14 @@ void TFormaSketch::ComboBoxIndexChange() {
   StringGrid.Row = 1;
   // Keys reach the window's shortcuts until the grid is entered.
   EditFocusRequest = true;
-  EnableControls();
+  Main().EnableControls();
 }
 
-void TFormaSketch::ComboBoxIndexKeyPress(char32_t& Key) { Key = 0; }
+void SketchCommandForm::ComboBoxIndexKeyPress(char32_t& Key) { Key = 0; }
 
 // ---- Values of the grid --------------------------------------------------
 
-double TFormaSketch::GetParameterValue(const std::string& Name) {
+double SketchCommandForm::GetParameterValue(const std::string& Name) {
   const std::string key = HeaderKey(Name);
   const std::string* cell = ValueCell(StringGrid, ColumnOf(StringGrid, key));
   TFormaDaten* daten = FormaDaten.ifCreated();
@@ -214,7 +225,7 @@ double TFormaSketch::GetParameterValue(const std::string& Name) {
   return value;
 }
 
-bool TFormaSketch::IsParameterGiven(const std::string& Name) {
+bool SketchCommandForm::IsParameterGiven(const std::string& Name) {
   const std::string* cell = ValueCell(StringGrid, ColumnOf(StringGrid, HeaderKey(Name)));
   TFormaDaten* daten = FormaDaten.ifCreated();
   if (!cell || !daten) return false;
@@ -222,7 +233,7 @@ bool TFormaSketch::IsParameterGiven(const std::string& Name) {
   return daten->Values[2] != 0;
 }
 
-bool TFormaSketch::IsParameterStarred(const std::string& Name) const {
+bool SketchCommandForm::IsParameterStarred(const std::string& Name) const {
   const std::string key = HeaderKey(Name);
   if (key.empty()) return false;
   for (int c = 0; c < kGridColumns && c < StringGrid.ColCount; ++c) {
@@ -233,7 +244,7 @@ bool TFormaSketch::IsParameterStarred(const std::string& Name) const {
   return false;
 }
 
-void TFormaSketch::WriteParameterValue(const std::string& Name, double Value) {
+void SketchCommandForm::WriteParameterValue(const std::string& Name, double Value) {
   const std::string key = HeaderKey(Name);
   std::string* cell = ValueCell(StringGrid, ColumnOf(StringGrid, key));
   if (!cell) return;
@@ -243,11 +254,11 @@ void TFormaSketch::WriteParameterValue(const std::string& Name, double Value) {
   *cell = DataTextServices::FormatNumber(9, shown);
 }
 
-bool TFormaSketch::IsNotTransformCommand() const { return CommandCode < 301 || CommandCode > 304; }
+bool SketchCommandForm::IsNotTransformCommand() const { return CommandCode < 301 || CommandCode > 304; }
 
 // ---- Keys of the grid ----------------------------------------------------
 
-void TFormaSketch::StringGridKeyPress(char32_t& Key) {
+void SketchCommandForm::StringGridKeyPress(char32_t& Key) {
   const char32_t upper = Key >= U'a' && Key <= U'z' ? Key - U'a' + U'A' : Key;
   if (upper < 0x80 && kColumnLetters.find(static_cast<char>(upper)) != std::string_view::npos) {
     const char letter[] = {static_cast<char>(upper), 0};
@@ -264,18 +275,28 @@ void TFormaSketch::StringGridKeyPress(char32_t& Key) {
   if (!digit && kValueKeys.find(Key) == std::u32string_view::npos) Key = 0;
 }
 
-void TFormaSketch::StringGridEnter() { Repaint(); }
+void SketchCommandForm::StringGridEnter() { Repaint(); }
 
-void TFormaSketch::StringGridKeyUp() { Repaint(); }
+void SketchCommandForm::StringGridKeyUp() { Repaint(); }
 
-void TFormaSketch::ActionDiametrExecute() { Repaint(); }
+void SketchCommandForm::ActionDiametrExecute() { Repaint(); }
 
-void TFormaSketch::PParall_XClick() {
+void SketchCommandForm::PParall_XClick() {
   if (PParall_X.Checked) PParall_Y.Checked = false;
   Repaint();
 }
 
-void TFormaSketch::PParall_YClick() {
+void SketchCommandForm::PParall_YClick() {
   if (PParall_Y.Checked) PParall_X.Checked = false;
   Repaint();
+}
+
+const ui::HandlerTable<SketchCommandForm>& SketchCommandForm::CommandHandlers() {
+  static const ui::HandlerTable<SketchCommandForm> table = {
+      {"ActionDiametr", &SketchCommandForm::ActionDiametrExecute},
+      {"ComboBoxIndex", &SketchCommandForm::ComboBoxIndexChange},
+      {"PParall_X", &SketchCommandForm::PParall_XClick},
+      {"PParall_Y", &SketchCommandForm::PParall_YClick},
+  };
+  return table;
 }

@@ -21,7 +21,7 @@ constexpr ColorEditor::ColorRoleT kColorRoles[] = {
 
 }  // namespace
 
-TFormaSketch::TFormaSketch() : ui::Form("TFormaSketch"), ColorEditor(kColorRoles) {
+TFormaSketch::TFormaSketch() : ColorEditor(kColorRoles) {
   StringGrid.FixedCols = 0;
   StringGrid.FixedRows = 1;
   StringGrid.DefaultColWidth = 80;
@@ -89,66 +89,51 @@ void TFormaSketch::LanguageChanged(const ui::LanguageChange& change) {
 }
 
 const ui::HandlerTable<TFormaSketch>& TFormaSketch::Handlers() {
-  static const ui::HandlerTable<TFormaSketch> handlers = {
-      {"ActionReferens", &TFormaSketch::ActionReferensExecute},
-      {"ActionDiametr", &TFormaSketch::ActionDiametrExecute},
-      {"ComboBoxIndex", &TFormaSketch::ComboBoxIndexChange},
-      {"PParall_X", &TFormaSketch::PParall_XClick},
-      {"PParall_Y", &TFormaSketch::PParall_YClick},
-      {"ActionReferens0", &TFormaSketch::ActionReferens0Execute},
-      {"ActionReferensX", &TFormaSketch::ActionReferensXExecute},
-      {"ActionReferensY", &TFormaSketch::ActionReferensYExecute},
-      {"ActionReferensInput", &TFormaSketch::ActionReferensInputExecute},
-      {"ActionPolus", &TFormaSketch::ActionPolusExecute},
-      {"SpeedButtonWindow", &TFormaSketch::SpeedButtonWindowClick},
-      {"SpeedButtonOptim", &TFormaSketch::ActionReferensExecute},
-      {"SpeedButtonPolus", &TFormaSketch::SpeedButtonPolusClick},
-      {"SpeedButtonAbort", &TFormaSketch::SpeedButtonAbortClick},
-      {"PCopy", &TFormaSketch::PCopyClick},
-      {"ActionEdit", &TFormaSketch::ActionEditExecute},
-      {"ActionClear", &TFormaSketch::ActionClearExecute},
-      {"ActionAbort", &TFormaSketch::ActionAbortExecute},
-      {"ActionClearAll", &TFormaSketch::ActionClearAllExecute},
-      {"PNew", &TFormaSketch::PNewClick},
-      {"POpen", &TFormaSketch::POpenClick},
-      {"PSave", &TFormaSketch::PSaveClick},
-      {"PSaveAs", &TFormaSketch::PSaveAsClick},
-      {"FilesFolder", &TFormaSketch::FilesFolderClick},
-      {"PCreateBlockPoint", &TFormaSketch::PCreateBlockPointClick},
-      {"PCreateBlockCircle", &TFormaSketch::PCreateBlockCircleClick},
-      {"PCreateBlockDirect", &TFormaSketch::PCreateBlockDirectClick},
-      {"PCreateBlockSave", &TFormaSketch::PCreateBlockSaveClick},
-      {"PCreateBlockCopy", &TFormaSketch::PCreateBlockCopyClick},
-      {"PEdit", &TFormaSketch::PEditClick},
-      {"PEditCopy", &TFormaSketch::PEditCopyClick},
-      {"PFormatIsoG17", &TFormaSketch::IsoItemClick<&TFormaSketch::PFormatIsoG17>},
-      {"PFormatIsoG18", &TFormaSketch::IsoItemClick<&TFormaSketch::PFormatIsoG18>},
-      {"PFormatIsoG19", &TFormaSketch::IsoItemClick<&TFormaSketch::PFormatIsoG19>},
-      {"ActionScanText", &TFormaSketch::ActionScanTextExecute},
-      {"EditScan", &TFormaSketch::EditScanChange},
-      {"SpeedButtonTextPos", &TFormaSketch::SpeedButtonTextPosClick},
-      {"SpeedButtonTextFont", &TFormaSketch::SpeedButtonTextFontClick},
-      {"SpeedButtonTextScan", &TFormaSketch::SpeedButtonTextScanClick},
-      {"SpeedButtonTexClose", &TFormaSketch::SpeedButtonTexCloseClick},
-      {"PClose", &TFormaSketch::PCloseClick},
-      {"HelpAbout", &TFormaSketch::HelpAboutClick},
-      {"HelpPdf", &TFormaSketch::HelpPdfClick},
-      {"ComboBoxLanguage", &TFormaSketch::ComboBoxLanguageChange},
-      {"ViewPoint", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewPoint>},
-      {"ViewLine", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewLine>},
-      {"ViewCircle", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewCircle>},
-      {"ViewBlock", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewBlock>},
-      {"EnabledPoint", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledPoint>},
-      {"EnabledLine", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledLine>},
-      {"EnabledCircle", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledCircle>},
-      {"EnabledBlock", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledBlock>},
-      {"SpeedButtonColor", &TFormaSketch::SpeedButtonColorClick},
-      {"SpeedButtonColorClose", &TFormaSketch::SpeedButtonColorCloseClick},
-      {"ComboBoxColor", &TFormaSketch::ComboBoxColorSelect},
-      {"ScrollBarColorR", &TFormaSketch::ScrollBarColorRScroll},
-      {"ScrollBarColorG", &TFormaSketch::ScrollBarColorRScroll},
-      {"ScrollBarColorB", &TFormaSketch::ScrollBarColorRScroll},
-      {"Default", &TFormaSketch::DefaultClick},
-  };
+  static const ui::HandlerTable<TFormaSketch> handlers = [] {
+    ui::HandlerTable<TFormaSketch> all = {
+        {"ActionClear", &TFormaSketch::ActionClearExecute},
+        {"ActionAbort", &TFormaSketch::ActionAbortExecute},
+        {"ActionClearAll", &TFormaSketch::ActionClearAllExecute},
+        {"PNew", &TFormaSketch::PNewClick},
+        {"POpen", &TFormaSketch::POpenClick},
+        {"PSave", &TFormaSketch::PSaveClick},
+        {"PSaveAs", &TFormaSketch::PSaveAsClick},
+        {"FilesFolder", &TFormaSketch::FilesFolderClick},
+        {"PCreateBlockPoint", &TFormaSketch::PCreateBlockPointClick},
+        {"PCreateBlockCircle", &TFormaSketch::PCreateBlockCircleClick},
+        {"PCreateBlockDirect", &TFormaSketch::PCreateBlockDirectClick},
+        {"PCreateBlockSave", &TFormaSketch::PCreateBlockSaveClick},
+        {"PCreateBlockCopy", &TFormaSketch::PCreateBlockCopyClick},
+        {"PEdit", &TFormaSketch::PEditClick},
+        {"PEditCopy", &TFormaSketch::PEditCopyClick},
+        {"PFormatIsoG17", &TFormaSketch::IsoItemClick<&TFormaSketch::PFormatIsoG17>},
+        {"PFormatIsoG18", &TFormaSketch::IsoItemClick<&TFormaSketch::PFormatIsoG18>},
+        {"PFormatIsoG19", &TFormaSketch::IsoItemClick<&TFormaSketch::PFormatIsoG19>},
+        {"PClose", &TFormaSketch::PCloseClick},
+        {"HelpAbout", &TFormaSketch::HelpAboutClick},
+        {"HelpPdf", &TFormaSketch::HelpPdfClick},
+        {"ComboBoxLanguage", &TFormaSketch::ComboBoxLanguageChange},
+        {"ViewPoint", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewPoint>},
+        {"ViewLine", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewLine>},
+        {"ViewCircle", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewCircle>},
+        {"ViewBlock", &TFormaSketch::ViewItemClick<&TFormaSketch::ViewBlock>},
+        {"EnabledPoint", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledPoint>},
+        {"EnabledLine", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledLine>},
+        {"EnabledCircle", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledCircle>},
+        {"EnabledBlock", &TFormaSketch::EnabledItemClick<&TFormaSketch::EnabledBlock>},
+        {"SpeedButtonColor", &TFormaSketch::SpeedButtonColorClick},
+        {"SpeedButtonColorClose", &TFormaSketch::SpeedButtonColorCloseClick},
+        {"ComboBoxColor", &TFormaSketch::ComboBoxColorSelect},
+        {"ScrollBarColorR", &TFormaSketch::ScrollBarColorRScroll},
+        {"ScrollBarColorG", &TFormaSketch::ScrollBarColorRScroll},
+        {"ScrollBarColorB", &TFormaSketch::ScrollBarColorRScroll},
+        {"Default", &TFormaSketch::DefaultClick},
+    };
+    ui::JoinHandlers(all, ViewHandlers());
+    ui::JoinHandlers(all, TraceHandlers());
+    ui::JoinHandlers(all, CommandHandlers());
+    ui::JoinHandlers(all, ConstructionHandlers());
+    return all;
+  }();
   return handlers;
 }

@@ -42,11 +42,11 @@ constexpr FrameGrip kFrameGrips[] = {
 
 }  // namespace
 
-void TFormaSketch::SelectGripPen() {
+void SketchConstructionForm::SelectGripPen() {
   if (Canvas) Canvas->SetPen({FormaSettings->ColorSelect, 3, sketch::PenStyle::Solid});
 }
 
-void TFormaSketch::PreviewGripEdit() {
+void SketchConstructionForm::PreviewGripEdit() {
   if (EditElementIndex == 0 || EditGrip == 0) return;
   ElementT* element = EditElementIndex <= ElementCount ? Elements.at(EditElementIndex) : nullptr;
   if (!element) return;
@@ -77,7 +77,7 @@ void TFormaSketch::PreviewGripEdit() {
   }
 }
 
-void TFormaSketch::EditPointGrip() {
+void SketchConstructionForm::EditPointGrip() {
   auto& g = Box.ResultGeometry;
   const PointT p{g[0], g[1]};
   PointT n;
@@ -95,7 +95,7 @@ void TFormaSketch::EditPointGrip() {
   g = {n.x, n.y, n.x, n.y, g[4]};
 }
 
-void TFormaSketch::EditLineEndGrip() {
+void SketchConstructionForm::EditLineEndGrip() {
   auto& g = Box.ResultGeometry;
   const PointT s{g[0], g[1]}, e{g[2], g[3]};
   const double theta = kernel::SegmentLengthAndAngle(s, e).angle;
@@ -147,7 +147,7 @@ void TFormaSketch::EditLineEndGrip() {
   DrawPointMark(n.x, n.y);
 }
 
-void TFormaSketch::EditLineMiddleGrip() {
+void SketchConstructionForm::EditLineMiddleGrip() {
   auto& g = Box.ResultGeometry;
   const PointT s{g[0], g[1]}, m = EditGripPoint;
   const kernel::Polar line = kernel::SegmentLengthAndAngle(s, {g[2], g[3]});
@@ -182,7 +182,7 @@ void TFormaSketch::EditLineMiddleGrip() {
   MeasureText1 = Measure("L=", 2 * h) + " " + MeasureAngle("A ", phi);
 }
 
-void TFormaSketch::EditLineFrameGrip() {
+void SketchConstructionForm::EditLineFrameGrip() {
   const auto frame = std::find_if(std::begin(kFrameGrips), std::end(kFrameGrips),
                                   [this](const FrameGrip& f) { return f.grip == EditGrip; });
   if (frame == std::end(kFrameGrips)) return;
@@ -201,19 +201,19 @@ void TFormaSketch::EditLineFrameGrip() {
   DrawPointMark(mark.x, mark.y);
 }
 
-void TFormaSketch::DrawRadiusTo(PointT Z, PointT Q) {
+void SketchConstructionForm::DrawRadiusTo(PointT Z, PointT Q) {
   DrawSegment(Z.x, Z.y, Q.x, Q.y);
   DrawCentreMark(Q.x, Q.y, 0);
   DrawPointMark(Q.x, Q.y);
 }
 
-void TFormaSketch::DrawEditedArc() {
+void SketchConstructionForm::DrawEditedArc() {
   SelectGripPen();
   const auto& g = Box.ResultGeometry;
   DrawSketchArc(g[0], g[1], g[2], g[3], g[4]);
 }
 
-void TFormaSketch::EditArcEndGrip() {
+void SketchConstructionForm::EditArcEndGrip() {
   auto& g = Box.ResultGeometry;
   const PointT z{g[0], g[1]};
   const double rho = std::fabs(g[2]);
@@ -241,7 +241,7 @@ void TFormaSketch::EditArcEndGrip() {
   DrawEditedArc();
 }
 
-void TFormaSketch::EditArcRadiusGrip() {
+void SketchConstructionForm::EditArcRadiusGrip() {
   auto& g = Box.ResultGeometry;
   // The arc keeps its direction.
   const double s = g[2] >= 0 ? 1 : -1;
@@ -255,7 +255,7 @@ void TFormaSketch::EditArcRadiusGrip() {
   DrawSketchArc(g[0], g[1], g[2], g[3], g[4]);
 }
 
-void TFormaSketch::EditArcAngleGrip() {
+void SketchConstructionForm::EditArcAngleGrip() {
   auto& g = Box.ResultGeometry;
   const PointT z{g[0], g[1]};
   const bool start = EditGrip == 4;
@@ -271,7 +271,7 @@ void TFormaSketch::EditArcAngleGrip() {
   DrawEditedArc();
 }
 
-void TFormaSketch::EditArcChordGrip() {
+void SketchConstructionForm::EditArcChordGrip() {
   auto& g = Box.ResultGeometry;
   const PointT z{g[0], g[1]};
   const double r = g[2], rho = std::fabs(r);
@@ -337,7 +337,7 @@ void TFormaSketch::EditArcChordGrip() {
   DrawEditedArc();
 }
 
-void TFormaSketch::EditArcAxisGrip() {
+void SketchConstructionForm::EditArcAxisGrip() {
   auto& g = Box.ResultGeometry;
   const PointT z{g[0], g[1]};
   const double r = g[2], rho = std::fabs(r);
@@ -370,7 +370,7 @@ void TFormaSketch::EditArcAxisGrip() {
   DrawEditedArc();
 }
 
-void TFormaSketch::EditArcQuadrantGrip() {
+void SketchConstructionForm::EditArcQuadrantGrip() {
   auto& g = Box.ResultGeometry;
   const double rho = std::fabs(g[2]);
   // The quadrant point goes where typed or to the cursor; the centre follows

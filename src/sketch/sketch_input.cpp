@@ -59,7 +59,7 @@ ElementGeometry AsKernel(double type, const Geometry& g) { return {type, g[0], g
 
 // ---- The click dispatch ---------------------------------------------------
 
-bool TFormaSketch::FormMouseUp(int Button, ui::ShiftState Shift, int X, int Y) {
+bool SketchConstructionForm::FormMouseUp(int Button, ui::ShiftState Shift, int X, int Y) {
   if (Tracing) {
     // A click into the drawing cancels the trace and does nothing else.
     Painting = false;
@@ -153,7 +153,7 @@ bool TFormaSketch::FormMouseUp(int Button, ui::ShiftState Shift, int X, int Y) {
   return false;
 }
 
-void TFormaSketch::ConstructionClick() {
+void SketchConstructionForm::ConstructionClick() {
   SnapToElements();
   // What was just made lies under the pointer: the snap finds it at once, so
   // that the pop-up's commands apply to it.
@@ -162,7 +162,7 @@ void TFormaSketch::ConstructionClick() {
 }
 
 template <class Reject>
-bool TFormaSketch::PickInto(int Slot, Reject Rejected) {
+bool SketchConstructionForm::PickInto(int Slot, Reject Rejected) {
   ActionElementExecute();
   if (Picks[Slot].ElementType != 0 && Rejected(Slot)) Picks[Slot] = PickElemT{};
   Repaint();
@@ -171,7 +171,7 @@ bool TFormaSketch::PickInto(int Slot, Reject Rejected) {
 
 // ---- Picking ----------------------------------------------------------------
 
-void TFormaSketch::ActionElementExecute() {
+void SketchConstructionForm::ActionElementExecute() {
   DropStaleReferences();
   const bool onCurves = CommandCode == 201 || CommandCode == 202 || CommandCode == 204 || CommandCode == 206 ||
                         CommandCode == 207 || CommandCode == 303 || (CommandCode == 205 && Picks[2].ElementType == 0);
@@ -200,7 +200,7 @@ void TFormaSketch::ActionElementExecute() {
   Repaint();
 }
 
-void TFormaSketch::ComputeCrossPoints() {
+void SketchConstructionForm::ComputeCrossPoints() {
   const auto crossings = kernel::IntersectElements(AsKernel(Picks[1].ElementType, Picks[1].Geometry),
                                                    AsKernel(Picks[2].ElementType, Picks[2].Geometry));
   if (!crossings.found) {
@@ -212,7 +212,7 @@ void TFormaSketch::ComputeCrossPoints() {
   Repaint();
 }
 
-void TFormaSketch::OrientCornerPicks() {
+void SketchConstructionForm::OrientCornerPicks() {
   PickElemT& first = Picks[1];
   PickElemT& second = Picks[2];
   auto drop = [&] {
@@ -235,7 +235,7 @@ void TFormaSketch::OrientCornerPicks() {
 
 // ---- The commit -------------------------------------------------------------
 
-bool TFormaSketch::CommitConstruction(ElementT* Target) {
+bool SketchConstructionForm::CommitConstruction(ElementT* Target) {
   if (Box.ResultType == 0) return true;
   if (!Storable(Box.ResultGeometry)) return false;
   if (Target) {
@@ -250,7 +250,7 @@ bool TFormaSketch::CommitConstruction(ElementT* Target) {
   return true;
 }
 
-bool TFormaSketch::ApplyConstructionClick() {
+bool SketchConstructionForm::ApplyConstructionClick() {
   DropStaleReferences();
   CellTextKept = false;
   KeptCellText.clear();
@@ -411,14 +411,14 @@ bool TFormaSketch::ApplyConstructionClick() {
 
 // ---- Moves and the rotation -------------------------------------------------
 
-bool TFormaSketch::IsInTransformSelection() {
+bool SketchConstructionForm::IsInTransformSelection() {
   const PickElemT& pick = Picks[1];
   if (!pick.Element || !CurrentElement) return false;
   if (pick.Contour != 0) return CurrentElement->Contour == pick.Contour;
   return CurrentElement == pick.Element;
 }
 
-void TFormaSketch::PolarAboutBasePoint(PointT P, double& R, double& Phi) const {
+void SketchConstructionForm::PolarAboutBasePoint(PointT P, double& R, double& Phi) const {
   const double dx = P.x - BasePoint.x, dy = P.y - BasePoint.y;
   R = std::sqrt(dx * dx + dy * dy);
   if (dx > 0 && dy >= 0)
@@ -434,7 +434,7 @@ void TFormaSketch::PolarAboutBasePoint(PointT P, double& R, double& Phi) const {
   Phi -= ReferenceAngle;
 }
 
-bool TFormaSketch::RotateElementGeometry(double& ElementType, std::array<double, 5>& Geometry) {
+bool SketchConstructionForm::RotateElementGeometry(double& ElementType, std::array<double, 5>& Geometry) {
   if ((ElementType != kLineType && ElementType != kArcType) || TargetAngle == NoValue) return false;
   auto rotated = [this](PointT p) {
     double r, phi;
@@ -453,7 +453,7 @@ bool TFormaSketch::RotateElementGeometry(double& ElementType, std::array<double,
   return true;
 }
 
-bool TFormaSketch::CommitTransform(bool Rotation) {
+bool SketchConstructionForm::CommitTransform(bool Rotation) {
   int number = static_cast<int>(std::lround(Picks[1].Contour));
   const bool duplicating = PCopy.Tag == 1;
   // Copies of a contour go under a number of their own; a plain move keeps
@@ -509,7 +509,7 @@ bool TFormaSketch::CommitTransform(bool Rotation) {
 
 // ---- Duplicate, the grip edit, Escape and cancel ----------------------------
 
-void TFormaSketch::PCopyClick() {
+void SketchConstructionForm::PCopyClick() {
   const bool duplicates = CommandCode == 204 || CommandCode == 205 || CommandCode == 206 ||
                           (CommandCode >= 301 && CommandCode <= 304);
   if (!duplicates) return;
@@ -518,7 +518,7 @@ void TFormaSketch::PCopyClick() {
   PCopy.Tag = 0;
 }
 
-void TFormaSketch::ActionEditExecute() {
+void SketchConstructionForm::ActionEditExecute() {
   if (!ActionEdit.Visible || ElementCount == 0) return;
   if (CommandCode != 0) {
     CancelCommandStep();
@@ -577,7 +577,7 @@ void TFormaSketch::ActionEditExecute() {
   StringGrid.Row = 1;
 }
 
-void TFormaSketch::StepBack() {
+void SketchConstructionForm::StepBack() {
   ClearParallelFlags();
   [&] {
     if (NewContourCount > 0) {
@@ -623,7 +623,7 @@ void TFormaSketch::StepBack() {
   Repaint();
 }
 
-void TFormaSketch::SpeedButtonAbortClick() {
+void SketchConstructionForm::SpeedButtonAbortClick() {
   if (NewContourCount > 0) {
     ClearNewContourElements();
     Repaint();
@@ -643,4 +643,13 @@ void TFormaSketch::SpeedButtonAbortClick() {
   }
   CancelCommandStep();
   Repaint();
+}
+
+const ui::HandlerTable<SketchConstructionForm>& SketchConstructionForm::ConstructionHandlers() {
+  static const ui::HandlerTable<SketchConstructionForm> table = {
+      {"SpeedButtonAbort", &SketchConstructionForm::SpeedButtonAbortClick},
+      {"PCopy", &SketchConstructionForm::PCopyClick},
+      {"ActionEdit", &SketchConstructionForm::ActionEditExecute},
+  };
+  return table;
 }

@@ -23,7 +23,7 @@ constexpr int kButtonsAndKeys = kButtons | ui::ssShift | ui::ssAlt | ui::ssCtrl;
 
 }  // namespace
 
-void TFormaSketch::ActionReferensExecute() {
+void SketchViewForm::ActionReferensExecute() {
   double minX = kFitUnbounded, minY = kFitUnbounded, maxX = -kFitUnbounded, maxY = -kFitUnbounded;
   auto widen = [&](double x, double y) {
     minX = std::min(minX, x);
@@ -90,7 +90,7 @@ void TFormaSketch::FormResize(int Width, int Height) {
   Repaint();
 }
 
-void TFormaSketch::EditChange() {
+void SketchViewForm::EditChange() {
   ActionReferensExecute();
   Repaint();
 }
@@ -103,22 +103,22 @@ void TFormaSketch::FormClick() {
   Repaint();
 }
 
-void TFormaSketch::SpeedButtonWindowClick() {
+void SketchViewForm::SpeedButtonWindowClick() {
   DragStartX = DragStartY = DragEndX = DragEndY = 0;
   Repaint();
 }
 
-void TFormaSketch::ZoomButtonMouseDown(int Direction) {
+void SketchViewForm::ZoomButtonMouseDown(int Direction) {
   ZoomDirection = static_cast<std::uint8_t>(Direction);
   Timer.armOnce();
 }
 
-void TFormaSketch::ZoomButtonMouseUp() {
+void SketchViewForm::ZoomButtonMouseUp() {
   Timer.stop();
   ZoomDirection = 0;
 }
 
-void TFormaSketch::TimerTimer() {
+void SketchViewForm::TimerTimer() {
   if (ZoomDirection == 1)
     Scale = std::min(Scale * kButtonZoom, MaxScale);
   else if (ZoomDirection == 2)
@@ -183,7 +183,7 @@ void TFormaSketch::FormMouseMove(ui::ShiftState Shift, int X, int Y) {
 
 void TFormaSketch::FormMouseEnter() { MousePixel = {0, 0}; }
 
-bool TFormaSketch::NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X, int Y) {
+bool SketchViewForm::NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X, int Y) {
   const int held = Shift & kButtonsAndKeys;
   switch (Event) {
   case NavigatePress:
@@ -224,7 +224,7 @@ bool TFormaSketch::NavigateView(NavigateEvent Event, ui::ShiftState Shift, int X
   return false;
 }
 
-void TFormaSketch::ZoomToWindow() {
+void SketchViewForm::ZoomToWindow() {
   if (std::fabs(DragEndX - DragStartX) <= 0.001 || std::fabs(DragEndY - DragStartY) <= 0.001) return;
   const double minX = std::min(DragStartX, DragEndX), maxX = std::max(DragStartX, DragEndX);
   const double minY = std::min(DragStartY, DragEndY), maxY = std::max(DragStartY, DragEndY);
@@ -236,22 +236,22 @@ void TFormaSketch::ZoomToWindow() {
                      MaxScale);
 }
 
-void TFormaSketch::ActionReferens0Execute() {
+void SketchViewForm::ActionReferens0Execute() {
   Pole = {0, 0};
   Repaint();
 }
 
-void TFormaSketch::ActionReferensXExecute() {
+void SketchViewForm::ActionReferensXExecute() {
   Pole.x = SnapPoint.x;
   Repaint();
 }
 
-void TFormaSketch::ActionReferensYExecute() {
+void SketchViewForm::ActionReferensYExecute() {
   Pole.y = SnapPoint.y;
   Repaint();
 }
 
-void TFormaSketch::ActionReferensInputExecute() {
+void SketchViewForm::ActionReferensInputExecute() {
   std::string answer;
   auto it = Texts.find("ActionReferensInput");
   const std::string caption = it == Texts.end() ? std::string() : it->second.Caption;
@@ -265,7 +265,7 @@ void TFormaSketch::ActionReferensInputExecute() {
   Repaint();
 }
 
-void TFormaSketch::ActionPolusExecute() {
+void SketchViewForm::ActionPolusExecute() {
   if (!(Pole.x == 0 && Pole.y == 0))
     Pole = {0, 0};
   else
@@ -273,11 +273,26 @@ void TFormaSketch::ActionPolusExecute() {
   Repaint();
 }
 
-void TFormaSketch::SpeedButtonPolusClick() { ActionReferens0Execute(); }
+void SketchViewForm::SpeedButtonPolusClick() { ActionReferens0Execute(); }
 
 void TFormaSketch::FormDblClick() {
   if (Tracing) return;
   if (CommandCode != 0) return;
   Pole = SnapPoint;
   Repaint();
+}
+
+const ui::HandlerTable<SketchViewForm>& SketchViewForm::ViewHandlers() {
+  static const ui::HandlerTable<SketchViewForm> table = {
+      {"ActionReferens", &SketchViewForm::ActionReferensExecute},
+      {"ActionReferens0", &SketchViewForm::ActionReferens0Execute},
+      {"ActionReferensX", &SketchViewForm::ActionReferensXExecute},
+      {"ActionReferensY", &SketchViewForm::ActionReferensYExecute},
+      {"ActionReferensInput", &SketchViewForm::ActionReferensInputExecute},
+      {"ActionPolus", &SketchViewForm::ActionPolusExecute},
+      {"SpeedButtonWindow", &SketchViewForm::SpeedButtonWindowClick},
+      {"SpeedButtonOptim", &SketchViewForm::ActionReferensExecute},
+      {"SpeedButtonPolus", &SketchViewForm::SpeedButtonPolusClick},
+  };
+  return table;
 }

@@ -16,21 +16,22 @@ constexpr double kPi = std::numbers::pi;
 
 }  // namespace
 
-void TFormaSketch::Repaint() {
+void SketchStoreForm::Repaint() {
+  TFormaSketch& form = Main();
   // The window's paint may come later than the next click; the click commits
   // what the box holds, so the box follows every change at once.
-  if (!Painting && !Canvas && CursorPoint.x != NoValue && CursorPoint.y != NoValue) {
-    MeasureText1.clear();
-    MeasureText2.clear();
-    PreviewConstruction();
+  if (!form.Painting && !form.Canvas && form.CursorPoint.x != NoValue && form.CursorPoint.y != NoValue) {
+    form.MeasureText1.clear();
+    form.MeasureText2.clear();
+    form.PreviewConstruction();
   }
   // The buttons and menu items follow the command and the store at once: a
   // pop-up or a click may come before the window paints.
-  EnableControls();
+  form.EnableControls();
   ui::Form::Repaint();
 }
 
-void TFormaSketch::PreviewConstruction() {
+void SketchConstructionForm::PreviewConstruction() {
   if (CommandCode == 0) return;
   // The picks and the grip edit may point into a store changed since.
   DropStaleReferences();
@@ -59,35 +60,35 @@ void TFormaSketch::PreviewConstruction() {
   }
 }
 
-std::string TFormaSketch::Measure(const char* Label, double Value) const {
+std::string SketchConstructionForm::Measure(const char* Label, double Value) const {
   const TFormaDaten* daten = FormaDaten.ifCreated();
   return Label + DataTextServices::FormatNumber(daten ? daten->TextDecimals : 4, Value);
 }
 
-std::string TFormaSketch::MeasureAngle(const char* Label, double Radians) const {
+std::string SketchConstructionForm::MeasureAngle(const char* Label, double Radians) const {
   return Measure(Label, Radians * 180 / kPi);
 }
 
-void TFormaSketch::SelectPreviewPen() {
+void SketchConstructionForm::SelectPreviewPen() {
   if (!Canvas) return;
   sketch::Pen pen = Canvas->CurrentPen();
   pen.Color = FormaSettings->ColorSelect;
   Canvas->SetPen(pen);
 }
 
-void TFormaSketch::SetBoxResult(double Type, const std::array<double, 5>& Geometry) {
+void SketchConstructionForm::SetBoxResult(double Type, const std::array<double, 5>& Geometry) {
   Box.ResultType = Type;
   Box.ResultGeometry = Geometry;
 }
 
-bool TFormaSketch::ImprovesCandidate(PointT P) {
+bool SketchConstructionForm::ImprovesCandidate(PointT P) {
   const double d = kernel::Distance(P, CursorPoint);
   if (!(d < BestCandidateDistance)) return false;
   BestCandidateDistance = d;
   return true;
 }
 
-bool TFormaSketch::TryCircleTangentLine(double X1, double Y1, double R1, double X2, double Y2, double R2) {
+bool SketchConstructionForm::TryCircleTangentLine(double X1, double Y1, double R1, double X2, double Y2, double R2) {
   const auto tangent = kernel::TangentOfTwoCircles({X1, Y1}, R1, {X2, Y2}, R2);
   if (!tangent) return false;
   bool improved = ImprovesCandidate(tangent->touch1);
@@ -97,7 +98,7 @@ bool TFormaSketch::TryCircleTangentLine(double X1, double Y1, double R1, double 
   return improved;
 }
 
-bool TFormaSketch::TryLineCircleFillet(double PX, double PY, double Shift, double Angle, double CX, double CY,
+bool SketchConstructionForm::TryLineCircleFillet(double PX, double PY, double Shift, double Angle, double CX, double CY,
                                        double R, double Offset) {
   if (Offset == 0) return false;
   const auto crossings = kernel::IntersectLineCircle({PX, PY}, Shift, Angle, {CX, CY}, R, Offset);
@@ -120,7 +121,7 @@ bool TFormaSketch::TryLineCircleFillet(double PX, double PY, double Shift, doubl
   return any;
 }
 
-bool TFormaSketch::TryCircleCircleFillet(double X1, double Y1, double R1, double X2, double Y2, double R2,
+bool SketchConstructionForm::TryCircleCircleFillet(double X1, double Y1, double R1, double X2, double Y2, double R2,
                                          double Offset) {
   const PointT centre1{X1, Y1}, centre2{X2, Y2};
   const auto crossing = kernel::IntersectCircles(centre1, R1, centre2, R2, Offset, 1);
@@ -141,7 +142,7 @@ bool TFormaSketch::TryCircleCircleFillet(double X1, double Y1, double R1, double
   return improved;
 }
 
-bool TFormaSketch::TryCornerBetweenLines(const GeometryT& Element1, const GeometryT& Element2,
+bool SketchConstructionForm::TryCornerBetweenLines(const GeometryT& Element1, const GeometryT& Element2,
                                          const GeometryT& Element3) {
   const auto& g3 = Element3.Geometry;
   const double v = Element3.ElementType == kLineType ? -kernel::Distance({g3[0], g3[1]}, {g3[2], g3[3]})

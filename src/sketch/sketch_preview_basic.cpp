@@ -23,7 +23,7 @@ kernel::Point Middle(kernel::Point a, kernel::Point b) { return {(a.x + b.x) / 2
 
 }  // namespace
 
-void TFormaSketch::PreviewPoint() {
+void SketchConstructionForm::PreviewPoint() {
   double x = GetParameterValue("X"), y = GetParameterValue("Y");
   FillFrom(x, CursorPoint.x);
   FillFrom(y, CursorPoint.y);
@@ -32,7 +32,7 @@ void TFormaSketch::PreviewPoint() {
   DrawPointMark(x, y);
 }
 
-void TFormaSketch::PreviewLine() {
+void SketchConstructionForm::PreviewLine() {
   Box.ResultType = kLineType;
   double x1 = GetParameterValue("X1"), y1 = GetParameterValue("Y1");
   double x2 = GetParameterValue("X2"), y2 = GetParameterValue("Y2");
@@ -90,7 +90,7 @@ void TFormaSketch::PreviewLine() {
   DrawPointMark(x2, y2);
 }
 
-void TFormaSketch::PreviewCircle() {
+void SketchConstructionForm::PreviewCircle() {
   double x = GetParameterValue("X"), y = GetParameterValue("Y");
   const double r = GetParameterValue("R");
   double radius = Given(r) ? std::fabs(r) : NoValue;
@@ -112,7 +112,7 @@ void TFormaSketch::PreviewCircle() {
   }
 }
 
-bool TFormaSketch::PreviewTwoPoints(double& x1, double& y1, double& x2, double& y2, bool AxisRules) {
+bool SketchConstructionForm::PreviewTwoPoints(double& x1, double& y1, double& x2, double& y2, bool AxisRules) {
   x1 = GetParameterValue("X1");
   y1 = GetParameterValue("Y1");
   if (!Given(x1) || !Given(y1)) {
@@ -137,7 +137,7 @@ bool TFormaSketch::PreviewTwoPoints(double& x1, double& y1, double& x2, double& 
   return true;
 }
 
-void TFormaSketch::PreviewThreePointCircle() {
+void SketchConstructionForm::PreviewThreePointCircle() {
   Box.ResultType = kArcType;
   double x1, y1, x2, y2;
   if (!PreviewTwoPoints(x1, y1, x2, y2, true)) return;
@@ -161,7 +161,7 @@ void TFormaSketch::PreviewThreePointCircle() {
   DrawPointMark(k.x, k.y);
 }
 
-void TFormaSketch::PreviewCentredArc() {
+void SketchConstructionForm::PreviewCentredArc() {
   double x = GetParameterValue("X"), y = GetParameterValue("Y"), r = GetParameterValue("R");
   double a1 = GetParameterValue("A1"), a2 = GetParameterValue("A2");
   if (Given(x) && Given(y)) DrawCentreMark(x, y, 0);
@@ -201,7 +201,7 @@ void TFormaSketch::PreviewCentredArc() {
   DrawSketchArc(x, y, signedRadius, a1, a2);
 }
 
-void TFormaSketch::PreviewArcWithoutCentre() {
+void SketchConstructionForm::PreviewArcWithoutCentre() {
   Box.ResultType = kArcType;
   double x1, y1, x2, y2;
   if (!PreviewTwoPoints(x1, y1, x2, y2, false)) return;

@@ -131,12 +131,12 @@ std::optional<double> TouchingAngle(const LinkSide& side, Point centre, double r
 
 }  // namespace
 
-bool TFormaSketch::LinkArcTyped() {
+bool SketchConstructionForm::LinkArcTyped() {
   const double r = GetParameterValue("R");
   return Given(r) && r != 0;
 }
 
-void TFormaSketch::PreviewPointOnElement() {
+void SketchConstructionForm::PreviewPointOnElement() {
   const PickElemT& pick = Picks[1];
   if (pick.ElementType == 0) return;
   const auto& g = pick.Geometry;
@@ -160,7 +160,7 @@ void TFormaSketch::PreviewPointOnElement() {
   SetBoxResult(kLineType, {work->x, work->y, work->x, work->y, 0});
 }
 
-void TFormaSketch::PreviewCrossing() {
+void SketchConstructionForm::PreviewCrossing() {
   if (CrossPoints.X1 == NoValue) return;
   const PointT p1{CrossPoints.X1, CrossPoints.Y1}, p2{CrossPoints.X2, CrossPoints.Y2};
   PointT work = p1;
@@ -174,7 +174,7 @@ void TFormaSketch::PreviewCrossing() {
   SetBoxResult(kLineType, {work.x, work.y, work.x, work.y, 0});
 }
 
-void TFormaSketch::PreviewMating() {
+void SketchConstructionForm::PreviewMating() {
   const PickElemT &first = Picks[1], &second = Picks[2];
   if (first.ElementType == 0 || second.ElementType == 0 || !first.Element || !second.Element) return;
   // Whatever fails below leaves element 2 where it is.
@@ -289,7 +289,7 @@ void TFormaSketch::PreviewMating() {
   MeasureText1 = MeasureAngle("A=", phi);
 }
 
-void TFormaSketch::PreviewLinkingElement() {
+void SketchConstructionForm::PreviewLinkingElement() {
   if (Picks[1].ElementType == 0 || Picks[2].ElementType == 0) return;
   // A typed radius stands in for element 3 as an arc of its own; the pick
   // slot stays as it is, so clearing R brings the picked element back.
@@ -366,7 +366,7 @@ void TFormaSketch::PreviewLinkingElement() {
   DrawPointMark(centre.x, centre.y);
 }
 
-void TFormaSketch::PreviewRounding() {
+void SketchConstructionForm::PreviewRounding() {
   const PickElemT &first = Picks[1], &second = Picks[2];
   if (first.ElementType == 0 || second.ElementType == 0) return;
   const bool chamfer = CommandCode == 207;

@@ -18,7 +18,7 @@ bool Given(double v) { return v != NoValue; }
 
 }  // namespace
 
-bool TFormaSketch::DrawTransformationSet(double DX, double DY, bool Rotation) {
+bool SketchConstructionForm::DrawTransformationSet(double DX, double DY, bool Rotation) {
   bool any = false;
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
     ElementT* element = Elements.at(i);
@@ -47,7 +47,7 @@ bool TFormaSketch::DrawTransformationSet(double DX, double DY, bool Rotation) {
   return any;
 }
 
-void TFormaSketch::PreviewMove() {
+void SketchConstructionForm::PreviewMove() {
   const PickElemT& pick = Picks[1];
   if (!pick.Element) return;
   const PointT p = pick.PickPoint;
@@ -82,7 +82,7 @@ void TFormaSketch::PreviewMove() {
   }
 }
 
-void TFormaSketch::PreviewParallel() {
+void SketchConstructionForm::PreviewParallel() {
   const PickElemT& pick = Picks[1];
   if (pick.ElementType == 0) return;
   SetBoxResult(pick.ElementType, pick.Geometry);
@@ -126,7 +126,7 @@ void TFormaSketch::PreviewParallel() {
   DrawSketchArc(g[0], g[1], g[2], g[3], g[4]);
 }
 
-void TFormaSketch::PreviewRotation() {
+void SketchConstructionForm::PreviewRotation() {
   const PickElemT& pick = Picks[1];
   if (!pick.Element) return;
   TargetAngle = GetParameterValue("A");

@@ -58,7 +58,7 @@ LineFrame FrameOf(double X1, double Y1, double X2, double Y2) {
 
 }  // namespace
 
-double TFormaSketch::NearerThanBest(double X, double Y) {
+double SketchViewForm::NearerThanBest(double X, double Y) {
   double sx, sy;
   SketchWorldToScreen(X, Y, sx, sy);
   const double dx = sx - MousePixel.x, dy = sy - MousePixel.y;
@@ -73,7 +73,7 @@ double TFormaSketch::NearerThanBest(double X, double Y) {
   return d;
 }
 
-bool TFormaSketch::OfferSnapCandidate(double X, double Y) {
+bool SketchViewForm::OfferSnapCandidate(double X, double Y) {
   if (NearerThanBest(X, Y) < 0) return false;
   SnapElementIndex = SnapCandidate.Index;
   SnapContour = SnapCandidate.Contour;
@@ -82,13 +82,13 @@ bool TFormaSketch::OfferSnapCandidate(double X, double Y) {
   return true;
 }
 
-bool TFormaSketch::OfferSnapPoint(double X, double Y) {
+bool SketchViewForm::OfferSnapPoint(double X, double Y) {
   if (NearerThanBest(X, Y) < 0) return false;
   SnapPoint = {X, Y};
   return true;
 }
 
-bool TFormaSketch::OutOfSnapReach(double X1, double Y1, double X2, double Y2) const {
+bool SketchViewForm::OutOfSnapReach(double X1, double Y1, double X2, double Y2) const {
   double ax, ay, bx, by;
   SketchWorldToScreen(X1, Y1, ax, ay);
   SketchWorldToScreen(X2, Y2, bx, by);
@@ -102,7 +102,7 @@ bool TFormaSketch::OutOfSnapReach(double X1, double Y1, double X2, double Y2) co
   return dx * dx + dy * dy >= SnapBestSquare;
 }
 
-void TFormaSketch::WriteGripPoints() {
+void SketchViewForm::WriteGripPoints() {
   const GeometryT& c = SnapCandidate.Geometry;
   const auto& g = c.Geometry;
   if (c.ElementType == 1) {
@@ -123,7 +123,7 @@ void TFormaSketch::WriteGripPoints() {
   WriteArcGripPoints(std::cos(g[3]), std::sin(g[3]), std::cos(g[4]), std::sin(g[4]));
 }
 
-void TFormaSketch::WriteArcGripPoints(double c1, double s1, double c2, double s2) {
+void SketchViewForm::WriteArcGripPoints(double c1, double s1, double c2, double s2) {
   const auto& g = SnapCandidate.Geometry.Geometry;
   const double cx = g[0], cy = g[1], rho = std::fabs(g[2]);
   const PointT start{cx + rho * c1, cy + rho * s1};
@@ -146,7 +146,7 @@ void TFormaSketch::WriteArcGripPoints(double c1, double s1, double c2, double s2
   GripPoints[15] = {cx, cy - rho};
 }
 
-void TFormaSketch::CollectElementSnapPoints() {
+void SketchViewForm::CollectElementSnapPoints() {
   const GeometryT& c = SnapCandidate.Geometry;
   const auto& g = c.Geometry;
   const bool extraGrips = SpeedButtonCursor.Checked;
@@ -232,10 +232,11 @@ void TFormaSketch::CollectElementSnapPoints() {
   for (int kind = 4; kind <= 15; ++kind) offer(kind, GripPoints[kind].x, GripPoints[kind].y);
 }
 
-void TFormaSketch::SnapToElements() {
-  DropStaleReferences();
+void SketchViewForm::SnapToElements() {
+  TFormaSketch& form = Main();
+  form.DropStaleReferences();
   // An arc edited through its chord grips keeps the snap where it is.
-  if ((EditGrip == 6 || EditGrip == 7) && Box.ResultType == 2) return;
+  if ((form.EditGrip == 6 || form.EditGrip == 7) && form.Box.ResultType == 2) return;
   GripPoints.fill({0, 0});
   SnapElementIndex = 0;
   SnapContour = 0;
@@ -289,7 +290,7 @@ void TFormaSketch::SnapToElements() {
   if (SnapBestDistance < kFarAway) CatchSnapPoint();
 }
 
-void TFormaSketch::SnapToElementCurves() {
+void SketchViewForm::SnapToElementCurves() {
   ElementPickMode = true;
   ElementHit = false;
   SnapToElements();

@@ -8,66 +8,57 @@
 
 // ---- The lists --------------------------------------------------------
 
-bool TFormaSketch::AddSketchElement() {
+bool SketchStoreForm::AddSketchElement() {
   if (!Elements.Append()) return false;
   Modified = true;
   if (!Restoring && RestoreCount > 0) ClearRestoreElements();
   return true;
 }
 
-bool TFormaSketch::AddRestoreElement() {
+bool SketchStoreForm::AddRestoreElement() {
   if (!RestoreElements.Append()) return false;
   Modified = true;
   return true;
 }
 
-bool TFormaSketch::AddNewContourElement() {
+bool SketchStoreForm::AddNewContourElement() {
   if (!NewContourElements.Append()) return false;
   Modified = true;
   return true;
 }
 
-bool TFormaSketch::AddWorkElement() { return WorkElements.Append(); }
+bool SketchStoreForm::AddWorkElement() { return WorkElements.Append(); }
 
-bool TFormaSketch::AddTraceElement() { return TraceElements.Append(); }
+bool SketchStoreForm::AddTraceElement() { return TraceElements.Append(); }
 
-void TFormaSketch::ClearSketchElements() {
+void SketchStoreForm::ClearSketchElements() {
+  TFormaSketch& form = Main();
   Elements.Clear();
-  DropStaleReferences();
+  form.DropStaleReferences();
   ClearRestoreElements();
-  ResetSnapState();
-  Pole = {0, 0};
+  form.ResetSnapState();
+  form.Pole = {0, 0};
 }
 
-void TFormaSketch::ClearRestoreElements() { RestoreElements.Clear(); }
+void SketchStoreForm::ClearRestoreElements() { RestoreElements.Clear(); }
 
-void TFormaSketch::ClearNewContourElements() { NewContourElements.Clear(); }
+void SketchStoreForm::ClearNewContourElements() { NewContourElements.Clear(); }
 
-void TFormaSketch::ClearWorkElements() { WorkElements.Clear(); }
+void SketchStoreForm::ClearWorkElements() { WorkElements.Clear(); }
 
-void TFormaSketch::ClearTraceElements() { TraceElements.Clear(); }
+void SketchStoreForm::ClearTraceElements() { TraceElements.Clear(); }
 
-void TFormaSketch::CompactSketchElements() {
+void SketchStoreForm::CompactSketchElements() {
   // A store without empty slots stays as it is: nothing moves, and the
   // references into it stay good.
   bool gaps = false;
   for (std::int32_t i = 1; i <= ElementCount && !gaps; ++i) gaps = Elements.at(i) == nullptr;
   if (!gaps) return;
   Elements.Compact();
-  DropStaleReferences();
+  Main().DropStaleReferences();
 }
 
-bool TFormaSketch::DropStaleReferences() {
-  if (ReferencesGeneration == Elements.Generation) return false;
-  ReferencesGeneration = Elements.Generation;
-  bool held = EditElementIndex != 0;
-  for (std::size_t k = 1; k < Picks.size(); ++k) held = held || Picks[k].ElementType != 0 || Picks[k].Element;
-  if (!held) return false;
-  ClearPicks();
-  return true;
-}
-
-bool TFormaSketch::FindFreeContourNumber(int& Number) {
+bool SketchStoreForm::FindFreeContourNumber(int& Number) {
   std::bitset<MaxContour + 1> used;
   for (std::int32_t i = 1; i <= ElementCount; ++i)
     if (const ElementT* e = Elements.at(i); e && e->Contour >= 1 && e->Contour <= MaxContour)
@@ -83,7 +74,7 @@ bool TFormaSketch::FindFreeContourNumber(int& Number) {
 
 // ---- Filters ----------------------------------------------------------
 
-bool TFormaSketch::IsSketchElementVisible() {
+bool SketchStoreForm::IsSketchElementVisible() {
   const ElementT* e = CurrentElement;
   if (!e) return false;
   const auto& g = e->Geometry;
@@ -108,7 +99,7 @@ bool TFormaSketch::IsSketchElementVisible() {
   return true;
 }
 
-void TFormaSketch::ClearSketchElementMarks() {
+void SketchStoreForm::ClearSketchElementMarks() {
   for (std::int32_t i = 1; i <= ElementCount; ++i)
     if (ElementT* e = Elements.at(i)) {
       CurrentElement = e;

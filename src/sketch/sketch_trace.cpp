@@ -186,18 +186,18 @@ kernel::Point EndOf(const TFormaSketch::ElementT& e) {
 
 // ---- The panel ----------------------------------------------------------------
 
-void TFormaSketch::ActionScanTextExecute() {
+void SketchTraceForm::ActionScanTextExecute() {
   GroupBoxScan.Visible = !GroupBoxScan.Visible;
   const auto it = Texts.find("ActionScanText");
   GroupBoxScan.Caption = it == Texts.end() ? std::string() : it->second.Caption;
-  SpeedButtonAbortClick();
-  SpeedButtonAbortClick();
+  Main().SpeedButtonAbortClick();
+  Main().SpeedButtonAbortClick();
   Repaint();
 }
 
-void TFormaSketch::SpeedButtonTexCloseClick() { GroupBoxScan.Visible = false; }
+void SketchTraceForm::SpeedButtonTexCloseClick() { GroupBoxScan.Visible = false; }
 
-void TFormaSketch::SpeedButtonTextFontClick() {
+void SketchTraceForm::SpeedButtonTextFontClick() {
   if (ui::platform().chooseFont(FontDialog)) {
     // The field shows the face at its own height.
     EditScan.Tag = EditScanFont.Height;
@@ -207,11 +207,11 @@ void TFormaSketch::SpeedButtonTextFontClick() {
   Repaint();
 }
 
-void TFormaSketch::SpeedButtonTextPosClick() { Repaint(); }
+void SketchTraceForm::SpeedButtonTextPosClick() { Repaint(); }
 
-void TFormaSketch::EditScanChange() { Repaint(); }
+void SketchTraceForm::EditScanChange() { Repaint(); }
 
-void TFormaSketch::DrawTextScanPreview() {
+void SketchTraceForm::DrawTextScanPreview() {
   if (EditScan.Text.empty() || !GroupBoxScan.Visible) return;
   const TFormaSettings* settings = FormaSettings.ifCreated();
   const TFormaDaten* daten = FormaDaten.ifCreated();
@@ -236,12 +236,12 @@ void TFormaSketch::DrawTextScanPreview() {
 
 // ---- The trace ----------------------------------------------------------------
 
-bool TFormaSketch::TraceGoesOn() {
+bool SketchTraceForm::TraceGoesOn() {
   ui::pumpEvents();
   return Painting;
 }
 
-void TFormaSketch::SpeedButtonTextScanClick() {
+void SketchTraceForm::SpeedButtonTextScanClick() {
   if (Painting || Tracing) return;
   sketch::TraceBitmap bitmap;
   if (!RenderTraceText || !RenderTraceText(EditScan.Text, FontDialog, bitmap)) return;
@@ -289,7 +289,7 @@ void TFormaSketch::SpeedButtonTextScanClick() {
   FinishTrace(first, wasModified);
 }
 
-bool TFormaSketch::AppendTraceSegments(const std::vector<sketch::TracePoint>& Points) {
+bool SketchTraceForm::AppendTraceSegments(const std::vector<sketch::TracePoint>& Points) {
   for (std::size_t i = 0; i + 3 < Points.size(); ++i) {
     double ax = Points[i].x, ay = Points[i].y;
     const double bx = Points[i + 1].x, by = Points[i + 1].y;
@@ -316,7 +316,7 @@ bool TFormaSketch::AppendTraceSegments(const std::vector<sketch::TracePoint>& Po
   return true;
 }
 
-bool TFormaSketch::AppendTraceSegment(double AX, double AY, double BX, double BY) {
+bool SketchTraceForm::AppendTraceSegment(double AX, double AY, double BX, double BY) {
   if (AX == BX && AY == BY) return true;
   ElementT* last = ElementCount > 0 ? Elements.at(ElementCount) : nullptr;
   if (last && ElementCount > 1) {
@@ -348,7 +348,7 @@ bool TFormaSketch::AppendTraceSegment(double AX, double AY, double BX, double BY
   return true;
 }
 
-void TFormaSketch::PlaceTracedOutlines(int Number) {
+void SketchTraceForm::PlaceTracedOutlines(int Number) {
   const double height = std::abs(FontDialog.Height);
   ClearWorkElements();
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
@@ -403,7 +403,7 @@ void TFormaSketch::PlaceTracedOutlines(int Number) {
   ClearWorkElements();
 }
 
-void TFormaSketch::FinishTrace(int FirstNumber, bool WasModified) {
+void SketchTraceForm::FinishTrace(int FirstNumber, bool WasModified) {
   ProgressBar.Visible = false;
   Painting = false;
   Tracing = false;
@@ -444,4 +444,16 @@ void TFormaSketch::FinishTrace(int FirstNumber, bool WasModified) {
   CompactSketchElements();
   if (!traced) Modified = WasModified;
   Repaint();
+}
+
+const ui::HandlerTable<SketchTraceForm>& SketchTraceForm::TraceHandlers() {
+  static const ui::HandlerTable<SketchTraceForm> table = {
+      {"ActionScanText", &SketchTraceForm::ActionScanTextExecute},
+      {"EditScan", &SketchTraceForm::EditScanChange},
+      {"SpeedButtonTextPos", &SketchTraceForm::SpeedButtonTextPosClick},
+      {"SpeedButtonTextFont", &SketchTraceForm::SpeedButtonTextFontClick},
+      {"SpeedButtonTextScan", &SketchTraceForm::SpeedButtonTextScanClick},
+      {"SpeedButtonTexClose", &SketchTraceForm::SpeedButtonTexCloseClick},
+  };
+  return table;
 }

@@ -24,17 +24,17 @@ int WholePixel(double v) {
 
 }  // namespace
 
-void TFormaSketch::SketchWorldToScreen(double X, double Y, double& SX, double& SY) const {
+void SketchViewForm::SketchWorldToScreen(double X, double Y, double& SX, double& SY) const {
   SX = (X - OriginX) * Scale + OffsetX;
   SY = OffsetY - (Y - OriginY) * Scale;
 }
 
-void TFormaSketch::SketchScreenToWorld(double SX, double SY, double& X, double& Y) const {
+void SketchViewForm::SketchScreenToWorld(double SX, double SY, double& X, double& Y) const {
   X = (SX - OffsetX) / Scale + OriginX;
   Y = (OffsetY - SY) / Scale + OriginY;
 }
 
-void TFormaSketch::DrawSegment(double X1, double Y1, double X2, double Y2) {
+void SketchViewForm::DrawSegment(double X1, double Y1, double X2, double Y2) {
   if (!Canvas) return;
   if (X1 == X2 && Y1 == Y2) {
     DrawPointMark(X1, Y1);
@@ -64,7 +64,7 @@ void TFormaSketch::DrawSegment(double X1, double Y1, double X2, double Y2) {
   }
 }
 
-void TFormaSketch::DrawSketchArc(double CenterX, double CenterY, double R, double StartAngle, double EndAngle) {
+void SketchViewForm::DrawSketchArc(double CenterX, double CenterY, double R, double StartAngle, double EndAngle) {
   if (!Canvas) return;
   if (R == 0) {
     DrawPointMark(CenterX, CenterY);
@@ -113,7 +113,7 @@ void TFormaSketch::DrawSketchArc(double CenterX, double CenterY, double R, doubl
   Canvas->Polyline(points);
 }
 
-void TFormaSketch::DrawPointMark(double X, double Y) {
+void SketchViewForm::DrawPointMark(double X, double Y) {
   if (!Canvas) return;
   double sx, sy;
   SketchWorldToScreen(X, Y, sx, sy);
@@ -126,7 +126,7 @@ void TFormaSketch::DrawPointMark(double X, double Y) {
   Canvas->SetPen(pen);
 }
 
-void TFormaSketch::CatchSnapPoint() {
+void SketchViewForm::CatchSnapPoint() {
   double sx, sy;
   SketchWorldToScreen(SnapPoint.x, SnapPoint.y, sx, sy);
   if (std::fabs(sx - MousePixel.x) < 5 && std::fabs(sy - MousePixel.y) < 5) CursorPoint = SnapPoint;

@@ -88,6 +88,7 @@ private:
   std::vector<std::int32_t> byProbe_, probeFirst_, everywhere_;
   std::size_t crossingCount_ = 0;
   int orientation_ = 0;
+  bool wholeTurn_ = false;
   std::vector<Point3> polygon_;
   Point3 normal_;
 };
@@ -300,17 +301,26 @@ void ConeCylinderBuild::SortCrossings(std::vector<Point3>& list) const {
 // part of the turn starts at one side of it. False when too little was
 // found to make anything.
 bool ConeCylinderBuild::OrderProbes() {
+  bool gap = false;
   for (std::size_t k = 0; k + 1 < probes_.size(); ++k)
     if (probes_[k + 1].Step - probes_[k].Step >= kGapSteps) {
       std::rotate(probes_.begin(), probes_.begin() + static_cast<std::ptrdiff_t>(k + 1), probes_.end());
+      gap = true;
       break;
     }
+  // Probes all round, the last one back at the first: the face covers the
+  // whole turn.
+  wholeTurn_ = !gap && !probes_.empty() && probes_.front().Step + kProbes - probes_.back().Step < kGapSteps;
   return probes_.size() >= 2 && crossingCount_ >= 2;
 }
 
 // The first and the last meridian of a face that covers part of the turn
-// are moved onto the straight boundary edges nearest to their ends.
+// are moved onto the straight boundary edges nearest to their ends. Those
+// of a face that covers the whole turn are one meridian, which stays: its
+// seam lies wherever it lies, and moving both ends onto it would fold the
+// strips between them back over each other.
 void ConeCylinderBuild::CorrectEndMeridians() {
+  if (wholeTurn_) return;
   const std::span<Point3> firstList = Crossings(probes_.front());
   const std::span<Point3> lastList = Crossings(probes_.back());
   const Point3 f1 = firstList.front(), f2 = firstList.back();

@@ -451,20 +451,22 @@ bool Curve::Set(const TFormaStep::SweptCurveT& c) {
     kind_ = Kind::Line;
     return true;
   }
-  if (c.Circle) {
-    if (!Axes(c.Circle->Placement, origin_, xAxis_, yAxis_) || !(c.Circle->Radius > 0)) return false;
-    a_ = b_ = c.Circle->Radius;
-  } else if (c.Ellipse) {
-    if (!Axes(c.Ellipse->Placement, origin_, xAxis_, yAxis_) || !(c.Ellipse->SemiAxis1 > 0) ||
-        !(c.Ellipse->SemiAxis2 > 0))
-      return false;
-    a_ = c.Ellipse->SemiAxis1, b_ = c.Ellipse->SemiAxis2;
-  } else {
-    return false;
-  }
+  P3 origin, x, y;
+  if (c.Circle) return Axes(c.Circle->Placement, origin, x, y) && SetEllipse(origin, x, y, c.Circle->Radius, c.Circle->Radius);
+  if (c.Ellipse)
+    return Axes(c.Ellipse->Placement, origin, x, y) &&
+           SetEllipse(origin, x, y, c.Ellipse->SemiAxis1, c.Ellipse->SemiAxis2);
+  return false;
+}
+
+bool Curve::SetEllipse(P3 Origin, P3 X, P3 Y, double A, double B) {
+  kind_ = Kind::None;
+  if (!(A > 0) || !(B > 0) || !Finite(Origin) || !Finite(X) || !Finite(Y)) return false;
+  origin_ = Origin, xAxis_ = X, yAxis_ = Y;
+  a_ = A, b_ = B;
   T0 = 0, T1 = 2 * pi;
   Closed = true;
-  kind_ = c.Circle ? Kind::Circle : Kind::Ellipse;
+  kind_ = A == B ? Kind::Circle : Kind::Ellipse;
   Sample();
   return true;
 }
@@ -535,12 +537,33 @@ std::vector<double> Extremes(const std::function<double(double, int)>& Value, in
 }
 
 std::vector<double> Curve::Extremes() const {
-  return step_curves::Extremes(
-      [this](double t, int c) {
-        const P3 p = At(t);
-        return c == 0 ? p.x : c == 1 ? p.y : p.z;
-      },
-      3, sampleT_);
+  std::vector<double> found;
+  if (kind_ == Kind::Circle || kind_ == Kind::Ellipse) {
+    // Where a·cos t·x + b·sin t·y is largest and least along each axis.
+    const double xs[3] = {xAxis_.x, xAxis_.y, xAxis_.z}, ys[3] = {yAxis_.x, yAxis_.y, yAxis_.z};
+    for (int c = 0; c < 3; ++c) {
+      if (!(std::hypot(a_ * xs[c], b_ * ys[c]) > 1e-12 * a_)) continue;
+      const double t = std::atan2(b_ * ys[c], a_ * xs[c]);
+      for (const double e : {t, t + pi}) found.push_back(e - 2 * pi * std::floor((e - T0) / (2 * pi)));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  const auto value = [this](double t, int c) {
+    const P3 p = At(t);
+    return c == 0 ? p.x : c == 1 ? p.y : p.z;
+  };
+  found = step_curves::Extremes(value, 3, sampleT_);
+  // A closed curve may turn at its seam: looked for across it, the
+  // parameters beyond its end taken from its start.
+  if (Closed && sampleT_.size() > 2) {
+    const double before = sampleT_[sampleT_.size() - 2] - T1, after = sampleT_[1] - T0;
+    const auto across = [&](double s, int c) { return value(s < 0 ? T1 + s : T0 + s, c); };
+    for (const double s : step_curves::Extremes(across, 3, {before, 0, after}))
+      found.push_back(s < 0 ? T1 + s : T0 + s);
+    std::sort(found.begin(), found.end());
+  }
+  return found;
 }
 
 double Curve::Nearest(P3 P) const {

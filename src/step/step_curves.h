@@ -39,7 +39,13 @@ public:
   // False when the curve is of no kind or unusable.
   bool Set(const TFormaStep::SweptCurveT& Swept);
   bool SetBSpline(const TFormaStep::B_Spline_Curve_With_KnotsT& Spline);
+  // An ellipse (a circle when A equals B) about Origin: A along the unit
+  // X axis, B along the unit Y axis square to it; false when a semi-axis is
+  // not above 0.
+  bool SetEllipse(P3 Origin, P3 X, P3 Y, double A, double B);
   P3 At(double T) const;
+  // Whether a Set gave a curve.
+  bool Defined() const { return kind_ != Kind::None; }
   double T0 = 0, T1 = 1;
   // Closed on its range (a full circle or ellipse, a closed B-spline).
   bool Closed = false;

@@ -51,14 +51,66 @@ struct Placed {
 // A placement with what the sampling needs of it: its location and axis.
 bool Usable(const TFormaStep::Axis2_Placement_3DT* p) { return p && p->Location && p->Axis; }
 
+step_curves::P3 C3(Point p) { return {p.X, p.Y, p.Z}; }
+
+// The points of an edge on Curve from S to E, the way the edge runs: the
+// ends, even steps of the curve's parameter between them and the points
+// where a coordinate turns, so that the boundary reaches the curve's box. A
+// curve that is not defined leaves the chord.
+void SampleCurveEdge(StepEdgesForm& step, const step_curves::Curve& Curve, Point S, Point E) {
+  if (step.IsNewPoint(S.X, S.Y, S.Z)) step.AddEdgePoint(S.X, S.Y, S.Z, 3);
+  if (Curve.Defined()) {
+    // A closed curve may pass its seam, and an edge from a point back to it
+    // runs the whole curve.
+    const bool reversed = step.IsEdgeReversed();
+    const double t0 = Curve.T0, t1 = Curve.T1;
+    const double ts = Curve.Nearest({S.X, S.Y, S.Z}), te = Curve.Nearest({E.X, E.Y, E.Z});
+    // Runs of the parameter; one that ends at the seam takes its point.
+    struct Run {
+      double from, to;
+      bool seam;
+    };
+    std::vector<Run> runs;
+    const bool closedEdge = Distance(S, E) < kSamePoint;
+    if (closedEdge && !Curve.Closed)
+      runs = reversed ? std::vector<Run>{{t1, t0, false}} : std::vector<Run>{{t0, t1, false}};
+    else if (Curve.Closed && !reversed && (te < ts || closedEdge))
+      runs = {{ts, t1, true}, {t0, te, false}};
+    else if (Curve.Closed && reversed && (te > ts || closedEdge))
+      runs = {{ts, t0, true}, {t1, te, false}};
+    else
+      runs = {{ts, te, false}};
+    const std::vector<double> extremes = Curve.Extremes();
+    for (const auto& [from, to, seam] : runs) {
+      // Rounding must not add a step to a span of whole steps.
+      const double steps = Curve.Segments() * std::fabs(to - from) / (t1 - t0);
+      const int n = std::max(2, static_cast<int>(std::ceil(steps - 1e-6)));
+      std::vector<double> params;
+      for (int k = 1; k < n; ++k) params.push_back(from + (to - from) * k / n);
+      if (seam) params.push_back(to);
+      for (const double t : extremes)
+        if ((t - from) * (to - t) > 0) params.push_back(t);
+      if (to >= from)
+        std::sort(params.begin(), params.end());
+      else
+        std::sort(params.begin(), params.end(), std::greater<>());
+      for (const double t : params) {
+        const step_curves::P3 p = Curve.At(t);
+        if (step.IsNewPoint(p.x, p.y, p.z)) step.AddEdgePoint(p.x, p.y, p.z, 3);
+      }
+    }
+  }
+  if (step.IsNewPoint(E.X, E.Y, E.Z)) step.AddEdgePoint(E.X, E.Y, E.Z, 3);
+}
+
 }  // namespace
 
-void TFormaStep::NoteStoreFull(std::string_view Array) {
+void StepFacetsForm::NoteStoreFull(std::string_view Array) {
   auto& full = FormaModel->LoadReport.StoreFull;
   if (std::find(full.begin(), full.end(), Array) == full.end()) full.emplace_back(Array);
 }
 
-bool TFormaStep::GetEdgeVertices() {
+bool StepEdgesForm::GetEdgeVertices() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve) return false;
   const Edge_CurveT& curve = *edge->EdgeCurve;
@@ -68,19 +120,19 @@ bool TFormaStep::GetEdgeVertices() {
   return true;
 }
 
-void TFormaStep::OrientEdgeVertices() {
+void StepEdgesForm::OrientEdgeVertices() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (edge && edge->Orientation == "F") std::swap(WorkingState.EdgeStart, WorkingState.EdgeEnd);
 }
 
-bool TFormaStep::IsEdgeReversed() const {
+bool StepEdgesForm::IsEdgeReversed() const {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge) return false;
   const bool against = edge->Orientation == "F";
   return edge->EdgeCurve ? against != (edge->EdgeCurve->SameSense == "F") : against;
 }
 
-bool TFormaStep::IsNewPoint(double X, double Y, double Z) const {
+bool StepEdgesForm::IsNewPoint(double X, double Y, double Z) const {
   const TFormaModel& model = *FormaModel;
   if (model.LoopVertexCount <= 1) return true;
   const auto& last = model.LoopVertices[model.LoopVertexCount];
@@ -90,7 +142,7 @@ bool TFormaStep::IsNewPoint(double X, double Y, double Z) const {
   return Distance({last.X, last.Y, last.Z}, {tiny(X), tiny(Y), tiny(Z)}) >= kSamePoint;
 }
 
-void TFormaStep::AddEdgePoint(double X, double Y, double Z, double Kind) {
+void StepEdgesForm::AddEdgePoint(double X, double Y, double Z, double Kind) {
   TFormaModel& model = *FormaModel;
   const WorkingStateT& w = WorkingState;
   const Point p{X, Y, Z};
@@ -140,10 +192,11 @@ void TFormaStep::AddEdgePoint(double X, double Y, double Z, double Kind) {
     v.Cylindrical = face->CylinderSurface ? 1 : 0;
     v.Planar = planar ? 1 : 0;
     v.Toroidal = face->TorusSurface ? 1 : 0;
+    v.Spherical = face->SphereSurface ? 1 : 0;
   }
 }
 
-void TFormaStep::AddLineRecord(double X1, double Y1, double Z1, double X2, double Y2, double Z2) {
+void StepEdgesForm::AddLineRecord(double X1, double Y1, double Z1, double X2, double Y2, double Z2) {
   TFormaModel& model = *FormaModel;
   const Point start{X1, Y1, Z1}, end{X2, Y2, Z2};
   const Point middle = Between(start, end);
@@ -162,7 +215,7 @@ void TFormaStep::AddLineRecord(double X1, double Y1, double Z1, double X2, doubl
   e.Start = start, e.End = end, e.Middle = middle;
 }
 
-bool TFormaStep::HandleLineEdge() {
+bool StepEdgesForm::HandleLineEdge() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->LineGeometry) return false;
   TFormaModel& model = *FormaModel;
@@ -196,7 +249,7 @@ bool TFormaStep::HandleLineEdge() {
   return true;
 }
 
-bool TFormaStep::HandleCircleEdge() {
+bool StepEdgesForm::HandleCircleEdge() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->CircleGeometry) return false;
   const CircleT& circle = *edge->EdgeCurve->CircleGeometry;
@@ -232,7 +285,7 @@ bool TFormaStep::HandleCircleEdge() {
   return AddCirclePoints(S, E, c, circle.Radius, startAngle, sweep, a);
 }
 
-bool TFormaStep::AddCirclePoints(Point Start, Point End, Point Center, double Radius, double StartAngle,
+bool StepEdgesForm::AddCirclePoints(Point Start, Point End, Point Center, double Radius, double StartAngle,
                                  double Sweep, Point Axis) {
   const Placed place(Axis, Center);
   ArcSegmentCount(Sweep);
@@ -253,7 +306,7 @@ bool TFormaStep::AddCirclePoints(Point Start, Point End, Point Center, double Ra
   return true;
 }
 
-void TFormaStep::RecordArc(std::uint8_t FromSpline, Point Start, Point End, Point Center, double Radius,
+void StepEdgesForm::RecordArc(std::uint8_t FromSpline, Point Start, Point End, Point Center, double Radius,
                            double StartAngle, double Sweep, Point Axis) {
   TFormaModel& model = *FormaModel;
   const Placed place(Axis, Center);
@@ -309,140 +362,63 @@ void TFormaStep::RecordArc(std::uint8_t FromSpline, Point Start, Point End, Poin
   record(s, Start, End, middle);
 }
 
-bool TFormaStep::HandleEllipseEdge() {
+bool StepEdgesForm::HandleEllipseEdge() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->EllipseGeometry) return false;
-  const EllipseT& ellipse = *edge->EdgeCurve->EllipseGeometry;
+  EllipseT& ellipse = *edge->EdgeCurve->EllipseGeometry;
   if (!Usable(ellipse.Placement) || ellipse.SemiAxis1 == 0 || ellipse.SemiAxis2 == 0) return false;
+  const Point axis = PointOf(ellipse.Placement->Axis);
+  Point reference = PointOf(ellipse.Placement->RefDirection);
+  // Without a reference direction the major axis lies along the model's X
+  // axis made square to the ellipse's axis (along Y for an axis along X).
+  if (!ellipse.Placement->RefDirection)
+    reference = std::fabs(axis.Y) == 0 && std::fabs(axis.Z) == 0 ? Point{0, 1, 0} : Point{1, 0, 0};
+  if (!(step_curves::Length(step_curves::Cross(C3(reference), C3(axis))) > 1e-9)) {
+    // A reference direction along the axis turns the ellipse by no angle
+    // the file gives: the edge is its chord, and the load says so once.
+    if (!ellipse.FaultTold)
+      FormaModel->AddLoadError(ellipse.Id, std::string(ellipse.Kind) + ": reference direction along its axis");
+    ellipse.FaultTold = 1;
+    reference = {};
+  }
   return AddEllipsePoints(WorkingState.EdgeStart, WorkingState.EdgeEnd, PointOf(*ellipse.Placement->Location),
-                          ellipse.SemiAxis1, std::fabs(ellipse.SemiAxis2 / ellipse.SemiAxis1),
-                          PointOf(ellipse.Placement->Axis), PointOf(ellipse.Placement->RefDirection));
+                          ellipse.SemiAxis1, std::fabs(ellipse.SemiAxis2 / ellipse.SemiAxis1), axis, reference);
 }
 
-bool TFormaStep::AddEllipsePoints(Point Start, Point End, Point Location, double SemiAxis1, double Ratio,
+bool StepEdgesForm::AddEllipsePoints(Point Start, Point End, Point Location, double SemiAxis1, double Ratio,
                                   Point Axis, Point RefDirection) {
-  const Oriented_EdgeT* edge = OrientedEdges.Current;
-  bool forward = true;
-  if (edge && edge->Orientation == "F") forward = !forward;
-  if (Axis.Z < 0) forward = !forward;
-  if (IsNewPoint(Start.X, Start.Y, Start.Z)) AddEdgePoint(Start.X, Start.Y, Start.Z, 3);
-
-  // A flat ellipse is its chord.
-  if (Ratio >= 0.1) {
-    // The turn between the face surface's axis and reference direction;
-    // none on a face without placement.
-    const Point f = WorkingState.SurfaceAxis, g = WorkingState.SurfaceRefDirection;
-    double turn = 0;
-    if (f.X != NoValue) {
-      turn = 2 * Asin(Distance(f, g) / 2);
-      if ((f == Point{1, 0, 0} || f == Point{0, 0, -1}) && g == Point{0, 1, 0}) turn += pi / 2;
-    }
-    if (Axis.Z == 1 && RefDirection.X == 1) turn = 0;
-
-    constexpr int kSamples = 60;
-    WorkingState.SegmentCount = kSamples;
-    const double step = 2 * pi / WorkingState.SegmentCount;
-    const Placed place(Axis, Location);
-    std::array<Point, kSamples + 1> q;
-    for (int i = 0; i <= kSamples; ++i) {
-      const kernel::Polar polar = kernel::SegmentLengthAndAngle(
-          {0, 0}, {SemiAxis1 * std::cos(i * step), SemiAxis1 * Ratio * std::sin(i * step)});
-      q[i] = place.OnCircle(polar.length, polar.angle + turn);
-    }
-    const auto nearest = [&q](Point p) {
-      int found = -1;
-      double best = NoValue;
-      for (int i = 0; i <= kSamples; ++i)
-        if (const double d = Distance(q[i], p); d < best) best = d, found = i;
-      return found;
-    };
-    const int is = nearest(Start), ie = nearest(End);
-    const auto add = [this, &q](int i) {
-      if (IsNewPoint(q[i].X, q[i].Y, q[i].Z)) AddEdgePoint(q[i].X, q[i].Y, q[i].Z, 3);
-    };
-    // A closed ellipse goes the whole turn from its one end back to it.
-    if (is >= 0 && Distance(Start, End) < kSamePoint) {
-      if (forward) {
-        for (int i = is; i <= kSamples; ++i) add(i);
-        for (int i = 0; i <= is; ++i) add(i);
-      } else {
-        for (int i = is; i >= 0; --i) add(i);
-        for (int i = kSamples; i >= is; --i) add(i);
-      }
-    } else if (is >= 0 && ie >= 0 && std::abs(is - ie) >= 5) {
-      // Ends on neighbouring samples need no samples between them.
-      if (forward) {
-        if (is < ie) {
-          for (int i = is; i < ie; ++i) add(i);
-        } else {
-          for (int i = is; i <= kSamples; ++i) add(i);
-          for (int i = 0; i <= ie; ++i) add(i);
-        }
-      } else {
-        if (is > ie) {
-          for (int i = is; i >= ie; --i) add(i);
-        } else {
-          for (int i = is; i >= 0; --i) add(i);
-          for (int i = kSamples; i >= ie; --i) add(i);
-        }
-      }
-    }
+  // The ellipse in its own placement: its first semi-axis along the
+  // reference direction made square to the axis, the second along the axis
+  // crossed with that.
+  using step_curves::Length;
+  const step_curves::P3 z = C3(Axis), r = C3(RefDirection);
+  const step_curves::P3 x = r - step_curves::Dot(r, z) * z;
+  step_curves::Curve curve;
+  // A flat ellipse, or one of no known turn, is its chord.
+  if (Ratio >= 0.1 && Length(x) > 1e-9 && Length(z) > 0.5) {
+    const step_curves::P3 xu = (1 / Length(x)) * x;
+    const step_curves::P3 yu = (1 / Length(z)) * step_curves::Cross(z, xu);
+    const double a = std::fabs(SemiAxis1);
+    curve.SetEllipse(C3(Location), xu, yu, a, a * Ratio);
   }
-  if (IsNewPoint(End.X, End.Y, End.Z)) AddEdgePoint(End.X, End.Y, End.Z, 3);
+  SampleCurveEdge(*this, curve, Start, End);
   return true;
 }
 
-bool TFormaStep::HandleBSplineCurveEdge() {
+bool StepEdgesForm::HandleBSplineCurveEdge() {
   const Oriented_EdgeT* edge = OrientedEdges.Current;
   if (!edge || !edge->EdgeCurve || !edge->EdgeCurve->BSplineGeometry) return false;
   B_Spline_Curve_With_KnotsT& spline = *edge->EdgeCurve->BSplineGeometry;
   const Point S = WorkingState.EdgeStart, E = WorkingState.EdgeEnd;
   step_curves::Curve curve;
-  if (!curve.SetBSpline(spline)) {
-    // A curve that cannot be evaluated is its chord, and the load says so
-    // once.
-    if (!spline.FaultTold) FormaModel->AddLoadError(spline.Id, std::string(spline.Kind) + ": " + std::string(spline.Fault));
-    spline.FaultTold = 1;
-    if (IsNewPoint(S.X, S.Y, S.Z)) AddEdgePoint(S.X, S.Y, S.Z, 3);
-    if (IsNewPoint(E.X, E.Y, E.Z)) AddEdgePoint(E.X, E.Y, E.Z, 3);
-    return true;
-  }
-
-  // From the start's parameter to the end's, the way the edge runs: a
-  // closed curve may pass its seam, and an edge from a point back to it
-  // runs the whole curve.
-  const bool reversed = IsEdgeReversed();
-  const double t0 = curve.T0, t1 = curve.T1;
-  const double ts = curve.Nearest({S.X, S.Y, S.Z}), te = curve.Nearest({E.X, E.Y, E.Z});
-  std::vector<std::pair<double, double>> runs;
-  if (Distance(S, E) < kSamePoint)
-    runs = reversed ? decltype(runs){{t1, t0}} : decltype(runs){{t0, t1}};
-  else if (curve.Closed && !reversed && te < ts)
-    runs = {{ts, t1}, {t0, te}};
-  else if (curve.Closed && reversed && te > ts)
-    runs = {{ts, t0}, {t1, te}};
-  else
-    runs = {{ts, te}};
-  // Even steps of the parameter, and the points where a coordinate turns,
-  // so that the boundary reaches the curve's box.
-  const std::vector<double> extremes = curve.Extremes();
-  if (IsNewPoint(S.X, S.Y, S.Z)) AddEdgePoint(S.X, S.Y, S.Z, 3);
-  for (const auto& [from, to] : runs) {
-    const int n = std::max(2, static_cast<int>(std::ceil(curve.Segments() * std::fabs(to - from) / (t1 - t0))));
-    std::vector<double> ts;
-    for (int k = 1; k < n; ++k) ts.push_back(from + (to - from) * k / n);
-    for (const double t : extremes)
-      if ((t - from) * (to - t) > 0) ts.push_back(t);
-    if (to >= from)
-      std::sort(ts.begin(), ts.end());
-    else
-      std::sort(ts.begin(), ts.end(), std::greater<>());
-    for (const double t : ts) {
-      const step_curves::P3 p = curve.At(t);
-      if (IsNewPoint(p.x, p.y, p.z)) AddEdgePoint(p.x, p.y, p.z, 3);
-    }
-  }
-  if (IsNewPoint(E.X, E.Y, E.Z)) AddEdgePoint(E.X, E.Y, E.Z, 3);
+  const bool defined = curve.SetBSpline(spline);
+  // A curve that cannot be evaluated is its chord, and the load says so
+  // once.
+  if (!defined && !spline.FaultTold)
+    FormaModel->AddLoadError(spline.Id, std::string(spline.Kind) + ": " + std::string(spline.Fault));
+  if (!defined) spline.FaultTold = 1;
+  SampleCurveEdge(*this, curve, S, E);
+  if (!defined) return true;
 
   // On a cylinder or cone the surface's reference circle stands for the
   // curve in the edge records.

@@ -2,6 +2,8 @@
 // bounds walked edge by edge into boundary points and edge records, handed
 // to the builder of its surface kind and written as one model face; then
 // the shells stamped on everything their faces made.
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "core/forms.h"
+#include "core/tolerances.h"
 #include "model3d/model_form.h"
 #include "step/step_form.h"
 
@@ -20,6 +23,51 @@ Point PointOf(const TFormaStep::Cartesian_PointT& p) { return {p.X, p.Y, p.Z}; }
 Point PointOf(const TFormaStep::DirectionT& d) { return {d.X, d.Y, d.Z}; }
 bool AllGiven(Point p) { return p.X != NoValue && p.Y != NoValue && p.Z != NoValue; }
 bool FullyPlaced(const TFormaStep::Axis2_Placement_3DT* p) { return p && p->Location && p->Axis && p->RefDirection; }
+
+// The kind text of the face's surface, of whichever kind it is.
+std::string_view SurfaceKind(const TFormaStep::Advanced_FaceT& f) {
+  if (f.BSplineSurface) return f.BSplineSurface->Kind;
+  if (f.PlaneSurface) return f.PlaneSurface->Kind;
+  if (f.CylinderSurface) return f.CylinderSurface->Kind;
+  if (f.ConeSurface) return f.ConeSurface->Kind;
+  if (f.TorusSurface) return f.TorusSurface->Kind;
+  if (f.DegenerateTorusSurface) return f.DegenerateTorusSurface->Kind;
+  if (f.RevolutionSurface) return f.RevolutionSurface->Kind;
+  if (f.ExtrusionSurface) return f.ExtrusionSurface->Kind;
+  if (f.SphereSurface) return f.SphereSurface->Kind;
+  return f.Kind;
+}
+
+// The entity name of an instance line: "#12=NAME(...)" gives NAME; of a
+// complex instance "#12=(A(...) B(...))", the first part whose name ends in
+// "_SURFACE", else its first part.
+std::string_view EntityName(std::string_view line) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return {};
+  std::string_view rest = line.substr(equals + 1);
+  const auto name = [](std::string_view at) {
+    const std::size_t start = at.find_first_not_of(' ');
+    if (start == std::string_view::npos) return std::string_view();
+    std::size_t end = start;
+    while (end < at.size() && (std::isalnum(static_cast<unsigned char>(at[end])) || at[end] == '_')) ++end;
+    return at.substr(start, end - start);
+  };
+  const std::size_t open = rest.find_first_not_of(' ');
+  if (open == std::string_view::npos || rest[open] != '(') return name(rest);
+  std::string_view first;
+  int depth = 0;
+  for (std::size_t i = open + 1; i < rest.size(); ++i) {
+    if (rest[i] == '(') ++depth;
+    if (rest[i] == ')') --depth;
+    if (depth != 0 || rest[i] == ')' || rest[i] == ' ') continue;
+    const std::string_view part = name(rest.substr(i));
+    if (part.empty()) continue;
+    if (first.empty()) first = part;
+    if (part.ends_with("_SURFACE")) return part;
+    i += part.size() - 1;
+  }
+  return first;
+}
 
 // What building one face came to.
 enum class Built { Next, End };
@@ -33,6 +81,32 @@ bool TFormaStep::AssembleStepFaces() {
   // reaches this one's, the surface angles included.
   w = WorkingStateT{};
   model.StartModelProgress(AdvancedFaces.Count);
+  // The instance lines by their number, made when a face names a surface
+  // the reader does not read: the load error names its kind.
+  std::unordered_map<std::int32_t, std::size_t> instanceLines;
+  bool instanceLinesMade = false;
+  const auto unreadKind = [&](double id) -> std::string {
+    if (!instanceLinesMade) {
+      instanceLinesMade = true;
+      for (std::size_t i = 0; i < TextLines.size(); ++i) {
+        const std::string_view line = TextLines[i];
+        const std::size_t at = line.find_first_not_of(' ');
+        const std::size_t equals = line.find('=');
+        if (at == std::string_view::npos || line[at] != '#' || equals == std::string_view::npos) continue;
+        std::int32_t number = 0;
+        const std::string_view digits = line.substr(at + 1, equals - at - 1);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error != std::errc() || digits.find_first_not_of(' ', static_cast<std::size_t>(end - digits.data())) !=
+                                        std::string_view::npos)
+          continue;
+        instanceLines.emplace(number, i);
+      }
+    }
+    const auto found = std::fabs(id) < 2e9 ? instanceLines.find(static_cast<std::int32_t>(std::nearbyint(id)))
+                                           : instanceLines.end();
+    const std::string_view name = found == instanceLines.end() ? std::string_view() : EntityName(TextLines[found->second]);
+    return name.empty() ? std::string(AdvancedFaces.Kind()) : std::string(name);
+  };
 
   // The bounds of one kind, in list order; false when the load ends.
   const auto walkBounds = [&](auto& bounds, std::int32_t count, auto*& first,
@@ -95,31 +169,36 @@ bool TFormaStep::AssembleStepFaces() {
     w.SurfaceAngles = angles, w.SegmentCount = segments, w.FacetCorners = corners;
     w.FaceFirstVertex = w.FaceLastVertex = model.LoopVertexCount + 1;
 
+    // A face that cannot be built is told with its surface's kind.
+    const auto drop = [&] {
+      model.AddLoadError(face.Id, std::string(SurfaceKind(face)));
+      return Built::Next;
+    };
     const auto place = [&w](const Axis2_Placement_3DT& p) {
       w.SurfaceOrigin = PointOf(*p.Location);
       w.SurfaceAxis = PointOf(*p.Axis);
       if (p.RefDirection) w.SurfaceRefDirection = PointOf(*p.RefDirection);
     };
     if (const PlaneT* plane = face.PlaneSurface) {
-      if (!FullyPlaced(plane->Placement)) return Built::Next;
+      if (!FullyPlaced(plane->Placement)) return drop();
       place(*plane->Placement);
     }
-    if (face.BSplineSurface && face.BSplineSurface->ControlPointHigh < 1) return Built::Next;
+    if (face.BSplineSurface && face.BSplineSurface->ControlPointHigh < 1) return drop();
     if (const Cylindrical_SurfaceT* cylinder = face.CylinderSurface) {
-      if (!FullyPlaced(cylinder->Placement) || cylinder->Radius == 0) return Built::Next;
+      if (!FullyPlaced(cylinder->Placement) || cylinder->Radius == 0) return drop();
       place(*cylinder->Placement);
       w.SurfaceRadius = cylinder->Radius;
     }
     if (const Conical_SurfaceT* cone = face.ConeSurface) {
-      if (!FullyPlaced(cone->Placement)) return Built::Next;
+      if (!FullyPlaced(cone->Placement)) return drop();
       place(*cone->Placement);
       w.SurfaceRadius = cone->Radius;
       w.ConeSemiAngle = cone->SemiAngle;
-      if (cone->Radius == 0 && cone->SemiAngle == 0) return Built::Next;
+      if (cone->Radius == 0 && cone->SemiAngle == 0) return drop();
     }
     if (const Revolution_SurfaceT* revolution = face.RevolutionSurface) {
       const Axis2_Placement_3DT* p = revolution->AxisPlacement;
-      if (!p || !p->Location || !p->Axis) return Built::Next;
+      if (!p || !p->Location || !p->Axis) return drop();
       w.SurfaceOrigin = PointOf(*p->Location);
       w.SurfaceAxis = PointOf(*p->Axis);
     }
@@ -142,18 +221,27 @@ bool TFormaStep::AssembleStepFaces() {
       return Built::Next;
     if (const Surface_of_Linear_ExtrusionT* extrusion = face.ExtrusionSurface) {
       if (const VectorT* v = extrusion->ExtrusionVector) {
-        if (!v->Direction) return Built::Next;
+        if (!v->Direction) return drop();
         w.SurfaceAxis = PointOf(*v->Direction);
       }
       if (const EllipseT* swept = extrusion->SweptCurve) {
         const Axis2_Placement_3DT* p = swept->Placement;
-        if (!p || !p->Location || !p->Axis) return Built::Next;
+        if (!p || !p->Location || !p->Axis) return drop();
         w.SurfaceOrigin = PointOf(*p->Location);
         w.SurfaceAxis = PointOf(*p->Axis);
       }
     }
+    // A sphere smaller than two points apart shows nothing.
+    if (const Spherical_SurfaceT* sphere = face.SphereSurface) {
+      const Axis2_Placement_3DT* p = sphere->Placement;
+      if (!p || !p->Location || !p->Axis || !(sphere->Radius >= tolerance::kModelLength) ||
+          !(sphere->Radius < tolerance::kLargestCoordinate))
+        return drop();
+      place(*p);
+      w.SurfaceRadius = sphere->Radius;
+    }
     if (face.PlaneSurface) {
-      if (!AllGiven(w.SurfaceAxis)) return Built::Next;
+      if (!AllGiven(w.SurfaceAxis)) return drop();
       // A plane used against its sense faces the other way.
       if (face.SameSense == "F") {
         w.SurfaceAxis = {-w.SurfaceAxis.X, -w.SurfaceAxis.Y, -w.SurfaceAxis.Z};
@@ -163,7 +251,7 @@ bool TFormaStep::AssembleStepFaces() {
     // An axis of no length places nothing.
     if (w.SurfaceAxis.X == 0 && w.SurfaceAxis.Y == 0 && w.SurfaceAxis.Z == 0 &&
         (face.PlaneSurface || face.CylinderSurface || face.ConeSurface || face.RevolutionSurface ||
-         face.ExtrusionSurface || face.TorusSurface || face.DegenerateTorusSurface)) {
+         face.ExtrusionSurface || face.TorusSurface || face.DegenerateTorusSurface || face.SphereSurface)) {
       model.AddLoadError(face.Id, "Axis2_Placement_3D");
       return Built::Next;
     }
@@ -179,8 +267,9 @@ bool TFormaStep::AssembleStepFaces() {
     if (face.FirstBound && !walkBounds(face.Bounds, face.BoundCount, face.FirstBound, std::uint8_t{1}))
       return Built::End;
     w.FaceLastVertex = model.LoopVertexCount;
-    // One point alone makes no face; no point at all still does.
-    if (w.FaceLastVertex == w.FaceFirstVertex) return Built::Next;
+    // One point alone makes no face, but for a sphere, which it bounds
+    // whole; no point at all still does.
+    if (w.FaceLastVertex == w.FaceFirstVertex && !face.SphereSurface) return drop();
 
     // The curved faces of the last four kinds are drawn on their surface's
     // own parameters wherever it can be evaluated; their builders still run
@@ -210,6 +299,7 @@ bool TFormaStep::AssembleStepFaces() {
           face.DegenerateTorusSurface ? face.DegenerateTorusSurface->Kind : "");
     build(face.RevolutionSurface, &TFormaStep::TessellateRevolvedFace,
           face.RevolutionSurface ? face.RevolutionSurface->Kind : "");
+    build(face.SphereSurface, &TFormaStep::TessellateOnParameters, face.SphereSurface ? face.SphereSurface->Kind : "");
     const bool parametric = (face.BSplineSurface && !flat) || face.ExtrusionSurface || face.TorusSurface ||
                             face.DegenerateTorusSurface || face.RevolutionSurface;
     if (parametric) {
@@ -246,8 +336,12 @@ bool TFormaStep::AssembleStepFaces() {
 
     const bool surface = face.BSplineSurface || face.PlaneSurface || face.CylinderSurface || face.ConeSurface ||
                          face.TorusSurface || face.DegenerateTorusSurface || face.RevolutionSurface ||
-                         face.ExtrusionSurface;
-    if (!surface) return Built::Next;
+                         face.ExtrusionSurface || face.SphereSurface;
+    if (!surface) {
+      // A surface of a kind the reader does not read, or none at all.
+      model.AddLoadError(face.Id, face.UnreadSurface != 0 ? unreadKind(face.UnreadSurface) : std::string(face.Kind));
+      return Built::Next;
+    }
     if (!model.AppendFace()) {
       NoteStoreFull("Faces");
       return Built::End;
@@ -285,6 +379,10 @@ bool TFormaStep::AssembleStepFaces() {
       out.MinorRadius = face.DegenerateTorusSurface->MinorRadius;
     }
     if (face.RevolutionSurface) out.Revolution = 1;
+    if (const Spherical_SurfaceT* sphere = face.SphereSurface) {
+      out.Spherical = 1;
+      out.Radius = sphere->Radius;
+    }
     if (face.ExtrusionSurface) out.Extrusion = 1;
     AdvancedFaces.Dispose(slot);
     return Built::Next;

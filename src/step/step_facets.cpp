@@ -22,14 +22,14 @@ constexpr double kAxisReach = 100'000.0;
 
 }  // namespace
 
-void TFormaStep::ArcSegmentCount(double Angle) {
+void StepFacetsForm::ArcSegmentCount(double Angle) {
   const double count = std::nearbyint(std::fabs(Angle * 60.0 / std::numbers::pi));
   // An angle that is no number gives the least count; the cap only keeps
   // the conversion defined.
   WorkingState.SegmentCount = !(count >= 6.0) ? 6 : static_cast<std::int32_t>(std::fmin(count, 2'000'000'000.0));
 }
 
-bool TFormaStep::FindAxisEnds(double OX, double OY, double OZ, double AX, double AY, double AZ, double A,
+bool StepFacetsForm::FindAxisEnds(double OX, double OY, double OZ, double AX, double AY, double AZ, double A,
                               double B, double& End1X, double& End1Y, double& End1Z, double& End2X,
                               double& End2Y, double& End2Z) {
   const TFormaModel& model = *FormaModel;
@@ -66,7 +66,7 @@ bool TFormaStep::FindAxisEnds(double OX, double OY, double OZ, double AX, double
              tolerance::kModelLength;
 }
 
-bool TFormaStep::AddFacetFromCorners() {
+bool StepFacetsForm::AddFacetFromCorners() {
   auto& q = WorkingState.FacetCorners;
   // A corner the builder could not compute makes no facet; a missing fourth
   // corner (NoValue) is no such corner.

@@ -102,7 +102,7 @@ void KeepNumbers(std::string_view text, std::string& out) {
 
 }  // namespace
 
-bool TFormaStep::PrepareTextLines(std::string_view Text) {
+bool StepLinesForm::PrepareTextLines(std::string_view Text) {
   TextLines.clear();
   LongLine = 0;
   // A line longer than any instance may be refuses the file before any is
@@ -173,7 +173,7 @@ bool TFormaStep::PrepareTextLines(std::string_view Text) {
   return true;
 }
 
-bool TFormaStep::ParseEntityLine(std::string_view Keyword, std::string_view Line) {
+bool StepLinesForm::ParseEntityLine(std::string_view Keyword, std::string_view Line) {
   const std::string_view keyword = text::Trim(Keyword);
   const std::string_view line = text::Trim(Line);
   if (line.find(keyword) == kNotFound || line.empty() || line.front() != '#') return false;
@@ -217,7 +217,7 @@ bool TFormaStep::ParseEntityLine(std::string_view Keyword, std::string_view Line
   return length > 0;
 }
 
-TFormaStep::RowEnd TFormaStep::RowEndOf(std::string_view Text, std::size_t FirstMissing) {
+StepLinesForm::RowEnd StepLinesForm::RowEndOf(std::string_view Text, std::size_t FirstMissing) {
   // The FirstMissing-th word of the blank-separated text.
   std::size_t pos = 0;
   std::string_view word;
@@ -241,7 +241,7 @@ TFormaStep::RowEnd TFormaStep::RowEndOf(std::string_view Text, std::size_t First
   return std::fabs(v) > kLargestReadValue ? RowEnd::Refused : RowEnd::Text;
 }
 
-bool TFormaStep::StepProgressTick() {
+bool StepLinesForm::StepProgressTick() {
   if (++TickCounter < kTicksPerPump) return true;
   TickCounter = 0;
   ui::pumpEvents();

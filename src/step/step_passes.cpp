@@ -36,7 +36,7 @@ constexpr std::string_view kPassWords[] = {
     "EDGE_CURVE",          "ORIENTED_EDGE",      "EDGE_LOOP",          "VERTEX_LOOP",
     "PLANE",               "CONICAL_SURFACE",    "CYLINDRICAL_SURFACE", "SURFACE_OF_LINEAR_EXTRUSION",
     "DEGENERATE_TOROIDAL_SURFACE", "TOROIDAL_SURFACE", "SURFACE_OF_REVOLUTION", "FACE_BOUND",
-    "FACE_OUTER_BOUND",    "ADVANCED_FACE",      "CLOSED_SHELL"};
+    "FACE_OUTER_BOUND",    "ADVANCED_FACE",      "CLOSED_SHELL",       "SPHERICAL_SURFACE"};
 static_assert(std::size(kPassWords) <= 32);
 constexpr bool LongestIs(std::size_t length) {
   std::size_t longest = 0;
@@ -82,11 +82,11 @@ void ReadFlag(std::string_view line, std::string& flag) {
 
 // Step 9, on every way out of a load.
 struct LoadEnd {
-  TFormaStep& step;
+  StepPassesForm& step;
   ~LoadEnd() { step.EndLoad(); }
 };
 
-bool TFormaStep::LoadStepFile(const std::string& FileName) {
+bool StepPassesForm::LoadStepFile(const std::string& FileName) {
   TFormaModel& model = *FormaModel;
   if (model.PanelProgress.Visible) return false;
   LoadEnd end{*this};
@@ -107,7 +107,7 @@ bool TFormaStep::LoadStepFile(const std::string& FileName) {
   return LoadPrepared(std::string_view(text.data(), text.size()));
 }
 
-bool TFormaStep::LoadStepText(std::string_view Text) {
+bool StepPassesForm::LoadStepText(std::string_view Text) {
   TFormaModel& model = *FormaModel;
   if (model.PanelProgress.Visible) return false;
   LoadEnd end{*this};
@@ -115,7 +115,7 @@ bool TFormaStep::LoadStepText(std::string_view Text) {
   return LoadPrepared(Text);
 }
 
-bool TFormaStep::LoadPrepared(std::string_view Text) {
+bool StepPassesForm::LoadPrepared(std::string_view Text) {
   ValuesSkipped = 0;
   rowCut_.clear();
   TFormaModel& model = *FormaModel;
@@ -134,7 +134,7 @@ bool TFormaStep::LoadPrepared(std::string_view Text) {
          model.FaceTriangleCount > 0;
 }
 
-void TFormaStep::EndLoad() {
+void StepPassesForm::EndLoad() {
   if (BeforeTablesCleared) BeforeTablesCleared();
   ClearStepTables();
   std::vector<std::string>().swap(TextLines);
@@ -150,18 +150,18 @@ void TFormaStep::EndLoad() {
   model.StartModelProgress(0);
 }
 
-void TFormaStep::TakeRow() {
+void StepPassesForm::TakeRow() {
   rowLength_ = lastRowLength_;
   row_.assign(rowValues_.begin(), rowValues_.begin() + static_cast<std::ptrdiff_t>(rowLength_ + 1));
 }
 
-TFormaStep::Taken TFormaStep::TableFull(std::string_view Kind) {
+StepPassesForm::Taken StepPassesForm::TableFull(std::string_view Kind) {
   FormaModel->LoadReport.StoreFull.emplace_back(Kind);
   return Taken::End;
 }
 
 template <class KeywordOf, class Take>
-bool TFormaStep::PassWith(KeywordOf&& keywordOf, Take&& take) {
+bool StepPassesForm::PassWith(KeywordOf&& keywordOf, Take&& take) {
   std::size_t kept = 0;
   for (const std::size_t index : liveLines_) {
     std::string& line = TextLines[index];
@@ -187,13 +187,13 @@ bool TFormaStep::PassWith(KeywordOf&& keywordOf, Take&& take) {
 }
 
 template <class Take>
-bool TFormaStep::Pass(std::string_view Keyword, Take&& take) {
+bool StepPassesForm::Pass(std::string_view Keyword, Take&& take) {
   const std::uint32_t bit = WordBit(Keyword);
   return PassWith([Keyword, bit](std::uint32_t words) { return words & bit ? Keyword : std::string_view(); },
                   std::forward<Take>(take));
 }
 
-void TFormaStep::MarkLines() {
+void StepPassesForm::MarkLines() {
   lineWords_.assign(TextLines.size(), 0);
   liveLines_.clear();
   for (std::size_t i = 0; i < TextLines.size(); ++i) {
@@ -204,14 +204,14 @@ void TFormaStep::MarkLines() {
 }
 
 template <class T>
-bool TFormaStep::Resolve(StepTable<T>& Table, std::size_t k, T*& Link) {
+bool StepPassesForm::Resolve(StepTable<T>& Table, std::size_t k, T*& Link) {
   if (!StepProgressTick()) return false;
   if (!Given(k)) return true;
   if (T* found = Table.Find(Value(k))) Link = found;
   return true;
 }
 
-bool TFormaStep::RunPasses(bool& PointsRead) {
+bool StepPassesForm::RunPasses(bool& PointsRead) {
   PointsRead = false;
   MarkLines();
   // A record just appended to a table, with its instance number.
@@ -389,6 +389,14 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
       }))
     return false;
 
+  if (!Pass("SPHERICAL_SURFACE", [&](std::string_view) {
+        if (!NewSphericalSurface()) return TableFull(SphericalSurfaces.Kind());
+        auto& sphere = fresh(SphericalSurfaces);
+        sphere.Radius = Given(3) ? Value(3) : 0;
+        return linked(Resolve(Axis2Placements, 2, sphere.Placement));
+      }))
+    return false;
+
   if (!Pass("SURFACE_OF_REVOLUTION", [&](std::string_view) {
         if (!NewRevolutionSurface()) return TableFull(RevolutionSurfaces.Kind());
         auto& r = fresh(RevolutionSurfaces);
@@ -436,7 +444,7 @@ bool TFormaStep::RunPasses(bool& PointsRead) {
   });
 }
 
-bool TFormaStep::EdgeCurvePass() {
+bool StepPassesForm::EdgeCurvePass() {
   return Pass("EDGE_CURVE", [&](std::string_view line) {
     if (!NewEdgeCurve()) return TableFull(EdgeCurves.Kind());
     Edge_CurveT& e = *EdgeCurves.Current;
@@ -468,13 +476,16 @@ bool TFormaStep::EdgeCurvePass() {
   });
 }
 
-bool TFormaStep::AdvancedFacePass() {
+bool StepPassesForm::AdvancedFacePass() {
   return Pass("ADVANCED_FACE", [&](std::string_view line) {
     if (!NewAdvancedFace()) return TableFull(AdvancedFaces.Kind());
     Advanced_FaceT& face = *AdvancedFaces.Current;
     face.Id = IdOf(Value(1));
     ReadFlag(line, face.SameSense);
     // Each value goes to the first of these tables that holds its record.
+    // The last one that none holds, after the face's own number, may name
+    // a surface of a kind the reader does not read.
+    double unmatched = 0;
     for (std::size_t k = 1; Given(k); ++k) {
       if (!StepProgressTick()) return Taken::End;
       const double v = Value(k);
@@ -502,13 +513,21 @@ bool TFormaStep::AdvancedFacePass() {
         if (!face.FirstOuterBound) face.FirstOuterBound = ob;
       } else if (auto* x = Extrusions.Find(v)) {
         face.ExtrusionSurface = x;
+      } else if (auto* sphere = SphericalSurfaces.Find(v)) {
+        face.SphereSurface = sphere;
+      } else if (k > 1 && v != 0) {
+        unmatched = v;
       }
     }
+    const bool surface = face.BSplineSurface || face.PlaneSurface || face.CylinderSurface || face.ConeSurface ||
+                         face.TorusSurface || face.DegenerateTorusSurface || face.RevolutionSurface ||
+                         face.ExtrusionSurface || face.SphereSurface;
+    if (!surface) face.UnreadSurface = unmatched;
     return Taken::Keep;
   });
 }
 
-bool TFormaStep::SweptCurve(std::size_t k, SweptCurveT& Curve) {
+bool StepPassesForm::SweptCurve(std::size_t k, SweptCurveT& Curve) {
   if (!StepProgressTick()) return false;
   if (!Given(k)) return true;
   const double id = Value(k);
@@ -523,7 +542,7 @@ bool TFormaStep::SweptCurve(std::size_t k, SweptCurveT& Curve) {
   return true;
 }
 
-bool TFormaStep::BSplinePass() {
+bool StepPassesForm::BSplinePass() {
   const std::uint32_t bit = WordBit("B_SPLINE");
   std::size_t kept = 0;
   for (const std::size_t index : liveLines_) {

@@ -107,9 +107,19 @@ public:
   std::vector<double> ExtraU, ExtraV;
   // The grid's step along each parameter.
   double StepU = kAngleStep, StepV = kAngleStep;
+  // Lines from A to B along one parameter: N even steps, each halved, in
+  // turn and at most kMostCells in all, while the surface between its ends
+  // leaves their chord by more than a torus's chord height on the lines
+  // across from W0 to W1. A torus or sphere keeps its even steps, which
+  // hold that height by their angle.
+  std::vector<double> Lines(bool AlongU, double A, double B, int N, double W0, double W1) const;
+
+  // Whether the surface is a sphere: a face on it with no loop of its own
+  // covers it whole, and a loop that goes round it once bounds a cap.
+  bool Sphere() const { return kind_ == Kind::Sphere; }
 
 private:
-  enum class Kind { Torus, Revolution, Extrusion, BSpline } kind_ = Kind::Torus;
+  enum class Kind { Torus, Revolution, Extrusion, BSpline, Sphere } kind_ = Kind::Torus;
   P3 o_, x_, y_, z_;
   double major_ = 0, minor_ = 0;
   Curve curve_;
@@ -169,6 +179,24 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
     for (int k = -8; k <= 8; ++k) ExtraU.push_back(k * pi / 2), ExtraV.push_back(k * pi / 2);
     return true;
   };
+  if (const auto* sphere = face.SphereSurface) {
+    if (!Placement(sphere->Placement) || !(sphere->Radius > 0) || !std::isfinite(sphere->Radius)) return false;
+    kind_ = Kind::Sphere;
+    major_ = sphere->Radius;
+    PeriodU = kTurn;
+    StepU = StepV = ChordStep(major_);
+    // The points farthest along each axis of the model lie on grid lines,
+    // so that the facets reach the sphere's box; the poles too.
+    ExtraV = {-pi / 2, pi / 2};
+    const P3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const P3& e : axes)
+      for (const double sign : {-1.0, 1.0}) {
+        const double x = sign * Dot(e, x_), y = sign * Dot(e, y_), z = sign * Dot(e, z_);
+        if (std::hypot(x, y) > 1e-12) ExtraU.push_back(std::atan2(y, x));
+        ExtraV.push_back(std::asin(std::clamp(z, -1.0, 1.0)));
+      }
+    return true;
+  }
   if (face.TorusSurface) return torus(face.TorusSurface->Placement, face.TorusSurface->MajorRadius,
                                       face.TorusSurface->MinorRadius);
   if (face.DegenerateTorusSurface)
@@ -255,6 +283,51 @@ bool Surface::Set(const TFormaStep::Advanced_FaceT& face) {
   return false;
 }
 
+std::vector<double> Surface::Lines(bool AlongU, double A, double B, int N, double W0, double W1) const {
+  std::vector<double> lines;
+  for (int k = 0; k <= N; ++k) lines.push_back(A + (B - A) * k / N);
+  lines.back() = B;
+  // A swept surface's lines across are one curve moved or turned: one of
+  // them tells for all. Along the sweep of an extrusion nothing bends.
+  const bool swept = kind_ == Kind::Revolution || kind_ == Kind::Extrusion;
+  if (kind_ == Kind::Torus || kind_ == Kind::Sphere || (kind_ == Kind::Extrusion && !AlongU) ||
+      (kind_ == Kind::Revolution && AlongU))
+    return lines;
+  const int across = swept ? 0 : 4;
+  std::vector<double> ws;
+  for (int j = 0; j <= across; ++j) ws.push_back(across == 0 ? W0 : W0 + (W1 - W0) * j / across);
+  const auto at = [&](double t, double w) { return AlongU ? At(t, w) : At(w, t); };
+  const auto off = [](P3 p, P3 a, P3 b) {
+    const P3 d = b - a;
+    const double dd = Dot(d, d);
+    const double t = dd > 0 ? std::clamp(Dot(p - a, d) / dd, 0.0, 1.0) : 0.0;
+    return Length(p - (a + t * d));
+  };
+  const auto bends = [&](double a, double b) {
+    for (const double w : ws) {
+      const P3 pa = at(a, w), pb = at(b, w);
+      for (const double f : {0.25, 0.5, 0.75})
+        if (!(off(at(a + f * (b - a), w), pa, pb) <= kTorusChord)) return true;
+    }
+    return false;
+  };
+  for (bool split = true; split;) {
+    split = false;
+    std::vector<double> finer{lines.front()};
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+      const double a = lines[k], b = lines[k + 1];
+      const bool room = finer.size() + (lines.size() - 1 - k) + 1 <= static_cast<std::size_t>(kMostCells);
+      if (room && b - a > 1e-9 * (std::fabs(a) + std::fabs(b) + 1) && bends(a, b)) {
+        finer.push_back((a + b) / 2);
+        split = true;
+      }
+      finer.push_back(b);
+    }
+    lines.swap(finer);
+  }
+  return lines;
+}
+
 void Surface::SampleCurve() {
   const int n = std::max(curve_.Segments() * 2, 64);
   nearest_.T.resize(static_cast<std::size_t>(n) + 1);
@@ -297,6 +370,9 @@ P3 Surface::At(double u, double v) const {
       const double ring = major_ + minor_ * std::cos(v);
       return o_ + (ring * std::cos(u)) * x_ + (ring * std::sin(u)) * y_ + (minor_ * std::sin(v)) * z_;
     }
+    case Kind::Sphere:
+      return o_ + (major_ * std::cos(v) * std::cos(u)) * x_ + (major_ * std::cos(v) * std::sin(u)) * y_ +
+             (major_ * std::sin(v)) * z_;
     case Kind::Revolution: return Turned(curve_.At(v), u);
     case Kind::Extrusion: return curve_.At(u) + v * sweep_;
     case Kind::BSpline: {
@@ -321,6 +397,15 @@ void Surface::Parameters(P3 p, double& u, double& v) const {
       const double x = Dot(d, x_), y = Dot(d, y_), z = Dot(d, z_);
       u = std::atan2(y, x);
       v = std::atan2(z, std::hypot(x, y) - major_);
+      return;
+    }
+    case Kind::Sphere: {
+      const P3 d = p - o_;
+      const double x = Dot(d, x_), y = Dot(d, y_), z = Dot(d, z_);
+      const double across = std::hypot(x, y);
+      v = std::atan2(z, across);
+      // A pole has no turn of its own: its neighbours lend theirs.
+      u = across < 1e-9 * major_ ? std::nan("") : std::atan2(y, x);
       return;
     }
     case Kind::Revolution: {
@@ -365,12 +450,22 @@ void Surface::Parameters(P3 p, double& u, double& v) const {
           return;
         }
       }
-      std::size_t best = 0;
-      for (std::size_t k = 1; k < coarse_.size(); ++k)
-        if (Length(coarse_[k] - p) < Length(coarse_[best] - p)) best = k;
-      u = u0_ + (u1_ - u0_) * static_cast<double>(best / static_cast<std::size_t>(gv_ + 1)) / gu_;
-      v = v0_ + (v1_ - v0_) * static_cast<double>(best % static_cast<std::size_t>(gv_ + 1)) / gv_;
-      Descend(p, u, v);
+      // From the nearest points of the coarse grid; where the surface
+      // passes near itself the nearest may lie on the other sheet, and the
+      // next ones are tried while the point is not reached.
+      std::vector<std::size_t> order(coarse_.size());
+      for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+      constexpr std::size_t kTried = 6;
+      const std::size_t tried = std::min(kTried, order.size());
+      std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(tried), order.end(),
+                        [&](std::size_t a, std::size_t b) { return Length(coarse_[a] - p) < Length(coarse_[b] - p); });
+      double bestDistance = 1e300;
+      for (std::size_t n = 0; n < tried && !(bestDistance < 1e-6); ++n) {
+        const std::size_t k = order[n];
+        double tu = u0_ + (u1_ - u0_) * static_cast<double>(k / static_cast<std::size_t>(gv_ + 1)) / gu_;
+        double tv = v0_ + (v1_ - v0_) * static_cast<double>(k % static_cast<std::size_t>(gv_ + 1)) / gv_;
+        if (const double d = Descend(p, tu, tv); d < bestDistance) bestDistance = d, u = tu, v = tv;
+      }
       lastU_ = u, lastV_ = v, last_ = true;
       return;
     }
@@ -390,10 +485,8 @@ void Unwrap(std::vector<UV>& loop, double UV::*c, double period) {
   }
 }
 
-// Grid lines from a to b: N even steps and the extra lines between them.
-std::vector<double> GridLines(double a, double b, int n, const std::vector<double>& extra) {
-  std::vector<double> lines;
-  for (int k = 0; k <= n; ++k) lines.push_back(a + (b - a) * k / n);
+// Grid lines from a to b: the given lines and the extra ones between them.
+std::vector<double> GridLines(double a, double b, std::vector<double> lines, const std::vector<double>& extra) {
   const double near = (b - a) * 1e-6;
   for (const double e : extra)
     if (e > a + near && e < b - near) lines.push_back(e);
@@ -423,12 +516,42 @@ bool TFormaStep::TessellateOnParameters() {
     const auto& p = model.LoopVertices[i];
     UV q;
     surface.Parameters({p.X, p.Y, p.Z}, q.u, q.v);
-    if (!std::isfinite(q.u) || !std::isfinite(q.v)) continue;
+    if (!std::isfinite(q.v) || std::isinf(q.u)) continue;
     if (loops.empty() || p.Loop != loopId) loops.emplace_back();
     loopId = p.Loop;
     loops.back().push_back(q);
   }
-  if (loops.empty()) return false;
+  // A point on the axis, or a sphere's pole, has no turn of its own: it
+  // stands in the loop twice, with the turn of the point before it and of
+  // the point after it, so that the loop runs along the pole from one to
+  // the other.
+  for (auto& loop : loops) {
+    std::vector<UV> turned;
+    const std::size_t n = loop.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!std::isnan(loop[k].u)) {
+        turned.push_back(loop[k]);
+        continue;
+      }
+      const auto neighbour = [&](std::size_t from, bool forward) -> const UV* {
+        for (std::size_t step = 1; step < n; ++step) {
+          const UV& q = loop[forward ? (from + step) % n : (from + n - step) % n];
+          if (!std::isnan(q.u)) return &q;
+        }
+        return nullptr;
+      };
+      const UV* before = neighbour(k, false);
+      const UV* after = neighbour(k, true);
+      if (!before || !after) continue;
+      turned.push_back({before->u, loop[k].v});
+      turned.push_back({after->u, loop[k].v});
+    }
+    loop.swap(turned);
+  }
+  std::erase_if(loops, [](const std::vector<UV>& loop) { return loop.size() < 2; });
+  const bool sphere = surface.Sphere();
+  const double sense = face->SameSense == "F" ? -1 : 1;
+  if (loops.empty() && !sphere) return false;
   bool wrapsU = false, wrapsV = false;
   for (std::size_t l = 0; l < loops.size(); ++l) {
     auto& loop = loops[l];
@@ -455,6 +578,19 @@ bool TFormaStep::TessellateOnParameters() {
     for (const UV& q : loop) u0 = std::min(u0, q.u), u1 = std::max(u1, q.u), v0 = std::min(v0, q.v), v1 = std::max(v1, q.v);
   if (wrapsU) u1 = u0 + surface.PeriodU;
   if (wrapsV) v1 = v0 + surface.PeriodV;
+  if (sphere && loops.empty()) {
+    // Bounded by a point or by nothing: the whole sphere.
+    u0 = 0, u1 = kTurn, v0 = -pi / 2, v1 = pi / 2;
+    wrapsU = true;
+  } else if (sphere && wrapsU) {
+    // A loop that goes round once bounds a cap reaching to the pole on its
+    // left, seen from the side the face looks to; two bound a band.
+    int round = 0;
+    double turn = 0;
+    for (const auto& loop : loops)
+      if (std::fabs(loop.back().u - loop.front().u) > kTurn / 2) ++round, turn = loop.back().u - loop.front().u;
+    if (round == 1) (turn > 0) == (sense > 0) ? v1 = pi / 2 : v0 = -pi / 2;
+  }
   if (!(u1 - u0 > 1e-9) || !(v1 - v0 > 1e-9) || !std::isfinite(u1 - u0) || !std::isfinite(v1 - v0)) return false;
 
   const auto cells = [](double span, double step) {
@@ -468,9 +604,9 @@ bool TFormaStep::TessellateOnParameters() {
       for (double x = e + period * std::floor((a - e) / period); x <= b; x += period) all.push_back(x);
     return all;
   };
-  const std::vector<double> us = GridLines(u0, u1, cells(u1 - u0, surface.StepU),
+  const std::vector<double> us = GridLines(u0, u1, surface.Lines(true, u0, u1, cells(u1 - u0, surface.StepU), v0, v1),
                                            repeated(surface.ExtraU, surface.PeriodU, u0, u1));
-  const std::vector<double> vs = GridLines(v0, v1, cells(v1 - v0, surface.StepV),
+  const std::vector<double> vs = GridLines(v0, v1, surface.Lines(false, v0, v1, cells(v1 - v0, surface.StepV), u0, u1),
                                            repeated(surface.ExtraV, surface.PeriodV, v0, v1));
   const int nu = static_cast<int>(us.size()) - 1, nv = static_cast<int>(vs.size()) - 1;
   std::vector<P3> grid(static_cast<std::size_t>((nu + 1) * (nv + 1)));
@@ -498,7 +634,6 @@ bool TFormaStep::TessellateOnParameters() {
                                       : closed.size() == 1 && std::fabs(polygonArea) >= 0.999 * (u1 - u0) * (v1 - v0);
   const bool outsideIn = wrapsU || wrapsV;  // cells start inside, loops cut holes
 
-  const double sense = face->SameSense == "F" ? -1 : 1;
   const std::int32_t before = model.MeshFacetCount;
   std::vector<double> crossings;
   for (int j = 0; j < nv; ++j) {

@@ -1,63 +1,67 @@
 // The reader's tables: append, clear, and the window's creation.
 #include "step/step_form.h"
 
-TFormaStep::TFormaStep() : ui::Form("TFormaStep") {
+StepTablesForm::StepTablesForm() : ui::Form("TFormaStep") {}
+
+TFormaStep::TFormaStep() {
   AssembleFaces = [this] { return AssembleStepFaces(); };
 }
 
-bool TFormaStep::NewAdvancedFace() { return AdvancedFaces.Append(); }
-bool TFormaStep::NewAxis2Placement() { return Axis2Placements.Append(); }
-bool TFormaStep::NewBSpline() { return BSplines.Append(); }
-bool TFormaStep::NewCartesianPoint() { return CartesianPoints.Append(); }
-bool TFormaStep::NewCircle() { return Circles.Append(); }
-bool TFormaStep::NewClosedShell() { return ClosedShells.Append(); }
-bool TFormaStep::NewConicalSurface() { return ConicalSurfaces.Append(); }
-bool TFormaStep::NewCylindricalSurface() { return CylindricalSurfaces.Append(); }
-bool TFormaStep::NewDegenerateToroidalSurface() { return DegenerateToroidalSurfaces.Append(); }
-bool TFormaStep::NewDirection() { return Directions.Append(); }
-bool TFormaStep::NewEdgeCurve() { return EdgeCurves.Append(); }
-bool TFormaStep::NewEdgeLoop() { return EdgeLoops.Append(); }
-bool TFormaStep::NewEllipse() { return Ellipses.Append(); }
-bool TFormaStep::NewFaceBound() { return FaceBounds.Append(); }
-bool TFormaStep::NewFaceOuterBound() { return FaceOuterBounds.Append(); }
-bool TFormaStep::NewLine() { return Lines.Append(); }
-bool TFormaStep::NewOrientedEdge() { return OrientedEdges.Append(); }
-bool TFormaStep::NewPlane() { return Planes.Append(); }
-bool TFormaStep::NewRevolutionSurface() { return RevolutionSurfaces.Append(); }
-bool TFormaStep::NewSurfaceCurve() { return SurfaceCurves.Append(); }
-bool TFormaStep::NewExtrusion() { return Extrusions.Append(); }
-bool TFormaStep::NewToroidalSurface() { return ToroidalSurfaces.Append(); }
-bool TFormaStep::NewVector() { return Vectors.Append(); }
-bool TFormaStep::NewVertexLoop() { return VertexLoops.Append(); }
-bool TFormaStep::NewVertexPoint() { return VertexPoints.Append(); }
+bool StepTablesForm::NewAdvancedFace() { return AdvancedFaces.Append(); }
+bool StepTablesForm::NewAxis2Placement() { return Axis2Placements.Append(); }
+bool StepTablesForm::NewBSpline() { return BSplines.Append(); }
+bool StepTablesForm::NewCartesianPoint() { return CartesianPoints.Append(); }
+bool StepTablesForm::NewCircle() { return Circles.Append(); }
+bool StepTablesForm::NewClosedShell() { return ClosedShells.Append(); }
+bool StepTablesForm::NewConicalSurface() { return ConicalSurfaces.Append(); }
+bool StepTablesForm::NewCylindricalSurface() { return CylindricalSurfaces.Append(); }
+bool StepTablesForm::NewDegenerateToroidalSurface() { return DegenerateToroidalSurfaces.Append(); }
+bool StepTablesForm::NewDirection() { return Directions.Append(); }
+bool StepTablesForm::NewEdgeCurve() { return EdgeCurves.Append(); }
+bool StepTablesForm::NewEdgeLoop() { return EdgeLoops.Append(); }
+bool StepTablesForm::NewEllipse() { return Ellipses.Append(); }
+bool StepTablesForm::NewFaceBound() { return FaceBounds.Append(); }
+bool StepTablesForm::NewFaceOuterBound() { return FaceOuterBounds.Append(); }
+bool StepTablesForm::NewLine() { return Lines.Append(); }
+bool StepTablesForm::NewOrientedEdge() { return OrientedEdges.Append(); }
+bool StepTablesForm::NewPlane() { return Planes.Append(); }
+bool StepTablesForm::NewRevolutionSurface() { return RevolutionSurfaces.Append(); }
+bool StepTablesForm::NewSphericalSurface() { return SphericalSurfaces.Append(); }
+bool StepTablesForm::NewSurfaceCurve() { return SurfaceCurves.Append(); }
+bool StepTablesForm::NewExtrusion() { return Extrusions.Append(); }
+bool StepTablesForm::NewToroidalSurface() { return ToroidalSurfaces.Append(); }
+bool StepTablesForm::NewVector() { return Vectors.Append(); }
+bool StepTablesForm::NewVertexLoop() { return VertexLoops.Append(); }
+bool StepTablesForm::NewVertexPoint() { return VertexPoints.Append(); }
 
-void TFormaStep::ClearAdvancedFaces() { AdvancedFaces.Clear(); }
-void TFormaStep::ClearAxis2Placements() { Axis2Placements.Clear(); }
-void TFormaStep::ClearBSplines() { BSplines.Clear(); }
-void TFormaStep::ClearCartesianPoints() { CartesianPoints.Clear(); }
-void TFormaStep::ClearCircles() { Circles.Clear(); }
-void TFormaStep::ClearClosedShells() { ClosedShells.Clear(); }
-void TFormaStep::ClearConicalSurfaces() { ConicalSurfaces.Clear(); }
-void TFormaStep::ClearCylindricalSurfaces() { CylindricalSurfaces.Clear(); }
-void TFormaStep::ClearDegenerateToroidalSurfaces() { DegenerateToroidalSurfaces.Clear(); }
-void TFormaStep::ClearDirections() { Directions.Clear(); }
-void TFormaStep::ClearEdgeCurves() { EdgeCurves.Clear(); }
-void TFormaStep::ClearEdgeLoops() { EdgeLoops.Clear(); }
-void TFormaStep::ClearEllipses() { Ellipses.Clear(); }
-void TFormaStep::ClearFaceBounds() { FaceBounds.Clear(); }
-void TFormaStep::ClearFaceOuterBounds() { FaceOuterBounds.Clear(); }
-void TFormaStep::ClearLines() { Lines.Clear(); }
-void TFormaStep::ClearOrientedEdges() { OrientedEdges.Clear(); }
-void TFormaStep::ClearPlanes() { Planes.Clear(); }
-void TFormaStep::ClearRevolutionSurfaces() { RevolutionSurfaces.Clear(); }
-void TFormaStep::ClearSurfaceCurves() { SurfaceCurves.Clear(); }
-void TFormaStep::ClearExtrusions() { Extrusions.Clear(); }
-void TFormaStep::ClearToroidalSurfaces() { ToroidalSurfaces.Clear(); }
-void TFormaStep::ClearVectors() { Vectors.Clear(); }
-void TFormaStep::ClearVertexLoops() { VertexLoops.Clear(); }
-void TFormaStep::ClearVertexPoints() { VertexPoints.Clear(); }
+void StepTablesForm::ClearAdvancedFaces() { AdvancedFaces.Clear(); }
+void StepTablesForm::ClearAxis2Placements() { Axis2Placements.Clear(); }
+void StepTablesForm::ClearBSplines() { BSplines.Clear(); }
+void StepTablesForm::ClearCartesianPoints() { CartesianPoints.Clear(); }
+void StepTablesForm::ClearCircles() { Circles.Clear(); }
+void StepTablesForm::ClearClosedShells() { ClosedShells.Clear(); }
+void StepTablesForm::ClearConicalSurfaces() { ConicalSurfaces.Clear(); }
+void StepTablesForm::ClearCylindricalSurfaces() { CylindricalSurfaces.Clear(); }
+void StepTablesForm::ClearDegenerateToroidalSurfaces() { DegenerateToroidalSurfaces.Clear(); }
+void StepTablesForm::ClearDirections() { Directions.Clear(); }
+void StepTablesForm::ClearEdgeCurves() { EdgeCurves.Clear(); }
+void StepTablesForm::ClearEdgeLoops() { EdgeLoops.Clear(); }
+void StepTablesForm::ClearEllipses() { Ellipses.Clear(); }
+void StepTablesForm::ClearFaceBounds() { FaceBounds.Clear(); }
+void StepTablesForm::ClearFaceOuterBounds() { FaceOuterBounds.Clear(); }
+void StepTablesForm::ClearLines() { Lines.Clear(); }
+void StepTablesForm::ClearOrientedEdges() { OrientedEdges.Clear(); }
+void StepTablesForm::ClearPlanes() { Planes.Clear(); }
+void StepTablesForm::ClearRevolutionSurfaces() { RevolutionSurfaces.Clear(); }
+void StepTablesForm::ClearSphericalSurfaces() { SphericalSurfaces.Clear(); }
+void StepTablesForm::ClearSurfaceCurves() { SurfaceCurves.Clear(); }
+void StepTablesForm::ClearExtrusions() { Extrusions.Clear(); }
+void StepTablesForm::ClearToroidalSurfaces() { ToroidalSurfaces.Clear(); }
+void StepTablesForm::ClearVectors() { Vectors.Clear(); }
+void StepTablesForm::ClearVertexLoops() { VertexLoops.Clear(); }
+void StepTablesForm::ClearVertexPoints() { VertexPoints.Clear(); }
 
-void TFormaStep::ClearStepTables() {
+void StepTablesForm::ClearStepTables() {
   ClearAdvancedFaces();
   ClearAxis2Placements();
   ClearBSplines();
@@ -77,6 +81,7 @@ void TFormaStep::ClearStepTables() {
   ClearOrientedEdges();
   ClearPlanes();
   ClearRevolutionSurfaces();
+  ClearSphericalSurfaces();
   ClearSurfaceCurves();
   ClearExtrusions();
   ClearToroidalSurfaces();

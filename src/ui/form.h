@@ -44,6 +44,13 @@ using TextTable = std::map<std::string, ControlText>;
 template <class FormT>
 using HandlerTable = std::vector<std::pair<const char*, void (FormT::*)()>>;
 
+// Appends the handlers of one of a form's concerns (a base of the form) to
+// the form's own table.
+template <class FormT, class Concern>
+void JoinHandlers(HandlerTable<FormT>& all, const HandlerTable<Concern>& table) {
+  for (const auto& [name, handler] : table) all.emplace_back(name, handler);
+}
+
 enum ModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 // The steps in which a change of the interface language reaches the forms.

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "mainwindow/main_form.h"
@@ -126,6 +127,56 @@ TEST(ModelInMainView, PictureOfAPartsExtractedOutline) {
   const QImage shot = w.Shot("ZARNO_MAIN_MODEL_PNG");
   EXPECT_GT(MainWindowWorld::Count(shot, w.settings.ColorEnabled), 150);
   EXPECT_GT(MainWindowWorld::Count(shot, w.settings.ColorSelect), 100);
+}
+
+// The model window run from "SpeedButtonModel" of a new project whose view
+// the user has zoomed: a hand-over of the extracted outline fits the main view
+// to it once, as a drawing loaded in the DXF window does; the zoom of the user
+// afterwards stays. Closed without a hand-over, the model window leaves the
+// view as it was.
+TEST(ModelInMainView, AHandOverFitsTheMainViewOnce) {
+  const struct Case {
+    const char* name;
+    bool handOver;
+  } cases[] = {{"a hand-over", true}, {"closed without a hand-over", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindowWorld w;
+    TFormaModel& model = w.world.create<TFormaModel>();
+    model.SetModelEmbeddedMode();
+    w.Show();
+    w.main.ProcessTypMillClick();
+    w.window.grab();
+    w.main.ViewScale = 3;
+    w.window.grab();
+    ASSERT_EQ(w.main.ViewScale, 3) << "the zoom of the empty project stays";
+    w.world.Platform.expectModal([&](ui::Form&) {
+      ExtractElements(model, {Line(1000, 1000, 1200, 1000), Line(1200, 1000, 1200, 1100)});
+      if (c.handOver)
+        model.SendElementsToViewer();
+      else
+        model.PCloseClick();
+    });
+    w.main.SpeedButtonModelClick();
+    w.world.Platform.advance(1000);
+    w.window.grab();
+    if (!c.handOver) {
+      EXPECT_EQ(w.main.ViewScale, 3);
+      EXPECT_EQ(w.main.ViewOriginX, 0);
+      continue;
+    }
+    EXPECT_EQ(w.main.ViewOriginX, 1100);
+    EXPECT_EQ(w.main.ViewOriginY, 1050);
+    for (const auto& [x, y] : {std::pair{1000.0, 1000.0}, {1200.0, 1100.0}}) {
+      double sx = 0, sy = 0;
+      w.main.WorldToScreenFlat(x, y, sx, sy);
+      EXPECT_TRUE(sx > 0 && sx < w.main.BitmapWidth && sy > 0 && sy < w.main.BitmapHeight)
+          << "(" << x << ", " << y << ") at pixel (" << sx << ", " << sy << ")";
+    }
+    w.main.ViewScale = 2;
+    w.window.grab();
+    EXPECT_EQ(w.main.ViewScale, 2) << "fitted once only";
+  }
 }
 
 }  // namespace model_main_view_test

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/daten_form.h"
+#include "core/settings_form.h"
 #include "dxf/dxf_form.h"
 #include "dxf_test_helpers.h"
+#include "support/world.h"
+#include "ui/testing/test_platform.h"
 
 namespace dxf_blocks_test {
 
@@ -86,6 +90,36 @@ TEST(DxfBlocks, CopiesPlacedByBasePointScaleMirrorAndRotation) {
   }
 }
 
+TEST(DxfBlocks, ANestedBlockTakesTheOuterReferencesMirrorAndTurn) {
+  // INNER holds a quarter arc about (5, 0) and a text there; OUTER places
+  // INNER at (10, 0); the drawing places OUTER at (100, 100).
+  const Pairs inner = Block("INNER", 0, 0,
+                            Pairs{"0", "ARC", "8", "0", "10", "5", "20", "0", "40", "3", "50", "0", "51", "90"} +
+                                Pairs{"0", "TEXT", "8", "0", "10", "5", "20", "0", "40", "1", "1", "T"});
+  struct Case {
+    Pairs innerPlacement, outerPlacement;
+    const char* store;
+  } cases[] = {
+      {{}, {}, "arc 115 100 3 0 1.5708 layer 0\ntext 'T' 115 100 h 1 r 0 w 1 layer 0\n"},
+      {{}, {"50", "90"}, "arc 100 115 3 1.5708 3.1416 layer 0\ntext 'T' 100 115 h 1 r 1.5708 w 1 layer 0\n"},
+      {{}, {"41", "-1", "42", "1"}, "arc 85 100 -3 3.1416 1.5708 layer 0\ntext 'T' 85 100 h 1 r 0 w 1 layer 0\n"},
+      {{},
+       {"41", "-1", "42", "1", "50", "90"},
+       "arc 100 85 -3 4.7124 3.1416 layer 0\ntext 'T' 100 85 h 1 r 1.5708 w 1 layer 0\n"},
+      // Mirrored twice is not mirrored; turned twice adds both turns.
+      {{"41", "-1", "42", "1"},
+       {"41", "-1", "42", "1"},
+       "arc 95 100 3 0 1.5708 layer 0\ntext 'T' 95 100 h 1 r 0 w 1 layer 0\n"},
+      {{"50", "90"}, {"50", "90"}, "arc 95 110 3 3.1416 4.7124 layer 0\ntext 'T' 95 110 h 1 r 3.1416 w 1 layer 0\n"},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    const Pairs outer = Block("OUTER", 0, 0, Insert("INNER", 10, 0, c.innerPlacement));
+    EXPECT_EQ(Read(Drawing({}, inner + outer, Insert("OUTER", 100, 100, c.outerPlacement)), dxf), c.store)
+        << Joined(c.innerPlacement) << " in " << Joined(c.outerPlacement);
+  }
+}
+
 TEST(DxfBlocks, AMirroredEllipseArcRunsTheOtherWay) {
   // The quarter from (2, 0) to (0, 1), mirrored in X: from (0, 1) to (-2, 0).
   const Pairs ellipse = {"0",  "ELLIPSE", "8",  "0", "10", "0",   "20", "0", "11",
@@ -156,18 +190,118 @@ TEST(DxfBlocks, CopiesBeyondTheLargestCoordinateAreLeftOutAndCountedAtTheirRefer
   EXPECT_EQ(dxf.ReadReport.FirstSkippedLine, std::count(drawing.begin(), drawing.begin() + second, '\n') + 1);
 }
 
-TEST(DxfBlocks, AFullStoreEndsTheExpansionAndKeepsTheDefinitions) {
-  // Each level places the one below twice: 2^20 copies of one line.
-  Pairs blocks = Block("S0", 0, 0, Line("0", 0, 0, 1, 0));
-  for (int i = 1; i <= 20; ++i)
-    blocks = blocks + Block("S" + std::to_string(i), 0, 0,
-                            Insert("S" + std::to_string(i - 1), 0, 0) + Insert("S" + std::to_string(i - 1), 0, 1));
-  TFormaDxf dxf;
-  ASSERT_TRUE(dxf.ReadDxfBytes(Drawing({}, blocks, Insert("S20", 0, 0))));
-  EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements);
-  EXPECT_GT(dxf.ReadReport.StoreFullLine, 0);
-  EXPECT_EQ(dxf.Elements.at(1)->BlockName, "S0");
-  EXPECT_EQ(dxf.Elements.at(TFormaDxf::MaxElements)->BlockName, "");
+// The file line of the code 0 before the n-th (from 0) INSERT of a drawing.
+std::int64_t InsertLine(const std::string& drawing, int n) {
+  std::size_t at = drawing.find("\nINSERT\n");
+  for (int i = 0; i < n; ++i) at = drawing.find("\nINSERT\n", at + 1);
+  return std::count(drawing.begin(), drawing.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+}
+
+// Blocks L0..Ln, each placing the one below twice at the same point; L0
+// holds Contents.
+Pairs Doubling(int levels, const Pairs& contents) {
+  Pairs blocks = Block("L0", 0, 0, contents);
+  for (int i = 1; i <= levels; ++i)
+    blocks = blocks + Block("L" + std::to_string(i), 0, 0,
+                            Insert("L" + std::to_string(i - 1), 0, 0) + Insert("L" + std::to_string(i - 1), 0, 0));
+  return blocks;
+}
+
+// A DXF window with the settings' messages, in English.
+struct Told {
+  World world;
+  TFormaDaten& daten = world.create<TFormaDaten>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  TFormaDxf& dxf = world.create<TFormaDxf>();
+
+  Told() { settings.SetLanguage(1); }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> texts;
+    for (const auto& a : world.Platform.AskedLog) texts.push_back(a.text);
+    return texts;
+  }
+};
+
+bool HoldsADefinition(const TFormaDxf& dxf) {
+  for (std::int32_t i = 1; i <= dxf.ElementCount; ++i)
+    if (const TFormaDxf::GeomT* e = dxf.Elements.at(i); e && !e->BlockName.empty()) return true;
+  for (std::int32_t i = 1; i <= dxf.TextCount; ++i)
+    if (const TFormaDxf::GeomTextT* t = dxf.Texts.at(i); t && !t->BlockName.empty()) return true;
+  return false;
+}
+
+TEST(DxfBlocks, AFullStoreEndsTheExpansionAndTheDefinitionsLeave) {
+  // Each level places the one below twice: 2^20 copies of one line,
+  // stopped in the middle of the only reference.
+  const std::string drawing = Drawing({}, Doubling(20, Line("0", 0, 0, 1, 0)), Insert("L20", 0, 0));
+  Told p;
+  TFormaDxf& dxf = p.dxf;
+  ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
+  // The copies stay; the definition's line went.
+  EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements - 1);
+  EXPECT_FALSE(HoldsADefinition(dxf));
+  const std::int64_t line = InsertLine(drawing, 40);
+  EXPECT_EQ(dxf.ReadReport.StoreFullLine, line);
+  EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, 0);
+  EXPECT_EQ(p.Messages(),
+            std::vector<std::string>{p.settings.Messages.DxfStoreFull + " 1000000, 100000, " + std::to_string(line)});
+}
+
+TEST(DxfBlocks, ReferencesBeyondTheLimitEndTheExpansionAndTheDefinitionsLeave) {
+  // A chain 5000 deep with a line at its bottom, placed 1000 times by the
+  // only reference: 5,000,000 references to follow for 1000 copies.
+  constexpr int levels = 5000;
+  Pairs blocks = Block("C0", 0, 0, Line("0", 0, 0, 1, 0));
+  for (int i = 1; i < levels; ++i) {
+    const Pairs level = Block("C" + std::to_string(i), 0, 0, Insert("C" + std::to_string(i - 1), 0, 0));
+    blocks.insert(blocks.end(), level.begin(), level.end());
+  }
+  Pairs many;
+  for (int i = 0; i < 1000; ++i) {
+    const Pairs chain = Insert("C" + std::to_string(levels - 1), 0, i);
+    many.insert(many.end(), chain.begin(), chain.end());
+  }
+  const std::string drawing = Drawing({}, blocks + Block("MANY", 0, 0, many), Insert("MANY", 10, 0));
+  Told p;
+  TFormaDxf& dxf = p.dxf;
+  ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
+  // MANY is the first reference followed, each chain 5000 more.
+  EXPECT_EQ(dxf.ElementCount, (TFormaDxf::MaxBlockVisits - 1) / levels);
+  EXPECT_EQ(Store(dxf).front(), "line 10 0 11 0 0 layer 0");
+  EXPECT_FALSE(HoldsADefinition(dxf));
+  const std::int64_t line = InsertLine(drawing, levels - 1 + 1000);
+  EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, line);
+  EXPECT_EQ(dxf.ReadReport.StoreFullLine, 0);
+  // Not a full store: the message names the references.
+  EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.DxfTooManyReferences + " 4000000, " +
+                                                   std::to_string(line)});
+}
+
+TEST(DxfBlocks, ReferencesThatPlaceNothingCostNothing) {
+  struct Case {
+    const char* name;
+    std::string drawing;
+    const char* store;
+    std::vector<std::string> cycles;
+  } cases[] = {
+      // 2^24 references that place nothing, then a block of two lines at
+      // x = 100: the lines stand where the drawing puts them.
+      {"nothing multiplied",
+       Drawing({}, Doubling(24, {}) + Block("TWO", 0, 0, Line("0", 5, 0, 6, 0) + Line("0", 7, 0, 8, 0)),
+               Insert("L24", 0, 0) + Insert("TWO", 100, 0) + Line("0", 0, 10, 1, 10)),
+       "line 0 10 1 10 0 layer 0\nline 105 0 106 0 0 layer 0\nline 107 0 108 0 0 layer 0\n",
+       {}},
+      // An empty block that places itself is still told of.
+      {"empty cycle", Drawing({}, Block("SELF", 0, 0, Insert("SELF", 1, 0)), Insert("SELF", 0, 0) + Line("0", 0, 0, 1, 0)),
+       "line 0 0 1 0 0 layer 0\n", {"SELF"}},
+  };
+  for (const Case& c : cases) {
+    TFormaDxf dxf;
+    EXPECT_EQ(Read(c.drawing, dxf), c.store) << c.name;
+    EXPECT_EQ(dxf.ReadReport.CycleBlocks, c.cycles) << c.name;
+    EXPECT_EQ(dxf.ReadReport.StoreFullLine, 0) << c.name;
+    EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, 0) << c.name;
+  }
 }
 
 TEST(DxfBlocks, ADrawingAsACadProgramWritesIt) {

@@ -76,6 +76,24 @@ TEST(DxfHoles, TheListShowsAndHidesAndAClickMarksTheCirclesOfItsDiameter) {
   EXPECT_FALSE(w.dxf.ActionSearchDiam.Checked);
 }
 
+TEST(DxfHoles, ACircleWhoseDiameterWritesAsZeroIsNoHole) {
+  struct Case {
+    std::vector<double> radii;
+    std::vector<std::string> list;
+  } cases[] = {
+      {{0.0002}, {}},
+      {{0.0004}, {"0.001"}},
+      {{0.0002, 5, -0.0001}, {"10"}},
+  };
+  for (const Case& c : cases) {
+    HolesWorld w;
+    for (std::size_t i = 0; i < c.radii.size(); ++i) w.Arc(10.0 * static_cast<double>(i), 0, c.radii[i], 0, 0);
+    w.dxf.FillDxfHoleList();
+    EXPECT_EQ(w.dxf.ListBox.Items, c.list) << c.radii.front();
+    EXPECT_EQ(w.dxf.ActionSearchDiam.Enabled, !c.list.empty()) << c.radii.front();
+  }
+}
+
 TEST(DxfHandOver, TheShownLinesAndArcsGoToTheCaptureWindowOnceEach) {
   HolesWorld w;
   w.Line(0, 0, 10, 0);                                   // 1
@@ -100,6 +118,36 @@ TEST(DxfHandOver, TheShownLinesAndArcsGoToTheCaptureWindowOnceEach) {
   EXPECT_EQ(w.geom.ElementCount, 0);
   EXPECT_TRUE(w.viewer.SpeedButtonSaveClose.Visible);
   EXPECT_EQ(w.log.Codes, (std::vector<int>{CmdRedraw}));
+}
+
+// The hand-over offers no "Сохранить и закрыть": a contour saved there and
+// never taken to the contour editor is not dropped without a question.
+TEST(DxfHandOver, ClosingTheCaptureWindowAsksBeforeItDropsASavedContour) {
+  HolesWorld w;
+  w.Line(0, 0, 10, 0);
+  w.Line(10, 0, 10, 5);
+  bool keptOnNo = false;
+  w.world.Platform.expectModal([&](ui::Form&) {
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 5.0}}) {
+      w.viewer.SnapX = x, w.viewer.SnapY = y;
+      w.viewer.ActionCreateGeomPointExecute();
+    }
+    w.viewer.SpeedButtonSaveClick();
+    w.world.Platform.answerMessage(ui::idNo);
+    w.viewer.SpeedButtonCloseClick();
+    keptOnNo = w.viewer.Visible() && !w.viewer.SavedGeometry.empty();
+    w.world.Platform.answerMessage(ui::idYes);
+    w.viewer.SpeedButtonCloseClick();
+  });
+  w.viewer.Show();
+  w.dxf.PGeomCreateClick();
+  EXPECT_TRUE(keptOnNo);
+  EXPECT_FALSE(w.viewer.Visible());
+  ASSERT_EQ(w.world.Platform.AskedLog.size(), 2u);
+  EXPECT_EQ(w.world.Platform.AskedLog[0].text, w.settings.Messages.CaptureContoursNotKept);
+  // Closed, the capture window is empty again and asks nothing more.
+  EXPECT_TRUE(w.viewer.SavedGeometry.empty());
+  EXPECT_FALSE(w.viewer.SavedContoursPending);
 }
 
 TEST(DxfHandOver, NothingShownGivesNoCaptureWindow) {

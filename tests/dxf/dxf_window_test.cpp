@@ -163,6 +163,23 @@ TEST(DxfWindow, EmbeddedWithTheColourBoxOpen) {
   if (const char* png = std::getenv("ZARNO_DXF_EMBEDDED_PNG")) w.window.grab().save(png);
 }
 
+// "Сравнить файлы" shows with every paint of the stand-alone window; the
+// embedded window keeps it hidden, and "Показать геометрию в редакторе" too,
+// also once a drawing has loaded and painted.
+TEST(DxfWindow, EmbeddedTheHiddenItemsStayHiddenWhenADrawingLoads) {
+  for (bool embedded : {false, true}) {
+    WindowWorld w;
+    if (embedded) w.dxf.SetDxfEmbeddedMode();
+    ASSERT_TRUE(w.ShowDrawing());
+    w.Area()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(w.dxf.PTest.Visible, !embedded) << embedded;
+    EXPECT_EQ(w.window.findChild<QAction*>("PTest")->isVisible(), !embedded) << embedded;
+    EXPECT_EQ(w.window.findChild<QAction*>("PGeomCreate")->isVisible(), !embedded) << embedded;
+    EXPECT_TRUE(w.window.findChild<QAction*>("ActionManager")->isVisible()) << embedded;
+  }
+}
+
 TEST(DxfWindow, MeasuringFollowsThePointerAndTheMenus) {
   WindowWorld w;
   ASSERT_TRUE(w.ShowDrawing());

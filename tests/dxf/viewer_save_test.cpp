@@ -219,6 +219,50 @@ TEST(CaptureSaving, ASavedTextThatDoesNotCompileIsReportedAndTheWindowGoesOn) {
   EXPECT_EQ(w.viewer.SavedGeometry[7], "%2");
 }
 
+// Closing drops what was saved: where the window offers no "Сохранить и
+// закрыть" (the DXF window's hand-over) and the saved contours never went to
+// the contour editor, the operator is asked first, and No keeps the window.
+TEST(CaptureSaving, ClosingAsksBeforeItDropsContoursThatWentNowhere) {
+  enum Answer { None, Yes, No };
+  struct Case {
+    const char* name;
+    bool saveCloseShown;
+    bool save;
+    bool editorAfter;
+    Answer answer;
+    bool closes;
+  } cases[] = {
+      {"DXF hand-over, saved, Yes", false, true, false, Yes, true},
+      {"DXF hand-over, saved, No", false, true, false, No, false},
+      {"DXF hand-over, nothing saved", false, false, false, None, true},
+      {"DXF hand-over, saved and taken to the editor", false, true, true, None, true},
+      {"model hand-over: Save and close is offered", true, true, false, None, true},
+  };
+  for (const Case& c : cases) {
+    SaveWorld w;
+    w.viewer.SpeedButtonSaveClose.Visible = c.saveCloseShown;
+    w.viewer.Show();
+    if (c.save) {
+      w.Triangle();
+      w.viewer.SpeedButtonSaveClick();
+    }
+    if (c.editorAfter) {
+      w.world.Platform.expectModal([&](ui::Form&) { w.editor.PCloseClick(); });
+      w.viewer.ActionCreateGeomEditorExecute();
+    }
+    if (c.answer != None) w.world.Platform.answerMessage(c.answer == Yes ? ui::idYes : ui::idNo);
+    w.viewer.SpeedButtonCloseClick();
+    EXPECT_EQ(w.viewer.Visible(), !c.closes) << c.name;
+    std::vector<std::string> asked;
+    for (const auto& a : w.world.Platform.AskedLog) asked.push_back(a.text);
+    EXPECT_EQ(asked, c.answer == None ? std::vector<std::string>{}
+                                      : std::vector<std::string>{w.settings.Messages.CaptureContoursNotKept})
+        << c.name;
+    // Asked or not, closing keeps the text for the caller to read.
+    EXPECT_EQ(w.viewer.SavedGeometry.empty(), !c.save) << c.name;
+  }
+}
+
 }  // namespace viewer_save_test
 
 namespace viewer_save_far_test {

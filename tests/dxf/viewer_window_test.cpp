@@ -206,6 +206,37 @@ TEST(CaptureWindow, TheButtonsReachTheForm) {
   EXPECT_FALSE(w.window.isVisible());
 }
 
+// After the DXF window's hand-over (no "Сохранить и закрыть") the window's
+// own close and "Завершить" ask before they drop a saved contour; No keeps
+// the window open.
+TEST(CaptureWindow, ClosingWithASavedContourAsksFirst) {
+  WindowWorld w;
+  w.HandOver();
+  w.viewer.SpeedButtonSaveClose.Visible = false;
+  w.viewer.Repaint();
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {200.0, 0.0}, {200.0, 100.0}}) {
+    w.viewer.SnapX = x, w.viewer.SnapY = y;
+    w.window.findChild<QAction*>("ActionCreateGeomPoint")->trigger();
+  }
+  w.window.findChild<QPushButton*>("SpeedButtonSave")->click();
+  ASSERT_FALSE(w.viewer.SavedGeometry.empty());
+  QApplication::processEvents();
+
+  w.world.Platform.answerMessage(ui::idNo);
+  w.window.close();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.window.isVisible());
+  w.world.Platform.answerMessage(ui::idNo);
+  w.window.findChild<QPushButton*>("SpeedButtonClose")->click();
+  EXPECT_TRUE(w.window.isVisible());
+  w.world.Platform.answerMessage(ui::idYes);
+  w.window.close();
+  QApplication::processEvents();
+  EXPECT_FALSE(w.window.isVisible());
+  ASSERT_EQ(w.world.Platform.AskedLog.size(), 3u);
+  for (const auto& asked : w.world.Platform.AskedLog) EXPECT_EQ(asked.text, w.settings.Messages.CaptureContoursNotKept);
+}
+
 TEST(CaptureWindow, ASmallWindowKeepsItsMinimumAndAnEmptyWindowPaints) {
   WindowWorld w;
   w.window.resize(300, 200);

@@ -127,27 +127,13 @@ TEST(LabelMoves, ElementListsOfLabelLines) {
   }
 }
 
-// A process list cannot give FV the rapid value (the reader takes 65535 for
-// "not given"), so the chain is machined directly.
-TEST(LabelMoves, ARapidPlungeFeedGoesStraightToTheNextDepth) {
+TEST(LabelMoves, AChainOutsideTheStoreMakesNoMove) {
   Fixture f;
   f.Compile(kOpen);
   TFormaProgram& p = f.program;
-  p.ActiveTool.ToolName = "Mill";
-  p.ActiveTool.Feed = NoValue;
-  p.ActiveTool.FeedHorizontal = 200;
-  auto& c = p.ProcessRun.Label;
-  c.CZ0 = 10;
-  c.CZ1 = 2;
-  c.CZ3 = 20;
-  c.CI = 3;
-  p.ProcessRun.ChainDepths = {7, 4};
-  ASSERT_TRUE(p.MachineChain(1, 1));
-  EXPECT_TRUE(SameMoves(p, {V(0, 0, 20, 12, rapid), V(0, 0, 12, 7, rapid), L(0, 0, 7, 10, 0, 7, 200, 0, 1),
-                            V(10, 0, 7, 20, rapid), L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 4, rapid),
-                            L(0, 0, 4, 10, 0, 4, 200, 0, 1), V(10, 0, 4, 20, rapid)}));
   EXPECT_FALSE(p.MachineChain(0, 1));
   EXPECT_FALSE(p.MachineChain(1, 2)) << "beyond the store";
+  EXPECT_EQ(p.ProgramElementCount, 0);
 }
 
 TEST(LabelMoves, HoleRecordsHoldTheCheckedCycleValues) {

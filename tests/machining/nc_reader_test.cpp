@@ -14,11 +14,15 @@
 #include "core/textfile.h"
 #include <unistd.h>
 #include "interpreter_helpers.h"
+#include "nc_reader_fixture.h"
 #include "machining/program_form.h"
 #include "support/world.h"
 
-namespace {
+namespace nc_reader_test {
 
+using ncreadertest::Data;
+using ncreadertest::Reader;
+using ncreadertest::Said;
 using interpretertest::A;
 using interpretertest::L;
 using interpretertest::Move;
@@ -27,28 +31,6 @@ using interpretertest::rapid;
 using interpretertest::SameMoves;
 using interpretertest::V;
 constexpr double pi = std::numbers::pi;
-
-std::string Data(const std::string& name) { return std::string(ZARNO_TEST_DATA) + "/ncreader/" + name; }
-
-struct Reader {
-  World world;
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
-  TempFolder folder;
-  Program program;
-
-  // Reads Text from a file of its own.
-  bool Read(const std::string& text, const std::string& name = "program.nc") {
-    WriteFile(folder.path(name), text);
-    return program.ReadNcProgram(folder.path(name));
-  }
-  const TFormaProgram::GeomT& Element(int i) const { return *program.ProgramElement(i); }
-  int Messages() const {
-    int n = 0;
-    for (const auto& asked : world.Platform.AskedLog) n += asked.kind == "message";
-    return n;
-  }
-};
 
 TEST(NcReader, MillingFileGivesItsMovesWithTheirModalState) {
   Reader r;
@@ -101,15 +83,19 @@ TEST(NcReader, ReadsBackTheHolesOfTheIsoMillingGenerator) {
   Reader r;
   ASSERT_TRUE(r.Read(all.substr(from + name.size(), to - from - name.size())));
   // The bottom is the call's absolute depth, drilled at the call line's feed.
+  // After each hole the tool goes back to the call's return plane.
   EXPECT_TRUE(SameMoves(r.program, {
                                        L(10, 10, 7.5, 10, 10, 1, rapid),
                                        L(10, 10, 1, 10, 10, -11, 100),
+                                       V(10, 10, -11, 7.5, rapid),
                                        L(10, 10, 7.5, 30, 10, 7.5, rapid),
                                        L(30, 10, 7.5, 30, 10, 1, rapid),
                                        L(30, 10, 1, 30, 10, -11, 100),
+                                       V(30, 10, -11, 7.5, rapid),
                                        L(30, 10, 7.5, 30, 40, 7.5, rapid),
                                        L(30, 40, 7.5, 30, 40, 1, rapid),
                                        L(30, 40, 1, 30, 40, -11, 100),
+                                       V(30, 40, -11, 7.5, rapid),
                                        // the departure subprogram after the main program's end
                                        L(30, 40, 7.5, 30, 40, 200, rapid),
                                    }));
@@ -227,69 +213,6 @@ TEST(NcReader, ToolWordsNameTheToolAndResetItsState) {
   EXPECT_EQ(r.Element(4).ToolName, "2");
 }
 
-TEST(NcReader, CycleCallsAreDrawnWhereTheNextLineStarts) {
-  Reader r;
-  ASSERT_TRUE(r.Read("G0 X0 Y0 Z10 F200\n"
-                     "CYCLE81(10, 0, 2, -5) F50\n"
-                     "G0 X20\n"
-                     "G0 X30\n"
-                     "MCALL CYCLE90(10,0,2,0,,4)\n"
-                     "X40\n"
-                     "(no move)\n"
-                     "MCALL\n"
-                     "X50\n"));
-  EXPECT_TRUE(SameMoves(r.program, {
-                                       L(0, 0, 10, 0, 0, 2, rapid),
-                                       L(0, 0, 2, 0, 0, -5, 50),  // the call line's feed
-                                       L(0, 0, 10, 20, 0, 10, rapid),
-                                       L(20, 0, 10, 30, 0, 10, rapid),
-                                       // modal: at the start of each following line
-                                       L(30, 0, 10, 30, 0, 2, rapid),
-                                       L(30, 0, 2, 30, 0, 0, 0),
-                                       A(30, 0, 4, 0, 2 * pi, 0, 0),
-                                       L(30, 0, 10, 40, 0, 10, rapid),
-                                       L(40, 0, 10, 40, 0, 2, rapid),
-                                       L(40, 0, 2, 40, 0, 0, 0),
-                                       A(40, 0, 4, 0, 2 * pi, 0, 0),
-                                       // a line without a move, then "MCALL" alone: where the
-                                       // circle left the tool, not on the circle
-                                       L(40, 0, 0, 40, 0, 2, rapid),
-                                       L(40, 0, 2, 40, 0, 0, 0),
-                                       A(40, 0, 4, 0, 2 * pi, 0, 0),
-                                       L(40, 0, 10, 50, 0, 10, rapid),
-                                   }));
-}
-
-TEST(NcReader, ParseCycleCallReadsPlanesDepthsAndKind) {
-  struct Case {
-    std::string line;
-    int active;
-    double top, bottom, radius, feed;
-  };
-  const Case cases[] = {
-      {" CYCLE81(10,0,2,-5) ", 1, 2, -5, 0, 7},
-      {" CYCLE83(10, 1, -3, 6, 2) ", 1, 4, -1, 0, 7},
-      {" CYCLE82(10,0,2,,,9999) ", 1, 2, 0 - 65535, 0, 7},
-      {" CYCLE840(10,0,2,5) ", 1, 2, -5, 0, 0},
-      {" CYCLE90(10,0,2,5,,9998) ", 1, 2, -5, 9998, 0},
-      {" CYCLE90(10,0,2,5,,9999) ", 1, 2, -5, 0, 0},
-      {" CYCLE81 ", 0, 0, 0, 0, 0},
-      {" CYCLE81)(1,2) ", 0, 0, 0, 0, 0},
-      {" CYCLE800(1,2,3,4) ", 0, 0, 0, 0, 0},
-      {" CYCLE81() ", 0, 0, 0, 0, 0},
-  };
-  for (const Case& c : cases) {
-    Reader r;
-    r.program.ParseCycleCall(c.line, 7);
-    EXPECT_EQ(r.program.NcCycleActive, c.active) << c.line;
-    EXPECT_EQ(r.program.NcCycleTopZ, c.top) << c.line;
-    EXPECT_EQ(r.program.NcCycleBottomZ, c.bottom) << c.line;
-    EXPECT_EQ(r.program.NcCycleRadius, c.radius) << c.line;
-    EXPECT_EQ(r.program.NcCycleFeed, c.feed) << c.line;
-    EXPECT_EQ(r.program.NcCycleModal, 0) << c.line;
-  }
-}
-
 TEST(NcReader, FilesWithoutMovesAndRefusedReads) {
   Reader r;
   EXPECT_FALSE(r.Read("(only a comment)\n; another\n\n"));
@@ -368,6 +291,21 @@ TEST(NcReader, AMoveOfACrLfFileKeepsItsLineWithoutTheCr) {
   EXPECT_EQ(r.program.ElementLine(r.Element(2)), "G1 X2");
 }
 
+// A move's line is read from the file when it is shown, as long as the file
+// is the one read: a file changed since shows no line rather than another.
+TEST(NcReader, AMoveShowsItsLineWhileTheFileIsTheOneRead) {
+  Reader r;
+  ASSERT_TRUE(r.Read("G0 X0 Y0 Z0\nG1 X1 F1 (first)\nM98 P5\nM98 P5\nM30\nO5\nG91 G1 Y1\nM99\n"));
+  ASSERT_EQ(r.program.ProgramElementCount, 3);
+  EXPECT_EQ(r.program.ElementLine(r.Element(1)), "G1 X1 F1 (first)");
+  EXPECT_EQ(r.program.ElementLine(r.Element(2)), "G91 G1 Y1");
+  EXPECT_EQ(r.program.ElementLine(r.Element(3)), "G91 G1 Y1");
+  WriteFile(r.folder.path("program.nc"), "G0 X0 Y0 Z0\nG1 X2 F1 (other)\nM30\n");
+  EXPECT_EQ(r.program.ElementLine(r.Element(1)), "");
+  std::remove(r.folder.path("program.nc").c_str());
+  EXPECT_EQ(r.program.ElementLine(r.Element(2)), "");
+}
+
 TEST(NcReader, AFullListEndsTheReadAndSaysWhere) {
   Reader r;
   std::string text = "G0 X0 Y0 Z0\n";
@@ -380,97 +318,10 @@ TEST(NcReader, AFullListEndsTheReadAndSaysWhere) {
             r.settings.Messages.NcProgramCutShort + " " + std::to_string(TFormaProgram::MaxProgramElements + 1));
 }
 
-}  // namespace
 
-namespace {
+}  // namespace nc_reader_test
 
-// The texts of the messages a read showed, in order.
-std::vector<std::string> Said(const Reader& r) {
-  std::vector<std::string> said;
-  for (const auto& asked : r.world.Platform.AskedLog)
-    if (asked.kind == "message") said.push_back(asked.text);
-  return said;
-}
-
-// Subprograms: followed where they are called, with the parameters set
-// before the call, the modal state carried in and out, and repeats.
-TEST(NcReader, FollowsSubprogramsWithTheirParameters) {
-  struct Case {
-    const char* name;
-    std::string program;
-  };
-  const Case cases[] = {
-      {"fanuc",
-       "%\nO100\nG0 X0 Y0 Z10\n#101=10\n#103=-2\nM98 P1\n#103=[#101-14]\nM98 P1 L2\nM30\n%\n\n%\nO1\n"
-       "G1 Z#103 F100\nG91 G1 X10\nG90 G0 Z#101\nM99\n%\n"},
-      {"siemens",
-       "%_N_MPF_100\nG0 X0 Y0 Z10\nR1=10 R3=-2\nL01\nR3=R1-14\nL01 P2\nM30\n%\n\n%\nSPF01\n"
-       "G1 Z=R3 F100\nG91 G1 X10\nG90 G0 Z=R1\nM17\n%\n"},
-      {"siemens 840C names", "%MPF100\nG0 X0 Y0 Z10\nR1=10 R3=-2\nL1\nR3=-4\nL1 P2\nM30\n%SPF1\n"
-                             "G1 Z=R3 F100\nG91 G1 X10\nG90 G0 Z=R1\nM17\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reader r;
-    ASSERT_TRUE(r.Read(c.program));
-    EXPECT_TRUE(SameMoves(r.program, {
-                                         V(0, 0, 10, -2, 100),
-                                         L(0, 0, -2, 10, 0, -2, 100),
-                                         V(10, 0, -2, 10, rapid),
-                                         V(10, 0, 10, -4, 100),
-                                         L(10, 0, -4, 20, 0, -4, 100),
-                                         V(20, 0, -4, 10, rapid),
-                                         V(20, 0, 10, -4, 100),
-                                         L(20, 0, -4, 30, 0, -4, 100),
-                                         V(30, 0, -4, 10, rapid),
-                                     }));
-    EXPECT_EQ(Said(r).size(), 0u);
-    // A move of a subprogram names its own line.
-    EXPECT_EQ(r.program.ElementLine(r.Element(8)), "G91 G1 X10");
-  }
-}
-
-// The incremental mode a subprogram leaves stays in force after it, as on a
-// control; the subprogram block met in the main program's way is passed over.
-TEST(NcReader, ModalStateLeavesTheSubprogram) {
-  Reader r;
-  ASSERT_TRUE(r.Read("G0 X0 Y0 Z0\nM98 P5\nG1 X1 F7\nO5\nG91 G1 X2 F3\nM99\nG1 X1\nM30\n"));
-  EXPECT_TRUE(SameMoves(r.program, {L(0, 0, 0, 2, 0, 0, 3), L(2, 0, 0, 3, 0, 0, 7), L(3, 0, 0, 4, 0, 0, 7)}));
-}
-
-// Drilling cycles as the controls run them.
-TEST(NcReader, DrillingCyclesOfEachForm) {
-  struct Case {
-    const char* name;
-    std::string program;
-    std::vector<Move> moves;
-  };
-  const Case cases[] = {
-      {"fanuc G99 then G98, cancelled by G80",
-       "G0 X0 Y0 Z10 F200\nG99 G81 X10 Y10 R2 Z-5 F50\nX20\nG98 X30\nG80\nG0 X40\n",
-       {L(0, 0, 10, 10, 10, 10, rapid), V(10, 10, 10, 2, rapid), V(10, 10, 2, -5, 50), V(10, 10, -5, 2, rapid),
-        L(10, 10, 2, 20, 10, 2, rapid), V(20, 10, 2, -5, 50), V(20, 10, -5, 2, rapid),
-        L(20, 10, 2, 30, 10, 2, rapid), V(30, 10, 2, -5, 50), V(30, 10, -5, 10, rapid),
-        L(30, 10, 10, 40, 10, 10, rapid)}},
-      {"fanuc at the position reached, ended by a motion word",
-       "G0 X0 Y0 Z10\nG98 G85 R1 Z-3 F20\nG1 X5 F9\n",
-       {V(0, 0, 10, 1, rapid), V(0, 0, 1, -3, 20), V(0, 0, -3, 10, 20), L(0, 0, 10, 5, 0, 10, 9)}},
-      {"fanuc incremental planes", "G0 X0 Y0 Z10\nG91 G99 G81 R-8 Z-7 F20\n",
-       {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 20), V(0, 0, -5, 2, rapid)}},
-      {"840C", "G0 X0 Y0 Z10 F200\nG81 R2=2 R3=-5 R10=7 F50\nX20\nG80\n",
-       {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 50), V(0, 0, -5, 7, rapid), L(0, 0, 7, 20, 0, 7, rapid),
-        V(20, 0, 7, 2, rapid), V(20, 0, 2, -5, 50), V(20, 0, -5, 7, rapid)}},
-      // The depth is the absolute bottom; the feed on the call line drills.
-      {"840D", "G0 X0 Y0 Z10 F200\nMCALL CYCLE82(10,-1,2,-11,,1) F80\nX20\nMCALL\n",
-       {V(0, 0, 10, 1, rapid), V(0, 0, 1, -11, 80), L(0, 0, 10, 20, 0, 10, rapid), V(20, 0, 10, 1, rapid),
-        V(20, 0, 1, -11, 80)}},
-  };
-  for (const Case& c : cases) {
-    Reader r;
-    EXPECT_TRUE(r.Read(c.program)) << c.name;
-    EXPECT_TRUE(SameMoves(r.program, c.moves)) << c.name;
-  }
-}
+namespace nc_reader_test {
 
 // Positions as a control reads them.
 TEST(NcReader, CirclesOffsetsAndToolChangesAsAControlReadsThem) {
@@ -515,36 +366,6 @@ std::string Calls(int depth) {
   return text;
 }
 
-// Programs of the control that a file calls without holding them are no
-// load errors; a program of that number that the file holds is its own.
-TEST(NcReader, CallsOfTheControlsOwnProgramsAreNoLoadErrors) {
-  struct Case {
-    const char* name;
-    const char* text;
-    int moves;
-    std::vector<std::string> errors;
-  };
-  const Case cases[] = {
-      {"the 840C turning tapping cycle",
-       "G0 X40 Z5\nG1 X0 F1\nR2=5 R3=-20 R4=0 R6=0 R7=3 R8=1 R9=1.5 R10=5 L84\nG1 X40\nM30\n", 2, {}},
-      {"the departure of a turning program", "M98 P100\nL100\nG0 X40 Z5\nG1 X0 F1\nM30\n", 1, {}},
-      {"a pocket cycle without its parameters draws nothing",
-       "G0 X0 Y0 Z10\nM98 P701\nG1 X5 F1\nM30\n", 1, {}},
-      {"a program 701 the file holds is followed",
-       "G0 X0 Y0 Z10\nM98 P701\nM30\nO701\nG91 G1 X5 F1\nM99\n", 1, {}},
-      {"any other missing program is still named", "G0 X0 Y0 Z10\nM98 P704\nG1 X5 F1\nM30\n", 1, {" P704, 2"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reader r;
-    r.Read(c.text);
-    EXPECT_EQ(r.program.ProgramElementCount, c.moves);
-    std::vector<std::string> errors = c.errors;
-    for (std::string& e : errors) e = r.settings.Messages.NcSubprogramMissing + e;
-    EXPECT_EQ(r.program.NcLoadErrors, errors);
-  }
-}
-
 TEST(NcReader, BadInput) {
   using Messages = TFormaSettings::MessageInfoT;
   struct Case {
@@ -577,7 +398,7 @@ TEST(NcReader, BadInput) {
        [](const Messages& m) {
          return std::vector<std::string>{m.NcParameterUnset + " #105, 2\r\n" + m.NcParameterUnset + " R9, 3"};
        }},
-      {"cycle calls without a following position", text("G0 X0 Y0 Z10\nCYCLE81(10,0,2,-5)\n"), 2,
+      {"cycle calls without a following position", text("G0 X0 Y0 Z10\nCYCLE81(10,0,2,-5)\n"), 3,
        [](const Messages&) { return std::vector<std::string>{}; }},
       {"a Fanuc cycle on the last line", text("G0 X0 Y0 Z10\nG81 R2 Z-5 F3\n"), 3,
        [](const Messages&) { return std::vector<std::string>{}; }},
@@ -599,6 +420,28 @@ TEST(NcReader, BadInput) {
        [](const Messages& m) {
          return std::vector<std::string>{m.NcLineTooLong + " 1", m.NcProgramNoMove};
        }},
+      {"a Fanuc tap without a feed", text("G0 X0 Y0 Z20\nG84 X10 R2 Z-10\nG80\n"), 4,
+       [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " G84, 2"}; }},
+      {"an 840C tap without its pitch", text("G0 X0 Y0 Z20 S500\nG84 R2=2 R3=-10 R10=20\nG80\n"), 4,
+       [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " G84, 2"}; }},
+      {"an 840D tap without pitch or speed", text("G0 X0 Y0 Z20\nCYCLE84(20,0,2,-11)\nG0 X10\n"), 5,
+       [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " CYCLE84, 2"}; }},
+      {"an RTP below the bottom", text("G0 X0 Y0 Z20 F100\nCYCLE81(-20,0,2,-11)\nG0 X10\n"), 4,
+       [](const Messages& m) { return std::vector<std::string>{m.NcReturnBelowBottom + " RTP -20, 2"}; }},
+      {"an R10 below the bottom", text("G0 X0 Y0 Z20 F100\nG81 R2=2 R3=-11 R10=-20\nG80\n"), 3,
+       [](const Messages& m) { return std::vector<std::string>{m.NcReturnBelowBottom + " R10=-20, 2"}; }},
+      {"a coordinate of exactly 65535", text("G0 X0 Y0 Z0\nG1 X65535 F1\nG1 Y5\nG1 X10\nG1 Y10\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " X65535, 2"}; }},
+      {"a coordinate of 1e16", text("G0 X0 Y0 Z0\nG1 X1e16 F1\nG1 Y5\nG1 X10\nG1 Y10\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " X1E16, 2"}; }},
+      {"a coordinate of -70000 in a turning program", text("G0 X20 Z0\nG1 Z-70000 F1\nX30\nZ-5\nX40\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " Z-70000, 2"}; }},
+      {"a Fanuc hole to -70000", text("G0 X0 Y0 Z10\nG81 X5 R2 Z-70000 F1\nG80\nG1 X0\n"), 2,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " Z-70000, 2"}; }},
+      {"an 840C hole to -70000", text("G0 X0 Y0 Z10\nG81 R2=2 R3=-70000 R10=10\nG80\nG0 X5\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " R3=-70000, 2"}; }},
+      {"a Siemens hole to -70000", text("G0 X0 Y0 Z10\nCYCLE81(10,0,2,-70000)\nG0 X5\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " CYCLE81 -70000, 2"}; }},
       {"binary bytes",
        [](const std::string& path) {
          std::string bytes;
@@ -620,4 +463,26 @@ TEST(NcReader, BadInput) {
   }
 }
 
-}  // namespace
+
+// A repeat count of 20 digits over a body of a megabyte: the repeats stop
+// after the reader walked 10,000,000 lines for the call, and the load says
+// so, within seconds.
+TEST(NcReader, RepeatsOfALongBodyStopAfterTenMillionLines) {
+  Reader r;
+  std::string text = "G0 X0 Y0 Z0\nM98 P100 L99999999999999999999\nG1 Y1 F1\nM30\nO100\nG91 G1 X0.001 F1\n";
+  const int comments = 50'000;
+  for (int i = 0; i < comments; ++i) text += "(comment line)\n";
+  text += "G90\nM99\n";
+  ASSERT_GT(text.size(), 750'000u);
+  ASSERT_TRUE(r.Read(text));
+  // Each pass walks the move, the comments, G90 and M99.
+  const int passes = 10'000'000 / (comments + 3);
+  EXPECT_GE(r.program.ProgramElementCount, passes);
+  EXPECT_LE(r.program.ProgramElementCount, passes + 2);
+  // After the stop the main program goes on.
+  const TFormaProgram::GeomT& last = r.Element(r.program.ProgramElementCount);
+  EXPECT_EQ(last.Y2, 1);
+  EXPECT_EQ(Said(r), std::vector<std::string>{r.settings.Messages.NcRepeatsStopped + " P100, 2"});
+}
+
+}  // namespace nc_reader_test

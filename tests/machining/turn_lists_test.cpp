@@ -128,7 +128,7 @@ TEST(TurnPathText, EmptyPathLeavesTheLinesAlone) {
 TEST(TurnPathText, CompilesBackToThePath) {
   Fixture f;
   TFormaGeom& geom = f.world.create<TFormaGeom>();
-  const std::vector<El> path = {
+  std::vector<El> path = {
       L(20, 15, 10, 15, Rapid),
       L(10, 15, 10, 10, 0.2),
       L(10, 10, 0, 10, 0.2),
@@ -139,8 +139,25 @@ TEST(TurnPathText, CompilesBackToThePath) {
       A(-15, 25, 5, 3 * pi / 2, pi, 0.3),
       A(-35, 25, -15, 0, pi / 3, 0.3),
   };
+  // Arcs whose ends fall between the text's decimals: the centre rebuilt
+  // from the written ends and radius must stay where it was, also for half
+  // a turn, where a radius rounded like the ends moved it by 0.015.
+  const auto endOf = [](const El& e) {
+    return turn::Point{e.g[0] + std::fabs(e.g[2]) * std::cos(e.g[4]), e.g[1] + std::fabs(e.g[2]) * std::sin(e.g[4])};
+  };
+  std::vector<std::pair<double, double>> shapes = {{0.7371, 0.9995 * pi}, {-2.1137, 1.2 * pi}, {-3.3333, 0.5 * pi}};
+  for (int k = 0; k < 12; ++k) shapes.emplace_back((k % 2 ? 1 : -1) * (0.4123 + 0.3137 * k), pi);
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
+    const auto [r, sweep] = shapes[k];
+    // Each arc starts where the last one ended, its chord turned a little more.
+    const turn::Point at = endOf(path.back());
+    const double a1 = 0.3 + 0.7 * static_cast<double>(k);
+    const turn::Point c{at.x - std::fabs(r) * std::cos(a1), at.y - std::fabs(r) * std::sin(a1)};
+    path.push_back(A(c.x, c.y, r, a1, a1 + (r > 0 ? sweep : -sweep), 0.3));
+  }
   // The feed the compiled element carries: the last one written.
-  const std::vector<double> feeds = {Rapid, 0.2, 0.2, 0.1, 0.1, 0.1, Rapid, 0.3, 0.3};
+  std::vector<double> feeds = {Rapid, 0.2, 0.2, 0.1, 0.1, 0.1, Rapid, 0.3, 0.3};
+  feeds.resize(path.size(), 0.3);
   PutAll(f.turn.PathElements, path);
   std::vector<std::string> lines;
   ASSERT_TRUE(f.turn.WriteTurnPathText(lines));

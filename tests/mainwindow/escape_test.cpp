@@ -386,15 +386,20 @@ TEST(EscapeKeys, EscUndoesAStepOrWithOffsetsClearsTheBuffer) {
   EXPECT_EQ(w.main.Buffer.at(1)->Geometry[2], 0);
 }
 
+// The space bar pressed in the view focuses the input line while it shows;
+// pressed in a box's field (the view without the focus) it stays there.
 TEST(EscapeKeys, SpaceFocusesTheInputLineWhileItShows) {
-  for (const bool shown : {false, true}) {
-    EscWorld w;
-    w.main.PanelGeomBuf.Visible = shown;
-    int key = ui::VK_SPACE;
-    w.main.FormKeyDown(key);
-    EXPECT_EQ(w.main.FocusRequest, shown ? "EditGeomBuf" : "") << shown;
-    EXPECT_EQ(w.main.PressedKey, ui::VK_SPACE);
-  }
+  for (const bool shown : {false, true})
+    for (const bool inView : {false, true}) {
+      EscWorld w;
+      w.main.PanelGeomBuf.Visible = shown;
+      w.main.EditFocusFocused = inView;
+      int key = ui::VK_SPACE;
+      w.main.FormKeyDown(key);
+      EXPECT_EQ(w.main.FocusRequest, shown && inView ? "EditGeomBuf" : "") << shown << inView;
+      EXPECT_EQ(w.main.PressedKey, ui::VK_SPACE);
+      EXPECT_EQ(key, ui::VK_SPACE) << "the key goes on to the field";
+    }
 }
 
 // Ctrl held keeps repeating key-downs: only the first of them acts, and a

@@ -837,19 +837,28 @@ TEST(ProjectOpen, AnUnreadableFileIsToldWithItsPath) {
   EXPECT_EQ(w.mainView.Caption, "Zarno");
 }
 
-// A file that is there but is no project (empty, foreign, unreadable) is
-// told and changes nothing: the open project, its caption and the file that
-// Save writes stay.
+// A file that is there but is no project (empty, foreign, unreadable, a
+// folder named like a project) is told and changes nothing, whether the open
+// dialog or the file manager (command 100, the path in the hint text) names
+// it: the open project, its caption and the file that Save writes stay.
 TEST(ProjectOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
+  const auto folder = [](TempFolder& f) {
+    std::filesystem::create_directory(f.path("x.zo"));
+    return f.path("x.zo");
+  };
   struct Case {
     const char* name;
     std::function<std::string(TempFolder&)> make;
     bool readFailed;
+    bool fromManager;
   } cases[] = {
-      {"an empty file", [](TempFolder& f) { WriteFile(f.path("empty.zo"), ""); return f.path("empty.zo"); }, false},
+      {"an empty file", [](TempFolder& f) { WriteFile(f.path("empty.zo"), ""); return f.path("empty.zo"); }, false,
+       false},
       {"a file of one blank line",
-       [](TempFolder& f) { WriteFile(f.path("blank.zo"), "\r\n"); return f.path("blank.zo"); }, false},
-      {"an unreadable file", [](TempFolder& f) { return UnreadableFile(f); }, true},
+       [](TempFolder& f) { WriteFile(f.path("blank.zo"), "\r\n"); return f.path("blank.zo"); }, false, false},
+      {"an unreadable file", [](TempFolder& f) { return UnreadableFile(f); }, true, false},
+      {"a folder named x.zo, from the open dialog", folder, true, false},
+      {"a folder named x.zo, from the file manager", folder, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -864,9 +873,15 @@ TEST(ProjectOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
     const auto settings = w.main.ProjectSettingsList;
     const std::string file = c.make(w.folder);
     w.world.Platform.answerMessage(ui::idYes);  // open although the project changed
-    w.world.Platform.answerFile(file);
     w.world.Platform.answerMessage(ui::idOk);
-    w.main.ActionOpenExecute();
+    if (c.fromManager) {
+      Application.HintText = file;
+      w.main.HandleFormCommand(CmdOpenProject);
+      Application.HintText.clear();
+    } else {
+      w.world.Platform.answerFile(file);
+      w.main.ActionOpenExecute();
+    }
     ASSERT_EQ(w.Asked("message").size(), 2u);
     EXPECT_EQ(w.Asked("message")[1], c.readFailed ? w.settings.Messages.ReadFailed + "\r\n" + file
                                                    : w.settings.Messages.InvalidFormat);
@@ -875,6 +890,7 @@ TEST(ProjectOpen, ARefusedFileLeavesTheOpenProjectAsItWas) {
     EXPECT_EQ(w.main.ProjectType, 3);
     EXPECT_EQ(w.main.ProjectSettingsList, settings);
     EXPECT_TRUE(w.main.ProjectModified);
+    EXPECT_EQ(w.main.ActionOpen.Tag, 0);
     // Save writes the project's own file, not the refused one.
     w.main.FilesSaveClick();
     EXPECT_TRUE(FileBytes(own).starts_with("{Zarno}\r\n"));

@@ -21,6 +21,7 @@
 namespace turn_dialogs_test {
 
 using Lines = std::vector<std::string>;
+using MessageInfoT = TFormaSettings::MessageInfoT;
 
 struct Element {
   double type;
@@ -321,16 +322,19 @@ TEST(TurnDialog, ABurstOfEditsRunsOnceATenthOfASecondAfterTheFirst) {
   EXPECT_FALSE(w.main.TimerTurn.armed());
 }
 
-TEST(TurnDialog, AFailedRunShowsNoPathAndNoMessage) {
+// A run without a path shows none and offers nothing to save; with nothing
+// to turn it says nothing, and a cycle that makes no path says why.
+TEST(TurnDialog, AFailedRunShowsNoPathAndSaysWhy) {
   const struct {
     const char* name;
     bool withProfile;
     const char* e3;
     int cycle;
+    std::string MessageInfoT::*why;
   } cases[] = {
-      {"an empty buffer and no contour", false, "e3=0", 1},
-      {"an empty buffer with no cycle", false, "e3=0", -1},
-      {"groove (1) over a profile without a groove", true, "e3=0", 3},
+      {"an empty buffer and no contour", false, "e3=0", 1, nullptr},
+      {"an empty buffer with no cycle", false, "e3=0", -1, nullptr},
+      {"groove (1) over a profile without a groove", true, "e3=0", 3, &MessageInfoT::TurnNoGroove},
   };
   for (const auto& c : cases) {
     DialogWorld w;
@@ -344,7 +348,9 @@ TEST(TurnDialog, AFailedRunShowsNoPathAndNoMessage) {
     EXPECT_TRUE(w.geom.PreviewText.empty()) << c.name;
     EXPECT_FALSE(w.main.ButtonTurnSave.Enabled) << c.name;
     EXPECT_EQ(w.main.ScrollBar254.Tag, 0) << c.name;
-    EXPECT_EQ(w.main.PanelSelect.Caption, "") << c.name;
+    const std::string why =
+        c.why ? w.main.TurnCycleName(c.cycle) + ": " + w.settings.Messages.*c.why : "";
+    EXPECT_EQ(w.main.PanelSelect.Caption, why) << c.name;
     EXPECT_TRUE(w.world.Platform.AskedLog.empty()) << c.name;
     EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.name;
   }
@@ -524,6 +530,8 @@ struct ThreadCase {
   const char* depth;
   const char* passes;
   Lines want;  // empty: no result
+  // Why there is none: the invalid input when not given.
+  std::string MessageInfoT::*why = &MessageInfoT::InvalidInput;
 };
 
 TEST(ThreadDialog, WritesTheThreadLinesOrSaysTheInputIsInvalid) {
@@ -534,8 +542,13 @@ TEST(ThreadDialog, WritesTheThreadLinesOrSaysTheInputIsInvalid) {
        {"v0 w16 max", "v-20 w16 thread m2 h1.23 p4 l1=0 l2=0"}},
       {"direction changed", kLine, 0, true, "v1= w1= v2= w2= ", "m1.5", "h0.92", "p6",
        {"v-20 w16 max", "v0 w16 thread m1.5 h-0.92 p6 l1=0 l2=0"}},
-      {"value line, diameters halved", kLine, 0, false, "v1=2 w1=20 v2= w2=20.5", "m2", "h1.23", "p4",
-       {"v2 w20 max", "v-20 w20.5 thread m2 h-1.23 p4 l1=0 l2=0"}},
+      {"value line, diameters halved", kLine, 0, false, "v1=-2 w1=16 v2=-15 w2=16", "m2", "h1.23", "p4",
+       {"v-2 w16 max", "v-15 w16 thread m2 h-1.23 p4 l1=0 l2=0"}},
+      // The value line may only shorten the thread on its line.
+      {"value line off the line", kLine, 0, false, "v1=2 w1=20 v2= w2=20.5", "m2", "h1.23", "p4", {},
+       &MessageInfoT::ThreadBeyondElement},
+      {"value line past the line's end", kLine, 0, false, "v1=5", "m2", "h1.23", "p4", {},
+       &MessageInfoT::ThreadBeyondElement},
       {"three decimals", {{1, {0, 8.12345, -20.00049, 8.12345, 0}}}, 1, false, "", "m2", "h1.23", "p4",
        {"v0 w16.247 max", "v-20 w16.247 thread m2 h1.23 p4 l1=0 l2=0"}},
       {"an empty buffer", {}, 0, false, "", "m2", "h1.23", "p4", {}},
@@ -563,7 +576,7 @@ TEST(ThreadDialog, WritesTheThreadLinesOrSaysTheInputIsInvalid) {
     w.world.Platform.advance(1);
     EXPECT_EQ(w.geom.PreviewText, c.want) << c.name;
     EXPECT_EQ(w.main.ButtonThreadSave.Enabled, !c.want.empty()) << c.name;
-    EXPECT_EQ(w.main.PanelSelect.Caption, c.want.empty() ? w.settings.Messages.InvalidInput : "") << c.name;
+    EXPECT_EQ(w.main.PanelSelect.Caption, c.want.empty() ? w.settings.Messages.*c.why : "") << c.name;
     EXPECT_EQ(w.main.ScrollBar254.Tag, c.want.empty() ? 0 : 1) << c.name;
     EXPECT_TRUE(w.main.ScratchText.empty()) << c.name;
     EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.name;

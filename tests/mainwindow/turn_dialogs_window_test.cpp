@@ -176,7 +176,8 @@ TEST(TurnDialogWindow, SaveLightsUpAtThePreviewsOwnTick) {
 
 // The turning box's 13 value fields are drawn at a size that shows and takes
 // a value, in every language, and the box stands clear of the caption that
-// says why an input is refused (as do the thread and groove boxes).
+// says why a cycle made no path (as do the thread and groove boxes, whose
+// refusals show there too).
 TEST(TurnDialogWindow, EveryFieldIsReadableInEveryLanguageAndTheRefusalStaysInSight) {
   const char* fields[] = {"ComboBoxTurnF",  "ComboBoxTurnM",  "ComboBoxTurnK",  "ComboBoxTurnL",  "ComboBoxTurnA1",
                           "ComboBoxTurnL1", "ComboBoxTurnA2", "ComboBoxTurnL2", "ComboBoxTurnE1", "ComboBoxTurnE2",
@@ -190,9 +191,15 @@ TEST(TurnDialogWindow, EveryFieldIsReadableInEveryLanguageAndTheRefusalStaysInSi
     w.Show();
     w.main.HandleFormCommand(CmdLanguageChanged);
     w.Click("SpeedButtonBufTurn");
-    w.main.PanelSelect.Caption = w.settings.Messages.InvalidInput;
-    w.main.Repaint();
+    // Groove roughing on the whole shaft: no groove, and the box says so.
+    QComboBox* cycle = w.Combo("ComboBoxTurn");
+    cycle->setCurrentIndex(3);
+    emit cycle->activated(3);
     w.Run("fields_" + std::to_string(language));
+    const std::string refusal = w.main.TurnCycleName(3) + ": " + w.settings.Messages.TurnNoGroove;
+    EXPECT_EQ(w.main.PanelSelect.Caption, refusal);
+    // The cycle is named as the box shows it.
+    EXPECT_EQ(w.main.TurnCycleName(3), w.Combo("ComboBoxTurn")->itemText(3).toStdString());
     auto* box = w.window.findChild<QWidget*>("GroupBoxTurn");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isVisible());
@@ -214,7 +221,7 @@ TEST(TurnDialogWindow, EveryFieldIsReadableInEveryLanguageAndTheRefusalStaysInSi
     auto* caption = w.window.findChild<QLabel*>("PanelSelectCaption");
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(caption->isVisible());
-    EXPECT_EQ(caption->text().toStdString(), w.settings.Messages.InvalidInput);
+    EXPECT_EQ(caption->text().toStdString(), refusal);
     const QWidget* view = caption->parentWidget()->parentWidget();
     const QRect captionAt(caption->mapTo(view, QPoint(0, 0)), caption->size());
     for (const char* opener : {"SpeedButtonBufTurn", "SpeedButtonBufThread", "SpeedButtonBufSlot"}) {

@@ -48,7 +48,7 @@ struct Shown : modeltest::ModelForms {
 };
 
 const std::string kNotLoaded = "The model was not loaded:\r\n";
-const std::string kNoGeometry = "The file holds no facet and no point.\r\n";
+const std::string kNoGeometry = "No face or facet could be built.\r\n";
 const std::string kUnreadable = "The file could not be opened or read.\r\n";
 const std::string kIncomplete = "The model was loaded incompletely:\r\n";
 
@@ -156,6 +156,12 @@ TEST(ModelLoad, WhatEachBadFileGives) {
        BinaryStl(2, std::vector<Record>(2, Record{1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f, 1e15f,
                                                  1e15f, 1e15f})),
        0, kNotLoaded + kNoGeometry},
+      // Not read as a binary file whose count and records are its blanks.
+      {"only blank lines", std::string(60, '\n') + std::string(60, ' ') + "\r\r\n\t\n", 0, kNotLoaded + kNoGeometry},
+      {"blank lines and CR CR LF within a facet",
+       "solid a\r\r\n\r\r\n facet normal 0 0 1\r\r\n\n\nouter loop\r\r\n vertex 0 0 0\r\r\n\r\r\n vertex 1 0 0\n\n"
+       " vertex 0 1 0\r\r\nendloop\r\r\nendfacet\r\r\nendsolid\r\r\n",
+       1, ""},
       {"words apart by tabs and blanks, lines by CR LF",
        "solid a\r\n facet\t normal 0 0 1\r\nouter\tloop\r\n\tvertex 0\t0 0\r\nvertex  1 0 0\r\nvertex 0 1  0\r\n"
        "endloop\r\nendfacet\r\nendsolid\r\n",

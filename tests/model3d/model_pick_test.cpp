@@ -27,7 +27,9 @@ constexpr double kPi = std::numbers::pi;
 //   4  an invisible plane (id 104);
 //   5  the plane z = 0 (id 105) with an edge from (3, 4, 0) and one from
 //      (-10, -10, 0) to (-7, -6, 5);
-//   6  a cylinder without edges (id 106).
+//   6  a cylinder without edges (id 106);
+//   7  a sphere of radius 8 about (0, 50, 0) (id 107), a corner patch with
+//      an arc of radius 4 about (0, 50, 6.9282) among its edges.
 struct Model : ModelForms {
   TFormaModel& m = model;
   Model() {
@@ -54,6 +56,9 @@ struct Model : ModelForms {
     plane(104, {0, 0, 1}, {0, 0, 50}, {P{0, 0, 50}, P{1, 0, 50}, P{1, 1, 50}})->Visible = 0;
     plane(105, {0, 0, 1}, {0, 0, 0}, {P{0, 0, 0}, P{1, 0, 0}, P{1, 1, 0}});
     face(106, {0, 0, 1}, {40, 0, 0}).Cylindrical = 1;
+    TFormaModel::FaceT& sphere = face(107, {0, 0, 1}, {0, 50, 0});
+    sphere.Spherical = 1;
+    sphere.Radius = 8;
 
     auto line = [this](std::int32_t face, P start, P end, std::int32_t edge, std::int32_t loop) {
       m.AppendLineEdge();
@@ -85,6 +90,9 @@ struct Model : ModelForms {
     };
     circle({20, 0, 0}, 2001, 2);
     circle({20, 0, 30}, 2002, 3);
+    circle({0, 50, std::sqrt(48.0)}, 2003, 6);
+    m.CircleEdges[static_cast<std::size_t>(m.CircleEdgeCount)].Face = 107;
+    m.CircleEdges[static_cast<std::size_t>(m.CircleEdgeCount)].Radius = 4;
     m.AppendLoopVertex();
     TFormaModel::LoopVertexT& spline = m.LoopVertices[1];
     spline.X = spline.Y = 3;
@@ -126,8 +134,8 @@ TEST(ModelPick, ThePixelValueNamesAShownFaceOrAFacetOrNothing) {
   } cases[] = {
       {"the background", faces.m, 0, 0},
       {"a face", faces.m, 3, 3},
-      {"the last face", faces.m, 6, 6},
-      {"beyond the faces", faces.m, 7, 0},
+      {"the last face", faces.m, 7, 7},
+      {"beyond the faces", faces.m, 8, 0},
       {"an invisible face", faces.m, 4, 0},
       {"beyond three bytes' 65535", faces.m, 65536, 0},
       {"a colour with blue", faces.m, 0x010203, 0},
@@ -263,6 +271,13 @@ TEST(ModelPick, PicksSnapAndMeasureInEverySelectionMode) {
        [](TFormaModel& m) { m.Pole = {1, 1, 1}; }, 1, {0.2, 0.1, 10}, old, 0, none, 0, 0, 0},
       {"a cylinder without circles finds no centre, the line kept", &TFormaModel::SelectRot, nothing, 6,
        {40, 5, 0}, old, 6, none, 0, 0, 0},
+      {"a sphere measures its centre and radius, not its arcs'", &TFormaModel::SelectRot, nothing, 7,
+       {0, 52, 7.5}, "   xc=0   yc=50   zc=0   rc=8   dc=16", 7, {0, 50, 0}, 0, 0, 0},
+      {"a sphere in mode planes is refused, the line kept", &TFormaModel::SelectPlan, nothing, 7, {0, 52, 7.5},
+       old, 0, none, 0, 0, 0},
+      {"a sphere's point and arc in mode edges", &TFormaModel::SelectLine, nothing, 7, {0, 50.1, 6.9},
+       "   x=0   y=50   z=6.9282      /   xc=0   yc=50   zc=6.9282   rc=4   dc=8   a1=0   a2=360", 7,
+       {0, 50, std::sqrt(48.0)}, 0, 3, 0},
   };
   for (const PickCase& c : cases) {
     Model f;

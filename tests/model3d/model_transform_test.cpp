@@ -279,6 +279,47 @@ TEST(ModelTransform, TheReferenceCopyComesBackExactlyAfterAnyChain) {
   EXPECT_EQ(m.ReferenceCopies().FaceTriangles[1].Points.size(), 3u);
 }
 
+// The reference copy of a mesh that is only looked at is the mesh itself:
+// its facets' twins take no memory until a facet moves, and then hold the
+// placement the copy was taken in. Facets appended afterwards get twins of
+// their defaults.
+TEST(ModelTransform, AMeshOnlyLookedAtHoldsNoSecondCopyOfItsFacets) {
+  ModelForms fm;
+  TFormaModel& m = fm.model;
+  ASSERT_TRUE(m.ReadStlBinaryBytes(modeltest::BinaryStl(500, modeltest::Records(500))));
+  EXPECT_FALSE(m.MeshFacetTwinsHeld()) << "a read writes no twin";
+  m.PlaceLoadedModel();
+  m.SaveReferenceCopy();
+  const std::vector<double> reference = Placement(m);
+  EXPECT_FALSE(m.MeshFacetTwinsHeld()) << "the copy taken after a load";
+  m.RestoreReferenceCopy();
+  EXPECT_EQ(Placement(m), reference);
+  EXPECT_FALSE(m.MeshFacetTwinsHeld()) << "a restore of the placement the mesh is in";
+
+  ASSERT_TRUE(m.RotateModel(0.3, 0.2, 0.1, 5, 6, 7));
+  EXPECT_TRUE(m.MeshFacetTwinsHeld()) << "a turn writes the copy out first";
+  ASSERT_NE(Placement(m), reference);
+  m.RestoreReferenceCopy();
+  EXPECT_EQ(Placement(m), reference);
+
+  // Taken again, then the box's centre moved, then a facet appended.
+  ASSERT_TRUE(m.RotateModel(0, 0, 0, 1, 0, 0));
+  m.SaveReferenceCopy();
+  const std::vector<double> shifted = Placement(m);
+  EXPECT_FALSE(m.MeshFacetTwinsHeld());
+  m.ComputeModelBox();
+  m.CenterModel();
+  ASSERT_TRUE(m.AppendMeshFacet());
+  const auto& copies = m.ReferenceCopies().MeshFacets;
+  ASSERT_EQ(copies.size(), m.MeshFacets.size());
+  EXPECT_EQ(copies[501].Vertices[0], P{});
+  m.MeshFacets[501].Vertices[0] = {9, 9, 9};
+  m.RestoreReferenceCopy();
+  EXPECT_EQ(m.MeshFacets[501].Vertices[0], P{});
+  m.TruncateMeshFacets(500);
+  EXPECT_EQ(Placement(m), shifted);
+}
+
 TEST(ModelTransform, TheBoxCountsWhatIsShown) {
   // Face 10 shown, face 20 hidden; a face id 30 that no face has counts as
   // shown; the first face of an id decides.

@@ -72,7 +72,7 @@ TEST(StlReader, FilesOfAnStlWriter) {
   }
 }
 
-TEST(StlReader, AsciiFacetsAsTheLinesGiveThem) {
+TEST(StlReader, AsciiFacetsAsTheirWordsGiveThem) {
   const std::string solid = "solid t\n", end = "endsolid t\n";
   const std::string one = AsciiFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0");
   struct Case {
@@ -123,19 +123,39 @@ TEST(StlReader, AsciiFacetsAsTheLinesGiveThem) {
        "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
        "facet normal 0 0 -1\nouter loop\nvertex 0 0 0\nvertex 0 1 0\nvertex 1 0 0\nendsolid\n\n",
        {"n(0 0 1) (0 0 0) (1 0 0) (0 1 0)", "n(0 0 -1) (0 0 0) (0 1 0) (1 0 0)"}, 0, true},
-      // A vertex line without a value ends its facet; scanning goes on with
-      // the line after it, so a facet starting on that line is lost too.
+      // A facet that meets the next one before its third vertex is left out;
+      // the next one is read.
       {"a facet line where a vertex was due",
        "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nfacet normal 0 0 -1\nouter loop\nvertex 5 5 5\n"
        "vertex 6 5 5\nvertex 5 6 5\nendloop\nendfacet\n" +
            one + end,
-       {"n(0 0 1) (0 0 0) (1 0 0) (0 1 0)"}, 1, true},
-      // The last two lines are never scanned.
-      {"a facet line among the last two", "solid\nfacet normal 0 0 1\nvertex 1 1 1\n", {}, 0, true},
+       {"n(0 0 -1) (5 5 5) (6 5 5) (5 6 5)", "n(0 0 1) (0 0 0) (1 0 0) (0 1 0)"}, 1, true},
+      // A facet the text ends in is left out, and told.
+      {"a facet cut by the end of the text", "solid\nfacet normal 0 0 1\nvertex 1 1 1\n", {}, 1, true},
       {"vertex lines among the last two are read",
        "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n",
        {"n(0 0 1) (0 0 0) (1 0 0) (0 1 0)"}, 0, true},
       {"a vertex line beyond the end", "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n", {}, 1, true},
+      // Any run of blanks, tabs and line ends stands between two words.
+      {"blank lines between the lines",
+       "solid t\n\n facet normal 0 0 1\n\n\n  outer loop\n\t\n   vertex 1 2 3\n \n   vertex 4 5 6\n\n   vertex 7 8 9\n\n"
+       "  endloop\n\n endfacet\n\nendsolid t\n",
+       {"n(0 0 1) (1 2 3) (4 5 6) (7 8 9)"}, 0, true},
+      {"CR CR LF line ends",
+       "solid t\r\r\n facet normal 0 0 1\r\r\n  outer loop\r\r\n   vertex 1 2 3\r\r\n   vertex 4 5 6\r\r\n"
+       "   vertex 7 8 9\r\r\n  endloop\r\r\n endfacet\r\r\nendsolid t\r\r\n",
+       {"n(0 0 1) (1 2 3) (4 5 6) (7 8 9)"}, 0, true},
+      {"a word a line", "solid\nfacet\nnormal\n0\n0\n1\nouter\nloop\nvertex\n1\n2\n3\nvertex\n4\n5\n6\nvertex\n7\n8\n"
+       "9\nendloop\nendfacet\nendsolid\n",
+       {"n(0 0 1) (1 2 3) (4 5 6) (7 8 9)"}, 0, true},
+      {"two facets on one line",
+       "solid t facet normal 0 0 1 outer loop vertex 1 2 3 vertex 4 5 6 vertex 7 8 9 endloop endfacet facet normal "
+       "0 0 -1 outer loop vertex 1 2 3 vertex 7 8 9 vertex 4 5 6 endloop endfacet endsolid t",
+       {"n(0 0 1) (1 2 3) (4 5 6) (7 8 9)", "n(0 0 -1) (1 2 3) (7 8 9) (4 5 6)"}, 0, true},
+      {"only blank lines", "\n\n  \r\n\t\r\r\n\n", {}, 0, false},
+      // "FACET" and "NORMAL" are words of their own.
+      {"a keyword inside another word", "solid\nendfacet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n",
+       {}, 0, false},
   };
   // The text is read a piece at a time: pieces of a few bytes put a piece's
   // end inside every word and between every CR and its LF.
@@ -331,14 +351,14 @@ TEST(StlReader, NeitherReadsWhileALoadOrAFrameRuns) {
 
 TEST(StlReader, HidingTheBarStopsTheReadAtItsNextCheck) {
   // Binary: the check comes before every 10,000th record, so the facets read
-  // until then stay. Text as an STL writer lays it out: one scanned line
-  // (solid) and then three per facet, so the 10,000th scanned line ends
-  // facet 3,333.
+  // until then stay. Text as an STL writer lays it out: one line (solid) and
+  // then seven a facet; the check comes before the 10,000th line, which lies
+  // in facet 1,429, and before the 20,000th, in facet 2,858.
   struct Case {
     int pump;  // the pump at which the bar is hidden
     bool ascii;
     int facets;
-  } cases[] = {{1, false, 9'999}, {2, false, 19'999}, {3, false, 29'999}, {1, true, 3'333}, {2, true, 6'666}};
+  } cases[] = {{1, false, 9'999}, {2, false, 19'999}, {3, false, 29'999}, {1, true, 1'428}, {2, true, 2'857}};
   const std::string binary = BinaryStl(50'000, Records(50'000));
   std::string ascii = "solid many\n";
   for (int i = 0; i < 20'000; ++i) ascii += AsciiFacet("0 0 1", std::to_string(i) + " 0 0", "1 0 0", "0 1 0");

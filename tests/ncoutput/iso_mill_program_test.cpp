@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string_view>
@@ -297,6 +298,44 @@ TEST(IsoMillProgram, EveryRowHasAGroupAndAFixture) {
     EXPECT_TRUE(Expected().contains(row.name)) << row.name;
   }
   EXPECT_EQ(rows, Expected().size());
+}
+
+// The depth-pass subprogram names its contour in a comment after its label
+// line; a contour without a name, or with a name of blanks, gets no comment
+// at all rather than an empty one.
+TEST(IsoMillProgram, TheDepthPassSubprogramsCommentIsItsContoursName) {
+  const std::string depth =
+      "Object=Pocket\nName=Depth passes\nTool=Mill 6\nT=2\nS=3000\nFV=50\nFH=300\nCN=93\nCZ0=0\n"
+      "CZ1=2\nCZ2=4\nCI=2\nLabel=7\n";
+  const char* kSquare = "x0 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0\n";
+  struct Case {
+    P control;
+    const char* label;
+    const char* header;
+    const char* comment;  // the line after the label line, empty for none
+  } cases[] = {
+      {P::Fanuc, "O107", "%7 (Pocket)\n", "(Pocket)"},
+      {P::Fanuc, "O107", "%7\n", ""},
+      {P::Fanuc, "O107", "%7 ( )\n", ""},
+      {P::Siemens840C, "SPF107", "%7 (Pocket)\n", "(Pocket)"},
+      {P::Siemens840C, "SPF107", "%7\n", ""},
+      {P::Siemens840D, "SPF107", "%7\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " of " + c.header);
+    Mill m;
+    ASSERT_EQ(m.Run(std::string(c.header) + kSquare, depth), "");
+    m.in.Control = c.control;
+    const auto r = m.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    const auto label = std::find(r.Lines.begin(), r.Lines.end(), c.label);
+    ASSERT_TRUE(label != r.Lines.end() && label + 1 != r.Lines.end()) << Join(r.Lines);
+    if (*c.comment)
+      EXPECT_EQ(label[1], c.comment);
+    else
+      EXPECT_TRUE(label[1].starts_with("G0 X0 Y0")) << label[1];
+    EXPECT_EQ(std::count(r.Lines.begin(), r.Lines.end(), "()"), 0) << Join(r.Lines);
+  }
 }
 
 TEST(IsoMillProgram, RefusalsSayWhy) {

@@ -128,6 +128,21 @@ std::vector<Row> Rows() {
                   "x-40 y25 b-5 f0.3\nx-60 y25\n",
                   "Name=Contour\nTool=Finisher\nT=1\nS=200 50\nF=0.2\nM=4\nLabel=6\n", "",
                   [](nc::GeneratorInput& in) { in.Options.Depart = false; }});
+  // A finishing path as the turning dialog writes it with no approach and no
+  // departure line, from the axis up the face and along the shaft: the
+  // compensation comes on along a move of its own onto the face and goes off
+  // along one away from the last cut, nose radius + 1 off the profile on the
+  // tool's side, for every control.
+  for (const auto& c : kControls) {
+    const P control = c.control;
+    rows.push_back({std::string("compensation on and off off the profile ") + c.name,
+                    "%7\ng40\nv0 w0 max\nw28 g42 f0.2\nv-1 w30\nv-50\nw40\nv-80 g40\n",
+                    "Name=Finish\nTool=Finisher\nT=1\nS=200\nQ=0.8\nF=0.2\nM=4\nLabel=7\n", "",
+                    [control](nc::GeneratorInput& in) {
+                      in.Control = control;
+                      in.Options.Depart = in.Options.M0 = false;
+                    }});
+  }
   // Tool 4 with the labels 1 and -2: offset 4 set by the tool change, 54 for
   // the reversed contour; start position from the main window.
   rows.push_back({"offsets of reversed contours", "%1\nx0 y10\nx-20 y10\n%2\nx-20 y10\nx-20 y20\n",

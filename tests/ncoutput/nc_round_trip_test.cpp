@@ -5,7 +5,10 @@
 // programs' rounding.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +114,13 @@ Path PathOf(const Program& p) {
         drill.feed = hole->Feed;
         drill.text = s.text + " (hole)";
         path.Cut(drill);
+        // A tap feeds out as it fed in.
+        if (hole->CycleNumber == 84) {
+          Step out = drill;
+          std::swap(out.from, out.to);
+          out.text = s.text + " (tap out)";
+          path.Cut(out);
+        }
         const double back[3] = {end[0], end[1], hole->RetractZ};
         path.Position(back, s.text);
       }
@@ -163,7 +173,24 @@ struct Project {
   const char* contours;
   std::string processList;
   bool singleThreadMoves = false;  // threads as G33 moves, not as the control's cycle
+  bool zone = false;               // "Зона" (Zone): holes return to the row's return plane
 };
+
+// Taps at the feed of speed times pitch, from the safety plane and back.
+Project TappingProject() {
+  return {"tapping", 3, "%3\ng81\nx10 y10\nx30 y10\nx30 y40",
+          "Object=Taps\nName=Tapping\nTool=Tap M10\nT=3\nS=500\nFV=750\nCN=84\nCZ0=-1\nCZ1=2\nCZ2=10\nCM=1.5\n"
+          "Label=3\n"};
+}
+
+// Holes whose row asks for a return plane of 20 over clamps, with "Зона".
+Project ZoneProject() {
+  Project p{"drilling with a return plane over clamps", 3, "%3\ng81\nx10 y10\nx30 y10\nx30 y40",
+            "Object=Holes\nName=Drilling\nTool=Drill 8\nT=1\nS=1000\nFV=100\nCN=81\nCZ0=-1\nCZ1=2\nCZ2=10\n"
+            "CZ3=20\nLabel=3\n"};
+  p.zone = true;
+  return p;
+}
 
 // The projects of the generator tests.
 std::vector<Project> Projects() {
@@ -214,6 +241,8 @@ std::vector<Project> Projects() {
        "Name=Groove\nTool=Groover\nT=6\nS=600\nF=0.05\nM=3\nLabel=2\n"},
       {"a thread", 2, "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p4 L1=2 L2=1\nx-35 y15\n",
        "Name=Thread\nTool=Thread M20\nT=7\nS=800\nF=0.1\nM=3\nLabel=2\n", true},
+      TappingProject(),
+      ZoneProject(),
   };
 }
 
@@ -233,6 +262,7 @@ void CheckRoundTrip(const Project& project, P control, const char* controlName) 
   g.in.Options.Depart = false;
   g.in.Options.M0 = false;
   g.in.Options.G33 = project.singleThreadMoves;
+  g.in.Options.Plan = project.zone;
   const nc::GeneratorResult r = g.Generate();
   ASSERT_EQ(r.Refusal, "");
 
@@ -316,6 +346,130 @@ TEST(NcRoundTrip, CallsOfTheControlsOwnProgramsReadBackWithoutErrors) {
       EXPECT_TRUE(read.NcLoadErrors.empty()) << textfile::JoinLines(read.NcLoadErrors, "\n") << "\nprogram:\n"
                                              << generatortest::Join(r.Lines);
     }
+}
+
+// With "Зона" (Zone) every dialect travels between the holes at the row's
+// return plane, as the interpreter's path does: each move across between two
+// holes read back lies at that plane.
+TEST(NcRoundTrip, HolesWithAZoneTravelAtTheRowsReturnPlaneInEveryDialect) {
+  const Project project = ZoneProject();
+  for (const auto& c : kControls) {
+    SCOPED_TRACE(c.name);
+    generatortest::GeneratorFixture<nc::GenerateMillingProgram> g(3, c.control);
+    ASSERT_EQ(g.Run(project.contours, project.processList), "");
+    g.in.Options.Depart = false;
+    g.in.Options.M0 = false;
+    g.in.Options.Plan = true;
+    const nc::GeneratorResult r = g.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    const Program::HoleCycleT* hole = g.f.program.HoleCycleRecord(1);
+    ASSERT_NE(hole, nullptr);
+    ASSERT_EQ(hole->RetractZ, 20);
+    interpretertest::Program read;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(r, read));
+    int across = 0;
+    for (int i = 1; i <= read.ProgramElementCount; ++i) {
+      const Program::GeomT& e = *read.ProgramElement(i);
+      if (e.ElementType != 1 || (e.X1 == e.X2 && e.Y1 == e.Y2)) continue;
+      EXPECT_NEAR(e.Z1, hole->RetractZ, kRounding) << "program:\n" << generatortest::Join(r.Lines);
+      EXPECT_NEAR(e.Z2, hole->RetractZ, kRounding);
+      ++across;
+    }
+    EXPECT_EQ(across, 2);
+  }
+}
+
+constexpr const char* kRs274 = "/usr/bin/rs274";
+
+// The tool path LinuxCNC's rs274 makes of a Fanuc program, in the steps of
+// a Path. The words rs274 does not take are left out first: the "%" and
+// program number lines, M29 (the Fanuc rigid tapping mode) and the D words
+// of G40 lines.
+Path Rs274Path(const std::vector<std::string>& lines) {
+  TempFolder folder;
+  std::string program;
+  for (std::string line : lines) {
+    if (line == "%" || (line.size() > 1 && line[0] == 'O' && std::isdigit(static_cast<unsigned char>(line[1]))) ||
+        line.starts_with("M29"))
+      continue;
+    for (std::size_t d = line.find(" D"); d != std::string::npos; d = line.find(" D", d)) {
+      std::size_t end = d + 2;
+      while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+      line.erase(d, end - d);
+    }
+    program += line + "\n";
+  }
+  WriteFile(folder.path("program.ngc"), program);
+  WriteFile(folder.path("tools.tbl"), "T1 P1 D8 Z0 ;\nT3 P3 D10 Z0 ;\n");
+  const std::string command = "HOME='" + folder.path("") + "' " + kRs274 + " -t '" + folder.path("tools.tbl") +
+                              "' -g '" + folder.path("program.ngc") + "' '" + folder.path("canon.txt") +
+                              "' > /dev/null 2>&1 < /dev/null";
+  Path path;
+  if (std::system(command.c_str()) != 0) {
+    ADD_FAILURE() << "rs274 refused the program:\n" << program;
+    return path;
+  }
+  std::string canon;
+  EXPECT_TRUE(textfile::ReadText(folder.path("canon.txt"), canon));
+  double at[3] = {}, feed = 0;
+  std::istringstream in(canon);
+  for (std::string line; std::getline(in, line);) {
+    auto numbers = [&line](std::size_t from, double* out, int n) {
+      for (int i = 0; i < n; ++i) {
+        while (from < line.size() && (line[from] == ' ' || line[from] == ',' || line[from] == '(')) ++from;
+        const auto [end, ec] = std::from_chars(line.data() + from, line.data() + line.size(), out[i]);
+        if (ec != std::errc()) return false;
+        from = static_cast<std::size_t>(end - line.data());
+      }
+      return true;
+    };
+    double v[3];
+    if (const std::size_t f = line.find("SET_FEED_RATE("); f != std::string::npos && numbers(f + 14, v, 1)) feed = v[0];
+    const std::size_t traverse = line.find("STRAIGHT_TRAVERSE("), cut = line.find("STRAIGHT_FEED(");
+    if (line.find("ARC_FEED") != std::string::npos) ADD_FAILURE() << "an arc, which this reading does not take";
+    const bool isCut = cut != std::string::npos;
+    if ((traverse == std::string::npos && !isCut) ||
+        !numbers(isCut ? cut + 14 : traverse + 18, v, 3))
+      continue;
+    if (!Near(at, v, 3)) {
+      if (isCut) {
+        Step s;
+        std::copy(at, at + 3, s.from);
+        std::copy(v, v + 3, s.to);
+        s.feed = feed;
+        s.text = "rs274: " + line;
+        path.Cut(s);
+      } else {
+        path.Position(v, "rs274: " + line);
+      }
+    }
+    std::copy(v, v + 3, at);
+  }
+  if (!path.steps.empty() && !path.steps.front().cut) path.steps.erase(path.steps.begin());
+  if (!path.steps.empty() && !path.steps.back().cut) path.steps.pop_back();
+  return path;
+}
+
+// A Fanuc program read back draws the cuts LinuxCNC's rs274 makes of it,
+// with the same positions reached before each: tapping and holes with a
+// return plane, where rs274 is installed.
+TEST(NcRoundTrip, FanucHolesReadBackAsRs274RunsThem) {
+  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "rs274 is not installed";
+  for (const Project& project : {TappingProject(), ZoneProject()}) {
+    SCOPED_TRACE(project.name);
+    generatortest::GeneratorFixture<nc::GenerateMillingProgram> g(3, P::Fanuc);
+    ASSERT_EQ(g.Run(project.contours, project.processList), "");
+    g.in.Options.Depart = false;
+    g.in.Options.M0 = false;
+    g.in.Options.Plan = project.zone;
+    const nc::GeneratorResult r = g.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    interpretertest::Program read;
+    ASSERT_NO_FATAL_FAILURE(ReadBack(r, read));
+    const Path rs274 = Rs274Path(r.Lines);
+    ASSERT_FALSE(rs274.steps.empty());
+    EXPECT_TRUE(SamePath(rs274, PathOf(read))) << "program:\n" << generatortest::Join(r.Lines);
+  }
 }
 
 }  // namespace nc_round_trip_test

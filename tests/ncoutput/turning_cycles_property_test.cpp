@@ -23,12 +23,9 @@
 namespace turning_cycles_property_test {
 
 constexpr double pi = std::numbers::pi;
-// Coordinates are written with 4 decimals; diameters halved double that.
+// The program writes coordinates with 3 decimals, diameters halved double
+// that; an arc's centre is given from where the control stands.
 constexpr double kTolerance = 2e-3;
-// The path text writes an arc as its end point and radius, each to 4
-// decimals; the centre the control computes from them for an arc of nearly
-// half a turn lies that much off.
-constexpr double kArcTextTolerance = 0.02;
 
 struct Pt {
   double x = 0, y = 0;
@@ -90,6 +87,18 @@ struct Profile {
   std::vector<Pt> outline;  // the part: the profile closed down to the axis
   double blankLeft = 0, blankRight = 0, blankRadius = 0;
   bool groove = false;  // the profile is a groove alone, its mouth at blankRadius
+  // Stock of the blank beyond the profile's start (in front of its face) and
+  // above its largest radius; the radius of its bore.
+  double faceStock = 0, radialStock = 0, blankBore = 0;
+
+  TurnBlank Blank() const { return {true, blankLeft, blankRight, blankBore, blankRadius}; }
+  // The blank grown by the stock given.
+  void AddStock(double face, double radial) {
+    faceStock = face;
+    radialStock = radial;
+    blankRight += face;
+    blankRadius += radial;
+  }
 
   std::string Describe() const {
     std::ostringstream s;
@@ -356,31 +365,39 @@ std::vector<Move> PathMoves(const TFormaTurn& turn) {
   return moves;
 }
 
-// Runs the cycle as the turning dialog does; the path text, or nothing. The
-// path's elements in path when given; whether the contour was prepared (the
-// allowance kept) in transformed when given.
+// Runs the cycle as the turning dialog does, its path check included, on
+// the profile's blank; the path text, or nothing. The path's elements in
+// path when given; why no path was made in fault when given; whether the
+// contour could be prepared (the allowance kept) in transformed when given.
 std::optional<std::vector<std::string>> RunCycle(TFormaTurn& turn, const Profile& p, const Cycle& c,
-                                                 std::vector<Move>* path = nullptr, bool* transformed = nullptr) {
+                                                 std::vector<Move>* path = nullptr, TurnFault* fault = nullptr,
+                                                 bool* transformed = nullptr) {
   turn.ClearTurnLists();
   for (const Element& e : p.elements) {
     if (!turn.AddInputElement()) return std::nullopt;
     turn.InputElements.Current->ElementType = e.type;
     for (int k = 0; k < 5; ++k) turn.InputElements.Current->Geometry[static_cast<std::size_t>(k)] = e.g[k];
   }
-  double sx = 0, sy = 0, ex = 0, ey = 0;
-  const bool prepared = turn.TransformTurnContour(sx, sy, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, ex, ey);
-  if (transformed) *transformed = prepared;
-  if (!prepared) return std::nullopt;
-  bool done = false;
-  switch (c.kind) {
-    case 0: done = turn.FinishContourPass(c.typ, c.f); break;
-    case 1: done = turn.RoughContourMode1(sx, sy, ex, ey, c.m, c.f, c.l); break;
-    case 2: done = turn.RoughContourMode2(sx, sy, ex, ey, c.m, c.f, c.l); break;
-    case 3: done = turn.RoughGrooveMode1(c.k, c.m, c.f); break;
-    case 4: done = turn.RoughGrooveMode2(c.k, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, c.allowances); break;
-    default: break;
+  if (transformed) {
+    double sx = 0, sy = 0, ex = 0, ey = 0;
+    *transformed = turn.TransformTurnContour(sx, sy, 0, 0, c.e3, c.l1, c.a1, c.l2, c.a2, c.typ, ex, ey);
   }
-  if (!done) return std::nullopt;
+  TurnCycleValues v;
+  v.Cycle = c.kind;
+  v.E3 = c.e3;
+  v.L1 = c.l1;
+  v.A1 = c.a1;
+  v.L2 = c.l2;
+  v.A2 = c.a2;
+  v.Typ = c.typ;
+  v.F = c.f;
+  v.M = c.m;
+  v.K = c.k;
+  v.L = c.l;
+  v.Allowances = c.allowances;
+  const TurnVerdict verdict = turn.RunTurnCycle(v, p.Blank());
+  if (fault) *fault = verdict.Fault;
+  if (verdict.Fault != TurnFault::None) return std::nullopt;
   // Every element that moves at feed carries the cycle's feed (the second
   // groove cycle's passes carry none: they take the row's).
   for (std::int32_t i = 1; i <= turn.PathElements.Count; ++i) {
@@ -436,11 +453,10 @@ void ExpectAllowanceKept(const Profile& p, const Cycle& c, const std::vector<Mov
       pts.push_back(m.to);
     else
       SampleMove(m, pts);
-    const double tolerance = fromText && m.g >= 2 ? kArcTextTolerance : kTolerance;
     for (const Pt& q : pts) {
       const double d = p.Distance(q);
-      const bool inPart = p.InPart(q) && d > tolerance;
-      if (inPart || d < c.e3 - tolerance) {
+      const bool inPart = p.InPart(q) && d > kTolerance;
+      if (inPart || d < c.e3 - kTolerance) {
         ADD_FAILURE() << p.Describe() << "\n"
                       << c.Describe() << ": " << m.text << " passes (" << q.x << ", " << q.y << ") "
                       << (inPart ? "inside the part" : "within the allowance") << ", " << d << " from the profile\n"
@@ -496,14 +512,30 @@ void Judge(Turn& t, const Profile& p, const Cycle& c, const std::vector<std::str
   ExpectAllowanceKept(p, c, moves, true, shown);
 }
 
+// Runs, runs whose contour could be prepared (the allowance kept round
+// the profile), paths made and moves judged.
 struct Counts {
-  int runs = 0, paths = 0, moves = 0;
+  int runs = 0, prepared = 0, paths = 0, moves = 0;
 };
 
 // Whether a roughing cycle must find material to remove: between the
 // profile's start and end, which lie apart in X and in radius, on the tool's
-// side. A profile closed down to the axis encloses the part, not material.
+// side. A profile closed down to the axis encloses the part, not material,
+// as does one whose part lies on the tool's side.
 enum class Material { Unknown, ToRemove, None };
+
+// Whether the tool reaches the cycle's start from outside the blank: no
+// stock in front of the face, or an approach along the axis from in front
+// of it; a profile run from the chuck starts at the blank's end.
+bool StartsOutside(const Profile& p, const Cycle& c) {
+  if (p.line.front().x < p.line.back().x) return true;
+  return p.faceStock == 0 || (c.a1 == 0 && c.l1 >= p.faceStock);
+}
+// Whether the contour reaches the blank's diameter: a departure straight up
+// over the radial stock, or none needed.
+bool ReachesBlank(const Profile& p, const Cycle& c) {
+  return p.radialStock == 0 || (c.a2 == pi / 2 && c.l2 >= p.radialStock);
+}
 
 void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts,
             Material material = Material::Unknown) {
@@ -512,13 +544,25 @@ void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts,
     SCOPED_TRACE(p.name + " " + c.Describe());
     ++counts.runs;
     std::vector<Move> path;
+    TurnFault fault = TurnFault::None;
     bool transformed = false;
-    const auto text = RunCycle(b.turn, p, c, &path, &transformed);
+    const auto text = RunCycle(b.turn, p, c, &path, &fault, &transformed);
     const bool roughing = c.kind == 1 || c.kind == 2;
-    if (roughing && transformed && material == Material::ToRemove)
-      EXPECT_TRUE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": no roughing path";
+    const bool posed = transformed && StartsOutside(p, c) && (!roughing || ReachesBlank(p, c));
+    if (roughing && posed && material == Material::ToRemove)
+      EXPECT_TRUE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": no roughing path, fault "
+                                    << static_cast<int>(fault);
     if (roughing && material == Material::None)
       EXPECT_FALSE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": a roughing path through the part";
+    // A finishing pass or a roughing along the axis whose contour starts in
+    // the face stock is refused: the tool would start there, or rapid past
+    // its end through the stock.
+    if (!StartsOutside(p, c) && (c.kind == 0 || c.kind == 1) && material != Material::None) {
+      EXPECT_FALSE(text.has_value()) << p.Describe() << "\n" << c.Describe() << ": a start inside the blank";
+      EXPECT_TRUE(fault == TurnFault::StartInBlank || (c.kind == 1 && fault == TurnFault::NotReached))
+          << p.Describe() << "\n" << c.Describe() << ": fault " << static_cast<int>(fault);
+    }
+    if (transformed) ++counts.prepared;
     if (!text) continue;
     ++counts.paths;
     Judged judged;
@@ -528,23 +572,28 @@ void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts,
   }
 }
 
-std::vector<Cycle> ShaftCycles(std::mt19937& random) {
+// The cycles of a shaft: finishing and both roughing modes, with random
+// steps, allowances and lift-offs; mostly an approach along the axis from
+// in front of the blank and a departure straight up past it.
+std::vector<Cycle> ShaftCycles(std::mt19937& random, const Profile& p, int typ) {
   std::uniform_int_distribution<int> pick(0, 2);
+  std::uniform_real_distribution<double> u(0, 1);
   const double steps[] = {0.5, 1, 2.5};
   const double allowances[] = {0, 0.3, 1};
   std::vector<Cycle> cycles;
   for (int kind : {0, 1, 2}) {
     Cycle c;
     c.kind = kind;
+    c.typ = typ;
     c.m = steps[pick(random)];
     c.e3 = allowances[pick(random)];
     c.l = pick(random) == 0 ? 1 : 0;
-    if (pick(random) != 0) {
-      c.l1 = 2;
-      c.a1 = 0;
+    if (u(random) < (p.faceStock > 0 ? 0.9 : 0.6)) {
+      c.l1 = p.faceStock + 1 + pick(random);
+      c.a1 = typ == 2 ? 0 : pi;
     }
-    if (pick(random) != 0) {
-      c.l2 = 2;
+    if (u(random) < (p.radialStock > 0 ? 0.95 : 0.6)) {
+      c.l2 = p.radialStock + 1 + pick(random);
       c.a2 = pi / 2;
     }
     cycles.push_back(c);
@@ -552,31 +601,95 @@ std::vector<Cycle> ShaftCycles(std::mt19937& random) {
   return cycles;
 }
 
+// The shaft run the other way, from the chuck to its face.
+Profile Reversed(const Profile& p) {
+  Profile r = p;
+  r.name += " reversed";
+  r.elements.clear();
+  for (auto e = p.elements.rbegin(); e != p.elements.rend(); ++e) {
+    Element x = *e;
+    if (x.type == 1) {
+      std::swap(x.g[0], x.g[2]);
+      std::swap(x.g[1], x.g[3]);
+    } else {
+      x.g[2] = -x.g[2];
+      std::swap(x.g[3], x.g[4]);
+    }
+    r.elements.push_back(x);
+  }
+  const double face = p.faceStock, radial = p.radialStock;
+  r.Close();
+  r.AddStock(face, radial);
+  return r;
+}
+
 TEST(TurningCyclesProperty, GeneratedShaftsAreRoughedAndFinishedWithoutTouchingThePart) {
   std::mt19937 random(99);
-  Counts counts, closedCounts;
+  std::uniform_real_distribution<double> u(0, 1);
+  Counts counts, reversed, closedCounts, onToolSide;
   for (int i = 0; i < 200 && !::testing::Test::HasFailure(); ++i) {
-    const Profile p = Shaft(random, i);
-    const std::vector<Cycle> cycles = ShaftCycles(random);
-    RunAll(p, cycles, counts, Material::ToRemove);
+    Profile p = Shaft(random, i);
+    // Blanks with stock in front of the face and round the largest
+    // diameter, or none.
+    const double faceStocks[] = {0, 0, 0, 1, 2}, radialStocks[] = {0, 0, 0, 1};
+    p.AddStock(faceStocks[static_cast<int>(u(random) * 5)], radialStocks[static_cast<int>(u(random) * 4)]);
+    RunAll(p, ShaftCycles(random, p, 2), counts, Material::ToRemove);
+    // Run from the chuck with g41 the tool is on the same side: what the
+    // cycles make of it keeps the part (they rough from the face, so most
+    // of these runs end without a path, each with its reason).
+    if (i % 2 == 0) {
+      const Profile r = Reversed(p);
+      RunAll(r, ShaftCycles(random, r, 1), reversed);
+    }
+    // With g41 the other way the tool would stand in the part: roughing
+    // makes no path.
+    if (i % 3 == 0) {
+      std::vector<Cycle> cycles = ShaftCycles(random, p, 1);
+      cycles.erase(cycles.begin());
+      RunAll(p, cycles, onToolSide, Material::None);
+    }
     // Every fourth shaft also closed down to the axis at its end, as the
-    // whole outline of a part is drawn: it is finished, never roughed.
+    // whole outline of a part is drawn: it is finished (approached along the
+    // axis, left without a departure back up its end face), never roughed.
     if (i % 4 == 0) {
       Profile closed = p;
       closed.name += " closed to the axis";
       const Pt end = p.line.back();
       closed.elements.push_back(Line(end, {end.x, 0}));
       closed.Close();
+      closed.AddStock(p.faceStock, 0);
+      std::vector<Cycle> cycles = ShaftCycles(random, closed, 2);
+      cycles[0].l1 = closed.faceStock + 1;
+      cycles[0].a1 = 0;
+      cycles[0].l2 = 0;
       RunAll(closed, cycles, closedCounts, Material::None);
     }
+    // The groove cycles, given the whole shaft, find no groove.
+    if (i % 5 == 0) {
+      for (int kind : {3, 4}) {
+        Cycle c;
+        c.kind = kind;
+        Bench b;
+        TurnFault fault = TurnFault::None;
+        EXPECT_FALSE(RunCycle(b.turn, p, c, nullptr, &fault).has_value()) << p.Describe() << "\n" << c.Describe();
+        EXPECT_EQ(fault, TurnFault::NoGroove) << p.Describe() << "\n" << c.Describe();
+      }
+    }
   }
-  // Most runs make a path: the properties were judged, not passed over.
-  EXPECT_GT(counts.paths, counts.runs * 3 / 4) << counts.paths << " of " << counts.runs;
+  // Most runs make a path: the check refuses what is wrong, not everything.
+  // (An allowance of 1 round the small arcs and undercuts of these shafts
+  // cannot always be kept; such runs make no contour to check.)
+  EXPECT_GE(counts.paths * 100, counts.prepared * 85) << counts.paths << " of " << counts.prepared;
+  EXPECT_GE(counts.prepared * 100, counts.runs * 60) << counts.prepared << " of " << counts.runs;
+  EXPECT_EQ(onToolSide.paths, 0);
   // The closed outlines are finished: a third of their runs.
-  EXPECT_GT(closedCounts.paths, closedCounts.runs / 4) << closedCounts.paths << " of " << closedCounts.runs;
+  EXPECT_GE(closedCounts.paths * 4, closedCounts.runs) << closedCounts.paths << " of " << closedCounts.runs;
   RecordProperty("runs", counts.runs);
+  RecordProperty("prepared", counts.prepared);
   RecordProperty("paths", counts.paths);
   RecordProperty("moves", counts.moves);
+  RecordProperty("reversedRuns", reversed.runs);
+  RecordProperty("reversedPaths", reversed.paths);
 }
 
 TEST(TurningCyclesProperty, GeneratedGroovesAreClearedWithoutTouchingThePart) {
@@ -638,19 +751,26 @@ TEST(TurningCyclesProperty, TheShaftWithAGrooveBehindACollar) {
     c.kind = kind;
     EXPECT_FALSE(RunCycle(turn, shaft, c).has_value()) << kind;
   }
-  // The same groove selected alone is cleared.
+  // The same groove selected alone is cleared, in a blank turned to the
+  // collar's diameter; judged against the whole shaft, its cuts and rapids
+  // keep off the collar in front and the shaft behind.
   const Profile groove = Polyline("groove", {{-16, 15}, {-16, 12}, {-20, 12}, {-20, 15}});
-  for (int kind : {3, 4}) {
-    Cycle c;
-    c.kind = kind;
-    c.m = 1;
-    SCOPED_TRACE(c.Describe());
-    std::vector<Move> path;
-    const auto text = RunCycle(turn, groove, c, &path);
-    ASSERT_TRUE(text.has_value());
-    Judged judged;
-    Judge(b.t, groove, c, *text, judged, path);
-  }
+  Profile turned = shaft;
+  turned.blankRadius = 15;
+  for (int kind : {3, 4})
+    for (double k : {1.0, 3.0}) {
+      Cycle c;
+      c.kind = kind;
+      c.m = 1;
+      c.k = k;
+      SCOPED_TRACE(c.Describe());
+      std::vector<Move> path;
+      const auto text = RunCycle(turn, groove, c, &path);
+      ASSERT_TRUE(text.has_value());
+      Judged judged;
+      Judge(b.t, groove, c, *text, judged, path);
+      Judge(b.t, turned, c, *text, judged, path);
+    }
 }
 
 // The cuts of a roughing program: a rapid to a level followed by a feed move
@@ -674,9 +794,11 @@ std::vector<std::pair<double, double>> Cuts(const std::vector<std::string>& prog
 // its whole outline, from the axis round to the axis, the start and the end
 // lie on one radius and enclose no material: roughing makes no path, in
 // either direction, on either side, with or without an allowance (an offset
-// leaves the ends apart by rounding only), while finishing follows it. The
-// profile alone (the face and the axis left out) is roughed from Z0 and Ø40
-// down to the finished diameter, each pass at feed.
+// leaves the ends apart by rounding only), and says that the contour runs to
+// the axis; finishing follows it when the tool works outside it, and is
+// refused when the compensation puts the tool inside the part. The profile
+// alone (the face and the axis left out) is roughed from Z0 and Ø40 down to
+// the finished diameter, each pass at feed.
 TEST(TurningCyclesProperty, TheSteppedShaft) {
   const Profile outline = Polyline("stepped shaft", {{0, 0}, {0, 10}, {-30, 10}, {-30, 20}, {-80, 20}, {-80, 0}});
   const Profile reversed = Polyline("stepped shaft reversed", {{-80, 0}, {-80, 20}, {-30, 20}, {-30, 10}, {0, 10}, {0, 0}});
@@ -690,10 +812,14 @@ TEST(TurningCyclesProperty, TheSteppedShaft) {
         c.f = 0;  // the turning dialog's default: the row's feed
         SCOPED_TRACE(p->name + " " + c.Describe());
         c.kind = 0;
-        EXPECT_TRUE(RunCycle(b.turn, *p, c).has_value());
+        const bool outside = typ == 0 || typ == (p == &outline ? 2 : 1);
+        TurnFault fault = TurnFault::None;
+        EXPECT_EQ(RunCycle(b.turn, *p, c, nullptr, &fault).has_value(), outside);
+        if (!outside) EXPECT_EQ(fault, TurnFault::CutIntoPart);
         for (int kind : {1, 2}) {
           c.kind = kind;
-          EXPECT_FALSE(RunCycle(b.turn, *p, c).has_value()) << kind;
+          EXPECT_FALSE(RunCycle(b.turn, *p, c, nullptr, &fault).has_value()) << kind;
+          EXPECT_EQ(fault, TurnFault::EndsOnAxis) << kind;
         }
       }
   // Closed down to the axis at one end only, the contour with the start line
@@ -760,6 +886,8 @@ TEST(TurningCyclesProperty, BadInput) {
   struct Case {
     Profile profile;
     std::vector<Cycle> cycles;
+    // The refusal every cycle gives, when one is certain.
+    TurnFault fault = TurnFault::None;
   };
   auto cycle = [](int kind, double m, double e3) {
     Cycle c;
@@ -794,6 +922,55 @@ TEST(TurningCyclesProperty, BadInput) {
     Profile p = Polyline("groove through the axis", {{-10, 4}, {-10, -3}, {-14, -3}, {-14, 4}});
     cases.push_back({p, {cycle(3, 1, 0), cycle(4, 1, 0), cycle(1, 1, 0), cycle(2, 1, 0)}});
   }
+  const std::vector<Cycle> all = {cycle(0, 1, 0), cycle(1, 1, 0.3), cycle(2, 1, 0.3), cycle(3, 1, 0),
+                                  cycle(4, 1, 0.3)};
+  // A profile of one element.
+  cases.push_back({Polyline("one line", {{0, 10}, {-30, 10}}), all});
+  cases.push_back({Polyline("one face", {{0, 0}, {0, 10}}), all});
+  {
+    // A profile inside the bore of a tube: nothing of the blank to turn.
+    Profile p = Polyline("inside the bore", {{0, 5}, {-20, 5}, {-20, 8}, {-30, 8}});
+    p.blankBore = 9;
+    p.blankRadius = 20;
+    cases.push_back({p, all, TurnFault::NoMaterial});
+  }
+  {
+    // A blank smaller than the part, in diameter and in length.
+    Profile p = Polyline("blank too thin", {{0, 10}, {-30, 10}, {-30, 20}, {-50, 20}});
+    p.blankRadius = 15;
+    cases.push_back({p, all, TurnFault::BlankSmaller});
+    Profile q = Polyline("blank too short", {{0, 10}, {-30, 10}, {-30, 20}, {-50, 20}});
+    q.blankLeft = -40;
+    cases.push_back({q, all, TurnFault::BlankSmaller});
+  }
+  {
+    // An allowance larger than the material round the part.
+    Profile p = Polyline("allowance over the material", {{0, 10}, {-30, 10}, {-30, 12}, {-50, 12}});
+    cases.push_back({p, {cycle(0, 1, 5), cycle(1, 1, 5), cycle(2, 1, 5), cycle(3, 1, 5), cycle(4, 1, 5)}});
+  }
+  {
+    // Steps of 0 and of a million.
+    Profile p = Polyline("steps", {{0, 10}, {-30, 10}, {-30, 20}, {-50, 20}});
+    cases.push_back({p, {cycle(1, 0, 0), cycle(2, 0, 0), cycle(3, 0, 0)}, TurnFault::NoCut});
+    cases.push_back({p, {cycle(1, 1e6, 0), cycle(2, 1e6, 0.3), cycle(3, 1e6, 0)}});
+  }
+  {
+    // Grooves wider at the bottom than at the mouth, and one wider than the
+    // profile it was drawn in.
+    cases.push_back({Polyline("dovetail groove", {{-10, 10}, {-8, 6}, {-18, 6}, {-16, 10}}), all});
+    cases.push_back({Polyline("groove over the whole profile", {{0, 10}, {0, 6}, {-40, 6}, {-40, 10}}), all});
+  }
+  {
+    // A start at the axis: an approach from the axis, and a profile from it.
+    Profile p = Polyline("start at the axis", {{0, 0}, {0, 10}, {-30, 10}, {-30, 20}, {-50, 20}});
+    std::vector<Cycle> cycles = all;
+    for (Cycle& c : cycles) {
+      c.l1 = 10;
+      c.a1 = -pi / 2;
+    }
+    cases.push_back({p, all});
+    cases.push_back({Polyline("approach from the axis", {{0, 10}, {-30, 10}, {-30, 20}, {-50, 20}}), cycles});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.profile.name);
     Bench b;
@@ -801,7 +978,11 @@ TEST(TurningCyclesProperty, BadInput) {
     for (const Cycle& cy : c.cycles) {
       SCOPED_TRACE(cy.Describe());
       std::vector<Move> path;
-      const auto text = RunCycle(turn, c.profile, cy, &path);
+      TurnFault fault = TurnFault::None;
+      const auto text = RunCycle(turn, c.profile, cy, &path, &fault);
+      // No path comes with its reason.
+      EXPECT_EQ(text.has_value(), fault == TurnFault::None) << static_cast<int>(fault);
+      if (c.fault != TurnFault::None) EXPECT_EQ(fault, c.fault);
       // A profile below the axis is no turning profile: no path.
       bool belowAxis = false;
       for (const Pt& q : c.profile.line) belowAxis = belowAxis || q.y < 0;
@@ -821,6 +1002,250 @@ TEST(TurningCyclesProperty, BadInput) {
         EXPECT_EQ(refusal, "Label=1 / Cycle F");
     }
   }
+}
+
+
+// Each line of want found in the program in this order, whole.
+bool InOrder(const std::vector<std::string>& program, const std::vector<std::string>& want) {
+  std::size_t at = 0;
+  for (const std::string& line : want) {
+    while (at < program.size() && program[at] != line) ++at;
+    if (at == program.size()) return false;
+    ++at;
+  }
+  return true;
+}
+
+// The faults that made new users' programs scrap the part, each with the
+// program that is written now, or the reason why none is.
+TEST(TurningCyclesProperty, TheFixedCases) {
+  struct Case {
+    const char* name;
+    Profile profile;
+    Cycle cycle;
+    TurnFault fault;                // None: a program with these lines
+    std::vector<std::string> lines;
+  };
+  auto cycle = [](int kind, double m, double e3) {
+    Cycle c;
+    c.kind = kind;
+    c.m = m;
+    c.e3 = e3;
+    c.f = 0.25;
+    return c;
+  };
+  auto approached = [](Cycle c, double l1, double a1, double l2, double a2) {
+    c.l1 = l1;
+    c.a1 = a1;
+    c.l2 = l2;
+    c.a2 = a2;
+    return c;
+  };
+  auto withBlank = [](Profile p, double left, double right, double radius) {
+    p.blankLeft = left;
+    p.blankRight = right;
+    p.blankRadius = radius;
+    p.faceStock = right - p.line.front().x;
+    return p;
+  };
+  // The shaft the first groove cycle took as one groove, cutting through its
+  // Ø10 land; its groove alone is cleared from k 2 outside its mouth.
+  const Profile grooveShaft =
+      Polyline("groove shaft", {{0, 5}, {-5, 5}, {-5, 3.5}, {-10, 3.5}, {-10, 5}, {-15, 5}, {-15, 8}, {-20, 8}});
+  const Profile grooveAlone = Polyline("its groove alone", {{-5, 5}, {-5, 3.5}, {-10, 3.5}, {-10, 5}});
+  Cycle groove = cycle(3, 1, 0);
+  groove.k = 2;
+  // A groove with a bottom of half a turn between the text's decimals: the
+  // finishing pass follows it, its centre given from where the control
+  // stands (it was 0.011 off).
+  Profile halfTurn;
+  halfTurn.name = "half-turn groove";
+  const double r = 1.31234, right = -5.49512, left = right - 2 * r;
+  halfTurn.elements = {Line({0, 5}, {right, 5}), Line({right, 5}, {right, 3.5}),
+                       Arc({right - r, 3.5}, -r, 0, pi), Line({left, 3.5}, {left, 5}), Line({left, 5}, {-15, 5})};
+  halfTurn.Close();
+  // A stepped shaft in a blank with 2 of stock in front of its face.
+  const Profile stepped = Polyline("stepped shaft", {{0, 10}, {-30, 10}, {-30, 20}, {-80, 20}});
+  const Profile faceStock = withBlank(stepped, -80, 2, 20);
+  // The whole outline a model gives, from the axis round to the axis.
+  const Profile outline = Polyline("outline of a model", {{0, 0}, {0, 10}, {-30, 10}, {-30, 20}, {-80, 20}, {-80, 0}});
+  // Finishing from the axis without approach or departure lines.
+  const Profile shaft = Polyline("shaft", {{0, 0}, {0, 14}, {-1, 15}, {-50, 15}, {-50, 20}, {-80, 20}});
+
+  const std::vector<Case> cases = {
+      {"groove roughing on a whole shaft", grooveShaft, groove, TurnFault::NoGroove, {}},
+      {"groove roughing on its groove alone", grooveAlone, groove, TurnFault::None,
+       {"G0 Z-7.5 X14", "G0 Z-6.25 X12", "G1 Z-5 X10 F0.25", "G1 X8.01", "G1 Z-10", "G1 X10", "G0 Z-7.5 X14",
+        "G0 Z-5.781 X11.249", "G1 Z-5 X10", "G1 X7", "G1 Z-10", "G1 X10", "G0 Z-7.5 X14"}},
+      {"finishing a half-turn groove bottom", halfTurn, cycle(0, 1, 0), TurnFault::None,
+       {"G0 Z0 X12", "G1 X10 G42 F0.25", "G1 Z-5.495", "G1 X7", "G2 Z-8.12 K-1.312", "G1 X10", "G1 Z-15",
+        "G1 X12 G40"}},
+      {"roughing from inside the face stock", faceStock, cycle(1, 1, 0), TurnFault::StartInBlank, {}},
+      {"roughing from in front of the face stock", faceStock, approached(cycle(1, 1, 0), 3, 0, 0, NoValue),
+       TurnFault::None,
+       {"G0 Z3 X38", "G1 Z-30 F0.25", "G1 X40", "G1 Z-80", "G0 Z-79.5 X41", "G0 Z3", "G0 X36", "G1 Z-30", "G1 X38",
+        "G0 Z-29.5 X39", "G0 Z3", "G0 X20", "G1 Z0", "G1 Z-30", "G1 X22", "G0 Z-29.5 X23", "G0 Z3", "G0 X38"}},
+      {"finishing from inside the face stock", faceStock, cycle(0, 1, 0), TurnFault::StartInBlank, {}},
+      {"roughing the outline of a model", outline, cycle(1, 1, 0), TurnFault::EndsOnAxis, {}},
+      {"roughing along the outline of a model", outline, cycle(2, 1, 0), TurnFault::EndsOnAxis, {}},
+      {"finishing without approach and departure lines", shaft, cycle(0, 1, 0), TurnFault::None,
+       {"G0 Z1 X0", "G1 Z0 G42 F0.25", "G1 X28", "G1 Z-1 X30", "G1 Z-50", "G1 X40", "G1 Z-80", "G1 X42 G40"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b;
+    TurnFault fault = TurnFault::None;
+    std::vector<Move> path;
+    Cycle cy = c.cycle;
+    const auto text = RunCycle(b.turn, c.profile, cy, &path, &fault);
+    EXPECT_EQ(fault, c.fault) << static_cast<int>(fault);
+    if (c.fault != TurnFault::None) {
+      EXPECT_FALSE(text.has_value());
+      continue;
+    }
+    ASSERT_TRUE(text.has_value());
+    Judged judged;
+    Judge(b.t, c.profile, cy, *text, judged, path);
+    std::string refusal;
+    const std::string row = "Name=Cycle\nTool=T\nT=1\nS=200\nF=0.25\nM=4\nLabel=1\n";
+    const std::vector<std::string> program = Program(b.t, *text, row.c_str(), refusal);
+    std::string shown;
+    for (const std::string& l : program) shown += l + "\n";
+    EXPECT_TRUE(InOrder(program, c.lines)) << shown;
+  }
+}
+
+// A thread on the Ø30 collar of a typed shaft, whose shoulder rises to Ø40 at
+// Z-50: the passes stay on the collar's line, run-out included; the thread
+// the dialog wrote when the typed values were lost (Z0 to Z-80 on Ø40)
+// runs off its line, and a run-out into the shoulder is refused.
+TEST(TurningCyclesProperty, AThreadOnlyOverItsElement) {
+  const Profile typed = Polyline("typed shaft", {{0, 15}, {-50, 15}, {-50, 20}, {-80, 20}});
+  struct Case {
+    const char* name;
+    double x1, r1, x2, r2, h, l1, l2;
+    TurnFault fault;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"on the collar, running out at the shoulder", 0, 15, -45, 15, -2.15, 0, 5, TurnFault::None,
+       {"G0 Z0 X34.3", "G76 P020060 Q100 R0.05", "G76 Z-50 X25.7 P2150 Q538 F3.5"}},
+      {"on the collar, running out into the shoulder", 0, 15, -45, 15, -2.15, 0, 10, TurnFault::ThreadIntoPart, {}},
+      {"over the whole shaft on Ø40", 0, 20, -80, 20, -2.15, 0, 0, TurnFault::ThreadBeyondElement, {}},
+      {"towards the face, running in from the shoulder", -45, 15, 0, 15, -2.15, 10, 0, TurnFault::ThreadIntoPart,
+       {}},
+      // Run in over the collar from the shoulder's side: air above the collar.
+      {"on Ø40 running in over the collar", -55, 20, -80, 20, -2.15, 8, 0, TurnFault::None,
+       {"G0 Z-47 X44.3", "G76 Z-80 X35.7 P2150 Q538 F3.5"}},
+      {"a pitch longer than the line", -55, 20, -57, 20, -2.15, 0, 0, TurnFault::None,
+       {"G0 Z-55 X44.3", "G76 Z-57 X35.7 P2150 Q538 F3.5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b;
+    b.turn.ClearTurnLists();
+    for (const Element& e : typed.elements) {
+      ASSERT_TRUE(b.turn.AddInputElement());
+      b.turn.InputElements.Current->ElementType = e.type;
+      for (int k = 0; k < 5; ++k) b.turn.InputElements.Current->Geometry[static_cast<std::size_t>(k)] = e.g[k];
+    }
+    EXPECT_EQ(b.turn.CheckTurnThread(c.x1, c.r1, c.x2, c.r2, c.h, c.l1, c.l2, 0, 0), c.fault);
+    if (c.fault != TurnFault::None) continue;
+    // The lines the thread box writes for M30 x 3.5 x 2.15.
+    auto n = [](double v) { return DataTextServices::FormatNumber(3, v); };
+    const std::vector<std::string> text = {
+        "v" + n(c.x1) + " w" + n(2 * c.r1) + " max",
+        "v" + n(c.x2) + " w" + n(2 * c.r2) + " thread m3.5 h" + n(c.h) + " p4 l1=" + n(c.l1) + " l2=" + n(c.l2)};
+    std::string refusal;
+    const std::vector<std::string> program =
+        Program(b.t, text, "Name=Thread\nTool=T\nT=1\nS=200\nM=3\nLabel=1\n", refusal);
+    std::string shown;
+    for (const std::string& l : program) shown += l + "\n";
+    EXPECT_EQ(refusal, "");
+    EXPECT_TRUE(InOrder(program, c.lines)) << shown;
+  }
+}
+
+
+// The part's highest point over Z = x, of its outline sampled.
+double PartTop(const Profile& p, double x) {
+  double top = -1;
+  for (std::size_t i = 1; i < p.outline.size(); ++i) {
+    const Pt a = p.outline[i - 1], b = p.outline[i];
+    if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x)) continue;
+    top = std::max(top, a.x == b.x ? std::max(a.y, b.y) : a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x));
+  }
+  return top;
+}
+
+// Threads on random lines of the generated shafts, whole or in part, with
+// random run-in and run-out: where the check lets one be written, its G76
+// passes run over no other part of the profile (beyond the line the part
+// stays below the thread's crest); where it refuses one, they would.
+TEST(TurningCyclesProperty, ThreadsOnRandomElements) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> u(0, 1);
+  int runs = 0, written = 0, refused = 0;
+  for (int i = 0; i < 120 && !::testing::Test::HasFailure(); ++i) {
+    const Profile p = Shaft(random, i);
+    for (const Element& e : p.elements) {
+      if (e.type != 1 || e.g[1] != e.g[3] || std::fabs(e.g[2] - e.g[0]) < 2 || e.g[1] < 3 || u(random) < 0.5) continue;
+      // Along the line, towards the chuck: a part of it or the whole.
+      const double x1 = e.g[0] - (u(random) < 0.5 ? 0 : 0.5), x2 = e.g[2] + (u(random) < 0.5 ? 0 : 0.5);
+      const double r = e.g[1];
+      const double runIns[] = {0, 1, 3}, depths[] = {0.61, 1.23, 2.15};
+      const double l1 = runIns[static_cast<int>(u(random) * 3)], l2 = runIns[static_cast<int>(u(random) * 3)];
+      const double h = -std::min(depths[static_cast<int>(u(random) * 3)], r - 1);
+      SCOPED_TRACE(p.Describe() + "\nthread from " + std::to_string(x1) + " to " + std::to_string(x2) + " on r " +
+                   std::to_string(r) + " h" + std::to_string(h) + " l1=" + std::to_string(l1) +
+                   " l2=" + std::to_string(l2));
+      ++runs;
+      Bench b;
+      for (const Element& x : p.elements) {
+        ASSERT_TRUE(b.turn.AddInputElement());
+        b.turn.InputElements.Current->ElementType = x.type;
+        for (int k = 0; k < 5; ++k) b.turn.InputElements.Current->Geometry[static_cast<std::size_t>(k)] = x.g[k];
+      }
+      const TurnFault fault = b.turn.CheckTurnThread(x1, r, x2, r, h, l1, l2, 0, 0);
+      ASSERT_TRUE(fault == TurnFault::None || fault == TurnFault::ThreadIntoPart) << static_cast<int>(fault);
+      // Over the run-in and the run-out, the part's top against the crest.
+      bool reaches = false;
+      for (const auto& [from, to] : {std::pair{x1 + l1, x1}, {x2, x2 - l2}})
+        for (double x = from - 0.01; x > to + 0.01; x -= 0.01) reaches = reaches || PartTop(p, x) > r + kTolerance;
+      if (fault != TurnFault::None) {
+        ++refused;
+        EXPECT_TRUE(reaches) << "refused, yet the passes stay over the part";
+        continue;
+      }
+      EXPECT_FALSE(reaches) << "the passes run into the part";
+      auto n = [](double v) { return DataTextServices::FormatNumber(3, v); };
+      const std::vector<std::string> text = {
+          "v" + n(x1) + " w" + n(2 * r) + " max",
+          "v" + n(x2) + " w" + n(2 * r) + " thread m1.5 h" + n(h) + " p4 l1=" + n(l1) + " l2=" + n(l2)};
+      std::string refusal;
+      const std::vector<std::string> program =
+          Program(b.t, text, "Name=Thread\nTool=T\nT=1\nS=200\nM=3\nLabel=1\n", refusal);
+      ASSERT_EQ(refusal, "");
+      // The cycle's own reading: from the line before G76 to its Z, down to
+      // its X.
+      std::string shown;
+      for (const std::string& l : program) shown += l + "\n";
+      bool found = false;
+      for (std::size_t k = 1; k < program.size(); ++k) {
+        if (program[k].rfind("G76 Z", 0) != 0) continue;
+        bool has = false;
+        const double z = Word(program[k], 'Z', has), root = Word(program[k], 'X', has) / 2;
+        EXPECT_NEAR(z, x2 - l2, kTolerance) << shown;
+        EXPECT_NEAR(root, r + h, kTolerance) << shown;
+        found = true;
+      }
+      EXPECT_TRUE(found) << shown;
+      ++written;
+    }
+  }
+  EXPECT_GT(written, runs / 2) << written << " of " << runs;
+  EXPECT_GT(refused, 0);
+  RecordProperty("threads", runs);
+  RecordProperty("written", written);
 }
 
 }  // namespace turning_cycles_property_test

@@ -174,11 +174,19 @@ public:
     QCoreApplication::sendEvent(to, &release);
   }
 
+  // A poll for a form's window ends with the window: a road that stopped
+  // before the window came leaves no poll behind that reaches into the
+  // destroyed form during the next road.
+  static QObject* PollOwner(ui::Form& form) {
+    QWidget* window = WindowOf(form);
+    return window ? static_cast<QObject*>(window) : qApp;
+  }
+
   // Runs `inside` once the form's window runs modally (is shown and holds
   // the input). Set it up before the click that opens the window: that
   // click returns only when the window is gone.
   static void WhenModal(ui::Form& form, std::function<void()> inside) {
-    auto* poll = new QTimer(qApp);
+    auto* poll = new QTimer(PollOwner(form));
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, [poll, &form, inside = std::move(inside)] {
       QWidget* window = WindowOf(form);
@@ -191,7 +199,7 @@ public:
   }
   // Runs `inside` once the form's window is shown.
   static void WhenShown(ui::Form& form, std::function<void()> inside) {
-    auto* poll = new QTimer(qApp);
+    auto* poll = new QTimer(PollOwner(form));
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, [poll, &form, inside = std::move(inside)] {
       QWidget* window = WindowOf(form);

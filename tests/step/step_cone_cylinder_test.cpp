@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -402,5 +404,102 @@ TEST(StepConeCylinder, AConeBoundedByOneCircleGainsItsTipPoint) {
 }
 
 }  // namespace files
+
+namespace oblique {
+
+using P = ModelArrays::PointT;
+P Sum(P a, P b, double s = 1) { return {a.X + s * b.X, a.Y + s * b.Y, a.Z + s * b.Z}; }
+P Minus(P a, P b) { return Sum(a, b, -1); }
+double Dot(P a, P b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+P Cross(P a, P b) { return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X}; }
+P Unit(P a) {
+  const double l = std::sqrt(Dot(a, a));
+  return {a.X / l, a.Y / l, a.Z / l};
+}
+std::string Text(P p) {
+  char s[200];
+  std::snprintf(s, sizeof s, "(%.15g,%.15g,%.15g)", p.X, p.Y, p.Z);
+  return s;
+}
+
+// A cone frustum face as OpenCascade writes one: radius 15 at Origin to 6
+// at 25 along Axis, its surface placed at the wide end about the axis
+// reversed, bounded by its two circles and its seam line, which lie where
+// Reference points.
+std::string Frustum(P origin, P axis, P reference) {
+  const P top = Sum(origin, axis, 25);
+  const P low = Sum(origin, reference, 15), high = Sum(top, reference, 6);
+  const P seam = Unit(Minus(high, low));
+  const P down{-axis.X, -axis.Y, -axis.Z};
+  return "ISO-10303-21;\nDATA;\n"
+         "#1=CARTESIAN_POINT(''," + Text(high) + ");\n#2=VERTEX_POINT('',#1);\n"
+         "#3=CARTESIAN_POINT(''," + Text(low) + ");\n#4=VERTEX_POINT('',#3);\n"
+         "#5=CARTESIAN_POINT(''," + Text(top) + ");\n#6=DIRECTION(''," + Text(axis) + ");\n"
+         "#7=DIRECTION(''," + Text(reference) + ");\n#8=AXIS2_PLACEMENT_3D('',#5,#6,#7);\n"
+         "#9=CIRCLE('',#8,6.);\n#10=EDGE_CURVE('',#2,#2,#9,.T.);\n#11=ORIENTED_EDGE('',*,*,#10,.F.);\n"
+         "#12=DIRECTION(''," + Text(seam) + ");\n#13=VECTOR('',#12,1.);\n#14=LINE('',#3,#13);\n"
+         "#15=EDGE_CURVE('',#4,#2,#14,.T.);\n#16=ORIENTED_EDGE('',*,*,#15,.F.);\n"
+         "#17=CARTESIAN_POINT(''," + Text(origin) + ");\n#18=AXIS2_PLACEMENT_3D('',#17,#6,#7);\n"
+         "#19=CIRCLE('',#18,15.);\n#20=EDGE_CURVE('',#4,#4,#19,.T.);\n#21=ORIENTED_EDGE('',*,*,#20,.T.);\n"
+         "#22=ORIENTED_EDGE('',*,*,#15,.T.);\n#23=EDGE_LOOP('',(#11,#16,#21,#22));\n"
+         "#24=FACE_BOUND('',#23,.T.);\n#25=DIRECTION(''," + Text(down) + ");\n"
+         "#26=AXIS2_PLACEMENT_3D('',#17,#25,#7);\n#27=CONICAL_SURFACE('',#26,15.,0.345555580582);\n"
+         "#28=ADVANCED_FACE('',(#24),#27,.T.);\n#29=CLOSED_SHELL('',(#28));\nENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+double Area(const std::vector<P>& polygon) {
+  P n{};
+  for (std::size_t k = 0; k < polygon.size(); ++k) n = Sum(n, Cross(polygon[k], polygon[(k + 1) % polygon.size()]));
+  return std::sqrt(Dot(n, n)) / 2;
+}
+
+// A frustum about a random axis folds nowhere along its seam: every facet
+// and polygon looks away from the axis, and together they cover the exact
+// frustum's side.
+TEST(StepConeCylinder, AFrustumAboutAnyAxisIsCoveredWithoutAFold) {
+  std::mt19937 random(106);
+  std::normal_distribution<double> normal;
+  std::uniform_real_distribution<double> place(-50, 50);
+  const double exact = std::numbers::pi * (15 + 6) * std::hypot(25, 15 - 6);
+  // The axis (1, 2, 2) / 3 first, then fifty of any direction.
+  std::vector<P> axes{{1. / 3, 2. / 3, 2. / 3}};
+  for (int k = 0; k < 50; ++k) axes.push_back(Unit({normal(random), normal(random), normal(random)}));
+  for (std::size_t k = 0; k < axes.size(); ++k) {
+    const P axis = axes[k];
+    const P reference = Unit(Cross(axis, Unit({normal(random), normal(random), normal(random)})));
+    const P origin{place(random), place(random), place(random)};
+    StepForms f;
+    ASSERT_TRUE(f.step.LoadStepText(Frustum(origin, axis, reference))) << k;
+    const auto& m = f.model;
+    ASSERT_EQ(m.FaceCount, 1) << k;
+    EXPECT_TRUE(m.LoadErrors.empty()) << k;
+    // Away from the axis: the facet's middle less its foot on the axis.
+    const auto outward = [&](P middle) {
+      const P d = Minus(middle, origin);
+      return Minus(d, P{axis.X * Dot(d, axis), axis.Y * Dot(d, axis), axis.Z * Dot(d, axis)});
+    };
+    double area = 0;
+    int reversed = 0;
+    for (int i = 1; i <= m.MeshFacetCount; ++i) {
+      const auto& facet = m.MeshFacets[i];
+      std::vector<P> corners(facet.Vertices.begin(), facet.Vertices.begin() + (facet.Quad ? 4 : 3));
+      P middle{};
+      for (const P& c : corners) middle = Sum(middle, c, 1.0 / static_cast<double>(corners.size()));
+      reversed += Dot(facet.Normal, outward(middle)) <= 0;
+      area += Area(corners);
+    }
+    for (int i = 1; i <= m.FaceTriangleCount; ++i) {
+      const auto& polygon = m.FaceTriangles[i];
+      P middle{};
+      for (const P& c : polygon.Points) middle = Sum(middle, c, 1.0 / static_cast<double>(polygon.Points.size()));
+      reversed += Dot(polygon.Normal, outward(middle)) <= 0;
+      area += Area(polygon.Points);
+    }
+    EXPECT_EQ(reversed, 0) << "axis " << k << ": " << Text(axis);
+    EXPECT_NEAR(area, exact, 0.002 * exact) << "axis " << k << ": " << Text(axis);
+  }
+}
+
+}  // namespace oblique
 
 }  // namespace step_cone_cylinder_test

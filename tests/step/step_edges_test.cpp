@@ -309,23 +309,26 @@ TEST(StepEdges, GeneratrixLinesRunAlongTheAxisOrAtTheSemiAngle) {
   }
 }
 
+// Ellipses of semi-axes 20 and B in the XY plane: each edge runs from its
+// start to its end on the curve, in steps of at most 3 degrees of its
+// parameter, the way it runs; a flat one is its chord.
 TEST(StepEdges, EllipsesAreSampledTheWayTheyRun) {
-  const auto on = [](int i) {
-    return Point{20 * std::cos(i * pi / 30), 10 * std::sin(i * pi / 30), 0};
+  const auto on = [](int i, double b) {
+    return Point{20 * std::cos(i * pi / 30), b * std::sin(i * pi / 30), 0};
   };
   const struct Case {
     const char* name;
-    int from, to;
+    int from, to;  // in steps of 6 degrees
     const char* orientation;
     double second;  // semi-axis
-    std::size_t points;
+    double span;    // degrees the points go through; 0: the chord
     bool rightSide;  // every point at X > 0
   } cases[] = {
-      {"across sample 0", 55, 5, "T", 10, 11, true},
-      {"across sample 0, walked back", 55, 5, "F", 10, 11, true},
-      {"the long way round", 5, 55, "T", 10, 51, false},
-      {"ends on near samples", 0, 3, "T", 10, 2, true},
-      {"a flat ellipse", 55, 5, "T", 1.9, 2, true},
+      {"across sample 0", 55, 5, "T", 10, 60, true},
+      {"across sample 0, walked back", 55, 5, "F", 10, 60, true},
+      {"the long way round", 5, 55, "T", 10, 300, false},
+      {"ends on near samples", 0, 3, "T", 10, 18, true},
+      {"a flat ellipse", 55, 5, "T", 1.9, 0, true},
   };
   for (const auto& c : cases) {
     Edges e(Surface::Cylinder);
@@ -334,23 +337,117 @@ TEST(StepEdges, EllipsesAreSampledTheWayTheyRun) {
     ellipse->Placement = e.Placement({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
     ellipse->SemiAxis1 = 20, ellipse->SemiAxis2 = c.second;
     e.EarlierFace();
-    e.Curve(on(c.from), on(c.to), c.orientation)->EllipseGeometry = ellipse;
+    e.Curve(on(c.from, c.second), on(c.to, c.second), c.orientation)->EllipseGeometry = ellipse;
     ASSERT_TRUE(e.Walk()) << c.name;
     const auto points = e.Points();
-    EXPECT_EQ(points.size(), c.points) << c.name;
-    for (const auto& p : points) {
+    const bool back = std::string(c.orientation) == "F";
+    ASSERT_GE(points.size(), 2u) << c.name;
+    ExpectNear({points.front().X, points.front().Y, 0}, on(back ? c.to : c.from, c.second), c.name);
+    ExpectNear({points.back().X, points.back().Y, 0}, on(back ? c.from : c.to, c.second), c.name);
+    if (c.span == 0) {
+      EXPECT_EQ(points.size(), 2u) << c.name;
+      continue;
+    }
+    // The parameter of each point, gone through the way the edge runs.
+    double gone = 0, previous = std::atan2(points[0].Y / c.second, points[0].X / 20);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const auto& p = points[k];
       EXPECT_EQ(p.PointKind, 3) << c.name;
+      EXPECT_NEAR(std::hypot(p.X / 20, p.Y / c.second), 1, 1e-12) << c.name << " point " << k;
       if (c.rightSide) {
         EXPECT_GT(p.X, 0) << c.name;
       }
+      if (k == 0) continue;
+      const double t = std::atan2(p.Y / c.second, p.X / 20);
+      const double step = std::remainder((t - previous) * (back ? -1 : 1), 2 * pi);
+      EXPECT_GT(step, 0) << c.name << " point " << k;
+      EXPECT_LE(step, 3.0001 * pi / 180) << c.name << " point " << k;
+      gone += step, previous = t;
     }
+    EXPECT_NEAR(gone * 180 / pi, c.span, 1e-6) << c.name;
   }
   Edges e(Surface::Cylinder);
   e.step.NewEllipse();
   e.step.Ellipses.Current->Placement = e.Placement({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
   e.step.Ellipses.Current->SemiAxis1 = 20;
-  e.Curve(on(55), on(5), "T")->EllipseGeometry = e.step.Ellipses.Current;
+  e.Curve(on(55, 10), on(5, 10), "T")->EllipseGeometry = e.step.Ellipses.Current;
   EXPECT_FALSE(e.Walk()) << "a semi-axis 0";
+}
+
+// A whole ellipse of semi-axes 15 and 8 about (2, -3, 5), placed by its own
+// axis and reference direction whatever the face's placement: its points lie
+// on it, and its farthest points along each axis of the model are among
+// them. A reference direction along the axis turns it by no known angle: it
+// is its chord and the load says so once.
+TEST(StepEdges, EllipsesArePlacedByTheirOwnAxisAndReferenceDirection) {
+  const double r2 = std::sqrt(0.5);
+  const struct Case {
+    const char* name;
+    Point axis, reference;
+    bool given;   // the placement has its reference direction
+    Point major;  // where the first semi-axis lies; {}: the chord
+  } cases[] = {
+      {"turned 45 degrees", {0, 0, 1}, {r2, r2, 0}, true, {r2, r2, 0}},
+      {"turned 120 degrees", {0, 0, 1}, {-0.5, std::sqrt(3.0) / 2, 0}, true, {-0.5, std::sqrt(3.0) / 2, 0}},
+      {"a reference not square to the axis", {0, 0, 1}, {0.6, 0, 0.8}, true, {1, 0, 0}},
+      {"no reference direction", {0, 0, 1}, {}, false, {1, 0, 0}},
+      {"an axis along X, no reference direction", {1, 0, 0}, {}, false, {0, 1, 0}},
+      {"a tilted axis", {1. / 3, 2. / 3, 2. / 3}, {2. / 3, -2. / 3, 1. / 3}, true, {2. / 3, -2. / 3, 1. / 3}},
+      {"an axis pointing down", {0, 0.6, -0.8}, {0, 0.8, 0.6}, true, {0, 0.8, 0.6}},
+      {"a reference along the axis", {0, 0, 1}, {0, 0, 1}, true, {}},
+  };
+  const Point centre{2, -3, 5};
+  const auto cross = [](Point a, Point b) {
+    return Point{a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+  };
+  for (const auto& c : cases) {
+    // The face's placement turns another way; on a plane face nearly
+    // straight runs would thin the points out.
+    Edges e(Surface::Cylinder, {0, 1, 0});
+    e.step.NewEllipse();
+    auto* ellipse = e.step.Ellipses.Current;
+    ellipse->Id = 33;
+    ellipse->Placement = e.Placement(centre, c.axis, c.reference);
+    if (!c.given) ellipse->Placement->RefDirection = nullptr;
+    ellipse->SemiAxis1 = 15, ellipse->SemiAxis2 = 8;
+    const Point x = c.major, y = cross(c.axis, x);
+    const auto at = [&](double t) {
+      return Point{centre.X + 15 * std::cos(t) * x.X + 8 * std::sin(t) * y.X,
+                   centre.Y + 15 * std::cos(t) * x.Y + 8 * std::sin(t) * y.Y,
+                   centre.Z + 15 * std::cos(t) * x.Z + 8 * std::sin(t) * y.Z};
+    };
+    const Point start = c.major == Point{} ? Point{17, -3, 5} : at(0.3);
+    e.EarlierFace();
+    // Twice round the same edge: one load error for the ellipse.
+    for (int pass = 0; pass < 2; ++pass) {
+      e.Curve(start, start, "T")->EllipseGeometry = ellipse;
+      ASSERT_TRUE(e.Walk()) << c.name;
+    }
+    const auto points = e.Points();
+    if (c.major == Point{}) {
+      ASSERT_EQ(points.size(), 1u) << c.name;
+      ASSERT_EQ(e.model.LoadErrors.size(), 1u) << c.name;
+      EXPECT_EQ(e.model.LoadErrors[0], "#33   \" Ellipse: reference direction along its axis \"") << c.name;
+      continue;
+    }
+    EXPECT_TRUE(e.model.LoadErrors.empty()) << c.name;
+    ASSERT_GT(points.size(), 100u) << c.name;
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const auto& p : points) {
+      const Point d{p.X - centre.X, p.Y - centre.Y, p.Z - centre.Z};
+      const double u = d.X * x.X + d.Y * x.Y + d.Z * x.Z, v = d.X * y.X + d.Y * y.Y + d.Z * y.Z;
+      EXPECT_NEAR(d.X * c.axis.X + d.Y * c.axis.Y + d.Z * c.axis.Z, 0, 1e-9) << c.name;
+      EXPECT_NEAR(std::hypot(u / 15, v / 8), 1, 1e-9) << c.name;
+      const double q[3] = {p.X, p.Y, p.Z};
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], q[k]), hi[k] = std::max(hi[k], q[k]);
+    }
+    const double xs[3] = {x.X, x.Y, x.Z}, ys[3] = {y.X, y.Y, y.Z}, cs[3] = {centre.X, centre.Y, centre.Z};
+    for (int k = 0; k < 3; ++k) {
+      const double reach = std::hypot(15 * xs[k], 8 * ys[k]);
+      EXPECT_NEAR(lo[k], cs[k] - reach, 1e-9) << c.name << " axis " << k;
+      EXPECT_NEAR(hi[k], cs[k] + reach, 1e-9) << c.name << " axis " << k;
+    }
+  }
 }
 
 // The model's first stored point is never a duplicate to the next one: an
@@ -363,11 +460,14 @@ TEST(StepEdges, AnEdgeStartingTheModelMayStoreItsStartTwice) {
     bool ellipse;  // else a line of no length
     bool earlier;  // points of an earlier face come first
     std::size_t points;
+    bool twice;  // the start is stored twice
   } cases[] = {
-      {"an ellipse starting on a sample", true, false, 12},
-      {"the same after an earlier face", true, true, 11},
-      {"a line of no length", false, false, 2},
-      {"the same after an earlier face", false, true, 1},
+      // The arc of 60 degrees in 20 steps of 3, its first sample a step past
+      // its start: its start once either way.
+      {"an ellipse", true, false, 21, false},
+      {"the same after an earlier face", true, true, 21, false},
+      {"a line of no length", false, false, 2, true},
+      {"the same after an earlier face", false, true, 1, false},
   };
   for (const auto& c : cases) {
     Edges e(Surface::Cylinder);
@@ -386,7 +486,9 @@ TEST(StepEdges, AnEdgeStartingTheModelMayStoreItsStartTwice) {
     const auto points = e.Points();
     ASSERT_EQ(points.size(), c.points) << c.name;
     ExpectNear({points[0].X, points[0].Y, points[0].Z}, start, c.name);
-    if (!c.earlier) ExpectNear({points[1].X, points[1].Y, points[1].Z}, start, c.name);
+    const Point second{points[1].X, points[1].Y, points[1].Z};
+    if (c.twice) ExpectNear(second, start, c.name);
+    if (c.ellipse) EXPECT_GT(std::hypot(second.X - start.X, second.Y - start.Y), 0.5) << c.name;
   }
 }
 

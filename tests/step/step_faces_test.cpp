@@ -165,13 +165,16 @@ TEST(StepFaces, PlaneFacesAreSetUpOrDroppedByTheirPlacement) {
     int faces;
     Point normal;
     int points;
+    std::vector<std::string> errors;
   } cases[] = {
-      {"a plane", Square("AXIS2_PLACEMENT_3D('',#1,#22,#9)", ".T."), 1, {0, 0, 1}, 8},
-      {"against its sense", Square("AXIS2_PLACEMENT_3D('',#1,#22,#9)", ".F."), 1, {0, 0, -1}, 8},
-      {"no reference direction", Square("AXIS2_PLACEMENT_3D('',#1,#22,$)", ".T."), 0, {}, 0},
+      {"a plane", Square("AXIS2_PLACEMENT_3D('',#1,#22,#9)", ".T."), 1, {0, 0, 1}, 8, {}},
+      {"against its sense", Square("AXIS2_PLACEMENT_3D('',#1,#22,#9)", ".F."), 1, {0, 0, -1}, 8, {}},
+      // A dropped face is told with its surface's kind.
+      {"no reference direction", Square("AXIS2_PLACEMENT_3D('',#1,#22,$)", ".T."), 0, {}, 0,
+       {"#25   \" Plane \""}},
       // The loop walked before the drop is not; the face's points stay only
       // when the surface was set up.
-      {"no placement", Square("DIRECTION('',(0.,1.,0.))", ".T."), 0, {}, 0},
+      {"no placement", Square("DIRECTION('',(0.,1.,0.))", ".T."), 0, {}, 0, {"#25   \" Plane \""}},
   };
   for (const auto& c : cases) {
     StepForms f;
@@ -179,7 +182,7 @@ TEST(StepFaces, PlaneFacesAreSetUpOrDroppedByTheirPlacement) {
     ASSERT_EQ(f.step.LoadStepText(c.text), c.points > 0) << c.name;
     ASSERT_EQ(f.model.FaceCount, c.faces) << c.name;
     EXPECT_EQ(f.model.LoopVertexCount, c.points) << c.name;
-    EXPECT_TRUE(f.model.LoadErrors.empty()) << c.name;
+    EXPECT_EQ(f.model.LoadErrors, c.errors) << c.name;
     if (c.faces == 0) continue;
     const auto& face = f.model.Faces[1];
     EXPECT_EQ(face.Normal, c.normal) << c.name;
@@ -271,9 +274,9 @@ TEST(StepFaces, CurvedFacesAreWrittenWithTheirKindAndALoadErrorWhenNoBuilderCove
       // takes a tube wider than its ring; a torus does not.
       {"DEGENERATE_TOROIDAL_SURFACE('',#6,0.,10.,.T.)", 0, "Degenerate_Toroidal_Surface", 0, 0, 0, 0, 0, 0, 0, 0},
       {"TOROIDAL_SURFACE('',#6,20.,0.)", 0, "Toroidal_Surface", 0, 0, 0, 0, 0, 0, 0, 0},
-      // A sphere is not read: the face has no surface, so its boundary is
-      // walked but no face is written and nothing is told.
-      {"SPHERICAL_SURFACE('',#6,10.)", 0, "", 121, 0, 0, 0, 0, 0, 0, 0},
+      // A surface of a kind the reader does not read: the boundary is
+      // walked, no face is written, and the kind is told.
+      {"OFFSET_SURFACE('',#99,1.,.F.)", 0, "OFFSET_SURFACE", 121, 0, 0, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     StepForms f;
@@ -317,18 +320,26 @@ TEST(StepFaces, CurvedFacesAreWrittenWithTheirKindAndALoadErrorWhenNoBuilderCove
   }
 }
 
-// A whole sphere is one face bounded by a vertex loop: one point, and no
-// face for it.
-TEST(StepFaces, AWholeSphereLeavesItsOnePointAndNoFace) {
+// A whole sphere is one face bounded by a vertex loop: its one point, and a
+// spherical face of its radius about its centre.
+TEST(StepFaces, AWholeSphereIsOneFaceAboutItsCentre) {
   for (const char* file : {"sphere.stp", "sphere_plain.stp"}) {
     StepForms f;
     ASSERT_TRUE(f.step.LoadStepFile(Fixture(file))) << file;
     const auto& m = f.model;
-    EXPECT_EQ(m.FaceCount, 0) << file;
+    ASSERT_EQ(m.FaceCount, 1) << file;
+    const auto& face = m.Faces[1];
+    EXPECT_EQ(std::make_tuple(face.Spherical, face.Planar, face.Toroidal), std::make_tuple(1, 0, 0)) << file;
+    EXPECT_EQ(face.Radius, 10) << file;
+    EXPECT_EQ(face.Origin, Point(0, 0, 0)) << file;
+    EXPECT_EQ(face.Normal, Point(0, 0, 1)) << file;
+    EXPECT_EQ(face.Shell, 16) << file;
     ASSERT_EQ(m.LoopVertexCount, 1) << file;
     EXPECT_EQ(m.LoopVertices[1].PointKind, 4) << file;
+    EXPECT_EQ(m.LoopVertices[1].Spherical, 1) << file;
     EXPECT_NEAR(m.LoopVertices[1].Z, -10, 1e-12) << file;
     EXPECT_EQ(m.LineEdgeCount + m.CircleEdgeCount, 0) << file;
+    EXPECT_GT(m.MeshFacetCount, 0) << file;
     EXPECT_TRUE(m.LoadErrors.empty()) << file;
   }
 }

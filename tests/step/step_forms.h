@@ -131,6 +131,7 @@ inline Tables TakeTables(TFormaStep& step) {
                        : f.RevolutionSurface      ? "Revolution"
                        : f.ExtrusionSurface       ? "Extrusion"
                        : f.BSplineSurface         ? "BSpline"
+                       : f.SphereSurface          ? "Sphere"
                                                   : "none";
     ++t.FaceSurfaces[kind];
     t.FaceBounds += f.BoundCount;
@@ -144,6 +145,7 @@ inline Tables TakeTables(TFormaStep& step) {
   for (int i = 1; i <= step.ConicalSurfaces.Count; ++i) placed(step.ConicalSurfaces.at(i)->Placement);
   for (int i = 1; i <= step.ToroidalSurfaces.Count; ++i) placed(step.ToroidalSurfaces.at(i)->Placement);
   for (int i = 1; i <= step.RevolutionSurfaces.Count; ++i) placed(step.RevolutionSurfaces.at(i)->AxisPlacement);
+  for (int i = 1; i <= step.SphericalSurfaces.Count; ++i) placed(step.SphericalSurfaces.at(i)->Placement);
   for (int i = 1; i <= step.Circles.Count; ++i) placed(step.Circles.at(i)->Placement);
   for (int i = 1; i <= step.Ellipses.Count; ++i) placed(step.Ellipses.at(i)->Placement);
   for (int i = 1; i <= step.ClosedShells.Count; ++i) {

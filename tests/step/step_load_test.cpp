@@ -2,6 +2,8 @@
 // one load at a time, and the tables empty after every way out.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -250,9 +252,9 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
     std::string text;
     std::string message;  // "": none; the path follows a load that failed
   } cases[] = {
-      {"points", Points(2), "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
+      {"points", Points(2), "The model was not loaded:\r\nNo face or facet could be built.\r\n"},
       {"no point", "#1=DIRECTION('',(0.,0.,1.));\n",
-       "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
+       "The model was not loaded:\r\nNo face or facet could be built.\r\n"},
       {"numbers left out", box + "#9999=CARTESIAN_POINT('',(1.E400,0.,0.));\n",
        "The model was loaded incompletely:\r\nLeft out for invalid numbers: 1"},
       {"a full table", lines, "The model was not loaded:\r\nA model store is full: Line\r\n"},
@@ -262,7 +264,7 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
          for (int i = 1; i < 300; ++i) loop += ",#1";
          return Points(1) + loop + "));\n";
        }(),
-       "The model was not loaded:\r\nThe file holds no facet and no point.\r\n"},
+       "The model was not loaded:\r\nNo face or facet could be built.\r\n"},
       // Not "no point": the points were too many for their table.
       {"too many points", Points(100'002), "The model was not loaded:\r\nA model store is full: Cartesian_Point\r\n"},
   };
@@ -275,6 +277,71 @@ TEST(StepLoad, TheModelWindowSaysWhatALoadLeftOut) {
     }
     ASSERT_EQ(messages.size(), 1u) << c.name;
     EXPECT_EQ(messages[0].substr(0, c.message.size()), c.message) << c.name;
+  }
+}
+
+std::string FixtureText(const std::string& name) {
+  std::ifstream in(Fixture(name), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A load that builds no face is refused: the part before stays, and the one
+// message gives the reason and the load-error line of each face that
+// failed. A load that builds some keeps them and lists the rest.
+TEST(StepLoad, ARefusedOrPartLoadNamesWhatFailed) {
+  const std::string sphere = FixtureText("sphere_plain.stp"), torus = FixtureText("occt_torus.stp");
+  const std::string prism = FixtureText("occt_elliptic_prism_45.stp");
+  const std::string refused = "The model was not loaded:\r\nNo face or facet could be built.\r\n";
+  const struct Case {
+    const char* name;
+    std::string text;
+    std::string message;            // followed by the path; "": none
+    std::vector<std::string> errors;  // of a load that was kept
+  } cases[] = {
+      {"a sphere of radius 0", Replaced(sphere, "SPHERICAL_SURFACE('',#23,10.)", "SPHERICAL_SURFACE('',#23,0.)"),
+       refused + "#17   \" Spherical_Surface \"\r\n", {}},
+      {"a sphere of radius 1e-300",
+       Replaced(sphere, "SPHERICAL_SURFACE('',#23,10.)", "SPHERICAL_SURFACE('',#23,1.E-300)"),
+       refused + "#17   \" Spherical_Surface \"\r\n", {}},
+      {"a torus of tube 0", Replaced(torus, "TOROIDAL_SURFACE('',#32,20.,5.)", "TOROIDAL_SURFACE('',#32,20.,0.)"),
+       refused + "#17   \" Toroidal_Surface \"\r\n", {}},
+      {"a surface of a kind not read",
+       Replaced(torus, "TOROIDAL_SURFACE('',#32,20.,5.)", "OFFSET_SURFACE('',#32,5.,.F.)"),
+       refused + "#17   \" OFFSET_SURFACE \"\r\n", {}},
+      {"a whole sphere", sphere, "", {}},
+      // Each ellipse is its chord, one point: the wall keeps its seam line,
+      // the caps and the wall's surface are told with the ellipses.
+      {"an ellipse whose reference direction runs along its axis",
+       Replaced(prism, "0.707106781187,0.707106781187,-0.", "0.,0.,1."), "",
+       {"#56   \" Ellipse: reference direction along its axis \"",
+        "#84   \" Ellipse: reference direction along its axis \"", "#17   \" Surface_of_Linear_Extrusion \"",
+        "#108   \" Plane \"", "#112   \" Plane \""}},
+  };
+  for (const Case& c : cases) {
+    Shown s;
+    TFormaModel& m = s.model;
+    ASSERT_TRUE(s.Open(FixtureText("box_plain.stp")).empty());
+    ASSERT_EQ(m.FaceCount, 6);
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<std::string> messages = s.Open(c.text);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.name;
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.empty()) << c.name << ": " << (messages.empty() ? "" : messages[0]);
+      EXPECT_EQ(m.LoadErrors, c.errors) << c.name;
+      EXPECT_NE(m.FaceCount, 6) << c.name;
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.name;
+    EXPECT_EQ(messages[0], c.message + s.folder.path("part.stp")) << c.name;
+    // The box stays, and its load had no error.
+    EXPECT_EQ(m.FaceCount, 6) << c.name;
+    EXPECT_TRUE(m.LoadErrors.empty()) << c.name;
   }
 }
 

@@ -1,7 +1,8 @@
 // Files written by OpenCascade, read side by side with its exact values
-// (tests/data/step/occt_areas.txt, written with them by bench/step_writer
-// --compare): every face kept is drawn, each curved kind's facets cover its
-// exact area, and the model's box has the exact box's diagonal.
+// (tests/data/step/occt_areas.txt and occt_boxes.txt, written with them by
+// bench/step_writer --compare): as many faces of each kind, every face kept
+// drawn, each curved kind's facets covering its exact area, and the model's
+// box the exact box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,29 @@ struct Recorded {
   double diagonal = 0;
   std::map<std::string, double> areas;
 };
+
+struct Box {
+  double lo[3] = {}, hi[3] = {};
+  std::map<std::string, int> faces;  // of each kind
+};
+
+std::map<std::string, Box> ReadBoxes() {
+  std::map<std::string, Box> boxes;
+  std::ifstream in(Fixture("occt_boxes.txt"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string file;
+    Box b;
+    words >> file >> b.lo[0] >> b.lo[1] >> b.lo[2] >> b.hi[0] >> b.hi[1] >> b.hi[2];
+    std::string kind;
+    int count = 0;
+    while (words >> kind >> count) b.faces[kind] = count;
+    boxes[file] = b;
+  }
+  return boxes;
+}
 
 std::vector<Recorded> ReadTable() {
   std::vector<Recorded> rows;
@@ -49,6 +73,7 @@ std::string KindOf(const ModelArrays::FaceT& f) {
          : f.Revolution    ? "revolution"
          : f.Extrusion     ? "extrusion"
          : f.BSpline       ? "bspline"
+         : f.Spherical     ? "sphere"
                            : "other";
 }
 
@@ -57,9 +82,11 @@ double TriangleArea(ModelArrays::PointT a, ModelArrays::PointT b, ModelArrays::P
   return std::hypot(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx) / 2;
 }
 
-TEST(StepOcctFixtures, EveryFaceIsDrawnWithItsAreaAndTheBoxHasItsDiagonal) {
+TEST(StepOcctFixtures, EveryFaceIsDrawnWithItsAreaAndTheModelHasTheExactBox) {
   const std::vector<Recorded> table = ReadTable();
-  ASSERT_EQ(table.size(), 10u);
+  ASSERT_EQ(table.size(), 18u);
+  const std::map<std::string, Box> boxes = ReadBoxes();
+  ASSERT_EQ(boxes.size(), table.size());
   for (const Recorded& r : table) {
     StepForms f;
     ASSERT_TRUE(f.step.LoadStepFile(Fixture(r.file))) << r.file;
@@ -90,6 +117,11 @@ TEST(StepOcctFixtures, EveryFaceIsDrawnWithItsAreaAndTheBoxHasItsDiagonal) {
       EXPECT_NE(m.Faces[i].Shell, 0) << r.file << " face #" << m.Faces[i].FaceId;
     }
 
+    // As many faces of each kind as OpenCascade reads.
+    std::map<std::string, int> faceKinds;
+    for (int i = 1; i <= m.FaceCount; ++i) ++faceKinds[KindOf(m.Faces[i])];
+    EXPECT_EQ(faceKinds, boxes.at(r.file).faces) << r.file;
+
     for (const auto& [kind, exact] : r.areas) {
       if (kind == "plane") continue;  // drawn as polygons, not facets
       EXPECT_NEAR(area[kind], exact, 0.01 * exact) << r.file << " " << kind;
@@ -115,6 +147,12 @@ TEST(StepOcctFixtures, EveryFaceIsDrawnWithItsAreaAndTheBoxHasItsDiagonal) {
     // not OpenCascade's to give.
     if (r.file != "occt_lofted_spline.stp") {
       EXPECT_NEAR(diagonal, r.diagonal, 1e-6 * r.diagonal) << r.file;
+      // OpenCascade's box carries its tolerance of 1e-7 on some sides.
+      const Box& exact = boxes.at(r.file);
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(lo[k], exact.lo[k], 1e-6 * r.diagonal) << r.file << " axis " << k;
+        EXPECT_NEAR(hi[k], exact.hi[k], 1e-6 * r.diagonal) << r.file << " axis " << k;
+      }
     }
   }
 }

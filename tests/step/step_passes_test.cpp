@@ -77,13 +77,12 @@ TEST(StepPasses, FilesOfARealWriterGiveTheSameLinksWithAndWithoutPcurves) {
         .EdgeGeometry = M{{"Circle", 2}}, .EdgesWithVertexPoints = 2, .OrientedEdgesLinked = 4, .LoopEdges = 4,
         .FaceSurfaces = M{{"Torus", 1}}, .FaceBounds = 1, .BoundsWithLoop = 1, .FullyPlaced = 3,
         .ShellSizes = {1}, .ShellFacesFound = 1}},
-      // The reader does not take spheres: a face without a surface, bounded
-      // by a vertex loop.
+      // A whole sphere: its face bounded by a vertex loop alone.
       {"sphere",
        {.Counts = M{{"Advanced_Face", 1}, {"Axis2_Placement_3D", 2}, {"Closed_Shell", 1}, {"Face_Bound", 1},
-                    {"Vertex_Loop", 1}, {"Vertex_Point", 1}},
-        .FaceSurfaces = M{{"none", 1}}, .FaceBounds = 1, .BoundsWithLoop = 1, .ShellSizes = {1},
-        .ShellFacesFound = 1}},
+                    {"Spherical_Surface", 1}, {"Vertex_Loop", 1}, {"Vertex_Point", 1}},
+        .FaceSurfaces = M{{"Sphere", 1}}, .FaceBounds = 1, .BoundsWithLoop = 1, .FullyPlaced = 1,
+        .ShellSizes = {1}, .ShellFacesFound = 1}},
       // The surface of revolution stands on an AXIS1_PLACEMENT.
       {"revolved_spline",
        {.Counts = M{{"Advanced_Face", 3}, {"Axis2_Placement_3D", 6}, {"Closed_Shell", 1}, {"Edge_Curve", 3},

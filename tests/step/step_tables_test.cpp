@@ -35,6 +35,7 @@ TEST(StepTables, EachTableMakesRecordsOfItsKindWithTheirDefaults) {
       {"Oriented_Edge", &TFormaStep::NewOrientedEdge},
       {"Plane", &TFormaStep::NewPlane},
       {"Revolution_Surface", &TFormaStep::NewRevolutionSurface},
+      {"Spherical_Surface", &TFormaStep::NewSphericalSurface},
       {"Surface_Curve", &TFormaStep::NewSurfaceCurve},
       {"Surface_of_Linear_Extrusion", &TFormaStep::NewExtrusion},
       {"Toroidal_Surface", &TFormaStep::NewToroidalSurface},
@@ -54,7 +55,7 @@ TEST(StepTables, EachTableMakesRecordsOfItsKindWithTheirDefaults) {
     EXPECT_EQ(table.Current->Id, 0) << kind;
     EXPECT_EQ(table.Current->Kind, kind);
   });
-  EXPECT_EQ(tables, 25);
+  EXPECT_EQ(tables, 26);
 
   const auto& spline = *s.BSplines.Current;
   EXPECT_EQ(spline.ControlPointHigh, -1);

@@ -1,12 +1,16 @@
 #pragma once
 // Steps that run windows modally, with the real Qt backend: a deadline that
-// fails the test naming the step at which it stopped, and a click sent the
-// way the window system sends one, so that a window blocked by a modal run
-// does not take it.
+// fails the test naming the step at which it stopped, a bound on every modal
+// window and file dialog a test waits for, answers typed into file dialogs,
+// and a click sent the way the window system sends one, so that a window
+// blocked by a modal run does not take it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPointer>
@@ -17,7 +21,137 @@
 #include <utility>
 #include <vector>
 
+#include "ui/form.h"
+
 namespace modaltest {
+
+// How long a test waits for a window or a dialog: long enough for a loaded
+// machine, and short enough that a few waits of one test fail well within
+// ctest's timeout for it (120 s), naming what they waited for.
+inline constexpr int kModalWaitMs = 20000;
+
+// The modal window in front, as a failure names it.
+inline std::string Describe(const QWidget& window) {
+  std::string text = window.metaObject()->className();
+  if (!window.objectName().isEmpty()) text += " " + window.objectName().toStdString();
+  if (!window.windowTitle().isEmpty()) text += " \"" + window.windowTitle().toStdString() + "\"";
+  return text;
+}
+
+// Closes every modal window, the one in front first, so that each modal run
+// returns: a form's window is hidden, which ends its run as the form's own
+// close does; a dialog of the toolkit is rejected, as Esc does.
+inline void CloseModalWindows() {
+  for (int i = 0; i < 20; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (dialog && !dynamic_cast<ui::FormView*>(modal))
+      dialog->reject();
+    else
+      modal->hide();
+  }
+}
+
+// While it lives, a modal window that is still open `ms` after the deadline
+// was made fails the test, naming what the test waited for and the window
+// that stayed, and is closed (and so is every modal window that comes up
+// afterwards), so that the run returns and the test goes on to its checks
+// instead of hanging until ctest ends it. Without a modal window open at
+// that moment the wait is over and nothing fails.
+class ModalDeadline {
+public:
+  explicit ModalDeadline(std::string what, int ms = kModalWaitMs) : what_(std::move(what)), ms_(ms) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { expire(); });
+    timer_.setSingleShot(true);
+    timer_.start(ms);
+  }
+  // The wait is over: nothing fails afterwards.
+  void end() { timer_.stop(); }
+
+private:
+  void expire() {
+    if (stopped_) {
+      CloseModalWindows();
+      return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    stopped_ = true;
+    ADD_FAILURE() << "still waiting after " << ms_ / 1000.0 << " s for " << what_ << ": " << Describe(*modal)
+                  << " stayed open";
+    CloseModalWindows();
+    timer_.setSingleShot(false);
+    timer_.start(100);
+  }
+
+  std::string what_;
+  int ms_;
+  QTimer timer_;
+  bool stopped_ = false;
+};
+
+// Types `file` into the file-name box of a file dialog drawn with Qt's own
+// widgets and presses its accept button, as a user who types the name does.
+// QFileDialog::selectFile is no way to choose: it leaves the file-name box as
+// it is while the box has the keyboard focus, which the box takes as soon as
+// the dialog is activated; an answer that came after the activation left the
+// box empty, and an accept with an empty box keeps the dialog open.
+inline void TypeFileName(QFileDialog& dialog, const std::string& file) {
+  auto* box = dialog.findChild<QLineEdit*>("fileNameEdit");
+  if (!box) {
+    ADD_FAILURE() << "the file dialog has no file-name box";
+    return;
+  }
+  box->setText(QString::fromStdString(file));
+  // Queued: an accept may show a box of its own, which must not run inside
+  // the caller's timer.
+  QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+}
+
+// Answers the next file dialog that runs modally: `file` is typed and
+// accepted, or the dialog is cancelled when `file` is empty. A dialog that
+// stays open fails the test within the deadline; one that never came fails
+// it when the answer ends.
+class FileDialogAnswer {
+public:
+  FileDialogAnswer(std::string file, std::string what, int ms = kModalWaitMs)
+      : file_(std::move(file)), what_(std::move(what)), deadline_(what_, ms) {
+    poll_.setInterval(20);
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      if (seen_) {
+        // Answered: the wait ends when the dialog has closed.
+        if (!dialog_ || !dialog_->isVisible()) {
+          poll_.stop();
+          deadline_.end();
+        }
+        return;
+      }
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible()) return;
+      seen_ = true;
+      dialog_ = dialog;
+      if (file_.empty())
+        dialog->reject();
+      else
+        TypeFileName(*dialog, file_);
+    });
+    poll_.start();
+  }
+  ~FileDialogAnswer() {
+    if (!seen_) ADD_FAILURE() << "no file dialog came for " << what_;
+  }
+  FileDialogAnswer(const FileDialogAnswer&) = delete;
+  FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+
+private:
+  std::string file_;
+  std::string what_;
+  ModalDeadline deadline_;
+  QTimer poll_;
+  bool seen_ = false;
+  QPointer<QFileDialog> dialog_;
+};
 
 // While it lives, a step that does not end within `ms` fails the test with
 // the step's name, and every running event loop is ended so that the test

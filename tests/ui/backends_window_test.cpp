@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "support/modal_runs.h"
 #include "support/world.h"
 #include "ui/form.h"
 #include "ui/platform.h"
@@ -71,11 +72,15 @@ public:
     c.start();
     return c;
   }();
+  // Each answer's modal window gets a deadline: one that stays open fails the
+  // test, naming what it waited for, and is closed.
   void scriptModal(DialogForm& form, std::function<void(DialogForm&)> script) override {
     if (!window) window = std::make_unique<ui::qt::FormWindow<QDialog>>(form);
+    deadline = std::make_unique<modaltest::ModalDeadline>("the form's modal run to end");
     QTimer::singleShot(20, [&form, script] { script(form); });
   }
   void answerQuestion(ui::Answer a) override {
+    deadline = std::make_unique<modaltest::ModalDeadline>("the question to be answered");
     QTimer::singleShot(20, [a] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
@@ -84,49 +89,14 @@ public:
     });
   }
   void answerOpenFile(const std::string& path) override {
-    // The dialog takes some event-loop turns to appear and to list its
-    // folder, and may ignore an accept that comes too early: answer on every
-    // turn until it is gone. A busy machine only makes that take longer, so
-    // there is no deadline here; a dialog that never appears or never takes
-    // the answer fails on the test's timeout.
-    // Each answer belongs to the first dialog it sees, and ends with it.
-    struct Watch {
-      QTimer timer;
-      QPointer<QFileDialog> dialog;
-      bool seen = false;
-    };
-    auto* watch = new Watch;
-    watch->timer.setInterval(20);
-    QObject::connect(&watch->timer, &QTimer::timeout, [watch, path] {
-      if (!watch->seen) {
-        watch->dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        watch->seen = watch->dialog != nullptr;
-        if (!watch->seen) return;
-      }
-      // A file dialog that finds the name not yet listed warns in a box of
-      // its own: close it and answer again.
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        QMetaObject::invokeMethod(box, "reject", Qt::QueuedConnection);
-        return;
-      }
-      if (watch->dialog && watch->dialog->isVisible()) {
-        if (path.empty()) {
-          watch->dialog->reject();
-        } else {
-          watch->dialog->selectFile(QString::fromStdString(path));
-          // Queued: accept may run a modal box, which must not block this watch.
-          QMetaObject::invokeMethod(watch->dialog, "accept", Qt::QueuedConnection);
-        }
-        return;  // keep watching until it has closed
-      }
-      watch->timer.stop();
-      watch->timer.disconnect();
-      QTimer::singleShot(0, [watch] { delete watch; });
-    });
-    watch->timer.start();
+    fileAnswer.reset();
+    fileAnswer = std::make_unique<modaltest::FileDialogAnswer>(
+        path, path.empty() ? "the open dialog to be cancelled" : "the open dialog to take " + path);
   }
   ui::qt::QtPlatform platform;
   std::unique_ptr<ui::qt::FormWindow<QDialog>> window;
+  std::unique_ptr<modaltest::ModalDeadline> deadline;
+  std::unique_ptr<modaltest::FileDialogAnswer> fileAnswer;
 };
 
 class Backends : public ::testing::TestWithParam<const char*> {
@@ -229,7 +199,9 @@ TEST(QtSaveDialog, AnExistingFileIsTakenWithoutAQuestionOfItsOwn) {
   ui::FileDialog d;
   d.InitialDir = dir.path();
   d.Filter = "Projects|*.zo|All|*.*";
+  modaltest::ModalDeadline deadline("the save dialog to take " + file);
   int boxes = 0;
+  bool typed = false;
   QTimer timer;
   timer.setInterval(20);
   QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -238,9 +210,10 @@ TEST(QtSaveDialog, AnExistingFileIsTakenWithoutAQuestionOfItsOwn) {
       box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
       return;
     }
-    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-      dialog->selectFile(QString::fromStdString(file));
-      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!typed && dialog && dialog->isVisible()) {
+      typed = true;
+      modaltest::TypeFileName(*dialog, file);
     }
   });
   timer.start();
@@ -249,6 +222,36 @@ TEST(QtSaveDialog, AnExistingFileIsTakenWithoutAQuestionOfItsOwn) {
   EXPECT_EQ(std::filesystem::path(d.FileName), std::filesystem::path(file));
   EXPECT_EQ(boxes, 0);
   ui::setPlatform(nullptr);
+}
+
+// Minimising a window that runs modally hides it without ending its run:
+// the run goes on behind the icon, the window restored is still the one that
+// holds the input, and only the window's own close ends the run.
+TEST(QtModalRun, MinimisingTheWindowDoesNotEndTheRun) {
+  ui::qt::QtPlatform platform;
+  DialogForm form;
+  ui::qt::FormWindow<QDialog> window(form);
+  modaltest::ModalDeadline deadline("the form's modal run to end");
+  bool returned = false, minimised = false, runningMinimised = false, runningRestored = false;
+  // Tied to the window: none of them runs once the window is gone.
+  QTimer::singleShot(20, &window, [&] {
+    window.showMinimized();
+    minimised = window.isMinimized() && !form.Visible();
+    QTimer::singleShot(50, &window, [&] {
+      runningMinimised = !returned && QApplication::activeModalWidget() == &window;
+      window.showNormal();
+      QTimer::singleShot(50, &window, [&] {
+        runningRestored = !returned && form.Visible() && QApplication::activeModalWidget() == &window;
+        form.ButtonOkClick();
+      });
+    });
+  });
+  EXPECT_EQ(ui::runModal(form), ui::mrOk);
+  returned = true;
+  EXPECT_TRUE(minimised);
+  EXPECT_TRUE(runningMinimised) << "minimising ended the run";
+  EXPECT_TRUE(runningRestored) << "the restored window no longer runs modally";
+  EXPECT_FALSE(form.Visible());
 }
 
 TEST(QtFilter, PairsOfDescriptionAndPatterns) {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "support/modal_runs.h"
 #include "ui/keys.h"
 #include "ui/qt/form_window.h"
 #include "ui/qt/qt_platform.h"
@@ -438,6 +439,7 @@ TEST(Binder, AFailingTimerTickIsReportedAndTheProgramGoesOn) {
     if (ticks == 1) throw std::runtime_error("tick failed");
   });
   QString reported;
+  modaltest::ModalDeadline deadline("the report of the failing tick to be closed");
   QTimer::singleShot(50, [&reported] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);

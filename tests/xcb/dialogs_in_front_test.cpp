@@ -28,6 +28,7 @@
 #include "core/manager_window.h"
 #include "model3d/model_forms.h"
 #include "model3d/model_window.h"
+#include "support/modal_runs.h"
 #include "support/process_window_world.h"
 #include "ui/qt/qt_platform.h"
 
@@ -42,31 +43,43 @@ struct Seen {
   bool onTop = false;
 };
 
-// Waits, from inside the dialog's modal run, for a modal dialog other than
-// `besides` to be shown, notes what it is, and closes it. Polls without a
-// deadline of its own: a dialog that never opens fails on the test timeout.
-void WatchNextDialog(Seen& seen, QWidget* besides = nullptr) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, &seen, besides] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == besides || !modal->isVisible()) return;
-    seen.kind = modal->metaObject()->className();
-    seen.widget = modal;
-    seen.transientParent = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
-    seen.activeModal = true;
-    seen.onTop = modal->windowFlags() & Qt::WindowStaysOnTopHint;
-    if (auto* box = qobject_cast<QMessageBox*>(modal))
-      box->button(box->buttons().contains(box->button(QMessageBox::No)) ? QMessageBox::No : QMessageBox::Ok)->click();
-    else if (auto* dialog = qobject_cast<QDialog*>(modal))
-      dialog->reject();
-    else
-      modal->hide();
-    timer->stop();
-    timer->deleteLater();
-  });
-  timer->start();
-}
+// The next modal dialog other than `besides`, watched from inside its modal
+// run: noted as the window manager sees it, then closed. A dialog that does
+// not close fails the test within the deadline, naming `what`.
+class NextDialog : public Seen {
+public:
+  explicit NextDialog(const std::string& what, QWidget* besides = nullptr) : deadline_("the " + what + " to close") {
+    poll_.setInterval(10);
+    QObject::connect(&poll_, &QTimer::timeout, [this, besides] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == besides || !modal->isVisible()) return;
+      poll_.stop();
+      note(*modal);
+      QPointer<QWidget> closing = modal;
+      if (auto* box = qobject_cast<QMessageBox*>(modal))
+        box->button(box->buttons().contains(box->button(QMessageBox::No)) ? QMessageBox::No : QMessageBox::Ok)
+            ->click();
+      else if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->hide();
+      if (!closing || !closing->isVisible()) deadline_.end();
+    });
+    poll_.start();
+  }
+
+private:
+  void note(QWidget& modal) {
+    kind = modal.metaObject()->className();
+    widget = &modal;
+    transientParent = modal.windowHandle() ? modal.windowHandle()->transientParent() : nullptr;
+    activeModal = true;
+    onTop = modal.windowFlags() & Qt::WindowStaysOnTopHint;
+  }
+
+  QTimer poll_;
+  modaltest::ModalDeadline deadline_;
+};
 
 // The dialog is a transient of `window`, runs modally and no window that
 // stays on top covers it.
@@ -84,7 +97,11 @@ void ShowAndWait(QWidget& window) {
   t.start();
   while (!window.windowHandle() || !window.windowHandle()->isExposed()) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (t.elapsed() > 10000) break;
+    if (t.elapsed() > modaltest::kModalWaitMs) {
+      ADD_FAILURE() << modaltest::Describe(window) << " was not exposed on the X server within "
+                    << modaltest::kModalWaitMs / 1000 << " s";
+      return;
+    }
   }
 }
 
@@ -99,8 +116,7 @@ TEST(DialogsInFront, TheProcessTablesDialogsBelongToIt) {
   ShowAndWait(w.window);
   ASSERT_TRUE(w.window.windowFlags() & Qt::WindowStaysOnTopHint);
 
-  Seen templateDialog;
-  WatchNextDialog(templateDialog);
+  NextDialog templateDialog("template dialog");
   w.window.findChild<QAction*>("PMuster")->trigger();
   EXPECT_EQ(templateDialog.kind, "QFileDialog");
   ExpectInFrontOf(templateDialog, w.window);
@@ -110,8 +126,7 @@ TEST(DialogsInFront, TheProcessTablesDialogsBelongToIt) {
   w.grid.PanelCnc.Visible = true;
   w.grid.ButtonProgramSave.Enabled = true;
   w.window.refresh();
-  Seen saveAs;
-  WatchNextDialog(saveAs);
+  NextDialog saveAs("program's save dialog");
   auto* save = w.window.findChild<QPushButton*>("ButtonProgramSave");
   ASSERT_NE(save, nullptr);
   save->click();
@@ -137,8 +152,7 @@ TEST(DialogsInFront, TheContourTablesQuestionsBelongToIt) {
   ShowAndWait(w.window);
 
   // The confirmation of "Удалить все" ("Delete all"), answered No.
-  Seen question;
-  WatchNextDialog(question);
+  NextDialog question("question of PDeleteAll");
   w.window.findChild<QAction*>("PDeleteAll")->trigger();
   EXPECT_EQ(question.kind, "QMessageBox");
   ExpectInFrontOf(question, w.window);
@@ -147,8 +161,7 @@ TEST(DialogsInFront, TheContourTablesQuestionsBelongToIt) {
   // The one-line input of "Имя контура" ("Contour name") is a window of its own, shown modally.
   w.geom.StringGrid.Row = 1;
   w.window.refresh();
-  Seen input;
-  WatchNextDialog(input);
+  NextDialog input("input of ReplaceName");
   w.window.findChild<QAction*>("ReplaceName")->trigger();
   EXPECT_EQ(input.widget, &w.inputWindow);
   ExpectInFrontOf(input, w.window);
@@ -193,16 +206,14 @@ TEST(DialogsInFront, TheModelWindowsBoxesAndDialogsStayInFrontOfItEmbedded) {
   auto* colours = w.window.findChild<QComboBox*>("ComboBoxColor");
   ASSERT_NE(colours, nullptr);
   colours->setFocus();
-  Seen colour;
-  WatchNextDialog(colour);
+  NextDialog colour("colour dialog");
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(colours, &enter);
   EXPECT_EQ(colour.kind, "QColorDialog");
   ExpectInFrontOf(colour, w.window);
 
   // "Открыть" ("Open") asks for the model's file.
-  Seen open;
-  WatchNextDialog(open);
+  NextDialog open("open dialog");
   w.window.findChild<QAction*>("POpen")->trigger();
   EXPECT_EQ(open.kind, "QFileDialog");
   ExpectInFrontOf(open, w.window);
@@ -221,8 +232,7 @@ TEST(DialogsInFront, TheModelWindowsAboutBoxComesBeforeAWindowThatStaysOnTop) {
   ShowAndWait(w.window);
   ShowAndWait(w.managerWindow);
   ASSERT_TRUE(w.managerWindow.windowFlags() & Qt::WindowStaysOnTopHint);
-  Seen about;
-  WatchNextDialog(about);
+  NextDialog about("about box");
   w.window.findChild<QAction*>("HelpAbout")->trigger();
   EXPECT_EQ(about.widget, &w.infoWindow);
   ExpectInFrontOf(about, w.window);

@@ -13,6 +13,7 @@
 #include "core/form_commands.h"
 #include "model3d/model_forms.h"
 #include "model3d/model_window.h"
+#include "support/modal_runs.h"
 #include "ui/testing/test_platform.h"
 
 namespace model_window_test {
@@ -77,6 +78,7 @@ TEST(ModelWindow, RunByTheMainWindowItShowsMaximisedWithoutItsHelpMenu) {
   TFormaModelWindow window(f.model);
   f.model.Info.Tag = 1;
   bool maximised = false, helpShown = true, running = false;
+  modaltest::ModalDeadline deadline("the model window's modal run to end when it is hidden");
   QTimer::singleShot(300, &window, [&] {
     running = window.isVisible();
     maximised = window.windowState() & Qt::WindowMaximized;

@@ -1,0 +1,51 @@
+#pragma once
+// The parameters of an NC program and the expressions that use them: the
+// values the generators set before a subprogram call ("#101=2" on Fanuc,
+// "R1=2" on Siemens) and the words that read them ("Z#101", "Z=R1",
+// "Z[#101-4]").
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace ncread {
+
+// Why an expression has no value.
+enum class NcExpressionError {
+  None,
+  Malformed,        // not a number, a missing operand, an unclosed bracket, text after the end
+  UnsetParameter,   // a parameter that no line has set
+  DivisionByZero,
+  NotFinite,        // a result beyond the double range
+};
+
+struct NcValue {
+  double Value = 0;  // NaN unless Error is None
+  NcExpressionError Error = NcExpressionError::None;
+  std::string Parameter;  // the first unset parameter, as "#105" or "R9"
+};
+
+class NcParameters {
+public:
+  // Told of every unset parameter an expression uses, as "#105" or "R9".
+  using UnsetHandler = std::function<void(const std::string& parameter)>;
+
+  // The values set so far, by the parameter's number ("101", "1").
+  std::unordered_map<std::string, double> Fanuc, Siemens;
+
+  // The value of an expression of numbers, parameters, + - * / and brackets
+  // ("[" or "("), the operators binding as in arithmetic.
+  NcValue Evaluate(std::string_view text, const UnsetHandler& unset = {}) const;
+
+  // Takes the parameter settings out of a prepared line ("#101=2",
+  // "R3=-4") into the tables, and writes the value of every parameter a word
+  // uses ("Z#101", "Z=R1") into the word. A word whose value cannot be had
+  // is left out; each unset parameter it uses is told to Unset.
+  void Substitute(std::string& line, const UnsetHandler& unset);
+
+private:
+  std::string Token(std::string_view token, const UnsetHandler& unset);
+};
+
+}  // namespace ncread

@@ -1,0 +1,224 @@
+// The NC reader's lines: the file by blocks and the preparation of a line.
+#include "machining/nc_line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "core/text.h"
+
+namespace ncread {
+
+void Reframe(std::string& s) {
+  const std::string_view trimmed = text::Trim(s);
+  const std::size_t first = static_cast<std::size_t>(trimmed.data() - s.data());
+  const std::size_t size = trimmed.size();
+  s.erase(first + size);
+  s.erase(0, first);
+  s.insert(s.begin(), ' ');
+  s.push_back(' ');
+}
+
+void PrepareLine(std::string_view line, std::string& prepared) {
+  // Trimming takes tabs as it takes blanks.
+  const std::string_view trimmed = text::Trim(line);
+  prepared.resize(trimmed.size() + 2);
+  char* out = prepared.data();
+  *out++ = ' ';
+  for (char c : trimmed) *out++ = c == '\t' ? ' ' : text::UpperAscii(c);
+  *out = ' ';
+}
+
+void RemoveComments(std::string& line) {
+  const std::size_t open = line.find('(');
+  if (open != std::string::npos) {
+    const std::size_t close = line.find(')');
+    line.erase(open, close != std::string::npos && close > open ? close - open + 1 : std::string::npos);
+    Reframe(line);
+  }
+  const std::size_t semicolon = line.find(';');
+  if (semicolon != std::string::npos) {
+    line.erase(semicolon);
+    Reframe(line);
+  }
+}
+
+// Every skip word starts with a blank and a G or an M: one pass over the
+// line tries them only where such a pair stands.
+bool SkippedLine(std::string_view line) {
+  // Work offsets (G54..G59) and G92 lines are read; a "/" line is read as a
+  // control reads it with block delete off.
+  static constexpr std::string_view skipped[] = {" MPF", " G4 ", " G04", " G76", " M0 ", " M1 ", " M00", " M01"};
+  if (line.starts_with(" &")) return true;
+  for (std::size_t at = 0; at + 1 < line.size(); ++at) {
+    if (line[at] != ' ' || (line[at + 1] != 'G' && line[at + 1] != 'M')) continue;
+    const std::string_view rest = line.substr(at);
+    for (std::string_view word : skipped)
+      if (rest.starts_with(word)) return true;
+  }
+  return false;
+}
+
+// A blank put in moves no other word's first occurrence to another word,
+// nor changes what stands before it, so the occurrences are found in one
+// pass and the blanks put in afterwards.
+void SeparateWords(std::string& line) {
+  static constexpr std::string_view letters = "TDMSIJKXYZCRF";
+  std::uint32_t seen = 0;  // bit k: letters[k]; bit 13 + d: "G" and digit d
+  std::size_t blanks[23];
+  int count = 0;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char c = line[at];
+    int bit = -1;
+    if (c == 'G') {
+      if (at + 1 < line.size() && line[at + 1] >= '0' && line[at + 1] <= '9') bit = 13 + (line[at + 1] - '0');
+    } else if (const std::size_t k = letters.find(c); k != std::string_view::npos) {
+      bit = static_cast<int>(k);
+    }
+    if (bit < 0 || (seen >> bit & 1)) continue;
+    seen |= 1u << bit;
+    if (at == 0) continue;
+    const char before = line[at - 1];
+    if ((before >= '0' && before <= '9') || before == '.') blanks[count++] = at;
+  }
+  // From the back, so that each position still holds.
+  for (int i = count - 1; i >= 0; --i) line.insert(blanks[i], 1, ' ');
+}
+
+bool HasWord(std::string_view line, std::string_view word) {
+  for (std::size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
+    const std::size_t after = at + word.size();
+    if (at > 0 && line[at - 1] != ' ') continue;
+    if (after < line.size() && std::isalnum(static_cast<unsigned char>(line[after]))) continue;
+    return true;
+  }
+  return false;
+}
+
+std::string NumberName(std::string_view s) {
+  std::size_t n = 0;
+  while (n < s.size() && IsDigit(s[n])) ++n;
+  if (n == 0) return {};
+  std::size_t first = 0;
+  while (first + 1 < n && s[first] == '0') ++first;
+  return std::string(s.substr(first, n - first));
+}
+
+namespace {
+
+TFormaProgram::NcFileIdentity IdentityOf(const struct stat& st) {
+  TFormaProgram::NcFileIdentity id;
+  id.Device = static_cast<std::uint64_t>(st.st_dev);
+  id.Inode = static_cast<std::uint64_t>(st.st_ino);
+  id.Size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  id.ModifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  id.ModifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  return id;
+}
+
+}  // namespace
+
+bool ReadFileSpan(const TFormaProgram::NcFileIdentity& file, std::uint64_t offset, std::size_t length,
+                  std::string& text) {
+  const int fd = ::open(file.Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  if (same) {
+    TFormaProgram::NcFileIdentity now = IdentityOf(st);
+    now.Path = file.Path;
+    same = now == file && offset + length <= now.Size;
+  }
+  text.resize(same ? length : 0);
+  std::size_t got = 0;
+  while (same && got < length) {
+    const ssize_t n = ::pread(fd, text.data() + got, length - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) same = false;
+    else got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return same;
+}
+
+NcFile::~NcFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool NcFile::Open(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  identity_ = IdentityOf(st);
+  window_.resize(Block);
+  Fill(0);
+  return !failed_;
+}
+
+NcFile::Got NcFile::LineAt(std::uint64_t offset, std::string_view& line, std::uint64_t& next) {
+  for (int pass = 0; pass < 2; ++pass) {
+    if (offset < start_ || offset > start_ + length_ || (pass == 1 && offset != start_)) {
+      if (!Fill(offset)) return Got::End;
+    }
+    const char* from = window_.data() + (offset - start_);
+    const std::size_t available = static_cast<std::size_t>(start_ + length_ - offset);
+    if (const void* end = available ? std::memchr(from, '\n', available) : nullptr) {
+      const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(end) - from);
+      line = std::string_view(from, n);
+      next = offset + n + 1;
+      return Got::Line;
+    }
+    if (atEnd_ && start_ + length_ == end_) {
+      if (available == 0) return Got::End;
+      line = std::string_view(from, available);
+      next = offset + available;
+      return Got::Line;
+    }
+    if (offset == start_ && length_ >= LongestLine) {
+      next = SkipLine(offset + length_);
+      return Got::TooLong;
+    }
+  }
+  return Got::End;
+}
+
+bool NcFile::Fill(std::uint64_t offset) {
+  start_ = offset;
+  length_ = 0;
+  if (atEnd_ && offset >= end_) return false;
+  while (length_ < window_.size()) {
+    const ssize_t got =
+        ::pread(fd_, window_.data() + length_, window_.size() - length_, static_cast<off_t>(offset + length_));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      failed_ = true;
+      atEnd_ = true;
+      end_ = offset + length_;
+      break;
+    }
+    if (got == 0) {
+      atEnd_ = true;
+      end_ = offset + length_;
+      break;
+    }
+    length_ += static_cast<std::size_t>(got);
+  }
+  return length_ > 0;
+}
+
+std::uint64_t NcFile::SkipLine(std::uint64_t from) {
+  while (Fill(from)) {
+    if (const void* end = std::memchr(window_.data(), '\n', length_))
+      return from + static_cast<std::uint64_t>(static_cast<const char*>(end) - window_.data()) + 1;
+    from += length_;
+  }
+  return from;
+}
+
+}  // namespace ncread

@@ -1,0 +1,119 @@
+#pragma once
+// The NC reader's lines: the file read through a window of one block, and
+// each line prepared so that its words can be found by a plain search for a
+// blank followed by the word.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/novalue.h"
+#include "machining/program_form.h"
+
+namespace ncread {
+
+inline bool Has(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The letters A..Z a line holds, one bit each: a word whose letter the line
+// lacks is not looked for. Reading a line only ever takes letters out of it,
+// so the letters of the line as first prepared serve all its later forms.
+inline std::uint32_t LettersOf(std::string_view line) {
+  std::uint32_t letters = 0;
+  for (char c : line)
+    if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
+  return letters;
+}
+inline bool MayHold(std::uint32_t letters, std::string_view word) {
+  for (char c : word)
+    if (c >= 'A' && c <= 'Z') return letters >> (c - 'A') & 1;
+  return true;
+}
+
+// A coordinate or offset word counts when it was read with a magnitude below
+// the unset mark.
+inline bool Usable(double v) { return std::fabs(v) < NoValue; }
+
+// Trimmed, with one blank before and after: every word test looks for a
+// blank followed by the word.
+void Reframe(std::string& s);
+
+// Tabs as blanks (a word after a tab would otherwise never be found), ASCII
+// upper case, framed by blanks: into Prepared, in one pass, reusing its room.
+void PrepareLine(std::string_view line, std::string& prepared);
+
+// Removes the first "(...)" comment (to the line end when no ")" follows),
+// then everything from ";".
+void RemoveComments(std::string& line);
+
+// Dwell, thread and stop lines, which the reader passes over.
+bool SkippedLine(std::string_view line);
+
+// "G1X10Y20" becomes "G1 X10 Y20": the first occurrence of each of the words
+// T, D, M, S, G0..G9, I, J, K, X, Y, Z, C, R, F gets a blank before it when a
+// number ends right before it.
+void SeparateWords(std::string& line);
+
+// Whether the prepared line holds Word as a word of its own: after a blank,
+// and not followed by a digit or a letter.
+bool HasWord(std::string_view line, std::string_view word);
+
+// The digits at the start of s, without leading zeros ("0" for zeros only);
+// empty when s does not start with a digit.
+std::string NumberName(std::string_view s);
+
+// An NC file read through a window of one block, so that a program of any
+// length needs no more memory than a block (and the lines its moves keep).
+// Lines are reached by their offset: a subprogram call jumps back and forth.
+class NcFile {
+public:
+  // The window is part of what a read costs in memory.
+  static constexpr std::size_t Block = std::size_t{256} << 10;
+  // No NC line comes near it; a longer one is passed over whole.
+  static constexpr std::size_t LongestLine = Block;
+
+  NcFile() = default;
+  NcFile(const NcFile&) = delete;
+  NcFile& operator=(const NcFile&) = delete;
+  ~NcFile();
+
+  // False when the file cannot be opened or its first block cannot be read.
+  bool Open(const std::string& path);
+  // True when a block after the first could not be read: the read ends there.
+  bool Failed() const { return failed_; }
+  // The file's length when it was opened.
+  std::uint64_t Size() const { return size_; }
+  // The file as it was when opened (its path not filled in).
+  const TFormaProgram::NcFileIdentity& Identity() const { return identity_; }
+
+  enum class Got { Line, TooLong, End };
+  // The line that starts at Offset, without its line end, valid until the
+  // next call; Next is where the following line starts.
+  Got LineAt(std::uint64_t offset, std::string_view& line, std::uint64_t& next);
+
+private:
+  // Reads a window from Offset: a whole block, or up to the end of the file.
+  bool Fill(std::uint64_t offset);
+  // Where the line after the one running through From starts (or the end).
+  std::uint64_t SkipLine(std::uint64_t from);
+
+  int fd_ = -1;
+  std::vector<char> window_;
+  std::uint64_t start_ = 0;
+  std::size_t length_ = 0;
+  bool atEnd_ = false;  // end_ is the file's length
+  std::uint64_t end_ = 0;
+  bool failed_ = false;
+  std::uint64_t size_ = 0;
+  TFormaProgram::NcFileIdentity identity_;
+};
+
+// Length bytes at Offset of the file File names, into Text; false when the
+// file is no longer the one File describes or cannot be read.
+bool ReadFileSpan(const TFormaProgram::NcFileIdentity& file, std::uint64_t offset, std::size_t length,
+                  std::string& text);
+
+}  // namespace ncread

@@ -1,0 +1,155 @@
+// The join step of the tool-centre check: each moved element's end brought
+// together with its successor's start.
+#include <cmath>
+#include <numbers>
+
+#include "core/tolerances.h"
+#include "machining/tool_centre_path.h"
+
+namespace centre_path {
+
+namespace {
+
+using kernel::Point;
+constexpr double pi = std::numbers::pi;
+
+double SquaredDistance(Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+// The crossing nearer to p; the first one on a tie.
+Point NearerCrossing(const kernel::LineCircle& c, Point p) {
+  return SquaredDistance(c.second, p) < SquaredDistance(c.first, p) ? c.second : c.first;
+}
+
+// A's end and B's start, when both are lines or arcs that do not meet yet.
+bool Apart(const GeomT& a, const GeomT& b, Point& aEnd, Point& bStart) {
+  const std::optional<Point> end = kernel::EndPoint(GeometryOf(a));
+  const std::optional<Point> start = kernel::StartPoint(GeometryOf(b));
+  if (!end || !start || kernel::Distance(*end, *start) < tolerance::kJoinGap) return false;
+  aEnd = *end;
+  bStart = *start;
+  return true;
+}
+
+// At a stretch's edge next to an arc the control takes no crossing: the
+// line that switches the compensation on ends where the offset arc starts,
+// and the line that switches it off starts where the offset arc ends, the
+// tool standing square to the arc there. A crossing of the line with the
+// offset circle would lie elsewhere on the circle, or nowhere when the arc
+// meets the line at a tangent.
+void EndAtArcStart(GeomT& line, const GeomT& arc) {
+  Point end, start;
+  if (!Apart(line, arc, end, start)) return;
+  line.X2 = start.x;
+  line.Y2 = start.y;
+}
+
+void StartAtArcEnd(const GeomT& arc, GeomT& line) {
+  Point end, start;
+  if (!Apart(arc, line, end, start)) return;
+  line.X1 = end.x;
+  line.Y1 = end.y;
+}
+
+// A retract straight after an offset arc leaves the tool where the arc
+// ended: no line switches the compensation off before it, so the control
+// raises the tool there, not over the programmed point.
+void RetractAtArcEnd(const GeomT& arc, const ElementGeometry& programmedArc, GeomT& retract) {
+  const auto end = kernel::EndPoint(GeometryOf(arc));
+  const auto programmed = kernel::EndPoint(programmedArc);
+  if (end && programmed && kernel::Distance(*programmed, {retract.X1, retract.Y1}) < tolerance::kJoinGap) {
+    retract.X1 = retract.X2 = end->x;
+    retract.Y1 = retract.Y2 = end->y;
+  }
+}
+
+// Moves the line's end (at an entry) or start (at a departure) by its own
+// offset r.
+void MoveLineEnd(GeomT& line, bool atEnd, double r) {
+  const double side = LineDirection(line) + pi / 2;
+  if (atEnd) {
+    line.X2 += r * std::cos(side);
+    line.Y2 += r * std::sin(side);
+  } else {
+    line.X1 += r * std::cos(side);
+    line.Y1 += r * std::sin(side);
+  }
+}
+
+}  // namespace
+
+void JoinAtCrossing(GeomT& a, GeomT& b) {
+  Point aEnd, bStart;
+  if (!Apart(a, b, aEnd, bStart)) return;
+  const bool aLine = a.ElementType == kLineType, bLine = b.ElementType == kLineType;
+  if (aLine && bLine) {
+    const double aA = LineDirection(a), aB = LineDirection(b);
+    if (std::fabs(aA - aB) < tolerance::kSameDirection) return;
+    const auto cross = kernel::IntersectOffsetLines({a.X1, a.Y1}, aA, {b.X1, b.Y1}, aB, 0);
+    if (!cross) return;
+    a.X2 = b.X1 = cross->centre.x;
+    a.Y2 = b.Y1 = cross->centre.y;
+  } else if (aLine) {
+    const auto cross = kernel::IntersectLineCircle({a.X1, a.Y1}, 0, LineDirection(a), {b.X1, b.Y1}, b.X2, 0);
+    if (!cross) return;
+    const Point p = NearerCrossing(*cross, aEnd);
+    a.X2 = p.x;
+    a.Y2 = p.y;
+    b.Y2 = kernel::DirectionAngle({b.X1, b.Y1}, p);
+  } else if (bLine) {
+    const auto cross = kernel::IntersectLineCircle({b.X1, b.Y1}, 0, LineDirection(b), {a.X1, a.Y1}, a.X2, 0);
+    if (!cross) return;
+    const Point p = NearerCrossing(*cross, bStart);
+    a.Z1 = kernel::DirectionAngle({a.X1, a.Y1}, p);
+    b.X1 = p.x;
+    b.Y1 = p.y;
+  } else {
+    const auto first = kernel::IntersectCircles({a.X1, a.Y1}, a.X2, {b.X1, b.Y1}, b.X2, 0, 1);
+    if (!first) return;
+    Point p = first->cross;
+    if (const auto second = kernel::IntersectCircles({a.X1, a.Y1}, a.X2, {b.X1, b.Y1}, b.X2, 0, 2))
+      if (SquaredDistance(second->cross, bStart) < SquaredDistance(p, bStart)) p = second->cross;
+    a.Z1 = kernel::DirectionAngle({a.X1, a.Y1}, p);
+    b.Y2 = kernel::DirectionAngle({b.X1, b.Y1}, p);
+  }
+}
+
+void JoinNeighbours(PathT& path) {
+  for (std::int32_t j = 2; j <= path.count(); ++j) {
+    const ElementT& before = path.at(j - 1);
+    const ElementT& after = path.at(j);
+    GeomT* a = before.move;
+    GeomT* b = after.move;
+    if (!a || !b || !Compensated(*a)) continue;
+    const bool aMoved = before.offset != 0, bMoved = after.offset != 0;
+    // An offset arc, also one of the tool's radius that shrank to the point
+    // the tool turns about.
+    const bool aOffsetArc = a->ElementType == kArcType && aMoved;
+    if (aOffsetArc && IsZMove(b)) {
+      RetractAtArcEnd(*a, before.programmed, *b);
+      continue;
+    }
+    if (b->ElementType == kLineType && !IsFlatLine(*b)) continue;
+    const bool entry = a->ElementType == kLineType && aMoved && before.endKept && b->ElementType == kArcType && bMoved;
+    const bool departure =
+        !entry && aOffsetArc && b->ElementType == kLineType && (!bMoved || after.startKept);
+    if (!entry && !departure) {
+      if (OffsetGeometry(*a)) JoinAtCrossing(*a, *b);
+      continue;
+    }
+    // At a corner the tool goes round on its outside, the line moving onto
+    // or off the contour keeps its own offset there; the tool turns about
+    // the corner between it and the arc (a corner arc of the gap step), and
+    // does not cut the corner off.
+    if (bMoved && before.offset == after.offset &&
+        OutsideCorner(before.programmed, after.programmed, after.offset)) {
+      MoveLineEnd(entry ? *a : *b, entry, after.offset);
+      continue;
+    }
+    if (entry)
+      EndAtArcStart(*a, *b);
+    else
+      StartAtArcEnd(*a, *b);
+  }
+}
+
+}  // namespace centre_path

@@ -1,0 +1,102 @@
+// The first step of the tool-centre check: every compensated element moved
+// sideways by the tool's radius, and the shared rules of the steps.
+#include <cmath>
+#include <numbers>
+
+#include "core/data_text.h"
+#include "core/tolerances.h"
+#include "machining/tool_centre_path.h"
+
+namespace centre_path {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// The direction of travel of a programmed line or arc at its start or end.
+kernel::Point Tangent(const ElementGeometry& g, bool atEnd) {
+  if (g.Type == kLineType) {
+    const double a = kernel::SegmentLengthAndAngle({g.V1, g.V2}, {g.V3, g.V4}).angle;
+    return {std::cos(a), std::sin(a)};
+  }
+  const double angle = atEnd ? g.V5 : g.V4;
+  return g.V3 > 0 ? kernel::Point{-std::sin(angle), std::cos(angle)} : kernel::Point{std::sin(angle), -std::cos(angle)};
+}
+
+// Moves a compensated line by r; its ends at the edge of a stretch stay on
+// the contour, for the join to connect them to their moved neighbours.
+void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double r) {
+  GeomT& e = *element.move;
+  const double side = LineDirection(e) + pi / 2;
+  const double dx = r * std::cos(side), dy = r * std::sin(side);
+  if (IsZMove(prev) || CompensationOf(next) == 0) {
+    element.startKept = true;
+  } else {
+    e.X1 += dx;
+    e.Y1 += dy;
+  }
+  if (IsZMove(next) || CompensationOf(prev) == 0) {
+    element.endKept = true;
+  } else {
+    e.X2 += dx;
+    e.Y2 += dy;
+  }
+}
+
+}  // namespace
+
+std::string Number(double v) { return DataTextServices::FormatNumber(3, v); }
+
+bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r) {
+  const kernel::Point in = Tangent(a, true), out = Tangent(b, false);
+  const double turn = in.x * out.y - in.y * out.x;
+  return r > 0 ? turn < -tolerance::kSameDirection : turn > tolerance::kSameDirection;
+}
+
+PathT PathOver(const std::vector<GeomT*>& moves) {
+  PathT path;
+  path.elements.resize(moves.size() + 1);
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    ElementT& element = path.elements[i + 1];
+    element.move = moves[i];
+    if (moves[i]) element.programmed = GeometryOf(*moves[i]);
+  }
+  return path;
+}
+
+void OffsetElements(PathT& path) {
+  for (std::int32_t i = 1; i <= path.count(); ++i) {
+    ElementT& element = path.at(i);
+    GeomT* e = element.move;
+    if (!e || e->ToolNumber == 0 || e->HoleCycle != 0 || !Compensated(*e) || !OffsetGeometry(*e)) continue;
+    const double radius = TFormaProgram::CompensationRadius(*e);
+    if (radius == 0) continue;
+    const double r = e->Compensation == 1 ? radius : -radius;
+    const GeomT* prev = path.move(i - 1);
+    const GeomT* next = path.move(i + 1);
+    if (e->ElementType == kLineType) {
+      // A compensated line next to a plunge or retract is where the tool
+      // moves onto or off the contour: it must be long enough for that.
+      const bool approach = (IsZMove(prev) && prev->Compensation == 0) || (IsZMove(next) && next->Compensation == 0);
+      if (const double length = kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2}); approach && length < std::fabs(r)) {
+        path.fault = i;
+        path.why = "L" + Number(length) + " < R" + Number(radius);
+        return;
+      }
+      OffsetLine(element, prev, next, r);
+    } else {
+      const double R = e->X2, moved = R - r;
+      // The tool does not fit into the arc: its centre path would turn round.
+      if ((R > 0 && moved < 0) || (R < 0 && moved > 0)) {
+        path.fault = i;
+        path.why = "R" + Number(std::fabs(R)) + " < R" + Number(radius);
+        return;
+      }
+      e->X2 = moved;
+    }
+    element.offset = r;
+    path.offset = true;
+  }
+}
+
+}  // namespace centre_path

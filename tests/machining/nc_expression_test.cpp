@@ -1,0 +1,119 @@
+// The expressions of NC programs: numbers, parameters, the four operations
+// and brackets, and why an expression has no value.
+#include "machining/nc_expression.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace nc_expression_test {
+
+using ncread::NcExpressionError;
+using ncread::NcParameters;
+using E = NcExpressionError;
+
+NcParameters Set() {
+  NcParameters p;
+  p.Fanuc["101"] = 10;
+  p.Fanuc["7"] = -2.5;
+  p.Siemens["1"] = 4;
+  p.Siemens["10"] = 0;
+  return p;
+}
+
+TEST(NcExpression, ValuesAndErrors) {
+  struct Case {
+    std::string text;
+    double value;  // when no error
+    NcExpressionError error;
+    const char* parameter = "";
+    std::vector<std::string> told = {};
+  };
+  const Case cases[] = {
+      {"2", 2, E::None},
+      {"2.5", 2.5, E::None},
+      {".5", 0.5, E::None},
+      {"-3", -3, E::None},
+      {"+3", 3, E::None},
+      {"--3", 3, E::None},
+      {"1+2*3", 7, E::None},
+      {"[1+2]*3", 9, E::None},
+      {"(1+2)*3", 9, E::None},
+      {"8/4/2", 1, E::None},
+      {"7-2-1", 4, E::None},
+      {"#101", 10, E::None},
+      {"#101-14", -4, E::None},
+      {"[#101+#7]/2", 3.75, E::None},
+      {"-#7", 2.5, E::None},
+      {"R1*R1", 16, E::None},
+      {"#0101", 10, E::None},
+      {"[ 1+2 ]", 3, E::None},
+      {"[ #101 - 4 ] * 2", 12, E::None},
+      {"1 2", 0, E::Malformed},
+      {"", 0, E::Malformed},
+      {"1+", 0, E::Malformed},
+      {"*2", 0, E::Malformed},
+      {"[1+2", 0, E::Malformed},
+      {"1+2]", 0, E::Malformed},
+      {"1..2", 0, E::Malformed},
+      {"2X", 0, E::Malformed},
+      {"1e3", 0, E::Malformed},
+      {"#", 0, E::Malformed},
+      {"1/0", 0, E::DivisionByZero},
+      {"1/R10", 0, E::DivisionByZero},
+      {"1/[2-2]", 0, E::DivisionByZero},
+      {"#105", 0, E::UnsetParameter, "#105", {"#105"}},
+      {"R9+1", 0, E::UnsetParameter, "R9", {"R9"}},
+      {"#105+#106", 0, E::UnsetParameter, "#105", {"#105", "#106"}},
+      {"1/0+#106", 0, E::DivisionByZero, "", {"#106"}},
+      {"1" + std::string(200, '0') + "*1" + std::string(200, '0'), 0, E::NotFinite},
+  };
+  const NcParameters parameters = Set();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> told;
+    const ncread::NcValue v = parameters.Evaluate(c.text, [&told](const std::string& name) { told.push_back(name); });
+    EXPECT_EQ(v.Error, c.error);
+    if (c.error == E::None) EXPECT_EQ(v.Value, c.value);
+    else EXPECT_TRUE(std::isnan(v.Value));
+    EXPECT_EQ(v.Parameter, c.parameter);
+    EXPECT_EQ(told, c.told);
+  }
+}
+
+// Settings go into the tables and out of the line; a word that uses
+// parameters gets their value, or is left out when it has none.
+TEST(NcExpression, SubstituteSetsAndUsesParameters) {
+  struct Case {
+    const char* line;
+    const char* after;
+    std::vector<std::string> told = {};
+  };
+  const Case cases[] = {
+      {" G1 X10 ", " G1 X10 "},
+      {" #101=5 ", "  "},
+      {" #101=#101*2 G1 Z#101 ", " G1 Z20 "},
+      {" R1=2 R3=R1-14 G1 Z=R3 ", " G1 Z-12 "},
+      {" G1 Z[#101-4] ", " G1 Z6 "},
+      {" G1 Z[ #101-4 ] F1 ", " G1 Z6 F1 "},
+      {" G1 Z[ #101 - 4 ] F1 ", " G1 Z6 F1 "},
+      {" G3 X0 Y0 CR=R1 ", " G3 X0 Y0 CR=4 "},
+      {" G1 Z#105 X1 ", " G1  X1 ", {"#105"}},
+      {" Z=R9 ", "  ", {"R9"}},
+      {" #102=#109 G1 Z#102 ", " G1 ", {"#109", "#102"}},
+      {" T=\"DRILL\" ", " T=\"DRILL\" "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    NcParameters parameters = Set();
+    std::vector<std::string> told;
+    std::string line = c.line;
+    parameters.Substitute(line, [&told](const std::string& name) { told.push_back(name); });
+    EXPECT_EQ(line, c.after);
+    EXPECT_EQ(told, c.told);
+  }
+}
+
+}  // namespace nc_expression_test
