@@ -26,6 +26,10 @@ constexpr double kStepSlack = 1e-9;
 // An offset end this near to the allowance's distance from a corner still
 // starts the arc round it.
 constexpr double kOnCorner = 1e-6;
+// Arcs are looked at for crossings as chords this close to them; chords
+// that stand apart by less than this area (twice a triangle's) touch.
+constexpr double kCrossingSagitta = 1e-3;
+constexpr double kCrossingArea = 1e-10;
 // Arcs smaller than this give no samples.
 constexpr double kSmallestSampledRadius = 0.01;
 // Gaps between rebuilt elements up to this stay open.
@@ -115,6 +119,59 @@ Point ArcOffsetPoint(const ElementT& arc, double a, double d) {
   const auto& g = arc.Geometry;
   const double k = g[2] > 0 ? g[2] - d : d - g[2];
   return {g[0] + k * std::cos(a), g[1] + k * std::sin(a)};
+}
+
+// Whether two elements of a list that do not follow each other cross: the
+// offsets of a recess's walls, joined at a sharp corner, can loop.
+bool CrossesItself(const TFormaTurn::ElementList& list) {
+  struct Chord {
+    Point a, b;
+    std::int32_t element;
+  };
+  std::vector<Chord> chords;
+  std::int32_t element = 0;
+  double lo = 1e300, hi = -1e300;
+  for (std::int32_t i = 1; i <= list.Count; ++i) {
+    const ElementT* e = list.Element(i);
+    if (!e || (e->ElementType != kLineType && e->ElementType != kArcType)) continue;
+    ++element;
+    const Point start = turn::StartOf(*e), end = turn::EndOf(*e);
+    std::int64_t n = 1;
+    const auto& g = e->Geometry;
+    const double r = std::fabs(g[2]), sweep = e->ElementType == kArcType ? turn::Sweep(*e) : 0;
+    if (e->ElementType == kArcType && r > kCrossingSagitta) {
+      const double step = 2 * std::acos(1 - kCrossingSagitta / r);
+      n = static_cast<std::int64_t>(std::min(1e5, std::ceil(std::fabs(sweep) / step)));
+    }
+    Point from = start;
+    for (std::int64_t k = 1; k <= n; ++k) {
+      const double a = g[3] + sweep * static_cast<double>(k) / static_cast<double>(n);
+      const Point to = k == n || e->ElementType != kArcType ? end : Point{g[0] + r * std::cos(a), g[1] + r * std::sin(a)};
+      chords.push_back({from, to, element});
+      lo = std::min({lo, from.x, to.x});
+      hi = std::max({hi, from.x, to.x});
+      from = to;
+    }
+  }
+  if (chords.size() < 3) return false;
+  turn::AxisBuckets near;
+  near.Reset(lo, hi, chords.size());
+  for (std::size_t i = 0; i < chords.size(); ++i)
+    near.Add(static_cast<std::int32_t>(i), chords[i].a.x, chords[i].b.x);
+  auto side = [](Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  auto apart = [](double u, double v) {
+    return (u > kCrossingArea && v < -kCrossingArea) || (u < -kCrossingArea && v > kCrossingArea);
+  };
+  for (std::size_t i = 0; i < chords.size(); ++i) {
+    const Chord& m = chords[i];
+    const bool crosses = near.Any(std::min(m.a.x, m.b.x), std::max(m.a.x, m.b.x), [&](std::int32_t j) {
+      const Chord& o = chords[static_cast<std::size_t>(j)];
+      if (std::abs(o.element - m.element) < 2) return false;
+      return apart(side(m.a, m.b, o.a), side(m.a, m.b, o.b)) && apart(side(o.a, o.b, m.a), side(o.a, o.b, m.b));
+    });
+    if (crosses) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -387,12 +444,17 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   auto keeps = [&] {
     return ContourElements.Count == 0 || d == 0 || KeepsAllowance(E1, E2, std::fabs(d) - kAllowanceSlack);
   };
+  // A contour that keeps the allowance but loops, its offsets crossing
+  // after a sharp corner, is taken with round corners only where that
+  // does not loop.
   const bool built = build(false);
-  bool done = built && keeps();
+  const bool kept = built && keeps();
+  bool done = kept && (d == 0 || !CrossesItself(ContourElements));
   if (!done && d != 0) {
-    done = build(true) && keeps();
+    done = build(true) && keeps() && (!kept || !CrossesItself(ContourElements));
     // A stop keeps the elements written before it.
-    if (!done && !built) build(false);
+    if (!done && (!built || kept)) build(false);
+    done = done || kept;
   }
   if (!done) {
     if (built) ClearContourElements();

@@ -186,8 +186,9 @@ TEST(TurnTransform, ALineTheJoinsTurnRoundIsRemoved) {
 // gives way to the elements round it; what would otherwise stop keeps the
 // allowance everywhere. Shafts turned with g42 and an allowance of 1: steps
 // rounded by a quarter turn of radius 1.5 (whose shrunk circle the next
-// offset misses) and 0.6 (no offset left), a fillet of 0.5 into a wall, an
-// undercut whose mouth edge the joined offsets overshoot into the far wall.
+// offset misses) and 0.6 (no offset left), a fillet of 0.5 into a wall,
+// undercuts whose mouth edge the joined offsets overshoot, looping past the
+// far wall's offset or into its allowance.
 TEST(TurnTransform, TheAllowanceGoesRoundOutsideCornersItCannotJoin) {
   struct Case {
     const char* name;
@@ -207,6 +208,11 @@ TEST(TurnTransform, TheAllowanceGoesRoundOutsideCornersItCannotJoin) {
       {"a fillet of 0.5 into a wall",
        {L(0, 5, -5, 5), A(-5, 5.5, -0.5, 3 * pi / 2, pi), L(-5.5, 5.5, -5.5, 8), L(-5.5, 8, -10, 8)},
        {L(0, 6, -4.5, 6, 0, 2), L(-4.5, 6, -4.5, 8, 0, 2), A(-5.5, 8, 1, 0, pi / 2, 0, 2), L(-5.5, 9, -10, 9, 0, 2)}},
+      {"an undercut 2.8 wide at its mouth",
+       {L(0, 5.5, -3, 5.5), L(-3, 5.5, -2.2, 4.5), L(-2.2, 4.5, -5.8, 4.5), L(-5.8, 4.5, -5.8, 5.5),
+        L(-5.8, 5.5, -10, 5.5)},
+       {L(0, 6.5, -3, 6.5, 0, 2), A(-3, 5.5, 1, pi / 2, pi, 0, 2), L(-4, 5.5, -4.8, 5.5, 0, 2),
+        L(-4.8, 5.5, -4.8, 5.5, 0, 2), A(-5.8, 5.5, 1, 0, pi / 2, 0, 2), L(-5.8, 6.5, -10, 6.5, 0, 2)}},
       {"an undercut 2.2 wide at its mouth",
        {L(0, 6.5, -5, 6.5), L(-5, 6.5, -4.2, 4.7), L(-4.2, 4.7, -7.2, 4.7), L(-7.2, 4.7, -7.2, 6.5),
         L(-7.2, 6.5, -12, 6.5)},
