@@ -320,10 +320,14 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   // the allowance goes round every outside corner on an arc about it, and a
   // hollow arc of a radius smaller than the allowance, of which no offset is
   // left, gives way to the elements round it.
+  // Whether the profile turns round an outside corner by more than a right
+  // angle, where the crossing of the offsets lies far off.
+  bool acuteCorner = false;
   auto build = [&](bool roundCorners) {
     ClearContourElements();
     programmed.assign(1, Point{});
     result = false;
+    acuteCorner = false;
     // The profile element before the current one, moved but not offset,
     // and whether its offset vanished.
     std::optional<ElementT> before;
@@ -351,9 +355,11 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
       // The corner where the element before meets this one: its point and
       // the turn of the travel there.
       std::optional<std::pair<Point, double>> corner;
-      if (roundCorners && before && profileElement &&
-          kernel::Distance(turn::EndOf(*before), turn::StartOf(shifted)) == 0)
+      if (d != 0 && before && profileElement && kernel::Distance(turn::EndOf(*before), turn::StartOf(shifted)) == 0)
         corner.emplace(turn::StartOf(shifted), TurnBetween(TangentAt(*before, true), TangentAt(shifted, false)));
+      if (corner && outsideCorner(corner->second) && std::fabs(corner->second) > pi / 2 + kCoincident)
+        acuteCorner = true;
+      if (!roundCorners) corner.reset();
       if (moved.ElementType == kLineType) {
         const double side = LineDirection(moved) + pi / 2;
         g[0] += d * std::cos(side);
@@ -378,7 +384,8 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
             if (!previous) return false;
             const Point p = turn::EndOf(*previous);
             if (std::fabs(kernel::Distance(p, corner->first) - std::fabs(d)) > kOnCorner) return false;
-            if (!append(cornerArc(corner->first, p, ArcOffsetPoint(shifted, g[3], d), corner->second))) return false;
+            const ElementT arc = cornerArc(corner->first, p, ArcOffsetPoint(shifted, g[3], d), corner->second);
+            if (!appendJoined(arc, corner->second)) return false;
           }
           before = shifted;
           beforeVanished = true;
@@ -388,15 +395,16 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
       if (corner && outsideCorner(corner->second)) {
         // After a vanished arc the arc round its end corner still has to
         // meet the elements before; elsewhere it leaves from the end of the
-        // offset before, unless a join has moved that.
+        // offset before, unless a join has moved that. Joined, it also
+        // removes an element before it that its neighbours' joins turned
+        // round.
         const ElementT* previous = ContourElements.Element(ContourElements.Count);
         const Point from = beforeVanished ? ArcOffsetPoint(*before, before->Geometry[4], d)
                                           : previous ? turn::EndOf(*previous) : Point{};
-        if (beforeVanished) {
+        if (beforeVanished ||
+            (previous && std::fabs(kernel::Distance(from, corner->first) - std::fabs(d)) <= kOnCorner)) {
           if (!appendJoined(cornerArc(corner->first, from, turn::StartOf(moved), corner->second), corner->second))
             return false;
-        } else if (previous && std::fabs(kernel::Distance(from, corner->first) - std::fabs(d)) <= kOnCorner) {
-          if (!append(cornerArc(corner->first, from, turn::StartOf(moved), corner->second))) return false;
         }
       } else if (beforeVanished && !corner) {
         return false;
@@ -445,11 +453,11 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
     return ContourElements.Count == 0 || d == 0 || KeepsAllowance(E1, E2, std::fabs(d) - kAllowanceSlack);
   };
   // A contour that keeps the allowance but loops, its offsets crossing
-  // after a sharp corner, is taken with round corners only where that
-  // does not loop.
+  // past a sharp outside corner, is taken with round corners only where
+  // that does not loop.
   const bool built = build(false);
   const bool kept = built && keeps();
-  bool done = kept && (d == 0 || !CrossesItself(ContourElements));
+  bool done = kept && (d == 0 || !acuteCorner || !CrossesItself(ContourElements));
   if (!done && d != 0) {
     done = build(true) && keeps() && (!kept || !CrossesItself(ContourElements));
     // A stop keeps the elements written before it.

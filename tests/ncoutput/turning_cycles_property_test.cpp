@@ -528,10 +528,10 @@ struct Counts {
   void Refused(const std::string& reason, const Profile& p, const Cycle& c) {
     if (refused[reason]++ == 0) example[reason] = p.Describe() + " / " + c.Describe();
   }
-  void Record() const {
+  void Record(const std::string& runs) const {
     for (const auto& [reason, n] : refused) {
-      ::testing::Test::RecordProperty("refused " + reason, n);
-      ::testing::Test::RecordProperty("refused " + reason + ", e.g.", example.at(reason));
+      ::testing::Test::RecordProperty(runs + "refused " + reason, n);
+      ::testing::Test::RecordProperty(runs + "refused " + reason + ", e.g.", example.at(reason));
     }
   }
 };
@@ -610,8 +610,9 @@ void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts,
     if (!text) {
       const std::string reason = Reason(p, c, transformed, fault);
       counts.Refused(reason, p, c);
-      // The shafts' contours are prepared wherever the allowance fits.
-      if (material == Material::ToRemove)
+      // The shafts' contours are prepared wherever the allowance fits, run
+      // either way, with the tool outside.
+      if (!p.groove && material != Material::None)
         EXPECT_NE(reason, "contour not prepared") << p.Describe() << "\n" << c.Describe();
       continue;
     }
@@ -738,7 +739,8 @@ TEST(TurningCyclesProperty, GeneratedShaftsAreRoughedAndFinishedWithoutTouchingT
   RecordProperty("moves", counts.moves);
   RecordProperty("reversedRuns", reversed.runs);
   RecordProperty("reversedPaths", reversed.paths);
-  counts.Record();
+  counts.Record("");
+  reversed.Record("reversed ");
 }
 
 TEST(TurningCyclesProperty, GeneratedGroovesAreClearedWithoutTouchingThePart) {
