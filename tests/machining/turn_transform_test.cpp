@@ -134,21 +134,47 @@ std::vector<turn::Point> Samples(const TFormaTurn::ElementList& list) {
   return points;
 }
 
+// A profile, and the contour wanted of it (none: only the distance is
+// checked).
+struct AllowanceCase {
+  const char* name;
+  std::vector<El> input;
+  std::vector<El> want;
+};
+
+// The contour of the input with g42 and the allowance is the one wanted,
+// comes nowhere nearer the profile than the allowance, and its ends are
+// the ones returned.
+void ExpectAllowanceKept(const AllowanceCase& c, double allowance) {
+  SCOPED_TRACE(c.name);
+  Fixture f;
+  PutAll(f.turn.InputElements, c.input);
+  double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+  ASSERT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, allowance, 0, 0, 0, 0, 2, ex, ey))
+      << Describe(f.turn.ContourElements);
+  if (!c.want.empty()) {
+    EXPECT_TRUE(SameElements(f.turn.ContourElements, c.want, 1e-9));
+  }
+  const std::vector<turn::Point> profile = Samples(f.turn.InputElements);
+  double nearest = 1e9;
+  for (const turn::Point& p : Samples(f.turn.ContourElements))
+    for (const turn::Point& q : profile) nearest = std::fmin(nearest, std::hypot(p.x - q.x, p.y - q.y));
+  EXPECT_GE(nearest, allowance - 0.001) << Describe(f.turn.ContourElements);
+  const turn::Point s = turn::StartOf(*f.turn.ContourElements.Element(1));
+  const turn::Point e = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
+  EXPECT_TRUE(sx == s.x && sy == s.y && ex == e.x && ey == e.y);
+}
+
 // A line of the profile that the joins of the allowance turn round is
 // removed and its neighbours joined again, so that no point of the contour
 // comes nearer the profile than the allowance. Shoulders of several lengths
 // with g42 and an allowance of 0.9: below 0.9 the shoulder turns round.
 TEST(TurnTransform, ALineTheJoinsTurnRoundIsRemoved) {
-  struct Case {
-    const char* name;
-    std::vector<El> input;
-    std::vector<El> want;  // none: only the distance is checked
-  };
   auto shoulder = [](double h) {
     return std::vector<El>{L(0, 5.3, -5, 5.3), L(-5, 5.3, -5, 5.3 + h), L(-5, 5.3 + h, -5, 6.5)};
   };
   const double arcJoinX = -6 + std::sqrt(1.9 * 1.9 - 0.4 * 0.4);
-  const std::vector<Case> cases = {
+  const std::vector<AllowanceCase> cases = {
       {"a shoulder of 0.5 on a face", shoulder(0.5), {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.5, 0, 2)}},
       {"a shoulder of 0.2", shoulder(0.2), {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.5, 0, 2)}},
       {"a shoulder of 0.85", shoulder(0.85), {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.5, 0, 2)}},
@@ -161,23 +187,7 @@ TEST(TurnTransform, ALineTheJoinsTurnRoundIsRemoved) {
        {L(0, 5.3, -5, 5.3), L(-5, 5.3, -5, 5.8), A(-6, 5.8, 1, 0, pi / 2)},
        {L(0, 6.2, arcJoinX, 6.2, 0, 2), A(-6, 5.8, 1.9, std::atan2(0.4, arcJoinX + 6), pi / 2, 0, 2)}},
   };
-  constexpr double allowance = 0.9;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fixture f;
-    PutAll(f.turn.InputElements, c.input);
-    double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
-    ASSERT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, allowance, 0, 0, 0, 0, 2, ex, ey));
-    if (!c.want.empty()) EXPECT_TRUE(SameElements(f.turn.ContourElements, c.want, 1e-9));
-    const std::vector<turn::Point> profile = Samples(f.turn.InputElements);
-    double nearest = 1e9;
-    for (const turn::Point& p : Samples(f.turn.ContourElements))
-      for (const turn::Point& q : profile) nearest = std::fmin(nearest, std::hypot(p.x - q.x, p.y - q.y));
-    EXPECT_GE(nearest, allowance - 0.001) << Describe(f.turn.ContourElements);
-    const turn::Point s = turn::StartOf(*f.turn.ContourElements.Element(1));
-    const turn::Point e = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
-    EXPECT_TRUE(sx == s.x && sy == s.y && ex == e.x && ey == e.y);
-  }
+  for (const AllowanceCase& c : cases) ExpectAllowanceKept(c, 0.9);
 }
 
 // Where the offsets of two elements meet nowhere, or only beyond the
@@ -190,13 +200,8 @@ TEST(TurnTransform, ALineTheJoinsTurnRoundIsRemoved) {
 // undercuts whose mouth edge the joined offsets overshoot, looping past the
 // far wall's offset or into its allowance.
 TEST(TurnTransform, TheAllowanceGoesRoundOutsideCornersItCannotJoin) {
-  struct Case {
-    const char* name;
-    std::vector<El> input;
-    std::vector<El> want;  // none: only the distance is checked
-  };
   const double low = 5.6 - std::sqrt(0.84);
-  const std::vector<Case> cases = {
+  const std::vector<AllowanceCase> cases = {
       {"a step rounded by 1.5",
        {L(0, 5, -5, 5), A(-5, 6.5, -1.5, 3 * pi / 2, pi), L(-6.5, 6.5, -10, 6.5)},
        {L(0, 6, -5, 6, 0, 2), A(-5, 6.5, -0.5, 3 * pi / 2, pi, 0, 2), A(-6.5, 6.5, 1, 0, pi / 2, 0, 2),
@@ -225,25 +230,7 @@ TEST(TurnTransform, TheAllowanceGoesRoundOutsideCornersItCannotJoin) {
        {}},
   };
   constexpr double allowance = 1;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fixture f;
-    PutAll(f.turn.InputElements, c.input);
-    double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
-    ASSERT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, allowance, 0, 0, 0, 0, 2, ex, ey))
-        << Describe(f.turn.ContourElements);
-    if (!c.want.empty()) {
-      EXPECT_TRUE(SameElements(f.turn.ContourElements, c.want, 1e-9));
-    }
-    const std::vector<turn::Point> profile = Samples(f.turn.InputElements);
-    double nearest = 1e9;
-    for (const turn::Point& p : Samples(f.turn.ContourElements))
-      for (const turn::Point& q : profile) nearest = std::fmin(nearest, std::hypot(p.x - q.x, p.y - q.y));
-    EXPECT_GE(nearest, allowance - 0.001) << Describe(f.turn.ContourElements);
-    const turn::Point s = turn::StartOf(*f.turn.ContourElements.Element(1));
-    const turn::Point e = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
-    EXPECT_TRUE(sx == s.x && sy == s.y && ex == e.x && ey == e.y);
-  }
+  for (const AllowanceCase& c : cases) ExpectAllowanceKept(c, allowance);
   // A hollow arc smaller than the allowance at the end of the profile still
   // stops the transformation, as does a recess narrower than twice the
   // allowance, which its offsets would have to bridge.
