@@ -188,11 +188,11 @@ Profile Shaft(std::mt19937& random, int index) {
       case 3: {  // an undercut: the wall leans back under the shoulder
         const double d = std::min(between(1, 2), at.y - 1);
         if (d < 0.5) break;
-        const double mouth = at.x;
+        const double mouthStart = at.x;
         to({at.x + 0.8, at.y - d});
         along(between(2, 4));
         to({at.x, at.y + d});
-        p.recessMouths.push_back(mouth - at.x);
+        p.recessMouths.push_back(mouthStart - at.x);
         break;
       }
       case 4: {  // a fillet into a shoulder
