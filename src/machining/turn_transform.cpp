@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/geometry_kernel.h"
@@ -21,6 +23,13 @@ using turn::kSampleStep;
 // Samples this much nearer than the step (rounding of k·step) still count as
 // a step apart.
 constexpr double kStepSlack = 1e-9;
+// An offset end this near to the allowance's distance from a corner still
+// starts the arc round it.
+constexpr double kOnCorner = 1e-6;
+// Arcs are looked at for crossings as chords this close to them; chords
+// that stand apart by less than this area (twice a triangle's) touch.
+constexpr double kCrossingSagitta = 1e-3;
+constexpr double kCrossingArea = 1e-10;
 // Arcs smaller than this give no samples.
 constexpr double kSmallestSampledRadius = 0.01;
 // Gaps between rebuilt elements up to this stay open.
@@ -85,6 +94,84 @@ using turn::LineDirection;
 // The nearer of two crossings to p; the first on a tie.
 Point Nearer(const kernel::LineCircle& points, Point p) {
   return kernel::Distance(points.second, p) < kernel::Distance(points.first, p) ? points.second : points.first;
+}
+
+// The direction of travel of a line or arc at its start or its end.
+Point TangentAt(const ElementT& e, bool atEnd) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) {
+    const double a = LineDirection(e);
+    return {std::cos(a), std::sin(a)};
+  }
+  const double a = atEnd ? g[4] : g[3];
+  return g[2] > 0 ? Point{-std::sin(a), std::cos(a)} : Point{std::sin(a), -std::cos(a)};
+}
+
+// The angle the travel turns by from one direction to the next, -π..π
+// (positive to the left).
+double TurnBetween(Point from, Point to) {
+  return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
+}
+
+// The point of an arc at angle a moved by d to the left of its travel; for
+// an allowance wider than a hollow arc's radius it lies across the centre.
+Point ArcOffsetPoint(const ElementT& arc, double a, double d) {
+  const auto& g = arc.Geometry;
+  const double k = g[2] > 0 ? g[2] - d : d - g[2];
+  return {g[0] + k * std::cos(a), g[1] + k * std::sin(a)};
+}
+
+// Whether two elements of a list that do not follow each other cross: the
+// offsets of a recess's walls, joined at a sharp corner, can loop.
+bool CrossesItself(const TFormaTurn::ElementList& list) {
+  struct Chord {
+    Point a, b;
+    std::int32_t element;
+  };
+  std::vector<Chord> chords;
+  std::int32_t element = 0;
+  double lo = 1e300, hi = -1e300;
+  for (std::int32_t i = 1; i <= list.Count; ++i) {
+    const ElementT* e = list.Element(i);
+    if (!e || (e->ElementType != kLineType && e->ElementType != kArcType)) continue;
+    ++element;
+    const Point start = turn::StartOf(*e), end = turn::EndOf(*e);
+    std::int64_t n = 1;
+    const auto& g = e->Geometry;
+    const double r = std::fabs(g[2]), sweep = e->ElementType == kArcType ? turn::Sweep(*e) : 0;
+    if (e->ElementType == kArcType && r > kCrossingSagitta) {
+      const double step = 2 * std::acos(1 - kCrossingSagitta / r);
+      n = static_cast<std::int64_t>(std::min(1e5, std::ceil(std::fabs(sweep) / step)));
+    }
+    Point from = start;
+    for (std::int64_t k = 1; k <= n; ++k) {
+      const double a = g[3] + sweep * static_cast<double>(k) / static_cast<double>(n);
+      const Point to = k == n || e->ElementType != kArcType ? end : Point{g[0] + r * std::cos(a), g[1] + r * std::sin(a)};
+      chords.push_back({from, to, element});
+      lo = std::min({lo, from.x, to.x});
+      hi = std::max({hi, from.x, to.x});
+      from = to;
+    }
+  }
+  if (chords.size() < 3) return false;
+  turn::AxisBuckets near;
+  near.Reset(lo, hi, chords.size());
+  for (std::size_t i = 0; i < chords.size(); ++i)
+    near.Add(static_cast<std::int32_t>(i), chords[i].a.x, chords[i].b.x);
+  auto side = [](Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  auto apart = [](double u, double v) {
+    return (u > kCrossingArea && v < -kCrossingArea) || (u < -kCrossingArea && v > kCrossingArea);
+  };
+  for (std::size_t i = 0; i < chords.size(); ++i) {
+    const Chord& m = chords[i];
+    const bool crosses = near.Any(std::min(m.a.x, m.b.x), std::max(m.a.x, m.b.x), [&](std::int32_t j) {
+      const Chord& o = chords[static_cast<std::size_t>(j)];
+      if (std::abs(o.element - m.element) < 2) return false;
+      return apart(side(m.a, m.b, o.a), side(m.a, m.b, o.b)) && apart(side(o.a, o.b, m.a), side(o.a, o.b, m.b));
+    });
+    if (crosses) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -173,47 +260,24 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
     return (b.x - a.x) * was.x + (b.y - a.y) * was.y < 0;
   };
 
-  for (std::int32_t i = 1; i <= InputElements.Count; ++i) {
-    const ElementT* source = InputElements.Element(i);
-    if (!source) continue;
-    ElementT moved = *source;
-    auto& g = moved.Geometry;
-    double sourceSweep = 0;
-    if (moved.ElementType == kLineType) {
-      if (kernel::Distance({g[0], g[1]}, {g[2], g[3]}) == 0) continue;
-      g[0] += E1;
-      g[1] += E2;
-      g[2] += E1;
-      g[3] += E2;
-      const double side = LineDirection(moved) + pi / 2;
-      g[0] += d * std::cos(side);
-      g[1] += d * std::sin(side);
-      g[2] += d * std::cos(side);
-      g[3] += d * std::sin(side);
-    } else if (moved.ElementType == kArcType) {
-      sourceSweep = turn::Sweep(moved);
-      if (std::fabs(sourceSweep) < kCoincident) continue;
-      g[0] += E1;
-      g[1] += E2;
-      const double r = g[2];
-      g[2] = r - d;
-      if ((r > 0 && g[2] < 0) || (r < 0 && g[2] > 0)) return false;
-    }
-
+  // Appends an element to the contour, remembering its programmed direction.
+  auto append = [&](const ElementT& e) {
     if (!AddContourElement()) return false;
     ElementT& added = *ContourElements.Current;
-    added.ElementType = moved.ElementType;
-    added.Geometry = moved.Geometry;
+    added.ElementType = e.ElementType;
+    added.Geometry = e.Geometry;
     added.Compensation = compensation;
     // An arc removed by its trimming check leaves its slot to the next one.
     programmed.resize(static_cast<std::size_t>(ContourElements.Count));
-    programmed.push_back(moved.ElementType == kLineType ? Point{g[2] - g[0], g[3] - g[1]} : Point{});
-    if (!result) {
-      result = true;
-      continue;
-    }
-    // The element before the new one now has both ends joined. When that
-    // turned it round it goes, and the new one joins the one before it.
+    const auto& g = e.Geometry;
+    programmed.push_back(e.ElementType == kLineType ? Point{g[2] - g[0], g[3] - g[1]} : Point{});
+    return true;
+  };
+  // Appends an element and joins it to the one before. When the join turns
+  // that one round it goes, and the new one joins the one before it.
+  auto appendJoined = [&](const ElementT& e, double sourceSweep) {
+    if (!append(e)) return false;
+    if (ContourElements.Count == 1) return true;
     for (;;) {
       const std::int32_t count = ContourElements.Count;
       if (!joinToPrevious(sourceSweep)) return false;
@@ -226,11 +290,134 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
       *ContourElements.Current = last;
       if (count - 1 == 1) break;
     }
-  }
-  // The last line has no neighbour to join again.
-  while (ContourElements.Count > 1 && turnedRound(ContourElements.Count)) ContourElements.RemoveLast();
+    return true;
+  };
+  // An arc of the allowance about the profile's corner at v, from `from` to
+  // `to`, turning as the travel turns there.
+  auto cornerArc = [&](Point v, Point from, Point to, double turn) {
+    ElementT arc;
+    arc.ElementType = kArcType;
+    arc.Geometry = {v.x, v.y, std::copysign(std::fabs(d), turn), kernel::DirectionAngle(v, from),
+                    kernel::DirectionAngle(v, to)};
+    return arc;
+  };
+  // Whether the allowance lies outside a corner where the travel turns by
+  // turn: there the offsets of the two elements part.
+  auto outsideCorner = [&](double turn) {
+    return turn * d < 0 && std::fabs(turn) > kCoincident && std::fabs(turn) < pi - kCoincident;
+  };
+  // Whether a line or arc of the input follows slot i.
+  auto hasMore = [&](std::int32_t i) {
+    for (std::int32_t k = i + 1; k <= InputElements.Count; ++k) {
+      const ElementT* e = InputElements.Element(k);
+      if (e && (e->ElementType == kLineType || e->ElementType == kArcType)) return true;
+    }
+    return false;
+  };
 
-  if (ContourElements.Count > 0) {
+  // Builds the contour; false when the transformation stops. The offsets
+  // meet at their crossings, outside corners included; with roundCorners
+  // the allowance goes round every outside corner on an arc about it, and a
+  // hollow arc of a radius smaller than the allowance, of which no offset is
+  // left, gives way to the elements round it.
+  // Whether the profile turns round an outside corner by more than a right
+  // angle, where the crossing of the offsets lies far off.
+  bool acuteCorner = false;
+  auto build = [&](bool roundCorners) {
+    ClearContourElements();
+    programmed.assign(1, Point{});
+    result = false;
+    acuteCorner = false;
+    // The profile element before the current one, moved but not offset,
+    // and whether its offset vanished.
+    std::optional<ElementT> before;
+    bool beforeVanished = false;
+    for (std::int32_t i = 1; i <= InputElements.Count; ++i) {
+      const ElementT* source = InputElements.Element(i);
+      if (!source) continue;
+      ElementT moved = *source;
+      auto& g = moved.Geometry;
+      double sourceSweep = 0;
+      if (moved.ElementType == kLineType) {
+        if (kernel::Distance({g[0], g[1]}, {g[2], g[3]}) == 0) continue;
+        g[0] += E1;
+        g[1] += E2;
+        g[2] += E1;
+        g[3] += E2;
+      } else if (moved.ElementType == kArcType) {
+        sourceSweep = turn::Sweep(moved);
+        if (std::fabs(sourceSweep) < kCoincident) continue;
+        g[0] += E1;
+        g[1] += E2;
+      }
+      const bool profileElement = moved.ElementType == kLineType || moved.ElementType == kArcType;
+      const ElementT shifted = moved;
+      // The corner where the element before meets this one: its point and
+      // the turn of the travel there.
+      std::optional<std::pair<Point, double>> corner;
+      if (d != 0 && before && profileElement && kernel::Distance(turn::EndOf(*before), turn::StartOf(shifted)) == 0)
+        corner.emplace(turn::StartOf(shifted), TurnBetween(TangentAt(*before, true), TangentAt(shifted, false)));
+      if (corner && outsideCorner(corner->second) && std::fabs(corner->second) > pi / 2 + kCoincident)
+        acuteCorner = true;
+      if (!roundCorners) corner.reset();
+      if (moved.ElementType == kLineType) {
+        const double side = LineDirection(moved) + pi / 2;
+        g[0] += d * std::cos(side);
+        g[1] += d * std::sin(side);
+        g[2] += d * std::cos(side);
+        g[3] += d * std::sin(side);
+      } else if (moved.ElementType == kArcType) {
+        const double r = g[2];
+        g[2] = r - d;
+        const bool vanishes = (r > 0 && g[2] < 0) || (r < 0 && g[2] > 0);
+        // Kept as a stop for such an arc at either end of the profile or
+        // next to another, and for one of more than half a turn, whose ends
+        // do not bound what the allowance round it covers.
+        if (vanishes && (!roundCorners || !result || beforeVanished || !hasMore(i) || !corner ||
+                         std::fabs(sourceSweep) > pi))
+          return false;
+        if (vanishes) {
+          // Its offset lies across its centre: the allowance round its
+          // start corner, if that stands out, and the next element join.
+          if (outsideCorner(corner->second)) {
+            const ElementT* previous = ContourElements.Element(ContourElements.Count);
+            if (!previous) return false;
+            const Point p = turn::EndOf(*previous);
+            if (std::fabs(kernel::Distance(p, corner->first) - std::fabs(d)) > kOnCorner) return false;
+            const ElementT arc = cornerArc(corner->first, p, ArcOffsetPoint(shifted, g[3], d), corner->second);
+            if (!appendJoined(arc, corner->second)) return false;
+          }
+          before = shifted;
+          beforeVanished = true;
+          continue;
+        }
+      }
+      if (corner && outsideCorner(corner->second)) {
+        // After a vanished arc the arc round its end corner still has to
+        // meet the elements before; elsewhere it leaves from the end of the
+        // offset before, unless a join has moved that. Joined, it also
+        // removes an element before it that its neighbours' joins turned
+        // round.
+        const ElementT* previous = ContourElements.Element(ContourElements.Count);
+        const Point from = beforeVanished ? ArcOffsetPoint(*before, before->Geometry[4], d)
+                                          : previous ? turn::EndOf(*previous) : Point{};
+        if (beforeVanished ||
+            (previous && std::fabs(kernel::Distance(from, corner->first) - std::fabs(d)) <= kOnCorner)) {
+          if (!appendJoined(cornerArc(corner->first, from, turn::StartOf(moved), corner->second), corner->second))
+            return false;
+        }
+      } else if (beforeVanished && !corner) {
+        return false;
+      }
+      beforeVanished = false;
+      if (profileElement) before = shifted;
+      if (!appendJoined(moved, sourceSweep)) return false;
+      result = true;
+    }
+    // The last line has no neighbour to join again.
+    while (ContourElements.Count > 1 && turnedRound(ContourElements.Count)) ContourElements.RemoveLast();
+
+    if (ContourElements.Count == 0) return true;
     if (L1 != 0 && L1 != NoValue && A1 != NoValue) {
       const ElementT* first = ContourElements.Element(1);
       const Point s = first ? turn::StartOf(*first) : Point{};
@@ -250,16 +437,38 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
       line.Geometry = {e.x, e.y, e.x + std::fabs(L2) * std::cos(A2), e.y + std::fabs(L2) * std::sin(A2), 0};
       line.Compensation = compensation;
     }
-    // Where the offsets of a feature narrower than twice the allowance
-    // overlap, the joined contour passes nearer to the profile than the
-    // allowance: the cycles would cut into the material the finishing pass
-    // expects, or into the part.
-    if (d != 0 && !KeepsAllowance(E1, E2, std::fabs(d) - kAllowanceSlack)) {
-      ClearContourElements();
-      return false;
-    }
-    TurnContourEndPoints(StartX, StartY, EndX, EndY);
+    return true;
+  };
+
+  // Where the offsets of a feature narrower than twice the allowance
+  // overlap, the joined contour passes nearer to the profile than the
+  // allowance: the cycles would cut into the material the finishing pass
+  // expects, or into the part. The crossing of the offsets at a sharp
+  // outside corner can lie far off, in the allowance of a recess beside it,
+  // the next offset can miss a shrunk arc's circle, and a hollow arc
+  // smaller than the allowance has no offset: a contour that stops or
+  // passes too near is built again with the allowance going round its
+  // outside corners, which keeps it exactly.
+  auto keeps = [&] {
+    return ContourElements.Count == 0 || d == 0 || KeepsAllowance(E1, E2, std::fabs(d) - kAllowanceSlack);
+  };
+  // A contour that keeps the allowance but loops, its offsets crossing
+  // past a sharp outside corner, is taken with round corners only where
+  // that does not loop.
+  const bool built = build(false);
+  const bool kept = built && keeps();
+  bool done = kept && (d == 0 || !acuteCorner || !CrossesItself(ContourElements));
+  if (!done && d != 0) {
+    done = build(true) && keeps() && (!kept || !CrossesItself(ContourElements));
+    // A stop keeps the elements written before it.
+    if (!done && (!built || kept)) build(false);
+    done = done || kept;
   }
+  if (!done) {
+    if (built) ClearContourElements();
+    return false;
+  }
+  if (ContourElements.Count > 0) TurnContourEndPoints(StartX, StartY, EndX, EndY);
   return result;
 }
 

@@ -134,21 +134,47 @@ std::vector<turn::Point> Samples(const TFormaTurn::ElementList& list) {
   return points;
 }
 
+// A profile, and the contour wanted of it (none: only the distance is
+// checked).
+struct AllowanceCase {
+  const char* name;
+  std::vector<El> input;
+  std::vector<El> want;
+};
+
+// The contour of the input with g42 and the allowance is the one wanted,
+// comes nowhere nearer the profile than the allowance, and its ends are
+// the ones returned.
+void ExpectAllowanceKept(const AllowanceCase& c, double allowance) {
+  SCOPED_TRACE(c.name);
+  Fixture f;
+  PutAll(f.turn.InputElements, c.input);
+  double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+  ASSERT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, allowance, 0, 0, 0, 0, 2, ex, ey))
+      << Describe(f.turn.ContourElements);
+  if (!c.want.empty()) {
+    EXPECT_TRUE(SameElements(f.turn.ContourElements, c.want, 1e-9));
+  }
+  const std::vector<turn::Point> profile = Samples(f.turn.InputElements);
+  double nearest = 1e9;
+  for (const turn::Point& p : Samples(f.turn.ContourElements))
+    for (const turn::Point& q : profile) nearest = std::fmin(nearest, std::hypot(p.x - q.x, p.y - q.y));
+  EXPECT_GE(nearest, allowance - 0.001) << Describe(f.turn.ContourElements);
+  const turn::Point s = turn::StartOf(*f.turn.ContourElements.Element(1));
+  const turn::Point e = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
+  EXPECT_TRUE(sx == s.x && sy == s.y && ex == e.x && ey == e.y);
+}
+
 // A line of the profile that the joins of the allowance turn round is
 // removed and its neighbours joined again, so that no point of the contour
 // comes nearer the profile than the allowance. Shoulders of several lengths
 // with g42 and an allowance of 0.9: below 0.9 the shoulder turns round.
 TEST(TurnTransform, ALineTheJoinsTurnRoundIsRemoved) {
-  struct Case {
-    const char* name;
-    std::vector<El> input;
-    std::vector<El> want;  // none: only the distance is checked
-  };
   auto shoulder = [](double h) {
     return std::vector<El>{L(0, 5.3, -5, 5.3), L(-5, 5.3, -5, 5.3 + h), L(-5, 5.3 + h, -5, 6.5)};
   };
   const double arcJoinX = -6 + std::sqrt(1.9 * 1.9 - 0.4 * 0.4);
-  const std::vector<Case> cases = {
+  const std::vector<AllowanceCase> cases = {
       {"a shoulder of 0.5 on a face", shoulder(0.5), {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.5, 0, 2)}},
       {"a shoulder of 0.2", shoulder(0.2), {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.5, 0, 2)}},
       {"a shoulder of 0.85", shoulder(0.85), {L(0, 6.2, -4.1, 6.2, 0, 2), L(-4.1, 6.2, -4.1, 6.5, 0, 2)}},
@@ -161,23 +187,62 @@ TEST(TurnTransform, ALineTheJoinsTurnRoundIsRemoved) {
        {L(0, 5.3, -5, 5.3), L(-5, 5.3, -5, 5.8), A(-6, 5.8, 1, 0, pi / 2)},
        {L(0, 6.2, arcJoinX, 6.2, 0, 2), A(-6, 5.8, 1.9, std::atan2(0.4, arcJoinX + 6), pi / 2, 0, 2)}},
   };
-  constexpr double allowance = 0.9;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fixture f;
-    PutAll(f.turn.InputElements, c.input);
-    double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
-    ASSERT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, allowance, 0, 0, 0, 0, 2, ex, ey));
-    if (!c.want.empty()) EXPECT_TRUE(SameElements(f.turn.ContourElements, c.want, 1e-9));
-    const std::vector<turn::Point> profile = Samples(f.turn.InputElements);
-    double nearest = 1e9;
-    for (const turn::Point& p : Samples(f.turn.ContourElements))
-      for (const turn::Point& q : profile) nearest = std::fmin(nearest, std::hypot(p.x - q.x, p.y - q.y));
-    EXPECT_GE(nearest, allowance - 0.001) << Describe(f.turn.ContourElements);
-    const turn::Point s = turn::StartOf(*f.turn.ContourElements.Element(1));
-    const turn::Point e = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
-    EXPECT_TRUE(sx == s.x && sy == s.y && ex == e.x && ey == e.y);
-  }
+  for (const AllowanceCase& c : cases) ExpectAllowanceKept(c, 0.9);
+}
+
+// Where the offsets of two elements meet nowhere, or only beyond the
+// allowance of a recess beside them, the allowance goes round the outside
+// corner on an arc about it, and a hollow arc smaller than the allowance
+// gives way to the elements round it; what would otherwise stop keeps the
+// allowance everywhere. Shafts turned with g42 and an allowance of 1: steps
+// rounded by a quarter turn of radius 1.5 (whose shrunk circle the next
+// offset misses) and 0.6 (no offset left), a fillet of 0.5 into a wall,
+// undercuts whose mouth edge the joined offsets overshoot, looping past the
+// far wall's offset or into its allowance.
+TEST(TurnTransform, TheAllowanceGoesRoundOutsideCornersItCannotJoin) {
+  const double low = 5.6 - std::sqrt(0.84);
+  const std::vector<AllowanceCase> cases = {
+      {"a step rounded by 1.5",
+       {L(0, 5, -5, 5), A(-5, 6.5, -1.5, 3 * pi / 2, pi), L(-6.5, 6.5, -10, 6.5)},
+       {L(0, 6, -5, 6, 0, 2), A(-5, 6.5, -0.5, 3 * pi / 2, pi, 0, 2), A(-6.5, 6.5, 1, 0, pi / 2, 0, 2),
+        L(-6.5, 7.5, -10, 7.5, 0, 2)}},
+      {"a step rounded by 0.6",
+       {L(0, 5, -5, 5), A(-5, 5.6, -0.6, 3 * pi / 2, pi), L(-5.6, 5.6, -10, 5.6)},
+       {L(0, 6, -low, 6, 0, 2), A(-5.6, 5.6, 1, std::atan2(0.4, std::sqrt(0.84)), pi / 2, 0, 2),
+        L(-5.6, 6.6, -10, 6.6, 0, 2)}},
+      {"a fillet of 0.5 into a wall",
+       {L(0, 5, -5, 5), A(-5, 5.5, -0.5, 3 * pi / 2, pi), L(-5.5, 5.5, -5.5, 8), L(-5.5, 8, -10, 8)},
+       {L(0, 6, -4.5, 6, 0, 2), L(-4.5, 6, -4.5, 8, 0, 2), A(-5.5, 8, 1, 0, pi / 2, 0, 2), L(-5.5, 9, -10, 9, 0, 2)}},
+      {"an undercut 2.8 wide at its mouth",
+       {L(0, 5.5, -3, 5.5), L(-3, 5.5, -2.2, 4.5), L(-2.2, 4.5, -5.8, 4.5), L(-5.8, 4.5, -5.8, 5.5),
+        L(-5.8, 5.5, -10, 5.5)},
+       {L(0, 6.5, -3, 6.5, 0, 2), A(-3, 5.5, 1, pi / 2, pi, 0, 2), L(-4, 5.5, -4.8, 5.5, 0, 2),
+        L(-4.8, 5.5, -4.8, 5.5, 0, 2), A(-5.8, 5.5, 1, 0, pi / 2, 0, 2), L(-5.8, 6.5, -10, 6.5, 0, 2)}},
+      {"an undercut leaning back over its bottom",
+       {L(0, 5.5, -3, 5.5), L(-3, 5.5, -3, 4.3), L(-3, 4.3, -6.4, 4.3), L(-6.4, 4.3, -5.6, 5.5),
+        L(-5.6, 5.5, -10, 5.5)},
+       {L(0, 6.5, -3, 6.5, 0, 2), A(-3, 5.5, 1, pi / 2, pi, 0, 2), L(-4, 5.5, -4, 5.3, 0, 2),
+        L(-4, 5.3, -5.6 + std::sqrt(0.96), 5.3, 0, 2), A(-5.6, 5.5, 1, std::atan2(-0.2, std::sqrt(0.96)), pi / 2, 0, 2),
+        L(-5.6, 6.5, -10, 6.5, 0, 2)}},
+      {"an undercut 2.2 wide at its mouth",
+       {L(0, 6.5, -5, 6.5), L(-5, 6.5, -4.2, 4.7), L(-4.2, 4.7, -7.2, 4.7), L(-7.2, 4.7, -7.2, 6.5),
+        L(-7.2, 6.5, -12, 6.5)},
+       {}},
+  };
+  constexpr double allowance = 1;
+  for (const AllowanceCase& c : cases) ExpectAllowanceKept(c, allowance);
+  // A hollow arc smaller than the allowance at the end of the profile still
+  // stops the transformation, as does a recess narrower than twice the
+  // allowance, which its offsets would have to bridge.
+  Fixture f;
+  double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+  PutAll(f.turn.InputElements, {L(0, 5, -5, 5), A(-5, 5.6, -0.6, 3 * pi / 2, pi)});
+  EXPECT_FALSE(f.turn.TransformTurnContour(sx, sy, 0, 0, allowance, 0, 0, 0, 0, 2, ex, ey));
+  f.turn.ClearTurnLists();
+  PutAll(f.turn.InputElements, {L(0, 6.5, -5, 6.5), L(-5, 6.5, -5, 4.5), L(-5, 4.5, -6.8, 4.5),
+                                L(-6.8, 4.5, -6.8, 6.5), L(-6.8, 6.5, -12, 6.5)});
+  EXPECT_FALSE(f.turn.TransformTurnContour(sx, sy, 0, 0, allowance, 0, 0, 0, 0, 2, ex, ey));
+  EXPECT_TRUE(sx == Unset && ey == Unset);
 }
 
 struct UndercutCase {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -90,6 +91,8 @@ struct Profile {
   // Stock of the blank beyond the profile's start (in front of its face) and
   // above its largest radius; the radius of its bore.
   double faceStock = 0, radialStock = 0, blankBore = 0;
+  // The width of each groove and undercut at its mouth.
+  std::vector<double> recessMouths;
 
   TurnBlank Blank() const { return {true, blankLeft, blankRight, blankBore, blankRadius}; }
   // The blank grown by the stock given.
@@ -179,14 +182,17 @@ Profile Shaft(std::mt19937& random, int index) {
         to({at.x, at.y - d});
         along(w);
         to({at.x, at.y + d});
+        p.recessMouths.push_back(w);
         break;
       }
       case 3: {  // an undercut: the wall leans back under the shoulder
         const double d = std::min(between(1, 2), at.y - 1);
         if (d < 0.5) break;
+        const double mouthStart = at.x;
         to({at.x + 0.8, at.y - d});
         along(between(2, 4));
         to({at.x, at.y + d});
+        p.recessMouths.push_back(mouthStart - at.x);
         break;
       }
       case 4: {  // a fillet into a shoulder
@@ -513,10 +519,48 @@ void Judge(Turn& t, const Profile& p, const Cycle& c, const std::vector<std::str
 }
 
 // Runs, runs whose contour could be prepared (the allowance kept round
-// the profile), paths made and moves judged.
+// the profile), paths made and moves judged; the runs without a path by
+// reason, with the first of each.
 struct Counts {
   int runs = 0, prepared = 0, paths = 0, moves = 0;
+  std::map<std::string, int> refused;
+  std::map<std::string, std::string> example;
+  void Refused(const std::string& reason, const Profile& p, const Cycle& c) {
+    if (refused[reason]++ == 0) example[reason] = p.Describe() + " / " + c.Describe();
+  }
+  void Record(const std::string& runs) const {
+    for (const auto& [reason, n] : refused) {
+      ::testing::Test::RecordProperty(runs + "refused " + reason, n);
+      ::testing::Test::RecordProperty(runs + "refused " + reason + ", e.g.", example.at(reason));
+    }
+  }
 };
+
+// Why a run made no path: the contour could not be prepared, or the check's
+// fault.
+std::string Reason(const Profile& p, const Cycle& c, bool transformed, TurnFault fault) {
+  if (!transformed) {
+    // The offsets of a recess's walls overlap where it is narrower than
+    // twice the allowance: the contour would have to bridge it, and the
+    // cycles would cut into the allowance inside it.
+    for (const double mouth : p.recessMouths)
+      if (c.typ != 0 && mouth < 2 * c.e3) return "allowance wider than half a recess";
+    return "contour not prepared";
+  }
+  switch (fault) {
+    case TurnFault::EndsOnAxis: return "ends on the axis";
+    case TurnFault::BlankSmaller: return "blank smaller";
+    case TurnFault::NoMaterial: return "no material";
+    case TurnFault::StartInBlank: return "start in the blank";
+    case TurnFault::NotReached: return "stock not reached";
+    case TurnFault::NoCut: return "nothing to cut";
+    case TurnFault::NoGroove: return "no groove";
+    case TurnFault::CutIntoPart: return "cut into the part";
+    case TurnFault::RapidThroughPart: return "rapid through the part";
+    case TurnFault::RapidThroughStock: return "rapid through stock";
+    default: return "other";
+  }
+}
 
 // Whether a roughing cycle must find material to remove: between the
 // profile's start and end, which lie apart in X and in radius, on the tool's
@@ -563,7 +607,15 @@ void RunAll(const Profile& p, const std::vector<Cycle>& cycles, Counts& counts,
           << p.Describe() << "\n" << c.Describe() << ": fault " << static_cast<int>(fault);
     }
     if (transformed) ++counts.prepared;
-    if (!text) continue;
+    if (!text) {
+      const std::string reason = Reason(p, c, transformed, fault);
+      counts.Refused(reason, p, c);
+      // The shafts' contours are prepared wherever the allowance fits, run
+      // either way, with the tool outside.
+      if (!p.groove && material != Material::None)
+        EXPECT_NE(reason, "contour not prepared") << p.Describe() << "\n" << c.Describe();
+      continue;
+    }
     ++counts.paths;
     Judged judged;
     Judge(b.t, p, c, *text, judged, path);
@@ -677,10 +729,7 @@ TEST(TurningCyclesProperty, GeneratedShaftsAreRoughedAndFinishedWithoutTouchingT
     }
   }
   // Most runs make a path: the check refuses what is wrong, not everything.
-  // (An allowance of 1 round the small arcs and undercuts of these shafts
-  // cannot always be kept; such runs make no contour to check.)
-  EXPECT_GE(counts.paths * 100, counts.prepared * 85) << counts.paths << " of " << counts.prepared;
-  EXPECT_GE(counts.prepared * 100, counts.runs * 60) << counts.prepared << " of " << counts.runs;
+  EXPECT_GE(counts.paths * 100, counts.runs * 85) << counts.paths << " of " << counts.runs;
   EXPECT_EQ(onToolSide.paths, 0);
   // The closed outlines are finished: a third of their runs.
   EXPECT_GE(closedCounts.paths * 4, closedCounts.runs) << closedCounts.paths << " of " << closedCounts.runs;
@@ -690,6 +739,8 @@ TEST(TurningCyclesProperty, GeneratedShaftsAreRoughedAndFinishedWithoutTouchingT
   RecordProperty("moves", counts.moves);
   RecordProperty("reversedRuns", reversed.runs);
   RecordProperty("reversedPaths", reversed.paths);
+  counts.Record("");
+  reversed.Record("reversed ");
 }
 
 TEST(TurningCyclesProperty, GeneratedGroovesAreClearedWithoutTouchingThePart) {
