@@ -87,6 +87,7 @@ void BM_IsoMillProgramOverNumbers(benchmark::State& state) {
   // Contour 250 is one of the labels, so the departure program is off.
   in.Options.Depart = false;
   in.SpindleLimit = forms.program.SpindleLimit;
+  in.Leads = forms.program.Leads;
   state.SetLabel(fanuc ? "Fanuc" : "840D");
   state.counters["contour elements"] = FormaGeom->ElementCount;
   Measure(state, in, FormaGeom->ElementCount, "ns/element");
@@ -112,6 +113,7 @@ void BM_IsoMillHolePositions(benchmark::State& state) {
   in.ProcessList = list;
   in.Contours = &*FormaGeom;
   in.SpindleLimit = forms.program.SpindleLimit;
+  in.Leads = forms.program.Leads;
   Measure(state, in, holes, "ns/move");
 }
 

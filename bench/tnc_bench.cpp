@@ -69,6 +69,7 @@ void BM_TncProgramOverNumbers(benchmark::State& state) {
   // Contour 250 is one of the 254 labels, so the departure label 250 is off.
   in.Options.Depart = false;
   in.SpindleLimit = forms.program.SpindleLimit;
+  in.Leads = forms.program.Leads;
   const auto first = nc::GenerateTncProgram(in);
   if (!first.Refusal.empty()) return state.SkipWithError(first.Refusal.c_str());
   const std::vector<double> numbers = Numbers(first.Lines);

@@ -110,6 +110,7 @@ inline int NcGenerators(const std::uint8_t* data, std::size_t size, TFormaProgra
   in.BlankMin = {program.BlankMin.X, program.BlankMin.Y, program.BlankMin.Z};
   in.BlankMax = {program.BlankMax.X, program.BlankMax.Y, program.BlankMax.Z};
   in.SpindleLimit = program.SpindleLimit;
+  in.Leads = program.Leads;
   in.Today = {7, 3, 2026};
   const nc::GeneratorSet generators = nc::StandardGenerators();
   const auto controls = turning ? std::vector<PostProcessor>{PostProcessor::Fanuc, PostProcessor::Siemens840C,

@@ -85,7 +85,7 @@ bool TFormaGeom::RepeatAlongVector(CompileState& s, double x, double y, double z
 
 bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double StartZ, double FinalZ,
                                          double ClearanceZ, double DepthStep, double PlungeFeed,
-                                         double ContourFeed) {
+                                         double ContourFeed, const PieceLeads& Leads) {
   const double source = std::fabs(Source);
   // A step of 0 would never reach the final depth.
   if (!(DepthStep > 0)) return false;
@@ -147,30 +147,54 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
   bool haveLast = false;
   Point last;
   const std::int32_t count = SecondElementCount;
-  for (std::int32_t begin = 1; begin <= count;) {
+  for (std::int32_t begin = 1, piece = 0; begin <= count; ++piece) {
     std::int32_t end = begin;
     while (end < count) {
       const Point e = EndOf(work(end)), s = StartOf(work(end + 1));
       if (kernel::Distance({e.x, e.y}, {s.x, s.y}) > kPieceGap) break;
       ++end;
     }
-    const Point s = StartOf(work(begin)), e = EndOf(work(end));
-    const bool closed = kernel::Distance({s.x, s.y}, {e.x, e.y}) < kPieceGap;
+    const PieceLeadsT leads = Leads ? Leads(piece) : PieceLeadsT{};
+    std::vector<const GeomT*> elements;
+    if (leads.Elements.empty())
+      for (std::int32_t i = begin; i <= end; ++i) elements.push_back(&work(i));
+    else
+      for (const GeomT& e : leads.Elements) elements.push_back(&e);
+    const Point s = StartOf(*elements.front()), e = EndOf(*elements.back());
+    const Point first = StartOf(work(begin)), final = EndOf(work(end));
+    const bool closed = kernel::Distance({first.x, first.y}, {final.x, final.y}) < kPieceGap;
     int direction = closed ? 0 : 1;
+    // The leads run onto the piece and off it compensated as the piece, and
+    // the other way round with the other compensation.
+    const Point down = leads.In ? Point{leads.InX, leads.InY} : s;
+    const Point up = leads.Out ? Point{leads.OutX, leads.OutY} : e;
+    const std::uint8_t kind = elements.front()->Kind;
+    const std::uint8_t back = kind == 1 || kind == 2 ? static_cast<std::uint8_t>(3 - kind) : kind;
 
-    if (haveLast && !line(last, s, ClearanceZ, ClearanceZ, NoValue, 0)) return fail();
-    if (!line(s, s, ClearanceZ, StartZ, NoValue, 0)) return fail();
+    if (haveLast && !line(last, down, ClearanceZ, ClearanceZ, NoValue, 0)) return fail();
+    if (!line(down, down, ClearanceZ, StartZ, NoValue, 0)) return fail();
     for (double c = StartZ; c != FinalZ;) {
       double a = c - DepthStep;
       if (a < FinalZ) a = FinalZ;
       if (direction != -1) {
-        if (!line(s, s, c, a, PlungeFeed, 0)) return fail();
-        for (std::int32_t i = begin; i <= end; ++i)
-          if (!cut(work(i), a, false)) return fail();
+        // A closed piece that comes up elsewhere than it went down goes back
+        // to its lead-in above the part for the next pass.
+        double from = c;
+        if (closed && c != StartZ && kernel::Distance({up.x, up.y}, {down.x, down.y}) >= kPieceGap) {
+          if (!line(up, up, c, StartZ, NoValue, 0) || !line(up, down, StartZ, StartZ, NoValue, 0)) return fail();
+          from = StartZ;
+        }
+        if (!line(down, down, from, a, PlungeFeed, 0)) return fail();
+        if (leads.In && !line(down, s, a, a, ContourFeed, kind)) return fail();
+        for (const GeomT* w : elements)
+          if (!cut(*w, a, false)) return fail();
+        if (leads.Out && !line(e, up, a, a, ContourFeed, kind)) return fail();
       } else {
-        if (!line(e, e, c, a, PlungeFeed, 0)) return fail();
-        for (std::int32_t i = end; i >= begin; --i)
-          if (!cut(work(i), a, true)) return fail();
+        if (!line(up, up, c, a, PlungeFeed, 0)) return fail();
+        if (leads.Out && !line(up, e, a, a, ContourFeed, back)) return fail();
+        for (std::size_t i = elements.size(); i-- > 0;)
+          if (!cut(*elements[i], a, true)) return fail();
+        if (leads.In && !line(s, down, a, a, ContourFeed, back)) return fail();
       }
       direction = -direction;
       c = a;

@@ -5,6 +5,7 @@
 // and the writers of one contour as contour text and as ISO code.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -372,8 +373,23 @@ public:
   // False, with nothing built, when Target exists, Source does not or the
   // step is not above 0; false when the store fills (the part built is
   // removed again).
+  //
+  // Leads, when set, is asked for each piece in turn (k from 0) how the
+  // tool is led onto it: the piece is then cut as Elements (empty: as it
+  // is), the tool goes down at the lead-in's start and comes up at the
+  // lead-out's end, and each pass runs along the lead-in before the piece
+  // and the lead-out after it, compensated as the piece (an open piece's
+  // backward passes take both the other way round; a closed piece that
+  // comes up elsewhere goes back to the lead-in at StartZ between passes).
+  struct PieceLeadsT {
+    std::vector<GeomT> Elements;
+    bool In = false, Out = false;
+    double InX = 0, InY = 0, OutX = 0, OutY = 0;
+  };
+  using PieceLeads = std::function<PieceLeadsT(int Piece)>;
   bool BuildContourDepthPasses(double Source, double Target, double StartZ, double FinalZ, double ClearanceZ,
-                               double DepthStep, double PlungeFeed, double ContourFeed);
+                               double DepthStep, double PlungeFeed, double ContourFeed,
+                               const PieceLeads& Leads = {});
   // Disposes of every element after list position count, which becomes the
   // element count: what a refused word had appended goes again.
   void DiscardElementsAfter(std::int32_t count);

@@ -22,7 +22,7 @@ const struct {
     {&MessageInfoT::ProjectChangedNew, "498155"},   {&MessageInfoT::ChangeQuestion, "95225"},
     {&MessageInfoT::ReplaceFileQuestion, "381600"}, {&MessageInfoT::ToolNameCaption, "77555"},
     {&MessageInfoT::ProgramNotGenerated, "900011"}, {&MessageInfoT::CharacterNotInCodePage, "900012"},
-    {&MessageInfoT::LabelClash, "900013"},
+    {&MessageInfoT::LabelClash, "900013"},          {&MessageInfoT::RowNotMachined, "900501"},
     {&MessageInfoT::WriteFailed, "900001"},
     {&MessageInfoT::ContourNotLoaded, "900300"},
     {&MessageInfoT::ReadFailed, "900700"},

@@ -106,6 +106,9 @@ public:
     std::string CharacterNotInCodePage;
     // Two contours that would become the same NC label; both follow.
     std::string LabelClash;
+    // A contour row left out of the program and the simulation; the row,
+    // the contour, the value that does not fit and the tool's radius follow.
+    std::string RowNotMachined;
     // A file could not be written; the writer adds the file's path.
     std::string WriteFailed;
     // A project's "%254" block found no free contour slot and was left out.

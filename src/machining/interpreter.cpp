@@ -135,13 +135,24 @@ void TFormaProgram::StartProcessRun() {
 
 void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::string& Error) {
   Error.clear();
+  leads_ = std::make_shared<leads::ProgramLeadsT>();
+  chainPieces_.clear();
+  depthPieces_.clear();
+  contourBoundaries_.clear();
+  verdicts_.clear();
+  chains_.clear();
   bool settingsRead = false;
   if (ProjectType != 0) {
     StartProcessRun();
     bool stopped = false;
     std::string own;
     std::string upper;
-    for (const std::string& line : List) {
+    leadSizes_.clear();
+    if (ProjectType == 3) leadSizes_ = leads::ScanRowSizes(List);
+    for (std::size_t i = 0; i < List.size(); ++i) {
+      const std::string& line = List[i];
+      lineIndex_ = i;
+      currentLine_ = line;
       Error = line;
       if (line.empty()) {
         Error.clear();
@@ -169,6 +180,13 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
       settingsRead = true;
     }
   }
+  // The pieces point into the leads, which the generators now read.
+  chainPieces_.clear();
+  depthPieces_.clear();
+  contourBoundaries_.clear();
+  verdicts_.clear();
+  chains_.clear();
+  Leads = std::move(leads_);
 
   if (!Error.empty()) {
     if (!ProcessRun.NumberText.empty()) Error = ProcessRun.NumberText;
@@ -367,6 +385,15 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   ProcessRun.Label = c;
   contours_->Sync(*FormaGeom);
   if (holes) return MachineHoleLabels(labels);
+  // A contour row that its tool cannot cut along its leads makes no move;
+  // every program leaves it out with the same message.
+  if (c.CN == 91 || c.CN == 92 || c.CN == 93) {
+    std::string refused = ContourRowRefusal(labels, c.CN == 93, c.CZ1);
+    if (!refused.empty()) {
+      leads_->Refused[lineIndex_] = std::move(refused);
+      return true;
+    }
+  }
   if (c.CN == 93) return MachineDepthPassLabels(labels);
   if (c.CN == 91 || c.CN == 92) return MachineChainLabels(labels);
   return true;

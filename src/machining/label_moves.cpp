@@ -11,7 +11,9 @@
 #include "core/daten_form.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/text.h"
 #include "machining/contour_index.h"
+#include "machining/contour_leads.h"
 #include "machining/program_form.h"
 #include "machining/turn_form.h"
 #include "machining/rounding.h"
@@ -32,6 +34,15 @@ Point EndOf(const SourceT& e) { return kernel::EndPoint(ElementGeometryOf(e)).va
 Point EndOf(const GeomT& e) { return kernel::EndPoint(GeometryOf(e)).value_or(Point{}); }
 
 bool IsLineOrArc(const SourceT& e) { return e.ElementType == 1 || e.ElementType == 2; }
+
+// The radius the active tool is compensated by.
+double CompensationRadiusOf(const TFormaProgram::ToolActivT& tool) {
+  GeomT shape;
+  shape.ToolShape = tool.ToolShape;
+  shape.ToolRadius = tool.ToolRadius;
+  shape.ToolValue2 = tool.ToolValue2;
+  return std::fabs(TFormaProgram::CompensationRadius(shape));
+}
 
 // The direction of (cos θ, sin θ) with its cosine (mode 1) or sine (mode 2)
 // negated: a form tool's angle for a contour run backwards.
@@ -244,7 +255,23 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
     if (LabelContourKind(n) == 3) return false;
     const double m = n + TFormaGeom::DerivedOffset;
     if (!contours_->Of(m)) {
-      if (!geom.BuildContourDepthPasses(n, m, c.CZ0 + c.CZ1, c.CZ2, c.CZ3, c.CI, wanted.FV, wanted.FH)) {
+      // A compensated contour's passes go down and up at the ends of their
+      // leads.
+      TFormaGeom::PieceLeads leads;
+      const int kind = LabelContourKind(n);
+      if (kind == 1 || kind == 2) {
+        const std::vector<leads::PieceT>* pieces = &DepthPiecesOf(RoundToInt32(n));
+        leads = [pieces](int k) {
+          TFormaGeom::PieceLeadsT lead;
+          if (k < 0 || static_cast<std::size_t>(k) >= pieces->size()) return lead;
+          const leads::PieceT& piece = (*pieces)[static_cast<std::size_t>(k)];
+          lead.Elements = piece.elements;
+          if (piece.in) lead.In = true, lead.InX = piece.in->x, lead.InY = piece.in->y;
+          if (piece.out) lead.Out = true, lead.OutX = piece.out->x, lead.OutY = piece.out->y;
+          return lead;
+        };
+      }
+      if (!geom.BuildContourDepthPasses(n, m, c.CZ0 + c.CZ1, c.CZ2, c.CZ3, c.CI, wanted.FV, wanted.FH, leads)) {
         contours_->Sync(geom);
         return false;
       }
@@ -321,6 +348,30 @@ bool TFormaProgram::MachineChainLabels(const std::vector<double>& labels) {
   return true;
 }
 
+const std::vector<TFormaProgram::ChainT>& TFormaProgram::ChainsOf(int n) {
+  // Every row over contour n splits it alike: once a run.
+  const auto [known, fresh] = chains_.try_emplace(n);
+  std::vector<ChainT>& chains = known->second;
+  if (!fresh) return chains;
+  const std::vector<std::int32_t>* list = contours_->Of(n);
+  if (!list) return chains;
+  const TFormaGeom& geom = *FormaGeom;
+  std::int32_t previous = 0;
+  for (std::int32_t k : *list) {
+    // An element starts a chain unless the element before it (empty slots
+    // passed over) is of the same contour and ends where it starts.
+    const bool continues = previous != 0 && contours_->Previous(k) == previous &&
+                           kernel::Distance(EndOf(*geom.Element(previous)), StartOf(*geom.Element(k))) <= kJoinGap;
+    if (!continues) {
+      if (!chains.empty()) chains.back().Last = previous;
+      chains.push_back({k, 0});
+    }
+    previous = k;
+  }
+  chains.back().Last = previous;
+  return chains;
+}
+
 bool TFormaProgram::SplitContourIntoChains(int n) {
   if (n == 0) {
     ChainTable.fill(ChainT{});
@@ -338,24 +389,96 @@ bool TFormaProgram::SplitContourIntoChains(int n) {
   std::size_t free = 0;
   while (free < ChainTable.size() && (ChainTable[free].First != 0 || ChainTable[free].Last != 0)) ++free;
   if (free == ChainTable.size()) return false;
-  const std::vector<std::int32_t>* list = contours_->Of(n);
-  if (!list) return false;
-  std::int32_t previous = 0;
-  for (std::int32_t k : *list) {
-    // An element starts a chain unless the element before it (empty slots
-    // passed over) is of the same contour and ends where it starts.
-    const bool continues = previous != 0 && contours_->Previous(k) == previous &&
-                           kernel::Distance(EndOf(*geom.Element(previous)), StartOf(*geom.Element(k))) <= kJoinGap;
-    if (!continues) {
-      if (free > 0 && ChainTable[free - 1].Last == 0) ChainTable[free - 1].Last = previous;
-      // More chains than the table holds are an error of the line.
-      if (free == ChainTable.size()) return false;
-      ChainTable[free++] = {k, 0};
-    }
-    previous = k;
+  const std::vector<ChainT>& chains = ChainsOf(n);
+  if (chains.empty()) return false;
+  for (const ChainT& chain : chains) {
+    // More chains than the table holds are an error of the line.
+    if (free == ChainTable.size()) return false;
+    ChainTable[free++] = chain;
   }
-  ChainTable[free - 1].Last = previous;
   return true;
+}
+
+std::vector<const TFormaGeom::GeomT*> TFormaProgram::ElementsOf(int n) const {
+  std::vector<const SourceT*> elements;
+  if (const std::vector<std::int32_t>* list = contours_->Of(n))
+    for (std::int32_t k : *list) elements.push_back(FormaGeom->Element(k));
+  return elements;
+}
+
+leads::SizeT TFormaProgram::LeadSizeOf(int Contour, double Radius, double Clearance) const {
+  const auto it = leadSizes_.find(Contour);
+  if (it != leadSizes_.end()) return it->second;
+  return {Radius, Radius + Clearance};
+}
+
+const std::vector<leads::PieceT>& TFormaProgram::ChainPiecesOf(int n) {
+  if (const auto known = leads_->Contours.find(n); known != leads_->Contours.end()) return known->second;
+  const TFormaGeom& geom = *FormaGeom;
+  const std::vector<ChainT>& chains = ChainsOf(n);
+  const std::vector<const SourceT*> contour = ElementsOf(n);
+  std::vector<leads::PieceT>& pieces = leads_->Contours[n];
+  const leads::SizeT size = LeadSizeOf(n, CompensationRadiusOf(ActiveTool), ProcessRun.Label.CZ1);
+  for (const ChainT& chain : chains) {
+    std::vector<const SourceT*> elements;
+    for (std::int32_t k = chain.First; k <= chain.Last; ++k)
+      if (const SourceT* e = geom.Element(k)) elements.push_back(e);
+    pieces.push_back(leads::PlanPiece(elements, contour, size));
+  }
+  for (std::size_t i = 0; i < chains.size(); ++i) chainPieces_[chains[i].First] = &pieces[i];
+  return pieces;
+}
+
+const std::vector<leads::PieceT>& TFormaProgram::DepthPiecesOf(int n) {
+  if (const auto known = depthPieces_.find(n); known != depthPieces_.end()) return known->second;
+  const TFormaGeom& geom = *FormaGeom;
+  std::vector<leads::PieceT>& pieces = depthPieces_[n];
+  const std::vector<const SourceT*> contour = ElementsOf(n);
+  const leads::SizeT size =
+      LeadSizeOf(n + TFormaGeom::DerivedOffset, CompensationRadiusOf(ActiveTool), ProcessRun.Label.CZ1);
+  // The pieces as the depth passes cut them: runs of the contour's elements
+  // in store order, each starting where the one before it ends.
+  std::vector<const SourceT*> piece;
+  const SourceT* previous = nullptr;
+  if (const std::vector<std::int32_t>* list = contours_->Of(n))
+    for (std::int32_t k : *list) {
+      const SourceT* e = geom.Element(k);
+      if (previous && kernel::Distance(EndOf(*previous), StartOf(*e)) > kJoinGap) {
+        pieces.push_back(leads::PlanPiece(piece, contour, size));
+        piece.clear();
+      }
+      piece.push_back(e);
+      previous = e;
+    }
+  if (!piece.empty()) pieces.push_back(leads::PlanPiece(piece, contour, size));
+  return pieces;
+}
+
+std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, bool Depth, double Clearance) {
+  const double radius = CompensationRadiusOf(ActiveTool);
+  for (double n : labels) {
+    const int kind = LabelContourKind(n);
+    if (kind != 1 && kind != 2) continue;
+    const int contour = RoundToInt32(n);
+    // The tool keeps off the contour it finishes. Rows of the same tool
+    // and clearance on a contour share its verdict.
+    auto [verdict, fresh] = verdicts_.try_emplace({contour, Depth, radius, Clearance});
+    if (fresh) {
+      std::unique_ptr<leads::BoundaryT>& boundary = contourBoundaries_[contour];
+      if (!boundary) boundary = std::make_unique<leads::BoundaryT>(ElementsOf(contour));
+      for (const leads::PieceT& piece : Depth ? DepthPiecesOf(contour) : ChainPiecesOf(contour))
+        if (std::string why = leads::Judge(piece, *boundary, radius, Clearance); !why.empty()) {
+          verdict->second = std::move(why);
+          break;
+        }
+    }
+    if (!verdict->second.empty()) {
+      std::string row(text::Trim(currentLine_));
+      if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
+      return leads::RefusalText(row, contour, verdict->second, radius);
+    }
+  }
+  return {};
 }
 
 bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
@@ -364,11 +487,15 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
   const SourceT* first = geom.Element(First);
   const SourceT* last = geom.Element(Last);
   if (!first || !last || !IsLineOrArc(*first) || !IsLineOrArc(*last)) return false;
-  const Point S = StartOf(*first), E = EndOf(*last);
 
   const CycleValuesT& c = ProcessRun.Label;
   const ToolActivT& tool = ActiveTool;
   const double z = ProcessRun.ChainDepth;
+  const auto planned = chainPieces_.find(First);
+  const leads::PieceT* piece = planned == chainPieces_.end() ? nullptr : planned->second;
+  // A compensated chain goes down and up at the ends of its leads.
+  const Point S = piece ? piece->Down() : StartOf(*first);
+  const Point E = piece ? piece->Up() : EndOf(*last);
 
   if (ProgramElementCount > 0) {
     const GeomT* previous = ProgramElement(ProgramElementCount);
@@ -385,15 +512,31 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
   GeomT* plunge = AppendRapidLine(S.x, S.y, S.x, S.y, safety, z);
   if (!plunge) return false;
   plunge->Feed = tool.Feed;
-  for (std::int32_t k = First; k <= Last; ++k) {
-    const SourceT* source = geom.Element(k);
-    if (!source) continue;
-    GeomT* e = AppendCopy(*source);
+  auto cut = [&](const SourceT& source) {
+    GeomT* e = AppendCopy(source);
     if (!e) return false;
     e->Feed = tool.FeedHorizontal;
-    e->Label = source->Contour;
+    e->Label = source.Contour;
     if (e->ElementType == 1) e->Z1 = z;
     e->Z2 = z;
+    return true;
+  };
+  if (piece) {
+    // The leads are lines of the chain's contour and compensation.
+    auto lead = [&](Point from, Point to) {
+      SourceT line = piece->elements.front();
+      line.ElementType = kLineType;
+      line.Geometry = {from.x, from.y, to.x, to.y, 0};
+      line.Kind = static_cast<std::uint8_t>(piece->kind);
+      return cut(line);
+    };
+    if (piece->in && !lead(*piece->in, piece->Start())) return false;
+    for (const SourceT& source : piece->elements)
+      if (!cut(source)) return false;
+    if (piece->out && !lead(piece->End(), *piece->out)) return false;
+  } else {
+    for (std::int32_t k = First; k <= Last; ++k)
+      if (const SourceT* source = geom.Element(k); source && !cut(*source)) return false;
   }
   return AppendRapidLine(E.x, E.y, E.x, E.y, z, c.CZ3) != nullptr;
 }

@@ -5,9 +5,11 @@
 // the NC generators build and are tested without the main window.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "core/record_pool.h"
 #include "core/shared_text.h"
 #include "core/slot_list.h"
+#include "machining/contour_leads.h"
 #include "ui/controls.h"
 
 class ContourIndex;
@@ -226,6 +229,10 @@ public:
   static constexpr std::size_t NcLoadErrorLimit = 10;
   // The chains of one CN 91/92 line, indexes 0..ChainTableSize - 1.
   std::array<ChainT, ChainTableSize> ChainTable{};
+  // What the last run leaves for the NC generators: the pieces of the
+  // contours its CN 91 and 92 rows cut with compensation, with their leads,
+  // and the contour rows it refused (they made no moves), by label line.
+  std::shared_ptr<const leads::ProgramLeadsT> Leads = std::make_shared<leads::ProgramLeadsT>();
   // The world position under the mouse; the path check moves it to a fault.
   double MouseWorldX = 0;
   double MouseWorldY = 0;
@@ -361,8 +368,14 @@ public:
   bool MachineHoleContour(double n);
   // Adds the connected pieces of contour n to ChainTable; n 0 empties it.
   bool SplitContourIntoChains(int n);
+  // The connected pieces of contour n, in store order: runs of elements
+  // next to each other in the store, each starting where the one before it
+  // ends.
+  const std::vector<ChainT>& ChainsOf(int n);
   // One pass over one chain (store indexes) at ProcessRun.ChainDepth: down
-  // from CZ3 to the safety plane, the plunge, the chain, and up to CZ3.
+  // from CZ3 to the safety plane, the plunge, the chain, and up to CZ3. A
+  // compensated chain is cut as its piece of Leads: down and up at its
+  // leads' ends, led in and out.
   bool MachineChain(std::int32_t First, std::int32_t Last);
   // TRANS and ROTATE of the whole path (angle in degrees, counter-clockwise).
   void ShiftPath(double DX, double DY);
@@ -385,10 +398,10 @@ public:
   // The tool-centre path check. Moves every G41/G42 element sideways by the
   // tool's compensation radius, joins moved neighbours at their crossings and
   // checks that the path still hangs together. At the first fault it reports
-  // the element and cuts the program off from it. False for an empty program
-  // and after a fault. The equidistant list is its scratch and is empty
-  // afterwards. Not to be run twice on one program: it would offset the
-  // offset elements again.
+  // the element and cuts the program off from it. The contour rows the run
+  // refused are told first. False for an empty program and after a fault.
+  // The equidistant list is its scratch and is empty afterwards. Not to be
+  // run twice on one program: it would offset the offset elements again.
   bool BuildToolCentrePath();
   // Tells the operator which element the tool does not fit and puts the
   // mouse world position (and the pointer) on its end point; nothing for an
@@ -446,6 +459,18 @@ private:
   void ReadBlankAfterError();
   void LimitSpindleSpeed(std::int32_t limit);
 
+  // Why the contour row of the labels (CN 91 and 92, or 93 when Depth) is
+  // refused: the first piece its tool cannot cut along the leads with the
+  // clearance of the row; empty when it is cut.
+  std::string ContourRowRefusal(const std::vector<double>& labels, bool Depth, double Clearance);
+  // The pieces of compensated contour n as the CN 91 and 92 rows cut them,
+  // planned once per run; and those of its depth passes.
+  const std::vector<leads::PieceT>& ChainPiecesOf(int n);
+  const std::vector<leads::PieceT>& DepthPiecesOf(int n);
+  leads::SizeT LeadSizeOf(int Contour, double Radius, double Clearance) const;
+  // The elements of contour n in store order.
+  std::vector<const TFormaGeom::GeomT*> ElementsOf(int n) const;
+
   bool MachineTurningLabels(const std::vector<double>& labels);
   bool MachineHoleLabels(const std::vector<double>& labels);
   bool MachineDepthPassLabels(const std::vector<double>& labels);
@@ -459,6 +484,21 @@ private:
   GeomT* AppendCopy(const TFormaGeom::GeomT& source);
 
   std::unique_ptr<ContourIndex> contours_;
+  // The leads of this run, published as Leads when it ends; the sizes the
+  // process list's rows need; the piece of each compensated chain by its
+  // first store index; the pieces of the depth passes by contour; the index
+  // of the line being read.
+  std::shared_ptr<leads::ProgramLeadsT> leads_;
+  std::map<int, leads::SizeT> leadSizes_;
+  std::map<std::int32_t, const leads::PieceT*> chainPieces_;
+  std::map<int, std::vector<leads::PieceT>> depthPieces_;
+  std::map<int, std::unique_ptr<leads::BoundaryT>> contourBoundaries_;
+  std::map<int, std::vector<ChainT>> chains_;
+  // Why a tool (radius, clearance) cannot cut a contour (its depth passes
+  // when the flag is set); empty when it can.
+  std::map<std::tuple<int, bool, double, double>, std::string> verdicts_;
+  std::size_t lineIndex_ = 0;
+  std::string_view currentLine_;
   std::vector<std::string> scratchText_;
   mutable std::string ncLineShown_;  // the line ElementLine read last
   // The depth-pass contours this run built, and those of the last run with

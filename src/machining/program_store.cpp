@@ -119,6 +119,8 @@ void TFormaProgram::ClearProgram() {
   // reason to keep the path check disabled.
   NcProgramKind = 0;
   ResetBlank();
+  // The rows a run refused belong to the program just emptied.
+  Leads = std::make_shared<leads::ProgramLeadsT>();
 }
 
 bool TFormaProgram::ClearEquidistantElements() {

@@ -43,6 +43,13 @@ double TFormaProgram::CompensationRadius(const GeomT& e) {
 // that compare the centre path with it; the equidistant list, the scratch of
 // other offset pictures, is emptied before and after.
 bool TFormaProgram::BuildToolCentrePath() {
+  // The rows the run left out are no part of the path; the check says so,
+  // as the programs do.
+  if (Leads && !Leads->Refused.empty()) {
+    std::string rows = FormaSettings->Messages.RowNotMachined;
+    for (const auto& [line, why] : Leads->Refused) rows += "\r" + why;
+    ui::messageBox(rows, Application.Title, ui::Buttons::Ok, ui::MessageKind::Warning);
+  }
   if (ProgramElementCount <= 0) return false;
   ClearEquidistantElements();
   std::vector<GeomT*> moves(static_cast<std::size_t>(ProgramElementCount));

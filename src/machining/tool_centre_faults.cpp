@@ -25,7 +25,9 @@ std::int32_t FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>&
   for (std::int32_t i = 1; i <= last; ++i) {
     const GeomT* e = moves[static_cast<std::size_t>(i)];
     const ElementT& element = path.at(i);
-    if (!e || e->ElementType != kLineType || element.offset == 0) continue;
+    // A line switching the compensation on or off is no wall: it may run
+    // back where the tool turns onto the contour.
+    if (!e || e->ElementType != kLineType || element.offset == 0 || element.entry || element.exit) continue;
     // A line joined down to a point has no direction left.
     if (kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2}) == 0) continue;
     const ElementGeometry& g = element.programmed;

@@ -75,6 +75,37 @@ void MoveLineEnd(GeomT& line, bool atEnd, double r) {
   }
 }
 
+// A line after a plunge ends square to itself and then turns onto the
+// next element: at an inside corner both meet where the line's own offset
+// crosses the next element's; at an outside corner the gap step puts the
+// arc the tool turns on between them.
+void JoinEntry(const ElementT& entry, const ElementT& next) {
+  GeomT& a = *entry.move;
+  GeomT& b = *next.move;
+  const double r = entry.offset;
+  if (OutsideCorner(entry.programmed, next.programmed, r)) return;
+  Point aEnd, bStart;
+  if (!Apart(a, b, aEnd, bStart)) return;
+  const double angle = kernel::SegmentLengthAndAngle({entry.programmed.V1, entry.programmed.V2},
+                                                     {entry.programmed.V3, entry.programmed.V4})
+                           .angle;
+  if (b.ElementType == kLineType) {
+    const double bAngle = LineDirection(b);
+    if (std::fabs(angle - bAngle) < tolerance::kSameDirection) return;
+    const auto cross = kernel::IntersectOffsetLines(aEnd, angle, {b.X1, b.Y1}, bAngle, 0);
+    if (!cross) return;
+    a.X2 = b.X1 = cross->centre.x;
+    a.Y2 = b.Y1 = cross->centre.y;
+    return;
+  }
+  const auto cross = kernel::IntersectLineCircle(aEnd, 0, angle, {b.X1, b.Y1}, b.X2, 0);
+  if (!cross) return;
+  const Point p = NearerCrossing(*cross, aEnd);
+  a.X2 = p.x;
+  a.Y2 = p.y;
+  b.Y2 = kernel::DirectionAngle({b.X1, b.Y1}, p);
+}
+
 }  // namespace
 
 void JoinAtCrossing(GeomT& a, GeomT& b) {
@@ -121,6 +152,17 @@ void JoinNeighbours(PathT& path) {
     GeomT* b = after.move;
     if (!a || !b || !Compensated(*a)) continue;
     const bool aMoved = before.offset != 0, bMoved = after.offset != 0;
+    if (after.exit && aMoved) {
+      if (const auto end = kernel::EndPoint(GeometryOf(*a))) {
+        b->X1 = end->x;
+        b->Y1 = end->y;
+      }
+      continue;
+    }
+    if (before.entry && bMoved) {
+      JoinEntry(before, after);
+      continue;
+    }
     // An offset arc, also one of the tool's radius that shrank to the point
     // the tool turns about.
     const bool aOffsetArc = a->ElementType == kArcType && aMoved;

@@ -24,11 +24,26 @@ kernel::Point Tangent(const ElementGeometry& g, bool atEnd) {
 }
 
 // Moves a compensated line by r; its ends at the edge of a stretch stay on
-// the contour, for the join to connect them to their moved neighbours.
+// the contour, for the join to connect them to their moved neighbours. A
+// line between a plunge and a compensated element moves its end only, one
+// between a compensated element and a retract neither end: the join sets
+// its start.
 void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double r) {
   GeomT& e = *element.move;
   const double side = LineDirection(e) + pi / 2;
   const double dx = r * std::cos(side), dy = r * std::sin(side);
+  const bool afterPlunge = IsZMove(prev) && prev->Compensation == 0;
+  const bool beforeRetract = IsZMove(next) && next->Compensation == 0;
+  if (afterPlunge && next && !IsZMove(next) && Compensated(*next)) {
+    element.entry = element.startKept = true;
+    e.X2 += dx;
+    e.Y2 += dy;
+    return;
+  }
+  if (beforeRetract && prev && !IsZMove(prev) && Compensated(*prev)) {
+    element.exit = element.startKept = element.endKept = true;
+    return;
+  }
   if (IsZMove(prev) || CompensationOf(next) == 0) {
     element.startKept = true;
   } else {

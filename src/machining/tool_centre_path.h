@@ -30,6 +30,13 @@ struct ElementT {
   // left on the contour, for the join to connect to its moved neighbour.
   bool startKept = false;
   bool endKept = false;
+  // A line that switches the compensation on straight after a plunge: the
+  // control takes its end square to it and then turns onto the next
+  // element. A line that switches it off straight before a retract: the
+  // control leaves the element before it square to that element's end and
+  // goes from there to the line's programmed end.
+  bool entry = false;
+  bool exit = false;
 };
 
 struct PathT {
@@ -67,7 +74,10 @@ void OffsetElements(PathT& path);
 // Joins each compensated element's end to its successor's start: at the
 // crossing of their carriers, or, where a line switches the compensation on
 // or off next to an offset arc, at the arc's own end; a retract straight
-// after an offset arc rises where the arc ended.
+// after an offset arc rises where the arc ended. A line after a plunge meets
+// its successor on its own offset (at an outside corner the gap step turns
+// the tool about the corner); a line before a retract starts where its
+// predecessor's offset ends.
 void JoinNeighbours(PathT& path);
 
 // A line that the joins turned round runs against its programmed direction:

@@ -60,6 +60,9 @@ private:
   const bool d840_;
   DataTextServices reader_;
   std::string refusal_;
+  std::vector<std::string> refusedRows_;
+  // A refused row took the tool without starting its spindle.
+  bool spindleOwed_ = false;
 
   std::string returnCode_ = "G99";
   double safety_ = 0;
@@ -106,6 +109,14 @@ void MillingProgram::WriteMillingLabelCalls() {
 }
 
 bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labelText) {
+  // A contour row that the interpreter refused made no move: nothing of it
+  // is written, and the program says so.
+  if (in_.Leads && in_.Leads->IsRefused(labelLine)) {
+    refusedRows_.push_back(in_.RowNotMachinedText + " " + in_.Leads->Refused.at(labelLine));
+    // Its tool line was not written, nor its spindle started.
+    spindleOwed_ = true;
+    return true;
+  }
   // 1. and 2. The labels. Only a contour that gets a subprogram is a program
   // label: drilling contours are written into the main program, and a
   // missing contour gets none, so neither can clash.
@@ -178,9 +189,10 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   toolChangeMark_.clear();
 
   // 9. The spindle line.
-  if (p_.Tool != p_.PreviousTool) {
+  if (p_.Tool != p_.PreviousTool || spindleOwed_) {
     Add("0 G0 G43 H" + Fmt0(p_.T) + " Z" + RET_ + " S" + SPEED_ + " M3" + w_.CoolantText);
     p_.PreviousTool = p_.Tool;
+    spindleOwed_ = false;
   } else {
     Add("0 G0 Z" + RET_);
   }
@@ -204,7 +216,7 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
     WriteMillingLabelCalls();
   }
   // 13. and 15.
-  if (SameToolFollows(in_.ProcessList, labelLine, p_.Tool, p_.T)) return true;
+  if (SameToolFollows(in_.ProcessList, labelLine, p_.Tool, p_.T, in_.Leads.get())) return true;
   if (in_.Options.Depart) Add(CallOf(LabelText(250)));
   if (in_.Options.M0) Add(fanuc_ ? "0 M1" : "0 M0");
   Add("");
@@ -336,6 +348,7 @@ GeneratorResult MillingProgram::Run() {
     result.Refusal = refusal_;
     return result;
   }
+  result.RefusedRows = refusedRows_;
 
   Add("0 M30");
   Add("%");

@@ -50,6 +50,10 @@ IsoMillWriter::IsoMillWriter(const GeneratorInput& in, std::vector<std::string>&
 
 std::optional<Point> IsoMillWriter::StartPosition(double n) const {
   if (!(n >= 0 && n <= 1254) || n != std::floor(n)) return std::nullopt;
+  // A compensated contour starts where its first lead does.
+  if (const auto* pieces = in_.Leads ? in_.Leads->PiecesOf(static_cast<int>(n)) : nullptr)
+    for (const leads::PieceT& piece : *pieces)
+      if (!piece.elements.empty()) return piece.Down();
   if (const auto* list = Of(static_cast<std::int32_t>(n)))
     for (std::int32_t p : *list)
       if (IsMove(At(p))) return element_ends::StartOf(At(p));
@@ -119,16 +123,17 @@ void IsoMillWriter::WriteMillingContourSubprogram(std::int32_t n) {
     Add(RapidText.empty() ? "0 G0 " + approach_ : "0 G1 " + approach_ + " F" + RapidText);
     Add("0 G1 " + depth_ + plungeFeed_);
   };
-  // Writes an element with feed and compensation (entry) or without (plain).
-  auto element = [&](std::int32_t p, Point s, Point end, bool entry) {
-    const GeomT& e = At(p);
+  // Writes an element with feed and compensation (entry) or without
+  // (plain); the plain line that closes the contour switches the
+  // compensation off.
+  auto element = [&](const GeomT& e, Point s, Point end, bool entry, bool closes) {
     if (e.ElementType == 1) {
       std::string line = "0 G1 ";
       AppendChanged(line, end, s);
       if (entry) {
         line += e.Kind == 1 ? " G41" : e.Kind == 2 ? " G42" : " G40";
         line += millingFeed_;
-      } else if (p == last && e.Kind != 0) {
+      } else if (closes && e.Kind != 0) {
         line += " G40";
       }
       Add(std::move(line));
@@ -141,6 +146,30 @@ void IsoMillWriter::WriteMillingContourSubprogram(std::int32_t n) {
     Add(std::move(line));
   };
 
+  // A compensated contour piece by piece, each from where the tool goes down
+  // along its lead-in, which switches the compensation on, to its lead-out,
+  // which switches it off; or along its own approach and departure lines.
+  if (const auto* pieces = in_.Leads ? in_.Leads->PiecesOf(n) : nullptr) {
+    auto down = [&](Point at, bool first, Point previous) {
+      if (first) {
+        Add("0 G0 X" + Fmt3(at.x) + " Y" + Fmt3(at.y) + " M3");
+      } else {
+        Add("0 G0 " + retract_);
+        Add("0 G0 " + Changed(at, previous));
+      }
+      approach(first);
+    };
+    auto in = [&](Point start, Point at, int kind) {
+      Add("0 G1 " + Changed(start, at) + (kind == 2 ? " G42" : " G41") + millingFeed_);
+    };
+    auto cut = [&](const GeomT& e, bool entry, bool closes) {
+      element(e, element_ends::StartOf(e), element_ends::EndOf(e), entry, closes);
+    };
+    moves::WriteLedPieces(*pieces, down, in, cut, [&](Point up, Point end) { Add("0 G1 " + Changed(up, end) + " G40"); });
+    FrameEnd();
+    return;
+  }
+
   bool first = true;
   Point previous;
   for (const auto& [p, e, s, end] : store_.MovesOf(n)) {
@@ -148,7 +177,7 @@ void IsoMillWriter::WriteMillingContourSubprogram(std::int32_t n) {
     if (first) {
       Add("0 G0 X" + Fmt3(s.x) + " Y" + Fmt3(s.y) + " M3");
       approach(true);
-      element(p, s, end, true);
+      element(e, s, end, true, p == last);
       first = false;
     } else if (Apart(s, previous) >= kShortest) {
       // A gap: leave the contour and enter the next piece like the first.
@@ -156,9 +185,9 @@ void IsoMillWriter::WriteMillingContourSubprogram(std::int32_t n) {
       Add("0 G0 " + retract_);
       Add("0 G0 " + Changed(s, previous));
       approach(false);
-      element(p, s, end, true);
+      element(e, s, end, true, p == last);
     } else {
-      element(p, s, end, false);
+      element(e, s, end, false, p == last);
     }
     previous = end;
   }
@@ -198,7 +227,8 @@ void IsoMillWriter::WriteMillingContourSubprogramHigh(std::int32_t n) {
       text += coolant;
       Add(std::move(text));
     } else if (line) {
-      std::string text = "0 G1 ";
+      // A rapid across, between passes or pieces above the part.
+      std::string text = rapid ? "0 G0 " : "0 G1 ";
       AppendChanged(text, end, s, " X+", " Y+");
       text += store_.CompensationWord(p, " G41", " G42", " G40");
       if (feedChanged) text += millingFeed_;

@@ -9,6 +9,7 @@
 
 #include "contours/element_ends.h"
 #include "contours/geom_form.h"
+#include "machining/contour_leads.h"
 
 namespace nc {
 
@@ -37,6 +38,28 @@ inline bool GoesNowhere(const TFormaGeom::GeomT& e, Point s, Point end) {
 // that moved away from the reference; for a line under construction, so that
 // the depth passes, one line per element, spare the temporaries.
 void AppendChanged(std::string& Line, Point To, Point From, const char* X, const char* Y);
+
+// The pieces of a led contour in order, each from where the tool goes down:
+// down(point, first, previous) there (first for the contour's first piece,
+// previous where the piece before came up), in(start, down, kind) for a
+// lead-in, element(e, entry, closes) for each element (entry: its own
+// approach line; closes: its own departure line), out(up, end) for a
+// lead-out.
+template <class Down, class In, class Element, class Out>
+void WriteLedPieces(const std::vector<leads::PieceT>& Pieces, Down&& down, In&& in, Element&& element, Out&& out) {
+  bool first = true;
+  Point previous;
+  for (const leads::PieceT& piece : Pieces) {
+    if (piece.elements.empty()) continue;
+    down(piece.Down(), first, previous);
+    first = false;
+    if (piece.in) in(piece.Start(), piece.Down(), piece.kind);
+    for (std::size_t k = 0; k < piece.elements.size(); ++k)
+      element(piece.elements[k], k == 0 && !piece.in, k + 1 == piece.elements.size() && !piece.out);
+    if (piece.out) out(*piece.out, piece.End());
+    previous = piece.Up();
+  }
+}
 
 }  // namespace moves
 

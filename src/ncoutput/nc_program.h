@@ -8,11 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/daten_form.h"
 #include "core/novalue.h"
+#include "machining/contour_leads.h"
 
 class TFormaGeom;
 
@@ -85,8 +87,13 @@ struct GeneratorInput {
   bool DesignationsFilled = false;
   std::vector<std::array<std::string, 2>> Designations;
   DateT Today;
+  // The leads of the compensated contours and the contour rows refused, as
+  // the same run left them; none: contours are written as the store holds
+  // them.
+  std::shared_ptr<const leads::ProgramLeadsT> Leads;
   // The translated messages a refusal is told with.
   std::string LabelClashText = "The same label for the contours";
+  std::string RowNotMachinedText = "Row not machined:";
 };
 
 struct GeneratorResult {
@@ -96,6 +103,8 @@ struct GeneratorResult {
   std::string Refusal;
   // The extension the save dialog proposes afterwards.
   std::string DefaultExtension;
+  // The rows left out of a program that was made, one message each.
+  std::vector<std::string> RefusedRows;
 };
 
 using Generator = std::function<GeneratorResult(const GeneratorInput&)>;

@@ -20,6 +20,9 @@ PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, 
     panel.Caption = NotGenerated + " " + result.Refusal + " ?";
     return panel;
   }
+  // The rows left out are named in the caption above the program made of
+  // the others.
+  for (const std::string& row : result.RefusedRows) panel.Caption += (panel.Caption.empty() ? "" : " | ") + row;
   panel.Text = std::move(result.Lines);
   panel.SaveEnabled = !panel.Text.empty();
   return panel;

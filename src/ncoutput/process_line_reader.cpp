@@ -108,7 +108,7 @@ double MillingProcessReader::ProcessFeed(double v) const {
 }
 
 bool SameToolFollows(const std::vector<std::string>& ProcessList, std::size_t LabelLine, const std::string& Tool,
-                     double T) {
+                     double T, const leads::ProgramLeadsT* Leads) {
   std::string nextTool, nextToolLine;
   DataTextServices reader;
   for (std::size_t i = LabelLine + 1; i + 1 < ProcessList.size(); ++i) {
@@ -118,7 +118,9 @@ bool SameToolFollows(const std::vector<std::string>& ProcessList, std::size_t La
       if (nextTool.empty()) break;
       nextToolLine = text::UpperAscii(text::Trim(ProcessList[i + 1]));
     }
-    if (upper.find("LABEL=") != std::string::npos && Given(reader.GetKeywordValue(upper, "LABEL="))) break;
+    if (upper.find("LABEL=") != std::string::npos && Given(reader.GetKeywordValue(upper, "LABEL=")) &&
+        !(Leads && Leads->IsRefused(i)))
+      break;
   }
   return text::UpperAscii(Tool) == nextTool && reader.GetKeywordValue(nextToolLine, "T=") == T;
 }

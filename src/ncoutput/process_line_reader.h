@@ -143,9 +143,10 @@ private:
 };
 
 // True when the next tool of the list after LabelLine is Tool with number T,
-// so the process ends without departure, stop and empty line.
+// so the process ends without departure, stop and empty line. Rows that
+// Leads refuses are passed over: nothing of them is written.
 bool SameToolFollows(const std::vector<std::string>& ProcessList, std::size_t LabelLine, const std::string& Tool,
-                     double T);
+                     double T, const leads::ProgramLeadsT* Leads = nullptr);
 
 // The spindle speed a process runs at: none is 0, and a limit other than 0
 // caps it.

@@ -40,6 +40,7 @@ nc::GeneratorInput TFormaStringGrid::ProgramInput() const {
     in.ReferenceY = program->ReferenceY;
     in.Refer = program->SpeedButtonRefer.Checked;
     in.ProjectSettingsList = program->ProjectSettingsList;
+    in.Leads = program->Leads;
   }
   if (const TFormaGeom* geom = FormaGeom.ifCreated()) in.Contours = geom;
   if (const TFormaDaten* daten = FormaDaten.ifCreated()) in.Cycles = daten->Cycles;
@@ -48,8 +49,10 @@ nc::GeneratorInput TFormaStringGrid::ProgramInput() const {
   in.DesignationsFilled = DesignationsFilled();
   if (in.DesignationsFilled) in.Designations = DesignationRows();
   in.Today = nc::LocalDate();
-  if (const TFormaSettings* settings = FormaSettings.ifCreated())
+  if (const TFormaSettings* settings = FormaSettings.ifCreated()) {
     if (!settings->Messages.LabelClash.empty()) in.LabelClashText = settings->Messages.LabelClash;
+    if (!settings->Messages.RowNotMachined.empty()) in.RowNotMachinedText = settings->Messages.RowNotMachined;
+  }
   return in;
 }
 

@@ -47,6 +47,7 @@ private:
   TncWriter w_;
   DataTextServices reader_;
   std::string refusal_;
+  std::vector<std::string> refusedRows_;
 
   double safety_ = 0;
   std::string departHeight_ = "200";
@@ -90,6 +91,12 @@ void TncProgram::WriteTncLabelCalls() {
 }
 
 bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelText) {
+  // A contour row that the interpreter refused made no move: nothing of it
+  // is written, and the program says so.
+  if (in_.Leads && in_.Leads->IsRefused(labelLine)) {
+    refusedRows_.push_back(in_.RowNotMachinedText + " " + in_.Leads->Refused.at(labelLine));
+    return true;
+  }
   // 1. and 2. The labels, each of them a program label.
   const auto every = [](double) { return true; };
   if (const std::string clash = process_.ReadLabels(entries_, labels_, every); !clash.empty())
@@ -159,7 +166,7 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
     WriteTncLabelCalls();
   }
   // 10. and 12.
-  if (SameToolFollows(in_.ProcessList, labelLine, p_.Tool, p_.T)) return true;
+  if (SameToolFollows(in_.ProcessList, labelLine, p_.Tool, p_.T, in_.Leads.get())) return true;
   if (in_.Options.Depart) Add("0 CALL LBL " + LabelText(250));
   if (in_.Options.M0) Add("0 STOP M0");
   Add("0 ; ");
@@ -329,6 +336,7 @@ GeneratorResult TncProgram::Run() {
     result.Refusal = refusal_;
     return result;
   }
+  result.RefusedRows = refusedRows_;
 
   Add("0 M30");
   Add("0 ; ");

@@ -72,14 +72,15 @@ void TncWriter::WriteTncContourSubprogram(std::int32_t n) {
   const int contourKind = ContourKind(n);
   const std::int32_t last = list ? list->back() : -1;
 
-  // Writes an element with feed and compensation (entry) or without (plain).
-  auto element = [&](std::int32_t p, Point s, Point end, bool entry) {
-    const GeomT& e = At(p);
+  // Writes an element with feed and compensation (entry) or without
+  // (plain); the plain line that closes the contour switches the
+  // compensation off.
+  auto element = [&](const GeomT& e, Point s, Point end, bool entry, bool closes) {
     if (e.ElementType == 1) {
       std::string line = "0 L " + Changed(end, s);
       if (entry) {
         line += e.Kind == 1 ? " RL FQ5" : e.Kind == 2 ? " RR FQ5" : " R0 FQ5";
-      } else if (p == last && e.Kind != 0) {
+      } else if (closes && e.Kind != 0) {
         line += " R0";
       }
       Add(std::move(line));
@@ -91,29 +92,54 @@ void TncWriter::WriteTncContourSubprogram(std::int32_t n) {
     Add("0 C " + Changed(end, s) + (r > 0 ? " DR+" : " DR-") + (entry ? " FQ5" : ""));
   };
 
-  bool first = true;
-  Point previous;
-  for (const auto& [p, e, s, end] : store_.MovesOf(n)) {
-    if (Apart(s, end) < kShortest) continue;
-    if (first) {
-      Add("0 L X+" + Fmt3(s.x) + " Y+" + Fmt3(s.y) + " R0 FMAX M3");
-      Add("0 L Z+Q1 FMAX " + CoolantText);
+  // A compensated contour piece by piece, each from where the tool goes down
+  // along its lead-in, which switches the compensation on (RL, RR), to its
+  // lead-out, which switches it off (R0); or along its own approach and
+  // departure lines.
+  if (const auto* pieces = in_.Leads ? in_.Leads->PiecesOf(n) : nullptr) {
+    auto down = [&](Point at, bool first, Point previous) {
+      if (first) {
+        Add("0 L X+" + Fmt3(at.x) + " Y+" + Fmt3(at.y) + " R0 FMAX M3");
+        Add("0 L Z+Q1 FMAX " + CoolantText);
+      } else {
+        Add("0 L Z+Q1 FMAX");
+        Add("0 L " + Changed(at, previous) + " FMAX");
+      }
       Add("0 L Z+Q2 F" + RapidText);
       Add("0 L Z+Q3 FQ4");
-      element(p, s, end, true);
-      first = false;
-    } else if (Apart(s, previous) >= kShortest) {
-      // A gap: leave the contour and enter the next piece like the first.
-      if (contourKind != 0 && !lines_.empty()) lines_.back() += " R0";
-      Add("0 L Z+Q1 FMAX");
-      Add("0 L " + Changed(s, previous) + " FMAX");
-      Add("0 L Z+Q2 F" + RapidText);
-      Add("0 L Z+Q3 FQ4");
-      element(p, s, end, true);
-    } else {
-      element(p, s, end, false);
+    };
+    auto in = [&](Point start, Point at, int kind) {
+      Add("0 L " + Changed(start, at) + (kind == 2 ? " RR FQ5" : " RL FQ5"));
+    };
+    auto cut = [&](const GeomT& e, bool entry, bool closes) {
+      element(e, element_ends::StartOf(e), element_ends::EndOf(e), entry, closes);
+    };
+    moves::WriteLedPieces(*pieces, down, in, cut, [&](Point up, Point end) { Add("0 L " + Changed(up, end) + " R0"); });
+  } else {
+    bool first = true;
+    Point previous;
+    for (const auto& [p, e, s, end] : store_.MovesOf(n)) {
+      if (Apart(s, end) < kShortest) continue;
+      if (first) {
+        Add("0 L X+" + Fmt3(s.x) + " Y+" + Fmt3(s.y) + " R0 FMAX M3");
+        Add("0 L Z+Q1 FMAX " + CoolantText);
+        Add("0 L Z+Q2 F" + RapidText);
+        Add("0 L Z+Q3 FQ4");
+        element(e, s, end, true, p == last);
+        first = false;
+      } else if (Apart(s, previous) >= kShortest) {
+        // A gap: leave the contour and enter the next piece like the first.
+        if (contourKind != 0 && !lines_.empty()) lines_.back() += " R0";
+        Add("0 L Z+Q1 FMAX");
+        Add("0 L " + Changed(s, previous) + " FMAX");
+        Add("0 L Z+Q2 F" + RapidText);
+        Add("0 L Z+Q3 FQ4");
+        element(e, s, end, true, p == last);
+      } else {
+        element(e, s, end, false, p == last);
+      }
+      previous = end;
     }
-    previous = end;
   }
   Add("0 L Z+Q1 FMAX");
   Add("0 LBL 0");

@@ -39,6 +39,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ProgramNotGenerated", m.ProgramNotGenerated},
                          {"CharacterNotInCodePage", m.CharacterNotInCodePage},
                          {"LabelClash", m.LabelClash},
+                         {"RowNotMachined", m.RowNotMachined},
                          {"WriteFailed", m.WriteFailed},
                          {"ContourNotLoaded", m.ContourNotLoaded},
                          {"ReadFailed", m.ReadFailed},

@@ -52,6 +52,7 @@ struct Flags {
   double offset = 0;
   bool startKept = false, endKept = false;
   std::optional<E> programmed;  // else the geometry itself
+  bool entry = false, exit = false;
 };
 
 // A path over records it owns, a Ø4 tool unless said otherwise.
@@ -70,6 +71,8 @@ struct Steps {
       element.offset = flags[i].offset;
       element.startKept = flags[i].startKept;
       element.endKept = flags[i].endKept;
+      element.entry = flags[i].entry;
+      element.exit = flags[i].exit;
       if (const auto& p = flags[i].programmed) element.programmed = {p->type, p->x1, p->y1, p->x2, p->y2, p->z1};
     }
   }
@@ -94,7 +97,7 @@ TEST(CentrePathSteps, OffsetMovesEligibleElementsAndMarksTheEndsItKeeps) {
     std::vector<E> program;
     std::vector<E> after;
     std::vector<double> offsets;
-    std::vector<int> kept;  // per element: 1 start kept, 2 end kept, 3 both
+    std::vector<int> kept;  // per element: 1 start kept, 2 end kept, 3 both; 4 switches on, 8 off
     int fault = 0;
     std::string why;
   };
@@ -104,11 +107,17 @@ TEST(CentrePathSteps, OffsetMovesEligibleElementsAndMarksTheEndsItKeeps) {
        {L(0, 2, 10, 0, 1), L(8, 0, 8, 10, 1), L(10, 10, 0, 8, 1)},
        {2, 2, 2},
        {2, 0, 1}},
-      {"G42 between a plunge and a retract: both lines stay where they are programmed",
+      {"G42 between a plunge and a retract: the line switching it on moves its end only, the one switching it "
+       "off neither end",
        {V(0, 0, 5, -1), L(0, 0, 10, 0, 2), L(10, 0, 10, 10, 2), V(10, 10, -1, 5)},
-       {V(0, 0, 5, -1), L(0, 0, 10, 0, 2), L(10, 0, 10, 10, 2), V(10, 10, -1, 5)},
+       {V(0, 0, 5, -1), L(0, 0, 10, -2, 2), L(10, 0, 10, 10, 2), V(10, 10, -1, 5)},
        {0, -2, -2, 0},
-       {0, 3, 3, 0}},
+       {0, 1 | 4, 3 | 8, 0}},
+      {"a compensated plunge switches nothing",
+       {{1, 0, 0, 0, 0, 5, -1, 1}, L(0, 0, 10, 0, 1), L(10, 0, 10, 10, 1)},
+       {{1, 0, 0, 0, 0, 5, -1, 1}, L(0, 0, 10, 2, 1), L(10, 0, 8, 10, 1)},
+       {0, 2, 2},
+       {0, 1, 1}},
       {"arcs change their radius by the tool's, to exactly 0 too",
        {A(0, 0, 10, 0, 1, 2), A(0, 0, -10, 1, 0, 1), A(0, 0, 2, 0, 1, 1)},
        {A(0, 0, 12, 0, 1, 2), A(0, 0, -12, 1, 0, 1), A(0, 0, 0, 0, 1, 1)},
@@ -146,6 +155,8 @@ TEST(CentrePathSteps, OffsetMovesEligibleElementsAndMarksTheEndsItKeeps) {
       EXPECT_DOUBLE_EQ(e.offset, c.offsets[i]) << "element " << i + 1;
       EXPECT_EQ(e.startKept, (c.kept[i] & 1) != 0) << "element " << i + 1;
       EXPECT_EQ(e.endKept, (c.kept[i] & 2) != 0) << "element " << i + 1;
+      EXPECT_EQ(e.entry, (c.kept[i] & 4) != 0) << "element " << i + 1;
+      EXPECT_EQ(e.exit, (c.kept[i] & 8) != 0) << "element " << i + 1;
     }
     EXPECT_EQ(s.path.offset, c.offsets.end() != std::find_if(c.offsets.begin(), c.offsets.end(),
                                                              [](double r) { return r != 0; }));
@@ -193,6 +204,20 @@ TEST(CentrePathSteps, JoinBringsNeighboursTogether) {
        {A(0, 0, 8, 0, pi / 2, 1), V(0, 10, -1, 5)},
        {{2, false, false, A(0, 0, 10, 0, pi / 2, 1)}, {}},
        {A(0, 0, 8, 0, pi / 2, 1), {1, 0, 8, 0, 8, -1, 5, 0}}},
+      // As LinuxCNC's interpreter moves the tool: the line switching the
+      // compensation on ends square to itself, then turns onto the next.
+      {"a line switching the compensation on meets its successor on its own offset in an inside corner",
+       {L(10, -8, 8, 0, 1), L(10, -2, 0, -2, 1)},
+       {{2, true, false, L(10, -8, 10, 0, 1), true}, {2, false, false, L(10, 0, 0, 0, 1)}},
+       {L(10, -8, 8, -2, 1), L(8, -2, 0, -2, 1)}},
+      {"at an outside corner it stays square to itself for the tool to turn about the corner",
+       {L(0, -10, -2, 0, 1), L(0, 2, 10, 2, 1)},
+       {{2, true, false, L(0, -10, 0, 0, 1), true}, {2, false, false, L(0, 0, 10, 0, 1)}},
+       {L(0, -10, -2, 0, 1), L(0, 2, 10, 2, 1)}},
+      {"a line switching it off starts where its predecessor's offset ends",
+       {L(0, 2, 10, 2, 1), L(10, 0, 10, -10, 1)},
+       {{2, false, false, L(0, 0, 10, 0, 1)}, {2, true, true, std::nullopt, false, true}},
+       {L(0, 2, 10, 2, 1), L(10, 2, 10, -10, 1)}},
       {"an uncompensated element is joined to nothing",
        {L(0, 0, 10, 0, 0), L(8, 0, 8, 10, 1)},
        {{0}, {2}},

@@ -146,16 +146,15 @@ TEST(BuildToolCentrePath, OffsetsJoinsAndCutsOffPrograms) {
   const double lineArcX = 15 - std::sqrt(45.0);
   const double s7 = std::sqrt(7.0);
   const Case cases[] = {
+      // As LinuxCNC's interpreter moves the tool centre: the line switching
+      // the compensation on ends square to itself and meets the next on its
+      // own offset; the line switching it off runs from where the offset of
+      // the one before it ends.
       {"G41 lines between plunge and retract",
        {V(0, 0, 5, -1), L(0, 0, 10, 0, 1), L(10, 0, 10, 10, 1), L(10, 10, 0, 10, 1), V(0, 10, -1, 5)},
        true,
        0,
-       {V(0, 0, 5, -1), L(0, 0, 8, 0, 1), L(8, 0, 8, 10, 1), L(8, 10, 0, 10, 1), V(0, 10, -1, 5)}},
-      {"G42 lines between plunge and retract",
-       {V(0, 0, 5, -1), L(0, 0, 10, 0, 2), L(10, 0, 10, 10, 2), L(10, 10, 0, 10, 2), V(0, 10, -1, 5)},
-       true,
-       0,
-       {V(0, 0, 5, -1), L(0, 0, 12, 0, 2), L(12, 0, 12, 10, 2), L(12, 10, 0, 10, 2), V(0, 10, -1, 5)}},
+       {V(0, 0, 5, -1), L(0, 0, 8, 2, 1), L(8, 2, 8, 10, 1), L(8, 10, 0, 10, 1), V(0, 10, -1, 5)}},
       {"a right angle inside a longer stretch",
        {L(0, 0, 10, 0, 1), L(10, 0, 20, 0, 1), L(20, 0, 20, 10, 1), L(20, 10, 20, 20, 1)},
        true,
@@ -172,7 +171,7 @@ TEST(BuildToolCentrePath, OffsetsJoinsAndCutsOffPrograms) {
        {V(0, 0, 5, -1), L(0, 0, 2, 0, 1), L(2, 0, 2, -10, 1), V(2, -10, -1, 5)},
        true,
        0,
-       {V(0, 0, 5, -1), L(0, 0, 2, 0, 1), L(2, 0, 2, -10, 1), V(2, -10, -1, 5)}},
+       {V(0, 0, 5, -1), L(0, 0, 2, 2, 1), L(2, 2, 2, -10, 1), V(2, -10, -1, 5)}},
       {"the same line a hair shorter",
        {V(0, 0, 5, -1), L(0, 0, 1.999, 0, 1), L(1.999, 0, 1.999, -10, 1), V(1.999, -10, -1, 5)},
        false,
@@ -184,7 +183,7 @@ TEST(BuildToolCentrePath, OffsetsJoinsAndCutsOffPrograms) {
        {V(0, 0, 5, -1), L(0, 0, 10, 0, 1), L(10, 0, 10, 1, 1), V(10, 1, -1, 5)},
        false,
        3,
-       {V(0, 0, 5, -1), L(0, 0, 10, 0, 1), none, none},
+       {V(0, 0, 5, -1), L(0, 0, 10, 2, 1), none, none},
        10,
        1},
       {"a short line next to a compensated plunge is no approach",
@@ -649,7 +648,8 @@ TEST(BuildToolCentrePath, RoundedOutlinesAreCutAsTheControlCutsThem) {
 // point on an arc of its own radius (tool radius 6), as a control does. A
 // semicircular bay of radius 10 in the side of a plate: with G41 the tool
 // runs inside the bay and goes round both its corners; with G42 it runs
-// outside it and the offsets cross at both corners.
+// outside it and the offsets cross at both corners. The line switching the
+// compensation on after a plunge ends square to itself before it turns.
 TEST(BuildToolCentrePath, TheToolTurnsAboutACornerItGoesRoundOnItsOutside) {
   const double bayX = 70 + std::sqrt(16.0 * 16 - 6 * 6);
   struct BayCase {
@@ -665,16 +665,20 @@ TEST(BuildToolCentrePath, TheToolTurnsAboutACornerItGoesRoundOnItsOutside) {
        {V(0, 0, 5, -1), L(0, 0, 60, 6, 1), A(60, 0, -6, pi / 2, 0, 1), A(70, 0, 4, pi, 0, 1),
         A(80, 0, -6, pi, pi / 2, 1), L(80, 6, 114, 6, 1), L(114, 6, 114, 74, 1), L(114, 74, 0, 74, 1),
         L(0, 74, 0, 0, 1), V(0, 0, -1, 5)}},
-      {"G41, the bay inside the stretch and its last corner where it is switched off",
+      {"G41, the bay inside the stretch and the line after it where it is switched off",
        {V(0, -20, 5, -1), L(0, -20, 0, 0, 1), L(0, 0, 60, 0, 1), A(70, 0, 10, pi, 0, 1), L(80, 0, 120, 0, 1),
         V(120, 0, -1, 5)},
-       {V(0, -20, 5, -1), L(0, -20, 0, 6, 1), L(0, 6, 60, 6, 1), A(60, 0, -6, pi / 2, 0, 1), A(70, 0, 4, pi, 0, 1),
-        A(80, 0, -6, pi, pi / 2, 1), L(80, 6, 120, 0, 1), V(120, 0, -1, 5)}},
+       {V(0, -20, 5, -1), L(0, -20, -6, 0, 1), A(0, 0, -6, pi, pi / 2, 1), L(0, 6, 60, 6, 1),
+        A(60, 0, -6, pi / 2, 0, 1), A(70, 0, 4, pi, 0, 1), L(74, 0, 120, 0, 1), V(120, 0, -1, 5)}},
+      {"G42 switched on at an outside corner",
+       {V(0, 0, 5, -1), L(0, 0, 10, 0, 2), L(10, 0, 10, 10, 2), L(10, 10, 0, 10, 2), V(0, 10, -1, 5)},
+       {V(0, 0, 5, -1), L(0, 0, 10, -6, 2), A(10, 0, 6, 3 * pi / 2, 2 * pi, 2), L(16, 0, 16, 10, 2),
+        L(16, 10, 0, 10, 2), V(0, 10, -1, 5)}},
       {"G42 outside the bay",
        {V(0, 0, 5, -1), L(0, 0, 60, 0, 2), A(70, 0, 10, pi, 0, 2), L(80, 0, 120, 0, 2), L(120, 0, 120, -80, 2),
         V(120, -80, -1, 5)},
-       {V(0, 0, 5, -1), L(0, 0, 54, 0, 2), A(70, 0, 16, pi, Direction(70, 0, bayX, -6), 2), L(bayX, -6, 120, -6, 2),
-        L(120, -6, 120, -80, 2), V(120, -80, -1, 5)}},
+       {V(0, 0, 5, -1), L(0, 0, 140 - bayX, -6, 2), A(70, 0, 16, Direction(70, 0, 140 - bayX, -6), Direction(70, 0, bayX, -6), 2),
+        L(bayX, -6, 120, -6, 2), L(120, -6, 120, -80, 2), V(120, -80, -1, 5)}},
   };
   for (const BayCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,6 +43,7 @@ struct GeneratorFixture {
     in.BlankMin = {f.program.BlankMin.X, f.program.BlankMin.Y, f.program.BlankMin.Z};
     in.BlankMax = {f.program.BlankMax.X, f.program.BlankMax.Y, f.program.BlankMax.Z};
     in.SpindleLimit = f.program.SpindleLimit;
+    in.Leads = f.program.Leads;
   }
   nc::GeneratorResult Generate() { return Generator(in); }
 };

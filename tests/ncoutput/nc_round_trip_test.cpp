@@ -1,5 +1,6 @@
 // Every ISO program the generators write, read back by the NC reader, gives
-// the tool path the interpreter made for its project: the same cuts (end
+// the tool path the interpreter made for its project (and the TNC programs
+// of led contours, read by the test itself, give theirs): the same cuts (end
 // points, arc centres and directions, feeds) in the same order, and the same
 // places reached by the positioning moves between them, within the
 // programs' rounding.
@@ -9,8 +10,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/textfile.h"
@@ -18,6 +21,7 @@
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/iso_turn.h"
+#include "ncoutput/tnc_program.h"
 #include "support/world.h"
 
 namespace nc_round_trip_test {
@@ -66,6 +70,15 @@ bool Near(const double* a, const double* b, int n) {
   for (int i = 0; i < n; ++i)
     if (std::fabs(a[i] - b[i]) > kRounding) return false;
   return true;
+}
+
+// Where the tool comes from before its first cut is the program's own
+// start: the interpreter knows it, the program's first words set it. Where
+// it goes after its last cut is the program's own end: a G99 cycle stays
+// on its R plane, a Siemens cycle's return is the control's.
+void Trim(Path& path) {
+  if (!path.steps.empty() && !path.steps.front().cut) path.steps.erase(path.steps.begin());
+  if (!path.steps.empty() && !path.steps.back().cut) path.steps.pop_back();
 }
 
 // The tool path of a program's elements. Hole positions of the interpreter
@@ -130,12 +143,7 @@ Path PathOf(const Program& p) {
     if (s.feed == NoValue) path.Position(s.to, s.text);
     else path.Cut(s);
   }
-  // Where the tool comes from before its first cut is the program's own
-  // start: the interpreter knows it, the program's first words set it. Where
-  // it goes after its last cut is the program's own end: a G99 cycle stays
-  // on its R plane, a Siemens cycle's return is the control's.
-  if (!path.steps.empty() && !path.steps.front().cut) path.steps.erase(path.steps.begin());
-  if (!path.steps.empty() && !path.steps.back().cut) path.steps.pop_back();
+  Trim(path);
   return path;
 }
 
@@ -283,6 +291,133 @@ TEST(NcRoundTrip, EveryProgramReadsBackAsItsToolPath) {
     for (const auto& c : kControls) {
       if (project.type == 3) CheckRoundTrip<nc::GenerateMillingProgram>(project, c.control, c.name);
       else CheckRoundTrip<nc::GenerateTurningProgram>(project, c.control, c.name);
+    }
+}
+
+// Compensated contours led on and off: a pocket from a corner entered in the
+// middle of its longest side, a round pocket entered along its radius, an
+// outline with its own FL lines, one with FR arcs met along their tangents,
+// each at several depths, and a round pocket in depth passes.
+std::vector<Project> LedContourProjects() {
+  const std::string mill = "Object=Mill\nName=Led\nTool=Mill 10\nT=2\nQ=10\nS=3000\nFV=50\nFH=300\n";
+  const char* kRectangle = "%1\ng41\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\n";
+  const char* kRound = "%1\ng41\nx30 y0\nx0 y0 b15\nx30 y0 b15\n";
+  return {
+      {"a pocket from a corner, led in mid-side", 3, kRectangle, mill + "CN=92\nCZ0=0\nCZ1=2\nCZ2=6\nCI=3\nLabel=1\n"},
+      {"a round pocket led along its radius", 3, kRound, mill + "CN=91\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=1\n"},
+      {"an outline with its own FL lines", 3,
+       "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 10 270 10 270\n",
+       mill + "CN=92\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=1\n"},
+      {"an outline with FR arcs", 3, "%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nfr -10 180 -10 270\n",
+       mill + "CN=92\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=1\n"},
+      {"a round pocket in depth passes", 3, kRound, mill + "CN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\nLabel=1\n"},
+  };
+}
+
+TEST(NcRoundTrip, LedContoursReadBackAsTheirToolPath) {
+  for (const Project& project : LedContourProjects())
+    for (const auto& c : kControls) CheckRoundTrip<nc::GenerateMillingProgram>(project, c.control, c.name);
+}
+
+// The tool path of a TNC program as its control runs it, from Start. The NC
+// reader reads ISO programs only, so the test reads this one itself: label
+// subprograms where CALL LBL calls them, Q parameters set by FN0, L lines
+// (FMAX rapid for the line alone, F and FQ feeds), CC centres and C arcs.
+Path TncPath(const std::vector<std::string>& lines, const double start[3]) {
+  std::vector<std::vector<std::string>> blocks(1);
+  std::map<std::string, std::size_t> labels;
+  for (const std::string& raw : lines) {
+    std::istringstream words(raw);
+    std::vector<std::string> line;
+    std::string word;
+    words >> word;  // the block number
+    while (words >> word) line.push_back(word);
+    if (line.empty() || line[0] == ";") continue;
+    if (line[0] == "LBL" && line.size() == 2) {
+      if (line[1] == "0") continue;
+      labels[line[1]] = blocks.size();
+      blocks.emplace_back();
+    }
+    blocks.back().push_back(raw);
+  }
+  std::map<std::string, double> q;
+  auto value = [&q](std::string_view text) {
+    double sign = 1;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+      sign = text[0] == '-' ? -1 : 1;
+      text.remove_prefix(1);
+    }
+    if (text.starts_with("Q")) return sign * q[std::string(text)];
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return sign * v;
+  };
+  Path path;
+  double at[3] = {start[0], start[1], start[2]}, centre[2] = {}, feed = 0;
+  auto run = [&](auto& self, std::size_t block) -> void {
+    for (const std::string& raw : blocks[block]) {
+      std::istringstream words(raw);
+      std::vector<std::string> line;
+      std::string word;
+      words >> word;
+      while (words >> word) line.push_back(word);
+      if (line[0] == "M30") return;
+      if (line[0] == "FN0:") {
+        const std::size_t equal = line[1].find('=');
+        q[line[1].substr(0, equal)] = value(std::string_view(line[1]).substr(equal + 1));
+      } else if (line[0] == "CALL" && line[1] == "LBL") {
+        self(self, labels.at(line[2]));
+      } else if (line[0] == "CC") {
+        for (const std::string& w : line) {
+          if (w[0] == 'X') centre[0] = value(std::string_view(w).substr(1));
+          if (w[0] == 'Y') centre[1] = value(std::string_view(w).substr(1));
+        }
+      } else if (line[0] == "L" || line[0] == "C") {
+        Step s;
+        std::copy(at, at + 3, s.from);
+        bool rapid = false;
+        for (const std::string& w : line) {
+          if (w[0] == 'X' || w[0] == 'Y' || w[0] == 'Z') at[w[0] - 'X'] = value(std::string_view(w).substr(1));
+          if (w == "FMAX") rapid = true;
+          else if (w[0] == 'F') feed = value(std::string_view(w).substr(1));
+          if (w.starts_with("DR")) s.direction = w == "DR+" ? 1 : -1;
+        }
+        std::copy(at, at + 3, s.to);
+        s.text = raw;
+        s.feed = feed;
+        if (line[0] == "C") {
+          s.arc = true;
+          std::copy(centre, centre + 2, s.centre);
+          path.Cut(s);
+        } else if (!Near(s.from, s.to, 3)) {
+          if (rapid) path.Position(s.to, raw);
+          else path.Cut(s);
+        }
+      }
+    }
+  };
+  run(run, 0);
+  Trim(path);
+  return path;
+}
+
+// The TNC programs of the led contours run as their tool path, in every TNC
+// model.
+TEST(NcRoundTrip, LedContoursInTncProgramsRunAsTheirToolPath) {
+  for (const Project& project : LedContourProjects())
+    for (const P model : {P::Tnc410, P::Tnc426, P::Tnc530}) {
+      SCOPED_TRACE(std::string(project.name) +
+                   (model == P::Tnc410 ? " TNC 410" : model == P::Tnc426 ? " TNC 426" : " TNC 530"));
+      generatortest::GeneratorFixture<nc::GenerateTncProgram> g(project.type, model);
+      ASSERT_EQ(g.Run(project.contours, project.processList), "");
+      g.in.Options.Depart = false;
+      g.in.Options.M0 = false;
+      const nc::GeneratorResult r = g.Generate();
+      ASSERT_EQ(r.Refusal, "");
+      const Path made = PathOf(g.f.program);
+      ASSERT_FALSE(made.steps.empty());
+      EXPECT_TRUE(SamePath(made, TncPath(r.Lines, made.steps.front().from)))
+          << "program:\n" << generatortest::Join(r.Lines);
     }
 }
 

@@ -56,7 +56,7 @@ TEST(NcPanel, DispatchByProjectTypeAndPostProcessor) {
   }
 }
 
-TEST(NcPanel, NoProgramAfterAFailedRunAndARefusalIsShown) {
+TEST(NcPanel, NoProgramAfterAFailedRunAndARefusalIsShownAndRowsLeftOutAreNamed) {
   Recorder r;
   nc::GeneratorInput in;
   in.ProjectType = 3;
@@ -75,6 +75,20 @@ TEST(NcPanel, NoProgramAfterAFailedRunAndARefusalIsShown) {
   EXPECT_TRUE(panel.Text.empty());
   EXPECT_FALSE(panel.SaveEnabled);
   EXPECT_EQ(panel.Caption, "Not generated: CZ1 ?");
+
+  // A program made without rows it left out: the program of the others,
+  // each row left out named once in the caption.
+  nc::GeneratorSet leaving;
+  leaving.Tnc = [](const nc::GeneratorInput&) {
+    return nc::GeneratorResult{{"0 BEGIN PGM 0 MM"}, "", "h",
+                               {"Row not machined: LABEL=1 / P: 1: L4 < D6 (R3)",
+                                "Row not machined: LABEL=2 / Q: 2: R2 < R3 (R3)"}};
+  };
+  panel = nc::RegenerateProgram(true, "", in, leaving, "Not generated:");
+  EXPECT_EQ(panel.Text, std::vector<std::string>{"0 BEGIN PGM 0 MM"});
+  EXPECT_TRUE(panel.SaveEnabled);
+  EXPECT_EQ(panel.Caption,
+            "Row not machined: LABEL=1 / P: 1: L4 < D6 (R3) | Row not machined: LABEL=2 / Q: 2: R2 < R3 (R3)");
 }
 
 TEST(NcPanel, CheckAllSetsTheEightFormatOptionsOnly) {

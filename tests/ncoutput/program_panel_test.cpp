@@ -230,6 +230,12 @@ TEST(ProgramPanel, TheRecordTakesTheControlsAndTheTable) {
   EXPECT_EQ(in.ToolCells, (Lines{"Bohrer 5", "Fräser 10"}));
   EXPECT_FALSE(in.DesignationsFilled);
   EXPECT_EQ(in.LabelClashText, "Same label:");
+  // The rows the run left out, and how the program names them.
+  EXPECT_EQ(in.Leads, f.program.Leads);
+  EXPECT_EQ(in.RowNotMachinedText, "Row not machined:");
+  f.settings.Messages.RowNotMachined = "Nicht bearbeitet:";
+  f.grid.GenerateProgram();
+  EXPECT_EQ(f.calls.back().RowNotMachinedText, "Nicht bearbeitet:");
 }
 
 TEST(ProgramPanel, DesignationTableFillsAndEmptiesInTurn) {

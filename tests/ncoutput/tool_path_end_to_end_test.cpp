@@ -39,7 +39,9 @@ struct Case {
   // numbers (none: not looked at).
   std::string word;
   std::vector<std::string> lines;
-  std::string told = "";  // the value the check names when it refuses
+  // The row left out as the check and the program name it, with its value
+  // and the tool's radius; empty when none is.
+  std::string told = "";
 };
 
 struct Outcome {
@@ -54,6 +56,7 @@ template <nc::GeneratorResult (*Generate)(const nc::GeneratorInput&)>
 Outcome RunCase(const Case& c) {
   generatortest::GeneratorFixture<Generate> t(c.projectType, c.control);
   t.f.world.template create<TFormaSettings>();
+  FormaSettings->Messages.RowNotMachined = t.in.RowNotMachinedText;
   Outcome out;
   out.runError = t.Run(c.contours, c.processList);
   out.elementsAsWanted = SameMoves(t.f.program, c.elements);
@@ -70,14 +73,21 @@ std::string Pocket(const std::string& width) {
   return "%1\ng41\nx0 y0\nx40 y0\nx40 y" + width + "\nx0 y" + width + "\nx0 y0\n";
 }
 
-// The pocket's element list: plunge, the four sides at Z -2, retract.
+// The pocket's element list: down 5 (the radius and the safety distance)
+// inside the middle of its first side, the lead-in onto it, the four sides
+// from there round at Z -2, on over the start by the tool's radius, the
+// lead-out and up.
 std::vector<Move> PocketMoves(double w) {
-  return {V(0, 0, 2, -2, 100),
-          L(0, 0, -2, 40, 0, -2, 200, 1, 1),
+  return {V(20, 5, 2, -2, 100),
+          L(20, 5, -2, 20, 0, -2, 200, 1, 1),
+          L(20, 0, -2, 40, 0, -2, 200, 1, 1),
           L(40, 0, -2, 40, w, -2, 200, 1, 1),
           L(40, w, -2, 0, w, -2, 200, 1, 1),
           L(0, w, -2, 0, 0, -2, 200, 1, 1),
-          V(0, 0, -2, 2, rapid)};
+          L(0, 0, -2, 20, 0, -2, 200, 1, 1),
+          L(20, 0, -2, 23, 0, -2, 200, 1, 1),
+          L(23, 0, -2, 23, 5, -2, 200, 1, 1),
+          V(23, 5, -2, 2, rapid)};
 }
 
 const char* kMill = "NAME=P\nTOOL=Mill\nT=1\nQ=6\nS=1000\nFV=100\nFH=200\n";
@@ -103,12 +113,17 @@ std::vector<Case> Cases() {
       L(-30, 11, 0, 0, 11, 0, rapid)};
   return {
       {"a tool of 6 in a pocket 4 wide", 3, Pocket("4"), std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1",
-       "", PocketMoves(4), false, Generator::Tnc, P::Tnc530, "", "", {}, "L4 < D6"},
+       "", {}, false, Generator::Tnc, P::Tnc530, "", "", {}, "LABEL=1 / P: 1: L4 < D6 (R3)"},
       {"a tool of 6 in a pocket 5.9 wide", 3, Pocket("5.9"),
-       std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", PocketMoves(5.9), false, Generator::Tnc,
-       P::Tnc530, "", "", {}, "L5.9 < D6"},
+       std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", {}, false, Generator::Milling, P::Fanuc, "",
+       "", {}, "LABEL=1 / P: 1: L5.9 < D6 (R3)"},
+      // The tool fits, but goes down nowhere the safety distance off both
+      // walls.
       {"a tool of 6 in a pocket 6.1 wide", 3, Pocket("6.1"),
-       std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", PocketMoves(6.1), true, Generator::Tnc,
+       std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", {}, false, Generator::Milling,
+       P::Siemens840D, "", "", {}, "LABEL=1 / P: 1: A1.1 < R3+2 (R3)"},
+      {"a tool of 6 in a pocket 10 wide", 3, Pocket("10"),
+       std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", PocketMoves(10), true, Generator::Tnc,
        P::Tnc530, "", "", {}},
       {"passes at -2, -4, -6 in the TNC program", 3, "%1\nx0 y0\nx10 y0", passes, "", passMoves, true,
        Generator::Tnc, P::Tnc530, "", "FN0: Q3=", {"FN0: Q3=-2", "FN0: Q3=-4", "FN0: Q3=-6"}},
@@ -135,9 +150,14 @@ TEST(ToolPathEndToEnd, ViewCheckAndProgramAgree) {
     EXPECT_EQ(out.runError, c.runError);
     EXPECT_TRUE(out.elementsAsWanted);
     EXPECT_EQ(out.checked, c.checked);
-    // A refusal names the row by its label line, the value and the tool.
+    // A row left out is named once, by its label line, the value and the
+    // tool, alike by the check and by the program.
     if (!c.told.empty()) {
-      EXPECT_NE(out.told.find("\rMill\rLabel=1 / P\r" + c.told + "\r"), std::string::npos) << out.told;
+      EXPECT_EQ(out.told, "Row not machined:\r" + c.told);
+      EXPECT_EQ(out.program.RefusedRows, std::vector<std::string>{"Row not machined: " + c.told});
+    } else {
+      EXPECT_EQ(out.told, "");
+      EXPECT_TRUE(out.program.RefusedRows.empty());
     }
     EXPECT_EQ(out.program.Refusal, c.refusal);
     EXPECT_EQ(out.program.Lines.empty(), !c.refusal.empty());
@@ -152,7 +172,8 @@ TEST(ToolPathEndToEnd, ViewCheckAndProgramAgree) {
 
 // The plate's outline, 120 by 80 with corners rounded by 10, from the end of
 // a corner's arc or from the middle of the side after it, once round. It
-// starts with a line, on which the generators switch the compensation on.
+// starts with a line, square to which the generators lead the tool on and
+// off.
 std::string RoundedOutline(const std::string& side, bool clockwise, bool midSide) {
   const std::string ccw[] = {"x110 y0", "x120 y10 b10", "x120 y70", "x110 y80 b10",
                              "x10 y80", "x0 y70 b10",   "x0 y10",   "x10 y0 b10"};
@@ -294,8 +315,9 @@ TEST(ToolPathEndToEnd, TheCheckedPathIsTheOneTheProgramGivesTheControl) {
   const Row rows[] = {
       {"G41",
        RoundedOutline("g41", false, false),
-       {{'d', {10, 0}},
-        {'l', {10, 0, 110, 6}},
+       {{'d', {10, 8}},
+        {'l', {10, 8, 16, 6}},
+        {'l', {16, 6, 110, 6}},
         {'a', {110, 6, 114, 10, 110, 10, 4}},
         {'l', {114, 10, 114, 70}},
         {'a', {114, 70, 110, 74, 110, 70, 4}},
@@ -303,11 +325,14 @@ TEST(ToolPathEndToEnd, TheCheckedPathIsTheOneTheProgramGivesTheControl) {
         {'a', {10, 74, 6, 70, 10, 70, 4}},
         {'l', {6, 70, 6, 10}},
         {'a', {6, 10, 10, 6, 10, 10, 4}},
-        {'u', {10, 6}}}},
+        {'l', {10, 6, 16, 6}},
+        {'l', {16, 6, 16, 8}},
+        {'u', {16, 8}}}},
       {"G42",
        RoundedOutline("g42", false, false),
-       {{'d', {10, 0}},
-        {'l', {10, 0, 110, -6}},
+       {{'d', {10, -8}},
+        {'l', {10, -8, 16, -6}},
+        {'l', {16, -6, 110, -6}},
         {'a', {110, -6, 126, 10, 110, 10, 16}},
         {'l', {126, 10, 126, 70}},
         {'a', {126, 70, 110, 86, 110, 70, 16}},
@@ -315,14 +340,17 @@ TEST(ToolPathEndToEnd, TheCheckedPathIsTheOneTheProgramGivesTheControl) {
         {'a', {10, 86, -6, 70, 10, 70, 16}},
         {'l', {-6, 70, -6, 10}},
         {'a', {-6, 10, 10, -6, 10, 10, 16}},
-        {'u', {10, -6}}}},
+        {'l', {10, -6, 16, -6}},
+        {'l', {16, -6, 16, -8}},
+        {'u', {16, -8}}}},
       {"clockwise G41", RoundedOutline("g41", true, false)},
       {"clockwise G42", RoundedOutline("g42", true, false)},
       {"G41 from mid-side", RoundedOutline("g41", false, true)},
       {"clockwise G42 from mid-side",
        RoundedOutline("g42", true, true),
-       {{'d', {0, 40}},
-        {'l', {0, 40, 6, 70}},
+       {{'d', {8, 40}},
+        {'l', {8, 40, 6, 46}},
+        {'l', {6, 46, 6, 70}},
         {'a', {6, 70, 10, 74, 10, 70, -4}},
         {'l', {10, 74, 110, 74}},
         {'a', {110, 74, 114, 70, 110, 70, -4}},
@@ -330,23 +358,29 @@ TEST(ToolPathEndToEnd, TheCheckedPathIsTheOneTheProgramGivesTheControl) {
         {'a', {114, 10, 110, 6, 110, 10, -4}},
         {'l', {110, 6, 10, 6}},
         {'a', {10, 6, 6, 10, 10, 10, -4}},
-        {'l', {6, 10, 0, 40}},
-        {'u', {0, 40}}}},
+        {'l', {6, 10, 6, 40}},
+        {'l', {6, 40, 6, 46}},
+        {'l', {6, 46, 8, 46}},
+        {'u', {8, 46}}}},
       {"rectangle G41", "%1\ng41\nx0 y0\nx120 y0\nx120 y80\nx0 y80\nx0 y0\n"},
       // A semicircular bay in the first side, its corners gone round on the
       // tool's outside.
       {"a bay G41",
        "%1\ng41\nx0 y0\nx60 y0\nx80 y0 b10\nx120 y0\nx120 y80\nx0 y80\nx0 y0\n",
-       {{'d', {0, 0}},
-        {'l', {0, 0, 60, 6}},
+       {{'d', {60, 72}},
+        {'l', {60, 72, 54, 74}},
+        {'l', {54, 74, 6, 74}},
+        {'l', {6, 74, 6, 6}},
+        {'l', {6, 6, 60, 6}},
         {'a', {60, 6, 66, 0, 60, 0, -6}},
         {'a', {66, 0, 74, 0, 70, 0, 4}},
         {'a', {74, 0, 80, 6, 80, 0, -6}},
         {'l', {80, 6, 114, 6}},
         {'l', {114, 6, 114, 74}},
-        {'l', {114, 74, 0, 74}},
-        {'l', {0, 74, 0, 0}},
-        {'u', {0, 0}}}},
+        {'l', {114, 74, 60, 74}},
+        {'l', {60, 74, 54, 74}},
+        {'l', {54, 74, 54, 72}},
+        {'u', {54, 72}}}},
       {"a bay G42", "%1\ng42\nx0 y0\nx60 y0\nx80 y0 b10\nx120 y0\nx120 y-80\nx0 y-80\nx0 y0\n"},
   };
   for (const Row& row : rows)

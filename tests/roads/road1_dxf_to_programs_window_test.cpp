@@ -199,15 +199,26 @@ TEST(Road1, DxfPlateChainedAndDrilledInTheMainWindowGivesTncAndFanucProgramsThat
     return program.find(lines) != std::string::npos;
   };
   EXPECT_EQ(tncText.rfind("0 BEGIN PGM plate MM\r\n", 0), 0u) << tncText;
-  // The outline's subprogram, the pocket's depth passes and the drilling at
-  // the four holes.
-  EXPECT_TRUE(has(tncText, " L X+115 RL FQ5\r\n50 CC X+115 Y+5\r\n51 C X+120 Y+5 DR+\r\n")) << tncText;
+  // The outline's subprogram, led in and out square to its first side from
+  // 7 inside it (the tool's radius 5 and the safety distance 2) and run on
+  // over its start by the radius, the pocket's depth passes, each led onto
+  // the bore along its radius and back to the lead-in above the part, and
+  // the drilling at the four holes.
+  EXPECT_TRUE(has(tncText, " L X+60 Y+7 R0 FMAX M3\r\n")) << tncText;
+  EXPECT_TRUE(has(tncText, " L Y+0 RL FQ5\r\n50 L X+115\r\n51 CC X+115 Y+5\r\n52 C X+120 Y+5 DR+\r\n")) << tncText;
+  EXPECT_TRUE(has(tncText, " L X+60\r\n63 L X+65\r\n64 L Y+7 R0\r\n")) << tncText;
   EXPECT_TRUE(has(tncText, " CALL LBL 102\r\n")) << tncText;
-  EXPECT_TRUE(has(tncText, " L Z-10 FQ4\r\n")) << tncText;
+  EXPECT_TRUE(has(tncText, " L Z+1 FMAX\r\n136 L X+68.659 Y+40 FMAX\r\n137 L Z-10 FQ4\r\n138 L X+75 RL FQ5\r\n"))
+      << tncText;
   EXPECT_TRUE(has(tncText, " Q201=-20 ;TIEFE ~\r\n")) << tncText;
-  EXPECT_TRUE(has(tncText, " L Y+70 FMAX M99\r\n70 L X+110 FMAX M99\r\n71 L Y+10 FMAX M99\r\n")) << tncText;
+  EXPECT_TRUE(has(tncText, " L Y+70 FMAX M99\r\n73 L X+110 FMAX M99\r\n74 L Y+10 FMAX M99\r\n")) << tncText;
   EXPECT_TRUE(has(fanucText, "M98 P1\r\n")) << fanucText;
-  EXPECT_TRUE(has(fanucText, "G1 X115 G41 F#105\r\nG3 X120 Y5 I0 J5\r\n")) << fanucText;
+  EXPECT_TRUE(has(fanucText, "G0 X60 Y7 M3\r\n")) << fanucText;
+  EXPECT_TRUE(has(fanucText, "G1 Y0 G41 F#105\r\nG1 X115\r\nG3 X120 Y5 I0 J5\r\n")) << fanucText;
+  EXPECT_TRUE(has(fanucText, "G1 X60\r\nG1 X65\r\nG1 Y7 G40\r\n")) << fanucText;
+  EXPECT_TRUE(has(fanucText, "G1 X+75 G41 F#105\r\nG3 X45 I-15 J0\r\nG3 X75 I15 J0\r\nG3 X72.99 Y47.5 I-15 J0\r\n"
+                             "G1 X+67.794 Y+44.5 G40\r\nG0 Z1\r\nG0 X+68.659 Y+40\r\nG1 Z-3 F#104\r\n"))
+      << fanucText;
   EXPECT_TRUE(has(fanucText, "M98 P102\r\n")) << fanucText;
   EXPECT_TRUE(has(fanucText, "G99 G83 R2 Z-20 F120 Q5\r\nY70\r\nX110\r\nY10\r\nG80\r\n")) << fanucText;
   const std::string saved = FileBytes(project);

@@ -1,0 +1,119 @@
+#pragma once
+// Where the tool goes down and comes up for a compensated piece of a
+// contour, alike for the tool path and for every NC program. The tool goes
+// down only where its disc stays the clearance away from the finished
+// contour, and the compensation is switched on and off only on straight
+// moves off the contour: a piece whose own first (last) element is an
+// approach (departure) line keeps it; any other gets a straight lead of the
+// longest tool radius plus clearance of its rows, on the tool's side, along
+// the normal of a line or the radius of an arc, or along the tangent of an
+// approach arc. A closed piece that starts in a corner is cut from the
+// middle of its longest element instead: at a corner every control either
+// leaves the corner uncut or cuts into a wall where the compensation is
+// switched. A closed piece runs on over its start as far as a control may
+// have turned onto the wall after the lead-in, and leaves from there. A row
+// whose tool cannot go so, or does not fit the contour, is refused with the
+// value that does not fit.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "contours/geom_form.h"
+#include "core/geometry_kernel.h"
+
+namespace leads {
+
+using Source = TFormaGeom::GeomT;
+using kernel::Point;
+
+// What the leads of one contour are made for: the largest tool radius and
+// the longest lead (radius plus clearance) among the rows that machine it,
+// since one subprogram serves all of them.
+struct SizeT {
+  double radius = 0;
+  double length = 0;
+};
+
+// One piece of a compensated contour as it is cut.
+struct PieceT {
+  // Its lines and arcs in cutting order, copies of the store's: the piece
+  // of a closed chain that started in a corner starts in the middle of its
+  // longest element, a full circle is cut as two halves, and a closed
+  // piece ends with a copy of the start of its first element. Shorter
+  // elements than the programs write are kept; readers skip them alike.
+  std::vector<Source> elements;
+  // 1 G41, 2 G42.
+  int kind = 0;
+  // The lead-in's start, where the tool goes down; none where the first
+  // element is the piece's own approach line.
+  std::optional<Point> in;
+  // The lead-out's end, where the tool comes up; none where the last element
+  // is the piece's own departure line.
+  std::optional<Point> out;
+
+  Point Start() const;
+  Point End() const;
+  Point Down() const { return in.value_or(Start()); }
+  Point Up() const { return out.value_or(End()); }
+};
+
+// The piece that Chain (one connected run of the elements of Contour, of
+// kind 1 or 2, in store order) is cut as, with its leads for Size.
+PieceT PlanPiece(const std::vector<const Source*>& Chain, const std::vector<const Source*>& Contour,
+                 const SizeT& Size);
+
+// A finished contour a row's tool keeps off: its lines and arcs other than
+// approach and departure elements, indexed by where they lie, so that a
+// piece is judged against those near it alone.
+class BoundaryT {
+public:
+  explicit BoundaryT(const std::vector<const Source*>& Elements);
+  ~BoundaryT();
+  BoundaryT(const BoundaryT&) = delete;
+  BoundaryT& operator=(const BoundaryT&) = delete;
+  struct Index;
+  Index& index() const { return *index_; }
+
+private:
+  std::unique_ptr<Index> index_;
+};
+
+// Why a tool of Radius with Clearance cannot cut Piece along its leads
+// without coming closer than its radius to Boundary (every element of the
+// contour it finishes), or goes down or up closer than its radius and the
+// clearance, or does not fit the contour as the tool-centre check judges it;
+// empty when it can. The value that does not fit, against the tool: "L4 <
+// D6", "R3 < R5", "A3.5 < R5+1" (where the tool goes down).
+std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius, double Clearance);
+
+// The clearance of a row: its safety distance as the interpreter takes it,
+// 1 to 10.
+double RowClearance(double SafetyDistance);
+
+// The leads' sizes of every contour that a row of the process list machines
+// with compensation: contour n for CN 91 and 92, its depth passes n + 1000
+// for CN 93. The rows' tools are read as the interpreter reads them.
+std::map<int, SizeT> ScanRowSizes(const std::vector<std::string>& ProcessList);
+
+// A refused row as every program and the simulation name it: its label line
+// with the process name, the contour, the value and the tool's radius.
+std::string RefusalText(const std::string& Row, int Contour, const std::string& Why, double Radius);
+
+// What an interpreter run leaves for the NC generators: the pieces of every
+// flat contour that its CN 91 and 92 rows cut with compensation, and the
+// rows it refused, by the index of their label line in the process list.
+struct ProgramLeadsT {
+  std::map<int, std::vector<PieceT>> Contours;
+  std::map<std::size_t, std::string> Refused;
+  const std::vector<PieceT>* PiecesOf(int Contour) const {
+    const auto it = Contours.find(Contour);
+    return it == Contours.end() ? nullptr : &it->second;
+  }
+  bool IsRefused(std::size_t LabelLine) const { return Refused.count(LabelLine) != 0; }
+};
+
+}  // namespace leads

@@ -1,0 +1,190 @@
+// Where the tool is led onto and off a compensated piece, which rows a tool
+// cannot cut so, and the sizes the rows of a process list ask for; through
+// the interpreter, the moves a refused row and a led depth pass make.
+#include "machining/contour_leads.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machining/interpreter_helpers.h"
+
+namespace contour_leads_test {
+
+using namespace interpretertest;
+using leads::PieceT;
+using leads::Point;
+using Source = TFormaGeom::GeomT;
+constexpr double pi = std::numbers::pi;
+
+Source Line(double x1, double y1, double x2, double y2, int kind = 1, bool marked = false) {
+  Source e;
+  e.ElementType = 1;
+  e.Geometry = {x1, y1, x2, y2, 0};
+  e.Kind = static_cast<std::uint8_t>(kind);
+  e.Marked = marked;
+  return e;
+}
+Source Arc(double cx, double cy, double r, double a1, double a2, int kind = 1, bool marked = false) {
+  Source e;
+  e.ElementType = 2;
+  e.Geometry = {cx, cy, r, a1, a2};
+  e.Kind = static_cast<std::uint8_t>(kind);
+  e.Marked = marked;
+  return e;
+}
+std::vector<const Source*> Pointers(const std::vector<Source>& elements) {
+  std::vector<const Source*> p;
+  for (const Source& e : elements) p.push_back(&e);
+  return p;
+}
+
+bool Near(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-9; }
+bool Near(std::optional<Point> a, std::optional<Point> b) { return a && b ? Near(*a, *b) : !a && !b; }
+std::string Text(std::optional<Point> p) {
+  return p ? "(" + std::to_string(p->x) + ", " + std::to_string(p->y) + ")" : "none";
+}
+
+// A rectangle 60 by 40 from (0, 0) counter-clockwise, its sides in Kind.
+std::vector<Source> Rectangle(int kind, double x0 = 0) {
+  return {Line(x0, 0, 60, 0, kind), Line(60, 0, 60, 40, kind), Line(60, 40, 0, 40, kind), Line(0, 40, 0, 0, kind),
+          Line(0, 0, x0, 0, kind)};
+}
+
+TEST(ContourLeads, PiecesAreLedOnAndOffOnTheToolsSide) {
+  const std::vector<Source> fromMidSide = Rectangle(1, 30);
+  const std::vector<Source> fromCorner = {Line(0, 0, 60, 0, 2), Line(60, 0, 60, 40, 2), Line(60, 40, 0, 40, 2),
+                                          Line(0, 40, 0, 0, 2)};
+  const std::vector<Source> open = {Line(0, 0, 20, 0, 2), Arc(20, 10, 10, -pi / 2, 0, 2)};
+  const std::vector<Source> circle = {Arc(0, 0, 15, 0, 2 * pi, 1)};
+  const std::vector<Source> fl = {Line(30, 10, 30, 0, 1, true), Line(30, 0, 60, 0, 1), Line(60, 0, 60, 40, 1),
+                                  Line(60, 40, 0, 40, 1), Line(0, 40, 0, 0, 1), Line(0, 0, 30, 0, 1),
+                                  Line(30, 0, 30, 10, 1, true)};
+  const std::vector<Source> fr = {Arc(0, -10, -10, pi, pi / 2, 2, true), Line(0, 0, 60, 0, 2),
+                                  Line(60, 0, 60, 40, 2), Line(60, 40, 0, 40, 2), Line(0, 40, 0, 0, 2),
+                                  Arc(-10, 0, -10, 0, -pi / 2, 2, true)};
+  struct Case {
+    const char* name;
+    const std::vector<Source>& chain;
+    leads::SizeT size;
+    std::optional<Point> in, out;
+    Point start;  // where the piece's first element starts
+    std::size_t elements;
+  };
+  const Case cases[] = {
+      {"a closed piece from mid-side: down square to its start, up square to the end of its run-on of the "
+       "tool's radius",
+       fromMidSide, {5, 7}, Point{30, 7}, Point{35, 7}, {30, 0}, 6},
+      {"from a corner: in the middle of its longest side", fromCorner, {5, 7}, Point{30, -7}, Point{35, -7},
+       {30, 0}, 6},
+      {"an open piece: square to each end, along an arc's radius at its end", open, {5, 7}, Point{0, -7},
+       Point{37, 10}, {0, 0}, 2},
+      {"a full circle in two halves, from inside far enough back to meet its offset, running on 30 degrees "
+       "to where the offset of the lead meets that of the circle",
+       circle, {5, 6}, Point{15 - (15 - std::sqrt(75.0) + 0.001), 0},
+       Point{9 * std::cos(pi / 6), 9 * std::sin(pi / 6)}, {15, 0}, 3},
+      {"its own FL lines: no lead added", fl, {5, 7}, std::nullopt, std::nullopt, {30, 10}, 7},
+      {"FR arcs: met along their tangents", fr, {5, 7}, Point{-10, -17}, Point{-17, -10}, {-10, -10}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PieceT piece = leads::PlanPiece(Pointers(c.chain), Pointers(c.chain), c.size);
+    EXPECT_TRUE(Near(piece.in, c.in)) << Text(piece.in);
+    EXPECT_TRUE(Near(piece.out, c.out)) << Text(piece.out);
+    EXPECT_TRUE(Near(piece.Start(), c.start)) << Text(piece.Start());
+    EXPECT_EQ(piece.elements.size(), c.elements);
+  }
+}
+
+TEST(ContourLeads, ARowIsRefusedWithTheValueThatDoesNotFit) {
+  struct Case {
+    const char* name;
+    std::vector<Source> contour;
+    double radius, clearance;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a pocket 60 by 40 takes a tool of 10", Rectangle(1), 5, 2, ""},
+      {"a pocket narrower than the tool: its short walls", {Line(0, 0, 40, 0), Line(40, 0, 40, 8),
+       Line(40, 8, 0, 8), Line(0, 8, 0, 0)}, 5, 2, "L8 < D10"},
+      {"a corner arc smaller than the tool", {Line(30, 0, 90, 0), Arc(90, 10, 10, -pi / 2, 0),
+       Line(100, 10, 100, 80), Line(100, 80, 0, 80), Line(0, 80, 0, 0), Line(0, 0, 30, 0)}, 12, 2, "R10 < R12"},
+      {"room for the tool, not for going down clear of the walls", {Line(0, 0, 40, 0), Line(40, 0, 40, 12),
+       Line(40, 12, 0, 12), Line(0, 12, 0, 0)}, 5, 2, "A5 < R5+2"},
+      {"a tool of radius 0: leads of the safety distance alone", Rectangle(1), 0, 2, ""},
+      {"around a square smaller than the tool's radius", {Line(0, 0, 4, 0, 2), Line(4, 0, 4, 4, 2),
+       Line(4, 4, 0, 4, 2), Line(0, 4, 0, 0, 2)}, 10, 2, "L2 < R10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto chain = Pointers(c.contour);
+    const PieceT piece = leads::PlanPiece(chain, chain, {c.radius, c.radius + c.clearance});
+    EXPECT_EQ(leads::Judge(piece, leads::BoundaryT(chain), c.radius, c.clearance), c.why);
+  }
+}
+
+TEST(ContourLeads, RowsAskForTheLongestLeadOfTheirTools) {
+  // Two rows on contour 1 with tools of 10 and 16, a depth-pass row on 2 and
+  // a drilling row; a tool changed to another one starts without geometry.
+  const std::vector<std::string> list = Lines(
+      "Name=A\nTool=Mill 10\nT=1\nQ=10\nCN=92\nCZ0=0\nCZ1=2\nLabel=1\n\n"
+      "Name=B\nTool=Mill 16\nT=2\nQ=16\nCN=91\nCZ0=0\nCZ1=0.5\nLabel=1 3\n\n"
+      "Name=C\nTool=Mill 6\nT=3\nQ=6\nCN=93\nCZ0=0\nCZ1=4\nLabel=2\n\n"
+      "Name=D\nTool=Drill\nT=4\nQ=8 118\nCN=81\nCZ0=0\nCZ1=2\nLabel=4\n\n"
+      "Name=E\nTool=Other\nT=5\nCN=92\nCZ0=0\nCZ1=3\nLabel=5\n");
+  const auto sizes = leads::ScanRowSizes(list);
+  auto size = [&](int n) { return sizes.count(n) ? std::to_string(sizes.at(n).radius) + " " +
+                                                      std::to_string(sizes.at(n).length)
+                                                : std::string("none"); };
+  EXPECT_EQ(size(1), "8.000000 9.000000");
+  EXPECT_EQ(size(3), "8.000000 9.000000");
+  EXPECT_EQ(size(1002), "3.000000 7.000000");
+  EXPECT_EQ(size(2), "none");
+  EXPECT_EQ(size(4), "none");
+  EXPECT_EQ(size(5), "0.000000 3.000000");
+  EXPECT_EQ(leads::RowClearance(NoValue), 1);
+  EXPECT_EQ(leads::RowClearance(-12), 10);
+}
+
+const char* kPocket = "%1\ng41\nx0 y0\nx40 y0\nx40 y8\nx0 y8\nx0 y0\n%2\nx100 y0\nx110 y0\n";
+
+TEST(ContourLeads, ARefusedRowMakesNoMoveAndTheOthersAreMade) {
+  Fixture f;
+  f.Compile(kPocket);
+  EXPECT_EQ(f.Run("Name=Narrow\nTool=Mill 10\nT=1\nQ=10\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=2\nCZ2=2\n"
+                  "Label=1\n\nName=Slot\nTool=Mill 10\nT=1\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=2\nCZ2=2\n"
+                  "Label=2\n"),
+            "");
+  ASSERT_EQ(f.program.Leads->Refused.size(), 1u);
+  EXPECT_EQ(f.program.Leads->Refused.begin()->first, 11u) << "the first row's label line";
+  EXPECT_EQ(f.program.Leads->Refused.begin()->second, "Label=1 / Narrow: 1: L8 < D10 (R5)");
+  // The second row's uncompensated slot alone is cut.
+  for (int i = 1; i <= f.program.ProgramElementCount; ++i)
+    if (const auto* e = f.program.ProgramElement(i)) EXPECT_GE(std::min(e->X1, e->X2), 100) << Describe(*e);
+  EXPECT_GT(f.program.ProgramElementCount, 0);
+}
+
+// An open compensated contour in depth passes: each pass goes down at the
+// end of a lead and runs along the lead, the contour and the lead off it;
+// the way back leads in and out the other way round, compensated to the
+// other side of its own direction.
+TEST(ContourLeads, DepthPassesAreLedOnAndOff) {
+  Fixture f;
+  f.Compile("%1\ng41\nx0 y0\nx20 y0\n");
+  EXPECT_EQ(f.Run("Name=P\nTool=Mill 4\nT=1\nQ=4\nS=3000\nFV=100\nFH=400\nCN=93\nCZ0=0\nCZ1=2\nCZ2=4\nCI=2\n"
+                  "Label=1\n"),
+            "");
+  EXPECT_TRUE(SameMoves(f.program, {L(0, 4, 2, 0, 4, 0, 100), L(0, 4, 0, 0, 0, 0, 400, 1),
+                                     L(0, 0, 0, 20, 0, 0, 400, 1), L(20, 0, 0, 20, 4, 0, 400, 1),
+                                     L(20, 4, 0, 20, 4, -2, 100), L(20, 4, -2, 20, 0, -2, 400, 2),
+                                     L(20, 0, -2, 0, 0, -2, 400, 2), L(0, 0, -2, 0, 4, -2, 400, 2),
+                                     L(0, 4, -2, 0, 4, -4, 100), L(0, 4, -4, 0, 0, -4, 400, 1),
+                                     L(0, 0, -4, 20, 0, -4, 400, 1), L(20, 0, -4, 20, 4, -4, 400, 1),
+                                     L(20, 4, -4, 20, 4, 2, rapid)}));
+}
+
+}  // namespace contour_leads_test

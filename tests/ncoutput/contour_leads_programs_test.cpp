@@ -1,0 +1,354 @@
+// The leads of compensated contours as the programs write them, for a Ø10
+// tool and a safety distance of 2 (leads of 7): the subprogram of contour 1
+// in Fanuc and in the text of the TNC 410, 426 and 530, or the row's
+// refusal; and the Fanuc programs of led contours run through LinuxCNC's
+// rs274 with the tool's radius in its table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <numbers>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/geometry_kernel.h"
+#include "core/textfile.h"
+#include "ncoutput/generator_fixture.h"
+#include "ncoutput/iso_mill_program.h"
+#include "ncoutput/tnc_program.h"
+#include "support/world.h"
+
+namespace contour_leads_programs_test {
+
+using P = nc::PostProcessor;
+
+const char* kRow = "Object=Part\nName=Row\nTool=Mill 10\nT=1\nQ=10\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=2\n"
+                   "CZ2=5\nLabel=1\n";
+
+// The lines of the program from the first that is First to the first after
+// it that is Last, block numbers removed.
+std::vector<std::string> Part(const std::vector<std::string>& lines, const std::string& first,
+                              const std::string& last) {
+  std::vector<std::string> part;
+  for (const std::string& raw : lines) {
+    std::string line = raw;
+    const auto blank = line.find(' ');
+    if (blank != std::string::npos && line.find_first_not_of("0123456789") == blank) line = line.substr(blank + 1);
+    if (part.empty() && line != first) continue;
+    part.push_back(line);
+    if (line == last) break;
+  }
+  return part;
+}
+
+struct Case {
+  const char* name;
+  const char* contour;
+  std::vector<std::string> fanuc;  // O1 .. M99
+  std::vector<std::string> tnc;    // LBL 1 .. LBL 0
+  const char* refusal = "";        // the row's message instead
+};
+
+TEST(ContourLeadsPrograms, LeadsOfTheFixedCasesInFanucAndTncText) {
+  const Case cases[] = {
+      {"a rectangle outline from a corner, entered in the middle of its first side and run on over it by the tool's "
+       "radius",
+       "%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\n",
+       {"O1", "G0 X30 Y-7 M3", "G0 Z#101", "G1 Z#102 F2000", "G1 Z#103 F#104", "G1 Y0 G42 F#105", "G1 X60",
+        "G1 Y40", "G1 X0", "G1 Y0", "G1 X30", "G1 X35", "G1 Y-7 G40", "G0 Z#101", "M99"},
+       {"LBL 1", "L X+30 Y-7 R0 FMAX M3", "L Z+Q1 FMAX", "L Z+Q2 F2000", "L Z+Q3 FQ4", "L Y+0 RR FQ5", "L X+60",
+        "L Y+40", "L X+0", "L Y+0", "L X+30", "L X+35", "L Y-7 R0", "L Z+Q1 FMAX", "LBL 0"}},
+      {"a rectangle pocket from a corner",
+       "%1\ng41\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\n",
+       {"O1", "G0 X30 Y7 M3", "G0 Z#101", "G1 Z#102 F2000", "G1 Z#103 F#104", "G1 Y0 G41 F#105", "G1 X60",
+        "G1 Y40", "G1 X0", "G1 Y0", "G1 X30", "G1 X35", "G1 Y7 G40", "G0 Z#101", "M99"},
+       {"LBL 1", "L X+30 Y+7 R0 FMAX M3", "L Z+Q1 FMAX", "L Z+Q2 F2000", "L Z+Q3 FQ4", "L Y+0 RL FQ5", "L X+60",
+        "L Y+40", "L X+0", "L Y+0", "L X+30", "L X+35", "L Y+7 R0", "L Z+Q1 FMAX", "LBL 0"}},
+      {"a contour starting with an arc, led along its radius, run on round it to where the lead's offset meets the "
+       "arc's",
+       "%1\ng42\nx60 y0\nx70 y10 b10\nx70 y40\nx0 y40\nx0 y0\nx60 y0\n",
+       {"O1", "G0 X60 Y-7 M3", "G0 Z#101", "G1 Z#102 F2000", "G1 Z#103 F#104", "G1 Y0 G42 F#105",
+        "G3 X70 Y10 I0 J10", "G1 Y40", "G1 X0", "G1 Y0", "G1 X60", "G3 X63.333 Y0.572 I0 J10",
+        "G1 X65.667 Y-6.028 G40", "G0 Z#101", "M99"},
+       {"LBL 1", "L X+60 Y-7 R0 FMAX M3", "L Z+Q1 FMAX", "L Z+Q2 F2000", "L Z+Q3 FQ4", "L Y+0 RR FQ5",
+        "CC X+60 Y+10", "C X+70 Y+10 DR+", "L Y+40", "L X+0", "L Y+0", "L X+60", "CC X+60 Y+10",
+        "C X+63.333 Y+0.572 DR+", "L X+65.667 Y-6.028 R0", "L Z+Q1 FMAX", "LBL 0"}},
+      {"a contour ending with an arc, led off along its radius",
+       "%1\ng42\nx70 y10\nx70 y40\nx0 y40\nx0 y0\nx60 y0\nx70 y10 b10\n",
+       {"O1", "G0 X77 Y10 M3", "G0 Z#101", "G1 Z#102 F2000", "G1 Z#103 F#104", "G1 X70 G42 F#105", "G1 Y40",
+        "G1 X0", "G1 Y0", "G1 X60", "G3 X70 Y10 I0 J10", "G1 Y15", "G1 X77 G40", "G0 Z#101", "M99"},
+       {"LBL 1", "L X+77 Y+10 R0 FMAX M3", "L Z+Q1 FMAX", "L Z+Q2 F2000", "L Z+Q3 FQ4", "L X+70 RR FQ5",
+        "L Y+40", "L X+0", "L Y+0", "L X+60", "CC X+60 Y+10", "C X+70 Y+10 DR+", "L Y+15", "L X+77 R0",
+        "L Z+Q1 FMAX", "LBL 0"}},
+      {"FR arcs, met along their tangents",
+       "%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nfr -10 180 -10 270\n",
+       {"O1", "G0 X-10 Y-17 M3", "G0 Z#101", "G1 Z#102 F2000", "G1 Z#103 F#104", "G1 Y-10 G42 F#105",
+        "G2 X0 Y0 I10 J0", "G1 X60", "G1 Y40", "G1 X0", "G1 Y0", "G2 X-10 Y-10 I-10 J0", "G1 X-17 G40",
+        "G0 Z#101", "M99"},
+       {"LBL 1", "L X-10 Y-17 R0 FMAX M3", "L Z+Q1 FMAX", "L Z+Q2 F2000", "L Z+Q3 FQ4", "L Y-10 RR FQ5",
+        "CC X+0 Y-10", "C X+0 Y+0 DR-", "L X+60", "L Y+40", "L X+0", "L Y+0", "CC X-10 Y+0", "C X-10 Y-10 DR-",
+        "L X-17 R0", "L Z+Q1 FMAX", "LBL 0"}},
+      {"an FL shorter than the tool's radius",
+       "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 3 270 3 270\n",
+       {},
+       {},
+       "Row not machined: Label=1 / Row: 1: L3 < R5 (R5)"},
+      {"a pocket narrower than the tool", "%1\ng41\nx0 y0\nx40 y0\nx40 y8\nx0 y8\nx0 y0\n", {}, {},
+       "Row not machined: Label=1 / Row: 1: L8 < D10 (R5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    generatortest::GeneratorFixture<nc::GenerateMillingProgram> fanuc(3, P::Fanuc);
+    ASSERT_EQ(fanuc.Run(c.contour, kRow), "");
+    const nc::GeneratorResult iso = fanuc.Generate();
+    ASSERT_EQ(iso.Refusal, "");
+    if (*c.refusal) {
+      EXPECT_EQ(iso.RefusedRows, std::vector<std::string>{c.refusal});
+      EXPECT_TRUE(Part(iso.Lines, "O1", "M99").empty()) << generatortest::Join(iso.Lines);
+    } else {
+      EXPECT_TRUE(iso.RefusedRows.empty());
+      EXPECT_EQ(Part(iso.Lines, "O1", "M99"), c.fanuc) << generatortest::Join(Part(iso.Lines, "O1", "M99"));
+    }
+    // The TNC models share their contour subprograms.
+    for (const P model : {P::Tnc410, P::Tnc426, P::Tnc530}) {
+      SCOPED_TRACE(model == P::Tnc410 ? "TNC 410" : model == P::Tnc426 ? "TNC 426" : "TNC 530");
+      generatortest::GeneratorFixture<nc::GenerateTncProgram> tnc(3, model);
+      ASSERT_EQ(tnc.Run(c.contour, kRow), "");
+      const nc::GeneratorResult conversational = tnc.Generate();
+      ASSERT_EQ(conversational.Refusal, "");
+      if (*c.refusal) {
+        EXPECT_EQ(conversational.RefusedRows, std::vector<std::string>{c.refusal});
+        EXPECT_TRUE(Part(conversational.Lines, "LBL 1", "LBL 0").empty()) << generatortest::Join(conversational.Lines);
+        continue;
+      }
+      EXPECT_TRUE(conversational.RefusedRows.empty());
+      EXPECT_EQ(Part(conversational.Lines, "LBL 1", "LBL 0"), c.tnc)
+          << generatortest::Join(Part(conversational.Lines, "LBL 1", "LBL 0"));
+    }
+  }
+}
+
+// Where the contour brings its own approach and departure lines (FL, FRL),
+// long enough and starting clear of it, those lines switch the compensation
+// on and off and the program is written as it always was, in every dialect.
+TEST(ContourLeadsPrograms, OwnApproachAndDepartureLinesKeepTheirText) {
+  const auto expected = generatortest::ReadPrograms(
+      "ncoutput/own_leads_programs.txt",
+      [](std::vector<std::string>& block, const std::string& line) { block.push_back(line); });
+  const struct {
+    const char* name;
+    const char* contour;
+  } contours[] = {
+      {"fl", "%1\ng41\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 10 90 10 90\n"},
+      {"frl", "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfrl 12 90\n"},
+  };
+  const struct {
+    P control;
+    const char* name;
+  } controls[] = {{P::Fanuc, "fanuc"}, {P::Siemens840C, "840c"}, {P::Siemens840D, "840d"}, {P::Tnc530, "tnc 530"}};
+  // The program without the empty lines that end it.
+  auto shown = [](std::vector<std::string> lines) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return generatortest::Join(lines);
+  };
+  for (const auto& c : contours)
+    for (const auto& control : controls) {
+      const std::string name = std::string(c.name) + " " + control.name;
+      SCOPED_TRACE(name);
+      nc::GeneratorResult program;
+      if (control.control == P::Tnc530) {
+        generatortest::GeneratorFixture<nc::GenerateTncProgram> t(3, control.control);
+        ASSERT_EQ(t.Run(c.contour, kRow), "");
+        program = t.Generate();
+      } else {
+        generatortest::GeneratorFixture<nc::GenerateMillingProgram> t(3, control.control);
+        ASSERT_EQ(t.Run(c.contour, kRow), "");
+        program = t.Generate();
+      }
+      EXPECT_TRUE(program.RefusedRows.empty());
+      ASSERT_TRUE(expected.contains(name));
+      EXPECT_EQ(shown(program.Lines), shown(expected.at(name)));
+    }
+}
+
+// The Fanuc program as LinuxCNC's rs274 takes it: the subprograms written
+// out where M98 calls them, the parameters replaced by their values.
+std::string Flattened(const std::vector<std::string>& lines) {
+  std::vector<std::string> main;
+  std::map<std::string, std::vector<std::string>> subprograms;
+  std::vector<std::string>* block = nullptr;
+  for (const std::string& line : lines) {
+    if (line.empty() || line == "%") continue;
+    if (line[0] == 'O') {
+      block = main.empty() ? &main : &subprograms[line.substr(1)];
+      if (block == &main) main.push_back("G17 G21 G90 G40");
+      continue;
+    }
+    // rs274 takes a D word only with G41 or G42; a Fanuc control keeps it.
+    if (block && line != "M99") block->push_back(std::regex_replace(line, std::regex(" D\\d+"), ""));
+  }
+  std::map<std::string, std::string> parameters;
+  std::string text;
+  const std::regex set("#(\\d+)=(\\S+)"), call("M98 P(\\d+)"), parameter("#(\\d+)");
+  auto put = [&](auto& self, const std::string& line) -> void {
+    std::smatch m;
+    if (std::regex_match(line, m, set)) {
+      parameters[m[1]] = m[2];
+    } else if (std::regex_search(line, m, call)) {
+      for (const std::string& l : subprograms[m[1]]) self(self, l);
+    } else {
+      std::string out;
+      auto from = line.cbegin();
+      for (std::sregex_iterator it(line.begin(), line.end(), parameter), end; it != end; ++it) {
+        out.append(from, (*it)[0].first);
+        out += parameters.count((*it)[1]) ? parameters[(*it)[1]] : "#" + std::string((*it)[1]);
+        from = (*it)[0].second;
+      }
+      text += out.append(from, line.cend()) + "\n";
+    }
+  };
+  for (const std::string& line : main) put(put, line);
+  return text;
+}
+
+// Points of the finished contour 1 (its approach and departure lines left
+// out), every 0.02 along it.
+std::vector<kernel::Point> ContourPoints(const TFormaGeom& geom) {
+  std::vector<kernel::Point> points;
+  for (std::int32_t i = 1; i <= geom.ElementCount; ++i) {
+    const TFormaGeom::GeomT* e = geom.Element(i);
+    if (!e || e->Contour != 1 || e->Marked || (e->ElementType != 1 && e->ElementType != 2)) continue;
+    const ElementGeometry g = ElementGeometryOf(*e);
+    const kernel::Point a = kernel::StartPoint(g).value_or(kernel::Point{}), b = kernel::EndPoint(g).value_or(a);
+    if (e->ElementType == 1) {
+      const int n = std::max(1, static_cast<int>(kernel::Distance(a, b) / 0.02));
+      for (int k = 0; k <= n; ++k) points.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
+      continue;
+    }
+    const double r = std::fabs(e->Geometry[2]);
+    const double sweep = kernel::ShownArcSweep(e->Geometry[2], e->Geometry[3], e->Geometry[4]);
+    const int n = std::max(1, static_cast<int>(std::fabs(sweep) * r / 0.02));
+    for (int k = 0; k <= n; ++k) {
+      const double angle = e->Geometry[3] + sweep * k / n;
+      points.push_back({e->Geometry[0] + r * std::cos(angle), e->Geometry[1] + r * std::sin(angle)});
+    }
+  }
+  return points;
+}
+
+// LinuxCNC's rs274, which applies the cutter compensation itself, runs the
+// led programs with the tool's radius in its table: it takes every one of
+// them to its end, and the tool centre it moves below the top never comes
+// nearer the contour than the tool's radius.
+TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) {
+  if (std::system("command -v rs274 > /dev/null 2>&1") != 0) GTEST_SKIP() << "rs274 is not installed";
+  const std::string row = "Object=Part\nName=Row\nTool=Mill 10\nT=1\nQ=10\nS=3000\nFV=100\nFH=400\n";
+  const struct {
+    const char* name;
+    const char* contour;
+    const char* cn;
+  } cases[] = {
+      {"a rectangle outline from a corner", "%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\n", "92"},
+      {"a rectangle pocket from a corner", "%1\ng41\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\n", "92"},
+      {"a contour starting with an arc", "%1\ng42\nx60 y0\nx70 y10 b10\nx70 y40\nx0 y40\nx0 y0\nx60 y0\n", "92"},
+      {"a contour ending with an arc", "%1\ng42\nx70 y10\nx70 y40\nx0 y40\nx0 y0\nx60 y0\nx70 y10 b10\n", "92"},
+      {"FR arcs", "%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nfr -10 180 -10 270\n", "92"},
+      {"FL lines", "%1\ng41\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 10 90 10 90\n", "92"},
+      {"a round pocket, every depth in turn", "%1\ng41\nx30 y0\nx0 y0 b15\nx30 y0 b15\n", "91"},
+      {"a round pocket in depth passes", "%1\ng41\nx30 y0\nx0 y0 b15\nx30 y0 b15\n", "93"},
+      {"a rectangle outline in depth passes", "%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\n", "93"},
+      {"two outlines of one contour", "%1\ng42\nx0 y0\nx30 y0\nx30 y20\nx0 y20\nx0 y0\n|\nx50 y0\nx80 y0\nx80 y20\n"
+       "x50 y20\nx50 y0\n", "92"},
+      {"two outlines of one contour in depth passes",
+       "%1\ng42\nx0 y0\nx30 y0\nx30 y20\nx0 y20\nx0 y0\n|\nx50 y0\nx80 y0\nx80 y20\nx50 y20\nx50 y0\n", "93"},
+      {"an open contour of two pieces in depth passes",
+       "%1\ng42\nx0 y0\nx20 y0\nx20 y20\n|\nx50 y20\nx60 y20\nx60 y0\n", "93"},
+  };
+  TempFolder folder;
+  // Its table holds the diameter in inches.
+  WriteFile(folder.path("tool.tbl"), "T1 P1 D0.393700787 Z0 ;\n");
+  const std::regex feed("(STRAIGHT_FEED|STRAIGHT_TRAVERSE|ARC_FEED)\\(([^)]*)\\)"),
+      canonical("^\\s*\\d+ N\\.\\.\\.\\.\\. .*");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    generatortest::GeneratorFixture<nc::GenerateMillingProgram> fanuc(3, P::Fanuc);
+    // Down to -6 in steps of 3 (a cycle number resets the step: CI after CN).
+    ASSERT_EQ(fanuc.Run(c.contour, row + "CN=" + c.cn + "\nCZ0=0\nCZ1=2\nCZ2=6\nCI=3\nLabel=1\n"), "");
+    fanuc.in.Options.Depart = false;
+    const nc::GeneratorResult program = fanuc.Generate();
+    ASSERT_EQ(program.Refusal, "");
+    ASSERT_TRUE(program.RefusedRows.empty()) << program.RefusedRows.front();
+    const std::string ngc = Flattened(program.Lines);
+    WriteFile(folder.path("p.ngc"), ngc);
+    // Each run with a home of its own, where rs274 keeps its state.
+    const std::string home = folder.path("home" + std::to_string(&c - cases));
+    WriteFile(home + "/.keep", "");
+    const std::string command = "HOME=" + home + " rs274 -t " + folder.path("tool.tbl") + " -g " +
+                                folder.path("p.ngc") + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    pclose(pipe);
+
+    const std::vector<kernel::Point> contour = ContourPoints(fanuc.f.geom);
+    double x = 0, y = 0, z = 0, nearest = 1e300;
+    bool ended = false;
+    std::string told;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.empty() || line == "executing") continue;
+      if (!std::regex_match(line, canonical)) {
+        told += line + "\n";
+        continue;
+      }
+      ended = ended || line.find("PROGRAM_END") != std::string::npos;
+      std::smatch m;
+      if (!std::regex_search(line, m, feed)) continue;
+      std::vector<double> v;
+      std::istringstream words(m[2].str());
+      for (std::string word; std::getline(words, word, ',');) {
+        const std::size_t at = word.find_first_not_of(' ');
+        double value = 0;
+        std::from_chars(word.data() + at, word.data() + word.size(), value);
+        v.push_back(value);
+      }
+      // The tool centre along the move, every 0.02.
+      std::vector<kernel::Point> path;
+      double below = 0;
+      if (m[1] == "ARC_FEED") {
+        const double cx = v[2], cy = v[3], r = std::hypot(x - cx, y - cy);
+        const double a0 = std::atan2(y - cy, x - cx);
+        double sweep = std::atan2(v[1] - cy, v[0] - cx) - a0;
+        if (v[4] > 0 && sweep <= 1e-9) sweep += 2 * std::numbers::pi;
+        if (v[4] < 0 && sweep >= -1e-9) sweep -= 2 * std::numbers::pi;
+        const int n = std::max(1, static_cast<int>(std::fabs(sweep) * r / 0.02));
+        for (int k = 0; k <= n; ++k)
+          path.push_back({cx + r * std::cos(a0 + sweep * k / n), cy + r * std::sin(a0 + sweep * k / n)});
+        below = std::min(z, v[5]);
+        x = v[0], y = v[1], z = v[5];
+      } else {
+        const int n = std::max(1, static_cast<int>(std::hypot(v[0] - x, v[1] - y) / 0.02));
+        for (int k = 0; k <= n; ++k) path.push_back({x + (v[0] - x) * k / n, y + (v[1] - y) * k / n});
+        below = std::min(z, v[2]);
+        x = v[0], y = v[1], z = v[2];
+      }
+      if (below >= 0) continue;
+      for (const kernel::Point p : path)
+        for (const kernel::Point q : contour) nearest = std::min(nearest, kernel::Distance(p, q));
+    }
+    EXPECT_EQ(told, "") << ngc;
+    EXPECT_TRUE(ended) << output;
+    EXPECT_GE(nearest, 5 - 0.01) << ngc << output;
+  }
+}
+
+}  // namespace contour_leads_programs_test

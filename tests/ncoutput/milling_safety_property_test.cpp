@@ -1,0 +1,769 @@
+// Compensated contours on a few hundred generated parts, judged on the
+// program a machine runs: each closed contour (an outline or a pocket, either
+// way round, started mid-side, at a corner, on an arc or just after one, with
+// no approach word, FL, FRL or FR) is cut by a row of a random tool through
+// the interpreter and the Fanuc generator. The program text is read back by a
+// reader of its own and the tool centre is moved as a control moves it: the
+// move that switches the compensation on ends square to itself at its end and
+// turns onto the next move, neighbouring moves meet where their offsets cross
+// or go round a corner on an arc about it, and before the move that switches
+// it off the tool stands square to the end of the move before. Along every
+// move below the top no point of the part comes within the tool's radius of
+// the centre, the whole wall is reached, the tool goes down clear of the
+// contour, and compensation is
+// switched on and off only on straight moves off the contour; a row left out
+// says so, and most rows without approach words are written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/data_text.h"
+#include "core/settings_form.h"
+#include "core/text.h"
+#include "ncoutput/generator_fixture.h"
+#include "ncoutput/iso_mill_program.h"
+#include "support/world.h"
+
+namespace milling_safety_property_test {
+
+constexpr double pi = std::numbers::pi;
+// The program writes coordinates to three decimals.
+constexpr double kTolerance = 0.01;
+
+struct Pt {
+  double x = 0, y = 0;
+};
+Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
+Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
+Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
+double Dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
+double Cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
+double Norm(Pt a) { return std::hypot(a.x, a.y); }
+Pt Unit(Pt a) { return (1 / Norm(a)) * a; }
+Pt Left(Pt a) { return {-a.y, a.x}; }
+Pt Polar(double a) { return {std::cos(a), std::sin(a)}; }
+double Angle(Pt a) { return std::atan2(a.y, a.x); }
+
+// A line from a to b, or an arc about c from a to b, counter-clockwise when
+// ccw.
+struct Curve {
+  bool arc = false;
+  Pt a, b, c;
+  bool ccw = true;
+
+  double Radius() const { return Norm(a - c); }
+  double Sweep() const {
+    double s = Angle(b - c) - Angle(a - c);
+    if (ccw) {
+      while (s <= 1e-12) s += 2 * pi;
+    } else {
+      while (s >= -1e-12) s -= 2 * pi;
+    }
+    return s;
+  }
+  Pt At(double t) const {
+    if (!arc) return a + t * (b - a);
+    return c + Radius() * Polar(Angle(a - c) + t * Sweep());
+  }
+  double Length() const { return arc ? Radius() * std::fabs(Sweep()) : Norm(b - a); }
+};
+
+// The line from a to b.
+Curve Line(Pt a, Pt b) { return {false, a, b, {}, true}; }
+
+// The direction of travel at the start (t 0) or the end (t 1).
+Pt TangentAt(const Curve& e, double t) {
+  if (!e.arc) return Unit(e.b - e.a);
+  const Pt radial = Unit(e.At(t) - e.c);
+  return e.ccw ? Left(radial) : Pt{radial.y, -radial.x};
+}
+
+double DistanceTo(Pt p, const Curve& e) {
+  if (!e.arc) {
+    const Pt d = e.b - e.a;
+    const double l2 = Dot(d, d);
+    const double t = l2 > 0 ? std::clamp(Dot(p - e.a, d) / l2, 0.0, 1.0) : 0.0;
+    return Norm(p - (e.a + t * d));
+  }
+  // Within the arc's sweep the nearest point lies on the radius through p.
+  const double sweep = e.Sweep();
+  double along = Angle(p - e.c) - Angle(e.a - e.c);
+  if (sweep < 0) along = -along;
+  along = std::fmod(along, 2 * pi);
+  if (along < 0) along += 2 * pi;
+  if (along <= std::fabs(sweep)) return std::fabs(Norm(p - e.c) - e.Radius());
+  return std::min(Norm(p - e.a), Norm(p - e.b));
+}
+
+// A finished contour: its elements, the part's side and its outline.
+struct Part {
+  std::vector<Curve> contour;
+  std::vector<Pt> outline;  // the contour sampled, for inside tests
+  bool partInside = true;   // the part is what the contour encloses (an outline), else its outside (a pocket)
+
+  void Sample() {
+    outline.clear();
+    for (const Curve& e : contour) {
+      const int n = e.arc ? std::max(8, static_cast<int>(e.Length() / 0.05)) : 1;
+      for (int k = 0; k < n; ++k) outline.push_back(e.At(double(k) / n));
+    }
+  }
+  double Distance(Pt p) const {
+    double d = 1e300;
+    for (const Curve& e : contour) d = std::min(d, DistanceTo(p, e));
+    return d;
+  }
+  bool Encloses(Pt p) const {
+    bool in = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+      const Pt a = outline[i], b = outline[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+  }
+  // How far the tool centre p keeps from the part: negative inside it.
+  double Clearance(Pt p) const {
+    const double d = Distance(p);
+    return Encloses(p) == partInside ? -d : d;
+  }
+};
+
+// One move of the program as the control reads it.
+struct Move {
+  Curve path;
+  double z1 = 0, z2 = 0;
+  bool rapid = false;
+  int compensation = 0;  // in force during the move: 0 G40, 1 G41, 2 G42
+  bool switchedOn = false, switchedOff = false;
+  std::string line;
+};
+
+// A small reader of the Fanuc programs the generator writes: the main program
+// O100, its subprograms, their parameters #n and the words G0 to G3, G40 to
+// G42, X, Y, Z, I and J.
+class Reader {
+public:
+  explicit Reader(const std::vector<std::string>& lines) {
+    std::string name;
+    for (const std::string& raw : lines) {
+      const std::string line(text::Trim(raw));
+      if (line.empty() || line == "%") continue;
+      if (line[0] == 'O') {
+        name = line.substr(1);
+        continue;
+      }
+      programs_[name].push_back(line);
+    }
+  }
+  std::vector<Move> Run() {
+    Run("100", 0);
+    return moves_;
+  }
+
+private:
+  double Value(const std::string& word) {
+    if (!word.empty() && word[0] == '#') return parameters_[word.substr(1)];
+    return std::stod(word);
+  }
+  void Run(const std::string& name, int depth) {
+    if (depth > 5) return;
+    for (const std::string& line : programs_[name]) {
+      if (line == "M30" || line == "M99") return;
+      std::istringstream words(line);
+      std::string w;
+      std::map<char, std::string> found;
+      bool on = false, off = false;
+      std::string call;
+      while (words >> w) {
+        if (w[0] == '#') {
+          const auto eq = w.find('=');
+          parameters_[w.substr(1, eq - 1)] = std::stod(w.substr(eq + 1));
+          continue;
+        }
+        if (w == "G0" || w == "G1" || w == "G2" || w == "G3") motion_ = w[1] - '0';
+        if (w == "G40") off = true;
+        if (w == "G41" || w == "G42") {
+          on = true;
+          nextCompensation_ = w[2] - '0';
+        }
+        if (w == "M98") call = "next";
+        if (w[0] == 'P' && call == "next") call = w.substr(1);
+        if (std::string("XYZIJ").find(w[0]) != std::string::npos) found[w[0]] = w.substr(1);
+      }
+      if (!call.empty() && call != "next") {
+        Run(call, depth + 1);
+        continue;
+      }
+      if (off && !found.count('X') && !found.count('Y') && !found.count('Z')) {
+        compensation_ = 0;
+        continue;
+      }
+      Pt to = at_;
+      double z = z_;
+      if (found.count('X')) to.x = Value(found['X']);
+      if (found.count('Y')) to.y = Value(found['Y']);
+      if (found.count('Z')) z = Value(found['Z']);
+      if (!found.count('X') && !found.count('Y') && !found.count('Z')) continue;
+      Move m;
+      m.line = line;
+      m.z1 = z_;
+      m.z2 = z;
+      m.rapid = motion_ == 0;
+      m.path.a = at_;
+      m.path.b = to;
+      if (motion_ >= 2) {
+        m.path.arc = true;
+        m.path.ccw = motion_ == 3;
+        m.path.c = at_ + Pt{Value(found['I']), Value(found['J'])};
+      }
+      if (on) {
+        m.switchedOn = compensation_ == 0;
+        compensation_ = nextCompensation_;
+      }
+      m.compensation = compensation_;
+      if (off && compensation_ != 0) m.switchedOff = true;
+      moves_.push_back(m);
+      if (off) compensation_ = 0;
+      at_ = to;
+      z_ = z;
+    }
+  }
+
+  std::map<std::string, std::vector<std::string>> programs_;
+  std::map<std::string, double> parameters_;
+  std::vector<Move> moves_;
+  Pt at_;
+  double z_ = 0;
+  int motion_ = 0;
+  int compensation_ = 0, nextCompensation_ = 0;
+};
+
+// The offset of a move by r to the side s (1 left, -1 right): a line moved
+// square to itself, an arc about the same centre.
+Curve Offset(const Curve& e, double r, int side) {
+  Curve o = e;
+  if (!e.arc) {
+    const Pt n = (r * side) * Left(Unit(e.b - e.a));
+    o.a = e.a + n;
+    o.b = e.b + n;
+    return o;
+  }
+  // Left of a counter-clockwise arc is its centre.
+  const double inward = (e.ccw ? 1 : -1) * side * r;
+  const double R = e.Radius() - inward;
+  o.a = e.c + R * Unit(e.a - e.c);
+  o.b = e.c + R * Unit(e.b - e.c);
+  if (R < 0) o.ccw = !e.ccw;
+  return o;
+}
+
+// The crossings of the carriers of two curves (a line's whole line, an
+// arc's whole circle).
+std::vector<Pt> Crossings(const Curve& p, const Curve& q) {
+  std::vector<Pt> out;
+  auto lineCircle = [&out](const Curve& line, Pt c, double R) {
+    const Pt d = Unit(line.b - line.a);
+    const Pt f = line.a - c;
+    const double b = Dot(f, d), q2 = Dot(f, f) - R * R;
+    double disc = b * b - q2;
+    if (disc < -1e-9) return;
+    disc = std::max(disc, 0.0);
+    for (double s : {-b - std::sqrt(disc), -b + std::sqrt(disc)}) out.push_back(line.a + s * d);
+  };
+  if (!p.arc && !q.arc) {
+    const Pt d1 = p.b - p.a, d2 = q.b - q.a;
+    const double den = Cross(d1, d2);
+    if (std::fabs(den) < 1e-12) return out;
+    out.push_back(p.a + (Cross(q.a - p.a, d2) / den) * d1);
+  } else if (!p.arc) {
+    lineCircle(p, q.c, q.Radius());
+  } else if (!q.arc) {
+    lineCircle(q, p.c, p.Radius());
+  } else {
+    const double d = Norm(q.c - p.c), r1 = p.Radius(), r2 = q.Radius();
+    if (d < 1e-12 || d > r1 + r2 + 1e-9 || d < std::fabs(r1 - r2) - 1e-9) return out;
+    const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
+    const Pt u = Unit(q.c - p.c), m = p.c + a * u;
+    out.push_back(m + h * Left(u));
+    out.push_back(m - h * Left(u));
+  }
+  return out;
+}
+
+// Sets the end of a curve (an arc keeps its centre and direction).
+void EndAt(Curve& e, Pt p) {
+  if (e.arc) p = e.c + e.Radius() * Unit(p - e.c);
+  e.b = p;
+}
+void StartAt(Curve& e, Pt p) {
+  if (e.arc) p = e.c + Norm(e.b - e.c) * Unit(p - e.c);
+  e.a = p;
+}
+
+// The tool centre along one compensated stretch: the move switching the
+// compensation on, the compensated moves and the move switching it off.
+// Empty when the offsets of an inside corner do not meet.
+std::optional<std::vector<Curve>> CentrePath(const std::vector<Move>& stretch, double r) {
+  const int side = stretch.front().compensation == 1 ? 1 : -1;
+  std::vector<Curve> centre;
+  // On: from where the tool stands to square of the move's end.
+  Curve in = stretch.front().path;
+  const Pt square = (r * side) * Left(Unit(in.b - in.a));
+  Curve inOffset = Line(in.a + square, in.b + square);
+  centre.push_back(Line(in.a, in.b + square));
+  Curve previous = inOffset;
+  std::size_t last = stretch.size() - 1;
+  for (std::size_t k = 1; k < last; ++k) {
+    const Curve& e = stretch[k].path;
+    if (!e.arc && Norm(e.b - e.a) < 1e-9) continue;
+    Curve next = Offset(e, r, side);
+    const Pt corner = e.a;
+    const Pt from = centre.back().b, to = next.a;
+    const Pt before = TangentAt(k == 1 ? in : stretch[k - 1].path, 1), after = TangentAt(e, 0);
+    const double turn = Cross(before, after);
+    const bool outside = side * turn < -1e-9;
+    if (Norm(from - to) < kTolerance && std::fabs(turn) < 2e-3) {
+      // A smooth joint, within the rounding of the program's numbers.
+      if (Norm(from - to) > 0) centre.push_back(Line(from, to));
+    } else if (outside) {
+      // About the corner on an arc of the tool's radius.
+      centre.push_back({true, from, to, corner, side < 0});
+    } else {
+      // Where the offsets cross, the crossing nearest to the corner's
+      // offsets.
+      const Curve& carrier = k == 1 ? inOffset : previous;
+      std::vector<Pt> x = Crossings(carrier, next);
+      if (x.empty()) return std::nullopt;
+      const Pt mid = 0.5 * (from + to);
+      const Pt p = *std::min_element(x.begin(), x.end(), [&](Pt a, Pt b) { return Norm(a - mid) < Norm(b - mid); });
+      EndAt(centre.back(), p);
+      StartAt(next, p);
+    }
+    centre.push_back(next);
+    previous = next;
+  }
+  // Off: from square of the last compensated move's end to the programmed
+  // end.
+  centre.push_back(Line(centre.back().b, stretch[last].path.b));
+  return centre;
+}
+
+// A generated contour and how it is cut.
+struct Sample {
+  std::string name;
+  std::string text;   // contour 1 in the contour language
+  std::string row;    // the process row
+  Part part;
+  double radius = 0, clearance = 0;
+  std::string word;   // "", "fl", "frl", "fr"
+  std::string label = "1";
+  // Whether the tool must reach the whole wall. A control may turn onto the
+  // wall as much as its radius beyond where the lead meets it: a closed piece
+  // runs on over its start, but the user's own lines (FL, FRL, departure
+  // arcs) and an open piece leave what the control leaves.
+  bool wholeWall = true;
+};
+
+// A sample of Contour (closed unless Open) cut with Compensation by a tool of
+// Radius; Row when given replaces the process row.
+Sample Made(const std::string& name, const std::vector<Curve>& contour, int compensation, double radius,
+            double clearance, const std::string& word = "", const std::string& row = "");
+
+// Points of a closed star-shaped polygon about the origin, counter-
+// clockwise, with some corners rounded; the contour as curves. A corner the
+// tool stands inside (Inside: the turns to the left) is rounded no tighter
+// than the tool: a part the tool cannot cut is no test of the leads.
+std::vector<Curve> Shape(std::mt19937& random, double radius, bool inside) {
+  std::uniform_real_distribution<double> u(0, 1);
+  const int corners = 3 + static_cast<int>(u(random) * 6);
+  std::vector<Pt> p;
+  const double size = std::max(20 + 50 * u(random), 8 * radius);
+  const bool star = u(random) < 0.4;
+  for (int k = 0; k < corners; ++k) {
+    const double a = 2 * pi * (k + 0.3 * u(random)) / corners;
+    const double r = size * (star && k % 2 ? 0.6 + 0.2 * u(random) : 0.8 + 0.4 * u(random));
+    p.push_back(r * Polar(a));
+  }
+  for (Pt& q : p) q = {std::round(q.x * 100) / 100, std::round(q.y * 100) / 100};
+  std::vector<Curve> curves;
+  // Each corner rounded or not; a rounding touches both sides well inside
+  // them.
+  const std::size_t n = p.size();
+  std::vector<Pt> enter(n), leave(n), centre(n);
+  std::vector<bool> round(n, false);
+  std::vector<bool> ccw(n, true);
+  for (std::size_t k = 0; k < n; ++k) {
+    const Pt a = p[(k + n - 1) % n], c = p[k], b = p[(k + 1) % n];
+    const Pt in = Unit(c - a), out = Unit(b - c);
+    const double turn = Cross(in, out);
+    const double half = std::acos(std::clamp(Dot(-1 * in, out), -1.0, 1.0)) / 2;
+    const double room = 0.4 * std::min(Norm(c - a), Norm(b - c));
+    const bool tight = (turn > 0) == inside;
+    double rho = tight ? radius + 0.5 + 10 * u(random) : 1 + 14 * u(random);
+    if (u(random) < 0.5 && std::fabs(turn) > 1e-3 && (!tight || rho / std::tan(half) <= room)) {
+      if (rho / std::tan(half) > room) rho = room * std::tan(half);
+      enter[k] = c - (rho / std::tan(half)) * in;
+      leave[k] = c + (rho / std::tan(half)) * out;
+      const Pt n1 = turn > 0 ? Left(in) : -1 * Left(in);
+      centre[k] = enter[k] + rho * n1;
+      round[k] = rho > 0.5;
+      ccw[k] = turn > 0;
+    }
+    if (!round[k]) enter[k] = leave[k] = c;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t next = (k + 1) % n;
+    curves.push_back(Line(leave[k], enter[next]));
+    if (round[next]) curves.push_back({true, enter[next], leave[next], centre[next], ccw[next]});
+  }
+  return curves;
+}
+
+std::string Number(double v) { return DataTextServices::FormatNumber(6, v); }
+
+// The contour text of curves from the start of the first.
+std::string ContourText(const std::vector<Curve>& curves, int compensation, const std::string& word) {
+  std::string text = "%1\n" + std::string(compensation == 1 ? "g41" : "g42") + "\n";
+  text += "x" + Number(curves.front().a.x) + " y" + Number(curves.front().a.y) + "\n";
+  for (const Curve& e : curves) {
+    text += "x" + Number(e.b.x) + " y" + Number(e.b.y);
+    if (e.arc) text += " b" + Number(e.ccw ? e.Radius() : -e.Radius());
+    text += "\n";
+  }
+  return text + word;
+}
+
+Sample Made(const std::string& name, const std::vector<Curve>& contour, int compensation, double radius,
+            double clearance, const std::string& word, const std::string& row) {
+  Sample s;
+  s.name = name;
+  s.radius = radius;
+  s.clearance = clearance;
+  s.word = word;
+  s.part.contour = contour;
+  // Left of a counter-clockwise contour is its inside.
+  double area = 0;
+  for (const Curve& e : contour) area += Cross(e.a, e.b);
+  // Nothing enclosed: the part is what lies across the contour.
+  s.part.partInside = std::fabs(area) < 1e-9 || (compensation == 1) == (area < 0);
+  s.part.Sample();
+  s.text = ContourText(contour, compensation, word);
+  s.row = !row.empty() ? row
+                       : "Object=Part\nName=Row\nTool=Mill " + std::to_string(int(2 * radius)) + "\nT=1\n" +
+                             (radius > 0 ? "Q=" + std::to_string(int(2 * radius)) + "\n" : "") +
+                             "S=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=" + std::to_string(int(clearance)) +
+                             "\nCZ2=5\nLabel=1\n";
+  return s;
+}
+
+std::vector<Sample> Samples() {
+  std::mt19937 random(104);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Sample> samples;
+  for (int index = 0; samples.size() < 200 && index < 2000; ++index) {
+    const bool clockwise = u(random) < 0.5;
+    const int compensation = u(random) < 0.5 ? 1 : 2;
+    // Left of a counter-clockwise contour is its inside: a pocket there.
+    const bool pocket = (compensation == 1) != clockwise;
+    const double radius = std::round(2 + 8 * u(random));
+    std::vector<Curve> curves = Shape(random, radius, pocket);
+    // Where it starts: mid-side, at a corner, on an arc or just after one.
+    const int start = index % 4;
+    std::size_t at = 0;
+    std::vector<std::size_t> lines, arcs, corners;
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+      (curves[k].arc ? arcs : lines).push_back(k);
+      const Curve& prev = curves[(k + curves.size() - 1) % curves.size()];
+      if (!curves[k].arc && !prev.arc) corners.push_back(k);
+    }
+    std::vector<Curve> turned;
+    if (start == 0 || (start == 2 && arcs.empty())) {
+      at = lines[static_cast<std::size_t>(u(random) * lines.size())];
+      const Curve e = curves[at];
+      const Pt m = e.At(0.2 + 0.6 * u(random));
+      turned.push_back(Line(m, e.b));
+      for (std::size_t k = 1; k < curves.size(); ++k) turned.push_back(curves[(at + k) % curves.size()]);
+      turned.push_back(Line(e.a, m));
+    } else if (start == 2) {
+      at = arcs[static_cast<std::size_t>(u(random) * arcs.size())];
+      const Curve e = curves[at];
+      const Pt m = e.At(0.5);
+      turned.push_back({true, m, e.b, e.c, e.ccw});
+      for (std::size_t k = 1; k < curves.size(); ++k) turned.push_back(curves[(at + k) % curves.size()]);
+      turned.push_back({true, e.a, m, e.c, e.ccw});
+    } else {
+      const std::vector<std::size_t>& from = start == 1 && !corners.empty() ? corners : arcs.empty() ? lines : arcs;
+      at = from[static_cast<std::size_t>(u(random) * from.size())];
+      // After an arc: the arc is the last element.
+      if (start == 3 && !arcs.empty()) at = (at + 1) % curves.size();
+      for (std::size_t k = 0; k < curves.size(); ++k) turned.push_back(curves[(at + k) % curves.size()]);
+    }
+    if (clockwise) {
+      std::reverse(turned.begin(), turned.end());
+      for (Curve& e : turned) {
+        std::swap(e.a, e.b);
+        e.ccw = !e.ccw;
+      }
+    }
+    Sample s;
+    s.radius = radius;
+    s.clearance = std::round(1 + 3 * u(random));
+    s.part.contour = turned;
+    s.part.partInside = !pocket;
+    s.part.Sample();
+    const Pt t0 = TangentAt(turned.front(), 0), t1 = TangentAt(turned.back(), 1);
+    const double side = compensation == 1 ? 90 : -90;
+    auto degrees = [](Pt v) { return Angle(v) * 180 / pi; };
+    const int kind = index / 4 % 5;
+    std::ostringstream word;
+    if (kind == 2) {
+      // FL: lines onto and off the contour toward the tool's side, some
+      // shorter than the tool's radius.
+      const double l1 = s.radius * (0.5 + 2 * u(random)) + s.clearance, l2 = s.radius * (0.5 + 2 * u(random)) + 1;
+      word << "fl " << Number(l1) << " " << Number(degrees(t0) + side + 40 * (u(random) - 0.5)) << " " << Number(l2)
+           << " " << Number(degrees(t1) + side + 40 * (u(random) - 0.5)) << "\n";
+      s.word = "fl";
+      s.wholeWall = false;
+    } else if (kind == 3) {
+      word << "frl " << Number(s.radius + s.clearance + 3 * u(random)) << " " << Number(30 + 60 * u(random)) << "\n";
+      s.word = "frl";
+      s.wholeWall = false;
+    } else if (kind == 4 && !turned.front().arc && !turned.back().arc) {
+      // FR: quarter arcs on the tool's side, met along their tangents.
+      const double r1 = (compensation == 1 ? 1 : -1) * (s.radius + s.clearance + 5 * u(random));
+      const Pt c1 = turned.front().a + r1 * Left(t0);
+      const double end1 = degrees(turned.front().a - c1);
+      const Pt c2 = turned.back().b + r1 * Left(t1);
+      const double start2 = degrees(turned.back().b - c2);
+      word << "fr " << Number(r1) << " " << Number(end1 - (r1 > 0 ? 90 : -90)) << " " << Number(r1) << " "
+           << Number(start2 + (r1 > 0 ? 90 : -90)) << "\n";
+      s.word = "fr";
+    }
+    s.text = ContourText(turned, compensation, word.str());
+    s.name = "contour " + std::to_string(index) + (pocket ? " pocket" : " outline") +
+             (clockwise ? " clockwise" : " counter-clockwise") + (compensation == 1 ? " G41" : " G42") +
+             (start == 0   ? " from mid-side"
+              : start == 1 ? " from a corner"
+              : start == 2 ? " from an arc"
+                           : " ending on an arc") +
+             (s.word.empty() ? "" : " " + s.word) + " tool radius " + std::to_string(int(s.radius));
+    s.row = "Object=Part\nName=Row\nTool=Mill " + std::to_string(int(2 * s.radius)) + "\nT=1\nQ=" +
+            std::to_string(int(2 * s.radius)) + "\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=" +
+            std::to_string(int(s.clearance)) + "\nCZ2=5\nLabel=1\n";
+    samples.push_back(s);
+  }
+  return samples;
+}
+
+using Mill = generatortest::GeneratorFixture<nc::GenerateMillingProgram>;
+
+// What one sample gave: written or refused, and the first fault the reading
+// found.
+struct Outcome {
+  bool compiled = true;
+  bool written = false;
+  std::string fault;
+};
+
+Outcome Judge(const Sample& s) {
+  Outcome out;
+  Mill m(3, nc::PostProcessor::Fanuc);
+  m.f.world.create<TFormaSettings>();
+  if (m.Run(s.text, s.row) != "") {
+    out.compiled = false;
+    return out;
+  }
+  m.in.Options.Depart = false;
+  const nc::GeneratorResult program = m.Generate();
+  if (!program.Refusal.empty()) {
+    out.fault = "program refused: " + program.Refusal;
+    return out;
+  }
+  // The simulation's check of the same run gives the same verdict: it takes
+  // a row the program writes without a word, and names a refused row.
+  m.f.world.Platform.answerMessage(ui::idOk);
+  const bool checked = m.f.program.BuildToolCentrePath();
+  const auto& asked = m.f.world.Platform.AskedLog;
+  const std::string told = asked.empty() ? "" : asked.front().text;
+  if (program.RefusedRows.empty() ? !checked || !told.empty()
+                                  : told.find(program.RefusedRows.front().substr(m.in.RowNotMachinedText.size() + 1)) ==
+                                        std::string::npos) {
+    out.fault = "the simulation's check and the program differ: the check says \"" + told + "\", the program " +
+                (program.RefusedRows.empty() ? "writes the row" : "says \"" + program.RefusedRows.front() + "\"");
+    return out;
+  }
+  const bool called = std::any_of(program.Lines.begin(), program.Lines.end(), [](const std::string& line) {
+    return line.starts_with("M98 P") && line != "M98 P250";
+  });
+  if (!program.RefusedRows.empty()) {
+    // A row left out says which row, contour, value and tool.
+    const std::string& told = program.RefusedRows.front();
+    const std::string named = "Row not machined: Label=" + s.label + " / Row: " + s.label + ": ";
+    const std::string tool = " (R" + std::to_string(int(s.radius)) + ")";
+    if (program.RefusedRows.size() != 1 || told.rfind(named, 0) != 0 || told.size() <= named.size() + tool.size() ||
+        told.substr(told.size() - tool.size()) != tool)
+      out.fault = "refusal told as: " + told;
+    else if (called)
+      out.fault = "a refused row is called";
+    return out;
+  }
+  if (!called) {
+    out.fault = "the row is neither written nor refused";
+    return out;
+  }
+  out.written = true;
+
+  const std::vector<Move> moves = Reader(program.Lines).Run();
+  const double r = s.radius;
+  std::ostringstream fault;
+  // Compensation goes on and off on straight moves off the contour.
+  for (const Move& m : moves) {
+    if (!m.switchedOn && !m.switchedOff) continue;
+    const double off = s.part.Distance(m.path.At(0.5));
+    if (m.path.arc || m.rapid || off < 1e-3) {
+      fault << "compensation switched on a move along or not off the contour: " << m.line;
+      out.fault = fault.str();
+      return out;
+    }
+  }
+  // Every move below the top, the tool centre moved as the control moves it.
+  std::vector<Curve> centre;
+  for (std::size_t k = 0; k < moves.size();) {
+    const Move& m = moves[k];
+    if (m.compensation == 0 || !m.switchedOn) {
+      if (std::min(m.z1, m.z2) < 0) {
+        if (m.z2 < m.z1 && m.path.a.x == m.path.b.x && m.path.a.y == m.path.b.y) {
+          // Going down: its whole disc clear of the contour.
+          if (const double d = s.part.Clearance(m.path.a); d < r + s.clearance - kTolerance) {
+            fault << "down at (" << m.path.a.x << ", " << m.path.a.y << ") " << d << " off the contour: " << m.line;
+            out.fault = fault.str();
+            return out;
+          }
+        }
+        centre.push_back(m.path);
+      }
+      ++k;
+      continue;
+    }
+    std::vector<Move> stretch = {m};
+    for (++k; k < moves.size() && !stretch.back().switchedOff; ++k) stretch.push_back(moves[k]);
+    if (!stretch.back().switchedOff || stretch.size() < 3) {
+      out.fault = "a compensated stretch not switched off on a move of its own after " + m.line;
+      return out;
+    }
+    const auto path = CentrePath(stretch, r);
+    if (!path) {
+      out.fault = "offsets that do not meet after " + m.line;
+      return out;
+    }
+    centre.insert(centre.end(), path->begin(), path->end());
+  }
+  for (const Curve& e : centre) {
+    const int n = std::max(2, static_cast<int>(e.Length() / 0.05));
+    for (int k = 0; k <= n; ++k) {
+      const Pt p = e.At(double(k) / n);
+      if (const double d = s.part.Clearance(p); d < r - kTolerance) {
+        fault << "the tool centre at (" << p.x << ", " << p.y << ") comes " << d << " near the part";
+        out.fault = fault.str();
+        return out;
+      }
+    }
+  }
+  // The whole wall is cut: wherever the tool can touch the contour, its
+  // centre passes there.
+  if (!s.wholeWall) return out;
+  for (const Curve& e : s.part.contour) {
+    const int n = std::max(2, static_cast<int>(e.Length() / 0.1));
+    for (int k = 0; k <= n; ++k) {
+      const Pt p = e.At(double(k) / n);
+      Pt side = Left(TangentAt(e, double(k) / n));
+      if (s.part.Clearance(p + 1e-3 * side) < 0) side = -1 * side;
+      const Pt touching = p + r * side;
+      if (s.part.Clearance(touching) < r - 1e-6) continue;  // in the shadow of an inside corner
+      double nearest = 1e300;
+      for (const Curve& c : centre) nearest = std::min(nearest, DistanceTo(touching, c));
+      if (nearest > kTolerance) {
+        fault << "the wall at (" << p.x << ", " << p.y << ") is left " << nearest << " uncut";
+        out.fault = fault.str();
+        return out;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(MillingSafetyProperty, GeneratedContoursAreCutWithoutTouchingThePart) {
+  const std::vector<Sample> samples = Samples();
+  int compiled = 0, plain = 0, plainWritten = 0, written = 0;
+  std::map<std::string, int> writtenBy;
+  for (const Sample& s : samples) {
+    const Outcome out = Judge(s);
+    if (!out.compiled) continue;
+    ++compiled;
+    written += out.written;
+    if (s.word.empty() || s.word == "fr") {
+      ++plain;
+      plainWritten += out.written;
+    }
+    EXPECT_EQ(out.fault, "") << s.name << "\n" << s.text << "\n" << s.row;
+  }
+  EXPECT_GE(compiled, 150);
+  // A generator that refuses everything is no mend.
+  EXPECT_GE(plainWritten * 100, plain * 85) << plainWritten << " of " << plain;
+  std::cout << "milling safety: " << compiled << " contours, " << written << " written, " << plainWritten << " of "
+            << plain << " without approach word or with FR\n";
+}
+
+// Contours and rows at the edges of what can be cut: each is written without
+// the tool touching the part, or its row is left out with one message.
+TEST(MillingSafetyProperty, BadInputIsCutCleanOrToldOnce) {
+  auto polygon = [](std::vector<Pt> p) {
+    std::vector<Curve> c;
+    for (std::size_t k = 0; k < p.size(); ++k) c.push_back(Line(p[k], p[(k + 1) % p.size()]));
+    return c;
+  };
+  const double a10 = 10 * pi / 180;
+  const std::vector<Curve> rectangle = polygon({{0, 0}, {60, 0}, {60, 40}, {0, 40}});
+  const std::vector<Curve> fromMidSide = polygon({{30, 0}, {60, 0}, {60, 40}, {0, 40}, {0, 0}});
+  const std::string depth500 =
+      "Object=Part\nName=Row\nTool=Mill 10\nT=1\nQ=10\nS=3000\nFV=100\nFH=400\nCN=93\nCZ0=0\nCZ1=2\n"
+      "CZ2=500\nCI=1\nLabel=1\n";
+  struct Case {
+    Sample sample;
+    bool written;
+    bool wholeWall = true;
+  };
+  Case cases[] = {
+      {Made("a contour of one element", {Line({0, 0}, {50, 0})}, 1, 5, 2), true, false},
+      {Made("a closed contour of zero area", {Line({0, 0}, {40, 0}), Line({40, 0}, {0, 0})}, 1, 5, 2), false},
+      {Made("a start in an inside corner of 10 degrees", polygon({{0, 0}, {80, 0}, {80 * std::cos(a10), 80 * std::sin(a10)}}),
+            1, 1, 1),
+       true},
+      {Made("a pocket exactly the tool's diameter wide", polygon({{0, 0}, {40, 0}, {40, 10}, {0, 10}}), 1, 5, 2),
+       false},
+      {Made("a tool of radius 0: leads of the safety distance alone", rectangle, 1, 0, 2), true},
+      {Made("a tool larger than every element", polygon({{0, 0}, {4, 0}, {4, 4}, {0, 4}}), 2, 10, 2), false},
+      {Made("an FL of length 0", fromMidSide, 1, 5, 2, "fl 0 90 10 90\n"), true, false},
+      {Made("an FR of radius 0", rectangle, 2, 5, 2, "fr 0 0 -10 270\n"), true, false},
+      {Made("a depth-pass row of 500 passes", rectangle, 1, 5, 2, "", depth500), true},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.sample.name + "\n" + c.sample.text);
+    c.sample.wholeWall = c.wholeWall;
+    const Outcome out = Judge(c.sample);
+    ASSERT_TRUE(out.compiled);
+    EXPECT_EQ(out.fault, "");
+    EXPECT_EQ(out.written, c.written);
+  }
+}
+
+}  // namespace milling_safety_property_test
