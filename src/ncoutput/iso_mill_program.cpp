@@ -406,11 +406,13 @@ void FinishMillingProgram(std::vector<std::string>& Lines, bool Index, bool Uppe
   // digit, so neither rule reaches across it.
   long counter = -1;
   char digits[24];
+  // Each line is tidied into one buffer and copied back into its own
+  // storage: a line is allocated anew only where it has grown past it.
+  std::string out;
   for (std::string& line : Lines) {
     const std::string_view t = text::Trim(line);
     std::string_view rest = line;
-    std::string out;
-    out.reserve(line.size() + 8);
+    out.clear();
     if (marked(t)) {
       if (Index) {
         ++counter;
@@ -423,7 +425,7 @@ void FinishMillingProgram(std::vector<std::string>& Lines, bool Index, bool Uppe
       }
     }
     AppendTidied(out, rest);
-    line = std::move(out);
+    line.assign(out);
   }
 }
 

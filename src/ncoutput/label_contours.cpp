@@ -1,5 +1,7 @@
 #include "ncoutput/label_contours.h"
 
+#include <algorithm>
+
 #include "core/data_text.h"
 
 namespace nc {
@@ -9,6 +11,7 @@ void LabelContours::Index(const TFormaGeom* Store) {
   elements_.clear();
   contours_.assign(1255, {});
   if (!Store) return;
+  elements_.reserve(static_cast<std::size_t>(std::max(Store->ElementCount, 0)));
   for (std::int32_t i = 1; i <= Store->ElementCount; ++i) {
     const GeomT* e = Store->Element(i);
     if (!e) continue;

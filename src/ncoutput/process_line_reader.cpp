@@ -211,10 +211,11 @@ std::string BlankSizeText(double v) {
 }
 
 void DropDoubledEmptyBlocks(std::vector<std::string>& Lines) {
-  std::vector<std::string> kept;
-  kept.reserve(Lines.size());
+  // In place: the lines kept move forward, and line i + 1 is still where it
+  // was when line i is judged.
   const std::size_t n = Lines.size();
   std::size_t remaining = n;
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const bool zero = text::Trim(Lines[i]) == "0";
     // Lines after i that are still in the list: n - 1 - i. The pair
@@ -223,9 +224,10 @@ void DropDoubledEmptyBlocks(std::vector<std::string>& Lines) {
       --remaining;
       continue;
     }
-    kept.push_back(std::move(Lines[i]));
+    if (kept != i) Lines[kept] = std::move(Lines[i]);
+    ++kept;
   }
-  Lines = std::move(kept);
+  Lines.resize(kept);
 }
 
 void AppendTidied(std::string& Out, std::string_view Rest) {

@@ -382,12 +382,14 @@ void FinishTncProgram(std::vector<std::string>& Lines, bool Upper) {
   // per line: the number ends in a digit, so neither rule reaches across it.
   long counter = -1;
   char digits[24];
+  // Each line is tidied into one buffer and copied back into its own
+  // storage: a line is allocated anew only where it has grown past it.
+  std::string out;
   for (std::string& line : Lines) {
     const std::string_view t = text::Trim(line);
     const bool numbered = !t.empty() && t.front() == '0';
     std::string_view rest = line;
-    std::string out;
-    out.reserve(line.size() + 8);
+    out.clear();
     if (numbered) {
       ++counter;
       const auto r = std::to_chars(digits, digits + sizeof digits, counter);
@@ -395,7 +397,7 @@ void FinishTncProgram(std::vector<std::string>& Lines, bool Upper) {
       rest = t.substr(1);
     }
     AppendTidied(out, rest);
-    line = std::move(out);
+    line.assign(out);
   }
 }
 

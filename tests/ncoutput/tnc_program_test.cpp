@@ -283,6 +283,8 @@ TEST(TncProgram, FinishingSteps) {
       {"plus minus and blanks", {"0 L  X+-10   Y+5 R0", "  Q203=+-1.5 ;A  B ~"}, false,
        {"0 L X-10 Y+5 R0", " Q203=-1.5 ;A B ~"}},
       {"doubled empty blocks", {"0 A", "0", "0", "0", "0 B"}, false, {"0 A", "1", "2 B"}},
+      {"a run of empty blocks keeps its last two", {"0", "0", "0", "0"}, false, {"0", "1"}},
+      {"an empty pair at the end stays", {"0 A", "0", "0"}, false, {"0 A", "1", "2"}},
       {"upper case of every line", {"0 ; Сверло ä ß", " q1 ; x"}, true, {"0 ; СВЕРЛО Ä ß", " Q1 ; X"}},
       {"lines without the marker keep their text", {"; x", "", "10 y"}, false, {"; x", "", "10 y"}},
   };
