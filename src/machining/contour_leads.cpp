@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -231,12 +230,6 @@ std::vector<Segment> BoundaryOf(const std::vector<const Source*>& elements) {
   return boundary;
 }
 
-double NearestTo(Point p, const std::vector<Segment>& boundary) {
-  double nearest = std::numeric_limits<double>::infinity();
-  for (const Segment& s : boundary) nearest = std::min(nearest, PointDistance(p, s));
-  return nearest;
-}
-
 }  // namespace
 
 // A grid of cells over the boundary, each listing the elements whose box
@@ -245,7 +238,10 @@ struct BoundaryT::Index {
   std::vector<Segment> segments;
   double left = 0, bottom = 0, cell = 1;
   int columns = 0, rows = 0;
-  std::vector<std::vector<int>> cells;
+  // Cell c lists the elements entries[starts[c]] .. entries[starts[c + 1]]
+  // - 1: two arrays for the whole grid rather than one per cell.
+  std::vector<std::size_t> starts;
+  std::vector<int> entries;
   // Elements already visited by the current question.
   mutable std::vector<unsigned> seen;
   mutable unsigned question = 0;
@@ -260,7 +256,8 @@ struct BoundaryT::Index {
     auto row = [this](double y) { return std::clamp(static_cast<int>(std::floor((y - bottom) / cell)), 0, rows - 1); };
     for (int j = row(b); j <= row(t); ++j)
       for (int i = column(l); i <= column(r); ++i)
-        for (int k : cells[static_cast<std::size_t>(j * columns + i)]) {
+        for (std::size_t c = static_cast<std::size_t>(j * columns + i), e = starts[c]; e < starts[c + 1]; ++e) {
+          const int k = entries[e];
           if (seen[static_cast<std::size_t>(k)] == question) continue;
           seen[static_cast<std::size_t>(k)] = question;
           visit(segments[static_cast<std::size_t>(k)]);
@@ -271,15 +268,15 @@ struct BoundaryT::Index {
   double Nearest(Point p, double reach) const {
     double nearest = reach;
     auto visit = [&](const Segment& s) { nearest = std::min(nearest, PointDistance(p, s)); };
-    if (cells.empty()) {
+    if (starts.empty()) {
       for (const Segment& s : segments) visit(s);
     } else {
       Near(p.x - reach, p.y - reach, p.x + reach, p.y + reach, visit);
     }
     return nearest;
   }
-  // The grid, made when the first path is judged: a tool without a radius
-  // asks only where it goes down.
+  // The grid, made at the first question that needs it: until then the
+  // elements are gone over one by one.
   void Build();
 };
 
@@ -289,7 +286,7 @@ BoundaryT::BoundaryT(const std::vector<const Source*>& Elements) : index_(std::m
 
 void BoundaryT::Index::Build() {
   Index& x = *this;
-  if (x.segments.empty() || !x.cells.empty()) return;
+  if (x.segments.empty() || !x.starts.empty()) return;
   double left = x.segments.front().left, right = x.segments.front().right;
   double bottom = x.segments.front().bottom, top = x.segments.front().top;
   for (const Segment& s : x.segments) {
@@ -303,18 +300,25 @@ void BoundaryT::Index::Build() {
   x.left = left, x.bottom = bottom;
   x.columns = static_cast<int>(std::floor(width / x.cell)) + 1;
   x.rows = static_cast<int>(std::floor(height / x.cell)) + 1;
-  x.cells.resize(static_cast<std::size_t>(x.columns) * static_cast<std::size_t>(x.rows));
   x.seen.assign(x.segments.size(), 0);
-  for (std::size_t k = 0; k < x.segments.size(); ++k) {
-    const Segment& s = x.segments[k];
+  // The cells each element's box meets: counted first, then listed in
+  // element order.
+  auto eachCell = [&x, left, bottom](const Segment& s, auto&& visit) {
     const int i0 = static_cast<int>(std::floor((s.left - left) / x.cell));
     const int i1 = std::min(x.columns - 1, static_cast<int>(std::floor((s.right - left) / x.cell)));
     const int j0 = static_cast<int>(std::floor((s.bottom - bottom) / x.cell));
     const int j1 = std::min(x.rows - 1, static_cast<int>(std::floor((s.top - bottom) / x.cell)));
     for (int j = std::max(j0, 0); j <= j1; ++j)
-      for (int i = std::max(i0, 0); i <= i1; ++i)
-        x.cells[static_cast<std::size_t>(j * x.columns + i)].push_back(static_cast<int>(k));
-  }
+      for (int i = std::max(i0, 0); i <= i1; ++i) visit(static_cast<std::size_t>(j * x.columns + i));
+  };
+  const std::size_t cells = static_cast<std::size_t>(x.columns) * static_cast<std::size_t>(x.rows);
+  x.starts.assign(cells + 1, 0);
+  for (const Segment& s : x.segments) eachCell(s, [&x](std::size_t c) { ++x.starts[c + 1]; });
+  for (std::size_t c = 0; c < cells; ++c) x.starts[c + 1] += x.starts[c];
+  x.entries.resize(x.starts[cells]);
+  std::vector<std::size_t> filled(x.starts.begin(), x.starts.end() - 1);
+  for (std::size_t k = 0; k < x.segments.size(); ++k)
+    eachCell(x.segments[k], [&](std::size_t c) { x.entries[filled[c]++] = static_cast<int>(k); });
 }
 
 BoundaryT::~BoundaryT() = default;
@@ -378,8 +382,7 @@ std::string Unenterable(const Source& first, int kind, double r) {
 Point PieceT::Start() const { return elements.empty() ? Point{} : StartOf(elements.front()); }
 Point PieceT::End() const { return elements.empty() ? Point{} : EndOf(elements.back()); }
 
-PieceT PlanPiece(const std::vector<const Source*>& Chain, const std::vector<const Source*>& Contour,
-                 const SizeT& Size) {
+PieceT PlanPiece(const std::vector<const Source*>& Chain, const BoundaryT& Contour, const SizeT& Size) {
   PieceT piece;
   piece.elements.reserve(Chain.size() + 2);
   for (const Source* e : Chain) {
@@ -458,19 +461,28 @@ PieceT PlanPiece(const std::vector<const Source*>& Chain, const std::vector<cons
     // runs on smoothly there and the tool goes down clear of it; else in the
     // middle of the longest element that lets it, where the tool meets a
     // smooth wall square.
-    const std::vector<Segment> boundary = BoundaryOf(Contour);
+    // Only the elements near a point can come within the lead's length of
+    // it.
+    BoundaryT::Index& boundary = Contour.index();
+    boundary.Build();
+    auto farEnough = [&boundary, &Size](Point p) {
+      return boundary.Nearest(p, Size.length) >= Size.length - kTouch;
+    };
     const bool smooth = Length(Minus(Tangent(tail, true), Tangent(head, false))) <= tolerance::kSameDirection;
     auto clear = [&](const Source& first) {
-      if (!enterable(first) || NearestTo(leadIn(first, lengthAt(first)), boundary) < Size.length - kTouch)
-        return false;
+      if (!enterable(first) || !farEnough(leadIn(first, lengthAt(first)))) return false;
       const auto on = runOn(first);
-      return !on || NearestTo(leadOut(*on, Size.length), boundary) >= Size.length - kTouch;
+      return !on || farEnough(leadOut(*on, Size.length));
     };
     if (!smooth || !clear(head)) {
+      std::vector<double> lengths(piece.elements.size());
       std::vector<std::size_t> order(piece.elements.size());
-      for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-      std::stable_sort(order.begin(), order.end(), [&piece](std::size_t a, std::size_t b) {
-        return ElementLength(piece.elements[a]) > ElementLength(piece.elements[b]);
+      for (std::size_t k = 0; k < order.size(); ++k) {
+        order[k] = k;
+        lengths[k] = ElementLength(piece.elements[k]);
+      }
+      std::stable_sort(order.begin(), order.end(), [&lengths](std::size_t a, std::size_t b) {
+        return lengths[a] > lengths[b];
       });
       constexpr std::size_t kTried = 8;
       std::size_t chosen = order.front();
@@ -479,15 +491,12 @@ PieceT PlanPiece(const std::vector<const Source*>& Chain, const std::vector<cons
           chosen = order[k];
           break;
         }
-      const auto [first, second] = Halves(piece.elements[chosen]);
-      std::vector<Source> turned;
-      turned.reserve(piece.elements.size() + 1);
-      turned.push_back(second);
-      turned.insert(turned.end(), piece.elements.begin() + static_cast<std::ptrdiff_t>(chosen) + 1,
-                    piece.elements.end());
-      turned.insert(turned.end(), piece.elements.begin(), piece.elements.begin() + static_cast<std::ptrdiff_t>(chosen));
-      turned.push_back(first);
-      piece.elements = std::move(turned);
+      // From the second half of the chosen element round to its first half.
+      auto [first, second] = Halves(piece.elements[chosen]);
+      const auto at = piece.elements.begin() + static_cast<std::ptrdiff_t>(chosen);
+      *at = std::move(second);
+      std::rotate(piece.elements.begin(), at, piece.elements.end());
+      piece.elements.push_back(std::move(first));
     }
   }
   if (!ownIn) piece.in = leadIn(piece.elements.front(), lengthAt(piece.elements.front()));

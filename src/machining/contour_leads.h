@@ -61,11 +61,6 @@ struct PieceT {
   Point Up() const { return out.value_or(End()); }
 };
 
-// The piece that Chain (one connected run of the elements of Contour, of
-// kind 1 or 2, in store order) is cut as, with its leads for Size.
-PieceT PlanPiece(const std::vector<const Source*>& Chain, const std::vector<const Source*>& Contour,
-                 const SizeT& Size);
-
 // A finished contour a row's tool keeps off: its lines and arcs other than
 // approach and departure elements, indexed by where they lie, so that a
 // piece is judged against those near it alone.
@@ -81,6 +76,12 @@ public:
 private:
   std::unique_ptr<Index> index_;
 };
+
+// The piece that Chain (one connected run of the elements of a contour, of
+// kind 1 or 2, in store order) is cut as, with its leads for Size; a closed
+// piece is entered where its lead-in and lead-out keep off Contour, the
+// boundary of the whole contour, built once for all its pieces.
+PieceT PlanPiece(const std::vector<const Source*>& Chain, const BoundaryT& Contour, const SizeT& Size);
 
 // Why a tool of Radius with Clearance cannot cut Piece along its leads
 // without coming closer than its radius to Boundary (every element of the

@@ -406,6 +406,12 @@ std::vector<const TFormaGeom::GeomT*> TFormaProgram::ElementsOf(int n) const {
   return elements;
 }
 
+const leads::BoundaryT& TFormaProgram::BoundaryOf(int n) {
+  std::unique_ptr<leads::BoundaryT>& boundary = contourBoundaries_[n];
+  if (!boundary) boundary = std::make_unique<leads::BoundaryT>(ElementsOf(n));
+  return *boundary;
+}
+
 leads::SizeT TFormaProgram::LeadSizeOf(int Contour, double Radius, double Clearance) const {
   const auto it = leadSizes_.find(Contour);
   if (it != leadSizes_.end()) return it->second;
@@ -416,7 +422,7 @@ const std::vector<leads::PieceT>& TFormaProgram::ChainPiecesOf(int n) {
   if (const auto known = leads_->Contours.find(n); known != leads_->Contours.end()) return known->second;
   const TFormaGeom& geom = *FormaGeom;
   const std::vector<ChainT>& chains = ChainsOf(n);
-  const std::vector<const SourceT*> contour = ElementsOf(n);
+  const leads::BoundaryT& contour = BoundaryOf(n);
   std::vector<leads::PieceT>& pieces = leads_->Contours[n];
   const leads::SizeT size = LeadSizeOf(n, CompensationRadiusOf(ActiveTool), ProcessRun.Label.CZ1);
   for (const ChainT& chain : chains) {
@@ -433,7 +439,7 @@ const std::vector<leads::PieceT>& TFormaProgram::DepthPiecesOf(int n) {
   if (const auto known = depthPieces_.find(n); known != depthPieces_.end()) return known->second;
   const TFormaGeom& geom = *FormaGeom;
   std::vector<leads::PieceT>& pieces = depthPieces_[n];
-  const std::vector<const SourceT*> contour = ElementsOf(n);
+  const leads::BoundaryT& contour = BoundaryOf(n);
   const leads::SizeT size =
       LeadSizeOf(n + TFormaGeom::DerivedOffset, CompensationRadiusOf(ActiveTool), ProcessRun.Label.CZ1);
   // The pieces as the depth passes cut them: runs of the contour's elements
@@ -464,10 +470,9 @@ std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, 
     // and clearance on a contour share its verdict.
     auto [verdict, fresh] = verdicts_.try_emplace({contour, Depth, radius, Clearance});
     if (fresh) {
-      std::unique_ptr<leads::BoundaryT>& boundary = contourBoundaries_[contour];
-      if (!boundary) boundary = std::make_unique<leads::BoundaryT>(ElementsOf(contour));
+      const leads::BoundaryT& boundary = BoundaryOf(contour);
       for (const leads::PieceT& piece : Depth ? DepthPiecesOf(contour) : ChainPiecesOf(contour))
-        if (std::string why = leads::Judge(piece, *boundary, radius, Clearance); !why.empty()) {
+        if (std::string why = leads::Judge(piece, boundary, radius, Clearance); !why.empty()) {
           verdict->second = std::move(why);
           break;
         }

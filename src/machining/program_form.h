@@ -470,6 +470,9 @@ private:
   leads::SizeT LeadSizeOf(int Contour, double Radius, double Clearance) const;
   // The elements of contour n in store order.
   std::vector<const TFormaGeom::GeomT*> ElementsOf(int n) const;
+  // The finished elements of contour n, indexed once a run for every piece
+  // and row over it.
+  const leads::BoundaryT& BoundaryOf(int n);
 
   bool MachineTurningLabels(const std::vector<double>& labels);
   bool MachineHoleLabels(const std::vector<double>& labels);

@@ -92,7 +92,7 @@ TEST(ContourLeads, PiecesAreLedOnAndOffOnTheToolsSide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PieceT piece = leads::PlanPiece(Pointers(c.chain), Pointers(c.chain), c.size);
+    const PieceT piece = leads::PlanPiece(Pointers(c.chain), leads::BoundaryT(Pointers(c.chain)), c.size);
     EXPECT_TRUE(Near(piece.in, c.in)) << Text(piece.in);
     EXPECT_TRUE(Near(piece.out, c.out)) << Text(piece.out);
     EXPECT_TRUE(Near(piece.Start(), c.start)) << Text(piece.Start());
@@ -122,8 +122,9 @@ TEST(ContourLeads, ARowIsRefusedWithTheValueThatDoesNotFit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto chain = Pointers(c.contour);
-    const PieceT piece = leads::PlanPiece(chain, chain, {c.radius, c.radius + c.clearance});
-    EXPECT_EQ(leads::Judge(piece, leads::BoundaryT(chain), c.radius, c.clearance), c.why);
+    const leads::BoundaryT boundary(chain);
+    const PieceT piece = leads::PlanPiece(chain, boundary, {c.radius, c.radius + c.clearance});
+    EXPECT_EQ(leads::Judge(piece, boundary, c.radius, c.clearance), c.why);
   }
 }
 
