@@ -7,6 +7,9 @@
 // (arg 2); compared against the same benchmark of a build without leads,
 // run in turn with it, generation should take at most 1.2 times as long.
 // "interpreter ms" is the one run of the interpreter that planned the leads.
+//
+// BM_LedContourRun: the interpreter and the generator in turn, as the
+// program panel writes a program, timed together.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -97,6 +100,35 @@ void BM_LedContourProgram(benchmark::State& state) {
   state.counters["interpreter ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
+void BM_LedContourRun(benchmark::State& state) {
+  const bool fanuc = state.range(0) == 1;
+  ProgramForms forms;
+  std::string compileError, runError;
+  FormaGeom->CompileContours(Contours(), compileError);
+  if (!compileError.empty()) return state.SkipWithError(compileError.c_str());
+  const std::vector<std::string> list = ProcessList();
+  const auto generate = fanuc ? nc::GenerateMillingProgram : nc::GenerateTncProgram;
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    forms.program.RunProcessTable(list, runError);
+    if (!runError.empty()) return state.SkipWithError(runError.substr(0, 60).c_str());
+    nc::GeneratorInput in;
+    in.ProjectType = 3;
+    in.Control = fanuc ? nc::PostProcessor::Fanuc : nc::PostProcessor::Tnc530;
+    in.ProcessList = list;
+    in.Contours = &*FormaGeom;
+    in.Options.Depart = false;
+    in.SpindleLimit = forms.program.SpindleLimit;
+    in.Leads = forms.program.Leads;
+    const nc::GeneratorResult result = generate(in);
+    lines = result.Lines.size();
+    benchmark::DoNotOptimize(result.Lines.data());
+  }
+  state.SetLabel(fanuc ? "Fanuc" : "TNC 530");
+  state.counters["lines"] = static_cast<double>(lines);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LedContourProgram)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedContourRun)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

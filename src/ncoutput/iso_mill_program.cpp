@@ -313,6 +313,7 @@ GeneratorResult MillingProgram::Run() {
   result.DefaultExtension = "nc";
   ReadOptions();
   w_.Index();
+  lines_.reserve(ExpectedMillingLines(in_));
   // Labels the program defines itself.
   if (fanuc_) labels_.Reserve(100, "O100");
   if (in_.Options.Depart) labels_.Reserve(250, LabelText(250));

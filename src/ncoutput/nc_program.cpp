@@ -1,8 +1,10 @@
 #include "ncoutput/nc_program.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
+#include "contours/geom_form.h"
 #include "core/text.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/iso_turn.h"
@@ -49,6 +51,14 @@ void DropRepeatedShortLines(std::vector<std::string>& Lines) {
     ++kept;
   }
   Lines.resize(kept);
+}
+
+std::size_t ExpectedMillingLines(const GeneratorInput& In) {
+  std::size_t lines = 16 * In.ProcessList.size();
+  if (In.Contours) lines += static_cast<std::size_t>(std::max(In.Contours->ElementCount, 0));
+  if (In.Leads)
+    for (const auto& [contour, pieces] : In.Leads->Contours) lines += 16 * pieces.size();
+  return lines;
 }
 
 void FormatLabelNumber(double Value, std::string& Text) {

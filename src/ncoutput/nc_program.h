@@ -6,6 +6,7 @@
 // program is in program_file.h, the panel's regeneration and options in
 // panel_regeneration.h.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +128,12 @@ bool GenerateProgram(const GeneratorInput& input, const GeneratorSet& generators
 // Collapses every run of adjacent lines whose trimmed texts are equal and at
 // most one character long to its first line.
 void DropRepeatedShortLines(std::vector<std::string>& Lines);
+
+// About as many lines as a milling program of In takes, rather more than
+// fewer: one per contour element, some per led piece and per line of the
+// process list. Reserved at once, a large program's list is not grown by
+// doubling, which made the heap grow and shrink again on every generation.
+std::size_t ExpectedMillingLines(const GeneratorInput& In);
 
 // The text of a contour label in a subprogram call: Text stays as it is for
 // NoValue; otherwise a value above 1000 (a depth-pass contour) is lowered by

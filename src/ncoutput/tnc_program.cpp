@@ -313,6 +313,7 @@ GeneratorResult TncProgram::Run() {
   result.DefaultExtension = "h";
   ReadOptions();
   w_.Index();
+  lines_.reserve(ExpectedMillingLines(in_));
   if (in_.Options.Depart) labels_.Reserve(250, LabelText(250));
 
   Add("0 BEGIN PGM 0 MM");
