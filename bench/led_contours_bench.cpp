@@ -68,6 +68,19 @@ std::vector<std::string> ProcessList() {
           "CZ0=0",          "CZ1=1",         "CZ2=2",       "Label=" + labels, ""};
 }
 
+// What the generator is handed after a run of the interpreter.
+nc::GeneratorInput Input(bool fanuc, const TFormaProgram& program) {
+  nc::GeneratorInput in;
+  in.ProjectType = 3;
+  in.Control = fanuc ? nc::PostProcessor::Fanuc : nc::PostProcessor::Tnc530;
+  in.ProcessList = ProcessList();
+  in.Contours = &*FormaGeom;
+  in.Options.Depart = false;
+  in.SpindleLimit = program.SpindleLimit;
+  in.Leads = program.Leads;
+  return in;
+}
+
 void BM_LedContourProgram(benchmark::State& state) {
   const bool fanuc = state.range(0) == 1;
   ProgramForms forms;
@@ -79,14 +92,7 @@ void BM_LedContourProgram(benchmark::State& state) {
   const auto t1 = std::chrono::steady_clock::now();
   if (!runError.empty()) return state.SkipWithError(runError.substr(0, 60).c_str());
 
-  nc::GeneratorInput in;
-  in.ProjectType = 3;
-  in.Control = fanuc ? nc::PostProcessor::Fanuc : nc::PostProcessor::Tnc530;
-  in.ProcessList = ProcessList();
-  in.Contours = &*FormaGeom;
-  in.Options.Depart = false;
-  in.SpindleLimit = forms.program.SpindleLimit;
-  in.Leads = forms.program.Leads;
+  const nc::GeneratorInput in = Input(fanuc, forms.program);
   const auto generate = fanuc ? nc::GenerateMillingProgram : nc::GenerateTncProgram;
   std::size_t lines = 0;
   for (auto _ : state) {
@@ -112,15 +118,7 @@ void BM_LedContourRun(benchmark::State& state) {
   for (auto _ : state) {
     forms.program.RunProcessTable(list, runError);
     if (!runError.empty()) return state.SkipWithError(runError.substr(0, 60).c_str());
-    nc::GeneratorInput in;
-    in.ProjectType = 3;
-    in.Control = fanuc ? nc::PostProcessor::Fanuc : nc::PostProcessor::Tnc530;
-    in.ProcessList = list;
-    in.Contours = &*FormaGeom;
-    in.Options.Depart = false;
-    in.SpindleLimit = forms.program.SpindleLimit;
-    in.Leads = forms.program.Leads;
-    const nc::GeneratorResult result = generate(in);
+    const nc::GeneratorResult result = generate(Input(fanuc, forms.program));
     lines = result.Lines.size();
     benchmark::DoNotOptimize(result.Lines.data());
   }
