@@ -10,6 +10,7 @@ void LabelContours::Index(const TFormaGeom* Store) {
   store_ = Store;
   elements_.clear();
   contours_.assign(1255, {});
+  heights_.assign(1255, 0);
   if (!Store) return;
   elements_.reserve(static_cast<std::size_t>(std::max(Store->ElementCount, 0)));
   for (std::int32_t i = 1; i <= Store->ElementCount; ++i) {
@@ -17,7 +18,10 @@ void LabelContours::Index(const TFormaGeom* Store) {
     if (!e) continue;
     const auto position = static_cast<std::int32_t>(elements_.size());
     elements_.push_back(e);
-    if (e->Contour >= 0 && e->Contour <= 1254) contours_[static_cast<std::size_t>(e->Contour)].push_back(position);
+    if (e->Contour >= 0 && e->Contour <= 1254) {
+      contours_[static_cast<std::size_t>(e->Contour)].push_back(position);
+      if (e->Extra != 0) heights_[static_cast<std::size_t>(e->Contour)] = 1;
+    }
   }
 }
 
@@ -40,10 +44,7 @@ std::string LabelContours::NameOf(std::int32_t n) const {
 }
 
 bool LabelContours::HasHeights(std::int32_t n) const {
-  if (const auto* list = Of(n))
-    for (std::int32_t p : *list)
-      if (At(p).Extra != 0) return true;
-  return false;
+  return n >= 0 && n <= 1254 && !heights_.empty() && heights_[static_cast<std::size_t>(n)] != 0;
 }
 
 const char* LabelContours::CompensationWord(std::int32_t Position, const char* Left, const char* Right,

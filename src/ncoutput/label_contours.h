@@ -138,8 +138,10 @@ private:
   const TFormaGeom* store_ = nullptr;
   // The store's elements in store order, empty slots left out.
   std::vector<const GeomT*> elements_;
-  // Per contour number 0..1254 the positions of its elements in elements_.
+  // Per contour number 0..1254 the positions of its elements in elements_,
+  // and whether one of them carries its own Z, noted as they are indexed.
   std::vector<std::vector<std::int32_t>> contours_;
+  std::vector<std::uint8_t> heights_;
 };
 
 }  // namespace nc
