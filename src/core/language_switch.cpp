@@ -39,6 +39,7 @@ const struct {
     {&MessageInfoT::NcLineTooLong, "900406"},       {&MessageInfoT::NcProgramNoMove, "900407"},
     {&MessageInfoT::NcValueOutOfRange, "900408"},   {&MessageInfoT::NcRepeatsStopped, "900409"},
     {&MessageInfoT::NcTapWithoutFeed, "900410"},    {&MessageInfoT::NcReturnBelowBottom, "900411"},
+    {&MessageInfoT::NcToolsNotInProject, "900412"}, {&MessageInfoT::NcNothingToSimulate, "900413"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
     {&MessageInfoT::ModelNotLoaded, "900801"},      {&MessageInfoT::ModelNoGeometry, "900802"},
     {&MessageInfoT::ModelFileUnreadable, "900803"}, {&MessageInfoT::ModelLoadIncomplete, "900804"},
