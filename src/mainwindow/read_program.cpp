@@ -25,14 +25,13 @@ bool Cuts(const GeomT& e) {
 
 bool MainSimulationForm::ReadProgramInProject(const std::string& Path, bool Tell) {
   const bool project = ProjectType == 2 || ProjectType == 3;
-  // The program shown is the project's own: its tools are the project's.
+  // The program shown is the project's own: its tools are the project's,
+  // also one whose geometry its own simulation cannot cut with.
   if (project && !ReadProgramShown() && ProgramElementCount > 0) {
     ProjectTools.clear();
-    for (std::int32_t i = 1; i <= ProgramElementCount; ++i) {
-      const GeomT* e = ProgramElement(i);
-      if (e && e->ToolShape >= 0.1)
+    for (std::int32_t i = 1; i <= ProgramElementCount; ++i)
+      if (const GeomT* e = ProgramElement(i))
         ProjectTools.try_emplace(e->ToolNumber, ProjectToolT{e->ToolShape, e->ToolRadius, e->ToolValue2, e->ToolValue3});
-    }
   }
   const std::uint64_t generation = ProgramGeneration;
   const bool made = ReadNcProgram(Path, Tell);

@@ -35,12 +35,14 @@ struct ReadWorld : MainFormForms {
   }
 
   // The project's own program: a cylinder of diameter 8 as tool 1, a drill
-  // of diameter 6 and 118 degrees as tool 3, each on a move of its own, as
-  // the interpreter leaves them.
+  // of diameter 6 and 118 degrees as tool 3 and a tool 5 without a shape,
+  // each on a move of its own, as the interpreter leaves them.
   void ProjectProgram(int type) {
     main.ProjectType = type;
     Move(1, 1, 4, 0);
     Move(3, 2, 6 / 2 / std::tan(59 * 3.14159265358979 / 180), 3);
+    // A spot drill of 90 degrees, which the interpreter gives no shape.
+    Move(5, 0, 0, 0);
     main.FinalizeProgram();
   }
   void Move(int tool, double shape, double radius, double value2) {
@@ -132,6 +134,10 @@ TEST(ReadProgram, TheStatusLineTellsWhatCannotBeSimulated) {
       {"a tool the project does not have", 3, "T7 M6\nG0 X0 Y0 Z5\nG1 Z-1 F100\nT1 M6\nG1 X10\nT8 M6\nG1 Y10\n",
        m.NcToolsNotInProject + " T7 T8", true},
       {"no cutting move", 3, "T1 M6\nG0 X0 Y0 Z5\nX10\nY10\n", m.NcNothingToSimulate, false},
+      // As in the project's own simulation, a tool without a cutting shape
+      // cuts nothing; the project has it.
+      {"cuts of a project tool without a shape only", 3, "T5 M6\nG0 X0 Y0 Z5\nG1 Z-1 F100\n",
+       m.NcNothingToSimulate, false},
       {"cuts of unknown tools only", 3, "G0 X0 Y0 Z5\nG1 Z-1 F100\n",
        m.NcNothingToSimulate + " " + m.NcToolsNotInProject + " T0", false},
       {"no project", 0, kMilling, "", false},
@@ -160,7 +166,7 @@ TEST(ReadProgram, AMissingFileChangesNothing) {
   w.main.BlankMax = {5, 5, 0};
   w.main.BlankValid = true;
   EXPECT_TRUE(w.main.ReadProgramInProject(w.folder.path("none.nc")));
-  EXPECT_EQ(w.main.ProgramElementCount, 2);
+  EXPECT_EQ(w.main.ProgramElementCount, 3);
   EXPECT_EQ(w.main.NcProgramKind, 0);
   EXPECT_EQ(w.main.BlankMax.X, 5);
 }
