@@ -364,7 +364,11 @@ void TFormaEditor::POpenClick() {
 }
 
 bool TFormaEditor::WriteContourFile(const std::string& Path) {
-  if (textfile::WriteLines(Path, Memo.Lines)) return true;
+  if (textfile::WriteLines(Path, Memo.Lines)) {
+    WrittenLines = Memo.Lines;
+    ++FileWrites;
+    return true;
+  }
   ui::showMessage(FormaSettings->Messages.WriteFailed + "\r\n" + Path, Application.Title);
   return false;
 }

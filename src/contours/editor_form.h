@@ -46,6 +46,10 @@ public:
   std::uint8_t NewText = 0;
   // Generated text: the ISO code of one contour, the island result.
   std::vector<std::string> ResultText;
+  // The lines last written to a file, and how many writes succeeded: an
+  // opener learns whether its text went to a file.
+  std::vector<std::string> WrittenLines;
+  std::uint64_t FileWrites = 0;
 
   // What the view shows; the language switch replaces its items and keeps
   // the choice.

@@ -179,6 +179,10 @@ public:
     std::string NcValueUnreadable;
     std::string NcMoveFromUnknownPoint;
     std::string NcProgramNoMove;
+    // A program read in the project: tools the project does not have (their
+    // numbers follow), and a program of which no move can be simulated.
+    std::string NcToolsNotInProject;
+    std::string NcNothingToSimulate;
     // Why a turning cycle made no path, or why its path was refused (the
     // moves' follow by number); why a thread was refused.
     std::string TurnEndsOnAxis;

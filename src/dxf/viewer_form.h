@@ -99,8 +99,9 @@ public:
   // being saved.
   std::vector<std::string> SavedGeometry;
   std::vector<std::string> NewContourText;
-  // Contours were saved since the saved text was last shown in the contour
-  // editor ("Редактировать текст", Edit text).
+  // The saved text holds contours that were not written to a file (from the
+  // contour editor, "Редактировать текст", Edit text): closing would lose
+  // them.
   bool SavedContoursPending = false;
 
   // ---- View ----

@@ -1,6 +1,7 @@
 // Saving the contour under construction as contour text, editing the saved
 // text in the contour editor, and the option panel that gives the contour
 // its kind, name, hole circle list and approach.
+#include <algorithm>
 #include <bitset>
 #include <charconv>
 #include <string>
@@ -114,10 +115,17 @@ void TFormaViewer::ActionCreateGeomEditorExecute() {
   editor.Memo.Lines = SavedGeometry;
   editor.Memo.Modified = false;
   editor.NewText = 1;
+  const std::vector<std::string> before = SavedGeometry;
+  const std::uint64_t writes = editor.FileWrites;
   ui::runModal(editor);
-  // The operator has had the text in the editor, which saves it as a file.
-  SavedContoursPending = false;
   if (editor.SpeedButtonSave.Tag != 0) SavedGeometry = editor.Memo.Lines;
+  // Only a file keeps the contours once the window closes: the editor's
+  // "Сохранить" ("Save") hands the text back to this window alone.
+  if (editor.FileWrites != writes && editor.WrittenLines == SavedGeometry)
+    SavedContoursPending = false;
+  else if (SavedGeometry != before)
+    SavedContoursPending = std::any_of(SavedGeometry.begin(), SavedGeometry.end(),
+                                       [](const std::string& line) { return !text::Trim(line).empty(); });
   std::string error;
   FormaGeom->CompileContours(SavedGeometry, error);
   Repaint();

@@ -202,11 +202,7 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
   // A run stopped by an error has not read the settings lines; the blank is
   // still shown, without the spindle limit and the path transformations.
   if (!Error.empty() && !settingsRead) ReadBlankAfterError();
-  if (ProjectType == 2 || ProjectType == 3) {
-    if (std::fabs(BlankMin.Z) == NoValue) BlankMin.Z = 0;
-    if (std::fabs(BlankMax.Z) == NoValue) BlankMax.Z = 0;
-    BlankValid = BlankMin.X < BlankMax.X && BlankMin.Y < BlankMax.Y && BlankMin.Z <= BlankMax.Z;
-  }
+  if (ProjectType == 2 || ProjectType == 3) SettleBlank();
   if (ProjectType != 0) {
     depthPassGeneration_ = FormaGeom->Generation;
     depthPassesKnown_ = true;
@@ -370,11 +366,15 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   if ((cn == 85 || cn == 86) && c.CD / 2 < tool.ToolRadius) return false;
   if ((cn == 81 || cn == 82 || cn == 83 || cn == 85 || cn == 91 || cn == 92) && tool.Feed == 0) return false;
   if ((cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn == 92) && tool.FeedHorizontal == 0) return false;
+  // A tap cuts at one pitch a turn: without a pitch no program can tap.
+  if (cn == 84 && (!Given(c.CM) || c.CM == 0)) return false;
   const bool holes = cn >= 81 && cn <= 87;
   if (holes) {
     if (!AddHoleCycleRecord()) return false;
     tool.HoleCycle = HoleCycleCount;
-    *CurrentHoleCycle = {c.CD, tool.Feed, tool.FeedHorizontal, c.CM, c.CN, c.CZ0, c.CZ1, c.CZ2, c.CZ3, c.CI};
+    // Every program taps at the speed times the pitch, whatever FV says.
+    const double feed = cn == 84 ? tool.SpindleSpeed * c.CM : tool.Feed;
+    *CurrentHoleCycle = {c.CD, feed, tool.FeedHorizontal, c.CM, c.CN, c.CZ0, c.CZ1, c.CZ2, c.CZ3, c.CI};
   }
   // The passes are those the NC program makes; a row that makes more than
   // the program holds is an error of its line.
@@ -471,13 +471,23 @@ void TFormaProgram::ReadSettingsLines() {
       continue;
     }
     ReadBlankKeys(upper, true, true);
-    auto order = [](double& low, double& high) {
-      if (std::fabs(low) != NoValue && std::fabs(high) != NoValue && low > high) std::swap(low, high);
-    };
-    order(BlankMin.X, BlankMax.X);
-    order(BlankMin.Y, BlankMax.Y);
-    order(BlankMin.Z, BlankMax.Z);
+    OrderBlank();
   }
+}
+
+void TFormaProgram::OrderBlank() {
+  auto order = [](double& low, double& high) {
+    if (std::fabs(low) != NoValue && std::fabs(high) != NoValue && low > high) std::swap(low, high);
+  };
+  order(BlankMin.X, BlankMax.X);
+  order(BlankMin.Y, BlankMax.Y);
+  order(BlankMin.Z, BlankMax.Z);
+}
+
+void TFormaProgram::SettleBlank() {
+  if (std::fabs(BlankMin.Z) == NoValue) BlankMin.Z = 0;
+  if (std::fabs(BlankMax.Z) == NoValue) BlankMax.Z = 0;
+  BlankValid = BlankMin.X < BlankMax.X && BlankMin.Y < BlankMax.Y && BlankMin.Z <= BlankMax.Z;
 }
 
 void TFormaProgram::LimitSpindleSpeed(std::int32_t limit) {
@@ -498,6 +508,13 @@ void TFormaProgram::LimitSpindleSpeed(std::int32_t limit) {
     if (h->Feed != NoValue) h->Feed *= ratio;
     if (h->FeedHorizontal != NoValue) h->FeedHorizontal *= ratio;
   }
+}
+
+void TFormaProgram::ReadProjectBlank() {
+  ResetBlank();
+  ReadBlankAfterError();
+  OrderBlank();
+  SettleBlank();
 }
 
 void TFormaProgram::ReadBlankAfterError() {

@@ -32,6 +32,20 @@ int CycleCallKind(std::string_view line) {
   return kind;
 }
 
+// The lead of an ISO metric coarse thread of nominal size Size (the 840D's
+// MPIT, 3 for M3 up to 48 for M48, its sign the hand); 0 for a value that
+// names no such thread.
+double MetricCoarseLead(double Size) {
+  static constexpr std::pair<double, double> leads[] = {
+      {3, 0.5},  {4, 0.7},  {5, 0.8},  {6, 1},    {8, 1.25}, {10, 1.5}, {12, 1.75}, {14, 2},   {16, 2},   {18, 2.5},
+      {20, 2.5}, {22, 2.5}, {24, 3},   {27, 3},   {30, 3.5}, {33, 3.5}, {36, 4},    {39, 4},   {42, 4.5}, {45, 4.5},
+      {48, 5}};
+  const double size = std::fabs(Size);
+  for (const auto& [nominal, lead] : leads)
+    if (size == nominal) return lead;
+  return 0;
+}
+
 }  // namespace
 
 void TFormaProgram::ClearNcCycle() {
@@ -90,14 +104,21 @@ void TFormaProgram::ParseCycleCall(const std::string& Line, double Feed) {
   // The tool goes back to the return plane RTP after each hole.
   if (const double rtp = value(1); ncread::Usable(rtp)) NcCycleReturnZ = rtp;
   // A tap feeds in and out at its pitch times its speed: CYCLE84 gives the
-  // pitch as PIT, or else as MPIT, and the speed as SST; CYCLE840 gives them
-  // as PIT or MPIT two places further on and taps at the spindle speed in
-  // force, which the reader adds.
+  // pitch as the lead PIT or as the size MPIT of a metric coarse thread, and
+  // the speed as SST; CYCLE840 gives them two places further on and taps at
+  // the spindle speed in force, which the reader adds. A size that names no
+  // such thread, or one whose lead is not the PIT also given, stops the
+  // control: the tap has no pitch then.
   if (kind == 84) {
     NcCycleTap = 1;
     const bool compensating = Has(Line, "CYCLE840");
     const double pit = value(compensating ? 11 : 9), mpit = value(compensating ? 10 : 8);
-    const double pitch = ncread::Usable(pit) && pit != 0 ? std::fabs(pit) : ncread::Usable(mpit) ? std::fabs(mpit) : 0;
+    const bool lead = ncread::Usable(pit) && pit != 0, size = ncread::Usable(mpit) && mpit != 0;
+    double pitch = lead ? std::fabs(pit) : 0;
+    if (size) {
+      const double coarse = MetricCoarseLead(mpit);
+      pitch = !lead || std::fabs(coarse - pitch) < 1e-9 ? coarse : 0;
+    }
     const double speed = compensating ? NoValue : value(11);
     NcCycleTapPitch = pitch;
     if (pitch > 0 && ncread::Usable(speed) && speed > 0) NcCycleFeed = pitch * speed;

@@ -2,8 +2,9 @@
 // The drilling cycles of an NC program as the controls run them, and the
 // calls of the programs that live in the control rather than in the file.
 // Siemens cycle calls (CYCLE81..CYCLE90, also behind MCALL) go through the
-// form's cycle-call fields and are drawn where the next line starts; Fanuc
-// G81..G89 and 840C G81..G89 cycles drill at every position while in force.
+// form's cycle-call fields: a plain call is drawn where the tool stands, a
+// modal one after each following line that moves the tool; Fanuc G81..G89
+// and 840C G81..G89 cycles drill at every position while in force.
 #include <cstdint>
 #include <string>
 
@@ -69,7 +70,7 @@ public:
   // cycle-call fields; what it names that cannot be drawn is told.
   void ReadCall(const std::string& line);
   // The Siemens cycle call in force drawn at the end of the current program
-  // element; false when the list was full.
+  // element, where the tool stands; false when the list was full.
   bool AddCallMoves();
   // A call that waits for the position of the next line, drawn where the
   // tool is at the end of the file; false when the list was full.

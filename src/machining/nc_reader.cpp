@@ -137,7 +137,12 @@ NcReader::LineEnd NcReader::ReadLine(std::string_view asWritten, std::uint64_t o
   rawOffset_ = offset;
   lineNumber_ = number;
   pendingCall_.reset();
+  positions_ = false;
   const LineEnd end = ReadWords();
+  // A modal call runs after each block that moves the tool, not in the
+  // block where it is set, nor after one that only sets values.
+  if (end == LineEnd::Next && positions_ && f_.NcCycleActive && f_.NcCycleModal && !cycles_.AddCallMoves())
+    return LineEnd::Full;
   if (end == LineEnd::Next && pendingCall_) return LineEnd::Call;
   return end;
 }
@@ -148,7 +153,8 @@ NcReader::LineEnd NcReader::ReadWords() {
   PrepareLine(raw_, line);
   letters_ = LettersOf(line);
 
-  if (f_.NcCycleActive && !cycles_.AddCallMoves()) return LineEnd::Full;
+  // A plain cycle call runs where the tool stands when it is read.
+  if (f_.NcCycleActive && !f_.NcCycleModal && !cycles_.AddCallMoves()) return LineEnd::Full;
 
   if (Holds(line, "CYCLE") || Holds(line, "MCALL")) {
     if (Holds(line, "CYCLE832")) {
@@ -251,6 +257,8 @@ NcReader::LineEnd NcReader::ReadWords() {
     lostWord_ = beyondWord_;
     return LineEnd::Next;
   }
+
+  positions_ = Usable(x) || Usable(y) || Usable(z);
 
   double offset1 = NoValue;
   double offset2 = NoValue;
@@ -441,7 +449,7 @@ void NcReader::MakeArc(TFormaProgram::GeomT& e, bool turning, bool hasOffset, do
 
 }  // namespace ncread
 
-bool TFormaProgram::ReadNcProgram(const std::string& FileName) {
+bool TFormaProgram::ReadNcProgram(const std::string& FileName, bool Tell) {
   if (Application.BusyFlag != 0 || !textfile::FileExists(FileName)) return true;
   ncread::NcFile file;
   if (!file.Open(FileName)) {
@@ -477,7 +485,7 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName) {
 
   Application.BusyFlag = 0;
   FinalizeProgram();
-  if (FormaSettings) {
+  if (FormaSettings && Tell) {
     const auto& m = FormaSettings->Messages;
     if (file.Failed()) ui::messageBox(m.ReadFailed + "\r\n" + FileName, Application.Title);
     if (!NcLoadErrors.empty()) ui::messageBox(textfile::JoinLines(NcLoadErrors, "\r\n"), Application.Title);

@@ -92,6 +92,9 @@ private:
   std::string_view raw_;
   std::uint64_t rawOffset_ = 0;
   std::int64_t lineNumber_ = 0;
+  // The line being read positions the tool: it programs a move to a known
+  // place, which runs a modal cycle call after it.
+  bool positions_ = false;
   std::unordered_set<std::string> reported_;
   std::string beyondWord_;
   // The axes of the position (1 X, 2 Y, 4 Z) that a word beyond the range

@@ -194,8 +194,8 @@ public:
   // words), 3 milling (X and Y words).
   std::int32_t NcProgramKind = 0;
   // The drilling cycle call of an NC program being read: set by
-  // ParseCycleCall, drawn by the reader at the position the next line starts
-  // from (at every following line while modal).
+  // ParseCycleCall, drawn by the reader where the tool stands, a modal call
+  // after each following line that moves the tool.
   std::uint8_t NcCycleActive = 0;
   std::uint8_t NcCycleModal = 0;
   double NcCycleFeed = 0;
@@ -386,12 +386,19 @@ public:
   // TRANS and ROTATE of the whole path (angle in degrees, counter-clockwise).
   void ShiftPath(double DX, double DY);
   void RotatePath(double Angle, double CX, double CY);
+  // The blank of the project settings lines as a run of the process table
+  // leaves it, without running it: for a program read from an NC file.
+  void ReadProjectBlank();
+  // A blank Z not given counts as 0; the blank is valid when it has room in
+  // X and Y.
+  void SettleBlank();
 
   // The NC program reader: shows an ISO program file as program elements.
   // True when nothing was read (busy, missing or unreadable file; nothing
   // changes then) or when at least one move was made; false for a file that
-  // yields no move.
-  bool ReadNcProgram(const std::string& FileName);
+  // yields no move. Tell false reads a file again without telling its load
+  // errors once more.
+  bool ReadNcProgram(const std::string& FileName, bool Tell = true);
   // Reads a drilling cycle call ("CYCLE81(...)" ... "CYCLE90(...)") into the
   // NcCycle fields; Feed is the feed in force before the call line.
   void ParseCycleCall(const std::string& Line, double Feed);
@@ -463,6 +470,8 @@ private:
   void ReadSettingsLines();
   void ReadBlankKeys(const std::string& upper, bool turningKeys, bool millingKeys);
   void ReadBlankAfterError();
+  // Each axis of the blank from its lower to its upper value.
+  void OrderBlank();
   void LimitSpindleSpeed(std::int32_t limit);
 
   // Why the contour row of the labels (CN 91 and 92, or 93 when Depth) is

@@ -411,7 +411,7 @@ void MainProjectForm::SetUpProjectDialogs() {
 
 void MainProjectForm::ViewProgramClick() {
   if (!ui::platform().openFileDialog(OpenDialogISO)) return;
-  if (!ReadNcProgram(OpenDialogISO.FileName)) return;
+  if (!ReadProgramInProject(OpenDialogISO.FileName)) return;
   ActionReferensExecute();
   // A drawing, not RefreshView: its repaint tick would run the process table
   // and replace the program just read.

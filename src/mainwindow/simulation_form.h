@@ -4,6 +4,7 @@
 // that preview a turning operation before it is stored.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -267,6 +268,24 @@ public:
   // lost. True when the tick has to stop there.
   bool YieldToCompilation(ui::Timer& Timer);
 
+  // ---- A program read from an NC file ----
+
+  // Reads an NC program file for display; in an open project the program
+  // then takes the project's tools by their numbers and the project's
+  // blank, or else the box its cutting moves sweep, so that it can be
+  // simulated, and the status line tells what cannot be. Tell false reads
+  // the program shown again without telling its load errors once more.
+  // False when the file yields no move.
+  bool ReadProgramInProject(const std::string& Path, bool Tell = true);
+  // The program shown was read from an NC file.
+  bool ReadProgramShown() const { return NcProgramKind != 0; }
+  // The geometry of the project's tools by their numbers, as the project's
+  // own program shaped them when a file was first read over it.
+  struct ProjectToolT {
+    double Shape = 0, Radius = 0, Value2 = 0, Value3 = 0;
+  };
+  std::map<std::int32_t, ProjectToolT> ProjectTools;
+
   // ---- Commands ----
 
   // Shows the tool-centre path of the freshly interpreted program, or the
@@ -322,6 +341,12 @@ private:
   bool simulationCollision_ = false;
   // "Старт" ("Start") has a simulation or animation running.
   bool runInProgress_ = false;
+  // The simulation's tool-centre path of a program read from a file is
+  // built once, for the program of this generation: the program is not
+  // made again before each run, as the process table's is.
+  void CentreReadProgram();
+  std::uint64_t centredReadProgram_ = 0;
+  bool readProgramCentred_ = false;
   // The blank when the panel's picture was made.
   BlankPointT simulationBlankMin_, simulationBlankMax_;
   bool simulationBlankValid_ = false;

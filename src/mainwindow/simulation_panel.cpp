@@ -45,9 +45,13 @@ void MainSimulationForm::ButtonMillStartClick() {
     Repaint();
     return;
   }
-  TFormaStringGrid* grid = RunnableProcessTable();
-  if (!grid) return;
-  RunKeepingTool(*grid, *this);
+  // A program read from a file is simulated as it was read; the project's
+  // own is interpreted afresh.
+  if (!ReadProgramShown()) {
+    TFormaStringGrid* grid = RunnableProcessTable();
+    if (!grid) return;
+    RunKeepingTool(*grid, *this);
+  }
 
   SavedView = {0, 0, ViewOriginX, ViewOriginY, ViewScale, ViewAnchorX, ViewAnchorY};
   ActionRadius.Tag = 0;
@@ -64,7 +68,10 @@ void MainSimulationForm::ButtonMillStartClick() {
   ButtonStart.Enabled = true;
   Button3D.Enabled = false;
   if (ProjectType == 3) {
-    BuildToolCentrePath();
+    if (ReadProgramShown())
+      CentreReadProgram();
+    else
+      BuildToolCentrePath();
     DrawFrozen = true;
     ButtonRapid.Enabled = true;
     ButtonRapid2.Enabled = true;
@@ -90,10 +97,15 @@ void MainSimulationForm::ButtonStartClickFrom(const ui::Action& Sender) {
   if (runInProgress_) return;
   TFormaStringGrid* grid = RunnableProcessTable();
   const TFormaGeom* geom = FormaGeom.ifCreated();
-  if (!grid || (geom && geom->Busy == 1)) return;
+  const bool read = ReadProgramShown();
+  if ((!grid && !read) || (geom && geom->Busy == 1)) return;
   ButtonRapid.Tag = ProjectType == 3 && &Sender == &ButtonRapid ? 1 : 0;
-  RunKeepingTool(*grid, *this);
-  if (ProjectType == 3) BuildToolCentrePath();
+  if (read) {
+    if (ProjectType == 3) CentreReadProgram();
+  } else {
+    RunKeepingTool(*grid, *this);
+    if (ProjectType == 3) BuildToolCentrePath();
+  }
   ButtonStart.Enabled = false;
   ButtonNext.Enabled = SpeedButtonStop.Checked || SpeedButtonStopTool.Checked;
   ButtonRapid.Enabled = false;
@@ -154,7 +166,14 @@ void MainSimulationForm::ButtonAbortClick() {
   DrawFrozen = false;
   PanelOption.Visible = false;
   GroupBoxOption.Visible = true;
-  if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) grid->ActionAutoExecute();
+  // The plain path again: the program read from a file as it reads, or the
+  // project's own.
+  if (ReadProgramShown()) {
+    const std::string path = NcSourceFile.Path;
+    ReadProgramInProject(path, false);
+  } else if (TFormaStringGrid* grid = FormaStringGrid.ifCreated()) {
+    grid->ActionAutoExecute();
+  }
   Repaint();
 }
 

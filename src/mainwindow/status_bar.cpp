@@ -109,6 +109,13 @@ void MainViewForm::ShowStatusBar() {
   StatusBar.Tag = 1;
 }
 
+void MainViewForm::ShowStatusLine(const std::string& Text) {
+  ClearStatusBar();
+  for (StatusPanelT& panel : StatusBar.Panels) panel.Width = 0;
+  StatusBar.Panels.back().Text = Text;
+  StatusBar.Tag = 1;
+}
+
 void MainViewForm::UpdateMeasuringStatus() {
   const int quarter = StatusBar.Width / 4;
   for (int i = 0; i <= 3; ++i) StatusBar.Panels[static_cast<std::size_t>(i)].Width = quarter;

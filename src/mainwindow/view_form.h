@@ -300,6 +300,9 @@ public:
   void ClearStatusBar() override;
   // The status bar's measuring state: the picked point seen from the pole.
   void UpdateMeasuringStatus();
+  // A text over the whole status bar, kept like a program element's until
+  // a click in the view.
+  void ShowStatusLine(const std::string& Text);
 
   // ---- Resets of small state ----
 

@@ -36,7 +36,7 @@ public:
 private:
   void ReadOptions();
   // A comment block in the control's form.
-  std::string Comment(const std::string& text) const { return d840_ ? "0 ; " + text : "0 (" + text + ")"; }
+  std::string Comment(const std::string& text) const { return w_.Comment(text); }
   bool WriteMillingHeaderComments();
   bool WriteMillingToolList();
   void WriteMillingLabelCalls();
@@ -73,6 +73,9 @@ private:
   std::string toolChangeMark_;
   ProcessComments comments_;
   ProgramLabels labels_;
+
+  // The holes of a Siemens drilling row being written.
+  IsoMillWriter::HoleRowT holeRow_;
 
   MillingProcessReader process_;
   MillingProcessT& p_;
@@ -138,7 +141,22 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   if (p_.S < 0 || (cycle && p_.S == 0)) return Refuse(ProcessReason(p_, labelText) + " S=" + SpeedText(p_.S));
 
   // 4. Comments and the tool change.
-  const auto start = w_.StartPosition(entries_[0].Value);
+  auto start = w_.StartPosition(entries_[0].Value);
+  // A Siemens drilling cycle is set where the tool does not stand over the
+  // first hole: then the block that takes it there moves, and the cycle runs
+  // at that hole once, whether the control drills in the cycle's own block
+  // or after each block that moves. So the tool waits over the row's next
+  // hole. A row of one hole the 840D serves with a plain call where the tool
+  // stands; on the 840C the tool comes down where it is and the cycle's
+  // block takes it to the hole.
+  holeRow_ = {};
+  if (!fanuc_ && cycle && cn >= 81 && (cn <= 84 || (d840_ && cn <= 87))) {
+    holeRow_ = w_.HoleRow(entries_);
+    if (holeRow_.Other)
+      start = holeRow_.Other;
+    else if (!d840_ && holeRow_.First)
+      start.reset();
+  }
   auto startWords = [&start] { return " X" + Fmt3(start->x) + " Y" + Fmt3(start->y); };
   if (!p_.Tool.empty() || (Given(p_.T) && p_.T != 0)) {
     comments_.Write(in_.Options, p_, [this](const std::string& t) { Add(Comment(t)); });
@@ -196,9 +214,6 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   } else {
     Add("0 G0 Z" + RET_);
   }
-  // Siemens cycles return to RET, the plane Fanuc's G98 with "Зона"
-  // ("Zone") returns to and the view travels at: the zone is set for the
-  // clamps between the holes.
 
   // 11. and 12.
   if (cn >= 81 && cn <= 87) WriteCycle(cn);
@@ -234,9 +249,11 @@ void MillingProgram::WriteCycle(int cn) {
       case 81: Add("0 " + g9x + " G81 R" + SAFE_ + " Z" + BOTTOM_ + " F" + F1_); break;
       case 82: Add("0 " + g9x + " G82 R" + SAFE_ + " Z" + BOTTOM_ + " F" + F1_ + " P500"); break;
       case 83: Add("0 " + g9x + " G83 R" + SAFE_ + " Z" + BOTTOM_ + " F" + F1_ + " Q" + STEP_); break;
+      // The tap starts at the safety plane, as every cycle does: G99 returns
+      // there, G98 to the start height the zone asks for.
       case 84:
         Add("0 M29 S" + SPEED_);
-        Add("0 " + g9x + " G84 R" + RET_ + " Z" + BOTTOM_ + " F" + Fmt3(p_.S * cm_));
+        Add("0 " + g9x + " G84 R" + SAFE_ + " Z" + BOTTOM_ + " F" + Fmt3(p_.S * cm_));
         break;
       default:
         Add("0 #101=" + RET_);
@@ -253,38 +270,56 @@ void MillingProgram::WriteCycle(int cn) {
     Add("0 G80");
     return;
   }
+  // One hole alone gets a plain call where the tool stands; several a modal
+  // call, which runs after each block that moves, the first hole's
+  // included.
+  const bool plain = holeRow_.First && !holeRow_.Other;
   if (cn >= 85) {
     Add("0 R1=" + RET_ + " R2=" + SAFE_ + " R3=" + BOTTOM_ + (cn == 85 ? " R4=" + F1_ : std::string()) + " R5=" +
         F2_ + " R6=" + (cn == 87 ? PITCH_ : STEP_) + " R7=" + DIA_);
-    if (!d840_) {
+    if (!d840_ || plain) {
       positions("0 L" + program);
       return;
     }
     Add("0 MCALL L" + program);
-    positions("");
+    w_.WriteMillingHolePositions("", entries_, true);
     Add("0 MCALL");
     return;
   }
+  // Between the holes a Siemens cycle returns to its retract plane: the
+  // plane the zone is set for, else the safety plane, where Fanuc's G99
+  // returns to R.
+  const std::string& back = in_.Options.Plan ? RET_ : SAFE_;
   if (d840_) {
-    const std::string head = "0 MCALL  CYCLE" + std::to_string(cn) + "(" + RET_ + "," + Z0_ + "," + SD_ + "," + BOTTOM_;
+    std::string call = "CYCLE" + std::to_string(cn) + "(" + back + "," + Z0_ + "," + SD_ + "," + BOTTOM_;
     switch (cn) {
-      case 81: Add(head + ",,)" + " F" + F1_); break;
-      case 82: Add(head + ",,1)" + " F" + F1_); break;
-      case 83: Add(head + ",," + STEP_ + ",,0,0,0,1,1)" + " F" + F1_); break;
-      default: Add(head + ",,0,3," + PITCH_ + ",0," + SPEED_ + "," + SPEED_ + ")"); break;
+      case 81: call += ",,) F" + F1_; break;
+      case 82: call += ",,1) F" + F1_; break;
+      case 83: call += ",," + STEP_ + ",,0,0,0,1,1) F" + F1_; break;
+      // DPR, DTB, SDAC, MPIT (a thread size, left out), PIT, POSS, SST, SST1.
+      default: call += ",,0,3,," + PITCH_ + ",0," + SPEED_ + "," + SPEED_ + ")"; break;
     }
-    positions("");
+    if (plain) {
+      Add("0 " + call);
+      return;
+    }
+    Add("0 MCALL  " + call);
+    w_.WriteMillingHolePositions("", entries_, true);
     Add("0 MCALL");
     return;
   }
+  // The cycle's block takes the tool to the first hole.
+  const std::string first =
+      holeRow_.First ? " X" + Fmt3(holeRow_.First->x) + " Y" + Fmt3(holeRow_.First->y) : std::string();
   switch (cn) {
-    case 81: Add("0 G81 R2=" + SAFE_ + " R3=" + BOTTOM_ + " R10=" + RET_ + " F" + F1_); break;
-    case 82: Add("0 G82 R2=" + SAFE_ + " R3=" + BOTTOM_ + " R4=0.5 R10=" + RET_ + " F" + F1_); break;
+    case 81: Add("0 G81" + first + " R2=" + SAFE_ + " R3=" + BOTTOM_ + " R10=" + back + " F" + F1_); break;
+    case 82: Add("0 G82" + first + " R2=" + SAFE_ + " R3=" + BOTTOM_ + " R4=0.5 R10=" + back + " F" + F1_); break;
     case 83:
-      Add("0 G83 R0=0 R1=" + STEP_ + " R2=" + SAFE_ + " R3=" + BOTTOM_ + " R4=0 R5=0 R10=" + RET_ + " R11=1 F" + F1_);
+      Add("0 G83" + first + " R0=0 R1=" + STEP_ + " R2=" + SAFE_ + " R3=" + BOTTOM_ + " R4=0 R5=0 R10=" + back +
+          " R11=1 F" + F1_);
       break;
     default:
-      Add("0 G84 R2=" + SAFE_ + " R3=" + BOTTOM_ + " R6=0 R8=1 R9=" + PITCH_ + " R10=" + RET_);
+      Add("0 G84" + first + " R2=" + SAFE_ + " R3=" + BOTTOM_ + " R6=0 R8=1 R9=" + PITCH_ + " R10=" + back);
       break;
   }
   positions("");

@@ -41,6 +41,7 @@ void AppendCentre(std::string& line, const TFormaGeom::GeomT& e, Point s) {
 
 IsoMillWriter::IsoMillWriter(const GeneratorInput& in, std::vector<std::string>& lines) : in_(in), lines_(lines) {
   siemens_ = in.Control == PostProcessor::Siemens840C || in.Control == PostProcessor::Siemens840D;
+  d840_ = in.Control == PostProcessor::Siemens840D;
   retract_ = siemens_ ? "Z=R1" : "Z#101";
   approach_ = siemens_ ? "Z=R2" : "Z#102";
   depth_ = siemens_ ? "Z=R3" : "Z#103";
@@ -79,7 +80,28 @@ void IsoMillWriter::FrameEnd() {
   Add("");
 }
 
-void IsoMillWriter::WriteMillingHolePositions(const std::string& Call, const std::vector<MillingLabelT>& Labels) {
+template <class First, class Next>
+void IsoMillWriter::VisitHoles(const std::vector<MillingLabelT>& Labels, First&& first, Next&& next) const {
+  std::optional<Point> last;
+  for (const MillingLabelT& label : Labels) {
+    if (label.Text.empty()) break;
+    const double v = label.Value;
+    if (!(v >= 0 && v <= 1254) || v != std::floor(v)) continue;
+    for (const auto& [p, e, s, end] : store_.MovesOf(static_cast<std::int32_t>(v))) {
+      if (!last) first(s);
+      if (!last && Apart(s, end) < kShortest) {
+        last = s;
+        continue;
+      }
+      if (last && Apart(s, *last) > kShortest) next(s, *last);
+      next(end, s);
+      last = end;
+    }
+  }
+}
+
+void IsoMillWriter::WriteMillingHolePositions(const std::string& Call, const std::vector<MillingLabelT>& Labels,
+                                              bool Modal) {
   if (!Call.empty()) Add(Call);
   // Each position is a block of its own with the call after it: the call
   // appended to the position would run into its last number.
@@ -90,28 +112,27 @@ void IsoMillWriter::WriteMillingHolePositions(const std::string& Call, const std
     Add(std::move(line));
     if (!Call.empty()) Add(Call);
   };
-  std::optional<Point> last;
-  for (const MillingLabelT& label : Labels) {
-    if (label.Text.empty()) break;
-    const double v = label.Value;
-    if (!(v >= 0 && v <= 1254) || v != std::floor(v)) continue;
-    for (const auto& [p, e, s, end] : store_.MovesOf(static_cast<std::int32_t>(v))) {
-      if (!last && Apart(s, end) < kShortest) {
-        last = s;
-        continue;
-      }
-      if (last && Apart(s, *last) > kShortest) position(s, *last);
-      position(end, s);
-      last = end;
-    }
-  }
+  // A hole that lies where the one before does gets no block: it is drilled.
+  VisitHoles(
+      Labels, [&](Point s) { if (Modal) Add("0 X" + Fmt3(s.x) + " Y" + Fmt3(s.y)); }, position);
+}
+
+IsoMillWriter::HoleRowT IsoMillWriter::HoleRow(const std::vector<MillingLabelT>& Labels) const {
+  HoleRowT row;
+  VisitHoles(
+      Labels, [&](Point s) { row.First = s; },
+      [&](Point to, Point) {
+        if (!row.Other && (std::fabs(to.x - row.First->x) > kShortest || std::fabs(to.y - row.First->y) > kShortest))
+          row.Other = to;
+      });
+  return row;
 }
 
 void IsoMillWriter::WriteMillingContourSubprogram(std::int32_t n) {
   if (HasHeights(n)) return;
   FrameStart(n);
   const std::string name = NameOf(n);
-  if (!name.empty()) Add("0 (" + name + ")");
+  if (!name.empty()) Add(Comment(name));
   const auto* list = Of(n);
   const int contourKind = ContourKind(n);
   const std::int32_t last = list ? list->back() : -1;
@@ -197,7 +218,7 @@ void IsoMillWriter::WriteMillingContourSubprogram(std::int32_t n) {
 void IsoMillWriter::WriteMillingContourSubprogramHigh(std::int32_t n) {
   if (!HasHeights(n)) return;
   FrameStart(n);
-  if (const std::string name = NameOf(n); !name.empty()) Add("0 (" + name + ")");
+  if (const std::string name = NameOf(n); !name.empty()) Add(Comment(name));
   double current = 65536;
   bool moved = false;
   for (const auto& [p, e, s, end] : store_.MovesOf(n)) {

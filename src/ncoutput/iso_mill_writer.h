@@ -36,14 +36,25 @@ public:
   // The start of the first line or arc of contour n, when there is one.
   std::optional<element_ends::Point> StartPosition(double n) const;
 
+  // A comment block in the control's form: the 840D reads none in "(...)".
+  std::string Comment(const std::string& text) const { return d840_ ? "0 ; " + text : "0 (" + text + ")"; }
+
   // The label's name in the program: Siemens gives a one-character label a
   // leading "0".
   std::string SubprogramName(std::string label) const;
 
   // The positions of the holes of the labels after a hole cycle block, each
   // followed by Call as a block of its own (Call also serves the first hole,
-  // where the tool stands).
-  void WriteMillingHolePositions(const std::string& Call, const std::vector<MillingLabelT>& Labels);
+  // where the tool stands). A modal call runs only after a block that moves,
+  // so with Modal the first hole gets a positioning block of its own too.
+  void WriteMillingHolePositions(const std::string& Call, const std::vector<MillingLabelT>& Labels,
+                                 bool Modal = false);
+  // The first hole of the labels, and the first hole after it that lies
+  // elsewhere (none when every hole lies where the first does).
+  struct HoleRowT {
+    std::optional<element_ends::Point> First, Other;
+  };
+  HoleRowT HoleRow(const std::vector<MillingLabelT>& Labels) const;
   void WriteMillingContourSubprogram(std::int32_t n);
   void WriteMillingContourSubprogramHigh(std::int32_t n);
 
@@ -54,6 +65,11 @@ private:
   const GeomT& At(std::int32_t position) const { return store_.At(position); }
   std::string NameOf(std::int32_t n) const { return store_.NameOf(n); }
   bool HasHeights(std::int32_t n) const { return store_.HasHeights(n); }
+  // Visits the holes of the labels in the order the program reaches them:
+  // first(point) at the first hole, then next(to, from) for each position the
+  // tool moves to from the one before.
+  template <class First, class Next>
+  void VisitHoles(const std::vector<MillingLabelT>& Labels, First&& first, Next&& next) const;
   void FrameStart(std::int32_t n);
   void FrameEnd();
   void Add(std::string line) { lines_.push_back(std::move(line)); }
@@ -61,6 +77,8 @@ private:
   const GeneratorInput& in_;
   std::vector<std::string>& lines_;
   bool siemens_ = false;
+  // 840D: comments start with ";", "(...)" is none to it.
+  bool d840_ = false;
   // The parameters the main program sets before each call.
   std::string retract_, approach_, depth_, plungeFeed_, millingFeed_;
   LabelContours store_;

@@ -152,6 +152,8 @@ std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, 
   if (!Given(fh)) fh = 0;
   Cycle = MillingCycleT{cz2, cz3, ci, fv, fh, cd, cm};
   if ((NeedsFV(cn) && fv == 0) || (NeedsFH(cn) && fh == 0)) return NeedsFV(cn) && fv == 0 ? " FV=0" : " FH=0";
+  // A tap without a pitch has no feed.
+  if (cn == 84 && cm == 0) return " CM=0";
   return {};
 }
 

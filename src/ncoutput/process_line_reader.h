@@ -161,8 +161,8 @@ struct MillingCycleT {
   double CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0, CD = 0, CM = 0;
 };
 // Fills Cycle; returns the refusal's suffix (" CZ0", " CZ1", " FV=0",
-// " FH=0") when cycle cn lacks a height or a feed it requires, else an empty
-// text.
+// " FH=0", " CM=0") when cycle cn lacks a height, a feed or the pitch it
+// requires, else an empty text.
 std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle);
 // The depths of the passes of cycle cn 91 or 92 into Depths (those the
 // interpreter makes); cycle 93 is only counted. Returns the refusal's suffix

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "all_forms.h"
+#include "support/main_form_forms.h"
 #include "support/process_cells.h"
 #include "ui/testing/test_platform.h"
 
@@ -19,13 +20,7 @@ std::vector<double> Geometry(const TForma& form) {
 }
 
 // A milling project with one contour milled with G41 by a 10 mm cutter.
-struct Project {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+struct Project : MainFormForms {
 
   Project() {
     FormaProgram = &main;

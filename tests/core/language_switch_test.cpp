@@ -84,6 +84,8 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"NcTapWithoutFeed", m.NcTapWithoutFeed},
                          {"NcReturnBelowBottom", m.NcReturnBelowBottom},
                          {"NcProgramNoMove", m.NcProgramNoMove},
+                         {"NcToolsNotInProject", m.NcToolsNotInProject},
+                         {"NcNothingToSimulate", m.NcNothingToSimulate},
                          {"SettingsFileKept", m.SettingsFileKept},
                          {"ProgramFolderUnusable", m.ProgramFolderUnusable},
                          {"ModelNotLoaded", m.ModelNotLoaded},

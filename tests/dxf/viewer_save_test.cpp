@@ -29,6 +29,7 @@ struct SaveWorld : ViewerWorld {
   TFormaEditor& editor = world.create<TFormaEditor>();
   TFormaInput& input = world.create<TFormaInput>();
   TFormaInsel& insel = world.create<TFormaInsel>();
+  TempFolder folder;
 
   // The contour (0,0) (10,0) (10,5) built point by point.
   void Triangle(double dx = 0) {
@@ -220,25 +221,36 @@ TEST(CaptureSaving, ASavedTextThatDoesNotCompileIsReportedAndTheWindowGoesOn) {
 }
 
 // Closing drops what was saved: where the window offers no "Сохранить и
-// закрыть" (the DXF window's hand-over) and the saved contours never went to
-// the contour editor, the operator is asked first, and No keeps the window.
-TEST(CaptureSaving, ClosingAsksBeforeItDropsContoursThatWentNowhere) {
+// закрыть" (the DXF window's hand-over) and the saved contours were not
+// written to a file, the operator is asked first, and No keeps the window.
+// The contour editor keeps them only by writing them to a file ("Сохранить
+// как", Save as); opening it, or its "Сохранить" (Save), which hands the text
+// back to this window alone, does not.
+TEST(CaptureSaving, ClosingAsksBeforeItDropsContoursNotWrittenToAFile) {
   enum Answer { None, Yes, No };
+  enum Editor { NotOpened, Closed, SavedBack, Written, WrittenThenChanged, WrittenFailed };
   struct Case {
     const char* name;
     bool saveCloseShown;
     bool save;
-    bool editorAfter;
+    Editor editor;
     Answer answer;
     bool closes;
   } cases[] = {
-      {"DXF hand-over, saved, Yes", false, true, false, Yes, true},
-      {"DXF hand-over, saved, No", false, true, false, No, false},
-      {"DXF hand-over, nothing saved", false, false, false, None, true},
-      {"DXF hand-over, saved and taken to the editor", false, true, true, None, true},
-      {"model hand-over: Save and close is offered", true, true, false, None, true},
+      {"DXF hand-over, saved, Yes", false, true, NotOpened, Yes, true},
+      {"DXF hand-over, saved, No", false, true, NotOpened, No, false},
+      {"DXF hand-over, nothing saved", false, false, NotOpened, None, true},
+      {"DXF hand-over, saved and only looked at in the editor", false, true, Closed, Yes, true},
+      {"DXF hand-over, saved and handed back by the editor's Save", false, true, SavedBack, No, false},
+      {"DXF hand-over, nothing saved, contours typed in the editor and handed back", false, false, SavedBack, Yes,
+       true},
+      {"DXF hand-over, saved and written to a file", false, true, Written, None, true},
+      {"DXF hand-over, written to a file, then changed and handed back", false, true, WrittenThenChanged, Yes, true},
+      {"DXF hand-over, the file could not be written", false, true, WrittenFailed, No, false},
+      {"model hand-over: Save and close is offered", true, true, NotOpened, None, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     SaveWorld w;
     w.viewer.SpeedButtonSaveClose.Visible = c.saveCloseShown;
     w.viewer.Show();
@@ -246,20 +258,34 @@ TEST(CaptureSaving, ClosingAsksBeforeItDropsContoursThatWentNowhere) {
       w.Triangle();
       w.viewer.SpeedButtonSaveClick();
     }
-    if (c.editorAfter) {
-      w.world.Platform.expectModal([&](ui::Form&) { w.editor.PCloseClick(); });
+    const std::string file = w.folder.path("plate.geo");
+    if (c.editor != NotOpened) {
+      w.world.Platform.expectModal([&](ui::Form&) {
+        if (c.editor == Written || c.editor == WrittenThenChanged || c.editor == WrittenFailed) {
+          w.world.Platform.answerFile(c.editor == WrittenFailed ? w.folder.path("no folder/plate.geo") : file);
+          w.editor.PSaveAsClick();
+        }
+        if (c.editor == WrittenThenChanged) w.editor.Memo.Lines.back() = "x0 y0";
+        if (c.editor == SavedBack && !c.save) w.editor.Memo.Lines = {"%1", "()", "g40", "x0 y0", "x5", ""};
+        if (c.editor == SavedBack || c.editor == WrittenThenChanged)
+          w.editor.SpeedButtonSaveClick();
+        else
+          w.editor.PCloseClick();
+      });
+      if (c.editor == WrittenFailed) w.world.Platform.answerMessage(ui::idOk);
       w.viewer.ActionCreateGeomEditorExecute();
     }
+    const std::size_t askedBefore = w.world.Platform.AskedLog.size();
     if (c.answer != None) w.world.Platform.answerMessage(c.answer == Yes ? ui::idYes : ui::idNo);
     w.viewer.SpeedButtonCloseClick();
-    EXPECT_EQ(w.viewer.Visible(), !c.closes) << c.name;
+    EXPECT_EQ(w.viewer.Visible(), !c.closes);
     std::vector<std::string> asked;
-    for (const auto& a : w.world.Platform.AskedLog) asked.push_back(a.text);
+    for (std::size_t k = askedBefore; k < w.world.Platform.AskedLog.size(); ++k)
+      asked.push_back(w.world.Platform.AskedLog[k].text);
     EXPECT_EQ(asked, c.answer == None ? std::vector<std::string>{}
-                                      : std::vector<std::string>{w.settings.Messages.CaptureContoursNotKept})
-        << c.name;
+                                      : std::vector<std::string>{w.settings.Messages.CaptureContoursNotKept});
     // Asked or not, closing keeps the text for the caller to read.
-    EXPECT_EQ(w.viewer.SavedGeometry.empty(), !c.save) << c.name;
+    EXPECT_EQ(w.viewer.SavedGeometry.empty(), !c.save && c.editor != SavedBack);
   }
 }
 

@@ -162,6 +162,30 @@ TEST(LabelMoves, HoleRecordsHoldTheCheckedCycleValues) {
   }
 }
 
+// A tap cuts one pitch a turn: its record's feed is the speed times the
+// pitch, what every program taps at, whatever FV says; a spindle limit
+// lowers it with the speed.
+TEST(LabelMoves, ATapRecordFeedsAtSpeedTimesPitch) {
+  struct Case {
+    const char* process;
+    const char* settings;
+    double feed;
+  } cases[] = {
+      {"NAME=Tap\nTOOL=Tap M10\nT=1\nS=500\nFV=100\nCN=84\nCM=1.5\nCZ0=0\nCZ1=2\nCZ2=10\nLABEL=3", "", 750},
+      {"NAME=Tap\nTOOL=Tap M10\nT=1\nS=500\nCN=84\nCM=-1.25\nCZ0=0\nCZ1=2\nCZ2=10\nLABEL=3", "", 625},
+      {"NAME=Tap\nTOOL=Tap M10\nT=1\nS=500\nFV=100\nCN=84\nCM=1.5\nCZ0=0\nCZ1=2\nCZ2=10\nLABEL=3", "smax=400",
+       600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.process);
+    Fixture f;
+    f.Compile("%3\ng81\nx5 y5\nx15 y5");
+    ASSERT_EQ(f.Run(c.process, c.settings), "");
+    ASSERT_EQ(f.program.HoleCycleCount, 1);
+    EXPECT_DOUBLE_EQ(f.program.HoleCycleRecord(1)->Feed, c.feed);
+  }
+}
+
 TEST(LabelMoves, TurningLabelsRunBackwardsMirrorAFormToolsAngles) {
   struct Case {
     double mirror;
@@ -291,6 +315,11 @@ TEST(LabelMoves, LabelErrors) {
        "LABEL=3 / Fraesen ?"},
       {"a pocket of the tool's own size", 3, "%3\ng81\nx5 y5",
        Milling("Q=10\nCN=85\nCD=10\nCZ0=0\nCZ1=2\nLABEL=3"), ""},
+      {"a tap without a pitch", 3, "%3\ng81\nx5 y5", Milling("CN=84\nCZ0=0\nCZ1=2\nLABEL=3"), "LABEL=3 / Fraesen ?"},
+      {"a tap of pitch 0", 3, "%3\ng81\nx5 y5", Milling("CN=84\nCM=0\nCZ0=0\nCZ1=2\nLABEL=3"),
+       "LABEL=3 / Fraesen ?"},
+      {"a tap without a speed", 3, "%3\ng81\nx5 y5",
+       "NAME=Tap\nTOOL=Tap\nT=1\nCN=84\nCM=1.5\nCZ0=0\nCZ1=2\nLABEL=3", "LABEL=3 / Tap ?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

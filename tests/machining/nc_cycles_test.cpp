@@ -41,41 +41,33 @@ void ExpectMovesWithoutErrors(const std::vector<ProgramCase>& cases) {
   }
 }
 
-TEST(NcReader, CycleCallsAreDrawnWhereTheNextLineStarts) {
-  Reader r;
-  ASSERT_TRUE(r.Read("G0 X0 Y0 Z10 F200\n"
-                     "CYCLE81(10, 0, 2, -5) F50\n"
-                     "G0 X20\n"
-                     "G0 X30\n"
-                     "MCALL CYCLE90(10,0,2,0,,4)\n"
-                     "X40\n"
-                     "(no move)\n"
-                     "MCALL\n"
-                     "X50\n"));
-  EXPECT_TRUE(SameMoves(r.program, {
-                                       L(0, 0, 10, 0, 0, 2, rapid),
-                                       L(0, 0, 2, 0, 0, -5, 50),  // the call line's feed
-                                       V(0, 0, -5, 10, rapid),    // back to the return plane
-                                       L(0, 0, 10, 20, 0, 10, rapid),
-                                       L(20, 0, 10, 30, 0, 10, rapid),
-                                       // modal: at the start of each following line
-                                       L(30, 0, 10, 30, 0, 2, rapid),
-                                       L(30, 0, 2, 30, 0, 0, 0),
-                                       A(30, 0, 4, 0, 2 * pi, 0, 0),
-                                       V(30, 0, 0, 10, rapid),
-                                       L(30, 0, 10, 40, 0, 10, rapid),
-                                       L(40, 0, 10, 40, 0, 2, rapid),
-                                       L(40, 0, 2, 40, 0, 0, 0),
-                                       A(40, 0, 4, 0, 2 * pi, 0, 0),
-                                       V(40, 0, 0, 10, rapid),
-                                       // a line without a move, then "MCALL" alone: from the
-                                       // return plane
-                                       L(40, 0, 10, 40, 0, 2, rapid),
-                                       L(40, 0, 2, 40, 0, 0, 0),
-                                       A(40, 0, 4, 0, 2 * pi, 0, 0),
-                                       V(40, 0, 0, 10, rapid),
-                                       L(40, 0, 10, 50, 0, 10, rapid),
-                                   }));
+// A plain cycle call runs once where the tool stands; a modal call after
+// each following line that moves the tool, never in the line that sets it,
+// nor after a line that moves nothing.
+TEST(NcReader, CycleCallsAreDrawnWhereTheyRun) {
+  ExpectMovesWithoutErrors({
+      {"a plain call where the tool stands, at the feed of its own line",
+       "G0 X0 Y0 Z10 F200\nCYCLE81(10, 0, 2, -5) F50\nG0 X20\n",
+       {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 50), V(0, 0, -5, 10, rapid), L(0, 0, 10, 20, 0, 10, rapid)}},
+      {"a modal call after each line that moves, until MCALL alone",
+       "G0 X30 Y0 Z10\nMCALL CYCLE90(10,0,2,0,,4)\n(no move)\nF100\nX40\nZ15\nMCALL\nX50\n",
+       {L(30, 0, 10, 40, 0, 10, rapid), V(40, 0, 10, 2, rapid), V(40, 0, 2, 0, 0), A(40, 0, 4, 0, 2 * pi, 0, 0),
+        V(40, 0, 0, 10, rapid), V(40, 0, 10, 15, rapid), V(40, 0, 15, 2, rapid), V(40, 0, 2, 0, 0),
+        A(40, 0, 4, 0, 2 * pi, 0, 0), V(40, 0, 0, 10, rapid), L(40, 0, 10, 50, 0, 10, rapid)}},
+      // The tool stood on the first hole when the call was set: only the
+      // holes moved to after it are drilled.
+      {"the first hole of a call set over it is not drilled",
+       "G0 X10 Y10 Z7.5 F100\nMCALL CYCLE81(7.5,-1,2,-11,,)\nX30\nY40\nMCALL\n",
+       {L(10, 10, 7.5, 30, 10, 7.5, rapid), V(30, 10, 7.5, 1, rapid), V(30, 10, 1, -11, 100),
+        V(30, 10, -11, 7.5, rapid), L(30, 10, 7.5, 30, 40, 7.5, rapid), V(30, 40, 7.5, 1, rapid),
+        V(30, 40, 1, -11, 100), V(30, 40, -11, 7.5, rapid)}},
+      {"every hole of a call set elsewhere is drilled",
+       "G0 X30 Y10 Z7.5 F100\nMCALL CYCLE81(7.5,-1,2,-11,,)\nX10 Y10\nX30\nY40\nMCALL\n",
+       {L(30, 10, 7.5, 10, 10, 7.5, rapid), V(10, 10, 7.5, 1, rapid), V(10, 10, 1, -11, 100),
+        V(10, 10, -11, 7.5, rapid), L(10, 10, 7.5, 30, 10, 7.5, rapid), V(30, 10, 7.5, 1, rapid),
+        V(30, 10, 1, -11, 100), V(30, 10, -11, 7.5, rapid), L(30, 10, 7.5, 30, 40, 7.5, rapid),
+        V(30, 40, 7.5, 1, rapid), V(30, 40, 1, -11, 100), V(30, 40, -11, 7.5, rapid)}},
+  });
 }
 
 TEST(NcReader, ParseCycleCallReadsPlanesDepthsAndKind) {
@@ -144,9 +136,14 @@ TEST(NcReader, DrillingCyclesOfEachForm) {
       {"840C planes in exponent notation", "G0 X0 Y0 Z10 F200\nG81 R2=0.2EX1 R3=-500EX-2 R10=7 F50\nG80\n",
        {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 50), V(0, 0, -5, 7, rapid)}},
       // The depth is the absolute bottom; the feed on the call line drills.
-      {"840D", "G0 X0 Y0 Z10 F200\nMCALL CYCLE82(10,-1,2,-11,,1) F80\nX20\nMCALL\n",
-       {V(0, 0, 10, 1, rapid), V(0, 0, 1, -11, 80), V(0, 0, -11, 10, rapid), L(0, 0, 10, 20, 0, 10, rapid),
-        V(20, 0, 10, 1, rapid), V(20, 0, 1, -11, 80), V(20, 0, -11, 10, rapid)}},
+      {"840D", "G0 X20 Y0 Z10 F200\nMCALL CYCLE82(10,-1,2,-11,,1) F80\nX0\nX20\nMCALL\n",
+       {L(20, 0, 10, 0, 0, 10, rapid), V(0, 0, 10, 1, rapid), V(0, 0, 1, -11, 80), V(0, 0, -11, 10, rapid),
+        L(0, 0, 10, 20, 0, 10, rapid), V(20, 0, 10, 1, rapid), V(20, 0, 1, -11, 80), V(20, 0, -11, 10, rapid)}},
+      // The cycle's block takes the tool to the first hole.
+      {"840C with the first hole in the cycle's block",
+       "G0 X20 Y0 Z10 F200\nG81 X0 Y0 R2=2 R3=-5 R10=7 F50\nX20\nG80\n",
+       {L(20, 0, 10, 0, 0, 10, rapid), V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 50), V(0, 0, -5, 7, rapid),
+        L(0, 0, 7, 20, 0, 7, rapid), V(20, 0, 7, 2, rapid), V(20, 0, 2, -5, 50), V(20, 0, -5, 7, rapid)}},
   };
   for (const Case& c : cases) {
     Reader r;
@@ -201,13 +198,12 @@ TEST(NcCycles, ControlProgramsDrawTheirHolesInEachDialect) {
       {"840C thread milling 703 at the feed in force",
        "G0 X0 Y0 Z10 F500\nR2=2 R3=-5 R7=10\nL703\nG0 X20\nM30\n",
        {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 500), A(0, 0, 5, 0, 2 * pi, -5, 0), L(0, 0, 10, 20, 0, 10, rapid)}},
-      // A modal call is drawn at the start of each following line, where
-      // the line before left the tool.
-      {"840D modal call at the start of every following line",
+      // A modal call is drawn after each following line that moves, where
+      // that line left the tool.
+      {"840D modal call after every following line that moves",
        "G0 X0 Y0 Z10\nR2=2 R3=-5 R4=40 R7=0\nMCALL L701\nX20\nX30\nMCALL\nX40\nM30\n",
-       {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 40), L(0, 0, 10, 20, 0, 10, rapid), V(20, 0, 10, 2, rapid),
-        V(20, 0, 2, -5, 40), L(20, 0, 10, 30, 0, 10, rapid), V(30, 0, 10, 2, rapid), V(30, 0, 2, -5, 40),
-        L(30, 0, 10, 40, 0, 10, rapid)}},
+       {L(0, 0, 10, 20, 0, 10, rapid), V(20, 0, 10, 2, rapid), V(20, 0, 2, -5, 40), L(20, 0, 10, 30, 0, 10, rapid),
+        V(30, 0, 10, 2, rapid), V(30, 0, 2, -5, 40), L(30, 0, 10, 40, 0, 10, rapid)}},
       {"without its planes a pocket draws nothing", "G0 X0 Y0 Z10\n#103=-5\nM98 P701\nG1 X5 F1\nM30\n",
        {L(0, 0, 10, 5, 0, 10, 1)}},
       {"the turning programs of the control draw nothing",
@@ -234,17 +230,25 @@ TEST(NcCycles, TappingFeedsInAndOutAtTheCycleFeed) {
        {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 750), V(0, 0, -11, 2, 750), V(0, 0, 2, 20, rapid),
         L(0, 0, 20, 10, 0, 20, rapid), V(10, 0, 20, 2, rapid), V(10, 0, 2, -11, 750), V(10, 0, -11, 2, 750),
         V(10, 0, 2, 20, rapid)}},
-      {"840D: pitch times speed, out to the safety plane, then to RTP",
-       "G0 X0 Y0 Z20 S100 M3\nMCALL CYCLE84(20,0,2,-11,,0,3,1.5,0,500,500)\nX10\nMCALL\n",
-       {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 750), V(0, 0, -11, 2, 750), V(0, 0, 2, 20, rapid),
-        L(0, 0, 20, 10, 0, 20, rapid), V(10, 0, 20, 2, rapid), V(10, 0, 2, -11, 750), V(10, 0, -11, 2, 750),
-        V(10, 0, 2, 20, rapid)}},
-      {"840D: the pitch PIT before MPIT",
-       "G0 X0 Y0 Z20\nCYCLE84(20,0,2,-11,,0,3,10,1.25,0,400)\nG0 X10\n",
-       {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 500), V(0, 0, -11, 2, 500), V(0, 0, 2, 20, rapid),
+      {"840D: the lead PIT times the speed SST, out to the safety plane, then to RTP",
+       "G0 X10 Y0 Z20 S100 M3\nMCALL CYCLE84(20,0,2,-11,,0,3,,1.5,0,500,500)\nX0\nX10\nMCALL\n",
+       {L(10, 0, 20, 0, 0, 20, rapid), V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 750), V(0, 0, -11, 2, 750),
+        V(0, 0, 2, 20, rapid), L(0, 0, 20, 10, 0, 20, rapid), V(10, 0, 20, 2, rapid), V(10, 0, 2, -11, 750),
+        V(10, 0, -11, 2, 750), V(10, 0, 2, 20, rapid)}},
+      {"840D: the thread size MPIT 10 taps at the M10 coarse lead 1.5",
+       "G0 X0 Y0 Z20\nCYCLE84(20,0,2,-11,,0,3,10,,0,400)\nG0 X10\n",
+       {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 600), V(0, 0, -11, 2, 600), V(0, 0, 2, 20, rapid),
+        L(0, 0, 20, 10, 0, 20, rapid)}},
+      {"840D: a left-hand M24 and its own lead given as PIT too",
+       "G0 X0 Y0 Z20\nCYCLE84(20,0,2,-11,,0,4,-24,-3,0,100)\nG0 X10\n",
+       {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 300), V(0, 0, -11, 2, 300), V(0, 0, 2, 20, rapid),
         L(0, 0, 20, 10, 0, 20, rapid)}},
       {"840D with a compensating chuck: at the spindle speed in force",
        "G0 X0 Y0 Z20 S400 M3\nCYCLE840(20,0,2,-11,,0,3,0,0,0,1.25)\nG0 X10\n",
+       {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 500), V(0, 0, -11, 2, 500), V(0, 0, 2, 20, rapid),
+        L(0, 0, 20, 10, 0, 20, rapid)}},
+      {"840D with a compensating chuck: MPIT 8",
+       "G0 X0 Y0 Z20 S400 M3\nCYCLE840(20,0,2,-11,,0,3,0,0,8)\nG0 X10\n",
        {V(0, 0, 20, 2, rapid), V(0, 0, 2, -11, 500), V(0, 0, -11, 2, 500), V(0, 0, 2, 20, rapid),
         L(0, 0, 20, 10, 0, 20, rapid)}},
   });
@@ -254,17 +258,17 @@ TEST(NcCycles, TappingFeedsInAndOutAtTheCycleFeed) {
 // plane the tool travels at between the holes.
 TEST(NcCycles, SiemensHolesTravelAtTheirReturnPlane) {
   ExpectMovesWithoutErrors({
-      {"840D RTP above the start", "G0 X0 Y0 Z7.5 F100\nMCALL CYCLE81(20,-1,2,-11,,)\nX30\nMCALL\n",
-       {V(0, 0, 7.5, 1, rapid), V(0, 0, 1, -11, 100), V(0, 0, -11, 20, rapid), L(0, 0, 20, 30, 0, 20, rapid),
-        V(30, 0, 20, 1, rapid), V(30, 0, 1, -11, 100), V(30, 0, -11, 20, rapid)}},
+      {"840D RTP above the start", "G0 X30 Y0 Z7.5 F100\nMCALL CYCLE81(20,-1,2,-11,,)\nX0\nX30\nMCALL\n",
+       {L(30, 0, 7.5, 0, 0, 7.5, rapid), V(0, 0, 7.5, 1, rapid), V(0, 0, 1, -11, 100), V(0, 0, -11, 20, rapid),
+        L(0, 0, 20, 30, 0, 20, rapid), V(30, 0, 20, 1, rapid), V(30, 0, 1, -11, 100), V(30, 0, -11, 20, rapid)}},
       {"840C R10 above the start", "G0 X0 Y0 Z7.5 F100\nG81 R2=1 R3=-11 R10=20\nX30\nG80\n",
        {V(0, 0, 7.5, 1, rapid), V(0, 0, 1, -11, 100), V(0, 0, -11, 20, rapid), L(0, 0, 20, 30, 0, 20, rapid),
         V(30, 0, 20, 1, rapid), V(30, 0, 1, -11, 100), V(30, 0, -11, 20, rapid)}},
-      // Without a return plane a modal circle drawn again starts where the
-      // circle left the tool, at its centre.
-      {"840D thread milling without RTP", "G0 X0 Y0 Z10\nMCALL CYCLE90(9999,0,2,-5,,4)\n(no move)\nMCALL\n",
-       {V(0, 0, 10, 2, rapid), V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0), V(0, 0, -5, 2, rapid),
-        V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0)}},
+      // Without a return plane the reader knows no plane the cycle ends at:
+      // the next move starts where the line before the cycle left the tool.
+      {"840D thread milling without RTP", "G0 X0 Y0 Z10\nMCALL CYCLE90(9999,0,2,-5,,4)\nZ20\nZ30\nMCALL\n",
+       {V(0, 0, 10, 20, rapid), V(0, 0, 20, 2, rapid), V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0),
+        V(0, 0, 20, 30, rapid), V(0, 0, 30, 2, rapid), V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0)}},
   });
 }
 

@@ -70,8 +70,8 @@ TEST(NcReader, TurningFileTakesXAsDiameterAcrossAndZAlong) {
 }
 
 // The program the ISO milling generator writes for three holes drilled by
-// a modal Siemens call (its expected output in the generator's tests): the
-// holes where the generator put them, from the call's top to its bottom.
+// a modal Siemens call (its expected output in the generator's tests): every
+// hole where the generator put it, from the call's top to its bottom.
 TEST(NcReader, ReadsBackTheHolesOfTheIsoMillingGenerator) {
   std::string all;
   ASSERT_TRUE(textfile::ReadText(std::string(ZARNO_TEST_DATA) + "/ncoutput/iso_mill_programs.txt", all));
@@ -82,9 +82,12 @@ TEST(NcReader, ReadsBackTheHolesOfTheIsoMillingGenerator) {
   ASSERT_NE(to, std::string::npos);
   Reader r;
   ASSERT_TRUE(r.Read(all.substr(from + name.size(), to - from - name.size())));
-  // The bottom is the call's absolute depth, drilled at the call line's feed.
-  // After each hole the tool goes back to the call's return plane.
+  // The call is set over the second hole; the block to the first runs it
+  // first. The bottom is the call's absolute depth, drilled at the call
+  // line's feed. After each hole the tool goes back to the call's return
+  // plane.
   EXPECT_TRUE(SameMoves(r.program, {
+                                       L(30, 10, 7.5, 10, 10, 7.5, rapid),
                                        L(10, 10, 7.5, 10, 10, 1, rapid),
                                        L(10, 10, 1, 10, 10, -11, 100),
                                        V(10, 10, -11, 7.5, rapid),
@@ -101,7 +104,7 @@ TEST(NcReader, ReadsBackTheHolesOfTheIsoMillingGenerator) {
                                    }));
   EXPECT_EQ(r.Element(2).ToolNumber, 5);
   EXPECT_EQ(r.Element(2).SpindleSpeed, 1000);
-  EXPECT_EQ(r.program.ElementLine(r.Element(2)), "G0 G43 H5 Z7.5 S1000 M3");
+  EXPECT_EQ(r.program.ElementLine(r.Element(2)), "X10 Y10");
 }
 
 // Programs after a rapid to (0, 0, 0): the moves they make.
@@ -425,6 +428,13 @@ TEST(NcReader, BadInput) {
       {"an 840C tap without its pitch", text("G0 X0 Y0 Z20 S500\nG84 R2=2 R3=-10 R10=20\nG80\n"), 4,
        [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " G84, 2"}; }},
       {"an 840D tap without pitch or speed", text("G0 X0 Y0 Z20\nCYCLE84(20,0,2,-11)\nG0 X10\n"), 5,
+       [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " CYCLE84, 2"}; }},
+      // The lead 1.5 in the place of the thread size MPIT names no thread.
+      {"an 840D tap whose MPIT names no thread",
+       text("G0 X0 Y0 Z20 S500\nCYCLE84(20,0,2,-11,,0,3,1.5,0,500,500)\nG0 X10\n"), 5,
+       [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " CYCLE84, 2"}; }},
+      {"an 840D tap of M10 with a lead of 1.25",
+       text("G0 X0 Y0 Z20\nCYCLE84(20,0,2,-11,,0,3,10,1.25,0,400)\nG0 X10\n"), 5,
        [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " CYCLE84, 2"}; }},
       {"an RTP below the bottom", text("G0 X0 Y0 Z20 F100\nCYCLE81(-20,0,2,-11)\nG0 X10\n"), 4,
        [](const Messages& m) { return std::vector<std::string>{m.NcReturnBelowBottom + " RTP -20, 2"}; }},

@@ -15,19 +15,14 @@
 #include "mainwindow/main_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "support/command_log.h"
+#include "support/main_form_forms.h"
 #include "support/world.h"
 
 namespace gear_pair_test {
 
 constexpr double kPi = std::numbers::pi;
 
-struct GearWorld {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+struct GearWorld : MainFormForms {
   TFormaMemo& memo = world.create<TFormaMemo>();
   ui::testing::RecordingView mainView{main};
 

@@ -17,19 +17,14 @@
 #include "core/memo_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "support/vector_geometry.h"
+#include "support/main_form_forms.h"
 #include "support/world.h"
 
 namespace paint_rules_test {
 
 using A = ui::Action TForma::*;
 
-struct PaintWorld {
-  World world;
-  TForma& main = world.create<TForma>();
-  TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaGeom& geom = world.create<TFormaGeom>();
-  TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+struct PaintWorld : MainFormForms {
   VectorGeometry* dxf = nullptr;
   VectorGeometry* sketch = nullptr;
 

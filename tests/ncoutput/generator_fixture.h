@@ -136,6 +136,19 @@ inline std::vector<RefusedList> TooManyPassesLists() {
   };
 }
 
+// Tapping rows that no program can tap: without a pitch, or without the
+// speed the pitch is fed at.
+inline std::vector<RefusedList> TapsWithoutPitchOrSpeedLists() {
+  return {
+      {"a tap without a pitch", "Object=A\nTool=D\nT=1\nS=500\nCN=84\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n",
+       "Label=3 CM=0"},
+      {"a tap of pitch 0", "Object=A\nTool=D\nT=1\nS=500\nCN=84\nCZ0=0\nCZ1=2\nCZ2=5\nCM=0\nLabel=3\n",
+       "Label=3 CM=0"},
+      {"a tap without a speed", "Object=A\nTool=D\nT=1\nCN=84\nCZ0=0\nCZ1=2\nCZ2=5\nCM=1.5\nLabel=3\n",
+       "Label=3 S=0"},
+  };
+}
+
 // A milling process row of cycle cn with values that show each text.
 inline std::string CycleRow(int cn) {
   return "Object=Cycles\nName=Cycle " + std::to_string(cn) +

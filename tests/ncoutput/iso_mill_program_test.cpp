@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <string_view>
@@ -267,6 +269,170 @@ std::vector<Row> Rows() {
   return rows;
 }
 
+// The X and Y a block of a program takes the tool to, from Before: its X
+// and Y words (none inside a cycle's parentheses).
+std::pair<double, double> PlaceAfter(const std::string& block, std::pair<double, double> before) {
+  const std::string words = block.substr(0, block.find('('));
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    if ((words[at] != 'X' && words[at] != 'Y') || (at > 0 && words[at - 1] != ' ')) continue;
+    double v = 0;
+    const auto [end, error] = std::from_chars(words.data() + at + 1, words.data() + words.size(), v);
+    if (error != std::errc() || (end != words.data() + words.size() && *end != ' ')) continue;
+    (words[at] == 'X' ? before.first : before.second) = v;
+  }
+  return before;
+}
+
+// The values between the parentheses of a cycle call, one a comma.
+std::vector<std::string> CallValues(const std::string& block) {
+  std::vector<std::string> values(1);
+  for (std::size_t at = block.find('(') + 1; at < block.size() && block[at] != ')'; ++at) {
+    if (block[at] == ',')
+      values.emplace_back();
+    else
+      values.back() += block[at];
+  }
+  return values;
+}
+
+// Siemens drilling rows of three holes, CN 81 to 87, with and without the
+// zone. The cycle is set where the tool does not stand over the first hole
+// (it waits over the second), and every hole, the first included, is then
+// reached by a block of its own that moves the tool: the 840D's modal call
+// runs after each block that moves, the 840C's cycle block carries the first
+// hole itself. The cycle words stand in their places (840D CYCLE84: RTP,
+// RFP, SDIS, DP, DPR, DTB, SDAC, MPIT, PIT, POSS, SST, SST1), and the plane
+// the tool returns to between the holes is the safety plane without the
+// zone, the row's return plane with it.
+TEST(IsoMillProgram, SiemensDrillingRowsReachEveryHoleAfterTheCycleIsSet) {
+  using Place = std::pair<double, double>;
+  const std::vector<Place> holes = {{10, 10}, {30, 10}, {30, 40}};
+  for (const P control : {P::Siemens840C, P::Siemens840D})
+    for (int cn = 81; cn <= 87; ++cn)
+      for (const bool zone : {false, true}) {
+        const bool d840 = control == P::Siemens840D;
+        SCOPED_TRACE(std::string(d840 ? "840D" : "840C") + " CN " + std::to_string(cn) + (zone ? " zone" : ""));
+        Mill m;
+        ASSERT_EQ(m.Run("%3\ng81\nx10 y10\nx30 y10\nx30 y40", CycleRow(cn)), "");
+        m.in.Control = control;
+        m.in.Options.Plan = zone;
+        m.in.Options.Depart = false;
+        m.in.Options.M0 = false;
+        const auto r = m.Generate();
+        ASSERT_EQ(r.Refusal, "");
+        const std::vector<std::string>& lines = r.Lines;
+        const std::string program = Join(lines);
+        // SAFE = CZ0 + CZ1 = 1, CZ3 = 7.5, the bottom CZ0 - CZ2 = -11.
+        const std::string back = zone ? "7.5" : "1";
+        const std::string program7 = "L70" + std::to_string(cn - 84);
+
+        Place at{NAN, NAN};
+        std::vector<Place> reached;
+        std::size_t k = 0;
+        if (control == P::Siemens840C && cn >= 85) {
+          // A plain call after each position: the first at the first hole,
+          // where the tool change took the tool.
+          for (; k < lines.size() && lines[k] != program7; ++k) at = PlaceAfter(lines[k], at);
+          ASSERT_LT(k, lines.size()) << program;
+          EXPECT_EQ(lines[k - 1], "R1=7.5 R2=1 R3=-11" + std::string(cn == 85 ? " R4=100" : "") + " R5=200 R6=" +
+                                      (cn == 87 ? "1.5" : "4") + " R7=20")
+              << program;
+          for (; k < lines.size() && lines[k] != "M30"; ++k) {
+            at = PlaceAfter(lines[k], at);
+            if (lines[k] == program7) reached.push_back(at);
+          }
+          EXPECT_EQ(reached, holes) << program;
+          continue;
+        }
+        auto sets = [&](const std::string& line) {
+          return d840 ? line.starts_with("MCALL ") : line.starts_with("G" + std::to_string(cn));
+        };
+        for (; k < lines.size() && !sets(lines[k]); ++k) at = PlaceAfter(lines[k], at);
+        ASSERT_LT(k, lines.size()) << program;
+        // Where the tool waits while the cycle is set: not over the first hole.
+        EXPECT_EQ(at, holes[1]) << program;
+        const std::string& call = lines[k];
+        if (!d840) {
+          EXPECT_TRUE(call.starts_with("G" + std::to_string(cn) + " X10 Y10 ")) << call;
+          EXPECT_NE(call.find(" R2=1 R3=-11 "), std::string::npos) << call;
+          EXPECT_TRUE(call.find(" R10=" + back + " ") != std::string::npos || call.ends_with(" R10=" + back)) << call;
+          if (cn == 84) {
+            EXPECT_NE(call.find(" R9=1.5 "), std::string::npos) << call;
+          }
+          reached.push_back(PlaceAfter(call, at));
+        } else if (cn >= 85) {
+          EXPECT_EQ(call, "MCALL " + program7);
+        } else {
+          const std::vector<std::string> v = CallValues(call);
+          ASSERT_GE(v.size(), 4u) << call;
+          EXPECT_EQ(std::vector<std::string>(v.begin(), v.begin() + 4), (std::vector<std::string>{back, "-1", "2", "-11"}))
+              << call;
+          if (cn == 84) {
+            // DPR, DTB, SDAC, then no thread size but the lead, POSS, SST, SST1.
+            EXPECT_EQ(v, (std::vector<std::string>{back, "-1", "2", "-11", "", "0", "3", "", "1.5", "0", "1000", "1000"}))
+                << call;
+          }
+        }
+        const std::string end = d840 ? "MCALL" : "G80";
+        Place before = reached.empty() ? at : reached.back();
+        for (++k; k < lines.size() && lines[k] != end; ++k) {
+          const Place next = PlaceAfter(lines[k], before);
+          // Each block moves the tool to the next hole.
+          EXPECT_NE(next, before) << lines[k];
+          reached.push_back(next);
+          before = next;
+        }
+        EXPECT_LT(k, lines.size()) << program;
+        EXPECT_EQ(reached, holes) << program;
+      }
+}
+
+// A row of one hole, or of holes that all lie in one place, drills it once:
+// a hole where the one before lies gets no block. The 840D serves it with a plain
+// call where the tool stands: a modal call would wait for a block that moves.
+// The 840C comes down where the tool is and its cycle block takes the tool to
+// the hole. Fanuc drills in its cycle block as always.
+TEST(IsoMillProgram, ARowOfOneHoleDrillsItOnce) {
+  using V = std::vector<std::string>;
+  const V fanuc = {"T5 M6", "G0 G40 G49 G80 G90 D5 X10 Y10", "G0 G43 H5 Z7.5 S1000 M3", "G99 G81 R1 Z-11 F100", "G80",
+                   "", "M30"};
+  const V d840 = {"T5 M6", "G0 G40 G80 G90 D5 X10 Y10", "G0 G43 H5 Z7.5 S1000 M3", "CYCLE81(1,-1,2,-11,,) F100", "",
+                  "M30"};
+  const V c840 = {"T5 M6", "G0 G40 G80 G90 D5", "G0 G43 H5 Z7.5 S1000 M3", "G81 X10 Y10 R2=1 R3=-11 R10=1 F100", "G80",
+                  "", "M30"};
+  const V pocket = {"T5 M6", "G0 G40 G80 G90 D5 X10 Y10", "G0 G43 H5 Z7.5 S1000 M3",
+                    "R1=7.5 R2=1 R3=-11 R4=100 R5=200 R6=4 R7=20", "L701", "", "M30"};
+  struct Case {
+    const char* contour;
+    P control;
+    int cn;
+    V want;  // from the tool change to M30
+  } cases[] = {
+      {"%3\ng81\nx10 y10", P::Fanuc, 81, fanuc},
+      {"%3\ng81\nx10 y10", P::Siemens840D, 81, d840},
+      {"%3\ng81\nx10 y10\nx10 y10\nx10 y10", P::Siemens840D, 81, d840},
+      {"%3\ng81\nx10 y10", P::Siemens840D, 85, pocket},
+      {"%3\ng81\nx10 y10", P::Siemens840C, 81, c840},
+      {"%3\ng81\nx10 y10\nx10 y10\nx10 y10", P::Siemens840C, 81, c840},
+      {"%3\ng81\nx10 y10", P::Siemens840C, 85, pocket},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.contour) + " CN " + std::to_string(c.cn) + " control " +
+                 std::to_string(static_cast<int>(c.control)));
+    Mill m;
+    ASSERT_EQ(m.Run(c.contour, CycleRow(c.cn)), "");
+    m.in.Control = c.control;
+    m.in.Options.Depart = false;
+    m.in.Options.M0 = false;
+    const auto r = m.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    const auto from = std::find(r.Lines.begin(), r.Lines.end(), "T5 M6");
+    const auto to = std::find(r.Lines.begin(), r.Lines.end(), "M30");
+    ASSERT_TRUE(from < to) << Join(r.Lines);
+    EXPECT_EQ(V(from, to + 1), c.want) << Join(r.Lines);
+  }
+}
+
 // Compares the programs of the rows whose names begin with one of Prefixes.
 void CheckFixtures(std::initializer_list<std::string_view> Prefixes) {
   for (const Row& row : Rows()) {
@@ -319,6 +485,7 @@ TEST(IsoMillProgram, TheDepthPassSubprogramsCommentIsItsContoursName) {
       {P::Fanuc, "O107", "%7 ( )\n", ""},
       {P::Siemens840C, "SPF107", "%7 (Pocket)\n", "(Pocket)"},
       {P::Siemens840C, "SPF107", "%7\n", ""},
+      {P::Siemens840D, "SPF107", "%7 (Pocket)\n", "; Pocket"},
       {P::Siemens840D, "SPF107", "%7\n", ""},
   };
   for (const Case& c : cases) {
@@ -336,6 +503,38 @@ TEST(IsoMillProgram, TheDepthPassSubprogramsCommentIsItsContoursName) {
       EXPECT_TRUE(label[1].starts_with("G0 X0 Y0")) << label[1];
     EXPECT_EQ(std::count(r.Lines.begin(), r.Lines.end(), "()"), 0) << Join(r.Lines);
   }
+}
+
+// "(...)" is no comment to an 840D: every comment of its programs, in the
+// main program and in every subprogram, starts with ";".
+TEST(IsoMillProgram, Every840DCommentStartsWithASemicolon) {
+  std::size_t comments = 0;
+  for (const Row& row : Rows()) {
+    Mill m;
+    ASSERT_EQ(m.Run(row.contours, row.processList, row.settings), "") << row.name;
+    if (row.options) row.options(m.in);
+    if (m.in.Control != P::Siemens840D) continue;
+    const auto r = m.Generate();
+    for (const std::string& line : r.Lines) {
+      EXPECT_EQ(line.find_first_of("()"), line.find("CYCLE") == std::string::npos ? std::string::npos
+                                                                                  : line.find('('))
+          << row.name << ": " << line;
+      comments += line.starts_with(";") ? 1 : 0;
+    }
+  }
+  EXPECT_GT(comments, 0u);
+  // A named contour's subprogram, flat and with heights.
+  Mill m;
+  ASSERT_EQ(m.Run("%1 (Outline)\ng42\nx0 y0\nx20 y0\nx30 y10 b-10\nx30 y30\n%7 (Pocket)\nx0 y0\nx10 y0\nx10 y10\n",
+                  "Object=Mill\nName=Contour\nTool=Mill 6\nT=2\nS=3000\nFV=50\nFH=300\nCN=92\nCZ0=0\nCZ1=2\nCZ2=3\n"
+                  "Label=1\n\nObject=Pocket\nName=Depth\nTool=Mill 6\nT=2\nS=3000\nFV=50\nFH=300\nCN=93\nCZ0=0\n"
+                  "CZ1=2\nCZ2=2\nCI=2\nLabel=7\n"),
+            "");
+  m.in.Control = P::Siemens840D;
+  const std::string program = Join(m.Generate().Lines);
+  EXPECT_NE(program.find("\nSPF01\n; Outline\n"), std::string::npos) << program;
+  EXPECT_NE(program.find("\nSPF107\n; Pocket\n"), std::string::npos) << program;
+  EXPECT_EQ(program.find("(Outline)"), std::string::npos) << program;
 }
 
 TEST(IsoMillProgram, RefusalsSayWhy) {
@@ -400,6 +599,7 @@ TEST(IsoMillProgram, RefusesWhatTheInterpreterWouldRefuse) {
        "Label=3 S=0"},
   };
   for (const auto& row : generatortest::TooManyPassesLists()) cases.push_back(row);
+  for (const auto& row : generatortest::TapsWithoutPitchOrSpeedLists()) cases.push_back(row);
   for (const auto& c : cases)
     for (const auto& control : kControls) {
       nc::GeneratorInput in;

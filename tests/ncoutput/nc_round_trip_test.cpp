@@ -193,12 +193,14 @@ Project TappingProject() {
           "Label=3\n"};
 }
 
-// Holes whose row asks for a return plane of 20 over clamps, with "Зона".
-Project ZoneProject() {
-  Project p{"drilling with a return plane over clamps", 3, "%3\ng81\nx10 y10\nx30 y10\nx30 y40",
+// Holes whose row asks for a return plane of 20 over clamps, with "Зона"
+// (Zone) or without.
+Project ZoneProject(bool zone = true) {
+  Project p{zone ? "drilling with a return plane over clamps" : "drilling under a return plane, without the zone", 3,
+            "%3\ng81\nx10 y10\nx30 y10\nx30 y40",
             "Object=Holes\nName=Drilling\nTool=Drill 8\nT=1\nS=1000\nFV=100\nCN=81\nCZ0=-1\nCZ1=2\nCZ2=10\n"
             "CZ3=20\nLabel=3\n"};
-  p.zone = true;
+  p.zone = zone;
   return p;
 }
 
@@ -253,6 +255,7 @@ std::vector<Project> Projects() {
        "Name=Thread\nTool=Thread M20\nT=7\nS=800\nF=0.1\nM=3\nLabel=2\n", true},
       TappingProject(),
       ZoneProject(),
+      ZoneProject(false),
   };
 }
 
@@ -485,35 +488,48 @@ TEST(NcRoundTrip, CallsOfTheControlsOwnProgramsReadBackWithoutErrors) {
     }
 }
 
-// With "Зона" (Zone) every dialect travels between the holes at the row's
-// return plane, as the interpreter's path does: each move across between two
-// holes read back lies at that plane.
-TEST(NcRoundTrip, HolesWithAZoneTravelAtTheRowsReturnPlaneInEveryDialect) {
-  const Project project = ZoneProject();
-  for (const auto& c : kControls) {
-    SCOPED_TRACE(c.name);
-    generatortest::GeneratorFixture<nc::GenerateMillingProgram> g(3, c.control);
-    ASSERT_EQ(g.Run(project.contours, project.processList), "");
-    g.in.Options.Depart = false;
-    g.in.Options.M0 = false;
-    g.in.Options.Plan = true;
-    const nc::GeneratorResult r = g.Generate();
-    ASSERT_EQ(r.Refusal, "");
-    const Program::HoleCycleT* hole = g.f.program.HoleCycleRecord(1);
-    ASSERT_NE(hole, nullptr);
-    ASSERT_EQ(hole->RetractZ, 20);
-    interpretertest::Program read;
-    ASSERT_NO_FATAL_FAILURE(ReadBack(r, read));
-    int across = 0;
-    for (int i = 1; i <= read.ProgramElementCount; ++i) {
-      const Program::GeomT& e = *read.ProgramElement(i);
-      if (e.ElementType != 1 || (e.X1 == e.X2 && e.Y1 == e.Y2)) continue;
-      EXPECT_NEAR(e.Z1, hole->RetractZ, kRounding) << "program:\n" << generatortest::Join(r.Lines);
-      EXPECT_NEAR(e.Z2, hole->RetractZ, kRounding);
-      ++across;
-    }
-    EXPECT_EQ(across, 2);
-  }
+// Every drilling row, CN 81 to 87, in every dialect, with and without
+// "Зона" (Zone), read back: each of its three holes is drilled once, down
+// from the safety plane to its bottom; between the holes the tool travels
+// at the safety plane without the zone and at the row's return plane with
+// it (the cycle programs 701..703 return to their own retract parameter,
+// the row's return plane, either way).
+TEST(NcRoundTrip, EveryHoleOfADrillingRowIsDrilledOnceInEveryDialect) {
+  const std::map<std::pair<double, double>, int> holes = {{{10, 10}, 1}, {{30, 10}, 1}, {{30, 40}, 1}};
+  for (int cn = 81; cn <= 87; ++cn)
+    for (const bool zone : {false, true})
+      for (const auto& c : kControls) {
+        SCOPED_TRACE("CN " + std::to_string(cn) + (zone ? " with" : " without") + " the zone " + c.name);
+        generatortest::GeneratorFixture<nc::GenerateMillingProgram> g(3, c.control);
+        const std::string process = "Object=Holes\nName=Cycle\nTool=Tool 5\nT=5\nS=1000\nFV=100\nFH=200\nCN=" +
+                                    std::to_string(cn) +
+                                    "\nCZ0=-1\nCZ1=2\nCZ2=10\nCZ3=20\nCI=4\nCM=1.5\nCD=20\nLabel=3\n";
+        ASSERT_EQ(g.Run("%3\ng81\nx10 y10\nx30 y10\nx30 y40", process), "");
+        g.in.Options.Depart = false;
+        g.in.Options.M0 = false;
+        g.in.Options.Plan = zone;
+        const nc::GeneratorResult r = g.Generate();
+        ASSERT_EQ(r.Refusal, "");
+        interpretertest::Program read;
+        ASSERT_NO_FATAL_FAILURE(ReadBack(r, read));
+        EXPECT_TRUE(read.NcLoadErrors.empty()) << textfile::JoinLines(read.NcLoadErrors, "\n");
+        const double travel = cn <= 84 && !zone ? 1 : 20;
+        std::map<std::pair<double, double>, int> drilled;
+        for (int i = 1; i <= read.ProgramElementCount; ++i) {
+          const Program::GeomT& e = *read.ProgramElement(i);
+          if (e.ElementType != 1) continue;
+          if (e.X1 == e.X2 && e.Y1 == e.Y2) {
+            if (e.Feed != NoValue && e.Z1 == 1 && e.Z2 == -11) ++drilled[{e.X1, e.Y1}];
+            continue;
+          }
+          // A move across after the first hole: at the plane the holes
+          // return to.
+          if (drilled.empty()) continue;
+          EXPECT_NEAR(e.Z1, travel, kRounding) << interpretertest::Describe(e);
+          EXPECT_NEAR(e.Z2, travel, kRounding) << interpretertest::Describe(e);
+        }
+        EXPECT_EQ(drilled, holes) << "program:\n" << generatortest::Join(r.Lines);
+      }
 }
 
 constexpr const char* kRs274 = "/usr/bin/rs274";

@@ -246,6 +246,7 @@ TEST(TncProgram, RefusesWhatTheInterpreterWouldRefuse) {
        "Label=3 S=0"},
   };
   for (const auto& row : generatortest::TooManyPassesLists()) cases.push_back(row);
+  for (const auto& row : generatortest::TapsWithoutPitchOrSpeedLists()) cases.push_back(row);
   for (const auto& c : cases) {
     nc::GeneratorInput in;
     in.ProjectType = 3;
