@@ -73,6 +73,9 @@ std::string TurnFaultText(TurnFault fault) {
     case TurnFault::CutIntoPart: return m.TurnCutIntoPart;
     case TurnFault::RapidThroughPart: return m.TurnRapidThroughPart;
     case TurnFault::RapidThroughStock: return m.TurnRapidThroughStock;
+    case TurnFault::ThreadBeyondElement: return m.ThreadBeyondElement;
+    case TurnFault::ThreadIntoPart: return m.ThreadIntoPart;
+    case TurnFault::GrooveTooLarge: return m.TurnGrooveTooLarge;
     case TurnFault::NoCut:
     case TurnFault::None: break;
   }
@@ -264,7 +267,6 @@ void MainSimulationForm::TimerTurnTimer() {
   // The selected contour is read from the compiled store, which an earlier
   // run or a cancelled compilation may have left incomplete.
   if (!CompileContoursIfStale()) return;
-  TFormaGeom& geom = *FormaGeom;
   TFormaTurn& turn = *FormaTurn;
   TFormaDaten& daten = *FormaDaten;
   ClearPickedElement();
