@@ -267,13 +267,15 @@ void MainPanelsForm::ChainPickedElement() {
   // end, so that the whole chain through the pick is taken.
   const Point pickedStart = a, pickedEnd = b;
   bool firstStep = true;
-  std::optional<Point> otherEnd;
+  // Where the chain goes on once the walk ends, when it does.
+  bool goOn = false;
+  Point otherEnd = pickedStart;
   for (;;) {
     const std::size_t n = grid.First(b, touching(b), grid.First(a, touching(a)));
     if (n == EndPointGrid::kNone) {
-      if (!otherEnd) break;
-      a = b = *otherEnd;
-      otherEnd.reset();
+      if (!goOn) break;
+      a = b = otherEnd;
+      goOn = false;
       continue;
     }
     taken[n] = 1;
@@ -283,7 +285,10 @@ void MainPanelsForm::ChainPickedElement() {
     if (firstStep) {
       firstStep = false;
       const bool atStart = Touches(next, pickedStart), atEnd = Touches(next, pickedEnd);
-      if (atStart != atEnd) otherEnd = atStart ? pickedEnd : pickedStart;
+      if (atStart != atEnd) {
+        goOn = true;
+        otherEnd = atStart ? pickedEnd : pickedStart;
+      }
     }
     a = next.Start;
     b = next.End;

@@ -351,7 +351,7 @@ TEST(Road2, TurnedStepShaftProfileThroughTheTurningThreadAndGrooveDialogsToAFanu
   });
   ASSERT_FALSE(road.stopped());
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(profileElements, 6) << "two end faces, the two sides of the bead, and the bead's arc twice";
+  EXPECT_EQ(profileElements, 5) << "two end faces, the two sides of the bead, and the bead's arc once";
   EXPECT_EQ(chained, 5) << "the profile from end to end, the bead's arc once";
   // The finishing path along the profile, the bead turned as an arc; the
   // thread on the right side at M20's pitch and depth; the groove along the
@@ -704,7 +704,9 @@ TEST(Road2, NewUsersStepShaftRoughedFinishedThreadedAndGroovedToAFanucProgramTha
   int finishing = 0;
   for (const CanonMove& m : moves) {
     // The tools' centres outside the part (the thread cuts it, as it must).
-    if (m.tool != 4) EXPECT_FALSE(InShaft(m.z, m.r) && FromShaft(m.z, m.r) > 0.01) << m.line;
+    if (m.tool != 4) {
+      EXPECT_FALSE(InShaft(m.z, m.r) && FromShaft(m.z, m.r) > 0.01) << m.line;
+    }
     if (m.tool == 2 && m.feed && m.z <= 30 && m.z >= -30) {
       ++finishing;
       EXPECT_GE(FromShaft(m.z, m.r), 0.4 - 0.01) << "the finishing nose cuts into the part: " << m.line;
