@@ -253,6 +253,10 @@ private:
   // Whether the contour with its mouth S..E is a groove on the tool's side,
   // off the part; when not, CycleFault says why.
   bool IsGroove(kernel::Point S, kernel::Point E);
+  // SampleArcs, then MeasureGroove; false, with CycleFault saying why, when
+  // the arcs are too long to be sampled or the contour has no groove.
+  bool SampleAndMeasureGroove(std::vector<SamplePoint>& arcs, double& Theta, double& Depth, double& MidX,
+                              double& MidY, double& StartX, double& StartY, double& EndX, double& EndY);
   // The contour's arcs sampled a chord of 0.001 apart, in slot order; false
   // (nothing kept) when they would take more samples than the cycles keep,
   // or a line is too long to be walked.

@@ -460,23 +460,27 @@ bool TFormaTurn::IsGroove(Point S, Point E) {
   return false;
 }
 
-bool TFormaTurn::RoughGrooveMode1(double K, double M, double F) {
-  CycleFault = TurnFault::None;
-  // A cut at rapid would be a rapid move through the material.
-  if (F == NoValue) F = 0;
-  // The contour does not change between slices: its arcs are sampled once.
-  std::vector<SamplePoint> arcs;
+bool TFormaTurn::SampleAndMeasureGroove(std::vector<SamplePoint>& arcs, double& Theta, double& Depth, double& MidX,
+                                        double& MidY, double& StartX, double& StartY, double& EndX, double& EndY) {
   const bool sampled = SampleArcs(arcs);
   GrooveSamplesKept = arcs.size();
   if (!sampled) {
     CycleFault = TurnFault::GrooveTooLarge;
     return false;
   }
+  if (MeasureGroove(Theta, Depth, MidX, MidY, StartX, StartY, EndX, EndY)) return true;
+  CycleFault = TurnFault::NoGroove;
+  return false;
+}
+
+bool TFormaTurn::RoughGrooveMode1(double K, double M, double F) {
+  CycleFault = TurnFault::None;
+  // A cut at rapid would be a rapid move through the material.
+  if (F == NoValue) F = 0;
+  // The contour does not change between slices: its arcs are sampled once.
+  std::vector<SamplePoint> arcs;
   double theta, depth, midX, midY, sx, sy, ex, ey;
-  if (!MeasureGroove(theta, depth, midX, midY, sx, sy, ex, ey)) {
-    CycleFault = TurnFault::NoGroove;
-    return false;
-  }
+  if (!SampleAndMeasureGroove(arcs, theta, depth, midX, midY, sx, sy, ex, ey)) return false;
   if (M < kSmallestStep) return false;
   if (M > depth) M = depth;
   const double cx = midX + K * std::cos(theta + pi), cy = midY + K * std::sin(theta + pi);
@@ -504,17 +508,8 @@ bool TFormaTurn::RoughGrooveMode2(double K, double E1, double E2, double E3, dou
   const double typ = std::nearbyint(Typ);
   if (typ != 1 && typ != 2) return false;
   std::vector<SamplePoint> arcs;
-  const bool sampled = SampleArcs(arcs);
-  GrooveSamplesKept = arcs.size();
-  if (!sampled) {
-    CycleFault = TurnFault::GrooveTooLarge;
-    return false;
-  }
   double theta, depth, midX, midY, sx, sy, ex, ey;
-  if (!MeasureGroove(theta, depth, midX, midY, sx, sy, ex, ey)) {
-    CycleFault = TurnFault::NoGroove;
-    return false;
-  }
+  if (!SampleAndMeasureGroove(arcs, theta, depth, midX, midY, sx, sy, ex, ey)) return false;
   if (!IsGroove({sx, sy}, {ex, ey})) return false;
   const Point C{midX + K * std::cos(theta + pi), midY + K * std::sin(theta + pi)};
 

@@ -275,6 +275,24 @@ TEST(ExternalChaining, TheModelsStoreIsChainedAndSwitchedInItsOwnFields) {
   ExpectRows(chain(), ring, "the side switched on again");
 }
 
+// The turning profile the model window extracts from a STEP file, the model
+// turned first by the angles `turn` when given.
+std::vector<E> TurningProfile(const char* file, const char* turn = nullptr) {
+  std::vector<E> profile;
+  steptest::OpenedModel m;
+  m.OpenStep(file);
+  if (turn) m.Turn(turn);
+  EXPECT_TRUE(m.model.ExtractTurningProfile()) << file;
+  for (std::int32_t i = 1; i <= m.model.ExtractedElementCount; ++i) {
+    const auto& x = *m.model.ExtractedElements[i];
+    E e;
+    e.ElementType = x.ElementType;
+    e.Geometry = x.Geometry;
+    profile.push_back(e);
+  }
+  return profile;
+}
+
 // The turning profile the model window extracts from a STEP shaft is one
 // open chain (end face, side, end face) whose elements meet within 1e-9: a
 // pick on any of them, nearer either of its ends, takes the whole profile,
@@ -282,20 +300,7 @@ TEST(ExternalChaining, TheModelsStoreIsChainedAndSwitchedInItsOwnFields) {
 TEST(ExternalChaining, APickOnAnyElementOfAnExtractedShaftProfileTakesTheWholeProfile) {
   for (const char* file : {"cylinder.stp", "cone.stp"}) {
     SCOPED_TRACE(file);
-    std::vector<E> profile;
-    {
-      steptest::OpenedModel m;
-      m.OpenStep(file);
-      m.Turn("b90");  // the shaft's axis along X
-      ASSERT_TRUE(m.model.ExtractTurningProfile());
-      for (std::int32_t i = 1; i <= m.model.ExtractedElementCount; ++i) {
-        const auto& x = *m.model.ExtractedElements[i];
-        E e;
-        e.ElementType = x.ElementType;
-        e.Geometry = x.Geometry;
-        profile.push_back(e);
-      }
-    }
+    const std::vector<E> profile = TurningProfile(file, "b90");  // the shaft's axis along X
     ASSERT_EQ(profile.size(), 3u) << "two end faces and the side";
 
     ExternalViewWorld w;
@@ -350,22 +355,6 @@ TEST(ExternalChaining, APickOnAnyElementOfAnExtractedShaftProfileTakesTheWholePr
       }
     }
   }
-}
-
-// The turning profile the model window extracts from a STEP file.
-std::vector<E> TurningProfile(const char* file) {
-  std::vector<E> profile;
-  steptest::OpenedModel m;
-  m.OpenStep(file);
-  EXPECT_TRUE(m.model.ExtractTurningProfile()) << file;
-  for (std::int32_t i = 1; i <= m.model.ExtractedElementCount; ++i) {
-    const auto& x = *m.model.ExtractedElements[i];
-    E e;
-    e.ElementType = x.ElementType;
-    e.Geometry = x.Geometry;
-    profile.push_back(e);
-  }
-  return profile;
 }
 
 // The road the turning box's refusal leads ("ignore its end face with
