@@ -253,6 +253,10 @@ private:
   // Whether the contour with its mouth S..E is a groove on the tool's side,
   // off the part; when not, CycleFault says why.
   bool IsGroove(kernel::Point S, kernel::Point E);
+  // Whether the line of the contour from J, where it meets the next
+  // element, out to its free end F crosses the contour anywhere but at the
+  // contour's ends S and E.
+  bool LeadCrossesContour(kernel::Point J, kernel::Point F, kernel::Point S, kernel::Point E) const;
   // SampleArcs, then MeasureGroove; false, with CycleFault saying why, when
   // the arcs are too long to be sampled or the contour has no groove.
   bool SampleAndMeasureGroove(std::vector<SamplePoint>& arcs, double& Theta, double& Depth, double& MidX,

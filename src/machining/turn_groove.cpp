@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "core/daten_form.h"
@@ -435,10 +436,39 @@ TFormaTurn::GrooveSides TFormaTurn::MeasureGrooveSides() const {
   return sides;
 }
 
+bool TFormaTurn::LeadCrossesContour(Point J, Point F, Point S, Point E) const {
+  const double length = kernel::Distance(J, F);
+  if (length <= 2 * kMouthEnd) return false;
+  const Point u{(F.x - J.x) / length, (F.y - J.y) / length};
+  // The stretches of the line between the contour's ends where they lie on
+  // it: a departure along the mouth passes over the first wall's top, which
+  // is no crossing.
+  std::vector<std::pair<double, double>> stretches = {{0, length}};
+  for (const Point end : {S, E}) {
+    const double t = (end.x - J.x) * u.x + (end.y - J.y) * u.y;
+    if (std::fabs((end.x - J.x) * u.y - (end.y - J.y) * u.x) >= kMouthEnd) continue;
+    std::vector<std::pair<double, double>> kept;
+    for (const auto& [from, to] : stretches) {
+      if (t - kMouthEnd > from) kept.push_back({from, std::min(to, t - kMouthEnd)});
+      if (t + kMouthEnd < to) kept.push_back({std::max(from, t + kMouthEnd), to});
+    }
+    stretches = std::move(kept);
+  }
+  for (const auto& [from, to] : stretches)
+    if (to > from && SegmentMeetsContour({J.x + from * u.x, J.y + from * u.y}, {J.x + to * u.x, J.y + to * u.y}))
+      return true;
+  return false;
+}
+
 bool TFormaTurn::IsGroove(Point S, Point E) {
   if (ContourCrossesAxis()) return false;
   const ElementT* first = nullptr;
-  for (std::int32_t i = 1; i <= ContourElements.Count && !first; ++i) first = ContourElements.Element(i);
+  const ElementT* last = nullptr;
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i)
+    if (const ElementT* e = ContourElements.Element(i)) {
+      if (!first) first = e;
+      last = e;
+    }
   if (!first) return false;
   const GrooveSides sides = MeasureGrooveSides();
   // The part lies where the path check puts it: away from the tool, on the
@@ -455,7 +485,13 @@ bool TFormaTurn::IsGroove(Point S, Point E) {
   const double mouth = kernel::Distance(S, E);
   const Point u{(E.x - S.x) / mouth, (E.y - S.y) / mouth};
   const Point from{S.x + kMouthEnd * u.x, S.y + kMouthEnd * u.y}, to{E.x - kMouthEnd * u.x, E.y - kMouthEnd * u.y};
-  if (onToolSide && offPart && (mouth <= 2 * kMouthEnd || !SegmentMeetsContour(from, to))) return true;
+  // The first and the last line, an approach and a departure among them,
+  // run from the contour out to the mouth; one that runs back across the
+  // contour (a departure along the axis from the chuck end, through the
+  // shaft) takes the part into the "groove".
+  const bool leadsOut = (first->ElementType != kLineType || !LeadCrossesContour(turn::EndOf(*first), S, S, E)) &&
+                        (last->ElementType != kLineType || !LeadCrossesContour(turn::StartOf(*last), E, S, E));
+  if (onToolSide && offPart && leadsOut && (mouth <= 2 * kMouthEnd || !SegmentMeetsContour(from, to))) return true;
   CycleFault = TurnFault::NoGroove;
   return false;
 }

@@ -287,15 +287,24 @@ TEST(TurnGroove, ArcsTooLongToSampleAreRefused) {
 
 // The grooved shaft of the STEP road, chained with its end faces from the
 // axis: taken whole by groove cycle (1), with a departure on along the axis
-// of any length, its "mouth" runs from the axis through the shaft. That is
-// no groove, whichever compensation is chosen, and the cycle says so instead
-// of making slices that the path check refuses as cuts into the part. A
-// groove of the same shaft with the same departure is still cut.
+// of any length, its "mouth" runs from the axis through the shaft; chained
+// without its faces from its face end, the departure runs back through it.
+// That is no groove, whichever compensation is chosen, and the cycle says
+// so instead of making slices that the path check refuses as cuts into the
+// part or rapids through stock. A groove of the same shaft with the same
+// departure along its mouth is still cut.
 TEST(TurnGroove, AWholeShaftWithALongDepartureIsNoGroove) {
   const std::vector<El> shaft = {L(-25, 0, -25, 10), L(-25, 10, -3, 10), A(0, 10, -3, pi, 0), L(3, 10, 25, 10),
                                  L(25, 10, 25, 0)};
   const std::vector<El> bead = {L(-25, 10, -3, 10), A(0, 10, -3, pi, 0), L(3, 10, 25, 10)};
   const std::vector<El> groove = {L(11, 10, 11, 8.5), L(11, 8.5, 7, 8.5), L(7, 8.5, 7, 10)};
+  // The filleted STEP shaft chained without its faces, from its face end to
+  // its chuck end: a departure along the axis runs back through it.
+  const std::vector<El> filleted = {A(29.5, 9.5, 0.5, 0, pi / 2), L(29.5, 10, 18, 10), L(18, 10, 18, 8),
+                                    L(18, 8, 14, 8), L(14, 8, 14, 10), L(14, 10, 7, 10),
+                                    A(7, 11, -1, 3 * pi / 2, pi), L(6, 11, 6, 15), L(6, 15, -4, 15),
+                                    L(-4, 15, -4, 18), L(-4, 18, -10, 18), L(-10, 18, -10, 15),
+                                    L(-10, 15, -29.6, 15), A(-29.6, 14.6, 0.4, pi / 2, pi)};
   struct Case {
     const char* name;
     std::vector<El> input;
@@ -306,6 +315,8 @@ TEST(TurnGroove, AWholeShaftWithALongDepartureIsNoGroove) {
       {"the shaft with both faces, g40", shaft, 0, TurnFault::NoGroove},
       {"the shaft with both faces, g42", shaft, 2, TurnFault::NoGroove},
       {"the bead without its faces, g40", bead, 0, TurnFault::NoGroove},
+      {"the filleted shaft without its faces, g40", filleted, 0, TurnFault::NoGroove},
+      {"the filleted shaft without its faces, g42", filleted, 2, TurnFault::NoGroove},
       {"the relief groove, g40", groove, 0, TurnFault::None},
       {"the relief groove, g42", groove, 2, TurnFault::None},
   };
