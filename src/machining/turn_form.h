@@ -87,6 +87,9 @@ public:
     void RemoveLast();
     // Moves the last element to slot 1, the others up one slot.
     void MoveLastToFront();
+    // The elements in the first and the last filled slot; false, with both
+    // untouched, when the list holds none.
+    bool Ends(const ElementT*& first, const ElementT*& last) const;
   };
 
   ElementList InputElements;

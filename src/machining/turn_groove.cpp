@@ -464,12 +464,7 @@ bool TFormaTurn::IsGroove(Point S, Point E) {
   if (ContourCrossesAxis()) return false;
   const ElementT* first = nullptr;
   const ElementT* last = nullptr;
-  for (std::int32_t i = 1; i <= ContourElements.Count; ++i)
-    if (const ElementT* e = ContourElements.Element(i)) {
-      if (!first) first = e;
-      last = e;
-    }
-  if (!first) return false;
+  if (!ContourElements.Ends(first, last)) return false;
   const GrooveSides sides = MeasureGrooveSides();
   // The part lies where the path check puts it: away from the tool, on the
   // axis side without compensation, and on the axis side whatever the
