@@ -30,7 +30,7 @@ enum class TurnFault : std::uint8_t {
   RapidThroughStock,  // a rapid move crosses stock no earlier cut took away
   ThreadBeyondElement,  // a thread that lies on no element of the profile
   ThreadIntoPart,       // a thread whose run-in or run-out enters the part
-  GrooveTooLarge,       // a groove whose arcs are too long to be sampled
+  GrooveTooLarge,       // a groove whose arcs, or one of its lines, are too long to be sampled
 };
 
 // The project's blank: along the axis from MinX to MaxX, radius MinY to MaxY.

@@ -251,7 +251,7 @@ TEST(TurnGroove, TheSamplesKeptDoNotGrowWithTheApproachAndDepartureLines) {
 
 // The arcs of a groove are sampled up to a metre together; longer ones (an
 // allowance that swells a round bottom) are refused with their reason, and
-// nothing is kept.
+// nothing is kept; so is a line too long to be walked.
 TEST(TurnGroove, ArcsTooLongToSampleAreRefused) {
   struct Case {
     const char* name;
@@ -283,6 +283,23 @@ TEST(TurnGroove, ArcsTooLongToSampleAreRefused) {
     EXPECT_EQ(f.turn.RunTurnCycle(v, {}).Fault, TurnFault::GrooveTooLarge) << cycle;
     EXPECT_EQ(f.turn.PathElements.Count, 0) << cycle;
   }
+  // A departure beyond 10^12 mm, whose samples doubles no longer tell
+  // apart, is refused the same way, at any angle; one of 10^12 is not.
+  for (const double l2 : {1e12, 1e13, 1e300})
+    for (const double a2 : {0.0, pi / 2, pi, 3 * pi / 2}) {
+      Fixture f;
+      PutAll(f.turn.InputElements, {L(11, 10, 11, 8.5), L(11, 8.5, 7, 8.5), L(7, 8.5, 7, 10)});
+      TurnCycleValues v;
+      v.Cycle = 3;
+      v.A1 = 0;
+      v.A2 = a2;
+      v.L2 = l2;
+      v.M = 1;
+      v.F = F;
+      const TurnFault fault = f.turn.RunTurnCycle(v, {}).Fault;
+      EXPECT_EQ(fault == TurnFault::GrooveTooLarge, l2 > 1e12) << l2 << " at " << a2;
+      EXPECT_EQ(f.turn.GrooveSamplesKept, 0u) << l2 << " at " << a2;
+    }
 }
 
 // The grooved shaft of the STEP road, chained with its end faces from the
