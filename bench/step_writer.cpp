@@ -26,6 +26,12 @@
 //   step_writer --shaft FILE      a shaft to turn along X, 60 long: a chamfered
 //                                 Ø20 thread section, a thread relief groove,
 //                                 a shoulder to Ø30 (the turning road's part)
+//   step_writer --filleted-shaft FILE
+//                                 a shaft whose edges are rounded into its
+//                                 faces, with a groove, a shoulder, a collar
+//   step_writer --fused-shaft FILE
+//                                 a shaft fused from cylinders, its end faces
+//                                 in pieces
 //   step_writer --compare FOLDER  the side-by-side fixtures: each shape as
 //                                 NAME.stp, FOLDER/occt_areas.txt with
 //                                 OpenCascade's exact area per surface kind
@@ -34,6 +40,7 @@
 //                                 box and the faces of each kind
 // Only the benchmark build makes it, and only where OpenCascade is found.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
@@ -453,6 +460,59 @@ TopoDS_Shape ThreadedShaft() {
   return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DX())).Shape();
 }
 
+// A shaft turned about X from its face at x = 0 to its chuck end at
+// x = -60, with fillets into its faces: the face's edge rounded with radius
+// 0.5 onto Ø20, Ø20 to x = -12, a groove 4 wide down to Ø16, Ø20 to a fillet
+// of radius 1 into the shoulder at x = -24, the shoulder up to Ø30, a collar
+// Ø36 from x = -34 to x = -40, Ø30 to the chuck end, whose edge is rounded
+// with radius 0.4 into the chuck-side face.
+TopoDS_Shape FilletedShaft() {
+  BRepBuilderAPI_MakeWire wire;
+  const auto line = [&](double x1, double r1, double x2, double r2) {
+    wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(x1, r1, 0), gp_Pnt(x2, r2, 0)).Edge());
+  };
+  // The arc about (cx, cr) counter-clockwise from (x1, r1) to (x2, r2) in
+  // the XY plane.
+  const auto arc = [&](double cx, double cr, double radius, double x1, double r1, double x2, double r2) {
+    const gp_Circ circle(gp_Ax2(gp_Pnt(cx, cr, 0), gp::DZ()), radius);
+    wire.Add(BRepBuilderAPI_MakeEdge(circle, gp_Pnt(x1, r1, 0), gp_Pnt(x2, r2, 0)).Edge());
+  };
+  line(0, 0, 0, 9.5);
+  arc(-0.5, 9.5, 0.5, 0, 9.5, -0.5, 10);
+  line(-0.5, 10, -12, 10);
+  line(-12, 10, -12, 8);
+  line(-12, 8, -16, 8);
+  line(-16, 8, -16, 10);
+  line(-16, 10, -23, 10);
+  arc(-23, 11, 1, -24, 11, -23, 10);
+  line(-24, 11, -24, 15);
+  line(-24, 15, -34, 15);
+  line(-34, 15, -34, 18);
+  line(-34, 18, -40, 18);
+  line(-40, 18, -40, 15);
+  line(-40, 15, -59.6, 15);
+  arc(-59.6, 14.6, 0.4, -59.6, 15, -60, 14.6);
+  line(-60, 14.6, -60, 0);
+  line(-60, 0, 0, 0);
+  const TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp::Origin(), gp::DX())).Shape();
+}
+
+// A shaft 80 long fused from cylinders along X, as a modeller builds one
+// from its sections: a core of radius 10.29, an end ring of radius 10.5 over
+// its last 20, a section of radius 19.6 from its chuck end to 30 and a collar
+// of radius 20 over its first 10. Where cylinders end in one plane their
+// faces stay apart, so each end face comes in pieces: the face at x = 80 up
+// to 10.29 and on to 10.5, the one at x = 0 up to 10.29, to 19.6 and to 20.
+TopoDS_Shape FusedShaft() {
+  const auto cylinder = [](double x0, double x1, double r) {
+    return BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x0, 0, 0), gp::DX()), r, x1 - x0).Shape();
+  };
+  TopoDS_Shape shaft = BRepAlgoAPI_Fuse(cylinder(0, 80, 10.29), cylinder(60, 80, 10.5)).Shape();
+  shaft = BRepAlgoAPI_Fuse(shaft, cylinder(0, 30, 19.6)).Shape();
+  return BRepAlgoAPI_Fuse(shaft, cylinder(0, 10, 20)).Shape();
+}
+
 // The name the reader's face records use for a surface kind.
 const char* KindName(GeomAbs_SurfaceType type) {
   switch (type) {
@@ -564,8 +624,11 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::string(argv[1]) == "--compare") return WriteComparison(argv[2]);
   if (argc == 3 && std::string(argv[1]) == "--shaft") return Write(ThreadedShaft(), argv[2], true) ? 0 : 1;
+  if (argc == 3 && std::string(argv[1]) == "--fused-shaft") return Write(FusedShaft(), argv[2], true) ? 0 : 1;
+  if (argc == 3 && std::string(argv[1]) == "--filleted-shaft") return Write(FilletedShaft(), argv[2], true) ? 0 : 1;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned|--profile N FILE | step_writer --shaft FILE\n");
+    std::fprintf(stderr, "usage: step_writer FOLDER | step_writer --plate|--mixed|--filleted|--turned|--profile N FILE | "
+                         "step_writer --shaft|--filleted-shaft|--fused-shaft FILE\n");
     return 2;
   }
   const std::string folder = argv[1];

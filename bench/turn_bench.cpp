@@ -13,7 +13,10 @@
 //                        over the OffsetContour (target 2 × levels), and over
 //                        roughing its half at the same levels (target 2.3)
 //   GrooveOverMeasure    groove cycle (1) at step 0.1 (100 slices) on a 500 mm
-//                        groove of depth 10 over one MeasureGroove (target 200)
+//                        groove of depth 10 over one MeasureGroove (target
+//                        200); /100000 with an approach and a departure line
+//                        of 100 m out of it and a step of a hundredth of its
+//                        depth: no more samples kept, about the same time
 //   PreviewWithCheck     the dialog's preview of a 500-element profile
 //                        (transformation, cycle, path text) with the path
 //                        check over the same preview without it, for
@@ -301,7 +304,17 @@ void BM_RoughingOverOffset(benchmark::State& state) {
 void BM_GrooveOverMeasure(benchmark::State& state) {
   Forms forms;
   TFormaTurn& turn = *FormaTurn;
-  const auto groove = GrooveProfile();
+  auto groove = GrooveProfile();
+  // The approach and departure lines as the transformation adds them,
+  // straight out of the groove: its mouth moves out by their length, and
+  // the step grows with the depth, so that every run cuts 100 slices.
+  const double length = static_cast<double>(state.range(0));
+  if (length > 0) {
+    const ElementT last = groove.back();
+    groove.insert(groove.begin(), Line(0, 20 + length, 0, 20));
+    groove.push_back(Line(last.Geometry[2], last.Geometry[3], last.Geometry[2], last.Geometry[3] + length));
+  }
+  const double step = (10 + length) / 100;
   Fill(turn.ContourElements, groove);
   Clock::duration cutting{}, measuring{};
   bool ok = true;
@@ -312,11 +325,12 @@ void BM_GrooveOverMeasure(benchmark::State& state) {
     measuring += Clock::now() - t0;
     turn.ClearPathElements();
     t0 = Clock::now();
-    ok = turn.RoughGrooveMode1(2, 0.1, 0.1) && ok;
+    ok = turn.RoughGrooveMode1(2, step, 0.1) && ok;
     cutting += Clock::now() - t0;
   }
   if (!ok) state.SkipWithError("groove cycle failed");
   state.counters["path"] = turn.PathElements.Count;
+  state.counters["samples"] = static_cast<double>(turn.GrooveSamplesKept);
   state.counters["ratio"] = Seconds(cutting) / Seconds(measuring);
 }
 
@@ -375,5 +389,5 @@ BENCHMARK(BM_TransformOverOffset)->Unit(benchmark::kMillisecond)->Iterations(20)
 BENCHMARK(BM_PathTextOverNumbers)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_UndercutsOverSamples)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RoughingOverOffset)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_GrooveOverMeasure)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GrooveOverMeasure)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PreviewWithCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);

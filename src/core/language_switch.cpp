@@ -68,6 +68,7 @@ const struct {
     {&MessageInfoT::TurnRapidThroughStock, "900429"},
     {&MessageInfoT::ThreadBeyondElement, "900430"},
     {&MessageInfoT::ThreadIntoPart, "900431"},
+    {&MessageInfoT::TurnGrooveTooLarge, "900432"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

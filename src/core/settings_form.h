@@ -197,6 +197,7 @@ public:
     std::string TurnRapidThroughStock;
     std::string ThreadBeyondElement;
     std::string ThreadIntoPart;
+    std::string TurnGrooveTooLarge;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

@@ -30,6 +30,7 @@ enum class TurnFault : std::uint8_t {
   RapidThroughStock,  // a rapid move crosses stock no earlier cut took away
   ThreadBeyondElement,  // a thread that lies on no element of the profile
   ThreadIntoPart,       // a thread whose run-in or run-out enters the part
+  GrooveTooLarge,       // a groove whose arcs, or one of its lines, are too long to be sampled
 };
 
 // The project's blank: along the axis from MinX to MaxX, radius MinY to MaxY.
@@ -86,6 +87,9 @@ public:
     void RemoveLast();
     // Moves the last element to slot 1, the others up one slot.
     void MoveLastToFront();
+    // The elements in the first and the last filled slot; false, with both
+    // untouched, when the list holds none.
+    bool Ends(const ElementT*& first, const ElementT*& last) const;
   };
 
   ElementList InputElements;
@@ -164,6 +168,9 @@ public:
 
   // Why the last cycle run made no path, where the cycle itself knows it.
   TurnFault CycleFault = TurnFault::None;
+  // The samples the last groove cycle kept of its contour: those of its
+  // arcs; lines, approach and departure lines among them, keep none.
+  std::size_t GrooveSamplesKept = 0;
   // Whether the blank leaves material to cut round the input profile moved
   // by (E1, E2), the tool on side Typ: None, BlankSmaller or NoMaterial.
   TurnFault CheckTurnBlank(double E1, double E2, double Typ, const TurnBlank& Blank) const;
@@ -193,15 +200,26 @@ public:
     double X = 0, Y = 0;
     std::int32_t Slot = 0;
   };
+  // Where a groove slice's chord meets the contour: the first sample within
+  // 0.005 of the chord's line (H1, on slot A1), and the last later one at
+  // least 0.1 from it (H2, on slot A2); slot 0 for none.
+  struct ChordHits {
+    double H1x = 0, H1y = 0, H2x = 0, H2y = 0;
+    std::int32_t A1 = 0, A2 = 0;
+  };
+  // Records the sample p of the contour if it hits the chord's line through
+  // (lx, ly) along the unit (ux, uy); any becomes true on a hit.
+  static void RecordChordHit(const SamplePoint& p, double lx, double ly, double ux, double uy, ChordHits& hits,
+                             bool& any);
+  // RecordChordHit for every sample of the line e on slot `slot`, in slot
+  // order, whatever the line's length: in closed form, not sample by sample.
+  static void RecordLineHits(const ElementT& e, std::int32_t slot, double lx, double ly, double ux, double uy,
+                             ChordHits& hits, bool& any);
 
 private:
   // How a groove slice ended: a full path list ends the whole cycle, a slice
   // without hits only that slice.
   enum class SliceResult { Cut, NoCut, ListFull };
-  struct ChordHits {
-    double H1x = 0, H1y = 0, H2x = 0, H2y = 0;
-    std::int32_t A1 = 0, A2 = 0;
-  };
   struct Level;
 
   // Removes the new arc at the end of the contour list when trimming moved it
@@ -221,22 +239,35 @@ private:
   bool RoughContour(int mode, double M, double F, double L);
   static void TrackDeepestPoint(double sx, double sy, double ex, double ey, double px, double py, double& depth,
                                 double& deepX, double& deepY);
-  static bool FindGrooveCrossings(const std::vector<SamplePoint>& samples, double P1x, double P1y, double P2x,
-                                  double P2y, double Q1x, double Q1y, double Q2x, double Q2y, ChordHits& outer,
-                                  ChordHits& inner);
-  static void RecordChordHit(const SamplePoint& p, double lx, double ly, double ux, double uy, ChordHits& hits,
-                             bool& any);
-  SliceResult CutGrooveSlice(const std::vector<SamplePoint>& samples, double CX, double CY, double P1x, double P1y,
+  bool FindGrooveCrossings(const std::vector<SamplePoint>& arcs, double P1x, double P1y, double P2x, double P2y,
+                           double Q1x, double Q1y, double Q2x, double Q2y, ChordHits& outer, ChordHits& inner) const;
+  SliceResult CutGrooveSlice(const std::vector<SamplePoint>& arcs, double CX, double CY, double P1x, double P1y,
                              double P2x, double P2y, double Q1x, double Q1y, double Q2x, double Q2y, double M,
                              double F, bool last);
-  // Whether the area between the contour (sampled) and its mouth lies on the
-  // tool's side of the contour, as its compensation gives it.
-  bool GrooveLiesOnToolSide(const std::vector<SamplePoint>& samples) const;
-  // Whether the contour with its mouth S..E is a groove on the tool's side;
-  // when not, CycleFault says so.
-  bool IsGroove(const std::vector<SamplePoint>& samples, kernel::Point S, kernel::Point E);
-  // Every contour element sampled a chord of 0.001 apart, in slot order.
-  std::vector<SamplePoint> SampleContour() const;
+  // The sides of the travel (1 left, -1 right, 0 none) on which the
+  // contour closed by its mouth lies, and on which the profile (the input,
+  // else the contour) closed down to the axis lies; whether that profile
+  // starts or ends on the axis.
+  struct GrooveSides {
+    int Groove = 0, Axis = 0;
+    bool ToAxis = false;
+  };
+  GrooveSides MeasureGrooveSides() const;
+  // Whether the contour with its mouth S..E is a groove on the tool's side,
+  // off the part; when not, CycleFault says why.
+  bool IsGroove(kernel::Point S, kernel::Point E);
+  // Whether the line of the contour from J, where it meets the next
+  // element, out to its free end F crosses the contour anywhere but at the
+  // contour's ends S and E.
+  bool LeadCrossesContour(kernel::Point J, kernel::Point F, kernel::Point S, kernel::Point E) const;
+  // SampleArcs, then MeasureGroove; false, with CycleFault saying why, when
+  // the arcs are too long to be sampled or the contour has no groove.
+  bool SampleAndMeasureGroove(std::vector<SamplePoint>& arcs, double& Theta, double& Depth, double& MidX,
+                              double& MidY, double& StartX, double& StartY, double& EndX, double& EndY);
+  // The contour's arcs sampled a chord of 0.001 apart, in slot order; false
+  // (nothing kept) when they would take more samples than the cycles keep,
+  // or a line is too long to be walked.
+  bool SampleArcs(std::vector<SamplePoint>& samples) const;
   // Appends a path element; nullptr when the path list is full.
   ElementT* AppendPath(double type, const std::array<double, 5>& geometry, double feed);
   ElementT* AppendPathLine(double x1, double y1, double x2, double y2, double feed);

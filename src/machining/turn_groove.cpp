@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "core/daten_form.h"
@@ -34,48 +37,110 @@ constexpr double kDepthReached = 1e-7;
 constexpr double kMouthEnd = 0.01;
 // At most this many extra allowances make passes.
 constexpr int kMostPasses = 99;
+// The most samples kept of a contour's arcs: a metre of arcs, 24 MB. Lines
+// keep none, whatever their length (an approach or departure line of a
+// hundred metres); an allowance that swells a round bottom to a radius of
+// a kilometre is refused instead of sampled.
+constexpr double kMostArcSamples = 1'000'000;
+// A line longer than this many sample steps has samples that doubles no
+// longer tell apart.
+constexpr double kMostLineSteps = 1e15;
+// A contour point this near the axis lies on it, as the path check has it.
+constexpr double kOnAxis = 0.001;
+// The rounding of a sample's distance from a chord's line, per unit of the
+// coordinates' size.
+constexpr double kRounding = 1e-14;
+// The most samples of a line looked at one by one for the ends of its run
+// of hits: far more than rounding moves an end, short of a slow preview.
+constexpr std::int64_t kMostSettled = 100'000;
 
-// Calls visit(x, y) for the samples of one element: a line every step from
-// its first point, the last exactly at its second; an arc at the start
-// angle plus k steps of a chord each, k = 0..n, n the sweep over the step
-// rounded (to even on a tie).
+// The angle step between an arc's samples, signed as the arc turns, and
+// the number of steps n (samples k = 0..n); n is the sweep over the step
+// rounded (to even on a tie), kept as a double so that a huge arc is
+// counted, not overflowed.
+void ArcSteps(const ElementT& e, double& step, double& n) {
+  const double r = std::fabs(e.Geometry[2]);
+  step = 2 * std::asin(kSampleStep / 2 / r);
+  n = std::nearbyint(std::fabs(turn::Sweep(e)) / step);
+  if (e.Geometry[2] < 0) step = -step;
+}
+
+// How many samples SampleArc takes of an arc; infinite for one that
+// cannot be counted.
+double ArcSampleCount(const ElementT& e) {
+  const double r = std::fabs(e.Geometry[2]);
+  if (!std::isfinite(r) || !std::isfinite(turn::Sweep(e))) return std::numeric_limits<double>::infinity();
+  if (r < kSmallestSampledRadius) return 2;
+  double step = 0, n = 0;
+  ArcSteps(e, step, n);
+  return n + 1;
+}
+
+// Calls visit(x, y) for the samples of an arc: at the start angle plus k
+// steps of a chord each, k = 0..n, n the sweep over the step rounded (to
+// even on a tie); only its ends for an arc too small for the chord.
 template <class Visit>
-void SampleElement(const ElementT& e, Visit&& visit) {
+void SampleArc(const ElementT& e, Visit&& visit) {
   const auto& g = e.Geometry;
-  if (e.ElementType == kLineType) {
-    const double length = std::hypot(g[2] - g[0], g[3] - g[1]);
-    // Interpolated, so that a line along an axis keeps that coordinate exactly.
-    for (std::int64_t k = 0; k * kSampleStep < length; ++k) {
-      const double t = k * kSampleStep / length;
-      visit(g[0] + (g[2] - g[0]) * t, g[1] + (g[3] - g[1]) * t);
-    }
-    visit(g[2], g[3]);
-  } else if (e.ElementType == kArcType) {
-    const double r = std::fabs(g[2]);
-    if (r < kSmallestSampledRadius) {
-      const Point s = turn::StartOf(e), t = turn::EndOf(e);
-      visit(s.x, s.y);
-      visit(t.x, t.y);
-      return;
-    }
-    double step = 2 * std::asin(kSampleStep / 2 / r);
-    const auto n = static_cast<std::int64_t>(std::nearbyint(std::fabs(turn::Sweep(e)) / step));
-    if (g[2] < 0) step = -step;
-    for (std::int64_t k = 0; k <= n; ++k) {
-      const double a = g[3] + k * step;
-      visit(g[0] + r * std::cos(a), g[1] + r * std::sin(a));
-    }
+  const double r = std::fabs(g[2]);
+  if (r < kSmallestSampledRadius) {
+    const Point s = turn::StartOf(e), t = turn::EndOf(e);
+    visit(s.x, s.y);
+    visit(t.x, t.y);
+    return;
+  }
+  double step = 0, steps = 0;
+  ArcSteps(e, step, steps);
+  const auto n = static_cast<std::int64_t>(steps);
+  for (std::int64_t k = 0; k <= n; ++k) {
+    const double a = g[3] + k * step;
+    visit(g[0] + r * std::cos(a), g[1] + r * std::sin(a));
   }
 }
 
+// A line is walked by samples too: k = 0 .. Count - 1, k steps from its
+// first point (interpolated, so that a line along an axis keeps that
+// coordinate exactly), and a last sample exactly at its second point. They
+// are computed where needed, never kept.
+struct LineSamples {
+  const ElementT& e;
+  double length = std::hypot(e.Geometry[2] - e.Geometry[0], e.Geometry[3] - e.Geometry[1]);
+  // The first k whose step reaches the length; for a line too long to be
+  // walked (which the cycles refuse), the steps of the longest one.
+  std::int64_t Count() const {
+    if (!(length > 0)) return 0;
+    if (!(length / kSampleStep <= kMostLineSteps)) return static_cast<std::int64_t>(kMostLineSteps);
+    auto k = static_cast<std::int64_t>(std::ceil(length / kSampleStep));
+    while (k > 0 && !((k - 1) * kSampleStep < length)) --k;
+    while (k * kSampleStep < length) ++k;
+    return k;
+  }
+  Point At(std::int64_t k) const {
+    const auto& g = e.Geometry;
+    const double t = k * kSampleStep / length;
+    return {g[0] + (g[2] - g[0]) * t, g[1] + (g[3] - g[1]) * t};
+  }
+};
+
+int SideOf(double area) { return area > 0 ? 1 : area < 0 ? -1 : 0; }
+
 }  // namespace
 
-std::vector<TFormaTurn::SamplePoint> TFormaTurn::SampleContour() const {
-  std::vector<SamplePoint> samples;
+bool TFormaTurn::SampleArcs(std::vector<SamplePoint>& samples) const {
+  samples.clear();
+  double count = 0;
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
+    const ElementT* e = ContourElements.Element(i);
+    if (!e) continue;
+    if (e->ElementType == kArcType) count += ArcSampleCount(*e);
+    if (e->ElementType == kLineType && !(LineSamples{*e}.length / kSampleStep <= kMostLineSteps)) return false;
+  }
+  if (!(count <= kMostArcSamples)) return false;
+  samples.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 1; i <= ContourElements.Count; ++i)
-    if (const ElementT* e = ContourElements.Element(i))
-      SampleElement(*e, [&](double x, double y) { samples.push_back({x, y, i}); });
-  return samples;
+    if (const ElementT* e = ContourElements.Element(i); e && e->ElementType == kArcType)
+      SampleArc(*e, [&](double x, double y) { samples.push_back({x, y, i}); });
+  return true;
 }
 
 void TFormaTurn::TrackDeepestPoint(double sx, double sy, double ex, double ey, double px, double py, double& depth,
@@ -106,7 +171,18 @@ bool TFormaTurn::MeasureGroove(double& Theta, double& Depth, double& MidX, doubl
   for (std::int32_t i = 2; i <= count - 1; ++i) {
     const ElementT* e = ContourElements.Element(i);
     if (!e) continue;
-    SampleElement(*e, [&](double x, double y) { TrackDeepestPoint(S.x, S.y, E.x, E.y, x, y, depth, deepest.x, deepest.y); });
+    const auto track = [&](double x, double y) {
+      TrackDeepestPoint(S.x, S.y, E.x, E.y, x, y, depth, deepest.x, deepest.y);
+    };
+    // A line's samples lie farthest from the mouth at its ends, which are
+    // its first and its last sample.
+    if (e->ElementType == kLineType) {
+      const auto& g = e->Geometry;
+      if (LineSamples{*e}.length > 0) track(g[0], g[1]);
+      track(g[2], g[3]);
+    } else if (e->ElementType == kArcType) {
+      SampleArc(*e, track);
+    }
     if (depth == 0) break;
     result = true;
     theta = alpha + pi / 2;
@@ -142,9 +218,68 @@ void TFormaTurn::RecordChordHit(const SamplePoint& p, double lx, double ly, doub
   }
 }
 
-bool TFormaTurn::FindGrooveCrossings(const std::vector<SamplePoint>& samples, double P1x, double P1y, double P2x,
+void TFormaTurn::RecordLineHits(const ElementT& e, std::int32_t slot, double lx, double ly, double ux, double uy,
+                                ChordHits& hits, bool& any) {
+  const LineSamples line{e};
+  const std::int64_t count = line.Count();
+  const auto hit = [&](Point p) { return std::fabs((p.x - lx) * uy - (p.y - ly) * ux) <= kChordHit; };
+  if (count > 0) {
+    // A sample's distance from the chord's line changes along the line by
+    // the same amount each step: the samples that hit are one run, found in
+    // closed form. Near the run's ends a sample's rounding decides, so the
+    // run is widened by that rounding and its ends are settled sample by
+    // sample (on a line along the chord at its very reach, anywhere).
+    const auto& g = e.Geometry;
+    const double a = (g[0] - lx) * uy - (g[1] - ly) * ux;
+    const double b = ((g[2] - g[0]) * uy - (g[3] - g[1]) * ux) * kSampleStep / line.length;
+    const double scale = std::max({1.0, std::fabs(g[0]), std::fabs(g[1]), std::fabs(g[2]), std::fabs(g[3]),
+                                   std::fabs(lx), std::fabs(ly)});
+    const double reach = kChordHit + kRounding * scale;
+    double low = 0, high = static_cast<double>(count - 1);
+    if (b != 0) {
+      const double k1 = (-reach - a) / b, k2 = (reach - a) / b;
+      low = std::max(low, std::floor(std::min(k1, k2)) - 1);
+      high = std::min(high, std::ceil(std::max(k1, k2)) + 1);
+    } else if (std::fabs(a) > reach) {
+      high = -1;
+    }
+    std::int64_t first = 0, last = -1;
+    if (low <= high) {
+      first = static_cast<std::int64_t>(low);
+      last = static_cast<std::int64_t>(high);
+      // Only a run that rounding alone decides can hold misses this long.
+      for (std::int64_t walk = 0; first <= last && !hit(line.At(first)) && walk < kMostSettled; ++walk) ++first;
+      for (std::int64_t walk = 0; last >= first && !hit(line.At(last)) && walk < kMostSettled; ++walk) --last;
+      if (!hit(line.At(first)) || !hit(line.At(last))) last = first - 1;
+    }
+    if (first <= last) {
+      any = true;
+      if (hits.A1 == 0) {
+        const Point p = line.At(first);
+        hits.H1x = p.x;
+        hits.H1y = p.y;
+        hits.A1 = slot;
+        ++first;
+      }
+      // The last hit of the run far enough from the first hit: the samples
+      // nearer it span a few hundred steps at most.
+      for (std::int64_t k = last, walk = 0; k >= first && walk < kMostSettled; --k, ++walk) {
+        const Point p = line.At(k);
+        if (hit(p) && std::hypot(p.x - hits.H1x, p.y - hits.H1y) >= kSecondHit) {
+          hits.H2x = p.x;
+          hits.H2y = p.y;
+          hits.A2 = slot;
+          break;
+        }
+      }
+    }
+  }
+  RecordChordHit({e.Geometry[2], e.Geometry[3], slot}, lx, ly, ux, uy, hits, any);
+}
+
+bool TFormaTurn::FindGrooveCrossings(const std::vector<SamplePoint>& arcs, double P1x, double P1y, double P2x,
                                      double P2y, double Q1x, double Q1y, double Q2x, double Q2y, ChordHits& outer,
-                                     ChordHits& inner) {
+                                     ChordHits& inner) const {
   auto unit = [](double x1, double y1, double x2, double y2, double& ux, double& uy) {
     const double length = std::hypot(x2 - x1, y2 - y1);
     ux = length > 0 ? (x2 - x1) / length : 1;
@@ -156,25 +291,38 @@ bool TFormaTurn::FindGrooveCrossings(const std::vector<SamplePoint>& samples, do
   outer = {};
   inner = {};
   bool any = false;
-  for (const SamplePoint& p : samples) {
-    RecordChordHit(p, P1x, P1y, pux, puy, outer, any);
-    RecordChordHit(p, Q1x, Q1y, qux, quy, inner, any);
+  // Element by element in slot order; each chord keeps its own hits, so a
+  // line's hits on the outer chord may be found before its hits on the
+  // inner one.
+  std::size_t next = 0;
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
+    const ElementT* e = ContourElements.Element(i);
+    if (!e) continue;
+    if (e->ElementType == kLineType) {
+      RecordLineHits(*e, i, P1x, P1y, pux, puy, outer, any);
+      RecordLineHits(*e, i, Q1x, Q1y, qux, quy, inner, any);
+    }
+    for (; next < arcs.size() && arcs[next].Slot == i; ++next) {
+      RecordChordHit(arcs[next], P1x, P1y, pux, puy, outer, any);
+      RecordChordHit(arcs[next], Q1x, Q1y, qux, quy, inner, any);
+    }
   }
   return any;
 }
 
 bool TFormaTurn::CutGrooveSlice(double, double CX, double CY, double P1x, double P1y, double P2x, double P2y,
                                 double Q1x, double Q1y, double Q2x, double Q2y, double M, double F, double Last) {
-  return CutGrooveSlice(SampleContour(), CX, CY, P1x, P1y, P2x, P2y, Q1x, Q1y, Q2x, Q2y, M, F, Last == 1) ==
-         SliceResult::Cut;
+  std::vector<SamplePoint> arcs;
+  if (!SampleArcs(arcs)) return false;
+  return CutGrooveSlice(arcs, CX, CY, P1x, P1y, P2x, P2y, Q1x, Q1y, Q2x, Q2y, M, F, Last == 1) == SliceResult::Cut;
 }
 
-TFormaTurn::SliceResult TFormaTurn::CutGrooveSlice(const std::vector<SamplePoint>& samples, double CX, double CY,
+TFormaTurn::SliceResult TFormaTurn::CutGrooveSlice(const std::vector<SamplePoint>& arcs, double CX, double CY,
                                                    double P1x, double P1y, double P2x, double P2y, double Q1x,
                                                    double Q1y, double Q2x, double Q2y, double M, double F,
                                                    bool last) {
   ChordHits outer, inner;
-  if (!FindGrooveCrossings(samples, P1x, P1y, P2x, P2y, Q1x, Q1y, Q2x, Q2y, outer, inner)) return SliceResult::NoCut;
+  if (!FindGrooveCrossings(arcs, P1x, P1y, P2x, P2y, Q1x, Q1y, Q2x, Q2y, outer, inner)) return SliceResult::NoCut;
   const Point C{CX, CY};
   const Point H1{outer.H1x, outer.H1y}, H2{outer.H2x, outer.H2y};
   const std::int32_t A1 = outer.A1, A2 = outer.A2;
@@ -242,33 +390,116 @@ TFormaTurn::SliceResult TFormaTurn::CutGrooveSlice(const std::vector<SamplePoint
   return result ? SliceResult::Cut : SliceResult::NoCut;
 }
 
-bool TFormaTurn::GrooveLiesOnToolSide(const std::vector<SamplePoint>& samples) const {
-  const ElementT* first = nullptr;
-  for (std::int32_t i = 1; i <= ContourElements.Count && !first; ++i) first = ContourElements.Element(i);
-  if (!first || samples.size() < 3) return false;
-  // The groove is the area between the contour and its mouth; the contour
-  // closed by the mouth runs round it clockwise when it lies to the right of
-  // the contour's travel. Without compensation no side is known.
-  double area = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const SamplePoint& a = samples[i];
-    const SamplePoint& b = samples[(i + 1) % samples.size()];
-    area += a.X * b.Y - b.X * a.Y;
+namespace {
+
+// Twice the signed area swept from the origin along a list's elements in
+// slot order (positive counter-clockwise), with the start of the first and
+// the end of the last; false for a list of no line or arc.
+bool SweptArea(const TFormaTurn::ElementList& list, double& area, Point& first, Point& last) {
+  area = 0;
+  bool any = false;
+  for (std::int32_t i = 1; i <= list.Count; ++i) {
+    const ElementT* e = list.Element(i);
+    if (!e || (e->ElementType != kLineType && e->ElementType != kArcType)) continue;
+    const Point s = turn::StartOf(*e), t = turn::EndOf(*e);
+    if (!any) first = s;
+    any = true;
+    last = t;
+    if (e->ElementType == kLineType) {
+      area += s.x * t.y - t.x * s.y;
+    } else {
+      // The integral of x dy - y dx along the arc.
+      const auto& g = e->Geometry;
+      const double r = std::fabs(g[2]), sweep = turn::Sweep(*e), a1 = g[3], a2 = a1 + sweep;
+      area += r * g[0] * (std::sin(a2) - std::sin(a1)) - r * g[1] * (std::cos(a2) - std::cos(a1)) + r * r * sweep;
+    }
   }
-  if (first->Compensation == 1) return area > 0;
-  if (first->Compensation == 2) return area < 0;
-  return true;
+  return any;
 }
 
-bool TFormaTurn::IsGroove(const std::vector<SamplePoint>& samples, Point S, Point E) {
+}  // namespace
+
+TFormaTurn::GrooveSides TFormaTurn::MeasureGrooveSides() const {
+  GrooveSides sides;
+  double area = 0;
+  Point first, last;
+  if (!SweptArea(ContourElements, area, first, last)) return sides;
+  // The groove: the contour closed by its mouth. Positive: it lies to the
+  // left of the contour's travel.
+  sides.Groove = SideOf(area + last.x * first.y - first.x * last.y);
+  // The part: the profile the operator chose (the contour before its
+  // approach and departure lines, which may run back over it), closed down
+  // to the axis, as the path check has it.
+  if (!SweptArea(InputElements, area, first, last)) SweptArea(ContourElements, area, first, last);
+  sides.Axis = SideOf(area + first.x * first.y - last.x * last.y);
+  sides.ToAxis = std::fabs(first.y) < kOnAxis || std::fabs(last.y) < kOnAxis;
+  return sides;
+}
+
+bool TFormaTurn::LeadCrossesContour(Point J, Point F, Point S, Point E) const {
+  const double length = kernel::Distance(J, F);
+  if (length <= 2 * kMouthEnd) return false;
+  const Point u{(F.x - J.x) / length, (F.y - J.y) / length};
+  // The stretches of the line between the contour's ends where they lie on
+  // it: a departure along the mouth passes over the first wall's top, which
+  // is no crossing.
+  std::vector<std::pair<double, double>> stretches = {{0, length}};
+  for (const Point end : {S, E}) {
+    const double t = (end.x - J.x) * u.x + (end.y - J.y) * u.y;
+    if (std::fabs((end.x - J.x) * u.y - (end.y - J.y) * u.x) >= kMouthEnd) continue;
+    std::vector<std::pair<double, double>> kept;
+    for (const auto& [from, to] : stretches) {
+      if (t - kMouthEnd > from) kept.push_back({from, std::min(to, t - kMouthEnd)});
+      if (t + kMouthEnd < to) kept.push_back({std::max(from, t + kMouthEnd), to});
+    }
+    stretches = std::move(kept);
+  }
+  for (const auto& [from, to] : stretches)
+    if (to > from && SegmentMeetsContour({J.x + from * u.x, J.y + from * u.y}, {J.x + to * u.x, J.y + to * u.y}))
+      return true;
+  return false;
+}
+
+bool TFormaTurn::IsGroove(Point S, Point E) {
   if (ContourCrossesAxis()) return false;
-  // A "groove" on the part's side of the contour is the part itself, and a
-  // mouth that crosses the contour between its ends runs through the part
-  // (a whole shaft taken as one groove): every slice would cut through it.
+  const ElementT* first = nullptr;
+  const ElementT* last = nullptr;
+  if (!ContourElements.Ends(first, last)) return false;
+  const GrooveSides sides = MeasureGrooveSides();
+  // The part lies where the path check puts it: away from the tool, on the
+  // axis side without compensation, and on the axis side whatever the
+  // compensation when the profile runs to the axis. The groove lies on the
+  // tool's side and off the part: a "groove" on the part's side is the part
+  // itself (a whole shaft with its faces, whose mouth runs through it).
+  const int tool = first->Compensation == 1 ? 1 : first->Compensation == 2 ? -1 : 0;
+  const int part = tool == 0 || sides.ToAxis ? sides.Axis : -tool;
+  const bool onToolSide = tool == 0 || sides.Groove == tool;
+  const bool offPart = part == 0 || sides.Groove != part;
+  // A mouth that crosses the contour between its ends runs through the part
+  // too: every slice would cut through it.
   const double mouth = kernel::Distance(S, E);
   const Point u{(E.x - S.x) / mouth, (E.y - S.y) / mouth};
   const Point from{S.x + kMouthEnd * u.x, S.y + kMouthEnd * u.y}, to{E.x - kMouthEnd * u.x, E.y - kMouthEnd * u.y};
-  if (GrooveLiesOnToolSide(samples) && (mouth <= 2 * kMouthEnd || !SegmentMeetsContour(from, to))) return true;
+  // The first and the last line, an approach and a departure among them,
+  // run from the contour out to the mouth; one that runs back across the
+  // contour (a departure along the axis from the chuck end, through the
+  // shaft) takes the part into the "groove".
+  const bool leadsOut = (first->ElementType != kLineType || !LeadCrossesContour(turn::EndOf(*first), S, S, E)) &&
+                        (last->ElementType != kLineType || !LeadCrossesContour(turn::StartOf(*last), E, S, E));
+  if (onToolSide && offPart && leadsOut && (mouth <= 2 * kMouthEnd || !SegmentMeetsContour(from, to))) return true;
+  CycleFault = TurnFault::NoGroove;
+  return false;
+}
+
+bool TFormaTurn::SampleAndMeasureGroove(std::vector<SamplePoint>& arcs, double& Theta, double& Depth, double& MidX,
+                                        double& MidY, double& StartX, double& StartY, double& EndX, double& EndY) {
+  const bool sampled = SampleArcs(arcs);
+  GrooveSamplesKept = arcs.size();
+  if (!sampled) {
+    CycleFault = TurnFault::GrooveTooLarge;
+    return false;
+  }
+  if (MeasureGroove(Theta, Depth, MidX, MidY, StartX, StartY, EndX, EndY)) return true;
   CycleFault = TurnFault::NoGroove;
   return false;
 }
@@ -277,25 +508,22 @@ bool TFormaTurn::RoughGrooveMode1(double K, double M, double F) {
   CycleFault = TurnFault::None;
   // A cut at rapid would be a rapid move through the material.
   if (F == NoValue) F = 0;
+  // The contour does not change between slices: its arcs are sampled once.
+  std::vector<SamplePoint> arcs;
   double theta, depth, midX, midY, sx, sy, ex, ey;
-  if (!MeasureGroove(theta, depth, midX, midY, sx, sy, ex, ey)) {
-    CycleFault = TurnFault::NoGroove;
-    return false;
-  }
+  if (!SampleAndMeasureGroove(arcs, theta, depth, midX, midY, sx, sy, ex, ey)) return false;
   if (M < kSmallestStep) return false;
   if (M > depth) M = depth;
   const double cx = midX + K * std::cos(theta + pi), cy = midY + K * std::sin(theta + pi);
   const double ux = std::cos(theta), uy = std::sin(theta);
-  // The contour does not change between slices: sample it once.
-  const std::vector<SamplePoint> samples = SampleContour();
-  if (!IsGroove(samples, {sx, sy}, {ex, ey})) return false;
+  if (!IsGroove({sx, sy}, {ex, ey})) return false;
   double previous = 0, current = 0;
   while (current != depth) {
     const double next = current + M;
     current = next >= depth - kDepthReached || next == current ? depth : next;
     const bool last = current == depth;
     const SliceResult r =
-        CutGrooveSlice(samples, cx, cy, sx + previous * ux, sy + previous * uy, ex + previous * ux,
+        CutGrooveSlice(arcs, cx, cy, sx + previous * ux, sy + previous * uy, ex + previous * ux,
                        ey + previous * uy, sx + current * ux, sy + current * uy, ex + current * ux, ey + current * uy,
                        M, F, last);
     if (r == SliceResult::ListFull) return false;
@@ -310,12 +538,10 @@ bool TFormaTurn::RoughGrooveMode2(double K, double E1, double E2, double E3, dou
   CycleFault = TurnFault::None;
   const double typ = std::nearbyint(Typ);
   if (typ != 1 && typ != 2) return false;
+  std::vector<SamplePoint> arcs;
   double theta, depth, midX, midY, sx, sy, ex, ey;
-  if (!MeasureGroove(theta, depth, midX, midY, sx, sy, ex, ey)) {
-    CycleFault = TurnFault::NoGroove;
-    return false;
-  }
-  if (!IsGroove(SampleContour(), {sx, sy}, {ex, ey})) return false;
+  if (!SampleAndMeasureGroove(arcs, theta, depth, midX, midY, sx, sy, ex, ey)) return false;
+  if (!IsGroove({sx, sy}, {ex, ey})) return false;
   const Point C{midX + K * std::cos(theta + pi), midY + K * std::sin(theta + pi)};
 
   TFormaDaten& daten = *FormaDaten;

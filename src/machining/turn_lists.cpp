@@ -41,15 +41,24 @@ void TFormaTurn::ClearTurnLists() {
   ClearInputElements();
 }
 
+bool TFormaTurn::ElementList::Ends(const ElementT*& first, const ElementT*& last) const {
+  const ElementT* f = nullptr;
+  const ElementT* l = nullptr;
+  for (std::int32_t i = 1; i <= Count; ++i)
+    if (const ElementT* e = Element(i)) {
+      if (!f) f = e;
+      l = e;
+    }
+  if (!f) return false;
+  first = f;
+  last = l;
+  return true;
+}
+
 bool TFormaTurn::TurnContourEndPoints(double& StartX, double& StartY, double& EndX, double& EndY) const {
   const ElementT* first = nullptr;
   const ElementT* last = nullptr;
-  for (std::int32_t i = 1; i <= ContourElements.Count; ++i)
-    if (const ElementT* e = ContourElements.Element(i)) {
-      if (!first) first = e;
-      last = e;
-    }
-  if (!first) return false;
+  if (!ContourElements.Ends(first, last)) return false;
   const turn::Point s = turn::StartOf(*first), e = turn::EndOf(*last);
   StartX = s.x;
   StartY = s.y;

@@ -340,6 +340,7 @@ std::string MainSimulationForm::TurnFaultText(TurnFault Fault) {
     case TurnFault::RapidThroughStock: return m.TurnRapidThroughStock;
     case TurnFault::ThreadBeyondElement: return m.ThreadBeyondElement;
     case TurnFault::ThreadIntoPart: return m.ThreadIntoPart;
+    case TurnFault::GrooveTooLarge: return m.TurnGrooveTooLarge;
   }
   return {};
 }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <unordered_map>
@@ -274,15 +275,23 @@ void ModelExtractForm::DropRepeatedCircles() {
 }
 
 bool ModelExtractForm::ExtractTurningProfile() {
+  const std::int32_t first = ExtractedElementCount + 1;
   bool added = false, full = false;
+  // A curve of the profile plane comes once, however many edges lie on it:
+  // the seam of a turned face is one edge that its face uses twice, and a
+  // fillet's arc would otherwise stand in the profile twice, once each way,
+  // so that a chain reaching it from an ignored face ran out along the
+  // fillet and back.
+  ExactElements stored(static_cast<std::size_t>(std::clamp(FaceCount + CircleEdgeCount, 0, ExtractedElementLimit)));
   auto add = [&](double type, const Values& g) {
-    if (full || !Storable(g)) return;
+    if (full || !Storable(g) || stored.Holds(type, g)) return;
     if (!AppendExtractedElement()) {
       full = true;
       return;
     }
     CurrentExtractedElement->ElementType = type;
     CurrentExtractedElement->Geometry = g;
+    stored.Add(*CurrentExtractedElement);
     added = true;
   };
   auto alongAxis = [](const FaceT& f) { return f.Visible == 1 && std::fabs(f.Normal.X) >= kAlongAxis; };
@@ -355,6 +364,94 @@ bool ModelExtractForm::ExtractTurningProfile() {
     }
   }
 
-  if (added) ++ExtractedElementGeneration;
+  if (added) {
+    JoinProfileLines(first);
+    ++ExtractedElementGeneration;
+  }
   return added;
+}
+
+void ModelExtractForm::JoinProfileLines(std::int32_t first) {
+  // A solid fused from cylinders keeps a face in pieces where their ends
+  // met in one plane (an end face up to the core's radius and a ring on to
+  // the collar's), and each planar face gives a line: the profile holds the
+  // face as several lines on one straight line, and ignoring the face the
+  // operator sees leaves the other pieces as stubs in the chain. One line
+  // of the profile stands for them all.
+  struct Piece {
+    std::int32_t index;
+    std::int64_t direction;  // modulo a half turn, in nanoradians
+    double angle;            // the same in radians
+    double offset;           // of the straight line from the origin, signed
+    double from, to;         // the stretch along it
+  };
+  const auto along = [](double angle, double x, double y) { return std::cos(angle) * x + std::sin(angle) * y; };
+  std::vector<Piece> pieces;
+  for (std::int32_t i = std::max(first, 1); i <= ExtractedElementCount; ++i) {
+    const ElementT* e = ExtractedElements[static_cast<std::size_t>(i)].get();
+    if (!e || e->ElementType != kLineType) continue;
+    const auto& g = e->Geometry;
+    if (Distance(g[0], g[1], g[2], g[3]) < kExtractTolerance) continue;
+    double angle = std::atan2(g[3] - g[1], g[2] - g[0]);
+    if (angle < 0) angle += std::numbers::pi;
+    if (angle >= std::numbers::pi) angle -= std::numbers::pi;
+    const double t1 = along(angle, g[0], g[1]), t2 = along(angle, g[2], g[3]);
+    pieces.push_back({i, std::llround(angle * 1e9), angle, std::cos(angle) * g[1] - std::sin(angle) * g[0],
+                      std::min(t1, t2), std::max(t1, t2)});
+  }
+  std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+    return a.direction != b.direction ? a.direction < b.direction : a.offset < b.offset;
+  });
+  std::vector<bool> gone(ExtractedElements.size(), false);
+  bool joined = false;
+  for (std::size_t k = 0; k < pieces.size();) {
+    // The pieces on one straight line, in order along it.
+    std::size_t end = k + 1;
+    while (end < pieces.size() && pieces[end].direction == pieces[k].direction &&
+           pieces[end].offset - pieces[k].offset <= kExtractTolerance)
+      ++end;
+    std::sort(pieces.begin() + static_cast<std::ptrdiff_t>(k), pieces.begin() + static_cast<std::ptrdiff_t>(end),
+              [](const Piece& a, const Piece& b) { return a.from < b.from; });
+    for (std::size_t run = k; run < end;) {
+      // The pieces that meet one after the other; the first in the store
+      // keeps them all, running as it ran, its ends the farthest piece ends.
+      std::size_t next = run + 1;
+      double to = pieces[run].to;
+      std::int32_t keeper = pieces[run].index;
+      while (next < end && pieces[next].from <= to + kExtractTolerance) {
+        to = std::max(to, pieces[next].to);
+        keeper = std::min(keeper, pieces[next].index);
+        ++next;
+      }
+      if (next - run > 1) {
+        const double angle = pieces[run].angle;
+        double low = std::numeric_limits<double>::infinity(), high = -low;
+        std::array<double, 2> lowEnd{}, highEnd{};
+        for (std::size_t q = run; q < next; ++q) {
+          const auto& g = ExtractedElements[static_cast<std::size_t>(pieces[q].index)]->Geometry;
+          for (int j = 0; j < 2; ++j) {
+            const double t = along(angle, g[2 * j], g[2 * j + 1]);
+            if (t < low) low = t, lowEnd = {g[2 * j], g[2 * j + 1]};
+            if (t > high) high = t, highEnd = {g[2 * j], g[2 * j + 1]};
+          }
+          if (pieces[q].index != keeper) gone[static_cast<std::size_t>(pieces[q].index)] = true;
+        }
+        Values& g = ExtractedElements[static_cast<std::size_t>(keeper)]->Geometry;
+        const bool forward = along(angle, g[2], g[3]) >= along(angle, g[0], g[1]);
+        g = forward ? Values{lowEnd[0], lowEnd[1], highEnd[0], highEnd[1], 0}
+                    : Values{highEnd[0], highEnd[1], lowEnd[0], lowEnd[1], 0};
+        joined = true;
+      }
+      run = next;
+    }
+    k = end;
+  }
+  if (!joined) return;
+  std::vector<std::unique_ptr<ExtractedElementT>> kept;
+  kept.reserve(ExtractedElements.size());
+  for (std::size_t i = 0; i < ExtractedElements.size(); ++i)
+    if (i == 0 || !gone[i]) kept.push_back(std::move(ExtractedElements[i]));
+  ExtractedElements = std::move(kept);
+  ExtractedElementCount = static_cast<std::int32_t>(ExtractedElements.size()) - 1;
+  CurrentExtractedElement = ExtractedElementCount > 0 ? ExtractedElements.back().get() : nullptr;
 }

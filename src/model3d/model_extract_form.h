@@ -61,4 +61,7 @@ public:
   // Adds the turning profile about the X axis (X along the axis, the distance
   // from it as Y) to the store; true when it added an element.
   bool ExtractTurningProfile();
+  // Joins the lines of the store from slot `first` on that lie on one
+  // straight line and meet or overlap into one line each.
+  void JoinProfileLines(std::int32_t first);
 };

@@ -72,6 +72,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"TurnRapidThroughStock", m.TurnRapidThroughStock},
                          {"ThreadBeyondElement", m.ThreadBeyondElement},
                          {"ThreadIntoPart", m.ThreadIntoPart},
+                         {"TurnGrooveTooLarge", m.TurnGrooveTooLarge},
                          {"NcSubprogramCallsItself", m.NcSubprogramCallsItself},
                          {"NcSubprogramTooDeep", m.NcSubprogramTooDeep},
                          {"NcParameterUnset", m.NcParameterUnset},

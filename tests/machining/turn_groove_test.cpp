@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,207 @@ TEST(TurnGroove, CycleOneWithTinyArcs) {
     EXPECT_TRUE(AllFinite(f.turn.PathElements)) << r;
     EXPECT_EQ(f.turn.PathElements.Count, 18 + 1) << r << "\n" << Describe(f.turn.PathElements);
   }
+}
+
+// The hits a chord records from a line's samples, taken one by one: every
+// 0.001 from its first point while short of its length, and its second
+// point.
+void SampledLineHits(const TFormaTurn::ElementT& e, std::int32_t slot, double lx, double ly, double ux, double uy,
+                     TFormaTurn::ChordHits& hits, bool& any) {
+  const auto& g = e.Geometry;
+  const double length = std::hypot(g[2] - g[0], g[3] - g[1]);
+  for (std::int64_t k = 0; k * 0.001 < length; ++k) {
+    const double t = k * 0.001 / length;
+    TFormaTurn::RecordChordHit({g[0] + (g[2] - g[0]) * t, g[1] + (g[3] - g[1]) * t, slot}, lx, ly, ux, uy, hits,
+                               any);
+  }
+  TFormaTurn::RecordChordHit({g[2], g[3], slot}, lx, ly, ux, uy, hits, any);
+}
+
+bool operator==(const TFormaTurn::ChordHits& a, const TFormaTurn::ChordHits& b) {
+  return a.H1x == b.H1x && a.H1y == b.H1y && a.A1 == b.A1 && a.H2x == b.H2x && a.H2y == b.H2y && a.A2 == b.A2;
+}
+
+// A line of any length is met by a chord as its samples would meet it, one
+// by one: the first hit, and the last one far enough from it, exactly; on
+// lines crossing the chord, running along it, just off its reach, and with
+// a first hit recorded before (on the line, near it or far away).
+TEST(TurnGroove, ALinesHitsAreThoseOfItsSamples) {
+  std::mt19937 random(111);
+  std::uniform_real_distribution<double> u(0, 1);
+  int hitting = 0, seconds = 0;
+  for (int i = 0; i < 400; ++i) {
+    const double x = -50 + 100 * u(random), y = 100 * u(random);
+    const double direction = 2 * pi * u(random);
+    const double lengths[] = {0, 0.0004, 0.001, 0.0017, 0.05, 0.3, 20 * u(random), i / 8 % 5 == 0 ? 400.0 : 3.0};
+    const double length = lengths[i % 8];
+    TFormaTurn::ElementT e;
+    e.ElementType = 1;
+    e.Geometry = {x, y, x + length * std::cos(direction), y + length * std::sin(direction), 0};
+    // The chord through a point of the line, moved off it by up to a little
+    // more than the reach, along it, across it or nearly along it.
+    const double along = length * u(random);
+    const double offsets[] = {0, 0.0049, 0.005, 0.0051, 0.01 * u(random)};
+    const double off = offsets[static_cast<int>(u(random) * 5)];
+    const double turns[] = {0, 1e-9, 1e-5, 0.01, pi / 2, 2 * pi * u(random)};
+    const double chord = direction + turns[static_cast<int>(u(random) * 6)];
+    const double px = x + along * std::cos(direction) - off * std::sin(chord);
+    const double py = y + along * std::sin(direction) + off * std::cos(chord);
+    TFormaTurn::ChordHits before;
+    const int kind = static_cast<int>(u(random) * 3);
+    if (kind == 1) before = {px + 0.05, py, 0, 0, 3, 0};  // near: the second hit needs 0.1
+    if (kind == 2) before = {px + 100, py - 100, 0, 0, 3, 0};
+    TFormaTurn::ChordHits closed = before, sampled = before;
+    bool anyClosed = false, anySampled = false;
+    TFormaTurn::RecordLineHits(e, 7, px, py, std::cos(chord), std::sin(chord), closed, anyClosed);
+    SampledLineHits(e, 7, px, py, std::cos(chord), std::sin(chord), sampled, anySampled);
+    EXPECT_EQ(anyClosed, anySampled) << i << " " << Describe(e);
+    EXPECT_TRUE(closed == sampled) << i << " " << Describe(e) << "\n closed " << closed.A1 << " (" << closed.H1x
+                                   << ", " << closed.H1y << ") " << closed.A2 << " (" << closed.H2x << ", "
+                                   << closed.H2y << ")\nsampled " << sampled.A1 << " (" << sampled.H1x << ", "
+                                   << sampled.H1y << ") " << sampled.A2 << " (" << sampled.H2x << ", "
+                                   << sampled.H2y << ")";
+    hitting += anySampled;
+    seconds += sampled.A2 != 0;
+  }
+  // The table holds lines that hit, and runs long enough for a second hit.
+  EXPECT_GT(hitting, 200);
+  EXPECT_GT(seconds, 50);
+}
+
+// A groove with a round bottom, its walls lengthened by an approach and a
+// departure line of length l straight out of it: the cycles keep the
+// samples of the bottom's arc and none of the lines, however long.
+TEST(TurnGroove, TheSamplesKeptDoNotGrowWithTheApproachAndDepartureLines) {
+  struct Run {
+    std::size_t kept;
+    int path;
+  };
+  auto run = [](int cycle, double l) {
+    Fixture f;
+    PutAll(f.turn.InputElements, {L(0, 10, 0, 8), A(-1, 8, -1, 0, pi), L(-2, 8, -2, 10)});
+    double sx, sy, ex, ey;
+    EXPECT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, 0, l, pi / 2, l, pi / 2, 2, ex, ey));
+    // One slice over the whole depth.
+    const bool made = cycle == 1 ? f.turn.RoughGrooveMode1(2, 1e6, F)
+                                 : f.turn.RoughGrooveMode2(2, 0, 0, 0, l, pi / 2, l, pi / 2, 2, "0.5");
+    EXPECT_TRUE(made) << cycle << " " << l;
+    return Run{f.turn.GrooveSamplesKept, f.turn.PathElements.Count};
+  };
+  for (int cycle : {1, 2}) {
+    const Run shortLines = run(cycle, 10), longLines = run(cycle, 100000);
+    EXPECT_GT(shortLines.kept, 3000u) << cycle << ": the bottom's half turn of radius 1";
+    EXPECT_LT(shortLines.kept, 3300u) << cycle;
+    EXPECT_EQ(longLines.kept, shortLines.kept) << cycle;
+    EXPECT_EQ(longLines.path, shortLines.path) << cycle;
+  }
+}
+
+// The arcs of a groove are sampled up to a metre together; longer ones (an
+// allowance that swells a round bottom) are refused with their reason, and
+// nothing is kept; so is a line too long to be walked.
+TEST(TurnGroove, ArcsTooLongToSampleAreRefused) {
+  struct Case {
+    const char* name;
+    double radius;
+    bool cut;
+  };
+  const Case cases[] = {{"a half turn of radius 300", 300, true}, {"a half turn of radius 400", 400, false}};
+  for (const Case& c : cases) {
+    Fixture f;
+    const double r = c.radius, top = 2 * r + 10;
+    PutAll(f.turn.ContourElements, {L(0, top, 0, top - 10), A(-r, top - 10, -r, 0, pi), L(-2 * r, top - 10, -2 * r, top)});
+    EXPECT_EQ(f.turn.RoughGrooveMode1(2, 1e6, F), c.cut) << c.name;
+    EXPECT_EQ(f.turn.CycleFault, c.cut ? TurnFault::None : TurnFault::GrooveTooLarge) << c.name;
+    if (!c.cut) {
+      EXPECT_EQ(f.turn.GrooveSamplesKept, 0u) << c.name;
+    }
+  }
+  // Through the dialog's run: an allowance of 1,000 on a bottom of radius 1.
+  for (int cycle : {3, 4}) {
+    Fixture f;
+    PutAll(f.turn.InputElements, {L(0, 1010, 0, 1008), A(-1, 1008, -1, 0, pi), L(-2, 1008, -2, 1010)});
+    TurnCycleValues v;
+    v.Cycle = cycle;
+    v.Typ = 1;
+    v.E3 = 1000;
+    v.M = 1;
+    v.F = F;
+    v.Allowances = "1";
+    EXPECT_EQ(f.turn.RunTurnCycle(v, {}).Fault, TurnFault::GrooveTooLarge) << cycle;
+    EXPECT_EQ(f.turn.PathElements.Count, 0) << cycle;
+  }
+  // A departure beyond 10^12 mm, whose samples doubles no longer tell
+  // apart, is refused the same way, at any angle; one of 10^12 is not.
+  for (const double l2 : {1e12, 1e13, 1e300})
+    for (const double a2 : {0.0, pi / 2, pi, 3 * pi / 2}) {
+      Fixture f;
+      PutAll(f.turn.InputElements, {L(11, 10, 11, 8.5), L(11, 8.5, 7, 8.5), L(7, 8.5, 7, 10)});
+      TurnCycleValues v;
+      v.Cycle = 3;
+      v.A1 = 0;
+      v.A2 = a2;
+      v.L2 = l2;
+      v.M = 1;
+      v.F = F;
+      const TurnFault fault = f.turn.RunTurnCycle(v, {}).Fault;
+      EXPECT_EQ(fault == TurnFault::GrooveTooLarge, l2 > 1e12) << l2 << " at " << a2;
+      EXPECT_EQ(f.turn.GrooveSamplesKept, 0u) << l2 << " at " << a2;
+    }
+}
+
+// The grooved shaft of the STEP road, chained with its end faces from the
+// axis: taken whole by groove cycle (1), with a departure on along the axis
+// of any length, its "mouth" runs from the axis through the shaft; chained
+// without its faces from its face end, the departure runs back through it.
+// That is no groove, whichever compensation is chosen, and the cycle says
+// so instead of making slices that the path check refuses as cuts into the
+// part or rapids through stock. A groove of the same shaft with the same
+// departure along its mouth is still cut.
+TEST(TurnGroove, AWholeShaftWithALongDepartureIsNoGroove) {
+  const std::vector<El> shaft = {L(-25, 0, -25, 10), L(-25, 10, -3, 10), A(0, 10, -3, pi, 0), L(3, 10, 25, 10),
+                                 L(25, 10, 25, 0)};
+  const std::vector<El> bead = {L(-25, 10, -3, 10), A(0, 10, -3, pi, 0), L(3, 10, 25, 10)};
+  const std::vector<El> groove = {L(11, 10, 11, 8.5), L(11, 8.5, 7, 8.5), L(7, 8.5, 7, 10)};
+  // The filleted STEP shaft chained without its faces, from its face end to
+  // its chuck end: a departure along the axis runs back through it.
+  const std::vector<El> filleted = {A(29.5, 9.5, 0.5, 0, pi / 2), L(29.5, 10, 18, 10), L(18, 10, 18, 8),
+                                    L(18, 8, 14, 8), L(14, 8, 14, 10), L(14, 10, 7, 10),
+                                    A(7, 11, -1, 3 * pi / 2, pi), L(6, 11, 6, 15), L(6, 15, -4, 15),
+                                    L(-4, 15, -4, 18), L(-4, 18, -10, 18), L(-10, 18, -10, 15),
+                                    L(-10, 15, -29.6, 15), A(-29.6, 14.6, 0.4, pi / 2, pi)};
+  struct Case {
+    const char* name;
+    std::vector<El> input;
+    int typ;
+    TurnFault fault;
+  };
+  const Case cases[] = {
+      {"the shaft with both faces, g40", shaft, 0, TurnFault::NoGroove},
+      {"the shaft with both faces, g42", shaft, 2, TurnFault::NoGroove},
+      {"the bead without its faces, g40", bead, 0, TurnFault::NoGroove},
+      {"the filleted shaft without its faces, g40", filleted, 0, TurnFault::NoGroove},
+      {"the filleted shaft without its faces, g42", filleted, 2, TurnFault::NoGroove},
+      {"the relief groove, g40", groove, 0, TurnFault::None},
+      {"the relief groove, g42", groove, 2, TurnFault::None},
+  };
+  for (const Case& c : cases)
+    for (const double l2 : {0.0, 10.0, 1000.0}) {
+      if (c.fault == TurnFault::None && l2 < 1000) continue;
+      Fixture f;
+      PutAll(f.turn.InputElements, c.input);
+      TurnCycleValues v;
+      v.Cycle = 3;
+      v.Typ = c.typ;
+      v.A1 = 0;
+      v.A2 = 0;
+      v.L2 = l2;
+      v.M = 1;
+      v.F = F;
+      const TurnVerdict verdict = f.turn.RunTurnCycle(v, {});
+      EXPECT_EQ(verdict.Fault, c.fault) << c.name << ", l2=" << l2 << "\n" << Describe(f.turn.PathElements);
+      EXPECT_EQ(f.turn.PathElements.Count > 0, c.fault == TurnFault::None) << c.name << ", l2=" << l2;
+    }
 }
 
 // A groove 10 wide and 5 deep as the operator drew it, prepared with g42 and

@@ -17,7 +17,9 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/input_form.h"
+#include "core/settings_form.h"
 #include "external_view_world.h"
+#include "machining/turn_form.h"
 #include "mainwindow/main_form.h"
 #include "support/input_answer.h"
 #include "model3d/model_form.h"
@@ -273,6 +275,24 @@ TEST(ExternalChaining, TheModelsStoreIsChainedAndSwitchedInItsOwnFields) {
   ExpectRows(chain(), ring, "the side switched on again");
 }
 
+// The turning profile the model window extracts from a STEP file, the model
+// turned first by the angles `turn` when given.
+std::vector<E> TurningProfile(const char* file, const char* turn = nullptr) {
+  std::vector<E> profile;
+  steptest::OpenedModel m;
+  m.OpenStep(file);
+  if (turn) m.Turn(turn);
+  EXPECT_TRUE(m.model.ExtractTurningProfile()) << file;
+  for (std::int32_t i = 1; i <= m.model.ExtractedElementCount; ++i) {
+    const auto& x = *m.model.ExtractedElements[i];
+    E e;
+    e.ElementType = x.ElementType;
+    e.Geometry = x.Geometry;
+    profile.push_back(e);
+  }
+  return profile;
+}
+
 // The turning profile the model window extracts from a STEP shaft is one
 // open chain (end face, side, end face) whose elements meet within 1e-9: a
 // pick on any of them, nearer either of its ends, takes the whole profile,
@@ -280,20 +300,7 @@ TEST(ExternalChaining, TheModelsStoreIsChainedAndSwitchedInItsOwnFields) {
 TEST(ExternalChaining, APickOnAnyElementOfAnExtractedShaftProfileTakesTheWholeProfile) {
   for (const char* file : {"cylinder.stp", "cone.stp"}) {
     SCOPED_TRACE(file);
-    std::vector<E> profile;
-    {
-      steptest::OpenedModel m;
-      m.OpenStep(file);
-      m.Turn("b90");  // the shaft's axis along X
-      ASSERT_TRUE(m.model.ExtractTurningProfile());
-      for (std::int32_t i = 1; i <= m.model.ExtractedElementCount; ++i) {
-        const auto& x = *m.model.ExtractedElements[i];
-        E e;
-        e.ElementType = x.ElementType;
-        e.Geometry = x.Geometry;
-        profile.push_back(e);
-      }
-    }
+    const std::vector<E> profile = TurningProfile(file, "b90");  // the shaft's axis along X
     ASSERT_EQ(profile.size(), 3u) << "two end faces and the side";
 
     ExternalViewWorld w;
@@ -347,6 +354,110 @@ TEST(ExternalChaining, APickOnAnyElementOfAnExtractedShaftProfileTakesTheWholePr
             << name << ": from one free end to the other";
       }
     }
+  }
+}
+
+// The road the turning box's refusal leads ("ignore its end face with
+// Ctrl+6 and chain the profile again"): a shaft's whole outline chained, its
+// roughing refused as running to the axis; each end face ignored with one
+// Ctrl+6 on its middle and the profile chained again. No element of an
+// ignored face is left in the chain, no element comes twice (out along a
+// fillet and back), the chain runs end to end from one face's edge to the
+// other's, and the roughing is no longer refused for the axis. On STEP
+// shafts as the model reads them: fused from cylinders (its end faces in
+// pieces), with fillets into its faces, with a thread relief; and on a drawn
+// shaft whose joints lie 0.009 apart.
+TEST(ExternalChaining, TheEndFacesIgnoredAsTheTurningBoxSaysLeaveNothingOfThemInTheChain) {
+  struct Case {
+    const char* name;
+    std::vector<E> profile;
+    double front, chuck;  // where the end faces stand along the axis
+    double frontRadius, chuckRadius;
+    kernel::Point pick;   // a point of the side the chain is picked at
+  };
+  std::vector<Case> cases = {
+      {"a shaft fused from cylinders", TurningProfile("occt_fused_shaft.stp"), 40, -40, 10.5, 20, {0, 10.29}},
+      {"a shaft with fillets into its faces", TurningProfile("occt_filleted_shaft.stp"), 30, -30, 9.5, 14.6,
+       {-20, 15}},
+      {"the threaded shaft", TurningProfile("occt_threaded_shaft.stp"), 30, -30, 9, 15, {-15, 15}},
+  };
+  {
+    // Each element starts 0.009 after the one before it ends.
+    const std::vector<kernel::Point> corners = {{30, 0}, {30, 9}, {29, 10}, {0, 10}, {0, 15}, {-30, 15}, {-30, 0}};
+    std::vector<E> drawn;
+    for (std::size_t k = 1; k < corners.size(); ++k) {
+      const kernel::Point a = corners[k - 1], b = corners[k];
+      const double length = kernel::Distance(a, b);
+      const double gap = k == 1 ? 0 : 0.009;
+      drawn.push_back(Line(a.x + (b.x - a.x) * gap / length, a.y + (b.y - a.y) * gap / length, b.x, b.y));
+    }
+    cases.push_back({"a drawn shaft, its joints 0.009 apart", drawn, 30, -30, 9, 15, {-15, 15}});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExternalViewWorld w;
+    TFormaSettings& settings = w.world.create<TFormaSettings>();
+    w.world.create<TFormaTurn>();
+    settings.SetLanguage(1);
+    w.world.Platform.advance(1000);
+    constexpr double kScale = 4;  // pixels per millimetre: the faces are picked clearly
+    w.main.ViewScale = kScale;
+    const auto mouseAt = [&](double x, double y) {
+      w.main.MouseX = static_cast<int>(std::lround(400 + kScale * x));
+      w.main.MouseY = static_cast<int>(std::lround(300 - kScale * y));
+    };
+    TFormaModel& model = w.world.create<TFormaModel>();
+    ExtractElements(model, c.profile);
+    const auto rough = [&] {
+      w.main.ShowOperationDialog(1, "turn");
+      w.main.ComboBoxTurn.ItemIndex = 1;
+      w.main.ComboBoxTurnSelect();
+      w.main.ComboBoxTurnTyp.ItemIndex = 2;
+      w.main.ComboBoxTurnA1Click();
+      w.world.Platform.advance(100);
+      const std::string said = w.main.PanelSelect.Caption;
+      w.main.CloseOperationDialog(w.main.GroupBoxTurn);
+      return said;
+    };
+
+    mouseAt(c.pick.x, c.pick.y);
+    w.main.ActionGroupBlockExecute();
+    ASSERT_GT(w.main.Buffer.Count, 2);
+    EXPECT_EQ(rough(), w.main.TurnCycleName(1) + ": " + settings.Messages.TurnEndsOnAxis);
+
+    w.main.ClearContourBuffer();
+    mouseAt(c.front, c.frontRadius / 2);
+    w.main.ActionGroupEnabledExecute();
+    mouseAt(c.chuck, c.chuckRadius / 2);
+    w.main.ActionGroupEnabledExecute();
+    mouseAt(c.pick.x, c.pick.y);
+    w.main.ActionGroupBlockExecute();
+
+    std::vector<ElementGeometry> chain;
+    for (std::int32_t i = 1; i <= w.main.Buffer.Count; ++i)
+      if (const auto* e = w.main.Buffer.at(i)) chain.push_back(ElementGeometryOf(*e));
+    ASSERT_GT(chain.size(), 2u);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      const kernel::Point s = *kernel::StartPoint(chain[i]), t = *kernel::EndPoint(chain[i]);
+      for (const double face : {c.front, c.chuck})
+        EXPECT_FALSE(std::fabs(s.x - face) < 0.01 && std::fabs(t.x - face) < 0.01)
+            << "element " << i + 1 << " lies on the face at " << face;
+      if (i > 0) {
+        EXPECT_LT(kernel::Distance(*kernel::EndPoint(chain[i - 1]), s), 0.01) << "elements " << i << " and " << i + 1;
+        EXPECT_FALSE(kernel::Distance(*kernel::StartPoint(chain[i - 1]), t) < 1e-6 &&
+                     kernel::Distance(*kernel::EndPoint(chain[i - 1]), s) < 1e-6 && chain[i].Type == chain[i - 1].Type)
+            << "element " << i + 1 << " runs back over element " << i;
+      }
+    }
+    // From the edge of one face to the edge of the other.
+    const kernel::Point head = *kernel::StartPoint(chain.front()), tail = *kernel::EndPoint(chain.back());
+    const auto atFaceEdge = [&](kernel::Point p) {
+      return (std::fabs(p.x - c.front) < 0.01 && std::fabs(p.y - c.frontRadius) < 0.01) ||
+             (std::fabs(p.x - c.chuck) < 0.01 && std::fabs(p.y - c.chuckRadius) < 0.01);
+    };
+    EXPECT_TRUE(atFaceEdge(head)) << head.x << " " << head.y;
+    EXPECT_TRUE(atFaceEdge(tail)) << tail.x << " " << tail.y;
+    EXPECT_NE(rough(), w.main.TurnCycleName(1) + ": " + settings.Messages.TurnEndsOnAxis);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 namespace turn_dialogs_test {
 
 using Lines = std::vector<std::string>;
+constexpr double kPi = std::numbers::pi;
 using MessageInfoT = TFormaSettings::MessageInfoT;
 
 struct Element {
@@ -357,6 +359,26 @@ TEST(TurnDialog, AFailedRunShowsNoPathAndSaysWhy) {
   }
 }
 
+// An allowance that swells a groove's round bottom beyond what the cycle
+// samples: no path, and the box says so, for both groove cycles.
+TEST(TurnDialog, AGrooveTooLongToSampleSaysWhy) {
+  for (const int cycle : {3, 4}) {
+    DialogWorld w;
+    w.Buffer({{1, {0, 1010, 0, 1008, 0}}, {2, {-1, 1008, -1, 0, kPi}}, {1, {-2, 1008, -2, 1010, 0}}});
+    w.main.ShowOperationDialog(1, "turn");
+    w.ChooseCycle(cycle);
+    w.main.ComboBoxTurnTyp.ItemIndex = 1;
+    w.main.ComboBoxTurnE3.Text = "e3=1000";
+    w.main.EditTurn.Text = "1";
+    w.main.ComboBoxTurnA1Click();
+    w.world.Platform.advance(100);
+    EXPECT_TRUE(w.geom.PreviewText.empty()) << cycle;
+    EXPECT_FALSE(w.main.ButtonTurnSave.Enabled) << cycle;
+    EXPECT_EQ(w.main.PanelSelect.Caption, w.main.TurnCycleName(cycle) + ": " + w.settings.Messages.TurnGrooveTooLarge)
+        << cycle;
+  }
+}
+
 TEST(TurnDialog, ATickFindingTheCompilerBusyCancelsItAndRunsOnTheNextTick) {
   DialogWorld w;
   w.Buffer(kGroove);
@@ -600,12 +622,30 @@ TEST(TurnDialog, EveryFaultIsToldByItsOwnMessage) {
   DialogWorld w;
   EXPECT_EQ(TForma::TurnFaultText(TurnFault::None), "");
   std::map<std::string, int> told;
-  for (int fault = static_cast<int>(TurnFault::EndsOnAxis); fault <= static_cast<int>(TurnFault::ThreadIntoPart);
+  for (int fault = static_cast<int>(TurnFault::EndsOnAxis); fault <= static_cast<int>(TurnFault::GrooveTooLarge);
        ++fault) {
     const std::string text = TForma::TurnFaultText(static_cast<TurnFault>(fault));
     EXPECT_FALSE(text.empty()) << "fault " << fault;
     const auto [first, alone] = told.emplace(text, fault);
     EXPECT_TRUE(alone) << "fault " << fault << " is told as fault " << first->second << ": " << text;
+  }
+}
+
+// A run-in of 999,999 typed into its box: the thread is written with it,
+// from in front of the line's start, either way along the line.
+TEST(ThreadDialog, ARunInOf999999IsWrittenAsTyped) {
+  for (const bool reversed : {false, true}) {
+    DialogWorld w;
+    w.Buffer(kLine);
+    w.main.ShowOperationDialog(2, "thread");
+    w.main.SpeedButtonThreadNorm.Checked = reversed;
+    w.main.ComboBoxThreadL1.Text = "l1=999999";
+    w.world.Platform.advance(200);
+    const Lines want = reversed ? Lines{"v-20 w16 max", "v0 w16 thread m2 h-1.23 p4 l1=999999 l2=0"}
+                                : Lines{"v0 w16 max", "v-20 w16 thread m2 h-1.23 p4 l1=999999 l2=0"};
+    EXPECT_EQ(w.geom.PreviewText, want) << reversed;
+    EXPECT_TRUE(w.main.ButtonThreadSave.Enabled) << reversed;
+    EXPECT_EQ(w.main.PanelSelect.Caption, "") << reversed;
   }
 }
 

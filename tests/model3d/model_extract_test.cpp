@@ -591,6 +591,8 @@ TEST(ModelExtract, TheProfileOfFaceRecords) {
        {{ProfileFace::Plane, {-1, 0, 0}, {}, {}, {{{-6, 0, 0}, {1, 0, 0}, 8}, {{-6, 0, 0}, {-1, 0, 0}, 8}}},
         {ProfileFace::Plane, {1, 0, 0}, {}, {}, {{{6, 2, 0}, {1, 0, 0}, 8}}}},
        {"L -6.0000 0.0000 -6.0000 8.0000"}},
+      // The same arc in another plane through the axis, clockwise there, is
+      // the same arc of the profile: taken once.
       {"a torus' tube arc in the plane through the axis, counter-clockwise and clockwise, in any such plane",
        {{ProfileFace::Torus, {1, 0, 0}, {}, values(2, 0, 0, 0, 0),
          {{{0, 10, 0}, {0, 0, 1}, 2, {2, 10, 0}, {0, 12, 0}, {2 * s, 10 + 2 * s, 0}},
@@ -603,8 +605,19 @@ TEST(ModelExtract, TheProfileOfFaceRecords) {
           {{0, 10, 0}, {0, 0, 1}, 3, {3, 10, 0}, {0, 13, 0}, {3 * s, 10 + 3 * s, 0}},
           {{0, 0.0005, 0}, {0, 0, 1}, 2, {2, 0, 0}, {0, 2, 0}, {2 * s, 2 * s, 0}},
           {{0, 10, 0}, {1, 0, 0}, 2, {2, 10, 0}, {0, 12, 0}, {2 * s, 10 + 2 * s, 0}}}}},
-       {"A 0.0000 10.0000 2.0000 0.0000 1.5708", "A 0.0000 10.0000 -2.0000 1.5708 0.0000",
-        "A 3.0000 10.0000 2.0000 0.0000 1.5708"}},
+       {"A 0.0000 10.0000 2.0000 0.0000 1.5708", "A 3.0000 10.0000 2.0000 0.0000 1.5708"}},
+      // A face the model holds in pieces is one line of the profile: an end
+      // face as a disc and a ring in one plane, a side as two halves of one
+      // cylinder and as two cylinders end to end (lines are shown from their
+      // lower end).
+      {"the pieces of one straight line are one line",
+       {{ProfileFace::Plane, {-1, 0, 0}, {}, {}, {{{-6, 0, 0}, {1, 0, 0}, 8}}},
+        {ProfileFace::Plane, {-1, 0, 0}, {}, {}, {{{-6, 0, 0}, {1, 0, 0}, 8}, {{-6, 0, 0}, {1, 0, 0}, 9}}},
+        {ProfileFace::Cylinder, {1, 0, 0}, {}, values(0, 5, 5, -10, 0)},
+        {ProfileFace::Cylinder, {1, 0, 0}, {}, values(0, 5, 5, -10, 0)},
+        {ProfileFace::Cylinder, {1, 0, 0}, {}, values(0, 5, 5, 0, 10)},
+        {ProfileFace::Plane, {1, 0, 0}, {}, {}, {{{4, 0, 0}, {1, 0, 0}, 9}, {{4, 0, 0}, {1, 0, 0}, 8}}}},
+       {"L -10.0000 5.0000 10.0000 5.0000", "L -6.0000 0.0000 -6.0000 9.0000", "L 4.0000 8.0000 4.0000 9.0000"}},
       {"a surface of revolution takes every edge in a plane through the axis",
        {{ProfileFace::Revolution, {-1, 0, 0}, {}, {},
          {{{5, 0, 0}, {0, 0, 1}, 3, {8, 0, 0}, {2, 0, 0}, {5, 3, 0}},

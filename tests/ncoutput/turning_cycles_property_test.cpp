@@ -321,7 +321,42 @@ std::vector<Move> ReadMoves(const std::vector<std::string>& program) {
   return moves;
 }
 
-void SampleMove(const Move& m, std::vector<Pt>& out) {
+// Where a move can meet the part, the allowance round it or the blank: the
+// box of the profile and the blank, grown by the allowance and a margin.
+struct Near {
+  double x1 = -1e300, y1 = -1e300, x2 = 1e300, y2 = 1e300;
+  Near() = default;
+  Near(const std::vector<Pt>& profile, double left, double right, double radius, double allowance) {
+    x1 = left, x2 = right, y1 = 0, y2 = radius;
+    for (const Pt& q : profile) {
+      x1 = std::min(x1, q.x), x2 = std::max(x2, q.x);
+      y1 = std::min(y1, q.y), y2 = std::max(y2, q.y);
+    }
+    const double margin = std::fabs(allowance) + 1;
+    x1 -= margin, y1 -= margin, x2 += margin, y2 += margin;
+  }
+  // The stretch t0..t1 of the move from a to b that lies in the box; false
+  // when none does.
+  bool Clip(Pt a, Pt b, double& t0, double& t1) const {
+    t0 = 0, t1 = 1;
+    const double d[2] = {b.x - a.x, b.y - a.y}, from[2] = {a.x, a.y}, low[2] = {x1, y1}, high[2] = {x2, y2};
+    for (int k = 0; k < 2; ++k) {
+      if (d[k] == 0) {
+        if (from[k] < low[k] || from[k] > high[k]) return false;
+        continue;
+      }
+      double u = (low[k] - from[k]) / d[k], v = (high[k] - from[k]) / d[k];
+      if (u > v) std::swap(u, v);
+      t0 = std::max(t0, u), t1 = std::min(t1, v);
+    }
+    return t0 <= t1;
+  }
+};
+
+// Points along a move, a twentieth of a millimetre apart; of a line only
+// those within the box, so that a departure of a kilometre costs no more
+// than the part it leaves.
+void SampleMove(const Move& m, std::vector<Pt>& out, const Near& near = {}) {
   if (m.g == 2 || m.g == 3) {
     const double r = std::hypot(m.from.x - m.centre.x, m.from.y - m.centre.y);
     const double a1 = std::atan2(m.from.y - m.centre.y, m.from.x - m.centre.x);
@@ -332,10 +367,14 @@ void SampleMove(const Move& m, std::vector<Pt>& out) {
       out.push_back({m.centre.x + r * std::cos(a1 + s * k / n), m.centre.y + r * std::sin(a1 + s * k / n)});
     return;
   }
-  const double length = std::hypot(m.to.x - m.from.x, m.to.y - m.from.y);
+  double t0 = 0, t1 = 1;
+  if (!near.Clip(m.from, m.to, t0, t1)) return;
+  const double length = std::hypot(m.to.x - m.from.x, m.to.y - m.from.y) * (t1 - t0);
   const int n = std::max(1, static_cast<int>(std::ceil(length / 0.05)));
-  for (int k = 0; k <= n; ++k)
-    out.push_back({m.from.x + (m.to.x - m.from.x) * k / n, m.from.y + (m.to.y - m.from.y) * k / n});
+  for (int k = 0; k <= n; ++k) {
+    const double t = t0 + (t1 - t0) * k / n;
+    out.push_back({m.from.x + (m.to.x - m.from.x) * t, m.from.y + (m.to.y - m.from.y) * t});
+  }
 }
 
 // What a cycle is run with.
@@ -452,13 +491,14 @@ struct Judged {
 // allowance, within the tolerance of each move.
 void ExpectAllowanceKept(const Profile& p, const Cycle& c, const std::vector<Move>& moves, bool fromText,
                          const std::string& shown) {
+  const Near near(p.line, p.blankLeft, p.blankRight, p.blankRadius, c.e3);
   for (std::size_t i = 0; i < moves.size(); ++i) {
     const Move& m = moves[i];
     std::vector<Pt> pts;
     if (i == 0 && fromText)
       pts.push_back(m.to);
     else
-      SampleMove(m, pts);
+      SampleMove(m, pts, near);
     for (const Pt& q : pts) {
       const double d = p.Distance(q);
       const bool inPart = p.InPart(q) && d > kTolerance;
@@ -486,6 +526,7 @@ void Judge(Turn& t, const Profile& p, const Cycle& c, const std::vector<std::str
   // feed move (the depth a pass cuts), the allowance left aside.
   std::vector<std::pair<Pt, Pt>> cuts;
   const double band = std::max(c.m, 0.5) + kTolerance;
+  const Near near(p.line, p.blankLeft, p.blankRight, p.blankRadius, c.e3);
   auto cleared = [&](Pt q) {
     for (const auto& [a, b] : cuts)
       if (SegmentDistance2(q, a, b) <= band * band) return true;
@@ -499,7 +540,7 @@ void Judge(Turn& t, const Profile& p, const Cycle& c, const std::vector<std::str
     if (i == 0)
       pts.push_back(m.to);
     else
-      SampleMove(m, pts);
+      SampleMove(m, pts, near);
     if (m.g != 0) {
       EXPECT_TRUE(m.feedInForce) << p.name << " " << c.Describe() << "\n" << m.text << "\n" << shown;
     }
@@ -1019,6 +1060,30 @@ TEST(TurningCyclesProperty, BadInput) {
     cases.push_back({Polyline("groove over the whole profile", {{0, 10}, {0, 6}, {-40, 6}, {-40, 10}}), all});
   }
   {
+    // A groove whose mouth is 0.001 wide, at its walls and at its bottom.
+    cases.push_back({Polyline("mouth of 0.001", {{-10, 10}, {-10, 7}, {-10.001, 7}, {-10.001, 10}}), all});
+    cases.push_back({Polyline("mouth of 0.001 over a wide bottom",
+                              {{-10, 10}, {-10, 9}, {-9, 7}, {-11.001, 7}, {-10.001, 9}, {-10.001, 10}}),
+                     all});
+  }
+  {
+    // A departure of 999,999 at every angle, on a shaft and on a groove: a
+    // path that holds or one reason, and no groove cycle keeps a sample of
+    // the line.
+    const Profile shaft = Polyline("departure of 999,999", {{0, 10}, {-30, 10}, {-30, 20}, {-50, 20}});
+    const Profile groove = Polyline("departure of 999,999 from a groove", {{-10, 10}, {-10, 7}, {-14, 7}, {-14, 10}});
+    for (const Profile* p : {&shaft, &groove}) {
+      std::vector<Cycle> cycles;
+      for (int degrees = 0; degrees < 360; degrees += 45)
+        for (Cycle c : all) {
+          c.l2 = 999999;
+          c.a2 = degrees * pi / 180;
+          cycles.push_back(c);
+        }
+      cases.push_back({*p, cycles});
+    }
+  }
+  {
     // A start at the axis: an approach from the axis, and a profile from it.
     Profile p = Polyline("start at the axis", {{0, 0}, {0, 10}, {-30, 10}, {-30, 20}, {-50, 20}});
     std::vector<Cycle> cycles = all;
@@ -1051,6 +1116,14 @@ TEST(TurningCyclesProperty, BadInput) {
         continue;
       }
       if (!text) continue;
+      // The dialog shows only a path its contour text can hold; one that
+      // runs beyond the language's numbers (a departure of 999,999 up from
+      // the axis) is refused there as invalid input.
+      std::vector<std::string> trial = {"%254"};
+      trial.insert(trial.end(), text->begin(), text->end());
+      std::string error;
+      ASSERT_EQ(b.t.f.geom.CompileContours(trial, error), CompileStatus::Done);
+      if (!error.empty()) continue;
       Judged judged;
       Judge(b.t, c.profile, cy, *text, judged, path);
       // Without a feed in the row, only the feed the path writes carries a cut.
@@ -1198,6 +1271,12 @@ TEST(TurningCyclesProperty, AThreadOnlyOverItsElement) {
        {"G0 Z-47 X44.3", "G76 Z-80 X35.7 P2150 Q538 F3.5"}},
       {"a pitch longer than the line", -55, 20, -57, 20, -2.15, 0, 0, TurnFault::None,
        {"G0 Z-55 X44.3", "G76 Z-57 X35.7 P2150 Q538 F3.5"}},
+      // A run-in of 999,999: through air in front of the face, or through
+      // the shoulder and the rest of the shaft behind it.
+      {"on the collar, running in 999,999 from in front of the face", 0, 15, -45, 15, -2.15, 999999, 0,
+       TurnFault::None, {"G0 Z999999 X34.3", "G76 Z-45 X25.7 P2150 Q538 F3.5"}},
+      {"towards the face, running in 999,999 through the shoulder", -45, 15, 0, 15, -2.15, 999999, 0,
+       TurnFault::ThreadIntoPart, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -351,7 +351,7 @@ TEST(Road2, TurnedStepShaftProfileThroughTheTurningThreadAndGrooveDialogsToAFanu
   });
   ASSERT_FALSE(road.stopped());
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(profileElements, 6) << "two end faces, the two sides of the bead, and the bead's arc twice";
+  EXPECT_EQ(profileElements, 5) << "two end faces, the two sides of the bead, and the bead's arc once";
   EXPECT_EQ(chained, 5) << "the profile from end to end, the bead's arc once";
   // The finishing path along the profile, the bead turned as an arc; the
   // thread on the right side at M20's pitch and depth; the groove along the
