@@ -14,14 +14,22 @@ namespace {
 // the view's map stay finite.
 constexpr double kLargest = 1e30;
 
+// The float next to a finite f towards minus infinity.
+float Below(float f) {
+  if (f == 0) return -std::numeric_limits<float>::denorm_min();
+  const auto bits = std::bit_cast<std::uint32_t>(f);
+  return std::bit_cast<float>(f > 0 ? bits - 1 : bits + 1);
+}
+
+// v rounded down (up) to a float, for |v| up to kLargest.
 float Down(double v) {
   const float f = static_cast<float>(v);
-  return f > v ? std::nextafter(f, -FLT_MAX) : f;
+  return f > v ? Below(f) : f;
 }
 
 float Up(double v) {
   const float f = static_cast<float>(v);
-  return f < v ? std::nextafter(f, FLT_MAX) : f;
+  return f < v ? -Below(-f) : f;
 }
 
 // The pixel rectangle that a world box maps into.
@@ -108,20 +116,29 @@ void BoxIndex::Sort() const {
   rows_ = CellNumber(std::floor(h / side), kMostAcross) + 1;
   cellWidth_ = w > 0 ? w / columns_ : 1;
   cellHeight_ = h > 0 ? h / rows_ : 1;
-  auto cellOf = [&](const Box& b) {
+  // Each shape's cell, and whether its box is no wider and no taller than
+  // a cell, found once; the cells' shapes counted, then listed in number
+  // order, a cell's narrow ones first.
+  constexpr std::uint32_t kNotPlaced = 0xffffffff, kWide = 0x80000000;
+  std::vector<std::uint32_t> where(boxes_.size(), kNotPlaced);
+  cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    const Box& b = boxes_[i];
+    if (!placed(b)) continue;
     const int column = CellNumber(std::floor((0.5 * b.minX + 0.5 * b.maxX - all_.minX) / cellWidth_), columns_);
     const int row = CellNumber(std::floor((0.5 * b.minY + 0.5 * b.maxY - all_.minY) / cellHeight_), rows_);
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
-  };
-  auto narrow = [&](const Box& b) { return b.maxX - b.minX <= cellWidth_ && b.maxY - b.minY <= cellHeight_; };
-  // Each cell's shapes counted, its narrow ones first, then listed in
-  // number order.
-  cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
-  for (const Box& b : boxes_) {
-    if (!placed(b)) continue;
-    Cell& cell = cells_[cellOf(b)];
+    const auto c = static_cast<std::uint32_t>(row) * static_cast<std::uint32_t>(columns_) +
+                   static_cast<std::uint32_t>(column);
+    const bool narrow = b.maxX - b.minX <= cellWidth_ && b.maxY - b.minY <= cellHeight_;
+    where[i] = narrow ? c : c | kWide;
+    Cell& cell = cells_[c];
+    const WorldBox& a = cell.box;
+    cell.box = cell.end == 0 ? WorldBox{b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ}
+                             : WorldBox{std::min<double>(a.minX, b.minX), std::min<double>(a.minY, b.minY),
+                                        std::min<double>(a.minZ, b.minZ), std::max<double>(a.maxX, b.maxX),
+                                        std::max<double>(a.maxY, b.maxY), std::max<double>(a.maxZ, b.maxZ)};
     ++cell.end;
-    if (narrow(b)) ++cell.narrowEnd;
+    if (narrow) ++cell.narrowEnd;
   }
   std::int32_t next = 0;
   for (Cell& cell : cells_) {
@@ -133,24 +150,17 @@ void BoxIndex::Sort() const {
   }
   members_.resize(count);
   memberBoxes_.resize(count);
-  std::vector<bool> filled(cells_.size(), false);
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    if (where[i] == kNotPlaced) continue;
     const Box& b = boxes_[i];
-    if (!placed(b)) continue;
-    const std::size_t c = cellOf(b);
-    Cell& cell = cells_[c];
-    const WorldBox& a = cell.box;
-    cell.box = !filled[c] ? WorldBox{b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ}
-                          : WorldBox{std::min<double>(a.minX, b.minX), std::min<double>(a.minY, b.minY),
-                                     std::min<double>(a.minZ, b.minZ), std::max<double>(a.maxX, b.maxX),
-                                     std::max<double>(a.maxY, b.maxY), std::max<double>(a.maxZ, b.maxZ)};
-    filled[c] = true;
+    const bool narrow = (where[i] & kWide) == 0;
+    Cell& cell = cells_[where[i] & ~kWide];
     // Narrow shapes fill the cell from its first place, the others from
     // behind its narrow ones.
-    const std::int32_t slot = narrow(b) ? cell.narrowEnd++ : cell.end++;
+    const std::int32_t slot = narrow ? cell.narrowEnd++ : cell.end++;
     memberBoxes_[static_cast<std::size_t>(slot)] = b;
     members_[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(i);
-    if (!narrow(b)) wide_.push_back(static_cast<std::int32_t>(i));
+    if (!narrow) wide_.push_back(static_cast<std::int32_t>(i));
   }
 }
 

@@ -142,12 +142,15 @@ bool BoxIndex::Any(double minX, double minY, double maxX, double maxY, Visit&& v
   if (!allUsed_ || !meets(all_)) return false;
   for (std::int32_t i : wide_)
     if (meets(boxes_[static_cast<std::size_t>(i)]) && visit(i)) return true;
-  // A narrow box lies within half a cell of its own cell: one cell more
-  // on every side holds it whatever the rounding.
-  const int firstColumn = CellNumber(std::floor((minX - all_.minX) / cellWidth_) - 1, columns_);
-  const int lastColumn = CellNumber(std::floor((maxX - all_.minX) / cellWidth_) + 1, columns_);
-  const int firstRow = CellNumber(std::floor((minY - all_.minY) / cellHeight_) - 1, rows_);
-  const int lastRow = CellNumber(std::floor((maxY - all_.minY) / cellHeight_) + 1, rows_);
+  // A narrow box lies within half a cell of its own cell. Its cell and the
+  // question's are found by rounding alike; the boxes are floats, so a
+  // grid is never finer than about 1e-10 of its coordinates and that
+  // rounding moves either by far less than the rest of the reach.
+  constexpr double reach = 0.5 + 1e-3;
+  const int firstColumn = CellNumber(std::floor((minX - all_.minX) / cellWidth_ - reach), columns_);
+  const int lastColumn = CellNumber(std::floor((maxX - all_.minX) / cellWidth_ + reach), columns_);
+  const int firstRow = CellNumber(std::floor((minY - all_.minY) / cellHeight_ - reach), rows_);
+  const int lastRow = CellNumber(std::floor((maxY - all_.minY) / cellHeight_ + reach), rows_);
   for (int row = firstRow; row <= lastRow; ++row)
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const Cell& cell = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +

@@ -21,7 +21,7 @@ using tolerance::kJoinGap;
 using tolerance::kTouch;
 // About so many elements to a cell of a contour's grid: a piece asks it
 // about boxes around single moves.
-constexpr double kBoundaryPerCell = 4;
+constexpr double kBoundaryPerCell = 2;
 
 bool IsMove(const Source& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
 Point StartOf(const Source& e) { return kernel::StartPoint(ElementGeometryOf(e)).value_or(Point{}); }
@@ -301,6 +301,7 @@ Point PieceT::End() const { return elements.empty() ? Point{} : EndOf(elements.b
 
 BoundaryT::BoundaryT(const std::vector<const Source*>& Elements) : index_(kBoundaryPerCell) {
   segments_.reserve(Elements.size());
+  index_.Reserve(static_cast<std::int32_t>(Elements.size()));
   for (const Source* e : Elements)
     if (e && !e->Marked && IsWritten(*e)) {
       segments_.push_back(kernel::SegmentOf(ElementGeometryOf(*e)));
