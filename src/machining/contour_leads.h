@@ -17,13 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "contours/geom_form.h"
+#include "core/box_index.h"
 #include "core/geometry_kernel.h"
+#include "core/segments.h"
 
 namespace leads {
 
@@ -62,19 +63,21 @@ struct PieceT {
 };
 
 // A finished contour a row's tool keeps off: its lines and arcs other than
-// approach and departure elements, indexed by where they lie, so that a
-// piece is judged against those near it alone.
+// approach and departure elements, indexed by where they lie when it is
+// made, so that a piece is judged against those near it alone.
 class BoundaryT {
 public:
   explicit BoundaryT(const std::vector<const Source*>& Elements);
-  ~BoundaryT();
-  BoundaryT(const BoundaryT&) = delete;
-  BoundaryT& operator=(const BoundaryT&) = delete;
-  struct Index;
-  Index& index() const { return *index_; }
+  // The distance from p to the nearest element within Reach of it; Reach
+  // when none lies so near.
+  double Nearest(Point p, double Reach) const;
+  // The least distance from S to the elements whose box comes within Gap of
+  // its box; Gap when there is none.
+  double NearestTo(const kernel::Segment& S, double Gap) const;
 
 private:
-  std::unique_ptr<Index> index_;
+  std::vector<kernel::Segment> segments_;
+  kernel::BoxIndex index_;
 };
 
 // The piece that Chain (one connected run of the elements of a contour, of
@@ -83,22 +86,13 @@ private:
 // boundary of the whole contour, built once for all its pieces.
 PieceT PlanPiece(const std::vector<const Source*>& Chain, const BoundaryT& Contour, const SizeT& Size);
 
-// Why a tool of Radius with Clearance cannot cut Piece along its leads
-// without coming closer than its radius to Boundary (every element of the
-// contour it finishes), or goes down or up closer than its radius and the
-// clearance, or does not fit the contour as the tool-centre check judges it;
-// empty when it can. The value that does not fit, against the tool: "L4 <
+// Why a tool of Radius with Clearance cannot cut Piece, in the direction it
+// runs, along its leads without coming closer than its radius to Boundary
+// (every element of the contour it finishes), or goes down or up closer
+// than its radius and the clearance, or does not fit the contour as the
+// tool-centre check judges it; empty when it can. The value that does not fit, against the tool: "L4 <
 // D6", "R3 < R5", "A3.5 < R5+1" (where the tool goes down).
 std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius, double Clearance);
-
-// The clearance of a row: its safety distance as the interpreter takes it,
-// 1 to 10.
-double RowClearance(double SafetyDistance);
-
-// The leads' sizes of every contour that a row of the process list machines
-// with compensation: contour n for CN 91 and 92, its depth passes n + 1000
-// for CN 93. The rows' tools are read as the interpreter reads them.
-std::map<int, SizeT> ScanRowSizes(const std::vector<std::string>& ProcessList);
 
 // A refused row as every program and the simulation name it: its label line
 // with the process name, the contour, the value and the tool's radius.

@@ -83,7 +83,11 @@ void TFormaProgram::SetToolShape(double& Shape, double& Value1, double& Value2, 
 }
 
 void TFormaProgram::ChangeTool(const std::string& Name) {
-  if (ProgramElementCount > 0) {
+  // The pass that reads the lead sizes makes no moves: the tool its last
+  // machining row used stands for the last move's.
+  if (readingSizes_) {
+    if (text::EqualsIgnoreCaseAscii(sizingTool_, Name)) return;
+  } else if (ProgramElementCount > 0) {
     const GeomT* last = ProgramElement(ProgramElementCount);
     if (last && text::EqualsIgnoreCaseAscii(last->ToolName.view(), Name)) {
       if (const auto end = kernel::EndPoint({last->ElementType, last->X1, last->Y1, last->X2, last->Y2, last->Z1})) {
@@ -101,24 +105,9 @@ void TFormaProgram::ChangeTool(const std::string& Name) {
 }
 
 void TFormaProgram::StartProcessRun() {
-  ResetCycleValues();
   ResetBlank();
   ClearProgram();
-  ResetModalState();
-  ProcessRun.NumberText.clear();
-  ProcessRun.Why.clear();
-  ProcessRun.ToolNumberRead = false;
-  ActiveTool.ToolIndex = 0;
-  ActiveTool.ProcessName.clear();
-  ActiveTool.ToolName.clear();
-  ProcessRun.SavedShape = ProcessRun.SavedValue1 = ProcessRun.SavedValue2 = ProcessRun.SavedValue3 = 0;
-  ProcessRun.MirrorMode = NoValue;
-  SpindleLimit = 0;
-  TFormaDaten& daten = *FormaDaten;
-  for (std::size_t k = 1; k <= 254; ++k) {
-    daten.Values[k] = NoValue;
-    daten.Variables[k] = 0;
-  }
+  ResetRunState();
   // Depth passes an earlier run built are made anew, so that none carries
   // the depths of an earlier process table. They are known only while the
   // store is unchanged since that run: a compilation has replaced them.
@@ -134,60 +123,47 @@ void TFormaProgram::StartProcessRun() {
   contours_->Sync(geom);
 }
 
+void TFormaProgram::ResetRunState() {
+  ResetCycleValues();
+  ResetModalState();
+  ProcessRun.NumberText.clear();
+  ProcessRun.Why.clear();
+  ProcessRun.ToolNumberRead = false;
+  ActiveTool.ToolIndex = 0;
+  ActiveTool.ProcessName.clear();
+  ActiveTool.ToolName.clear();
+  ProcessRun.SavedShape = ProcessRun.SavedValue1 = ProcessRun.SavedValue2 = ProcessRun.SavedValue3 = 0;
+  ProcessRun.MirrorMode = NoValue;
+  SpindleLimit = 0;
+  TFormaDaten& daten = *FormaDaten;
+  for (std::size_t k = 1; k <= 254; ++k) {
+    daten.Values[k] = NoValue;
+    daten.Variables[k] = 0;
+  }
+}
+
 void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::string& Error) {
   Error.clear();
-  leads_ = std::make_shared<leads::ProgramLeadsT>();
-  chainPieces_.clear();
-  depthPieces_.clear();
-  contourBoundaries_.clear();
-  verdicts_.clear();
-  chains_.clear();
   bool settingsRead = false;
   if (ProjectType != 0) {
     StartProcessRun();
-    bool stopped = false;
-    std::string own;
-    std::string upper;
-    leadSizes_.clear();
-    if (ProjectType == 3) leadSizes_ = leads::ScanRowSizes(List);
-    for (std::size_t i = 0; i < List.size(); ++i) {
-      const std::string& line = List[i];
-      lineIndex_ = i;
-      currentLine_ = line;
-      Error = line;
-      if (line.empty()) {
-        Error.clear();
-        continue;
-      }
-      own.assign(" ").append(line).append(" ");
-      if (own.starts_with(" //")) {
-        Error.clear();
-        break;
-      }
-      if (own.starts_with(" / ") || text::Trim(line).empty()) {
-        Error.clear();
-        continue;
-      }
-      upper = text::UpperAscii(own);
-      const LineResult result = ProcessLine(own, upper);
-      if (result == LineResult::Next) Error.clear();
-      if (result == LineResult::Stop) {
-        stopped = true;
-        break;
-      }
+    leadPlanner_.Start(*FormaGeom);
+    // The leads of a contour serve every row that cuts it, so their sizes
+    // are read first, in a pass over the list that makes no moves.
+    if (ProjectType == 3) {
+      std::string stoppedAt;
+      readingSizes_ = true;
+      sizingTool_.clear();
+      ReadProcessList(List, stoppedAt);
+      readingSizes_ = false;
+      ResetRunState();
     }
-    if (!stopped) {
+    if (ReadProcessList(List, Error)) {
       ReadSettingsLines();
       settingsRead = true;
     }
   }
-  // The pieces point into the leads, which the generators now read.
-  chainPieces_.clear();
-  depthPieces_.clear();
-  contourBoundaries_.clear();
-  verdicts_.clear();
-  chains_.clear();
-  Leads = std::move(leads_);
+  Leads = leadPlanner_.Finish();
 
   if (!Error.empty()) {
     if (!ProcessRun.NumberText.empty()) Error = ProcessRun.NumberText;
@@ -207,6 +183,35 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
     depthPassGeneration_ = FormaGeom->Generation;
     depthPassesKnown_ = true;
   }
+}
+
+bool TFormaProgram::ReadProcessList(const std::vector<std::string>& List, std::string& Error) {
+  std::string own;
+  std::string upper;
+  for (std::size_t i = 0; i < List.size(); ++i) {
+    const std::string& line = List[i];
+    lineIndex_ = i;
+    currentLine_ = line;
+    Error = line;
+    if (line.empty()) {
+      Error.clear();
+      continue;
+    }
+    own.assign(" ").append(line).append(" ");
+    if (own.starts_with(" //")) {
+      Error.clear();
+      break;
+    }
+    if (own.starts_with(" / ") || text::Trim(line).empty()) {
+      Error.clear();
+      continue;
+    }
+    upper = text::UpperAscii(own);
+    const LineResult result = ProcessLine(own, upper);
+    if (result == LineResult::Next) Error.clear();
+    if (result == LineResult::Stop) return false;
+  }
+  return true;
 }
 
 TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, const std::string& upper) {
@@ -368,14 +373,6 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   if ((cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn == 92) && tool.FeedHorizontal == 0) return false;
   // A tap cuts at one pitch a turn: without a pitch no program can tap.
   if (cn == 84 && (!Given(c.CM) || c.CM == 0)) return false;
-  const bool holes = cn >= 81 && cn <= 87;
-  if (holes) {
-    if (!AddHoleCycleRecord()) return false;
-    tool.HoleCycle = HoleCycleCount;
-    // Every program taps at the speed times the pitch, whatever FV says.
-    const double feed = cn == 84 ? tool.SpindleSpeed * c.CM : tool.Feed;
-    *CurrentHoleCycle = {c.CD, feed, tool.FeedHorizontal, c.CM, c.CN, c.CZ0, c.CZ1, c.CZ2, c.CZ3, c.CI};
-  }
   // The passes are those the NC program makes; a row that makes more than
   // the program holds is an error of its line.
   if (c.CN == 91 || c.CN == 92) {
@@ -384,6 +381,18 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
     ProcessRun.ChainDepths = std::move(made.Depths);
   }
   if (c.CN == 93 && passes::DepthContourPassCount(c.CZ1, depth, c.CI) > passes::kMostPasses) return false;
+  if (readingSizes_) {
+    NoteRowSizes(labels, c);
+    return true;
+  }
+  const bool holes = cn >= 81 && cn <= 87;
+  if (holes) {
+    if (!AddHoleCycleRecord()) return false;
+    tool.HoleCycle = HoleCycleCount;
+    // Every program taps at the speed times the pitch, whatever FV says.
+    const double feed = cn == 84 ? tool.SpindleSpeed * c.CM : tool.Feed;
+    *CurrentHoleCycle = {c.CD, feed, tool.FeedHorizontal, c.CM, c.CN, c.CZ0, c.CZ1, c.CZ2, c.CZ3, c.CI};
+  }
   ProcessRun.Label = c;
   contours_->Sync(*FormaGeom);
   if (holes) return MachineHoleLabels(labels);
@@ -392,7 +401,7 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   if (c.CN == 91 || c.CN == 92 || c.CN == 93) {
     std::string refused = ContourRowRefusal(labels, c.CN == 93, c.CZ1);
     if (!refused.empty()) {
-      leads_->Refused[lineIndex_] = std::move(refused);
+      leadPlanner_.Refuse(lineIndex_, std::move(refused));
       return true;
     }
   }

@@ -280,7 +280,8 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
       TFormaGeom::PieceLeads leads;
       const int kind = LabelContourKind(n);
       if (kind == 1 || kind == 2) {
-        const std::vector<leads::PieceT>* pieces = &DepthPiecesOf(RoundToInt32(n));
+        const std::vector<leads::PieceT>* pieces =
+            &leadPlanner_.DepthPiecesOf(RoundToInt32(n), CompensationRadiusOf(ActiveTool), ProcessRun.Label.CZ1);
         leads = [pieces](int k) {
           TFormaGeom::PieceLeadsT lead;
           if (k < 0 || static_cast<std::size_t>(k) >= pieces->size()) return lead;
@@ -368,30 +369,6 @@ bool TFormaProgram::MachineChainLabels(const std::vector<double>& labels) {
   return true;
 }
 
-const std::vector<TFormaProgram::ChainT>& TFormaProgram::ChainsOf(int n) {
-  // Every row over contour n splits it alike: once a run.
-  const auto [known, fresh] = chains_.try_emplace(n);
-  std::vector<ChainT>& chains = known->second;
-  if (!fresh) return chains;
-  const std::vector<std::int32_t>* list = contours_->Of(n);
-  if (!list) return chains;
-  const TFormaGeom& geom = *FormaGeom;
-  std::int32_t previous = 0;
-  for (std::int32_t k : *list) {
-    // An element starts a chain unless the element before it (empty slots
-    // passed over) is of the same contour and ends where it starts.
-    const bool continues = previous != 0 && contours_->Previous(k) == previous &&
-                           kernel::Distance(EndOf(*geom.Element(previous)), StartOf(*geom.Element(k))) <= kJoinGap;
-    if (!continues) {
-      if (!chains.empty()) chains.back().Last = previous;
-      chains.push_back({k, 0});
-    }
-    previous = k;
-  }
-  chains.back().Last = previous;
-  return chains;
-}
-
 bool TFormaProgram::SplitContourIntoChains(int n) {
   if (n == 0) {
     ChainTable.fill(ChainT{});
@@ -409,7 +386,7 @@ bool TFormaProgram::SplitContourIntoChains(int n) {
   std::size_t free = 0;
   while (free < ChainTable.size() && (ChainTable[free].First != 0 || ChainTable[free].Last != 0)) ++free;
   if (free == ChainTable.size()) return false;
-  const std::vector<ChainT>& chains = ChainsOf(n);
+  const std::vector<ChainT>& chains = leadPlanner_.ChainsOf(n);
   if (chains.empty()) return false;
   for (const ChainT& chain : chains) {
     // More chains than the table holds are an error of the line.
@@ -419,65 +396,11 @@ bool TFormaProgram::SplitContourIntoChains(int n) {
   return true;
 }
 
-std::vector<const TFormaGeom::GeomT*> TFormaProgram::ElementsOf(int n) const {
-  std::vector<const SourceT*> elements;
-  if (const std::vector<std::int32_t>* list = contours_->Of(n))
-    for (std::int32_t k : *list) elements.push_back(FormaGeom->Element(k));
-  return elements;
-}
-
-const leads::BoundaryT& TFormaProgram::BoundaryOf(int n) {
-  std::unique_ptr<leads::BoundaryT>& boundary = contourBoundaries_[n];
-  if (!boundary) boundary = std::make_unique<leads::BoundaryT>(ElementsOf(n));
-  return *boundary;
-}
-
-leads::SizeT TFormaProgram::LeadSizeOf(int Contour, double Radius, double Clearance) const {
-  const auto it = leadSizes_.find(Contour);
-  if (it != leadSizes_.end()) return it->second;
-  return {Radius, Radius + Clearance};
-}
-
-const std::vector<leads::PieceT>& TFormaProgram::ChainPiecesOf(int n) {
-  if (const auto known = leads_->Contours.find(n); known != leads_->Contours.end()) return known->second;
-  const TFormaGeom& geom = *FormaGeom;
-  const std::vector<ChainT>& chains = ChainsOf(n);
-  const leads::BoundaryT& contour = BoundaryOf(n);
-  std::vector<leads::PieceT>& pieces = leads_->Contours[n];
-  const leads::SizeT size = LeadSizeOf(n, CompensationRadiusOf(ActiveTool), ProcessRun.Label.CZ1);
-  for (const ChainT& chain : chains) {
-    std::vector<const SourceT*> elements;
-    for (std::int32_t k = chain.First; k <= chain.Last; ++k)
-      if (const SourceT* e = geom.Element(k)) elements.push_back(e);
-    pieces.push_back(leads::PlanPiece(elements, contour, size));
-  }
-  for (std::size_t i = 0; i < chains.size(); ++i) chainPieces_[chains[i].First] = &pieces[i];
-  return pieces;
-}
-
-const std::vector<leads::PieceT>& TFormaProgram::DepthPiecesOf(int n) {
-  if (const auto known = depthPieces_.find(n); known != depthPieces_.end()) return known->second;
-  const TFormaGeom& geom = *FormaGeom;
-  std::vector<leads::PieceT>& pieces = depthPieces_[n];
-  const leads::BoundaryT& contour = BoundaryOf(n);
-  const leads::SizeT size =
-      LeadSizeOf(n + TFormaGeom::DerivedOffset, CompensationRadiusOf(ActiveTool), ProcessRun.Label.CZ1);
-  // The pieces as the depth passes cut them: runs of the contour's elements
-  // in store order, each starting where the one before it ends.
-  std::vector<const SourceT*> piece;
-  const SourceT* previous = nullptr;
-  if (const std::vector<std::int32_t>* list = contours_->Of(n))
-    for (std::int32_t k : *list) {
-      const SourceT* e = geom.Element(k);
-      if (previous && kernel::Distance(EndOf(*previous), StartOf(*e)) > kJoinGap) {
-        pieces.push_back(leads::PlanPiece(piece, contour, size));
-        piece.clear();
-      }
-      piece.push_back(e);
-      previous = e;
-    }
-  if (!piece.empty()) pieces.push_back(leads::PlanPiece(piece, contour, size));
-  return pieces;
+void TFormaProgram::NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c) {
+  const double cn = RoundHalfEven(c.CN);
+  const bool contours = c.CN == 91 || c.CN == 92 || c.CN == 93;
+  if ((cn >= 81 && cn <= 87) || contours) sizingTool_ = ActiveTool.ToolName;
+  if (contours) leadPlanner_.NoteRow(labels, c.CN == 93, CompensationRadiusOf(ActiveTool), c.CZ1);
 }
 
 std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, bool Depth, double Clearance) {
@@ -486,21 +409,11 @@ std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, 
     const int kind = LabelContourKind(n);
     if (kind != 1 && kind != 2) continue;
     const int contour = RoundToInt32(n);
-    // The tool keeps off the contour it finishes. Rows of the same tool
-    // and clearance on a contour share its verdict.
-    auto [verdict, fresh] = verdicts_.try_emplace({contour, Depth, radius, Clearance});
-    if (fresh) {
-      const leads::BoundaryT& boundary = BoundaryOf(contour);
-      for (const leads::PieceT& piece : Depth ? DepthPiecesOf(contour) : ChainPiecesOf(contour))
-        if (std::string why = leads::Judge(piece, boundary, radius, Clearance); !why.empty()) {
-          verdict->second = std::move(why);
-          break;
-        }
-    }
-    if (!verdict->second.empty()) {
+    // The tool keeps off the contour it finishes.
+    if (const std::string& why = leadPlanner_.Verdict(contour, Depth, radius, Clearance); !why.empty()) {
       std::string row(text::Trim(currentLine_));
       if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
-      return leads::RefusalText(row, contour, verdict->second, radius);
+      return leads::RefusalText(row, contour, why, radius);
     }
   }
   return {};
@@ -516,8 +429,7 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
   const CycleValuesT& c = ProcessRun.Label;
   const ToolActivT& tool = ActiveTool;
   const double z = ProcessRun.ChainDepth;
-  const auto planned = chainPieces_.find(First);
-  const leads::PieceT* piece = planned == chainPieces_.end() ? nullptr : planned->second;
+  const leads::PieceT* piece = leadPlanner_.ChainPiece(First);
   // A compensated chain goes down and up at the ends of its leads.
   const Point S = piece ? piece->Down() : StartOf(*first);
   const Point E = piece ? piece->Up() : EndOf(*last);

@@ -495,10 +495,10 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName, bool Tell) {
   return reader.MadeMove;
 }
 
-std::string_view TFormaProgram::ElementLine(const GeomT& e) const {
+std::string TFormaProgram::ElementLine(const GeomT& e) const {
   const std::uint64_t length = e.NcLine % NcLineSpan;
-  if (length == 0) return e.ProcessName.view();
-  if (!ncread::ReadFileSpan(NcSourceFile, e.NcLine / NcLineSpan, static_cast<std::size_t>(length), ncLineShown_))
-    ncLineShown_.clear();
-  return ncLineShown_;
+  if (length == 0) return std::string(e.ProcessName.view());
+  std::string line;
+  if (!ncread::ReadFileSpan(NcSourceFile, e.NcLine / NcLineSpan, static_cast<std::size_t>(length), line)) line.clear();
+  return line;
 }

@@ -5,11 +5,9 @@
 // the NC generators build and are tested without the main window.
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "core/shared_text.h"
 #include "core/slot_list.h"
 #include "machining/contour_leads.h"
+#include "machining/lead_planner.h"
 #include "ui/controls.h"
 
 class ContourIndex;
@@ -145,10 +144,7 @@ public:
 
   // One piece (chain) of the contours of a CN 91/92 line: first and last
   // index into the contour store; (0, 0) is free.
-  struct ChainT {
-    std::int32_t First = 0;
-    std::int32_t Last = 0;
-  };
+  using ChainT = leads::ChainT;
 
   // The stores: slot lists under the names the tool-path code uses. A slot
   // may be empty after a deletion until the next compaction; readers skip
@@ -374,10 +370,6 @@ public:
   bool MachineHoleContour(double n);
   // Adds the connected pieces of contour n to ChainTable; n 0 empties it.
   bool SplitContourIntoChains(int n);
-  // The connected pieces of contour n, in store order: runs of elements
-  // next to each other in the store, each starting where the one before it
-  // ends.
-  const std::vector<ChainT>& ChainsOf(int n);
   // One pass over one chain (store indexes) at ProcessRun.ChainDepth: down
   // from CZ3 to the safety plane, the plunge, the chain, and up to CZ3. A
   // compensated chain is cut as its piece of Leads: down and up at its
@@ -405,8 +397,8 @@ public:
   void ClearNcCycle();
   // The line a program element was made from: its process name, or for a
   // move read from an NC program that line as written, read from its file
-  // (empty when the file changed since); valid until the next call.
-  std::string_view ElementLine(const GeomT& e) const;
+  // (empty when the file changed since).
+  std::string ElementLine(const GeomT& e) const;
 
   // The tool-centre path check. Moves every G41/G42 element sideways by the
   // tool's compensation radius, joins moved neighbours at their crossings and
@@ -465,8 +457,17 @@ private:
   };
 
   void StartProcessRun();
+  // The tool and process state, the cycle values and the keyword values
+  // back to those a run starts with.
+  void ResetRunState();
+  // Reads the lines of List in order; false when a line stopped the run,
+  // Error holding that line (or the last line read when it set nothing).
+  bool ReadProcessList(const std::vector<std::string>& List, std::string& Error);
   LineResult ProcessLine(const std::string& own, const std::string& upper);
   bool MillingLabel(const std::string& upper);
+  // In the pass that reads the rows' lead sizes: notes those of a milling
+  // row that passed its checks, with its cycle values c and labels.
+  void NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c);
   void ReadSettingsLines();
   void ReadBlankKeys(const std::string& upper, bool turningKeys, bool millingKeys);
   void ReadBlankAfterError();
@@ -478,16 +479,6 @@ private:
   // refused: the first piece its tool cannot cut along the leads with the
   // clearance of the row; empty when it is cut.
   std::string ContourRowRefusal(const std::vector<double>& labels, bool Depth, double Clearance);
-  // The pieces of compensated contour n as the CN 91 and 92 rows cut them,
-  // planned once per run; and those of its depth passes.
-  const std::vector<leads::PieceT>& ChainPiecesOf(int n);
-  const std::vector<leads::PieceT>& DepthPiecesOf(int n);
-  leads::SizeT LeadSizeOf(int Contour, double Radius, double Clearance) const;
-  // The elements of contour n in store order.
-  std::vector<const TFormaGeom::GeomT*> ElementsOf(int n) const;
-  // The finished elements of contour n, indexed once a run for every piece
-  // and row over it.
-  const leads::BoundaryT& BoundaryOf(int n);
 
   bool MachineTurningLabels(const std::vector<double>& labels);
   bool MachineHoleLabels(const std::vector<double>& labels);
@@ -502,23 +493,16 @@ private:
   GeomT* AppendCopy(const TFormaGeom::GeomT& source);
 
   std::unique_ptr<ContourIndex> contours_;
-  // The leads of this run, published as Leads when it ends; the sizes the
-  // process list's rows need; the piece of each compensated chain by its
-  // first store index; the pieces of the depth passes by contour; the index
-  // of the line being read.
-  std::shared_ptr<leads::ProgramLeadsT> leads_;
-  std::map<int, leads::SizeT> leadSizes_;
-  std::map<std::int32_t, const leads::PieceT*> chainPieces_;
-  std::map<int, std::vector<leads::PieceT>> depthPieces_;
-  std::map<int, std::unique_ptr<leads::BoundaryT>> contourBoundaries_;
-  std::map<int, std::vector<ChainT>> chains_;
-  // Why a tool (radius, clearance) cannot cut a contour (its depth passes
-  // when the flag is set); empty when it can.
-  std::map<std::tuple<int, bool, double, double>, std::string> verdicts_;
+  // The leads of this run, published as Leads when it ends.
+  leads::PlannerT leadPlanner_;
+  // The pass that reads the rows' lead sizes is running, and the tool of
+  // the last row in it that makes moves.
+  bool readingSizes_ = false;
+  std::string sizingTool_;
+  // The index of the line being read, and the line.
   std::size_t lineIndex_ = 0;
   std::string_view currentLine_;
   std::vector<std::string> scratchText_;
-  mutable std::string ncLineShown_;  // the line ElementLine read last
   // The depth-pass contours this run built, and those of the last run with
   // the contour store's generation when it ended: while the store is
   // unchanged since, they are still there and are deleted at the next start.

@@ -14,6 +14,15 @@
 
 namespace centre_path {
 
+PathT CheckedPath(const std::vector<GeomT*>& moves, std::int64_t limit) {
+  PathT path = PathOver(moves);
+  OffsetElements(path);
+  JoinNeighbours(path);
+  FindTurnedLine(path);
+  if (path.offset && path.fault == 0 && FindGap(path, limit)) NameSweptArc(path);
+  return path;
+}
+
 void CutOff(TFormaProgram& program, PathT& path) {
   if (path.fault == 0) {
     program.InsertProgramElements(path.corners);
@@ -54,12 +63,7 @@ bool TFormaProgram::BuildToolCentrePath() {
   ClearEquidistantElements();
   std::vector<GeomT*> moves(static_cast<std::size_t>(ProgramElementCount));
   for (std::int32_t i = 1; i <= ProgramElementCount; ++i) moves[static_cast<std::size_t>(i - 1)] = ProgramElement(i);
-  centre_path::PathT path = centre_path::PathOver(moves);
-  centre_path::OffsetElements(path);
-  centre_path::JoinNeighbours(path);
-  centre_path::FindTurnedLine(path);
-  if (path.offset && path.fault == 0 && centre_path::FindGap(path, MaxProgramElements))
-    centre_path::NameSweptArc(path);
+  centre_path::PathT path = centre_path::CheckedPath(moves, MaxProgramElements);
   centre_path::CutOff(*this, path);
   ClearEquidistantElements();
   return path.fault == 0;
@@ -75,8 +79,7 @@ void TFormaProgram::ReportToolPathFault(std::int32_t Index, const std::string& W
   if (!e->ToolName.empty()) detail += e->ToolName + "\r";
   // The row by its label line, as the generators name a row they refuse.
   std::string row = e->Label != 0 ? "Label=" + std::to_string(e->Label) : std::string();
-  if (const std::string_view line = ElementLine(*e); !line.empty())
-    row += (row.empty() ? "" : " / ") + std::string(line);
+  if (const std::string line = ElementLine(*e); !line.empty()) row += (row.empty() ? "" : " / ") + line;
   if (!row.empty()) detail += row + "\r";
   if (!Why.empty()) detail += Why + "\r";
   ui::messageBox(FormaSettings->Messages.InvalidInput + "\r" + detail, Application.Title, ui::Buttons::Ok,

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/data_text.h"
+#include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/tool_centre_path.h"
 
@@ -12,16 +13,6 @@ namespace centre_path {
 namespace {
 
 constexpr double pi = std::numbers::pi;
-
-// The direction of travel of a programmed line or arc at its start or end.
-kernel::Point Tangent(const ElementGeometry& g, bool atEnd) {
-  if (g.Type == kLineType) {
-    const double a = kernel::SegmentLengthAndAngle({g.V1, g.V2}, {g.V3, g.V4}).angle;
-    return {std::cos(a), std::sin(a)};
-  }
-  const double angle = atEnd ? g.V5 : g.V4;
-  return g.V3 > 0 ? kernel::Point{-std::sin(angle), std::cos(angle)} : kernel::Point{std::sin(angle), -std::cos(angle)};
-}
 
 // Moves a compensated line by r; its ends at the edge of a stretch stay on
 // the contour, for the join to connect them to their moved neighbours. A
@@ -63,7 +54,7 @@ void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double 
 std::string Number(double v) { return DataTextServices::FormatNumber(3, v); }
 
 bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r) {
-  const kernel::Point in = Tangent(a, true), out = Tangent(b, false);
+  const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);
   const double turn = in.x * out.y - in.y * out.x;
   return r > 0 ? turn < -tolerance::kSameDirection : turn > tolerance::kSameDirection;
 }

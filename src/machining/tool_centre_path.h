@@ -96,6 +96,11 @@ bool FindGap(PathT& path, std::int64_t limit);
 // turn is the fault instead, being the likely cause of the gap.
 void NameSweptArc(PathT& path);
 
+// The steps above in their order over the given program elements (nullptr
+// for an empty slot): offset, join, turned line, and, where something was
+// offset and no fault found yet, gap and swept arc.
+PathT CheckedPath(const std::vector<GeomT*>& moves, std::int64_t limit);
+
 // With a fault: reports it and empties the program's slots from it on;
 // without one: puts the corner arcs into the program.
 void CutOff(TFormaProgram& program, PathT& path);

@@ -97,7 +97,7 @@ void MainViewForm::ShowStatusBar() {
     if (ProjectType == 3 || NcProgramKind == 3) texts[5] += Number(3, e->Z2) + "/";
   }
   texts[6] = e->ToolName;
-  texts[7] = std::string(ElementLine(*e));
+  texts[7] = ElementLine(*e);
 
   // Only changed texts are replaced, so the window redraws only those.
   for (std::size_t i = 0; i < texts.size(); ++i)

@@ -128,27 +128,44 @@ TEST(ContourLeads, ARowIsRefusedWithTheValueThatDoesNotFit) {
   }
 }
 
+// A rectangle 60 by 40 at (x0, 0), started mid-side, counter-clockwise
+// under G41: a pocket.
+std::string PocketText(int n, double x0) {
+  auto x = [x0](double v) { return std::to_string(x0 + v); };
+  return "%" + std::to_string(n) + "\ng41\nx" + x(30) + " y0\nx" + x(60) + " y0\nx" + x(60) + " y40\nx" + x(0) +
+         " y40\nx" + x(0) + " y0\nx" + x(30) + " y0\n";
+}
+
+// The leads of a contour serve every row that cuts it, the rows read after
+// the one being cut included: they are made as long as the longest tool
+// radius plus clearance among them. A tool changed to another one starts
+// without geometry; a drilling row asks for nothing.
 TEST(ContourLeads, RowsAskForTheLongestLeadOfTheirTools) {
-  // Two rows on contour 1 with tools of 10 and 16, a depth-pass row on 2 and
-  // a drilling row; a tool changed to another one starts without geometry.
-  const std::vector<std::string> list = Lines(
-      "Name=A\nTool=Mill 10\nT=1\nQ=10\nCN=92\nCZ0=0\nCZ1=2\nLabel=1\n\n"
-      "Name=B\nTool=Mill 16\nT=2\nQ=16\nCN=91\nCZ0=0\nCZ1=0.5\nLabel=1 3\n\n"
-      "Name=C\nTool=Mill 6\nT=3\nQ=6\nCN=93\nCZ0=0\nCZ1=4\nLabel=2\n\n"
-      "Name=D\nTool=Drill\nT=4\nQ=8 118\nCN=81\nCZ0=0\nCZ1=2\nLabel=4\n\n"
-      "Name=E\nTool=Other\nT=5\nCN=92\nCZ0=0\nCZ1=3\nLabel=5\n");
-  const auto sizes = leads::ScanRowSizes(list);
-  auto size = [&](int n) { return sizes.count(n) ? std::to_string(sizes.at(n).radius) + " " +
-                                                      std::to_string(sizes.at(n).length)
-                                                : std::string("none"); };
-  EXPECT_EQ(size(1), "8.000000 9.000000");
-  EXPECT_EQ(size(3), "8.000000 9.000000");
-  EXPECT_EQ(size(1002), "3.000000 7.000000");
-  EXPECT_EQ(size(2), "none");
-  EXPECT_EQ(size(4), "none");
-  EXPECT_EQ(size(5), "0.000000 3.000000");
-  EXPECT_EQ(leads::RowClearance(NoValue), 1);
-  EXPECT_EQ(leads::RowClearance(-12), 10);
+  Fixture f;
+  f.Compile(PocketText(1, 0) + PocketText(2, 100) + PocketText(3, 200) + PocketText(5, 300) +
+            "%4\ng81\nx400 y0\nx410 y0\n");
+  const std::string cut = "S=3000\nFV=100\nFH=400\n";
+  EXPECT_EQ(f.Run("Name=A\nTool=Mill 10\nT=1\nQ=10\n" + cut + "CN=92\nCZ0=0\nCZ1=2\nCZ2=2\nLabel=1\n\n"
+                  "Name=B\nTool=Mill 16\nT=2\nQ=16\n" + cut + "CN=91\nCZ0=0\nCZ1=0.5\nCZ2=2\nLabel=1 3\n\n"
+                  "Name=C\nTool=Mill 6\nT=3\nQ=6\n" + cut + "CN=93\nCZ0=0\nCZ1=4\nCZ2=2\nLabel=2\n\n"
+                  "Name=D\nTool=Drill\nT=4\nQ=8 118\n" + cut + "CN=81\nCZ0=0\nCZ1=2\nCZ2=2\nLabel=4\n\n"
+                  "Name=E\nTool=Other\nT=5\n" + cut + "CN=92\nCZ0=0\nCZ1=3\nCZ2=2\nLabel=5\n"),
+            "");
+  // The lead-in starts square to the bottom side, its length above it.
+  auto leadIn = [&](int n) {
+    const std::vector<PieceT>* pieces = f.program.Leads->PiecesOf(n);
+    return pieces && pieces->size() == 1 && pieces->front().in ? pieces->front().in->y : -1;
+  };
+  EXPECT_NEAR(leadIn(1), 9, 1e-9) << "the tool of 16 of the second row with its clearance of 1, for the first too";
+  EXPECT_NEAR(leadIn(3), 9, 1e-9) << "the second row alone";
+  EXPECT_NEAR(leadIn(5), 3, 1e-9) << "another tool without a Q line: no radius";
+  // The depth passes of contour 2 go down and then along their lead-in.
+  double depthLead = 0;
+  for (int i = 1; i <= f.geom.ElementCount && depthLead == 0; ++i)
+    if (const Source* e = f.geom.Element(i); e && e->Contour == 2 + TFormaGeom::DerivedOffset)
+      depthLead = std::hypot(e->Geometry[2] - e->Geometry[0], e->Geometry[3] - e->Geometry[1]);
+  EXPECT_NEAR(depthLead, 7, 1e-9) << "the depth passes' own row: the tool of 6 with its clearance of 4";
+  EXPECT_EQ(f.program.Leads->PiecesOf(4), nullptr) << "drilling";
 }
 
 const char* kPocket = "%1\ng41\nx0 y0\nx40 y0\nx40 y8\nx0 y8\nx0 y0\n%2\nx100 y0\nx110 y0\n";
@@ -164,10 +181,11 @@ TEST(ContourLeads, ARefusedRowMakesNoMoveAndTheOthersAreMade) {
   EXPECT_EQ(f.program.Leads->Refused.begin()->first, 11u) << "the first row's label line";
   EXPECT_EQ(f.program.Leads->Refused.begin()->second, "Label=1 / Narrow: 1: L8 < D10 (R5)");
   // The second row's uncompensated slot alone is cut.
-  for (int i = 1; i <= f.program.ProgramElementCount; ++i)
+  for (int i = 1; i <= f.program.ProgramElementCount; ++i) {
     if (const auto* e = f.program.ProgramElement(i)) {
       EXPECT_GE(std::min(e->X1, e->X2), 100) << Describe(*e);
     }
+  }
   EXPECT_GT(f.program.ProgramElementCount, 0);
 }
 
