@@ -15,7 +15,9 @@ double AngleBetween(double a, double b) {
   return d > pi ? 2 * pi - d : d;
 }
 
-double LineDirection(const ElementGeometry& line) { return kernel::DirectionAngle({line.V1, line.V2}, {line.V3, line.V4}); }
+double LineDirection(const ElementGeometry& line) {
+  return kernel::DirectionAngle({line.V1, line.V2}, {line.V3, line.V4});
+}
 
 // The crossing nearer to p; the first one on a tie.
 Point Nearer(Point first, Point second, Point p) {
