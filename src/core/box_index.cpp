@@ -93,47 +93,65 @@ void BoxIndex::AddNothing() {
 void BoxIndex::Sort() const {
   sorted_ = true;
   cells_.clear();
-  // About kPerCell shapes a cell, in square cells as far as the extent
+  wide_.clear();
+  // About perCell_ shapes a cell, in square cells as far as the extent
   // allows; a shape belongs to the cell of its box's centre, and the cell's
   // box holds the boxes of its shapes.
-  constexpr double kPerCell = 16;
   constexpr int kMostAcross = 2048;
-  std::size_t placed = 0;
-  for (const Box& b : boxes_) placed += !std::isnan(b.minX) && b.minX != -FLT_MAX;
+  auto placed = [](const Box& b) { return !std::isnan(b.minX) && b.minX != -FLT_MAX; };
+  std::size_t count = 0;
+  for (const Box& b : boxes_) count += placed(b);
   const double w = all_.maxX - all_.minX, h = all_.maxY - all_.minY;
-  const double cells = std::max(1.0, static_cast<double>(placed) / kPerCell);
+  const double cells = std::max(1.0, static_cast<double>(count) / perCell_);
   const double side = std::max({std::sqrt(w * h / cells), std::max(w, h) / cells, 1e-30});
-  columns_ = static_cast<int>(std::clamp(std::floor(w / side) + 1, 1.0, double{kMostAcross}));
-  rows_ = static_cast<int>(std::clamp(std::floor(h / side) + 1, 1.0, double{kMostAcross}));
-  const double cellWidth = w > 0 ? w / columns_ : 1, cellHeight = h > 0 ? h / rows_ : 1;
+  columns_ = CellNumber(std::floor(w / side), kMostAcross) + 1;
+  rows_ = CellNumber(std::floor(h / side), kMostAcross) + 1;
+  cellWidth_ = w > 0 ? w / columns_ : 1;
+  cellHeight_ = h > 0 ? h / rows_ : 1;
   auto cellOf = [&](const Box& b) {
-    const double cx = (0.5 * b.minX + 0.5 * b.maxX - all_.minX) / cellWidth;
-    const double cy = (0.5 * b.minY + 0.5 * b.maxY - all_.minY) / cellHeight;
-    const int column = static_cast<int>(std::clamp(std::floor(cx), 0.0, columns_ - 1.0));
-    const int row = static_cast<int>(std::clamp(std::floor(cy), 0.0, rows_ - 1.0));
+    const int column = CellNumber(std::floor((0.5 * b.minX + 0.5 * b.maxX - all_.minX) / cellWidth_), columns_);
+    const int row = CellNumber(std::floor((0.5 * b.minY + 0.5 * b.maxY - all_.minY) / cellHeight_), rows_);
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
   };
-  cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1);
-  for (const Box& b : boxes_)
-    if (!std::isnan(b.minX) && b.minX != -FLT_MAX) ++cells_[cellOf(b) + 1].first;
-  for (std::size_t c = 1; c < cells_.size(); ++c) cells_[c].first += cells_[c - 1].first;
-  for (Cell& c : cells_) c.end = c.first;
-  members_.resize(placed);
-  memberBoxes_.resize(placed);
+  auto narrow = [&](const Box& b) { return b.maxX - b.minX <= cellWidth_ && b.maxY - b.minY <= cellHeight_; };
+  // Each cell's shapes counted, its narrow ones first, then listed in
+  // number order.
+  cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
+  for (const Box& b : boxes_) {
+    if (!placed(b)) continue;
+    Cell& cell = cells_[cellOf(b)];
+    ++cell.end;
+    if (narrow(b)) ++cell.narrowEnd;
+  }
+  std::int32_t next = 0;
+  for (Cell& cell : cells_) {
+    const std::int32_t total = cell.end, narrowCount = cell.narrowEnd;
+    cell.first = next;
+    cell.narrowEnd = next;
+    cell.end = next + narrowCount;
+    next += total;
+  }
+  members_.resize(count);
+  memberBoxes_.resize(count);
+  std::vector<bool> filled(cells_.size(), false);
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     const Box& b = boxes_[i];
-    if (std::isnan(b.minX) || b.minX == -FLT_MAX) continue;
-    Cell& cell = cells_[cellOf(b)];
+    if (!placed(b)) continue;
+    const std::size_t c = cellOf(b);
+    Cell& cell = cells_[c];
     const WorldBox& a = cell.box;
-    cell.box = cell.end == cell.first
-                   ? WorldBox{b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ}
-                   : WorldBox{std::min<double>(a.minX, b.minX), std::min<double>(a.minY, b.minY),
-                              std::min<double>(a.minZ, b.minZ), std::max<double>(a.maxX, b.maxX),
-                              std::max<double>(a.maxY, b.maxY), std::max<double>(a.maxZ, b.maxZ)};
-    memberBoxes_[static_cast<std::size_t>(cell.end)] = b;
-    members_[static_cast<std::size_t>(cell.end++)] = static_cast<std::int32_t>(i);
+    cell.box = !filled[c] ? WorldBox{b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ}
+                          : WorldBox{std::min<double>(a.minX, b.minX), std::min<double>(a.minY, b.minY),
+                                     std::min<double>(a.minZ, b.minZ), std::max<double>(a.maxX, b.maxX),
+                                     std::max<double>(a.maxY, b.maxY), std::max<double>(a.maxZ, b.maxZ)};
+    filled[c] = true;
+    // Narrow shapes fill the cell from its first place, the others from
+    // behind its narrow ones.
+    const std::int32_t slot = narrow(b) ? cell.narrowEnd++ : cell.end++;
+    memberBoxes_[static_cast<std::size_t>(slot)] = b;
+    members_[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(i);
+    if (!narrow(b)) wide_.push_back(static_cast<std::int32_t>(i));
   }
-  cells_.pop_back();
 }
 
 bool BoxIndex::Meeting(const AffineView& view, int width, int height, double margin,

@@ -1,10 +1,15 @@
 #pragma once
-// Which of many numbered shapes a view may show, without looking at the
-// shapes: each shape's box in the world, kept compact, and a grid over the
-// world whose cells know the boxes of the shapes centred in them, so that a
-// view showing a part of a large drawing passes over the rest cheaply. The
-// numbers come out in ascending order, the order the shapes are drawn in.
+// Which of many numbered shapes a view may show, or which lie near a box or
+// a point, without looking at the shapes: each shape's box in the world,
+// kept compact, and a grid over the world whose cells know the boxes of the
+// shapes centred in them, so that a question about a part of a large
+// drawing passes over the rest cheaply. No coordinate becomes a cell number
+// before it is held within the grid: boxes of any extent (flat, a
+// nanometre thin, far out, not a number) and questions from anywhere are
+// answered alike.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace kernel {
@@ -23,6 +28,11 @@ struct AffineView {
 
 class BoxIndex {
 public:
+  // A grid of about shapesPerCell shapes to a cell: the views ask about
+  // large parts of the world, the checks of a contour about small boxes.
+  BoxIndex() = default;
+  explicit BoxIndex(double shapesPerCell) : perCell_(shapesPerCell) {}
+
   // Forgets every box.
   void Clear();
   // The box of the next number (0 first); one that is not finite, or beyond
@@ -49,6 +59,20 @@ public:
   // always among them.
   void Within(double x, double y, double distance, std::vector<std::int32_t>& numbers) const;
 
+  // Sorts the boxes into the grid now rather than at the first question
+  // that needs it.
+  void Build() const {
+    if (!sorted_) Sort();
+  }
+  // Calls visit(number) for every number whose box, looked at from above,
+  // meets the box minX..maxX × minY..maxY (edges included), and for those
+  // that may be anywhere, each once and in no particular order, until visit
+  // returns true; whether it did. A bound that is not a number leaves its
+  // side open. Asked before Build, or after an Add since, it goes over
+  // every box.
+  template <class Visit>
+  bool Any(double minX, double minY, double maxX, double maxY, Visit&& visit) const;
+
 private:
   void Mark(std::int32_t i) const;
   // The numbers marked in marks_, ascending, with those that may be anywhere.
@@ -58,9 +82,12 @@ private:
   struct Box {
     float minX, minY, minZ, maxX, maxY, maxZ;
   };
+  // A cell's numbers in members_: from first to end, those whose box is no
+  // wider and no taller than a cell before narrowEnd. The others are also
+  // in wide_, for the questions about a box.
   struct Cell {
     WorldBox box{};
-    std::int32_t first = 0, end = 0;  // its numbers in members_
+    std::int32_t first = 0, narrowEnd = 0, end = 0;
   };
   void Grow(const Box& box);
   // Sorts the numbers into the grid's cells, once after they have changed.
@@ -71,15 +98,65 @@ private:
   WorldBox all_{};
   bool allUsed_ = false;
   std::vector<std::int32_t> anywhere_;
-  // The grid: cells of cellSize_ from all_'s minimum corner, row by row.
+  // The grid: cells of cellWidth_ by cellHeight_ from all_'s minimum corner,
+  // row by row.
+  double perCell_ = 16;
   mutable bool sorted_ = false;
   mutable int columns_ = 0, rows_ = 0;
-  mutable double cellSize_ = 1;
+  mutable double cellWidth_ = 1, cellHeight_ = 1;
   mutable std::vector<Cell> cells_;
+  mutable std::vector<std::int32_t> wide_;
   // The numbers of each cell's shapes and their boxes, cell by cell.
   mutable std::vector<std::int32_t> members_;
   mutable std::vector<Box> memberBoxes_;
   mutable std::vector<std::uint64_t> marks_;
 };
+
+// The cell of a coordinate given in cells from the grid's edge: the nearest
+// of 0..count - 1, 0 for one that is not a number.
+inline int CellNumber(double cells, int count) {
+  if (!(cells >= 1)) return 0;
+  if (!(cells < count)) return count - 1;
+  return static_cast<int>(cells);
+}
+
+template <class Visit>
+bool BoxIndex::Any(double minX, double minY, double maxX, double maxY, Visit&& visit) const {
+  constexpr double far = std::numeric_limits<double>::infinity();
+  if (std::isnan(minX)) minX = -far;
+  if (std::isnan(minY)) minY = -far;
+  if (std::isnan(maxX)) maxX = far;
+  if (std::isnan(maxY)) maxY = far;
+  auto meets = [&](const auto& b) { return b.maxX >= minX && b.minX <= maxX && b.maxY >= minY && b.minY <= maxY; };
+  if (!sorted_) {
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+      const Box& b = boxes_[i];
+      if (!std::isnan(b.minX) && (b.minX == -std::numeric_limits<float>::max() || meets(b)) &&
+          visit(static_cast<std::int32_t>(i)))
+        return true;
+    }
+    return false;
+  }
+  for (std::int32_t i : anywhere_)
+    if (visit(i)) return true;
+  if (!allUsed_ || !meets(all_)) return false;
+  for (std::int32_t i : wide_)
+    if (meets(boxes_[static_cast<std::size_t>(i)]) && visit(i)) return true;
+  // A narrow box lies within half a cell of its own cell: one cell more
+  // on every side holds it whatever the rounding.
+  const int firstColumn = CellNumber(std::floor((minX - all_.minX) / cellWidth_) - 1, columns_);
+  const int lastColumn = CellNumber(std::floor((maxX - all_.minX) / cellWidth_) + 1, columns_);
+  const int firstRow = CellNumber(std::floor((minY - all_.minY) / cellHeight_) - 1, rows_);
+  const int lastRow = CellNumber(std::floor((maxY - all_.minY) / cellHeight_) + 1, rows_);
+  for (int row = firstRow; row <= lastRow; ++row)
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const Cell& cell = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                                static_cast<std::size_t>(column)];
+      if (cell.first == cell.narrowEnd || !meets(cell.box)) continue;
+      for (auto k = static_cast<std::size_t>(cell.first); k < static_cast<std::size_t>(cell.narrowEnd); ++k)
+        if (meets(memberBoxes_[k]) && visit(members_[k])) return true;
+    }
+  return false;
+}
 
 }  // namespace kernel

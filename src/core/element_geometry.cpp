@@ -112,6 +112,12 @@ double ArcSweepAngle(double r, double startAngle, double endAngle) {
   return ArcSweepAngle(r, TurnAt(startAngle), TurnAt(endAngle), landing);
 }
 
+bool WholeTurnsApart(double startAngle, double endAngle) {
+  const double apart = std::fabs(endAngle - startAngle);
+  const double turns = std::nearbyint(apart / (2 * pi));
+  return turns >= 1 && std::fabs(apart - turns * 2 * pi) <= tolerance::kFullTurn;
+}
+
 bool WholeTurn(const Turn& start, const Turn& end, double within) {
   return std::hypot(start.cos - end.cos, start.sin - end.sin) < within;
 }

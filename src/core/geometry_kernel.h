@@ -139,6 +139,10 @@ ElementGeometry Rotated(ElementGeometry e, double angle, Point centre);
 // r >= 0, clockwise (negative) for r < 0, 0 <= |sweep| < 2π. Equal angles
 // and angles a whole turn apart give 0.
 double ArcSweepAngle(double r, double startAngle, double endAngle);
+// Whether stored arc angles lie a whole number of turns (not none) apart,
+// within kFullTurn: a full circle, whatever its angles give in double
+// precision.
+bool WholeTurnsApart(double startAngle, double endAngle);
 // The direction of an angle: its cosine and sine.
 struct Turn {
   double angle, cos, sin;

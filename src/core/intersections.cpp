@@ -108,14 +108,12 @@ bool PointOnArc(Point centre, double r, double startAngle, double endAngle, Poin
   // A full circle has no chord to tell its sides apart. Only whole turns make
   // one: stored angles may carry extra turns on an arc of any sweep, and its
   // ends, chord and side below do not see them.
-  const double apart = std::fabs(endAngle - startAngle);
-  const double turns = std::nearbyint(apart / (2 * pi));
-  if (turns >= 1 && std::fabs(apart - turns * 2 * pi) <= tolerance::kFullTurn) return true;
+  if (WholeTurnsApart(startAngle, endAngle)) return true;
   const ElementGeometry arc{kArcType, centre.x, centre.y, r, startAngle, endAngle};
   const Point s = *StartPoint(arc), e = *EndPoint(arc);
   if (Distance(p, s) == 0 || Distance(p, e) == 0) return true;
   // Equal angles (no whole turn apart) make an arc of no extent beyond its end.
-  if (apart <= tolerance::kFullTurn) return false;
+  if (std::fabs(endAngle - startAngle) <= tolerance::kFullTurn) return false;
   double chord = DirectionAngle(s, e);
   double ux = std::cos(chord), uy = std::sin(chord);
   double along = (p.x - s.x) * ux + (p.y - s.y) * uy;

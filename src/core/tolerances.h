@@ -50,6 +50,16 @@ inline constexpr double kAngleReached = 1e-7;
 // the rounding of a fillet's own angles).
 inline constexpr double kAngleReachedLoose = 1e-4;
 
+// Segments: a crossing this small a fraction of a segment's length past its
+// end, or a direction this many radians past an arc's end, still lies on it,
+// so that segments that only touch are found to meet.
+inline constexpr double kEndSlack = 1e-12;
+// A crossing of two circles lies on both within this.
+inline constexpr double kOnBothCircles = 1e-9;
+// Two segments whose direction vectors have a cross product smaller than
+// this run in one direction and have no single crossing.
+inline constexpr double kParallelSegments = 1e-18;
+
 // Model units: sides, areas, distances and plane coefficients below this are
 // nothing.
 inline constexpr double kModelLength = 0.001;
@@ -82,6 +92,13 @@ inline constexpr double kShortestSweep = 0.01;
 inline constexpr double kSlotAxis = 0.01;
 // An ISO word is written only for a coordinate that changes more than this.
 inline constexpr double kIsoCoordinateChange = 0.001;
+// How much closer than its radius (its radius and the clearance, where it
+// goes down) a milling tool's centre may come to the finished contour by
+// rounding alone.
+inline constexpr double kTouch = 1e-6;
+// How far a turning move may touch the finished profile, and run through
+// uncut stock, without cutting into it.
+inline constexpr double kTurningTouch = 0.001;
 
 // The main window's view.
 // A zoom window this thin or thinner in either direction is ignored.

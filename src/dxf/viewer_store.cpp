@@ -26,13 +26,6 @@ constexpr double kDuplicateTolerance = 0.001;
 // over; an arc whose ends are closer is a whole circle.
 constexpr double kHandOverPoint = 0.001;
 
-// Whether the stored angles of an arc are a non-zero whole number of turns
-// apart: a full circle, whatever its angles give in double precision.
-bool WholeTurnsApart(double a1, double a2) {
-  const double turns = std::nearbyint((a2 - a1) / kTwoPi);
-  return turns != 0 && std::fabs(a2 - a1 - turns * kTwoPi) < 1e-7;
-}
-
 using Element = TFormaViewer::SourceElementT;
 
 // A line whose ends are equal, an arc whose angles give the same point: no
@@ -41,7 +34,7 @@ bool Degenerate(const Element& e) {
   const auto& g = e.Geometry;
   if (e.ElementType == 1) return g[0] == g[2] && g[1] == g[3];
   if (e.ElementType == 2) {
-    if (WholeTurnsApart(g[3], g[4])) return false;
+    if (kernel::WholeTurnsApart(g[3], g[4])) return false;
     return g[3] == g[4] || (std::cos(g[3]) == std::cos(g[4]) && std::sin(g[3]) == std::sin(g[4]));
   }
   return false;

@@ -14,7 +14,6 @@
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "core/settings_form.h"
-#include "core/tolerances.h"
 #include "mainwindow/main_form.h"
 #include "ui/keys.h"
 #include "ui/platform.h"
@@ -40,21 +39,13 @@ int ToPixel(double v) {
   return static_cast<int>(std::nearbyint(v));
 }
 
-// Stored angles a whole number of turns (not none) apart.
-bool FullCircle(double startAngle, double endAngle) {
-  constexpr double turn = 2 * std::numbers::pi;
-  const double d = endAngle - startAngle;
-  const double turns = std::nearbyint(d / turn);
-  return turns != 0 && std::fabs(d - turns * turn) <= tolerance::kFullTurn;
-}
-
 }  // namespace
 
 std::int64_t MainSimulationForm::ArcWalkSteps(const GeomT& Arc, double Step, double& Sweep) {
   const double radius = Arc.X2;
   const double delta =
       std::fabs(radius) <= Step / 2 ? std::numbers::pi : std::fabs(2 * std::asin((Step / 2) / radius));
-  Sweep = FullCircle(Arc.Y2, Arc.Z1) ? (radius < 0 ? -2 : 2) * std::numbers::pi
+  Sweep = kernel::WholeTurnsApart(Arc.Y2, Arc.Z1) ? (radius < 0 ? -2 : 2) * std::numbers::pi
                                      : kernel::ArcSweepAngle(radius, Arc.Y2, Arc.Z1);
   const double steps = std::fabs(std::nearbyint(Sweep / delta));
   // Not a number (an arc without a sweep) or beyond a count: one step.

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "core/geometry_kernel.h"
-#include "core/tolerances.h"
 
 namespace model_view {
 
@@ -49,10 +48,7 @@ std::vector<Turn> OrientationTurns(const ModelArrays::PointT& d) {
 
 double OverlayArcSweep(double R, double Start, double End) {
   const double direction = R < 0 ? -1 : 1;
-  const double apart = std::fabs(End - Start);
-  const double turns = std::nearbyint(apart / (2 * std::numbers::pi));
-  if (turns >= 1 && std::fabs(apart - turns * 2 * std::numbers::pi) <= tolerance::kFullTurn)
-    return direction * 2 * std::numbers::pi;
+  if (kernel::WholeTurnsApart(Start, End)) return direction * 2 * std::numbers::pi;
   return direction * std::fabs(kernel::ArcSweepAngle(R, Start, End));
 }
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace box_index_test {
@@ -51,6 +52,21 @@ std::vector<std::int32_t> Named(const BoxIndex& index, const AffineView& view, c
       if (draws[static_cast<std::size_t>(i)]) numbers.push_back(i);
   }
   return numbers;
+}
+
+// A drawing of 100 to 2,100 boxes over 1,000 by 600, a tenth of them large,
+// each added to index too.
+std::vector<WorldBox> RandomDrawing(std::mt19937& random, BoxIndex& index) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<WorldBox> boxes;
+  const int count = 100 + static_cast<int>(unit(random) * 2000);
+  for (int i = 0; i < count; ++i) {
+    const double size = unit(random) < 0.1 ? 800 * unit(random) : 10 * unit(random);
+    const double x = 1000 * unit(random), y = 600 * unit(random);
+    boxes.push_back({x, y, 0, x + size * unit(random), y + size * unit(random), 0});
+    index.Add(boxes.back());
+  }
+  return boxes;
 }
 
 TEST(BoxIndex, NamesTheBoxesThatMeetThePictureWithItsMargin) {
@@ -195,14 +211,8 @@ TEST(BoxIndex, NamesTheBoxesWithinADistanceOfAPoint) {
   std::uniform_real_distribution<double> unit(0, 1);
   for (int drawing = 0; drawing < 10; ++drawing) {
     BoxIndex many;
-    std::vector<WorldBox> boxes;
-    const int count = 100 + static_cast<int>(unit(random) * 2000);
-    for (int i = 0; i < count; ++i) {
-      const double size = unit(random) < 0.1 ? 800 * unit(random) : 10 * unit(random);
-      const double x = 1000 * unit(random), y = 600 * unit(random);
-      boxes.push_back({x, y, 0, x + size * unit(random), y + size * unit(random), 0});
-      many.Add(boxes.back());
-    }
+    const std::vector<WorldBox> boxes = RandomDrawing(random, many);
+    const int count = static_cast<int>(boxes.size());
     for (int look = 0; look < 30; ++look) {
       const double x = 1200 * unit(random) - 100, y = 800 * unit(random) - 100, distance = 100 * unit(random);
       std::vector<std::int32_t> expected, numbers;
@@ -213,6 +223,136 @@ TEST(BoxIndex, NamesTheBoxesWithinADistanceOfAPoint) {
       }
       many.Within(x, y, distance, numbers);
       ASSERT_EQ(numbers, expected) << "drawing " << drawing << ", look " << look;
+    }
+  }
+}
+
+// The boxes meeting a box, seen from above, as the checks of a contour ask:
+// every one that meets it (those that may be anywhere always), none twice,
+// none that lies clear of it by more than a float's rounding, whatever the
+// extent of the boxes and wherever the question comes from.
+TEST(BoxIndex, NamesTheBoxesMeetingABoxWhateverTheirExtent) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  // A row of boxes of no height along y = 5; a profile whose second half
+  // lies a hundredth of a micrometre higher, with the step between; boxes
+  // all at one point; boxes far out; a few long boxes over many small ones;
+  // boxes that may be anywhere among ordinary ones.
+  std::vector<WorldBox> flat, thin, point, far, mixed, anywhere;
+  for (int i = 0; i < 400; ++i) {
+    const double x = 0.25 * i;
+    flat.push_back({x, 5, 0, x + 0.25, 5, 0});
+    const double y = i < 200 ? 10 : 10 + 1e-8;
+    thin.push_back({x, y, 0, x + 0.25, y, 0});
+    point.push_back({3, 4, 0, 3, 4, 0});
+    far.push_back({1e29 + 1e24 * i, -1e29, 0, 1e29 + 1e24 * (i + 1), -1e29 + 1e24, 0});
+    mixed.push_back(i % 100 == 0 ? WorldBox{-500, i * 0.1, 0, 500, i * 0.1 + 1, 0}
+                                 : WorldBox{x, 0.1 * (i % 17), 0, x + 0.2, 0.1 * (i % 17) + 0.2, 0});
+    anywhere.push_back(i % 50 == 0 ? WorldBox{nan, 0, 0, 1, 1, 0}
+                       : i % 50 == 1 ? WorldBox{-inf, 0, 0, inf, 1, 0}
+                       : i % 50 == 2 ? WorldBox{1e200, 0, 0, 1e201, 1, 0}
+                                     : WorldBox{x, 1, 0, x + 0.25, 2, 0});
+  }
+  thin.push_back({50, 10, 0, 50, 10 + 1e-8, 0});
+  struct Query {
+    const char* name;
+    double minX, minY, maxX, maxY;
+  };
+  const Query queries[] = {
+      {"around a point of the row", 10.1, 4.9, 10.2, 5.1},
+      {"touching the row from above", 10.1, 5, 10.2, 6},
+      {"a hair above the row", 10.1, 5 + 1e-6, 10.2, 6},
+      {"on the profile's lower half, under the step", 20, 10 - 1e-9, 30, 10 + 1e-9},
+      {"between the profile's two levels", 20, 10 + 4e-9, 80, 10 + 6e-9},
+      {"at the step", 49.9, 10 + 0.5e-8, 50.1, 10 + 0.5e-8},
+      {"far to the right", 1e300, 0, inf, 10},
+      {"far below", -10, -1e300, 10, -1e299},
+      {"everywhere", -inf, -inf, inf, inf},
+      {"bounds that are not numbers", nan, 4, 20, nan},
+      {"upside down", 10, 10, 0, 0},
+      {"among the far boxes", 1e29 + 3.5e25, -1e29, 1e29 + 3.6e25, -1e29 + 1},
+      {"across the long boxes only", 200, 3, 300, 4},
+  };
+  struct Set {
+    const char* name;
+    const std::vector<WorldBox>& boxes;
+  };
+  const Set sets[] = {{"flat", flat},   {"a nanometre thin", thin}, {"one point", point},
+                      {"far out", far}, {"long over small", mixed}, {"anywhere among them", anywhere}};
+  auto open = [](double v, double side) { return std::isnan(v) ? side : v; };
+  auto isAnywhere = [](const WorldBox& b) {
+    for (double v : {b.minX, b.minY, b.maxX, b.maxY})
+      if (!(std::fabs(v) <= 1e30)) return true;
+    return false;
+  };
+  for (const Set& set : sets)
+    for (double perCell : {1.0, 16.0})
+      for (const Query& q : queries) {
+        SCOPED_TRACE(std::string(set.name) + ", " + q.name + ", " + std::to_string(perCell) + " a cell");
+        BoxIndex index(perCell);
+        for (const WorldBox& b : set.boxes) index.Add(b);
+        index.Build();
+        const double minX = open(q.minX, -inf), minY = open(q.minY, -inf), maxX = open(q.maxX, inf),
+                     maxY = open(q.maxY, inf);
+        std::vector<int> visits(set.boxes.size(), 0);
+        EXPECT_FALSE(index.Any(q.minX, q.minY, q.maxX, q.maxY, [&](std::int32_t i) {
+          ++visits[static_cast<std::size_t>(i)];
+          return false;
+        }));
+        for (std::size_t i = 0; i < set.boxes.size(); ++i) {
+          const WorldBox& b = set.boxes[i];
+          // A float holds about seven digits: a box may be taken that much
+          // larger, never smaller.
+          auto meets = [&](double slack) {
+            auto widened = [slack](double v, double towards) { return v + towards * slack * std::max(1.0, std::fabs(v)); };
+            return widened(b.maxX, 1) >= minX && widened(b.minX, -1) <= maxX && widened(b.maxY, 1) >= minY &&
+                   widened(b.minY, -1) <= maxY;
+          };
+          ASSERT_LE(visits[i], 1) << "box " << i << " named twice";
+          if (isAnywhere(b) || meets(0)) {
+            ASSERT_EQ(visits[i], 1) << "box " << i << " meets the box but is not named";
+          } else if (!meets(1e-6)) {
+            ASSERT_EQ(visits[i], 0) << "box " << i << " lies clear of the box but is named";
+          }
+        }
+        // Asked before the grid is built, the same boxes by going over all.
+        BoxIndex unbuilt(perCell);
+        for (const WorldBox& b : set.boxes) unbuilt.Add(b);
+        std::vector<int> looked(set.boxes.size(), 0);
+        unbuilt.Any(q.minX, q.minY, q.maxX, q.maxY, [&](std::int32_t i) {
+          ++looked[static_cast<std::size_t>(i)];
+          return false;
+        });
+        EXPECT_EQ(looked, visits);
+      }
+}
+
+// A question ends at the first box its visitor takes; on random drawings the
+// boxes named are those that looking at every box gives.
+TEST(BoxIndex, NamesTheSameBoxesAsLookingAtEachAndStopsWhenAsked) {
+  std::mt19937 random(110);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int drawing = 0; drawing < 10; ++drawing) {
+    BoxIndex index(drawing % 2 == 0 ? 2 : 16);
+    const std::vector<WorldBox> boxes = RandomDrawing(random, index);
+    const int count = static_cast<int>(boxes.size());
+    index.Build();
+    for (int look = 0; look < 30; ++look) {
+      const double x = 1200 * unit(random) - 100, y = 800 * unit(random) - 100;
+      const double w = 100 * unit(random), h = 100 * unit(random);
+      std::vector<std::int32_t> expected, named;
+      for (int i = 0; i < count; ++i) {
+        const WorldBox& b = boxes[static_cast<std::size_t>(i)];
+        if (b.maxX >= x && b.minX <= x + w && b.maxY >= y && b.minY <= y + h) expected.push_back(i);
+      }
+      index.Any(x, y, x + w, y + h, [&](std::int32_t i) {
+        named.push_back(i);
+        return false;
+      });
+      std::sort(named.begin(), named.end());
+      ASSERT_EQ(named, expected) << "drawing " << drawing << ", look " << look;
+      int visits = 0;
+      EXPECT_EQ(index.Any(x, y, x + w, y + h, [&](std::int32_t) { return ++visits == 1; }), !expected.empty());
+      EXPECT_EQ(visits, expected.empty() ? 0 : 1);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/geometry_kernel.h"
+#include "core/segments.h"
 #include "core/tolerances.h"
 
 // Every named tolerance of the kernel, probed from just inside (half the
@@ -34,6 +35,9 @@ constexpr double kAngleReachedLoose = 1e-4;
 constexpr double kModelLength = 0.001;
 constexpr double kHeronZero = 1e-7;
 constexpr double kLargestCoordinate = 1e15;
+constexpr double kEndSlack = 1e-12;
+constexpr double kOnBothCircles = 1e-9;
+constexpr double kParallelSegments = 1e-18;
 
 struct Probe {
   const char* name;
@@ -171,6 +175,38 @@ TEST(Tolerances, EachKernelToleranceHoldsAtItsBoundary) {
            },
        .inside = true,
        .outside = false},
+      {.name = "kEndSlack: a direction a hair past an arc's end",
+       .answer =
+           [](double at) {
+             const kernel::Segment arc = kernel::SegmentOf({kArcType, 0, 0, 1, 0, pi / 2});
+             return kernel::WithinSweep(arc, pi / 2 + Gap(at, kEndSlack));
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kEndSlack: a segment a hair short of another's end",
+       .answer = [](double at) { return kernel::LineCrossing({0, 0}, {1, 0}, {1 + Gap(at, kEndSlack), -1}, {1 + Gap(at, kEndSlack), 1}).has_value(); },
+       .inside = true,
+       .outside = false},
+      {.name = "kOnBothCircles: arcs whose circles miss by a hair",
+       .answer =
+           [](double at) {
+             const kernel::Segment s = kernel::SegmentOf({kArcType, 0, 0, 1, -pi / 2, pi / 2});
+             // Circles a gap apart are crossed at a point the gap off the
+             // one and a gap off the other.
+             const double gap = Gap(at, kOnBothCircles) / 2;
+             const kernel::Segment t = kernel::SegmentOf({kArcType, 2 + gap, 0, 1, pi / 2, 3 * pi / 2});
+             return kernel::Meet(s, t);
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kParallelSegments: segments crossing at a hair's angle",
+       .answer =
+           [](double at) {
+             const double rise = Gap(at, kParallelSegments);
+             return kernel::LineCrossing({0, 0}, {1, 0}, {0, -rise / 2}, {1, rise / 2}).has_value();
+           },
+       .inside = false,
+       .outside = true},
   };
   for (const Probe& p : probes) {
     EXPECT_EQ(p.answer(0.5), p.inside) << p.name << ", just inside";
@@ -191,6 +227,14 @@ TEST(Tolerances, TheStrictAngleTestRefusesAWrongTurnJustOutside) {
 // its circle: off the side of the chord on which the arc bulges, and still
 // on a full circle.
 TEST(Tolerances, AFullTurnWithinItsToleranceIsAFullCircle) {
+  // The same rule for stored angles alone: a whole number of turns apart,
+  // either way round.
+  for (double turns : {1.0, -1.0, 3.0})
+    for (double at : {0.5, 2.0})
+      EXPECT_EQ(kernel::WholeTurnsApart(1, 1 + turns * 2 * pi + at * kFullTurn), at < 1)
+          << turns << " turns and " << at << " times the tolerance";
+  EXPECT_FALSE(kernel::WholeTurnsApart(1, 1)) << "no turn at all";
+  EXPECT_FALSE(kernel::WholeTurnsApart(0, pi)) << "half a turn";
   for (double at : {0.5, 2.0}) {
     const double gap = at * kFullTurn;
     const double end = 2 * pi - gap;
