@@ -5,14 +5,16 @@
 #include <numbers>
 
 #include "core/novalue.h"
+#include "core/segments.h"
+#include "core/tolerances.h"
 #include "machining/turn_form.h"
 #include "machining/turn_path_check.h"
 
 using ElementT = TFormaTurn::ElementT;
 using turn::Point;
-using turn_check::kDepthSample;
-using turn_check::kSideStep;
-using turn_check::kTouch;
+using tolerance::kTurningDepthSample;
+using tolerance::kTurningSideStep;
+using tolerance::kTurningTouch;
 
 namespace {
 
@@ -24,8 +26,8 @@ double OrZero(double v) { return v == NoValue ? 0 : v; }
 // stock, and one that ends below the blank's diameter leaves stock that the
 // first level takes all at once or a lift-off rapids through.
 TurnFault StockOutsideRoughing(const TurnBlank& blank, double sx, double sy, double ex, double ey) {
-  if (blank.MaxX > std::max(sx, ex) + kTouch) return sx >= ex ? TurnFault::StartInBlank : TurnFault::NotReached;
-  if (blank.MaxY > std::max(sy, ey) + kTouch) return ey >= sy ? TurnFault::NotReached : TurnFault::StartInBlank;
+  if (blank.MaxX > std::max(sx, ex) + kTurningTouch) return sx >= ex ? TurnFault::StartInBlank : TurnFault::NotReached;
+  if (blank.MaxY > std::max(sy, ey) + kTurningTouch) return ey >= sy ? TurnFault::NotReached : TurnFault::StartInBlank;
   return TurnFault::None;
 }
 
@@ -45,15 +47,15 @@ TurnFault TFormaTurn::CheckTurnThread(double X1, double Y1, double X2, double Y2
                                       double DX, double DY) const {
   const Point p1{X1, Y1}, p2{X2, Y2};
   const double length = std::hypot(X2 - X1, Y2 - Y1);
-  if (length < kTouch) return TurnFault::ThreadBeyondElement;
+  if (length < kTurningTouch) return TurnFault::ThreadBeyondElement;
   // The line the thread is cut on: both its ends on one line of the profile.
   bool onElement = false;
   for (std::int32_t i = 1; i <= InputElements.Count && !onElement; ++i) {
     const ElementT* e = InputElements.Element(i);
     if (!e || e->ElementType != kLineType) continue;
-    const turn_check::Segment line{{e->Geometry[0], e->Geometry[1]}, {e->Geometry[2], e->Geometry[3]}};
-    using turn_check::PointSegmentDistance;
-    onElement = PointSegmentDistance(p1, line) <= kTouch && PointSegmentDistance(p2, line) <= kTouch;
+    const Point a{e->Geometry[0], e->Geometry[1]}, b{e->Geometry[2], e->Geometry[3]};
+    onElement =
+        kernel::LinePointDistance(p1, a, b) <= kTurningTouch && kernel::LinePointDistance(p2, a, b) <= kTurningTouch;
   }
   if (!onElement) return TurnFault::ThreadBeyondElement;
   if (H == 0 || H == NoValue) return TurnFault::None;
@@ -78,17 +80,19 @@ TurnFault TFormaTurn::CheckTurnThread(double X1, double Y1, double X2, double Y2
   const double sign = H > 0 ? 1 : -1;
   const Point inward{sign * std::cos(sigma), sign * std::sin(sigma)};
   auto crest = [&](double t) {
-    return Point{X1 + dx + u.x * t + kSideStep * inward.x, Y1 + dy + u.y * t + kSideStep * inward.y};
+    return Point{X1 + dx + u.x * t + kTurningSideStep * inward.x, Y1 + dy + u.y * t + kTurningSideStep * inward.y};
   };
   auto enters = [&](double from, double to) {
-    const int samples = std::clamp(static_cast<int>(std::ceil((to - from) / kDepthSample)), 1, 100000);
-    for (int k = 0; k <= samples; ++k)
-      if (turn_check::InPartBeyond(part, crest(from + (to - from) * k / samples), kSideStep + kTouch)) return true;
+    const int samples = turn_check::HeldWithin(std::ceil((to - from) / kTurningDepthSample), 1, 100000);
+    for (int k = 0; k <= samples; ++k) {
+      const Point q = crest(from + (to - from) * k / samples);
+      if (turn_check::InPartBeyond(part, q, kTurningSideStep + kTurningTouch)) return true;
+    }
     return false;
   };
   // A run-out that ends on a shoulder only touches it.
-  if ((l1 > kTouch && enters(-l1 + kTouch, 0)) || (l2 > kTouch && enters(length, length + l2 - kTouch)))
-    return TurnFault::ThreadIntoPart;
+  const bool runIn = l1 > kTurningTouch && enters(-l1 + kTurningTouch, 0);
+  if (runIn || (l2 > kTurningTouch && enters(length, length + l2 - kTurningTouch))) return TurnFault::ThreadIntoPart;
   // Moved off its line, the whole thread must stay out of the part's
   // material beyond it too.
   if ((dx != 0 || dy != 0) && enters(-l1, length + l2)) return TurnFault::ThreadIntoPart;
@@ -126,7 +130,7 @@ TurnVerdict TFormaTurn::RunTurnCycle(const TurnCycleValues& v, const TurnBlank& 
     // A contour from or to the axis encloses the part itself: what the
     // roughing cycles refuse, and what the end face of a model's outline
     // gives when it is chained with the rest.
-    const bool onAxis = std::fabs(sy) < kTouch || std::fabs(ey) < kTouch;
+    const bool onAxis = std::fabs(sy) < kTurningTouch || std::fabs(ey) < kTurningTouch;
     if (CycleFault != TurnFault::None)
       verdict.Fault = CycleFault;
     else

@@ -10,16 +10,22 @@ namespace turn_check {
 namespace {
 
 using ElementT = TFormaTurn::ElementT;
+using tolerance::kTurningAlongAllowance;
+using tolerance::kTurningChordSagitta;
+using tolerance::kTurningDepthSample;
+using tolerance::kTurningNoStretch;
+using tolerance::kTurningSideStep;
+using tolerance::kTurningStockColumn;
+using tolerance::kTurningTouch;
 
-// Arcs are walked as chords that stay this close to them: well within the
-// touch, so that a chord never decides what its arc would not.
-constexpr double kSagitta = 2.5e-4;
-// The width of a stock column along the axis, and the most columns a blank
-// is cut into.
-constexpr double kColumn = 0.01;
+// The most columns a blank's stock is kept in.
 constexpr int kMostColumns = 4096;
-// How far beyond the allowance a compensated move still runs along it.
-constexpr double kAlongAllowance = 0.5;
+// Chords to a cell of the profile's indexes, as measured on long
+// profiles: the check asks about small boxes, so cells about as large as a
+// chord; along the axis, cells several chords wide, so that few chords are
+// wider than a cell.
+constexpr double kChordsPerCell = 1;
+constexpr double kChordsPerColumn = 16;
 
 // The chord points of an element after its first point, each moved by
 // (dx, dy) and, for a bore, mirrored at the axis.
@@ -34,8 +40,8 @@ void AppendChordPoints(const ElementT& e, double dx, double dy, double mirror, s
   const double r = std::fabs(g[2]);
   const double sweep = turn::Sweep(e);
   int n = 1;
-  if (r > kSagitta) {
-    const double step = 2 * std::acos(1 - kSagitta / r);
+  if (r > kTurningChordSagitta) {
+    const double step = 2 * std::acos(1 - kTurningChordSagitta / r);
     n = static_cast<int>(std::min(std::ceil(std::fabs(sweep) / step), 100000.0));
     n = std::max(n, 1);
   }
@@ -51,77 +57,49 @@ void AppendChords(const ElementT& e, double dx, double dy, double mirror, std::v
   const Point s = turn::StartOf(e);
   points.push_back({s.x + dx, mirror * (s.y + dy)});
   AppendChordPoints(e, dx, dy, mirror, points);
-  for (std::size_t k = 1; k < points.size(); ++k) out.push_back({points[k - 1], points[k]});
+  for (std::size_t k = 1; k < points.size(); ++k) out.push_back(kernel::LineSegment(points[k - 1], points[k]));
 }
 
-// Where m crosses s, as the fraction along m; none for parallel segments.
-bool Crossing(const Segment& m, const Segment& s, double& t) {
-  const double rx = m.b.x - m.a.x, ry = m.b.y - m.a.y;
-  const double sx = s.b.x - s.a.x, sy = s.b.y - s.a.y;
-  const double denominator = rx * sy - ry * sx;
-  if (std::fabs(denominator) < 1e-18) return false;
-  const double qx = s.a.x - m.a.x, qy = s.a.y - m.a.y;
-  t = (qx * sy - qy * sx) / denominator;
-  const double u = (qx * ry - qy * rx) / denominator;
-  constexpr double edge = 1e-12;
-  return t >= -edge && t <= 1 + edge && u >= -edge && u <= 1 + edge;
-}
+// The distance between two chords.
+double ChordDistance(const Segment& m, const Segment& s) { return kernel::LinesDistance(m.a, m.b, s.a, s.b); }
 
-double SegmentDistance(const Segment& m, const Segment& s) {
-  double t = 0;
-  if (Crossing(m, s, t)) return 0;
-  return std::min({PointSegmentDistance(m.a, s), PointSegmentDistance(m.b, s), PointSegmentDistance(s.a, m),
-                   PointSegmentDistance(s.b, m)});
-}
-
-void BuildIndex(SegmentIndex& index, const std::vector<Segment>& segments) {
-  if (segments.empty()) return;
-  double lo = kFar, hi = -kFar;
-  for (const Segment& s : segments) {
-    lo = std::min({lo, s.a.x, s.b.x});
-    hi = std::max({hi, s.a.x, s.b.x});
+void BuildIndexes(PartT& part) {
+  part.index = kernel::BoxIndex(kChordsPerCell);
+  part.columns = kernel::BoxIndex(kChordsPerColumn);
+  part.index.Reserve(static_cast<std::int32_t>(part.profile.size()));
+  part.columns.Reserve(static_cast<std::int32_t>(part.profile.size()));
+  for (const Segment& s : part.profile) {
+    part.index.Add({s.left, s.bottom, 0, s.right, s.top, 0});
+    part.columns.Add({s.left, 0, 0, s.right, 0, 0});
   }
-  double bottom = kFar, top = -kFar;
-  for (const Segment& s : segments) {
-    bottom = std::min({bottom, s.a.y, s.b.y});
-    top = std::max({top, s.a.y, s.b.y});
-  }
-  index.buckets.Reset(lo, hi, segments.size());
-  index.grid.Reset(lo, hi, bottom, top, segments.size());
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const Segment& s = segments[i];
-    index.buckets.Add(static_cast<std::int32_t>(i), s.a.x, s.b.x);
-    index.grid.Add(static_cast<std::int32_t>(i), s.a.x, s.b.x, s.a.y, s.b.y);
-  }
+  part.index.Build();
+  part.columns.Build();
 }
 
 // Calls visit(segment) for the profile segments near the box z1..z2 ×
 // y1..y2 until it returns true; whether one did.
 template <class Visit>
 bool AnyNear(const PartT& part, double z1, double z2, double y1, double y2, Visit&& visit) {
-  return part.index.grid.Any(z1, z2, y1, y2,
-                             [&](std::int32_t i) { return visit(part.profile[static_cast<std::size_t>(i)]); });
+  return part.index.Any(z1, y1, z2, y2,
+                        [&](std::int32_t i) { return visit(part.profile[static_cast<std::size_t>(i)]); });
 }
 
-// The highest point of the profile over z, below `none` where it has none.
-double ProfileTop(const PartT& part, double z, double none) {
-  const std::vector<std::int32_t>* bucket = part.index.buckets.At(z);
-  if (!bucket) return none;
-  double top = none;
-  for (std::int32_t k : *bucket) {
-    const Segment& s = part.profile[static_cast<std::size_t>(k)];
-    if ((s.a.x <= z) == (s.b.x <= z)) continue;
-    top = std::max(top, s.a.y + (s.b.y - s.a.y) * (z - s.a.x) / (s.b.x - s.a.x));
-  }
-  return top;
+// Calls visit(chord) for the profile chords whose extent along the axis
+// may hold z.
+template <class Visit>
+void OverColumn(const PartT& part, double z, Visit&& visit) {
+  part.columns.Any(z, 0, z, 0, [&](std::int32_t i) {
+    visit(part.profile[static_cast<std::size_t>(i)]);
+    return false;
+  });
 }
 
 // The distance to the profile, or `cap` when it is farther.
 double DistanceToProfile(const PartT& part, Point q, double cap) {
   double best = cap;
   AnyNear(part, q.x - cap, q.x + cap, q.y - cap, q.y + cap, [&](const Segment& s) {
-    if (std::min(s.a.y, s.b.y) > q.y + best || std::max(s.a.y, s.b.y) < q.y - best) return false;
-    best = std::min(best, PointSegmentDistance(q, s));
+    if (s.bottom > q.y + best || s.top < q.y - best) return false;
+    best = std::min(best, kernel::LinePointDistance(q, s.a, s.b));
     return false;
   });
   return best;
@@ -136,13 +114,14 @@ bool LiesInBore(const std::vector<Segment>& real, double typ) {
   const Point first = real.front().a, last = real.back().b;
   double area = first.x * first.y - last.x * last.y;
   for (const Segment& s : real) area += s.a.x * s.b.y - s.b.x * s.a.y;
-  const int side = static_cast<int>(std::nearbyint(typ));
-  const bool toAxis = std::fabs(first.y) < kTouch || std::fabs(last.y) < kTouch;
+  const double side = std::nearbyint(typ);
+  const bool toAxis = std::fabs(first.y) < kTurningTouch || std::fabs(last.y) < kTurningTouch;
   return !toAxis && ((side == 1 && area > 0) || (side == 2 && area < 0));
 }
 
 int Column(const PartT& part, const StockT& stock, double z) {
-  return static_cast<int>(std::floor((z - part.zLo) / stock.width));
+  // Far off either end it is the column just beyond.
+  return HeldWithin(std::floor((z - part.zLo) / stock.width), -1, stock.columns);
 }
 
 // The lowest and highest point of the chord between z1 and z2.
@@ -168,7 +147,7 @@ TurnFault MoveFault(const PartT& part, const StockT& stock, const std::vector<Se
     return TurnFault::CutIntoPart;
   for (const Segment& m : chords) {
     if (EntersPart(part, m)) return rapid ? TurnFault::RapidThroughPart : TurnFault::CutIntoPart;
-    if (allowance > kTouch && NearProfile(part, m, allowance - kTouch))
+    if (allowance > kTurningTouch && NearProfile(part, m, allowance - kTurningTouch))
       return rapid ? TurnFault::RapidThroughPart : TurnFault::CutIntoPart;
     if (rapid && CrossesStock(part, stock, m)) return TurnFault::RapidThroughStock;
   }
@@ -176,14 +155,6 @@ TurnFault MoveFault(const PartT& part, const StockT& stock, const std::vector<Se
 }
 
 }  // namespace
-
-double PointSegmentDistance(Point p, const Segment& s) {
-  const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
-  const double length2 = dx * dx + dy * dy;
-  double t = length2 > 0 ? ((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / length2 : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - s.a.x - t * dx, p.y - s.a.y - t * dy);
-}
 
 PartT PartOf(const TFormaTurn::ElementList& input, double dx, double dy, double typ, const TurnBlank& blank,
              int bore) {
@@ -202,9 +173,9 @@ PartT PartOf(const TFormaTurn::ElementList& input, double dx, double dy, double 
   } else {
     part.profile = std::move(real);
   }
-  BuildIndex(part.index, part.profile);
+  BuildIndexes(part);
   if (blank.Valid) {
-    const double inner = blank.MinY > kTouch ? blank.MinY : -kFar;
+    const double inner = blank.MinY > kTurningTouch ? blank.MinY : -kFar;
     const double outer = blank.MaxY;
     part.blank = true;
     part.blankLow = part.bore ? -outer : inner;
@@ -214,22 +185,19 @@ PartT PartOf(const TFormaTurn::ElementList& input, double dx, double dy, double 
   }
   part.floor = part.bore ? -(std::max(profileHigh, blank.Valid ? blank.MaxY : 0.0) + 1) : 0;
   const Point start = part.profile.front().a, end = part.profile.back().b;
-  part.closures = {{start, {start.x, part.floor}}, {end, {end.x, part.floor}}};
+  part.closures = {kernel::LineSegment(start, {start.x, part.floor}), kernel::LineSegment(end, {end.x, part.floor})};
   part.valid = true;
   return part;
 }
 
 bool InPart(const PartT& part, Point q) {
   if (q.y < part.floor) return false;
-  const std::vector<std::int32_t>* bucket = part.index.buckets.At(q.x);
-  if (!bucket) return false;
   bool in = false;
-  for (std::int32_t i : *bucket) {
-    const Segment& s = part.profile[static_cast<std::size_t>(i)];
-    if ((s.a.x <= q.x) == (s.b.x <= q.x)) continue;
+  OverColumn(part, q.x, [&](const Segment& s) {
+    if ((s.a.x <= q.x) == (s.b.x <= q.x)) return;
     const double y = s.a.y + (s.b.y - s.a.y) * (q.x - s.a.x) / (s.b.x - s.a.x);
     if (y > q.y) in = !in;
-  }
+  });
   return in;
 }
 
@@ -237,15 +205,14 @@ bool NearProfile(const PartT& part, const Segment& m, double distance) {
   const double lo = std::min(m.a.x, m.b.x) - distance, hi = std::max(m.a.x, m.b.x) + distance;
   const double bottom = std::min(m.a.y, m.b.y) - distance, top = std::max(m.a.y, m.b.y) + distance;
   return AnyNear(part, lo, hi, bottom, top, [&](const Segment& s) {
-    if (std::max(s.a.y, s.b.y) < bottom || std::min(s.a.y, s.b.y) > top) return false;
-    if (std::max(s.a.x, s.b.x) < lo || std::min(s.a.x, s.b.x) > hi) return false;
-    return SegmentDistance(m, s) < distance;
+    if (s.top < bottom || s.bottom > top || s.right < lo || s.left > hi) return false;
+    return ChordDistance(m, s) < distance;
   });
 }
 
 bool InPartBeyond(const PartT& part, Point q, double margin) {
   const Point m{q.x, part.mirror * q.y};
-  return InPart(part, m) && !NearProfile(part, Segment{m, m}, margin);
+  return InPart(part, m) && !NearProfile(part, kernel::LineSegment(m, m), margin);
 }
 
 // The chord is cut where it crosses the part's outline, and each stretch in
@@ -253,27 +220,24 @@ bool InPartBeyond(const PartT& part, Point q, double margin) {
 bool EntersPart(const PartT& part, const Segment& m) {
   thread_local std::vector<double> cuts;
   cuts.assign({0, 1});
-  double t = 0;
-  const double lo = std::min(m.a.x, m.b.x), hi = std::max(m.a.x, m.b.x);
-  const double bottom = std::min(m.a.y, m.b.y), top = std::max(m.a.y, m.b.y);
-  AnyNear(part, lo, hi, bottom, top, [&](const Segment& s) {
-    if (std::max(s.a.y, s.b.y) < bottom || std::min(s.a.y, s.b.y) > top) return false;
-    if (Crossing(m, s, t)) cuts.push_back(t);
+  AnyNear(part, m.left, m.right, m.bottom, m.top, [&](const Segment& s) {
+    if (s.top < m.bottom || s.bottom > m.top) return false;
+    if (const auto t = kernel::LineCrossing(m.a, m.b, s.a, s.b)) cuts.push_back(*t);
     return false;
   });
   for (const Segment& s : part.closures)
-    if (Crossing(m, s, t)) cuts.push_back(t);
+    if (const auto t = kernel::LineCrossing(m.a, m.b, s.a, s.b)) cuts.push_back(*t);
   std::sort(cuts.begin(), cuts.end());
   const double length = std::hypot(m.b.x - m.a.x, m.b.y - m.a.y);
   auto at = [&](double u) { return Point{m.a.x + (m.b.x - m.a.x) * u, m.a.y + (m.b.y - m.a.y) * u}; };
   for (std::size_t k = 1; k < cuts.size(); ++k) {
     const double t0 = std::clamp(cuts[k - 1], 0.0, 1.0), t1 = std::clamp(cuts[k], 0.0, 1.0);
-    if ((t1 - t0) * length < 1e-9 && length > 0) continue;
+    if ((t1 - t0) * length < kTurningNoStretch && length > 0) continue;
     if (!InPart(part, at((t0 + t1) / 2))) continue;
-    const int samples = std::clamp(static_cast<int>(std::ceil((t1 - t0) * length / kDepthSample)), 1, 64);
+    const int samples = HeldWithin(std::ceil((t1 - t0) * length / kTurningDepthSample), 1, 64);
     for (int j = 0; j < samples; ++j) {
       const Point q = at(t0 + (t1 - t0) * (j + 0.5) / samples);
-      if (!NearProfile(part, Segment{q, q}, kTouch)) return true;
+      if (!NearProfile(part, kernel::LineSegment(q, q), kTurningTouch)) return true;
     }
   }
   return false;
@@ -284,33 +248,40 @@ bool EntersPart(const PartT& part, const Segment& m) {
 // away from the profile too.
 bool ToolOnPartSide(const PartT& part, const Segment& m, int side, double allowance) {
   const double length = std::hypot(m.b.x - m.a.x, m.b.y - m.a.y);
-  if (length < kSideStep) return false;
+  if (length < kTurningSideStep) return false;
   // G42 keeps the tool right of the travel; a bore is turned mirrored,
   // which swaps the sides.
   const double right = (side == 2) == (part.mirror > 0) ? 1 : -1;
   const Point n{right * (m.b.y - m.a.y) / length, -right * (m.b.x - m.a.x) / length};
   const Point mid{(m.a.x + m.b.x) / 2, (m.a.y + m.b.y) / 2};
-  const Point q{mid.x + kSideStep * n.x, mid.y + kSideStep * n.y};
-  if (InPart(part, q) && !NearProfile(part, Segment{q, q}, kSideStep / 2)) return true;
-  const double reach = allowance + kAlongAllowance;
+  const Point q{mid.x + kTurningSideStep * n.x, mid.y + kTurningSideStep * n.y};
+  if (InPart(part, q) && !NearProfile(part, kernel::LineSegment(q, q), kTurningSideStep / 2)) return true;
+  const double reach = allowance + kTurningAlongAllowance;
   const double there = DistanceToProfile(part, mid, reach);
-  if (there <= kSideStep || there >= reach) return false;
-  return DistanceToProfile(part, q, reach) < there - kSideStep / 2;
+  if (there <= kTurningSideStep || there >= reach) return false;
+  return DistanceToProfile(part, q, reach) < there - kTurningSideStep / 2;
 }
 
-// Between the part's top and the blank above it, each column as wide as
-// kColumn along the axis.
+// Between the part's top and the blank above it, each column about
+// kTurningStockColumn wide along the axis.
 StockT StockOf(const PartT& part) {
   StockT stock;
-  if (part.zHi - part.zLo <= 2 * kTouch) return stock;
-  stock.columns = std::clamp(static_cast<int>(std::ceil((part.zHi - part.zLo) / kColumn)), 1, kMostColumns);
+  if (part.zHi - part.zLo <= 2 * kTurningTouch) return stock;
+  stock.columns = HeldWithin(std::ceil((part.zHi - part.zLo) / kTurningStockColumn), 1, kMostColumns);
   stock.width = (part.zHi - part.zLo) / stock.columns;
   stock.low.assign(static_cast<std::size_t>(stock.columns), part.blankLow);
   stock.high.assign(static_cast<std::size_t>(stock.columns), part.blankHigh);
-  for (int i = 0; i < stock.columns; ++i) {
-    const double z = part.zLo + (i + 0.5) * stock.width;
-    if (!part.index.buckets.At(z)) continue;
-    stock.low[static_cast<std::size_t>(i)] = std::max(part.blankLow, ProfileTop(part, z, -kFar));
+  // Each chord lifts the stock's floor to itself in the columns whose
+  // middles it passes over.
+  for (const Segment& c : part.profile) {
+    const int first = std::max(Column(part, stock, c.left) - 1, 0);
+    const int last = std::min(Column(part, stock, c.right) + 1, stock.columns - 1);
+    for (int i = first; i <= last; ++i) {
+      const double z = part.zLo + (i + 0.5) * stock.width;
+      if ((c.a.x <= z) == (c.b.x <= z)) continue;
+      double& low = stock.low[static_cast<std::size_t>(i)];
+      low = std::max(low, c.a.y + (c.b.y - c.a.y) * (z - c.a.x) / (c.b.x - c.a.x));
+    }
   }
   return stock;
 }
@@ -346,15 +317,15 @@ bool CrossesStock(const PartT& part, const StockT& stock, const Segment& m) {
     if (u > v) continue;
     // The columns the touch round this stretch reaches; within the touch
     // of the blank's end the stock is no stock.
-    const int n1 = u - kTouch < start ? i - 1 : i, n2 = v + kTouch >= end ? i + 1 : i;
+    const int n1 = u - kTurningTouch < start ? i - 1 : i, n2 = v + kTurningTouch >= end ? i + 1 : i;
     if (n1 < 0 || n2 >= stock.columns) continue;
     double stockLow = stock.low[static_cast<std::size_t>(n1)], stockHigh = stock.high[static_cast<std::size_t>(n1)];
     for (int j = n1 + 1; j <= n2; ++j) {
       stockLow = std::max(stockLow, stock.low[static_cast<std::size_t>(j)]);
       stockHigh = std::min(stockHigh, stock.high[static_cast<std::size_t>(j)]);
     }
-    stockLow += kTouch;
-    stockHigh -= kTouch;
+    stockLow += kTurningTouch;
+    stockHigh -= kTurningTouch;
     if (stockLow >= stockHigh) continue;
     double lo = m.a.y, hi = m.a.y;
     if (!level) Span(m, u, v, lo, hi);
@@ -368,11 +339,12 @@ bool CrossesStock(const PartT& part, const StockT& stock, const Segment& m) {
 // outside.
 bool StartsInStock(const PartT& part, const StockT& stock, Point q) {
   if (stock.columns == 0) return false;
-  const int n1 = Column(part, stock, q.x - kTouch), n2 = Column(part, stock, q.x + kTouch);
+  const int n1 = Column(part, stock, q.x - kTurningTouch), n2 = Column(part, stock, q.x + kTurningTouch);
   if (n1 < 0 || n2 >= stock.columns) return false;
-  for (int j = n1; j <= n2; ++j)
-    if (const auto k = static_cast<std::size_t>(j); stock.low[k] - kTouch <= q.y && q.y < stock.high[k] - kTouch)
-      return true;
+  for (int j = n1; j <= n2; ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    if (stock.low[k] - kTurningTouch <= q.y && q.y < stock.high[k] - kTurningTouch) return true;
+  }
   return false;
 }
 
@@ -381,10 +353,11 @@ TurnFault CheckBlank(const PartT& part) {
   bool allOutside = true, allInBore = true;
   for (const Segment& s : part.profile)
     for (const Point p : {s.a, s.b}) {
-      if (p.x < part.zLo - kTouch || p.x > part.zHi + kTouch || p.y > part.blankHigh + kTouch)
+      const bool beyond = p.x < part.zLo - kTurningTouch || p.x > part.zHi + kTurningTouch;
+      if (beyond || p.y > part.blankHigh + kTurningTouch)
         return TurnFault::BlankSmaller;
-      allOutside = allOutside && p.y >= part.blankHigh - kTouch;
-      allInBore = allInBore && p.y <= part.blankLow + kTouch;
+      allOutside = allOutside && p.y >= part.blankHigh - kTurningTouch;
+      allInBore = allInBore && p.y <= part.blankLow + kTurningTouch;
     }
   return allOutside || allInBore ? TurnFault::NoMaterial : TurnFault::None;
 }

@@ -13,36 +13,30 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/box_index.h"
 #include "core/geometry_kernel.h"
+#include "core/segments.h"
+#include "core/tolerances.h"
 #include "machining/turn_form.h"
-#include "machining/turn_index.h"
 
 namespace turn_check {
 
 using kernel::Point;
+// A chord of the profile or of a move: the check reads arcs as chords that
+// stay within kTurningChordSagitta of them.
+using kernel::Segment;
 
 // Farther than any point of a part.
 inline constexpr double kFar = 1e12;
-// A move may touch the part, and run through stock, within this.
-inline constexpr double kTouch = 0.001;
-// How far off a move the tool's side of it is looked at.
-inline constexpr double kSideStep = 0.01;
-// A stretch of a move that lies in the part is sampled once per this length.
-inline constexpr double kDepthSample = 0.05;
 
-struct Segment {
-  Point a, b;
-};
-
-// The distance of p from the segment.
-double PointSegmentDistance(Point p, const Segment& s);
-
-// Segments bucketed by their extent along the axis and on a grid over the
-// plane, so that a question looks only at the segments near it.
-struct SegmentIndex {
-  turn::AxisBuckets buckets;
-  turn::PlaneBuckets grid;
-};
+// A whole number v (rounded already) held within lo..hi before it becomes
+// an int: a value far off, or not a number, gives the nearer end (lo for
+// not a number).
+inline int HeldWithin(double v, int lo, int hi) {
+  if (!(v > lo)) return lo;
+  if (!(v < hi)) return hi;
+  return static_cast<int>(v);
+}
 
 // The part, the allowance around it and the blank, in coordinates where the
 // part lies below its profile (a bore is mirrored at the axis).
@@ -54,7 +48,10 @@ struct PartT {
   // The profile as chords, and its two ends closed down to the floor.
   std::vector<Segment> profile;
   std::vector<Segment> closures;
-  SegmentIndex index;
+  // The profile's chords by their boxes, and by their extents along the axis
+  // alone for the questions about one position on it.
+  kernel::BoxIndex index;
+  kernel::BoxIndex columns;
   // The part's floor: the axis, or past the blank for a bore.
   double floor = 0;
   // The blank along the axis and across it; a solid blank has no inner face.

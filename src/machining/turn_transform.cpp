@@ -7,7 +7,7 @@
 #include "core/novalue.h"
 #include "machining/turn_contour_steps.h"
 #include "machining/turn_form.h"
-#include "machining/turn_index.h"
+#include "core/box_index.h"
 
 using ElementT = TFormaTurn::ElementT;
 using turn::Point;
@@ -27,13 +27,17 @@ constexpr double kCrossingSagitta = 1e-3;
 constexpr double kCrossingArea = 1e-10;
 // Arcs smaller than this give no samples.
 constexpr double kSmallestSampledRadius = 0.01;
+// The indexes of chords and boxes hold about this many in a cell: the
+// questions are about small boxes.
+constexpr double kChordsPerCell = 1;
 // Gaps between rebuilt elements up to this stay open.
 constexpr double kBridgedGap = 0.002;
 
 // The contour may come this much nearer to the profile than the allowance.
 constexpr double kAllowanceSlack = 1e-4;
-// Contour elements are judged at points this far apart.
+// Contour elements are judged at points this far apart, so many at a time.
 constexpr double kAllowanceStep = 0.01;
+constexpr std::size_t kBatch = 32;
 
 // The distance of p from a line or arc element.
 double DistanceFrom(const TFormaTurn::ElementT& e, Point p) {
@@ -86,8 +90,8 @@ bool CrossesItself(const TFormaTurn::ElementList& list) {
     std::int32_t element;
   };
   std::vector<Chord> chords;
+  kernel::BoxIndex near(kChordsPerCell);
   std::int32_t element = 0;
-  double lo = 1e300, hi = -1e300;
   for (std::int32_t i = 1; i <= list.Count; ++i) {
     const ElementT* e = list.Element(i);
     if (!e || (e->ElementType != kLineType && e->ElementType != kArcType)) continue;
@@ -105,23 +109,20 @@ bool CrossesItself(const TFormaTurn::ElementList& list) {
       const double a = g[3] + sweep * static_cast<double>(k) / static_cast<double>(n);
       const Point to = k == n || e->ElementType != kArcType ? end : Point{g[0] + r * std::cos(a), g[1] + r * std::sin(a)};
       chords.push_back({from, to, element});
-      lo = std::min({lo, from.x, to.x});
-      hi = std::max({hi, from.x, to.x});
+      near.Add({std::min(from.x, to.x), std::min(from.y, to.y), 0, std::max(from.x, to.x), std::max(from.y, to.y), 0});
       from = to;
     }
   }
   if (chords.size() < 3) return false;
-  turn::AxisBuckets near;
-  near.Reset(lo, hi, chords.size());
-  for (std::size_t i = 0; i < chords.size(); ++i)
-    near.Add(static_cast<std::int32_t>(i), chords[i].a.x, chords[i].b.x);
+  near.Build();
   auto side = [](Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
   auto apart = [](double u, double v) {
     return (u > kCrossingArea && v < -kCrossingArea) || (u < -kCrossingArea && v > kCrossingArea);
   };
   for (std::size_t i = 0; i < chords.size(); ++i) {
     const Chord& m = chords[i];
-    const bool crosses = near.Any(std::min(m.a.x, m.b.x), std::max(m.a.x, m.b.x), [&](std::int32_t j) {
+    const double left = std::min(m.a.x, m.b.x), right = std::max(m.a.x, m.b.x);
+    const bool crosses = near.Any(left, std::min(m.a.y, m.b.y), right, std::max(m.a.y, m.b.y), [&](std::int32_t j) {
       const Chord& o = chords[static_cast<std::size_t>(j)];
       if (std::abs(o.element - m.element) < 2) return false;
       return apart(side(m.a, m.b, o.a), side(m.a, m.b, o.b)) && apart(side(o.a, o.b, m.a), side(o.a, o.b, m.b));
@@ -209,13 +210,13 @@ bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
     }
     profile.push_back(moved);
   }
-  // Each point looks only at the elements whose extent along the axis,
-  // widened by the allowance, holds it.
+  // Each point looks only at the elements whose box, widened by the
+  // allowance, holds it.
   struct Box {
     double x1, y1, x2, y2;
   };
   std::vector<Box> boxes;
-  double lo = 1e300, hi = -1e300;
+  kernel::BoxIndex index(kChordsPerCell);
   for (const ElementT& e : profile) {
     const auto& g = e.Geometry;
     Box b{0, 0, 0, 0};
@@ -226,28 +227,44 @@ bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
       b = {std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3])};
     }
     boxes.push_back({b.x1 - allowance, b.y1 - allowance, b.x2 + allowance, b.y2 + allowance});
-    lo = std::min(lo, boxes.back().x1);
-    hi = std::max(hi, boxes.back().x2);
+    index.Add({boxes.back().x1, boxes.back().y1, 0, boxes.back().x2, boxes.back().y2, 0});
   }
-  turn::AxisBuckets near;
-  near.Reset(lo, hi, boxes.size());
-  for (std::size_t i = 0; i < boxes.size(); ++i) near.Add(static_cast<std::int32_t>(i), boxes[i].x1, boxes[i].x2);
+  index.Build();
+  // The points are looked at in batches: the boxes near a batch once, each
+  // point against those.
+  std::vector<Point> batch;
+  std::vector<std::int32_t> near;
+  auto nearer = [&] {
+    double left = batch[0].x, right = left, bottom = batch[0].y, top = bottom;
+    for (const Point& p : batch) {
+      left = std::min(left, p.x), right = std::max(right, p.x);
+      bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+    }
+    near.clear();
+    index.Any(left, bottom, right, top, [&](std::int32_t k) {
+      near.push_back(k);
+      return false;
+    });
+    for (const Point& p : batch)
+      for (std::int32_t k : near) {
+        const Box& b = boxes[static_cast<std::size_t>(k)];
+        if (p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2) continue;
+        if (DistanceFrom(profile[static_cast<std::size_t>(k)], p) < allowance) return true;
+      }
+    batch.clear();
+    return false;
+  };
   bool keeps = true;
   for (std::int32_t i = 1; i <= ContourElements.Count && keeps; ++i) {
     const ElementT* e = ContourElements.Element(i);
     if (!e) continue;
     WalkElement(*e, [&](Point p) {
       if (!keeps) return;
-      near.Any(p.x, p.x, [&](std::int32_t k) {
-        const Box& b = boxes[static_cast<std::size_t>(k)];
-        if (p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2) return false;
-        if (DistanceFrom(profile[static_cast<std::size_t>(k)], p) >= allowance) return false;
-        keeps = false;
-        return true;
-      });
+      batch.push_back(p);
+      if (batch.size() == kBatch) keeps = !nearer();
     });
   }
-  return keeps;
+  return keeps && (batch.empty() || !nearer());
 }
 
 void TFormaTurn::RecordUndercutSample(std::int32_t slot, const ElementT& e, double x, double y, double startX,

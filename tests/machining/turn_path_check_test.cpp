@@ -2,6 +2,7 @@
 // to Z-80) in a Ø44 blank: the questions it asks of points and moves, and
 // the verdict it gives on hand-made paths, one row for each fault it must
 // find and for the sound paths it must pass.
+#include <cmath>
 #include <vector>
 
 #include "machining/turn_path_check.h"
@@ -47,20 +48,21 @@ TEST(TurnPathCheck, APointIsInThePartBelowItsProfile) {
 TEST(TurnPathCheck, AMoveEntersThePartOnlyDeeperThanTheTouch) {
   struct Case {
     const char* name;
-    Segment m;
+    Point from, to;
     bool enters;
   };
   const Case cases[] = {
-      {"along the collar's surface", {{0, 10}, {-30, 10}}, false},
-      {"within the touch of it", {{0, 9.9995}, {-30, 9.9995}}, false},
-      {"0.01 into it", {{0, 9.99}, {-30, 9.99}}, true},
-      {"down the shoulder's face from outside", {{-30, 25}, {-30, 10}}, false},
-      {"across the shoulder", {{-20, 15}, {-40, 15}}, true},
-      {"through the face into the collar", {{5, 5}, {-1, 5}}, true},
+      {"along the collar's surface", {0, 10}, {-30, 10}, false},
+      {"within the touch of it", {0, 9.9995}, {-30, 9.9995}, false},
+      {"0.01 into it", {0, 9.99}, {-30, 9.99}, true},
+      {"down the shoulder's face from outside", {-30, 25}, {-30, 10}, false},
+      {"across the shoulder", {-20, 15}, {-40, 15}, true},
+      {"through the face into the collar", {5, 5}, {-1, 5}, true},
   };
   Fixture f;
   const PartT part = Part(f, kShaft);
-  for (const Case& c : cases) EXPECT_EQ(turn_check::EntersPart(part, c.m), c.enters) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(turn_check::EntersPart(part, kernel::LineSegment(c.from, c.to)), c.enters) << c.name;
 }
 
 TEST(TurnPathCheck, StockIsUncutUntilACutTakesIt) {
@@ -81,12 +83,28 @@ TEST(TurnPathCheck, StockIsUncutUntilACutTakesIt) {
   };
   for (const StartCase& c : starts) EXPECT_EQ(turn_check::StartsInStock(part, stock, c.q), c.inStock) << c.name;
   // A cut at radius 21 over the whole length takes the stock above it.
-  const Segment level{{0, 21}, {-80, 21}}, above{{-70, 21.5}, {-10, 21.5}}, below{{-70, 20.5}, {-10, 20.5}};
+  const Segment level = kernel::LineSegment({0, 21}, {-80, 21});
+  const Segment above = kernel::LineSegment({-70, 21.5}, {-10, 21.5});
+  const Segment below = kernel::LineSegment({-70, 20.5}, {-10, 20.5});
   EXPECT_TRUE(turn_check::CrossesStock(part, stock, above));
   turn_check::Clear(part, stock, level);
   EXPECT_FALSE(turn_check::CrossesStock(part, stock, above));
   EXPECT_TRUE(turn_check::CrossesStock(part, stock, below));
   EXPECT_FALSE(turn_check::StartsInStock(part, stock, {-10, 21.5}));
+  // Far beyond the blank's ends: a start is outside it, a rapid from there
+  // to far beyond the other end crosses what stock is left.
+  EXPECT_FALSE(turn_check::StartsInStock(part, stock, {1e13, 20.7}));
+  EXPECT_FALSE(turn_check::StartsInStock(part, stock, {-1e13, 20.7}));
+  EXPECT_TRUE(turn_check::CrossesStock(part, stock, kernel::LineSegment({1e13, 20.7}, {-1e13, 20.7})));
+}
+
+TEST(TurnPathCheck, ACountIsHeldWithinItsRangeBeforeItBecomesAnInt) {
+  struct Case {
+    double v;
+    int want;
+  };
+  const Case cases[] = {{3, 3}, {-1, -1}, {-5, -1}, {-1e300, -1}, {70, 64}, {1e300, 64}, {std::nan(""), -1}};
+  for (const Case& c : cases) EXPECT_EQ(turn_check::HeldWithin(c.v, -1, 64), c.want) << c.v;
 }
 
 // Each row a path that must be refused with its fault at its move, or a
@@ -124,6 +142,30 @@ TEST(TurnPathCheck, EachFaultIsFoundAtItsMove) {
     const TurnVerdict verdict = turn_check::CheckPath(part, f.turn.PathElements, c.allowance);
     EXPECT_EQ(verdict.Fault, c.fault) << static_cast<int>(verdict.Fault);
     EXPECT_EQ(verdict.Move, c.move);
+  }
+}
+
+// A profile whose extent across the axis is a few nanometres: every move far
+// from it is still looked at against it.
+TEST(TurnPathCheck, ANanometreStepIsIndexedLikeAnyOther) {
+  struct Case {
+    const char* guards;
+    std::vector<El> profile;
+    TurnFault fault;
+  };
+  const Case cases[] = {
+      {"a cut down into a profile whose second half is 1e-8 higher",
+       {L(0, 10, -10, 10), L(-10, 10, -10, 10 + 1e-8), L(-10, 10 + 1e-8, -20, 10 + 1e-8)}, TurnFault::CutIntoPart},
+      {"the same into a profile of one radius", {L(0, 10, -10, 10), L(-10, 10, -20, 10)}, TurnFault::CutIntoPart},
+      {"the same into a profile with a step of 0.001",
+       {L(0, 10, -10, 10), L(-10, 10, -10, 10.001), L(-10, 10.001, -20, 10.001)}, TurnFault::CutIntoPart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    Fixture f;
+    const PartT part = Part(f, c.profile, {});
+    PutAll(f.turn.PathElements, {L(-15, 20, -15, 5, 0.2)});
+    EXPECT_EQ(turn_check::CheckPath(part, f.turn.PathElements, 0).Fault, c.fault);
   }
 }
 
