@@ -53,8 +53,10 @@ TEST(TurnPathCheck, AMoveEntersThePartOnlyDeeperThanTheTouch) {
   };
   const Case cases[] = {
       {"along the collar's surface", {0, 10}, {-30, 10}, false},
+      // Half and twice the touch: a touch ten times looser or tighter
+      // turns one of the two.
       {"within the touch of it", {0, 9.9995}, {-30, 9.9995}, false},
-      {"0.01 into it", {0, 9.99}, {-30, 9.99}, true},
+      {"twice the touch into it", {0, 9.998}, {-30, 9.998}, true},
       {"down the shoulder's face from outside", {-30, 25}, {-30, 10}, false},
       {"across the shoulder", {-20, 15}, {-40, 15}, true},
       {"through the face into the collar", {5, 5}, {-1, 5}, true},
