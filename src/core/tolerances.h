@@ -99,6 +99,23 @@ inline constexpr double kTouch = 1e-6;
 // How far a turning move may touch the finished profile, and run through
 // uncut stock, without cutting into it.
 inline constexpr double kTurningTouch = 0.001;
+// The turning path check walks an arc as chords that stay this close to it:
+// well within the touch, so that a chord never decides what its arc would
+// not.
+inline constexpr double kTurningChordSagitta = 2.5e-4;
+// A stretch of a move between two crossings of the part's outline shorter
+// than this is no stretch.
+inline constexpr double kTurningNoStretch = 1e-9;
+// A stretch of a move that lies in the part, and a thread's crest, are
+// looked at once per this length.
+inline constexpr double kTurningDepthSample = 0.05;
+// How far off a compensated move the check looks at the tool's side of it,
+// and how far inside its cut a thread's crest runs.
+inline constexpr double kTurningSideStep = 0.01;
+// How far beyond the allowance a compensated move still runs along it.
+inline constexpr double kTurningAlongAllowance = 0.5;
+// The blank's stock is kept in columns about this wide along the axis.
+inline constexpr double kTurningStockColumn = 0.01;
 
 // The main window's view.
 // A zoom window this thin or thinner in either direction is ignored.

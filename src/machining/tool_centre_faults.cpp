@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/tolerances.h"
+#include "machining/offset_joins.h"
 #include "machining/tool_centre_path.h"
 
 namespace centre_path {
@@ -28,10 +29,8 @@ std::int32_t FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>&
     // A line switching the compensation on or off is no wall: it may run
     // back where the tool turns onto the contour.
     if (!e || e->ElementType != kLineType || element.offset == 0 || element.entry || element.exit) continue;
-    // A line joined down to a point has no direction left.
-    if (kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2}) == 0) continue;
     const ElementGeometry& g = element.programmed;
-    if ((e->X2 - e->X1) * (g.V3 - g.V1) + (e->Y2 - e->Y1) * (g.V4 - g.V2) < 0) return i;
+    if (TurnedRound({e->X1, e->Y1}, {e->X2, e->Y2}, {g.V3 - g.V1, g.V4 - g.V2})) return i;
   }
   return 0;
 }

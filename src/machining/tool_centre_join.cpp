@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/tolerances.h"
+#include "machining/offset_joins.h"
 #include "machining/tool_centre_path.h"
 
 namespace centre_path {
@@ -109,39 +110,10 @@ void JoinEntry(const ElementT& entry, const ElementT& next) {
 }  // namespace
 
 void JoinAtCrossing(GeomT& a, GeomT& b) {
-  Point aEnd, bStart;
-  if (!Apart(a, b, aEnd, bStart)) return;
-  const bool aLine = a.ElementType == kLineType, bLine = b.ElementType == kLineType;
-  if (aLine && bLine) {
-    const double aA = LineDirection(a), aB = LineDirection(b);
-    if (std::fabs(aA - aB) < tolerance::kSameDirection) return;
-    const auto cross = kernel::IntersectOffsetLines({a.X1, a.Y1}, aA, {b.X1, b.Y1}, aB, 0);
-    if (!cross) return;
-    a.X2 = b.X1 = cross->centre.x;
-    a.Y2 = b.Y1 = cross->centre.y;
-  } else if (aLine) {
-    const auto cross = kernel::IntersectLineCircle({a.X1, a.Y1}, 0, LineDirection(a), {b.X1, b.Y1}, b.X2, 0);
-    if (!cross) return;
-    const Point p = NearerCrossing(*cross, aEnd);
-    a.X2 = p.x;
-    a.Y2 = p.y;
-    b.Y2 = kernel::DirectionAngle({b.X1, b.Y1}, p);
-  } else if (bLine) {
-    const auto cross = kernel::IntersectLineCircle({b.X1, b.Y1}, 0, LineDirection(b), {a.X1, a.Y1}, a.X2, 0);
-    if (!cross) return;
-    const Point p = NearerCrossing(*cross, bStart);
-    a.Z1 = kernel::DirectionAngle({a.X1, a.Y1}, p);
-    b.X1 = p.x;
-    b.Y1 = p.y;
-  } else {
-    const auto first = kernel::IntersectCircles({a.X1, a.Y1}, a.X2, {b.X1, b.Y1}, b.X2, 0, 1);
-    if (!first) return;
-    Point p = first->cross;
-    if (const auto second = kernel::IntersectCircles({a.X1, a.Y1}, a.X2, {b.X1, b.Y1}, b.X2, 0, 2))
-      if (SquaredDistance(second->cross, bStart) < SquaredDistance(p, bStart)) p = second->cross;
-    a.Z1 = kernel::DirectionAngle({a.X1, a.Y1}, p);
-    b.Y2 = kernel::DirectionAngle({b.X1, b.Y1}, p);
-  }
+  ElementGeometry first = GeometryOf(a), second = GeometryOf(b);
+  if (::JoinAtCrossing(first, second, tolerance::kJoinGap) != CarrierJoin::Joined) return;
+  SetGeometry(a, first);
+  SetGeometry(b, second);
 }
 
 void JoinNeighbours(PathT& path) {

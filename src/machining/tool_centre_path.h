@@ -108,6 +108,11 @@ void CutOff(TFormaProgram& program, PathT& path);
 // The rules the steps share.
 
 inline ElementGeometry GeometryOf(const GeomT& e) { return {e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1}; }
+// Writes the type and geometry back; Z2 and the rest of the element stay.
+inline void SetGeometry(GeomT& e, const ElementGeometry& g) {
+  e.ElementType = g.Type;
+  e.X1 = g.V1, e.Y1 = g.V2, e.X2 = g.V3, e.Y2 = g.V4, e.Z1 = g.V5;
+}
 inline bool IsFlatLine(const GeomT& e) { return e.ElementType == kLineType && e.Z1 == e.Z2; }
 inline bool IsZMove(const GeomT* e) { return e && e->ElementType == kLineType && e->Z1 != e->Z2; }
 // A neighbour that does not exist counts as one without compensation.
@@ -130,9 +135,9 @@ std::string Number(double v);
 // to go round.
 bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r);
 
-// The join of two neighbours at the crossing of their carriers (line–line,
-// line–arc, arc–line, arc–arc), leaving both as they are when they already
-// meet, run in one direction or do not cross.
+// The join of two neighbours at the crossing of their carriers, the rule the
+// turning contour's allowance is joined by too; both stay as they are when
+// they already meet (within kJoinGap), run in one direction or do not cross.
 void JoinAtCrossing(GeomT& a, GeomT& b);
 
 }  // namespace centre_path

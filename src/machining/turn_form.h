@@ -138,6 +138,9 @@ public:
   // a full list).
   bool TransformTurnContour(double& StartX, double& StartY, double E1, double E2, double E3, double L1, double A1,
                             double L2, double A2, double Typ, double& EndX, double& EndY);
+  // Removes the new arc at the end of the contour list when trimming moved it
+  // across half a turn; true when it stays. A step of the transformation.
+  bool CheckTrimmedArc(double sourceSweep);
   // Replaces the contour by one without the parts that run back against the
   // main direction from (StartX, StartY) to (EndX, EndY). True with the new
   // ends in the four values when the new contour has an element.
@@ -222,9 +225,6 @@ private:
   enum class SliceResult { Cut, NoCut, ListFull };
   struct Level;
 
-  // Removes the new arc at the end of the contour list when trimming moved it
-  // across half a turn; true when it stays.
-  bool CheckTrimmedArc(double sourceSweep);
   // Whether every point of the contour lies at least allowance from the
   // input profile shifted by (E1, E2).
   bool KeepsAllowance(double E1, double E2, double allowance) const;

@@ -1,14 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "machining/turn_contour_steps.h"
 #include "machining/turn_form.h"
-#include "machining/turn_index.h"
+#include "core/box_index.h"
 
 using ElementT = TFormaTurn::ElementT;
 using turn::Point;
@@ -16,29 +15,29 @@ using turn::Point;
 namespace {
 
 constexpr double pi = std::numbers::pi;
-// Points closer than this are one point; directions closer than this are one
-// direction; sweeps smaller than this are none.
+// Sweeps this close to half a turn lie on neither side of it.
 constexpr double kCoincident = tolerance::kCoincident;
 using turn::kSampleStep;
 // Samples this much nearer than the step (rounding of k·step) still count as
 // a step apart.
 constexpr double kStepSlack = 1e-9;
-// An offset end this near to the allowance's distance from a corner still
-// starts the arc round it.
-constexpr double kOnCorner = 1e-6;
 // Arcs are looked at for crossings as chords this close to them; chords
 // that stand apart by less than this area (twice a triangle's) touch.
 constexpr double kCrossingSagitta = 1e-3;
 constexpr double kCrossingArea = 1e-10;
 // Arcs smaller than this give no samples.
 constexpr double kSmallestSampledRadius = 0.01;
+// The indexes of chords and boxes hold about this many in a cell: the
+// questions are about small boxes.
+constexpr double kChordsPerCell = 1;
 // Gaps between rebuilt elements up to this stay open.
 constexpr double kBridgedGap = 0.002;
 
 // The contour may come this much nearer to the profile than the allowance.
 constexpr double kAllowanceSlack = 1e-4;
-// Contour elements are judged at points this far apart.
+// Contour elements are judged at points this far apart, so many at a time.
 constexpr double kAllowanceStep = 0.01;
+constexpr std::size_t kBatch = 32;
 
 // The distance of p from a line or arc element.
 double DistanceFrom(const TFormaTurn::ElementT& e, Point p) {
@@ -83,44 +82,6 @@ void WalkElement(const TFormaTurn::ElementT& e, Visit&& visit) {
   }
 }
 
-// The angle between two directions, 0..π.
-double AngleBetween(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), 2 * pi);
-  return d > pi ? 2 * pi - d : d;
-}
-
-using turn::LineDirection;
-
-// The nearer of two crossings to p; the first on a tie.
-Point Nearer(const kernel::LineCircle& points, Point p) {
-  return kernel::Distance(points.second, p) < kernel::Distance(points.first, p) ? points.second : points.first;
-}
-
-// The direction of travel of a line or arc at its start or its end.
-Point TangentAt(const ElementT& e, bool atEnd) {
-  const auto& g = e.Geometry;
-  if (e.ElementType == kLineType) {
-    const double a = LineDirection(e);
-    return {std::cos(a), std::sin(a)};
-  }
-  const double a = atEnd ? g[4] : g[3];
-  return g[2] > 0 ? Point{-std::sin(a), std::cos(a)} : Point{std::sin(a), -std::cos(a)};
-}
-
-// The angle the travel turns by from one direction to the next, -π..π
-// (positive to the left).
-double TurnBetween(Point from, Point to) {
-  return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
-}
-
-// The point of an arc at angle a moved by d to the left of its travel; for
-// an allowance wider than a hollow arc's radius it lies across the centre.
-Point ArcOffsetPoint(const ElementT& arc, double a, double d) {
-  const auto& g = arc.Geometry;
-  const double k = g[2] > 0 ? g[2] - d : d - g[2];
-  return {g[0] + k * std::cos(a), g[1] + k * std::sin(a)};
-}
-
 // Whether two elements of a list that do not follow each other cross: the
 // offsets of a recess's walls, joined at a sharp corner, can loop.
 bool CrossesItself(const TFormaTurn::ElementList& list) {
@@ -129,8 +90,8 @@ bool CrossesItself(const TFormaTurn::ElementList& list) {
     std::int32_t element;
   };
   std::vector<Chord> chords;
+  kernel::BoxIndex near(kChordsPerCell);
   std::int32_t element = 0;
-  double lo = 1e300, hi = -1e300;
   for (std::int32_t i = 1; i <= list.Count; ++i) {
     const ElementT* e = list.Element(i);
     if (!e || (e->ElementType != kLineType && e->ElementType != kArcType)) continue;
@@ -148,23 +109,20 @@ bool CrossesItself(const TFormaTurn::ElementList& list) {
       const double a = g[3] + sweep * static_cast<double>(k) / static_cast<double>(n);
       const Point to = k == n || e->ElementType != kArcType ? end : Point{g[0] + r * std::cos(a), g[1] + r * std::sin(a)};
       chords.push_back({from, to, element});
-      lo = std::min({lo, from.x, to.x});
-      hi = std::max({hi, from.x, to.x});
+      near.Add({std::min(from.x, to.x), std::min(from.y, to.y), 0, std::max(from.x, to.x), std::max(from.y, to.y), 0});
       from = to;
     }
   }
   if (chords.size() < 3) return false;
-  turn::AxisBuckets near;
-  near.Reset(lo, hi, chords.size());
-  for (std::size_t i = 0; i < chords.size(); ++i)
-    near.Add(static_cast<std::int32_t>(i), chords[i].a.x, chords[i].b.x);
+  near.Build();
   auto side = [](Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
   auto apart = [](double u, double v) {
     return (u > kCrossingArea && v < -kCrossingArea) || (u < -kCrossingArea && v > kCrossingArea);
   };
   for (std::size_t i = 0; i < chords.size(); ++i) {
     const Chord& m = chords[i];
-    const bool crosses = near.Any(std::min(m.a.x, m.b.x), std::max(m.a.x, m.b.x), [&](std::int32_t j) {
+    const double left = std::min(m.a.x, m.b.x), right = std::max(m.a.x, m.b.x);
+    const bool crosses = near.Any(left, std::min(m.a.y, m.b.y), right, std::max(m.a.y, m.b.y), [&](std::int32_t j) {
       const Chord& o = chords[static_cast<std::size_t>(j)];
       if (std::abs(o.element - m.element) < 2) return false;
       return apart(side(m.a, m.b, o.a), side(m.a, m.b, o.b)) && apart(side(o.a, o.b, m.a), side(o.a, o.b, m.b));
@@ -196,250 +154,17 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   if (E3 == NoValue) E3 = 0;
   const double typ = std::nearbyint(Typ);
   if (!(typ == 0 || typ == 1 || typ == 2)) return false;
+  turn_contour::DraftT draft(*this);
+  draft.shiftX = E1, draft.shiftY = E2;
   const double d = typ == 0 ? 0 : typ == 1 ? E3 : -E3;
-  const auto compensation = static_cast<std::uint8_t>(typ);
-  bool result = false;
-  // The direction each contour element had before the joins (none for an
-  // arc), by slot.
-  std::vector<Point> programmed(1);
-
-  // Joins the last contour element to the one before it; false when the
-  // transformation stops.
-  auto joinToPrevious = [&](double sourceSweep) {
-    ElementT* previous = ContourElements.Element(ContourElements.Count - 1);
-    ElementT* last = ContourElements.Element(ContourElements.Count);
-    if (!previous || !last) return true;
-    ElementT& added = *last;
-    const Point S = turn::StartOf(added), P = turn::EndOf(*previous);
-    if (kernel::Distance(P, S) == 0) return true;
-    const bool lineBefore = previous->ElementType == kLineType, arcBefore = previous->ElementType == kArcType;
-    const bool lineNow = added.ElementType == kLineType, arcNow = added.ElementType == kArcType;
-    auto& p = previous->Geometry;
-    auto& n = added.Geometry;
-
-    if (lineBefore && lineNow) {
-      const double a1 = LineDirection(*previous), a2 = LineDirection(added);
-      // Lines of one direction keep their gap: their crossing is nowhere near.
-      if (AngleBetween(a1, a2) < kCoincident) return true;
-      const auto c = kernel::IntersectOffsetLines({p[0], p[1]}, a1, {n[0], n[1]}, a2, 0);
-      if (!c) return false;
-      turn::MoveEnd(*previous, c->centre);
-      turn::MoveStart(added, c->centre);
-    } else if (lineBefore && arcNow) {
-      const auto points = kernel::IntersectLineCircle({p[0], p[1]}, 0, LineDirection(*previous), {n[0], n[1]}, n[2], 0);
-      if (!points) return false;
-      const Point c = Nearer(*points, P);
-      turn::MoveEnd(*previous, c);
-      turn::MoveStart(added, c);
-      CheckTrimmedArc(sourceSweep);
-    } else if (arcBefore && lineNow) {
-      const auto points = kernel::IntersectLineCircle({n[0], n[1]}, 0, LineDirection(added), {p[0], p[1]}, p[2], 0);
-      if (!points) return false;
-      const Point c = Nearer(*points, S);
-      turn::MoveEnd(*previous, c);
-      turn::MoveStart(added, c);
-    } else if (arcBefore && arcNow) {
-      const auto one = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 1);
-      const auto two = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 2);
-      if (!one || !two) return false;
-      const Point c = kernel::Distance(two->cross, S) < kernel::Distance(one->cross, S) ? two->cross : one->cross;
-      turn::MoveEnd(*previous, c);
-      turn::MoveStart(added, c);
-      CheckTrimmedArc(sourceSweep);
-    }
-    return true;
+  draft.allowance = d;
+  draft.compensation = static_cast<std::uint8_t>(typ);
+  draft.approachLength = L1, draft.approachAngle = A1;
+  draft.departureLength = L2, draft.departureAngle = A2;
+  auto build = [&draft](bool roundCorners) {
+    draft.roundCorners = roundCorners;
+    return turn_contour::BuildContour(draft);
   };
-  // Whether the line in slot k now points against its programmed direction.
-  auto turnedRound = [&](std::int32_t k) {
-    const ElementT* e = ContourElements.Element(k);
-    if (!e || e->ElementType != kLineType || static_cast<std::size_t>(k) >= programmed.size()) return false;
-    const Point a = turn::StartOf(*e), b = turn::EndOf(*e);
-    // A line joined down to a point has no direction left.
-    if (kernel::Distance(a, b) == 0) return false;
-    const Point was = programmed[static_cast<std::size_t>(k)];
-    return (b.x - a.x) * was.x + (b.y - a.y) * was.y < 0;
-  };
-
-  // Appends an element to the contour, remembering its programmed direction.
-  auto append = [&](const ElementT& e) {
-    if (!AddContourElement()) return false;
-    ElementT& added = *ContourElements.Current;
-    added.ElementType = e.ElementType;
-    added.Geometry = e.Geometry;
-    added.Compensation = compensation;
-    // An arc removed by its trimming check leaves its slot to the next one.
-    programmed.resize(static_cast<std::size_t>(ContourElements.Count));
-    const auto& g = e.Geometry;
-    programmed.push_back(e.ElementType == kLineType ? Point{g[2] - g[0], g[3] - g[1]} : Point{});
-    return true;
-  };
-  // Appends an element and joins it to the one before. When the join turns
-  // that one round it goes, and the new one joins the one before it.
-  auto appendJoined = [&](const ElementT& e, double sourceSweep) {
-    if (!append(e)) return false;
-    if (ContourElements.Count == 1) return true;
-    for (;;) {
-      const std::int32_t count = ContourElements.Count;
-      if (!joinToPrevious(sourceSweep)) return false;
-      if (ContourElements.Count != count || !turnedRound(count - 1)) break;
-      const ElementT last = *ContourElements.Element(count);
-      ContourElements.RemoveLast();
-      ContourElements.RemoveLast();
-      programmed.erase(programmed.begin() + (count - 1));
-      if (!AddContourElement()) return false;
-      *ContourElements.Current = last;
-      if (count - 1 == 1) break;
-    }
-    return true;
-  };
-  // An arc of the allowance about the profile's corner at v, from `from` to
-  // `to`, turning as the travel turns there.
-  auto cornerArc = [&](Point v, Point from, Point to, double turn) {
-    ElementT arc;
-    arc.ElementType = kArcType;
-    arc.Geometry = {v.x, v.y, std::copysign(std::fabs(d), turn), kernel::DirectionAngle(v, from),
-                    kernel::DirectionAngle(v, to)};
-    return arc;
-  };
-  // Whether the allowance lies outside a corner where the travel turns by
-  // turn: there the offsets of the two elements part.
-  auto outsideCorner = [&](double turn) {
-    return turn * d < 0 && std::fabs(turn) > kCoincident && std::fabs(turn) < pi - kCoincident;
-  };
-  // Whether a line or arc of the input follows slot i.
-  auto hasMore = [&](std::int32_t i) {
-    for (std::int32_t k = i + 1; k <= InputElements.Count; ++k) {
-      const ElementT* e = InputElements.Element(k);
-      if (e && (e->ElementType == kLineType || e->ElementType == kArcType)) return true;
-    }
-    return false;
-  };
-
-  // Builds the contour; false when the transformation stops. The offsets
-  // meet at their crossings, outside corners included; with roundCorners
-  // the allowance goes round every outside corner on an arc about it, and a
-  // hollow arc of a radius smaller than the allowance, of which no offset is
-  // left, gives way to the elements round it.
-  // Whether the profile turns round an outside corner by more than a right
-  // angle, where the crossing of the offsets lies far off.
-  bool acuteCorner = false;
-  auto build = [&](bool roundCorners) {
-    ClearContourElements();
-    programmed.assign(1, Point{});
-    result = false;
-    acuteCorner = false;
-    // The profile element before the current one, moved but not offset,
-    // and whether its offset vanished.
-    std::optional<ElementT> before;
-    bool beforeVanished = false;
-    for (std::int32_t i = 1; i <= InputElements.Count; ++i) {
-      const ElementT* source = InputElements.Element(i);
-      if (!source) continue;
-      ElementT moved = *source;
-      auto& g = moved.Geometry;
-      double sourceSweep = 0;
-      if (moved.ElementType == kLineType) {
-        if (kernel::Distance({g[0], g[1]}, {g[2], g[3]}) == 0) continue;
-        g[0] += E1;
-        g[1] += E2;
-        g[2] += E1;
-        g[3] += E2;
-      } else if (moved.ElementType == kArcType) {
-        sourceSweep = turn::Sweep(moved);
-        if (std::fabs(sourceSweep) < kCoincident) continue;
-        g[0] += E1;
-        g[1] += E2;
-      }
-      const bool profileElement = moved.ElementType == kLineType || moved.ElementType == kArcType;
-      const ElementT shifted = moved;
-      // The corner where the element before meets this one: its point and
-      // the turn of the travel there.
-      std::optional<std::pair<Point, double>> corner;
-      if (d != 0 && before && profileElement && kernel::Distance(turn::EndOf(*before), turn::StartOf(shifted)) == 0)
-        corner.emplace(turn::StartOf(shifted), TurnBetween(TangentAt(*before, true), TangentAt(shifted, false)));
-      if (corner && outsideCorner(corner->second) && std::fabs(corner->second) > pi / 2 + kCoincident)
-        acuteCorner = true;
-      if (!roundCorners) corner.reset();
-      if (moved.ElementType == kLineType) {
-        const double side = LineDirection(moved) + pi / 2;
-        g[0] += d * std::cos(side);
-        g[1] += d * std::sin(side);
-        g[2] += d * std::cos(side);
-        g[3] += d * std::sin(side);
-      } else if (moved.ElementType == kArcType) {
-        const double r = g[2];
-        g[2] = r - d;
-        const bool vanishes = (r > 0 && g[2] < 0) || (r < 0 && g[2] > 0);
-        // Kept as a stop for such an arc at either end of the profile or
-        // next to another, and for one of more than half a turn, whose ends
-        // do not bound what the allowance round it covers.
-        if (vanishes && (!roundCorners || !result || beforeVanished || !hasMore(i) || !corner ||
-                         std::fabs(sourceSweep) > pi))
-          return false;
-        if (vanishes) {
-          // Its offset lies across its centre: the allowance round its
-          // start corner, if that stands out, and the next element join.
-          if (outsideCorner(corner->second)) {
-            const ElementT* previous = ContourElements.Element(ContourElements.Count);
-            if (!previous) return false;
-            const Point p = turn::EndOf(*previous);
-            if (std::fabs(kernel::Distance(p, corner->first) - std::fabs(d)) > kOnCorner) return false;
-            const ElementT arc = cornerArc(corner->first, p, ArcOffsetPoint(shifted, g[3], d), corner->second);
-            if (!appendJoined(arc, corner->second)) return false;
-          }
-          before = shifted;
-          beforeVanished = true;
-          continue;
-        }
-      }
-      if (corner && outsideCorner(corner->second)) {
-        // After a vanished arc the arc round its end corner still has to
-        // meet the elements before; elsewhere it leaves from the end of the
-        // offset before, unless a join has moved that. Joined, it also
-        // removes an element before it that its neighbours' joins turned
-        // round.
-        const ElementT* previous = ContourElements.Element(ContourElements.Count);
-        const Point from = beforeVanished ? ArcOffsetPoint(*before, before->Geometry[4], d)
-                                          : previous ? turn::EndOf(*previous) : Point{};
-        if (beforeVanished ||
-            (previous && std::fabs(kernel::Distance(from, corner->first) - std::fabs(d)) <= kOnCorner)) {
-          if (!appendJoined(cornerArc(corner->first, from, turn::StartOf(moved), corner->second), corner->second))
-            return false;
-        }
-      } else if (beforeVanished && !corner) {
-        return false;
-      }
-      beforeVanished = false;
-      if (profileElement) before = shifted;
-      if (!appendJoined(moved, sourceSweep)) return false;
-      result = true;
-    }
-    // The last line has no neighbour to join again.
-    while (ContourElements.Count > 1 && turnedRound(ContourElements.Count)) ContourElements.RemoveLast();
-
-    if (ContourElements.Count == 0) return true;
-    if (L1 != 0 && L1 != NoValue && A1 != NoValue) {
-      const ElementT* first = ContourElements.Element(1);
-      const Point s = first ? turn::StartOf(*first) : Point{};
-      if (!AddContourElement()) return false;
-      ElementT& line = *ContourElements.Current;
-      line.ElementType = kLineType;
-      line.Geometry = {s.x + std::fabs(L1) * std::cos(A1), s.y + std::fabs(L1) * std::sin(A1), s.x, s.y, 0};
-      line.Compensation = compensation;
-      ContourElements.MoveLastToFront();
-    }
-    if (L2 != 0 && L2 != NoValue && A2 != NoValue) {
-      const ElementT* last = ContourElements.Element(ContourElements.Count);
-      const Point e = last ? turn::EndOf(*last) : Point{};
-      if (!AddContourElement()) return false;
-      ElementT& line = *ContourElements.Current;
-      line.ElementType = kLineType;
-      line.Geometry = {e.x, e.y, e.x + std::fabs(L2) * std::cos(A2), e.y + std::fabs(L2) * std::sin(A2), 0};
-      line.Compensation = compensation;
-    }
-    return true;
-  };
-
   // Where the offsets of a feature narrower than twice the allowance
   // overlap, the joined contour passes nearer to the profile than the
   // allowance: the cycles would cut into the material the finishing pass
@@ -448,16 +173,15 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   // the next offset can miss a shrunk arc's circle, and a hollow arc
   // smaller than the allowance has no offset: a contour that stops or
   // passes too near is built again with the allowance going round its
-  // outside corners, which keeps it exactly.
+  // outside corners, which keeps it exactly. One that keeps the allowance
+  // but loops, its offsets crossing past a sharp outside corner, is taken
+  // with round corners only where that does not loop.
   auto keeps = [&] {
     return ContourElements.Count == 0 || d == 0 || KeepsAllowance(E1, E2, std::fabs(d) - kAllowanceSlack);
   };
-  // A contour that keeps the allowance but loops, its offsets crossing
-  // past a sharp outside corner, is taken with round corners only where
-  // that does not loop.
   const bool built = build(false);
   const bool kept = built && keeps();
-  bool done = kept && (d == 0 || !acuteCorner || !CrossesItself(ContourElements));
+  bool done = kept && (d == 0 || !draft.acuteCorner || !CrossesItself(ContourElements));
   if (!done && d != 0) {
     done = build(true) && keeps() && (!kept || !CrossesItself(ContourElements));
     // A stop keeps the elements written before it.
@@ -469,7 +193,7 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
     return false;
   }
   if (ContourElements.Count > 0) TurnContourEndPoints(StartX, StartY, EndX, EndY);
-  return result;
+  return draft.result;
 }
 
 bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
@@ -486,13 +210,13 @@ bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
     }
     profile.push_back(moved);
   }
-  // Each point looks only at the elements whose extent along the axis,
-  // widened by the allowance, holds it.
+  // Each point looks only at the elements whose box, widened by the
+  // allowance, holds it.
   struct Box {
     double x1, y1, x2, y2;
   };
   std::vector<Box> boxes;
-  double lo = 1e300, hi = -1e300;
+  kernel::BoxIndex index(kChordsPerCell);
   for (const ElementT& e : profile) {
     const auto& g = e.Geometry;
     Box b{0, 0, 0, 0};
@@ -503,28 +227,44 @@ bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
       b = {std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3])};
     }
     boxes.push_back({b.x1 - allowance, b.y1 - allowance, b.x2 + allowance, b.y2 + allowance});
-    lo = std::min(lo, boxes.back().x1);
-    hi = std::max(hi, boxes.back().x2);
+    index.Add({boxes.back().x1, boxes.back().y1, 0, boxes.back().x2, boxes.back().y2, 0});
   }
-  turn::AxisBuckets near;
-  near.Reset(lo, hi, boxes.size());
-  for (std::size_t i = 0; i < boxes.size(); ++i) near.Add(static_cast<std::int32_t>(i), boxes[i].x1, boxes[i].x2);
+  index.Build();
+  // The points are looked at in batches: the boxes near a batch once, each
+  // point against those.
+  std::vector<Point> batch;
+  std::vector<std::int32_t> near;
+  auto nearer = [&] {
+    double left = batch[0].x, right = left, bottom = batch[0].y, top = bottom;
+    for (const Point& p : batch) {
+      left = std::min(left, p.x), right = std::max(right, p.x);
+      bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+    }
+    near.clear();
+    index.Any(left, bottom, right, top, [&](std::int32_t k) {
+      near.push_back(k);
+      return false;
+    });
+    for (const Point& p : batch)
+      for (std::int32_t k : near) {
+        const Box& b = boxes[static_cast<std::size_t>(k)];
+        if (p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2) continue;
+        if (DistanceFrom(profile[static_cast<std::size_t>(k)], p) < allowance) return true;
+      }
+    batch.clear();
+    return false;
+  };
   bool keeps = true;
   for (std::int32_t i = 1; i <= ContourElements.Count && keeps; ++i) {
     const ElementT* e = ContourElements.Element(i);
     if (!e) continue;
     WalkElement(*e, [&](Point p) {
       if (!keeps) return;
-      near.Any(p.x, p.x, [&](std::int32_t k) {
-        const Box& b = boxes[static_cast<std::size_t>(k)];
-        if (p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2) return false;
-        if (DistanceFrom(profile[static_cast<std::size_t>(k)], p) >= allowance) return false;
-        keeps = false;
-        return true;
-      });
+      batch.push_back(p);
+      if (batch.size() == kBatch) keeps = !nearer();
     });
   }
-  return keeps;
+  return keeps && (batch.empty() || !nearer());
 }
 
 void TFormaTurn::RecordUndercutSample(std::int32_t slot, const ElementT& e, double x, double y, double startX,

@@ -1,0 +1,29 @@
+#pragma once
+// The two rules every chain of offset elements is joined by, whether it is
+// the tool-centre path of a program or the allowance of a turning contour:
+// neighbours meet at the crossing of their carriers, and a line that those
+// joins turned round has no room left between its neighbours.
+#include <cstdint>
+
+#include "core/geometry_kernel.h"
+
+// What joining two neighbours at the crossing of their carriers did.
+enum class CarrierJoin : std::uint8_t {
+  Met,           // the ends meet already, or one is no line or arc: nothing changed
+  OneDirection,  // lines of one direction: their crossing is nowhere near, the gap stays
+  NoCrossing,    // the carriers do not cross: both left as they are
+  Joined,        // a's end and b's start moved onto the crossing
+};
+
+// Moves a's end and b's start onto the crossing of the lines and circles
+// they lie on: two lines at their crossing; a line and an arc at the
+// crossing nearer to the line's own end (a line before) or start (a line
+// after); two arcs at the crossing nearer to b's start; the first crossing
+// on a tie. An arc keeps its centre and radius and takes the direction to
+// the crossing as its angle. Ends less than `meet` apart already meet.
+CarrierJoin JoinAtCrossing(ElementGeometry& a, ElementGeometry& b, double meet);
+
+// Whether a line that now runs from start to end points against
+// `programmed`, the direction it was given before any join moved it. A line
+// joined down to a point has no direction left and is not turned.
+bool TurnedRound(kernel::Point start, kernel::Point end, kernel::Point programmed);

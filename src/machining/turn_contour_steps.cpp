@@ -1,0 +1,285 @@
+#include "machining/turn_contour_steps.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/tolerances.h"
+#include "machining/offset_joins.h"
+
+namespace turn_contour {
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+// Points closer than this are one point; turns smaller than this are none.
+constexpr double kCoincident = tolerance::kCoincident;
+// An offset end this near to the allowance's distance from a corner still
+// starts the arc round it.
+constexpr double kOnCorner = 1e-6;
+
+bool IsProfileElement(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
+
+ElementT* LastElement(const DraftT& draft) {
+  return draft.turn.ContourElements.Element(draft.turn.ContourElements.Count);
+}
+
+// The direction of travel of a line or arc at its start or its end.
+Point TangentAt(const ElementT& e, bool atEnd) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) {
+    const double a = turn::LineDirection(e);
+    return {std::cos(a), std::sin(a)};
+  }
+  const double a = atEnd ? g[4] : g[3];
+  return g[2] > 0 ? Point{-std::sin(a), std::cos(a)} : Point{std::sin(a), -std::cos(a)};
+}
+
+// The angle the travel turns by from one direction to the next, -π..π
+// (positive to the left).
+double TurnBetween(Point from, Point to) {
+  return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
+}
+
+// The point of an arc at angle a moved by d to the left of its travel; for
+// an allowance wider than a hollow arc's radius it lies across the centre.
+Point ArcOffsetPoint(const ElementT& arc, double a, double d) {
+  const auto& g = arc.Geometry;
+  const double k = g[2] > 0 ? g[2] - d : d - g[2];
+  return {g[0] + k * std::cos(a), g[1] + k * std::sin(a)};
+}
+
+// An arc of the allowance about the corner, from `from` to `to`, turning as
+// the travel turns there.
+ElementT CornerArc(const DraftT& draft, const Corner& corner, Point from, Point to) {
+  ElementT arc;
+  arc.ElementType = kArcType;
+  arc.Geometry = {corner.at.x, corner.at.y, std::copysign(std::fabs(draft.allowance), corner.turn),
+                  kernel::DirectionAngle(corner.at, from), kernel::DirectionAngle(corner.at, to)};
+  return arc;
+}
+
+// Whether a line or arc of the input follows slot i.
+bool HasMore(const TFormaTurn::ElementList& input, std::int32_t i) {
+  for (std::int32_t k = i + 1; k <= input.Count; ++k)
+    if (const ElementT* e = input.Element(k); e && IsProfileElement(*e)) return true;
+  return false;
+}
+
+// Appends an element to the contour, remembering its direction.
+bool Append(DraftT& draft, const ElementT& e) {
+  if (!draft.turn.AddContourElement()) return false;
+  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  ElementT& added = *contour.Current;
+  added.ElementType = e.ElementType;
+  added.Geometry = e.Geometry;
+  added.Compensation = draft.compensation;
+  // An arc removed by its trimming check leaves its slot to the next one.
+  draft.programmed.resize(static_cast<std::size_t>(contour.Count));
+  const auto& g = e.Geometry;
+  draft.programmed.push_back(e.ElementType == kLineType ? Point{g[2] - g[0], g[3] - g[1]} : Point{});
+  return true;
+}
+
+// Whether the line in slot k now points against its direction as written.
+bool LineTurnedRound(const DraftT& draft, std::int32_t k) {
+  const ElementT* e = draft.turn.ContourElements.Element(k);
+  if (!e || e->ElementType != kLineType || static_cast<std::size_t>(k) >= draft.programmed.size()) return false;
+  return TurnedRound(turn::StartOf(*e), turn::EndOf(*e), draft.programmed[static_cast<std::size_t>(k)]);
+}
+
+// Appends a line with the contour's compensation.
+bool AppendLine(DraftT& draft, Point from, Point to) {
+  if (!draft.turn.AddContourElement()) return false;
+  ElementT& line = *draft.turn.ContourElements.Current;
+  line.ElementType = kLineType;
+  line.Geometry = {from.x, from.y, to.x, to.y, 0};
+  line.Compensation = draft.compensation;
+  return true;
+}
+
+// A length and a direction given: neither missing, the length not 0.
+bool Given(double length, double angle) { return length != 0 && length != NoValue && angle != NoValue; }
+
+}  // namespace
+
+std::optional<ElementT> Shifted(const DraftT& draft, const ElementT& source, double& sweep) {
+  ElementT moved = source;
+  auto& g = moved.Geometry;
+  sweep = 0;
+  if (moved.ElementType == kLineType) {
+    if (kernel::Distance({g[0], g[1]}, {g[2], g[3]}) == 0) return std::nullopt;
+    g[0] += draft.shiftX;
+    g[1] += draft.shiftY;
+    g[2] += draft.shiftX;
+    g[3] += draft.shiftY;
+  } else if (moved.ElementType == kArcType) {
+    sweep = turn::Sweep(moved);
+    if (std::fabs(sweep) < kCoincident) return std::nullopt;
+    g[0] += draft.shiftX;
+    g[1] += draft.shiftY;
+  }
+  return moved;
+}
+
+bool Offset(ElementT& e, double allowance) {
+  auto& g = e.Geometry;
+  if (e.ElementType == kLineType) {
+    const double side = turn::LineDirection(e) + pi / 2;
+    g[0] += allowance * std::cos(side);
+    g[1] += allowance * std::sin(side);
+    g[2] += allowance * std::cos(side);
+    g[3] += allowance * std::sin(side);
+  } else if (e.ElementType == kArcType) {
+    const double r = g[2];
+    g[2] = r - allowance;
+    return !((r > 0 && g[2] < 0) || (r < 0 && g[2] > 0));
+  }
+  return true;
+}
+
+bool JoinToPrevious(DraftT& draft, double sweep) {
+  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  ElementT* previous = contour.Element(contour.Count - 1);
+  ElementT* last = contour.Element(contour.Count);
+  if (!previous || !last) return true;
+  ElementGeometry a = ElementGeometryOf(*previous), b = ElementGeometryOf(*last);
+  // Only ends that meet exactly are left as they are.
+  const CarrierJoin join = JoinAtCrossing(a, b, kCoincident);
+  if (join == CarrierJoin::NoCrossing) return false;
+  if (join != CarrierJoin::Joined) return true;
+  AssignElementGeometry(*previous, a);
+  AssignElementGeometry(*last, b);
+  if (last->ElementType == kArcType) draft.turn.CheckTrimmedArc(sweep);
+  return true;
+}
+
+bool AppendJoined(DraftT& draft, const ElementT& e, double sweep) {
+  if (!Append(draft, e)) return false;
+  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  if (contour.Count == 1) return true;
+  for (;;) {
+    const std::int32_t count = contour.Count;
+    if (!JoinToPrevious(draft, sweep)) return false;
+    if (contour.Count != count || !LineTurnedRound(draft, count - 1)) break;
+    const ElementT last = *contour.Element(count);
+    contour.RemoveLast();
+    contour.RemoveLast();
+    draft.programmed.erase(draft.programmed.begin() + (count - 1));
+    if (!contour.Add()) return false;
+    *contour.Current = last;
+    if (count - 1 == 1) break;
+  }
+  return true;
+}
+
+void DropTurnedLastLines(DraftT& draft) {
+  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  while (contour.Count > 1 && LineTurnedRound(draft, contour.Count)) contour.RemoveLast();
+}
+
+std::optional<Corner> CornerBefore(const DraftT& draft, const ElementT& shifted) {
+  if (draft.allowance == 0 || !draft.before || !IsProfileElement(shifted)) return std::nullopt;
+  const Point at = turn::StartOf(shifted);
+  if (kernel::Distance(turn::EndOf(*draft.before), at) != 0) return std::nullopt;
+  return Corner{at, TurnBetween(TangentAt(*draft.before, true), TangentAt(shifted, false))};
+}
+
+bool OutsideCorner(const DraftT& draft, double turn) {
+  return turn * draft.allowance < 0 && std::fabs(turn) > kCoincident && std::fabs(turn) < pi - kCoincident;
+}
+
+bool RoundCorner(DraftT& draft, const Corner& corner, const ElementT& moved) {
+  const ElementT* previous = LastElement(draft);
+  const double d = draft.allowance;
+  // After a vanished arc the arc round its end corner still has to meet the
+  // elements before; elsewhere it leaves from the end of the offset before,
+  // unless a join has moved that. Joined, it also removes an element before
+  // it that its neighbours' joins turned round.
+  const Point from = draft.beforeVanished ? ArcOffsetPoint(*draft.before, draft.before->Geometry[4], d)
+                     : previous           ? turn::EndOf(*previous)
+                                          : Point{};
+  const bool onCorner = previous && std::fabs(kernel::Distance(from, corner.at) - std::fabs(d)) <= kOnCorner;
+  if (!draft.beforeVanished && !onCorner) return true;
+  return AppendJoined(draft, CornerArc(draft, corner, from, turn::StartOf(moved)), corner.turn);
+}
+
+bool PassVanishedArc(DraftT& draft, std::int32_t slot, const ElementT& shifted, const std::optional<Corner>& corner,
+                     double sweep) {
+  // Kept as a stop for such an arc at either end of the profile or next to
+  // another, and for one of more than half a turn, whose ends do not bound
+  // what the allowance round it covers.
+  if (!draft.roundCorners || !draft.result || draft.beforeVanished || !HasMore(draft.turn.InputElements, slot) ||
+      !corner || std::fabs(sweep) > pi)
+    return false;
+  // Its offset lies across its centre: the allowance round its start
+  // corner, if that stands out, and the next element join.
+  if (OutsideCorner(draft, corner->turn)) {
+    const ElementT* previous = LastElement(draft);
+    if (!previous) return false;
+    const Point p = turn::EndOf(*previous);
+    if (std::fabs(kernel::Distance(p, corner->at) - std::fabs(draft.allowance)) > kOnCorner) return false;
+    const Point to = ArcOffsetPoint(shifted, shifted.Geometry[3], draft.allowance);
+    if (!AppendJoined(draft, CornerArc(draft, *corner, p, to), corner->turn)) return false;
+  }
+  draft.before = shifted;
+  draft.beforeVanished = true;
+  return true;
+}
+
+bool AddApproachAndDeparture(DraftT& draft) {
+  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  if (Given(draft.approachLength, draft.approachAngle)) {
+    const ElementT* first = contour.Element(1);
+    const Point s = first ? turn::StartOf(*first) : Point{};
+    const double l = std::fabs(draft.approachLength), a = draft.approachAngle;
+    if (!AppendLine(draft, {s.x + l * std::cos(a), s.y + l * std::sin(a)}, s)) return false;
+    contour.MoveLastToFront();
+  }
+  if (Given(draft.departureLength, draft.departureAngle)) {
+    const ElementT* last = LastElement(draft);
+    const Point e = last ? turn::EndOf(*last) : Point{};
+    const double l = std::fabs(draft.departureLength), a = draft.departureAngle;
+    if (!AppendLine(draft, e, {e.x + l * std::cos(a), e.y + l * std::sin(a)})) return false;
+  }
+  return true;
+}
+
+bool AddProfileElement(DraftT& draft, std::int32_t slot) {
+  const ElementT* source = draft.turn.InputElements.Element(slot);
+  if (!source) return true;
+  double sweep = 0;
+  const std::optional<ElementT> shifted = Shifted(draft, *source, sweep);
+  if (!shifted) return true;
+  std::optional<Corner> corner = CornerBefore(draft, *shifted);
+  if (corner && OutsideCorner(draft, corner->turn) && std::fabs(corner->turn) > pi / 2 + kCoincident)
+    draft.acuteCorner = true;
+  if (!draft.roundCorners) corner.reset();
+  ElementT moved = *shifted;
+  if (!Offset(moved, draft.allowance)) return PassVanishedArc(draft, slot, *shifted, corner, sweep);
+  if (corner && OutsideCorner(draft, corner->turn)) {
+    if (!RoundCorner(draft, *corner, moved)) return false;
+  } else if (draft.beforeVanished && !corner) {
+    return false;
+  }
+  draft.beforeVanished = false;
+  if (IsProfileElement(moved)) draft.before = *shifted;
+  if (!AppendJoined(draft, moved, sweep)) return false;
+  draft.result = true;
+  return true;
+}
+
+bool BuildContour(DraftT& draft) {
+  draft.turn.ClearContourElements();
+  draft.programmed.assign(1, Point{});
+  draft.result = false;
+  draft.acuteCorner = false;
+  draft.before.reset();
+  draft.beforeVanished = false;
+  for (std::int32_t i = 1; i <= draft.turn.InputElements.Count; ++i)
+    if (!AddProfileElement(draft, i)) return false;
+  DropTurnedLastLines(draft);
+  if (draft.turn.ContourElements.Count == 0) return true;
+  return AddApproachAndDeparture(draft);
+}
+
+}  // namespace turn_contour

@@ -1,0 +1,114 @@
+#pragma once
+// The turning contour transformation as the list of its steps. Each step
+// works on one value, the contour being built: the turning window's contour
+// list and what the steps learn of it on the way. BuildContour runs them
+// for every element of the input profile (shift, offset, round an outside
+// corner, append and join to the previous, drop turned lines) and then adds
+// the approach and departure lines; TransformTurnContour builds with the
+// offsets joined at their crossings and, where that passes too near the
+// profile or loops, again with the allowance going round outside corners.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/geometry_kernel.h"
+#include "core/novalue.h"
+#include "machining/turn_form.h"
+
+namespace turn_contour {
+
+using ElementT = TFormaTurn::ElementT;
+using kernel::Point;
+
+// The contour being built, and what it is built with.
+struct DraftT {
+  explicit DraftT(TFormaTurn& t) : turn(t) {}
+  // Its InputElements are the profile, its ContourElements the contour.
+  TFormaTurn& turn;
+
+  double shiftX = 0, shiftY = 0;
+  // Signed: to the left of the travel when positive.
+  double allowance = 0;
+  // The compensation every element written carries.
+  std::uint8_t compensation = 0;
+  double approachLength = 0, approachAngle = NoValue;
+  double departureLength = 0, departureAngle = NoValue;
+  // The allowance goes round every outside corner on an arc about it, and a
+  // hollow arc smaller than the allowance gives way to its neighbours.
+  bool roundCorners = false;
+
+  // The direction each contour line had when it was written (none for an
+  // arc), by slot; index 0 stays unused.
+  std::vector<Point> programmed = std::vector<Point>(1);
+  // A profile element was written.
+  bool result = false;
+  // The profile turns round an outside corner by more than a right angle,
+  // where the crossing of the offsets lies far off.
+  bool acuteCorner = false;
+  // The profile element before the current one, shifted but not offset, and
+  // whether its offset vanished.
+  std::optional<ElementT> before;
+  bool beforeVanished = false;
+};
+
+// Where the profile element before meets the current one, and the angle the
+// travel turns by there (-π..π, positive to the left).
+struct Corner {
+  Point at;
+  double turn = 0;
+};
+
+// Shift: the input element moved by the draft's shift, its sweep in `sweep`
+// (0 for a line). None for a line of no length or an arc of no sweep, which
+// the contour leaves out; an element of another type is taken as it is.
+std::optional<ElementT> Shifted(const DraftT& draft, const ElementT& source, double& sweep);
+
+// Offset: a line moved square to its travel by the allowance, an arc's
+// radius less the allowance. False for an arc whose radius changes sign:
+// its offset vanished.
+bool Offset(ElementT& e, double allowance);
+
+// Join to the previous: the last contour element and the one before it
+// joined at the crossing of their carriers; a new arc that this moves across
+// half a turn (its input swept `sweep`) is removed again. False when the
+// carriers do not cross: the transformation stops.
+bool JoinToPrevious(DraftT& draft, double sweep);
+
+// Drop turned lines: appends the element and joins it to the one before;
+// where that turns the one before round, it goes and the new element joins
+// the one before it. False when the list is full or a join stops.
+bool AppendJoined(DraftT& draft, const ElementT& e, double sweep);
+// The last lines turned round, with no neighbour after them to join again,
+// go.
+void DropTurnedLastLines(DraftT& draft);
+
+// Round an outside corner: the corner where the profile element before
+// ends exactly where this one starts, with an allowance to go round it.
+std::optional<Corner> CornerBefore(const DraftT& draft, const ElementT& shifted);
+// Whether the allowance lies outside a corner that turns the travel by
+// `turn`: there the offsets of the two elements part.
+bool OutsideCorner(const DraftT& draft, double turn);
+// Before the offset element `moved`: the arc of the allowance round the
+// corner, from the end of the offset before (when no join has moved it off
+// the allowance's circle) or from the offset of a vanished arc.
+bool RoundCorner(DraftT& draft, const Corner& corner, const ElementT& moved);
+// A hollow arc in input slot `slot` whose offset vanished: the arc round its
+// start corner, if that stands out, and the element after it join. False
+// where that cannot hold the allowance: at either end of the profile, next
+// to another such arc, for one of more than half a turn, without corners.
+bool PassVanishedArc(DraftT& draft, std::int32_t slot, const ElementT& shifted, const std::optional<Corner>& corner,
+                     double sweep);
+
+// Approach and departure lines: a line of the approach's length ending at
+// the contour's start, put in front, and one of the departure's length
+// leaving its end. False when the list is full.
+bool AddApproachAndDeparture(DraftT& draft);
+
+// The input element of slot `slot` through the steps; false when the
+// transformation stops.
+bool AddProfileElement(DraftT& draft, std::int32_t slot);
+// The whole contour, from an empty list; false when the transformation
+// stops (the elements written so far stay).
+bool BuildContour(DraftT& draft);
+
+}  // namespace turn_contour
