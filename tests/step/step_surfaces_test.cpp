@@ -138,8 +138,11 @@ std::string Real(double v) {
 // face bounded by holes: a circle at angle Hole from each of Directions,
 // written with its axis out of the sphere and the oriented edge reversed
 // for the even ones, with its axis into the sphere and the edge as it is
-// for the odd ones; both walk the hole clockwise seen from outside.
-std::string HoledSphere(double radius, const std::vector<Point>& directions, double hole) {
+// for the odd ones (counted from First); both walk the hole clockwise
+// seen from outside. With the bounds reversed (Bound ".F."), the face is
+// the cap inside the one circle instead.
+std::string HoledSphere(double radius, const std::vector<Point>& directions, double hole, int first = 0,
+                        const std::string& bound = ".T.") {
   std::string text = "ISO-10303-21;\nDATA;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=DIRECTION('',(0.,0.,1.));\n"
                      "#3=DIRECTION('',(1.,0.,0.));\n#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n"
                      "#5=SPHERICAL_SURFACE('',#4," + Real(radius) + ");\n";
@@ -152,7 +155,7 @@ std::string HoledSphere(double radius, const std::vector<Point>& directions, dou
     const Point across = std::fabs(d.Z) < 0.9 ? Cross(d, Point{0, 0, 1}) : Cross(d, Point{1, 0, 0});
     const Point x{across.X / Norm(across), across.Y / Norm(across), across.Z / Norm(across)};
     const double along = radius * std::cos(hole), wide = radius * std::sin(hole);
-    const bool out = k % 2 == 0;
+    const bool out = (k + first) % 2 == 0;
     const Point axis = out ? d : Point{-d.X, -d.Y, -d.Z};
     const auto ref = [&](int n) { return "#" + std::to_string(id + n); };
     text += ref(0) + "=CARTESIAN_POINT(''," + point({along * d.X, along * d.Y, along * d.Z}) + ");\n" + ref(1) +
@@ -162,7 +165,7 @@ std::string HoledSphere(double radius, const std::vector<Point>& directions, dou
             point({along * d.X + wide * x.X, along * d.Y + wide * x.Y, along * d.Z + wide * x.Z}) + ");\n" + ref(6) +
             "=VERTEX_POINT(''," + ref(5) + ");\n" + ref(7) + "=EDGE_CURVE(''," + ref(6) + "," + ref(6) + "," + ref(4) +
             ",.T.);\n" + ref(8) + "=ORIENTED_EDGE('',*,*," + ref(7) + (out ? ",.F.);\n" : ",.T.);\n") + ref(9) +
-            "=EDGE_LOOP('',(" + ref(8) + "));\n" + ref(10) + "=FACE_BOUND(''," + ref(9) + ",.T.);\n";
+            "=EDGE_LOOP('',(" + ref(8) + "));\n" + ref(10) + "=FACE_BOUND(''," + ref(9) + "," + bound + ");\n";
     bounds += (bounds.empty() ? "" : ",") + ref(10);
     id += 20;
   }
@@ -191,24 +194,29 @@ std::vector<Point> Spread(int count) {
 
 // A sphere face with holes, however its hole circles are written, is drawn
 // round every hole and nowhere inside one: from a hole across the seam to a
-// thousand holes.
+// thousand holes; a cap across the seam is drawn inside its circle alone.
 TEST(StepSurfaces, ASphereFaceIsDrawnRoundItsHoles) {
   const struct Case {
     const char* name;
     double radius;
     std::vector<Point> holes;
-    double hole;  // angle
+    double hole;       // angle
+    int first = 0;     // the first circle's writing
+    bool cap = false;  // the face is the one circle's inside
   } cases[] = {
       {"one hole across the seam", 25, {{1, 0, 0}}, 0.2},
+      {"one hole across the seam, its circle's axis into the sphere", 25, {{1, 0, 0}}, 0.2, 1},
+      {"a cap across the seam", 25, {{1, 0, 0}}, 0.2, 0, true},
+      {"a cap across the seam, its circle's axis into the sphere", 25, {{1, 0, 0}}, 0.2, 1, true},
       {"two holes along an oblique axis", 25, {{1 / 3.0, 2 / 3.0, 2 / 3.0}, {-1 / 3.0, -2 / 3.0, -2 / 3.0}}, 0.2},
       {"a hole round the north pole", 25, {{0, 0, 1}}, 0.3},
       {"1,000 holes", 100, Spread(1'000), 0.03},
       {"a hole in the largest sphere read", 999'999, {{0, 1, 0}}, 0.5},
   };
-  ASSERT_EQ(cases[3].holes.size(), 1'000u);
+  ASSERT_EQ(cases[6].holes.size(), 1'000u);
   for (const Case& c : cases) {
     StepForms f;
-    ASSERT_TRUE(f.step.LoadStepText(HoledSphere(c.radius, c.holes, c.hole))) << c.name;
+    ASSERT_TRUE(f.step.LoadStepText(HoledSphere(c.radius, c.holes, c.hole, c.first, c.cap ? ".F." : ".T."))) << c.name;
     const TFormaModel& m = f.model;
     EXPECT_TRUE(m.LoadErrors.empty()) << c.name << ": " << (m.LoadErrors.empty() ? "" : m.LoadErrors.front());
     ASSERT_EQ(m.FaceCount, 1) << c.name;
@@ -228,13 +236,13 @@ TEST(StepSurfaces, ASphereFaceIsDrawnRoundItsHoles) {
         const auto from = std::lower_bound(holes.begin(), holes.end(), z - near,
                                            [](Point h, double v) { return h.Z < v; });
         for (auto h = from; h != holes.end() && h->Z <= z + near; ++h)
-          if (Dot(p, *h) > rim + 1e-9 * c.radius) ++inHole;
+          if (c.cap ? Dot(p, *h) < rim - 1e-9 * c.radius : Dot(p, *h) > rim + 1e-9 * c.radius) ++inHole;
       }
     }
-    const double whole = 4 * pi * c.radius * c.radius;
-    const double exact = whole - c.holes.size() * 2 * pi * c.radius * c.radius * (1 - std::cos(c.hole));
+    const double whole = 4 * pi * c.radius * c.radius, cap = 2 * pi * c.radius * c.radius * (1 - std::cos(c.hole));
+    const double exact = c.cap ? cap : whole - c.holes.size() * cap;
     EXPECT_NEAR(area, exact, 0.005 * exact) << c.name;
-    EXPECT_EQ(inHole, 0) << c.name << ": facet corners inside a hole";
+    EXPECT_EQ(inHole, 0) << c.name << (c.cap ? ": facet corners outside the cap" : ": facet corners inside a hole");
   }
 }
 
