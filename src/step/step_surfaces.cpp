@@ -517,6 +517,39 @@ std::vector<double> GridLines(double a, double b, std::vector<double> lines, con
   return kept;
 }
 
+// A point on the axis, or a sphere's pole, has no turn of its own: it
+// stands in the loop twice, with the turn of the point before it and of the
+// point after it, so that the loop runs along the pole from one to the
+// other. Such a point comes with its turn not a number.
+template <class Point>
+void StandPolesTwice(std::vector<std::vector<Point>>& loops) {
+  for (auto& loop : loops) {
+    std::vector<Point> turned;
+    const std::size_t n = loop.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!std::isnan(loop[k].u)) {
+        turned.push_back(loop[k]);
+        continue;
+      }
+      const auto neighbour = [&](std::size_t from, bool forward) -> const Point* {
+        for (std::size_t step = 1; step < n; ++step) {
+          const Point& q = loop[forward ? (from + step) % n : (from + n - step) % n];
+          if (!std::isnan(q.u)) return &q;
+        }
+        return nullptr;
+      };
+      const Point* before = neighbour(k, false);
+      const Point* after = neighbour(k, true);
+      if (!before || !after) continue;
+      for (const Point* by : {before, after}) {
+        turned.push_back(loop[k]);
+        turned.back().u = by->u;
+      }
+    }
+    loop.swap(turned);
+  }
+}
+
 // A circle or ellipse that an edge goes round whole is sampled the way
 // its edge walker's rules turn it, which need not be the way the edge
 // goes; where a face's side of the loop matters, the points of such an
@@ -619,57 +652,39 @@ bool TFormaStep::TessellateOnParameters() {
   const WorkingStateT& w = WorkingState;
 
   // The boundary's loops in parameters. A sphere's face is bounded by its
-  // edge loops alone: a vertex loop's point (a pole) bounds nothing.
-  const bool sphere = surface.Sphere();
-  std::vector<std::vector<step_sphere::RimPoint>> rims;
-  std::vector<std::int32_t> rimLoops;
+  // edge loops alone: a vertex loop's point (a pole) bounds nothing; its
+  // loops keep their points and edges besides.
   const std::int32_t first = std::max(w.FaceFirstVertex, 1), last = std::min(w.FaceLastVertex, model.LoopVertexCount);
+  if (surface.Sphere()) {
+    std::vector<std::vector<step_sphere::RimPoint>> rims;
+    std::vector<std::int32_t> rimLoops;
+    for (std::int32_t i = first; i <= last; ++i) {
+      const auto& p = model.LoopVertices[i];
+      if (p.PointKind == 4) continue;
+      step_sphere::RimPoint q;
+      q.p = {p.X, p.Y, p.Z};
+      q.edge = p.OrientedEdge;
+      surface.Parameters(q.p, q.u, q.v);
+      if (!std::isfinite(q.v) || std::isinf(q.u)) continue;
+      if (rims.empty() || p.Loop != rimLoops.back()) rims.emplace_back(), rimLoops.push_back(p.Loop);
+      rims.back().push_back(q);
+    }
+    WalkClosedEdgesTheirWay(*face, rims);
+    StandPolesTwice(rims);
+    return CoverSphereFace(*this, surface, std::move(rims), rimLoops);
+  }
+  std::vector<std::vector<UV>> loops;
+  std::int32_t loopId = -1;
   for (std::int32_t i = first; i <= last; ++i) {
     const auto& p = model.LoopVertices[i];
-    if (sphere && p.PointKind == 4) continue;
-    step_sphere::RimPoint q;
-    q.p = {p.X, p.Y, p.Z};
-    q.edge = p.OrientedEdge;
-    surface.Parameters(q.p, q.u, q.v);
+    UV q;
+    surface.Parameters({p.X, p.Y, p.Z}, q.u, q.v);
     if (!std::isfinite(q.v) || std::isinf(q.u)) continue;
-    if (rims.empty() || p.Loop != rimLoops.back()) rims.emplace_back(), rimLoops.push_back(p.Loop);
-    rims.back().push_back(q);
+    if (loops.empty() || p.Loop != loopId) loops.emplace_back();
+    loopId = p.Loop;
+    loops.back().push_back(q);
   }
-  if (sphere) WalkClosedEdgesTheirWay(*face, rims);
-  // A point on the axis, or a sphere's pole, has no turn of its own: it
-  // stands in the loop twice, with the turn of the point before it and of
-  // the point after it, so that the loop runs along the pole from one to
-  // the other.
-  for (auto& loop : rims) {
-    std::vector<step_sphere::RimPoint> turned;
-    const std::size_t n = loop.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      if (!std::isnan(loop[k].u)) {
-        turned.push_back(loop[k]);
-        continue;
-      }
-      const auto neighbour = [&](std::size_t from, bool forward) -> const step_sphere::RimPoint* {
-        for (std::size_t step = 1; step < n; ++step) {
-          const auto& q = loop[forward ? (from + step) % n : (from + n - step) % n];
-          if (!std::isnan(q.u)) return &q;
-        }
-        return nullptr;
-      };
-      const auto* before = neighbour(k, false);
-      const auto* after = neighbour(k, true);
-      if (!before || !after) continue;
-      turned.push_back({before->u, loop[k].v, loop[k].p, loop[k].edge});
-      turned.push_back({after->u, loop[k].v, loop[k].p, loop[k].edge});
-    }
-    loop.swap(turned);
-  }
-  if (sphere) return CoverSphereFace(*this, surface, std::move(rims), rimLoops);
-
-  std::vector<std::vector<UV>> loops;
-  for (const auto& rim : rims) {
-    loops.emplace_back();
-    for (const auto& q : rim) loops.back().push_back({q.u, q.v});
-  }
+  StandPolesTwice(loops);
   std::erase_if(loops, [](const std::vector<UV>& loop) { return loop.size() < 2; });
   const double sense = face->SameSense == "F" ? -1 : 1;
   if (loops.empty()) return false;
