@@ -373,12 +373,20 @@ bool SphereCover::Cover(const std::vector<double>& Us, const std::vector<double>
         double At(double f) const { return uLow + f * (uHigh - uLow); }
       };
       std::vector<Across> across;
+      // The pieces by their lower end, and those reaching into the band
+      // going up: a piece leaves them for good once a band starts above it.
+      std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.vlo < b.vlo; });
+      std::vector<const Piece*> reaching;
+      std::size_t nextPiece = 0;
       for (std::size_t b = 0; b + 1 < heights.size(); ++b) {
         const double s0 = heights[b], s1 = heights[b + 1];
         if (!(s1 - s0 > tolerance)) continue;
+        for (; nextPiece < pieces.size() && pieces[nextPiece].vlo <= s0 + tolerance; ++nextPiece)
+          if (pieces[nextPiece].vhi - pieces[nextPiece].vlo > tolerance) reaching.push_back(&pieces[nextPiece]);
+        std::erase_if(reaching, [&](const Piece* p) { return p->vhi < s1 - tolerance; });
         across.clear();
-        for (const Piece& p : pieces) {
-          if (p.vlo > s0 + tolerance || p.vhi < s1 - tolerance || !(p.vhi - p.vlo > tolerance)) continue;
+        for (const Piece* piece : reaching) {
+          const Piece& p = *piece;
           const Segment& s = *p.s;
           const auto at = [&](double h, double& u, P3& q) {
             const double t = std::clamp((h - s.av) / (s.bv - s.av), p.t0, p.t1);
