@@ -151,22 +151,23 @@ DxfReader::End DxfReader::Run(std::int64_t lines) {
   form_.SpeedButtonParent.Enabled = false;
   form_.SpeedButtonParent.Checked = false;
 
-  // Step 6. A read that a full store cut short ends like a complete one
-  // with what it read: the references read so far are placed as far as the
-  // store takes them, and no definition stays at its block's own
-  // coordinates, where it would be taken for part of the drawing (the
-  // references that would have placed it may have come later). The store
-  // that filled, and the line where, are told.
+  // Step 6. A read that a full store cut short skips the other finishing
+  // steps (hidden layers stay as read) but not the placing: the references
+  // read so far are placed as far as the store takes them, and no
+  // definition stays at its block's own coordinates, where it would be
+  // taken for part of the drawing (the references that would have placed
+  // it may have come later). The store that filled, and the line where,
+  // are told.
   const End end = Scan(lines);
-  if (end == End::Finished || end == End::StoreFull) {
-    const bool textsFull = form_.ElementCount < TFormaDxf::MaxElements;
+  if (end == End::Finished) {
     form_.RemoveHiddenLayers();
     form_.ExpandBlockInserts();
-    if (end == End::StoreFull) {
-      form_.RemoveBlockDefinitions();
-      form_.ReadReport.StoreFullLine = line_;
-      form_.ReadReport.TextsFull = textsFull;
-    }
+  } else if (end == End::StoreFull) {
+    const bool textsFull = form_.ElementCount < TFormaDxf::MaxElements;
+    form_.ExpandBlockInserts();
+    form_.RemoveBlockDefinitions();
+    form_.ReadReport.StoreFullLine = line_;
+    form_.ReadReport.TextsFull = textsFull;
   }
   return end;
 }
