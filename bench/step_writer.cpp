@@ -39,6 +39,7 @@
 //                                 back, and FOLDER/occt_boxes.txt with that
 //                                 box and the faces of each kind
 // Only the benchmark build makes it, and only where OpenCascade is found.
+#include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -513,6 +514,26 @@ TopoDS_Shape FusedShaft() {
   return BRepAlgoAPI_Fuse(shaft, cylinder(0, 10, 20)).Shape();
 }
 
+// A ball of radius 25 about the origin, its poles on Z, with a hole of
+// radius 5 drilled along AXIS through FROM: through when DEPTH reaches out
+// of the far side, else blind, DEPTH deep from where it enters above FROM.
+TopoDS_Shape DrilledBall(const gp_Pnt& from, const gp_Dir& axis, double depth) {
+  const gp_Ax2 drill(from.Translated(gp_Vec(axis) * 30), axis.Reversed());
+  return BRepAlgoAPI_Cut(BRepPrimAPI_MakeSphere(25).Shape(), BRepPrimAPI_MakeCylinder(drill, 5, depth).Shape()).Shape();
+}
+
+// The ball of DrilledBall kept on one side of the plane square to AXIS at
+// HEIGHT along it: cut flat there, or (KEEPABOVE) a cap beyond it.
+TopoDS_Shape CutBall(const gp_Dir& axis, double height, bool keepAbove) {
+  const gp_Ax2 placement(gp::Origin().Translated(gp_Vec(axis) * height), axis);
+  gp_Ax2 corner = placement;
+  corner.SetLocation(placement.Location().Translated(gp_Vec(placement.XDirection()) * -30 +
+                                                     gp_Vec(placement.YDirection()) * -30));
+  const TopoDS_Shape half = BRepPrimAPI_MakeBox(corner, 60, 60, 30).Shape();
+  const TopoDS_Shape ball = BRepPrimAPI_MakeSphere(25).Shape();
+  return keepAbove ? BRepAlgoAPI_Common(ball, half).Shape() : BRepAlgoAPI_Cut(ball, half).Shape();
+}
+
 // The name the reader's face records use for a surface kind.
 const char* KindName(GeomAbs_SurfaceType type) {
   switch (type) {
@@ -551,6 +572,14 @@ int WriteComparison(const std::string& folder) {
       {"occt_elliptic_prism_tilted", [] { return EllipticPrism(gp_Dir(1, 2, 2), gp_Dir(2, -2, 1)); }},
       {"occt_elliptic_prism_down", [] { return EllipticPrism(gp_Dir(0.3, -0.4, -0.866), gp_Dir(0, 1, -0.4)); }},
       {"occt_lofted_smooth", LoftedSmooth},
+      {"occt_ball_hole_x", [] { return DrilledBall(gp::Origin(), gp::DX(), 60); }},
+      {"occt_ball_hole_oblique", [] { return DrilledBall(gp::Origin(), gp_Dir(1, 2, 2), 60); }},
+      {"occt_ball_hole_off_centre", [] { return DrilledBall(gp_Pnt(6, 8, -3), gp_Dir(2, -1, 2), 60); }},
+      {"occt_ball_hole_z", [] { return DrilledBall(gp::Origin(), gp::DZ(), 60); }},
+      {"occt_ball_blind_z", [] { return DrilledBall(gp::Origin(), gp::DZ(), 30); }},
+      {"occt_ball_cut_top", [] { return CutBall(gp::DZ(), 15, false); }},
+      {"occt_ball_cut_bottom", [] { return CutBall(gp::DZ().Reversed(), 15, false); }},
+      {"occt_ball_cap_seam", [] { return CutBall(gp::DX(), 15, true); }},
   };
   const std::string tableName = folder + "/occt_areas.txt", boxesName = folder + "/occt_boxes.txt";
   FILE* table = std::fopen(tableName.c_str(), "w");

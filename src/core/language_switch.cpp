@@ -34,6 +34,7 @@ const struct {
     {&MessageInfoT::DxfUnequalScale, "900715"},    {&MessageInfoT::DxfBlockCycle, "900716"},
     {&MessageInfoT::DxfLineTooLong, "900717"},     {&MessageInfoT::CaptureNotCompiled, "900718"},
     {&MessageInfoT::DxfTooManyReferences, "900719"}, {&MessageInfoT::CaptureContoursNotKept, "900720"},
+    {&MessageInfoT::DxfTextStoreFull, "900721"},
     {&MessageInfoT::NcProgramCutShort, "900401"},
     {&MessageInfoT::NcSubprogramMissing, "900402"}, {&MessageInfoT::NcSubprogramCallsItself, "900403"},
     {&MessageInfoT::NcSubprogramTooDeep, "900404"}, {&MessageInfoT::NcParameterUnset, "900405"},

@@ -129,7 +129,8 @@ public:
     // of the first follow), and where a full store stopped the read (the
     // limits and the line follow).
     std::string DxfEntitiesSkipped;
-    std::string DxfStoreFull;
+    std::string DxfStoreFull;      // the elements' store
+    std::string DxfTextStoreFull;
     // A DXF drawing whose block references multiply beyond what is placed:
     // the limit of references and the line of the reference where placing
     // stopped follow.

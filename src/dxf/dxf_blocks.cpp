@@ -279,6 +279,7 @@ void DxfReadForm::ExpandBlockInserts() {
     return r ? table.Find(r->BlockName) : -1;
   });
   enum class Stop { None, StoreFull, TooManyVisits } stop = Stop::None;
+  bool textsFull = false;
 
   std::int32_t topViewport = 0;
   // Copies the definition's entries of one store placed by v; false when
@@ -327,9 +328,12 @@ void DxfReadForm::ExpandBlockInserts() {
     Visit v{block, parent ? parent->Place.Then(r) : Placement{}.Then(r),
             r.Layer == "0" && parent ? parent->Layer : r.Layer, r.FromDimension == 1 || (parent && parent->Dimension)};
     if (v.Layer.empty() && parent) v.Layer = parent->Layer;
-    if (!copy(Elements, table.Elements[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfElement(); }) ||
+    const bool elementsCopied =
+        copy(Elements, table.Elements[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfElement(); });
+    if (!elementsCopied ||
         !copy(Texts, table.Texts[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfText(); })) {
       stop = Stop::StoreFull;
+      textsFull = elementsCopied;
       return false;
     }
     onPath[static_cast<std::size_t>(block)] = 1;
@@ -366,9 +370,12 @@ void DxfReadForm::ExpandBlockInserts() {
   // copies it could not finish, and ends like a complete one: what was placed
   // stays, and no definition stays at its block's own coordinates, where it
   // would be taken for part of the drawing.
-  if (stop == Stop::StoreFull) ReadReport.StoreFullLine = stopLine;
+  if (stop == Stop::StoreFull) ReadReport.StoreFullLine = stopLine, ReadReport.TextsFull = textsFull;
   if (stop == Stop::TooManyVisits) ReadReport.TooManyReferencesLine = stopLine;
+  RemoveBlockDefinitions();
+}
 
+void DxfReadForm::RemoveBlockDefinitions() {
   for (std::int32_t i = 1; i <= ElementCount; ++i)
     if (const GeomT* e = Elements.at(i); e && !e->BlockName.empty()) Elements.Remove(i);
   for (std::int32_t i = 1; i <= TextCount; ++i)

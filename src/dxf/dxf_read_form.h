@@ -85,8 +85,9 @@ public:
   std::function<std::pair<double, double>(const std::string& text, int pixelHeight)> MeasureText;
 
   // Opens, clears and reads a drawing; says "Invalid format !" when nothing
-  // could be read. Refused while a read runs. True when the read stored an
-  // element or a text.
+  // could be read and no full store or limit of references is to blame.
+  // Refused while a read runs. True when the read stored an element or a
+  // text.
   bool OpenDxfFile(const std::string& Path);
   // Reads a file into the store; true when the store holds an element or a
   // text afterwards. Refused while a read runs.
@@ -100,6 +101,7 @@ public:
     std::int32_t Skipped = 0;
     std::int64_t FirstSkippedLine = 0;  // 1-based file line
     std::int64_t StoreFullLine = 0;     // 0 when the store did not fill
+    bool TextsFull = false;             // the store that filled was the texts', not the elements'
     // The line of the drawing's block reference whose copies were cut at the
     // limit of references placed; 0 when placing stayed within it.
     std::int64_t TooManyReferencesLine = 0;
@@ -138,6 +140,10 @@ public:
   std::vector<std::string> HiddenLayers;
   void RemoveLayerContents(const std::string& Name);
   void ExpandBlockInserts();
+  // Frees every entry of a block definition. After a read that a full
+  // store cut short, whatever references it read placed, as no
+  // definition may stay at its block's own coordinates.
+  void RemoveBlockDefinitions();
   // The end of every read that stored something, and of a clear: the
   // commands switched by what the drawing holds, degenerate lines and arcs
   // freed, arc angles in [0, 2π), texts switched on and decoded, blank ones
@@ -161,6 +167,8 @@ private:
   bool Read(bool loaded, std::int64_t lines = -1);
   bool ReadEndStep(bool parentDown);
   void TellReadReport();
+  // Whether a full store or the limit of references cut the last read short.
+  bool StoppedEarly() const;
   bool MapFile(const std::string& Path);
   void UnmapFile();
   void* mapBase_ = nullptr;

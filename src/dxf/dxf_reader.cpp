@@ -151,13 +151,24 @@ DxfReader::End DxfReader::Run(std::int64_t lines) {
   form_.SpeedButtonParent.Enabled = false;
   form_.SpeedButtonParent.Checked = false;
 
-  // Step 6.
+  // Step 6. A read that a full store cut short skips the other finishing
+  // steps (hidden layers stay as read) but not the placing: the references
+  // read so far are placed as far as the store takes them, and no
+  // definition stays at its block's own coordinates, where it would be
+  // taken for part of the drawing (the references that would have placed
+  // it may have come later). The store that filled, and the line where,
+  // are told.
   const End end = Scan(lines);
   if (end == End::Finished) {
     form_.RemoveHiddenLayers();
     form_.ExpandBlockInserts();
+  } else if (end == End::StoreFull) {
+    const bool textsFull = form_.ElementCount < TFormaDxf::MaxElements;
+    form_.ExpandBlockInserts();
+    form_.RemoveBlockDefinitions();
+    form_.ReadReport.StoreFullLine = line_;
+    form_.ReadReport.TextsFull = textsFull;
   }
-  if (end == End::StoreFull) form_.ReadReport.StoreFullLine = line_;
   return end;
 }
 
@@ -616,7 +627,7 @@ bool DxfReadForm::OpenDxfFile(const std::string& Path) {
     ui::showMessage(FormaSettings->Messages.DxfLineTooLong + " " + std::to_string(MaxLineLength) + ", " +
                         std::to_string(ReadReport.TooLongLine),
                     Application.Title);
-  else if (!loaded)
+  else if (!loaded && !StoppedEarly())
     ui::showMessage(FormaSettings->Messages.InvalidFormat, Application.Title);
   return loaded;
 }
@@ -808,17 +819,22 @@ bool DxfReadForm::ReadEndStep(bool parentDown) {
   SpeedButtonParent.Checked = parentDown;
   SpeedButtonParent.Enabled = true;
   Repaint();
-  if (stored) TellReadReport();
+  // A read that a full store or the limit of references stopped says so,
+  // also when it left nothing to show.
+  if (stored || StoppedEarly()) TellReadReport();
   return stored;
 }
+
+bool DxfReadForm::StoppedEarly() const { return ReadReport.StoreFullLine > 0 || ReadReport.TooManyReferencesLine > 0; }
 
 // A drawing cut short or thinned must not look complete.
 void DxfReadForm::TellReadReport() {
   const TFormaSettings* settings = FormaSettings.ifCreated();
   if (!settings) return;
   if (ReadReport.StoreFullLine > 0)
-    ui::showMessage(settings->Messages.DxfStoreFull + " " + std::to_string(MaxElements) + ", " +
-                        std::to_string(MaxTexts) + ", " + std::to_string(ReadReport.StoreFullLine),
+    ui::showMessage((ReadReport.TextsFull ? settings->Messages.DxfTextStoreFull + " " + std::to_string(MaxTexts)
+                                          : settings->Messages.DxfStoreFull + " " + std::to_string(MaxElements)) +
+                        ", " + std::to_string(ReadReport.StoreFullLine),
                     Application.Title);
   if (ReadReport.TooManyReferencesLine > 0)
     ui::showMessage(settings->Messages.DxfTooManyReferences + " " + std::to_string(MaxBlockVisits) + ", " +

@@ -58,7 +58,9 @@ public:
   // A torus, surface of revolution, extrusion or B-spline surface face on
   // its surface's own parameters: a grid over the parameter box of its
   // boundary, fine enough for 3 degrees a segment, its cells kept where
-  // their middle lies inside the boundary. False when the surface cannot be
+  // their middle lies inside the boundary. A sphere's face is covered over
+  // the part of the sphere its loops bound, its cells cut along the
+  // boundary (step_sphere_cover.h). False when the surface cannot be
   // evaluated or the boundary gives no parameter box; nothing is appended
   // then.
   bool TessellateOnParameters();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "core/forms.h"
@@ -13,6 +14,7 @@
 #include "model3d/model_form.h"
 #include "step/step_curves.h"
 #include "step/step_form.h"
+#include "step/step_sphere_cover.h"
 
 namespace {
 
@@ -114,8 +116,8 @@ public:
   // hold that height by their angle.
   std::vector<double> Lines(bool AlongU, double A, double B, int N, double W0, double W1) const;
 
-  // Whether the surface is a sphere: a face on it with no loop of its own
-  // covers it whole, and a loop that goes round it once bounds a cap.
+  // Whether the surface is a sphere, whose faces are covered by the
+  // sphere's own rules (step_sphere_cover.h).
   bool Sphere() const { return kind_ == Kind::Sphere; }
 
 private:
@@ -404,8 +406,11 @@ void Surface::Parameters(P3 p, double& u, double& v) const {
       const double x = Dot(d, x_), y = Dot(d, y_), z = Dot(d, z_);
       const double across = std::hypot(x, y);
       v = std::atan2(z, across);
-      // A pole has no turn of its own: its neighbours lend theirs.
+      // A pole has no turn of its own: its neighbours lend theirs. The
+      // seam's points come out at a turn of exactly 0, so that the seam
+      // walked there and back lies on one line.
       u = across < 1e-9 * major_ ? std::nan("") : std::atan2(y, x);
+      if (std::fabs(u) < 1e-12) u = 0;
       return;
     }
     case Kind::Revolution: {
@@ -485,6 +490,20 @@ void Unwrap(std::vector<UV>& loop, double UV::*c, double period) {
   }
 }
 
+// Cells of Step over Span: at least one, at most kMostCells.
+int CellCount(double Span, double Step) {
+  return std::clamp(static_cast<int>(std::ceil(Span / Step - 1e-9)), 1, kMostCells);
+}
+
+// The extra lines of a parameter of Period in every period from A to B.
+std::vector<double> Repeated(const std::vector<double>& Extra, double Period, double A, double B) {
+  if (!(Period > 0)) return Extra;
+  std::vector<double> all;
+  for (const double e : Extra)
+    for (double x = e + Period * std::floor((A - e) / Period); x <= B; x += Period) all.push_back(x);
+  return all;
+}
+
 // Grid lines from a to b: the given lines and the extra ones between them.
 std::vector<double> GridLines(double a, double b, std::vector<double> lines, const std::vector<double>& extra) {
   const double near = (b - a) * 1e-6;
@@ -498,6 +517,130 @@ std::vector<double> GridLines(double a, double b, std::vector<double> lines, con
   return kept;
 }
 
+// A point on the axis, or a sphere's pole, has no turn of its own: it
+// stands in the loop twice, with the turn of the point before it and of the
+// point after it, so that the loop runs along the pole from one to the
+// other. Such a point comes with its turn not a number.
+template <class Point>
+void StandPolesTwice(std::vector<std::vector<Point>>& loops) {
+  for (auto& loop : loops) {
+    std::vector<Point> turned;
+    const std::size_t n = loop.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!std::isnan(loop[k].u)) {
+        turned.push_back(loop[k]);
+        continue;
+      }
+      const auto neighbour = [&](std::size_t from, bool forward) -> const Point* {
+        for (std::size_t step = 1; step < n; ++step) {
+          const Point& q = loop[forward ? (from + step) % n : (from + n - step) % n];
+          if (!std::isnan(q.u)) return &q;
+        }
+        return nullptr;
+      };
+      const Point* before = neighbour(k, false);
+      const Point* after = neighbour(k, true);
+      if (!before || !after) continue;
+      for (const Point* by : {before, after}) {
+        turned.push_back(loop[k]);
+        turned.back().u = by->u;
+      }
+    }
+    loop.swap(turned);
+  }
+}
+
+// A circle or ellipse that an edge goes round whole is sampled the way
+// its edge walker's rules turn it, which need not be the way the edge
+// goes; where a face's side of the loop matters, the points of such an
+// edge are put in the edge's own order: along the curve's turn about its
+// axis, against it when the edge curve's sense or the oriented edge is
+// reversed.
+void WalkClosedEdgesTheirWay(const TFormaStep::Advanced_FaceT& face,
+                             std::vector<std::vector<step_sphere::RimPoint>>& loops) {
+  std::unordered_map<std::int32_t, const TFormaStep::Oriented_EdgeT*> edges;
+  const auto take = [&](const TFormaStep::Edge_LoopT* loop) {
+    if (!loop) return;
+    for (std::int32_t e = 1; e <= loop->EdgeCount; ++e)
+      if (const auto* edge = loop->Edges[e]) edges.emplace(edge->Id, edge);
+  };
+  for (std::int32_t b = 1; b <= face.OuterBoundCount; ++b)
+    if (const auto* bound = face.OuterBounds[b]) take(bound->EdgeLoop);
+  for (std::int32_t b = 1; b <= face.BoundCount; ++b)
+    if (const auto* bound = face.Bounds[b]) take(bound->EdgeLoop);
+  const auto find = [&](std::int32_t id) -> const TFormaStep::Oriented_EdgeT* {
+    const auto found = edges.find(id);
+    return found == edges.end() ? nullptr : found->second;
+  };
+  for (auto& loop : loops) {
+    for (std::size_t start = 0; start < loop.size();) {
+      std::size_t end = start + 1;
+      while (end < loop.size() && loop[end].edge == loop[start].edge) ++end;
+      const TFormaStep::Oriented_EdgeT* edge = find(loop[start].edge);
+      const TFormaStep::Edge_CurveT* curve = edge ? edge->EdgeCurve : nullptr;
+      const TFormaStep::Axis2_Placement_3DT* placement =
+          !curve ? nullptr
+          : curve->CircleGeometry ? curve->CircleGeometry->Placement
+          : curve->EllipseGeometry ? curve->EllipseGeometry->Placement
+                                   : nullptr;
+      if (end - start >= 3 && placement && placement->Location && placement->Axis && curve->StartVertex &&
+          curve->StartVertex == curve->EndVertex) {
+        const P3 centre = PointOf(*placement->Location), axis = PointOf(*placement->Axis);
+        double turn = 0;
+        for (std::size_t k = start; k + 1 < end; ++k)
+          turn += Dot(axis, Cross(loop[k].p - centre, loop[k + 1].p - centre));
+        const bool along = (curve->SameSense == "F") == (edge->Orientation == "F");
+        if (turn != 0 && (turn > 0) != along)
+          std::reverse(loop.begin() + static_cast<std::ptrdiff_t>(start),
+                       loop.begin() + static_cast<std::ptrdiff_t>(end));
+      }
+      start = end;
+    }
+  }
+}
+
+// A face on a sphere, its loops in the sphere's parameters (of the edge
+// loops Ids, in walking order): each loop turned to keep the face on its
+// left, as its bound and the face's sense say, and the part of the sphere
+// they bound covered. False when nothing was made or the load was
+// cancelled.
+bool CoverSphereFace(TFormaStep& step, const Surface& surface,
+                     std::vector<std::vector<step_sphere::RimPoint>> loops, const std::vector<std::int32_t>& ids) {
+  const TFormaStep::Advanced_FaceT& face = *step.AdvancedFaces.Current;
+  const bool outward = face.SameSense != "F";
+  const auto reversedBound = [&](std::int32_t id) {
+    for (std::int32_t b = 1; b <= face.OuterBoundCount; ++b)
+      if (const auto* bound = face.OuterBounds[b]; bound && bound->EdgeLoop && bound->EdgeLoop->Id == id)
+        return bound->Orientation == "F";
+    for (std::int32_t b = 1; b <= face.BoundCount; ++b)
+      if (const auto* bound = face.Bounds[b]; bound && bound->EdgeLoop && bound->EdgeLoop->Id == id)
+        return bound->Orientation == "F";
+    return false;
+  };
+  for (std::size_t l = 0; l < loops.size(); ++l)
+    if (reversedBound(ids[l]) == outward) std::reverse(loops[l].begin(), loops[l].end());
+  const step_sphere::SphereCover cover(std::move(loops));
+  const auto lines = [&](bool alongU, double a, double b) {
+    const double step = alongU ? surface.StepU : surface.StepV, period = alongU ? surface.PeriodU : surface.PeriodV;
+    return GridLines(a, b, surface.Lines(alongU, a, b, CellCount(b - a, step), 0, 0),
+                     Repeated(alongU ? surface.ExtraU : surface.ExtraV, period, a, b));
+  };
+  const std::vector<double> us = lines(true, cover.U0, cover.U1), vs = lines(false, cover.V0, cover.V1);
+  TFormaModel& model = *FormaModel;
+  const std::int32_t before = model.MeshFacetCount;
+  const auto corner = [](P3 p) { return ModelArrays::PointT{p.x, p.y, p.z}; };
+  const bool done = cover.Cover(
+      us, vs, [&](double u, double v) { return surface.At(u, v); },
+      [&](const std::array<P3, 4>& q) {
+        auto& c = step.WorkingState.FacetCorners;
+        c = outward ? std::array{corner(q[0]), corner(q[1]), corner(q[2]), corner(q[3])}
+                    : std::array{corner(q[0]), corner(q[3]), corner(q[2]), corner(q[1])};
+        step.AddFacetFromCorners();
+      },
+      [&] { return step.StepProgressTick(); });
+  return done && model.MeshFacetCount > before;
+}
+
 }  // namespace
 
 bool TFormaStep::TessellateOnParameters() {
@@ -508,10 +651,30 @@ bool TFormaStep::TessellateOnParameters() {
   TFormaModel& model = *FormaModel;
   const WorkingStateT& w = WorkingState;
 
-  // The boundary's loops in parameters.
+  // The boundary's loops in parameters. A sphere's face is bounded by its
+  // edge loops alone: a vertex loop's point (a pole) bounds nothing; its
+  // loops keep their points and edges besides.
+  const std::int32_t first = std::max(w.FaceFirstVertex, 1), last = std::min(w.FaceLastVertex, model.LoopVertexCount);
+  if (surface.Sphere()) {
+    std::vector<std::vector<step_sphere::RimPoint>> rims;
+    std::vector<std::int32_t> rimLoops;
+    for (std::int32_t i = first; i <= last; ++i) {
+      const auto& p = model.LoopVertices[i];
+      if (p.PointKind == 4) continue;
+      step_sphere::RimPoint q;
+      q.p = {p.X, p.Y, p.Z};
+      q.edge = p.OrientedEdge;
+      surface.Parameters(q.p, q.u, q.v);
+      if (!std::isfinite(q.v) || std::isinf(q.u)) continue;
+      if (rims.empty() || p.Loop != rimLoops.back()) rims.emplace_back(), rimLoops.push_back(p.Loop);
+      rims.back().push_back(q);
+    }
+    WalkClosedEdgesTheirWay(*face, rims);
+    StandPolesTwice(rims);
+    return CoverSphereFace(*this, surface, std::move(rims), rimLoops);
+  }
   std::vector<std::vector<UV>> loops;
   std::int32_t loopId = -1;
-  const std::int32_t first = std::max(w.FaceFirstVertex, 1), last = std::min(w.FaceLastVertex, model.LoopVertexCount);
   for (std::int32_t i = first; i <= last; ++i) {
     const auto& p = model.LoopVertices[i];
     UV q;
@@ -521,37 +684,10 @@ bool TFormaStep::TessellateOnParameters() {
     loopId = p.Loop;
     loops.back().push_back(q);
   }
-  // A point on the axis, or a sphere's pole, has no turn of its own: it
-  // stands in the loop twice, with the turn of the point before it and of
-  // the point after it, so that the loop runs along the pole from one to
-  // the other.
-  for (auto& loop : loops) {
-    std::vector<UV> turned;
-    const std::size_t n = loop.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      if (!std::isnan(loop[k].u)) {
-        turned.push_back(loop[k]);
-        continue;
-      }
-      const auto neighbour = [&](std::size_t from, bool forward) -> const UV* {
-        for (std::size_t step = 1; step < n; ++step) {
-          const UV& q = loop[forward ? (from + step) % n : (from + n - step) % n];
-          if (!std::isnan(q.u)) return &q;
-        }
-        return nullptr;
-      };
-      const UV* before = neighbour(k, false);
-      const UV* after = neighbour(k, true);
-      if (!before || !after) continue;
-      turned.push_back({before->u, loop[k].v});
-      turned.push_back({after->u, loop[k].v});
-    }
-    loop.swap(turned);
-  }
+  StandPolesTwice(loops);
   std::erase_if(loops, [](const std::vector<UV>& loop) { return loop.size() < 2; });
-  const bool sphere = surface.Sphere();
   const double sense = face->SameSense == "F" ? -1 : 1;
-  if (loops.empty() && !sphere) return false;
+  if (loops.empty()) return false;
   bool wrapsU = false, wrapsV = false;
   for (std::size_t l = 0; l < loops.size(); ++l) {
     auto& loop = loops[l];
@@ -578,36 +714,14 @@ bool TFormaStep::TessellateOnParameters() {
     for (const UV& q : loop) u0 = std::min(u0, q.u), u1 = std::max(u1, q.u), v0 = std::min(v0, q.v), v1 = std::max(v1, q.v);
   if (wrapsU) u1 = u0 + surface.PeriodU;
   if (wrapsV) v1 = v0 + surface.PeriodV;
-  if (sphere && loops.empty()) {
-    // Bounded by a point or by nothing: the whole sphere.
-    u0 = 0, u1 = kTurn, v0 = -pi / 2, v1 = pi / 2;
-    wrapsU = true;
-  } else if (sphere && wrapsU) {
-    // A loop that goes round once bounds a cap reaching to the pole on its
-    // left, seen from the side the face looks to; two bound a band.
-    int round = 0;
-    double turn = 0;
-    for (const auto& loop : loops)
-      if (std::fabs(loop.back().u - loop.front().u) > kTurn / 2) ++round, turn = loop.back().u - loop.front().u;
-    if (round == 1) (turn > 0) == (sense > 0) ? v1 = pi / 2 : v0 = -pi / 2;
-  }
   if (!(u1 - u0 > 1e-9) || !(v1 - v0 > 1e-9) || !std::isfinite(u1 - u0) || !std::isfinite(v1 - v0)) return false;
 
-  const auto cells = [](double span, double step) {
-    return std::clamp(static_cast<int>(std::ceil(span / step - 1e-9)), 1, kMostCells);
-  };
-  // The extra lines of a periodic parameter in every period of the box.
-  const auto repeated = [](const std::vector<double>& extra, double period, double a, double b) {
-    if (!(period > 0)) return extra;
-    std::vector<double> all;
-    for (const double e : extra)
-      for (double x = e + period * std::floor((a - e) / period); x <= b; x += period) all.push_back(x);
-    return all;
-  };
-  const std::vector<double> us = GridLines(u0, u1, surface.Lines(true, u0, u1, cells(u1 - u0, surface.StepU), v0, v1),
-                                           repeated(surface.ExtraU, surface.PeriodU, u0, u1));
-  const std::vector<double> vs = GridLines(v0, v1, surface.Lines(false, v0, v1, cells(v1 - v0, surface.StepV), u0, u1),
-                                           repeated(surface.ExtraV, surface.PeriodV, v0, v1));
+  const std::vector<double> us =
+      GridLines(u0, u1, surface.Lines(true, u0, u1, CellCount(u1 - u0, surface.StepU), v0, v1),
+                Repeated(surface.ExtraU, surface.PeriodU, u0, u1));
+  const std::vector<double> vs =
+      GridLines(v0, v1, surface.Lines(false, v0, v1, CellCount(v1 - v0, surface.StepV), u0, u1),
+                Repeated(surface.ExtraV, surface.PeriodV, v0, v1));
   const int nu = static_cast<int>(us.size()) - 1, nv = static_cast<int>(vs.size()) - 1;
   std::vector<P3> grid(static_cast<std::size_t>((nu + 1) * (nv + 1)));
   for (int i = 0; i <= nu; ++i) {

@@ -49,6 +49,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"SketchValueOutOfRange", m.SketchValueOutOfRange},
                          {"DxfEntitiesSkipped", m.DxfEntitiesSkipped},
                          {"DxfStoreFull", m.DxfStoreFull},
+                         {"DxfTextStoreFull", m.DxfTextStoreFull},
                          {"DxfTooManyReferences", m.DxfTooManyReferences},
                          {"CaptureStoreFull", m.CaptureStoreFull},
                          {"DxfOtherPlane", m.DxfOtherPlane},

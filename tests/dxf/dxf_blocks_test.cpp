@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -242,9 +243,89 @@ TEST(DxfBlocks, AFullStoreEndsTheExpansionAndTheDefinitionsLeave) {
   EXPECT_FALSE(HoldsADefinition(dxf));
   const std::int64_t line = InsertLine(drawing, 40);
   EXPECT_EQ(dxf.ReadReport.StoreFullLine, line);
+  EXPECT_FALSE(dxf.ReadReport.TextsFull);
   EXPECT_EQ(dxf.ReadReport.TooManyReferencesLine, 0);
-  EXPECT_EQ(p.Messages(),
-            std::vector<std::string>{p.settings.Messages.DxfStoreFull + " 1000000, 100000, " + std::to_string(line)});
+  EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.DxfStoreFull + " 1000000, " + std::to_string(line)});
+}
+
+// Count texts "T0", "T1", ... along a row: more than the store holds when
+// Count is TFormaDxf::MaxTexts + 1.
+Pairs Texts(int count) {
+  Pairs texts;
+  for (int i = 0; i < count; ++i)
+    texts.insert(texts.end(), {"0", "TEXT", "8", "0", "10", std::to_string(i % 1000), "20", "0", "40", "1", "1",
+                               "T" + std::to_string(i)});
+  return texts;
+}
+
+// The file line of the code 0 of the n-th (from 0) TEXT of a drawing.
+std::int64_t TextLine(const std::string& drawing, int n) {
+  std::size_t at = drawing.find("\nTEXT\n");
+  for (int i = 0; i < n; ++i) at = drawing.find("\nTEXT\n", at + 1);
+  return std::count(drawing.begin(), drawing.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
+}
+
+TEST(DxfBlocks, AStoreThatFillsAmongTheEntitiesPlacesWhatWasReadAndKeepsNoDefinition) {
+  // SMALL holds a line and a text; the drawing a line, a reference to
+  // SMALL and then more texts than the store has room for beside SMALL's.
+  const Pairs small = Block("SMALL", 0, 0,
+                            Line("0", 0, 0, 5, 0) + Pairs{"0", "TEXT", "8", "0", "10", "0", "20", "0", "40", "1", "1", "S"});
+  const std::string drawing =
+      Drawing({}, small, Line("0", 0, 0, 1, 0) + Insert("SMALL", 100, 0) + Texts(TFormaDxf::MaxTexts));
+  Told p;
+  TFormaDxf& dxf = p.dxf;
+  ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
+  // The drawing's line and texts read so far stay and SMALL's line is
+  // placed; its text finds no room, and no entry of a definition stays.
+  const std::vector<std::string> store = Store(dxf);
+  ASSERT_EQ(dxf.ElementCount, 2);
+  EXPECT_EQ(std::vector<std::string>(store.begin(), store.begin() + 2),
+            (std::vector<std::string>{"line 0 0 1 0 0 layer 0", "line 100 0 105 0 0 layer 0"}));
+  EXPECT_EQ(dxf.TextCount, TFormaDxf::MaxTexts - 1);
+  EXPECT_EQ(dxf.Texts.at(1)->Text, "T0");
+  EXPECT_FALSE(HoldsADefinition(dxf));
+  // The line of the last code of the text that did not fit, SMALL's text
+  // counted first.
+  const std::int64_t line = TextLine(drawing, TFormaDxf::MaxTexts) + 10;
+  EXPECT_EQ(dxf.ReadReport.StoreFullLine, line);
+  EXPECT_TRUE(dxf.ReadReport.TextsFull);
+  EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.DxfTextStoreFull + " 100000, " + std::to_string(line)});
+}
+
+// Reads that leave nothing to show because a full store stopped them say
+// so, and not that the file's format is wrong: a first block that fills the
+// store alone, and a block that fills it exactly, whose reference then finds
+// no room for a copy.
+TEST(DxfBlocks, AFullStoreThatLeavesNothingIsToldAsSuch) {
+  struct Case {
+    const char* name;
+    std::string drawing;
+    // Where the store filled: the last code of the text that did not fit,
+    // or the reference.
+    std::function<std::int64_t(const std::string&)> line;
+  } cases[] = {
+      {"a block after another fills the store",
+       Drawing({}, Block("SMALL", 0, 0, Line("0", 0, 0, 5, 0)) + Block("BIG", 0, 0, Texts(TFormaDxf::MaxTexts + 1)),
+               Insert("SMALL", 0, 0) + Line("0", 0, 0, 1, 0)),
+       [](const std::string& d) { return TextLine(d, TFormaDxf::MaxTexts) + 10; }},
+      {"the first block fills the store alone",
+       Drawing({}, Block("BIG", 0, 0, Texts(TFormaDxf::MaxTexts + 1)), Insert("BIG", 0, 0) + Line("0", 0, 0, 1, 0)),
+       [](const std::string& d) { return TextLine(d, TFormaDxf::MaxTexts) + 10; }},
+      {"the block fills the store exactly",
+       Drawing({}, Block("BIG", 0, 0, Texts(TFormaDxf::MaxTexts)), Insert("BIG", 0, 0)),
+       [](const std::string& d) { return InsertLine(d, 0); }},
+  };
+  for (const Case& c : cases) {
+    Told p;
+    const std::string file = p.world.path("full.dxf");
+    WriteFile(file, c.drawing);
+    EXPECT_FALSE(p.dxf.OpenDxfFile(file)) << c.name;
+    EXPECT_EQ(p.dxf.ElementCount, 0) << c.name;
+    EXPECT_EQ(p.dxf.TextCount, 0) << c.name;
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.DxfTextStoreFull + " 100000, " +
+                                                     std::to_string(c.line(c.drawing))})
+        << c.name;
+  }
 }
 
 TEST(DxfBlocks, ReferencesBeyondTheLimitEndTheExpansionAndTheDefinitionsLeave) {

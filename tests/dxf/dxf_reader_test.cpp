@@ -219,8 +219,8 @@ TEST(DxfRead, AFullStoreKeepsWhatWasReadAndSaysWhere) {
   EXPECT_EQ(p.dxf.Texts.at(TFormaDxf::MaxTexts)->Text, "T99999");
   // The text that did not fit ends at line 4 + 100,000 × 10 + 10.
   EXPECT_EQ(p.dxf.ReadReport.StoreFullLine, 1000013);
-  EXPECT_EQ(p.Messages(),
-            std::vector<std::string>{p.settings.Messages.DxfStoreFull + " 1000000, 100000, 1000013"});
+  EXPECT_TRUE(p.dxf.ReadReport.TextsFull);
+  EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.DxfTextStoreFull + " 100000, 1000013"});
   ExpectEndStep(p.dxf, true, "full");
 }
 
@@ -230,11 +230,15 @@ TEST(DxfRead, MessagesInEveryLanguage) {
     p.settings.SetLanguage(language);
     EXPECT_FALSE(p.settings.Messages.DxfEntitiesSkipped.empty());
     EXPECT_FALSE(p.settings.Messages.DxfStoreFull.empty());
+    EXPECT_FALSE(p.settings.Messages.DxfTextStoreFull.empty());
     EXPECT_NE(p.settings.Messages.DxfEntitiesSkipped, p.settings.Messages.DxfStoreFull);
+    EXPECT_NE(p.settings.Messages.DxfStoreFull, p.settings.Messages.DxfTextStoreFull);
   }
   p.settings.SetLanguage(1);
   EXPECT_EQ(p.settings.Messages.DxfStoreFull,
-            "The drawing was read only in part: its store is full (elements, texts, line where reading stopped):");
+            "The drawing was read only in part: its store of elements is full (limit, line where reading stopped):");
+  EXPECT_EQ(p.settings.Messages.DxfTextStoreFull,
+            "The drawing was read only in part: its store of texts is full (limit, line where reading stopped):");
 }
 
 // Bad input: each file is read as far as it is sound, and says what it left

@@ -84,7 +84,7 @@ double TriangleArea(ModelArrays::PointT a, ModelArrays::PointT b, ModelArrays::P
 
 TEST(StepOcctFixtures, EveryFaceIsDrawnWithItsAreaAndTheModelHasTheExactBox) {
   const std::vector<Recorded> table = ReadTable();
-  ASSERT_EQ(table.size(), 18u);
+  ASSERT_EQ(table.size(), 26u);
   const std::map<std::string, Box> boxes = ReadBoxes();
   ASSERT_EQ(boxes.size(), table.size());
   for (const Recorded& r : table) {
@@ -124,7 +124,7 @@ TEST(StepOcctFixtures, EveryFaceIsDrawnWithItsAreaAndTheModelHasTheExactBox) {
 
     for (const auto& [kind, exact] : r.areas) {
       if (kind == "plane") continue;  // drawn as polygons, not facets
-      EXPECT_NEAR(area[kind], exact, 0.01 * exact) << r.file << " " << kind;
+      EXPECT_NEAR(area[kind], exact, 0.005 * exact) << r.file << " " << kind;
     }
 
     // The box of everything the model holds.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -124,6 +125,138 @@ TEST(StepSurfaces, ASphereOfNoSizeIsToldAndMakesNoFace) {
   }
 }
 
+// A number as a STEP file writes it.
+std::string Real(double v) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 9).ptr;
+  return std::string(text, end);
+}
+
+// A sphere of Radius about the origin (Z its axis, X its reference) as one
+// face bounded by holes: a circle at angle Hole from each of Directions,
+// written with its axis out of the sphere and the oriented edge reversed
+// for the even ones, with its axis into the sphere and the edge as it is
+// for the odd ones (counted from First); both walk the hole clockwise
+// seen from outside. With the bounds reversed (Bound ".F."), the face is
+// the cap inside the one circle instead.
+std::string HoledSphere(double radius, const std::vector<Point>& directions, double hole, int first = 0,
+                        const std::string& bound = ".T.") {
+  std::string text = "ISO-10303-21;\nDATA;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=DIRECTION('',(0.,0.,1.));\n"
+                     "#3=DIRECTION('',(1.,0.,0.));\n#4=AXIS2_PLACEMENT_3D('',#1,#2,#3);\n"
+                     "#5=SPHERICAL_SURFACE('',#4," + Real(radius) + ");\n";
+  const auto point = [](Point p) { return "(" + Real(p.X) + "," + Real(p.Y) + "," + Real(p.Z) + ")"; };
+  std::string bounds;
+  int id = 10;
+  for (std::size_t k = 0; k < directions.size(); ++k) {
+    const Point d = directions[k];
+    // A reference direction square to d.
+    const Point across = std::fabs(d.Z) < 0.9 ? Cross(d, Point{0, 0, 1}) : Cross(d, Point{1, 0, 0});
+    const Point x{across.X / Norm(across), across.Y / Norm(across), across.Z / Norm(across)};
+    const double along = radius * std::cos(hole), wide = radius * std::sin(hole);
+    const bool out = (k + first) % 2 == 0;
+    const Point axis = out ? d : Point{-d.X, -d.Y, -d.Z};
+    const auto ref = [&](int n) { return "#" + std::to_string(id + n); };
+    text += ref(0) + "=CARTESIAN_POINT(''," + point({along * d.X, along * d.Y, along * d.Z}) + ");\n" + ref(1) +
+            "=DIRECTION(''," + point(axis) + ");\n" + ref(2) + "=DIRECTION(''," + point(x) + ");\n" + ref(3) +
+            "=AXIS2_PLACEMENT_3D(''," + ref(0) + "," + ref(1) + "," + ref(2) + ");\n" + ref(4) + "=CIRCLE(''," +
+            ref(3) + "," + Real(wide) + ");\n" + ref(5) + "=CARTESIAN_POINT(''," +
+            point({along * d.X + wide * x.X, along * d.Y + wide * x.Y, along * d.Z + wide * x.Z}) + ");\n" + ref(6) +
+            "=VERTEX_POINT(''," + ref(5) + ");\n" + ref(7) + "=EDGE_CURVE(''," + ref(6) + "," + ref(6) + "," + ref(4) +
+            ",.T.);\n" + ref(8) + "=ORIENTED_EDGE('',*,*," + ref(7) + (out ? ",.F.);\n" : ",.T.);\n") + ref(9) +
+            "=EDGE_LOOP('',(" + ref(8) + "));\n" + ref(10) + "=FACE_BOUND(''," + ref(9) + "," + bound + ");\n";
+    bounds += (bounds.empty() ? "" : ",") + ref(10);
+    id += 20;
+  }
+  const std::string face = "#" + std::to_string(id), shell = "#" + std::to_string(id + 1);
+  return text + face + "=ADVANCED_FACE('',(" + bounds + "),#5,.T.);\n" + shell + "=CLOSED_SHELL('',(" + face +
+         "));\nENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+// Count directions spread evenly over the sphere, on a golden-angle
+// spiral. The reader places a circle whose axis lies within 2.6 degrees of
+// a coordinate axis, or within 0.06 degrees of a coordinate plane, as
+// though it lay on it; none does.
+std::vector<Point> Spread(int count) {
+  std::vector<Point> directions;
+  const double golden = pi * (3 - std::sqrt(5.0));
+  const int n = count + count / 50;
+  for (int k = 0; k < n && static_cast<int>(directions.size()) < count; ++k) {
+    const double z = 1 - (2.0 * k + 1) / n, ring = std::sqrt(1 - z * z);
+    const Point d{ring * std::cos(k * golden), ring * std::sin(k * golden), z};
+    const double largest = std::max({std::fabs(d.X), std::fabs(d.Y), std::fabs(d.Z)});
+    const double least = std::min({std::fabs(d.X), std::fabs(d.Y), std::fabs(d.Z)});
+    if (largest < 0.998 && least > 0.002) directions.push_back(d);
+  }
+  return directions;
+}
+
+// A sphere face with holes, however its hole circles are written, is drawn
+// round every hole and nowhere inside one: from a hole across the seam to a
+// thousand holes; a cap across the seam is drawn inside its circle alone.
+TEST(StepSurfaces, ASphereFaceIsDrawnRoundItsHoles) {
+  const struct Case {
+    const char* name;
+    double radius;
+    std::vector<Point> holes;
+    double hole;       // angle
+    int first = 0;     // the first circle's writing
+    bool cap = false;  // the face is the one circle's inside
+  } cases[] = {
+      {"one hole across the seam", 25, {{1, 0, 0}}, 0.2},
+      {"one hole across the seam, its circle's axis into the sphere", 25, {{1, 0, 0}}, 0.2, 1},
+      {"a cap across the seam", 25, {{1, 0, 0}}, 0.2, 0, true},
+      {"a cap across the seam, its circle's axis into the sphere", 25, {{1, 0, 0}}, 0.2, 1, true},
+      {"two holes along an oblique axis", 25, {{1 / 3.0, 2 / 3.0, 2 / 3.0}, {-1 / 3.0, -2 / 3.0, -2 / 3.0}}, 0.2},
+      {"a hole round the north pole", 25, {{0, 0, 1}}, 0.3},
+      {"1,000 holes", 100, Spread(1'000), 0.03},
+      {"a hole in the largest sphere read", 999'999, {{0, 1, 0}}, 0.5},
+  };
+  ASSERT_EQ(cases[6].holes.size(), 1'000u);
+  for (const Case& c : cases) {
+    StepForms f;
+    ASSERT_TRUE(f.step.LoadStepText(HoledSphere(c.radius, c.holes, c.hole, c.first, c.cap ? ".F." : ".T."))) << c.name;
+    const TFormaModel& m = f.model;
+    EXPECT_TRUE(m.LoadErrors.empty()) << c.name << ": " << (m.LoadErrors.empty() ? "" : m.LoadErrors.front());
+    ASSERT_EQ(m.FaceCount, 1) << c.name;
+    ASSERT_EQ(m.Faces[1].Spherical, 1) << c.name;
+    // The holes by height, to find those near a point.
+    std::vector<Point> holes = c.holes;
+    std::sort(holes.begin(), holes.end(), [](Point a, Point b) { return a.Z < b.Z; });
+    const double rim = c.radius * std::cos(c.hole), near = 2 * c.hole;
+    double area = 0;
+    int inHole = 0;
+    for (int i = 1; i <= m.MeshFacetCount; ++i) {
+      const Facet& facet = m.MeshFacets[i];
+      area += Area(facet);
+      for (int k = 0; k < Corners(facet); ++k) {
+        const Point p = facet.Vertices[k];
+        const double z = p.Z / c.radius;
+        const auto from = std::lower_bound(holes.begin(), holes.end(), z - near,
+                                           [](Point h, double v) { return h.Z < v; });
+        for (auto h = from; h != holes.end() && h->Z <= z + near; ++h)
+          if (c.cap ? Dot(p, *h) < rim - 1e-9 * c.radius : Dot(p, *h) > rim + 1e-9 * c.radius) ++inHole;
+      }
+    }
+    const double whole = 4 * pi * c.radius * c.radius, cap = 2 * pi * c.radius * c.radius * (1 - std::cos(c.hole));
+    const double exact = c.cap ? cap : whole - c.holes.size() * cap;
+    EXPECT_NEAR(area, exact, 0.005 * exact) << c.name;
+    EXPECT_EQ(inHole, 0) << c.name << (c.cap ? ": facet corners outside the cap" : ": facet corners inside a hole");
+  }
+}
+
+// A sphere too small to draw or too large to read is told with its face's
+// one load-error line, and makes no face.
+TEST(StepSurfaces, ASphereTooSmallOrTooLargeIsTold) {
+  for (const double radius : {1e-9, 1e6}) {
+    StepForms f;
+    EXPECT_FALSE(f.step.LoadStepText(HoledSphere(radius, {{0, 0, 1}}, 0.5))) << radius;
+    EXPECT_EQ(f.model.FaceCount, 0) << radius;
+    EXPECT_EQ(f.model.MeshFacetCount, 0) << radius;
+    ASSERT_EQ(f.model.LoadErrors.size(), 1u) << radius;
+    EXPECT_NE(f.model.LoadErrors.front().find("Spherical_Surface"), std::string::npos) << f.model.LoadErrors.front();
+  }
+}
+
 // What a facet's outward direction is, at a point of its face.
 using Outward = std::function<Point(const ModelArrays::FaceT&, Point)>;
 
@@ -159,6 +292,11 @@ TEST(StepSurfaces, TheFacetsOfCurvedFacesLookOutOfTheSolid) {
       // Spheres and the corners of the rounded block: away from the centre.
       {"occt_sphere.stp", [](const ModelArrays::FaceT& f, Point p) { return Minus(p, f.Origin); }},
       {"occt_filleted_block.stp", [](const ModelArrays::FaceT& f, Point p) { return Minus(p, f.Origin); }},
+      {"occt_ball_hole_x.stp", [](const ModelArrays::FaceT& f, Point p) { return Minus(p, f.Origin); }},
+      {"occt_ball_hole_off_centre.stp", [](const ModelArrays::FaceT& f, Point p) { return Minus(p, f.Origin); }},
+      {"occt_ball_blind_z.stp", [](const ModelArrays::FaceT& f, Point p) { return Minus(p, f.Origin); }},
+      {"occt_ball_cut_bottom.stp", [](const ModelArrays::FaceT& f, Point p) { return Minus(p, f.Origin); }},
+      {"occt_ball_cap_seam.stp", [](const ModelArrays::FaceT& f, Point p) { return Minus(p, f.Origin); }},
   };
   for (const Solid& s : solids) {
     StepForms f;
