@@ -45,6 +45,11 @@ struct DraftT {
   // The profile turns round an outside corner by more than a right angle,
   // where the crossing of the offsets lies far off.
   bool acuteCorner = false;
+  // The input profile by slot (index 0 unused; none for an empty slot), its
+  // neighbours made to meet where their ends lay within the chaining
+  // tolerance, and the farthest any end was moved for it.
+  std::vector<std::optional<ElementT>> profile;
+  double closedGap = 0;
   // The profile element before the current one, shifted but not offset, and
   // whether its offset vanished.
   std::optional<ElementT> before;
@@ -57,6 +62,17 @@ struct Corner {
   Point at;
   double turn = 0;
 };
+
+// Ends that chaining joins lie closer than this; such neighbours form a
+// corner as ends that meet exactly do.
+inline constexpr double kChainedGap = 0.01;
+
+// Close gaps: the input profile copied into the draft, each element whose
+// start lies within kChainedGap of the end of the line or arc before it
+// (but not on it) made to meet that one: at the crossing of their carriers
+// where that lies within kChainedGap of both ends, else by moving the line
+// of the two (the later one's start first) or, between arcs, the later arc.
+void CloseGaps(DraftT& draft);
 
 // Shift: the input element moved by the draft's shift, its sweep in `sweep`
 // (0 for a line). None for a line of no length or an arc of no sweep, which
@@ -104,7 +120,7 @@ bool PassVanishedArc(DraftT& draft, std::int32_t slot, const ElementT& shifted, 
 // leaving its end. False when the list is full.
 bool AddApproachAndDeparture(DraftT& draft);
 
-// The input element of slot `slot` through the steps; false when the
+// The profile element of slot `slot` through the steps; false when the
 // transformation stops.
 bool AddProfileElement(DraftT& draft, std::int32_t slot);
 // The whole contour, from an empty list; false when the transformation

@@ -33,7 +33,9 @@ constexpr double kChordsPerCell = 1;
 // Gaps between rebuilt elements up to this stay open.
 constexpr double kBridgedGap = 0.002;
 
-// The contour may come this much nearer to the profile than the allowance.
+// The contour may come this much nearer to the profile than the allowance;
+// where gaps of a chained profile were closed, as much nearer as an end was
+// moved for it.
 constexpr double kAllowanceSlack = 1e-4;
 // Contour elements are judged at points this far apart, so many at a time.
 constexpr double kAllowanceStep = 0.01;
@@ -177,7 +179,7 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   // but loops, its offsets crossing past a sharp outside corner, is taken
   // with round corners only where that does not loop.
   auto keeps = [&] {
-    return ContourElements.Count == 0 || d == 0 || KeepsAllowance(E1, E2, std::fabs(d) - kAllowanceSlack);
+    return ContourElements.Count == 0 || d == 0 || KeepsAllowance(E1, E2, std::fabs(d) - std::max(kAllowanceSlack, draft.closedGap));
   };
   const bool built = build(false);
   const bool kept = built && keeps();
