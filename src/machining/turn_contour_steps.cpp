@@ -149,9 +149,6 @@ bool AppendLine(DraftT& draft, Point from, Point to) {
   return true;
 }
 
-// A length and a direction given: neither missing, the length not 0.
-bool Given(double length, double angle) { return length != 0 && length != NoValue && angle != NoValue; }
-
 // Two arcs whose circles cross on either side of the new arc's start alike
 // (the allowance about two corners of a narrow recess): a difference of
 // rounding must not choose between the crossings, so the first is taken, as
@@ -173,6 +170,8 @@ bool TiedArcs(ElementT& previous, ElementT& last) {
 }
 
 }  // namespace
+
+bool Given(double length, double angle) { return length != 0 && length != NoValue && angle != NoValue; }
 
 void CloseGaps(DraftT& draft) {
   const TFormaTurn::ElementList& input = draft.turn.InputElements;
@@ -366,9 +365,13 @@ bool BuildContour(DraftT& draft) {
   draft.acuteCorner = false;
   draft.before.reset();
   draft.beforeVanished = false;
+  draft.stopSlot = 0;
   CloseGaps(draft);
   for (std::int32_t i = 1; i <= draft.turn.InputElements.Count; ++i)
-    if (!AddProfileElement(draft, i)) return false;
+    if (!AddProfileElement(draft, i)) {
+      draft.stopSlot = i;
+      return false;
+    }
   DropTurnedLastLines(draft);
   if (draft.turn.ContourElements.Count == 0) return true;
   return AddApproachAndDeparture(draft);

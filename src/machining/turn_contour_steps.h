@@ -42,6 +42,9 @@ struct DraftT {
   std::vector<Point> programmed = std::vector<Point>(1);
   // A profile element was written.
   bool result = false;
+  // The input slot whose element the build stopped at (0: none, or at the
+  // approach and departure lines).
+  std::int32_t stopSlot = 0;
   // The profile turns round an outside corner by more than a right angle,
   // where the crossing of the offsets lies far off.
   bool acuteCorner = false;
@@ -114,6 +117,10 @@ bool RoundCorner(DraftT& draft, const Corner& corner, const ElementT& moved);
 // to another such arc, for one of more than half a turn, without corners.
 bool PassVanishedArc(DraftT& draft, std::int32_t slot, const ElementT& shifted, const std::optional<Corner>& corner,
                      double sweep);
+
+// A length and a direction given for a lead: neither missing, the length
+// not 0.
+bool Given(double length, double angle);
 
 // Approach and departure lines: a line of the approach's length ending at
 // the contour's start, put in front, and one of the departure's length

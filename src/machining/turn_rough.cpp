@@ -293,8 +293,16 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
   // level would cut through it.
   const ElementT* first = nullptr;
   for (std::int32_t i = 1; i <= ContourElements.Count && !first; ++i) first = ContourElements.Element(i);
-  if (first->Compensation == 1 && state.PartOnLeft) return false;
-  if (first->Compensation == 2 && !state.PartOnLeft) return false;
+  // Both modes start at the contour's start: one chained from the chuck (its
+  // start nearer the chuck than its end) puts the corner they rough from
+  // under the part, and they find nothing to cut.
+  const bool fromChuck = SX < EX;
+  auto nothingToCut = [&] {
+    if (fromChuck && PathElements.Count == 0) CycleFault = TurnFault::FromChuck;
+    return false;
+  };
+  if (first->Compensation == 1 && state.PartOnLeft) return nothingToCut();
+  if (first->Compensation == 2 && !state.PartOnLeft) return nothingToCut();
   if (across) {
     state.A = state.B = {SX, SY};
     state.Entry = state.PreviousEntry = 1;
@@ -307,7 +315,7 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
     const double next = level + step;
     // The clamp also ends the loop where the step no longer changes a huge level.
     level = (step < 0 ? next < target : next > target) || next == level ? target : next;
-    if (!(across ? FindVerticalEntry(level, EY, state) : FindHorizontalEntry(level, SX, state))) return false;
+    if (!(across ? FindVerticalEntry(level, EY, state) : FindHorizontalEntry(level, SX, state))) return nothingToCut();
     const Point cutStart = across ? Point{state.A.x, EY} : Point{SX, level};
     const Point cutEnd = across ? state.A : Point{state.A.x, level};
     if (R && !AppendPathLine(R->x, R->y, across ? level : SX, across ? EY : level, NoValue)) return false;
