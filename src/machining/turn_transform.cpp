@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -41,14 +42,19 @@ constexpr double kAllowanceSlack = 1e-4;
 constexpr double kAllowanceStep = 0.01;
 constexpr std::size_t kBatch = 32;
 
+// Where the foot of p lies on a line element, as a fraction of it (0..1).
+double FootOnLine(const std::array<double, 5>& g, Point p) {
+  const double dx = g[2] - g[0], dy = g[3] - g[1];
+  const double length2 = dx * dx + dy * dy;
+  return length2 > 0 ? std::clamp(((p.x - g[0]) * dx + (p.y - g[1]) * dy) / length2, 0.0, 1.0) : 0;
+}
+
 // The distance of p from a line or arc element.
 double DistanceFrom(const TFormaTurn::ElementT& e, Point p) {
   const auto& g = e.Geometry;
   if (e.ElementType == kLineType) {
-    const double dx = g[2] - g[0], dy = g[3] - g[1];
-    const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp(((p.x - g[0]) * dx + (p.y - g[1]) * dy) / length2, 0.0, 1.0) : 0;
-    return std::hypot(p.x - g[0] - t * dx, p.y - g[1] - t * dy);
+    const double t = FootOnLine(g, p);
+    return std::hypot(p.x - g[0] - t * (g[2] - g[0]), p.y - g[1] - t * (g[3] - g[1]));
   }
   if (e.ElementType != kArcType) return 1e300;
   const double r = std::fabs(g[2]);
@@ -64,10 +70,8 @@ double DistanceFrom(const TFormaTurn::ElementT& e, Point p) {
 Point NearestOn(const TFormaTurn::ElementT& e, Point p) {
   const auto& g = e.Geometry;
   if (e.ElementType == kLineType) {
-    const double dx = g[2] - g[0], dy = g[3] - g[1];
-    const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp(((p.x - g[0]) * dx + (p.y - g[1]) * dy) / length2, 0.0, 1.0) : 0;
-    return {g[0] + t * dx, g[1] + t * dy};
+    const double t = FootOnLine(g, p);
+    return {g[0] + t * (g[2] - g[0]), g[1] + t * (g[3] - g[1])};
   }
   const Point c{g[0], g[1]};
   const double r = std::fabs(g[2]), a = kernel::DirectionAngle(c, p);
