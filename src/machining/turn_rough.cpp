@@ -6,6 +6,7 @@
 
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/tolerances.h"
 #include "machining/turn_form.h"
 
 using ElementT = TFormaTurn::ElementT;
@@ -295,8 +296,10 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
   for (std::int32_t i = 1; i <= ContourElements.Count && !first; ++i) first = ContourElements.Element(i);
   // Both modes start at the contour's start: one chained from the chuck (its
   // start nearer the chuck than its end) puts the corner they rough from
-  // under the part, and they find nothing to cut.
-  const bool fromChuck = SX < EX;
+  // under the part, and they find nothing to cut. (One that runs to the axis
+  // has its own reason: its end face is chained with it.)
+  const bool onAxis = std::fabs(SY) < tolerance::kTurningTouch || std::fabs(EY) < tolerance::kTurningTouch;
+  const bool fromChuck = SX < EX && !onAxis;
   auto nothingToCut = [&] {
     if (fromChuck && PathElements.Count == 0) CycleFault = TurnFault::FromChuck;
     return false;
