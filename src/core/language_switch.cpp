@@ -70,6 +70,11 @@ const struct {
     {&MessageInfoT::ThreadBeyondElement, "900430"},
     {&MessageInfoT::ThreadIntoPart, "900431"},
     {&MessageInfoT::TurnGrooveTooLarge, "900432"},
+    {&MessageInfoT::TurnRecessTooNarrow, "900814"},
+    {&MessageInfoT::TurnOffsetsNotJoined, "900815"},
+    {&MessageInfoT::TurnContourFull, "900816"},
+    {&MessageInfoT::TurnFromChuck, "900817"},
+    {&MessageInfoT::TurnLeadTooNear, "900818"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

@@ -199,6 +199,18 @@ public:
     std::string ThreadBeyondElement;
     std::string ThreadIntoPart;
     std::string TurnGrooveTooLarge;
+    // Why the turning contour could not be built with the allowance: a
+    // recess narrower than twice it (the allowance, the place and the
+    // recess's width follow), offsets that cannot be joined (the allowance
+    // and the place follow), a contour beyond a turning list; why a roughing
+    // finds nothing to cut on a profile chained from the chuck; an approach
+    // or departure line nearer the profile than the allowance (the allowance
+    // and the place follow).
+    std::string TurnRecessTooNarrow;
+    std::string TurnOffsetsNotJoined;
+    std::string TurnContourFull;
+    std::string TurnFromChuck;
+    std::string TurnLeadTooNear;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

@@ -1,5 +1,6 @@
 #include "machining/turn_contour_steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,6 +17,12 @@ constexpr double kCoincident = tolerance::kCoincident;
 // An offset end this near to the allowance's distance from a corner still
 // starts the arc round it.
 constexpr double kOnCorner = 1e-6;
+// Distances this close to each other (relative to their size) differ by
+// rounding alone.
+constexpr double kRoundingTie = 1e-9;
+// Neighbours whose travel turns by less than this (radians) where they meet
+// run on smoothly: their gap is closed along them, not at a crossing.
+constexpr double kSmoothTurn = 1e-3;
 
 bool IsProfileElement(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
 
@@ -58,11 +65,56 @@ ElementT CornerArc(const DraftT& draft, const Corner& corner, Point from, Point 
   return arc;
 }
 
-// Whether a line or arc of the input follows slot i.
-bool HasMore(const TFormaTurn::ElementList& input, std::int32_t i) {
-  for (std::int32_t k = i + 1; k <= input.Count; ++k)
-    if (const ElementT* e = input.Element(k); e && IsProfileElement(*e)) return true;
+// Whether a line or arc of the profile follows slot i.
+bool HasMore(const DraftT& draft, std::int32_t i) {
+  for (std::size_t k = static_cast<std::size_t>(i) + 1; k < draft.profile.size(); ++k)
+    if (draft.profile[k] && IsProfileElement(*draft.profile[k])) return true;
   return false;
+}
+
+// Whether the shift keeps the element: a line of some length, an arc of
+// some sweep.
+bool HasExtent(const ElementT& e) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) return kernel::Distance({g[0], g[1]}, {g[2], g[3]}) != 0;
+  return e.ElementType == kArcType && std::fabs(turn::Sweep(e)) >= kCoincident;
+}
+
+// Makes b start where a ends when the gap between them is one chaining
+// closes; `moved` grows to the farthest an end went.
+void CloseGap(ElementT& a, ElementT& b, double& moved) {
+  const Point p = turn::EndOf(a), s = turn::StartOf(b);
+  const double gap = kernel::Distance(p, s);
+  if (gap == 0 || gap >= kChainedGap) return;
+  // A corner drawn with a gap lies where the two carriers cross. Carriers
+  // that run on nearly smoothly cross nowhere or anywhere along the gap, and
+  // such a crossing would put a kink into a tangent run.
+  ElementGeometry ga = ElementGeometryOf(a), gb = ElementGeometryOf(b);
+  const double turn = TurnBetween(TangentAt(a, true), TangentAt(b, false));
+  if (std::fabs(turn) > kSmoothTurn && JoinAtCrossing(ga, gb, kCoincident) == CarrierJoin::Joined) {
+    ElementT ja = a, jb = b;
+    AssignElementGeometry(ja, ga);
+    AssignElementGeometry(jb, gb);
+    const Point c = turn::EndOf(ja);
+    const double farthest = std::max(kernel::Distance(c, p), kernel::Distance(c, s));
+    if (farthest < kChainedGap && turn::SameDirectionPiece(ja, a) && turn::SameDirectionPiece(jb, b)) {
+      a = ja, b = jb;
+      moved = std::max(moved, farthest);
+      return;
+    }
+  }
+  // Elements that run on smoothly (or whose carriers cross far off) are
+  // made to meet where a line takes the gap up; between arcs the later one
+  // moves whole, keeping its radius and sweep.
+  if (b.ElementType == kLineType) {
+    turn::MoveStart(b, p);
+  } else if (a.ElementType == kLineType) {
+    turn::MoveEnd(a, s);
+  } else {
+    b.Geometry[0] += p.x - s.x;
+    b.Geometry[1] += p.y - s.y;
+  }
+  moved = std::max(moved, gap);
 }
 
 // Appends an element to the contour, remembering its direction.
@@ -97,10 +149,45 @@ bool AppendLine(DraftT& draft, Point from, Point to) {
   return true;
 }
 
-// A length and a direction given: neither missing, the length not 0.
-bool Given(double length, double angle) { return length != 0 && length != NoValue && angle != NoValue; }
+// Two arcs whose circles cross on either side of the new arc's start alike
+// (the allowance about two corners of a narrow recess): a difference of
+// rounding must not choose between the crossings, so the first is taken, as
+// for an exact tie. True when the arcs were joined so.
+bool TiedArcs(ElementT& previous, ElementT& last) {
+  if (previous.ElementType != kArcType || last.ElementType != kArcType) return false;
+  const Point s = turn::StartOf(last);
+  if (kernel::Distance(turn::EndOf(previous), s) < kCoincident) return false;
+  const auto& a = previous.Geometry;
+  const auto& b = last.Geometry;
+  const auto first = kernel::IntersectCircles({a[0], a[1]}, a[2], {b[0], b[1]}, b[2], 0, 1);
+  const auto second = kernel::IntersectCircles({a[0], a[1]}, a[2], {b[0], b[1]}, b[2], 0, 2);
+  if (!first || !second) return false;
+  const double d1 = kernel::Distance(first->cross, s), d2 = kernel::Distance(second->cross, s);
+  if (d1 == d2 || std::fabs(d1 - d2) > kRoundingTie * std::max(1.0, d1)) return false;
+  turn::MoveEnd(previous, first->cross);
+  turn::MoveStart(last, first->cross);
+  return true;
+}
 
 }  // namespace
+
+bool Given(double length, double angle) { return length != 0 && length != NoValue && angle != NoValue; }
+
+void CloseGaps(DraftT& draft) {
+  const TFormaTurn::ElementList& input = draft.turn.InputElements;
+  draft.profile.assign(static_cast<std::size_t>(std::max(input.Count, 0)) + 1, std::nullopt);
+  draft.closedGap = 0;
+  std::size_t before = 0;
+  for (std::int32_t i = 1; i <= input.Count; ++i) {
+    const ElementT* e = input.Element(i);
+    if (!e) continue;
+    const auto slot = static_cast<std::size_t>(i);
+    draft.profile[slot] = *e;
+    if (!HasExtent(*e)) continue;
+    if (before != 0) CloseGap(*draft.profile[before], *draft.profile[slot], draft.closedGap);
+    before = slot;
+  }
+}
 
 std::optional<ElementT> Shifted(const DraftT& draft, const ElementT& source, double& sweep) {
   ElementT moved = source;
@@ -144,11 +231,13 @@ bool JoinToPrevious(DraftT& draft, double sweep) {
   if (!previous || !last) return true;
   ElementGeometry a = ElementGeometryOf(*previous), b = ElementGeometryOf(*last);
   // Only ends that meet exactly are left as they are.
-  const CarrierJoin join = JoinAtCrossing(a, b, kCoincident);
-  if (join == CarrierJoin::NoCrossing) return false;
-  if (join != CarrierJoin::Joined) return true;
-  AssignElementGeometry(*previous, a);
-  AssignElementGeometry(*last, b);
+  if (!TiedArcs(*previous, *last)) {
+    const CarrierJoin join = JoinAtCrossing(a, b, kCoincident);
+    if (join == CarrierJoin::NoCrossing) return false;
+    if (join != CarrierJoin::Joined) return true;
+    AssignElementGeometry(*previous, a);
+    AssignElementGeometry(*last, b);
+  }
   if (last->ElementType == kArcType) draft.turn.CheckTrimmedArc(sweep);
   return true;
 }
@@ -208,7 +297,7 @@ bool PassVanishedArc(DraftT& draft, std::int32_t slot, const ElementT& shifted, 
   // Kept as a stop for such an arc at either end of the profile or next to
   // another, and for one of more than half a turn, whose ends do not bound
   // what the allowance round it covers.
-  if (!draft.roundCorners || !draft.result || draft.beforeVanished || !HasMore(draft.turn.InputElements, slot) ||
+  if (!draft.roundCorners || !draft.result || draft.beforeVanished || !HasMore(draft, slot) ||
       !corner || std::fabs(sweep) > pi)
     return false;
   // Its offset lies across its centre: the allowance round its start
@@ -245,8 +334,9 @@ bool AddApproachAndDeparture(DraftT& draft) {
 }
 
 bool AddProfileElement(DraftT& draft, std::int32_t slot) {
-  const ElementT* source = draft.turn.InputElements.Element(slot);
-  if (!source) return true;
+  const auto index = static_cast<std::size_t>(slot);
+  if (slot < 1 || index >= draft.profile.size() || !draft.profile[index]) return true;
+  const ElementT* source = &*draft.profile[index];
   double sweep = 0;
   const std::optional<ElementT> shifted = Shifted(draft, *source, sweep);
   if (!shifted) return true;
@@ -275,8 +365,13 @@ bool BuildContour(DraftT& draft) {
   draft.acuteCorner = false;
   draft.before.reset();
   draft.beforeVanished = false;
+  draft.stopSlot = 0;
+  CloseGaps(draft);
   for (std::int32_t i = 1; i <= draft.turn.InputElements.Count; ++i)
-    if (!AddProfileElement(draft, i)) return false;
+    if (!AddProfileElement(draft, i)) {
+      draft.stopSlot = i;
+      return false;
+    }
   DropTurnedLastLines(draft);
   if (draft.turn.ContourElements.Count == 0) return true;
   return AddApproachAndDeparture(draft);

@@ -42,9 +42,17 @@ struct DraftT {
   std::vector<Point> programmed = std::vector<Point>(1);
   // A profile element was written.
   bool result = false;
+  // The input slot whose element the build stopped at (0: none, or at the
+  // approach and departure lines).
+  std::int32_t stopSlot = 0;
   // The profile turns round an outside corner by more than a right angle,
   // where the crossing of the offsets lies far off.
   bool acuteCorner = false;
+  // The input profile by slot (index 0 unused; none for an empty slot), its
+  // neighbours made to meet where their ends lay within the chaining
+  // tolerance, and the farthest any end was moved for it.
+  std::vector<std::optional<ElementT>> profile;
+  double closedGap = 0;
   // The profile element before the current one, shifted but not offset, and
   // whether its offset vanished.
   std::optional<ElementT> before;
@@ -57,6 +65,17 @@ struct Corner {
   Point at;
   double turn = 0;
 };
+
+// Ends that chaining joins lie closer than this; such neighbours form a
+// corner as ends that meet exactly do.
+inline constexpr double kChainedGap = 0.01;
+
+// Close gaps: the input profile copied into the draft, each element whose
+// start lies within kChainedGap of the end of the line or arc before it
+// (but not on it) made to meet that one: at the crossing of their carriers
+// where that lies within kChainedGap of both ends, else by moving the line
+// of the two (the later one's start first) or, between arcs, the later arc.
+void CloseGaps(DraftT& draft);
 
 // Shift: the input element moved by the draft's shift, its sweep in `sweep`
 // (0 for a line). None for a line of no length or an arc of no sweep, which
@@ -99,12 +118,16 @@ bool RoundCorner(DraftT& draft, const Corner& corner, const ElementT& moved);
 bool PassVanishedArc(DraftT& draft, std::int32_t slot, const ElementT& shifted, const std::optional<Corner>& corner,
                      double sweep);
 
+// A length and a direction given for a lead: neither missing, the length
+// not 0.
+bool Given(double length, double angle);
+
 // Approach and departure lines: a line of the approach's length ending at
 // the contour's start, put in front, and one of the departure's length
 // leaving its end. False when the list is full.
 bool AddApproachAndDeparture(DraftT& draft);
 
-// The input element of slot `slot` through the steps; false when the
+// The profile element of slot `slot` through the steps; false when the
 // transformation stops.
 bool AddProfileElement(DraftT& draft, std::int32_t slot);
 // The whole contour, from an empty list; false when the transformation

@@ -31,6 +31,20 @@ enum class TurnFault : std::uint8_t {
   ThreadBeyondElement,  // a thread that lies on no element of the profile
   ThreadIntoPart,       // a thread whose run-in or run-out enters the part
   GrooveTooLarge,       // a groove whose arcs, or one of its lines, are too long to be sampled
+  RecessTooNarrow,      // the allowance does not fit a recess narrower than twice it
+  OffsetsNotJoined,     // the contour's elements, offset, neither meet nor cross
+  ContourFull,          // the contour holds more elements than a turning list
+  FromChuck,            // a roughing finds nothing to cut: the profile runs from the chuck
+  LeadTooNear,          // the approach or departure line comes nearer the profile than the allowance
+};
+
+// Where and why the contour transformation stopped: the allowance, the
+// place on the profile and, for a recess, about how wide it is there.
+struct TurnStop {
+  TurnFault Fault = TurnFault::None;
+  kernel::Point At;
+  double Allowance = 0;
+  double Width = 0;
 };
 
 // The project's blank: along the axis from MinX to MaxX, radius MinY to MaxY.
@@ -135,9 +149,12 @@ public:
   // line (L2, A2) behind. True with the contour's end points in the four
   // outputs; false, outputs untouched, when nothing was written or the
   // transformation stopped (a radius changing sign, a join without crossing,
-  // a full list).
+  // a full list, an allowance that cannot be kept): TransformStop and
+  // CycleFault say why.
   bool TransformTurnContour(double& StartX, double& StartY, double E1, double E2, double E3, double L1, double A1,
                             double L2, double A2, double Typ, double& EndX, double& EndY);
+  // Why the last transformation stopped (Fault None when it built).
+  TurnStop TransformStop;
   // Removes the new arc at the end of the contour list when trimming moved it
   // across half a turn; true when it stays. A step of the transformation.
   bool CheckTrimmedArc(double sourceSweep);
@@ -169,7 +186,8 @@ public:
   bool RoughGrooveMode2(double K, double E1, double E2, double E3, double L1, double A1, double L2, double A2,
                         double Typ, const std::string& AllowanceText);
 
-  // Why the last cycle run made no path, where the cycle itself knows it.
+  // Why the last cycle run made no path, where the cycle itself (or the
+  // contour transformation it ran) knows it.
   TurnFault CycleFault = TurnFault::None;
   // The samples the last groove cycle kept of its contour: those of its
   // arcs; lines, approach and departure lines among them, keep none.
@@ -226,8 +244,14 @@ private:
   struct Level;
 
   // Whether every point of the contour lies at least allowance from the
-  // input profile shifted by (E1, E2).
-  bool KeepsAllowance(double E1, double E2, double allowance) const;
+  // input profile shifted by (E1, E2); where one does not, tooNear says
+  // where.
+  struct TooNear {
+    kernel::Point At;     // the point of the profile the contour comes too near
+    double Distance = 0;  // how near
+    std::int32_t Slot = 0;  // the contour slot that does
+  };
+  bool KeepsAllowance(double E1, double E2, double allowance, TooNear* tooNear = nullptr) const;
   void RecordUndercutSample(std::int32_t slot, const ElementT& e, double x, double y, double startX,
                             double startY, double endX, double endY);
   bool PartLiesLeftOfContour(double SX, double EY) const;

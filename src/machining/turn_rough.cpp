@@ -6,6 +6,7 @@
 
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/tolerances.h"
 #include "machining/turn_form.h"
 
 using ElementT = TFormaTurn::ElementT;
@@ -293,8 +294,18 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
   // level would cut through it.
   const ElementT* first = nullptr;
   for (std::int32_t i = 1; i <= ContourElements.Count && !first; ++i) first = ContourElements.Element(i);
-  if (first->Compensation == 1 && state.PartOnLeft) return false;
-  if (first->Compensation == 2 && !state.PartOnLeft) return false;
+  // Both modes start at the contour's start: one chained from the chuck (its
+  // start nearer the chuck than its end) puts the corner they rough from
+  // under the part, and they find nothing to cut. (One that runs to the axis
+  // has its own reason: its end face is chained with it.)
+  const bool onAxis = std::fabs(SY) < tolerance::kTurningTouch || std::fabs(EY) < tolerance::kTurningTouch;
+  const bool fromChuck = SX < EX && !onAxis;
+  auto nothingToCut = [&] {
+    if (fromChuck && PathElements.Count == 0) CycleFault = TurnFault::FromChuck;
+    return false;
+  };
+  if (first->Compensation == 1 && state.PartOnLeft) return nothingToCut();
+  if (first->Compensation == 2 && !state.PartOnLeft) return nothingToCut();
   if (across) {
     state.A = state.B = {SX, SY};
     state.Entry = state.PreviousEntry = 1;
@@ -307,7 +318,7 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
     const double next = level + step;
     // The clamp also ends the loop where the step no longer changes a huge level.
     level = (step < 0 ? next < target : next > target) || next == level ? target : next;
-    if (!(across ? FindVerticalEntry(level, EY, state) : FindHorizontalEntry(level, SX, state))) return false;
+    if (!(across ? FindVerticalEntry(level, EY, state) : FindHorizontalEntry(level, SX, state))) return nothingToCut();
     const Point cutStart = across ? Point{state.A.x, EY} : Point{SX, level};
     const Point cutEnd = across ? state.A : Point{state.A.x, level};
     if (R && !AppendPathLine(R->x, R->y, across ? level : SX, across ? EY : level, NoValue)) return false;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -33,20 +34,27 @@ constexpr double kChordsPerCell = 1;
 // Gaps between rebuilt elements up to this stay open.
 constexpr double kBridgedGap = 0.002;
 
-// The contour may come this much nearer to the profile than the allowance.
+// The contour may come this much nearer to the profile than the allowance;
+// where gaps of a chained profile were closed, as much nearer as an end was
+// moved for it.
 constexpr double kAllowanceSlack = 1e-4;
 // Contour elements are judged at points this far apart, so many at a time.
 constexpr double kAllowanceStep = 0.01;
 constexpr std::size_t kBatch = 32;
 
+// Where the foot of p lies on a line element, as a fraction of it (0..1).
+double FootOnLine(const std::array<double, 5>& g, Point p) {
+  const double dx = g[2] - g[0], dy = g[3] - g[1];
+  const double length2 = dx * dx + dy * dy;
+  return length2 > 0 ? std::clamp(((p.x - g[0]) * dx + (p.y - g[1]) * dy) / length2, 0.0, 1.0) : 0;
+}
+
 // The distance of p from a line or arc element.
 double DistanceFrom(const TFormaTurn::ElementT& e, Point p) {
   const auto& g = e.Geometry;
   if (e.ElementType == kLineType) {
-    const double dx = g[2] - g[0], dy = g[3] - g[1];
-    const double length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp(((p.x - g[0]) * dx + (p.y - g[1]) * dy) / length2, 0.0, 1.0) : 0;
-    return std::hypot(p.x - g[0] - t * dx, p.y - g[1] - t * dy);
+    const double t = FootOnLine(g, p);
+    return std::hypot(p.x - g[0] - t * (g[2] - g[0]), p.y - g[1] - t * (g[3] - g[1]));
   }
   if (e.ElementType != kArcType) return 1e300;
   const double r = std::fabs(g[2]);
@@ -58,28 +66,105 @@ double DistanceFrom(const TFormaTurn::ElementT& e, Point p) {
   return std::min(kernel::Distance(turn::StartOf(e), p), kernel::Distance(turn::EndOf(e), p));
 }
 
+// The point of a line or arc element nearest to p.
+Point NearestOn(const TFormaTurn::ElementT& e, Point p) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) {
+    const double t = FootOnLine(g, p);
+    return {g[0] + t * (g[2] - g[0]), g[1] + t * (g[3] - g[1])};
+  }
+  const Point c{g[0], g[1]};
+  const double r = std::fabs(g[2]), a = kernel::DirectionAngle(c, p);
+  const Point onCircle{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+  if (kernel::Distance(c, p) > 0 && kernel::PointOnArc(c, g[2], g[3], g[4], onCircle)) return onCircle;
+  const Point s = turn::StartOf(e), t = turn::EndOf(e);
+  return kernel::Distance(s, p) <= kernel::Distance(t, p) ? s : t;
+}
+
 // Calls visit(p) for points along an element at most kAllowanceStep apart,
-// both ends included.
+// both ends included; of a line only the part from `from` to `to` (as
+// fractions of it).
 template <class Visit>
-void WalkElement(const TFormaTurn::ElementT& e, Visit&& visit) {
+void WalkElement(const TFormaTurn::ElementT& e, Visit&& visit, double from = 0, double to = 1) {
   const auto& g = e.Geometry;
   double length = 0;
   if (e.ElementType == kLineType)
-    length = std::hypot(g[2] - g[0], g[3] - g[1]);
+    length = std::hypot(g[2] - g[0], g[3] - g[1]) * (to - from);
   else if (e.ElementType == kArcType)
     length = std::fabs(turn::Sweep(e)) * std::fabs(g[2]);
   else
     return;
   const auto n = static_cast<std::int64_t>(std::min(1e6, std::ceil(length / kAllowanceStep))) + 1;
   for (std::int64_t k = 0; k <= n; ++k) {
-    const double t = static_cast<double>(k) / static_cast<double>(n);
+    double t = static_cast<double>(k) / static_cast<double>(n);
     if (e.ElementType == kLineType) {
+      if (from != 0 || to != 1) t = from + (to - from) * t;
       visit(Point{g[0] + (g[2] - g[0]) * t, g[1] + (g[3] - g[1]) * t});
     } else {
       const double a = g[3] + turn::Sweep(e) * t;
       visit(Point{g[0] + std::fabs(g[2]) * std::cos(a), g[1] + std::fabs(g[2]) * std::sin(a)});
     }
   }
+}
+
+// Why a build of the contour stopped: a full list, a hollow arc narrower
+// than the allowance (a round recess), or offsets that neither meet nor
+// cross at the profile element it stopped at.
+TurnStop StopOf(const turn_contour::DraftT& draft) {
+  TurnStop stop;
+  stop.Allowance = std::fabs(draft.allowance);
+  const auto slot = static_cast<std::size_t>(draft.stopSlot);
+  if (draft.turn.ContourElements.Count >= TFormaTurn::MaxElements || slot == 0 || slot >= draft.profile.size() ||
+      !draft.profile[slot]) {
+    stop.Fault = TurnFault::ContourFull;
+    return stop;
+  }
+  ElementT e = *draft.profile[slot];
+  e.Geometry[0] += draft.shiftX;
+  e.Geometry[1] += draft.shiftY;
+  if (e.ElementType == kLineType) {
+    e.Geometry[2] += draft.shiftX;
+    e.Geometry[3] += draft.shiftY;
+  }
+  const double r = e.Geometry[2];
+  if (e.ElementType == kArcType && r * (r - draft.allowance) < 0) {
+    stop.Fault = TurnFault::RecessTooNarrow;
+    const double middle = e.Geometry[3] + turn::Sweep(e) / 2;
+    stop.At = {e.Geometry[0] + std::fabs(r) * std::cos(middle), e.Geometry[1] + std::fabs(r) * std::sin(middle)};
+    stop.Width = 2 * std::fabs(r);
+    return stop;
+  }
+  stop.Fault = TurnFault::OffsetsNotJoined;
+  stop.At = turn::StartOf(e);
+  // Offsets that cannot be joined because the element's offset comes
+  // nearer than the allowance to a wall across from it (not its neighbours
+  // on the profile, which it meets) stop in a recess narrower than twice
+  // the allowance.
+  ElementT moved = e;
+  if (!turn_contour::Offset(moved, draft.allowance)) return stop;
+  std::vector<std::size_t> order;
+  for (std::size_t k = 1; k < draft.profile.size(); ++k)
+    if (draft.profile[k] && (draft.profile[k]->ElementType == kLineType || draft.profile[k]->ElementType == kArcType))
+      order.push_back(k);
+  const auto here = std::find(order.begin(), order.end(), slot);
+  double nearest = stop.Allowance - kAllowanceSlack;
+  WalkElement(moved, [&](Point p) {
+    for (auto k = order.begin(); k != order.end(); ++k) {
+      if (std::abs(k - here) < 2) continue;
+      ElementT wall = *draft.profile[*k];
+      wall.Geometry[0] += draft.shiftX;
+      wall.Geometry[1] += draft.shiftY;
+      if (wall.ElementType == kLineType) {
+        wall.Geometry[2] += draft.shiftX;
+        wall.Geometry[3] += draft.shiftY;
+      }
+      if (const double q = DistanceFrom(wall, p); q < nearest) {
+        nearest = q;
+        stop = {TurnFault::RecessTooNarrow, NearestOn(wall, p), stop.Allowance, stop.Allowance + q};
+      }
+    }
+  });
+  return stop;
 }
 
 // Whether two elements of a list that do not follow each other cross: the
@@ -149,6 +234,7 @@ bool TFormaTurn::CheckTrimmedArc(double sourceSweep) {
 bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1, double E2, double E3, double L1,
                                       double A1, double L2, double A2, double Typ, double& EndX, double& EndY) {
   ClearContourElements();
+  TransformStop = {};
   if (E1 == NoValue) E1 = 0;
   if (E2 == NoValue) E2 = 0;
   if (E3 == NoValue) E3 = 0;
@@ -161,9 +247,15 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   draft.compensation = static_cast<std::uint8_t>(typ);
   draft.approachLength = L1, draft.approachAngle = A1;
   draft.departureLength = L2, draft.departureAngle = A2;
-  auto build = [&draft](bool roundCorners) {
+  // Why the latest build that failed did.
+  TurnStop why;
+  auto build = [&](bool roundCorners) {
     draft.roundCorners = roundCorners;
-    return turn_contour::BuildContour(draft);
+    const bool built = turn_contour::BuildContour(draft);
+    // A build that stops in a recess the other build found too narrow stops
+    // because of it.
+    if (!built && why.Fault != TurnFault::RecessTooNarrow) why = StopOf(draft);
+    return built;
   };
   // Where the offsets of a feature narrower than twice the allowance
   // overlap, the joined contour passes nearer to the profile than the
@@ -177,26 +269,44 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   // but loops, its offsets crossing past a sharp outside corner, is taken
   // with round corners only where that does not loop.
   auto keeps = [&] {
-    return ContourElements.Count == 0 || d == 0 || KeepsAllowance(E1, E2, std::fabs(d) - kAllowanceSlack);
+    if (ContourElements.Count == 0 || d == 0) return true;
+    TooNear tooNear;
+    if (KeepsAllowance(E1, E2, std::fabs(d) - std::max(kAllowanceSlack, draft.closedGap), &tooNear)) return true;
+    const bool approach = turn_contour::Given(L1, A1) && tooNear.Slot == 1;
+    const bool departure = turn_contour::Given(L2, A2) && tooNear.Slot == ContourElements.Count;
+    if (approach || departure)
+      why = {TurnFault::LeadTooNear, tooNear.At, std::fabs(d), 0};
+    else
+      // The offsets of the walls overlap: the recess is narrower than twice
+      // the allowance, about the allowance and the distance to the wall wide.
+      why = {TurnFault::RecessTooNarrow, tooNear.At, std::fabs(d), std::fabs(d) + tooNear.Distance};
+    return false;
   };
   const bool built = build(false);
   const bool kept = built && keeps();
   bool done = kept && (d == 0 || !draft.acuteCorner || !CrossesItself(ContourElements));
   if (!done && d != 0) {
     done = build(true) && keeps() && (!kept || !CrossesItself(ContourElements));
-    // A stop keeps the elements written before it.
-    if (!done && (!built || kept)) build(false);
+    // A stop keeps the elements written before it; the reason told is the
+    // one of the build with round corners.
+    if (!done && (!built || kept)) {
+      const TurnStop last = why;
+      build(false);
+      why = last;
+    }
     done = done || kept;
   }
   if (!done) {
     if (built) ClearContourElements();
+    TransformStop = why;
+    CycleFault = why.Fault;
     return false;
   }
   if (ContourElements.Count > 0) TurnContourEndPoints(StartX, StartY, EndX, EndY);
   return draft.result;
 }
 
-bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
+bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance, TooNear* tooNear) const {
   std::vector<ElementT> profile;
   for (std::int32_t i = 1; i <= InputElements.Count; ++i) {
     const ElementT* source = InputElements.Element(i);
@@ -234,6 +344,9 @@ bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
   // point against those.
   std::vector<Point> batch;
   std::vector<std::int32_t> near;
+  // The contour slot of the batch's latest point (a batch may span two
+  // elements: the later one is told).
+  std::int32_t slot = 0;
   auto nearer = [&] {
     double left = batch[0].x, right = left, bottom = batch[0].y, top = bottom;
     for (const Point& p : batch) {
@@ -249,20 +362,51 @@ bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance) const {
       for (std::int32_t k : near) {
         const Box& b = boxes[static_cast<std::size_t>(k)];
         if (p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2) continue;
-        if (DistanceFrom(profile[static_cast<std::size_t>(k)], p) < allowance) return true;
+        const ElementT& e = profile[static_cast<std::size_t>(k)];
+        if (const double q = DistanceFrom(e, p); q < allowance) {
+          if (tooNear) *tooNear = {NearestOn(e, p), q, slot};
+          return true;
+        }
       }
     batch.clear();
     return false;
   };
+  // Only what lies within the boxes can come too near: a line is walked
+  // where it crosses their bounds, so that a lead of any length is looked
+  // at as closely as the profile needs.
+  Box bounds{1e300, 1e300, -1e300, -1e300};
+  for (const Box& b : boxes)
+    bounds = {std::min(bounds.x1, b.x1), std::min(bounds.y1, b.y1), std::max(bounds.x2, b.x2), std::max(bounds.y2, b.y2)};
   bool keeps = true;
   for (std::int32_t i = 1; i <= ContourElements.Count && keeps; ++i) {
     const ElementT* e = ContourElements.Element(i);
     if (!e) continue;
-    WalkElement(*e, [&](Point p) {
-      if (!keeps) return;
-      batch.push_back(p);
-      if (batch.size() == kBatch) keeps = !nearer();
-    });
+    double from = 0, to = 1;
+    if (e->ElementType == kLineType) {
+      const auto& g = e->Geometry;
+      const double d[2] = {g[2] - g[0], g[3] - g[1]}, p[2] = {g[0], g[1]};
+      const double low[2] = {bounds.x1, bounds.y1}, high[2] = {bounds.x2, bounds.y2};
+      for (int axis = 0; axis < 2 && from <= to; ++axis) {
+        if (d[axis] == 0) {
+          if (p[axis] < low[axis] || p[axis] > high[axis]) to = -1;
+          continue;
+        }
+        double enter = (low[axis] - p[axis]) / d[axis], leave = (high[axis] - p[axis]) / d[axis];
+        if (enter > leave) std::swap(enter, leave);
+        if (enter > from) from = enter;
+        if (leave < to) to = leave;
+      }
+      if (from > to) continue;
+    }
+    WalkElement(
+        *e,
+        [&](Point p) {
+          if (!keeps) return;
+          slot = i;
+          batch.push_back(p);
+          if (batch.size() == kBatch) keeps = !nearer();
+        },
+        from, to);
   }
   return keeps && (batch.empty() || !nearer());
 }

@@ -61,14 +61,25 @@ double BoxValue(TFormaDaten& daten, const std::string& text, bool enabled, doubl
   return daten.GetKeywordValue(MainSimulationForm::StripValuePrefix(text), "");
 }
 
-// A path move as the contour text gives its ends: v along the axis, w the
-// diameter.
+// A point as the contour text gives it: v along the axis, w the diameter.
+std::string PointText(turn::Point p) {
+  return "v" + DataTextServices::FormatNumber(3, p.x) + " w" + DataTextServices::FormatNumber(3, 2 * p.y);
+}
+
+// A path move by its ends.
 std::string MoveText(const TFormaTurn::ElementT& e) {
-  const turn::Point s = turn::StartOf(e), t = turn::EndOf(e);
-  auto point = [](turn::Point p) {
-    return "v" + DataTextServices::FormatNumber(3, p.x) + " w" + DataTextServices::FormatNumber(3, 2 * p.y);
-  };
-  return point(s) + " → " + point(t) + (e.Feed == NoValue ? " max" : "");
+  return PointText(turn::StartOf(e)) + " → " + PointText(turn::EndOf(e)) + (e.Feed == NoValue ? " max" : "");
+}
+
+// The values a stop of the contour transformation is told with, in the
+// order its message names them.
+std::string StopValues(TurnFault fault, const TurnStop& stop) {
+  const std::string allowance = DataTextServices::FormatNumber(3, stop.Allowance);
+  if (fault == TurnFault::RecessTooNarrow)
+    return " " + allowance + "; " + PointText(stop.At) + "; " + DataTextServices::FormatNumber(3, stop.Width);
+  if (fault == TurnFault::OffsetsNotJoined || fault == TurnFault::LeadTooNear)
+    return " " + allowance + "; " + PointText(stop.At);
+  return "";
 }
 
 }  // namespace
@@ -290,8 +301,12 @@ void MainSimulationForm::TimerTurnTimer() {
     verdict = turn.RunTurnCycle(v, blank);
     if (verdict.Fault == TurnFault::None) return true;
     // No path, and the operator is told why: the cycle and, for a path
-    // refused, its first move at fault.
-    PanelSelect.Caption = TurnCycleName(v.Cycle) + ": " + TurnFaultText(verdict.Fault);
+    // refused, its first move at fault. Where the cycle found nothing to cut,
+    // the reason the cycle or its contour knows says more.
+    const TurnFault fault =
+        verdict.Fault == TurnFault::NoCut && turn.CycleFault != TurnFault::None ? turn.CycleFault : verdict.Fault;
+    PanelSelect.Caption =
+        TurnCycleName(v.Cycle) + ": " + TurnFaultText(fault) + StopValues(fault, turn.TransformStop);
     if (const TFormaTurn::ElementT* e = turn.PathElements.Element(verdict.Move))
       PanelSelect.Caption += " " + std::to_string(verdict.Move) + ": " + MoveText(*e);
     return false;
@@ -341,6 +356,11 @@ std::string MainSimulationForm::TurnFaultText(TurnFault Fault) {
     case TurnFault::ThreadBeyondElement: return m.ThreadBeyondElement;
     case TurnFault::ThreadIntoPart: return m.ThreadIntoPart;
     case TurnFault::GrooveTooLarge: return m.TurnGrooveTooLarge;
+    case TurnFault::RecessTooNarrow: return m.TurnRecessTooNarrow;
+    case TurnFault::OffsetsNotJoined: return m.TurnOffsetsNotJoined;
+    case TurnFault::ContourFull: return m.TurnContourFull;
+    case TurnFault::FromChuck: return m.TurnFromChuck;
+    case TurnFault::LeadTooNear: return m.TurnLeadTooNear;
   }
   return {};
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -333,6 +335,333 @@ TEST(TurnUndercuts, NothingToSampleFails) {
   EXPECT_FALSE(f.turn.RemoveUndercuts(sx, sy, ex, ey));
   EXPECT_TRUE(sx == 1 && sy == 2 && ex == 3 && ey == 1);
   EXPECT_EQ(f.turn.ContourElements.Count, 2);
+}
+
+
+// Random turned shafts written from the face towards the chuck: lengths
+// along the axis between shoulders, chamfers, square grooves (many narrower
+// than twice the larger allowances), undercuts leaning under the shoulder
+// before them, fillets into a shoulder and half-turn bumps; a collar last.
+std::vector<El> RandomShaft(std::mt19937& random) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto within = [&](double low, double high) { return low + (high - low) * unit(random); };
+  std::vector<El> shaft;
+  turn::Point at{0, std::round(within(6, 16)) / 2};
+  double top = at.y;
+  if (unit(random) < 0.3) shaft.push_back(L(0, 0, at.x, at.y));
+  auto lineTo = [&](double x, double y) {
+    shaft.push_back(L(at.x, at.y, x, y));
+    at = {x, y};
+    top = std::max(top, y);
+  };
+  lineTo(-within(2, 6), at.y);
+  for (int features = 2 + static_cast<int>(unit(random) * 4); features > 0; --features) {
+    const double depth = std::min(within(1, 3), at.y - 1);
+    switch (static_cast<int>(unit(random) * 6)) {
+      case 0: lineTo(at.x, at.y + std::round(within(2, 8)) / 2); break;
+      case 1: {
+        const double c = within(0.5, 1.5);
+        lineTo(at.x - c, at.y + c);
+        break;
+      }
+      case 2:
+        if (depth < 0.5) break;
+        lineTo(at.x, at.y - depth);
+        lineTo(at.x - within(1, 4), at.y);
+        lineTo(at.x, at.y + depth);
+        break;
+      case 3:
+        if (depth < 0.5) break;
+        lineTo(at.x + 0.8, at.y - depth);
+        lineTo(at.x - within(2, 4), at.y);
+        lineTo(at.x, at.y + depth);
+        break;
+      case 4: {
+        const double r = within(0.5, 2);
+        shaft.push_back(A(at.x, at.y + r, -r, 1.5 * pi, pi));
+        at = {at.x - r, at.y + r};
+        top = std::max(top, at.y);
+        break;
+      }
+      default: {
+        const double r = within(0.5, 1.5);
+        shaft.push_back(A(at.x - r, at.y, r, 0, pi));
+        top = std::max(top, at.y + r);
+        at = {at.x - 2 * r, at.y};
+        break;
+      }
+    }
+    lineTo(at.x - within(2, 6), at.y);
+  }
+  lineTo(at.x, top + within(1, 3));
+  lineTo(at.x - within(3, 6), at.y);
+  return shaft;
+}
+
+// The same profile run the other way.
+std::vector<El> Reversed(const std::vector<El>& profile) {
+  std::vector<El> reversed(profile.rbegin(), profile.rend());
+  for (El& e : reversed) {
+    if (e.type == 1) {
+      std::swap(e.g[0], e.g[2]);
+      std::swap(e.g[1], e.g[3]);
+    } else {
+      e.g[2] = -e.g[2];
+      std::swap(e.g[3], e.g[4]);
+    }
+  }
+  return reversed;
+}
+
+// The profile as a drawing's chaining hands it over: every element starts
+// `gap` further along itself, away from the end of the one before.
+std::vector<El> Opened(std::vector<El> profile, double gap) {
+  for (El& e : profile) {
+    if (e.type == 1) {
+      const double length = std::hypot(e.g[2] - e.g[0], e.g[3] - e.g[1]);
+      e.g[0] += (e.g[2] - e.g[0]) * gap / length;
+      e.g[1] += (e.g[3] - e.g[1]) * gap / length;
+    } else {
+      e.g[3] += std::copysign(gap / std::fabs(e.g[2]), e.g[2]);
+    }
+  }
+  return profile;
+}
+
+// A turning window that transforms a profile: whether it built.
+struct Transformed {
+  Fixture f;
+  bool built = false;
+  Transformed() = default;
+  Transformed(const std::vector<El>& profile, double allowance, int typ) { Run(profile, allowance, typ); }
+  void Run(const std::vector<El>& profile, double allowance, int typ) {
+    f.turn.ClearTurnLists();
+    PutAll(f.turn.InputElements, profile);
+    double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+    built = f.turn.TransformTurnContour(sx, sy, 0, 0, allowance, 0, 0, 0, 0, typ, ex, ey);
+  }
+};
+
+// Every arc of the first contour (the allowance round a corner, an offset
+// fillet or bump) lies on a circle of the second.
+::testing::AssertionResult ArcsKept(const TFormaTurn::ElementList& from, const TFormaTurn::ElementList& in,
+                                    double tolerance = 1e-5) {
+  for (int i = 1; i <= from.Count; ++i) {
+    const TFormaTurn::ElementT* a = from.Element(i);
+    if (!a || a->ElementType != 2) continue;
+    bool kept = false;
+    for (int k = 1; k <= in.Count && !kept; ++k) {
+      const TFormaTurn::ElementT* b = in.Element(k);
+      kept = b && b->ElementType == 2 &&
+             std::hypot(a->Geometry[0] - b->Geometry[0], a->Geometry[1] - b->Geometry[1]) < tolerance &&
+             std::fabs(std::fabs(a->Geometry[2]) - std::fabs(b->Geometry[2])) < tolerance;
+    }
+    if (!kept) return ::testing::AssertionFailure() << "arc " << i << " lost: " << Describe(*a);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Chaining joins ends up to 0.01 apart: a profile whose every joint is open
+// by a micrometre is built as often as the exact one is, its allowance going
+// round the same corners, from the face (g42) and from the chuck (g41).
+// (Where a recess is as deep as the allowance, coincidences of the exact
+// profile decide, and a micrometre may decide the other way: such runs are
+// counted, not matched one by one.)
+TEST(TurnTransform, EndsAChainLeftApartFormCornersAsEndsThatMeet) {
+  std::mt19937 random(111);
+  int runs = 0, builtExact = 0, builtOpened = 0, both = 0;
+  Transformed exact, opened;
+  for (int i = 0; i < 200 && !::testing::Test::HasFailure(); ++i) {
+    const std::vector<El> shaft = RandomShaft(random);
+    for (const bool fromChuck : {false, true}) {
+      const std::vector<El> profile = fromChuck ? Reversed(shaft) : shaft;
+      for (const double allowance : {0.0, 0.3, 1.0, 2.0}) {
+        const int typ = fromChuck ? 1 : 2;
+        exact.Run(profile, allowance, typ);
+        opened.Run(Opened(profile, 1e-6), allowance, typ);
+        ++runs;
+        builtExact += exact.built;
+        builtOpened += opened.built;
+        if (!exact.built || !opened.built) continue;
+        ++both;
+        const std::string trace = "shaft " + std::to_string(i) + (fromChuck ? " from the chuck" : "") +
+                                  ", allowance " + std::to_string(allowance) + ":\n" +
+                                  Describe(exact.f.turn.InputElements);
+        EXPECT_TRUE(ArcsKept(exact.f.turn.ContourElements, opened.f.turn.ContourElements)) << trace;
+        const TFormaTurn::ElementList& a = exact.f.turn.ContourElements;
+        const TFormaTurn::ElementList& b = opened.f.turn.ContourElements;
+        const turn::Point endA = turn::EndOf(*a.Element(a.Count)), endB = turn::EndOf(*b.Element(b.Count));
+        EXPECT_LT(std::hypot(endA.x - endB.x, endA.y - endB.y), 1e-5) << trace;
+      }
+    }
+  }
+  // As many are built (within the coincidences above: one in a thousand),
+  // nearly all that one builds the other builds too, and most are built.
+  EXPECT_LE(std::abs(builtOpened - builtExact) * 1000, builtExact) << builtOpened << " against " << builtExact;
+  EXPECT_GE(both * 100, builtExact * 99) << both << " of " << builtExact;
+  EXPECT_GT(builtExact * 4, runs * 3) << builtExact << " of " << runs;
+  RecordProperty("runs", runs);
+  RecordProperty("builtExact", builtExact);
+  RecordProperty("builtOpened", builtOpened);
+}
+
+// A transformation that stops says why and where: the allowance, the place
+// on the profile and, for a recess narrower than twice the allowance, its
+// width there; the cycle run's fault says the same.
+TEST(TurnTransform, AStopSaysWhyAndWhere) {
+  struct Case {
+    const char* name;
+    std::vector<El> input;
+    double allowance;
+    int typ;
+    TurnFault fault;
+    turn::Point at = {};
+    double width = 0;
+  };
+  const std::vector<El> lineBeyondFull = [] {
+    std::vector<El> v;
+    for (int i = 0; i < TFormaTurn::MaxElements; ++i) v.push_back(L(-i, 10, -i - 1, 10));
+    return v;
+  }();
+  const Case cases[] = {
+      {"a square groove 1.5 wide under an allowance of 1",
+       {L(0, 10, -5, 10), L(-5, 10, -5, 7), L(-5, 7, -6.5, 7), L(-6.5, 7, -6.5, 10), L(-6.5, 10, -15, 10)}, 1, 2,
+       TurnFault::RecessTooNarrow, {-5, 7}, 1.5},
+      {"a round groove of radius 0.5 ending the profile", {L(0, 10, -5, 10), A(-5.5, 10, -0.5, 0, pi)}, 1, 2,
+       TurnFault::RecessTooNarrow, {-5.5, 9.5}, 1},
+      {"a circle far from the line before it", {L(0, 0, 10, 0), A(5, 20, 2, 0, pi / 2)}, 0, 0,
+       TurnFault::OffsetsNotJoined, {7, 20}},
+      {"a shaft that builds", {L(0, 10, -5, 10), L(-5, 10, -5, 12), L(-5, 12, -9, 12)}, 1, 2, TurnFault::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    PutAll(f.turn.InputElements, c.input);
+    f.turn.CycleFault = TurnFault::None;
+    double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+    EXPECT_EQ(f.turn.TransformTurnContour(sx, sy, 0, 0, c.allowance, 0, 0, 0, 0, c.typ, ex, ey),
+              c.fault == TurnFault::None);
+    const TurnStop& stop = f.turn.TransformStop;
+    EXPECT_EQ(stop.Fault, c.fault);
+    EXPECT_EQ(f.turn.CycleFault, c.fault);
+    if (c.fault == TurnFault::None) continue;
+    EXPECT_EQ(stop.Allowance, c.allowance);
+    EXPECT_NEAR(stop.At.x, c.at.x, 1e-6);
+    EXPECT_NEAR(stop.At.y, c.at.y, 1e-6);
+    EXPECT_NEAR(stop.Width, c.width, 1e-4);
+  }
+  // The approach beyond a full list.
+  Fixture f;
+  PutAll(f.turn.InputElements, lineBeyondFull);
+  double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+  EXPECT_FALSE(f.turn.TransformTurnContour(sx, sy, 0, 0, 0, 5, 0, 0, 0, 0, ex, ey));
+  EXPECT_EQ(f.turn.TransformStop.Fault, TurnFault::ContourFull);
+}
+
+// Roughing starts at the contour's start: on a profile chained from the
+// chuck it finds nothing to cut, and says that this is why; from the face
+// it roughs.
+TEST(TurnTransform, ARoughingFromTheChuckSaysWhyItFindsNothing) {
+  const std::vector<El> fromFace = {L(0, 5, -10, 5), L(-10, 5, -10, 8), L(-10, 8, -30, 8)};
+  for (const int cycle : {1, 2}) {
+    SCOPED_TRACE(cycle);
+    for (const bool fromChuck : {false, true}) {
+      Fixture f;
+      PutAll(f.turn.InputElements, fromChuck ? Reversed(fromFace) : fromFace);
+      TurnCycleValues v;
+      v.Cycle = cycle;
+      v.Typ = fromChuck ? 1 : 2;
+      v.E3 = 0.5;
+      v.M = 1;
+      v.F = 0.2;
+      const TurnVerdict verdict = f.turn.RunTurnCycle(v, TurnBlank{});
+      EXPECT_EQ(verdict.Fault, fromChuck ? TurnFault::FromChuck : TurnFault::None) << fromChuck;
+      EXPECT_EQ(f.turn.CycleFault, fromChuck ? TurnFault::FromChuck : TurnFault::None) << fromChuck;
+    }
+  }
+}
+
+// What a dialog can be given: joints 0.009 apart, a profile of one element,
+// a departure of 999,999 at any angle. The contour is built and keeps the
+// allowance (less the gap closed), or the stop says why; nothing hangs.
+TEST(TurnTransform, BadInput) {
+  // Joints 0.009 apart, each gap across the travel too.
+  const std::vector<El> exact = {L(0, 5, -4, 5), L(-4, 5, -4, 7), L(-4, 7, -8, 7), A(-8, 8, -1, 1.5 * pi, pi),
+                                 L(-9, 8, -14, 8), L(-14, 8, -13.2, 6.5), L(-13.2, 6.5, -17, 6.5),
+                                 L(-17, 6.5, -17, 9), L(-17, 9, -22, 9)};
+  std::vector<El> apart = exact;
+  for (std::size_t k = 1; k < apart.size(); ++k) {
+    El& e = apart[k];
+    const double a = 0.7 * static_cast<double>(k);
+    if (e.type == 1) {
+      e.g[0] += 0.009 * std::cos(a);
+      e.g[1] += 0.009 * std::sin(a);
+    } else {
+      e.g[3] += std::copysign(0.009 / std::fabs(e.g[2]), e.g[2]);
+    }
+  }
+  for (const double allowance : {0.0, 0.5}) {
+    SCOPED_TRACE(allowance);
+    const Transformed whole(exact, allowance, 2), gapped(apart, allowance, 2);
+    ASSERT_TRUE(whole.built);
+    ASSERT_TRUE(gapped.built) << Describe(gapped.f.turn.ContourElements);
+    EXPECT_TRUE(ArcsKept(whole.f.turn.ContourElements, gapped.f.turn.ContourElements, 0.02));
+    // No gap is left in the contour, and it keeps the allowance but for
+    // what closing a gap moved.
+    const TFormaTurn::ElementList& c = gapped.f.turn.ContourElements;
+    for (int i = 2; i <= c.Count; ++i) {
+      const turn::Point p = turn::EndOf(*c.Element(i - 1)), q = turn::StartOf(*c.Element(i));
+      EXPECT_LT(std::hypot(p.x - q.x, p.y - q.y), 1e-7) << i << "\n" << Describe(c);
+    }
+    const std::vector<turn::Point> profile = Samples(gapped.f.turn.InputElements);
+    double nearest = 1e9;
+    for (const turn::Point& p : Samples(c))
+      for (const turn::Point& q : profile) nearest = std::fmin(nearest, std::hypot(p.x - q.x, p.y - q.y));
+    EXPECT_GE(nearest, allowance - 0.009 - 0.001);
+  }
+  // A profile of one element, with an allowance, an approach and a departure.
+  for (const El& one : {L(0, 5, -10, 5), A(-5, 5, -5, 0, pi), A(-5, 5, 2, pi, 0)}) {
+    Fixture f;
+    Put(f.turn.InputElements, one);
+    double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+    EXPECT_TRUE(f.turn.TransformTurnContour(sx, sy, 0, 0, 1, 2, pi / 2, 2, pi / 2, 2, ex, ey))
+        << Describe(f.turn.InputElements) << Describe(f.turn.ContourElements);
+    EXPECT_EQ(f.turn.ContourElements.Count, 3);
+    EXPECT_EQ(f.turn.TransformStop.Fault, TurnFault::None);
+  }
+  // A departure of 999,999 at every angle the dialog offers: one that runs
+  // back over the part is told as such, with the place it comes too near.
+  for (int degrees = 0; degrees <= 360; degrees += 30) {
+    Fixture f;
+    PutAll(f.turn.InputElements, exact);
+    double sx = Unset, sy = Unset, ex = Unset, ey = Unset;
+    const double a = degrees * pi / 180;
+    // Any way down it passes nearer than the allowance to the collar's last
+    // point (v-22 w18).
+    const bool overThePart = degrees > 180 && degrees < 360;
+    ASSERT_EQ(f.turn.TransformTurnContour(sx, sy, 0, 0, 0.5, 0, 0, 999999, a, 2, ex, ey), !overThePart) << degrees;
+    if (overThePart) {
+      EXPECT_EQ(f.turn.TransformStop.Fault, TurnFault::LeadTooNear) << degrees;
+      continue;
+    }
+    const turn::Point end = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count - 1));
+    EXPECT_NEAR(ex, end.x + 999999 * std::cos(a), 1e-6) << degrees;
+    EXPECT_NEAR(ey, end.y + 999999 * std::sin(a), 1e-6) << degrees;
+    // Every cycle ends with a path or a reason (roughing fills its list on
+    // a departure that long at most).
+    for (const int cycle : {0, 1, 2}) {
+      TurnCycleValues v;
+      v.Cycle = cycle;
+      v.E3 = 0.5;
+      v.Typ = 2;
+      v.L2 = 999999;
+      v.A2 = a;
+      v.M = 0.5;
+      v.F = 0.2;
+      const TurnVerdict verdict = f.turn.RunTurnCycle(v, TurnBlank{});
+      EXPECT_TRUE(verdict.Fault != TurnFault::None || f.turn.PathElements.Count > 0) << degrees << " " << cycle;
+    }
+  }
 }
 
 }  // namespace turn_transform_test

@@ -379,6 +379,55 @@ TEST(TurnDialog, AGrooveTooLongToSampleSaysWhy) {
   }
 }
 
+// Where the contour cannot be built, or a roughing finds nothing to cut on
+// a profile chained from the chuck, the box says that reason, with the
+// allowance, the place (v, w) and a recess's width where it has them.
+TEST(TurnDialog, AStopOfTheContourSaysItsOwnReason) {
+  const std::vector<Element> shaft = {{1, {0, 5, -10, 5, 0}}, {1, {-10, 5, -10, 8, 0}}, {1, {-10, 8, -20, 8, 0}}};
+  const std::vector<Element> fromChuck = {
+      {1, {-20, 8, -10, 8, 0}}, {1, {-10, 8, -10, 5, 0}}, {1, {-10, 5, 0, 5, 0}}};
+  const struct {
+    const char* name;
+    std::vector<Element> buffer;
+    int cycle;
+    const char* e3;
+    int typ;
+    const char* l2;
+    const char* a2;
+    std::string MessageInfoT::*why;
+    const char* values;
+  } cases[] = {
+      {"a groove 1.5 wide under an allowance of 1",
+       {{1, {0, 10, -5, 10, 0}}, {1, {-5, 10, -5, 7, 0}}, {1, {-5, 7, -6.5, 7, 0}}, {1, {-6.5, 7, -6.5, 10, 0}},
+        {1, {-6.5, 10, -15, 10, 0}}},
+       0, "e3=1", 2, "l2=0", "a2=0", &MessageInfoT::TurnRecessTooNarrow, " 1; v-5 w14; 1.5"},
+      {"a departure down over the collar's end", shaft, 0, "e3=0.4", 2, "l2=3", "a2=270",
+       &MessageInfoT::TurnLeadTooNear, " 0.4; v-20 w16"},
+      {"roughing along the axis from the chuck", fromChuck, 1, "e3=0.4", 1, "l2=0", "a2=0",
+       &MessageInfoT::TurnFromChuck, ""},
+      {"roughing across the axis from the chuck", fromChuck, 2, "e3=0.4", 1, "l2=0", "a2=0",
+       &MessageInfoT::TurnFromChuck, ""},
+      {"the same shaft from the face", shaft, 1, "e3=0.4", 2, "l2=0", "a2=0", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    w.Buffer(c.buffer);
+    w.main.ShowOperationDialog(1, "turn");
+    w.ChooseCycle(c.cycle);
+    w.SetText(w.main.ComboBoxTurnF, "f0.2");
+    w.SetText(w.main.ComboBoxTurnE3, c.e3);
+    w.SetText(w.main.ComboBoxTurnL2, c.l2);
+    w.SetText(w.main.ComboBoxTurnA2, c.a2);
+    w.SetText(w.main.ComboBoxTurnTyp, c.typ == 1 ? "g41" : "g42");
+    w.main.ComboBoxTurnTyp.ItemIndex = c.typ;
+    w.main.ComboBoxTurnA1Click();
+    w.world.Platform.advance(100);
+    const std::string why = c.why ? w.main.TurnCycleName(c.cycle) + ": " + w.settings.Messages.*c.why + c.values : "";
+    EXPECT_EQ(w.main.PanelSelect.Caption, why) << c.name;
+    EXPECT_EQ(w.geom.PreviewText.empty(), c.why != nullptr) << c.name;
+  }
+}
+
 TEST(TurnDialog, ATickFindingTheCompilerBusyCancelsItAndRunsOnTheNextTick) {
   DialogWorld w;
   w.Buffer(kGroove);
@@ -622,7 +671,7 @@ TEST(TurnDialog, EveryFaultIsToldByItsOwnMessage) {
   DialogWorld w;
   EXPECT_EQ(TForma::TurnFaultText(TurnFault::None), "");
   std::map<std::string, int> told;
-  for (int fault = static_cast<int>(TurnFault::EndsOnAxis); fault <= static_cast<int>(TurnFault::GrooveTooLarge);
+  for (int fault = static_cast<int>(TurnFault::EndsOnAxis); fault <= static_cast<int>(TurnFault::LeadTooNear);
        ++fault) {
     const std::string text = TForma::TurnFaultText(static_cast<TurnFault>(fault));
     EXPECT_FALSE(text.empty()) << "fault " << fault;
