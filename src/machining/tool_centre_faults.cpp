@@ -22,6 +22,35 @@ constexpr double pi = std::numbers::pi;
 // do not meet: the tool would have to jump.
 constexpr double kCentrePathGap = 0.01;
 
+// An element shorter than this has ends too close for the written
+// coordinates to fix its direction; kWritten is how far two ends written to
+// three decimals may stand from where they were drawn, together.
+constexpr double kShortElement = 0.1;
+constexpr double kWritten = 0.0015;
+
+// What the kinks at both ends of the short element in slot i (Length long)
+// may take off its offset when the program's rounding turns each towards
+// the tool by as much as the written ends leave open.
+double DoubtfulReach(const PathT& path, std::int32_t i, double length, bool arc) {
+  const ElementT& element = path.at(i);
+  const double doubt = kWritten / length, r = std::fabs(element.offset);
+  double reach = 0;
+  for (const std::int32_t j : {i - 1, i + 1}) {
+    if (j < 1 || j > path.count()) continue;
+    const ElementT& other = path.at(j);
+    if (!other.move || !Compensated(*other.move) || IsZMove(other.move) || other.programmed.Type == 0) continue;
+    const double turn = j < i ? TurnTowardTool(other.programmed, element.programmed, element.offset)
+                              : TurnTowardTool(element.programmed, other.programmed, element.offset);
+    const double worst = std::min(turn + doubt, pi / 2);
+    if (worst <= 0) continue;
+    // A line's crossing with its neighbour's offset; an arc's offset circle
+    // may be met by a neighbour that leaves it at that angle as far round as
+    // the angle itself.
+    reach += arc ? std::max(r * std::sin(worst), std::fabs(element.move->X2) * worst) : r * std::tan(worst / 2);
+  }
+  return reach;
+}
+
 // A line or arc of the centre path that does not run as programmed: its
 // slot (0 for none), and what it is against what it would need.
 struct TurnedT {
@@ -45,10 +74,17 @@ TurnedT FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>& move
     const ElementGeometry& g = element.programmed;
     const double length = kernel::Distance({g.V1, g.V2}, {g.V3, g.V4});
     if (length == 0) continue;
-    // The joined line's length along the programmed direction.
-    const double along = ((e->X2 - e->X1) * (g.V3 - g.V1) + (e->Y2 - e->Y1) * (g.V4 - g.V2)) / length;
-    if (along < -kTouch)
-      return {i, Place("line", {g.V1, g.V2}, element.offset) + Compared("L", length, "<", "L", length - along)};
+    // How far the joins moved its start forwards and its end back, along
+    // the programmed direction (a join that lengthened it gives back).
+    const double dx = (g.V3 - g.V1) / length, dy = (g.V4 - g.V2) / length;
+    const double fromStart = (e->X1 - g.V1) * dx + (e->Y1 - g.V2) * dy;
+    const double fromEnd = (g.V3 - e->X2) * dx + (g.V4 - e->Y2) * dy;
+    double taken = fromStart + fromEnd;
+    // A short line's direction is known to the control only as well as its
+    // written ends fix it: a kink that slight may turn towards the tool.
+    if (length < kShortElement) taken = std::max(taken, DoubtfulReach(path, i, length, false));
+    if (taken > length + kTouch)
+      return {i, Place("line", {g.V1, g.V2}, element.offset) + Compared("L", length, "<", "L", taken)};
   }
   return {};
 }
@@ -66,9 +102,10 @@ double Wrapped(double a) {
 constexpr double kSlightKink = 0.05;
 
 // The first offset arc among slots 1..last that is turned over: the joins
-// took more off its ends than it sweeps, or a control that carries on over
-// a slight inside kink before it starts it beyond its end. Both are told as
-// the arc's length against the length its corners take off it.
+// took more off its ends than it sweeps, a control that carries on over a
+// slight inside kink before it starts it beyond its end, or, for a short
+// arc, the rounding of its written ends may. Each is told as the arc's
+// length against the length its corners take off it.
 TurnedT FirstTurnedArc(const PathT& path, std::int32_t last) {
   for (std::int32_t i = 1; i <= last; ++i) {
     const GeomT* e = path.move(i);
@@ -77,13 +114,14 @@ TurnedT FirstTurnedArc(const PathT& path, std::int32_t last) {
     if (!e || e->ElementType != kArcType || g.Type != kArcType || element.offset == 0 || e->X2 == 0) continue;
     const double sweep = kernel::ArcSweepAngle(g.V3, g.V4, g.V5);
     const double turning = sweep < 0 ? -1 : 1;
-    // How far round the joins moved its start forwards and its end back.
-    double fromStart = Wrapped((e->Y2 - g.V4) * turning);
-    const double fromEnd = Wrapped((g.V5 - e->Z1) * turning);
+    // How far round the joins moved its start forwards and its end back;
+    // where they lengthened it a control turns about the corner instead.
+    double fromStart = std::max(0.0, Wrapped((e->Y2 - g.V4) * turning));
+    const double fromEnd = std::max(0.0, Wrapped((g.V5 - e->Z1) * turning));
     const GeomT* prev = path.move(i - 1);
     const ElementT& before = path.at(i - 1);
     if (prev && Compensated(*prev) && before.offset == element.offset && !IsZMove(prev)) {
-      const double kink = InsideTurn(before.programmed, g, element.offset);
+      const double kink = TurnTowardTool(before.programmed, g, element.offset);
       const auto corner = kernel::StartPoint(g);
       if (kink > 0 && kink < kSlightKink && corner) {
         // The offset of the element before ends square to it at the corner,
@@ -99,8 +137,12 @@ TurnedT FirstTurnedArc(const PathT& path, std::int32_t last) {
         fromStart = std::max(fromStart, Wrapped((at - g.V4) * turning));
       }
     }
-    const double taken = (fromStart + fromEnd) * std::fabs(g.V3);
+    double taken = (fromStart + fromEnd) * std::fabs(g.V3);
     const double length = std::fabs(sweep * g.V3);
+    // A short arc's direction at its ends is known to the control only as
+    // well as its written ends fix it.
+    if (length < kShortElement)
+      taken = std::max(taken, DoubtfulReach(path, i, length, true) * std::fabs(g.V3) / std::fabs(e->X2));
     if (taken > length + kTouch)
       return {i, Place("arc", kernel::StartPoint(g).value_or(kernel::Point{}), element.offset) +
                      Compared("L", length, "<", "L", taken)};

@@ -1,6 +1,5 @@
 // The first step of the tool-centre check: every compensated element moved
 // sideways by the tool's radius, and the shared rules of the steps.
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -77,10 +76,10 @@ std::string Place(const char* What, kernel::Point P, double r) {
          (r > 0 ? ", tool on the left: " : ", tool on the right: ");
 }
 
-double InsideTurn(const ElementGeometry& a, const ElementGeometry& b, double r) {
+double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r) {
   const kernel::Point in = Tangent(a, true), out = Tangent(b, false);
   const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
-  return std::max(r > 0 ? turn : -turn, 0.0);
+  return r > 0 ? turn : -turn;
 }
 
 bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r) {

@@ -86,6 +86,8 @@ void JoinNeighbours(PathT& path);
 // its joined ends have passed each other, or where a control that takes a
 // slight inside kink for no corner (it carries on from where the element
 // before ended) would start it beyond its end and run it as a whole turn.
+// A line or arc shorter than 0.1 is judged with its kinks turned towards
+// the tool by as much as its ends, written to three decimals, leave open.
 // The first such line or arc before any fault is the fault.
 void FindTurnedLine(PathT& path);
 
@@ -135,9 +137,8 @@ inline constexpr double kTouch = 1e-6;
 // tool stands on (left for r > 0).
 std::string Place(const char* What, kernel::Point P, double r);
 // The angle by which the programmed path turns towards the tool's side from
-// a to b (a corner the tool stands inside); 0 where it turns away or runs
-// straight on.
-double InsideTurn(const ElementGeometry& a, const ElementGeometry& b, double r);
+// a to b (a corner the tool stands inside); negative where it turns away.
+double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r);
 // Whether the programmed path turns away from the tool's side from a to b:
 // right under G41 (r > 0), left under G42. A turn straight back is no corner
 // to go round.

@@ -67,16 +67,22 @@ TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
       {"a wall between slanted corners: what the corners take, not the diameter",
        "%1\ng41\nx0 y0\nx60 y0\nx60 y20\nx32.5 y40\nx27.5 y40\nx0 y20\nx0 y0\n", 16,
        "line at X32.5 Y40, tool on the left: L5 < L5.203 (R8)"},
-      // A control that takes the kink of 1.5 degrees before it for no corner
-      // starts the arc where the line's offset ends, 0.75 degrees round it.
+      // Written to three decimals, the arc's direction at its ends is known
+      // to 0.0015 / 0.044 radians: a neighbour may meet its offset circle as
+      // far round as the kink and that doubt.
       {"an arc of 0.044 after a kink of 1.5 degrees: its length against what the kink takes",
        "%1\ng41\nx0 y0\nx40 y0\nx40.044 y0.001 b-5.336\nx60 y0.2\nx60 y30\nx0 y30\nx0 y0\n", 10,
-       "arc at X40 Y0, tool on the left: L0.044 < L0.056 (R5)"},
+       "arc at X40 Y0, tool on the left: L0.044 < L0.461 (R5)"},
+      // Ends 0.001 apart written to 0.001 give the arc no direction at all,
+      // whichever way the contour turns.
       {"an arc of 0.0011 between two lines",
        "%1\ng41\nx0 y0\nx40 y0\nx40.0011 y0.00002 b-1\nx60 y0.2\nx60 y30\nx0 y30\nx0 y0\n", 10,
-       "arc at X40 Y0, tool on the left: L0.001 < L0.011 (R5)"},
+       "arc at X40 Y0, tool on the left: L0.001 < L2.738 (R5)"},
       {"an arc of 0.0011 where the contour turns away from the tool at both its ends",
-       "%1\ng42\nx0 y0\nx40 y0\nx40.0011 y0.000001 b1\nx60 y0.2\nx60 y-30\nx0 y-30\nx0 y0\n", 10, ""},
+       "%1\ng42\nx0 y0\nx40 y0\nx40.0011 y0.000001 b1\nx60 y0.2\nx60 y-30\nx0 y-30\nx0 y0\n", 10,
+       "arc at X40 Y0, tool on the right: L0.001 < L2.718 (R5)"},
+      {"an arc of 0.08 where the contour turns away from the tool by 5 degrees at both its ends",
+       "%1\ng42\nx0 y0\nx40 y0\nx40.079 y0.01 b1\nx60 y5.348\nx60 y-30\nx0 y-30\nx0 y0\n", 10, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
