@@ -2,8 +2,11 @@
 // joined: lines turned round, gaps the tool would jump (with the corner arcs
 // that close them at outside corners), and the arc whose sweep the offset
 // turned over.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
 
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
@@ -20,9 +23,47 @@ constexpr double pi = std::numbers::pi;
 // do not meet: the tool would have to jump.
 constexpr double kCentrePathGap = 0.01;
 
+// An element shorter than this has ends too close for the written
+// coordinates to fix its direction; kWritten is how far two ends written to
+// three decimals may stand from where they were drawn, together.
+constexpr double kShortElement = 0.1;
+constexpr double kWritten = 0.0015;
+
+// What the kinks at both ends of the short element in slot i (Length long)
+// may take off its offset when the program's rounding turns each towards
+// the tool by as much as the written ends leave open.
+double DoubtfulReach(const PathT& path, std::int32_t i, double length, bool arc) {
+  const ElementT& element = path.at(i);
+  const double doubt = kWritten / length, r = std::fabs(element.offset);
+  double reach = 0;
+  for (const std::int32_t j : {i - 1, i + 1}) {
+    if (j < 1 || j > path.count()) continue;
+    const ElementT& other = path.at(j);
+    if (!other.move || !Compensated(*other.move) || IsZMove(other.move) || other.programmed.Type == 0) continue;
+    const double turn = j < i ? TurnTowardTool(other.programmed, element.programmed, element.offset)
+                              : TurnTowardTool(element.programmed, other.programmed, element.offset);
+    const double worst = std::min(turn + doubt, pi / 2);
+    if (worst <= 0) continue;
+    // A line's crossing with its neighbour's offset; an arc's offset circle
+    // may be met by a neighbour that leaves it at that angle as far round as
+    // the angle itself.
+    reach += arc ? std::max(r * std::sin(worst), std::fabs(element.move->X2) * worst) : r * std::tan(worst / 2);
+  }
+  return reach;
+}
+
+// A line or arc of the centre path that does not run as programmed: its
+// slot (0 for none), and what it is against what it would need.
+struct TurnedT {
+  std::int32_t slot = 0;
+  std::string why;
+};
+
 // The first offset line among slots 1..last of moves (nullptr for an empty
-// slot) that runs against its programmed direction; 0 for none.
-std::int32_t FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>& moves, std::int32_t last) {
+// slot) that runs against its programmed direction by more than a touch.
+// Its neighbours' offsets take more off it than it is long: that much is
+// the length it would need.
+TurnedT FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>& moves, std::int32_t last) {
   for (std::int32_t i = 1; i <= last; ++i) {
     const GeomT* e = moves[static_cast<std::size_t>(i)];
     const ElementT& element = path.at(i);
@@ -30,9 +71,82 @@ std::int32_t FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>&
     // back where the tool turns onto the contour.
     if (!e || e->ElementType != kLineType || element.offset == 0 || element.entry || element.exit) continue;
     const ElementGeometry& g = element.programmed;
-    if (TurnedRound({e->X1, e->Y1}, {e->X2, e->Y2}, {g.V3 - g.V1, g.V4 - g.V2})) return i;
+    const double length = kernel::Distance({g.V1, g.V2}, {g.V3, g.V4});
+    if (length == 0) continue;
+    // How far the joins moved its start forwards and its end back, along
+    // the programmed direction (a join that lengthened it gives back).
+    const double dx = (g.V3 - g.V1) / length, dy = (g.V4 - g.V2) / length;
+    const double fromStart = (e->X1 - g.V1) * dx + (e->Y1 - g.V2) * dy;
+    const double fromEnd = (g.V3 - e->X2) * dx + (g.V4 - e->Y2) * dy;
+    double taken = fromStart + fromEnd;
+    // A short line's direction is known to the control only as well as its
+    // written ends fix it: a kink that slight may turn towards the tool.
+    if (length < kShortElement) taken = std::max(taken, DoubtfulReach(path, i, length, false));
+    if (taken > length + kTouch)
+      return {i, Place("line", {g.V1, g.V2}, element.offset) + Compared("L", length, "<", "L", taken)};
   }
-  return 0;
+  return {};
+}
+
+// An angle brought into (-pi, pi].
+double Wrapped(double a) {
+  a = std::remainder(a, 2 * pi);
+  return a <= -pi ? a + 2 * pi : a;
+}
+
+// A concave kink smaller than this a control may take for no corner: it
+// carries on from where the offset of the element before ended, without
+// looking for the crossing of the two offsets (LinuxCNC does so below 0.05
+// radians).
+constexpr double kSlightKink = 0.05;
+
+// The first offset arc among slots 1..last that is turned over: the joins
+// took more off its ends than it sweeps, a control that carries on over a
+// slight inside kink before it starts it beyond its end, or, for a short
+// arc, the rounding of its written ends may. Each is told as the arc's
+// length against the length its corners take off it.
+TurnedT FirstTurnedArc(const PathT& path, std::int32_t last) {
+  for (std::int32_t i = 1; i <= last; ++i) {
+    const GeomT* e = path.move(i);
+    const ElementT& element = path.at(i);
+    const ElementGeometry& g = element.programmed;
+    if (!e || e->ElementType != kArcType || g.Type != kArcType || element.offset == 0 || e->X2 == 0) continue;
+    const double sweep = kernel::ArcSweepAngle(g.V3, g.V4, g.V5);
+    const double turning = sweep < 0 ? -1 : 1;
+    // How far round the joins moved its start forwards and its end back;
+    // where they lengthened it a control turns about the corner instead.
+    double fromStart = std::max(0.0, Wrapped((e->Y2 - g.V4) * turning));
+    const double fromEnd = std::max(0.0, Wrapped((g.V5 - e->Z1) * turning));
+    const GeomT* prev = path.move(i - 1);
+    const ElementT& before = path.at(i - 1);
+    if (prev && Compensated(*prev) && before.offset == element.offset && !IsZMove(prev)) {
+      const double kink = TurnTowardTool(before.programmed, g, element.offset);
+      const auto corner = kernel::StartPoint(g);
+      if (kink > 0 && kink < kSlightKink && corner) {
+        // The offset of the element before ends square to it at the corner,
+        // on the tool's side: left of a line, along the radius of an arc
+        // (towards the centre of a counter-clockwise one).
+        const ElementGeometry& p = before.programmed;
+        const double normal = p.Type == kLineType
+                                  ? kernel::SegmentLengthAndAngle({p.V1, p.V2}, {p.V3, p.V4}).angle + pi / 2
+                                  : p.V5 + (p.V3 > 0 ? pi : 0);
+        const kernel::Point carriedOn{corner->x + element.offset * std::cos(normal),
+                                      corner->y + element.offset * std::sin(normal)};
+        const double at = kernel::DirectionAngle({g.V1, g.V2}, carriedOn);
+        fromStart = std::max(fromStart, Wrapped((at - g.V4) * turning));
+      }
+    }
+    double taken = (fromStart + fromEnd) * std::fabs(g.V3);
+    const double length = std::fabs(sweep * g.V3);
+    // A short arc's direction at its ends is known to the control only as
+    // well as its written ends fix it.
+    if (length < kShortElement)
+      taken = std::max(taken, DoubtfulReach(path, i, length, true) * std::fabs(g.V3) / std::fabs(e->X2));
+    if (taken > length + kTouch)
+      return {i, Place("arc", kernel::StartPoint(g).value_or(kernel::Point{}), element.offset) +
+                     Compared("L", length, "<", "L", taken)};
+  }
+  return {};
 }
 
 // Every element of slots 1..last moved as a whole by its offset and joined
@@ -114,19 +228,15 @@ void FindTurnedLine(PathT& path) {
   const std::int32_t searched = path.fault == 0 ? path.count() : path.fault - 1;
   std::vector<const GeomT*> moves(static_cast<std::size_t>(searched) + 1);
   for (std::int32_t i = 1; i <= searched; ++i) moves[static_cast<std::size_t>(i)] = path.move(i);
-  std::int32_t turned = FirstTurnedLine(path, moves, searched);
+  TurnedT turned = FirstTurnedLine(path, moves, searched);
   const std::vector<GeomT> full = FullOffsets(path, searched);
   for (std::int32_t i = 1; i <= searched; ++i)
     moves[static_cast<std::size_t>(i)] = path.move(i) ? &full[static_cast<std::size_t>(i)] : nullptr;
-  const std::int32_t between = FirstTurnedLine(path, moves, searched);
-  if (between != 0 && (turned == 0 || between < turned)) turned = between;
-  if (turned == 0 || (path.fault != 0 && turned >= path.fault)) return;
-  path.fault = turned;
-  // The wall is too short for the tool between its neighbours: shorter than
-  // its diameter where they stand square to it.
-  const ElementT& line = path.at(turned);
-  const ElementGeometry& g = line.programmed;
-  path.why = "L" + Number(kernel::Distance({g.V1, g.V2}, {g.V3, g.V4})) + " < D" + Number(2 * std::fabs(line.offset));
+  for (TurnedT other : {FirstTurnedLine(path, moves, searched), FirstTurnedArc(path, searched)})
+    if (other.slot != 0 && (turned.slot == 0 || other.slot < turned.slot)) turned = std::move(other);
+  if (turned.slot == 0 || (path.fault != 0 && turned.slot >= path.fault)) return;
+  path.fault = turned.slot;
+  path.why = std::move(turned.why);
 }
 
 bool FindGap(PathT& path, std::int64_t limit) {
@@ -146,13 +256,19 @@ bool FindGap(PathT& path, std::int64_t limit) {
         path.corners.emplace_back(i + 1, *arc);
         continue;
       }
+      // The offsets of the two miss each other at their corner.
+      const auto corner = kernel::EndPoint(path.at(i).programmed);
       path.fault = i;
+      path.why = Place("corner", corner.value_or(*end), e->Compensation == 1 ? 1.0 : -1.0) +
+                 Compared("G", kernel::Distance(*end, *start), ">=", "G", kCentrePathGap);
       return true;
     }
   }
   // A program too full for the corner arcs stops at the first corner.
   if (!path.corners.empty() && static_cast<std::int64_t>(path.count()) + std::ssize(path.corners) > limit) {
     path.fault = path.corners.front().first - 1;
+    path.why = "N" + std::to_string(static_cast<std::int64_t>(path.count()) + std::ssize(path.corners)) + " > N" +
+               std::to_string(limit);
     return true;
   }
   return false;
@@ -166,8 +282,13 @@ void NameSweptArc(PathT& path) {
     const double now = std::fabs(kernel::ArcSweepAngle(e->X2, e->Y2, e->Z1));
     const double programmed = std::fabs(kernel::ArcSweepAngle(g.V3, g.V4, g.V5));
     if (SweepChangedSides(programmed, now)) {
+      // The offset took the arc across half a turn: its sweep against the
+      // half turn, and the sweep drawn.
+      const double degrees = 180 / pi;
       path.fault = i;
-      path.why = "R" + Number(std::fabs(g.V3)) + " / R" + Number(TFormaProgram::CompensationRadius(*e));
+      path.why = Place("arc", kernel::StartPoint(g).value_or(kernel::Point{}), path.at(i).offset) +
+                 Compared("A", now * degrees, now > pi ? ">" : now < pi ? "<" : "=", "A", 180) + " (A" +
+                 Number(programmed * degrees) + " drawn)";
       return;
     }
   }

@@ -53,6 +53,26 @@ void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double 
 
 std::string Number(double v) { return DataTextServices::FormatNumber(3, v); }
 
+std::string Compared(const char* What, double Value, const char* Op, const char* Limit, double LimitValue) {
+  int decimals = 3;
+  while (decimals < 6 && Value != LimitValue &&
+         DataTextServices::FormatNumber(decimals, Value) == DataTextServices::FormatNumber(decimals, LimitValue))
+    ++decimals;
+  return std::string(What) + DataTextServices::FormatNumber(decimals, Value) + " " + Op + " " + Limit +
+         DataTextServices::FormatNumber(decimals, LimitValue);
+}
+
+std::string Place(const char* What, kernel::Point P, double r) {
+  return std::string(What) + " at X" + Number(P.x) + " Y" + Number(P.y) +
+         (r > 0 ? ", tool on the left: " : ", tool on the right: ");
+}
+
+double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r) {
+  const kernel::Point in = Tangent(a, true), out = Tangent(b, false);
+  const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
+  return r > 0 ? turn : -turn;
+}
+
 bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r) {
   const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);
   const double turn = in.x * out.y - in.y * out.x;
@@ -84,19 +104,27 @@ void OffsetElements(PathT& path) {
       // A compensated line next to a plunge or retract is where the tool
       // moves onto or off the contour: it must be long enough for that.
       const bool approach = (IsZMove(prev) && prev->Compensation == 0) || (IsZMove(next) && next->Compensation == 0);
-      if (const double length = kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2}); approach && length < std::fabs(r)) {
+      if (const double length = kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2});
+          approach && length < std::fabs(r) - kTouch) {
         path.fault = i;
-        path.why = "L" + Number(length) + " < R" + Number(radius);
+        path.why = Place("line", {e->X1, e->Y1}, r) + Compared("L", length, "<", "R", radius);
         return;
       }
       OffsetLine(element, prev, next, r);
     } else {
-      const double R = e->X2, moved = R - r;
-      // The tool does not fit into the arc: its centre path would turn round.
+      const double R = e->X2;
+      double moved = R - r;
+      // The tool does not fit into the arc: its centre path would turn
+      // round. An arc of the tool's own radius, to within a touch, shrinks to
+      // the point the tool turns about.
       if ((R > 0 && moved < 0) || (R < 0 && moved > 0)) {
-        path.fault = i;
-        path.why = "R" + Number(std::fabs(R)) + " < R" + Number(radius);
-        return;
+        if (std::fabs(moved) > kTouch) {
+          path.fault = i;
+          path.why = Place("arc", kernel::StartPoint(element.programmed).value_or(kernel::Point{}), r) +
+                     Compared("R", std::fabs(R), "<", "R", radius);
+          return;
+        }
+        moved = 0;
       }
       e->X2 = moved;
     }

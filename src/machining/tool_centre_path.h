@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/geometry_kernel.h"
+#include "core/tolerances.h"
 #include "machining/program_form.h"
 
 namespace centre_path {
@@ -82,8 +83,13 @@ void JoinNeighbours(PathT& path);
 
 // A line that the joins turned round runs against its programmed direction:
 // the wall is too short for the tool. Judged on the centre path and again
-// between the full offsets of the neighbours; the first such line before any
-// fault is the fault.
+// between the full offsets of the neighbours. An arc is turned over where
+// its joined ends have passed each other, or where a control that takes a
+// slight inside kink for no corner (it carries on from where the element
+// before ended) would start it beyond its end and run it as a whole turn.
+// A line or arc shorter than 0.1 is judged with its kinks turned towards
+// the tool by as much as its ends, written to three decimals, leave open.
+// The first such line or arc before any fault is the fault.
 void FindTurnedLine(PathT& path);
 
 // Neighbouring centre-path elements 0.01 or more apart are a fault, except
@@ -130,6 +136,20 @@ inline double LineDirection(const GeomT& line) {
 }
 // A value for a fault's message, to three decimals.
 std::string Number(double v);
+// The value against its limit for a fault's message ("L3 < R5"): to three
+// decimals, or to as many more (up to six) as it takes for two different
+// numbers not to read alike.
+std::string Compared(const char* What, double Value, const char* Op, const char* Limit, double LimitValue);
+// How much a value may pass its limit by rounding alone: a touch is no
+// fault.
+using tolerance::kTouch;
+// Where a fault lies, for its message: What ("line", "arc", "corner") at
+// the point P of the programmed contour, and the side of the contour the
+// tool stands on (left for r > 0).
+std::string Place(const char* What, kernel::Point P, double r);
+// The angle by which the programmed path turns towards the tool's side from
+// a to b (a corner the tool stands inside); negative where it turns away.
+double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r);
 // Whether the programmed path turns away from the tool's side from a to b:
 // right under G41 (r > 0), left under G42. A turn straight back is no corner
 // to go round.

@@ -86,7 +86,7 @@ TEST(ActionRadius, AFaultIsReportedAndTheProgramCutOff) {
   EXPECT_EQ(Forma->ActionRadius.Tag, 1);
   ASSERT_EQ(world.Platform.AskedLog.size(), 1u);
   // The refusal names the value that does not fit against the tool.
-  EXPECT_EQ(world.Platform.AskedLog[0].text, FormaSettings->Messages.InvalidInput + "\rMill 4\rR1.5 < R2\r");
+  EXPECT_EQ(world.Platform.AskedLog[0].text, FormaSettings->Messages.InvalidInput + "\rMill 4\rarc at X1.5 Y10, tool on the left: R1.5 < R2\r");
   EXPECT_NEAR(Forma->MouseWorldX, 0, 1e-9);
   EXPECT_NEAR(Forma->MouseWorldY, 11.5, 1e-9);
   EXPECT_EQ(Forma->ProgramElementCount, 2);

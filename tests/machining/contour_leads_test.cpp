@@ -110,9 +110,9 @@ TEST(ContourLeads, ARowIsRefusedWithTheValueThatDoesNotFit) {
   const Case cases[] = {
       {"a pocket 60 by 40 takes a tool of 10", Rectangle(1), 5, 2, ""},
       {"a pocket narrower than the tool: its short walls", {Line(0, 0, 40, 0), Line(40, 0, 40, 8),
-       Line(40, 8, 0, 8), Line(0, 8, 0, 0)}, 5, 2, "L8 < D10"},
+       Line(40, 8, 0, 8), Line(0, 8, 0, 0)}, 5, 2, "line at X40 Y0, tool on the left: L8 < L10"},
       {"a corner arc smaller than the tool", {Line(30, 0, 90, 0), Arc(90, 10, 10, -pi / 2, 0),
-       Line(100, 10, 100, 80), Line(100, 80, 0, 80), Line(0, 80, 0, 0), Line(0, 0, 30, 0)}, 12, 2, "R10 < R12"},
+       Line(100, 10, 100, 80), Line(100, 80, 0, 80), Line(0, 80, 0, 0), Line(0, 0, 30, 0)}, 12, 2, "arc at X90 Y0, tool on the left: R10 < R12"},
       {"room for the tool, not for going down clear of the walls", {Line(0, 0, 40, 0), Line(40, 0, 40, 12),
        Line(40, 12, 0, 12), Line(0, 12, 0, 0)}, 5, 2, "A5 < R5+2"},
       {"a tool of radius 0: leads of the safety distance alone", Rectangle(1), 0, 2, ""},
@@ -179,7 +179,7 @@ TEST(ContourLeads, ARefusedRowMakesNoMoveAndTheOthersAreMade) {
             "");
   ASSERT_EQ(f.program.Leads->Refused.size(), 1u);
   EXPECT_EQ(f.program.Leads->Refused.begin()->first, 11u) << "the first row's label line";
-  EXPECT_EQ(f.program.Leads->Refused.begin()->second, "Label=1 / Narrow: 1: L8 < D10 (R5)");
+  EXPECT_EQ(f.program.Leads->Refused.begin()->second, "Label=1 / Narrow: 1: line at X40 Y0, tool on the left: L8 < L10 (R5)");
   // The second row's uncompensated slot alone is cut.
   for (int i = 1; i <= f.program.ProgramElementCount; ++i) {
     if (const auto* e = f.program.ProgramElement(i)) {

@@ -134,14 +134,14 @@ TEST(CentrePathSteps, OffsetMovesEligibleElementsAndMarksTheEndsItKeeps) {
        {2, 0},
        {2, 0},
        2,
-       "R1.5 < R2"},
+       "arc at X10 Y0, tool on the left: R1.5 < R2"},
       {"a line after a plunge shorter than the radius is the fault",
        {V(0, 0, 5, -1), L(0, 0, 1.5, 0, 1), L(1.5, 0, 1.5, 10, 1)},
        {V(0, 0, 5, -1), L(0, 0, 1.5, 0, 1), L(1.5, 0, 1.5, 10, 1)},
        {0, 0, 0},
        {0, 0, 0},
        2,
-       "L1.5 < R2"},
+       "line at X0 Y0, tool on the left: L1.5 < R2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,7 +255,7 @@ TEST(CentrePathSteps, TurnedLineIsAWallTooShortForTheTool) {
        {{2}, {2, false, false, L(0, 0, 4, 0, 1)}, {2}},
        0,
        2,
-       "L4 < D4"},
+       "line at X0 Y0, tool on the left: L4 < L6"},
       {"a line joined down to a point has no direction to judge",
        {L(1, 2, 1, 2, 1)},
        {{2, false, false, L(0, 0, 4, 0, 1)}},
@@ -268,7 +268,7 @@ TEST(CentrePathSteps, TurnedLineIsAWallTooShortForTheTool) {
        0,
        0,
        ""},
-      {"a wall hidden by the stretch's kept ends, found between the full offsets", slot, slotFlags, 0, 3, "L3 < D4"},
+      {"a wall hidden by the stretch's kept ends, found between the full offsets", slot, slotFlags, 0, 3, "line at X0 Y0, tool on the right: L3 < L4"},
       {"a fault found before bounds the search", slot, slotFlags, 3, 3, ""},
   };
   for (const Case& c : cases) {
@@ -291,32 +291,38 @@ TEST(CentrePathSteps, GapsAreFaultsExceptAtOutsideCorners) {
     bool found;
     int fault;
     std::vector<std::pair<int, E>> corners;
+    // The fault's place and the gap against what the check allows.
+    std::string why = "";
   };
   const std::vector<E> outside = {L(0, 2, 10, 2, 1), L(12, 0, 12, -10, 1)};
   const std::vector<Flags> outsideFlags = {{2, false, false, L(0, 0, 10, 0, 1)}, {2, false, false, L(10, 0, 10, -10, 1)}};
   const Case cases[] = {
       {"joined neighbours", {L(0, 2, 8, 2, 1), L(8, 2, 8, 10, 1)}, {{2}, {2}}, 100, false, 0, {}},
       {"0.0099 apart is no gap", {L(0, 2, 8, 2, 1), L(8.0099, 2, 8, 10, 1)}, {{2}, {2}}, 100, false, 0, {}},
-      {"0.02 apart is a gap after the first", {L(0, 2, 8, 2, 1), L(8.02, 2, 8, 10, 1)}, {{2}, {2}}, 100, true, 1, {}},
-      {"a stretch that ends off its G40 successor", {L(0, 2, 10, 2, 1), L(10, 0, 20, 0, 0)}, {{2}, {0}}, 100, true, 1, {}},
+      {"0.02 apart is a gap after the first", {L(0, 2, 8, 2, 1), L(8.02, 2, 8, 10, 1)}, {{2}, {2}}, 100, true, 1, {},
+       "corner at X8 Y2, tool on the left: G0.02 >= G0.01"},
+      {"a stretch that ends off its G40 successor", {L(0, 2, 10, 2, 1), L(10, 0, 20, 0, 0)}, {{2}, {0}}, 100, true, 1, {},
+       "corner at X10 Y2, tool on the left: G2 >= G0.01"},
       {"a retract after the stretch is no gap", {L(0, 2, 10, 2, 1), V(10, 0, -1, 5)}, {{2}, {}}, 100, false, 0, {}},
       {"an outside corner gets the arc the tool turns on", outside, outsideFlags, 100, false, 0,
        {{2, A(10, 0, -2, pi / 2, 0, 1)}}},
       {"no room for the corner arc: the element before it", outside, outsideFlags, 2, true, 1,
-       {{2, A(10, 0, -2, pi / 2, 0, 1)}}},
+       {{2, A(10, 0, -2, pi / 2, 0, 1)}}, "N3 > N2"},
       {"the same gap at an inside corner is a fault",
        {L(0, 2, 10, 2, 1), L(8, 0, 8, 10, 1)},
        {{2, false, false, L(0, 0, 10, 0, 1)}, {2, false, false, L(10, 0, 10, 10, 1)}},
        100,
        true,
        1,
-       {}},
+       {},
+       "corner at X10 Y0, tool on the left: G2.828 >= G0.01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Steps s(c.program, c.flags);
     EXPECT_EQ(centre_path::FindGap(s.path, c.limit), c.found);
     EXPECT_EQ(s.path.fault, c.fault);
+    EXPECT_EQ(s.path.why, c.why);
     ASSERT_EQ(s.path.corners.size(), c.corners.size());
     for (std::size_t i = 0; i < c.corners.size(); ++i) {
       const auto& [before, arc] = s.path.corners[i];
@@ -338,8 +344,8 @@ TEST(CentrePathSteps, SweepNamesTheArcTheOffsetTurnedOverHalfATurn) {
     std::string why;
   };
   const Case cases[] = {
-      {"a sweep moved across half a turn", A(0, 0, 10, 0, 3, 1), A(0, 0, 8, 0, 3.3, 1), 2, "R10 / R2"},
-      {"exactly half a turn counts as across", A(0, 0, 10, 0, pi, 1), A(0, 0, 8, 0, pi, 1), 2, "R10 / R2"},
+      {"a sweep moved across half a turn", A(0, 0, 10, 0, 3, 1), A(0, 0, 8, 0, 3.3, 1), 2, "arc at X10 Y0, tool on the left: A189.076 > A180 (A171.887 drawn)"},
+      {"exactly half a turn counts as across", A(0, 0, 10, 0, pi, 1), A(0, 0, 8, 0, pi, 1), 2, "arc at X10 Y0, tool on the left: A180 = A180 (A180 drawn)"},
       {"both below half a turn: the gap stays the fault", A(0, 0, 10, 0, 3, 1), A(0, 0, 8, 0, 2, 1), 1, ""},
       {"both above", A(0, 0, 10, 0, 4, 1), A(0, 0, 8, 0, 5, 1), 1, ""},
   };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_text.h"
 #include "core/daten_form.h"
 #include "core/settings_form.h"
 #include "machining/program_form.h"
@@ -605,9 +606,16 @@ TEST(BuildToolCentrePath, RoundedOutlinesAreCutAsTheControlCutsThem) {
               const E& e = program[k];
               const double length = std::hypot(e.x2 - e.x1, e.y2 - e.y1);
               const bool approach = k == 1 || k + 2 == program.size();
-              if (e.type == 2 && e.x2 * (e.x2 - r) < 0) told = "R10 < R" + std::to_string(int(tool));
+              // Where: the element's start, and the side of the contour the
+              // tool stands on.
+              const P2 at = StartOf(e);
+              const std::string place = std::string(e.type == 2 ? "arc" : "line") + " at X" +
+                                        DataTextServices::FormatNumber(3, at.x) + " Y" +
+                                        DataTextServices::FormatNumber(3, at.y) +
+                                        (comp == 1 ? ", tool on the left: " : ", tool on the right: ");
+              if (e.type == 2 && e.x2 * (e.x2 - r) < 0) told = place + "R10 < R" + std::to_string(int(tool));
               else if (e.type == 1 && e.comp && approach && length < tool)
-                told = "L" + std::to_string(int(length)) + " < R" + std::to_string(int(tool));
+                told = place + "L" + std::to_string(int(length)) + " < R" + std::to_string(int(tool));
               if (!told.empty()) fault = static_cast<int>(k) + 1;
             }
 

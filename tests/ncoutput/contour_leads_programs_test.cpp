@@ -99,9 +99,9 @@ TEST(ContourLeadsPrograms, LeadsOfTheFixedCasesInFanucAndTncText) {
        "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 3 270 3 270\n",
        {},
        {},
-       "Row not machined: Label=1 / Row: 1: L3 < R5 (R5)"},
+       "Row not machined: Label=1 / Row: 1: line at X30 Y-3, tool on the right: L3 < R5 (R5)"},
       {"a pocket narrower than the tool", "%1\ng41\nx0 y0\nx40 y0\nx40 y8\nx0 y8\nx0 y0\n", {}, {},
-       "Row not machined: Label=1 / Row: 1: L8 < D10 (R5)"},
+       "Row not machined: Label=1 / Row: 1: line at X40 Y0, tool on the left: L8 < L10 (R5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,6 +270,13 @@ TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) 
        "%1\ng42\nx0 y0\nx30 y0\nx30 y20\nx0 y20\nx0 y0\n|\nx50 y0\nx80 y0\nx80 y20\nx50 y20\nx50 y0\n", "93"},
       {"an open contour of two pieces in depth passes",
        "%1\ng42\nx0 y0\nx20 y0\nx20 y20\n|\nx50 y20\nx60 y20\nx60 y0\n", "93"},
+      // Drawings from other programs bring arcs shorter than 0.1 between
+      // lines; where the contour turns away from the tool at both its ends
+      // the arc is written, and no control may run it as a whole turn.
+      {"an arc of 0.08 between two lines",
+       "%1\ng42\nx0 y0\nx40 y0\nx40.079 y0.01 b1\nx60 y5.348\nx60 y-30\nx0 y-30\nx0 y0\n", "92"},
+      {"an arc of 0.08 between two lines in depth passes",
+       "%1\ng42\nx0 y0\nx40 y0\nx40.079 y0.01 b1\nx60 y5.348\nx60 y-30\nx0 y-30\nx0 y0\n", "93"},
   };
   TempFolder folder;
   // Its table holds the diameter in inches.

@@ -113,10 +113,10 @@ std::vector<Case> Cases() {
       L(-30, 11, 0, 0, 11, 0, rapid)};
   return {
       {"a tool of 6 in a pocket 4 wide", 3, Pocket("4"), std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1",
-       "", {}, false, Generator::Tnc, P::Tnc530, "", "", {}, "LABEL=1 / P: 1: L4 < D6 (R3)"},
+       "", {}, false, Generator::Tnc, P::Tnc530, "", "", {}, "LABEL=1 / P: 1: line at X40 Y0, tool on the left: L4 < L6 (R3)"},
       {"a tool of 6 in a pocket 5.9 wide", 3, Pocket("5.9"),
        std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", {}, false, Generator::Milling, P::Fanuc, "",
-       "", {}, "LABEL=1 / P: 1: L5.9 < D6 (R3)"},
+       "", {}, "LABEL=1 / P: 1: line at X40 Y0, tool on the left: L5.9 < L6 (R3)"},
       // The tool fits, but goes down nowhere the safety distance off both
       // walls.
       {"a tool of 6 in a pocket 6.1 wide", 3, Pocket("6.1"),

@@ -1,0 +1,107 @@
+// The rows the tool-centre check refuses, as the program panel names them:
+// each kind of fault with its place on the contour, the side the tool
+// stands on, and the value that does not fit against its limit; a value
+// that only touches its limit is no fault. Every text's inequality holds
+// for the numbers it prints.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <regex>
+#include <string>
+
+#include "ncoutput/generator_fixture.h"
+#include "ncoutput/iso_mill_program.h"
+#include "ncoutput/tnc_program.h"
+
+namespace tool_centre_refusals_test {
+
+// A row of a tool of Diameter (radius Diameter / 2) on contour 1 at one depth.
+std::string Row(int diameter) {
+  const std::string d = std::to_string(diameter);
+  return "Object=Part\nName=Row\nTool=Mill " + d + "\nT=1\nQ=" + d +
+         "\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=1\n";
+}
+
+// Whether "a op b" holds for the numbers as printed at the end of a
+// refusal ("... L5 < L5.203 (R8)").
+::testing::AssertionResult InequalityHolds(const std::string& told) {
+  static const std::regex compared("([A-Z])(-?[0-9.]+) (<|>|>=|=) ([A-Z])(-?[0-9.]+)( \\(A[0-9.]+ drawn\\))? \\(R[0-9.]+\\)$");
+  std::smatch m;
+  if (!std::regex_search(told, m, compared)) return ::testing::AssertionFailure() << "no value and limit in: " << told;
+  auto number = [](const std::string& s) {
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+  };
+  const double a = number(m[2]), b = number(m[5]);
+  const std::string op = m[3];
+  const bool holds = op == "<" ? a < b : op == ">" ? a > b : op == ">=" ? a >= b : a == b;
+  if (!holds) return ::testing::AssertionFailure() << "the inequality is false: " << told;
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
+  const struct Case {
+    const char* name;
+    const char* contour;
+    int diameter;
+    // After "Row not machined: Label=1 / Row: 1: "; empty: the row is written.
+    const char* told;
+  } cases[] = {
+      {"an approach line shorter than the tool's radius: its length against the radius",
+       "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 3 270 3 270\n", 10,
+       "line at X30 Y-3, tool on the right: L3 < R5 (R5)"},
+      {"an approach line as long as the tool's radius to within a touch",
+       "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 6.9999995 270 6.9999995 270\n", 10, ""},
+      {"a corner arc the tool does not fit into: its radius against the tool's",
+       "%1\ng41\nx0 y0\nx60 y0\nx60 y36\nx56 y40 b4\nx0 y40\nx0 y0\n", 10,
+       "arc at X60 Y36, tool on the left: R4 < R5 (R5)"},
+      {"a corner arc of the tool's radius to within a touch",
+       "%1\ng41\nx0 y0\nx60 y0\nx60 y35.0000005\nx55.0000005 y40 b4.9999995\nx0 y40\nx0 y0\n", 10, ""},
+      // Square corners take the tool's radius off each end of the wall.
+      {"a wall between square corners: its length against the diameter the corners take",
+       "%1\ng41\nx0 y0\nx40 y0\nx40 y8\nx0 y8\nx0 y0\n", 10,
+       "line at X40 Y0, tool on the left: L8 < L10 (R5)"},
+      // Corners turning by 36.03 degrees take 8 tan(18.01) = 2.601 each.
+      {"a wall between slanted corners: what the corners take, not the diameter",
+       "%1\ng41\nx0 y0\nx60 y0\nx60 y20\nx32.5 y40\nx27.5 y40\nx0 y20\nx0 y0\n", 16,
+       "line at X32.5 Y40, tool on the left: L5 < L5.203 (R8)"},
+      // Written to three decimals, the arc's direction at its ends is known
+      // to 0.0015 / 0.044 radians: a neighbour may meet its offset circle as
+      // far round as the kink and that doubt.
+      {"an arc of 0.044 after a kink of 1.5 degrees: its length against what the kink takes",
+       "%1\ng41\nx0 y0\nx40 y0\nx40.044 y0.001 b-5.336\nx60 y0.2\nx60 y30\nx0 y30\nx0 y0\n", 10,
+       "arc at X40 Y0, tool on the left: L0.044 < L0.461 (R5)"},
+      // Ends 0.001 apart written to 0.001 give the arc no direction at all,
+      // whichever way the contour turns.
+      {"an arc of 0.0011 between two lines",
+       "%1\ng41\nx0 y0\nx40 y0\nx40.0011 y0.00002 b-1\nx60 y0.2\nx60 y30\nx0 y30\nx0 y0\n", 10,
+       "arc at X40 Y0, tool on the left: L0.001 < L2.738 (R5)"},
+      {"an arc of 0.0011 where the contour turns away from the tool at both its ends",
+       "%1\ng42\nx0 y0\nx40 y0\nx40.0011 y0.000001 b1\nx60 y0.2\nx60 y-30\nx0 y-30\nx0 y0\n", 10,
+       "arc at X40 Y0, tool on the right: L0.001 < L2.718 (R5)"},
+      {"an arc of 0.08 where the contour turns away from the tool by 5 degrees at both its ends",
+       "%1\ng42\nx0 y0\nx40 y0\nx40.079 y0.01 b1\nx60 y5.348\nx60 y-30\nx0 y-30\nx0 y0\n", 10, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    generatortest::GeneratorFixture<nc::GenerateMillingProgram> fanuc(3, nc::PostProcessor::Fanuc);
+    ASSERT_EQ(fanuc.Run(c.contour, Row(c.diameter)), "");
+    const nc::GeneratorResult iso = fanuc.Generate();
+    ASSERT_EQ(iso.Refusal, "");
+    if (!*c.told) {
+      EXPECT_TRUE(iso.RefusedRows.empty()) << iso.RefusedRows.front();
+      continue;
+    }
+    const std::string told = std::string("Row not machined: Label=1 / Row: 1: ") + c.told;
+    EXPECT_EQ(iso.RefusedRows, std::vector<std::string>{told});
+    EXPECT_TRUE(InequalityHolds(told));
+    // The conversational program leaves the row out with the same words.
+    generatortest::GeneratorFixture<nc::GenerateTncProgram> tnc(3, nc::PostProcessor::Tnc530);
+    ASSERT_EQ(tnc.Run(c.contour, Row(c.diameter)), "");
+    EXPECT_EQ(tnc.Generate().RefusedRows, std::vector<std::string>{told});
+  }
+}
+
+}  // namespace tool_centre_refusals_test
