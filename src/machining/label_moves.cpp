@@ -16,6 +16,7 @@
 #include "machining/contour_leads.h"
 #include "machining/program_form.h"
 #include "machining/turn_form.h"
+#include "machining/turn_nose_check.h"
 #include "machining/rounding.h"
 
 namespace {
@@ -188,6 +189,43 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
     if (!AppendRapidLine(end.x, end.y, ReferenceX, ReferenceY, 0, 0)) return false;
   }
   return true;
+}
+
+std::string TFormaProgram::TurningRowRefusal(const std::vector<double>& labels) {
+  const double nose = ProcessRun.SavedShape == 1 ? std::fabs(ProcessRun.SavedValue1) : 0;
+  if (nose == 0) return {};
+  const TFormaGeom& geom = *FormaGeom;
+  for (const double v : labels) {
+    const std::vector<std::int32_t>* list = contours_->Of(std::fabs(v));
+    if (!list) continue;
+    // The moves as the programs write them: a compensated contour entered
+    // along a lead of its own, its elements, compensation off after them.
+    std::vector<TFormaTurn::ElementT> moves;
+    auto add = [&](double type, const std::array<double, 5>& g, int kind) {
+      TFormaTurn::ElementT e;
+      e.ElementType = type;
+      e.Geometry = g;
+      e.Compensation = static_cast<std::uint8_t>(kind == 1 || kind == 2 ? kind : 0);
+      moves.push_back(e);
+    };
+    const SourceT& first = *geom.Element(list->front());
+    if (first.ElementCode == 0 && (first.Kind == 1 || first.Kind == 2) && IsLineOrArc(first)) {
+      const double lead = nose + turn::kLeadClearance;
+      const Point in = turn::LeadPoint(first.ElementType, first.Geometry, true, first.Kind, lead);
+      const Point start = StartOf(first);
+      add(kLineType, {in.x, in.y, start.x, start.y, 0}, first.Kind);
+    }
+    for (std::int32_t k : *list) {
+      const SourceT& e = *geom.Element(k);
+      add(e.ElementType, e.Geometry, e.ElementCode == 0 && IsLineOrArc(e) ? e.Kind : 0);
+    }
+    const turn_check::NoseVerdict verdict = turn_check::CheckNose(moves, nose);
+    if (verdict.Fault == turn_check::NoseFault::None) continue;
+    std::string row(text::Trim(currentLine_));
+    if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
+    return leads::RefusalText(row, RoundToInt32(std::fabs(v)), turn_check::NoseFaultText(verdict), nose);
+  }
+  return {};
 }
 
 bool TFormaProgram::ContourRange(double n, std::int32_t& First, std::int32_t& Last, double& StartX, double& StartY,

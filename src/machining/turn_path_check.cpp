@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/novalue.h"
+#include "machining/turn_nose_check.h"
 
 namespace turn_check {
 
@@ -143,9 +144,8 @@ void Span(const Segment& m, double z1, double z2, double& lo, double& hi) {
 // The fault of one move, given as its chords, or None.
 TurnFault MoveFault(const PartT& part, const StockT& stock, const std::vector<Segment>& chords, bool rapid, int side,
                     double allowance) {
-  if (!rapid && side != 0 && ToolOnPartSide(part, chords[chords.size() / 2], side, allowance))
-    return TurnFault::CutIntoPart;
   for (const Segment& m : chords) {
+    if (!rapid && side != 0 && ToolOnPartSide(part, m, side, allowance)) return TurnFault::CutIntoPart;
     if (EntersPart(part, m)) return rapid ? TurnFault::RapidThroughPart : TurnFault::CutIntoPart;
     if (allowance > kTurningTouch && NearProfile(part, m, allowance - kTurningTouch))
       return rapid ? TurnFault::RapidThroughPart : TurnFault::CutIntoPart;
@@ -253,6 +253,12 @@ bool ToolOnPartSide(const PartT& part, const Segment& m, int side, double allowa
   // which swaps the sides.
   const double right = (side == 2) == (part.mirror > 0) ? 1 : -1;
   const Point n{right * (m.b.y - m.a.y) / length, -right * (m.b.x - m.a.x) / length};
+  // The whole move, a side step off it and a side step short of either
+  // end, where a neighbour's corner may stand.
+  const Point u{(m.b.x - m.a.x) / length * kTurningSideStep, (m.b.y - m.a.y) / length * kTurningSideStep};
+  const Point from{m.a.x + u.x + kTurningSideStep * n.x, m.a.y + u.y + kTurningSideStep * n.y};
+  const Point to{m.b.x - u.x + kTurningSideStep * n.x, m.b.y - u.y + kTurningSideStep * n.y};
+  if (length > 2 * kTurningSideStep && EntersPart(part, kernel::LineSegment(from, to))) return true;
   const Point mid{(m.a.x + m.b.x) / 2, (m.a.y + m.b.y) / 2};
   const Point q{mid.x + kTurningSideStep * n.x, mid.y + kTurningSideStep * n.y};
   if (InPart(part, q) && !NearProfile(part, kernel::LineSegment(q, q), kTurningSideStep / 2)) return true;
@@ -362,9 +368,28 @@ TurnFault CheckBlank(const PartT& part) {
   return allOutside || allInBore ? TurnFault::NoMaterial : TurnFault::None;
 }
 
-TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, double allowance) {
+namespace {
+
+// The path slot of the first move a nose of that radius cannot follow, or 0.
+std::int32_t NoseFaultMove(const TFormaTurn::ElementList& path, double nose) {
+  if (!(nose > 0)) return 0;
+  std::vector<ElementT> moves;
+  std::vector<std::int32_t> slots;
+  for (std::int32_t i = 1; i <= path.Count; ++i)
+    if (const ElementT* e = path.Element(i)) {
+      moves.push_back(*e);
+      slots.push_back(i);
+    }
+  const NoseVerdict verdict = CheckNose(moves, nose);
+  return verdict.Fault == NoseFault::None ? 0 : slots[verdict.Move];
+}
+
+}  // namespace
+
+TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, double allowance, double nose) {
   TurnVerdict verdict;
   if (!part.valid) return verdict;
+  const std::int32_t noseFault = NoseFaultMove(path, nose);
   StockT stock = StockOf(part);
   std::vector<Segment> chords;
   for (std::int32_t i = 1; i <= path.Count; ++i) {
@@ -380,9 +405,10 @@ TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, do
       return verdict;
     }
     const bool rapid = e->Feed == NoValue;
-    // The side of a compensated move, looked at in its middle.
+    // The side of a compensated move, looked at along all of it.
     const int side = e->Compensation == 1 || e->Compensation == 2 ? e->Compensation : 0;
     verdict.Fault = MoveFault(part, stock, chords, rapid, side, allowance);
+    if (verdict.Fault == TurnFault::None && i == noseFault) verdict.Fault = TurnFault::CutIntoPart;
     if (verdict.Fault != TurnFault::None) return verdict;
     if (!rapid)
       for (const Segment& m : chords) Clear(part, stock, m);

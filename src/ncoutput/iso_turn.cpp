@@ -9,14 +9,24 @@
 
 #include "contours/geom_form.h"
 #include "core/geometry_kernel.h"
+#include "core/segments.h"
+#include "core/tolerances.h"
 #include "core/text.h"
 #include "machining/contour_index.h"
+#include "machining/contour_leads.h"
 #include "machining/turn_form.h"
 #include "ncoutput/process_line_reader.h"
 
 namespace nc {
 
 namespace {
+
+// Whether b sets off straight back along the way a arrived.
+bool TurnsBack(const TFormaGeom::GeomT& a, const TFormaGeom::GeomT& b) {
+  const kernel::Point ta = kernel::DirectionAt(ElementGeometryOf(a), true);
+  const kernel::Point tb = kernel::DirectionAt(ElementGeometryOf(b), false);
+  return kernel::Dot(ta, tb) < -std::cos(tolerance::kNoseTurnsBack);
+}
 
 bool Given(double v) { return v != NoValue; }
 std::string Fmt0(double v) { return DataTextServices::FormatNumber(0, v); }
@@ -133,6 +143,10 @@ private:
   // The process name, for the reasons of a refusal.
   std::string processName_;
   std::string labelLine_;
+  // The process list line being read, and the rows the interpreter refused
+  // (a nose that cannot follow the contour), as the programs say them.
+  std::size_t lineIndex_ = 0;
+  std::vector<std::string> refusedRows_;
   // The first move of a label is written; a tapping or a thread cycle counts
   // as one.
   bool moved_ = false;
@@ -303,6 +317,12 @@ bool TurningProgram::MachiningBlock(std::string_view line) {
   // The reader's table is shared: take the labels before anything reads again.
   std::vector<double> labels;
   for (std::size_t k = 1; k <= 254 && Given(reader_.Values[k]); ++k) labels.push_back(reader_.Values[k]);
+  // A row the interpreter refused made no move: nothing of it is cut, and
+  // the program says so.
+  if (in_.Leads && in_.Leads->IsRefused(lineIndex_)) {
+    refusedRows_.push_back(in_.RowNotMachinedText + " " + in_.Leads->Refused.at(lineIndex_));
+    labels.clear();
+  }
   for (std::size_t k = 0; k < labels.size(); ++k)
     if (!MachineLabel(labels[k], k == 0)) return false;
   StartPosition();
@@ -436,6 +456,12 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
     feed.clear();
   }
 
+  // A compensated move that turns straight back along the one before would
+  // swing the nose round to the other side of it, into the material:
+  // compensation goes off on it.
+  const bool turnsBack = compensated && lastMove_ && lastMove_->Contour == e.Contour && lastMove_->Kind == e.Kind &&
+                         TurnsBack(*lastMove_, e);
+
   if (arc) {
     const double r = e.Geometry[2];
     // The centre seen from where the control stands, so that its rounding
@@ -453,6 +479,10 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
 
   lastMoveLine_ = lines_.size();
   lastMove_ = &e;
+  if (turnsBack) {
+    lines_.back() += " G40";
+    return true;
+  }
   // A change of compensation between neighbours of one contour.
   const std::int32_t previous = index_.Previous(k);
   const std::int32_t next = index_.Next(k);
@@ -586,8 +616,8 @@ GeneratorResult TurningProgram::Run() {
   }
   if (in_.Options.Liste && WriteTurningToolList()) Add("");
 
-  for (const std::string& line : in_.ProcessList) {
-    if (!ReadLine(line)) {
+  for (lineIndex_ = 0; lineIndex_ < in_.ProcessList.size(); ++lineIndex_) {
+    if (!ReadLine(in_.ProcessList[lineIndex_])) {
       result.Refusal = refusal_;
       return result;
     }
@@ -597,6 +627,7 @@ GeneratorResult TurningProgram::Run() {
   DropRepeatedShortLines(lines_);
   FinishTurningProgram(lines_, in_.Options.Index, in_.Options.Reg);
   result.Lines = std::move(lines_);
+  result.RefusedRows = std::move(refusedRows_);
   return result;
 }
 

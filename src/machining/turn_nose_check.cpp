@@ -1,0 +1,148 @@
+#include "machining/turn_nose_check.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "core/segments.h"
+#include "core/tolerances.h"
+#include "machining/offset_joins.h"
+
+namespace turn_check {
+
+namespace {
+
+using ElementT = TFormaTurn::ElementT;
+using kernel::Point;
+using tolerance::kNoseTurnsBack;
+using tolerance::kTurningTouch;
+
+bool IsLineOrArc(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
+bool Compensated(const ElementT& e) { return IsLineOrArc(e) && (e.Compensation == 1 || e.Compensation == 2); }
+
+// +1 where the tool stands right of the travel (G42), -1 left (G41).
+double SideSign(int side) { return side == 2 ? 1 : -1; }
+
+// Whether the tool stands inside the arc: left of a counter-clockwise one.
+bool InsideArc(const ElementT& e, int side) { return (side == 1) == (e.Geometry[2] > 0); }
+
+// The element moved the nose radius to the tool's side.
+ElementGeometry Moved(const ElementT& e, double nose, int side) {
+  ElementGeometry g = ElementGeometryOf(e);
+  if (e.ElementType == kArcType) {
+    const double r = std::fabs(g.V3) + (InsideArc(e, side) ? -nose : nose);
+    g.V3 = std::copysign(r, g.V3);
+    return g;
+  }
+  const double length = std::hypot(g.V3 - g.V1, g.V4 - g.V2);
+  if (length == 0) return g;
+  // The right-hand normal of the travel, turned to the tool's side.
+  const double s = SideSign(side) * nose / length;
+  const Point n{s * (g.V4 - g.V2), -s * (g.V3 - g.V1)};
+  g.V1 += n.x, g.V2 += n.y, g.V3 += n.x, g.V4 += n.y;
+  return g;
+}
+
+Point Travel(const ElementT& line) {
+  return {line.Geometry[2] - line.Geometry[0], line.Geometry[3] - line.Geometry[1]};
+}
+
+Point Middle(const ElementT& e) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) return {(g[0] + g[2]) / 2, (g[1] + g[3]) / 2};
+  const double a = g[3] + turn::Sweep(e) / 2;
+  return {g[0] + std::fabs(g[2]) * std::cos(a), g[1] + std::fabs(g[2]) * std::sin(a)};
+}
+
+// Whether a join moved the arc's ends past each other: its sweep, taken
+// the same way round, grew by more than half a turn.
+bool ArcTurnedRound(const ElementT& programmed, const ElementGeometry& joined) {
+  ElementT moved = programmed;
+  AssignElementGeometry(moved, joined);
+  return std::fabs(turn::Sweep(moved)) > std::fabs(turn::Sweep(programmed)) + std::numbers::pi;
+}
+
+// The earlier of two verdicts along the path; a fault before none.
+NoseVerdict Earlier(const NoseVerdict& a, const NoseVerdict& b) {
+  if (a.Fault == NoseFault::None) return b;
+  if (b.Fault == NoseFault::None) return a;
+  return b.Move < a.Move ? b : a;
+}
+
+// The run of compensated moves first..last (indexes into moves) of one side.
+NoseVerdict CheckRun(const std::vector<ElementT>& moves, std::size_t first, std::size_t last, double nose) {
+  const int side = moves[first].Compensation;
+  NoseVerdict found;
+  for (std::size_t k = first; k <= last && found.Fault == NoseFault::None; ++k) {
+    const ElementT& e = moves[k];
+    if (e.ElementType == kArcType && InsideArc(e, side) && std::fabs(e.Geometry[2]) - nose < kTurningTouch)
+      found = {NoseFault::ArcSmallerThanNose, k, Middle(e), std::fabs(e.Geometry[2])};
+  }
+  std::vector<ElementGeometry> centre;
+  for (std::size_t k = first; k <= last; ++k) centre.push_back(Moved(moves[k], nose, side));
+  // Joined up to the first corner the nose cannot take.
+  std::size_t joined = last;
+  for (std::size_t k = first; k < last; ++k) {
+    const ElementGeometry a = ElementGeometryOf(moves[k]), b = ElementGeometryOf(moves[k + 1]);
+    const Point ta = kernel::DirectionAt(a, true), tb = kernel::DirectionAt(b, false);
+    const Point corner = turn::EndOf(moves[k]);
+    if (kernel::Dot(ta, tb) < -std::cos(kNoseTurnsBack)) {
+      found = Earlier(found, {NoseFault::TurnsBack, k + 1, corner, 0});
+      joined = k;
+      break;
+    }
+    // A turn away from the tool is gone round on an arc; one towards it
+    // meets where the moved carriers cross.
+    if (SideSign(side) * kernel::Cross(ta, tb) > -tolerance::kSameDirection) continue;
+    if (JoinAtCrossing(centre[k - first], centre[k + 1 - first], tolerance::kJoinGap) == CarrierJoin::NoCrossing) {
+      found = Earlier(found, {NoseFault::NoRoom, k + 1, corner, 0});
+      joined = k;
+      break;
+    }
+  }
+  for (std::size_t k = first; k <= joined; ++k) {
+    const ElementT& e = moves[k];
+    const ElementGeometry& c = centre[k - first];
+    const bool turned = e.ElementType == kLineType ? TurnedRound({c.V1, c.V2}, {c.V3, c.V4}, Travel(e))
+                                                   : ArcTurnedRound(e, c);
+    if (turned) return Earlier(found, {NoseFault::NoRoom, k, Middle(e), 0});
+  }
+  return found;
+}
+
+std::string Number(double v) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, std::nearbyint(v * 1000) / 1000 + 0.0,
+                               std::chars_format::fixed, 3);
+  std::string s(text, r.ptr);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+}  // namespace
+
+NoseVerdict CheckNose(const std::vector<ElementT>& moves, double nose) {
+  if (!(nose > 0)) return {};
+  for (std::size_t k = 0; k < moves.size();) {
+    if (!Compensated(moves[k])) {
+      ++k;
+      continue;
+    }
+    std::size_t last = k;
+    while (last + 1 < moves.size() && Compensated(moves[last + 1]) &&
+           moves[last + 1].Compensation == moves[k].Compensation)
+      ++last;
+    if (const NoseVerdict v = CheckRun(moves, k, last, nose); v.Fault != NoseFault::None) return v;
+    k = last + 1;
+  }
+  return {};
+}
+
+std::string NoseFaultText(const NoseVerdict& verdict) {
+  const std::string place = "v" + Number(verdict.At.x) + " w" + Number(2 * verdict.At.y);
+  if (verdict.Fault == NoseFault::ArcSmallerThanNose) return "R" + Number(verdict.Radius) + " " + place;
+  return place;
+}
+
+}  // namespace turn_check
