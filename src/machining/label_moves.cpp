@@ -210,14 +210,24 @@ std::string TFormaProgram::TurningRowRefusal(const std::vector<double>& labels) 
     };
     const SourceT& first = *geom.Element(list->front());
     if (first.ElementCode == 0 && (first.Kind == 1 || first.Kind == 2) && IsLineOrArc(first)) {
-      const double lead = nose + turn::kLeadClearance;
-      const Point in = turn::LeadPoint(first.ElementType, first.Geometry, true, first.Kind, lead);
+      const Point in = turn::LeadPoint(first.ElementType, first.Geometry, true, first.Kind, nose + turn::kLeadClearance);
       const Point start = StartOf(first);
       add(kLineType, {in.x, in.y, start.x, start.y, 0}, first.Kind);
     }
     for (std::int32_t k : *list) {
       const SourceT& e = *geom.Element(k);
       add(e.ElementType, e.Geometry, e.ElementCode == 0 && IsLineOrArc(e) ? e.Kind : 0);
+    }
+    // The last element after compensated ones is cut compensated too,
+    // whatever it carries: the programs switch off on a move of their own.
+    const SourceT& last = *geom.Element(list->back());
+    int kind = last.Kind;
+    if (moves.size() > 1 && kind == 0 && moves.back().Compensation == 0) kind = moves[moves.size() - 2].Compensation;
+    if (last.ElementCode == 0 && (kind == 1 || kind == 2) && IsLineOrArc(last)) {
+      moves.back().Compensation = static_cast<std::uint8_t>(kind);
+      const Point end = EndOf(last);
+      const Point out = turn::LeadPoint(last.ElementType, last.Geometry, false, kind, nose + turn::kLeadClearance);
+      add(kLineType, {end.x, end.y, out.x, out.y, 0}, 0);
     }
     const turn_check::NoseVerdict verdict = turn_check::CheckNose(moves, nose);
     if (verdict.Fault == turn_check::NoseFault::None) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/box_index.h"
 #include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
@@ -69,6 +70,46 @@ NoseVerdict Earlier(const NoseVerdict& a, const NoseVerdict& b) {
   return b.Move < a.Move ? b : a;
 }
 
+// Where the centre's path of the run first..last, its moved elements joined
+// (`centre`) and its corners gone round on arcs, comes nearer than the nose
+// to an element of the run that is not its own neighbour at a join: a
+// recess whose mouth the nose's swing round one edge reaches across.
+NoseVerdict NearerThanNose(const std::vector<ElementT>& moves, std::size_t first, std::size_t last,
+                           const std::vector<ElementGeometry>& centre, double nose) {
+  const int side = moves[first].Compensation;
+  std::vector<kernel::Segment> programmed;
+  kernel::BoxIndex index(1);
+  for (std::size_t k = first; k <= last; ++k) {
+    programmed.push_back(kernel::SegmentOf(ElementGeometryOf(moves[k])));
+    const kernel::Segment& s = programmed.back();
+    index.Add({s.left, s.bottom, 0, s.right, s.top, 0});
+  }
+  index.Build();
+  auto near = [&](const kernel::Segment& path) {
+    return index.Any(path.left - nose, path.bottom - nose, path.right + nose, path.top + nose, [&](std::int32_t j) {
+      return kernel::SegmentDistance(path, programmed[static_cast<std::size_t>(j)]) < nose - kTurningTouch;
+    });
+  };
+  for (std::size_t k = first; k <= last; ++k) {
+    if (near(kernel::SegmentOf(centre[k - first]))) return {NoseFault::NoRoom, k, Middle(moves[k]), 0};
+    if (k == last) break;
+    // The arc the centre goes round a corner on, where the ends part.
+    const Point corner = turn::EndOf(moves[k]);
+    const auto from = kernel::EndPoint(centre[k - first]), to = kernel::StartPoint(centre[k + 1 - first]);
+    if (!from || !to || kernel::Distance(*from, *to) < tolerance::kJoinGap) continue;
+    const ElementGeometry round{kArcType, corner.x, corner.y, side == 2 ? nose : -nose,
+                                kernel::DirectionAngle(corner, *from), kernel::DirectionAngle(corner, *to)};
+    if (near(kernel::SegmentOf(round))) return {NoseFault::NoRoom, k, corner, 0};
+  }
+  // The move that switches compensation off takes the centre straight to
+  // its end.
+  if (last + 1 < moves.size() && IsLineOrArc(moves[last + 1]) && moves[last + 1].Compensation == 0)
+    if (const auto from = kernel::EndPoint(centre[last - first]))
+      if (near(kernel::LineSegment(*from, turn::EndOf(moves[last + 1]))))
+        return {NoseFault::NoRoom, last + 1, turn::EndOf(moves[last + 1]), 0};
+  return {};
+}
+
 // The run of compensated moves first..last (indexes into moves) of one side.
 NoseVerdict CheckRun(const std::vector<ElementT>& moves, std::size_t first, std::size_t last, double nose) {
   const int side = moves[first].Compensation;
@@ -107,7 +148,8 @@ NoseVerdict CheckRun(const std::vector<ElementT>& moves, std::size_t first, std:
                                                    : ArcTurnedRound(e, c);
     if (turned) return Earlier(found, {NoseFault::NoRoom, k, Middle(e), 0});
   }
-  return found;
+  if (found.Fault != NoseFault::None) return found;
+  return NearerThanNose(moves, first, last, centre, nose);
 }
 
 std::string Number(double v) {

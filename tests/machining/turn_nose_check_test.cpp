@@ -38,7 +38,14 @@ TEST(TurnNoseCheck, TheNoseIsRefusedWhereItsCentreCannotFollowThePath) {
   // Up the shoulder's face and round its edge of R0.3 onto the Ø40.
   const std::vector<El> edge = {L(-30, 10, -30, 19.7, f, 2), A(-30.3, 19.7, 0.3, 0, pi / 2, f, 2),
                                 L(-30.3, 20, -60, 20, f, 2)};
+  // An undercut under the Ø15 collar, its mouth 1.31 wide.
+  const std::vector<El> undercut = {L(0, 7.5, -3.037, 7.5, f, 2), L(-3.037, 7.5, -2.237, 5.568, f, 2),
+                                    L(-2.237, 5.568, -4.348, 5.568, f, 2), L(-4.348, 5.568, -4.348, 7.5, f, 2),
+                                    L(-4.348, 7.5, -10, 7.5, f, 2)};
   const Case cases[] = {
+      {"a recess whose mouth the nose reaches across going round its edge", undercut, 0.8, NoseFault::NoRoom, 0,
+       "v-3.037 w15"},
+      {"a recess the nose enters", undercut, 0.4, NoseFault::None, 0, ""},
       {"a nose of no radius follows the tip path, as without one", stub, 0, NoseFault::None, 0, ""},
       {"a step smaller than the nose", stub, 0.4, NoseFault::NoRoom, 1, "v0 w19.8"},
       {"a step larger than the nose", stub, 0.1, NoseFault::None, 0, ""},
