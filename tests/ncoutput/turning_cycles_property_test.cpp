@@ -1328,17 +1328,19 @@ std::string Decimal(double v) {
   return std::string(text, r.ptr);
 }
 
-// The Fanuc program as LinuxCNC reads a lathe program: diameter mode in the
-// ZX plane, the tool change with M6 (the tool table gives the nose), the
-// spindle at a fixed speed; the program number, the spindle limit and the
-// return call left out.
-std::string ForLathe(const std::vector<std::string>& program) {
-  std::string out = "G7 G18 G21 G40 G80 G90 G95\n";
+// The Fanuc program as LinuxCNC reads a lathe program, one of several in a
+// run: a message naming it, diameter mode in the ZX plane, the tool change
+// to `tool` with M6 (the tool table gives the nose), the spindle at a fixed
+// speed; the program number, the spindle limit, the return call and the
+// program's end left out.
+std::string ForLathe(const std::vector<std::string>& program, std::size_t job, int tool) {
+  std::string out = "(MSG,job " + std::to_string(job) + ")\nG7 G18 G21 G40 G80 G90 G95\n";
   for (const std::string& line : program) {
-    if (line.empty() || line == "%" || line.starts_with("O") || line.starts_with("G50") || line.starts_with("M98"))
+    if (line.empty() || line == "%" || line.starts_with("O") || line.starts_with("G50") || line.starts_with("M98") ||
+        line == "M30")
       continue;
     std::string l = " " + line + " ";
-    if (line.size() == 5 && line[0] == 'T') l = " T" + std::to_string((line[1] - '0') * 10 + (line[2] - '0')) + " M6 ";
+    if (line.size() == 5 && line[0] == 'T') l = " T" + std::to_string(tool) + " M6 ";
     for (const auto& [word, by] : {std::pair<std::string, std::string>{" G96 ", " G97 "}, {" G99 ", " "}})
       if (const std::size_t at = l.find(word); at != std::string::npos) l.replace(at, word.size(), by);
     out += l.substr(1) + "\n";
@@ -1370,14 +1372,25 @@ std::vector<double> Arguments(const std::string& line) {
   return values;
 }
 
-LatheRun ReadLathe(const std::string& output) {
-  LatheRun run;
-  run.output = output;
+// The runs of the programs of one rs274 run, by the job each names; those
+// after one rs274 stopped at are missing.
+std::map<std::size_t, LatheRun> ReadLathe(const std::string& output) {
+  std::map<std::size_t, LatheRun> runs;
+  LatheRun* run = nullptr;
   std::istringstream in(output);
   std::string line;
   Pt at{0, 0};
   while (std::getline(in, line)) {
-    if (line.find("PROGRAM_END") != std::string::npos) run.ended = true;
+    if (const std::size_t named = line.find("MESSAGE(\"job "); named != std::string::npos) {
+      std::size_t job = 0;
+      std::from_chars(line.data() + named + 13, line.data() + line.size(), job);
+      run = &runs[job];
+      run->output = output;
+      continue;
+    }
+    if (line.find("PROGRAM_END") != std::string::npos)
+      for (auto& [job, each] : runs) each.ended = true;
+    if (!run) continue;
     const bool straight = line.find("STRAIGHT_FEED(") != std::string::npos;
     const bool rapid = line.find("STRAIGHT_TRAVERSE(") != std::string::npos;
     const bool arc = line.find("ARC_FEED(") != std::string::npos;
@@ -1399,21 +1412,22 @@ LatheRun ReadLathe(const std::string& output) {
       continue;
     }
     at = m.to;
-    run.moves.push_back(m);
+    run->moves.push_back(m);
   }
-  return run;
+  return runs;
 }
 
-// Runs rs274 on the program with one tool of nose radius `nose`, the
-// controlled point its centre (orientation 9), in a folder and HOME of its
-// own.
-LatheRun RunLathe(const std::string& rs274, const std::string& program, double nose) {
+// Runs rs274 on the program with T1 of a 0.4 nose and T2 of a 0.8 nose,
+// the controlled point the nose's centre (orientation 9), in a folder and
+// HOME of its own; its output.
+std::string RunLathe(const std::string& rs274, const std::string& program) {
   std::string folder = (std::filesystem::temp_directory_path() / "zarno-lathe-XXXXXX").string();
   if (!mkdtemp(folder.data())) return {};
   {
-    std::ofstream(folder + "/part.ngc") << program;
+    std::ofstream(folder + "/part.ngc") << program << "M30\n";
     // Without an INI the tool table is in inches.
-    std::ofstream(folder + "/tool.tbl") << "T1 P1 D" << Decimal(2 * nose / 25.4) << " Q9 ;\n";
+    std::ofstream(folder + "/tool.tbl") << "T1 P1 D" << Decimal(0.8 / 25.4) << " Q9 ;\nT2 P2 D" << Decimal(1.6 / 25.4)
+                                        << " Q9 ;\n";
   }
   const std::string command = "cd '" + folder + "' && HOME='" + folder + "' '" + rs274 +
                               "' -g -t tool.tbl part.ngc 2>&1 </dev/null";
@@ -1425,7 +1439,7 @@ LatheRun RunLathe(const std::string& rs274, const std::string& program, double n
     pclose(pipe);
   }
   std::filesystem::remove_all(folder);
-  return ReadLathe(output);
+  return output;
 }
 
 // The profile's chords by where they lie along the axis, 1 wide: how far
@@ -1543,27 +1557,31 @@ TEST(TurningCyclesProperty, TheProgramsRunOnALatheWithTheirNose) {
           continue;
         }
         if (c.kind == 0 && c.typ == 2 && nose == 0.8) finishedWithLargeNose.back() = true;
-        LatheJob job{index, c, nose, ForLathe(r.Lines), {}, {}};
+        LatheJob job{index, c, nose, ForLathe(r.Lines, jobs.size(), nose == 0.4 ? 1 : 2), {}, {}};
         for (const std::string& l : r.Lines) job.shown += l + "\n";
         jobs.push_back(std::move(job));
       }
     }
   }
-  // rs274 in parallel, a few at a time.
-  const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-  for (std::size_t first = 0; first < jobs.size(); first += width) {
-    std::vector<std::future<LatheRun>> running;
-    for (std::size_t k = first; k < std::min(first + width, jobs.size()); ++k)
-      running.push_back(std::async(std::launch::async, RunLathe, rs274, jobs[k].program, jobs[k].nose));
-    for (std::size_t k = first; k < std::min(first + width, jobs.size()); ++k)
-      jobs[k].run = running[k - first].get();
+  // The programs of a few shafts in one rs274 run, a few runs at a time.
+  const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4), batch = 24;
+  for (std::size_t first = 0; first < jobs.size(); first += width * batch) {
+    std::vector<std::future<std::string>> running;
+    for (std::size_t k = first; k < std::min(first + width * batch, jobs.size()); k += batch) {
+      std::string program;
+      for (std::size_t j = k; j < std::min(k + batch, jobs.size()); ++j) program += jobs[j].program;
+      running.push_back(std::async(std::launch::async, RunLathe, rs274, program));
+    }
+    for (auto& output : running)
+      for (auto& [job, run] : ReadLathe(output.get()))
+        if (job < jobs.size()) jobs[job].run = std::move(run);
   }
   int judged = 0;
   for (const LatheJob& job : jobs) {
     if (::testing::Test::HasFailure()) break;
     const Profile& p = profiles[job.profile];
     ASSERT_TRUE(job.run.ended) << p.Describe() << "\n" << job.cycle.Describe() << " nose " << job.nose
-                               << ": rs274 stopped\n" << job.run.output.substr(0, 4000) << "\n" << job.shown;
+                               << ": rs274 stopped\n" << job.run.output.substr(job.run.output.size() > 3000 ? job.run.output.size() - 3000 : 0) << "\n" << job.shown;
     ExpectNoseKept(p, job);
     ++judged;
   }
