@@ -116,6 +116,9 @@ inline constexpr double kTurningSideStep = 0.01;
 inline constexpr double kTurningAlongAllowance = 0.5;
 // The blank's stock is kept in columns about this wide along the axis.
 inline constexpr double kTurningStockColumn = 0.01;
+// A compensated move that turns by more than half a turn less this (in
+// radians) runs back along the move before it.
+inline constexpr double kNoseTurnsBack = 1e-3;
 
 // The main window's view.
 // A zoom window this thin or thinner in either direction is ignored.

@@ -297,7 +297,14 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
     if (Has(upper, " LABEL=")) {
       const double first = daten.GetKeywordValue(upper, " LABEL=");
       if (!ProcessRun.ToolNumberRead || !Given(first)) return LineResult::Stop;
-      return MachineTurningLabels(LabelValues(daten)) ? LineResult::Next : LineResult::Stop;
+      const std::vector<double> labels = LabelValues(daten);
+      // A row whose nose cannot follow its contour makes no move; every
+      // program leaves it out with the same message.
+      if (std::string refused = TurningRowRefusal(labels); !refused.empty()) {
+        leads_->Refused[lineIndex_] = std::move(refused);
+        return LineResult::Next;
+      }
+      return MachineTurningLabels(labels) ? LineResult::Next : LineResult::Stop;
     }
     return LineResult::Finished;
   }

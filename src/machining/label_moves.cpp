@@ -18,6 +18,7 @@
 #include "machining/contour_leads.h"
 #include "machining/program_form.h"
 #include "machining/turn_form.h"
+#include "machining/turn_nose_check.h"
 #include "machining/rounding.h"
 
 namespace {
@@ -196,6 +197,53 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
     if (!AppendRapidLine(end.x, end.y, ReferenceX, ReferenceY, 0, 0)) return false;
   }
   return true;
+}
+
+std::string TFormaProgram::TurningRowRefusal(const std::vector<double>& labels) {
+  const double nose = ProcessRun.SavedShape == 1 ? std::fabs(ProcessRun.SavedValue1) : 0;
+  if (nose == 0) return {};
+  const TFormaGeom& geom = *FormaGeom;
+  for (const double v : labels) {
+    const std::vector<std::int32_t>* list = contours_->Of(std::fabs(v));
+    if (!list) continue;
+    // The moves as the programs write them: a compensated contour entered
+    // along a lead of its own, its elements, compensation off after them.
+    std::vector<TFormaTurn::ElementT> moves;
+    auto add = [&](double type, const std::array<double, 5>& g, int kind) {
+      TFormaTurn::ElementT e;
+      e.ElementType = type;
+      e.Geometry = g;
+      e.Compensation = static_cast<std::uint8_t>(kind == 1 || kind == 2 ? kind : 0);
+      moves.push_back(e);
+    };
+    const SourceT& first = *geom.Element(list->front());
+    if (first.ElementCode == 0 && (first.Kind == 1 || first.Kind == 2) && IsLineOrArc(first)) {
+      const Point in = turn::LeadPoint(first.ElementType, first.Geometry, true, first.Kind, nose + turn::kLeadClearance);
+      const Point start = StartOf(first);
+      add(kLineType, {in.x, in.y, start.x, start.y, 0}, first.Kind);
+    }
+    for (std::int32_t k : *list) {
+      const SourceT& e = *geom.Element(k);
+      add(e.ElementType, e.Geometry, e.ElementCode == 0 && IsLineOrArc(e) ? e.Kind : 0);
+    }
+    // The last element after compensated ones is cut compensated too,
+    // whatever it carries: the programs switch off on a move of their own.
+    const SourceT& last = *geom.Element(list->back());
+    int kind = last.Kind;
+    if (moves.size() > 1 && kind == 0 && moves.back().Compensation == 0) kind = moves[moves.size() - 2].Compensation;
+    if (last.ElementCode == 0 && (kind == 1 || kind == 2) && IsLineOrArc(last)) {
+      moves.back().Compensation = static_cast<std::uint8_t>(kind);
+      const Point end = EndOf(last);
+      const Point out = turn::LeadPoint(last.ElementType, last.Geometry, false, kind, nose + turn::kLeadClearance);
+      add(kLineType, {end.x, end.y, out.x, out.y, 0}, 0);
+    }
+    const turn_check::NoseVerdict verdict = turn_check::CheckNose(moves, nose);
+    if (verdict.Fault == turn_check::NoseFault::None) continue;
+    std::string row(text::Trim(currentLine_));
+    if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
+    return leads::RefusalText(row, RoundToInt32(std::fabs(v)), turn_check::NoseFaultText(verdict), nose);
+  }
+  return {};
 }
 
 bool TFormaProgram::ContourRange(double n, std::int32_t& First, std::int32_t& Last, double& StartX, double& StartY,

@@ -481,6 +481,9 @@ private:
   std::string ContourRowRefusal(const std::vector<double>& labels, bool Depth, double Clearance);
 
   bool MachineTurningLabels(const std::vector<double>& labels);
+  // Why the row's round nose cannot follow one of its labels' contours
+  // under compensation, as every program says it; empty when it can.
+  std::string TurningRowRefusal(const std::vector<double>& labels);
   bool MachineHoleLabels(const std::vector<double>& labels);
   bool MachineDepthPassLabels(const std::vector<double>& labels);
   bool MachineChainLabels(const std::vector<double>& labels);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/novalue.h"
+#include "machining/turn_nose_check.h"
 
 namespace turn_check {
 
@@ -27,6 +28,20 @@ constexpr int kMostColumns = 4096;
 constexpr double kChordsPerCell = 1;
 constexpr double kChordsPerColumn = 16;
 
+// The most chords of an arc whose tool side is looked at, and the most
+// points along one chord.
+constexpr std::size_t kSideChordsOfAnArc = 8;
+constexpr int kMostSideSamples = 64;
+
+// How many chords a line or arc is read as.
+int ChordCount(const ElementT& e) {
+  if (e.ElementType != kArcType) return 1;
+  const double r = std::fabs(e.Geometry[2]);
+  if (!(r > kTurningChordSagitta)) return 1;
+  const double step = 2 * std::acos(1 - kTurningChordSagitta / r);
+  return std::max(static_cast<int>(std::min(std::ceil(std::fabs(turn::Sweep(e)) / step), 100000.0)), 1);
+}
+
 // The chord points of an element after its first point, each moved by
 // (dx, dy) and, for a bore, mirrored at the axis.
 void AppendChordPoints(const ElementT& e, double dx, double dy, double mirror, std::vector<Point>& out) {
@@ -39,12 +54,7 @@ void AppendChordPoints(const ElementT& e, double dx, double dy, double mirror, s
   if (e.ElementType != kArcType) return;
   const double r = std::fabs(g[2]);
   const double sweep = turn::Sweep(e);
-  int n = 1;
-  if (r > kTurningChordSagitta) {
-    const double step = 2 * std::acos(1 - kTurningChordSagitta / r);
-    n = static_cast<int>(std::min(std::ceil(std::fabs(sweep) / step), 100000.0));
-    n = std::max(n, 1);
-  }
+  const int n = ChordCount(e);
   for (int k = 1; k <= n; ++k) {
     const double a = g[3] + sweep * k / n;
     put(g[0] + r * std::cos(a), g[1] + r * std::sin(a));
@@ -140,11 +150,35 @@ void Span(const Segment& m, double z1, double z2, double& lo, double& hi) {
   hi = std::max(y(z1), y(z2));
 }
 
+// Whether the tool's side of the chord (G42 right of the travel; a bore is
+// turned mirrored, which swaps the sides) lies in the part anywhere along
+// it: looked at a side step off it, from a side step inside either end,
+// where a neighbour's corner may stand, once per depth sample.
+bool SideInPart(const PartT& part, const Segment& m, int side) {
+  const double length = std::hypot(m.b.x - m.a.x, m.b.y - m.a.y);
+  if (length <= 2 * kTurningSideStep) return false;
+  const double right = (side == 2) == (part.mirror > 0) ? 1 : -1;
+  const Point n{right * (m.b.y - m.a.y) / length * kTurningSideStep, -right * (m.b.x - m.a.x) / length * kTurningSideStep};
+  const double lo = kTurningSideStep / length, hi = 1 - lo;
+  const int samples = HeldWithin(std::ceil((hi - lo) * length / kTurningDepthSample), 1, kMostSideSamples);
+  for (int j = 0; j <= samples; ++j) {
+    const double t = lo + (hi - lo) * j / samples;
+    const Point q{m.a.x + (m.b.x - m.a.x) * t + n.x, m.a.y + (m.b.y - m.a.y) * t + n.y};
+    if (InPart(part, q) && !NearProfile(part, kernel::LineSegment(q, q), kTurningSideStep / 2)) return true;
+  }
+  return false;
+}
+
 // The fault of one move, given as its chords, or None.
 TurnFault MoveFault(const PartT& part, const StockT& stock, const std::vector<Segment>& chords, bool rapid, int side,
                     double allowance) {
-  if (!rapid && side != 0 && ToolOnPartSide(part, chords[chords.size() / 2], side, allowance))
-    return TurnFault::CutIntoPart;
+  if (!rapid && side != 0) {
+    if (ToolOnPartSide(part, chords[chords.size() / 2], side, allowance)) return TurnFault::CutIntoPart;
+    // Along an arc, its side is looked at on chords spread over it.
+    const std::size_t n = chords.size() > 1 ? std::min<std::size_t>(chords.size(), kSideChordsOfAnArc) : 0;
+    for (std::size_t j = 0; j < n; ++j)
+      if (SideInPart(part, chords[j * chords.size() / n], side)) return TurnFault::CutIntoPart;
+  }
   for (const Segment& m : chords) {
     if (EntersPart(part, m)) return rapid ? TurnFault::RapidThroughPart : TurnFault::CutIntoPart;
     if (allowance > kTurningTouch && NearProfile(part, m, allowance - kTurningTouch))
@@ -159,7 +193,13 @@ TurnFault MoveFault(const PartT& part, const StockT& stock, const std::vector<Se
 PartT PartOf(const TFormaTurn::ElementList& input, double dx, double dy, double typ, const TurnBlank& blank,
              int bore) {
   PartT part;
+  // Room for every chord at once: a long profile's chords, grown step by
+  // step, cost more in fresh memory than in their geometry.
+  std::size_t chords = 0;
+  for (std::int32_t i = 1; i <= input.Count; ++i)
+    if (const ElementT* e = input.Element(i)) chords += static_cast<std::size_t>(ChordCount(*e));
   std::vector<Segment> real;
+  real.reserve(chords);
   for (std::int32_t i = 1; i <= input.Count; ++i)
     if (const ElementT* e = input.Element(i)) AppendChords(*e, dx, dy, 1, real);
   if (real.empty()) return part;
@@ -168,6 +208,7 @@ PartT PartOf(const TFormaTurn::ElementList& input, double dx, double dy, double 
   double profileHigh = -kFar;
   for (const Segment& s : real) profileHigh = std::max({profileHigh, s.a.y, s.b.y});
   if (part.bore) {
+    part.profile.reserve(chords);
     for (std::int32_t i = 1; i <= input.Count; ++i)
       if (const ElementT* e = input.Element(i)) AppendChords(*e, dx, dy, part.mirror, part.profile);
   } else {
@@ -253,6 +294,7 @@ bool ToolOnPartSide(const PartT& part, const Segment& m, int side, double allowa
   // which swaps the sides.
   const double right = (side == 2) == (part.mirror > 0) ? 1 : -1;
   const Point n{right * (m.b.y - m.a.y) / length, -right * (m.b.x - m.a.x) / length};
+  if (SideInPart(part, m, side)) return true;
   const Point mid{(m.a.x + m.b.x) / 2, (m.a.y + m.b.y) / 2};
   const Point q{mid.x + kTurningSideStep * n.x, mid.y + kTurningSideStep * n.y};
   if (InPart(part, q) && !NearProfile(part, kernel::LineSegment(q, q), kTurningSideStep / 2)) return true;
@@ -362,9 +404,28 @@ TurnFault CheckBlank(const PartT& part) {
   return allOutside || allInBore ? TurnFault::NoMaterial : TurnFault::None;
 }
 
-TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, double allowance) {
+namespace {
+
+// The path slot of the first move a nose of that radius cannot follow, or 0.
+std::int32_t NoseFaultMove(const TFormaTurn::ElementList& path, double nose) {
+  if (!(nose > 0)) return 0;
+  std::vector<ElementT> moves;
+  std::vector<std::int32_t> slots;
+  for (std::int32_t i = 1; i <= path.Count; ++i)
+    if (const ElementT* e = path.Element(i)) {
+      moves.push_back(*e);
+      slots.push_back(i);
+    }
+  const NoseVerdict verdict = CheckNose(moves, nose);
+  return verdict.Fault == NoseFault::None ? 0 : slots[verdict.Move];
+}
+
+}  // namespace
+
+TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, double allowance, double nose) {
   TurnVerdict verdict;
   if (!part.valid) return verdict;
+  const std::int32_t noseFault = NoseFaultMove(path, nose);
   StockT stock = StockOf(part);
   std::vector<Segment> chords;
   for (std::int32_t i = 1; i <= path.Count; ++i) {
@@ -380,9 +441,10 @@ TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, do
       return verdict;
     }
     const bool rapid = e->Feed == NoValue;
-    // The side of a compensated move, looked at in its middle.
+    // The side of a compensated move, looked at along all of it.
     const int side = e->Compensation == 1 || e->Compensation == 2 ? e->Compensation : 0;
     verdict.Fault = MoveFault(part, stock, chords, rapid, side, allowance);
+    if (verdict.Fault == TurnFault::None && i == noseFault) verdict.Fault = TurnFault::CutIntoPart;
     if (verdict.Fault != TurnFault::None) return verdict;
     if (!rapid)
       for (const Segment& m : chords) Clear(part, stock, m);

@@ -87,8 +87,8 @@ bool InPartBeyond(const PartT& part, Point q, double margin);
 // the touch.
 bool EntersPart(const PartT& part, const Segment& m);
 // Whether a compensated chord along the part puts the tool (side 1 left,
-// 2 right of the travel) on the part's side of it, or along an allowance
-// towards the profile.
+// 2 right of the travel) on the part's side of it anywhere along it, or,
+// in its middle, along an allowance towards the profile.
 bool ToolOnPartSide(const PartT& part, const Segment& m, int side, double allowance);
 
 // The stock of the blank above the part, none cut yet.
@@ -106,7 +106,9 @@ bool StartsInStock(const PartT& part, const StockT& stock, Point q);
 // BlankSmaller or NoMaterial.
 TurnFault CheckBlank(const PartT& part);
 // The first move of the path at fault and its fault; allowance is what a
-// cut must stay away from the profile.
-TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, double allowance);
+// cut must stay away from the profile. With a nose radius, a compensated
+// move the nose's centre cannot follow (see turn_nose_check.h) cuts into
+// the part too.
+TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, double allowance, double nose = 0);
 
 }  // namespace turn_check

@@ -9,14 +9,24 @@
 
 #include "contours/geom_form.h"
 #include "core/geometry_kernel.h"
+#include "core/segments.h"
+#include "core/tolerances.h"
 #include "core/text.h"
 #include "machining/contour_index.h"
+#include "machining/contour_leads.h"
 #include "machining/turn_form.h"
 #include "ncoutput/process_line_reader.h"
 
 namespace nc {
 
 namespace {
+
+// Whether b sets off straight back along the way a arrived.
+bool TurnsBack(const TFormaGeom::GeomT& a, const TFormaGeom::GeomT& b) {
+  const kernel::Point ta = kernel::DirectionAt(ElementGeometryOf(a), true);
+  const kernel::Point tb = kernel::DirectionAt(ElementGeometryOf(b), false);
+  return kernel::Dot(ta, tb) < -std::cos(tolerance::kNoseTurnsBack);
+}
 
 bool Given(double v) { return v != NoValue; }
 std::string Fmt0(double v) { return DataTextServices::FormatNumber(0, v); }
@@ -136,6 +146,10 @@ private:
   // The process name, for the reasons of a refusal.
   std::string processName_;
   std::string labelLine_;
+  // The process list line being read, and the rows the interpreter refused
+  // (a nose that cannot follow the contour), as the programs say them.
+  std::size_t lineIndex_ = 0;
+  std::vector<std::string> refusedRows_;
   // The first move of a label is written; a tapping or a thread cycle counts
   // as one.
   bool moved_ = false;
@@ -445,6 +459,12 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
     feed.clear();
   }
 
+  // A compensated move that turns straight back along the one before would
+  // swing the nose round to the other side of it, into the material:
+  // compensation goes off on it.
+  const bool turnsBack = compensated && lastMove_ && lastMove_->Contour == e.Contour && lastMove_->Kind == e.Kind &&
+                         TurnsBack(*lastMove_, e);
+
   if (arc) {
     const double r = e.Geometry[2];
     // The centre seen from where the control stands, so that its rounding
@@ -462,6 +482,10 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
 
   lastMoveLine_ = lines_.size();
   lastMove_ = &e;
+  if (turnsBack) {
+    lines_.back() += " G40";
+    return true;
+  }
   // A change of compensation between neighbours of one contour.
   const std::int32_t previous = index_.Previous(k);
   const std::int32_t next = index_.Next(k);

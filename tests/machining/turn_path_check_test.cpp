@@ -109,39 +109,71 @@ TEST(TurnPathCheck, ACountIsHeldWithinItsRangeBeforeItBecomesAnInt) {
   for (const Case& c : cases) EXPECT_EQ(turn_check::HeldWithin(c.v, -1, 64), c.want) << c.v;
 }
 
+// A shaft whose Ø40 ends at a face towards the chuck, as a profile chained
+// from a drawing ends on what is left of that face.
+const std::vector<El> kChuckFace = {L(0, 10, -30, 10), L(-30, 10, -30, 20), L(-30, 20, -60, 20),
+                                    L(-60, 20, -60, 10), L(-60, 10, -80, 10)};
+// The collar 1e-8 higher beyond Z-10.
+const std::vector<El> kNanometreStep = {L(0, 10, -10, 10), L(-10, 10, -10, 10 + 1e-8),
+                                        L(-10, 10 + 1e-8, -30, 10 + 1e-8), L(-30, 10 + 1e-8, -30, 20),
+                                        L(-30, 20, -80, 20)};
+
 // Each row a path that must be refused with its fault at its move, or a
-// sound one that must pass; the check is run as a cycle run gives it.
+// sound one that must pass; the check is run as a cycle run gives it, with
+// the nose radius of a row's tool where one is given.
 TEST(TurnPathCheck, EachFaultIsFoundAtItsMove) {
   const double max = Rapid;
   struct Case {
     const char* guards;
+    const std::vector<El>& profile;
     std::vector<El> path;
     double allowance;
+    double nose;
     TurnFault fault;
     int move;
   };
   const Case cases[] = {
-      {"a rapid across the shaft", {L(5, 15, -60, 15, max)}, 0, TurnFault::RapidThroughPart, 1},
-      {"a rapid into uncut stock", {L(5, 25, 5, 21, max), L(5, 21, -60, 21, max)}, 0, TurnFault::RapidThroughStock,
-       2},
-      {"a cut 0.5 inside a 1.0 allowance", {L(5, 25, 5, 10.5, max), L(5, 10.5, -25, 10.5, 0.2)}, 1,
+      {"a rapid across the shaft", kShaft, {L(5, 15, -60, 15, max)}, 0, 0, TurnFault::RapidThroughPart, 1},
+      {"a rapid into uncut stock", kShaft, {L(5, 25, 5, 21, max), L(5, 21, -60, 21, max)}, 0, 0,
+       TurnFault::RapidThroughStock, 2},
+      {"a cut 0.5 inside a 1.0 allowance", kShaft, {L(5, 25, 5, 10.5, max), L(5, 10.5, -25, 10.5, 0.2)}, 1, 0,
        TurnFault::CutIntoPart, 2},
-      {"a cut on the 1.0 allowance passes", {L(5, 25, 5, 11, max), L(5, 11, -25, 11, 0.2)}, 1, TurnFault::None, 0},
-      {"the tool on the part's side",
-       {L(5, 25, 5, 10, max), L(5, 10, 0, 10, 0.2, 1), L(0, 10, -30, 10, 0.2, 1)}, 0, TurnFault::CutIntoPart, 3},
-      {"the same pass with the tool on its own side passes",
-       {L(5, 25, 5, 10, max), L(5, 10, 0, 10, 0.2, 2), L(0, 10, -30, 10, 0.2, 2)}, 0, TurnFault::None, 0},
-      {"a start inside the blank", {L(-10, 21, -10, 25, max), L(-10, 25, 5, 25, max)}, 0, TurnFault::StartInBlank, 1},
-      {"a level cut through the stock and a rapid back over it pass",
-       {L(5, 25, 5, 21, max), L(5, 21, -80, 21, 0.2), L(-80, 21, -80, 25, max), L(-80, 25, 5, 25, max)}, 0,
+      {"a cut on the 1.0 allowance passes", kShaft, {L(5, 25, 5, 11, max), L(5, 11, -25, 11, 0.2)}, 1, 0,
        TurnFault::None, 0},
+      {"the tool on the part's side", kShaft,
+       {L(5, 25, 5, 10, max), L(5, 10, 0, 10, 0.2, 1), L(0, 10, -30, 10, 0.2, 1)}, 0, 0, TurnFault::CutIntoPart, 3},
+      {"the same pass with the tool on its own side passes", kShaft,
+       {L(5, 25, 5, 10, max), L(5, 10, 0, 10, 0.2, 2), L(0, 10, -30, 10, 0.2, 2)}, 0, 0, TurnFault::None, 0},
+      {"a start inside the blank", kShaft, {L(-10, 21, -10, 25, max), L(-10, 25, 5, 25, max)}, 0, 0,
+       TurnFault::StartInBlank, 1},
+      {"a level cut through the stock and a rapid back over it pass", kShaft,
+       {L(5, 25, 5, 21, max), L(5, 21, -80, 21, 0.2), L(-80, 21, -80, 25, max), L(-80, 25, 5, 25, max)}, 0, 0,
+       TurnFault::None, 0},
+      // A 0.2 stub of the face left on the profile: the 0.4 nose cannot
+      // reach into the corner the approach makes with it.
+      {"a step smaller than the nose", kShaft,
+       {L(5, 25, 2, 9.8, max), L(2, 9.8, 0, 9.8, 0.2, 2), L(0, 9.8, 0, 10, 0.2, 2), L(0, 10, -30, 10, 0.2, 2)}, 0,
+       0.4, TurnFault::CutIntoPart, 3},
+      {"the same step with a nose smaller than it passes", kShaft,
+       {L(5, 25, 2, 9.8, max), L(2, 9.8, 0, 9.8, 0.2, 2), L(0, 9.8, 0, 10, 0.2, 2), L(0, 10, -30, 10, 0.2, 2)}, 0,
+       0.1, TurnFault::None, 0},
+      // Down 0.4 of the face and back up it under g42: the tool's side
+      // lies in the Ø40 edge over the first 0.4 of the departure only.
+      {"a departure that turns back along the face under compensation", kChuckFace,
+       {L(5, 25, 5, 20, max), L(5, 20, -60, 20, 0.2, 2), L(-60, 20, -60, 19.6, 0.2, 2),
+        L(-60, 19.6, -60, 23, 0.2, 2)},
+       0, 0, TurnFault::CutIntoPart, 4},
+      {"a departure straight up the face passes", kChuckFace,
+       {L(5, 25, 5, 20, max), L(5, 20, -60, 20, 0.2, 2), L(-60, 20, -60, 23, 0.2, 2)}, 0, 0, TurnFault::None, 0},
+      {"a cut into a profile with a nanometre step", kNanometreStep, {L(-15, 25, -15, 5, 0.2)}, 0, 0,
+       TurnFault::CutIntoPart, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);
     Fixture f;
-    const PartT part = Part(f, kShaft);
+    const PartT part = Part(f, c.profile);
     PutAll(f.turn.PathElements, c.path);
-    const TurnVerdict verdict = turn_check::CheckPath(part, f.turn.PathElements, c.allowance);
+    const TurnVerdict verdict = turn_check::CheckPath(part, f.turn.PathElements, c.allowance, c.nose);
     EXPECT_EQ(verdict.Fault, c.fault) << static_cast<int>(verdict.Fault);
     EXPECT_EQ(verdict.Move, c.move);
   }

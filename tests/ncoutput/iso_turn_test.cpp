@@ -510,4 +510,45 @@ TEST(IsoTurnProgram, ThroughThePanel) {
   EXPECT_FALSE(nc::GenerateProgram(t.in, generators, result));
 }
 
+
+// A finishing contour as a profile chained from a drawing leaves it: a 0.2
+// stub of the front face, and 0.4 of the chuck-side face of the Ø40 with
+// the departure back up it, all under g42.
+const char* kStubs = "%1\nv2 w19.6 g42 f0.2\nv0 w19.6\nv0 w20\nv-30 w20\nv-30 w40\nv-60 w40\nv-60 w39.2\nv-60 w45.2\n";
+
+// A row whose round nose cannot follow its contour under compensation is
+// not machined, and the program says where and with which nose; without a
+// nose radius the tip path is written, compensation going off on the move
+// that turns back along the face.
+TEST(IsoTurnProgram, ARowWhoseNoseCannotFollowItsContourIsNotMachined) {
+  struct Case {
+    const char* name;
+    const char* tool;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"a 0.4 nose refused at the face's stub", "Q=0.8\n", "Row not machined: Label=1 / Finish: 1: v0 w19.8 (R0.4)"},
+      {"a nose smaller than both stubs refused where the path turns back", "Q=0.2\n",
+       "Row not machined: Label=1 / Finish: 1: v-60 w39.2 (R0.1)"},
+      {"no nose radius: the tip path", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Turn t;
+    ASSERT_EQ(t.Run(kStubs, std::string("Name=Finish\nTool=Finisher\nT=1\nS=200\n") + c.tool + "F=0.2\nM=4\nLabel=1\n"),
+              "");
+    t.in.Options.Depart = t.in.Options.M0 = false;
+    const nc::GeneratorResult r = t.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    const std::string program = Join(r.Lines);
+    if (!c.refused.empty()) {
+      EXPECT_EQ(r.RefusedRows, std::vector<std::string>{c.refused});
+      EXPECT_EQ(program.find("\nG1 "), std::string::npos) << program;
+      continue;
+    }
+    EXPECT_TRUE(r.RefusedRows.empty());
+    EXPECT_NE(program.find("G1 X39.2\nG1 X45.2 G40\n"), std::string::npos) << program;
+  }
+}
+
 }  // namespace iso_turn_test

@@ -7,6 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -1385,6 +1392,293 @@ TEST(TurningCyclesProperty, ThreadsOnRandomElements) {
   EXPECT_GT(refused, 0);
   RecordProperty("threads", runs);
   RecordProperty("written", written);
+}
+
+
+// --- The programs as a lathe reads them -----------------------------------
+
+// LinuxCNC's interpreter on the PATH, or "".
+std::string Rs274() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t at = 0; at <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+    const std::filesystem::path candidate = std::filesystem::path(dirs.substr(at, end - at)) / "rs274";
+    if (end > at && std::filesystem::exists(candidate)) return candidate.string();
+    at = end + 1;
+  }
+  return {};
+}
+
+std::string Decimal(double v) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 7);
+  return std::string(text, r.ptr);
+}
+
+// The Fanuc program as LinuxCNC reads a lathe program, one of several in a
+// run: a message naming it, diameter mode in the ZX plane, the tool change
+// to `tool` with M6 (the tool table gives the nose), the spindle at a fixed
+// speed; the program number, the spindle limit, the return call and the
+// program's end left out.
+std::string ForLathe(const std::vector<std::string>& program, std::size_t job, int tool) {
+  std::string out = "(MSG,job " + std::to_string(job) + ")\nG7 G18 G21 G40 G80 G90 G95\n";
+  for (const std::string& line : program) {
+    if (line.empty() || line == "%" || line.starts_with("O") || line.starts_with("G50") || line.starts_with("M98") ||
+        line == "M30")
+      continue;
+    std::string l = " " + line + " ";
+    if (line.size() == 5 && line[0] == 'T') l = " T" + std::to_string(tool) + " M6 ";
+    for (const auto& [word, by] : {std::pair<std::string, std::string>{" G96 ", " G97 "}, {" G99 ", " "}})
+      if (const std::size_t at = l.find(word); at != std::string::npos) l.replace(at, word.size(), by);
+    out += l.substr(1) + "\n";
+  }
+  return out;
+}
+
+// What rs274 made of a program: whether it read it to its end, and the
+// controlled point's moves (Z along the axis, the radius across).
+struct LatheRun {
+  bool ended = false;
+  std::string output;
+  std::vector<Move> moves;
+};
+
+// The numbers of a canonical call's argument list.
+std::vector<double> Arguments(const std::string& line) {
+  std::vector<double> values;
+  const char* p = line.data() + line.find('(') + 1;
+  const char* end = line.data() + line.size();
+  while (p < end) {
+    while (p < end && (*p == ' ' || *p == ',')) ++p;
+    double v = 0;
+    const auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc()) break;
+    values.push_back(v);
+    p = r.ptr;
+  }
+  return values;
+}
+
+// The runs of the programs of one rs274 run, by the job each names; those
+// after one rs274 stopped at are missing.
+std::map<std::size_t, LatheRun> ReadLathe(const std::string& output) {
+  std::map<std::size_t, LatheRun> runs;
+  LatheRun* run = nullptr;
+  std::istringstream in(output);
+  std::string line;
+  Pt at{0, 0};
+  while (std::getline(in, line)) {
+    if (const std::size_t named = line.find("MESSAGE(\"job "); named != std::string::npos) {
+      std::size_t job = 0;
+      std::from_chars(line.data() + named + 13, line.data() + line.size(), job);
+      run = &runs[job];
+      run->output = output;
+      continue;
+    }
+    if (line.find("PROGRAM_END") != std::string::npos)
+      for (auto& [job, each] : runs) each.ended = true;
+    if (!run) continue;
+    const bool straight = line.find("STRAIGHT_FEED(") != std::string::npos;
+    const bool rapid = line.find("STRAIGHT_TRAVERSE(") != std::string::npos;
+    const bool arc = line.find("ARC_FEED(") != std::string::npos;
+    if (!straight && !rapid && !arc) continue;
+    const std::vector<double> v = Arguments(line);
+    Move m;
+    m.from = at;
+    m.text = line;
+    if (arc && v.size() >= 5) {
+      // In the ZX plane: the end's Z and X, the centre's Z and X, the turn
+      // (positive from Z towards X).
+      m.to = {v[0], v[1]};
+      m.centre = {v[2], v[3]};
+      m.g = v[4] > 0 ? 3 : 2;
+    } else if (v.size() >= 3) {
+      m.to = {v[2], v[0]};
+      m.g = rapid ? 0 : 1;
+    } else {
+      continue;
+    }
+    at = m.to;
+    run->moves.push_back(m);
+  }
+  return runs;
+}
+
+// Runs rs274 on the program with T1 of a 0.4 nose and T2 of a 0.8 nose,
+// the controlled point the nose's centre (orientation 9), in a folder and
+// HOME of its own; its output.
+std::string RunLathe(const std::string& rs274, const std::string& program) {
+  std::string folder = (std::filesystem::temp_directory_path() / "zarno-lathe-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return {};
+  {
+    std::ofstream(folder + "/part.ngc") << program << "M30\n";
+    // Without an INI the tool table is in inches.
+    std::ofstream(folder + "/tool.tbl") << "T1 P1 D" << Decimal(0.8 / 25.4) << " Q9 ;\nT2 P2 D" << Decimal(1.6 / 25.4)
+                                        << " Q9 ;\n";
+  }
+  const std::string command = "cd '" + folder + "' && HOME='" + folder + "' '" + rs274 +
+                              "' -g -t tool.tbl part.ngc 2>&1 </dev/null";
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    pclose(pipe);
+  }
+  std::filesystem::remove_all(folder);
+  return output;
+}
+
+// The profile's chords by where they lie along the axis, 1 wide: how far
+// a point is from the profile, up to 1.
+struct NearProfile {
+  explicit NearProfile(const Profile& p) : profile(p) {
+    for (const Pt& q : p.line) left = std::min(left, q.x);
+    cells.resize(static_cast<std::size_t>(std::ceil(p.blankRight - left)) + 4);
+    for (std::size_t i = 1; i < p.line.size(); ++i) {
+      const double lo = std::min(p.line[i - 1].x, p.line[i].x) - 1, hi = std::max(p.line[i - 1].x, p.line[i].x) + 1;
+      for (int c = Cell(lo); c <= Cell(hi); ++c) cells[static_cast<std::size_t>(c)].push_back(i);
+    }
+  }
+  int Cell(double x) const {
+    return static_cast<int>(std::clamp(std::floor(x - left) + 1, 0.0, static_cast<double>(cells.size() - 1)));
+  }
+  double Distance(Pt q) const {
+    double d = 1;
+    for (std::size_t i : cells[static_cast<std::size_t>(Cell(q.x))])
+      d = std::min(d, std::sqrt(SegmentDistance2(q, profile.line[i - 1], profile.line[i])));
+    return d;
+  }
+  const Profile& profile;
+  double left = 0;
+  std::vector<std::vector<std::size_t>> cells;
+};
+
+// One program for rs274 and what it is judged by.
+struct LatheJob {
+  std::size_t profile = 0;
+  Cycle cycle;
+  double nose = 0;
+  std::string program, shown;
+  LatheRun run;
+};
+
+// The controlled point, the nose's centre, along every move after the first
+// (which comes from the machine's zero): never in the part, and a finishing
+// pass keeps the nose radius off the profile (less 0.01 for the control's
+// rounding); a roughing keeps the allowance, its levels written as the
+// tip's path.
+void ExpectNoseKept(const Profile& p, const LatheJob& job) {
+  const NearProfile near(p);
+  const bool finishing = job.cycle.kind == 0;
+  const double keep = finishing ? job.nose - 0.01 : job.cycle.e3 - 0.01;
+  for (std::size_t i = 1; i < job.run.moves.size(); ++i) {
+    std::vector<Pt> points;
+    SampleMove(job.run.moves[i], points);
+    for (const Pt& q : points) {
+      const double d = near.Distance(q);
+      if ((p.InPart(q) && d > 0.01) || d < keep) {
+        ADD_FAILURE() << p.Describe() << "\n" << job.cycle.Describe() << " nose " << job.nose << ": "
+                      << job.run.moves[i].text << " passes (" << q.x << ", " << q.y << "), " << d
+                      << " from the profile\n" << job.shown;
+        return;
+      }
+    }
+  }
+}
+
+// Random shafts finished (allowance 0, g42 from the face and g41 from the
+// chuck) and roughed with a 0.4 and a 0.8 nose: every program written is
+// read by rs274 as a lathe to its end with the nose's centre kept off the
+// part; a row the nose cannot follow is refused with its message, and most
+// shafts still get a finishing program with the larger nose.
+TEST(TurningCyclesProperty, TheProgramsRunOnALatheWithTheirNose) {
+  const std::string rs274 = Rs274();
+  if (rs274.empty()) GTEST_SKIP() << "rs274 is not installed";
+  std::mt19937 random(1234);
+  std::uniform_real_distribution<double> u(0, 1);
+  const double faceStocks[] = {0, 0, 1, 2}, radialStocks[] = {0, 0, 1};
+  std::vector<Profile> profiles;
+  std::vector<LatheJob> jobs;
+  int refused = 0;
+  std::vector<bool> finishedWithLargeNose;
+  Bench b;
+  for (int i = 0; i < 160 && !::testing::Test::HasFailure(); ++i) {
+    Profile p = Shaft(random, i);
+    p.AddStock(faceStocks[static_cast<int>(u(random) * 4)], radialStocks[static_cast<int>(u(random) * 3)]);
+    const Profile reversed = Reversed(p);
+    std::vector<Cycle> forward = ShaftCycles(random, p, 2), backward = ShaftCycles(random, reversed, 1);
+    // Finishing on the profile, from in front of the face or the chuck, and
+    // up past the blank at the end.
+    for (std::vector<Cycle>* cycles : {&forward, &backward}) {
+      Cycle& finish = (*cycles)[0];
+      finish.e3 = 0;
+      finish.l1 = p.faceStock + 2;
+      finish.a1 = finish.typ == 2 ? 0 : pi;
+      finish.l2 = p.radialStock + 2;
+      finish.a2 = pi / 2;
+    }
+    forward[1].e3 = std::max(forward[1].e3, 0.3);
+    profiles.push_back(p);
+    profiles.push_back(reversed);
+    finishedWithLargeNose.push_back(false);
+    const std::pair<std::size_t, Cycle> runs[] = {
+        {profiles.size() - 2, forward[0]}, {profiles.size() - 1, backward[0]}, {profiles.size() - 2, forward[1]}};
+    for (const auto& [index, c] : runs) {
+      const auto text = RunCycle(b.turn, profiles[index], c);
+      if (!text) continue;
+      std::string contours = "%1\n";
+      for (const std::string& l : *text) contours += l + "\n";
+      for (const double nose : {0.4, 0.8}) {
+        const std::string row = "Name=Cycle\nTool=T\nT=1\nQ=" + Decimal(2 * nose) + "\nS=200\nF=0.3\nM=4\nLabel=1\n";
+        ASSERT_EQ(b.t.Run(contours, row), "") << profiles[index].Describe();
+        b.t.in.Options = {};
+        b.t.in.Options.Depart = b.t.in.Options.M0 = false;
+        const nc::GeneratorResult r = b.t.Generate();
+        ASSERT_EQ(r.Refusal, "") << profiles[index].Describe();
+        if (!r.RefusedRows.empty()) {
+          ++refused;
+          ASSERT_EQ(r.RefusedRows.size(), 1u);
+          EXPECT_TRUE(r.RefusedRows[0].starts_with("Row not machined: Label=1 / Cycle: 1: ")) << r.RefusedRows[0];
+          EXPECT_TRUE(r.RefusedRows[0].ends_with(nose == 0.4 ? " (R0.4)" : " (R0.8)")) << r.RefusedRows[0];
+          continue;
+        }
+        if (c.kind == 0 && c.typ == 2 && nose == 0.8) finishedWithLargeNose.back() = true;
+        LatheJob job{index, c, nose, ForLathe(r.Lines, jobs.size(), nose == 0.4 ? 1 : 2), {}, {}};
+        for (const std::string& l : r.Lines) job.shown += l + "\n";
+        jobs.push_back(std::move(job));
+      }
+    }
+  }
+  // The programs of a few shafts in one rs274 run, a few runs at a time.
+  const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4), batch = 24;
+  for (std::size_t first = 0; first < jobs.size(); first += width * batch) {
+    std::vector<std::future<std::string>> running;
+    for (std::size_t k = first; k < std::min(first + width * batch, jobs.size()); k += batch) {
+      std::string program;
+      for (std::size_t j = k; j < std::min(k + batch, jobs.size()); ++j) program += jobs[j].program;
+      running.push_back(std::async(std::launch::async, RunLathe, rs274, program));
+    }
+    for (auto& output : running)
+      for (auto& [job, run] : ReadLathe(output.get()))
+        if (job < jobs.size()) jobs[job].run = std::move(run);
+  }
+  int judged = 0;
+  for (const LatheJob& job : jobs) {
+    if (::testing::Test::HasFailure()) break;
+    const Profile& p = profiles[job.profile];
+    ASSERT_TRUE(job.run.ended) << p.Describe() << "\n" << job.cycle.Describe() << " nose " << job.nose
+                               << ": rs274 stopped\n" << job.run.output.substr(job.run.output.size() > 3000 ? job.run.output.size() - 3000 : 0) << "\n" << job.shown;
+    ExpectNoseKept(p, job);
+    ++judged;
+  }
+  const auto large = std::count(finishedWithLargeNose.begin(), finishedWithLargeNose.end(), true);
+  EXPECT_GE(large * 100, static_cast<long>(finishedWithLargeNose.size()) * 70)
+      << large << " of " << finishedWithLargeNose.size() << " shafts finished with the 0.8 nose";
+  RecordProperty("programs", judged);
+  RecordProperty("refused", refused);
+  RecordProperty("shaftsFinishedWithTheLargeNose", static_cast<int>(large));
 }
 
 }  // namespace turning_cycles_property_test

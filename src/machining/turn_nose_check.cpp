@@ -1,0 +1,190 @@
+#include "machining/turn_nose_check.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "core/box_index.h"
+#include "core/segments.h"
+#include "core/tolerances.h"
+#include "machining/offset_joins.h"
+
+namespace turn_check {
+
+namespace {
+
+using ElementT = TFormaTurn::ElementT;
+using kernel::Point;
+using tolerance::kNoseTurnsBack;
+using tolerance::kTurningTouch;
+
+bool IsLineOrArc(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
+bool Compensated(const ElementT& e) { return IsLineOrArc(e) && (e.Compensation == 1 || e.Compensation == 2); }
+
+// +1 where the tool stands right of the travel (G42), -1 left (G41).
+double SideSign(int side) { return side == 2 ? 1 : -1; }
+
+// Whether the tool stands inside the arc: left of a counter-clockwise one.
+bool InsideArc(const ElementT& e, int side) { return (side == 1) == (e.Geometry[2] > 0); }
+
+// The element moved the nose radius to the tool's side.
+ElementGeometry Moved(const ElementT& e, double nose, int side) {
+  ElementGeometry g = ElementGeometryOf(e);
+  if (e.ElementType == kArcType) {
+    const double r = std::fabs(g.V3) + (InsideArc(e, side) ? -nose : nose);
+    g.V3 = std::copysign(r, g.V3);
+    return g;
+  }
+  const double length = std::hypot(g.V3 - g.V1, g.V4 - g.V2);
+  if (length == 0) return g;
+  // The right-hand normal of the travel, turned to the tool's side.
+  const double s = SideSign(side) * nose / length;
+  const Point n{s * (g.V4 - g.V2), -s * (g.V3 - g.V1)};
+  g.V1 += n.x, g.V2 += n.y, g.V3 += n.x, g.V4 += n.y;
+  return g;
+}
+
+Point Travel(const ElementT& line) {
+  return {line.Geometry[2] - line.Geometry[0], line.Geometry[3] - line.Geometry[1]};
+}
+
+Point Middle(const ElementT& e) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) return {(g[0] + g[2]) / 2, (g[1] + g[3]) / 2};
+  const double a = g[3] + turn::Sweep(e) / 2;
+  return {g[0] + std::fabs(g[2]) * std::cos(a), g[1] + std::fabs(g[2]) * std::sin(a)};
+}
+
+// Whether a join moved the arc's ends past each other: its sweep, taken
+// the same way round, grew by more than half a turn.
+bool ArcTurnedRound(const ElementT& programmed, const ElementGeometry& joined) {
+  ElementT moved = programmed;
+  AssignElementGeometry(moved, joined);
+  return std::fabs(turn::Sweep(moved)) > std::fabs(turn::Sweep(programmed)) + std::numbers::pi;
+}
+
+// The earlier of two verdicts along the path; a fault before none.
+NoseVerdict Earlier(const NoseVerdict& a, const NoseVerdict& b) {
+  if (a.Fault == NoseFault::None) return b;
+  if (b.Fault == NoseFault::None) return a;
+  return b.Move < a.Move ? b : a;
+}
+
+// Where the centre's path of the run first..last, its moved elements joined
+// (`centre`) and its corners gone round on arcs, comes nearer than the nose
+// to an element of the run that is not its own neighbour at a join: a
+// recess whose mouth the nose's swing round one edge reaches across.
+NoseVerdict NearerThanNose(const std::vector<ElementT>& moves, std::size_t first, std::size_t last,
+                           const std::vector<ElementGeometry>& centre, double nose) {
+  const int side = moves[first].Compensation;
+  std::vector<kernel::Segment> programmed;
+  kernel::BoxIndex index(1);
+  for (std::size_t k = first; k <= last; ++k) {
+    programmed.push_back(kernel::SegmentOf(ElementGeometryOf(moves[k])));
+    const kernel::Segment& s = programmed.back();
+    index.Add({s.left, s.bottom, 0, s.right, s.top, 0});
+  }
+  index.Build();
+  auto near = [&](const kernel::Segment& path) {
+    return index.Any(path.left - nose, path.bottom - nose, path.right + nose, path.top + nose, [&](std::int32_t j) {
+      return kernel::SegmentDistance(path, programmed[static_cast<std::size_t>(j)]) < nose - kTurningTouch;
+    });
+  };
+  for (std::size_t k = first; k <= last; ++k) {
+    if (near(kernel::SegmentOf(centre[k - first]))) return {NoseFault::NoRoom, k, Middle(moves[k]), 0};
+    if (k == last) break;
+    // The arc the centre goes round a corner on, where the ends part.
+    const Point corner = turn::EndOf(moves[k]);
+    const auto from = kernel::EndPoint(centre[k - first]), to = kernel::StartPoint(centre[k + 1 - first]);
+    if (!from || !to || kernel::Distance(*from, *to) < tolerance::kJoinGap) continue;
+    const ElementGeometry round{kArcType, corner.x, corner.y, side == 2 ? nose : -nose,
+                                kernel::DirectionAngle(corner, *from), kernel::DirectionAngle(corner, *to)};
+    if (near(kernel::SegmentOf(round))) return {NoseFault::NoRoom, k, corner, 0};
+  }
+  // The move that switches compensation off takes the centre straight to
+  // its end.
+  if (last + 1 < moves.size() && IsLineOrArc(moves[last + 1]) && moves[last + 1].Compensation == 0)
+    if (const auto from = kernel::EndPoint(centre[last - first]))
+      if (near(kernel::LineSegment(*from, turn::EndOf(moves[last + 1]))))
+        return {NoseFault::NoRoom, last + 1, turn::EndOf(moves[last + 1]), 0};
+  return {};
+}
+
+// The run of compensated moves first..last (indexes into moves) of one side.
+NoseVerdict CheckRun(const std::vector<ElementT>& moves, std::size_t first, std::size_t last, double nose) {
+  const int side = moves[first].Compensation;
+  NoseVerdict found;
+  for (std::size_t k = first; k <= last && found.Fault == NoseFault::None; ++k) {
+    const ElementT& e = moves[k];
+    if (e.ElementType == kArcType && InsideArc(e, side) && std::fabs(e.Geometry[2]) - nose < kTurningTouch)
+      found = {NoseFault::ArcSmallerThanNose, k, Middle(e), std::fabs(e.Geometry[2])};
+  }
+  std::vector<ElementGeometry> centre;
+  for (std::size_t k = first; k <= last; ++k) centre.push_back(Moved(moves[k], nose, side));
+  // Joined up to the first corner the nose cannot take.
+  std::size_t joined = last;
+  for (std::size_t k = first; k < last; ++k) {
+    const ElementGeometry a = ElementGeometryOf(moves[k]), b = ElementGeometryOf(moves[k + 1]);
+    const Point ta = kernel::DirectionAt(a, true), tb = kernel::DirectionAt(b, false);
+    const Point corner = turn::EndOf(moves[k]);
+    if (kernel::Dot(ta, tb) < -std::cos(kNoseTurnsBack)) {
+      found = Earlier(found, {NoseFault::TurnsBack, k + 1, corner, 0});
+      joined = k;
+      break;
+    }
+    // A turn away from the tool is gone round on an arc; one towards it
+    // meets where the moved carriers cross.
+    if (SideSign(side) * kernel::Cross(ta, tb) > -tolerance::kSameDirection) continue;
+    if (JoinAtCrossing(centre[k - first], centre[k + 1 - first], tolerance::kJoinGap) == CarrierJoin::NoCrossing) {
+      found = Earlier(found, {NoseFault::NoRoom, k + 1, corner, 0});
+      joined = k;
+      break;
+    }
+  }
+  for (std::size_t k = first; k <= joined; ++k) {
+    const ElementT& e = moves[k];
+    const ElementGeometry& c = centre[k - first];
+    const bool turned = e.ElementType == kLineType ? TurnedRound({c.V1, c.V2}, {c.V3, c.V4}, Travel(e))
+                                                   : ArcTurnedRound(e, c);
+    if (turned) return Earlier(found, {NoseFault::NoRoom, k, Middle(e), 0});
+  }
+  if (found.Fault != NoseFault::None) return found;
+  return NearerThanNose(moves, first, last, centre, nose);
+}
+
+std::string Number(double v) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, std::nearbyint(v * 1000) / 1000 + 0.0,
+                               std::chars_format::fixed, 3);
+  std::string s(text, r.ptr);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+}  // namespace
+
+NoseVerdict CheckNose(const std::vector<ElementT>& moves, double nose) {
+  if (!(nose > 0)) return {};
+  for (std::size_t k = 0; k < moves.size();) {
+    if (!Compensated(moves[k])) {
+      ++k;
+      continue;
+    }
+    std::size_t last = k;
+    while (last + 1 < moves.size() && Compensated(moves[last + 1]) &&
+           moves[last + 1].Compensation == moves[k].Compensation)
+      ++last;
+    if (const NoseVerdict v = CheckRun(moves, k, last, nose); v.Fault != NoseFault::None) return v;
+    k = last + 1;
+  }
+  return {};
+}
+
+std::string NoseFaultText(const NoseVerdict& verdict) {
+  const std::string place = "v" + Number(verdict.At.x) + " w" + Number(2 * verdict.At.y);
+  if (verdict.Fault == NoseFault::ArcSmallerThanNose) return "R" + Number(verdict.Radius) + " " + place;
+  return place;
+}
+
+}  // namespace turn_check

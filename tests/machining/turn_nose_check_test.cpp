@@ -1,0 +1,81 @@
+// The round nose under compensation on hand-made paths along a shaft turned
+// with g42 towards the chuck (the tool above the travel): where the nose's
+// centre cannot follow the programmed path, and what the refusal says.
+#include <string>
+#include <vector>
+
+#include "machining/turn_nose_check.h"
+#include "turn_test_support.h"
+
+namespace turn_nose_check_test {
+
+using namespace turntest;
+using turn_check::NoseFault;
+
+std::vector<TFormaTurn::ElementT> Moves(const std::vector<El>& path) {
+  TFormaTurn::ElementList list;
+  PutAll(list, path);
+  std::vector<TFormaTurn::ElementT> moves;
+  for (std::int32_t i = 1; i <= list.Count; ++i) moves.push_back(*list.Element(i));
+  return moves;
+}
+
+TEST(TurnNoseCheck, TheNoseIsRefusedWhereItsCentreCannotFollowThePath) {
+  struct Case {
+    const char* guards;
+    std::vector<El> path;
+    double nose;
+    NoseFault fault;
+    std::size_t move;
+    std::string text;  // the refusal's text, where the row checks it
+  };
+  const double f = 0.2;
+  // An approach along the axis onto a 0.2 stub of the face, then the collar.
+  const std::vector<El> stub = {L(2, 9.8, 0, 9.8, f, 2), L(0, 9.8, 0, 10, f, 2), L(0, 10, -30, 10, f, 2)};
+  // The collar into the shoulder's face over a hollow fillet of R0.3.
+  const std::vector<El> fillet = {L(0, 10, -29.7, 10, f, 2), A(-29.7, 10.3, -0.3, -pi / 2, pi, f, 2),
+                                  L(-30, 10.3, -30, 20, f, 2)};
+  // Up the shoulder's face and round its edge of R0.3 onto the Ø40.
+  const std::vector<El> edge = {L(-30, 10, -30, 19.7, f, 2), A(-30.3, 19.7, 0.3, 0, pi / 2, f, 2),
+                                L(-30.3, 20, -60, 20, f, 2)};
+  // An undercut under the Ø15 collar, its mouth 1.31 wide.
+  const std::vector<El> undercut = {L(0, 7.5, -3.037, 7.5, f, 2), L(-3.037, 7.5, -2.237, 5.568, f, 2),
+                                    L(-2.237, 5.568, -4.348, 5.568, f, 2), L(-4.348, 5.568, -4.348, 7.5, f, 2),
+                                    L(-4.348, 7.5, -10, 7.5, f, 2)};
+  const Case cases[] = {
+      {"a recess whose mouth the nose reaches across going round its edge", undercut, 0.8, NoseFault::NoRoom, 0,
+       "v-3.037 w15"},
+      {"a recess the nose enters", undercut, 0.4, NoseFault::None, 0, ""},
+      {"a nose of no radius follows the tip path, as without one", stub, 0, NoseFault::None, 0, ""},
+      {"a step smaller than the nose", stub, 0.4, NoseFault::NoRoom, 1, "v0 w19.8"},
+      {"a step larger than the nose", stub, 0.1, NoseFault::None, 0, ""},
+      {"a hollow arc smaller than the nose", fillet, 0.4, NoseFault::ArcSmallerThanNose, 1, "R0.3 v-29.912 w20.176"},
+      {"a hollow arc larger than the nose", fillet, 0.2, NoseFault::None, 0, ""},
+      {"an edge rounded smaller than the nose is gone round", edge, 0.8, NoseFault::None, 0, ""},
+      {"a departure that turns back along the face under compensation",
+       {L(0, 20, -60, 20, f, 2), L(-60, 20, -60, 19.6, f, 2), L(-60, 19.6, -60, 23, f, 2)}, 0.4,
+       NoseFault::TurnsBack, 2, "v-60 w39.2"},
+      {"the same departure with compensation off still takes the nose through the edge",
+       {L(0, 20, -60, 20, f, 2), L(-60, 20, -60, 19.6, f, 2), L(-60, 19.6, -60, 23, f, 0)}, 0.4, NoseFault::NoRoom, 2,
+       "v-60 w46"},
+      {"a nose larger than every element",
+       {L(0, 10, -0.5, 10, f, 2), L(-0.5, 10, -0.5, 10.5, f, 2), L(-0.5, 10.5, -1, 10.5, f, 2),
+        L(-1, 10.5, -1, 11, f, 2)},
+       5, NoseFault::NoRoom, 0, ""},
+      {"a profile of one element", {L(0, 10, -30, 10, f, 2)}, 0.8, NoseFault::None, 0, ""},
+      {"a step without compensation is the programmer's",
+       {L(2, 9.8, 0, 9.8, f), L(0, 9.8, 0, 10, f), L(0, 10, -30, 10, f)}, 0.4, NoseFault::None, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    const turn_check::NoseVerdict verdict = turn_check::CheckNose(Moves(c.path), c.nose);
+    EXPECT_EQ(verdict.Fault, c.fault) << static_cast<int>(verdict.Fault);
+    if (c.fault == NoseFault::None) continue;
+    EXPECT_EQ(verdict.Move, c.move);
+    if (!c.text.empty()) {
+      EXPECT_EQ(turn_check::NoseFaultText(verdict), c.text);
+    }
+  }
+}
+
+}  // namespace turn_nose_check_test
