@@ -301,7 +301,7 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       // A row whose nose cannot follow its contour makes no move; every
       // program leaves it out with the same message.
       if (std::string refused = TurningRowRefusal(labels); !refused.empty()) {
-        leads_->Refused[lineIndex_] = std::move(refused);
+        leadPlanner_.Refuse(lineIndex_, std::move(refused));
         return LineResult::Next;
       }
       return MachineTurningLabels(labels) ? LineResult::Next : LineResult::Stop;

@@ -68,7 +68,7 @@ std::string Place(const char* What, kernel::Point P, double r) {
 }
 
 double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r) {
-  const kernel::Point in = Tangent(a, true), out = Tangent(b, false);
+  const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);
   const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
   return r > 0 ? turn : -turn;
 }

@@ -146,10 +146,6 @@ private:
   // The process name, for the reasons of a refusal.
   std::string processName_;
   std::string labelLine_;
-  // The process list line being read, and the rows the interpreter refused
-  // (a nose that cannot follow the contour), as the programs say them.
-  std::size_t lineIndex_ = 0;
-  std::vector<std::string> refusedRows_;
   // The first move of a label is written; a tapping or a thread cycle counts
   // as one.
   bool moved_ = false;
