@@ -190,9 +190,9 @@ TEST(ContourLeads, ARefusedRowMakesNoMoveAndTheOthersAreMade) {
 }
 
 // An open compensated contour in depth passes: each pass goes down at the
-// end of a lead and runs along the lead, the contour and the lead off it;
-// the way back leads in and out the other way round, compensated to the
-// other side of its own direction.
+// end of a lead and runs along the lead, the contour and the lead off it,
+// the way the contour was drawn and compensated as it was; the next pass
+// goes back above the part to the lead-in.
 TEST(ContourLeads, DepthPassesAreLedOnAndOff) {
   Fixture f;
   f.Compile("%1\ng41\nx0 y0\nx20 y0\n");
@@ -201,11 +201,46 @@ TEST(ContourLeads, DepthPassesAreLedOnAndOff) {
             "");
   EXPECT_TRUE(SameMoves(f.program, {L(0, 4, 2, 0, 4, 0, 100), L(0, 4, 0, 0, 0, 0, 400, 1),
                                      L(0, 0, 0, 20, 0, 0, 400, 1), L(20, 0, 0, 20, 4, 0, 400, 1),
-                                     L(20, 4, 0, 20, 4, -2, 100), L(20, 4, -2, 20, 0, -2, 400, 2),
-                                     L(20, 0, -2, 0, 0, -2, 400, 2), L(0, 0, -2, 0, 4, -2, 400, 2),
-                                     L(0, 4, -2, 0, 4, -4, 100), L(0, 4, -4, 0, 0, -4, 400, 1),
+                                     L(20, 4, 0, 20, 4, 2, rapid), L(20, 4, 2, 0, 4, 2, rapid),
+                                     L(0, 4, 2, 0, 4, -2, 100), L(0, 4, -2, 0, 0, -2, 400, 1),
+                                     L(0, 0, -2, 20, 0, -2, 400, 1), L(20, 0, -2, 20, 4, -2, 400, 1),
+                                     L(20, 4, -2, 20, 4, 2, rapid), L(20, 4, 2, 0, 4, 2, rapid),
+                                     L(0, 4, 2, 0, 4, -4, 100), L(0, 4, -4, 0, 0, -4, 400, 1),
                                      L(0, 0, -4, 20, 0, -4, 400, 1), L(20, 0, -4, 20, 4, -4, 400, 1),
                                      L(20, 4, -4, 20, 4, 2, rapid)}));
+}
+
+// A compensated contour with its own FR arcs in depth passes: one pass, and
+// 500. Every pass goes down at the start of the lead-in, runs the way the
+// contour was drawn with its own compensation, and the next one goes back
+// above the part to the lead-in.
+TEST(ContourLeads, EveryDepthPassOfAnFrContourRunsTheWayItWasDrawn) {
+  const struct {
+    const char* name;
+    const char* depth;
+    int passes;
+  } cases[] = {{"one pass", "CZ2=0\nCI=2\n", 1}, {"500 passes", "CZ2=498\nCI=1\n", 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Compile("%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nfr -10 180 -10 270\n");
+    EXPECT_EQ(f.Run(std::string("Name=P\nTool=Mill 10\nT=1\nQ=10\nS=3000\nFV=100\nFH=400\nCN=93\nCZ0=0\nCZ1=2\n") +
+                    c.depth + "Label=1\n"),
+              "");
+    EXPECT_TRUE(f.program.Leads->Refused.empty());
+    int plunges = 0, swapped = 0;
+    double x = 0, y = 0;
+    for (int i = 1; i <= f.program.ProgramElementCount; ++i) {
+      const auto* e = f.program.ProgramElement(i);
+      if (!e) continue;
+      if (e->Compensation != 0 && e->Compensation != 2) ++swapped;
+      if (e->ElementType != 1 || e->Feed != 100 || !(e->Z2 < e->Z1)) continue;
+      if (plunges++ == 0) x = e->X1, y = e->Y1;
+      EXPECT_NEAR(std::hypot(e->X1 - x, e->Y1 - y), 0, 1e-9) << "plunge " << plunges << " elsewhere";
+    }
+    EXPECT_EQ(plunges, c.passes);
+    EXPECT_EQ(swapped, 0);
+  }
 }
 
 }  // namespace contour_leads_test
