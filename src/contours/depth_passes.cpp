@@ -134,10 +134,7 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
     e.Geometry = w.Geometry;
     e.Kind = w.Kind;
     auto& g = e.Geometry;
-    if (backwards) {
-      ReverseRecord(e);
-      if (e.Kind == 1 || e.Kind == 2) e.Kind = static_cast<std::uint8_t>(3 - e.Kind);
-    }
+    if (backwards) ReverseRecord(e);
     if (e.ElementType == kLineType) g[4] = z;
     e.Extra = z;
     e.Feed = ContourFeed;
@@ -163,13 +160,18 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
     const Point s = StartOf(*elements.front()), e = EndOf(*elements.back());
     const Point first = StartOf(work(begin)), final = EndOf(work(end));
     const bool closed = kernel::Distance({first.x, first.y}, {final.x, final.y}) < kPieceGap;
-    int direction = closed ? 0 : 1;
+    // A compensated piece is cut the way it was drawn in every pass: its
+    // leads were made and judged for entering it so, and the tool stays on
+    // one side of it in one milling mode (climb or conventional) all the way
+    // down. Only an uncompensated open piece is milled back and forth.
+    bool compensated = false;
+    for (const GeomT* w : elements) compensated = compensated || w->Kind == 1 || w->Kind == 2;
+    int direction = closed || compensated ? 0 : 1;
     // The leads run onto the piece and off it compensated as the piece, and
     // the other way round with the other compensation.
     const Point down = leads.In ? Point{leads.InX, leads.InY} : s;
     const Point up = leads.Out ? Point{leads.OutX, leads.OutY} : e;
     const std::uint8_t kind = elements.front()->Kind;
-    const std::uint8_t back = kind == 1 || kind == 2 ? static_cast<std::uint8_t>(3 - kind) : kind;
 
     if (haveLast && !line(last, down, ClearanceZ, ClearanceZ, NoValue, 0)) return fail();
     if (!line(down, down, ClearanceZ, StartZ, NoValue, 0)) return fail();
@@ -177,10 +179,10 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
       double a = c - DepthStep;
       if (a < FinalZ) a = FinalZ;
       if (direction != -1) {
-        // A closed piece that comes up elsewhere than it went down goes back
-        // to its lead-in above the part for the next pass.
+        // A piece that comes up elsewhere than it went down goes back to its
+        // lead-in above the part for the next pass.
         double from = c;
-        if (closed && c != StartZ && kernel::Distance({up.x, up.y}, {down.x, down.y}) >= kPieceGap) {
+        if (direction == 0 && c != StartZ && kernel::Distance({up.x, up.y}, {down.x, down.y}) >= kPieceGap) {
           if (!line(up, up, c, StartZ, NoValue, 0) || !line(up, down, StartZ, StartZ, NoValue, 0)) return fail();
           from = StartZ;
         }
@@ -191,10 +193,10 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
         if (leads.Out && !line(e, up, a, a, ContourFeed, kind)) return fail();
       } else {
         if (!line(up, up, c, a, PlungeFeed, 0)) return fail();
-        if (leads.Out && !line(up, e, a, a, ContourFeed, back)) return fail();
+        if (leads.Out && !line(up, e, a, a, ContourFeed, kind)) return fail();
         for (std::size_t i = elements.size(); i-- > 0;)
           if (!cut(*elements[i], a, true)) return fail();
-        if (leads.In && !line(s, down, a, a, ContourFeed, back)) return fail();
+        if (leads.In && !line(s, down, a, a, ContourFeed, kind)) return fail();
       }
       direction = -direction;
       c = a;

@@ -124,6 +124,19 @@ double PointDistance(Point p, const Segment& s) {
   return std::min(Distance(p, s.a), Distance(p, s.b));
 }
 
+double SideOf(Point p, const Segment& s) {
+  if (!s.arc) return Cross(s.b - s.a, p - s.a);
+  const Point d = p - s.c;
+  // Within its sweep a counter-clockwise arc has its centre on the left.
+  if (Length(d) > 0 && WithinSweep(s, std::atan2(d.y, d.x))) return s.sweep >= 0 ? s.r - Length(d) : Length(d) - s.r;
+  // Beyond its ends, the side of the tangent at the nearer end.
+  const bool start = Distance(p, s.a) <= Distance(p, s.b);
+  const Point q = start ? s.a : s.b;
+  const Point radius = q - s.c;
+  const Point tangent = s.sweep >= 0 ? Point{-radius.y, radius.x} : Point{radius.y, -radius.x};
+  return Cross(tangent, p - q);
+}
+
 bool Meet(const Segment& s, const Segment& t) {
   if (!s.arc && !t.arc) return LineCrossing(s.a, s.b, t.a, t.b).has_value();
   if (s.arc && t.arc) return ArcsMeet(s, t);

@@ -56,6 +56,11 @@ double SegmentDistance(const Segment& s, const Segment& t);
 // Whether the boxes of two segments lie more than gap apart.
 bool BoxesApart(const Segment& s, const Segment& t, double gap);
 
+// Which side of a line or arc p lies on, seen along its direction of travel
+// where it passes nearest p: positive on the left, negative on the right,
+// 0 on it (or on the carrier of a line of no length).
+double SideOf(Point p, const Segment& s);
+
 // The unit direction of travel of a line or arc at its start or end; along
 // +X for a line of no length.
 Point DirectionAt(const ElementGeometry& e, bool atEnd);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <optional>
+#include <string>
 
+#include "core/data_text.h"
 #include "core/tolerances.h"
 #include "machining/program_form.h"
 #include "machining/tool_centre_path.h"
@@ -70,6 +73,31 @@ std::pair<Source, Source> Halves(const Source& e) {
 
 std::string Number(double v) { return centre_path::Number(v); }
 
+// A value against its limit for a refusal ("L3 < R5", "A4.2 < R5+2"): "="
+// where the two lie within a touch, and to as many decimals beyond three
+// (up to six) as it takes for two different numbers not to read alike.
+// Limit is the limit's letter, Parts its numbers, joined by "+".
+std::string Versus(const std::string& Name, double Value, const std::string& Limit,
+                   std::initializer_list<double> Parts) {
+  double limit = 0;
+  for (double part : Parts) limit += part;
+  const bool same = std::fabs(Value - limit) <= kTouch;
+  int decimals = 3;
+  auto text = [&](double v) { return DataTextServices::FormatNumber(decimals, v); };
+  while (!same && decimals < 6 && text(Value) == text(limit)) ++decimals;
+  std::string out = Name + text(Value) + (same ? " = " : Value < limit ? " < " : " > ") + Limit;
+  for (const double* part = Parts.begin(); part != Parts.end(); ++part)
+    out += (part == Parts.begin() ? "" : "+") + text(*part);
+  return out;
+}
+
+// Where a refusal lies: What at the point P of the contour, and the side
+// the tool of a piece of Kind stands on.
+std::string Place(const std::string& What, Point P, int Kind) {
+  return What + " at X" + Number(P.x) + " Y" + Number(P.y) +
+         (Kind == 2 ? ", tool on the right: " : ", tool on the left: ");
+}
+
 // Whether the tool stands inside the circle of an arc (on its centre's
 // side) under compensation Kind.
 bool InsideArc(const Source& e, int kind) {
@@ -77,21 +105,25 @@ bool InsideArc(const Source& e, int kind) {
 }
 
 // What keeps a control from turning onto First from a lead square to its
-// start, for a tool of radius r under compensation Kind; empty when nothing
-// does. The control meets the element's offset where the lead's own offset
-// crosses it: its radius along a line, further round an arc, which must
-// reach that far; inside an arc the tool must have room across it.
+// start, for a tool of radius r under compensation Kind, with the element's
+// place; empty when nothing does (a touch is nothing). The control meets
+// the element's offset where the lead's own offset crosses it: its radius
+// along a line, further round an arc, which must reach that far; inside an
+// arc the tool must have room across it, more than its diameter.
 std::string Unenterable(const Source& first, int kind, double r) {
+  const Point at = StartOf(first);
   if (first.ElementType == kLineType) {
     const double length = ElementLength(first);
-    return length > r ? std::string() : "L" + Number(length) + " < R" + Number(r);
+    return length >= r - kTouch ? std::string() : Place("line", at, kind) + Versus("L", length, "R", {r});
   }
   const double R = std::fabs(first.Geometry[2]);
   const double offset = InsideArc(first, kind) ? R - r : R + r;
-  if (offset <= r) return "R" + Number(R) + " < D" + Number(2 * r);
+  // Inside an arc of no more than the tool's diameter the lead's offset
+  // meets the arc's at most in a point.
+  if (offset <= r + kTouch) return Place("arc", at, kind) + Versus("R", R, "D", {2 * r});
   const double along = std::asin(r / offset);
-  if (std::fabs(Sweep(first)) > along) return {};
-  return "L" + Number(ElementLength(first)) + " < L" + Number(R * along);
+  if (ElementLength(first) >= R * along - kTouch) return {};
+  return Place("arc", at, kind) + Versus("L", ElementLength(first), "L", {R * along});
 }
 
 // The leads of one piece: the side its tool cuts on and the size its leads
@@ -269,29 +301,70 @@ std::vector<Move> MovesOf(const PieceT& piece, double r) {
   return moves;
 }
 
+// What move k of MovesOf(piece) is, and where it meets the contour.
+std::string PlaceOf(const PieceT& piece, std::size_t k) {
+  const int kind = piece.kind == 2 ? 2 : 1;
+  const std::size_t first = piece.in ? 2 : 1;
+  if (piece.in && k == 1) return Place("lead-in", piece.Start(), kind);
+  if (k >= first && k - first < piece.elements.size()) {
+    const Source& e = piece.elements[k - first];
+    return Place(e.ElementType == kArcType ? "arc" : "line", StartOf(e), kind);
+  }
+  if (piece.out && k == first + piece.elements.size()) return Place("lead-out", piece.End(), kind);
+  return Place(k == 0 ? "plunge" : "retract", k == 0 ? piece.Down() : piece.Up(), kind);
+}
+
 // The tool goes down and comes up its radius and the clearance off the
-// contour.
+// contour, on the side it cuts.
 std::string DownAndUpClear(const PieceT& piece, const BoundaryT& boundary, double r, double clearance) {
-  for (const Point p : {piece.Down(), piece.Up()})
-    if (const double d = boundary.Nearest(p, r + clearance); d < r + clearance - kTouch)
-      return "A" + Number(d) + " < R" + Number(r) + "+" + Number(clearance);
+  const double reach = r + clearance;
+  const std::pair<const char*, Point> ends[] = {{"plunge", piece.Down()}, {"retract", piece.Up()}};
+  for (const auto& [what, p] : ends)
+    if (const double d = boundary.Nearest(p, reach); d < reach - kTouch) {
+      const double side = boundary.Side(p, reach) * (piece.kind == 2 ? -1 : 1);
+      const char* where = side > 0   ? ", on the tool's side: "
+                          : side < 0 ? ", on the part's side: "
+                                     : ", on the contour: ";
+      return std::string(what) + " at X" + Number(p.x) + " Y" + Number(p.y) + where +
+             Versus("A", d, "R", {r, clearance});
+    }
   return {};
 }
 
 // Every move of the tool centre, and every arc it turns on about a corner,
 // stays its radius off the contour.
-std::string CentreClear(const std::vector<Move>& moves, const std::vector<std::pair<std::int32_t, Move>>& corners,
-                        const BoundaryT& boundary, double r) {
-  auto clear = [&](const Move& m) -> std::string {
-    const double nearest = boundary.NearestTo(kernel::SegmentOf(centre_path::GeometryOf(m)), r);
-    return nearest < r - kTouch ? "A" + Number(nearest) + " < R" + Number(r) : std::string();
-  };
-  for (const Move& m : moves)
+std::string CentreClear(const PieceT& piece, const std::vector<Move>& moves,
+                        const std::vector<std::pair<std::int32_t, Move>>& corners, const BoundaryT& boundary,
+                        double r) {
+  auto nearest = [&](const Move& m) { return boundary.NearestTo(kernel::SegmentOf(centre_path::GeometryOf(m)), r); };
+  for (std::size_t k = 0; k < moves.size(); ++k) {
+    const Move& m = moves[k];
     if (m.ElementType == kArcType || (m.ElementType == kLineType && m.Z1 == m.Z2))
-      if (std::string why = clear(m); !why.empty()) return why;
+      if (const double d = nearest(m); d < r - kTouch) return PlaceOf(piece, k) + Versus("A", d, "R", {r});
+  }
   for (const auto& [slot, arc] : corners)
-    if (std::string why = clear(arc); !why.empty()) return why;
+    if (const double d = nearest(arc); d < r - kTouch)
+      return Place("corner", {arc.X1, arc.Y1}, piece.kind == 2 ? 2 : 1) + Versus("A", d, "R", {r});
   return {};
+}
+
+// An FRL lead's line runs from its arc's centre: the tool turns from the
+// line onto the arc only where the arc is wider than the tool, at the start
+// of the piece (the line first) and at its end (the line last).
+std::string FrlTooTight(const PieceT& piece, double r) {
+  const std::vector<Source>& e = piece.elements;
+  if (e.size() < 2) return {};
+  auto tight = [&](const Source& line, const Source& arc, bool approach) -> std::string {
+    if (!line.Marked || !arc.Marked || line.ElementType != kLineType || arc.ElementType != kArcType) return {};
+    const Point centre{arc.Geometry[0], arc.Geometry[1]};
+    if (kernel::Distance(approach ? StartOf(line) : EndOf(line), centre) >= kJoinGap) return {};
+    const double R = std::fabs(arc.Geometry[2]);
+    if (R > 2 * r + kTouch) return {};
+    return Place("FRL arc", approach ? StartOf(arc) : EndOf(arc), piece.kind == 2 ? 2 : 1) +
+           Versus("R", R, "D", {2 * r});
+  };
+  if (std::string why = tight(e[0], e[1], true); !why.empty()) return why;
+  return tight(e[e.size() - 1], e[e.size() - 2], false);
 }
 
 }  // namespace
@@ -318,6 +391,19 @@ double BoundaryT::Nearest(Point p, double Reach) const {
     return false;
   });
   return nearest;
+}
+
+double BoundaryT::Side(Point p, double Reach) const {
+  double nearest = Reach, side = 0;
+  index_.Any(p.x - Reach, p.y - Reach, p.x + Reach, p.y + Reach, [&](std::int32_t i) {
+    const Segment& s = segments_[static_cast<std::size_t>(i)];
+    if (const double d = kernel::PointDistance(p, s); d < nearest) {
+      nearest = d;
+      side = kernel::SideOf(p, s);
+    }
+    return false;
+  });
+  return side;
 }
 
 double BoundaryT::NearestTo(const Segment& S, double Gap) const {
@@ -351,18 +437,27 @@ std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius,
   if (Piece.elements.empty()) return "L0";
   // A tool without a radius is not offset: it fits everywhere.
   if (r == 0) return DownAndUpClear(Piece, Boundary, r, Clearance);
+  if (std::string why = FrlTooTight(Piece, r); !why.empty()) return why;
   std::vector<Move> moves = MovesOf(Piece, r);
   std::vector<Move*> pointers;
   pointers.reserve(moves.size());
   for (Move& m : moves) pointers.push_back(&m);
   const centre_path::PathT path = centre_path::CheckedPath(pointers, TFormaProgram::MaxProgramElements);
-  if (path.fault != 0) return path.why.empty() ? "R" + Number(r) : path.why;
+  if (path.fault != 0) {
+    if (!path.why.empty()) return path.why;
+    // The centre path breaks off after the move at fault: so far apart are
+    // its end and the next move's start.
+    const auto k = static_cast<std::size_t>(path.fault - 1);
+    const auto end = kernel::EndPoint(centre_path::GeometryOf(moves[k]));
+    const auto next = k + 1 < moves.size() ? kernel::StartPoint(centre_path::GeometryOf(moves[k + 1])) : end;
+    return PlaceOf(Piece, k) + "G" + Number(end && next ? kernel::Distance(*end, *next) : 0);
+  }
   if (std::string why = DownAndUpClear(Piece, Boundary, r, Clearance); !why.empty()) return why;
   // A control turns from a lead of the piece's onto its first element only
   // where that reaches; else it stops the program.
   if (Piece.in && !Piece.elements.front().Marked)
     if (std::string why = Unenterable(Piece.elements.front(), Piece.kind == 2 ? 2 : 1, r); !why.empty()) return why;
-  return CentreClear(moves, path.corners, Boundary, r);
+  return CentreClear(Piece, moves, path.corners, Boundary, r);
 }
 
 std::string RefusalText(const std::string& Row, int Contour, const std::string& Why, double Radius) {

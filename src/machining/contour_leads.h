@@ -71,6 +71,9 @@ public:
   // The distance from p to the nearest element within Reach of it; Reach
   // when none lies so near.
   double Nearest(Point p, double Reach) const;
+  // Which side of the element nearest p, within Reach of it, p lies on, as
+  // kernel::SideOf tells it (positive on the left); 0 where none is so near.
+  double Side(Point p, double Reach) const;
   // The least distance from S to the elements whose box comes within Gap of
   // its box; Gap when there is none.
   double NearestTo(const kernel::Segment& S, double Gap) const;
@@ -90,8 +93,12 @@ PieceT PlanPiece(const std::vector<const Source*>& Chain, const BoundaryT& Conto
 // runs, along its leads without coming closer than its radius to Boundary
 // (every element of the contour it finishes), or goes down or up closer
 // than its radius and the clearance, or does not fit the contour as the
-// tool-centre check judges it; empty when it can. The value that does not fit, against the tool: "L4 <
-// D6", "R3 < R5", "A3.5 < R5+1" (where the tool goes down).
+// tool-centre check judges it; empty when it can. A touch within
+// tolerance::kTouch is no fault. Where, on which side, and the value that
+// does not fit against its limit: "plunge at X20 Y5, on the part's side:
+// A3.5 < R5+1", "arc at X0 Y10, tool on the left: R10 = D10", "FRL arc at
+// X-5 Y0, tool on the right: R9 < D10", "lead-in at X0 Y0, tool on the
+// left: A4.2 < R5".
 std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius, double Clearance);
 
 // A refused row as every program and the simulation name it: its label line

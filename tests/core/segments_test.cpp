@@ -62,24 +62,33 @@ TEST(Segments, AnArcsBoxHoldsTheOutermostPointsItPasses) {
   }
 }
 
-TEST(Segments, APointsDistanceIsToTheNearestPointOfTheSegment) {
+// The side is that of the direction of travel where the segment passes
+// nearest the point: left positive.
+TEST(Segments, APointsDistanceAndSideAreThoseOfTheNearestPointOfTheSegment) {
   struct Case {
     const char* name;
     Point p;
     Segment s;
     double distance;
+    int side;
   } cases[] = {
-      {"square to a line's middle", {5, 3}, Line(0, 0, 10, 0), 3},
-      {"beyond a line's end, to that end", {13, 4}, Line(0, 0, 10, 0), 5},
-      {"before a line's start, to the start", {-3, -4}, Line(0, 0, 10, 0), 5},
-      {"on the line", {7, 0}, Line(0, 0, 10, 0), 0},
-      {"a line of no length is its point", {3, 4}, Line(0, 0, 0, 0), 5},
-      {"outside an arc within its sweep: across its circle", {0, 8}, Arc(0, 0, 5, 0, pi), 3},
-      {"inside an arc within its sweep: across its circle", {0, 1}, Arc(0, 0, 5, 0, pi), 4},
-      {"beside an arc outside its sweep: to the nearer end", {8, -4}, Arc(0, 0, 5, 0, pi), 5},
-      {"the centre of an arc: to its ends, not across", {0, 0}, Arc(0, 0, 5, 0, pi / 2), 5},
+      {"square to a line's middle", {5, 3}, Line(0, 0, 10, 0), 3, 1},
+      {"beyond a line's end, to that end", {13, 4}, Line(0, 0, 10, 0), 5, 1},
+      {"before a line's start, to the start", {-3, -4}, Line(0, 0, 10, 0), 5, -1},
+      {"on the line", {7, 0}, Line(0, 0, 10, 0), 0, 0},
+      {"a line of no length is its point", {3, 4}, Line(0, 0, 0, 0), 5, 0},
+      {"outside an arc within its sweep: across its circle", {0, 8}, Arc(0, 0, 5, 0, pi), 3, -1},
+      {"inside an arc within its sweep: across its circle", {0, 1}, Arc(0, 0, 5, 0, pi), 4, 1},
+      {"inside a clockwise arc: on its right", {0, -1}, Arc(0, 0, -5, 0, -pi), 4, -1},
+      {"beside an arc outside its sweep: to the nearer end", {8, -4}, Arc(0, 0, 5, 0, pi), 5, -1},
+      {"the centre of an arc: to its ends, not across", {0, 0}, Arc(0, 0, 5, 0, pi / 2), 5, 1},
   };
-  for (const Case& c : cases) EXPECT_NEAR(kernel::PointDistance(c.p, c.s), c.distance, 1e-12) << c.name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(kernel::PointDistance(c.p, c.s), c.distance, 1e-12);
+    const double side = kernel::SideOf(c.p, c.s);
+    EXPECT_EQ((side > 0) - (side < 0), c.side) << side;
+  }
 }
 
 TEST(Segments, TwoLinesCrossWithinBothOrNotAtAll) {

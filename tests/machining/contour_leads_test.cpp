@@ -114,10 +114,11 @@ TEST(ContourLeads, ARowIsRefusedWithTheValueThatDoesNotFit) {
       {"a corner arc smaller than the tool", {Line(30, 0, 90, 0), Arc(90, 10, 10, -pi / 2, 0),
        Line(100, 10, 100, 80), Line(100, 80, 0, 80), Line(0, 80, 0, 0), Line(0, 0, 30, 0)}, 12, 2, "arc at X90 Y0, tool on the left: R10 < R12"},
       {"room for the tool, not for going down clear of the walls", {Line(0, 0, 40, 0), Line(40, 0, 40, 12),
-       Line(40, 12, 0, 12), Line(0, 12, 0, 0)}, 5, 2, "A5 < R5+2"},
+       Line(40, 12, 0, 12), Line(0, 12, 0, 0)}, 5, 2, "plunge at X20 Y7, on the tool's side: A5 < R5+2"},
       {"a tool of radius 0: leads of the safety distance alone", Rectangle(1), 0, 2, ""},
       {"around a square smaller than the tool's radius", {Line(0, 0, 4, 0, 2), Line(4, 0, 4, 4, 2),
-       Line(4, 4, 0, 4, 2), Line(0, 4, 0, 0, 2)}, 10, 2, "L2 < R10"},
+       Line(4, 4, 0, 4, 2), Line(0, 4, 0, 0, 2)}, 10, 2,
+       "line at X2 Y0, tool on the right: L2 < R10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,9 +191,9 @@ TEST(ContourLeads, ARefusedRowMakesNoMoveAndTheOthersAreMade) {
 }
 
 // An open compensated contour in depth passes: each pass goes down at the
-// end of a lead and runs along the lead, the contour and the lead off it;
-// the way back leads in and out the other way round, compensated to the
-// other side of its own direction.
+// end of a lead and runs along the lead, the contour and the lead off it,
+// the way the contour was drawn and compensated as it was; the next pass
+// goes back above the part to the lead-in.
 TEST(ContourLeads, DepthPassesAreLedOnAndOff) {
   Fixture f;
   f.Compile("%1\ng41\nx0 y0\nx20 y0\n");
@@ -201,11 +202,114 @@ TEST(ContourLeads, DepthPassesAreLedOnAndOff) {
             "");
   EXPECT_TRUE(SameMoves(f.program, {L(0, 4, 2, 0, 4, 0, 100), L(0, 4, 0, 0, 0, 0, 400, 1),
                                      L(0, 0, 0, 20, 0, 0, 400, 1), L(20, 0, 0, 20, 4, 0, 400, 1),
-                                     L(20, 4, 0, 20, 4, -2, 100), L(20, 4, -2, 20, 0, -2, 400, 2),
-                                     L(20, 0, -2, 0, 0, -2, 400, 2), L(0, 0, -2, 0, 4, -2, 400, 2),
-                                     L(0, 4, -2, 0, 4, -4, 100), L(0, 4, -4, 0, 0, -4, 400, 1),
+                                     L(20, 4, 0, 20, 4, 2, rapid), L(20, 4, 2, 0, 4, 2, rapid),
+                                     L(0, 4, 2, 0, 4, -2, 100), L(0, 4, -2, 0, 0, -2, 400, 1),
+                                     L(0, 0, -2, 20, 0, -2, 400, 1), L(20, 0, -2, 20, 4, -2, 400, 1),
+                                     L(20, 4, -2, 20, 4, 2, rapid), L(20, 4, 2, 0, 4, 2, rapid),
+                                     L(0, 4, 2, 0, 4, -4, 100), L(0, 4, -4, 0, 0, -4, 400, 1),
                                      L(0, 0, -4, 20, 0, -4, 400, 1), L(20, 0, -4, 20, 4, -4, 400, 1),
                                      L(20, 4, -4, 20, 4, 2, rapid)}));
+}
+
+// A compensated contour with its own FR arcs in depth passes: one pass, and
+// 500. Every pass goes down at the start of the lead-in, runs the way the
+// contour was drawn with its own compensation, and the next one goes back
+// above the part to the lead-in.
+TEST(ContourLeads, EveryDepthPassOfAnFrContourRunsTheWayItWasDrawn) {
+  const struct {
+    const char* name;
+    const char* depth;
+    int passes;
+  } cases[] = {{"one pass", "CZ2=0\nCI=2\n", 1}, {"500 passes", "CZ2=498\nCI=1\n", 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Compile("%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nfr -10 180 -10 270\n");
+    EXPECT_EQ(f.Run(std::string("Name=P\nTool=Mill 10\nT=1\nQ=10\nS=3000\nFV=100\nFH=400\nCN=93\nCZ0=0\nCZ1=2\n") +
+                    c.depth + "Label=1\n"),
+              "");
+    EXPECT_TRUE(f.program.Leads->Refused.empty());
+    int plunges = 0, swapped = 0;
+    double x = 0, y = 0;
+    for (int i = 1; i <= f.program.ProgramElementCount; ++i) {
+      const auto* e = f.program.ProgramElement(i);
+      if (!e) continue;
+      if (e->Compensation != 0 && e->Compensation != 2) ++swapped;
+      if (e->ElementType != 1 || e->Feed != 100 || !(e->Z2 < e->Z1)) continue;
+      if (plunges++ == 0) x = e->X1, y = e->Y1;
+      EXPECT_NEAR(std::hypot(e->X1 - x, e->Y1 - y), 0, 1e-9) << "plunge " << plunges << " elsewhere";
+    }
+    EXPECT_EQ(plunges, c.passes);
+    EXPECT_EQ(swapped, 0);
+  }
+}
+
+// What the lead planner says when a row's tool cannot be led onto a
+// contour, or does not fit it: each kind of refusal names the place (what,
+// where, the tool's side or that of the point) and the value against its
+// limit, truthfully; a touch is no refusal.
+
+// A pocket w by h from (0, 0) under G41, started mid-way along its bottom.
+std::vector<Source> Pocket(double w, double h) {
+  return {Line(w / 2, 0, w, 0), Line(w, 0, w, h), Line(w, h, 0, h), Line(0, h, 0, 0), Line(0, 0, w / 2, 0)};
+}
+
+// The pocket 60 by 40 entered at (30, 0) by FRL: a line from the arc's
+// centre (30, r1) out to its start, then a quarter of radius r1 onto the
+// bottom.
+std::vector<Source> FrlPocket(double r1) {
+  return {Line(30, r1, 30 - r1, r1, 1, true), Arc(30, r1, r1, -pi, -pi / 2, 1, true), Line(30, 0, 60, 0),
+          Line(60, 0, 60, 40), Line(60, 40, 0, 40), Line(0, 40, 0, 0), Line(0, 0, 30, 0)};
+}
+
+std::string Judged(const std::vector<Source>& contour, double radius, double clearance) {
+  std::vector<const Source*> chain;
+  for (const Source& e : contour) chain.push_back(&e);
+  const leads::BoundaryT boundary(chain);
+  const leads::PieceT piece = leads::PlanPiece(chain, boundary, {radius, radius + clearance});
+  return leads::Judge(piece, boundary, radius, clearance);
+}
+
+TEST(ContourLeads, EachRefusalNamesItsPlaceAndItsValueAgainstItsLimit) {
+  const double touch = 5e-7;
+  struct Case {
+    const char* name;
+    std::vector<Source> contour;
+    double radius, clearance;
+    std::string why;
+  } cases[] = {
+      {"the tool goes down too near the far wall of a pocket", Pocket(40, 12), 5, 2,
+       "plunge at X20 Y5, on the tool's side: A5 < R5+2"},
+      {"... by a hair more than a touch: the value to as many decimals as tell it from the limit", Pocket(40, 14 - 4e-6),
+       5, 2, "plunge at X20 Y7, on the tool's side: A6.999996 < R5+2"},
+      {"... by a touch: no refusal", Pocket(40, 14 - touch), 5, 2, ""},
+      {"its own FL line starts in the part", {Line(30, -3, 30, 0, 1, true), Line(30, 0, 60, 0), Line(60, 0, 60, 40),
+       Line(60, 40, 0, 40), Line(0, 40, 0, 0), Line(0, 0, 30, 0)}, 2, 2, "plunge at X30 Y-3, on the part's side: A3 < R2+2"},
+      {"an FRL arc narrower than the tool", FrlPocket(9), 5, 2, "FRL arc at X21 Y9, tool on the left: R9 < D10"},
+      {"an FRL arc as wide as the tool", FrlPocket(10), 5, 2, "FRL arc at X20 Y10, tool on the left: R10 = D10"},
+      {"... a touch narrower", FrlPocket(10 - 1e-9), 5, 2, "FRL arc at X20 Y10, tool on the left: R10 = D10"},
+      {"... a touch wider", FrlPocket(10 + 1e-9), 5, 2, "FRL arc at X20 Y10, tool on the left: R10 = D10"},
+      {"an FRL arc wider than the tool", FrlPocket(10.01), 5, 2, ""},
+      {"a first element shorter than the tool's radius", {Line(0, 0, 4, 0, 2), Line(4, 0, 4, 4, 2),
+       Line(4, 4, 0, 4, 2), Line(0, 4, 0, 0, 2)}, 10, 2, "line at X2 Y0, tool on the right: L2 < R10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Judged(c.contour, c.radius, c.clearance), c.why);
+  }
+}
+
+// The refused row as every program names it: its label line, the contour,
+// the place and value, and the tool's radius once.
+TEST(ContourLeads, ARefusedRowNamesTheToolsRadiusOnce) {
+  Fixture f;
+  f.Compile("%1\ng41\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfrl 10 90\n");
+  EXPECT_EQ(f.Run("Name=Frl\nTool=Mill 10\nT=1\nQ=10\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=2\nCZ2=2\n"
+                  "Label=1\n"),
+            "");
+  ASSERT_EQ(f.program.Leads->Refused.size(), 1u);
+  EXPECT_EQ(f.program.Leads->Refused.begin()->second,
+            "Label=1 / Frl: 1: FRL arc at X20 Y10, tool on the left: R10 = D10 (R5)");
 }
 
 }  // namespace contour_leads_test

@@ -264,6 +264,14 @@ TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) 
       {"a round pocket, every depth in turn", "%1\ng41\nx30 y0\nx0 y0 b15\nx30 y0 b15\n", "91"},
       {"a round pocket in depth passes", "%1\ng41\nx30 y0\nx0 y0 b15\nx30 y0 b15\n", "93"},
       {"a rectangle outline in depth passes", "%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\n", "93"},
+      // Every pass enters by its lead-in: the way back would turn onto an
+      // arc too short to reach the wall on.
+      {"an FR approach in depth passes, the last arc short",
+       "%1\ng41\nx-15.268 y23.024\nx-0.093 y24.722\nx5.196 y22.065 b-5.42479673035\nx28.162 y-17.299\n"
+       "x12.212 y-23.745\nx10.295 y-24.06 b-4.42561637977\nx-17.71 y-22.42\nx-32.479 y-12.795\n"
+       "x-34.176 y-9.202 b-3.78992096405\nx-32.11 y9.444\nx-26.948 y17.091 b-9.92543244003\n"
+       "x-16.828 y22.537\nx-15.268 y23.024 b-4.29985440499\nfr 6.3 186.385\n",
+       "93"},
       {"two outlines of one contour", "%1\ng42\nx0 y0\nx30 y0\nx30 y20\nx0 y20\nx0 y0\n|\nx50 y0\nx80 y0\nx80 y20\n"
        "x50 y20\nx50 y0\n", "92"},
       {"two outlines of one contour in depth passes",

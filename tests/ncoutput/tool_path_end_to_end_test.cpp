@@ -121,7 +121,7 @@ std::vector<Case> Cases() {
       // walls.
       {"a tool of 6 in a pocket 6.1 wide", 3, Pocket("6.1"),
        std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", {}, false, Generator::Milling,
-       P::Siemens840D, "", "", {}, "LABEL=1 / P: 1: A1.1 < R3+2 (R3)"},
+       P::Siemens840D, "", "", {}, "LABEL=1 / P: 1: plunge at X20 Y5, on the tool's side: A1.1 < R3+2 (R3)"},
       {"a tool of 6 in a pocket 10 wide", 3, Pocket("10"),
        std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", PocketMoves(10), true, Generator::Tnc,
        P::Tnc530, "", "", {}},
