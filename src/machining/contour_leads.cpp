@@ -9,6 +9,7 @@
 
 #include "core/data_text.h"
 #include "core/tolerances.h"
+#include "machining/offset_joins.h"
 #include "machining/program_form.h"
 #include "machining/tool_centre_path.h"
 
@@ -104,17 +105,47 @@ bool InsideArc(const Source& e, int kind) {
   return e.ElementType == kArcType && (e.Geometry[2] > 0) == (kind == 1);
 }
 
-// What keeps a control from turning onto First from a lead square to its
-// start, for a tool of radius r under compensation Kind, with the element's
-// place; empty when nothing does (a touch is nothing). The control meets
-// the element's offset where the lead's own offset crosses it: its radius
-// along a line, further round an arc, which must reach that far; inside an
-// arc the tool must have room across it, more than its diameter.
-std::string Unenterable(const Source& first, int kind, double r) {
+// An element moved by the tool's radius r to its side under Kind.
+ElementGeometry Offset(const Source& e, int kind, double r) {
+  ElementGeometry g = ElementGeometryOf(e);
+  if (e.ElementType == kLineType) {
+    const Point n = ToolSide(Tangent(e, false), kind);
+    g.V1 += r * n.x, g.V2 += r * n.y, g.V3 += r * n.x, g.V4 += r * n.y;
+  } else {
+    const double R = std::fabs(g.V3);
+    g.V3 = std::copysign(InsideArc(e, kind) ? R - r : R + r, g.V3);
+  }
+  return g;
+}
+
+// How far back from the end of the line Line the offsets of it and of Next
+// cross, where the corner between turns towards the tool: so much of the
+// wall the control leaves out there. An outside corner takes nothing, the
+// control turns about it.
+double EndReach(const Source& line, const Source* next, int kind, double r) {
+  if (!next || !IsMove(*next) || kernel::Distance(EndOf(line), StartOf(*next)) >= kJoinGap) return 0;
+  if (next->ElementType == kArcType && InsideArc(*next, kind) && std::fabs(next->Geometry[2]) <= r) return 0;
+  ElementGeometry a = Offset(line, kind, r), b = Offset(*next, kind, r);
+  const ElementGeometry moved = a;
+  if (JoinAtCrossing(a, b, kJoinGap) != CarrierJoin::Joined) return 0;
+  const Point t = Tangent(line, true);
+  return std::max(0.0, (moved.V3 - a.V3) * t.x + (moved.V4 - a.V4) * t.y);
+}
+
+// What keeps a control from turning onto First (followed by Next, if any)
+// from a lead square to its start, for a tool of radius r under
+// compensation Kind, with the element's place; empty when nothing does (a
+// touch is nothing). The control meets the element's offset where the
+// lead's own offset crosses it: its radius along a line, which must reach
+// that far and on to where the corner at its end takes the tool off it;
+// further round an arc, which must reach that far; inside an arc the tool
+// must have room across it, more than its diameter.
+std::string Unenterable(const Source& first, const Source* next, int kind, double r) {
   const Point at = StartOf(first);
   if (first.ElementType == kLineType) {
-    const double length = ElementLength(first);
-    return length >= r - kTouch ? std::string() : Place("line", at, kind) + Versus("L", length, "R", {r});
+    const double length = ElementLength(first), reach = EndReach(first, next, kind, r);
+    if (length >= r + reach - kTouch) return {};
+    return Place("line", at, kind) + (reach > kTouch ? Versus("L", length, "R", {r, reach}) : Versus("L", length, "R", {r}));
   }
   const double R = std::fabs(first.Geometry[2]);
   const double offset = InsideArc(first, kind) ? R - r : R + r;
@@ -144,14 +175,16 @@ public:
     const Point t = Tangent(last, true);
     return last.Marked ? EndOf(last) + size_.length * t : EndOf(last) + size_.length * ToolSide(t, kind_);
   }
-  bool Enterable(const Source& first) const { return Unenterable(first, kind_, size_.radius).empty(); }
+  bool Enterable(const Source& first, const Source* next) const {
+    return Unenterable(first, next, kind_, size_.radius).empty();
+  }
   // Where a control that turns from a lead square to First onto it (where
   // the lead's offset meets the element's, as LinuxCNC does) first reaches
   // the wall: its radius along a line, further round an arc; none where the
   // tool has no radius or the element does not reach so far.
-  std::optional<Source> RunOn(const Source& first) const {
+  std::optional<Source> RunOn(const Source& first, const Source* next) const {
     const double r = size_.radius;
-    if (r < kJoinGap || !Enterable(first)) return std::nullopt;
+    if (r < kJoinGap || !Enterable(first, next)) return std::nullopt;
     Source on = first;
     if (first.ElementType == kLineType) {
       const Point end = StartOf(first) + r * Tangent(first, false);
@@ -167,9 +200,9 @@ public:
   // Whether a closed piece can start at First: the control turns onto it
   // from the lead, and the tool goes down and comes up after the run-on
   // clear of the contour.
-  bool ClearAt(const Source& first, const BoundaryT& contour) const {
-    if (!Enterable(first) || !FarEnough(In(first), contour)) return false;
-    const auto on = RunOn(first);
+  bool ClearAt(const Source& first, const Source* next, const BoundaryT& contour) const {
+    if (!Enterable(first, next) || !FarEnough(In(first), contour)) return false;
+    const auto on = RunOn(first, next);
     return !on || FarEnough(Out(*on), contour);
   }
 
@@ -222,6 +255,9 @@ PieceT PieceOf(const std::vector<const Source*>& chain) {
   return piece;
 }
 
+// The element after the piece's first, if any.
+const Source* Second(const PieceT& piece) { return piece.elements.size() < 2 ? nullptr : &piece.elements[1]; }
+
 // An approach (departure) line of the piece's own at its start (end).
 bool OwnLead(const Source& e) { return e.Marked && e.ElementType == kLineType; }
 
@@ -239,7 +275,11 @@ void ChooseEntry(PieceT& piece, const Leads& leads, const BoundaryT& contour) {
   const Source& head = piece.elements.front();
   const Source& tail = piece.elements.back();
   const bool smooth = kernel::Length(Tangent(tail, true) - Tangent(head, false)) <= tolerance::kSameDirection;
-  if (smooth && leads.ClearAt(head, contour)) return;
+  // What follows element k in the closed piece.
+  auto after = [&piece](std::size_t k) {
+    return piece.elements.size() < 2 ? nullptr : &piece.elements[(k + 1) % piece.elements.size()];
+  };
+  if (smooth && leads.ClearAt(head, after(0), contour)) return;
   std::vector<double> lengths(piece.elements.size());
   std::vector<std::size_t> order(piece.elements.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
@@ -250,7 +290,7 @@ void ChooseEntry(PieceT& piece, const Leads& leads, const BoundaryT& contour) {
   constexpr std::size_t kTried = 8;
   std::size_t chosen = order.front();
   for (std::size_t k = 0; k < std::min(order.size(), kTried); ++k)
-    if (leads.ClearAt(Halves(piece.elements[order[k]]).second, contour)) {
+    if (leads.ClearAt(Halves(piece.elements[order[k]]).second, after(order[k]), contour)) {
       chosen = order[k];
       break;
     }
@@ -427,7 +467,7 @@ PieceT PlanPiece(const std::vector<const Source*>& Chain, const BoundaryT& Conto
   // A closed piece runs on over its start as far as the control reached the
   // wall after the lead-in, so that the wall between is cut too.
   if (closed)
-    if (const auto on = leads.RunOn(piece.elements.front())) piece.elements.push_back(*on);
+    if (const auto on = leads.RunOn(piece.elements.front(), Second(piece))) piece.elements.push_back(*on);
   if (!ownOut) piece.out = leads.Out(piece.elements.back());
   return piece;
 }
@@ -438,6 +478,11 @@ std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius,
   // A tool without a radius is not offset: it fits everywhere.
   if (r == 0) return DownAndUpClear(Piece, Boundary, r, Clearance);
   if (std::string why = FrlTooTight(Piece, r); !why.empty()) return why;
+  // A control turns from a lead of the piece's onto its first element only
+  // where that reaches; else it stops the program or cuts the corner after.
+  if (Piece.in && !Piece.elements.front().Marked)
+    if (std::string why = Unenterable(Piece.elements.front(), Second(Piece), Piece.kind == 2 ? 2 : 1, r); !why.empty())
+      return why;
   std::vector<Move> moves = MovesOf(Piece, r);
   std::vector<Move*> pointers;
   pointers.reserve(moves.size());
@@ -453,10 +498,6 @@ std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius,
     return PlaceOf(Piece, k) + "G" + Number(end && next ? kernel::Distance(*end, *next) : 0);
   }
   if (std::string why = DownAndUpClear(Piece, Boundary, r, Clearance); !why.empty()) return why;
-  // A control turns from a lead of the piece's onto its first element only
-  // where that reaches; else it stops the program.
-  if (Piece.in && !Piece.elements.front().Marked)
-    if (std::string why = Unenterable(Piece.elements.front(), Piece.kind == 2 ? 2 : 1, r); !why.empty()) return why;
   return CentreClear(Piece, moves, path.corners, Boundary, r);
 }
 

@@ -74,10 +74,12 @@ TurnedT FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>& move
     const double length = kernel::Distance({g.V1, g.V2}, {g.V3, g.V4});
     if (length == 0) continue;
     // How far the joins moved its start forwards and its end back, along
-    // the programmed direction (a join that lengthened it gives back).
+    // the programmed direction. A join that lengthened it lies at an outside
+    // corner, which a control turns about instead: the wall starts (ends)
+    // there square to the corner and gives nothing back to the other end.
     const double dx = (g.V3 - g.V1) / length, dy = (g.V4 - g.V2) / length;
-    const double fromStart = (e->X1 - g.V1) * dx + (e->Y1 - g.V2) * dy;
-    const double fromEnd = (g.V3 - e->X2) * dx + (g.V4 - e->Y2) * dy;
+    const double fromStart = std::max(0.0, (e->X1 - g.V1) * dx + (e->Y1 - g.V2) * dy);
+    const double fromEnd = std::max(0.0, (g.V3 - e->X2) * dx + (g.V4 - e->Y2) * dy);
     double taken = fromStart + fromEnd;
     // A short line's direction is known to the control only as well as its
     // written ends fix it: a kink that slight may turn towards the tool.

@@ -61,6 +61,7 @@ TEST(ContourLeads, PiecesAreLedOnAndOffOnTheToolsSide) {
                                           Line(0, 40, 0, 0, 2)};
   const std::vector<Source> open = {Line(0, 0, 20, 0, 2), Arc(20, 10, 10, -pi / 2, 0, 2)};
   const std::vector<Source> circle = {Arc(0, 0, 15, 0, 2 * pi, 1)};
+  const std::vector<Source> fromShortSide = Rectangle(1, 54);
   const std::vector<Source> fl = {Line(30, 10, 30, 0, 1, true), Line(30, 0, 60, 0, 1), Line(60, 0, 60, 40, 1),
                                   Line(60, 40, 0, 40, 1), Line(0, 40, 0, 0, 1), Line(0, 0, 30, 0, 1),
                                   Line(30, 0, 30, 10, 1, true)};
@@ -89,6 +90,9 @@ TEST(ContourLeads, PiecesAreLedOnAndOffOnTheToolsSide) {
        Point{9 * std::cos(pi / 6), 9 * std::sin(pi / 6)}, {15, 0}, 3},
       {"its own FL lines: no lead added", fl, {5, 7}, std::nullopt, std::nullopt, {30, 10}, 7},
       {"FR arcs: met along their tangents", fr, {5, 7}, Point{-10, -17}, Point{-17, -10}, {-10, -10}, 6},
+      {"a smooth start on a side too short for the radius and the inside corner at its end: in the middle of "
+       "its longest side",
+       fromShortSide, {5, 7}, Point{30, 33}, Point{25, 33}, {30, 40}, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,6 +296,14 @@ TEST(ContourLeads, EachRefusalNamesItsPlaceAndItsValueAgainstItsLimit) {
       {"an FRL arc wider than the tool", FrlPocket(10.01), 5, 2, ""},
       {"a first element shorter than the tool's radius", {Line(0, 0, 4, 0, 2), Line(4, 0, 4, 4, 2),
        Line(4, 4, 0, 4, 2), Line(0, 4, 0, 0, 2)}, 10, 2, "line at X2 Y0, tool on the right: L2 < R10"},
+      {"a first element shorter than the radius and what the inside corner at its end takes",
+       {Line(0, 0, 6, 0), Line(6, 0, 6, 20)}, 5, 2, "line at X0 Y0, tool on the left: L6 < R5+5"},
+      {"... as long as both", {Line(0, 0, 10, 0), Line(10, 0, 10, 20)}, 5, 2, ""},
+      {"a wall from an outside to an inside corner shorter than the tool's radius: the control turns about the "
+       "outside corner",
+       {Line(0, 0, 0, 40), Line(0, 40, 20, 40), Line(20, 40, 20, 37), Line(20, 37, 30, 37), Line(30, 37, 30, 40),
+        Line(30, 40, 60, 40), Line(60, 40, 60, 0), Line(60, 0, 0, 0)},
+       5, 2, "line at X20 Y40, tool on the left: L3 < L5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -254,6 +254,7 @@ TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) 
     const char* name;
     const char* contour;
     const char* cn;
+    const char* refusal = "";  // the row's message instead of a program to run
   } cases[] = {
       {"a rectangle outline from a corner", "%1\ng42\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\n", "92"},
       {"a rectangle pocket from a corner", "%1\ng41\nx0 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\n", "92"},
@@ -285,6 +286,20 @@ TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) 
        "%1\ng42\nx0 y0\nx40 y0\nx40.079 y0.01 b1\nx60 y5.348\nx60 y-30\nx0 y-30\nx0 y0\n", "92"},
       {"an arc of 0.08 between two lines in depth passes",
        "%1\ng42\nx0 y0\nx40 y0\nx40.079 y0.01 b1\nx60 y5.348\nx60 y-30\nx0 y-30\nx0 y0\n", "93"},
+      // A notch shallower than the tool's radius: its wall between an
+      // outside and an inside corner is shorter than the radius, and a
+      // control that turns about the outside corner runs into the wall
+      // beyond. The same notch twice as deep is cut.
+      {"a notch shallower than the tool's radius in depth passes",
+       "%1\ng42\nx-74.842339 y-24.675251\nx-7.420023 y-70.061902\nx13.332173 y-65.840291 b14.859358\nx71.46 y23.48\n"
+       "x11.74 y55.29\nx9.73 y51.52\nx-2.45 y58\nx-0.44 y61.78\nx-15.554817 y69.827324\n"
+       "x-18.056608 y69.183955 b1.913507\nx-75.899425 y-19.462728\nx-74.842339 y-24.675251 b3.788124\n",
+       "93", "Label=1 / Row: 1: line at X11.74 Y55.29, tool on the right: L4.272 < L4.996 (R5)"},
+      {"a notch deeper than the tool's radius in depth passes",
+       "%1\ng42\nx-74.842339 y-24.675251\nx-7.420023 y-70.061902\nx13.332173 y-65.840291 b14.859358\nx71.46 y23.48\n"
+       "x11.74 y55.29\nx7.72 y47.75\nx-4.46 y54.22\nx-0.44 y61.78\nx-15.554817 y69.827324\n"
+       "x-18.056608 y69.183955 b1.913507\nx-75.899425 y-19.462728\nx-74.842339 y-24.675251 b3.788124\n",
+       "93"},
   };
   TempFolder folder;
   // Its table holds the diameter in inches.
@@ -299,6 +314,11 @@ TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) 
     fanuc.in.Options.Depart = false;
     const nc::GeneratorResult program = fanuc.Generate();
     ASSERT_EQ(program.Refusal, "");
+    if (*c.refusal) {
+      ASSERT_EQ(program.RefusedRows.size(), 1u);
+      EXPECT_EQ(program.RefusedRows.front(), std::string("Row not machined: ") + c.refusal);
+      continue;
+    }
     ASSERT_TRUE(program.RefusedRows.empty()) << program.RefusedRows.front();
     const std::string ngc = Flattened(program.Lines);
     WriteFile(folder.path("p.ngc"), ngc);
