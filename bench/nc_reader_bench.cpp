@@ -19,8 +19,12 @@
 // BM_NcReadGrowth/1 and /2 read the programs whose calls would walk without
 // end: 100 call lines with a repeat count of 10^9 over a body of 81 KB, and
 // 20 subprograms each calling the next on ten lines (1.6 KB, no move). Each
-// load stops at the bound of lines walked; its time is walk_s (target
-// ≤ 10 s), with walk_wall_s beside it and the lines it walked.
+// load stops at the bound of lines walked. /3 and /4 are the same 20
+// subprograms with long lines: a comment of 200 KB on every call line
+// (38 MB), and a line of 300 KB after every call line, longer than any line
+// is read and so passed over (60 MB); each stops at the bound of text
+// walked (512 MiB). Each load's time is walk_s (target ≤ 10 s), with
+// walk_wall_s beside it and the lines and bytes it walked.
 // Times are processor times (of this thread, or of the process), each side's
 // the fastest of its iterations.
 //
@@ -256,11 +260,23 @@ void BM_NcReadOverRs274(benchmark::State& state) {
 // missing.
 std::string EndlessProgram(int kind) {
   const std::string folder = ZARNO_NC_BENCH_DATA;
-  const std::string path = folder + (kind == 1 ? "/repeated_calls.nc" : "/nested_calls.nc");
+  static const char* const names[] = {"", "/repeated_calls.nc", "/nested_calls.nc", "/nested_calls_long_comments.nc",
+                                       "/nested_calls_long_lines.nc"};
+  const std::string path = folder + names[kind];
   if (std::filesystem::exists(path)) return path;
   std::filesystem::create_directories(folder);
   std::string text;
-  if (kind == 1) {
+  if (kind >= 3) {
+    const std::string comment = " (" + std::string(200'000, 'c') + ")";
+    const std::string line = "\n(" + std::string(300'000, 'c') + ")";
+    text = "M98 P1" + (kind == 3 ? comment : line) + "\nM30\n";
+    for (int n = 1; n <= 20; ++n) {
+      text += "O" + std::to_string(n) + "\n";
+      if (n < 20)
+        for (int k = 0; k < 10; ++k) text += "M98 P" + std::to_string(n + 1) + (kind == 3 ? comment : line) + "\n";
+      text += "M99\n";
+    }
+  } else if (kind == 1) {
     text = "G0 X0 Y0 Z0\n";
     for (int k = 0; k < 100; ++k) text += "M98 P1 L1000000000\n";
     text += "M30\nO1\nG91 G1 X0.001 F1\n";
@@ -282,8 +298,11 @@ std::string EndlessProgram(int kind) {
 
 void BM_NcReadGrowth(benchmark::State& state) {
   if (state.range(0) != 0) {
-    state.SetLabel(state.range(0) == 1 ? "100 repeated call lines over an 81 KB body"
-                                       : "20 subprograms each calling the next ten times");
+    static const char* const labels[] = {"", "100 repeated call lines over an 81 KB body",
+                                         "20 subprograms each calling the next ten times",
+                                         "the same with a 200 KB comment on every call line",
+                                         "the same with a 300 KB line after every call line"};
+    state.SetLabel(labels[state.range(0)]);
     const std::string path = EndlessProgram(static_cast<int>(state.range(0)));
     ProgramForms forms;
     Clock::duration time = Clock::duration::max();
@@ -297,7 +316,14 @@ void BM_NcReadGrowth(benchmark::State& state) {
     state.counters["walk_s"] = Seconds(time);
     state.counters["walk_wall_s"] = std::chrono::duration<double>(wall).count();
     state.counters["lines_walked"] = static_cast<double>(forms.program.NcLinesWalked);
+    state.counters["bytes_walked"] = static_cast<double>(forms.program.NcTextWalked);
     state.counters["elements"] = elements;
+    // Every load stops at one of its bounds (the message it then gives is
+    // the tests' to check): a load that ended otherwise timed less.
+    constexpr double lines = 10'000'000, text = 512 << 20, longest = 300'002;
+    if (static_cast<double>(forms.program.NcLinesWalked) < lines &&
+        static_cast<double>(forms.program.NcTextWalked) <= text - longest)
+      state.SkipWithError("the load ended before its bound");
     return;
   }
   const std::string small = Program(250'000);
@@ -359,4 +385,4 @@ void BM_NcReadProcessOverRs274(benchmark::State& state) {
 BENCHMARK(BM_NcReadProcessOverRs274)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NcReadOverRs274)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NcReadGrowth)->Arg(0)->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NcReadGrowth)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NcReadGrowth)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -226,36 +226,17 @@ bool NcCycles::AddCallMoves() {
   return !full;
 }
 
-void NcCycles::ReadCall(const std::string& line) {
+void NcCycles::ReadCall(const std::string& line, bool refused) {
   f_.ParseCycleCall(line, s_.Feed);
-  const std::size_t open = line.find('('), close = line.find(')');
+  if (refused) {
+    f_.ClearNcCycle();
+    return;
+  }
   const std::size_t name = line.find("CYCLE");
   if (name == std::string::npos || CycleCallKind(line) == 0) return;
   std::size_t nameEnd = name;
   while (nameEnd < line.size() && std::isalnum(static_cast<unsigned char>(line[nameEnd]))) ++nameEnd;
   const std::string cycle = line.substr(name, nameEnd - name);
-  // A plane or depth beyond the store's range leaves the holes unknown. The
-  // values are looked at whether the call was taken or not: a first value
-  // too large to be read at all leaves the call untaken, and must be told
-  // as well.
-  if (open != std::string::npos && close != std::string::npos && open < close) {
-    const std::string_view values = std::string_view(line).substr(open + 1, close - open - 1);
-    for (std::size_t at = 0; at <= values.size();) {
-      std::size_t comma = values.find(',', at);
-      if (comma == std::string_view::npos) comma = values.size();
-      const std::string_view word = text::Trim(values.substr(at, comma - at));
-      double v = 0;
-      const bool number = keyword::ReadNumber(word, v);
-      if (number && !Usable(v)) {
-        out_.Tell(&TFormaSettings::MessageInfoT::NcValueOutOfRange, cycle + " " + std::string(word));
-        f_.ClearNcCycle();
-        return;
-      }
-      if (!number && !word.empty())
-        out_.Tell(&TFormaSettings::MessageInfoT::NcValueUnreadable, cycle + " " + std::string(word));
-      at = comma + 1;
-    }
-  }
   if (!f_.NcCycleActive) return;
   if (f_.NcCycleTap && f_.NcCycleFeed == 0 && f_.NcCycleTapPitch > 0 && s_.SpindleSpeed > 0)
     f_.NcCycleFeed = f_.NcCycleTapPitch * s_.SpindleSpeed;
@@ -310,14 +291,7 @@ bool NcCycles::ControlProgram(const Call& call, double feedInForce) {
   return true;
 }
 
-int NcCycles::DrillKind(const std::string& line) {
-  for (std::size_t at = line.find(" G8"); at != std::string::npos; at = line.find(" G8", at + 1)) {
-    const std::size_t d = at + 3;
-    if (d < line.size() && line[d] >= '1' && line[d] <= '9' && (d + 1 >= line.size() || !IsDigit(line[d + 1])))
-      return 80 + (line[d] - '0');
-  }
-  return 0;
-}
+int NcCycles::CallKind(std::string_view line) { return CycleCallKind(line); }
 
 void NcCycles::StartDrill(int kind, double r, double z, bool cycle840C) {
   // A G8x block within a series keeps the series' initial plane: G98 after

@@ -7,6 +7,7 @@
 // and 840C G81..G89 cycles drill at every position while in force.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/novalue.h"
 #include "core/settings_form.h"
@@ -66,9 +67,13 @@ public:
   NcCycles(TFormaProgram& form, NcReadState& state, const NcParameters& parameters, NcCycleOutput& out)
       : f_(form), s_(state), parameters_(parameters), out_(out) {}
 
-  // A Siemens cycle call line (CYCLE81..CYCLE90, MCALL) into the form's
-  // cycle-call fields; what it names that cannot be drawn is told.
-  void ReadCall(const std::string& line);
+  // A Siemens cycle call line (CYCLE81..CYCLE90, MCALL), its values given
+  // as numbers, into the form's cycle-call fields; what it names that
+  // cannot be drawn is told. Refused: a value beyond the store's range
+  // leaves the holes unknown, and no call is in force.
+  void ReadCall(const std::string& line, bool refused);
+  // The kind of the drilling cycle a call line names (81..90); 0 for none.
+  static int CallKind(std::string_view line);
   // The Siemens cycle call in force drawn at the end of the current program
   // element, where the tool stands; false when the list was full.
   bool AddCallMoves();
@@ -80,8 +85,6 @@ public:
   // false for any other program. FeedInForce is the feed before the call.
   bool ControlProgram(const Call& call, double feedInForce);
 
-  // The G81..G89 kind a prepared line starts; 0 for none.
-  static int DrillKind(const std::string& line);
   bool DrillActive() const { return drill_.Active; }
   void EndDrill() { drill_.Active = false; }
   void ResetDrill() { drill_ = DrillCycle{}; }

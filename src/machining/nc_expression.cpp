@@ -13,18 +13,6 @@ namespace ncread {
 
 namespace {
 
-// The shortest text that reads back as V, without an exponent where the
-// text stays short, so that a word told as beyond the range reads as the
-// program's own words do ("Z-100000", not "Z-1e+05").
-std::string NumberText(double v) {
-  char buffer[64];
-  const double magnitude = std::fabs(v);
-  const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e15);
-  const auto [end, ec] = plain ? std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed)
-                               : std::to_chars(buffer, buffer + sizeof buffer, v);
-  return ec == std::errc() ? std::string(buffer, end) : std::string("#");
-}
-
 // A recursive descent over one expression; the first error met is the one
 // told, but every unset parameter is told to the handler.
 class Parser {
@@ -143,6 +131,15 @@ private:
 };
 
 }  // namespace
+
+std::string NumberText(double v) {
+  char buffer[64];
+  const double magnitude = std::fabs(v);
+  const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e15);
+  const auto [end, ec] = plain ? std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed)
+                               : std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("#");
+}
 
 NcValue NcParameters::Evaluate(std::string_view text, const UnsetHandler& unset) const {
   return Parser(text, *this, unset).Run();

@@ -26,6 +26,11 @@ struct NcValue {
   std::string Parameter;  // the first unset parameter, as "#105" or "R9"
 };
 
+// The shortest text that reads back as V, without an exponent where the
+// text stays short, so that a value substituted or told reads as the
+// program's own words do ("Z-100000", not "Z-1e+05").
+std::string NumberText(double v);
+
 class NcParameters {
 public:
   // Told of every unset parameter an expression uses, as "#105" or "R9".

@@ -23,28 +23,61 @@ void Reframe(std::string& s) {
   s.push_back(' ');
 }
 
-void PrepareLine(std::string_view line, std::string& prepared) {
-  // Trimming takes tabs as it takes blanks.
-  const std::string_view trimmed = text::Trim(line);
-  prepared.resize(trimmed.size() + 2);
-  char* out = prepared.data();
-  *out++ = ' ';
-  for (char c : trimmed) *out++ = c == '\t' ? ' ' : text::UpperAscii(c);
-  *out = ' ';
+namespace {
+
+bool IsAlnum(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Whether the words so far end with a cycle's name ("CYCLE81"), maybe
+// followed by blanks: a bracket there opens the cycle's values.
+bool EndsWithCycleName(std::string_view words) {
+  std::size_t end = words.size();
+  while (end > 0 && words[end - 1] == ' ') --end;
+  std::size_t start = end;
+  while (start > 0 && IsAlnum(words[start - 1])) --start;
+  return words.substr(start, end - start).starts_with("CYCLE");
 }
 
-void RemoveComments(std::string& line) {
-  const std::size_t open = line.find('(');
-  if (open != std::string::npos) {
-    const std::size_t close = line.find(')');
-    line.erase(open, close != std::string::npos && close > open ? close - open + 1 : std::string::npos);
-    Reframe(line);
+// Where the bracket that closes the one opened before From stands, brackets
+// inside counted; npos when the line ends first.
+std::size_t ClosingBracket(std::string_view line, std::size_t from) {
+  int depth = 1;
+  for (std::size_t at = from; at < line.size(); ++at) {
+    if (line[at] == '(') ++depth;
+    if (line[at] == ')' && --depth == 0) return at;
   }
-  const std::size_t semicolon = line.find(';');
-  if (semicolon != std::string::npos) {
-    line.erase(semicolon);
-    Reframe(line);
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+// A comment is passed over by a search for its end, not copied: a line of a
+// few words and a long comment costs what its words cost.
+void PrepareWords(std::string_view line, std::string& words, std::string& arguments, bool& callFound) {
+  const std::string_view trimmed = text::Trim(line);
+  words.clear();
+  words.push_back(' ');
+  arguments.clear();
+  callFound = false;
+  for (std::size_t at = 0; at < trimmed.size(); ++at) {
+    const char c = trimmed[at];
+    if (c == ';') break;
+    if (c == '(') {
+      if (!callFound && EndsWithCycleName(words)) {
+        const std::size_t close = ClosingBracket(trimmed, at + 1);
+        if (close == std::string_view::npos) break;
+        for (char v : trimmed.substr(at + 1, close - at - 1)) arguments.push_back(v == '\t' ? ' ' : text::UpperAscii(v));
+        callFound = true;
+        at = close;
+        continue;
+      }
+      const std::size_t close = trimmed.find(')', at + 1);
+      if (close == std::string_view::npos) break;
+      at = close;
+      continue;
+    }
+    words.push_back(c == '\t' ? ' ' : text::UpperAscii(c));
   }
+  Reframe(words);
 }
 
 // Every skip word starts with a blank and a G or an M: one pass over the
@@ -99,15 +132,17 @@ bool HasWord(std::string_view line, std::string_view word) {
   return false;
 }
 
-bool EndsSubprogram(std::string_view line) {
-  if (line.starts_with(" /")) line.remove_prefix(2);
-  return HasWord(line, "M99") || HasWord(line, "M17") || HasWord(line, "RET");
+bool EndsSubprogram(std::string_view words) {
+  if (words.starts_with(" /")) words.remove_prefix(2);
+  return HasWord(words, "M99") || HasWord(words, "M17") || HasWord(words, "RET");
 }
 
-bool LineEndsSubprogram(std::string_view raw, std::string& prepared) {
-  PrepareLine(raw, prepared);
-  RemoveComments(prepared);
-  return EndsSubprogram(prepared);
+bool EndsProgram(std::string_view words) { return Has(words, "M02 ") || Has(words, "M30 ") || HasWord(words, "M2"); }
+
+bool LineEndsSubprogram(std::string_view line, std::string& words, std::string& arguments) {
+  bool callFound = false;
+  PrepareWords(line, words, arguments, callFound);
+  return EndsSubprogram(words);
 }
 
 std::string NumberName(std::string_view s) {

@@ -14,7 +14,20 @@
 
 namespace ncread {
 
-inline bool Has(std::string_view line, std::string_view word) { return line.find(word) != std::string_view::npos; }
+// Whether Line holds Word. Words are searched for a blank before them in
+// lines full of blanks: the search looks for the letter after the blank.
+inline bool Has(std::string_view line, std::string_view word) {
+  if (word.size() < 2 || word[0] != ' ') return line.find(word) != std::string_view::npos;
+  const std::string_view rest = word.substr(1);
+  for (std::size_t at = line.find(rest[0], 1); at != std::string_view::npos && line.size() - at >= rest.size();
+       at = line.find(rest[0], at + 1)) {
+    if (line[at - 1] != ' ') continue;
+    std::size_t k = 1;
+    while (k < rest.size() && line[at + k] == rest[k]) ++k;
+    if (k == rest.size()) return true;
+  }
+  return false;
+}
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -41,13 +54,14 @@ inline bool Usable(double v) { return std::fabs(v) < NoValue; }
 // blank followed by the word.
 void Reframe(std::string& s);
 
-// Tabs as blanks (a word after a tab would otherwise never be found), ASCII
-// upper case, framed by blanks: into Prepared, in one pass, reusing its room.
-void PrepareLine(std::string_view line, std::string& prepared);
-
-// Removes the first "(...)" comment (to the line end when no ")" follows),
-// then everything from ";".
-void RemoveComments(std::string& line);
+// The words of a line as written: tabs as blanks, ASCII upper case, framed
+// by blanks, with every comment left out as a control leaves it: each
+// "(...)" (to the line end when no ")" follows) and everything from a ";"
+// outside one. The brackets after a cycle's name ("CYCLE81(10,0,2,-5)")
+// hold its values, not a comment: they go to Arguments (without the
+// brackets), and the words keep the name alone. Into Words, reusing its
+// room; CallFound tells whether a cycle's values were found.
+void PrepareWords(std::string_view line, std::string& words, std::string& arguments, bool& callFound);
 
 // Dwell, thread and stop lines, which the reader passes over.
 bool SkippedLine(std::string_view line);
@@ -61,13 +75,15 @@ void SeparateWords(std::string& line);
 // and not followed by a digit or a letter.
 bool HasWord(std::string_view line, std::string_view word);
 
-// Whether a prepared line whose comments are removed ends a subprogram: M99,
-// M17 or RET as a word of its own, also behind a block-delete "/". The walk
-// that passes over a subprogram's body and the reading of a called one end
-// it at the same line.
-bool EndsSubprogram(std::string_view line);
-// The same of a line as written, prepared into Prepared.
-bool LineEndsSubprogram(std::string_view raw, std::string& prepared);
+// Whether prepared words end a subprogram: M99, M17 or RET as a word of its
+// own, also behind a block-delete "/".
+bool EndsSubprogram(std::string_view words);
+// Whether prepared words end the program: M30, M2 or M02.
+bool EndsProgram(std::string_view words);
+// Whether a line as written ends a subprogram, its comments left out. The
+// walk that passes over a subprogram's body and the reading of a called one
+// end it at the same line. Words and Arguments are room for the line.
+bool LineEndsSubprogram(std::string_view line, std::string& words, std::string& arguments);
 
 // The digits at the start of s, without leading zeros ("0" for zeros only);
 // empty when s does not start with a digit.

@@ -67,7 +67,7 @@ std::int64_t NcProgramWalk::Run() {
       Return(offset, number);
       continue;
     }
-    if (!Step(number)) return 0;
+    if (!Step(number, next - offset)) return 0;
     if (got == NcFile::Got::TooLong) {
       if (const auto* m = reader_.Messages()) reader_.AddLoadError(m->NcLineTooLong + " " + std::to_string(number));
       offset = next;
@@ -140,18 +140,19 @@ bool NcProgramWalk::SkipBody(std::uint64_t& offset, std::int64_t& number) {
     if (got == NcFile::Got::End) break;
     bool fanuc = false;
     if (got == NcFile::Got::Line && !SubprogramHeader(raw, fanuc).empty()) break;
-    if (!Step(number)) return false;
+    if (!Step(number, next - offset)) return false;
     offset = next;
     ++number;
-    if (got == NcFile::Got::Line && LineEndsSubprogram(raw, prepared_)) break;
+    if (got == NcFile::Got::Line && LineEndsSubprogram(raw, words_, arguments_)) break;
   }
   if (scanned_ < offset) scanned_ = offset, scannedLine_ = number;
   return true;
 }
 
-bool NcProgramWalk::Step(std::int64_t number) {
-  if (walked_ < WalkedLinesLimit) {
+bool NcProgramWalk::Step(std::int64_t number, std::uint64_t bytes) {
+  if (walked_ < WalkedLinesLimit && bytes <= WalkedTextLimit - walkedText_) {
     ++walked_;
+    walkedText_ += bytes;
     return true;
   }
   // The outermost call is the line of the main program where reading

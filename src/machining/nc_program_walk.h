@@ -41,12 +41,15 @@ struct Frame {
 };
 
 constexpr std::size_t DeepestCall = 20;
-// The lines one load may walk, counted over the main program, every pass of
+// What one load may walk, counted over the main program, every pass of
 // every call at any depth and the bodies passed over: repeat counts of 20
 // digits, or calls nested ten times over at every level, would otherwise
 // keep the reader busy for ever, and a bound per call is walked round by
-// calling again.
+// calling again. The lines bound it where lines are short; the text where
+// they are long (a comment of 200 KB on each call line), read or passed
+// over alike.
 constexpr std::uint64_t WalkedLinesLimit = 10'000'000;
+constexpr std::uint64_t WalkedTextLimit = std::uint64_t{512} << 20;
 
 class NcProgramWalk {
 public:
@@ -55,17 +58,19 @@ public:
   // Reads the program; the file line (1-based) at which the list filled, 0
   // when it did not.
   std::int64_t Run();
-  // The lines walked so far.
+  // The lines and the bytes of text walked so far.
   std::uint64_t Walked() const { return walked_; }
+  std::uint64_t WalkedText() const { return walkedText_; }
 
 private:
   void Register(const std::string& name, std::uint64_t bodyOffset, std::int64_t bodyLine);
   // Passes over a subprogram's body met in the main program's flow; false
   // when the load's walk stopped in it.
   bool SkipBody(std::uint64_t& offset, std::int64_t& number);
-  // Counts the line at Number as walked; false, and told, when the load has
-  // walked its limit and so stops before that line.
-  bool Step(std::int64_t number);
+  // Counts the line at Number, Bytes long with its line end, as walked;
+  // false, and told, when the load has walked its limit and so stops
+  // before that line.
+  bool Step(std::int64_t number, std::uint64_t bytes);
   // Looks a subprogram up, reading on through the file for its start when it
   // was not met yet.
   const Subprogram* Find(const std::string& number);
@@ -82,8 +87,9 @@ private:
   std::unordered_map<std::string, Subprogram> subprograms_;
   std::uint64_t scanned_ = 0;  // the file is known to this offset for subprogram starts
   std::int64_t scannedLine_ = 1;
-  std::uint64_t walked_ = 0;  // lines walked so far
-  std::string prepared_;      // a skipped body's line, prepared
+  std::uint64_t walked_ = 0;      // lines walked so far
+  std::uint64_t walkedText_ = 0;  // their bytes
+  std::string words_, arguments_;  // a skipped body's line, prepared
 };
 
 }  // namespace ncread

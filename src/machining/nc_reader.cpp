@@ -23,33 +23,7 @@
 
 namespace ncread {
 
-namespace {
-
-// The number written after Letter (at a word's start, maybe after Word) as a
-// repeat count or name: the digits, or empty.
-std::string DigitsAfter(std::string_view line, std::string_view key) {
-  const std::size_t at = line.find(key);
-  if (at == std::string_view::npos) return {};
-  return NumberName(line.substr(at + key.size()));
-}
-
-std::uint64_t RepeatCount(const std::string& digits) {
-  if (digits.empty()) return 1;
-  if (digits.size() > 12) return 1'000'000'000'000ULL;
-  std::uint64_t n = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  return n;
-}
-
-}  // namespace
-
-NcReader::NcReader(TFormaProgram& form)
-    : f_(form),
-      unset_([this](const std::string& name) {
-        if (const auto* m = Messages()) AddLoadErrorOnce(&m->NcParameterUnset, name, lineNumber_);
-      }),
-      refused_([this](const std::string& word, NcExpressionError error) { TellRefused(word, error); }),
-      cycles_(form, s_, parameters_, *this) {}
+NcReader::NcReader(TFormaProgram& form) : f_(form), cycles_(form, s_, parameters_, *this) {}
 
 void NcReader::KeepLine(TFormaProgram::GeomT& e) {
   std::size_t length = std::min<std::size_t>(raw_.size(), TFormaProgram::NcLineLongest);
@@ -106,30 +80,14 @@ TFormaProgram::GeomT* NcReader::NewMove() {
   return &e;
 }
 
-double NcReader::Value(const std::string& line, std::string_view key) const {
-  return MayHold(letters_, key) ? FormaDaten->GetKeywordValue(line, key) : NoValue;
+void NcReader::Tell(const BlockProblem& problem) {
+  if (const auto* m = Messages()) AddLoadErrorOnce(&(m->*problem.Message), problem.Word, lineNumber_);
 }
 
-bool NcReader::Beyond(const std::string& line, std::string_view key) {
-  if (!MayHold(letters_, key)) return false;
-  const std::size_t at = line.find(key);
-  if (at == std::string::npos) return false;
-  std::size_t from = at + key.size();
-  while (from < line.size() && line[from] == ' ') ++from;
-  std::size_t to = from;
-  while (to < line.size() && line[to] != ' ') ++to;
-  const std::string_view word(line.data() + from, to - from);
-  double v = 0;
-  if (!keyword::ReadNumber(word, v) || Usable(v)) return false;
-  beyondWord_ = std::string(key.substr(1)) + std::string(word);
-  Tell(&TFormaSettings::MessageInfoT::NcValueOutOfRange, beyondWord_);
+bool NcReader::TellBeyond(const NcWord& word) {
+  if (word.Beyond.empty()) return false;
+  Tell(&TFormaSettings::MessageInfoT::NcValueOutOfRange, word.Beyond);
   return true;
-}
-
-// An unset parameter is told by its own handler, where it is used.
-void NcReader::TellRefused(const std::string& word, NcExpressionError error) {
-  if (error == NcExpressionError::UnsetParameter) return;
-  Tell(&TFormaSettings::MessageInfoT::NcValueUnreadable, word);
 }
 
 NcReader::LineEnd NcReader::ReadLine(std::string_view asWritten, std::uint64_t offset, std::int64_t number) {
@@ -138,96 +96,76 @@ NcReader::LineEnd NcReader::ReadLine(std::string_view asWritten, std::uint64_t o
   lineNumber_ = number;
   pendingCall_.reset();
   positions_ = false;
-  const LineEnd end = ReadWords();
-  // A modal call runs after each block that moves the tool, not in the
-  // block where it is set, nor after one that only sets values.
-  if (end == LineEnd::Next && positions_ && f_.NcCycleActive && f_.NcCycleModal && !cycles_.AddCallMoves())
-    return LineEnd::Full;
+  ParseBlock(asWritten, parameters_, *FormaDaten, block_);
+  const LineEnd end = Apply(block_);
+  if (end == LineEnd::Full) return end;
+  // A modal call runs after each block that moves the tool, the one that
+  // ends the program or a subprogram too, not in the block where it is
+  // set, nor after one that only sets values.
+  if (positions_ && f_.NcCycleActive && f_.NcCycleModal && !cycles_.AddCallMoves()) return LineEnd::Full;
   if (end == LineEnd::Next && pendingCall_) return LineEnd::Call;
   return end;
 }
 
-NcReader::LineEnd NcReader::ReadWords() {
-  if (text::Trim(raw_).empty()) return LineEnd::Next;
-  std::string& line = line_;
-  PrepareLine(raw_, line);
-  letters_ = LettersOf(line);
-
-  // A plain cycle call runs where the tool stands when it is read.
+NcReader::LineEnd NcReader::Apply(const NcBlock& b) {
+  if (b.Empty) return LineEnd::Next;
+  // A plain cycle call runs where the tool stands when the next line is
+  // read.
   if (f_.NcCycleActive && !f_.NcCycleModal && !cycles_.AddCallMoves()) return LineEnd::Full;
-
-  if (Holds(line, "CYCLE") || Holds(line, "MCALL")) {
-    if (Holds(line, "CYCLE832")) {
-      RemoveComments(line);
-      return EndsSubprogram(line) ? LineEnd::Return : LineEnd::Next;
-    }
+  for (const BlockProblem& problem : b.Problems) Tell(problem);
+  if (b.CycleCall) {
     f_.ClearNcCycle();
-    cycles_.ReadCall(line);
+    cycles_.ReadCall(b.CycleCall->Line, b.CycleCall->Refused);
     // "MCALL" alone ends a modal call: no cycle is active then.
-    if (Holds(line, "MCALL")) f_.NcCycleModal = 1;
+    if (b.Mcall) f_.NcCycleModal = 1;
   }
-
-  RemoveComments(line);
-  // Block delete is off on a control unless the operator switches it on.
-  if (line.starts_with(" /")) {
-    line[1] = ' ';
-    Reframe(line);
+  // The move of a line that ends the program or a subprogram is made
+  // before the end, as a control makes it.
+  if (!b.PassedOver && ApplyWords(b) == LineEnd::Full) return LineEnd::Full;
+  switch (b.End) {
+    case BlockEnd::Program: return LineEnd::Stop;
+    case BlockEnd::Subprogram: return LineEnd::Return;
+    case BlockEnd::None: break;
   }
-  // Decided here, as the walk decides it of a body it passes over.
-  const bool endsSubprogram = (MayHold(letters_, "M") || MayHold(letters_, "R")) && EndsSubprogram(line);
-  const bool cycle840C = Holds(line, " R2=") || Holds(line, " R3=");
-  parameters_.Substitute(line, unset_, refused_);
-  std::erase(line, '+');
-  if (SkippedLine(line)) return endsSubprogram ? LineEnd::Return : LineEnd::Next;
-  if (Holds(line, "M02 ") || Holds(line, "M30 ") || HoldsWord(line, "M2")) return LineEnd::Stop;
-  if (endsSubprogram) return LineEnd::Return;
-  SeparateWords(line);
+  return LineEnd::Next;
+}
 
-  ReadTool(line);
-  if (const double s = Value(line, " S"); s != NoValue) s_.SpindleSpeed = RoundToInt32(s);
-  if (const double feed = Value(line, " F"); feed != NoValue) s_.Feed = feed;
-  const bool motionWord = ReadModalWords(line);
-  ReadCall(line);
+NcReader::LineEnd NcReader::ApplyWords(const NcBlock& b) {
+  if (b.Tool) ApplyTool(*b.Tool);
+  if (b.SpindleSpeed != NoValue) s_.SpindleSpeed = RoundToInt32(b.SpindleSpeed);
+  if (b.Feed != NoValue) s_.Feed = b.Feed;
+  ApplyModalWords(b);
+  if (b.SubprogramCall) pendingCall_ = b.SubprogramCall;
 
   if (f_.NcProgramKind == 0) {
-    const bool x = Holds(line, " X");
-    if (x && Holds(line, " Z")) f_.NcProgramKind = 2;
-    if (x && Holds(line, " Y")) f_.NcProgramKind = 3;
+    if (b.HasX && b.HasZ) f_.NcProgramKind = 2;
+    if (b.HasX && b.HasY) f_.NcProgramKind = 3;
     if (f_.NcProgramKind == 0) return LineEnd::Next;
   }
   const bool turning = f_.NcProgramKind == 2;
-
-  const double x = Value(line, " X");
-  const double y = turning ? NoValue : Value(line, " Y");
-  double z = Value(line, " Z");
+  const double x = b.X.Value;
+  const double y = turning ? NoValue : b.Y.Value;
+  double z = b.Z.Value;
   // A coordinate beyond the store's range is told, and the position on its
   // axis is unknown from then on: no move is drawn from or to it.
-  const bool xBeyond = !Usable(x) && Beyond(line, " X");
-  const bool yBeyond = !turning && !Usable(y) && Beyond(line, " Y");
-  bool zBeyond = !Usable(z) && Beyond(line, " Z");
+  const bool xBeyond = !Usable(x) && TellBeyond(b.X);
+  const bool yBeyond = !turning && !Usable(y) && TellBeyond(b.Y);
+  bool zBeyond = !Usable(z) && TellBeyond(b.Z);
 
-  if (HoldsWord(line, "G92")) {
+  if (b.SetsPosition) {
     SetPosition(turning, x, y, z);
     return LineEnd::Next;
   }
 
   // Drilling cycles of the Fanuc and 840C forms: G80 or a motion word ends
   // one; a G81..G89 line starts one, and while one is in force every line
-  // with a position drills there.
-  if (cycles_.DrillActive() && (HoldsWord(line, "G80") || motionWord)) cycles_.EndDrill();
-  const int drillKind = NcCycles::DrillKind(line);
-  if (!turning && (drillKind != 0 || cycles_.DrillActive())) {
-    const double r = Value(line, " R");
-    if (drillKind != 0) cycles_.StartDrill(drillKind, r, z, cycle840C);
-    else cycles_.UpdateDrill(r, z);
-    // A plane beyond the range leaves the holes unknown.
-    if (zBeyond || (!Usable(r) && Beyond(line, " R"))) cycles_.EndDrill();
-    zBeyond = false;  // the depth, not a position
-    if (cycles_.DrillActive()) {
-      if (drillKind == 0 && !Usable(x) && !Usable(y)) return LineEnd::Next;
-      return cycles_.Drill(x, y) ? LineEnd::Next : LineEnd::Full;
-    }
+  // with a position drills there. Its Z is the hole's depth, no position.
+  if (cycles_.DrillActive() && (b.EndsDrilling || b.Move != Motion::None)) cycles_.EndDrill();
+  if (!turning && (b.DrillKind != 0 || cycles_.DrillActive())) {
+    if (const std::optional<bool> made = ApplyDrilling(b, x, y, z, zBeyond))
+      return *made ? LineEnd::Next : LineEnd::Full;
     z = NoValue;
+    zBeyond = false;
   }
 
   s_.Start = s_.Target;
@@ -241,73 +179,89 @@ NcReader::LineEnd NcReader::ReadWords() {
     TakeCoordinate(s_.Target.Z, z, s_.Absolute, s_.Offset.Z);
   }
   if (xBeyond || yBeyond || zBeyond) {
-    if (xBeyond) {
-      (turning ? s_.Target.Y : s_.Target.X) = NoValue;
-      lost_ |= turning ? 2 : 1;
-    }
-    if (yBeyond) {
-      s_.Target.Y = NoValue;
-      lost_ |= 2;
-    }
-    if (zBeyond) {
-      (turning ? s_.Target.X : s_.Target.Z) = NoValue;
-      lost_ |= turning ? 1 : 4;
-    }
+    if (xBeyond) (turning ? s_.Target.Y : s_.Target.X) = NoValue, (turning ? lost_.Y : lost_.X) = b.X.Beyond;
+    if (yBeyond) s_.Target.Y = NoValue, lost_.Y = b.Y.Beyond;
+    if (zBeyond) (turning ? s_.Target.X : s_.Target.Z) = NoValue, (turning ? lost_.X : lost_.Z) = b.Z.Beyond;
     s_.Start = s_.Target;
-    lostWord_ = beyondWord_;
     return LineEnd::Next;
   }
-
   positions_ = Usable(x) || Usable(y) || Usable(z);
+  return MakeMove(b, turning) ? LineEnd::Next : LineEnd::Full;
+}
 
-  double offset1 = NoValue;
-  double offset2 = NoValue;
-  double radius = 0;
-  if (turning) {
-    offset2 = Value(line, " I");
-    offset1 = Value(line, " K");
-  } else {
-    offset1 = Value(line, " I");
-    offset2 = Value(line, " J");
+void NcReader::ApplyModalWords(const NcBlock& b) {
+  switch (b.Move) {
+    case Motion::None: break;
+    case Motion::Rapid: s_.Rapid = true, s_.ArcDirection = 0; break;
+    case Motion::Linear:
+    case Motion::Thread: s_.Rapid = false, s_.ArcDirection = 0; break;
+    case Motion::Clockwise: s_.Rapid = false, s_.ArcDirection = -1; break;
+    case Motion::CounterClockwise: s_.Rapid = false, s_.ArcDirection = 1; break;
   }
-  const double r = Value(line, " R"), cr = Value(line, " CR=");
-  if (r != NoValue) radius = r;
-  if (cr != NoValue) radius = cr;
-  if (!Usable(offset1)) Beyond(line, turning ? " K" : " I");
-  if (!Usable(offset2)) Beyond(line, turning ? " I" : " J");
-  const bool rBeyond = !Usable(r) && Beyond(line, " R");
-  if ((!Usable(cr) && Beyond(line, " CR=")) || rBeyond) radius = 0;
+  if (b.Compensation) s_.Compensation = *b.Compensation;
+  if (b.Absolute) s_.Absolute = *b.Absolute;
+  if (b.ReturnToR) s_.ReturnToR = *b.ReturnToR;
+}
+
+std::optional<bool> NcReader::ApplyDrilling(const NcBlock& b, double x, double y, double z, bool zBeyond) {
+  const double r = b.R.Value;
+  if (b.DrillKind != 0) cycles_.StartDrill(b.DrillKind, r, z, b.SetsSiemensPlanes);
+  else cycles_.UpdateDrill(r, z);
+  // A plane beyond the range leaves the holes unknown.
+  if (zBeyond || (!Usable(r) && TellBeyond(b.R))) cycles_.EndDrill();
+  if (!cycles_.DrillActive()) return std::nullopt;
+  if (b.DrillKind == 0 && !Usable(x) && !Usable(y)) return true;
+  return cycles_.Drill(x, y);
+}
+
+// A move from a position that a word beyond the range left unknown is left
+// out rather than drawn from a point made up; the first after each such
+// word is told with its own line.
+bool NcReader::FromUnknownPoint() {
+  if (!lost_.Any()) return false;
+  const std::optional<std::string>* from = nullptr;
+  if (lost_.X && s_.Start.X == NoValue) from = &lost_.X;
+  else if (lost_.Y && s_.Start.Y == NoValue) from = &lost_.Y;
+  else if (lost_.Z && s_.Start.Z == NoValue) from = &lost_.Z;
+  if (from) {
+    if (const auto* m = Messages(); m && !(*from)->empty())
+      AddLoadError(m->NcMoveFromUnknownPoint + " " + **from + ", " + std::to_string(lineNumber_));
+    for (std::optional<std::string>* axis : {&lost_.X, &lost_.Y, &lost_.Z})
+      if (*axis) (*axis)->clear();
+  }
+  // A word that gives the axis again makes it known.
+  if (s_.Target.X != NoValue) lost_.X.reset();
+  if (s_.Target.Y != NoValue) lost_.Y.reset();
+  if (s_.Target.Z != NoValue) lost_.Z.reset();
+  if (!from) return false;
+  s_.Start = s_.Target;
+  return true;
+}
+
+bool NcReader::MakeMove(const NcBlock& b, bool turning) {
+  const double offset1 = turning ? b.K.Value : b.I.Value;
+  const double offset2 = turning ? b.I.Value : b.J.Value;
+  double radius = 0;
+  if (b.R.Value != NoValue) radius = b.R.Value;
+  if (b.CR.Value != NoValue) radius = b.CR.Value;
+  if (!Usable(offset1)) TellBeyond(turning ? b.K : b.I);
+  if (!Usable(offset2)) TellBeyond(turning ? b.I : b.J);
+  const bool rBeyond = !Usable(b.R.Value) && TellBeyond(b.R);
+  if ((!Usable(b.CR.Value) && TellBeyond(b.CR)) || rBeyond) radius = 0;
   const bool hasOffset = Usable(offset1) || Usable(offset2);
 
-  if (s_.Start == s_.Target && !hasOffset) return LineEnd::Next;
-
-  // A move from a position that a word beyond the range left unknown is
-  // left out rather than drawn from a point made up; the first after each
-  // such word is told with its own line.
-  if (lost_ != 0) {
-    const bool fromLost = ((lost_ & 1) && s_.Start.X == NoValue) || ((lost_ & 2) && s_.Start.Y == NoValue) ||
-                          ((lost_ & 4) && s_.Start.Z == NoValue);
-    if (s_.Target.X != NoValue) lost_ &= ~1u;
-    if (s_.Target.Y != NoValue) lost_ &= ~2u;
-    if (s_.Target.Z != NoValue) lost_ &= ~4u;
-    if (fromLost) {
-      if (const auto* m = Messages(); m && !lostWord_.empty())
-        AddLoadError(m->NcMoveFromUnknownPoint + " " + lostWord_ + ", " + std::to_string(lineNumber_));
-      lostWord_.clear();
-      s_.Start = s_.Target;
-      return LineEnd::Next;
-    }
-  }
+  if (s_.Start == s_.Target && !hasOffset) return true;
+  if (FromUnknownPoint()) return true;
   if (s_.Start.X == NoValue) s_.Start.X = s_.Target.X;
   if (s_.Start.Y == NoValue) s_.Start.Y = s_.Target.Y;
   if (s_.Start.Z == NoValue) s_.Start.Z = s_.Target.Z;
   if (s_.Start.X == NoValue || s_.Start.Y == NoValue || (!turning && s_.Start.Z == NoValue)) {
     s_.Start = s_.Target;
-    return LineEnd::Next;
+    return true;
   }
 
   if (Usable(s_.Start.X) && Usable(s_.Start.Y) && Usable(s_.Target.X) && Usable(s_.Target.Y)) {
-    if (!f_.AddProgramElement()) return LineEnd::Full;
+    if (!f_.AddProgramElement()) return false;
     TFormaProgram::GeomT& e = *f_.CurrentProgramElement;
     FillNcElement(e);
     e.ElementType = 1;
@@ -324,35 +278,9 @@ NcReader::LineEnd NcReader::ReadWords() {
   }
 
   s_.Start = s_.Target;
-  if (Holds(line, " G40 ")) s_.Compensation = 0;
-  return LineEnd::Next;
-}
-
-// "M98 P<n> [L<k>]" (Fanuc) or "L<n> [P<k>]" (Siemens).
-void NcReader::ReadCall(const std::string& line) {
-  Call call;
-  if (const std::size_t m98 = line.find(" M98"); m98 != std::string::npos) {
-    const std::string_view rest = std::string_view(line).substr(m98 + 4);
-    const std::size_t p = rest.find('P');
-    if (p == std::string_view::npos || (p > 0 && rest.substr(0, p).find_first_not_of(' ') != std::string_view::npos))
-      return;
-    call.Number = NumberName(rest.substr(p + 1));
-    call.Name = "P" + std::string(rest.substr(p + 1, std::min<std::size_t>(rest.size() - p - 1, rest.find(' ', p) - p - 1)));
-    call.Repeats = RepeatCount(DigitsAfter(line, " L"));
-  } else {
-    std::size_t at = line.find(" L");
-    while (at != std::string::npos && !(at + 2 < line.size() && IsDigit(line[at + 2]))) at = line.find(" L", at + 1);
-    if (at == std::string::npos) return;
-    std::size_t end = at + 2;
-    while (end < line.size() && IsDigit(line[end])) ++end;
-    if (end < line.size() && line[end] != ' ') return;
-    call.Number = NumberName(std::string_view(line).substr(at + 2));
-    call.Name = line.substr(at + 1, end - at - 1);
-    call.Repeats = RepeatCount(DigitsAfter(line, " P"));
-    call.ModalOnly = Holds(line, "MCALL");
-  }
-  if (call.Number.empty()) return;
-  pendingCall_ = std::move(call);
+  // The move of a G40 line still carries the compensation it ends.
+  if (b.CancelsCompensation) s_.Compensation = 0;
+  return true;
 }
 
 // G92: the position reads as the words give it from now on.
@@ -373,44 +301,12 @@ void NcReader::SetPosition(bool turning, double x, double y, double z) {
   s_.Start = s_.Target;
 }
 
-void NcReader::ReadTool(const std::string& line) {
-  if (!Holds(line, " T")) return;
-  TFormaDaten& daten = *FormaDaten;
-  double number = NoValue;
-  std::string name;
-  for (std::string_view word : {" T", " T="}) {
-    const double v = Value(line, word);
-    if (v == NoValue) continue;
-    number = v;
-    name = daten.ValueTexts[1];
-  }
-  if (const std::size_t quote = line.find('"'); quote != std::string::npos) {
-    const std::size_t end = line.find('"', quote + 1);
-    name = line.substr(quote + 1, end == std::string::npos ? std::string::npos : end - quote - 1);
-  }
-  name = std::string(text::Trim(name));
-  if (name.empty() || name == s_.ToolName) return;
+// A new tool name changes the tool: its state starts afresh.
+void NcReader::ApplyTool(const NcToolWord& tool) {
+  if (tool.Name.empty() || tool.Name == s_.ToolName) return;
   ResetNcToolState();
-  s_.ToolNumber = number == NoValue ? 0 : RoundToInt32(number);
-  s_.ToolName = name;
-}
-
-// True when the line holds a motion word (G0..G3).
-bool NcReader::ReadModalWords(const std::string& line) {
-  bool motion = false;
-  if (Holds(line, " G0 ") || Holds(line, " G00")) s_.Rapid = true, s_.ArcDirection = 0, motion = true;
-  if (Holds(line, " G1 ") || Holds(line, " G01")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
-  if (Holds(line, " G2 ") || Holds(line, " G02")) s_.Rapid = false, s_.ArcDirection = -1, motion = true;
-  if (Holds(line, " G3 ") || Holds(line, " G03")) s_.Rapid = false, s_.ArcDirection = 1, motion = true;
-  // A thread move (Fanuc G32, Siemens G33) runs straight at its feed.
-  if (HoldsWord(line, "G32") || HoldsWord(line, "G33")) s_.Rapid = false, s_.ArcDirection = 0, motion = true;
-  if (Holds(line, " G41")) s_.Compensation = 1;
-  if (Holds(line, " G42")) s_.Compensation = 2;
-  if (Holds(line, " G90")) s_.Absolute = true;
-  if (Holds(line, " G91")) s_.Absolute = false;
-  if (HoldsWord(line, "G98")) s_.ReturnToR = false;
-  if (HoldsWord(line, "G99")) s_.ReturnToR = true;
-  return motion;
+  s_.ToolNumber = tool.Number == NoValue ? 0 : RoundToInt32(tool.Number);
+  s_.ToolName = tool.Name;
 }
 
 // Turns the line element just made into an arc; without a usable centre
@@ -480,6 +376,7 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName, bool Tell) {
   ncread::NcProgramWalk walk(*this, file, reader);
   const std::int64_t cutLine = walk.Run();
   NcLinesWalked = walk.Walked();
+  NcTextWalked = walk.WalkedText();
   const bool cancelled = Application.BusyFlag == 0;
   NcProgramCutLine = static_cast<std::int32_t>(std::min<std::int64_t>(cutLine, INT32_MAX));
 

@@ -11,6 +11,7 @@
 
 #include "core/settings_form.h"
 #include "core/shared_text.h"
+#include "machining/nc_block.h"
 #include "machining/nc_cycles.h"
 #include "machining/nc_expression.h"
 #include "machining/nc_line_reader.h"
@@ -59,36 +60,38 @@ private:
   // Names the line being read, as written, in the element made from it.
   void KeepLine(TFormaProgram::GeomT& e);
   void FillNcElement(TFormaProgram::GeomT& e);
-  LineEnd ReadWords();
 
-  // Has and GetKeywordValue on the line being read, passing over the words
-  // whose letter it lacks.
-  bool Holds(std::string_view line, std::string_view word) const { return MayHold(letters_, word) && Has(line, word); }
-  bool HoldsWord(std::string_view line, std::string_view word) const {
-    return MayHold(letters_, word) && HasWord(line, word);
-  }
-  double Value(const std::string& line, std::string_view key) const;
-  // Whether the line holds Key with a number of magnitude 65,535 or more,
-  // which is then told; the word as told goes to beyondWord_.
-  bool Beyond(const std::string& line, std::string_view key);
-  // A setting or word whose value cannot be had, told with the line.
-  void TellRefused(const std::string& word, NcExpressionError error);
-
-  void ReadCall(const std::string& line);
+  // The block read from the line, applied to the reader's state: Next,
+  // Full, or how the line ends the program or a subprogram once its move is
+  // made.
+  LineEnd Apply(const NcBlock& block);
+  // Its words: the tool, feeds, modal words, then the move. Next or Full.
+  LineEnd ApplyWords(const NcBlock& block);
+  void ApplyModalWords(const NcBlock& block);
+  // A Fanuc or 840C drilling cycle the line starts, changes or runs at X,
+  // Y: whether the list took its moves, or nothing when no cycle is in
+  // force after the line.
+  std::optional<bool> ApplyDrilling(const NcBlock& block, double x, double y, double z, bool zBeyond);
+  // Whether the move from the start is left out because a word beyond the
+  // range left its start unknown; the first such move is told.
+  bool FromUnknownPoint();
+  // The line or arc from the start to the target; false when the list is
+  // full.
+  bool MakeMove(const NcBlock& block, bool turning);
   void SetPosition(bool turning, double x, double y, double z);
-  void ReadTool(const std::string& line);
-  bool ReadModalWords(const std::string& line);
+  void ApplyTool(const NcToolWord& tool);
   void MakeArc(TFormaProgram::GeomT& e, bool turning, bool hasOffset, double offset1, double offset2,
                double radius) const;
+  // The word as its load-error line names it, the first time.
+  void Tell(const BlockProblem& problem);
+  // Tells a word written beyond the store's range; false for any other.
+  bool TellBeyond(const NcWord& word);
 
   TFormaProgram& f_;
   NcReadState s_;
   NcParameters parameters_;
-  NcParameters::UnsetHandler unset_;
-  NcParameters::RefusedHandler refused_;
   NcCycles cycles_;
-  std::string line_;  // the line being read, prepared; its room is kept from line to line
-  std::uint32_t letters_ = ~0u;  // LettersOf the line being read
+  NcBlock block_;  // the line being read; its room is kept from line to line
   std::string_view raw_;
   std::uint64_t rawOffset_ = 0;
   std::int64_t lineNumber_ = 0;
@@ -96,12 +99,13 @@ private:
   // place, which runs a modal cycle call after it.
   bool positions_ = false;
   std::unordered_set<std::string> reported_;
-  std::string beyondWord_;
-  // The axes of the position (1 X, 2 Y, 4 Z) that a word beyond the range
-  // left unknown, and that word until the first move left out for it is
-  // told.
-  std::uint32_t lost_ = 0;
-  std::string lostWord_;
+  // Each axis of the position (as the store holds it: X along, Y across a
+  // turning program) that a word beyond the range left unknown, with that
+  // word until the first move left out for it is told.
+  struct LostAxes {
+    std::optional<std::string> X, Y, Z;
+    bool Any() const { return X || Y || Z; }
+  } lost_;
 };
 
 }  // namespace ncread

@@ -210,6 +210,8 @@ public:
   // The lines the last read walked: the main program's, every pass of every
   // call and the subprogram bodies passed over.
   std::uint64_t NcLinesWalked = 0;
+  // Their bytes, line ends included.
+  std::uint64_t NcTextWalked = 0;
   // The NC program file last read, as it was then. Its moves' lines are not
   // kept but read again from it when shown, as long as it is that file: a
   // long program's lines would cost as much memory as its moves.

@@ -10,6 +10,7 @@
 
 #include "interpreter_helpers.h"
 #include "core/settings_form.h"
+#include "core/textfile.h"
 #include "machining/program_form.h"
 #include "nc_reader_fixture.h"
 
@@ -193,6 +194,61 @@ TEST(NcProgramWalk, OneLoadWalksAtMostTenMillionLines) {
     r.Read(c.program);
     EXPECT_EQ(r.program.NcLinesWalked, c.walked);
     EXPECT_EQ(r.program.ProgramElementCount, c.moves);
+    EXPECT_EQ(Said(r), c.said(r.settings.Messages));
+  }
+}
+
+// Long lines bound the load by their text: 512 MiB of it, read or passed
+// over, stops the load with the message naming the call of the main program
+// it stopped in, long before 10,000,000 lines.
+TEST(NcProgramWalk, OneLoadWalksAtMostHalfAGigabyteOfText) {
+  using Messages = TFormaSettings::MessageInfoT;
+  constexpr std::uint64_t limit = std::uint64_t{512} << 20;
+  // A body of one move of 8,192 bytes with its line end (a long comment)
+  // and M99, repeated: every pass walks 8,196 bytes after the 31 of the
+  // first two lines, and the last move read fits what is left.
+  const std::string moveLine = "G91 G1 X0.001 F1 (" + std::string(8192 - 20, 'c') + ")";
+  const std::string longMoves = "G0 X0 Y0 Z0\nM98 P1 L1000000000\nM30\nO1\n" + moveLine + "\nM99\n";
+  const std::uint64_t passes = (limit - 31) / 8196, lastMove = (limit - 31) % 8196 >= 8192;
+  // Each pass passes over a line of 300 KB, longer than any line is read.
+  const std::string skipped = "G0 X0 Y0 Z0\nM98 P1 L1000000000\nM30\nO1\nG91 G1 X0.001 F1\n(" +
+                              std::string(300'000, 'c') + ")\nM99\n";
+  // Twenty subprograms each calling the next ten times, a comment of 200 KB
+  // on every call line: no move, and hours of walking to 10,000,000 lines.
+  std::string nested = "M98 P1 (" + std::string(200'000, 'c') + ")\nM30\n";
+  for (int n = 1; n <= 20; ++n) {
+    nested += "O" + std::to_string(n) + "\n";
+    for (int k = 0; n < 20 && k < 10; ++k)
+      nested += "M98 P" + std::to_string(n + 1) + " (" + std::string(200'000, 'c') + ")\n";
+    nested += "M99\n";
+  }
+  struct Case {
+    const char* name;
+    std::string program;
+    int moves;  // -1: not counted
+    std::function<std::vector<std::string>(const Messages&)> said;
+  };
+  const Case cases[] = {
+      {"repeated moves with long comments", longMoves, static_cast<int>(passes + lastMove),
+       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 2"}; }},
+      {"a line longer than any line read, passed over in each pass", skipped, -1,
+       [](const Messages& m) {
+         std::vector<std::string> errors(9, m.NcLineTooLong + " 6");
+         errors.push_back("...");
+         errors.push_back(m.NcReadingStopped + " P1, 2");
+         return std::vector<std::string>{textfile::JoinLines(errors, "\r\n")};
+       }},
+      {"twenty nested calls with 200 KB comments", nested, 0,
+       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 1", m.NcProgramNoMove}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reader r;
+    r.Read(c.program);
+    EXPECT_LE(r.program.NcTextWalked, limit);
+    EXPECT_GT(r.program.NcTextWalked, limit - 300'002);
+    EXPECT_LT(r.program.NcLinesWalked, 1'000'000u);
+    if (c.moves >= 0) EXPECT_EQ(r.program.ProgramElementCount, c.moves);
     EXPECT_EQ(Said(r), c.said(r.settings.Messages));
   }
 }

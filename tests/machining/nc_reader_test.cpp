@@ -107,6 +107,36 @@ TEST(NcReader, ReadsBackTheHolesOfTheIsoMillingGenerator) {
   EXPECT_EQ(r.program.ElementLine(r.Element(2)), "X10 Y10");
 }
 
+// Where a control reads a line otherwise than its first comment suggests:
+// an end word in a second comment ends nothing, the move of an end line is
+// made before the end, and 840D cycle values given as R parameters drill
+// the holes their numbers drill.
+TEST(NcReader, EndWordsAndCycleValuesAsAControlReadsThem) {
+  struct Case {
+    const char* file;
+    std::vector<Move> moves;
+  };
+  const Case cases[] = {
+      {"end_word_in_second_comment.nc",
+       {L(0, 0, 0, 1, 0, 0, 100), L(1, 0, 0, 1, 1, 0, 100), L(1, 1, 0, 5, 1, 0, 100), L(5, 1, 0, 5, 5, 0, 100)}},
+      {"move_on_end_line.nc", {L(0, 0, 0, 1, 0, 0, 100), L(1, 0, 0, 1, 7, 0, 100), L(1, 7, 0, 10, 20, 0, 100)}},
+      {"cycle_values_in_parameters.mpf",
+       {L(0, 0, 20, 10, 5, 20, rapid), V(10, 5, 20, 2, rapid), V(10, 5, 2, -11, 100), V(10, 5, -11, 20, rapid),
+        L(10, 5, 20, 20, 5, 20, rapid), V(20, 5, 20, 2, rapid), V(20, 5, 2, -11, 100), V(20, 5, -11, 20, rapid)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Reader r;
+    ASSERT_TRUE(r.program.ReadNcProgram(Data(c.file)));
+    EXPECT_TRUE(SameMoves(r.program, c.moves));
+    EXPECT_TRUE(r.program.NcLoadErrors.empty());
+  }
+  // The values in parameters drill as the same values written as numbers.
+  Reader numbers;
+  ASSERT_TRUE(numbers.program.ReadNcProgram(Data("cycle_values_as_numbers.mpf")));
+  EXPECT_TRUE(SameMoves(numbers.program, cases[2].moves));
+}
+
 // Programs after a rapid to (0, 0, 0): the moves they make.
 TEST(NcReader, MovesAndArcsOfSmallPrograms) {
   struct Case {
@@ -186,8 +216,12 @@ TEST(NcReader, PreparesEachLineBeforeReadingItsWords) {
       {"M3 X10 Y20", 10, 20},
       {"MAIN.MPF X10 Y20", 10, 20},
       {"X10 Y20 MPF", 0, 0},
-      {"M30 X10 Y20", 0, 0},
-      {"X10 Y20 M02", 0, 0},
+      // The move of the line that ends the program is made before the end,
+      // as a control makes it.
+      {"M30 X10 Y20", 10, 20},
+      {"X10 Y20 M02", 10, 20},
+      {"G1 X10 (M30) Y20", 10, 20},
+      {"G1 X10 Y20 (first) (M30 here)", 10, 20},
   };
   for (const Case& c : cases) {
     Reader r;
@@ -476,8 +510,12 @@ TEST(NcReader, BadInput) {
        [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " CYCLE81 1000000, 2"}; }},
       {"an 840D return plane of 999,999", text("G0 X0 Y0 Z10 F100\nCYCLE81(999999,0,2,-5)\nG0 X5\n"), 1,
        [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " CYCLE81 999999, 2"}; }},
-      {"an 840D cycle value that is no number", text("G0 X0 Y0 Z10 F100\nCYCLE81(R1,0,2,-5)\nG0 X5\n"), 1,
-       [](const Messages& m) { return std::vector<std::string>{m.NcValueUnreadable + " CYCLE81 R1, 2"}; }},
+      {"an 840D cycle value that is no number", text("G0 X0 Y0 Z10 F100\nCYCLE81(RTP,0,2,-5)\nG0 X5\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueUnreadable + " CYCLE81 RTP, 2"}; }},
+      {"an 840D cycle value of a parameter not set", text("G0 X0 Y0 Z10 F100\nCYCLE81(R1,0,2,-5)\nG0 X5\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcParameterUnset + " R1, 2"}; }},
+      {"an 840D cycle value of 1EX6", text("G0 X0 Y0 Z10 F100\nCYCLE81(1EX6,0,2,-5)\nG0 X5\n"), 1,
+       [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " CYCLE81 1EX6, 2"}; }},
       // Read as the words are, and told where it is used, beyond the range.
       {"an 840C plane with an exponent", text("G0 X0 Y0 Z10 F100\nG81 R2=2 R3=-1e5 R10=10\nG80\nG0 X5\n"), 1,
        [](const Messages& m) { return std::vector<std::string>{m.NcValueOutOfRange + " R3=-100000, 2"}; }},

@@ -536,15 +536,15 @@ constexpr const char* kRs274 = "/usr/bin/rs274";
 
 // The tool path LinuxCNC's rs274 makes of a Fanuc program, in the steps of
 // a Path. The words rs274 does not take are left out first: the "%" and
-// program number lines, M29 (the Fanuc rigid tapping mode) and the D words
-// of G40 lines.
+// the program number line before the program, M29 (the Fanuc rigid tapping
+// mode) and the D words of G40 lines. The O lines of the subprograms after
+// the program stay: rs274 calls them as a Fanuc control does.
 Path Rs274Path(const std::vector<std::string>& lines) {
   TempFolder folder;
   std::string program;
   for (std::string line : lines) {
-    if (line == "%" || (line.size() > 1 && line[0] == 'O' && std::isdigit(static_cast<unsigned char>(line[1]))) ||
-        line.starts_with("M29"))
-      continue;
+    const bool numberLine = line.size() > 1 && line[0] == 'O' && std::isdigit(static_cast<unsigned char>(line[1]));
+    if (line == "%" || (numberLine && program.empty()) || line.starts_with("M29")) continue;
     for (std::size_t d = line.find(" D"); d != std::string::npos; d = line.find(" D", d)) {
       std::size_t end = d + 2;
       while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
@@ -657,6 +657,44 @@ TEST(NcRoundTrip, HandWrittenFanucCyclesReadAsRs274RunsThem) {
     const Path rs274 = Rs274Path(c.lines);
     ASSERT_FALSE(rs274.steps.empty());
     EXPECT_TRUE(SamePath(rs274, PathOf(read))) << "program:\n" << generatortest::Join(c.lines);
+  }
+}
+
+// Programs written by hand where a control reads a line otherwise than its
+// first comment suggests, read as rs274 runs them: an end word in a second
+// comment ends neither the subprogram nor the program, and the move of a
+// line that ends the program or a subprogram is made before the end.
+// rs274 makes that move and then stops at an M99 that shares its block
+// with a move (it takes it for a program stop): it runs the same program
+// with the M99 on a line of its own.
+TEST(NcRoundTrip, EndWordsReadAsRs274RunsThem) {
+  if (!std::filesystem::exists(kRs274)) GTEST_SKIP() << "rs274 is not installed";
+  struct Case {
+    const char* file;
+    std::string from, to;  // what rs274 is given in place of From
+  };
+  const Case cases[] = {
+      {"end_word_in_second_comment.nc", "", ""},
+      {"move_on_end_line.nc", "G1 X1 F100 M99", "G1 X1 F100\nM99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    World world;
+    world.create<TFormaDaten>();
+    world.create<TFormaSettings>();
+    const std::string path = std::string(ZARNO_TEST_DATA) + "/ncreader/" + c.file;
+    interpretertest::Program read;
+    ASSERT_TRUE(read.ReadNcProgram(path));
+    EXPECT_TRUE(read.NcLoadErrors.empty());
+    std::string text;
+    ASSERT_TRUE(textfile::ReadText(path, text));
+    if (!c.from.empty()) text.replace(text.find(c.from), c.from.size(), c.to);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const Path rs274 = Rs274Path(lines);
+    ASSERT_FALSE(rs274.steps.empty());
+    EXPECT_TRUE(SamePath(rs274, PathOf(read))) << "program:\n" << text;
   }
 }
 

@@ -1,0 +1,302 @@
+// A line of an NC program read into a block.
+#include "machining/nc_block.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cctype>
+#include <cmath>
+
+#include "core/data_text.h"
+#include "core/text.h"
+#include "machining/nc_line_reader.h"
+
+namespace ncread {
+
+namespace {
+
+// The words of a line, searched as the reader searches them: a word whose
+// letter the line lacks is not looked for.
+class WordsOf {
+public:
+  WordsOf(const std::string& words, std::uint32_t letters, DataTextServices& keywords)
+      : words_(words), letters_(letters), keywords_(keywords) {}
+
+  bool Holds(std::string_view word) const { return MayHold(letters_, word) && Has(words_, word); }
+  double Value(std::string_view key) const {
+    return MayHold(letters_, key) ? keywords_.GetKeywordValue(words_, key) : NoValue;
+  }
+  // The value after Key, and the word as told when its number is at or
+  // beyond the store's range (the keyword reader gives no value beyond
+  // 999,999, and one below it that is still too large for the store).
+  NcWord Word(std::string_view key) const {
+    NcWord w{Value(key), {}};
+    if (Usable(w.Value) || !MayHold(letters_, key)) return w;
+    const std::size_t at = words_.find(key);
+    if (at == std::string::npos) return w;
+    std::size_t from = at + key.size();
+    while (from < words_.size() && words_[from] == ' ') ++from;
+    std::size_t to = from;
+    while (to < words_.size() && words_[to] != ' ') ++to;
+    const std::string_view number(words_.data() + from, to - from);
+    double v = 0;
+    if (keyword::ReadNumber(number, v) && !Usable(v)) w.Beyond = std::string(key.substr(1)) + std::string(number);
+    return w;
+  }
+  const std::string& Text() const { return words_; }
+  DataTextServices& Keywords() const { return keywords_; }
+
+private:
+  const std::string& words_;
+  std::uint32_t letters_;
+  DataTextServices& keywords_;
+};
+
+// The number written after Key (a word's start) as a repeat count or name:
+// the digits, or empty.
+std::string DigitsAfter(std::string_view words, std::string_view key) {
+  const std::size_t at = words.find(key);
+  if (at == std::string_view::npos) return {};
+  return NumberName(words.substr(at + key.size()));
+}
+
+std::uint64_t RepeatCount(const std::string& digits) {
+  if (digits.empty()) return 1;
+  if (digits.size() > 12) return 1'000'000'000'000ULL;
+  std::uint64_t n = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  return n;
+}
+
+// "M98 P<n> [L<k>]" (Fanuc) or "L<n> [P<k>]" (Siemens).
+std::optional<Call> SubprogramCallIn(const std::string& words) {
+  Call call;
+  if (const std::size_t m98 = words.find(" M98"); m98 != std::string::npos) {
+    const std::string_view rest = std::string_view(words).substr(m98 + 4);
+    const std::size_t p = rest.find('P');
+    if (p == std::string_view::npos || (p > 0 && rest.substr(0, p).find_first_not_of(' ') != std::string_view::npos))
+      return std::nullopt;
+    call.Number = NumberName(rest.substr(p + 1));
+    call.Name = "P" + std::string(rest.substr(p + 1, std::min<std::size_t>(rest.size() - p - 1, rest.find(' ', p) - p - 1)));
+    call.Repeats = RepeatCount(DigitsAfter(words, " L"));
+  } else {
+    std::size_t at = words.find(" L");
+    while (at != std::string::npos && !(at + 2 < words.size() && IsDigit(words[at + 2]))) at = words.find(" L", at + 1);
+    if (at == std::string::npos) return std::nullopt;
+    std::size_t end = at + 2;
+    while (end < words.size() && IsDigit(words[end])) ++end;
+    if (end < words.size() && words[end] != ' ') return std::nullopt;
+    call.Number = NumberName(std::string_view(words).substr(at + 2));
+    call.Name = words.substr(at + 1, end - at - 1);
+    call.Repeats = RepeatCount(DigitsAfter(words, " P"));
+    call.ModalOnly = Has(words, "MCALL");
+  }
+  if (call.Number.empty()) return std::nullopt;
+  return call;
+}
+
+NcToolWord ToolOf(const WordsOf& w) {
+  NcToolWord tool;
+  for (std::string_view key : {" T", " T="}) {
+    const double v = w.Value(key);
+    if (v == NoValue) continue;
+    tool.Number = v;
+    tool.Name = w.Keywords().ValueTexts[1];
+  }
+  const std::string& words = w.Text();
+  if (const std::size_t quote = words.find('"'); quote != std::string::npos) {
+    const std::size_t end = words.find('"', quote + 1);
+    tool.Name = words.substr(quote + 1, end == std::string::npos ? std::string::npos : end - quote - 1);
+  }
+  tool.Name = std::string(text::Trim(tool.Name));
+  return tool;
+}
+
+// The G words of a line, found in one pass over the places where a G
+// follows a blank: "G0 " or "G00", "G41" and the like begin such a place;
+// "G32", "G80" and the like stand there as words of their own.
+void ReadGWords(std::string_view words, NcBlock& block) {
+  bool rapid = false, linear = false, clockwise = false, counterClockwise = false, thread = false;
+  bool g41 = false, g42 = false, g90 = false, g91 = false, g98 = false, g99 = false;
+  for (std::size_t at = words.find('G', 1); at != std::string_view::npos; at = words.find('G', at + 1)) {
+    if (words[at - 1] != ' ') continue;
+    const std::string_view g = words.substr(at);
+    auto starts = [&g](std::string_view w) { return g.starts_with(w); };
+    auto word = [&g](std::string_view w) {
+      return g.starts_with(w) && (g.size() == w.size() || !std::isalnum(static_cast<unsigned char>(g[w.size()])));
+    };
+    rapid = rapid || starts("G0 ") || starts("G00");
+    linear = linear || starts("G1 ") || starts("G01");
+    clockwise = clockwise || starts("G2 ") || starts("G02");
+    counterClockwise = counterClockwise || starts("G3 ") || starts("G03");
+    thread = thread || word("G32") || word("G33");
+    g41 = g41 || starts("G41");
+    g42 = g42 || starts("G42");
+    block.CancelsCompensation = block.CancelsCompensation || starts("G40 ");
+    g90 = g90 || starts("G90");
+    g91 = g91 || starts("G91");
+    g98 = g98 || word("G98");
+    g99 = g99 || word("G99");
+    block.SetsPosition = block.SetsPosition || word("G92");
+    block.EndsDrilling = block.EndsDrilling || word("G80");
+    // The first G81..G89 names the drilling cycle.
+    if (block.DrillKind == 0 && g.size() >= 3 && g[1] == '8' && g[2] >= '1' && g[2] <= '9' &&
+        (g.size() == 3 || !IsDigit(g[3])))
+      block.DrillKind = 80 + (g[2] - '0');
+  }
+  // Of several motion words, the later in this order counts; so do G42
+  // over G41, G91 over G90 and G99 over G98.
+  if (rapid) block.Move = Motion::Rapid;
+  if (linear) block.Move = Motion::Linear;
+  if (clockwise) block.Move = Motion::Clockwise;
+  if (counterClockwise) block.Move = Motion::CounterClockwise;
+  if (thread) block.Move = Motion::Thread;
+  if (g41) block.Compensation = 1;
+  if (g42) block.Compensation = 2;
+  if (g90) block.Absolute = true;
+  if (g91) block.Absolute = false;
+  if (g98) block.ReturnToR = false;
+  if (g99) block.ReturnToR = true;
+}
+
+// The cycle call's values, each as the number it stands for: an R
+// parameter, an expression or a number in Siemens' "EX" notation reads as
+// the same value written as a plain number. A value that cannot be had
+// stays as written, so the call reads no value from it on, as before; it is
+// told, and one at or beyond the store's range refuses the call.
+void ReadCycleValues(NcBlock& block, NcParameters& parameters) {
+  CycleCallText& call = *block.CycleCall;
+  std::string& words = call.Line;
+  const std::size_t name = words.find("CYCLE");
+  std::size_t nameEnd = name;
+  while (nameEnd < words.size() && (IsDigit(words[nameEnd]) || (words[nameEnd] >= 'A' && words[nameEnd] <= 'Z')))
+    ++nameEnd;
+  const std::string cycle = words.substr(name, nameEnd - name);
+  const bool known = NcCycles::CallKind(words) != 0;
+  std::string values;
+  const std::string_view arguments = block.CallArguments;
+  for (std::size_t at = 0; at <= arguments.size();) {
+    std::size_t comma = arguments.find(',', at);
+    if (comma == std::string_view::npos) comma = arguments.size();
+    const std::string_view written = text::Trim(arguments.substr(at, comma - at));
+    if (at > 0) values += ',';
+    at = comma + 1;
+    if (!known || written.empty() || call.Refused) {
+      values += written;
+      continue;
+    }
+    const NcValue v = parameters.Evaluate(written, [&block](const std::string& parameter) {
+      block.Problems.push_back({&TFormaSettings::MessageInfoT::NcParameterUnset, parameter});
+    });
+    if (v.Error != NcExpressionError::None) {
+      if (v.Error != NcExpressionError::UnsetParameter)
+        block.Problems.push_back({&TFormaSettings::MessageInfoT::NcValueUnreadable, cycle + " " + std::string(written)});
+      values += written;
+      continue;
+    }
+    if (!Usable(v.Value)) {
+      block.Problems.push_back({&TFormaSettings::MessageInfoT::NcValueOutOfRange, cycle + " " + std::string(written)});
+      call.Refused = true;
+    }
+    values += NumberText(v.Value);
+  }
+  words.insert(nameEnd, "(" + values + ")");
+}
+
+}  // namespace
+
+void NcBlock::Clear() {
+  Empty = true;
+  End = BlockEnd::None;
+  PassedOver = false;
+  CycleCall.reset();
+  CallArguments.clear();
+  Mcall = false;
+  SetsSiemensPlanes = false;
+  Problems.clear();
+  Words.clear();
+  Letters = 0;
+  Tool.reset();
+  SpindleSpeed = Feed = NoValue;
+  Move = Motion::None;
+  Compensation.reset();
+  CancelsCompensation = false;
+  Absolute.reset();
+  ReturnToR.reset();
+  SetsPosition = EndsDrilling = false;
+  DrillKind = 0;
+  SubprogramCall.reset();
+  HasX = HasY = HasZ = false;
+  for (NcWord* w : {&X, &Y, &Z, &I, &J, &K, &R, &CR}) {
+    w->Value = NoValue;
+    w->Beyond.clear();
+  }
+}
+
+void ParseBlock(std::string_view asWritten, NcParameters& parameters, DataTextServices& keywords, NcBlock& block) {
+  block.Clear();
+  if (text::Trim(asWritten).empty()) return;
+  block.Empty = false;
+
+  std::string& text = block.Words;
+  bool callFound = false;
+  PrepareWords(asWritten, text, block.CallArguments, callFound);
+  if (!callFound) block.CallArguments.clear();
+  // Block delete is off on a control unless the operator switches it on.
+  if (text.starts_with(" /")) {
+    text[1] = ' ';
+    Reframe(text);
+  }
+  std::uint32_t letters = LettersOf(text);
+  if (MayHold(letters, "M") || MayHold(letters, "R"))
+    block.End = EndsProgram(text) ? BlockEnd::Program : EndsSubprogram(text) ? BlockEnd::Subprogram : BlockEnd::None;
+  const bool cycleWord = (MayHold(letters, "CYCLE") && Has(text, "CYCLE")) || (MayHold(letters, "M") && Has(text, "MCALL"));
+  // High-speed settings: nothing of the line but its end is read.
+  if (cycleWord && Has(text, "CYCLE832")) {
+    block.PassedOver = true;
+    return;
+  }
+  block.Mcall = cycleWord && Has(text, "MCALL");
+  block.SetsSiemensPlanes = MayHold(letters, "R") && (Has(text, " R2=") || Has(text, " R3="));
+
+  parameters.Substitute(
+      text,
+      [&block](const std::string& parameter) {
+        block.Problems.push_back({&TFormaSettings::MessageInfoT::NcParameterUnset, parameter});
+      },
+      // An unset parameter is told where it is used, above.
+      [&block](const std::string& word, NcExpressionError error) {
+        if (error != NcExpressionError::UnsetParameter)
+          block.Problems.push_back({&TFormaSettings::MessageInfoT::NcValueUnreadable, word});
+      });
+  if (cycleWord) {
+    block.CycleCall = CycleCallText{text, false};
+    if (callFound) ReadCycleValues(block, parameters);
+  }
+  std::erase(text, '+');
+  if (SkippedLine(text)) {
+    block.PassedOver = true;
+    return;
+  }
+  SeparateWords(text);
+  letters = block.Letters = LettersOf(text);
+
+  const WordsOf w(text, letters, keywords);
+  if (w.Holds(" T")) block.Tool = ToolOf(w);
+  block.SpindleSpeed = w.Value(" S");
+  block.Feed = w.Value(" F");
+  if (MayHold(letters, "G")) ReadGWords(text, block);
+  if (MayHold(letters, "L") || MayHold(letters, "M")) block.SubprogramCall = SubprogramCallIn(text);
+  block.HasX = w.Holds(" X");
+  block.HasY = w.Holds(" Y");
+  block.HasZ = w.Holds(" Z");
+  block.X = w.Word(" X");
+  block.Y = w.Word(" Y");
+  block.Z = w.Word(" Z");
+  block.I = w.Word(" I");
+  block.J = w.Word(" J");
+  block.K = w.Word(" K");
+  block.R = w.Word(" R");
+  block.CR = w.Word(" CR=");
+}
+
+}  // namespace ncread

@@ -1,0 +1,9 @@
+G0 X0 Y0 Z0
+M98 P100
+G1 X5 F100 (first) (M30 here)
+G1 Y5
+M30
+O100
+G1 X1 F100 (step) (then M99)
+G1 Y1
+M99
