@@ -31,7 +31,7 @@ public:
   NcWord Word(std::string_view key) const {
     NcWord w{Value(key), {}};
     if (Usable(w.Value) || !MayHold(letters_, key)) return w;
-    const std::size_t at = words_.find(key);
+    const std::size_t at = Find(words_, key);
     if (at == std::string::npos) return w;
     std::size_t from = at + key.size();
     while (from < words_.size() && words_[from] == ' ') ++from;
@@ -54,7 +54,7 @@ private:
 // The number written after Key (a word's start) as a repeat count or name:
 // the digits, or empty.
 std::string DigitsAfter(std::string_view words, std::string_view key) {
-  const std::size_t at = words.find(key);
+  const std::size_t at = Find(words, key);
   if (at == std::string_view::npos) return {};
   return NumberName(words.substr(at + key.size()));
 }
@@ -70,7 +70,7 @@ std::uint64_t RepeatCount(const std::string& digits) {
 // "M98 P<n> [L<k>]" (Fanuc) or "L<n> [P<k>]" (Siemens).
 std::optional<Call> SubprogramCallIn(const std::string& words) {
   Call call;
-  if (const std::size_t m98 = words.find(" M98"); m98 != std::string::npos) {
+  if (const std::size_t m98 = Find(words, " M98"); m98 != std::string::npos) {
     const std::string_view rest = std::string_view(words).substr(m98 + 4);
     const std::size_t p = rest.find('P');
     if (p == std::string_view::npos || (p > 0 && rest.substr(0, p).find_first_not_of(' ') != std::string_view::npos))
@@ -79,8 +79,8 @@ std::optional<Call> SubprogramCallIn(const std::string& words) {
     call.Name = "P" + std::string(rest.substr(p + 1, std::min<std::size_t>(rest.size() - p - 1, rest.find(' ', p) - p - 1)));
     call.Repeats = RepeatCount(DigitsAfter(words, " L"));
   } else {
-    std::size_t at = words.find(" L");
-    while (at != std::string::npos && !(at + 2 < words.size() && IsDigit(words[at + 2]))) at = words.find(" L", at + 1);
+    std::size_t at = Find(words, " L");
+    while (at != std::string::npos && !(at + 2 < words.size() && IsDigit(words[at + 2]))) at = Find(words, " L", at + 1);
     if (at == std::string::npos) return std::nullopt;
     std::size_t end = at + 2;
     while (end < words.size() && IsDigit(words[end])) ++end;
@@ -117,31 +117,45 @@ NcToolWord ToolOf(const WordsOf& w) {
 void ReadGWords(std::string_view words, NcBlock& block) {
   bool rapid = false, linear = false, clockwise = false, counterClockwise = false, thread = false;
   bool g41 = false, g42 = false, g90 = false, g91 = false, g98 = false, g99 = false;
-  for (std::size_t at = words.find('G', 1); at != std::string_view::npos; at = words.find('G', at + 1)) {
-    if (words[at - 1] != ' ') continue;
-    const std::string_view g = words.substr(at);
-    auto starts = [&g](std::string_view w) { return g.starts_with(w); };
-    auto word = [&g](std::string_view w) {
-      return g.starts_with(w) && (g.size() == w.size() || !std::isalnum(static_cast<unsigned char>(g[w.size()])));
-    };
-    rapid = rapid || starts("G0 ") || starts("G00");
-    linear = linear || starts("G1 ") || starts("G01");
-    clockwise = clockwise || starts("G2 ") || starts("G02");
-    counterClockwise = counterClockwise || starts("G3 ") || starts("G03");
-    thread = thread || word("G32") || word("G33");
-    g41 = g41 || starts("G41");
-    g42 = g42 || starts("G42");
-    block.CancelsCompensation = block.CancelsCompensation || starts("G40 ");
-    g90 = g90 || starts("G90");
-    g91 = g91 || starts("G91");
-    g98 = g98 || word("G98");
-    g99 = g99 || word("G99");
-    block.SetsPosition = block.SetsPosition || word("G92");
-    block.EndsDrilling = block.EndsDrilling || word("G80");
-    // The first G81..G89 names the drilling cycle.
-    if (block.DrillKind == 0 && g.size() >= 3 && g[1] == '8' && g[2] >= '1' && g[2] <= '9' &&
-        (g.size() == 3 || !IsDigit(g[3])))
-      block.DrillKind = 80 + (g[2] - '0');
+  for (std::size_t at = 1; at < words.size(); ++at) {
+    if (words[at] != 'G' || words[at - 1] != ' ') continue;
+    // The characters after the G; past the line's end none matches.
+    auto c = [&words, at](std::size_t k) { return at + k < words.size() ? words[at + k] : '\0'; };
+    const char first = c(1), second = c(2);
+    const bool alone = !std::isalnum(static_cast<unsigned char>(c(3)));  // a word of three characters
+    switch (first) {
+      case '0':
+        rapid = rapid || second == '0' || second == ' ';
+        linear = linear || second == '1';
+        clockwise = clockwise || second == '2';
+        counterClockwise = counterClockwise || second == '3';
+        break;
+      case '1': linear = linear || second == ' '; break;
+      case '2': clockwise = clockwise || second == ' '; break;
+      case '3':
+        counterClockwise = counterClockwise || second == ' ';
+        thread = thread || ((second == '2' || second == '3') && alone);
+        break;
+      case '4':
+        g41 = g41 || second == '1';
+        g42 = g42 || second == '2';
+        block.CancelsCompensation = block.CancelsCompensation || (second == '0' && c(3) == ' ');
+        break;
+      case '8':
+        block.EndsDrilling = block.EndsDrilling || (second == '0' && alone);
+        // The first G81..G89 names the drilling cycle.
+        if (block.DrillKind == 0 && second >= '1' && second <= '9' && !IsDigit(c(3)))
+          block.DrillKind = 80 + (second - '0');
+        break;
+      case '9':
+        g90 = g90 || second == '0';
+        g91 = g91 || second == '1';
+        block.SetsPosition = block.SetsPosition || (second == '2' && alone);
+        g98 = g98 || (second == '8' && alone);
+        g99 = g99 || (second == '9' && alone);
+        break;
+      default: break;
+    }
   }
   // Of several motion words, the later in this order counts; so do G42
   // over G41, G91 over G90 and G99 over G98.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -54,15 +55,19 @@ std::size_t ClosingBracket(std::string_view line, std::size_t from) {
 // few words and a long comment costs what its words cost.
 void PrepareWords(std::string_view line, std::string& words, std::string& arguments, bool& callFound) {
   const std::string_view trimmed = text::Trim(line);
-  words.clear();
-  words.push_back(' ');
   arguments.clear();
   callFound = false;
+  // Room for the whole line, cut to what is kept.
+  words.resize(trimmed.size() + 2);
+  char* const first = words.data();
+  char* out = first;
+  *out++ = ' ';
+  auto kept = [&] { return std::string_view(first, static_cast<std::size_t>(out - first)); };
   for (std::size_t at = 0; at < trimmed.size(); ++at) {
     const char c = trimmed[at];
     if (c == ';') break;
     if (c == '(') {
-      if (!callFound && EndsWithCycleName(words)) {
+      if (!callFound && EndsWithCycleName(kept())) {
         const std::size_t close = ClosingBracket(trimmed, at + 1);
         if (close == std::string_view::npos) break;
         for (char v : trimmed.substr(at + 1, close - at - 1)) arguments.push_back(v == '\t' ? ' ' : text::UpperAscii(v));
@@ -75,8 +80,9 @@ void PrepareWords(std::string_view line, std::string& words, std::string& argume
       at = close;
       continue;
     }
-    words.push_back(c == '\t' ? ' ' : text::UpperAscii(c));
+    *out++ = c == '\t' ? ' ' : text::UpperAscii(c);
   }
+  words.resize(static_cast<std::size_t>(out - first));
   Reframe(words);
 }
 
@@ -85,13 +91,20 @@ void PrepareWords(std::string_view line, std::string& words, std::string& argume
 bool SkippedLine(std::string_view line) {
   // Work offsets (G54..G59) and G92 lines are read; a "/" line is read as a
   // control reads it with block delete off.
-  static constexpr std::string_view skipped[] = {" MPF", " G4 ", " G04", " G76", " M0 ", " M1 ", " M00", " M01"};
+  // " MPF", " G4 ", " G04", " G76", " M0 ", " M1 ", " M00", " M01".
   if (line.starts_with(" &")) return true;
   for (std::size_t at = 0; at + 1 < line.size(); ++at) {
     if (line[at] != ' ' || (line[at + 1] != 'G' && line[at + 1] != 'M')) continue;
-    const std::string_view rest = line.substr(at);
-    for (std::string_view word : skipped)
-      if (rest.starts_with(word)) return true;
+    // The characters after the letter; past the line's end none matches.
+    auto c = [&line, at](std::size_t k) { return at + 1 + k < line.size() ? line[at + 1 + k] : '\0'; };
+    const char first = c(1), second = c(2);
+    if (line[at + 1] == 'G') {
+      if ((first == '4' && second == ' ') || (first == '0' && second == '4') || (first == '7' && second == '6'))
+        return true;
+    } else if ((first == 'P' && second == 'F') || ((first == '0' || first == '1') && second == ' ') ||
+               (first == '0' && (second == '0' || second == '1'))) {
+      return true;
+    }
   }
   return false;
 }
@@ -100,8 +113,14 @@ bool SkippedLine(std::string_view line) {
 // nor changes what stands before it, so the occurrences are found in one
 // pass and the blanks put in afterwards.
 void SeparateWords(std::string& line) {
-  static constexpr std::string_view letters = "TDMSIJKXYZCRF";
-  std::uint32_t seen = 0;  // bit k: letters[k]; bit 13 + d: "G" and digit d
+  // The bit of each letter: its place in "TDMSIJKXYZCRF"; 0 for others.
+  static constexpr auto letterBits = [] {
+    std::array<std::uint8_t, 256> bits{};
+    constexpr std::string_view letters = "TDMSIJKXYZCRF";
+    for (std::size_t k = 0; k < letters.size(); ++k) bits[static_cast<unsigned char>(letters[k])] = static_cast<std::uint8_t>(k + 1);
+    return bits;
+  }();
+  std::uint32_t seen = 0;  // bit k: the k-th letter; bit 13 + d: "G" and digit d
   std::size_t blanks[23];
   int count = 0;
   for (std::size_t at = 0; at < line.size(); ++at) {
@@ -109,8 +128,8 @@ void SeparateWords(std::string& line) {
     int bit = -1;
     if (c == 'G') {
       if (at + 1 < line.size() && line[at + 1] >= '0' && line[at + 1] <= '9') bit = 13 + (line[at + 1] - '0');
-    } else if (const std::size_t k = letters.find(c); k != std::string_view::npos) {
-      bit = static_cast<int>(k);
+    } else if (const int k = letterBits[static_cast<unsigned char>(c)]; k != 0) {
+      bit = k - 1;
     }
     if (bit < 0 || (seen >> bit & 1)) continue;
     seen |= 1u << bit;

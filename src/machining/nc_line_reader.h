@@ -14,20 +14,23 @@
 
 namespace ncread {
 
-// Whether Line holds Word. Words are searched for a blank before them in
-// lines full of blanks: the search looks for the letter after the blank.
-inline bool Has(std::string_view line, std::string_view word) {
-  if (word.size() < 2 || word[0] != ' ') return line.find(word) != std::string_view::npos;
+// Where Word first stands in Line at or after From; npos when it does not.
+// Words are searched for with the blank before them in lines full of
+// blanks: the search looks for the character after the blank.
+inline std::size_t Find(std::string_view line, std::string_view word, std::size_t from = 0) {
+  if (word.size() < 2 || word[0] != ' ') return line.find(word, from);
   const std::string_view rest = word.substr(1);
-  for (std::size_t at = line.find(rest[0], 1); at != std::string_view::npos && line.size() - at >= rest.size();
+  for (std::size_t at = line.find(rest[0], from + 1); at != std::string_view::npos && line.size() - at >= rest.size();
        at = line.find(rest[0], at + 1)) {
     if (line[at - 1] != ' ') continue;
     std::size_t k = 1;
     while (k < rest.size() && line[at + k] == rest[k]) ++k;
-    if (k == rest.size()) return true;
+    if (k == rest.size()) return at - 1;
   }
-  return false;
+  return std::string_view::npos;
 }
+
+inline bool Has(std::string_view line, std::string_view word) { return Find(line, word) != std::string_view::npos; }
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
