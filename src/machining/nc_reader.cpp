@@ -7,7 +7,6 @@
 #include "machining/nc_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -15,7 +14,6 @@
 #include "core/data_text.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
-#include "core/text.h"
 #include "core/textfile.h"
 #include "machining/nc_program_walk.h"
 #include "machining/rounding.h"
