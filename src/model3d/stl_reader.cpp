@@ -1,5 +1,6 @@
-// The two STL readers. Both fill mesh facets only, pump the window's events
-// every 10,000 steps and stop when the progress bar was hidden meanwhile.
+// The two STL readers, and the open's choice of one of them by the file's
+// first bytes. Both fill mesh facets only, pump the window's events every
+// 10,000 steps and stop when the progress bar was hidden meanwhile.
 #include <algorithm>
 #include <bit>
 #include <charconv>
