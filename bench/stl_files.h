@@ -1,7 +1,8 @@
 #pragma once
 // The wavy STL surfaces of the model benchmarks: N = 250,000 and 4N =
-// 1,000,000 facets, binary and ASCII, written by bench/make_stl.py into the
-// build folder the first time a benchmark needs them.
+// 1,000,000 facets, binary and ASCII, and a binary torus of 4N facets whose
+// header begins with "solid", written by bench/make_stl.py into the build
+// folder the first time a benchmark needs them.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -19,9 +20,13 @@ inline std::string StlFile(int facets, bool ascii) {
   return std::string(ZARNO_BENCH_DATA) + "/wave_" + std::to_string(facets) + (ascii ? "_ascii" : "_binary") + ".stl";
 }
 
+inline std::string TorusFile() {
+  return std::string(ZARNO_BENCH_DATA) + "/torus_" + std::to_string(4 * kFacets) + "_binary.stl";
+}
+
 // Writes the files with numpy-stl when one is missing; false when that fails.
 inline bool MakeFiles() {
-  bool missing = false;
+  bool missing = !std::filesystem::exists(TorusFile());
   for (int facets : {kFacets, 4 * kFacets})
     for (bool ascii : {false, true}) missing = missing || !std::filesystem::exists(StlFile(facets, ascii));
   if (!missing) return true;

@@ -4,6 +4,8 @@
 //   zarno_stl_load_peak ascii FILE    the model window's ASCII reader
 //   zarno_stl_load_peak binary FILE   the model window's binary reader
 //   zarno_stl_load_peak admesh FILE   admesh's stl_open (where it is built)
+//   zarno_stl_load_peak open FILE     the model window's open code 400, which
+//                                     chooses the reader by the file's header
 // Prints the number of facets read.
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
+#include "core/form_commands.h"
 #include "core/forms.h"
 #include "model3d/model_form.h"
 #include "ui/platform.h"
@@ -21,7 +24,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s ascii|binary|admesh FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s ascii|binary|admesh|open FILE\n", argv[0]);
     return 2;
   }
   const std::string kind = argv[1], path = argv[2];
@@ -42,7 +45,15 @@ int main(int argc, char** argv) {
   CreateForm<TFormaGeom>();
   CreateForm<TFormaModel>();
   TFormaModel& model = *FormaModel;
-  const bool read = kind == "ascii" ? model.ReadStlAscii(path) : model.ReadStlBinary(path);
+  bool read = false;
+  if (kind == "open") {
+    model.Show();
+    Application.HintText = path;
+    model.HandleFormCommand(CmdOpenStl);
+    read = model.MeshFacetCount > 0;
+  } else {
+    read = kind == "ascii" ? model.ReadStlAscii(path) : model.ReadStlBinary(path);
+  }
   std::printf("%d\n", read ? model.MeshFacetCount : -1);
   return 0;
 }

@@ -8,6 +8,15 @@
 // against neither. A first read in a process of its own, memory included:
 //   /usr/bin/time -v build/bench/zarno_stl_load_peak binary|ascii|admesh FILE
 // (target: a peak of at most 150 MB for 4N facets).
+// BM_StlOpen opens a closed binary torus of 4N facets, its header beginning
+// with "solid", as the model window's open code 400 does (HandleFormCommand:
+// the file's header and count choose the reader, which reads it once) and,
+// in the same iterations, with admesh's stl_open; counter ours/admesh
+// (target: at most 1.2). Its instructions, the open's against admesh's, in
+// two processes of their own:
+//   valgrind --tool=callgrind --toggle-collect='TFormaModel::HandleFormCommand(int)'
+//            build/bench/zarno_stl_load_peak open FILE
+//   valgrind --tool=callgrind --toggle-collect=stl_open build/bench/zarno_stl_load_peak admesh FILE
 // BM_StlPlace turns and shifts the 1,000,000-facet model and computes its box. The files are written by bench/make_stl.py the
 // first time the benchmark runs, into the build folder.
 #include <benchmark/benchmark.h>
@@ -23,6 +32,7 @@
 
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
+#include "core/form_commands.h"
 #include "core/forms.h"
 #include "model3d/model_form.h"
 #include "ui/platform.h"
@@ -65,6 +75,29 @@ struct Read {
   double box[6] = {};  // min x, y, z, max x, y, z
 };
 
+// The facets and the box of what the model window holds.
+void Take(TFormaModel& model, Read& read) {
+  read.facets = model.MeshFacetCount;
+  model.ComputeModelBox();
+  const auto& b = model.ModelBox;
+  const double box[6] = {b.MinX, b.MinY, b.MinZ, b.MaxX, b.MaxY, b.MaxZ};
+  std::copy(std::begin(box), std::end(box), read.box);
+  model.ClearModel();
+}
+
+// The window's open code on the file, as the file manager sends it.
+Read OpenOurs(TFormaModel& model, const std::string& file) {
+  model.ClearModel();
+  model.TimerReferens.stop();
+  Application.HintText = file;
+  Read read;
+  const auto t0 = ThreadClock::now();
+  model.HandleFormCommand(CmdOpenStl);
+  read.time = ThreadClock::now() - t0;
+  Take(model, read);
+  return read;
+}
+
 Read ReadOurs(TFormaModel& model, const std::string& file, bool ascii) {
   model.ClearModel();
   Read read;
@@ -74,12 +107,7 @@ Read ReadOurs(TFormaModel& model, const std::string& file, bool ascii) {
   else
     model.ReadStlBinary(file);
   read.time = ThreadClock::now() - t0;
-  read.facets = model.MeshFacetCount;
-  model.ComputeModelBox();
-  const auto& b = model.ModelBox;
-  const double box[6] = {b.MinX, b.MinY, b.MinZ, b.MaxX, b.MaxY, b.MaxZ};
-  std::copy(std::begin(box), std::end(box), read.box);
-  model.ClearModel();
+  Take(model, read);
   return read;
 }
 
@@ -156,6 +184,48 @@ void BM_StlRead(benchmark::State& state) {
 #endif
 }
 
+void BM_StlOpen(benchmark::State& state) {
+  if (!MakeFiles()) {
+    state.SkipWithError("bench/make_stl.py could not write the STL files (python3-stl missing?)");
+    return;
+  }
+  ModelForms forms;
+  TFormaModel& model = *FormaModel;
+  model.Show();
+  const std::string torus = stl_files::TorusFile();
+  ThreadClock::duration ours{};
+#ifdef ZARNO_WITH_ADMESH
+  ThreadClock::duration admesh{};
+#endif
+  // One untimed round first, as for the reads.
+  OpenOurs(model, torus);
+#ifdef ZARNO_WITH_ADMESH
+  ReadAdmesh(torus);
+#endif
+  for (auto _ : state) {
+    const Read o = OpenOurs(model, torus);
+    if (o.facets != 4 * kFacets || model.StlFormat != TFormaModel::StlFormatT::Binary) {
+      state.SkipWithError("the model window's open lost facets or took the torus for a text");
+      return;
+    }
+    ours += o.time;
+#ifdef ZARNO_WITH_ADMESH
+    const Read a = ReadAdmesh(torus);
+    if (!SameModel(o, a)) {
+      state.SkipWithError("admesh and the model window's open disagree");
+      return;
+    }
+    admesh += a.time;
+#endif
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = Seconds(ours) * 1e3 / n;
+#ifdef ZARNO_WITH_ADMESH
+  state.counters["admesh_ms"] = Seconds(admesh) * 1e3 / n;
+  state.counters["ours/admesh"] = Seconds(ours) / Seconds(admesh);
+#endif
+}
+
 void BM_StlPlace(benchmark::State& state) {
   if (!MakeFiles()) {
     state.SkipWithError("bench/make_stl.py could not write the STL files (python3-stl missing?)");
@@ -174,4 +244,5 @@ void BM_StlPlace(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_StlRead)->ArgName("ascii")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StlOpen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_StlPlace)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,12 +1,13 @@
 #pragma once
-// Any bytes read as the model window reads an STL file: as text first, and
-// as binary when the text held no facet line; then boxed, centred and copied
-// as the finishing step does. Invariants: every value in the mesh facets and
-// their twins is storable, the counts and the twins keep their bounds, the
-// progress bar is out of sight afterwards, a text of blanks alone is read as
-// nothing, a binary file's records are its facets or counted as left out,
-// the ones it lacks are told, and the box after the centring is the box of
-// the centred model.
+// Any bytes read by each STL reader, and as the model window opens an STL
+// file: its header and count, or its size, choose one reader, which reads
+// the bytes once; then boxed, centred and copied as the finishing step does.
+// Invariants: every value in the mesh facets and their twins is storable,
+// the counts and the twins keep their bounds, the progress bar is out of
+// sight afterwards, a text of blanks alone is read as nothing, a binary
+// file's records are its facets or counted as left out, the ones it lacks
+// are told, the open reads no byte twice, and the box after the centring is
+// the box of the centred model.
 #include <algorithm>
 #include <vector>
 
@@ -60,20 +61,36 @@ inline int StlFile(const std::uint8_t* data, std::size_t size) {
   const bool blank = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
   Check(!blank || (!loaded && (model.StlPlainText || model.StlFacetLineFound)), "a text of blanks taken for facets");
   model.StlLongestLine = longestLine;
-  if (!loaded && !model.StlFacetLineFound && !model.StlPlainText) {
+  Check(loaded == (model.MeshFacetCount > 0), "a read's result and the facets differ");
+  CheckModel(model);
+  // The records the bytes hold as a binary file, if they are one.
+  std::int64_t held = 0;
+  if (size >= 84) {
+    const std::int64_t announced = static_cast<std::uint8_t>(bytes[80]) |
+                                   static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[81])) << 8 |
+                                   static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[82])) << 16 |
+                                   static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[83])) << 24;
+    held = std::min<std::int64_t>(announced, static_cast<std::int64_t>((size - 84) / 50));
+    model.ClearModel();
+    model.LoadReport = {};
     loaded = model.ReadStlBinaryBytes(bytes);
     // Every record the file holds is a facet, left out for its numbers, or
     // missing from the announced count.
-    if (size >= 84) {
-      const std::int64_t announced = static_cast<std::uint8_t>(bytes[80]) |
-                                     static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[81])) << 8 |
-                                     static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[82])) << 16 |
-                                     static_cast<std::int64_t>(static_cast<std::uint8_t>(bytes[83])) << 24;
-      const std::int64_t held = std::min<std::int64_t>(announced, static_cast<std::int64_t>((size - 84) / 50));
-      Check(model.MeshFacetCount + model.LoadReport.ValuesSkipped == held, "binary records lost without a word");
-      Check(model.LoadReport.FileShort == announced - held, "a short binary file not told");
-    }
+    Check(model.MeshFacetCount + model.LoadReport.ValuesSkipped == held, "binary records lost without a word");
+    Check(model.LoadReport.FileShort == announced - held, "a short binary file not told");
+    Check(loaded == (model.MeshFacetCount > 0), "a read's result and the facets differ");
+    CheckModel(model);
   }
+  // The open: one reader, every byte read once; a binary file's reader
+  // reads its header, its count and the records it holds.
+  model.ClearModel();
+  model.LoadReport = {};
+  loaded = model.ReadStlBytes(bytes);
+  Check(model.StlFormat != TFormaModel::StlFormatT::None, "the open chose no reader");
+  Check(!blank || model.StlFormat == TFormaModel::StlFormatT::Text, "a text of blanks taken for a binary file");
+  Check(model.StlBytesRead ==
+            (model.StlFormat == TFormaModel::StlFormatT::Text ? size : static_cast<std::size_t>(84 + 50 * held)),
+        "the open read a byte twice or left one of its reader's bytes");
   Check(loaded == (model.MeshFacetCount > 0), "a read's result and the facets differ");
   CheckModel(model);
   model.PlaceLoadedModel();

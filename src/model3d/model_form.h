@@ -106,12 +106,23 @@ public:
   // The same on a file's bytes in memory.
   bool ReadStlAsciiText(std::string_view Text);
   bool ReadStlBinaryBytes(std::string_view Bytes);
-  // Whether the last ASCII read met a line with "FACET NORMAL": only a file
-  // without one is taken for a binary STL.
+  // Whether the last ASCII read met a line with "FACET NORMAL".
   bool StlFacetLineFound = false;
   // Whether it was a text of plain characters that begins with "solid", or
-  // holds nothing but blanks and line ends: no binary STL either.
+  // holds nothing but blanks and line ends.
   bool StlPlainText = false;
+
+  // The open code's read of an STL file: its header and count, or its size,
+  // tell a binary file from a text, and the one reader that fits reads the
+  // file once. Refuses while a load runs, as the readers do.
+  bool ReadStl(const std::string& FileName);
+  // The same on a file's bytes in memory.
+  bool ReadStlBytes(std::string_view Bytes);
+  // What the last of these took its file for, and how many of its bytes it
+  // read.
+  enum class StlFormatT { None, Text, Binary };
+  StlFormatT StlFormat = StlFormatT::None;
+  std::size_t StlBytesRead = 0;
 
   // Finishes a load: box, centring, reference copy, view, shell and face lists.
   void TimerReferensTimer();
@@ -162,6 +173,8 @@ public:
   void PBlockSelectModelRotClick();
 
 private:
+  // ReadStl's work on Source, which knows its size.
+  bool ReadStlOnce(StlSourceT& Source);
   // ReadStlAscii's work on the text of Source, which it reads once.
   bool ReadStlLines(StlSourceT& Source);
   // The binary readers' work on the bytes of Source, read once, a piece at a

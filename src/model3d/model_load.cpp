@@ -86,11 +86,7 @@ void TFormaModel::HandleFormCommand(int code) {
     bool loaded = false;
     try {
       if (code == CmdOpenStl) {
-        loaded = ReadStlAscii(path);
-        // A text with facet lines stays a text even when none of them was
-        // read, and so does a plain text that begins as one.
-        if (!loaded && !StlFacetLineFound && !StlPlainText && !LoadReport.FileUnreadable && !LoadReport.Cancelled)
-          loaded = ReadStlBinary(path);
+        loaded = ReadStl(path);
       } else {
         loaded = LoadStepFile && LoadStepFile(path);
       }

@@ -1,5 +1,6 @@
-// The two STL readers. Both fill mesh facets only, pump the window's events
-// every 10,000 steps and stop when the progress bar was hidden meanwhile.
+// The two STL readers, and the open's choice of one of them by the file's
+// first bytes. Both fill mesh facets only, pump the window's events every
+// 10,000 steps and stop when the progress bar was hidden meanwhile.
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -155,16 +156,22 @@ class FacetWords {
   std::int64_t facetKeywords_ = 0;
 };
 
+// A control character other than a tab, a line end or a form feed: no byte
+// of a plain text, while a binary STL's count and records hold them (its
+// zeros, if nothing else).
+constexpr bool ControlByte(unsigned char c) {
+  return (c < '\t') | (static_cast<unsigned char>(c - 14) < 18) | (c == 127);
+}
+
 // Upper case, and a tab as a blank: words may stand apart by any run of
 // blanks and tabs. Without a branch per byte, so that the compiler can take
-// many at once. True when a byte is a control character other than a tab,
-// a line end or a form feed: no plain text.
+// many at once. True when a byte is a control character: no plain text.
 bool UpperAscii(char* text, std::size_t size) {
   unsigned char control = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const unsigned char upper = static_cast<unsigned char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0));
-    control |= static_cast<unsigned char>((c < '\t') | (static_cast<unsigned char>(c - 14) < 18) | (c == 127));
+    control |= static_cast<unsigned char>(ControlByte(c));
     text[i] = static_cast<char>(c == '\t' ? ' ' : upper);
   }
   return control != 0;
@@ -303,6 +310,14 @@ struct StlFileSource final : TFormaModel::StlSourceT {
   std::size_t Size() const override { return size; }
   std::ptrdiff_t Read(char* buffer, std::size_t size) override { return file.Read(buffer, size); }
   bool Rewind() override { return file.Rewind(); }
+  // Opens the file and takes its size; false when either fails.
+  bool OpenSized(const std::string& name) {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(name, error);
+    if (error || !file.Open(name)) return false;
+    size = static_cast<std::size_t>(bytes);
+    return true;
+  }
 };
 
 struct StlBytesSource final : TFormaModel::StlSourceT {
@@ -346,6 +361,57 @@ bool SizedAsBinary(TFormaModel::StlSourceT& source) {
   return kFirstRecord + kRecordSize * announced == source.Size();
 }
 
+// Whether a file of size bytes that begins with head (its header and count,
+// or the whole of a shorter file) is a binary STL: exactly as long as its
+// announced records, or with a control byte in its header or count, which a
+// text never holds. Some binary headers begin with "solid" as a text does;
+// the count after them tells them apart. A file shorter than a header and
+// count holds no record: it is a text or nothing.
+bool BinaryLayout(std::string_view head, std::size_t size) {
+  if (head.size() < kFirstRecord) return false;
+  const std::uint64_t announced = CountAt(head, kHeaderSize);
+  if (kFirstRecord + kRecordSize * announced == size) return true;
+  return std::any_of(head.begin(), head.end(), [](char c) { return ControlByte(static_cast<unsigned char>(c)); });
+}
+
+// A source whose header and count are read ahead, to tell which reader it
+// goes to, and then given to that reader again as its first bytes: the file
+// itself is read once. Counts the bytes taken from the file.
+class HeadFirst final : public TFormaModel::StlSourceT {
+ public:
+  explicit HeadFirst(TFormaModel::StlSourceT& source)
+      : source_(source), headSize_(ReadFull(source, head_, kFirstRecord)) {
+    taken_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(headSize_, 0));
+  }
+  bool Failed() const { return headSize_ < 0; }
+  std::string_view Head() const { return std::string_view(head_, Failed() ? 0 : static_cast<std::size_t>(headSize_)); }
+  std::size_t Taken() const { return taken_; }
+
+  std::size_t Size() const override { return source_.Size(); }
+  std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+    if (given_ < Head().size()) {
+      const std::size_t n = std::min(size, Head().size() - given_);
+      std::memcpy(buffer, head_ + given_, n);
+      given_ += n;
+      return static_cast<std::ptrdiff_t>(n);
+    }
+    const std::ptrdiff_t n = source_.Read(buffer, size);
+    if (n > 0) taken_ += static_cast<std::size_t>(n);
+    return n;
+  }
+  // From the file's first byte again: the head is not given twice.
+  bool Rewind() override {
+    given_ = Head().size();
+    return source_.Rewind();
+  }
+
+ private:
+  TFormaModel::StlSourceT& source_;
+  char head_[kFirstRecord];
+  std::ptrdiff_t headSize_;
+  std::size_t given_ = 0, taken_ = 0;
+};
+
 }  // namespace
 
 bool TFormaModel::ReadStlAscii(const std::string& FileName) {
@@ -362,14 +428,49 @@ bool TFormaModel::ReadStlAscii(const std::string& FileName) {
 bool TFormaModel::ReadStlBinary(const std::string& FileName) {
   if (LoadRefused() || !textfile::FileExists(FileName)) return false;
   StlFileSource source;
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(FileName, error);
-  if (error || !source.file.Open(FileName)) {
+  if (!source.OpenSized(FileName)) {
     LoadReport.FileUnreadable = true;
     return false;
   }
-  source.size = static_cast<std::size_t>(size);
   return ReadStlRecords(source);
+}
+
+bool TFormaModel::ReadStl(const std::string& FileName) {
+  StlFormat = StlFormatT::None;
+  StlBytesRead = 0;
+  StlFacetLineFound = StlPlainText = false;
+  if (LoadRefused() || !textfile::FileExists(FileName)) return false;
+  StlFileSource source;
+  if (!source.OpenSized(FileName)) {
+    LoadReport.FileUnreadable = true;
+    return false;
+  }
+  return ReadStlOnce(source);
+}
+
+bool TFormaModel::ReadStlBytes(std::string_view Bytes) {
+  StlFormat = StlFormatT::None;
+  StlBytesRead = 0;
+  StlFacetLineFound = StlPlainText = false;
+  if (LoadRefused()) return false;
+  StlBytesSource source(Bytes);
+  return ReadStlOnce(source);
+}
+
+bool TFormaModel::ReadStlOnce(StlSourceT& Source) {
+  HeadFirst source(Source);
+  bool read = false;
+  if (source.Failed()) {
+    LoadReport.FileUnreadable = true;
+  } else if (BinaryLayout(source.Head(), source.Size())) {
+    StlFormat = StlFormatT::Binary;
+    read = ReadStlRecords(source);
+  } else {
+    StlFormat = StlFormatT::Text;
+    read = ReadStlLines(source);
+  }
+  StlBytesRead = source.Taken();
+  return read;
 }
 
 bool TFormaModel::ReadStlAsciiText(std::string_view Text) {

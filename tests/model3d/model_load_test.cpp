@@ -475,6 +475,99 @@ TEST(ModelLoad, HidingTheBarCancelsTheReadAndKeepsItsFacets) {
   EXPECT_TRUE(s.Messages().empty());  // a cancel is not told
 }
 
+// The open tells a binary STL from a text by its header and count, or its
+// size, and reads it with that one reader: a binary file is never scanned
+// as a text first, a text never read as binary records after it.
+TEST(ModelLoad, AnStlFileGoesToOneReaderThatReadsItOnce) {
+  using Format = TFormaModel::StlFormatT;
+  // StlBytesRead: all of the file, or part of it for a cancelled read.
+  constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max(), kPart = kWhole - 1;
+  std::string solids;
+  for (int i = 0; i < 30; ++i) solids += "solid x\n";
+  std::string many = "solid many\n";
+  for (int i = 0; i < 20'000; ++i) many += AsciiFacet("0 0 1", std::to_string(i) + " 0 0", "1 0 0", "0 1 0");
+  many += "endsolid many\n";
+  const std::string one = AsciiFacet("0 0 1", "0 0 0", "1 0 0", "0 1 0");
+  // A header of letters, and records without a line end.
+  const Record twos = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  const std::string noLineEnd = BinaryStl(3, std::vector<Record>(3, twos), std::string(80, 'x'));
+  ASSERT_EQ(noLineEnd.find_first_of("\r\n"), std::string::npos);
+  struct Case {
+    const char* name;
+    std::string bytes;  // written to "a.stl"; no bytes at all: a folder of that name
+    Format format;      // the reader that read it
+    std::size_t bytesRead;
+    int facets;
+    std::string message;  // at the open (not loaded) or after the finishing step (incomplete)
+    int cancelAtPump = 0;
+    bool folder = false;
+  } cases[] = {
+      {"a binary file", BinaryStl(3, Records(3)), Format::Binary, 84 + 3 * 50, 3, ""},
+      {"a binary header that begins with solid", BinaryStl(3, Records(3), "solid part"), Format::Binary, 84 + 3 * 50,
+       3, ""},
+      {"a binary header that is a text line", BinaryStl(3, Records(3), "solid part\n facet normal 0 0 1\n"),
+       Format::Binary, 84 + 3 * 50, 3, ""},
+      {"a binary file without a line end", noLineEnd, Format::Binary, 84 + 3 * 50, 3, ""},
+      {"a binary file announcing more than it holds", BinaryStl(10, Records(3), "solid part"), Format::Binary,
+       84 + 3 * 50, 3, kIncomplete + "The file ends before its announced facet count; missing: 7"},
+      {"a binary file cut inside a record", BinaryStl(10, Records(4)).substr(0, 84 + 3 * 50 + 25), Format::Binary,
+       84 + 3 * 50, 3, kIncomplete + "The file ends before its announced facet count; missing: 7"},
+      {"a binary file holding more than it announces", BinaryStl(2, Records(3)), Format::Binary, 84 + 2 * 50, 2, ""},
+      {"a binary file announcing no facet", BinaryStl(0, Records(3)), Format::Binary, 84, 0,
+       kNotLoaded + kNoGeometry},
+      {"a binary file of its header and count alone", BinaryStl(1, {}), Format::Binary, 84, 0,
+       kNotLoaded + kNoGeometry},
+      {"a text", "solid a\n" + one + one + "endsolid a\n", Format::Text, kWhole, 2, ""},
+      {"a text without a solid line", one, Format::Text, kWhole, 1, ""},
+      {"a text whose every facet is refused", "solid a\n" + AsciiFacet("0 0 1", "1e7 0 0", "0 1e7 0", "0 0 1e7") + "endsolid a\n",
+       Format::Text, kWhole, 0, kNotLoaded + kNoGeometry},
+      {"a text without a facet", solids, Format::Text, kWhole, 0, kNotLoaded + kNoGeometry},
+      {"a plain text that begins as an STL", "solid a\n" + std::string(200, '1') + "\n", Format::Text, kWhole, 0,
+       kNotLoaded + kNoGeometry},
+      // Its letters are no count of binary records.
+      {"a text of another format", "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('a part made elsewhere'),'2;1');\n"
+       "FILE_NAME('a.stp','2024-01-01',(''),(''),'','','');\nENDSEC;\n",
+       Format::Text, kWhole, 0, kNotLoaded + kNoGeometry},
+      {"blank lines", std::string(60, '\n') + std::string(60, ' ') + "\r\r\n\t\n", Format::Text, kWhole, 0,
+       kNotLoaded + kNoGeometry},
+      {"an empty file", "", Format::Text, 0, 0, kNotLoaded + kNoGeometry},
+      // No binary record fits in it.
+      {"83 bytes of a binary file", BinaryStl(1, {}).substr(0, 83), Format::Text, kWhole, 0,
+       kNotLoaded + kNoGeometry},
+      {"a folder named like a model", "", Format::None, 0, 0, kNotLoaded + kUnreadable, 0, true},
+      {"a binary file cancelled", BinaryStl(25'000, Records(25'000)), Format::Binary, kPart, 9'999, "", 1},
+      {"a text cancelled", many, Format::Text, kPart, 1'428, "", 1},
+  };
+  for (const Case& c : cases) {
+    Shown s;
+    TFormaModel& m = s.model;
+    const std::string path = s.folder.path("a.stl");
+    if (c.folder)
+      std::filesystem::create_directories(path);
+    else
+      WriteFile(path, c.bytes);
+    if (c.cancelAtPump > 0) s.world.Platform.onPump(c.cancelAtPump, [&m] { m.PanelProgressLeftClick(); });
+    s.Open(CmdOpenStl, path);
+    EXPECT_EQ(m.StlFormat, c.format) << c.name;
+    if (c.bytesRead == kPart) {
+      EXPECT_GT(m.StlBytesRead, 0u) << c.name;
+      EXPECT_LT(m.StlBytesRead, c.bytes.size()) << c.name;
+    } else {
+      EXPECT_EQ(m.StlBytesRead, c.bytesRead == kWhole ? c.bytes.size() : c.bytesRead) << c.name;
+    }
+    EXPECT_EQ(m.MeshFacetCount, c.facets) << c.name;
+    EXPECT_EQ(m.TimerReferens.armed(), c.facets > 0) << c.name;
+    s.world.Platform.advance(500);
+    const auto messages = s.Messages();
+    if (c.message.empty()) {
+      EXPECT_TRUE(messages.empty()) << c.name;
+    } else {
+      ASSERT_EQ(messages.size(), 1u) << c.name;
+      EXPECT_EQ(messages[0], c.facets > 0 ? c.message : c.message + path) << c.name;
+    }
+  }
+}
+
 TEST(ModelLoad, StepFilesGoToTheStepReader) {
   Shown s;
   TFormaModel& m = s.model;
