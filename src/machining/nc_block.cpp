@@ -181,6 +181,9 @@ void ReadCycleValues(NcBlock& block, NcParameters& parameters) {
   CycleCallText& call = *block.CycleCall;
   std::string& words = call.Line;
   const std::size_t name = words.find("CYCLE");
+  // The name went with a setting that could not be read ("#101=CYCLE90"):
+  // no cycle is called.
+  if (name == std::string::npos) return;
   std::size_t nameEnd = name;
   while (nameEnd < words.size() && (IsDigit(words[nameEnd]) || (words[nameEnd] >= 'A' && words[nameEnd] <= 'Z')))
     ++nameEnd;

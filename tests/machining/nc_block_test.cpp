@@ -100,6 +100,8 @@ TEST(NcBlock, ALineReadAsAControlReadsIt) {
       {"a cycle value beyond the store's range", "CYCLE81(70000,0,2,-5)",
        "words 'CYCLE81' call 'CYCLE81(70000,0,2,-5)' refused beyond(CYCLE81 70000)"},
       {"MCALL alone ends a modal call", "MCALL", "words 'MCALL' call 'MCALL' mcall"},
+      {"a setting that takes a cycle's name is no call", "#101=CYCLE90(7.5,0,2,-12)",
+       "words '' call '' unreadable(#101=CYCLE90)"},
       {"CYCLE832 is passed over", "CYCLE832(0.01,1,1)", "words 'CYCLE832' passed-over"},
       // Parameters.
       {"a setting is read by the later words of its line", "R5=3 G1 Z=R5", "words 'G1 Z3' linear Z=3"},
