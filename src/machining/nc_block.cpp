@@ -25,14 +25,17 @@ public:
   double Value(std::string_view key) const {
     return MayHold(letters_, key) ? keywords_.GetKeywordValue(words_, key) : NoValue;
   }
-  // The value after Key, and the word as told when its number is at or
-  // beyond the store's range (the keyword reader gives no value beyond
-  // 999,999, and one below it that is still too large for the store).
-  NcWord Word(std::string_view key) const {
-    NcWord w{Value(key), {}};
-    if (Usable(w.Value) || !MayHold(letters_, key)) return w;
+  // Into Word, left as it is when the line lacks Key: the value after Key,
+  // and the word as told when its number is at or beyond the store's range
+  // (the keyword reader gives no value beyond 999,999, and one below it
+  // that is still too large for the store).
+  void Read(std::string_view key, NcWord& w) const {
+    // Every key is a blank and its letter.
+    if (!(letters_ >> (key[1] - 'A') & 1)) return;
+    w.Value = keywords_.GetKeywordValue(words_, key);
+    if (Usable(w.Value)) return;
     const std::size_t at = Find(words_, key);
-    if (at == std::string::npos) return w;
+    if (at == std::string::npos) return;
     std::size_t from = at + key.size();
     while (from < words_.size() && words_[from] == ' ') ++from;
     std::size_t to = from;
@@ -40,7 +43,6 @@ public:
     const std::string_view number(words_.data() + from, to - from);
     double v = 0;
     if (keyword::ReadNumber(number, v) && !Usable(v)) w.Beyond = std::string(key.substr(1)) + std::string(number);
-    return w;
   }
   const std::string& Text() const { return words_; }
   DataTextServices& Keywords() const { return keywords_; }
@@ -245,7 +247,7 @@ void NcBlock::Clear() {
   HasX = HasY = HasZ = false;
   for (NcWord* w : {&X, &Y, &Z, &I, &J, &K, &R, &CR}) {
     w->Value = NoValue;
-    w->Beyond.clear();
+    if (!w->Beyond.empty()) w->Beyond.clear();
   }
 }
 
@@ -264,8 +266,7 @@ void ParseBlock(std::string_view asWritten, NcParameters& parameters, DataTextSe
     Reframe(text);
   }
   std::uint32_t letters = LettersOf(text);
-  if (MayHold(letters, "M") || MayHold(letters, "R"))
-    block.End = EndsProgram(text) ? BlockEnd::Program : EndsSubprogram(text) ? BlockEnd::Subprogram : BlockEnd::None;
+  if (MayHold(letters, "M") || MayHold(letters, "R")) block.End = EndOf(text);
   const bool cycleWord = (MayHold(letters, "CYCLE") && Has(text, "CYCLE")) || (MayHold(letters, "M") && Has(text, "MCALL"));
   // High-speed settings: nothing of the line but its end is read.
   if (cycleWord && Has(text, "CYCLE832")) {
@@ -306,14 +307,17 @@ void ParseBlock(std::string_view asWritten, NcParameters& parameters, DataTextSe
   block.HasX = w.Holds(" X");
   block.HasY = w.Holds(" Y");
   block.HasZ = w.Holds(" Z");
-  block.X = w.Word(" X");
-  block.Y = w.Word(" Y");
-  block.Z = w.Word(" Z");
-  block.I = w.Word(" I");
-  block.J = w.Word(" J");
-  block.K = w.Word(" K");
-  block.R = w.Word(" R");
-  block.CR = w.Word(" CR=");
+  // Most lines of a program that calls subprograms hold none of them.
+  if (letters & LettersOf("XYZIJKRC")) {
+    w.Read(" X", block.X);
+    w.Read(" Y", block.Y);
+    w.Read(" Z", block.Z);
+    w.Read(" I", block.I);
+    w.Read(" J", block.J);
+    w.Read(" K", block.K);
+    w.Read(" R", block.R);
+    w.Read(" CR=", block.CR);
+  }
 }
 
 }  // namespace ncread

@@ -15,14 +15,11 @@
 #include "core/settings_form.h"
 #include "machining/nc_cycles.h"
 #include "machining/nc_expression.h"
+#include "machining/nc_line_reader.h"
 
 class DataTextServices;
 
 namespace ncread {
-
-// The word of a line that ends a subprogram (M99, M17, RET) or the program
-// (M30, M2).
-enum class BlockEnd : std::uint8_t { None, Subprogram, Program };
 
 // The motion a line's G word sets; of several, the later in this order.
 enum class Motion : std::uint8_t { None, Rapid, Linear, Clockwise, CounterClockwise, Thread };

@@ -62,12 +62,12 @@ void PrepareWords(std::string_view line, std::string& words, std::string& argume
   char* const first = words.data();
   char* out = first;
   *out++ = ' ';
-  auto kept = [&] { return std::string_view(first, static_cast<std::size_t>(out - first)); };
+  auto sofar = [&] { return std::string_view(first, static_cast<std::size_t>(out - first)); };
   for (std::size_t at = 0; at < trimmed.size(); ++at) {
     const char c = trimmed[at];
     if (c == ';') break;
     if (c == '(') {
-      if (!callFound && EndsWithCycleName(kept())) {
+      if (!callFound && EndsWithCycleName(sofar())) {
         const std::size_t close = ClosingBracket(trimmed, at + 1);
         if (close == std::string_view::npos) break;
         for (char v : trimmed.substr(at + 1, close - at - 1)) arguments.push_back(v == '\t' ? ' ' : text::UpperAscii(v));
@@ -82,8 +82,12 @@ void PrepareWords(std::string_view line, std::string& words, std::string& argume
     }
     *out++ = c == '\t' ? ' ' : text::UpperAscii(c);
   }
-  words.resize(static_cast<std::size_t>(out - first));
-  Reframe(words);
+  // A comment taken out may leave blanks at either end: the words are
+  // trimmed and framed again, moved only when they have to be.
+  const std::string_view kept = text::Trim(std::string_view(first + 1, static_cast<std::size_t>(out - first - 1)));
+  if (kept.data() != first + 1) std::memmove(first + 1, kept.data(), kept.size());
+  words.resize(kept.size() + 2);
+  words.back() = ' ';
 }
 
 // Every skip word starts with a blank and a G or an M: one pass over the
@@ -151,12 +155,47 @@ bool HasWord(std::string_view line, std::string_view word) {
   return false;
 }
 
-bool EndsSubprogram(std::string_view words) {
-  if (words.starts_with(" /")) words.remove_prefix(2);
-  return HasWord(words, "M99") || HasWord(words, "M17") || HasWord(words, "RET");
+namespace {
+
+// The end words of prepared words, found in one pass over their M and R:
+// M02 and M30 followed by a blank anywhere, M2, M99, M17 and RET as words
+// of their own (after a blank or at the start, and not followed by a digit
+// or a letter).
+struct EndWords {
+  bool program = false, subprogram = false;
+};
+EndWords EndWordsOf(std::string_view words) {
+  EndWords found;
+  for (std::size_t at = 0; at < words.size(); ++at) {
+    const char c = words[at];
+    if (c != 'M' && c != 'R') continue;
+    const std::string_view rest = words.substr(at);
+    const bool start = at == 0 || words[at - 1] == ' ';
+    auto word = [&rest, start](std::string_view w) {
+      return start && rest.starts_with(w) &&
+             (rest.size() == w.size() || !std::isalnum(static_cast<unsigned char>(rest[w.size()])));
+    };
+    if (c == 'R') {
+      found.subprogram = found.subprogram || word("RET");
+      continue;
+    }
+    found.program = found.program || rest.starts_with("M02 ") || rest.starts_with("M30 ") || word("M2");
+    found.subprogram = found.subprogram || word("M99") || word("M17");
+  }
+  return found;
 }
 
-bool EndsProgram(std::string_view words) { return Has(words, "M02 ") || Has(words, "M30 ") || HasWord(words, "M2"); }
+}  // namespace
+
+bool EndsSubprogram(std::string_view words) {
+  if (words.starts_with(" /")) words.remove_prefix(2);
+  return EndWordsOf(words).subprogram;
+}
+
+BlockEnd EndOf(std::string_view words) {
+  const EndWords found = EndWordsOf(words);
+  return found.program ? BlockEnd::Program : found.subprogram ? BlockEnd::Subprogram : BlockEnd::None;
+}
 
 bool LineEndsSubprogram(std::string_view line, std::string& words, std::string& arguments) {
   bool callFound = false;

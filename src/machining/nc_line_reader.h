@@ -37,7 +37,7 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The letters A..Z a line holds, one bit each: a word whose letter the line
 // lacks is not looked for. Reading a line only ever takes letters out of it,
 // so the letters of the line as first prepared serve all its later forms.
-inline std::uint32_t LettersOf(std::string_view line) {
+constexpr std::uint32_t LettersOf(std::string_view line) {
   std::uint32_t letters = 0;
   for (char c : line)
     if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
@@ -81,8 +81,12 @@ bool HasWord(std::string_view line, std::string_view word);
 // Whether prepared words end a subprogram: M99, M17 or RET as a word of its
 // own, also behind a block-delete "/".
 bool EndsSubprogram(std::string_view words);
-// Whether prepared words end the program: M30, M2 or M02.
-bool EndsProgram(std::string_view words);
+// The word of a line that ends a subprogram (M99, M17, RET) or the program
+// (M30, M2 or M02).
+enum class BlockEnd : std::uint8_t { None, Subprogram, Program };
+// What prepared words without block delete end: the program, else a
+// subprogram as EndsSubprogram says, else nothing.
+BlockEnd EndOf(std::string_view words);
 // Whether a line as written ends a subprogram, its comments left out. The
 // walk that passes over a subprogram's body and the reading of a called one
 // end it at the same line. Words and Arguments are room for the line.
