@@ -139,11 +139,13 @@ public:
   // whose layer-0 contents take such a layer are left out too.
   std::vector<std::string> HiddenLayers;
   void RemoveLayerContents(const std::string& Name);
-  void ExpandBlockInserts();
-  // Frees every entry of a block definition. After a read that a full
-  // store cut short, whatever references it read placed, as no
-  // definition may stay at its block's own coordinates.
-  void RemoveBlockDefinitions();
+  // The definitions leave the store before their copies are made, so that
+  // the copies have their room. A complete read that found no definition or
+  // no reference changes nothing: a drawing that defines blocks and
+  // references none keeps the definitions, with their block names. A read
+  // that a full store cut short (CutShort) keeps no definition, placed or
+  // not.
+  void ExpandBlockInserts(bool CutShort = false);
   // The end of every read that stored something, and of a clear: the
   // commands switched by what the drawing holds, degenerate lines and arcs
   // freed, arc angles in [0, 2π), texts switched on and decoded, blank ones

@@ -153,19 +153,18 @@ DxfReader::End DxfReader::Run(std::int64_t lines) {
 
   // Step 6. A read that a full store cut short skips the other finishing
   // steps (hidden layers stay as read) but not the placing: the references
-  // read so far are placed as far as the store takes them, and no
-  // definition stays at its block's own coordinates, where it would be
-  // taken for part of the drawing (the references that would have placed
-  // it may have come later). The store that filled, and the line where,
-  // are told.
+  // read so far are placed as far as the store takes them. It keeps no
+  // definition, placed or not: the references that would place it may stand
+  // beyond where the read stopped, and a definition left at its block's own
+  // coordinates would be taken for part of the drawing. The store that
+  // filled, and the line where, are told.
   const End end = Scan(lines);
   if (end == End::Finished) {
     form_.RemoveHiddenLayers();
     form_.ExpandBlockInserts();
   } else if (end == End::StoreFull) {
     const bool textsFull = form_.ElementCount < TFormaDxf::MaxElements;
-    form_.ExpandBlockInserts();
-    form_.RemoveBlockDefinitions();
+    form_.ExpandBlockInserts(true);
     form_.ReadReport.StoreFullLine = line_;
     form_.ReadReport.TextsFull = textsFull;
   }
