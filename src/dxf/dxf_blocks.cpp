@@ -387,6 +387,6 @@ void DxfReadForm::ExpandBlockInserts(bool CutShort) {
   // copies it could not finish, and ends like a complete one: what was placed
   // stays, and no definition stays at its block's own coordinates, where it
   // would be taken for part of the drawing.
-  if (stop == Stop::StoreFull) ReadReport.StoreFullLine = stopLine, ReadReport.TextsFull = textsFull;
+  if (stop == Stop::StoreFull) NoteStoreFull(textsFull, stopLine);
   if (stop == Stop::TooManyVisits) ReadReport.TooManyReferencesLine = stopLine;
 }

@@ -146,6 +146,9 @@ public:
   // that a full store cut short (CutShort) keeps no definition, placed or
   // not.
   void ExpandBlockInserts(bool CutShort = false);
+  // Notes that the element store (or with Texts, the text store) refused an
+  // entry at a file line. The first store to fill is the one told of.
+  void NoteStoreFull(bool Texts, std::int64_t Line);
   // The end of every read that stored something, and of a clear: the
   // commands switched by what the drawing holds, degenerate lines and arcs
   // freed, arc angles in [0, 2π), texts switched on and decoded, blank ones

@@ -157,16 +157,14 @@ DxfReader::End DxfReader::Run(std::int64_t lines) {
   // definition, placed or not: the references that would place it may stand
   // beyond where the read stopped, and a definition left at its block's own
   // coordinates would be taken for part of the drawing. The store that
-  // filled, and the line where, are told.
+  // refused an entry, and the line where, are told.
   const End end = Scan(lines);
   if (end == End::Finished) {
     form_.RemoveHiddenLayers();
     form_.ExpandBlockInserts();
   } else if (end == End::StoreFull) {
-    const bool textsFull = form_.ElementCount < TFormaDxf::MaxElements;
+    form_.NoteStoreFull(textsFull_, line_);
     form_.ExpandBlockInserts(true);
-    form_.ReadReport.StoreFullLine = line_;
-    form_.ReadReport.TextsFull = textsFull;
   }
   return end;
 }
@@ -822,6 +820,12 @@ bool DxfReadForm::ReadEndStep(bool parentDown) {
   // also when it left nothing to show.
   if (stored || StoppedEarly()) TellReadReport();
   return stored;
+}
+
+void DxfReadForm::NoteStoreFull(bool Texts, std::int64_t Line) {
+  if (ReadReport.StoreFullLine > 0) return;
+  ReadReport.StoreFullLine = Line;
+  ReadReport.TextsFull = Texts;
 }
 
 bool DxfReadForm::StoppedEarly() const { return ReadReport.StoreFullLine > 0 || ReadReport.TooManyReferencesLine > 0; }

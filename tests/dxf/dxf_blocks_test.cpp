@@ -494,6 +494,45 @@ std::int64_t FillerEndLine(const std::string& drawing, const std::string& kind, 
   return std::count(drawing.begin(), drawing.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1 + 10;
 }
 
+TEST(DxfBlocks, TheStoreThatFilledIsToldOnce) {
+  // L17 places a text 2^17 times, L20 a line 2^20 times: more than their
+  // stores take.
+  const Pairs text = {"0", "TEXT", "8", "0", "10", "0", "20", "0", "40", "1", "1", "B"};
+  struct Case {
+    const char* name;
+    std::string blocks, entities;
+    bool texts;
+    // The filler entity that did not fit: its kind and number.
+    const char* kind;
+    int refused;
+  } cases[] = {
+      {"texts refused while the elements fill their store exactly", "",
+       Repeated(kFillLine, TFormaDxf::MaxElements) + Repeated(kFillText, TFormaDxf::MaxTexts + 1), true, "TEXT",
+       TFormaDxf::MaxTexts},
+      {"elements refused while the texts fill their store exactly", "",
+       Repeated(kFillText, TFormaDxf::MaxTexts) + Repeated(kFillLine, TFormaDxf::MaxElements + 1), false, "LINE",
+       TFormaDxf::MaxElements},
+      {"texts refused by the scan, then elements by the placing", Lines(Doubling(20, Line("0", 0, 0, 1, 0))),
+       Lines(Insert("L20", 0, 0)) + Repeated(kFillText, TFormaDxf::MaxTexts + 1), true, "TEXT", TFormaDxf::MaxTexts},
+      {"elements refused by the scan, then texts by the placing", Lines(Doubling(17, text)),
+       Lines(Insert("L17", 0, 0)) + Repeated(kFillLine, TFormaDxf::MaxElements + 1), false, "LINE",
+       TFormaDxf::MaxElements},
+  };
+  for (const Case& c : cases) {
+    const std::string drawing = DrawingOf({}, c.blocks, c.entities);
+    Told p;
+    ASSERT_TRUE(p.dxf.ReadDxfBytes(drawing)) << c.name;
+    const std::int64_t line = FillerEndLine(drawing, c.kind, c.refused);
+    EXPECT_EQ(p.dxf.ReadReport.StoreFullLine, line) << c.name;
+    EXPECT_EQ(p.dxf.ReadReport.TextsFull, c.texts) << c.name;
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{(c.texts ? p.settings.Messages.DxfTextStoreFull + " 100000, "
+                                                              : p.settings.Messages.DxfStoreFull + " 1000000, ") +
+                                                     std::to_string(line)})
+        << c.name;
+    EXPECT_FALSE(HoldsADefinition(p.dxf)) << c.name;
+  }
+}
+
 // How many elements (or texts) of the store start at each X.
 std::map<double, int> CountByX(const TFormaDxf& dxf, bool texts) {
   std::map<double, int> counts;
