@@ -226,7 +226,7 @@ void DxfReadForm::RemoveLayerContents(const std::string& Name) {
     if (const GeomTextT* t = Texts.at(i); t && t->Layer == Name) Texts.Remove(i);
 }
 
-void DxfReadForm::RemoveHiddenLayers() {
+void DxfReadForm::RemoveHiddenLayers(std::int64_t LastLine) {
   // The layer table's records: a frozen layer (flag 1) or one switched off
   // by a negative colour hides its contents. Locked layers stay visible.
   dxf::PairReader pairs(FileBytes());
@@ -242,7 +242,7 @@ void DxfReadForm::RemoveHiddenLayers() {
     if (inRecord && named && hidden) hiddenLayers.push_back(name);
     inRecord = hidden = named = false;
   };
-  while (pairs.Next(p)) {
+  while (pairs.Next(p) && p.Line <= LastLine) {
     if (++pairCount % 4096 == 0) ReleaseFileBytes(p.Value.data());
     const std::string_view value = text::Trim(p.Value);
     if (p.Code == 0 || p.Code == 100) {

@@ -4,6 +4,7 @@
 // commands set by what it holds.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -129,12 +130,13 @@ public:
   static constexpr std::int64_t MaxBlockVisits = 4'000'000;
   ReadReportT ReadReport;
 
-  // The steps after a scan that reached its end: the contents of frozen
-  // layers and of layers switched off by a negative colour are freed, then
-  // every block reference gets copies of its block's elements and texts, in
-  // the order the references were read, and the block definitions are
-  // freed. Freed entries stay null until AnalyseLoadedDrawing.
-  void RemoveHiddenLayers();
+  // The steps after a scan: the contents of frozen layers and of layers
+  // switched off by a negative colour are freed, then every block reference
+  // gets copies of its block's elements and texts, in the order the
+  // references were read, and the block definitions are freed. Freed
+  // entries stay null until AnalyseLoadedDrawing. The layer table is looked
+  // for in the file's pairs up to LastLine.
+  void RemoveHiddenLayers(std::int64_t LastLine = std::numeric_limits<std::int64_t>::max());
   // The layers RemoveHiddenLayers found switched off or frozen: block copies
   // whose layer-0 contents take such a layer are left out too.
   std::vector<std::string> HiddenLayers;

@@ -485,6 +485,14 @@ std::string BlockOf(const std::string& name, const std::string& contents) {
 const Pairs kFillLine = {"0", "LINE", "8", "FILL", "10", "0", "20", "0", "11", "1", "21", "0"};
 const Pairs kFillText = {"0", "TEXT", "8", "FILL", "10", "0", "20", "0", "40", "1", "1", "F"};
 
+// The store without what lies on a layer.
+std::string StoreWithout(const TFormaDxf& dxf, const std::string& layer) {
+  std::vector<std::string> kept;
+  for (const std::string& entry : Store(dxf))
+    if (!entry.ends_with(" layer " + layer)) kept.push_back(entry);
+  return Joined(kept);
+}
+
 // The file line of the last code of the n-th (from 0) entity of a kind
 // ("LINE", "TEXT") that both fillers write with six pairs.
 std::int64_t FillerEndLine(const std::string& drawing, const std::string& kind, int n) {
@@ -492,6 +500,48 @@ std::int64_t FillerEndLine(const std::string& drawing, const std::string& kind, 
   std::size_t at = drawing.find(key);
   for (int i = 0; i < n; ++i) at = drawing.find(key, at + 1);
   return std::count(drawing.begin(), drawing.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1 + 10;
+}
+
+TEST(DxfLayers, AFullStoreHidesWhatACompleteReadHides) {
+  const Pairs layers = Layer({"2", "FROZEN", "70", "1", "62", "7"}) + Layer({"2", "OFF", "70", "0", "62", "-7"}) +
+                       Layer({"2", "OTHER", "70", "0", "62", "7"});
+  enum class Fill { Nothing, Elements, Texts };
+  struct Case {
+    const char* name;
+    std::string hidden;  // the layer that hides
+    Fill fill;
+  } cases[] = {
+      {"a frozen layer in a block, read to its end", "FROZEN", Fill::Nothing},
+      {"a frozen layer in a block shown after the elements filled the store", "FROZEN", Fill::Elements},
+      {"a frozen layer in a block shown after the texts filled the store", "FROZEN", Fill::Texts},
+      {"a switched-off layer in a block, read to its end", "OFF", Fill::Nothing},
+      {"a switched-off layer in a block shown after the elements filled the store", "OFF", Fill::Elements},
+      {"a switched-off layer in a block shown after the texts filled the store", "OFF", Fill::Texts},
+  };
+  for (const Case& c : cases) {
+    // B holds a line and a text on the hiding layer, a line on layer 0 and a
+    // line and a text on OTHER. The drawing holds a line on the hiding
+    // layer, places B on layer 0 at (10, 0) and on the hiding layer at
+    // (20, 0), whose layer-0 contents hide with it, and then what fills the
+    // store.
+    const Pairs text = {"0", "TEXT", "8", c.hidden, "10", "0", "20", "0", "40", "1", "1", "H"};
+    const Pairs other = {"0", "TEXT", "8", "OTHER", "10", "0", "20", "0", "40", "1", "1", "O"};
+    const Pairs block =
+        Block("B", 0, 0, Line(c.hidden, 0, 0, 1, 0) + Line("0", 0, 2, 1, 2) + Line("OTHER", 0, 3, 1, 3) + text + other);
+    const Pairs entities = Line(c.hidden, 5, 5, 6, 6) + Insert("B", 10, 0) +
+                           Pairs{"0", "INSERT", "8", c.hidden, "2", "B", "10", "20", "20", "0"};
+    const std::string filler = c.fill == Fill::Elements ? Repeated(kFillLine, TFormaDxf::MaxElements + 1)
+                               : c.fill == Fill::Texts  ? Repeated(kFillText, TFormaDxf::MaxTexts + 1)
+                                                        : std::string();
+    TFormaDxf dxf;
+    ASSERT_TRUE(dxf.ReadDxfBytes(DrawingOf(layers, Lines(block), Lines(entities) + filler))) << c.name;
+    EXPECT_EQ(StoreWithout(dxf, "FILL"),
+              "line 10 2 11 2 0 layer 0\nline 10 3 11 3 0 layer OTHER\nline 20 3 21 3 0 layer OTHER\n"
+              "text 'O' 10 0 h 1 r 0 w 1 layer OTHER\ntext 'O' 20 0 h 1 r 0 w 1 layer OTHER\n")
+        << c.name;
+    EXPECT_EQ(dxf.ReadReport.StoreFullLine > 0, c.fill != Fill::Nothing) << c.name;
+    EXPECT_EQ(dxf.ReadReport.TextsFull, c.fill == Fill::Texts) << c.name;
+  }
 }
 
 TEST(DxfBlocks, TheStoreThatFilledIsToldOnce) {
