@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -114,11 +115,18 @@ bool Place(TFormaDxf::GeomTextT& t, const Placement& p) {
   return Storable(t.X) && Storable(t.Y) && Storable(t.Height) && Storable(t.Rotation);
 }
 
-// Blocks by number, with the entries of their definitions and the
-// references that stand in them, in the order of the store.
+// The entries of each block's definition, in the order of the store.
+template <class T>
+using Definitions = std::vector<std::vector<std::unique_ptr<T>>>;
+
+// Blocks by number, with the entries of their definitions, taken out of
+// the store and held here until the last copy is made, and the references
+// that stand in them, in the order of the store.
 struct BlockTable {
   std::unordered_map<std::string, std::int32_t> Numbers;
-  std::vector<std::vector<std::int32_t>> Elements, Texts, Inserts;
+  Definitions<TFormaDxf::GeomT> Elements;
+  Definitions<TFormaDxf::GeomTextT> Texts;
+  std::vector<std::vector<std::int32_t>> Inserts;
   std::vector<std::string> Names;
 
   // The number of a name; -1 for a name no entry and no reference uses.
@@ -137,6 +145,21 @@ struct BlockTable {
     return it->second;
   }
 };
+
+// Moves the entries of block definitions out of a store into their blocks'
+// lists, in the order of the store, and closes the gaps they leave.
+template <class T>
+void TakeDefinitions(SlotList<T>& store, BlockTable& table, Definitions<T> BlockTable::*lists) {
+  bool taken = false;
+  for (std::int32_t i = 1; i <= store.Count; ++i) {
+    const T* entry = store.at(i);
+    if (!entry || entry->BlockName.empty()) continue;
+    const auto block = static_cast<std::size_t>(table.Number(entry->BlockName));
+    (table.*lists)[block].push_back(std::move(store.Slots[static_cast<std::size_t>(i)]));
+    taken = true;
+  }
+  if (taken) store.Compact();
+}
 
 // A reference on the way down from the drawing: where it places, the layer
 // its layer-0 contents take, whether it comes from a dimension, and the
@@ -203,7 +226,7 @@ void DxfReadForm::RemoveLayerContents(const std::string& Name) {
     if (const GeomTextT* t = Texts.at(i); t && t->Layer == Name) Texts.Remove(i);
 }
 
-void DxfReadForm::RemoveHiddenLayers() {
+void DxfReadForm::RemoveHiddenLayers(std::int64_t LastLine) {
   // The layer table's records: a frozen layer (flag 1) or one switched off
   // by a negative colour hides its contents. Locked layers stay visible.
   dxf::PairReader pairs(FileBytes());
@@ -219,7 +242,7 @@ void DxfReadForm::RemoveHiddenLayers() {
     if (inRecord && named && hidden) hiddenLayers.push_back(name);
     inRecord = hidden = named = false;
   };
-  while (pairs.Next(p)) {
+  while (pairs.Next(p) && p.Line <= LastLine) {
     if (++pairCount % 4096 == 0) ReleaseFileBytes(p.Value.data());
     const std::string_view value = text::Trim(p.Value);
     if (p.Code == 0 || p.Code == 100) {
@@ -245,15 +268,12 @@ void DxfReadForm::RemoveHiddenLayers() {
   HiddenLayers = std::move(hiddenLayers);
 }
 
-void DxfReadForm::ExpandBlockInserts() {
-  if (BlockCount == 0 || InsertCount == 0) return;
+void DxfReadForm::ExpandBlockInserts(bool CutShort) {
+  if (!CutShort && (BlockCount == 0 || InsertCount == 0)) return;
+  // The definitions leave the store first: their room is their copies'.
   BlockTable table;
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (const GeomT* e = Elements.at(i); e && !e->BlockName.empty())
-      table.Elements[static_cast<std::size_t>(table.Number(e->BlockName))].push_back(i);
-  for (std::int32_t i = 1; i <= TextCount; ++i)
-    if (const GeomTextT* t = Texts.at(i); t && !t->BlockName.empty())
-      table.Texts[static_cast<std::size_t>(table.Number(t->BlockName))].push_back(i);
+  TakeDefinitions(Elements, table, &BlockTable::Elements);
+  TakeDefinitions(Texts, table, &BlockTable::Texts);
   // The first definition of a name gives the base point.
   std::unordered_map<std::string, const RecordBlockT*> definitions;
   for (std::int32_t b = 1; b <= BlockCount; ++b)
@@ -284,11 +304,8 @@ void DxfReadForm::ExpandBlockInserts() {
   std::int32_t topViewport = 0;
   // Copies the definition's entries of one store placed by v; false when
   // the store is full. Copies are made at the drawing level.
-  auto copy = [&](auto& store, const std::vector<std::int32_t>& entries, const Visit& v, std::int64_t line,
-                  auto append) {
-    for (const std::int32_t k : entries) {
-      const auto* source = store.at(k);
-      if (!source) continue;
+  auto copy = [&](auto& store, const auto& entries, const Visit& v, std::int64_t line, auto append) {
+    for (const auto& source : entries) {
       auto entry = *source;
       // Layer-0 contents take the layer of the reference that placed them,
       // and hide with it.
@@ -370,14 +387,6 @@ void DxfReadForm::ExpandBlockInserts() {
   // copies it could not finish, and ends like a complete one: what was placed
   // stays, and no definition stays at its block's own coordinates, where it
   // would be taken for part of the drawing.
-  if (stop == Stop::StoreFull) ReadReport.StoreFullLine = stopLine, ReadReport.TextsFull = textsFull;
+  if (stop == Stop::StoreFull) NoteStoreFull(textsFull, stopLine);
   if (stop == Stop::TooManyVisits) ReadReport.TooManyReferencesLine = stopLine;
-  RemoveBlockDefinitions();
-}
-
-void DxfReadForm::RemoveBlockDefinitions() {
-  for (std::int32_t i = 1; i <= ElementCount; ++i)
-    if (const GeomT* e = Elements.at(i); e && !e->BlockName.empty()) Elements.Remove(i);
-  for (std::int32_t i = 1; i <= TextCount; ++i)
-    if (const GeomTextT* t = Texts.at(i); t && !t->BlockName.empty()) Texts.Remove(i);
 }

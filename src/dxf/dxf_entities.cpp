@@ -336,7 +336,7 @@ void DxfReader::TextCompletion() {
   const std::string_view content = text::Trim(collected_);
   if (!Given(10) || !Given(20) || !Given(40) || Slot(40) == 0 || content.empty()) return;
   if (!form_.AppendDxfText()) {
-    storeFull_ = true;
+    storeFull_ = textsFull_ = true;
     return;
   }
   TFormaDxf::GeomTextT& t = *form_.CurrentText;
@@ -393,7 +393,7 @@ void DxfReader::SplitMultilineText() {
     }
     const std::int32_t align = current->HorizontalAlign, attach = current->Attachment;
     if (!form_.AppendDxfText()) {
-      storeFull_ = true;
+      storeFull_ = textsFull_ = true;
       return;
     }
     current = form_.CurrentText;

@@ -4,6 +4,7 @@
 // commands set by what it holds.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -129,21 +130,27 @@ public:
   static constexpr std::int64_t MaxBlockVisits = 4'000'000;
   ReadReportT ReadReport;
 
-  // The steps after a scan that reached its end: the contents of frozen
-  // layers and of layers switched off by a negative colour are freed, then
-  // every block reference gets copies of its block's elements and texts, in
-  // the order the references were read, and the block definitions are
-  // freed. Freed entries stay null until AnalyseLoadedDrawing.
-  void RemoveHiddenLayers();
+  // The steps after a scan: the contents of frozen layers and of layers
+  // switched off by a negative colour are freed, then every block reference
+  // gets copies of its block's elements and texts, in the order the
+  // references were read, and the block definitions are freed. Freed
+  // entries stay null until AnalyseLoadedDrawing. The layer table is looked
+  // for in the file's pairs up to LastLine.
+  void RemoveHiddenLayers(std::int64_t LastLine = std::numeric_limits<std::int64_t>::max());
   // The layers RemoveHiddenLayers found switched off or frozen: block copies
   // whose layer-0 contents take such a layer are left out too.
   std::vector<std::string> HiddenLayers;
   void RemoveLayerContents(const std::string& Name);
-  void ExpandBlockInserts();
-  // Frees every entry of a block definition. After a read that a full
-  // store cut short, whatever references it read placed, as no
-  // definition may stay at its block's own coordinates.
-  void RemoveBlockDefinitions();
+  // The definitions leave the store before their copies are made, so that
+  // the copies have their room. A complete read that found no definition or
+  // no reference changes nothing: a drawing that defines blocks and
+  // references none keeps the definitions, with their block names. A read
+  // that a full store cut short (CutShort) keeps no definition, placed or
+  // not.
+  void ExpandBlockInserts(bool CutShort = false);
+  // Notes that the element store (or with Texts, the text store) refused an
+  // entry at a file line. The first store to fill is the one told of.
+  void NoteStoreFull(bool Texts, std::int64_t Line);
   // The end of every read that stored something, and of a clear: the
   // commands switched by what the drawing holds, degenerate lines and arcs
   // freed, arc angles in [0, 2π), texts switched on and decoded, blank ones

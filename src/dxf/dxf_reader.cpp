@@ -151,24 +151,20 @@ DxfReader::End DxfReader::Run(std::int64_t lines) {
   form_.SpeedButtonParent.Enabled = false;
   form_.SpeedButtonParent.Checked = false;
 
-  // Step 6. A read that a full store cut short skips the other finishing
-  // steps (hidden layers stay as read) but not the placing: the references
-  // read so far are placed as far as the store takes them, and no
-  // definition stays at its block's own coordinates, where it would be
-  // taken for part of the drawing (the references that would have placed
-  // it may have come later). The store that filled, and the line where,
-  // are told.
+  // Step 6. A read that a full store cut short ends as a complete one does
+  // with what it read: the contents of hidden layers leave, and the
+  // references read so far are placed as far as the store takes them. It
+  // keeps no definition, placed or not: the references that would place it
+  // may stand beyond where the read stopped, and a definition left at its
+  // block's own coordinates would be taken for part of the drawing. Its
+  // layer table is read where it stands, above the blocks and entities: a
+  // second pass over the whole file would make a read of a million lines
+  // that fills the store a third slower.
   const End end = Scan(lines);
-  if (end == End::Finished) {
-    form_.RemoveHiddenLayers();
-    form_.ExpandBlockInserts();
-  } else if (end == End::StoreFull) {
-    const bool textsFull = form_.ElementCount < TFormaDxf::MaxElements;
-    form_.ExpandBlockInserts();
-    form_.RemoveBlockDefinitions();
-    form_.ReadReport.StoreFullLine = line_;
-    form_.ReadReport.TextsFull = textsFull;
-  }
+  if (end == End::Cancelled) return end;
+  if (end == End::StoreFull) form_.NoteStoreFull(textsFull_, line_);
+  form_.RemoveHiddenLayers(end == End::Finished ? std::numeric_limits<std::int64_t>::max() : sectionsLine_);
+  form_.ExpandBlockInserts(end == End::StoreFull);
   return end;
 }
 
@@ -230,6 +226,7 @@ void DxfReader::EnterSection(PairReader& pairs) {
   Pair taken;
   pairs.Next(taken);
   line_ = taken.Line;
+  if (!sectionsStarted_) sectionsLine_ = taken.Line;
   sectionsStarted_ = true;
   if (entities && !inEntities_) {
     inEntities_ = true;
@@ -823,6 +820,12 @@ bool DxfReadForm::ReadEndStep(bool parentDown) {
   // also when it left nothing to show.
   if (stored || StoppedEarly()) TellReadReport();
   return stored;
+}
+
+void DxfReadForm::NoteStoreFull(bool Texts, std::int64_t Line) {
+  if (ReadReport.StoreFullLine > 0) return;
+  ReadReport.StoreFullLine = Line;
+  ReadReport.TextsFull = Texts;
 }
 
 bool DxfReadForm::StoppedEarly() const { return ReadReport.StoreFullLine > 0 || ReadReport.TooManyReferencesLine > 0; }

@@ -176,6 +176,11 @@ private:
   bool inEntities_ = false;
   bool finished_ = false;
   bool storeFull_ = false;
+  // The store that refused an entry was the texts', not the elements'.
+  bool textsFull_ = false;
+  // The line of the name of the first BLOCKS or ENTITIES section: the layer
+  // table stands above it.
+  std::int64_t sectionsLine_ = 0;
   bool added_ = false;     // whether the last AddElement stored its element
   // Within an entity whose parts are not read (an attribute of a block
   // reference): its subclass markers start nothing.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,18 @@ using dxftest::operator+;
 using dxftest::Pairs;
 using dxftest::Store;
 
+// A drawing with a layer table, and block definitions and entities given as
+// its lines.
+std::string DrawingOf(const Pairs& layers, const std::string& blocks, const std::string& entities) {
+  return Lines(Pairs{"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER"} + layers +
+               Pairs{"0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS"}) +
+         blocks + Lines({"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"}) + entities +
+         Lines({"0", "ENDSEC", "0", "EOF"});
+}
+
 // A drawing with a layer table, block definitions and entities.
 std::string Drawing(const Pairs& layers, const Pairs& blocks, const Pairs& entities) {
-  Pairs all = Pairs{"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER"} + layers +
-              Pairs{"0", "ENDTAB", "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS"} + blocks +
-              Pairs{"0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"} + entities + Pairs{"0", "ENDSEC", "0", "EOF"};
-  return Lines(all);
+  return DrawingOf(layers, Lines(blocks), Lines(entities));
 }
 
 Pairs Block(const std::string& name, double x, double y, const Pairs& contents) {
@@ -238,8 +245,8 @@ TEST(DxfBlocks, AFullStoreEndsTheExpansionAndTheDefinitionsLeave) {
   Told p;
   TFormaDxf& dxf = p.dxf;
   ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
-  // The copies stay; the definition's line went.
-  EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements - 1);
+  // The copies stay, one of them in the room the definition's line left.
+  EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements);
   EXPECT_FALSE(HoldsADefinition(dxf));
   const std::int64_t line = InsertLine(drawing, 40);
   EXPECT_EQ(dxf.ReadReport.StoreFullLine, line);
@@ -275,14 +282,16 @@ TEST(DxfBlocks, AStoreThatFillsAmongTheEntitiesPlacesWhatWasReadAndKeepsNoDefini
   Told p;
   TFormaDxf& dxf = p.dxf;
   ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
-  // The drawing's line and texts read so far stay and SMALL's line is
-  // placed; its text finds no room, and no entry of a definition stays.
+  // The drawing's line and texts read so far stay and SMALL's line and text
+  // are placed, the text in the room its definition left; no entry of a
+  // definition stays.
   const std::vector<std::string> store = Store(dxf);
   ASSERT_EQ(dxf.ElementCount, 2);
   EXPECT_EQ(std::vector<std::string>(store.begin(), store.begin() + 2),
             (std::vector<std::string>{"line 0 0 1 0 0 layer 0", "line 100 0 105 0 0 layer 0"}));
-  EXPECT_EQ(dxf.TextCount, TFormaDxf::MaxTexts - 1);
+  ASSERT_EQ(dxf.TextCount, TFormaDxf::MaxTexts);
   EXPECT_EQ(dxf.Texts.at(1)->Text, "T0");
+  EXPECT_EQ(store.back(), "text 'S' 100 0 h 1 r 0 w 1 layer 0");
   EXPECT_FALSE(HoldsADefinition(dxf));
   // The line of the last code of the text that did not fit, SMALL's text
   // counted first.
@@ -292,10 +301,8 @@ TEST(DxfBlocks, AStoreThatFillsAmongTheEntitiesPlacesWhatWasReadAndKeepsNoDefini
   EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.DxfTextStoreFull + " 100000, " + std::to_string(line)});
 }
 
-// Reads that leave nothing to show because a full store stopped them say
-// so, and not that the file's format is wrong: a first block that fills the
-// store alone, and a block that fills it exactly, whose reference then finds
-// no room for a copy.
+// Reads that leave nothing to show because a full store stopped them among
+// the block definitions say so, and not that the file's format is wrong.
 TEST(DxfBlocks, AFullStoreThatLeavesNothingIsToldAsSuch) {
   struct Case {
     const char* name;
@@ -311,9 +318,6 @@ TEST(DxfBlocks, AFullStoreThatLeavesNothingIsToldAsSuch) {
       {"the first block fills the store alone",
        Drawing({}, Block("BIG", 0, 0, Texts(TFormaDxf::MaxTexts + 1)), Insert("BIG", 0, 0) + Line("0", 0, 0, 1, 0)),
        [](const std::string& d) { return TextLine(d, TFormaDxf::MaxTexts) + 10; }},
-      {"the block fills the store exactly",
-       Drawing({}, Block("BIG", 0, 0, Texts(TFormaDxf::MaxTexts)), Insert("BIG", 0, 0)),
-       [](const std::string& d) { return InsertLine(d, 0); }},
   };
   for (const Case& c : cases) {
     Told p;
@@ -459,6 +463,229 @@ TEST(DxfLayers, AReadThatLeavesNothingFails) {
     EXPECT_EQ(dxf.ReadDxfBytes(Drawing(c.layers, c.blocks, c.entities)), c.read) << c.name;
     EXPECT_EQ(dxf.ElementCount + dxf.TextCount > 0, c.read) << c.name;
     EXPECT_EQ(dxf.Loading, 0) << c.name;
+  }
+}
+
+// Count copies of one entity, as the lines of a drawing.
+std::string Repeated(const Pairs& entity, int count) {
+  const std::string one = Lines(entity);
+  std::string all;
+  all.reserve(one.size() * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) all += one;
+  return all;
+}
+
+// A block at base point (0, 0) whose contents come as lines.
+std::string BlockOf(const std::string& name, const std::string& contents) {
+  return Lines({"0", "BLOCK", "8", "0", "2", name, "10", "0", "20", "0"}) + contents + Lines({"0", "ENDBLK"});
+}
+
+// What fills a store: a line (0, 0)-(1, 0) and a text "F" at (0, 0), both on
+// the layer FILL.
+const Pairs kFillLine = {"0", "LINE", "8", "FILL", "10", "0", "20", "0", "11", "1", "21", "0"};
+const Pairs kFillText = {"0", "TEXT", "8", "FILL", "10", "0", "20", "0", "40", "1", "1", "F"};
+
+// The store without what lies on a layer.
+std::string StoreWithout(const TFormaDxf& dxf, const std::string& layer) {
+  std::vector<std::string> kept;
+  for (const std::string& entry : Store(dxf))
+    if (!entry.ends_with(" layer " + layer)) kept.push_back(entry);
+  return Joined(kept);
+}
+
+// The file line of the last code of the n-th (from 0) entity of a kind
+// ("LINE", "TEXT") that both fillers write with six pairs.
+std::int64_t FillerEndLine(const std::string& drawing, const std::string& kind, int n) {
+  const std::string key = "\n" + kind + "\n8\nFILL\n";
+  std::size_t at = drawing.find(key);
+  for (int i = 0; i < n; ++i) at = drawing.find(key, at + 1);
+  return std::count(drawing.begin(), drawing.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1 + 10;
+}
+
+TEST(DxfLayers, AFullStoreHidesWhatACompleteReadHides) {
+  const Pairs layers = Layer({"2", "FROZEN", "70", "1", "62", "7"}) + Layer({"2", "OFF", "70", "0", "62", "-7"}) +
+                       Layer({"2", "OTHER", "70", "0", "62", "7"});
+  enum class Fill { Nothing, Elements, Texts };
+  struct Case {
+    const char* name;
+    std::string hidden;  // the layer that hides
+    Fill fill;
+  } cases[] = {
+      {"a frozen layer in a block, read to its end", "FROZEN", Fill::Nothing},
+      {"a frozen layer in a block shown after the elements filled the store", "FROZEN", Fill::Elements},
+      {"a frozen layer in a block shown after the texts filled the store", "FROZEN", Fill::Texts},
+      {"a switched-off layer in a block, read to its end", "OFF", Fill::Nothing},
+      {"a switched-off layer in a block shown after the elements filled the store", "OFF", Fill::Elements},
+      {"a switched-off layer in a block shown after the texts filled the store", "OFF", Fill::Texts},
+  };
+  for (const Case& c : cases) {
+    // B holds a line and a text on the hiding layer, a line on layer 0 and a
+    // line and a text on OTHER. The drawing holds a line on the hiding
+    // layer, places B on layer 0 at (10, 0) and on the hiding layer at
+    // (20, 0), whose layer-0 contents hide with it, and then what fills the
+    // store.
+    const Pairs text = {"0", "TEXT", "8", c.hidden, "10", "0", "20", "0", "40", "1", "1", "H"};
+    const Pairs other = {"0", "TEXT", "8", "OTHER", "10", "0", "20", "0", "40", "1", "1", "O"};
+    const Pairs block =
+        Block("B", 0, 0, Line(c.hidden, 0, 0, 1, 0) + Line("0", 0, 2, 1, 2) + Line("OTHER", 0, 3, 1, 3) + text + other);
+    const Pairs entities = Line(c.hidden, 5, 5, 6, 6) + Insert("B", 10, 0) +
+                           Pairs{"0", "INSERT", "8", c.hidden, "2", "B", "10", "20", "20", "0"};
+    const std::string filler = c.fill == Fill::Elements ? Repeated(kFillLine, TFormaDxf::MaxElements + 1)
+                               : c.fill == Fill::Texts  ? Repeated(kFillText, TFormaDxf::MaxTexts + 1)
+                                                        : std::string();
+    TFormaDxf dxf;
+    ASSERT_TRUE(dxf.ReadDxfBytes(DrawingOf(layers, Lines(block), Lines(entities) + filler))) << c.name;
+    EXPECT_EQ(StoreWithout(dxf, "FILL"),
+              "line 10 2 11 2 0 layer 0\nline 10 3 11 3 0 layer OTHER\nline 20 3 21 3 0 layer OTHER\n"
+              "text 'O' 10 0 h 1 r 0 w 1 layer OTHER\ntext 'O' 20 0 h 1 r 0 w 1 layer OTHER\n")
+        << c.name;
+    EXPECT_EQ(dxf.ReadReport.StoreFullLine > 0, c.fill != Fill::Nothing) << c.name;
+    EXPECT_EQ(dxf.ReadReport.TextsFull, c.fill == Fill::Texts) << c.name;
+  }
+}
+
+TEST(DxfBlocks, TheStoreThatFilledIsToldOnce) {
+  // L17 places a text 2^17 times, L20 a line 2^20 times: more than their
+  // stores take.
+  const Pairs text = {"0", "TEXT", "8", "0", "10", "0", "20", "0", "40", "1", "1", "B"};
+  struct Case {
+    const char* name;
+    std::string blocks, entities;
+    bool texts;
+    // The filler entity that did not fit: its kind and number.
+    const char* kind;
+    int refused;
+  } cases[] = {
+      {"texts refused while the elements fill their store exactly", "",
+       Repeated(kFillLine, TFormaDxf::MaxElements) + Repeated(kFillText, TFormaDxf::MaxTexts + 1), true, "TEXT",
+       TFormaDxf::MaxTexts},
+      {"elements refused while the texts fill their store exactly", "",
+       Repeated(kFillText, TFormaDxf::MaxTexts) + Repeated(kFillLine, TFormaDxf::MaxElements + 1), false, "LINE",
+       TFormaDxf::MaxElements},
+      {"texts refused by the scan, then elements by the placing", Lines(Doubling(20, Line("0", 0, 0, 1, 0))),
+       Lines(Insert("L20", 0, 0)) + Repeated(kFillText, TFormaDxf::MaxTexts + 1), true, "TEXT", TFormaDxf::MaxTexts},
+      {"elements refused by the scan, then texts by the placing", Lines(Doubling(17, text)),
+       Lines(Insert("L17", 0, 0)) + Repeated(kFillLine, TFormaDxf::MaxElements + 1), false, "LINE",
+       TFormaDxf::MaxElements},
+  };
+  for (const Case& c : cases) {
+    const std::string drawing = DrawingOf({}, c.blocks, c.entities);
+    Told p;
+    ASSERT_TRUE(p.dxf.ReadDxfBytes(drawing)) << c.name;
+    const std::int64_t line = FillerEndLine(drawing, c.kind, c.refused);
+    EXPECT_EQ(p.dxf.ReadReport.StoreFullLine, line) << c.name;
+    EXPECT_EQ(p.dxf.ReadReport.TextsFull, c.texts) << c.name;
+    EXPECT_EQ(p.Messages(), std::vector<std::string>{(c.texts ? p.settings.Messages.DxfTextStoreFull + " 100000, "
+                                                              : p.settings.Messages.DxfStoreFull + " 1000000, ") +
+                                                     std::to_string(line)})
+        << c.name;
+    EXPECT_FALSE(HoldsADefinition(p.dxf)) << c.name;
+  }
+}
+
+// How many elements (or texts) of the store start at each X.
+std::map<double, int> CountByX(const TFormaDxf& dxf, bool texts) {
+  std::map<double, int> counts;
+  if (texts) {
+    for (std::int32_t i = 1; i <= dxf.TextCount; ++i)
+      if (const auto* t = dxf.Texts.at(i)) ++counts[t->X];
+  } else {
+    for (std::int32_t i = 1; i <= dxf.ElementCount; ++i)
+      if (const auto* e = dxf.Elements.at(i)) ++counts[e->Geometry[0]];
+  }
+  return counts;
+}
+
+TEST(DxfBlocks, ABlockWhoseCopiesFitOnceItsDefinitionLeavesIsPlaced) {
+  // BIG's entries stand at X = 0 and its references at X = 100 and 200;
+  // what fills the store stands at X = 0 too, outside every block.
+  const Pairs text = {"0", "TEXT", "8", "0", "10", "0", "20", "0", "40", "1", "1", "B"};
+  const Pairs line = Line("0", 0, 0, 1, 0);
+  const int maxTexts = TFormaDxf::MaxTexts, maxElements = TFormaDxf::MaxElements;
+  // BIG of count entries placed once at X = 100, then fills copies of a
+  // filler.
+  const auto placedOnce = [](const Pairs& entry, int count, const Pairs& filler, int fills) {
+    return DrawingOf({}, BlockOf("BIG", Repeated(entry, count)),
+                     Lines(Insert("BIG", 100, 0)) + Repeated(filler, fills));
+  };
+  struct Case {
+    const char* name;
+    std::string drawing;
+    bool texts;
+    std::map<double, int> placed;  // entries by X
+    // The filler entity or the reference (by number) where the store filled;
+    // no kind when it did not.
+    const char* kind;
+    int at;
+  } cases[] = {
+      {"a block of 99,999 texts placed once, a text besides", placedOnce(text, maxTexts - 1, kFillText, 1), true,
+       {{0, 1}, {100, maxTexts - 1}}, nullptr, 0},
+      {"a block of 99,999 texts placed once, two texts besides, the second refused",
+       placedOnce(text, maxTexts - 1, kFillText, 2), true, {{0, 1}, {100, maxTexts - 1}}, "TEXT", 1},
+      {"a block of 100,000 texts placed once fills the store exactly", placedOnce(text, maxTexts, kFillText, 0), true,
+       {{100, maxTexts}}, nullptr, 0},
+      {"a block of 999,999 lines placed once, a line besides", placedOnce(line, maxElements - 1, kFillLine, 1), false,
+       {{0, 1}, {100, maxElements - 1}}, nullptr, 0},
+      {"a block of 999,999 lines placed once, two lines besides, the second refused",
+       placedOnce(line, maxElements - 1, kFillLine, 2), false, {{0, 1}, {100, maxElements - 1}}, "LINE", 1},
+      // The definition stays readable for its second reference, which finds
+      // room for part of its copies.
+      {"a block of 60,000 texts placed twice",
+       DrawingOf({}, BlockOf("BIG", Repeated(text, 60000)), Lines(Insert("BIG", 100, 0) + Insert("BIG", 200, 0))), true,
+       {{100, 60000}, {200, maxTexts - 60000}}, "INSERT", 1},
+  };
+  for (const Case& c : cases) {
+    Told p;
+    ASSERT_TRUE(p.dxf.ReadDxfBytes(c.drawing)) << c.name;
+    EXPECT_EQ(CountByX(p.dxf, c.texts), c.placed) << c.name;
+    EXPECT_FALSE(HoldsADefinition(p.dxf)) << c.name;
+    if (!c.kind) {
+      EXPECT_EQ(p.dxf.ReadReport.StoreFullLine, 0) << c.name;
+      EXPECT_TRUE(p.Messages().empty()) << c.name;
+      continue;
+    }
+    const std::int64_t line = std::string(c.kind) == "INSERT" ? InsertLine(c.drawing, c.at)
+                                                              : FillerEndLine(c.drawing, c.kind, c.at);
+    EXPECT_EQ(p.dxf.ReadReport.StoreFullLine, line) << c.name;
+    EXPECT_EQ(p.dxf.ReadReport.TextsFull, c.texts) << c.name;
+    EXPECT_EQ(p.Messages().size(), 1u) << c.name;
+  }
+}
+
+// A complete read places every reference after the drawing's own entries,
+// in the order the references were read, keeps the definitions of a drawing
+// that references none, and says nothing of a store.
+TEST(DxfBlocks, ACompleteReadPlacesAsItAlwaysDid) {
+  const Pairs hidden = Layer({"2", "FROZEN", "70", "1"});
+  const Pairs blocks = Block("A", 0, 0, Line("0", 0, 0, 1, 0) + Line("FROZEN", 0, 1, 1, 1)) +
+                       Block("B", 5, 0, Line("0", 5, 0, 6, 0) + Insert("A", 0, 10)) +
+                       Block("UNUSED", 0, 0, Line("0", 7, 7, 8, 8));
+  struct Case {
+    const char* name;
+    std::string drawing;
+    const char* store;
+  } cases[] = {
+      {"drawing entries, then copies in the order of their references",
+       Drawing(hidden, blocks,
+               Line("0", 50, 0, 51, 0) + Insert("B", 100, 0) + Line("0", 60, 0, 61, 0) + Insert("A", 200, 0) +
+                   Line("FROZEN", 70, 0, 71, 0)),
+       "line 50 0 51 0 0 layer 0\nline 60 0 61 0 0 layer 0\nline 100 0 101 0 0 layer 0\n"
+       "line 95 10 96 10 0 layer 0\nline 200 0 201 0 0 layer 0\n"},
+      {"a point before the copies leaves",
+       Drawing(hidden, blocks, Insert("A", 200, 0) + Pairs{"0", "POINT", "8", "0", "10", "3", "20", "3"}),
+       "line 200 0 201 0 0 layer 0\n"},
+      {"definitions without a reference stay with their names",
+       Drawing(hidden, Block("A", 0, 0, Line("0", 0, 0, 1, 0)) + Block("UNUSED", 0, 0, Line("0", 7, 7, 8, 8)),
+               Line("0", 50, 0, 51, 0)),
+       "line 0 0 1 0 0 layer 0 block A\nline 7 7 8 8 0 layer 0 block UNUSED\nline 50 0 51 0 0 layer 0\n"},
+      {"a reference inside a block only: the definitions leave",
+       Drawing(hidden, blocks, Line("0", 50, 0, 51, 0)), "line 50 0 51 0 0 layer 0\n"},
+  };
+  for (const Case& c : cases) {
+    Told p;
+    EXPECT_EQ(Read(c.drawing, p.dxf), c.store) << c.name;
+    EXPECT_EQ(p.dxf.ReadReport.StoreFullLine, 0) << c.name;
+    EXPECT_TRUE(p.Messages().empty()) << c.name;
   }
 }
 
