@@ -19,22 +19,24 @@ from stl import mesh, Mode
 SIZES = {250000: (250, 500), 1000000: (500, 1000)}  # cells along X and Y
 
 
-def wave(cells_x, cells_y):
-    x = numpy.linspace(0, 200, cells_x + 1)
-    y = numpy.linspace(0, 400, cells_y + 1)
-    gx, gy = numpy.meshgrid(x, y, indexing='ij')
-    gz = 5 * numpy.sin(gx / 10) * numpy.cos(gy / 15) + 0.02 * gx
-    points = numpy.stack([gx, gy, gz], axis=-1)
-    a = points[:-1, :-1].reshape(-1, 3)
-    b = points[1:, :-1].reshape(-1, 3)
-    c = points[1:, 1:].reshape(-1, 3)
-    d = points[:-1, 1:].reshape(-1, 3)
+def cells(a, b, c, d):
+    """Two facets for each cell of corners a, b, c, d (in turn round it), with their normals."""
+    a, b, c, d = (corner.reshape(-1, 3) for corner in (a, b, c, d))
     m = mesh.Mesh(numpy.zeros(2 * len(a), dtype=mesh.Mesh.dtype))
     m.vectors[0::2] = numpy.stack([a, b, c], axis=1)
     m.vectors[1::2] = numpy.stack([a, c, d], axis=1)
     normals = numpy.cross(m.vectors[:, 1] - m.vectors[:, 0], m.vectors[:, 2] - m.vectors[:, 0])
     m.normals[:] = normals / numpy.linalg.norm(normals, axis=1)[:, None]
     return m
+
+
+def wave(cells_x, cells_y):
+    x = numpy.linspace(0, 200, cells_x + 1)
+    y = numpy.linspace(0, 400, cells_y + 1)
+    gx, gy = numpy.meshgrid(x, y, indexing='ij')
+    gz = 5 * numpy.sin(gx / 10) * numpy.cos(gy / 15) + 0.02 * gx
+    points = numpy.stack([gx, gy, gz], axis=-1)
+    return cells(points[:-1, :-1], points[1:, :-1], points[1:, 1:], points[:-1, 1:])
 
 
 TORI = {1000000: (1000, 500)}  # cells around the axis and around the tube
@@ -48,16 +50,7 @@ def torus(cells_u, cells_v, big=60.0, small=20.0):
     points = numpy.stack([ring * numpy.cos(gu), ring * numpy.sin(gu), small * numpy.sin(gv)], axis=-1)
     # The cells wrap round in both directions: the surface is closed.
     nu = numpy.roll(points, -1, axis=0)
-    a = points.reshape(-1, 3)
-    b = nu.reshape(-1, 3)
-    c = numpy.roll(nu, -1, axis=1).reshape(-1, 3)
-    d = numpy.roll(points, -1, axis=1).reshape(-1, 3)
-    m = mesh.Mesh(numpy.zeros(2 * len(a), dtype=mesh.Mesh.dtype))
-    m.vectors[0::2] = numpy.stack([a, b, c], axis=1)
-    m.vectors[1::2] = numpy.stack([a, c, d], axis=1)
-    normals = numpy.cross(m.vectors[:, 1] - m.vectors[:, 0], m.vectors[:, 2] - m.vectors[:, 0])
-    m.normals[:] = normals / numpy.linalg.norm(normals, axis=1)[:, None]
-    return m
+    return cells(points, nu, numpy.roll(nu, -1, axis=1), numpy.roll(points, -1, axis=1))
 
 
 def write(m, path, name, mode, header=None):
