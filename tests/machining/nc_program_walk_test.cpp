@@ -248,7 +248,9 @@ TEST(NcProgramWalk, OneLoadWalksAtMostHalfAGigabyteOfText) {
     EXPECT_LE(r.program.NcTextWalked, limit);
     EXPECT_GT(r.program.NcTextWalked, limit - 300'002);
     EXPECT_LT(r.program.NcLinesWalked, 1'000'000u);
-    if (c.moves >= 0) EXPECT_EQ(r.program.ProgramElementCount, c.moves);
+    if (c.moves >= 0) {
+      EXPECT_EQ(r.program.ProgramElementCount, c.moves);
+    }
     EXPECT_EQ(Said(r), c.said(r.settings.Messages));
   }
 }
