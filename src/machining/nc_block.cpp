@@ -182,14 +182,12 @@ void ReadGWords(std::string_view words, NcBlock& block) {
 void ReadCycleValues(NcBlock& block, NcParameters& parameters) {
   CycleCallText& call = *block.CycleCall;
   std::string& words = call.Line;
-  const std::size_t name = words.find("CYCLE");
+  const std::string_view name = NcCycles::CallName(words);
   // The name went with a setting that could not be read ("#101=CYCLE90"):
   // no cycle is called.
-  if (name == std::string::npos) return;
-  std::size_t nameEnd = name;
-  while (nameEnd < words.size() && (IsDigit(words[nameEnd]) || (words[nameEnd] >= 'A' && words[nameEnd] <= 'Z')))
-    ++nameEnd;
-  const std::string cycle = words.substr(name, nameEnd - name);
+  if (name.empty()) return;
+  const std::size_t nameEnd = static_cast<std::size_t>(name.data() - words.data()) + name.size();
+  const std::string cycle(name);
   const bool known = NcCycles::CallKind(words) != 0;
   std::string values;
   const std::string_view arguments = block.CallArguments;

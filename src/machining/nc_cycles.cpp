@@ -232,11 +232,8 @@ void NcCycles::ReadCall(const std::string& line, bool refused) {
     f_.ClearNcCycle();
     return;
   }
-  const std::size_t name = line.find("CYCLE");
-  if (name == std::string::npos || CycleCallKind(line) == 0) return;
-  std::size_t nameEnd = name;
-  while (nameEnd < line.size() && std::isalnum(static_cast<unsigned char>(line[nameEnd]))) ++nameEnd;
-  const std::string cycle = line.substr(name, nameEnd - name);
+  const std::string cycle(CallName(line));
+  if (cycle.empty() || CycleCallKind(line) == 0) return;
   if (!f_.NcCycleActive) return;
   if (f_.NcCycleTap && f_.NcCycleFeed == 0 && f_.NcCycleTapPitch > 0 && s_.SpindleSpeed > 0)
     f_.NcCycleFeed = f_.NcCycleTapPitch * s_.SpindleSpeed;
@@ -292,6 +289,14 @@ bool NcCycles::ControlProgram(const Call& call, double feedInForce) {
 }
 
 int NcCycles::CallKind(std::string_view line) { return CycleCallKind(line); }
+
+std::string_view NcCycles::CallName(std::string_view line) {
+  const std::size_t name = line.find("CYCLE");
+  if (name == std::string_view::npos) return {};
+  std::size_t end = name;
+  while (end < line.size() && std::isalnum(static_cast<unsigned char>(line[end]))) ++end;
+  return line.substr(name, end - name);
+}
 
 void NcCycles::StartDrill(int kind, double r, double z, bool cycle840C) {
   // A G8x block within a series keeps the series' initial plane: G98 after

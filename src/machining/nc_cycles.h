@@ -74,6 +74,9 @@ public:
   void ReadCall(const std::string& line, bool refused);
   // The kind of the drilling cycle a call line names (81..90); 0 for none.
   static int CallKind(std::string_view line);
+  // The cycle's name a call line holds ("CYCLE81"), as it stands in the
+  // line; empty for none.
+  static std::string_view CallName(std::string_view line);
   // The Siemens cycle call in force drawn at the end of the current program
   // element, where the tool stands; false when the list was full.
   bool AddCallMoves();
