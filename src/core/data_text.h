@@ -39,6 +39,10 @@ public:
   // ValueTexts and returns the first (NoValue when none). The tables are
   // shared: copy what you need before calling again. Never throws on any text.
   double GetKeywordValue(std::string_view Line, std::string_view Keyword);
+  // GetKeywordValue for a word a machinist may write with its own letter:
+  // after " M=" the text "M3 M8" reads as 3 and 8, as "3 8" does. A letter
+  // directly before a digit or a point at a value's start is passed over.
+  double GetLetteredValue(std::string_view Line, std::string_view Keyword, char Letter);
   // GetKeywordValue for a keyword already found: RestOfLine is what follows
   // the keyword's first occurrence up to the end of the line. For a reader
   // that knows where its words stand, it spares the search.

@@ -245,6 +245,31 @@ double DataTextServices::GetKeywordValue(std::string_view Line, std::string_view
   return ReadAfterKeyword(SkipBlanks(rest));
 }
 
+double DataTextServices::GetLetteredValue(std::string_view Line, std::string_view Keyword, char Letter) {
+  const std::string_view line = text::Trim(Line);
+  const std::string_view key = text::Trim(Keyword);
+  std::string_view rest = line;
+  if (!key.empty()) {
+    const std::size_t at = FindKeyword(line, key);
+    if (at == NotFound) {
+      Values.Reset();
+      ValueTexts.Reset();
+      return NoValue;
+    }
+    rest = line.substr(at + key.size());
+  }
+  const auto startsValue = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; };
+  std::string values;
+  values.reserve(rest.size());
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const bool atStart = i == 0 || rest[i - 1] == ' ' || rest[i - 1] == '\t';
+    const bool lettered = text::UpperAscii(rest[i]) == text::UpperAscii(Letter);
+    if (atStart && lettered && i + 1 < rest.size() && startsValue(rest[i + 1])) continue;
+    values.push_back(rest[i]);
+  }
+  return GetKeywordValue(values, "");
+}
+
 double DataTextServices::GetValueAfterKeyword(std::string_view RestOfLine) {
   Values.Reset();
   ValueTexts.Reset();

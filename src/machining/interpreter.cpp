@@ -277,7 +277,7 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
     }
   }
   if (Has(upper, " M=")) {
-    if (Given(daten.GetKeywordValue(upper, " M="))) {
+    if (Given(daten.GetLetteredValue(upper, " M=", 'M'))) {
       for (std::size_t k = 1; k <= DataTextServices::ValueCount; ++k) {
         const double m = daten.Values[k];
         if (!Given(m)) break;

@@ -255,7 +255,7 @@ bool TurningProgram::ReadLine(const std::string& raw) {
       if (g == 54 || g == 55 || g == 56 || g == 57) workOffset_ = static_cast<int>(g);
       if (g == 97) speedMode_ = 97;
     });
-  } else if (read(" M=", v)) {
+  } else if (words.find(" M=") != std::string::npos && Given(reader_.GetLetteredValue(words, " M=", 'M'))) {
     each([this](double m) {
       if (m != 3 && m != 4) return;
       Add(m == 3 ? "0 M3" : "0 M4");

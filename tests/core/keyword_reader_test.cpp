@@ -494,3 +494,31 @@ TEST(KeywordReader, ReadingAfterAFoundKeywordAgreesWithTheSearch) {
 }
 
 }  // namespace keyword_reader_test
+
+// The M column of the process table as a machinist fills it: "M3" is the word
+// the control reads, and stands for the value 3.
+TEST(KeywordReader, LetteredValuesReadAsTheirNumbers) {
+  World world;
+  auto& daten = world.create<TFormaDaten>();
+  const struct {
+    const char* name;
+    const char* line;
+    std::vector<double> values;
+  } cases[] = {
+      {"a plain value", " M=3", {3}},
+      {"the word with its letter", " M=M3", {3}},
+      {"lower case, two words", " M=m4 M08", {4, 8}},
+      {"letters and numbers mixed", " M=3 M8", {3, 8}},
+      {"a letter alone is no value", " M=M", {}},
+      {"another letter is no value", " M=S3", {}},
+      {"the keyword must be there", " S=M3", {}},
+      {"the letter inside a word stays", " M=3M", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double first = daten.GetLetteredValue(c.line, " M=", 'M');
+    EXPECT_EQ(first, c.values.empty() ? NoValue : c.values[0]);
+    for (std::size_t k = 0; k < c.values.size(); ++k) EXPECT_EQ(daten.Values[k + 1], c.values[k]) << "value " << k + 1;
+    EXPECT_EQ(daten.Values[c.values.size() + 1], NoValue);
+  }
+}

@@ -124,6 +124,7 @@ TEST(Interpreter, ToolStateOfTheElements) {
       {"feeds per revolution", "S=2000\nFV=0.1\nFH=0.05\n", 2000, 100, 200, 3, 255},
       {"a feed of exactly 1 is per revolution", "S=2000\nFV=1\nFH=1\n", 2000, 2000, 2000, 3, 255},
       {"M codes: 3/4 and 7/8/27 only, the later wins", "M=4 9 8 5 27\n", 1000, 200, 100, 4, 27},
+      {"M codes written with their letter, as on the control", "M=M4 m8\n", 1000, 200, 100, 4, 8},
       {"a rounded speed, halves to even", "S=1000.5\n", 1000, 200, 100, 3, 255},
       // An addend takes the cutting speed past the largest literal: the
       // speed times 1000 passes the integer's range, the spindle speed is

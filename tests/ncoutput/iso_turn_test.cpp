@@ -186,6 +186,10 @@ TEST(IsoTurnProgram, AThreadOrTappingNeedsATurningSpindle) {
       {"a thread without M3/M4", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nLabel=2\n", "Label=2 / Thread M3/M4"},
       {"a thread with M3", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=3\nLabel=2\n", ""},
       {"a thread with M4", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=4\nLabel=2\n", ""},
+      // The M column as a machinist fills it: the word with its letter.
+      {"a thread with M written as M3", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=M3\nLabel=2\n", ""},
+      {"a thread with m4 m8", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=m4 m8\nLabel=2\n", ""},
+      {"a lettered M5 turns no spindle", "Tool=T\nT=1\nS=100\nF=0.1\nM=M5\nLabel=2\n", "Label=2 M3/M4"},
       {"other M words turn no spindle", "Tool=T\nT=1\nS=100\nF=0.1\nM=5 8\nLabel=2\n", "Label=2 M3/M4"},
       {"an M3 of the tool before", "Tool=T\nT=1\nS=100\nM=3\nT=2\nF=0.1\nLabel=2\n", "Label=2 M3/M4"},
       {"the M5 that ends a block", "Tool=T\nT=1\nS=100\nF=0.1\nM=3\nLabel=1\nLabel=2\n", "Label=2 M3/M4"},
