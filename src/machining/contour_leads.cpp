@@ -113,12 +113,13 @@ double EndReach(const Source& line, const Source* next, int kind, double r) {
 // further round an arc, which must reach that far; inside an arc the tool
 // must have room across it, more than its diameter.
 std::string Unenterable(const Source& first, const Source* next, int kind, double r) {
-  const std::string at = refusal::InPlane(StartOf(first));
+  const Point start = StartOf(first);
   const refusal::Side side = refusal::ToolSide(kind);
   if (first.ElementType == kLineType) {
     const double length = ElementLength(first), reach = EndReach(first, next, kind, r);
     if (length >= r + reach - kTouch) return {};
-    return refusal::Text({.what = "line", .where = at, .side = side, .name = "L", .value = length, .limit = "R",
+    return refusal::Text({.what = "line", .where = refusal::InPlane(start), .side = side, .name = "L",
+                          .value = length, .limit = "R",
                           .parts = reach > kTouch ? std::vector<double>{r, reach} : std::vector<double>{r}});
   }
   const double R = std::fabs(first.Geometry[2]);
@@ -126,12 +127,13 @@ std::string Unenterable(const Source& first, const Source* next, int kind, doubl
   // Inside an arc of no more than the tool's diameter the lead's offset
   // meets the arc's at most in a point.
   if (offset <= r + kTouch)
-    return refusal::Text(
-        {.what = "arc", .where = at, .side = side, .name = "R", .value = R, .limit = "D", .parts = {2 * r}});
+    return refusal::Text({.what = "arc", .where = refusal::InPlane(start), .side = side, .name = "R", .value = R,
+                          .limit = "D", .parts = {2 * r}});
   const double along = std::asin(r / offset);
   if (ElementLength(first) >= R * along - kTouch) return {};
-  return refusal::Text({.what = "arc", .where = at, .side = side, .name = "L", .value = ElementLength(first),
-                        .limit = "L", .parts = {R * along}, .notes = {refusal::Radius(r)}});
+  return refusal::Text({.what = "arc", .where = refusal::InPlane(start), .side = side, .name = "L",
+                        .value = ElementLength(first), .limit = "L", .parts = {R * along},
+                        .notes = {refusal::Radius(r)}});
 }
 
 // The leads of one piece: the side its tool cuts on and the size its leads
