@@ -74,16 +74,15 @@ void AppendChords(const ElementT& e, double dx, double dy, double mirror, std::v
 double ChordDistance(const Segment& m, const Segment& s) { return kernel::LinesDistance(m.a, m.b, s.a, s.b); }
 
 void BuildIndexes(PartT& part) {
-  part.index = kernel::BoxIndex(kChordsPerCell);
-  part.columns = kernel::BoxIndex(kChordsPerColumn);
-  part.index.Reserve(static_cast<std::int32_t>(part.profile.size()));
-  part.columns.Reserve(static_cast<std::int32_t>(part.profile.size()));
+  kernel::BoxList boxes, extents;
+  boxes.Reserve(static_cast<std::int32_t>(part.profile.size()));
+  extents.Reserve(static_cast<std::int32_t>(part.profile.size()));
   for (const Segment& s : part.profile) {
-    part.index.Add({s.left, s.bottom, 0, s.right, s.top, 0});
-    part.columns.Add({s.left, 0, 0, s.right, 0, 0});
+    boxes.Add({s.left, s.bottom, 0, s.right, s.top, 0});
+    extents.Add({s.left, 0, 0, s.right, 0, 0});
   }
-  part.index.Build();
-  part.columns.Build();
+  part.index = kernel::BoxIndex(std::move(boxes), kChordsPerCell);
+  part.columns = kernel::BoxIndex(std::move(extents), kChordsPerColumn);
 }
 
 // Calls visit(segment) for the profile segments near the box z1..z2 ×
