@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace kernel {
 
@@ -58,17 +59,16 @@ PixelRange Map(const AffineView& v, const B& b) {
   return r;
 }
 
-}  // namespace
+// The words of a mark for each of count numbers, and the mark of number i.
+std::size_t Words(std::int32_t count) { return (static_cast<std::size_t>(count) + 63) / 64; }
 
-void BoxIndex::Clear() {
-  boxes_.clear();
-  anywhere_.clear();
-  allUsed_ = false;
-  sorted_ = false;
+void Mark(std::vector<std::uint64_t>& marks, std::int32_t i) {
+  marks[static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1} << (i & 63);
 }
 
-void BoxIndex::Grow(const Box& box) {
-  sorted_ = false;
+}  // namespace
+
+void BoxList::Grow(const Box& box) {
   const auto number = static_cast<std::int32_t>(boxes_.size());
   boxes_.push_back(box);
   if (std::isnan(box.minX)) return;
@@ -84,33 +84,34 @@ void BoxIndex::Grow(const Box& box) {
   allUsed_ = true;
 }
 
-void BoxIndex::Add(const WorldBox& b) {
+void BoxList::Add(const WorldBox& b) {
   const double values[] = {b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ};
   for (double v : values)
     if (!(std::fabs(v) <= kLargest)) return AddAnywhere();
   Grow({Down(b.minX), Down(b.minY), Down(b.minZ), Up(b.maxX), Up(b.maxY), Up(b.maxZ)});
 }
 
-void BoxIndex::AddAnywhere() { Grow({-FLT_MAX, -FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX}); }
+void BoxList::AddAnywhere() { Grow({-FLT_MAX, -FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX}); }
 
-void BoxIndex::AddNothing() {
+void BoxList::AddNothing() {
   const float none = std::numeric_limits<float>::quiet_NaN();
   Grow({none, none, none, none, none, none});
 }
 
-void BoxIndex::Sort() const {
-  sorted_ = true;
-  cells_.clear();
-  wide_.clear();
-  // About perCell_ shapes a cell, in square cells as far as the extent
+BoxIndex::BoxIndex(BoxList boxes, double shapesPerCell) : list_(std::move(boxes)) { Sort(shapesPerCell); }
+
+void BoxIndex::Sort(double shapesPerCell) {
+  const std::vector<Box>& boxes = list_.boxes_;
+  const WorldBox& all = list_.all_;
+  // About shapesPerCell shapes a cell, in square cells as far as the extent
   // allows; a shape belongs to the cell of its box's centre, and the cell's
   // box holds the boxes of its shapes.
   constexpr int kMostAcross = 2048;
   auto placed = [](const Box& b) { return !std::isnan(b.minX) && b.minX != -FLT_MAX; };
   std::size_t count = 0;
-  for (const Box& b : boxes_) count += placed(b);
-  const double w = all_.maxX - all_.minX, h = all_.maxY - all_.minY;
-  const double cells = std::max(1.0, static_cast<double>(count) / perCell_);
+  for (const Box& b : boxes) count += placed(b);
+  const double w = all.maxX - all.minX, h = all.maxY - all.minY;
+  const double cells = std::max(1.0, static_cast<double>(count) / shapesPerCell);
   const double side = std::max({std::sqrt(w * h / cells), std::max(w, h) / cells, 1e-30});
   columns_ = CellNumber(std::floor(w / side), kMostAcross) + 1;
   rows_ = CellNumber(std::floor(h / side), kMostAcross) + 1;
@@ -120,13 +121,13 @@ void BoxIndex::Sort() const {
   // a cell, found once; the cells' shapes counted, then listed in number
   // order, a cell's narrow ones first.
   constexpr std::uint32_t kNotPlaced = 0xffffffff, kWide = 0x80000000;
-  std::vector<std::uint32_t> where(boxes_.size(), kNotPlaced);
+  std::vector<std::uint32_t> where(boxes.size(), kNotPlaced);
   cells_.resize(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_));
-  for (std::size_t i = 0; i < boxes_.size(); ++i) {
-    const Box& b = boxes_[i];
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Box& b = boxes[i];
     if (!placed(b)) continue;
-    const int column = CellNumber(std::floor((0.5 * b.minX + 0.5 * b.maxX - all_.minX) / cellWidth_), columns_);
-    const int row = CellNumber(std::floor((0.5 * b.minY + 0.5 * b.maxY - all_.minY) / cellHeight_), rows_);
+    const int column = CellNumber(std::floor((0.5 * b.minX + 0.5 * b.maxX - all.minX) / cellWidth_), columns_);
+    const int row = CellNumber(std::floor((0.5 * b.minY + 0.5 * b.maxY - all.minY) / cellHeight_), rows_);
     const auto c = static_cast<std::uint32_t>(row) * static_cast<std::uint32_t>(columns_) +
                    static_cast<std::uint32_t>(column);
     const bool narrow = b.maxX - b.minX <= cellWidth_ && b.maxY - b.minY <= cellHeight_;
@@ -150,9 +151,9 @@ void BoxIndex::Sort() const {
   }
   members_.resize(count);
   memberBoxes_.resize(count);
-  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
     if (where[i] == kNotPlaced) continue;
-    const Box& b = boxes_[i];
+    const Box& b = boxes[i];
     const bool narrow = (where[i] & kWide) == 0;
     Cell& cell = cells_[where[i] & ~kWide];
     // Narrow shapes fill the cell from its first place, the others from
@@ -167,53 +168,47 @@ void BoxIndex::Sort() const {
 bool BoxIndex::Meeting(const AffineView& view, int width, int height, double margin,
                        std::vector<std::int32_t>& numbers) const {
   numbers.clear();
-  if (!allUsed_) return false;
+  if (!list_.allUsed_) return false;
   const double left = -margin, top = -margin, right = width + margin, bottom = height + margin;
   auto meets = [&](const PixelRange& r) { return r.maxX >= left && r.minX <= right && r.maxY >= top && r.minY <= bottom; };
   auto inside = [&](const PixelRange& r) {
     return r.minX >= left && r.maxX <= right && r.minY >= top && r.maxY <= bottom;
   };
-  if (inside(Map(view, all_))) return false;
-  if (!sorted_) Sort();
-  marks_.assign((boxes_.size() + 63) / 64, 0);
+  if (inside(Map(view, list_.all_))) return false;
+  std::vector<std::uint64_t> marks(Words(list_.Size()), 0);
   for (const Cell& cell : cells_) {
     if (cell.first == cell.end) continue;
     const PixelRange r = Map(view, cell.box);
     if (!meets(r)) continue;
     const bool all = inside(r);
     for (auto k = static_cast<std::size_t>(cell.first); k < static_cast<std::size_t>(cell.end); ++k)
-      if (all || meets(Map(view, memberBoxes_[k]))) Mark(members_[k]);
+      if (all || meets(Map(view, memberBoxes_[k]))) Mark(marks, members_[k]);
   }
-  Marked(numbers);
+  Marked(marks, numbers);
   return true;
 }
 
 void BoxIndex::Within(double x, double y, double distance, std::vector<std::int32_t>& numbers) const {
   numbers.clear();
-  if (!sorted_) Sort();
-  marks_.assign((boxes_.size() + 63) / 64, 0);
+  std::vector<std::uint64_t> marks(Words(list_.Size()), 0);
   auto near = [&](const auto& b) {
     const double gapX = std::max({b.minX - x, x - b.maxX, 0.0});
     const double gapY = std::max({b.minY - y, y - b.maxY, 0.0});
     return gapX * gapX + gapY * gapY <= distance * distance;
   };
-  if (allUsed_)
+  if (list_.allUsed_)
     for (const Cell& cell : cells_) {
       if (cell.first == cell.end || !near(cell.box)) continue;
       for (auto k = static_cast<std::size_t>(cell.first); k < static_cast<std::size_t>(cell.end); ++k)
-        if (near(memberBoxes_[k])) Mark(members_[k]);
+        if (near(memberBoxes_[k])) Mark(marks, members_[k]);
     }
-  Marked(numbers);
+  Marked(marks, numbers);
 }
 
-void BoxIndex::Mark(std::int32_t i) const {
-  marks_[static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1} << (i & 63);
-}
-
-void BoxIndex::Marked(std::vector<std::int32_t>& numbers) const {
-  for (std::int32_t i : anywhere_) Mark(i);
-  for (std::size_t word = 0; word < marks_.size(); ++word)
-    for (std::uint64_t bits = marks_[word]; bits != 0; bits &= bits - 1)
+void BoxIndex::Marked(std::vector<std::uint64_t>& marks, std::vector<std::int32_t>& numbers) const {
+  for (std::int32_t i : list_.anywhere_) Mark(marks, i);
+  for (std::size_t word = 0; word < marks.size(); ++word)
+    for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1)
       numbers.push_back(static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace kernel {
@@ -26,15 +27,10 @@ struct AffineView {
   double yx, yy, yz, y0;
 };
 
-class BoxIndex {
+// The boxes of numbered shapes as they are gathered; an index is made of
+// them once they are all there.
+class BoxList {
 public:
-  // A grid of about shapesPerCell shapes to a cell: the views ask about
-  // large parts of the world, the checks of a contour about small boxes.
-  BoxIndex() = default;
-  explicit BoxIndex(double shapesPerCell) : perCell_(shapesPerCell) {}
-
-  // Forgets every box.
-  void Clear();
   // The box of the next number (0 first); one that is not finite, or beyond
   // what a float holds, stands for a shape that may be anywhere.
   void Add(const WorldBox& box);
@@ -45,6 +41,35 @@ public:
   std::int32_t Size() const { return static_cast<std::int32_t>(boxes_.size()); }
   // Room for n numbers in all, so that adding them does not move the boxes.
   void Reserve(std::int32_t n) { boxes_.reserve(static_cast<std::size_t>(n)); }
+
+private:
+  friend class BoxIndex;
+  // Rounded outwards to floats; a shape that draws nothing has a minimum X
+  // that is not a number, one that may be anywhere the largest floats.
+  struct Box {
+    float minX, minY, minZ, maxX, maxY, maxZ;
+  };
+  void Grow(const Box& box);
+
+  std::vector<Box> boxes_;
+  // The box of every shape that draws something and lies somewhere.
+  WorldBox all_{};
+  bool allUsed_ = false;
+  std::vector<std::int32_t> anywhere_;
+};
+
+// The boxes of a list sorted into the grid when the index is made; after
+// that it is only read, so that any number of readers may ask at once.
+class BoxIndex {
+public:
+  // An index of no shapes.
+  BoxIndex() = default;
+  // The index of the boxes, in a grid of about shapesPerCell shapes to a
+  // cell: the views ask about large parts of the world, the checks of a
+  // contour about small boxes.
+  explicit BoxIndex(BoxList boxes, double shapesPerCell = 16);
+
+  std::int32_t Size() const { return list_.Size(); }
 
   // The numbers whose box, mapped by view and widened by margin pixels on
   // every side, meets the picture of width x height, ascending, into
@@ -59,29 +84,16 @@ public:
   // always among them.
   void Within(double x, double y, double distance, std::vector<std::int32_t>& numbers) const;
 
-  // Sorts the boxes into the grid now rather than at the first question
-  // that needs it.
-  void Build() const {
-    if (!sorted_) Sort();
-  }
   // Calls visit(number) for every number whose box, looked at from above,
   // meets the box minX..maxX × minY..maxY (edges included), and for those
   // that may be anywhere, each once and in no particular order, until visit
   // returns true; whether it did. A bound that is not a number leaves its
-  // side open. Asked before Build, or after an Add since, it goes over
-  // every box.
+  // side open.
   template <class Visit>
   bool Any(double minX, double minY, double maxX, double maxY, Visit&& visit) const;
 
 private:
-  void Mark(std::int32_t i) const;
-  // The numbers marked in marks_, ascending, with those that may be anywhere.
-  void Marked(std::vector<std::int32_t>& numbers) const;
-  // Rounded outwards to floats; a shape that draws nothing has a minimum X
-  // that is not a number, one that may be anywhere the largest floats.
-  struct Box {
-    float minX, minY, minZ, maxX, maxY, maxZ;
-  };
+  using Box = BoxList::Box;
   // A cell's numbers in members_: from first to end, those whose box is no
   // wider and no taller than a cell before narrowEnd. The others are also
   // in wide_, for the questions about a box.
@@ -89,27 +101,21 @@ private:
     WorldBox box{};
     std::int32_t first = 0, narrowEnd = 0, end = 0;
   };
-  void Grow(const Box& box);
-  // Sorts the numbers into the grid's cells, once after they have changed.
-  void Sort() const;
+  // Sorts the numbers into the grid's cells.
+  void Sort(double shapesPerCell);
+  // The numbers marked in marks, ascending, with those that may be anywhere.
+  void Marked(std::vector<std::uint64_t>& marks, std::vector<std::int32_t>& numbers) const;
 
-  std::vector<Box> boxes_;
-  // The box of every shape that draws something and lies somewhere.
-  WorldBox all_{};
-  bool allUsed_ = false;
-  std::vector<std::int32_t> anywhere_;
-  // The grid: cells of cellWidth_ by cellHeight_ from all_'s minimum corner,
-  // row by row.
-  double perCell_ = 16;
-  mutable bool sorted_ = false;
-  mutable int columns_ = 0, rows_ = 0;
-  mutable double cellWidth_ = 1, cellHeight_ = 1;
-  mutable std::vector<Cell> cells_;
-  mutable std::vector<std::int32_t> wide_;
+  BoxList list_;
+  // The grid: cells of cellWidth_ by cellHeight_ from the list's all_
+  // minimum corner, row by row.
+  int columns_ = 0, rows_ = 0;
+  double cellWidth_ = 1, cellHeight_ = 1;
+  std::vector<Cell> cells_;
+  std::vector<std::int32_t> wide_;
   // The numbers of each cell's shapes and their boxes, cell by cell.
-  mutable std::vector<std::int32_t> members_;
-  mutable std::vector<Box> memberBoxes_;
-  mutable std::vector<std::uint64_t> marks_;
+  std::vector<std::int32_t> members_;
+  std::vector<Box> memberBoxes_;
 };
 
 // The cell of a coordinate given in cells from the grid's edge: the nearest
@@ -128,29 +134,21 @@ bool BoxIndex::Any(double minX, double minY, double maxX, double maxY, Visit&& v
   if (std::isnan(maxX)) maxX = far;
   if (std::isnan(maxY)) maxY = far;
   auto meets = [&](const auto& b) { return b.maxX >= minX && b.minX <= maxX && b.maxY >= minY && b.minY <= maxY; };
-  if (!sorted_) {
-    for (std::size_t i = 0; i < boxes_.size(); ++i) {
-      const Box& b = boxes_[i];
-      if (!std::isnan(b.minX) && (b.minX == -std::numeric_limits<float>::max() || meets(b)) &&
-          visit(static_cast<std::int32_t>(i)))
-        return true;
-    }
-    return false;
-  }
-  for (std::int32_t i : anywhere_)
+  for (std::int32_t i : list_.anywhere_)
     if (visit(i)) return true;
-  if (!allUsed_ || !meets(all_)) return false;
+  const WorldBox& all = list_.all_;
+  if (!list_.allUsed_ || !meets(all)) return false;
   for (std::int32_t i : wide_)
-    if (meets(boxes_[static_cast<std::size_t>(i)]) && visit(i)) return true;
+    if (meets(list_.boxes_[static_cast<std::size_t>(i)]) && visit(i)) return true;
   // A narrow box lies within half a cell of its own cell. Its cell and the
   // question's are found by rounding alike; the boxes are floats, so a
   // grid is never finer than about 1e-10 of its coordinates and that
   // rounding moves either by far less than the rest of the reach.
   constexpr double reach = 0.5 + 1e-3;
-  const int firstColumn = CellNumber(std::floor((minX - all_.minX) / cellWidth_ - reach), columns_);
-  const int lastColumn = CellNumber(std::floor((maxX - all_.minX) / cellWidth_ + reach), columns_);
-  const int firstRow = CellNumber(std::floor((minY - all_.minY) / cellHeight_ - reach), rows_);
-  const int lastRow = CellNumber(std::floor((maxY - all_.minY) / cellHeight_ + reach), rows_);
+  const int firstColumn = CellNumber(std::floor((minX - all.minX) / cellWidth_ - reach), columns_);
+  const int lastColumn = CellNumber(std::floor((maxX - all.minX) / cellWidth_ + reach), columns_);
+  const int firstRow = CellNumber(std::floor((minY - all.minY) / cellHeight_ - reach), rows_);
+  const int lastRow = CellNumber(std::floor((maxY - all.minY) / cellHeight_ + reach), rows_);
   for (int row = firstRow; row <= lastRow; ++row)
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const Cell& cell = cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +

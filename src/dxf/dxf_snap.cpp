@@ -211,19 +211,19 @@ void DxfViewForm::GatherSnapBoxes() {
   if (s.boxes.Size() > 0 && s.elementCount == ElementCount && s.textCount == TextCount &&
       s.elementGeneration == Elements.Generation && s.textGeneration == Texts.Generation)
     return;
-  s.boxes.Clear();
-  s.boxes.Reserve(ElementCount + TextCount + 1);
-  s.boxes.AddNothing();
+  kernel::BoxList boxes;
+  boxes.Reserve(ElementCount + TextCount + 1);
+  boxes.AddNothing();
   s.places.assign(1, {});
   s.places.reserve(static_cast<std::size_t>(ElementCount + TextCount + 1));
   s.shapes = 0;
-  auto add = [&s](double minX, double minY, double maxX, double maxY, SnapBoxesT::ShapeT place) {
-    s.boxes.Add({minX, minY, 0, maxX, maxY, 0});
+  auto add = [&s, &boxes](double minX, double minY, double maxX, double maxY, SnapBoxesT::ShapeT place) {
+    boxes.Add({minX, minY, 0, maxX, maxY, 0});
     s.places.push_back(place);
     ++s.shapes;
   };
-  auto none = [&s] {
-    s.boxes.AddNothing();
+  auto none = [&s, &boxes] {
+    boxes.AddNothing();
     s.places.push_back({});
   };
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
@@ -246,6 +246,7 @@ void DxfViewForm::GatherSnapBoxes() {
       add(t->X, t->Y, t->X, t->Y, {3, t->X, t->Y, 0, 0});
     else
       none();
+  s.boxes = kernel::BoxIndex(std::move(boxes));
   s.elementCount = ElementCount;
   s.textCount = TextCount;
   s.elementGeneration = Elements.Generation;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "contours/geom_form.h"
 #include "core/forms.h"
@@ -136,23 +137,25 @@ void CapturePainter::DrawSquare(double X, double Y, int half) {
 const std::vector<std::int32_t>* CaptureScene::SourceVisits(const TFormaViewer& form, int width, int height) {
   const auto& store = form.SourceElements;
   if (boxes_.Size() == 0 || count_ != store.Count || generation_ != store.Generation) {
-    boxes_.Clear();
-    boxes_.AddNothing();
+    kernel::BoxList boxes;
+    boxes.Reserve(store.Count + 1);
+    boxes.AddNothing();
     for (std::int32_t i = 1; i <= store.Count; ++i) {
       const TFormaViewer::SourceElementT* e = store.at(i);
       if (!e) {
-        boxes_.AddNothing();
+        boxes.AddNothing();
         continue;
       }
       const auto& g = e->Geometry;
       if (e->ElementType == 1 && !NotGiven(g[0]) && !NotGiven(g[2]))
-        boxes_.Add({std::min(g[0], g[2]), std::min(g[1], g[3]), 0, std::max(g[0], g[2]), std::max(g[1], g[3]), 0});
+        boxes.Add({std::min(g[0], g[2]), std::min(g[1], g[3]), 0, std::max(g[0], g[2]), std::max(g[1], g[3]), 0});
       else if (e->ElementType == 2)
-        boxes_.Add({g[0] - std::fabs(g[2]), g[1] - std::fabs(g[2]), 0, g[0] + std::fabs(g[2]),
-                    g[1] + std::fabs(g[2]), 0});
+        boxes.Add({g[0] - std::fabs(g[2]), g[1] - std::fabs(g[2]), 0, g[0] + std::fabs(g[2]),
+                   g[1] + std::fabs(g[2]), 0});
       else
-        boxes_.AddAnywhere();
+        boxes.AddAnywhere();
     }
+    boxes_ = kernel::BoxIndex(std::move(boxes));
     count_ = store.Count;
     generation_ = store.Generation;
     ++builds_;

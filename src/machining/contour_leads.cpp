@@ -413,16 +413,17 @@ std::string FrlTooTight(const PieceT& piece, double r) {
 Point PieceT::Start() const { return elements.empty() ? Point{} : StartOf(elements.front()); }
 Point PieceT::End() const { return elements.empty() ? Point{} : EndOf(elements.back()); }
 
-BoundaryT::BoundaryT(const std::vector<const Source*>& Elements) : index_(kBoundaryPerCell) {
+BoundaryT::BoundaryT(const std::vector<const Source*>& Elements) {
   segments_.reserve(Elements.size());
-  index_.Reserve(static_cast<std::int32_t>(Elements.size()));
+  kernel::BoxList boxes;
+  boxes.Reserve(static_cast<std::int32_t>(Elements.size()));
   for (const Source* e : Elements)
     if (e && !e->Marked && IsWritten(*e)) {
       segments_.push_back(kernel::SegmentOf(ElementGeometryOf(*e)));
       const Segment& s = segments_.back();
-      index_.Add({s.left, s.bottom, 0, s.right, s.top, 0});
+      boxes.Add({s.left, s.bottom, 0, s.right, s.top, 0});
     }
-  index_.Build();
+  index_ = kernel::BoxIndex(std::move(boxes), kBoundaryPerCell);
 }
 
 double BoundaryT::Nearest(Point p, double Reach) const {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <stdexcept>
 #include <string_view>
 
 #include "contours/geom_form.h"
@@ -83,11 +84,7 @@ void TFormaProgram::SetToolShape(double& Shape, double& Value1, double& Value2, 
 }
 
 void TFormaProgram::ChangeTool(const std::string& Name) {
-  // The pass that reads the lead sizes makes no moves: the tool its last
-  // machining row used stands for the last move's.
-  if (readingSizes_) {
-    if (text::EqualsIgnoreCaseAscii(sizingTool_, Name)) return;
-  } else if (ProgramElementCount > 0) {
+  if (ProgramElementCount > 0) {
     const GeomT* last = ProgramElement(ProgramElementCount);
     if (last && text::EqualsIgnoreCaseAscii(last->ToolName.view(), Name)) {
       if (const auto end = kernel::EndPoint({last->ElementType, last->X1, last->Y1, last->X2, last->Y2, last->Z1})) {
@@ -97,6 +94,10 @@ void TFormaProgram::ChangeTool(const std::string& Name) {
       return;
     }
   }
+  NewTool(Name);
+}
+
+void TFormaProgram::NewTool(const std::string& Name) {
   const std::int32_t number = ActiveTool.ToolNumber;
   ResetModalState();
   // A number read at the top of the range stays there rather than wrapping.
@@ -147,23 +148,16 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
   bool settingsRead = false;
   if (ProjectType != 0) {
     StartProcessRun();
-    leadPlanner_.Start(*FormaGeom);
     // The leads of a contour serve every row that cuts it, so their sizes
     // are read first, in a pass over the list that makes no moves.
-    if (ProjectType == 3) {
-      std::string stoppedAt;
-      readingSizes_ = true;
-      sizingTool_.clear();
-      ReadProcessList(List, stoppedAt);
-      readingSizes_ = false;
-      ResetRunState();
-    }
+    leadPlanner_.emplace(*contours_, *FormaGeom, ProjectType == 3 ? ReadLeadSizes(List) : leads::SizesT{});
     if (ReadProcessList(List, Error)) {
       ReadSettingsLines();
       settingsRead = true;
     }
   }
-  Leads = leadPlanner_.Finish();
+  Leads = leadPlanner_ ? std::move(*leadPlanner_).Finish() : std::make_shared<leads::ProgramLeadsT>();
+  leadPlanner_.reset();
 
   if (!Error.empty()) {
     if (!ProcessRun.NumberText.empty()) Error = ProcessRun.NumberText;
@@ -185,7 +179,20 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
   }
 }
 
-bool TFormaProgram::ReadProcessList(const std::vector<std::string>& List, std::string& Error) {
+leads::SizesT TFormaProgram::ReadLeadSizes(const std::vector<std::string>& List) {
+  SizesPassT sizing;
+  std::string stoppedAt;
+  ReadProcessList(List, stoppedAt, &sizing);
+  ResetRunState();
+  return std::move(sizing.Sizes);
+}
+
+leads::PlannerT& TFormaProgram::Planner() {
+  if (!leadPlanner_) throw std::logic_error("the leads are planned only while the interpreter runs");
+  return *leadPlanner_;
+}
+
+bool TFormaProgram::ReadProcessList(const std::vector<std::string>& List, std::string& Error, SizesPassT* Sizing) {
   std::string own;
   std::string upper;
   for (std::size_t i = 0; i < List.size(); ++i) {
@@ -207,14 +214,15 @@ bool TFormaProgram::ReadProcessList(const std::vector<std::string>& List, std::s
       continue;
     }
     upper = text::UpperAscii(own);
-    const LineResult result = ProcessLine(own, upper);
+    const LineResult result = ProcessLine(own, upper, Sizing);
     if (result == LineResult::Next) Error.clear();
     if (result == LineResult::Stop) return false;
   }
   return true;
 }
 
-TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, const std::string& upper) {
+TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, const std::string& upper,
+                                                     SizesPassT* sizing) {
   TFormaDaten& daten = *FormaDaten;
   ToolActivT& tool = ActiveTool;
 
@@ -232,7 +240,10 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
   if (Has(upper, "TOOL=")) {
     std::string name = TextAfterEquals(own);
     if (name.empty()) return LineResult::Next;
-    ChangeTool(name);
+    // The sizes pass makes no moves: the tool of its last row that would
+    // stands for the last move's.
+    if (!sizing) ChangeTool(name);
+    else if (!text::EqualsIgnoreCaseAscii(sizing->LastTool, name)) NewTool(name);
     tool.ToolName = std::move(name);
     ++tool.ToolIndex;
     ResetCycleValues();
@@ -301,7 +312,7 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       // A row whose nose cannot follow its contour makes no move; every
       // program leaves it out with the same message.
       if (std::string refused = TurningRowRefusal(labels); !refused.empty()) {
-        leadPlanner_.Refuse(lineIndex_, std::move(refused));
+        Planner().Refuse(lineIndex_, std::move(refused));
         return LineResult::Next;
       }
       return MachineTurningLabels(labels) ? LineResult::Next : LineResult::Stop;
@@ -340,13 +351,13 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       }
       return LineResult::Next;
     }
-    if (Has(upper, " LABEL=")) return MillingLabel(upper) ? LineResult::Next : LineResult::Stop;
+    if (Has(upper, " LABEL=")) return MillingLabel(upper, sizing) ? LineResult::Next : LineResult::Stop;
     return LineResult::Finished;
   }
   return LineResult::Finished;
 }
 
-bool TFormaProgram::MillingLabel(const std::string& upper) {
+bool TFormaProgram::MillingLabel(const std::string& upper, SizesPassT* sizing) {
   TFormaDaten& daten = *FormaDaten;
   ToolActivT& tool = ActiveTool;
   const double first = daten.GetKeywordValue(upper, " LABEL=");
@@ -388,8 +399,8 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
     ProcessRun.ChainDepths = std::move(made.Depths);
   }
   if (c.CN == 93 && passes::DepthContourPassCount(c.CZ1, depth, c.CI) > passes::kMostPasses) return false;
-  if (readingSizes_) {
-    NoteRowSizes(labels, c);
+  if (sizing) {
+    NoteRowSizes(labels, c, *sizing);
     return true;
   }
   const bool holes = cn >= 81 && cn <= 87;
@@ -408,7 +419,7 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   if (c.CN == 91 || c.CN == 92 || c.CN == 93) {
     std::string refused = ContourRowRefusal(labels, c.CN == 93, c.CZ1);
     if (!refused.empty()) {
-      leadPlanner_.Refuse(lineIndex_, std::move(refused));
+      Planner().Refuse(lineIndex_, std::move(refused));
       return true;
     }
   }

@@ -330,7 +330,7 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
       const int kind = LabelContourKind(n);
       if (kind == 1 || kind == 2) {
         const std::vector<leads::PieceT>* pieces =
-            &leadPlanner_.DepthPiecesOf(RoundToInt32(n), CompensationRadiusOf(ActiveTool), ProcessRun.Label.CZ1);
+            &Planner().DepthPiecesOf(RoundToInt32(n), CompensationRadiusOf(ActiveTool), ProcessRun.Label.CZ1);
         leads = [pieces](int k) {
           TFormaGeom::PieceLeadsT lead;
           if (k < 0 || static_cast<std::size_t>(k) >= pieces->size()) return lead;
@@ -435,7 +435,7 @@ bool TFormaProgram::SplitContourIntoChains(int n) {
   std::size_t free = 0;
   while (free < ChainTable.size() && (ChainTable[free].First != 0 || ChainTable[free].Last != 0)) ++free;
   if (free == ChainTable.size()) return false;
-  const std::vector<ChainT>& chains = leadPlanner_.ChainsOf(n);
+  const std::vector<ChainT>& chains = Planner().ChainsOf(n);
   if (chains.empty()) return false;
   for (const ChainT& chain : chains) {
     // More chains than the table holds are an error of the line.
@@ -445,11 +445,11 @@ bool TFormaProgram::SplitContourIntoChains(int n) {
   return true;
 }
 
-void TFormaProgram::NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c) {
+void TFormaProgram::NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c, SizesPassT& sizing) const {
   const double cn = RoundHalfEven(c.CN);
   const bool contours = c.CN == 91 || c.CN == 92 || c.CN == 93;
-  if ((cn >= 81 && cn <= 87) || contours) sizingTool_ = ActiveTool.ToolName;
-  if (contours) leadPlanner_.NoteRow(labels, c.CN == 93, CompensationRadiusOf(ActiveTool), c.CZ1);
+  if ((cn >= 81 && cn <= 87) || contours) sizing.LastTool = ActiveTool.ToolName;
+  if (contours) leads::NoteRow(sizing.Sizes, labels, c.CN == 93, CompensationRadiusOf(ActiveTool), c.CZ1);
 }
 
 std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, bool Depth, double Clearance) {
@@ -459,7 +459,7 @@ std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, 
     if (kind != 1 && kind != 2) continue;
     const int contour = RoundToInt32(n);
     // The tool keeps off the contour it finishes.
-    if (const std::string& why = leadPlanner_.Verdict(contour, Depth, radius, Clearance); !why.empty()) {
+    if (const std::string& why = Planner().Verdict(contour, Depth, radius, Clearance); !why.empty()) {
       std::string row(text::Trim(currentLine_));
       if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
       return refusal::RowText(row, contour, why);
@@ -478,7 +478,7 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
   const CycleValuesT& c = ProcessRun.Label;
   const ToolActivT& tool = ActiveTool;
   const double z = ProcessRun.ChainDepth;
-  const leads::PieceT* piece = leadPlanner_.ChainPiece(First);
+  const leads::PieceT* piece = Planner().ChainPiece(First, CompensationRadiusOf(tool), c.CZ1);
   // A compensated chain goes down and up at the ends of its leads.
   const Point S = piece ? piece->Down() : StartOf(*first);
   const Point E = piece ? piece->Up() : EndOf(*last);

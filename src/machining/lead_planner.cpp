@@ -1,6 +1,7 @@
 #include "machining/lead_planner.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "core/geometry_kernel.h"
@@ -18,33 +19,27 @@ Point EndOf(const Source& e) { return kernel::EndPoint(ElementGeometryOf(e)).val
 
 }  // namespace
 
-void PlannerT::Start(const TFormaGeom& Geom) {
-  geom_ = &Geom;
-  leads_ = std::make_shared<ProgramLeadsT>();
-  sizes_.clear();
-  chains_.clear();
-  boundaries_.clear();
-  chainPieces_.clear();
-  depthPieces_.clear();
-  verdicts_.clear();
-}
-
-void PlannerT::NoteRow(const std::vector<double>& Labels, bool Depth, double Radius, double Clearance) {
+void NoteRow(SizesT& Sizes, const std::vector<double>& Labels, bool Depth, double Radius, double Clearance) {
   for (double n : Labels) {
     if (n < 1 || n > 254) continue;
-    SizeT& size = sizes_[static_cast<int>(n) + (Depth ? TFormaGeom::DerivedOffset : 0)];
+    SizeT& size = Sizes[static_cast<int>(n) + (Depth ? TFormaGeom::DerivedOffset : 0)];
     size.radius = std::max(size.radius, Radius);
     size.length = std::max(size.length, Radius + Clearance);
   }
 }
 
-SizeT PlannerT::SizeOf(int n, double Radius, double Clearance) const {
-  const auto it = sizes_.find(n);
-  if (it != sizes_.end()) return it->second;
-  return {Radius, Radius + Clearance};
+void PlannerT::Running() const {
+  if (finished_) throw std::logic_error("the leads of an interpreter run are asked for after the run");
+}
+
+PlannerT::PiecesKey PlannerT::KeyOf(int n, int sized, double Radius, double Clearance) const {
+  const auto it = sizes_.find(sized);
+  const SizeT size = it != sizes_.end() ? it->second : SizeT{Radius, Radius + Clearance};
+  return {n, size.radius, size.length};
 }
 
 const std::vector<ChainT>& PlannerT::ChainsOf(int n) {
+  Running();
   const auto [known, fresh] = chains_.try_emplace(n);
   std::vector<ChainT>& chains = known->second;
   if (!fresh) return chains;
@@ -55,7 +50,7 @@ const std::vector<ChainT>& PlannerT::ChainsOf(int n) {
     // An element starts a chain unless the element before it (empty slots
     // passed over) is of the same contour and ends where it starts.
     const bool continues = previous != 0 && contours_.Previous(k) == previous &&
-                           kernel::Distance(EndOf(*geom_->Element(previous)), StartOf(*geom_->Element(k))) <=
+                           kernel::Distance(EndOf(*geom_.Element(previous)), StartOf(*geom_.Element(k))) <=
                                tolerance::kJoinGap;
     if (!continues) {
       if (!chains.empty()) chains.back().Last = previous;
@@ -70,7 +65,7 @@ const std::vector<ChainT>& PlannerT::ChainsOf(int n) {
 std::vector<const Source*> PlannerT::ElementsOf(int n) const {
   std::vector<const Source*> elements;
   if (const std::vector<std::int32_t>* list = contours_.Of(n))
-    for (std::int32_t k : *list) elements.push_back(geom_->Element(k));
+    for (std::int32_t k : *list) elements.push_back(geom_.Element(k));
   return elements;
 }
 
@@ -80,26 +75,33 @@ const BoundaryT& PlannerT::BoundaryOf(int n) {
 }
 
 const std::vector<PieceT>& PlannerT::ChainPiecesOf(int n, double Radius, double Clearance) {
-  if (const auto known = leads_->Contours.find(n); known != leads_->Contours.end()) return known->second;
+  Running();
+  const PiecesKey key = KeyOf(n, n, Radius, Clearance);
+  const auto [known, fresh] = chainPieces_.try_emplace(key);
+  std::vector<PieceT>& pieces = known->second;
+  if (!fresh) return pieces;
   const std::vector<ChainT>& chains = ChainsOf(n);
   const BoundaryT& contour = BoundaryOf(n);
-  std::vector<PieceT>& pieces = leads_->Contours[n];
-  const SizeT size = SizeOf(n, Radius, Clearance);
+  const SizeT size{std::get<1>(key), std::get<2>(key)};
   for (const ChainT& chain : chains) {
     std::vector<const Source*> elements;
     for (std::int32_t k = chain.First; k <= chain.Last; ++k)
-      if (const Source* e = geom_->Element(k)) elements.push_back(e);
+      if (const Source* e = geom_.Element(k)) elements.push_back(e);
     pieces.push_back(PlanPiece(elements, contour, size));
   }
-  for (std::size_t i = 0; i < chains.size(); ++i) chainPieces_[chains[i].First] = &pieces[i];
+  for (std::size_t i = 0; i < chains.size(); ++i) chainPiece_[{chains[i].First, key}] = &pieces[i];
+  published_.try_emplace(n, key);
   return pieces;
 }
 
 const std::vector<PieceT>& PlannerT::DepthPiecesOf(int n, double Radius, double Clearance) {
-  if (const auto known = depthPieces_.find(n); known != depthPieces_.end()) return known->second;
-  std::vector<PieceT>& pieces = depthPieces_[n];
+  Running();
+  const PiecesKey key = KeyOf(n, n + TFormaGeom::DerivedOffset, Radius, Clearance);
+  const auto [known, fresh] = depthPieces_.try_emplace(key);
+  std::vector<PieceT>& pieces = known->second;
+  if (!fresh) return pieces;
   const BoundaryT& contour = BoundaryOf(n);
-  const SizeT size = SizeOf(n + TFormaGeom::DerivedOffset, Radius, Clearance);
+  const SizeT size{std::get<1>(key), std::get<2>(key)};
   // The pieces as the depth passes cut them: runs of the contour's elements
   // in store order, each starting where the one before it ends.
   std::vector<const Source*> piece;
@@ -116,12 +118,16 @@ const std::vector<PieceT>& PlannerT::DepthPiecesOf(int n, double Radius, double 
   return pieces;
 }
 
-const PieceT* PlannerT::ChainPiece(std::int32_t First) const {
-  const auto planned = chainPieces_.find(First);
-  return planned == chainPieces_.end() ? nullptr : planned->second;
+const PieceT* PlannerT::ChainPiece(std::int32_t First, double Radius, double Clearance) const {
+  Running();
+  const Source* first = geom_.Element(First);
+  if (!first) return nullptr;
+  const auto planned = chainPiece_.find({First, KeyOf(first->Contour, first->Contour, Radius, Clearance)});
+  return planned == chainPiece_.end() ? nullptr : planned->second;
 }
 
 const std::string& PlannerT::Verdict(int n, bool Depth, double Radius, double Clearance) {
+  Running();
   // Rows of the same tool and clearance on a contour share its verdict.
   auto [verdict, fresh] = verdicts_.try_emplace({n, Depth, Radius, Clearance});
   if (!fresh) return verdict->second;
@@ -134,17 +140,17 @@ const std::string& PlannerT::Verdict(int n, bool Depth, double Radius, double Cl
   return verdict->second;
 }
 
-void PlannerT::Refuse(std::size_t LabelLine, std::string Text) { leads_->Refused[LabelLine] = std::move(Text); }
+void PlannerT::Refuse(std::size_t LabelLine, std::string Text) {
+  Running();
+  refused_[LabelLine] = std::move(Text);
+}
 
-std::shared_ptr<const ProgramLeadsT> PlannerT::Finish() {
-  std::shared_ptr<ProgramLeadsT> done = leads_ ? std::move(leads_) : std::make_shared<ProgramLeadsT>();
-  leads_.reset();
-  geom_ = nullptr;
-  chains_.clear();
-  boundaries_.clear();
-  chainPieces_.clear();
-  depthPieces_.clear();
-  verdicts_.clear();
+std::shared_ptr<const ProgramLeadsT> PlannerT::Finish() && {
+  Running();
+  finished_ = true;
+  auto done = std::make_shared<ProgramLeadsT>();
+  for (const auto& [n, key] : published_) done->Contours[n] = std::move(chainPieces_.at(key));
+  done->Refused = std::move(refused_);
   return done;
 }
 

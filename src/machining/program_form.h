@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -458,18 +459,34 @@ private:
     double CZ0 = 0, CZ1 = 0, CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0;
   };
 
+  // What the pass that reads the rows' lead sizes keeps as it goes: the
+  // sizes of the milling rows that passed their checks, and the tool of the
+  // last of them that makes moves, which stands for the last move's (the
+  // pass makes none).
+  struct SizesPassT {
+    leads::SizesT Sizes;
+    std::string LastTool;
+  };
+
   void StartProcessRun();
   // The tool and process state, the cycle values and the keyword values
   // back to those a run starts with.
   void ResetRunState();
+  // The sizes the rows of List ask the leads of each contour for: List read
+  // as the run reads it, up to the line that stops it, making no moves. The
+  // run state is left as a run starts with it.
+  leads::SizesT ReadLeadSizes(const std::vector<std::string>& List);
   // Reads the lines of List in order; false when a line stopped the run,
   // Error holding that line (or the last line read when it set nothing).
-  bool ReadProcessList(const std::vector<std::string>& List, std::string& Error);
-  LineResult ProcessLine(const std::string& own, const std::string& upper);
-  bool MillingLabel(const std::string& upper);
-  // In the pass that reads the rows' lead sizes: notes those of a milling
-  // row that passed its checks, with its cycle values c and labels.
-  void NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c);
+  // With Sizing, the pass that reads the lead sizes.
+  bool ReadProcessList(const std::vector<std::string>& List, std::string& Error, SizesPassT* Sizing = nullptr);
+  LineResult ProcessLine(const std::string& own, const std::string& upper, SizesPassT* sizing);
+  bool MillingLabel(const std::string& upper, SizesPassT* sizing);
+  // A new tool of that name: the modal state reset, the number previous + 1.
+  void NewTool(const std::string& Name);
+  // The sizes pass notes those of a milling row that passed its checks,
+  // with its cycle values c and labels.
+  void NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c, SizesPassT& sizing) const;
   void ReadSettingsLines();
   void ReadBlankKeys(const std::string& upper, bool turningKeys, bool millingKeys);
   void ReadBlankAfterError();
@@ -497,13 +514,14 @@ private:
   GeomT* AppendRapidLine(double X1, double Y1, double X2, double Y2, double Z1, double Z2);
   GeomT* AppendCopy(const TFormaGeom::GeomT& source);
 
+  // The leads of the run going on; outside a run asking for them is a
+  // programming error and throws.
+  leads::PlannerT& Planner();
+
   std::unique_ptr<ContourIndex> contours_;
-  // The leads of this run, published as Leads when it ends.
-  leads::PlannerT leadPlanner_;
-  // The pass that reads the rows' lead sizes is running, and the tool of
-  // the last row in it that makes moves.
-  bool readingSizes_ = false;
-  std::string sizingTool_;
+  // The leads of the run going on, published as Leads when it ends; none
+  // between runs.
+  std::optional<leads::PlannerT> leadPlanner_;
   // The index of the line being read, and the line.
   std::size_t lineIndex_ = 0;
   std::string_view currentLine_;

@@ -7,7 +7,7 @@
 #include "core/novalue.h"
 #include "machining/contour_index.h"
 
-TFormaProgram::TFormaProgram() : contours_(std::make_unique<ContourIndex>()), leadPlanner_(*contours_) {
+TFormaProgram::TFormaProgram() : contours_(std::make_unique<ContourIndex>()) {
   ResetBlank();
   ActionRadius.Enabled = false;
   ActionKonturEquidistTest.Enabled = false;

@@ -78,13 +78,13 @@ NoseVerdict NearerThanNose(const std::vector<ElementT>& moves, std::size_t first
                            const std::vector<ElementGeometry>& centre, double nose) {
   const int side = moves[first].Compensation;
   std::vector<kernel::Segment> programmed;
-  kernel::BoxIndex index(1);
+  kernel::BoxList boxes;
   for (std::size_t k = first; k <= last; ++k) {
     programmed.push_back(kernel::SegmentOf(ElementGeometryOf(moves[k])));
     const kernel::Segment& s = programmed.back();
-    index.Add({s.left, s.bottom, 0, s.right, s.top, 0});
+    boxes.Add({s.left, s.bottom, 0, s.right, s.top, 0});
   }
-  index.Build();
+  const kernel::BoxIndex index(std::move(boxes), 1);
   auto near = [&](const kernel::Segment& path) {
     return index.Any(path.left - nose, path.bottom - nose, path.right + nose, path.top + nose, [&](std::int32_t j) {
       return kernel::SegmentDistance(path, programmed[static_cast<std::size_t>(j)]) < nose - kTurningTouch;

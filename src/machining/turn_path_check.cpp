@@ -42,13 +42,19 @@ int ChordCount(const ElementT& e) {
   return std::max(static_cast<int>(std::min(std::ceil(std::fabs(turn::Sweep(e)) / step), 100000.0)), 1);
 }
 
-// The chord points of an element after its first point, each moved by
-// (dx, dy) and, for a bore, mirrored at the axis.
-void AppendChordPoints(const ElementT& e, double dx, double dy, double mirror, std::vector<Point>& out) {
+// The chords of an element, each point moved by (dx, dy) and, for a bore,
+// mirrored at the axis.
+void AppendChords(const ElementT& e, double dx, double dy, double mirror, std::vector<Segment>& out) {
+  auto moved = [&](double x, double y) { return Point{x + dx, mirror * (y + dy)}; };
+  const Point s = turn::StartOf(e);
+  Point from = moved(s.x, s.y);
+  auto to = [&](Point p) {
+    out.push_back(kernel::LineSegment(from, p));
+    from = p;
+  };
   const auto& g = e.Geometry;
-  auto put = [&](double x, double y) { out.push_back({x + dx, mirror * (y + dy)}); };
   if (e.ElementType == kLineType) {
-    put(g[2], g[3]);
+    to(moved(g[2], g[3]));
     return;
   }
   if (e.ElementType != kArcType) return;
@@ -57,33 +63,23 @@ void AppendChordPoints(const ElementT& e, double dx, double dy, double mirror, s
   const int n = ChordCount(e);
   for (int k = 1; k <= n; ++k) {
     const double a = g[3] + sweep * k / n;
-    put(g[0] + r * std::cos(a), g[1] + r * std::sin(a));
+    to(moved(g[0] + r * std::cos(a), g[1] + r * std::sin(a)));
   }
-}
-
-void AppendChords(const ElementT& e, double dx, double dy, double mirror, std::vector<Segment>& out) {
-  thread_local std::vector<Point> points;
-  points.clear();
-  const Point s = turn::StartOf(e);
-  points.push_back({s.x + dx, mirror * (s.y + dy)});
-  AppendChordPoints(e, dx, dy, mirror, points);
-  for (std::size_t k = 1; k < points.size(); ++k) out.push_back(kernel::LineSegment(points[k - 1], points[k]));
 }
 
 // The distance between two chords.
 double ChordDistance(const Segment& m, const Segment& s) { return kernel::LinesDistance(m.a, m.b, s.a, s.b); }
 
 void BuildIndexes(PartT& part) {
-  part.index = kernel::BoxIndex(kChordsPerCell);
-  part.columns = kernel::BoxIndex(kChordsPerColumn);
-  part.index.Reserve(static_cast<std::int32_t>(part.profile.size()));
-  part.columns.Reserve(static_cast<std::int32_t>(part.profile.size()));
+  kernel::BoxList boxes, extents;
+  boxes.Reserve(static_cast<std::int32_t>(part.profile.size()));
+  extents.Reserve(static_cast<std::int32_t>(part.profile.size()));
   for (const Segment& s : part.profile) {
-    part.index.Add({s.left, s.bottom, 0, s.right, s.top, 0});
-    part.columns.Add({s.left, 0, 0, s.right, 0, 0});
+    boxes.Add({s.left, s.bottom, 0, s.right, s.top, 0});
+    extents.Add({s.left, 0, 0, s.right, 0, 0});
   }
-  part.index.Build();
-  part.columns.Build();
+  part.index = kernel::BoxIndex(std::move(boxes), kChordsPerCell);
+  part.columns = kernel::BoxIndex(std::move(extents), kChordsPerColumn);
 }
 
 // Calls visit(segment) for the profile segments near the box z1..z2 ×
@@ -169,9 +165,37 @@ bool SideInPart(const PartT& part, const Segment& m, int side) {
   return false;
 }
 
+// Whether the chord enters the part: it is cut where it crosses the part's
+// outline, into cuts (the caller's, kept for the next chord), and each
+// stretch in the part is sampled.
+bool Enters(const PartT& part, const Segment& m, std::vector<double>& cuts) {
+  cuts.assign({0, 1});
+  AnyNear(part, m.left, m.right, m.bottom, m.top, [&](const Segment& s) {
+    if (s.top < m.bottom || s.bottom > m.top) return false;
+    if (const auto t = kernel::LineCrossing(m.a, m.b, s.a, s.b)) cuts.push_back(*t);
+    return false;
+  });
+  for (const Segment& s : part.closures)
+    if (const auto t = kernel::LineCrossing(m.a, m.b, s.a, s.b)) cuts.push_back(*t);
+  std::sort(cuts.begin(), cuts.end());
+  const double length = std::hypot(m.b.x - m.a.x, m.b.y - m.a.y);
+  auto at = [&](double u) { return Point{m.a.x + (m.b.x - m.a.x) * u, m.a.y + (m.b.y - m.a.y) * u}; };
+  for (std::size_t k = 1; k < cuts.size(); ++k) {
+    const double t0 = std::clamp(cuts[k - 1], 0.0, 1.0), t1 = std::clamp(cuts[k], 0.0, 1.0);
+    if ((t1 - t0) * length < kTurningNoStretch && length > 0) continue;
+    if (!InPart(part, at((t0 + t1) / 2))) continue;
+    const int samples = HeldWithin(std::ceil((t1 - t0) * length / kTurningDepthSample), 1, 64);
+    for (int j = 0; j < samples; ++j) {
+      const Point q = at(t0 + (t1 - t0) * (j + 0.5) / samples);
+      if (!NearProfile(part, kernel::LineSegment(q, q), kTurningTouch)) return true;
+    }
+  }
+  return false;
+}
+
 // The fault of one move, given as its chords, or None.
 TurnFault MoveFault(const PartT& part, const StockT& stock, const std::vector<Segment>& chords, bool rapid, int side,
-                    double allowance) {
+                    double allowance, std::vector<double>& cuts) {
   if (!rapid && side != 0) {
     if (ToolOnPartSide(part, chords[chords.size() / 2], side, allowance)) return TurnFault::CutIntoPart;
     // Along an arc, its side is looked at on chords spread over it.
@@ -180,7 +204,7 @@ TurnFault MoveFault(const PartT& part, const StockT& stock, const std::vector<Se
       if (SideInPart(part, chords[j * chords.size() / n], side)) return TurnFault::CutIntoPart;
   }
   for (const Segment& m : chords) {
-    if (EntersPart(part, m)) return rapid ? TurnFault::RapidThroughPart : TurnFault::CutIntoPart;
+    if (Enters(part, m, cuts)) return rapid ? TurnFault::RapidThroughPart : TurnFault::CutIntoPart;
     if (allowance > kTurningTouch && NearProfile(part, m, allowance - kTurningTouch))
       return rapid ? TurnFault::RapidThroughPart : TurnFault::CutIntoPart;
     if (rapid && CrossesStock(part, stock, m)) return TurnFault::RapidThroughStock;
@@ -256,32 +280,9 @@ bool InPartBeyond(const PartT& part, Point q, double margin) {
   return InPart(part, m) && !NearProfile(part, kernel::LineSegment(m, m), margin);
 }
 
-// The chord is cut where it crosses the part's outline, and each stretch in
-// the part is sampled.
 bool EntersPart(const PartT& part, const Segment& m) {
-  thread_local std::vector<double> cuts;
-  cuts.assign({0, 1});
-  AnyNear(part, m.left, m.right, m.bottom, m.top, [&](const Segment& s) {
-    if (s.top < m.bottom || s.bottom > m.top) return false;
-    if (const auto t = kernel::LineCrossing(m.a, m.b, s.a, s.b)) cuts.push_back(*t);
-    return false;
-  });
-  for (const Segment& s : part.closures)
-    if (const auto t = kernel::LineCrossing(m.a, m.b, s.a, s.b)) cuts.push_back(*t);
-  std::sort(cuts.begin(), cuts.end());
-  const double length = std::hypot(m.b.x - m.a.x, m.b.y - m.a.y);
-  auto at = [&](double u) { return Point{m.a.x + (m.b.x - m.a.x) * u, m.a.y + (m.b.y - m.a.y) * u}; };
-  for (std::size_t k = 1; k < cuts.size(); ++k) {
-    const double t0 = std::clamp(cuts[k - 1], 0.0, 1.0), t1 = std::clamp(cuts[k], 0.0, 1.0);
-    if ((t1 - t0) * length < kTurningNoStretch && length > 0) continue;
-    if (!InPart(part, at((t0 + t1) / 2))) continue;
-    const int samples = HeldWithin(std::ceil((t1 - t0) * length / kTurningDepthSample), 1, 64);
-    for (int j = 0; j < samples; ++j) {
-      const Point q = at(t0 + (t1 - t0) * (j + 0.5) / samples);
-      if (!NearProfile(part, kernel::LineSegment(q, q), kTurningTouch)) return true;
-    }
-  }
-  return false;
+  std::vector<double> cuts;
+  return Enters(part, m, cuts);
 }
 
 // A departure back along the profile, say: the control then moves the nose
@@ -427,7 +428,10 @@ TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, do
   if (!part.valid) return verdict;
   const std::int32_t noseFault = NoseFaultMove(path, nose);
   StockT stock = StockOf(part);
+  // The chords of the move being looked at, and where one crosses the part's
+  // outline: kept from move to move.
   std::vector<Segment> chords;
+  std::vector<double> cuts;
   for (std::int32_t i = 1; i <= path.Count; ++i) {
     const ElementT* e = path.Element(i);
     if (!e || (e->ElementType != kLineType && e->ElementType != kArcType)) continue;
@@ -443,7 +447,7 @@ TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, do
     const bool rapid = e->Feed == NoValue;
     // The side of a compensated move, looked at along all of it.
     const int side = e->Compensation == 1 || e->Compensation == 2 ? e->Compensation : 0;
-    verdict.Fault = MoveFault(part, stock, chords, rapid, side, allowance);
+    verdict.Fault = MoveFault(part, stock, chords, rapid, side, allowance, cuts);
     if (verdict.Fault == TurnFault::None && i == noseFault) verdict.Fault = TurnFault::CutIntoPart;
     if (verdict.Fault != TurnFault::None) return verdict;
     if (!rapid)

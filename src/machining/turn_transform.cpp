@@ -175,7 +175,7 @@ bool CrossesItself(const TFormaTurn::ElementList& list) {
     std::int32_t element;
   };
   std::vector<Chord> chords;
-  kernel::BoxIndex near(kChordsPerCell);
+  kernel::BoxList boxes;
   std::int32_t element = 0;
   for (std::int32_t i = 1; i <= list.Count; ++i) {
     const ElementT* e = list.Element(i);
@@ -194,12 +194,12 @@ bool CrossesItself(const TFormaTurn::ElementList& list) {
       const double a = g[3] + sweep * static_cast<double>(k) / static_cast<double>(n);
       const Point to = k == n || e->ElementType != kArcType ? end : Point{g[0] + r * std::cos(a), g[1] + r * std::sin(a)};
       chords.push_back({from, to, element});
-      near.Add({std::min(from.x, to.x), std::min(from.y, to.y), 0, std::max(from.x, to.x), std::max(from.y, to.y), 0});
+      boxes.Add({std::min(from.x, to.x), std::min(from.y, to.y), 0, std::max(from.x, to.x), std::max(from.y, to.y), 0});
       from = to;
     }
   }
   if (chords.size() < 3) return false;
-  near.Build();
+  const kernel::BoxIndex near(std::move(boxes), kChordsPerCell);
   auto side = [](Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
   auto apart = [](double u, double v) {
     return (u > kCrossingArea && v < -kCrossingArea) || (u < -kCrossingArea && v > kCrossingArea);
@@ -326,7 +326,7 @@ bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance, TooNear*
     double x1, y1, x2, y2;
   };
   std::vector<Box> boxes;
-  kernel::BoxIndex index(kChordsPerCell);
+  kernel::BoxList indexed;
   for (const ElementT& e : profile) {
     const auto& g = e.Geometry;
     Box b{0, 0, 0, 0};
@@ -337,9 +337,9 @@ bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance, TooNear*
       b = {std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3])};
     }
     boxes.push_back({b.x1 - allowance, b.y1 - allowance, b.x2 + allowance, b.y2 + allowance});
-    index.Add({boxes.back().x1, boxes.back().y1, 0, boxes.back().x2, boxes.back().y2, 0});
+    indexed.Add({boxes.back().x1, boxes.back().y1, 0, boxes.back().x2, boxes.back().y2, 0});
   }
-  index.Build();
+  const kernel::BoxIndex index(std::move(indexed), kChordsPerCell);
   // The points are looked at in batches: the boxes near a batch once, each
   // point against those.
   std::vector<Point> batch;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "contours/geom_form.h"
 #include "core/geometry_kernel.h"
@@ -11,13 +12,13 @@
 
 namespace {
 
-using kernel::BoxIndex;
+using kernel::BoxList;
 using kernel::WorldBox;
 
 // A line from (x1, y1, z1) to (x2, y2, z2) as the view draws it: its box, or
 // anywhere for a point (its mark is a cross of the view's own size) and for
 // a line from or to a position not given.
-void AddLine(BoxIndex& boxes, double x1, double y1, double z1, double x2, double y2, double z2) {
+void AddLine(BoxList& boxes, double x1, double y1, double z1, double x2, double y2, double z2) {
   if ((x1 == x2 && y1 == y2 && z1 == z2) || NotGiven(x1) || NotGiven(x2)) return boxes.AddAnywhere();
   boxes.Add({std::min(x1, x2), std::min(y1, y2), std::min(z1, z2), std::max(x1, x2), std::max(y1, y2),
              std::max(z1, z2)});
@@ -25,7 +26,7 @@ void AddLine(BoxIndex& boxes, double x1, double y1, double z1, double x2, double
 
 // An arc or a helix about (cx, cy) lies within its whole circle, between
 // the heights z1 and z2; one of radius 0 is a point.
-void AddCircle(BoxIndex& boxes, double cx, double cy, double radius, double z1, double z2) {
+void AddCircle(BoxList& boxes, double cx, double cy, double radius, double z1, double z2) {
   if (radius == 0) return boxes.AddAnywhere();
   const double r = std::fabs(radius);
   boxes.Add({cx - r, cy - r, std::min(z1, z2), cx + r, cy + r, std::max(z1, z2)});
@@ -53,8 +54,8 @@ void SceneIndex::Insert(std::vector<std::int32_t>& visits, std::int32_t n) {
 }
 
 void SceneIndex::BuildProgram(const TForma& form) {
-  BoxIndex& boxes = program_.boxes;
-  boxes.Clear();
+  BoxList boxes;
+  boxes.Reserve(form.ProgramElementCount + 1);
   boxes.AddNothing();
   for (std::int32_t i = 1; i <= form.ProgramElementCount; ++i) {
     const TForma::GeomT* e = form.ProgramElement(i);
@@ -76,11 +77,12 @@ void SceneIndex::BuildProgram(const TForma& form) {
       boxes.AddAnywhere();
     }
   }
+  program_.boxes = kernel::BoxIndex(std::move(boxes));
 }
 
 void SceneIndex::BuildContours(const TFormaGeom& geom) {
-  BoxIndex& boxes = contours_.boxes;
-  boxes.Clear();
+  BoxList boxes;
+  boxes.Reserve(geom.ElementCount + 1);
   boxes.AddNothing();
   contours_.contours.assign(static_cast<std::size_t>(geom.ElementCount) + 1, 0);
   for (std::int32_t i = 1; i <= geom.ElementCount; ++i) {
@@ -98,6 +100,7 @@ void SceneIndex::BuildContours(const TFormaGeom& geom) {
     else
       boxes.AddAnywhere();
   }
+  contours_.boxes = kernel::BoxIndex(std::move(boxes));
 }
 
 template <class Build>

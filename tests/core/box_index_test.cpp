@@ -10,12 +10,14 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace box_index_test {
 
 using kernel::AffineView;
 using kernel::BoxIndex;
+using kernel::BoxList;
 using kernel::WorldBox;
 
 constexpr double kMargin = 16;
@@ -55,8 +57,8 @@ std::vector<std::int32_t> Named(const BoxIndex& index, const AffineView& view, c
 }
 
 // A drawing of 100 to 2,100 boxes over 1,000 by 600, a tenth of them large,
-// each added to index too.
-std::vector<WorldBox> RandomDrawing(std::mt19937& random, BoxIndex& index) {
+// each added to list too.
+std::vector<WorldBox> RandomDrawing(std::mt19937& random, BoxList& list) {
   std::uniform_real_distribution<double> unit(0, 1);
   std::vector<WorldBox> boxes;
   const int count = 100 + static_cast<int>(unit(random) * 2000);
@@ -64,7 +66,7 @@ std::vector<WorldBox> RandomDrawing(std::mt19937& random, BoxIndex& index) {
     const double size = unit(random) < 0.1 ? 800 * unit(random) : 10 * unit(random);
     const double x = 1000 * unit(random), y = 600 * unit(random);
     boxes.push_back({x, y, 0, x + size * unit(random), y + size * unit(random), 0});
-    index.Add(boxes.back());
+    list.Add(boxes.back());
   }
   return boxes;
 }
@@ -95,10 +97,11 @@ TEST(BoxIndex, NamesTheBoxesThatMeetThePictureWithItsMargin) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BoxIndex index;
+    BoxList list;
     // A box far off keeps the index from showing everything.
-    index.Add({5000, 5000, 0, 5001, 5001, 0});
-    index.Add(c.box);
+    list.Add({5000, 5000, 0, 5001, 5001, 0});
+    list.Add(c.box);
+    const BoxIndex index(list);
     std::vector<std::int32_t> numbers;
     ASSERT_TRUE(index.Meeting(view, kWidth, kHeight, kMargin, numbers));
     EXPECT_EQ(numbers, c.named ? std::vector<std::int32_t>{1} : std::vector<std::int32_t>{});
@@ -106,20 +109,22 @@ TEST(BoxIndex, NamesTheBoxesThatMeetThePictureWithItsMargin) {
 }
 
 TEST(BoxIndex, ShapesAnywhereAreAlwaysNamedAndThoseDrawingNothingNever) {
-  BoxIndex index;
-  index.AddNothing();
-  index.Add({5000, 5000, 0, 5001, 5001, 0});
-  index.AddAnywhere();
-  index.AddNothing();
+  BoxList list;
+  list.AddNothing();
+  list.Add({5000, 5000, 0, 5001, 5001, 0});
+  list.AddAnywhere();
+  list.AddNothing();
+  const BoxIndex index(list);
   std::vector<std::int32_t> numbers;
   ASSERT_TRUE(index.Meeting(Plain(1, 0, 100), kWidth, kHeight, kMargin, numbers));
   EXPECT_EQ(numbers, std::vector<std::int32_t>{2});
   // Only shapes anywhere or none: every one is visited.
-  BoxIndex loose;
-  loose.AddAnywhere();
-  loose.AddNothing();
+  BoxList looseList;
+  looseList.AddAnywhere();
+  looseList.AddNothing();
+  const BoxIndex loose(looseList);
   EXPECT_FALSE(loose.Meeting(Plain(1, 0, 100), kWidth, kHeight, kMargin, numbers));
-  BoxIndex empty;
+  const BoxIndex empty;
   EXPECT_FALSE(empty.Meeting(Plain(1, 0, 100), kWidth, kHeight, kMargin, numbers));
   // A view that is no view names nothing but the shapes anywhere.
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -135,20 +140,20 @@ TEST(BoxIndex, AgreesWithLookingAtEveryBoxOnRandomDrawingsAndViews) {
     // Clustered small shapes, a few long ones and some without a place.
     const int count = 200 + static_cast<int>(unit(random) * 3000);
     const double spread = 10 + unit(random) * 1000;
-    BoxIndex index;
+    BoxList list;
     std::vector<WorldBox> boxes;
     std::vector<bool> draws, anywhere;
     for (int i = 0; i < count; ++i) {
       const double kind = unit(random);
       if (kind < 0.02) {
-        index.AddNothing();
+        list.AddNothing();
         boxes.push_back({});
         draws.push_back(false);
         anywhere.push_back(false);
         continue;
       }
       if (kind < 0.04) {
-        index.AddAnywhere();
+        list.AddAnywhere();
         boxes.push_back({});
         draws.push_back(true);
         anywhere.push_back(true);
@@ -158,11 +163,12 @@ TEST(BoxIndex, AgreesWithLookingAtEveryBoxOnRandomDrawingsAndViews) {
       const double x = (unit(random) - 0.5) * spread, y = (unit(random) - 0.5) * spread * 0.6;
       const double z = drawing % 2 ? (unit(random) - 0.5) * spread * 0.1 : 0;
       const WorldBox b{x, y, z, x + size * unit(random), y + size * unit(random), z + size * unit(random) * 0.1};
-      index.Add(b);
+      list.Add(b);
       boxes.push_back(b);
       draws.push_back(true);
       anywhere.push_back(false);
     }
+    const BoxIndex index(std::move(list));
     for (int v = 0; v < 20; ++v) {
       const double scale = std::exp((unit(random) - 0.3) * 6) * kWidth / spread;
       const double turn = v % 3 ? 0 : unit(random) * 2 * std::numbers::pi;
@@ -195,11 +201,12 @@ TEST(BoxIndex, NamesTheBoxesWithinADistanceOfAPoint) {
       {"between both boxes", 60, 15, 40, {1, 2, 3}},
       {"heights do not count", 100, 15, 0, {2, 3}},
   };
-  BoxIndex index;
-  index.AddNothing();
-  index.Add({10, 10, 0, 20, 20, 0});
-  index.Add({100, 10, -50, 110, 20, -40});
-  index.AddAnywhere();
+  BoxList list;
+  list.AddNothing();
+  list.Add({10, 10, 0, 20, 20, 0});
+  list.Add({100, 10, -50, 110, 20, -40});
+  list.AddAnywhere();
+  const BoxIndex index(std::move(list));
   for (const Case& c : cases) {
     std::vector<std::int32_t> numbers;
     index.Within(c.x, c.y, c.distance, numbers);
@@ -210,8 +217,9 @@ TEST(BoxIndex, NamesTheBoxesWithinADistanceOfAPoint) {
   std::mt19937 random(74);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int drawing = 0; drawing < 10; ++drawing) {
-    BoxIndex many;
-    const std::vector<WorldBox> boxes = RandomDrawing(random, many);
+    BoxList drawn;
+    const std::vector<WorldBox> boxes = RandomDrawing(random, drawn);
+    const BoxIndex many(std::move(drawn));
     const int count = static_cast<int>(boxes.size());
     for (int look = 0; look < 30; ++look) {
       const double x = 1200 * unit(random) - 100, y = 800 * unit(random) - 100, distance = 100 * unit(random);
@@ -288,9 +296,9 @@ TEST(BoxIndex, NamesTheBoxesMeetingABoxWhateverTheirExtent) {
     for (double perCell : {1.0, 16.0})
       for (const Query& q : queries) {
         SCOPED_TRACE(std::string(set.name) + ", " + q.name + ", " + std::to_string(perCell) + " a cell");
-        BoxIndex index(perCell);
-        for (const WorldBox& b : set.boxes) index.Add(b);
-        index.Build();
+        BoxList list;
+        for (const WorldBox& b : set.boxes) list.Add(b);
+        const BoxIndex index(std::move(list), perCell);
         const double minX = open(q.minX, -inf), minY = open(q.minY, -inf), maxX = open(q.maxX, inf),
                      maxY = open(q.maxY, inf);
         std::vector<int> visits(set.boxes.size(), 0);
@@ -314,15 +322,6 @@ TEST(BoxIndex, NamesTheBoxesMeetingABoxWhateverTheirExtent) {
             ASSERT_EQ(visits[i], 0) << "box " << i << " lies clear of the box but is named";
           }
         }
-        // Asked before the grid is built, the same boxes by going over all.
-        BoxIndex unbuilt(perCell);
-        for (const WorldBox& b : set.boxes) unbuilt.Add(b);
-        std::vector<int> looked(set.boxes.size(), 0);
-        unbuilt.Any(q.minX, q.minY, q.maxX, q.maxY, [&](std::int32_t i) {
-          ++looked[static_cast<std::size_t>(i)];
-          return false;
-        });
-        EXPECT_EQ(looked, visits);
       }
 }
 
@@ -332,10 +331,10 @@ TEST(BoxIndex, NamesTheSameBoxesAsLookingAtEachAndStopsWhenAsked) {
   std::mt19937 random(110);
   std::uniform_real_distribution<double> unit(0, 1);
   for (int drawing = 0; drawing < 10; ++drawing) {
-    BoxIndex index(drawing % 2 == 0 ? 2 : 16);
-    const std::vector<WorldBox> boxes = RandomDrawing(random, index);
+    BoxList list;
+    const std::vector<WorldBox> boxes = RandomDrawing(random, list);
+    const BoxIndex index(std::move(list), drawing % 2 == 0 ? 2 : 16);
     const int count = static_cast<int>(boxes.size());
-    index.Build();
     for (int look = 0; look < 30; ++look) {
       const double x = 1200 * unit(random) - 100, y = 800 * unit(random) - 100;
       const double w = 100 * unit(random), h = 100 * unit(random);
@@ -357,25 +356,34 @@ TEST(BoxIndex, NamesTheSameBoxesAsLookingAtEachAndStopsWhenAsked) {
   }
 }
 
-TEST(BoxIndex, ClearingForgetsTheBoxesAndAddingAfterALookCounts) {
+// An index answers from the boxes it was made of: a box added to their list
+// afterwards is seen by an index made again, never by the one made before.
+TEST(BoxIndex, AnIndexKeepsTheBoxesItWasMadeOf) {
   const AffineView view = Plain(1, 0, 100);
-  BoxIndex index;
-  index.Add({10, 10, 0, 20, 20, 0});
-  index.Add({5000, 5000, 0, 5001, 5001, 0});
-  std::vector<std::int32_t> numbers;
-  ASSERT_TRUE(index.Meeting(view, kWidth, kHeight, kMargin, numbers));
-  EXPECT_EQ(numbers, std::vector<std::int32_t>{0});
-  // A box added after a look is seen by the next one.
-  index.Add({30, 30, 0, 40, 40, 0});
-  ASSERT_TRUE(index.Meeting(view, kWidth, kHeight, kMargin, numbers));
-  EXPECT_EQ(numbers, (std::vector<std::int32_t>{0, 2}));
-  index.Clear();
-  EXPECT_EQ(index.Size(), 0);
-  index.Add({5000, 5000, 0, 5001, 5001, 0});
-  index.Add({-100, -100, 0, -90, -90, 0});
-  index.Add({50, 50, 0, 60, 60, 0});
-  ASSERT_TRUE(index.Meeting(view, kWidth, kHeight, kMargin, numbers));
-  EXPECT_EQ(numbers, std::vector<std::int32_t>{2});
+  BoxList list;
+  list.Add({10, 10, 0, 20, 20, 0});
+  list.Add({5000, 5000, 0, 5001, 5001, 0});
+  const BoxIndex before(list);
+  list.Add({30, 30, 0, 40, 40, 0});
+  const BoxIndex after(list);
+  struct Case {
+    const char* name;
+    const BoxIndex& index;
+    std::vector<std::int32_t> shown, nearTheNewBox;
+  } cases[] = {
+      {"made before the box was added", before, {0}, {}},
+      {"made again after", after, {0, 2}, {2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> numbers;
+    ASSERT_TRUE(c.index.Meeting(view, kWidth, kHeight, kMargin, numbers)) << c.name;
+    EXPECT_EQ(numbers, c.shown) << c.name;
+    c.index.Within(35, 35, 1, numbers);
+    EXPECT_EQ(numbers, c.nearTheNewBox) << c.name;
+  }
+  EXPECT_EQ(before.Size(), 2);
+  EXPECT_EQ(after.Size(), 3);
+  EXPECT_EQ(BoxIndex().Size(), 0) << "an index of no shapes";
 }
 
 }  // namespace box_index_test

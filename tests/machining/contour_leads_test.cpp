@@ -178,6 +178,38 @@ TEST(ContourLeads, RowsAskForTheLongestLeadOfTheirTools) {
   EXPECT_EQ(f.program.Leads->PiecesOf(4), nullptr) << "drilling";
 }
 
+// Whichever of the rows over one contour comes first, the leads serve the
+// longest of them, in the program elements and for the generators alike.
+TEST(ContourLeads, RowsOnOneContourAskForTheLongestLeadInAnyOrder) {
+  const std::string cut = "S=3000\nFV=100\nFH=400\n";
+  const std::string large = "Name=L\nTool=Mill 16\nT=1\nQ=16\n" + cut + "CN=92\nCZ0=0\nCZ1=1\nCZ2=2\nLabel=1\n\n";
+  const std::string small = "Name=S\nTool=Mill 10\nT=2\nQ=10\n" + cut + "CN=92\nCZ0=0\nCZ1=2\nCZ2=2\nLabel=1\n\n";
+  struct Case {
+    const char* name;
+    std::string process;
+  } cases[] = {
+      {"the longest lead first: the shorter one after it must not shorten it", large + small},
+      {"the longest lead last", small + large},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Compile(PocketText(1, 0));
+    ASSERT_EQ(f.Run(c.process), "");
+    const std::vector<PieceT>* pieces = f.program.Leads->PiecesOf(1);
+    ASSERT_TRUE(pieces && pieces->size() == 1 && pieces->front().in);
+    EXPECT_NEAR(pieces->front().in->y, 9, 1e-9) << "the tool of 16 with its clearance of 1";
+    // Both rows plunge at the lead-in's start.
+    int plunges = 0;
+    for (int i = 1; i <= f.program.ProgramElementCount; ++i)
+      if (const auto* e = f.program.ProgramElement(i); e && e->Feed == 100 && e->Z2 < e->Z1) {
+        ++plunges;
+        EXPECT_NEAR(e->Y1, 9, 1e-9) << Describe(*e);
+      }
+    EXPECT_EQ(plunges, 2);
+  }
+}
+
 const char* kPocket = "%1\ng41\nx0 y0\nx40 y0\nx40 y8\nx0 y8\nx0 y0\n%2\nx100 y0\nx110 y0\n";
 
 TEST(ContourLeads, ARefusedRowMakesNoMoveAndTheOthersAreMade) {
