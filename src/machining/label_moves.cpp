@@ -21,6 +21,7 @@
 #include "machining/turn_form.h"
 #include "machining/turn_nose_check.h"
 #include "machining/rounding.h"
+#include "machining/row_travel.h"
 
 namespace {
 
@@ -89,6 +90,24 @@ TFormaProgram::GeomT* TFormaProgram::AppendRapidLine(double X1, double Y1, doubl
   e->Feed = NoValue;
   e->Compensation = 0;
   return e;
+}
+
+bool TFormaProgram::AppendRowTravel(const GeomT& Previous, double ToX, double ToY, double RetractZ) {
+  const Point from = EndOf(Previous), to{ToX, ToY};
+  // A drilling row's moves stand at the plane its holes return to; its
+  // retract plane is its cycle's. Every other row ends at its retract plane.
+  const HoleCycleT* hole = Previous.HoleCycle > 0 ? HoleCycleRecord(Previous.HoleCycle) : nullptr;
+  const double stand = Previous.Z2;
+  const double across = travel::RowTravelZ(stand, hole ? hole->RetractZ : stand, RetractZ);
+  // None of these moves belongs to a hole cycle.
+  auto move = [this](Point a, Point b, double z1, double z2) {
+    GeomT* e = AppendRapidLine(a.x, a.y, b.x, b.y, z1, z2);
+    if (e) e->HoleCycle = 0;
+    return e != nullptr;
+  };
+  if (across > stand && !move(from, from, stand, across)) return false;
+  if (kernel::Distance(from, to) > 0 && !move(from, to, across, across)) return false;
+  return !(across > RetractZ) || move(to, to, across, RetractZ);
 }
 
 TFormaProgram::GeomT* TFormaProgram::AppendCopy(const SourceT& source) {
@@ -286,17 +305,21 @@ bool TFormaProgram::MachineHoleContour(double n) {
   std::int32_t first = 0, last = 0;
   Point start, end;
   if (tool.HoleCycle == 0 || !ContourRange(n, first, last, start.x, start.y, end.x, end.y)) return false;
-  const double retractZ = ProcessRun.Label.CZ3;
+  const CycleValuesT& c = ProcessRun.Label;
+  // The tool travels between the holes at the plane the cycle returns to.
+  const double holeZ = travel::HolePlane(RoundToInt32(c.CN), c.CZ0 + c.CZ1, c.CZ3, HoleReturnToRetract);
   bool made = false;
   if (ProgramElementCount > 0) {
     const GeomT* previous = ProgramElement(ProgramElementCount);
     if (previous && previous->ToolName == tool.ToolName) {
-      const Point from = EndOf(*previous);
-      const double fromZ = previous->Z2;
-      const bool sameCycle = previous->HoleCycle == tool.HoleCycle;
-      GeomT* link = AppendRapidLine(from.x, from.y, start.x, start.y, fromZ, retractZ);
-      if (!link) return false;
-      if (!sameCycle) link->HoleCycle = 0;
+      // From the row's previous label on to this one, as from hole to hole;
+      // from another row over both rows.
+      if (previous->HoleCycle == tool.HoleCycle) {
+        const Point from = EndOf(*previous);
+        if (!AppendRapidLine(from.x, from.y, start.x, start.y, previous->Z2, holeZ)) return false;
+      } else if (!AppendRowTravel(*previous, start.x, start.y, c.CZ3)) {
+        return false;
+      }
       made = true;
     }
   }
@@ -307,8 +330,8 @@ bool TFormaProgram::MachineHoleContour(double n) {
     const double d = kernel::Distance(a, b);
     if (d > 0 && d < kJoinGap) continue;
     // A point of the drilling contour is a hole; a longer element a
-    // traverse at the retract height between holes.
-    if (!AppendRapidLine(a.x, a.y, b.x, b.y, retractZ, retractZ)) return false;
+    // traverse between holes.
+    if (!AppendRapidLine(a.x, a.y, b.x, b.y, holeZ, holeZ)) return false;
     made = true;
   }
   return made;
@@ -364,6 +387,14 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
     for (std::int32_t k : *list) {
       const SourceT& source = *geom.Element(k);
       const Point start = StartOf(source);
+      // The row starts at its retract plane over its first point, where the
+      // same tool comes over the row before.
+      if (!havePrevious && ProgramElementCount > 0) {
+        const GeomT* last = ProgramElement(ProgramElementCount);
+        if (last && last->ToolName == ActiveTool.ToolName && last->ToolNumber == ActiveTool.ToolNumber &&
+            !AppendRowTravel(*last, start.x, start.y, c.CZ3))
+          return false;
+      }
       if (havePrevious && kernel::Distance(previous, start) > kJoinGap &&
           !AppendRapidLine(previous.x, previous.y, start.x, start.y, c.CZ3, c.CZ3))
         return false;
@@ -487,9 +518,8 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
     const GeomT* previous = ProgramElement(ProgramElementCount);
     if (previous && previous->ToolName == tool.ToolName && previous->ToolNumber == tool.ToolNumber) {
       const Point from = EndOf(*previous);
-      const double fromZ = previous->Z2;
-      if (kernel::Distance3D({from.x, from.y, fromZ}, {S.x, S.y, c.CZ3}) > kJoinGap &&
-          !AppendRapidLine(from.x, from.y, S.x, S.y, fromZ, c.CZ3))
+      if (kernel::Distance3D({from.x, from.y, previous->Z2}, {S.x, S.y, c.CZ3}) > kJoinGap &&
+          !AppendRowTravel(*previous, S.x, S.y, c.CZ3))
         return false;
     }
   }

@@ -178,6 +178,11 @@ public:
   bool BlankValid = false;
   // The spindle speed limit of the settings line smax; 0 none.
   std::int32_t SpindleLimit = 0;
+  // The program panel's "Зона" (Zone): the drilling rows return between
+  // their holes to their retract plane CZ3, else to their safety plane. The
+  // process table sets it before each run, so that the path travels where
+  // the programs do.
+  bool HoleReturnToRetract = false;
   // The turning start position typed in EditRefer; 65535 when unset. The
   // turning moves approach it while SpeedButtonRefer is down.
   double ReferenceX = 65535;
@@ -512,6 +517,12 @@ private:
   // is full.
   GeomT* AppendMove();
   GeomT* AppendRapidLine(double X1, double Y1, double X2, double Y2, double Z1, double Z2);
+  // The rapid moves from the end of Previous, a move of the same tool, to
+  // (ToX, ToY) at RetractZ, the retract plane of the row they lead into: up
+  // where the tool stands lower than the retract planes of Previous's row
+  // and of that row, across, and down to RetractZ. Nothing where the tool
+  // stands there already.
+  bool AppendRowTravel(const GeomT& Previous, double ToX, double ToY, double RetractZ);
   GeomT* AppendCopy(const TFormaGeom::GeomT& source);
 
   // The leads of the run going on; outside a run asking for them is a

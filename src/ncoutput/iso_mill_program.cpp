@@ -6,8 +6,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "core/text.h"
+#include "machining/row_travel.h"
 #include "ncoutput/iso_mill_writer.h"
 #include "ncoutput/process_line_reader.h"
 #include "ncoutput/program_labels.h"
@@ -76,6 +78,10 @@ private:
 
   // The holes of a Siemens drilling row being written.
   IsoMillWriter::HoleRowT holeRow_;
+  // Where the tool stands after the last row written, while it stays in,
+  // and that row's retract plane; unknown after a tool change.
+  std::optional<double> standZ_;
+  double leftRetractZ_ = 0;
 
   MillingProcessReader process_;
   MillingProcessT& p_;
@@ -146,16 +152,16 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   // first hole: then the block that takes it there moves, and the cycle runs
   // at that hole once, whether the control drills in the cycle's own block
   // or after each block that moves. So the tool waits over the row's next
-  // hole. A row of one hole the 840D serves with a plain call where the tool
-  // stands; on the 840C the tool comes down where it is and the cycle's
-  // block takes it to the hole.
+  // hole. A row of one hole the tool comes down over: the 840D serves it
+  // with a plain call where the tool stands, the 840C's cycle block names
+  // the hole where the tool stands.
   holeRow_ = {};
   if (!fanuc_ && cycle && cn >= 81 && (cn <= 84 || (d840_ && cn <= 87))) {
     holeRow_ = w_.HoleRow(entries_);
     if (holeRow_.Other)
       start = holeRow_.Other;
-    else if (!d840_ && holeRow_.First)
-      start.reset();
+    else if (holeRow_.First)
+      start = holeRow_.First;
   }
   auto startWords = [&start] { return " X" + Fmt3(start->x) + " Y" + Fmt3(start->y); };
   if (!p_.Tool.empty() || (Given(p_.T) && p_.T != 0)) {
@@ -172,6 +178,7 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
         if (start) lines_.back() += startWords();
         lastToolLine_ = toolLine;
         toolChangeMark_ = std::move(toolLine);
+        standZ_.reset();
       }
     }
   }
@@ -202,8 +209,16 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   F2_ = Fmt0(fh);
   SPEED_ = Fmt0(p_.S);
 
-  // 8. To the start of the first label when the tool stayed in.
-  if (toolChangeMark_ != lastToolLine_ && start) Add("0 G0" + startWords());
+  // 8. To the start of the first label when the tool stayed in: over the
+  // row it leaves and this one, first up where it stands lower than their
+  // retract planes.
+  if (toolChangeMark_ != lastToolLine_ && start) {
+    if (standZ_) {
+      const double across = travel::RowTravelZ(*standZ_, leftRetractZ_, cz3);
+      if (across > *standZ_) Add("0 G0 Z" + Fmt3(across));
+    }
+    Add("0 G0" + startWords());
+  }
   toolChangeMark_.clear();
 
   // 9. The spindle line.
@@ -215,9 +230,12 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
     Add("0 G0 Z" + RET_);
   }
 
-  // 11. and 12.
+  // 11. and 12. A drilling row leaves the tool at the plane its holes
+  // return to; a contour row's last call at its retract plane.
   if (cn >= 81 && cn <= 87) WriteCycle(cn);
   if (cn == 91 || cn == 92) WritePasses(cn);
+  standZ_ = cn <= 87 ? travel::HolePlane(cn, p_.CZ0 + p_.CZ1, cz3, in_.Options.Plan) : cz3;
+  leftRetractZ_ = cz3;
   // 14. The depth passes end with a retract to the first parameter, so it
   // is set here too.
   if (cn == 93) {

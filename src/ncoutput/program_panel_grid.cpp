@@ -91,6 +91,12 @@ void TFormaStringGrid::ProgramOptionClick() {
   if (!CheckBoxAllBusy) GenerateProgram();
 }
 
+void TFormaStringGrid::CheckBoxPlanClick() {
+  ActionAutoExecute();
+  GenerateProgram();
+  if (TFormaProgram* program = FormaProgram.ifCreated()) program->RefreshView(0);
+}
+
 void TFormaStringGrid::CheckBoxAllClick() {
   SetAllFormatOptions();
   GenerateProgram();

@@ -232,6 +232,7 @@ void TFormaStringGrid::ActionAutoExecute() {
     throw;
   }
   ProcessList = WorkLines;
+  program->HoleReturnToRetract = CheckBoxPlan.Checked;
   std::string error;
   try {
     program->RunProcessTable(ProcessList, error);

@@ -221,6 +221,10 @@ public:
   // A click on an output or format option: regenerates, except while
   // "Включить все" ("Enable all") sets the format options.
   void ProgramOptionClick();
+  // "Зона" ("Zone"): the holes' return plane changes the tool path as well
+  // as the program, so the interpreter runs again before the program is
+  // made, and the view follows.
+  void CheckBoxPlanClick();
   void CheckBoxAllClick();
   void ButtonModivActivClick();
   void ButtonProgramSaveClick();

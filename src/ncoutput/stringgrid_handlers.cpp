@@ -39,7 +39,7 @@ const std::vector<std::pair<const char*, TFormaStringGrid::Handler>>& TFormaStri
       {"CheckBoxM8", &TFormaStringGrid::ProgramOptionClick},
       {"CheckBoxDepart", &TFormaStringGrid::ProgramOptionClick},
       {"CheckBoxM0", &TFormaStringGrid::ProgramOptionClick},
-      {"CheckBoxPlan", &TFormaStringGrid::ProgramOptionClick},
+      {"CheckBoxPlan", &TFormaStringGrid::CheckBoxPlanClick},
       {"CheckBoxIndex", &TFormaStringGrid::ProgramOptionClick},
       {"CheckBoxInfo", &TFormaStringGrid::ProgramOptionClick},
       {"CheckBoxBlock", &TFormaStringGrid::ProgramOptionClick},

@@ -22,11 +22,17 @@ struct MoveCase {
   const char* contours;
   std::string process;
   std::vector<Move> want;
+  bool zone = false;  // "Зона" (Zone): the holes return to CZ3
 };
 
 const char* kOpen = "%1\nx0 y0\nx10 y0";
 const char* kSquare = "%1\nx0 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0";
 const char* kTwoOpen = "%1\nx0 y0\nx10 y0\n%2\nx0 y20\nx10 y20";
+// Holes of two labels, one element shorter than 0.001, drilled by one tool,
+// and one of them again by another.
+const char* kHoles = "%3\ng81\nx0 y0\nx10 y0\nx10 y10\nx10.0005 y10\n%4\ng81\nx5 y5";
+const std::string kTwoHoleRows = Milling("CN=81\nCZ0=0\nCZ1=2\nCZ2=10\nCZ3=3\nLABEL=3 4\nNAME=Senken\nTOOL=Countersink\n"
+                                         "T=2\nS=500\nFV=50\nCN=82\nCZ0=0\nCZ1=2\nCZ2=1\nLABEL=4");
 
 std::vector<MoveCase> Cases() {
   return {
@@ -95,14 +101,46 @@ std::vector<MoveCase> Cases() {
        {V(0, 0, 5, 1, rapid), V(0, 0, 1, -2, 100), L(0, 0, -2, 10, 0, -2, 200, 0, 1), V(10, 0, -2, 5, rapid),
         L(10, 0, 5, 20, 0, 5, rapid), V(20, 0, 5, 1, rapid), V(20, 0, 1, -2, 100),
         L(20, 0, -2, 30, 0, -2, 200, 0, 1), V(30, 0, -2, 5, rapid)}},
-      {"CN 81: hole moves at the retract Z on the hole record, a link only for the same tool",
+      // Between the holes the cycle returns to the safety plane, not to CZ3.
+      {"CN 81: hole moves at the safety plane on the hole record, a link only for the same tool",
        3,
-       "%3\ng81\nx0 y0\nx10 y0\nx10 y10\nx10.0005 y10\n%4\ng81\nx5 y5",
-       Milling("CN=81\nCZ0=0\nCZ1=2\nCZ2=10\nCZ3=3\nLABEL=3 4\nNAME=Senken\nTOOL=Countersink\nT=2\n"
-               "S=500\nFV=50\nCN=82\nCZ0=0\nCZ1=2\nCZ2=1\nLABEL=4"),
+       kHoles,
+       kTwoHoleRows,
+       {L(0, 0, 2, 10, 0, 2, rapid, 0, 0, 1), L(10, 0, 2, 10, 10, 2, rapid, 0, 0, 1),
+        L(10, 10, 2, 5, 5, 2, rapid, 0, 0, 1), L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 1),
+        L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 2)}},
+      {"CN 81 with the zone: hole moves at CZ3",
+       3,
+       kHoles,
+       kTwoHoleRows,
        {L(0, 0, 3, 10, 0, 3, rapid, 0, 0, 1), L(10, 0, 3, 10, 10, 3, rapid, 0, 0, 1),
         L(10, 10, 3, 5, 5, 3, rapid, 0, 0, 1), L(5, 5, 3, 5, 5, 3, rapid, 0, 0, 1),
-        L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 2)}},
+        L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 2)},
+       true},
+      // From one row to the next of the same tool: up over both rows'
+      // retract planes where the tool stands lower, across, down to the next
+      // row's; no straight line from the safety plane into a boss.
+      {"holes on a boss after holes on the plate: up to the boss's CZ3 before the move across",
+       3,
+       "%3\ng81\nx0 y0\nx10 y0\n%4\ng81\nx50 y50\nx60 y50",
+       Milling("CN=81\nCZ0=0\nCZ1=2\nCZ2=10\nCZ3=3\nLABEL=3\nNAME=Boss\nTOOL=Mill\nT=1\nCN=81\nCZ0=20\n"
+               "CZ1=2\nCZ2=5\nCZ3=50\nLABEL=4"),
+       {L(0, 0, 2, 10, 0, 2, rapid, 0, 0, 1), V(10, 0, 2, 50, rapid), L(10, 0, 50, 50, 50, 50, rapid),
+        L(50, 50, 22, 60, 50, 22, rapid, 0, 0, 2)}},
+      {"holes on the plate after holes on a boss: across at the boss's CZ3, down to the plate's",
+       3,
+       "%3\ng81\nx0 y0\nx10 y0\n%4\ng81\nx50 y50\nx60 y50",
+       Milling("CN=81\nCZ0=20\nCZ1=2\nCZ2=5\nCZ3=50\nLABEL=4\nNAME=Plate\nTOOL=Mill\nT=1\nCN=81\nCZ0=0\n"
+               "CZ1=2\nCZ2=10\nCZ3=3\nLABEL=3"),
+       {L(50, 50, 22, 60, 50, 22, rapid, 0, 0, 1), V(60, 50, 22, 50, rapid), L(60, 50, 50, 0, 0, 50, rapid),
+        V(0, 0, 50, 3, rapid), L(0, 0, 2, 10, 0, 2, rapid, 0, 0, 2)}},
+      {"a contour after holes of the same tool: up from the safety plane to the contour's CZ3",
+       3,
+       "%1\nx20 y0\nx30 y0\n%3\ng81\nx0 y0\nx10 y0",
+       Milling("CN=81\nCZ0=0\nCZ1=2\nCZ2=10\nCZ3=3\nLABEL=3\nNAME=Slot\nTOOL=Mill\nT=1\nCN=92\nCZ0=0\n"
+               "CZ1=2\nCZ2=6\nCZ3=5\nLABEL=1"),
+       {L(0, 0, 2, 10, 0, 2, rapid, 0, 0, 1), V(10, 0, 2, 5, rapid), L(10, 0, 5, 20, 0, 5, rapid),
+        V(20, 0, 5, 2, rapid), V(20, 0, 2, -6, 100), L(20, 0, -6, 30, 0, -6, 200, 0, 1), V(30, 0, -6, 5, rapid)}},
       {"turning copies with the start position: approach, a rapid link between labels, return",
        2,
        "%1\nx0 y10\nx-20 y10\n%2\nx-30 y20\nx-40 y20 f0.1",
@@ -116,6 +154,7 @@ TEST(LabelMoves, ElementListsOfLabelLines) {
   for (const MoveCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     Fixture f(c.projectType);
+    f.program.HoleReturnToRetract = c.zone;
     f.Compile(c.contours);
     if (c.projectType == 2) {
       f.program.SpeedButtonRefer.Checked = true;

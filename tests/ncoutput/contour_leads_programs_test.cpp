@@ -23,6 +23,7 @@
 #include "machining/refusal_checks.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
+#include "ncoutput/travel_reading.h"
 #include "ncoutput/tnc_program.h"
 #include "support/world.h"
 
@@ -180,45 +181,7 @@ TEST(ContourLeadsPrograms, OwnApproachAndDepartureLinesKeepTheirText) {
     }
 }
 
-// The Fanuc program as LinuxCNC's rs274 takes it: the subprograms written
-// out where M98 calls them, the parameters replaced by their values.
-std::string Flattened(const std::vector<std::string>& lines) {
-  std::vector<std::string> main;
-  std::map<std::string, std::vector<std::string>> subprograms;
-  std::vector<std::string>* block = nullptr;
-  for (const std::string& line : lines) {
-    if (line.empty() || line == "%") continue;
-    if (line[0] == 'O') {
-      block = main.empty() ? &main : &subprograms[line.substr(1)];
-      if (block == &main) main.push_back("G17 G21 G90 G40");
-      continue;
-    }
-    // rs274 takes a D word only with G41 or G42; a Fanuc control keeps it.
-    if (block && line != "M99") block->push_back(std::regex_replace(line, std::regex(" D\\d+"), ""));
-  }
-  std::map<std::string, std::string> parameters;
-  std::string text;
-  const std::regex set("#(\\d+)=(\\S+)"), call("M98 P(\\d+)"), parameter("#(\\d+)");
-  auto put = [&](auto& self, const std::string& line) -> void {
-    std::smatch m;
-    if (std::regex_match(line, m, set)) {
-      parameters[m[1]] = m[2];
-    } else if (std::regex_search(line, m, call)) {
-      for (const std::string& l : subprograms[m[1]]) self(self, l);
-    } else {
-      std::string out;
-      auto from = line.cbegin();
-      for (std::sregex_iterator it(line.begin(), line.end(), parameter), end; it != end; ++it) {
-        out.append(from, (*it)[0].first);
-        out += parameters.count((*it)[1]) ? parameters[(*it)[1]] : "#" + std::string((*it)[1]);
-        from = (*it)[0].second;
-      }
-      text += out.append(from, line.cend()) + "\n";
-    }
-  };
-  for (const std::string& line : main) put(put, line);
-  return text;
-}
+using traveltest::Flattened;
 
 // Points of the finished contour 1 (its approach and departure lines left
 // out), every 0.02 along it.
@@ -351,14 +314,7 @@ TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) 
       ended = ended || line.find("PROGRAM_END") != std::string::npos;
       std::smatch m;
       if (!std::regex_search(line, m, feed)) continue;
-      std::vector<double> v;
-      std::istringstream words(m[2].str());
-      for (std::string word; std::getline(words, word, ',');) {
-        const std::size_t at = word.find_first_not_of(' ');
-        double value = 0;
-        std::from_chars(word.data() + at, word.data() + word.size(), value);
-        v.push_back(value);
-      }
+      const std::vector<double> v = traveltest::CallArguments(m[2].str());
       // The tool centre along the move, every 0.02.
       std::vector<kernel::Point> path;
       double below = 0;

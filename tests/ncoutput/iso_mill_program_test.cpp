@@ -388,18 +388,19 @@ TEST(IsoMillProgram, SiemensDrillingRowsReachEveryHoleAfterTheCycleIsSet) {
 }
 
 // A row of one hole, or of holes that all lie in one place, drills it once:
-// a hole where the one before lies gets no block. The 840D serves it with a plain
+// a hole where the one before lies gets no block. Every dialect takes the
+// tool over the hole before it comes down. The 840D serves it with a plain
 // call where the tool stands: a modal call would wait for a block that moves.
-// The 840C comes down where the tool is and its cycle block takes the tool to
-// the hole. Fanuc drills in its cycle block as always.
+// The 840C's cycle block names the hole where the tool stands. Fanuc drills
+// in its cycle block as always.
 TEST(IsoMillProgram, ARowOfOneHoleDrillsItOnce) {
   using V = std::vector<std::string>;
   const V fanuc = {"T5 M6", "G0 G40 G49 G80 G90 D5 X10 Y10", "G0 G43 H5 Z7.5 S1000 M3", "G99 G81 R1 Z-11 F100", "G80",
                    "", "M30"};
   const V d840 = {"T5 M6", "G0 G40 G80 G90 D5 X10 Y10", "G0 G43 H5 Z7.5 S1000 M3", "CYCLE81(1,-1,2,-11,,) F100", "",
                   "M30"};
-  const V c840 = {"T5 M6", "G0 G40 G80 G90 D5", "G0 G43 H5 Z7.5 S1000 M3", "G81 X10 Y10 R2=1 R3=-11 R10=1 F100", "G80",
-                  "", "M30"};
+  const V c840 = {"T5 M6", "G0 G40 G80 G90 D5 X10 Y10", "G0 G43 H5 Z7.5 S1000 M3", "G81 X10 Y10 R2=1 R3=-11 R10=1 F100",
+                  "G80", "", "M30"};
   const V pocket = {"T5 M6", "G0 G40 G80 G90 D5 X10 Y10", "G0 G43 H5 Z7.5 S1000 M3",
                     "R1=7.5 R2=1 R3=-11 R4=100 R5=200 R6=4 R7=20", "L701", "", "M30"};
   struct Case {

@@ -34,6 +34,7 @@
 #include "machining/refusal_checks.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
+#include "ncoutput/travel_reading.h"
 #include "support/world.h"
 
 namespace milling_safety_property_test {
@@ -863,6 +864,111 @@ TEST(MillingSafetyProperty, BadInputIsCutCleanOrToldOnce) {
     EXPECT_EQ(out.fault, "");
     EXPECT_EQ(out.written, c.written);
   }
+}
+
+// Tables of two and three rows of one tool on a plate, a boss 20 high on it
+// and a step 35 high on the boss: holes, taps, pockets and outlines on each
+// (a pocket on the boss also in depth passes), each row with its retract
+// plane at its safety plane or 10 above it, with the zone and without. Read
+// by rs274, no Fanuc program passes a rapid below the top of a surface under
+// the tool, and every program travels where the interpreter's path does: the
+// same passages between its cuts, at the same heights.
+TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther) {
+  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  const std::vector<traveltest::Surface> part = {
+      {"plate", -100, -100, 300, 300, 0}, {"boss", 100, 60, 240, 200, 20}, {"step", 180, 140, 240, 200, 35}};
+  // Each surface's rows keep to a corner of their own, so that the rows of
+  // one surface travel between each other above no higher surface.
+  const std::string contours =
+      "%1\ng81\nx10 y10\nx30 y10\nx10 y30\n%2\ng81\nx50 y10\nx70 y10\nx70 y30\n"
+      "%3\ng41\nx10 y60\nx40 y60\nx40 y80\nx10 y80\nx10 y60\n%4\ng42\nx55 y55\nx80 y55\nx80 y75\nx55 y75\nx55 y55\n"
+      "%5\ng81\nx110 y70\nx130 y70\nx110 y90\n%6\ng81\nx150 y70\nx160 y70\nx160 y90\n"
+      "%7\ng41\nx115 y100\nx145 y100\nx145 y125\nx115 y125\nx115 y100\n"
+      "%8\ng42\nx180 y70\nx200 y70\nx200 y90\nx180 y90\nx180 y70\n"
+      "%9\ng81\nx188 y148\nx198 y148\nx188 y158\n%10\ng81\nx210 y148\nx220 y148\nx220 y158\n"
+      "%11\ng41\nx186 y168\nx208 y168\nx208 y194\nx186 y194\nx186 y168\n"
+      "%12\ng42\nx214 y170\nx232 y170\nx232 y190\nx214 y190\nx214 y170\n";
+  struct RowKind {
+    std::string name;
+    int cn;
+    double top;
+    int label;
+    std::string more;
+  };
+  std::vector<RowKind> kinds;
+  const char* surfaceNames[] = {"plate", "boss", "step"};
+  for (int s = 0; s < 3; ++s) {
+    const double top = part[static_cast<std::size_t>(s)].top;
+    const std::string on = std::string(" on the ") + surfaceNames[s];
+    kinds.push_back({"holes" + on, 81, top, 4 * s + 1, ""});
+    kinds.push_back({"taps" + on, 84, top, 4 * s + 2, "CM=1.5\n"});
+    kinds.push_back({"a pocket" + on, 92, top, 4 * s + 3, ""});
+    kinds.push_back({"an outline" + on, 92, top, 4 * s + 4, ""});
+  }
+  kinds.push_back({"a pocket in depth passes on the boss", 93, 20, 7, "CI=2\n"});
+
+  struct Table {
+    std::string name;
+    std::string rows;
+    bool zone;
+  };
+  std::vector<Table> tables;
+  // Row r of table t has its retract plane 10 above its safety plane where
+  // bit r of t says so.
+  auto table = [&](const std::vector<std::size_t>& chosen) {
+    for (const bool zone : {false, true}) {
+      const std::size_t t = tables.size();
+      Table made{zone ? "with the zone:" : "without the zone:", "", zone};
+      for (std::size_t r = 0; r < chosen.size(); ++r) {
+        const RowKind& k = kinds[chosen[r]];
+        const bool high = (t >> r) & 1;
+        made.name += " " + k.name + (high ? " (retract 10 higher)" : "") + (r + 1 < chosen.size() ? "," : "");
+        made.rows += traveltest::MillRow(k.name, k.cn, k.top, k.top + 2 + (high ? 10 : 0), k.label, k.more);
+      }
+      tables.push_back(made);
+    }
+  };
+  for (std::size_t a = 0; a < kinds.size(); ++a)
+    for (std::size_t b = 0; b < kinds.size(); ++b)
+      if (a != b) table({a, b});
+  std::mt19937 random(119);
+  for (int n = 0; n < 80; ++n) {
+    std::vector<std::size_t> chosen;
+    while (chosen.size() < 3) {
+      const std::size_t k = random() % kinds.size();
+      if (std::find(chosen.begin(), chosen.end(), k) == chosen.end()) chosen.push_back(k);
+    }
+    table(chosen);
+  }
+
+  using Mill = generatortest::GeneratorFixture<nc::GenerateMillingProgram>;
+  std::vector<std::vector<std::string>> programs;
+  std::vector<std::vector<traveltest::Passage>> drawn;
+  for (const Table& t : tables) {
+    SCOPED_TRACE(t.name);
+    Mill m(3, nc::PostProcessor::Fanuc);
+    m.f.program.HoleReturnToRetract = t.zone;
+    ASSERT_EQ(m.Run(contours, t.rows), "") << t.rows;
+    m.in.Options.Plan = t.zone;
+    m.in.Options.Depart = false;
+    m.in.Options.M0 = false;
+    const nc::GeneratorResult program = m.Generate();
+    ASSERT_EQ(program.Refusal, "");
+    ASSERT_TRUE(program.RefusedRows.empty()) << program.RefusedRows.front();
+    programs.push_back(program.Lines);
+    drawn.push_back(traveltest::PassagesOf(traveltest::MovesOf(m.f.program)));
+  }
+  const traveltest::Rs274Run run = traveltest::RunRs274(programs, {{1, 2 * traveltest::kMillRadius}});
+  EXPECT_EQ(run.told, "");
+  for (std::size_t k = 0; k < tables.size(); ++k) {
+    SCOPED_TRACE(tables[k].name);
+    const std::vector<traveltest::Move>& moves = run.moves[k];
+    ASSERT_FALSE(moves.empty()) << "rs274 stopped before:\n" << generatortest::Join(programs[k]);
+    EXPECT_EQ(traveltest::RapidBelowATop(moves, part, traveltest::kMillRadius), "")
+        << generatortest::Join(programs[k]);
+    EXPECT_TRUE(traveltest::SamePassages(drawn[k], traveltest::PassagesOf(moves))) << generatortest::Join(programs[k]);
+  }
+  std::cout << "rows at several heights: " << tables.size() << " tables read by rs274\n";
 }
 
 }  // namespace milling_safety_property_test

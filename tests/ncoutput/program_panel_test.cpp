@@ -376,6 +376,37 @@ TEST(ProgramPanel, EveryRefusalShowsFromTheOpeningOn) {
   }
 }
 
+// "Зона" (Zone) moves the tool path's travel between the holes with the
+// program's: a click runs the table again, so that the view and the
+// simulation travel where the program does, at the safety plane without the
+// zone and at the row's CZ3 with it.
+TEST(ProgramPanel, TheZoneMovesThePathBetweenTheHolesWithTheProgram) {
+  RealPanel f(3, "%3\ng81\nx10 y10\nx30 y10",
+              {{"N", "1"}, {"NAME", "Drilling"}, {"TOOL", "Drill 8"}, {"T", "1"}, {"S", "1000"}, {"FV", "100"},
+               {"CN", "81"}, {"CZ0", "0"}, {"CZ1", "2"}, {"CZ2", "10"}, {"CZ3", "20"}, {"LABEL", "3"}});
+  f.grid.PProgramClick();
+  ASSERT_TRUE(f.grid.PanelCnc.Visible);
+  // The height of the move from the first hole to the second.
+  auto across = [&f] {
+    for (std::int32_t i = 1; i <= f.program.ProgramElementCount; ++i)
+      if (const TFormaProgram::GeomT* e = f.program.ProgramElement(i); e && e->X1 != e->X2) return e->Z1;
+    return -1.0;
+  };
+  auto cycle = [&f] {
+    for (const std::string& line : f.grid.MemoCnc.Lines)
+      if (line.find("G81") != std::string::npos) return line;
+    return std::string();
+  };
+  EXPECT_EQ(across(), 2);
+  EXPECT_TRUE(cycle().starts_with("G99 G81")) << cycle();
+  for (const bool zone : {true, false}) {
+    f.grid.CheckBoxPlan.Checked = zone;
+    f.grid.CheckBoxPlanClick();
+    EXPECT_EQ(across(), zone ? 20 : 2);
+    EXPECT_TRUE(cycle().starts_with(zone ? "G98 G81" : "G99 G81")) << cycle();
+  }
+}
+
 TEST(ProgramPanel, SavingThroughTheDialogs) {
   Panel f;
   TempFolder dir;
