@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 #include <optional>
 #include <string>
 
-#include "core/data_text.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
 #include "machining/program_form.h"
+#include "machining/refusal_text.h"
 #include "machining/tool_centre_path.h"
 
 namespace leads {
@@ -72,33 +71,6 @@ std::pair<Source, Source> Halves(const Source& e) {
   return {first, second};
 }
 
-std::string Number(double v) { return centre_path::Number(v); }
-
-// A value against its limit for a refusal ("L3 < R5", "A4.2 < R5+2"): "="
-// where the two lie within a touch, and to as many decimals beyond three
-// (up to six) as it takes for two different numbers not to read alike.
-// Limit is the limit's letter, Parts its numbers, joined by "+".
-std::string Versus(const std::string& Name, double Value, const std::string& Limit,
-                   std::initializer_list<double> Parts) {
-  double limit = 0;
-  for (double part : Parts) limit += part;
-  const bool same = std::fabs(Value - limit) <= kTouch;
-  int decimals = 3;
-  auto text = [&](double v) { return DataTextServices::FormatNumber(decimals, v); };
-  while (!same && decimals < 6 && text(Value) == text(limit)) ++decimals;
-  std::string out = Name + text(Value) + (same ? " = " : Value < limit ? " < " : " > ") + Limit;
-  for (const double* part = Parts.begin(); part != Parts.end(); ++part)
-    out += (part == Parts.begin() ? "" : "+") + text(*part);
-  return out;
-}
-
-// Where a refusal lies: What at the point P of the contour, and the side
-// the tool of a piece of Kind stands on.
-std::string Place(const std::string& What, Point P, int Kind) {
-  return What + " at X" + Number(P.x) + " Y" + Number(P.y) +
-         (Kind == 2 ? ", tool on the right: " : ", tool on the left: ");
-}
-
 // Whether the tool stands inside the circle of an arc (on its centre's
 // side) under compensation Kind.
 bool InsideArc(const Source& e, int kind) {
@@ -141,20 +113,27 @@ double EndReach(const Source& line, const Source* next, int kind, double r) {
 // further round an arc, which must reach that far; inside an arc the tool
 // must have room across it, more than its diameter.
 std::string Unenterable(const Source& first, const Source* next, int kind, double r) {
-  const Point at = StartOf(first);
+  const Point start = StartOf(first);
+  const refusal::Side side = refusal::ToolSide(kind);
   if (first.ElementType == kLineType) {
     const double length = ElementLength(first), reach = EndReach(first, next, kind, r);
     if (length >= r + reach - kTouch) return {};
-    return Place("line", at, kind) + (reach > kTouch ? Versus("L", length, "R", {r, reach}) : Versus("L", length, "R", {r}));
+    return refusal::Text({.what = "line", .where = refusal::InPlane(start), .side = side, .name = "L",
+                          .value = length, .limit = "R",
+                          .parts = reach > kTouch ? std::vector<double>{r, reach} : std::vector<double>{r}});
   }
   const double R = std::fabs(first.Geometry[2]);
   const double offset = InsideArc(first, kind) ? R - r : R + r;
   // Inside an arc of no more than the tool's diameter the lead's offset
   // meets the arc's at most in a point.
-  if (offset <= r + kTouch) return Place("arc", at, kind) + Versus("R", R, "D", {2 * r});
+  if (offset <= r + kTouch)
+    return refusal::Text({.what = "arc", .where = refusal::InPlane(start), .side = side, .name = "R", .value = R,
+                          .limit = "D", .parts = {2 * r}});
   const double along = std::asin(r / offset);
   if (ElementLength(first) >= R * along - kTouch) return {};
-  return Place("arc", at, kind) + Versus("L", ElementLength(first), "L", {R * along});
+  return refusal::Text({.what = "arc", .where = refusal::InPlane(start), .side = side, .name = "L",
+                        .value = ElementLength(first), .limit = "L", .parts = {R * along},
+                        .notes = {refusal::Radius(r)}});
 }
 
 // The leads of one piece: the side its tool cuts on and the size its leads
@@ -341,17 +320,20 @@ std::vector<Move> MovesOf(const PieceT& piece, double r) {
   return moves;
 }
 
-// What move k of MovesOf(piece) is, and where it meets the contour.
-std::string PlaceOf(const PieceT& piece, std::size_t k) {
-  const int kind = piece.kind == 2 ? 2 : 1;
+// What move k of MovesOf(piece) is, where it meets the contour, and the
+// tool's side: a refusal there without its value yet.
+refusal::RefusalT PlaceOf(const PieceT& piece, std::size_t k) {
+  auto place = [&piece](const char* what, Point at) {
+    return refusal::RefusalT{.what = what, .where = refusal::InPlane(at), .side = refusal::ToolSide(piece.kind)};
+  };
   const std::size_t first = piece.in ? 2 : 1;
-  if (piece.in && k == 1) return Place("lead-in", piece.Start(), kind);
+  if (piece.in && k == 1) return place("lead-in", piece.Start());
   if (k >= first && k - first < piece.elements.size()) {
     const Source& e = piece.elements[k - first];
-    return Place(e.ElementType == kArcType ? "arc" : "line", StartOf(e), kind);
+    return place(e.ElementType == kArcType ? "arc" : "line", StartOf(e));
   }
-  if (piece.out && k == first + piece.elements.size()) return Place("lead-out", piece.End(), kind);
-  return Place(k == 0 ? "plunge" : "retract", k == 0 ? piece.Down() : piece.Up(), kind);
+  if (piece.out && k == first + piece.elements.size()) return place("lead-out", piece.End());
+  return place(k == 0 ? "plunge" : "retract", k == 0 ? piece.Down() : piece.Up());
 }
 
 // The tool goes down and comes up its radius and the clearance off the
@@ -362,11 +344,15 @@ std::string DownAndUpClear(const PieceT& piece, const BoundaryT& boundary, doubl
   for (const auto& [what, p] : ends)
     if (const double d = boundary.Nearest(p, reach); d < reach - kTouch) {
       const double side = boundary.Side(p, reach) * (piece.kind == 2 ? -1 : 1);
-      const char* where = side > 0   ? ", on the tool's side: "
-                          : side < 0 ? ", on the part's side: "
-                                     : ", on the contour: ";
-      return std::string(what) + " at X" + Number(p.x) + " Y" + Number(p.y) + where +
-             Versus("A", d, "R", {r, clearance});
+      return refusal::Text({.what = what,
+                            .where = refusal::InPlane(p),
+                            .side = side > 0   ? refusal::Side::ToolsSide
+                                    : side < 0 ? refusal::Side::PartsSide
+                                               : refusal::Side::OnContour,
+                            .name = "A",
+                            .value = d,
+                            .limit = "R",
+                            .parts = {r, clearance}});
     }
   return {};
 }
@@ -380,11 +366,21 @@ std::string CentreClear(const PieceT& piece, const std::vector<Move>& moves,
   for (std::size_t k = 0; k < moves.size(); ++k) {
     const Move& m = moves[k];
     if (m.ElementType == kArcType || (m.ElementType == kLineType && m.Z1 == m.Z2))
-      if (const double d = nearest(m); d < r - kTouch) return PlaceOf(piece, k) + Versus("A", d, "R", {r});
+      if (const double d = nearest(m); d < r - kTouch) {
+        refusal::RefusalT why = PlaceOf(piece, k);
+        why.name = "A", why.value = d, why.limit = "R", why.parts = {r};
+        return refusal::Text(why);
+      }
   }
   for (const auto& [slot, arc] : corners)
     if (const double d = nearest(arc); d < r - kTouch)
-      return Place("corner", {arc.X1, arc.Y1}, piece.kind == 2 ? 2 : 1) + Versus("A", d, "R", {r});
+      return refusal::Text({.what = "corner",
+                            .where = refusal::InPlane({arc.X1, arc.Y1}),
+                            .side = refusal::ToolSide(piece.kind),
+                            .name = "A",
+                            .value = d,
+                            .limit = "R",
+                            .parts = {r}});
   return {};
 }
 
@@ -400,8 +396,13 @@ std::string FrlTooTight(const PieceT& piece, double r) {
     if (kernel::Distance(approach ? StartOf(line) : EndOf(line), centre) >= kJoinGap) return {};
     const double R = std::fabs(arc.Geometry[2]);
     if (R > 2 * r + kTouch) return {};
-    return Place("FRL arc", approach ? StartOf(arc) : EndOf(arc), piece.kind == 2 ? 2 : 1) +
-           Versus("R", R, "D", {2 * r});
+    return refusal::Text({.what = "FRL arc",
+                          .where = refusal::InPlane(approach ? StartOf(arc) : EndOf(arc)),
+                          .side = refusal::ToolSide(piece.kind),
+                          .name = "R",
+                          .value = R,
+                          .limit = "D",
+                          .parts = {2 * r}});
   };
   if (std::string why = tight(e[0], e[1], true); !why.empty()) return why;
   return tight(e[e.size() - 1], e[e.size() - 2], false);
@@ -474,7 +475,7 @@ PieceT PlanPiece(const std::vector<const Source*>& Chain, const BoundaryT& Conto
 
 std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius, double Clearance) {
   const double r = std::fabs(Radius);
-  if (Piece.elements.empty()) return "L0";
+  if (Piece.elements.empty()) return refusal::Text({.name = "L", .value = 0, .notes = {refusal::Radius(r)}});
   // A tool without a radius is not offset: it fits everywhere.
   if (r == 0) return DownAndUpClear(Piece, Boundary, r, Clearance);
   if (std::string why = FrlTooTight(Piece, r); !why.empty()) return why;
@@ -495,14 +496,12 @@ std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius,
     const auto k = static_cast<std::size_t>(path.fault - 1);
     const auto end = kernel::EndPoint(centre_path::GeometryOf(moves[k]));
     const auto next = k + 1 < moves.size() ? kernel::StartPoint(centre_path::GeometryOf(moves[k + 1])) : end;
-    return PlaceOf(Piece, k) + "G" + Number(end && next ? kernel::Distance(*end, *next) : 0);
+    refusal::RefusalT why = PlaceOf(Piece, k);
+    why.name = "G", why.value = end && next ? kernel::Distance(*end, *next) : 0, why.notes = {refusal::Radius(r)};
+    return refusal::Text(why);
   }
   if (std::string why = DownAndUpClear(Piece, Boundary, r, Clearance); !why.empty()) return why;
   return CentreClear(Piece, moves, path.corners, Boundary, r);
-}
-
-std::string RefusalText(const std::string& Row, int Contour, const std::string& Why, double Radius) {
-  return Row + ": " + std::to_string(Contour) + ": " + Why + " (R" + Number(std::fabs(Radius)) + ")";
 }
 
 }  // namespace leads

@@ -95,15 +95,13 @@ PieceT PlanPiece(const std::vector<const Source*>& Chain, const BoundaryT& Conto
 // than its radius and the clearance, or does not fit the contour as the
 // tool-centre check judges it; empty when it can. A touch within
 // tolerance::kTouch is no fault. Where, on which side, and the value that
-// does not fit against its limit: "plunge at X20 Y5, on the part's side:
-// A3.5 < R5+1", "arc at X0 Y10, tool on the left: R10 = D10", "FRL arc at
-// X-5 Y0, tool on the right: R9 < D10", "lead-in at X0 Y0, tool on the
-// left: A4.2 < R5".
+// does not fit against its limit, as refusal::Text writes them: "plunge at
+// X20 Y5, on the part's side: A3.5 < R5+1", "arc at X0 Y10, tool on the
+// left: R10 = D10", "FRL arc at X-5 Y0, tool on the right: R9 < D10",
+// "lead-in at X0 Y0, tool on the left: A4.2 < R5"; with the tool's radius
+// in brackets where a limit it stands behind does not name it, "arc at X0
+// Y10, tool on the left: L1.2 < L2.5 (R5)".
 std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius, double Clearance);
-
-// A refused row as every program and the simulation name it: its label line
-// with the process name, the contour, the value and the tool's radius.
-std::string RefusalText(const std::string& Row, int Contour, const std::string& Why, double Radius);
 
 // What an interpreter run leaves for the NC generators: the pieces of every
 // flat contour that its CN 91 and 92 rows cut with compensation, and the

@@ -17,6 +17,7 @@
 #include "machining/contour_index.h"
 #include "machining/contour_leads.h"
 #include "machining/program_form.h"
+#include "machining/refusal_text.h"
 #include "machining/turn_form.h"
 #include "machining/turn_nose_check.h"
 #include "machining/rounding.h"
@@ -241,7 +242,7 @@ std::string TFormaProgram::TurningRowRefusal(const std::vector<double>& labels) 
     if (verdict.Fault == turn_check::NoseFault::None) continue;
     std::string row(text::Trim(currentLine_));
     if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
-    return leads::RefusalText(row, RoundToInt32(std::fabs(v)), turn_check::NoseFaultText(verdict), nose);
+    return refusal::RowText(row, RoundToInt32(std::fabs(v)), turn_check::NoseFaultText(verdict, nose));
   }
   return {};
 }
@@ -461,7 +462,7 @@ std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, 
     if (const std::string& why = leadPlanner_.Verdict(contour, Depth, radius, Clearance); !why.empty()) {
       std::string row(text::Trim(currentLine_));
       if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
-      return leads::RefusalText(row, contour, why, radius);
+      return refusal::RowText(row, contour, why);
     }
   }
   return {};

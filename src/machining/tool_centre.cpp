@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/data_text.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/settings_form.h"
@@ -31,7 +30,7 @@ void CutOff(TFormaProgram& program, PathT& path) {
   const std::int32_t fault = path.fault;
   if (path.why.empty()) {
     // Neighbours whose offsets do not meet: the tool would jump.
-    if (const GeomT* e = path.move(fault)) path.why = "R" + Number(TFormaProgram::CompensationRadius(*e));
+    if (const GeomT* e = path.move(fault)) path.why = refusal::Radius(TFormaProgram::CompensationRadius(*e));
   }
   program.ReportToolPathFault(fault, path.why);
   for (std::int32_t i = fault; i <= path.count(); ++i) program.ProgramStore.Remove(i);

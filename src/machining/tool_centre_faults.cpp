@@ -59,6 +59,20 @@ struct TurnedT {
   std::string why;
 };
 
+// Why a line or arc (what) starting at `at`, offset by r, does not run as
+// programmed: its length against what its corners take, the tool's radius
+// behind that.
+std::string Shorter(const char* what, Point at, double r, double length, double taken) {
+  return refusal::Text({.what = what,
+                        .where = refusal::InPlane(at),
+                        .side = SideOf(r),
+                        .name = "L",
+                        .value = length,
+                        .limit = "L",
+                        .parts = {taken},
+                        .notes = {refusal::Radius(r)}});
+}
+
 // The first offset line among slots 1..last of moves (nullptr for an empty
 // slot) that runs against its programmed direction by more than a touch.
 // Its neighbours' offsets take more off it than it is long: that much is
@@ -85,7 +99,7 @@ TurnedT FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>& move
     // written ends fix it: a kink that slight may turn towards the tool.
     if (length < kShortElement) taken = std::max(taken, DoubtfulReach(path, i, length, false));
     if (taken > length + kTouch)
-      return {i, Place("line", {g.V1, g.V2}, element.offset) + Compared("L", length, "<", "L", taken)};
+      return {i, Shorter("line", {g.V1, g.V2}, element.offset, length, taken)};
   }
   return {};
 }
@@ -145,8 +159,7 @@ TurnedT FirstTurnedArc(const PathT& path, std::int32_t last) {
     if (length < kShortElement)
       taken = std::max(taken, DoubtfulReach(path, i, length, true) * std::fabs(g.V3) / std::fabs(e->X2));
     if (taken > length + kTouch)
-      return {i, Place("arc", kernel::StartPoint(g).value_or(kernel::Point{}), element.offset) +
-                     Compared("L", length, "<", "L", taken)};
+      return {i, Shorter("arc", kernel::StartPoint(g).value_or(kernel::Point{}), element.offset, length, taken)};
   }
   return {};
 }
@@ -261,16 +274,24 @@ bool FindGap(PathT& path, std::int64_t limit) {
       // The offsets of the two miss each other at their corner.
       const auto corner = kernel::EndPoint(path.at(i).programmed);
       path.fault = i;
-      path.why = Place("corner", corner.value_or(*end), e->Compensation == 1 ? 1.0 : -1.0) +
-                 Compared("G", kernel::Distance(*end, *start), ">=", "G", kCentrePathGap);
+      path.why = refusal::Text({.what = "corner",
+                                .where = refusal::InPlane(corner.value_or(*end)),
+                                .side = refusal::ToolSide(e->Compensation),
+                                .name = "G",
+                                .value = kernel::Distance(*end, *start),
+                                .limit = "G",
+                                .parts = {kCentrePathGap},
+                                .notes = {refusal::Radius(TFormaProgram::CompensationRadius(*e))}});
       return true;
     }
   }
   // A program too full for the corner arcs stops at the first corner.
   if (!path.corners.empty() && static_cast<std::int64_t>(path.count()) + std::ssize(path.corners) > limit) {
     path.fault = path.corners.front().first - 1;
-    path.why = "N" + std::to_string(static_cast<std::int64_t>(path.count()) + std::ssize(path.corners)) + " > N" +
-               std::to_string(limit);
+    path.why = refusal::Text({.name = "N",
+                              .value = static_cast<double>(path.count() + std::ssize(path.corners)),
+                              .limit = "N",
+                              .parts = {static_cast<double>(limit)}});
     return true;
   }
   return false;
@@ -288,9 +309,15 @@ void NameSweptArc(PathT& path) {
       // half turn, and the sweep drawn.
       const double degrees = 180 / pi;
       path.fault = i;
-      path.why = Place("arc", kernel::StartPoint(g).value_or(kernel::Point{}), path.at(i).offset) +
-                 Compared("A", now * degrees, now > pi ? ">" : now < pi ? "<" : "=", "A", 180) + " (A" +
-                 Number(programmed * degrees) + " drawn)";
+      path.why = refusal::Text({.what = "arc",
+                                .where = refusal::InPlane(kernel::StartPoint(g).value_or(kernel::Point{})),
+                                .side = SideOf(path.at(i).offset),
+                                .name = "A",
+                                .value = now * degrees,
+                                .limit = "A",
+                                .parts = {180},
+                                .notes = {"A" + refusal::Number(programmed * degrees) + " drawn",
+                                          refusal::Radius(path.at(i).offset)}});
       return;
     }
   }

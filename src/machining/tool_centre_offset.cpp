@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/data_text.h"
 #include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/tool_centre_path.h"
@@ -51,21 +50,7 @@ void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double 
 
 }  // namespace
 
-std::string Number(double v) { return DataTextServices::FormatNumber(3, v); }
-
-std::string Compared(const char* What, double Value, const char* Op, const char* Limit, double LimitValue) {
-  int decimals = 3;
-  while (decimals < 6 && Value != LimitValue &&
-         DataTextServices::FormatNumber(decimals, Value) == DataTextServices::FormatNumber(decimals, LimitValue))
-    ++decimals;
-  return std::string(What) + DataTextServices::FormatNumber(decimals, Value) + " " + Op + " " + Limit +
-         DataTextServices::FormatNumber(decimals, LimitValue);
-}
-
-std::string Place(const char* What, kernel::Point P, double r) {
-  return std::string(What) + " at X" + Number(P.x) + " Y" + Number(P.y) +
-         (r > 0 ? ", tool on the left: " : ", tool on the right: ");
-}
+refusal::Side SideOf(double r) { return r > 0 ? refusal::Side::ToolLeft : refusal::Side::ToolRight; }
 
 double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r) {
   const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);
@@ -107,7 +92,13 @@ void OffsetElements(PathT& path) {
       if (const double length = kernel::Distance({e->X1, e->Y1}, {e->X2, e->Y2});
           approach && length < std::fabs(r) - kTouch) {
         path.fault = i;
-        path.why = Place("line", {e->X1, e->Y1}, r) + Compared("L", length, "<", "R", radius);
+        path.why = refusal::Text({.what = "line",
+                                  .where = refusal::InPlane({e->X1, e->Y1}),
+                                  .side = SideOf(r),
+                                  .name = "L",
+                                  .value = length,
+                                  .limit = "R",
+                                  .parts = {radius}});
         return;
       }
       OffsetLine(element, prev, next, r);
@@ -120,8 +111,14 @@ void OffsetElements(PathT& path) {
       if ((R > 0 && moved < 0) || (R < 0 && moved > 0)) {
         if (std::fabs(moved) > kTouch) {
           path.fault = i;
-          path.why = Place("arc", kernel::StartPoint(element.programmed).value_or(kernel::Point{}), r) +
-                     Compared("R", std::fabs(R), "<", "R", radius);
+          const kernel::Point at = kernel::StartPoint(element.programmed).value_or(kernel::Point{});
+          path.why = refusal::Text({.what = "arc",
+                                    .where = refusal::InPlane(at),
+                                    .side = SideOf(r),
+                                    .name = "R",
+                                    .value = std::fabs(R),
+                                    .limit = "R",
+                                    .parts = {radius}});
           return;
         }
         moved = 0;

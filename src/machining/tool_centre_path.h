@@ -12,6 +12,7 @@
 #include "core/geometry_kernel.h"
 #include "core/tolerances.h"
 #include "machining/program_form.h"
+#include "machining/refusal_text.h"
 
 namespace centre_path {
 
@@ -134,19 +135,12 @@ inline bool OffsetGeometry(const GeomT& e) {
 inline double LineDirection(const GeomT& line) {
   return kernel::SegmentLengthAndAngle({line.X1, line.Y1}, {line.X2, line.Y2}).angle;
 }
-// A value for a fault's message, to three decimals.
-std::string Number(double v);
-// The value against its limit for a fault's message ("L3 < R5"): to three
-// decimals, or to as many more (up to six) as it takes for two different
-// numbers not to read alike.
-std::string Compared(const char* What, double Value, const char* Op, const char* Limit, double LimitValue);
 // How much a value may pass its limit by rounding alone: a touch is no
 // fault.
 using tolerance::kTouch;
-// Where a fault lies, for its message: What ("line", "arc", "corner") at
-// the point P of the programmed contour, and the side of the contour the
-// tool stands on (left for r > 0).
-std::string Place(const char* What, kernel::Point P, double r);
+// The side of the contour the tool stands on, for a fault's message: left
+// for r > 0.
+refusal::Side SideOf(double r);
 // The angle by which the programmed path turns towards the tool's side from
 // a to b (a corner the tool stands inside); negative where it turns away.
 double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r);

@@ -1,6 +1,5 @@
 #include "machining/turn_nose_check.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +7,7 @@
 #include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
+#include "machining/refusal_text.h"
 
 namespace turn_check {
 
@@ -152,16 +152,6 @@ NoseVerdict CheckRun(const std::vector<ElementT>& moves, std::size_t first, std:
   return NearerThanNose(moves, first, last, centre, nose);
 }
 
-std::string Number(double v) {
-  char text[32];
-  const auto r = std::to_chars(text, text + sizeof text, std::nearbyint(v * 1000) / 1000 + 0.0,
-                               std::chars_format::fixed, 3);
-  std::string s(text, r.ptr);
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s == "-0" ? "0" : s;
-}
-
 }  // namespace
 
 NoseVerdict CheckNose(const std::vector<ElementT>& moves, double nose) {
@@ -175,16 +165,31 @@ NoseVerdict CheckNose(const std::vector<ElementT>& moves, double nose) {
     while (last + 1 < moves.size() && Compensated(moves[last + 1]) &&
            moves[last + 1].Compensation == moves[k].Compensation)
       ++last;
-    if (const NoseVerdict v = CheckRun(moves, k, last, nose); v.Fault != NoseFault::None) return v;
+    if (NoseVerdict v = CheckRun(moves, k, last, nose); v.Fault != NoseFault::None) {
+      v.Side = moves[k].Compensation;
+      return v;
+    }
     k = last + 1;
   }
   return {};
 }
 
-std::string NoseFaultText(const NoseVerdict& verdict) {
-  const std::string place = "v" + Number(verdict.At.x) + " w" + Number(2 * verdict.At.y);
-  if (verdict.Fault == NoseFault::ArcSmallerThanNose) return "R" + Number(verdict.Radius) + " " + place;
-  return place;
+std::string NoseFaultText(const NoseVerdict& verdict, double nose) {
+  const std::string at = refusal::OnShaft(verdict.At);
+  const refusal::Side side = refusal::ToolSide(verdict.Side);
+  if (verdict.Fault == NoseFault::ArcSmallerThanNose)
+    return refusal::Text({.what = "arc",
+                          .where = at,
+                          .side = side,
+                          .name = "R",
+                          .value = verdict.Radius,
+                          .limit = "R",
+                          .parts = {nose},
+                          .touch = kTurningTouch});
+  return refusal::Text({.what = verdict.Fault == NoseFault::TurnsBack ? "turn back" : "step or recess",
+                        .where = at,
+                        .side = side,
+                        .notes = {refusal::Radius(nose)}});
 }
 
 }  // namespace turn_check

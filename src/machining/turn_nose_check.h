@@ -32,14 +32,19 @@ struct NoseVerdict {
   kernel::Point At;
   // The arc's radius for ArcSmallerThanNose.
   double Radius = 0;
+  // The compensation the move is cut under: 1 G41, 2 G42.
+  int Side = 0;
 };
 
 // The first place of the moves where a nose of radius `nose` cannot follow
 // them; None for a nose of no radius.
 NoseVerdict CheckNose(const std::vector<TFormaTurn::ElementT>& moves, double nose);
 
-// The verdict as a program's refusal says it: the place along the axis (v)
-// and on the diameter (w), with the arc's radius where that is the fault.
-std::string NoseFaultText(const NoseVerdict& verdict);
+// The verdict as a program's refusal says it, for a nose of radius `nose`:
+// what and where, along the axis (v) and on the diameter (w), the tool's
+// side, and the arc's radius against the nose's where that is the fault,
+// else the nose's radius: "arc at v-29.912 w20.176, tool on the right: R0.3
+// < R0.4", "step or recess at v0 w19.8, tool on the right (R0.4)".
+std::string NoseFaultText(const NoseVerdict& verdict, double nose);
 
 }  // namespace turn_check

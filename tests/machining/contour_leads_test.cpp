@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "machining/interpreter_helpers.h"
+#include "machining/refusal_checks.h"
 
 namespace contour_leads_test {
 
@@ -114,7 +115,7 @@ TEST(ContourLeads, ARowIsRefusedWithTheValueThatDoesNotFit) {
   const Case cases[] = {
       {"a pocket 60 by 40 takes a tool of 10", Rectangle(1), 5, 2, ""},
       {"a pocket narrower than the tool: its short walls", {Line(0, 0, 40, 0), Line(40, 0, 40, 8),
-       Line(40, 8, 0, 8), Line(0, 8, 0, 0)}, 5, 2, "line at X40 Y0, tool on the left: L8 < L10"},
+       Line(40, 8, 0, 8), Line(0, 8, 0, 0)}, 5, 2, "line at X40 Y0, tool on the left: L8 < L10 (R5)"},
       {"a corner arc smaller than the tool", {Line(30, 0, 90, 0), Arc(90, 10, 10, -pi / 2, 0),
        Line(100, 10, 100, 80), Line(100, 80, 0, 80), Line(0, 80, 0, 0), Line(0, 0, 30, 0)}, 12, 2, "arc at X90 Y0, tool on the left: R10 < R12"},
       {"room for the tool, not for going down clear of the walls", {Line(0, 0, 40, 0), Line(40, 0, 40, 12),
@@ -129,7 +130,11 @@ TEST(ContourLeads, ARowIsRefusedWithTheValueThatDoesNotFit) {
     const auto chain = Pointers(c.contour);
     const leads::BoundaryT boundary(chain);
     const PieceT piece = leads::PlanPiece(chain, boundary, {c.radius, c.radius + c.clearance});
-    EXPECT_EQ(leads::Judge(piece, boundary, c.radius, c.clearance), c.why);
+    const std::string why = leads::Judge(piece, boundary, c.radius, c.clearance);
+    EXPECT_EQ(why, c.why);
+    if (!why.empty()) {
+      EXPECT_TRUE(refusalcheck::Holds(why));
+    }
   }
 }
 
@@ -303,16 +308,22 @@ TEST(ContourLeads, EachRefusalNamesItsPlaceAndItsValueAgainstItsLimit) {
        "outside corner",
        {Line(0, 0, 0, 40), Line(0, 40, 20, 40), Line(20, 40, 20, 37), Line(20, 37, 30, 37), Line(30, 37, 30, 40),
         Line(30, 40, 60, 40), Line(60, 40, 60, 0), Line(60, 0, 0, 0)},
-       5, 2, "line at X20 Y40, tool on the left: L3 < L5"},
+       5, 2, "line at X20 Y40, tool on the left: L3 < L5 (R5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Judged(c.contour, c.radius, c.clearance), c.why);
+    const std::string why = Judged(c.contour, c.radius, c.clearance);
+    EXPECT_EQ(why, c.why);
+    if (!why.empty()) {
+      EXPECT_TRUE(refusalcheck::Holds(why));
+      EXPECT_TRUE(refusalcheck::NamesRadius(why, c.radius));
+    }
   }
 }
 
 // The refused row as every program names it: its label line, the contour,
-// the place and value, and the tool's radius once.
+// the place and value, and the tool's radius once: here as the diameter the
+// arc must be wider than, with no bracket to repeat it.
 TEST(ContourLeads, ARefusedRowNamesTheToolsRadiusOnce) {
   Fixture f;
   f.Compile("%1\ng41\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfrl 10 90\n");
@@ -321,7 +332,7 @@ TEST(ContourLeads, ARefusedRowNamesTheToolsRadiusOnce) {
             "");
   ASSERT_EQ(f.program.Leads->Refused.size(), 1u);
   EXPECT_EQ(f.program.Leads->Refused.begin()->second,
-            "Label=1 / Frl: 1: FRL arc at X20 Y10, tool on the left: R10 = D10 (R5)");
+            "Label=1 / Frl: 1: FRL arc at X20 Y10, tool on the left: R10 = D10");
 }
 
 }  // namespace contour_leads_test

@@ -15,6 +15,7 @@
 #include "core/daten_form.h"
 #include "core/settings_form.h"
 #include "machining/program_form.h"
+#include "machining/refusal_checks.h"
 #include "machining/tool_centre_path.h"
 #include "support/world.h"
 
@@ -149,6 +150,9 @@ TEST(CentrePathSteps, OffsetMovesEligibleElementsAndMarksTheEndsItKeeps) {
     centre_path::OffsetElements(s.path);
     EXPECT_EQ(s.path.fault, c.fault);
     EXPECT_EQ(s.path.why, c.why);
+    if (!c.why.empty()) {
+      EXPECT_TRUE(refusalcheck::Holds(s.path.why));
+    }
     EXPECT_TRUE(SameGeometry(s, c.after));
     for (std::size_t i = 0; i < c.offsets.size(); ++i) {
       const ElementT& e = s.path.elements[i + 1];
@@ -255,7 +259,7 @@ TEST(CentrePathSteps, TurnedLineIsAWallTooShortForTheTool) {
        {{2}, {2, false, false, L(0, 0, 4, 0, 1)}, {2}},
        0,
        2,
-       "line at X0 Y0, tool on the left: L4 < L6"},
+       "line at X0 Y0, tool on the left: L4 < L6 (R2)"},
       {"a line joined down to a point has no direction to judge",
        {L(1, 2, 1, 2, 1)},
        {{2, false, false, L(0, 0, 4, 0, 1)}},
@@ -268,7 +272,7 @@ TEST(CentrePathSteps, TurnedLineIsAWallTooShortForTheTool) {
        0,
        0,
        ""},
-      {"a wall hidden by the stretch's kept ends, found between the full offsets", slot, slotFlags, 0, 3, "line at X0 Y0, tool on the right: L3 < L4"},
+      {"a wall hidden by the stretch's kept ends, found between the full offsets", slot, slotFlags, 0, 3, "line at X0 Y0, tool on the right: L3 < L4 (R2)"},
       {"a fault found before bounds the search", slot, slotFlags, 3, 3, ""},
   };
   for (const Case& c : cases) {
@@ -279,6 +283,9 @@ TEST(CentrePathSteps, TurnedLineIsAWallTooShortForTheTool) {
     centre_path::FindTurnedLine(s.path);
     EXPECT_EQ(s.path.fault, c.fault);
     EXPECT_EQ(s.path.why, c.why);
+    if (!c.why.empty()) {
+      EXPECT_TRUE(refusalcheck::Holds(s.path.why));
+    }
   }
 }
 
@@ -300,9 +307,9 @@ TEST(CentrePathSteps, GapsAreFaultsExceptAtOutsideCorners) {
       {"joined neighbours", {L(0, 2, 8, 2, 1), L(8, 2, 8, 10, 1)}, {{2}, {2}}, 100, false, 0, {}},
       {"0.0099 apart is no gap", {L(0, 2, 8, 2, 1), L(8.0099, 2, 8, 10, 1)}, {{2}, {2}}, 100, false, 0, {}},
       {"0.02 apart is a gap after the first", {L(0, 2, 8, 2, 1), L(8.02, 2, 8, 10, 1)}, {{2}, {2}}, 100, true, 1, {},
-       "corner at X8 Y2, tool on the left: G0.02 >= G0.01"},
+       "corner at X8 Y2, tool on the left: G0.02 > G0.01 (R2)"},
       {"a stretch that ends off its G40 successor", {L(0, 2, 10, 2, 1), L(10, 0, 20, 0, 0)}, {{2}, {0}}, 100, true, 1, {},
-       "corner at X10 Y2, tool on the left: G2 >= G0.01"},
+       "corner at X10 Y2, tool on the left: G2 > G0.01 (R2)"},
       {"a retract after the stretch is no gap", {L(0, 2, 10, 2, 1), V(10, 0, -1, 5)}, {{2}, {}}, 100, false, 0, {}},
       {"an outside corner gets the arc the tool turns on", outside, outsideFlags, 100, false, 0,
        {{2, A(10, 0, -2, pi / 2, 0, 1)}}},
@@ -315,7 +322,7 @@ TEST(CentrePathSteps, GapsAreFaultsExceptAtOutsideCorners) {
        true,
        1,
        {},
-       "corner at X10 Y0, tool on the left: G2.828 >= G0.01"},
+       "corner at X10 Y0, tool on the left: G2.828 > G0.01 (R2)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,6 +330,9 @@ TEST(CentrePathSteps, GapsAreFaultsExceptAtOutsideCorners) {
     EXPECT_EQ(centre_path::FindGap(s.path, c.limit), c.found);
     EXPECT_EQ(s.path.fault, c.fault);
     EXPECT_EQ(s.path.why, c.why);
+    if (!c.why.empty()) {
+      EXPECT_TRUE(refusalcheck::Holds(s.path.why));
+    }
     ASSERT_EQ(s.path.corners.size(), c.corners.size());
     for (std::size_t i = 0; i < c.corners.size(); ++i) {
       const auto& [before, arc] = s.path.corners[i];
@@ -344,8 +354,8 @@ TEST(CentrePathSteps, SweepNamesTheArcTheOffsetTurnedOverHalfATurn) {
     std::string why;
   };
   const Case cases[] = {
-      {"a sweep moved across half a turn", A(0, 0, 10, 0, 3, 1), A(0, 0, 8, 0, 3.3, 1), 2, "arc at X10 Y0, tool on the left: A189.076 > A180 (A171.887 drawn)"},
-      {"exactly half a turn counts as across", A(0, 0, 10, 0, pi, 1), A(0, 0, 8, 0, pi, 1), 2, "arc at X10 Y0, tool on the left: A180 = A180 (A180 drawn)"},
+      {"a sweep moved across half a turn", A(0, 0, 10, 0, 3, 1), A(0, 0, 8, 0, 3.3, 1), 2, "arc at X10 Y0, tool on the left: A189.076 > A180 (A171.887 drawn) (R2)"},
+      {"exactly half a turn counts as across", A(0, 0, 10, 0, pi, 1), A(0, 0, 8, 0, pi, 1), 2, "arc at X10 Y0, tool on the left: A180 = A180 (A180 drawn) (R2)"},
       {"both below half a turn: the gap stays the fault", A(0, 0, 10, 0, 3, 1), A(0, 0, 8, 0, 2, 1), 1, ""},
       {"both above", A(0, 0, 10, 0, 4, 1), A(0, 0, 8, 0, 5, 1), 1, ""},
   };
@@ -356,6 +366,9 @@ TEST(CentrePathSteps, SweepNamesTheArcTheOffsetTurnedOverHalfATurn) {
     centre_path::NameSweptArc(s.path);
     EXPECT_EQ(s.path.fault, c.fault);
     EXPECT_EQ(s.path.why, c.why);
+    if (!c.why.empty()) {
+      EXPECT_TRUE(refusalcheck::Holds(s.path.why));
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "core/daten_form.h"
 #include "core/settings_form.h"
 #include "machining/program_form.h"
+#include "machining/refusal_checks.h"
 #include "support/world.h"
 
 namespace tool_centre_test {
@@ -627,6 +628,7 @@ TEST(BuildToolCentrePath, RoundedOutlinesAreCutAsTheControlCutsThem) {
               ASSERT_EQ(f.world.Platform.AskedLog.size(), 1u);
               EXPECT_EQ(f.world.Platform.AskedLog[0].text,
                         std::string(kMessage) + "\rMill 4\rPocket\r" + told + "\r");
+              EXPECT_TRUE(refusalcheck::Holds(told));
               for (int i = 1; i <= f.program.ProgramElementCount; ++i)
                 EXPECT_EQ(f.program.ProgramElement(i) == nullptr, i >= fault) << "slot " << i;
               const P2 at = EndOf(program[static_cast<std::size_t>(fault - 1)]);

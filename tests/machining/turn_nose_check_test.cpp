@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "machining/refusal_checks.h"
 #include "machining/turn_nose_check.h"
 #include "turn_test_support.h"
 
@@ -32,9 +33,12 @@ TEST(TurnNoseCheck, TheNoseIsRefusedWhereItsCentreCannotFollowThePath) {
   const double f = 0.2;
   // An approach along the axis onto a 0.2 stub of the face, then the collar.
   const std::vector<El> stub = {L(2, 9.8, 0, 9.8, f, 2), L(0, 9.8, 0, 10, f, 2), L(0, 10, -30, 10, f, 2)};
-  // The collar into the shoulder's face over a hollow fillet of R0.3.
-  const std::vector<El> fillet = {L(0, 10, -29.7, 10, f, 2), A(-29.7, 10.3, -0.3, -pi / 2, pi, f, 2),
-                                  L(-30, 10.3, -30, 20, f, 2)};
+  // The collar into the shoulder's face over a hollow fillet of radius r.
+  auto filletOf = [f](double r) {
+    return std::vector<El>{L(0, 10, -30 + r, 10, f, 2), A(-30 + r, 10 + r, -r, -pi / 2, pi, f, 2),
+                           L(-30, 10 + r, -30, 20, f, 2)};
+  };
+  const std::vector<El> fillet = filletOf(0.3);
   // Up the shoulder's face and round its edge of R0.3 onto the Ø40.
   const std::vector<El> edge = {L(-30, 10, -30, 19.7, f, 2), A(-30.3, 19.7, 0.3, 0, pi / 2, f, 2),
                                 L(-30.3, 20, -60, 20, f, 2)};
@@ -44,20 +48,24 @@ TEST(TurnNoseCheck, TheNoseIsRefusedWhereItsCentreCannotFollowThePath) {
                                     L(-4.348, 7.5, -10, 7.5, f, 2)};
   const Case cases[] = {
       {"a recess whose mouth the nose reaches across going round its edge", undercut, 0.8, NoseFault::NoRoom, 0,
-       "v-3.037 w15"},
+       "step or recess at v-3.037 w15, tool on the right (R0.8)"},
       {"a recess the nose enters", undercut, 0.4, NoseFault::None, 0, ""},
       {"a nose of no radius follows the tip path, as without one", stub, 0, NoseFault::None, 0, ""},
-      {"a step smaller than the nose", stub, 0.4, NoseFault::NoRoom, 1, "v0 w19.8"},
+      {"a step smaller than the nose", stub, 0.4, NoseFault::NoRoom, 1,
+       "step or recess at v0 w19.8, tool on the right (R0.4)"},
       {"a step larger than the nose", stub, 0.1, NoseFault::None, 0, ""},
-      {"a hollow arc smaller than the nose", fillet, 0.4, NoseFault::ArcSmallerThanNose, 1, "R0.3 v-29.912 w20.176"},
+      {"a hollow arc smaller than the nose", fillet, 0.4, NoseFault::ArcSmallerThanNose, 1,
+       "arc at v-29.912 w20.176, tool on the right: R0.3 < R0.4"},
+      {"a hollow arc as small as the nose, to within the turning touch: the same, not larger", filletOf(0.4005), 0.4,
+       NoseFault::ArcSmallerThanNose, 1, "arc at v-29.883 w20.235, tool on the right: R0.4 = R0.4"},
       {"a hollow arc larger than the nose", fillet, 0.2, NoseFault::None, 0, ""},
       {"an edge rounded smaller than the nose is gone round", edge, 0.8, NoseFault::None, 0, ""},
       {"a departure that turns back along the face under compensation",
        {L(0, 20, -60, 20, f, 2), L(-60, 20, -60, 19.6, f, 2), L(-60, 19.6, -60, 23, f, 2)}, 0.4,
-       NoseFault::TurnsBack, 2, "v-60 w39.2"},
+       NoseFault::TurnsBack, 2, "turn back at v-60 w39.2, tool on the right (R0.4)"},
       {"the same departure with compensation off still takes the nose through the edge",
        {L(0, 20, -60, 20, f, 2), L(-60, 20, -60, 19.6, f, 2), L(-60, 19.6, -60, 23, f, 0)}, 0.4, NoseFault::NoRoom, 2,
-       "v-60 w46"},
+       "step or recess at v-60 w46, tool on the right (R0.4)"},
       {"a nose larger than every element",
        {L(0, 10, -0.5, 10, f, 2), L(-0.5, 10, -0.5, 10.5, f, 2), L(-0.5, 10.5, -1, 10.5, f, 2),
         L(-1, 10.5, -1, 11, f, 2)},
@@ -73,7 +81,12 @@ TEST(TurnNoseCheck, TheNoseIsRefusedWhereItsCentreCannotFollowThePath) {
     if (c.fault == NoseFault::None) continue;
     EXPECT_EQ(verdict.Move, c.move);
     if (!c.text.empty()) {
-      EXPECT_EQ(turn_check::NoseFaultText(verdict), c.text);
+      const std::string text = turn_check::NoseFaultText(verdict, c.nose);
+      EXPECT_EQ(text, c.text);
+      EXPECT_TRUE(refusalcheck::NamesRadius(text, c.nose));
+      if (c.fault == NoseFault::ArcSmallerThanNose) {
+        EXPECT_TRUE(refusalcheck::Holds(text));
+      }
     }
   }
 }

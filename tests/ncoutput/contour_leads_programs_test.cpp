@@ -20,6 +20,7 @@
 
 #include "core/geometry_kernel.h"
 #include "core/textfile.h"
+#include "machining/refusal_checks.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/tnc_program.h"
@@ -99,7 +100,7 @@ TEST(ContourLeadsPrograms, LeadsOfTheFixedCasesInFanucAndTncText) {
        "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 3 270 3 270\n",
        {},
        {},
-       "Row not machined: Label=1 / Row: 1: line at X30 Y-3, tool on the right: L3 < R5 (R5)"},
+       "Row not machined: Label=1 / Row: 1: line at X30 Y-3, tool on the right: L3 < R5"},
       {"a pocket narrower than the tool", "%1\ng41\nx0 y0\nx40 y0\nx40 y8\nx0 y8\nx0 y0\n", {}, {},
        "Row not machined: Label=1 / Row: 1: line at X40 Y0, tool on the left: L8 < L10 (R5)"},
   };
@@ -111,6 +112,7 @@ TEST(ContourLeadsPrograms, LeadsOfTheFixedCasesInFanucAndTncText) {
     ASSERT_EQ(iso.Refusal, "");
     if (*c.refusal) {
       EXPECT_EQ(iso.RefusedRows, std::vector<std::string>{c.refusal});
+      EXPECT_TRUE(refusalcheck::Holds(c.refusal));
       EXPECT_TRUE(Part(iso.Lines, "O1", "M99").empty()) << generatortest::Join(iso.Lines);
     } else {
       EXPECT_TRUE(iso.RefusedRows.empty());
@@ -317,6 +319,7 @@ TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) 
     if (*c.refusal) {
       ASSERT_EQ(program.RefusedRows.size(), 1u);
       EXPECT_EQ(program.RefusedRows.front(), std::string("Row not machined: ") + c.refusal);
+      EXPECT_TRUE(refusalcheck::Holds(c.refusal));
       continue;
     }
     ASSERT_TRUE(program.RefusedRows.empty()) << program.RefusedRows.front();

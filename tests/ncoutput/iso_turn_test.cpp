@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "machining/interpreter_helpers.h"
+#include "machining/refusal_checks.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/panel_regeneration.h"
@@ -458,11 +459,11 @@ TEST(IsoTurnProgram, ARowTheInterpreterRefusedIsLeftOutAndNamed) {
     const std::size_t finishLabel = 6;
     ASSERT_EQ(t.in.ProcessList[finishLabel], "Label=1");
     auto leads = std::make_shared<leads::ProgramLeadsT>();
-    leads->Refused[finishLabel] = "Label=1 / Finish: 1: v-30 w30 R0.8 (R0.8)";
+    leads->Refused[finishLabel] = "Label=1 / Finish: 1: arc at v-30 w30, tool on the right: R0.8 = R0.8";
     t.in.Leads = leads;
     const nc::GeneratorResult left = t.Generate();
     ASSERT_EQ(left.Refusal, "");
-    EXPECT_EQ(left.RefusedRows, std::vector<std::string>{"Row not machined: Label=1 / Finish: 1: v-30 w30 R0.8 (R0.8)"});
+    EXPECT_EQ(left.RefusedRows, std::vector<std::string>{"Row not machined: " + leads->Refused[finishLabel]});
     // The finishing row's moves are gone, the facing row's are all there.
     const std::string all = Join(whole.Lines), kept = Join(left.Lines);
     EXPECT_NE(all.find("Z-30"), std::string::npos);
@@ -527,9 +528,10 @@ TEST(IsoTurnProgram, ARowWhoseNoseCannotFollowItsContourIsNotMachined) {
     std::string refused;
   };
   const Case cases[] = {
-      {"a 0.4 nose refused at the face's stub", "Q=0.8\n", "Row not machined: Label=1 / Finish: 1: v0 w19.8 (R0.4)"},
+      {"a 0.4 nose refused at the face's stub", "Q=0.8\n",
+       "Row not machined: Label=1 / Finish: 1: step or recess at v0 w19.8, tool on the right (R0.4)"},
       {"a nose smaller than both stubs refused where the path turns back", "Q=0.2\n",
-       "Row not machined: Label=1 / Finish: 1: v-60 w39.2 (R0.1)"},
+       "Row not machined: Label=1 / Finish: 1: turn back at v-60 w39.2, tool on the right (R0.1)"},
       {"no nose radius: the tip path", "", ""},
   };
   for (const Case& c : cases) {
@@ -543,6 +545,7 @@ TEST(IsoTurnProgram, ARowWhoseNoseCannotFollowItsContourIsNotMachined) {
     const std::string program = Join(r.Lines);
     if (!c.refused.empty()) {
       EXPECT_EQ(r.RefusedRows, std::vector<std::string>{c.refused});
+      EXPECT_FALSE(refusalcheck::Read(c.refused).compared) << "no value against a limit where there is none";
       EXPECT_EQ(program.find("\nG1 "), std::string::npos) << program;
       continue;
     }

@@ -31,6 +31,7 @@
 #include "core/data_text.h"
 #include "core/settings_form.h"
 #include "core/text.h"
+#include "machining/refusal_checks.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "support/world.h"
@@ -689,12 +690,13 @@ Outcome Judge(const Sample& s) {
     return line.starts_with("M98 P") && line != "M98 P250";
   });
   if (!program.RefusedRows.empty()) {
-    // A row left out says which row, contour, value and tool.
+    // A row left out says which row, contour, value and tool, the value
+    // against its limit true as written.
     const std::string& told = program.RefusedRows.front();
     const std::string named = "Row not machined: Label=" + s.label + " / Row: " + s.label + ": ";
-    const std::string tool = " (R" + std::to_string(int(s.radius)) + ")";
-    if (program.RefusedRows.size() != 1 || told.rfind(named, 0) != 0 || told.size() <= named.size() + tool.size() ||
-        told.substr(told.size() - tool.size()) != tool)
+    if (program.RefusedRows.size() != 1 || told.rfind(named, 0) != 0 || told.size() <= named.size() ||
+        !refusalcheck::NamesRadius(told, s.radius) ||
+        (refusalcheck::Read(told).compared && !refusalcheck::Holds(told)))
       out.fault = "refusal told as: " + told;
     else if (called)
       out.fault = "a refused row is called";

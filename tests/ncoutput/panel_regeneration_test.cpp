@@ -83,14 +83,14 @@ TEST(NcPanel, NoProgramAfterAFailedRunAndARefusalIsShownAndRowsLeftOutAreNamed) 
   nc::GeneratorSet leaving;
   leaving.Tnc = [](const nc::GeneratorInput&) {
     return nc::GeneratorResult{{"0 BEGIN PGM 0 MM"}, "", "h",
-                               {"Row not machined: LABEL=1 / P: 1: L4 < D6 (R3)",
-                                "Row not machined: LABEL=2 / Q: 2: R2 < R3 (R3)"}};
+                               {"Row not machined: LABEL=1 / P: 1: L4 < D6",
+                                "Row not machined: LABEL=2 / Q: 2: R2 < R3"}};
   };
   panel = nc::RegenerateProgram(true, "", in, leaving, "Not generated:");
   EXPECT_EQ(panel.Text, std::vector<std::string>{"0 BEGIN PGM 0 MM"});
   EXPECT_TRUE(panel.SaveEnabled);
   EXPECT_EQ(panel.Caption,
-            "Row not machined: LABEL=1 / P: 1: L4 < D6 (R3) | Row not machined: LABEL=2 / Q: 2: R2 < R3 (R3)");
+            "Row not machined: LABEL=1 / P: 1: L4 < D6 | Row not machined: LABEL=2 / Q: 2: R2 < R3");
   EXPECT_EQ(panel.Refusals, panel.Caption);
 }
 

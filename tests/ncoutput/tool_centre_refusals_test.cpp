@@ -2,14 +2,14 @@
 // each kind of fault with its place on the contour, the side the tool
 // stands on, and the value that does not fit against its limit; a value
 // that only touches its limit is no fault. Every text's inequality holds
-// for the numbers it prints.
+// for the numbers it prints, and names the tool's radius once: as the limit
+// or, behind a limit that does not name it, in brackets.
 #include <gtest/gtest.h>
 
-#include <charconv>
-#include <cmath>
-#include <regex>
 #include <string>
+#include <vector>
 
+#include "machining/refusal_checks.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/tnc_program.h"
@@ -23,24 +23,6 @@ std::string Row(int diameter) {
          "\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=1\n";
 }
 
-// Whether "a op b" holds for the numbers as printed at the end of a
-// refusal ("... L5 < L5.203 (R8)").
-::testing::AssertionResult InequalityHolds(const std::string& told) {
-  static const std::regex compared("([A-Z])(-?[0-9.]+) (<|>|>=|=) ([A-Z])(-?[0-9.]+)( \\(A[0-9.]+ drawn\\))? \\(R[0-9.]+\\)$");
-  std::smatch m;
-  if (!std::regex_search(told, m, compared)) return ::testing::AssertionFailure() << "no value and limit in: " << told;
-  auto number = [](const std::string& s) {
-    double v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-  };
-  const double a = number(m[2]), b = number(m[5]);
-  const std::string op = m[3];
-  const bool holds = op == "<" ? a < b : op == ">" ? a > b : op == ">=" ? a >= b : a == b;
-  if (!holds) return ::testing::AssertionFailure() << "the inequality is false: " << told;
-  return ::testing::AssertionSuccess();
-}
-
 TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
   const struct Case {
     const char* name;
@@ -51,12 +33,12 @@ TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
   } cases[] = {
       {"an approach line shorter than the tool's radius: its length against the radius",
        "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 3 270 3 270\n", 10,
-       "line at X30 Y-3, tool on the right: L3 < R5 (R5)"},
+       "line at X30 Y-3, tool on the right: L3 < R5"},
       {"an approach line as long as the tool's radius to within a touch",
        "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 6.9999995 270 6.9999995 270\n", 10, ""},
       {"a corner arc the tool does not fit into: its radius against the tool's",
        "%1\ng41\nx0 y0\nx60 y0\nx60 y36\nx56 y40 b4\nx0 y40\nx0 y0\n", 10,
-       "arc at X60 Y36, tool on the left: R4 < R5 (R5)"},
+       "arc at X60 Y36, tool on the left: R4 < R5"},
       {"a corner arc of the tool's radius to within a touch",
        "%1\ng41\nx0 y0\nx60 y0\nx60 y35.0000005\nx55.0000005 y40 b4.9999995\nx0 y40\nx0 y0\n", 10, ""},
       // Square corners take the tool's radius off each end of the wall.
@@ -96,7 +78,8 @@ TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
     }
     const std::string told = std::string("Row not machined: Label=1 / Row: 1: ") + c.told;
     EXPECT_EQ(iso.RefusedRows, std::vector<std::string>{told});
-    EXPECT_TRUE(InequalityHolds(told));
+    EXPECT_TRUE(refusalcheck::Holds(told));
+    EXPECT_TRUE(refusalcheck::NamesRadius(told, c.diameter / 2.0));
     // The conversational program leaves the row out with the same words.
     generatortest::GeneratorFixture<nc::GenerateTncProgram> tnc(3, nc::PostProcessor::Tnc530);
     ASSERT_EQ(tnc.Run(c.contour, Row(c.diameter)), "");

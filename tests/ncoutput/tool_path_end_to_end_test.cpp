@@ -11,6 +11,7 @@
 
 #include "core/settings_form.h"
 #include "machining/interpreter_helpers.h"
+#include "machining/refusal_checks.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/iso_turn.h"
@@ -121,7 +122,7 @@ std::vector<Case> Cases() {
       // walls.
       {"a tool of 6 in a pocket 6.1 wide", 3, Pocket("6.1"),
        std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", {}, false, Generator::Milling,
-       P::Siemens840D, "", "", {}, "LABEL=1 / P: 1: plunge at X20 Y5, on the tool's side: A1.1 < R3+2 (R3)"},
+       P::Siemens840D, "", "", {}, "LABEL=1 / P: 1: plunge at X20 Y5, on the tool's side: A1.1 < R3+2"},
       {"a tool of 6 in a pocket 10 wide", 3, Pocket("10"),
        std::string(kMill) + "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1", "", PocketMoves(10), true, Generator::Tnc,
        P::Tnc530, "", "", {}},
@@ -155,6 +156,7 @@ TEST(ToolPathEndToEnd, ViewCheckAndProgramAgree) {
     if (!c.told.empty()) {
       EXPECT_EQ(out.told, "Row not machined:\r" + c.told);
       EXPECT_EQ(out.program.RefusedRows, std::vector<std::string>{"Row not machined: " + c.told});
+      EXPECT_TRUE(refusalcheck::Holds(c.told));
     } else {
       EXPECT_EQ(out.told, "");
       EXPECT_TRUE(out.program.RefusedRows.empty());

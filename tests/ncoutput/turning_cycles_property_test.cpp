@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/novalue.h"
+#include "machining/refusal_checks.h"
 #include "machining/turn_form.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_turn.h"
@@ -1641,7 +1642,10 @@ TEST(TurningCyclesProperty, TheProgramsRunOnALatheWithTheirNose) {
           ++refused;
           ASSERT_EQ(r.RefusedRows.size(), 1u);
           EXPECT_TRUE(r.RefusedRows[0].starts_with("Row not machined: Label=1 / Cycle: 1: ")) << r.RefusedRows[0];
-          EXPECT_TRUE(r.RefusedRows[0].ends_with(nose == 0.4 ? " (R0.4)" : " (R0.8)")) << r.RefusedRows[0];
+          EXPECT_TRUE(refusalcheck::NamesRadius(r.RefusedRows[0], nose));
+          if (refusalcheck::Read(r.RefusedRows[0]).compared) {
+            EXPECT_TRUE(refusalcheck::Holds(r.RefusedRows[0]));
+          }
           continue;
         }
         if (c.kind == 0 && c.typ == 2 && nose == 0.8) finishedWithLargeNose.back() = true;
