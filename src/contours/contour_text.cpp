@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +47,176 @@ std::string Number(int decimals, double v) { return DataTextServices::FormatNumb
 bool Selected(const TFormaGeom::GeomT* e, double contour, bool all) {
   return e && (all || e->Contour == contour);
 }
+
+// The words of an ISO plane: the two coordinates and their centre offsets,
+// and the factor of the second coordinate (a diameter in G18).
+struct PlaneWords {
+  const char *first, *second, *centre1, *centre2;
+  double factor;
+};
+
+std::optional<PlaneWords> WordsOfPlane(double plane) {
+  if (plane == 17) return PlaneWords{" X", " Y", " I", " J", 1};
+  if (plane == 18) return PlaneWords{" Z", " X", " K", " I", 2};
+  if (plane == 19) return PlaneWords{" Y", " Z", " J", " K", 1};
+  return std::nullopt;
+}
+
+// An ISO subprogram written element by element. Compensation goes on and
+// off where the elements' kinds change, decided as the lines are written:
+// an approach or departure line of the contour's own (FL, FRL) is the move
+// that switches it, as it stands. Any other contour is switched on by the
+// straight move onto its first point, which the calling program makes from
+// off the contour on the tool's side, and off by a block of its own after
+// it: a control takes neither on an arc, and one that switches on a contour
+// element cuts into the part.
+class IsoContourWriter {
+public:
+  IsoContourWriter(std::vector<std::string>& lines, const PlaneWords& words) : lines_(lines), words_(words) {}
+
+  // One line or arc of the contour.
+  void Add(const TFormaGeom::GeomT& e) {
+    if (!e.ContourName.empty()) name_ = e.ContourName;
+    if (e.Feed > 0 && e.Feed < NoValue) feedText_ = "F" + Number(kDecimals, e.Feed);
+    const bool ownLine = e.Marked && e.ElementType != kArcType;
+    NoteCompensation(e.Kind, ownLine);
+    const Ends p = EndsOf(e);
+    const bool drilling = e.Kind == 3;
+    StartOrHole(p, drilling);
+    Move(e, p, drilling, ownLine);
+  }
+
+  // After the last element: the compensation words where it went on and
+  // off; when it is still on, a G40 block after the contour with the
+  // comment that the calling program's next move must leave it.
+  void SwitchCompensation() {
+    if (lines_.size() <= 1 || compensationStart_ < 0) return;
+    const int last = static_cast<int>(lines_.size()) - 1;
+    lines_[static_cast<std::size_t>(std::min(compensationStart_, last))] += compensationKind_ == 1 ? " g41" : " g42";
+    if (endOn_ < 0 && endBefore_ < 0) {
+      if (ownDeparture_)
+        endOn_ = last;
+      else
+        endBefore_ = last + 1;
+    }
+    if (endOn_ >= 0) {
+      lines_[static_cast<std::size_t>(std::min(endOn_, last))] += " G40";
+      return;
+    }
+    // After G40 alone a control still stands beside the contour's end; a
+    // lift from there takes it back onto the end at depth.
+    const TFormaSettings* settings = FormaSettings.ifCreated();
+    const std::string leave = settings && !settings->Messages.IsoLeaveContour.empty()
+                                  ? settings->Messages.IsoLeaveContour
+                                  : std::string(kIsoLeaveContour);
+    const auto at = lines_.begin() + std::min(endBefore_, last + 1);
+    lines_.insert(at, {"G40", "(" + leave + ")"});
+  }
+
+  // The subprogram's frame round the blocks: "%", its number, the last
+  // contour name met, and its end M17.
+  void Frame(double contour) {
+    if (!name_.empty()) lines_.insert(lines_.begin(), "(" + name_ + ")");
+    lines_.insert(lines_.begin(), "SPF" + std::to_string(static_cast<long long>(std::nearbyint(contour))));
+    lines_.insert(lines_.begin(), "%");
+    lines_.emplace_back("M17");
+  }
+
+private:
+  static constexpr int kDecimals = 3;
+
+  std::string Word(const char* letter, double v) const { return std::string(letter) + Number(kDecimals, v); }
+  // The line the next element's move goes on: after the start line that
+  // the first element writes first.
+  int NextLineIndex() const { return lines_.empty() ? 1 : static_cast<int>(lines_.size()); }
+  // A block of a move, with the feed where it changed.
+  void Block(std::string text, bool straight) {
+    lines_.push_back(std::move(text));
+    if (lines_.size() > 1 && feedText_ != feedWritten_) {
+      lines_.back() += " " + feedText_;
+      feedWritten_ = feedText_;
+    }
+    lastStraight_ = straight;
+  }
+  // A hole of a drilling contour: its coordinates alone.
+  void Hole(std::string_view words, kernel::Point at) {
+    lines_.emplace_back(text::Trim(words));
+    lastStraight_ = false;
+    hole_ = at;
+  }
+
+  // Where compensation goes on, with the first compensated element, and
+  // off, with the first uncompensated one after it.
+  void NoteCompensation(std::uint8_t kind, bool ownLine) {
+    if (compensationStart_ < 0 && (kind == 1 || kind == 2)) {
+      compensationKind_ = kind;
+      compensating_ = true;
+      const int before = lines_.empty() ? 0 : static_cast<int>(lines_.size()) - 1;
+      compensationStart_ = ownLine || !(lines_.empty() || lastStraight_) ? NextLineIndex() : before;
+    } else if (compensating_ && endBefore_ < 0 && endOn_ < 0 && kind == 0) {
+      compensating_ = false;
+      if (ownDeparture_)
+        endOn_ = NextLineIndex();
+      else
+        endBefore_ = static_cast<int>(lines_.size());
+    }
+  }
+
+  // The first element's start: a rapid onto it, or a drilling contour's
+  // first hole; a hole that does not follow on from the last one.
+  void StartOrHole(const Ends& p, bool drilling) {
+    const double tolerance = tolerance::kIsoCoordinateChange;
+    if (first_) {
+      first_ = false;
+      const std::string start = Word(words_.first, p.sx) + Word(words_.second, words_.factor * p.sy);
+      if (drilling)
+        Hole(start, {p.sx, p.sy});
+      else
+        Block("G0" + start, true);
+    } else if (drilling && (std::fabs(p.sx - hole_.x) > tolerance || std::fabs(p.sy - hole_.y) > tolerance)) {
+      std::string words;
+      if (std::fabs(p.sx - hole_.x) > tolerance) words += Word(words_.first, p.sx);
+      if (std::fabs(p.sy - hole_.y) > tolerance) words += Word(words_.second, words_.factor * p.sy);
+      Hole(words, {p.sx, p.sy});
+    }
+  }
+
+  // The element's move to its end, when it changes a written coordinate.
+  void Move(const TFormaGeom::GeomT& e, const Ends& p, bool drilling, bool ownLine) {
+    const double tolerance = tolerance::kIsoCoordinateChange;
+    std::string words;
+    if (std::fabs(p.sx - p.ex) > tolerance) words += Word(words_.first, p.ex);
+    if (std::fabs(p.sy - p.ey) > tolerance) words += Word(words_.second, words_.factor * p.ey);
+    if (words.empty()) return;
+    ownDeparture_ = ownLine && e.Kind != 0;
+    if (drilling) {
+      Hole(words, {p.ex, p.ey});
+    } else if (e.ElementType != kArcType) {
+      Block((e.Feed >= NoValue ? "G0" : "G1") + words, true);
+    } else {
+      const double i0 = e.Geometry[0] - p.sx, j0 = e.Geometry[1] - p.sy;
+      Block((e.Geometry[2] < 0 ? "G2" : "G3") + words + Word(words_.centre1, i0) + Word(words_.centre2, j0), false);
+    }
+  }
+
+  std::vector<std::string>& lines_;
+  const PlaneWords words_;
+  std::string name_, feedText_, feedWritten_;
+  // The line that the compensation word goes on (-1 none yet) and its kind;
+  // where it goes off: before the line endBefore_ a block "G40" of its own,
+  // or " G40" on the line endOn_.
+  int compensationStart_ = -1, compensationKind_ = 0;
+  int endBefore_ = -1, endOn_ = -1;
+  bool compensating_ = false;
+  // The last line written is a straight move (G0 or G1), not an arc or a
+  // hole.
+  bool lastStraight_ = false;
+  // The last element written was a departure line of the contour's own.
+  bool ownDeparture_ = false;
+  bool first_ = true;
+  // Where the last hole of a drilling contour was written.
+  kernel::Point hole_{0, 0};
+};
 
 }  // namespace
 
@@ -114,139 +287,17 @@ bool TFormaGeom::ContourToText(int Contour, int Dialect, std::vector<std::string
 }
 
 bool TFormaGeom::ContourToGCode(std::vector<std::string>& Lines, double Contour, double Plane) {
-  struct Words {
-    const char *first, *second, *centre1, *centre2;
-    double factor;
-  };
-  Words w;
-  if (Plane == 17)
-    w = {" X", " Y", " I", " J", 1};
-  else if (Plane == 18)
-    w = {" Z", " X", " K", " I", 2};
-  else if (Plane == 19)
-    w = {" Y", " Z", " J", " K", 1};
-  else
-    return false;
+  const std::optional<PlaneWords> words = WordsOfPlane(Plane);
+  if (!words) return false;
   if (Contour < 0 || ElementCount <= 0) return false;
   Lines.clear();
-  constexpr int decimals = 3;
   const bool all = Contour == 0;
-  auto word = [&](const char* letter, double v) { return std::string(letter) + Number(decimals, v); };
-
-  std::string name, feedText, feedWritten;
-  // Where compensation is switched on (" g41" or " g42" appended) and where
-  // it is switched off: before the line EndBefore a block "G40" of its own,
-  // or " G40" on the line EndOn.
-  int compensationStart = -1, compensationKind = 0;
-  int endBefore = -1, endOn = -1;
-  bool compensating = false;
-  // The last element written was a departure line of the contour's own.
-  bool ownDeparture = false;
-  bool firstElement = true;
-  // Where the last hole of a drilling contour was written.
-  double holeX = 0, holeY = 0;
-  auto nextLineIndex = [&] { return Lines.empty() ? 1 : static_cast<int>(Lines.size()); };
-  auto block = [&](std::string text) {
-    Lines.push_back(std::move(text));
-    if (Lines.size() > 1 && feedText != feedWritten) {
-      Lines.back() += " " + feedText;
-      feedWritten = feedText;
-    }
-  };
-  auto straight = [&](int line) {
-    if (line < 0 || line >= static_cast<int>(Lines.size())) return false;
-    return Lines[static_cast<std::size_t>(line)].starts_with("G0") ||
-           Lines[static_cast<std::size_t>(line)].starts_with("G1");
-  };
-
+  IsoContourWriter writer(Lines, *words);
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
     const GeomT* e = Element(i);
-    if (!Selected(e, Contour, all)) continue;
-    const bool arc = e->ElementType == kArcType;
-    if (e->ElementType != kLineType && !arc) continue;
-    if (!e->ContourName.empty()) name = e->ContourName;
-    if (e->Feed > 0 && e->Feed < NoValue) feedText = "F" + Number(decimals, e->Feed);
-    // An approach or departure line of the contour's own (FL, FRL) is the
-    // move that switches compensation, as it stands. Any other contour is
-    // switched on by the straight move onto its first point, which the
-    // calling program makes from off the contour on the tool's side, and
-    // off by a block of its own after it: a control takes neither on an arc,
-    // and one that switches on a contour element cuts into the part.
-    const bool ownLine = e->Marked && !arc;
-    if (compensationStart < 0 && (e->Kind == 1 || e->Kind == 2)) {
-      compensationKind = e->Kind;
-      compensating = true;
-      const int before = Lines.empty() ? 0 : static_cast<int>(Lines.size()) - 1;
-      compensationStart = ownLine || !(Lines.empty() || straight(before)) ? nextLineIndex() : before;
-    } else if (compensating && endBefore < 0 && endOn < 0 && e->Kind == 0) {
-      compensating = false;
-      if (ownDeparture)
-        endOn = nextLineIndex();
-      else
-        endBefore = static_cast<int>(Lines.size());
-    }
-    const Ends p = EndsOf(*e);
-    const bool drilling = e->Kind == 3;
-
-    if (firstElement) {
-      firstElement = false;
-      const std::string start = word(w.first, p.sx) + word(w.second, w.factor * p.sy);
-      if (drilling) {
-        Lines.emplace_back(text::Trim(start));
-        holeX = p.sx, holeY = p.sy;
-      } else {
-        block("G0" + start);
-      }
-    } else if (drilling && (std::fabs(p.sx - holeX) > tolerance::kIsoCoordinateChange || std::fabs(p.sy - holeY) > tolerance::kIsoCoordinateChange)) {
-      // A hole that does not follow on from the last one is written too.
-      std::string words;
-      if (std::fabs(p.sx - holeX) > tolerance::kIsoCoordinateChange) words += word(w.first, p.sx);
-      if (std::fabs(p.sy - holeY) > tolerance::kIsoCoordinateChange) words += word(w.second, w.factor * p.sy);
-      Lines.emplace_back(text::Trim(words));
-      holeX = p.sx, holeY = p.sy;
-    }
-
-    std::string words;
-    if (std::fabs(p.sx - p.ex) > tolerance::kIsoCoordinateChange) words += word(w.first, p.ex);
-    if (std::fabs(p.sy - p.ey) > tolerance::kIsoCoordinateChange) words += word(w.second, w.factor * p.ey);
-    if (words.empty()) continue;
-    ownDeparture = ownLine && e->Kind != 0;
-    if (drilling) {
-      Lines.emplace_back(text::Trim(words));
-      holeX = p.ex, holeY = p.ey;
-    } else if (!arc) {
-      block((e->Feed >= NoValue ? "G0" : "G1") + words);
-    } else {
-      const double i0 = e->Geometry[0] - p.sx, j0 = e->Geometry[1] - p.sy;
-      block((e->Geometry[2] < 0 ? "G2" : "G3") + words + word(w.centre1, i0) + word(w.centre2, j0));
-    }
+    if (Selected(e, Contour, all) && (e->ElementType == kLineType || e->ElementType == kArcType)) writer.Add(*e);
   }
-
-  if (Lines.size() > 1 && compensationStart >= 0) {
-    const int last = static_cast<int>(Lines.size()) - 1;
-    Lines[static_cast<std::size_t>(std::min(compensationStart, last))] += compensationKind == 1 ? " g41" : " g42";
-    if (endOn < 0 && endBefore < 0) {
-      if (ownDeparture)
-        endOn = last;
-      else
-        endBefore = last + 1;
-    }
-    if (endOn >= 0) {
-      Lines[static_cast<std::size_t>(std::min(endOn, last))] += " G40";
-    } else {
-      // After G40 alone a control still stands beside the contour's end; a
-      // lift from there takes it back onto the end at depth.
-      const TFormaSettings* settings = FormaSettings.ifCreated();
-      const std::string leave = settings && !settings->Messages.IsoLeaveContour.empty()
-                                    ? settings->Messages.IsoLeaveContour
-                                    : std::string(kIsoLeaveContour);
-      const auto at = Lines.begin() + std::min(endBefore, last + 1);
-      Lines.insert(at, {"G40", "(" + leave + ")"});
-    }
-  }
-  if (!name.empty()) Lines.insert(Lines.begin(), "(" + name + ")");
-  Lines.insert(Lines.begin(), "SPF" + std::to_string(static_cast<long long>(std::nearbyint(all ? 0 : Contour))));
-  Lines.insert(Lines.begin(), "%");
-  Lines.emplace_back("M17");
+  writer.SwitchCompensation();
+  writer.Frame(all ? 0 : Contour);
   return true;
 }

@@ -166,9 +166,11 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
     // down. Only an uncompensated open piece is milled back and forth.
     bool compensated = false;
     for (const GeomT* w : elements) compensated = compensated || w->Kind == 1 || w->Kind == 2;
-    int direction = closed || compensated ? 0 : 1;
-    // The leads run onto the piece and off it compensated as the piece, and
-    // the other way round with the other compensation.
+    const bool backAndForth = !closed && !compensated;
+    bool backwards = false;
+    // The leads run onto the piece and off it compensated as the piece: a
+    // backward pass, which only an uncompensated piece makes, has no side to
+    // swap.
     const Point down = leads.In ? Point{leads.InX, leads.InY} : s;
     const Point up = leads.Out ? Point{leads.OutX, leads.OutY} : e;
     const std::uint8_t kind = elements.front()->Kind;
@@ -178,11 +180,11 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
     for (double c = StartZ; c != FinalZ;) {
       double a = c - DepthStep;
       if (a < FinalZ) a = FinalZ;
-      if (direction != -1) {
-        // A piece that comes up elsewhere than it went down goes back to its
-        // lead-in above the part for the next pass.
+      if (!backwards) {
+        // A piece cut one way in every pass that comes up elsewhere than it
+        // went down goes back to its lead-in above the part for the next.
         double from = c;
-        if (direction == 0 && c != StartZ && kernel::Distance({up.x, up.y}, {down.x, down.y}) >= kPieceGap) {
+        if (!backAndForth && c != StartZ && kernel::Distance({up.x, up.y}, {down.x, down.y}) >= kPieceGap) {
           if (!line(up, up, c, StartZ, NoValue, 0) || !line(up, down, StartZ, StartZ, NoValue, 0)) return fail();
           from = StartZ;
         }
@@ -198,7 +200,7 @@ bool TFormaGeom::BuildContourDepthPasses(double Source, double Target, double St
           if (!cut(*elements[i], a, true)) return fail();
         if (leads.In && !line(s, down, a, a, ContourFeed, kind)) return fail();
       }
-      direction = -direction;
+      backwards = backAndForth && !backwards;
       c = a;
     }
     const GeomT& written = *CurrentElement;

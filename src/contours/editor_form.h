@@ -385,7 +385,7 @@ private:
   // The island panel's steps.
   void StartInselRun();
   bool ReadInselParameters();
-  // Step 8 of every run: the caption with the counts, or "???" and Reason.
+  // The end of every run: the caption with the counts, or "???" and Reason.
   void ReportInselRun(const std::string& Reason);
   // A run is in progress: a tick that comes during its pumps comes again
   // after it.

@@ -366,8 +366,8 @@ public:
   // above 0.001 starts a new one) a rapid link at ClearanceZ from the last
   // retract, a rapid descent from ClearanceZ to StartZ, then passes stepping
   // DepthStep down to FinalZ, each entered by a plunge at PlungeFeed and
-  // cut at ContourFeed (an open piece back and forth, a closed one always
-  // forward), and a rapid retract to ClearanceZ. A line carries its start Z
+  // cut at ContourFeed (an uncompensated open piece back and forth, any
+  // other always forward), and a rapid retract to ClearanceZ. A line carries its start Z
   // in its fifth value and its end Z in Extra; an arc its Z in Extra. StartZ
   // is the safety plane above the surface (surface Z + safety distance).
   // False, with nothing built, when Target exists, Source does not or the
@@ -379,7 +379,7 @@ public:
   // is), the tool goes down at the lead-in's start and comes up at the
   // lead-out's end, and each pass runs along the lead-in before the piece
   // and the lead-out after it, compensated as the piece (an open piece's
-  // backward passes take both the other way round; a closed piece that
+  // backward passes take both the other way round; a piece cut forward that
   // comes up elsewhere goes back to the lead-in at StartZ between passes).
   struct PieceLeadsT {
     std::vector<GeomT> Elements;

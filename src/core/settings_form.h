@@ -307,8 +307,8 @@ public:
   // broadcasts CmdLanguageChanged.
   void ActionLanguageExecute();
 
-  // Puts the messages into the checked language (step 5 of the switch), for
-  // what must be said before the first switch.
+  // Puts the messages into the checked language (step 5 of
+  // ActionLanguageExecute), for what must be said before the first switch.
   void TranslateMessages();
 
   // Checks the language of LanguageIndex Index (0 German, 1 English, 2

@@ -23,7 +23,8 @@ std::string ReplaceGermanEscapes(std::string s) {
   return s;
 }
 
-// Steps 3 to 5 of the lookup, from the line that holds the id.
+// The text from the line that holds the id: the first line from there on
+// that names the language, after its "=", trimmed.
 std::string TextFrom(const std::vector<std::string>& Table, std::size_t IdLine, const std::string& LanguageName) {
   // An empty name is found in every line, the id line first: that would give
   // the id itself as the text.

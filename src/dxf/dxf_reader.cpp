@@ -135,14 +135,14 @@ std::uint8_t LineTypeClassOf(std::string_view upper) {
 }
 
 DxfReader::End DxfReader::Run(std::int64_t lines) {
-  // Step 4: a fresh working state.
+  // A fresh working state.
   slots_.fill(NoValue);
   form_.CodePage = 0;
   form_.Blocks.Clear();
   form_.Inserts.Clear();
   form_.Viewports.Clear();
 
-  // Step 5: the progress bar, 0 to lines - 3, in tenths.
+  // The progress bar, 0 to lines - 3, in tenths.
   const std::int64_t top = std::min<std::int64_t>(lines - 3, std::numeric_limits<int>::max());
   form_.ProgressBar.Min = 0;
   form_.ProgressBar.Position = 0;
@@ -151,7 +151,7 @@ DxfReader::End DxfReader::Run(std::int64_t lines) {
   form_.SpeedButtonParent.Enabled = false;
   form_.SpeedButtonParent.Checked = false;
 
-  // Step 6. A read that a full store cut short ends as a complete one does
+  // The scan. A read that a full store cut short ends as a complete one does
   // with what it read: the contents of hidden layers leave, and the
   // references read so far are placed as far as the store takes them. It
   // keeps no definition, placed or not: the references that would place it

@@ -83,7 +83,9 @@ public:
   // broken pair included), by the operator hiding the progress bar, or at a
   // full store.
   enum class End { Finished, Cancelled, StoreFull };
-  // Steps 4 to 6 of a read of form.FileLines, which holds `lines` lines.
+  // A read of form.FileLines, which holds `lines` lines: a fresh working
+  // state, the progress bar, the scan, then the hidden layers and the
+  // block references.
   End Run(std::int64_t lines);
 
   // The group codes that have a value slot.

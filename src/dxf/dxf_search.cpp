@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "core/forms.h"
 #include "core/input_form.h"
 #include "core/text.h"
+#include "core/tolerances.h"
 #include "dxf/dxf_form.h"
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 constexpr double kLikeness = 0.001;  // geometry likeness, circles and hit points
 constexpr double kTyped = 0.01;      // typed parameters and symmetry
 constexpr double kSection = 0.1;     // the chain of a section line
-constexpr double kDegree = std::numbers::pi / 180;
+using tolerance::kDegree;
 constexpr std::uint8_t kHit = 200;
 
 // Texts are compared trimmed and upper-cased, Cyrillic letters too.

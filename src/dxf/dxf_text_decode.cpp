@@ -6,7 +6,7 @@ namespace dxf {
 
 namespace {
 
-constexpr std::string_view kDegree = "\u00B0";
+constexpr std::string_view kDegreeSign = "\u00B0";
 constexpr std::string_view kPlusMinus = "\u00B1";
 
 std::string_view Diameter(std::int32_t codePage) {
@@ -158,19 +158,19 @@ DecodedText DecodeFormattedText(std::string_view input, std::int32_t codePage) {
   UnicodeEscapes(s, spare, diameter);
   if (s.find('&') != std::string::npos) {
     ReplaceAll(s, spare, "&C", diameter);
-    ReplaceAll(s, spare, "&B", kDegree);
+    ReplaceAll(s, spare, "&B", kDegreeSign);
     ReplaceAll(s, spare, "&E", "x");
     ReplaceAll(s, spare, "&D", kPlusMinus);
   }
   if (s.find("%%") != std::string::npos) {
     ReplaceAll(s, spare, "%%U", "");
-    ReplaceAll(s, spare, "%%\u00B0", kDegree);
+    ReplaceAll(s, spare, "%%\u00B0", kDegreeSign);
     ReplaceAll(s, spare, "%%C", diameter);
-    ReplaceAll(s, spare, "%%D", kDegree);
+    ReplaceAll(s, spare, "%%D", kDegreeSign);
     ReplaceAll(s, spare, "%%P", kPlusMinus);
   }
   if (ReplaceFirst(s, "\\FGDT;N", diameter)) ReplaceAll(s, spare, "\\FGDT;", "");
-  if (ReplaceFirst(s, "\\FGDT;~", kDegree)) ReplaceAll(s, spare, "\\FGDT;", "");
+  if (ReplaceFirst(s, "\\FGDT;~", kDegreeSign)) ReplaceAll(s, spare, "\\FGDT;", "");
   ReplaceAll(s, spare, "\\FGDT", kPlusMinus);
   if (s == "n") s = diameter;
   if (codePage == 1252) ReplaceAll(s, spare, "\u00F8", diameter);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/geometry_kernel.h"
+#include "core/grid_cell.h"
 #include "dxf/viewer_form.h"
 
 namespace viewer {
@@ -42,13 +43,7 @@ inline bool Near(Point a, Point b) { return kernel::Distance(a, b) < kJoin; }
 // tolerance, so that a near point lies in the same cell or in a neighbour.
 // Coordinates beyond what a cell number holds share the outermost cells.
 inline constexpr double kCellSize = 2 * kJoin;
-inline std::int64_t CellOf(double v) {
-  constexpr double kLimit = 4e18;
-  const double c = std::floor(v / kCellSize);
-  if (!(c > -kLimit)) return static_cast<std::int64_t>(-kLimit);
-  if (c > kLimit) return static_cast<std::int64_t>(kLimit);
-  return static_cast<std::int64_t>(c);
-}
+inline std::int64_t CellOf(double v) { return kernel::GridCell(v, kCellSize); }
 
 // Cells of a drawing lie on round numbers: the bits are mixed thoroughly
 // before the low ones choose the bucket.

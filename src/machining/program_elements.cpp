@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/forms.h"
+#include "core/geometry_kernel.h"
 #include "core/novalue.h"
 #include "core/text.h"
 #include "machining/program_form.h"
@@ -42,8 +43,7 @@ bool IsEmptyMove(const TFormaProgram::GeomT& e) {
     if (e.HelixDepth != 0) return false;
     // Angles a whole number of turns apart make a full circle, whatever the
     // rounding of their cosines and sines.
-    const double turns = std::nearbyint((e.Z1 - e.Y2) / (2 * std::numbers::pi));
-    if (turns != 0 && std::fabs(e.Z1 - e.Y2 - turns * 2 * std::numbers::pi) <= 1e-7) return false;
+    if (kernel::WholeTurnsApart(e.Y2, e.Z1)) return false;
     // Angles that differ by more than a millionth of a turn's remainder give
     // points too far apart for equal cosines and sines: the test is decided
     // without them.

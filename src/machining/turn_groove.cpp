@@ -10,6 +10,7 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/tolerances.h"
 #include "machining/turn_form.h"
 
 using ElementT = TFormaTurn::ElementT;
@@ -45,8 +46,9 @@ constexpr double kMostArcSamples = 1'000'000;
 // A line longer than this many sample steps has samples that doubles no
 // longer tell apart.
 constexpr double kMostLineSteps = 1e15;
-// A contour point this near the axis lies on it, as the path check has it.
-constexpr double kOnAxis = 0.001;
+// A profile end within the touch of the axis runs to it, as the path check
+// has it.
+constexpr double kProfileOnAxis = tolerance::kTurningTouch;
 // The rounding of a sample's distance from a chord's line, per unit of the
 // coordinates' size.
 constexpr double kRounding = 1e-14;
@@ -432,7 +434,7 @@ TFormaTurn::GrooveSides TFormaTurn::MeasureGrooveSides() const {
   // to the axis, as the path check has it.
   if (!SweptArea(InputElements, area, first, last)) SweptArea(ContourElements, area, first, last);
   sides.Axis = SideOf(area + first.x * first.y - last.x * last.y);
-  sides.ToAxis = std::fabs(first.y) < kOnAxis || std::fabs(last.y) < kOnAxis;
+  sides.ToAxis = std::fabs(first.y) < kProfileOnAxis || std::fabs(last.y) < kProfileOnAxis;
   return sides;
 }
 

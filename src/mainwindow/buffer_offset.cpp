@@ -18,7 +18,7 @@ using BufferElementT = MainBufferForm::BufferElementT;
 constexpr double kPi = std::numbers::pi;
 
 // Ends of neighbours closer than this are already joined.
-constexpr double kJoinGap = 0.0001;
+constexpr double kAlreadyJoined = 0.0001;
 // Directions and sweeps closer than this are equal.
 constexpr double kAngleTie = 1e-7;
 // An offset arc of a smaller radius is dropped.
@@ -67,7 +67,7 @@ BufferElementT* MainBufferForm::LastOffsetElement() const {
 MainBufferForm::JoinOutcome MainBufferForm::JoinOffsetElement(BufferElementT& next) {
   BufferElementT* previous = LastOffsetElement();
   if (!previous || !(IsLine(*previous) || IsArc(*previous)) || !(IsLine(next) || IsArc(next))) return JoinOutcome::Kept;
-  if (Apart(EndOf(*previous), StartOf(next)) < kJoinGap) return JoinOutcome::Kept;
+  if (Apart(EndOf(*previous), StartOf(next)) < kAlreadyJoined) return JoinOutcome::Kept;
   // An arc whose start the join moves may be turned round by it; it then
   // has no place in the offset contour.
   const double sweepBefore = IsArc(next) ? SweepOf(next) : 0;

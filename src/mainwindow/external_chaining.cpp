@@ -32,14 +32,14 @@ namespace {
 using kernel::Point;
 
 // Two ends touch when they lie strictly closer than this.
-constexpr double kTouch = 0.01;
+constexpr double kEndsTouch = 0.01;
 // Where the join starts before it has a point.
 constexpr double kNoPoint = 65535;
 
 bool Touches(Point a, Point b) {
   // Points far apart along an axis are told apart without a root.
-  if (std::fabs(a.x - b.x) > 1.5 * kTouch || std::fabs(a.y - b.y) > 1.5 * kTouch) return false;
-  return kernel::Distance(a, b) < kTouch;
+  if (std::fabs(a.x - b.x) > 1.5 * kEndsTouch || std::fabs(a.y - b.y) > 1.5 * kEndsTouch) return false;
+  return kernel::Distance(a, b) < kEndsTouch;
 }
 
 // The cells of the ends of a set of elements, five touch distances wide, so
@@ -104,7 +104,7 @@ public:
   // The first entry, in list order and before `before`, that has an end in
   // a cell near p and that touches(n) accepts; kNone when there is none.
   // touches(n) tells whether an end of entry n lies strictly closer than
-  // kTouch to p and the entry may be taken.
+  // kEndsTouch to p and the entry may be taken.
   template <class Touches>
   std::size_t First(Point p, Touches touches, std::size_t before = kNone) const {
     std::size_t best = before;
@@ -144,7 +144,7 @@ private:
   }
 
   // A touch distance is 0.2 cells wide.
-  static constexpr double kCellsPerUnit = 0.2 / kTouch;
+  static constexpr double kCellsPerUnit = 0.2 / kEndsTouch;
   // Far or invalid coordinates share clamped cells: slower, never wrong, as
   // every candidate is measured.
   static std::int64_t Cell(double t) {
@@ -155,7 +155,7 @@ private:
     constexpr std::int64_t kFar = 1'000'000'000'000'000;
     return std::isnan(t) ? 0 : t < 0 ? -kFar : kFar;
   }
-  // The cells that can hold an end closer than kTouch to v: the neighbour
+  // The cells that can hold an end closer than kEndsTouch to v: the neighbour
   // on a side only when v lies within 0.25 cells of it, which leaves 0.05
   // cells for rounding; far out, where that no longer holds, both.
   static CellRange CellsNear(double v) {
@@ -422,7 +422,7 @@ void MainPanelsForm::ActionGroupKontPathExecute() {
   if (closed && Buffer.Count > 2) {
     BufferElementT& head = *Buffer.at(1);
     const Point s = StartOf(head), end = EndOf(*Buffer.at(Buffer.Count));
-    if (kernel::Distance(s, snapped) > kTouch) {
+    if (kernel::Distance(s, snapped) > kEndsTouch) {
       auto& g = head.Geometry;
       if (head.ElementType == kLineType) {
         g[0] = snapped.x;

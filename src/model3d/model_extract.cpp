@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/geometry_kernel.h"
+#include "core/grid_cell.h"
 #include "core/tolerances.h"
 #include "model3d/model_form.h"
 
@@ -123,10 +124,7 @@ private:
                                       static_cast<std::uint64_t>(c.y));
     }
   };
-  static CellT Cell(double cx, double cy) {
-    auto cell = [](double v) { return static_cast<std::int64_t>(std::floor(v / kCellSize)); };
-    return {cell(cx), cell(cy)};
-  }
+  static CellT Cell(double cx, double cy) { return {kernel::GridCell(cx, kCellSize), kernel::GridCell(cy, kCellSize)}; }
   std::unordered_map<CellT, std::vector<std::int32_t>, CellHash> cells_;
 };
 

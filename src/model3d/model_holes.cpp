@@ -16,6 +16,7 @@
 #include "core/data_text.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/grid_cell.h"
 #include "core/text.h"
 #include "model3d/model_form.h"
 #include "model3d/placement.h"
@@ -41,7 +42,7 @@ namespace {
 using PointT = TFormaModel::PointT;
 
 // An arc counts as a whole circle from this share of a turn on.
-constexpr double kFullTurn = 0.995 * 2 * std::numbers::pi;
+constexpr double kWholeCircleSweep = 0.995 * 2 * std::numbers::pi;
 // Radii, centres and positions agree within this.
 constexpr double kHoleTolerance = 0.001;
 // Axis components this far apart are opposite: (0, 0, -1) is the axis (0, 0, 1).
@@ -95,8 +96,7 @@ private:
     }
   };
   static Cell CellOf(const PointT& p) {
-    return {static_cast<std::int64_t>(std::floor(p.X / kCell)), static_cast<std::int64_t>(std::floor(p.Y / kCell)),
-            static_cast<std::int64_t>(std::floor(p.Z / kCell))};
+    return {kernel::GridCell(p.X, kCell), kernel::GridCell(p.Y, kCell), kernel::GridCell(p.Z, kCell)};
   }
   std::unordered_map<Cell, std::vector<std::int32_t>, CellHash> cells_;
 };
@@ -150,7 +150,7 @@ void ModelSectionForm::ListHoleDiameters() {
     const CircleEdgeT& e = CircleEdges[static_cast<std::size_t>(i)];
     if (!counts(e)) continue;
     double sweep = e.Sweep;
-    if (std::fabs(sweep) < kFullTurn) {
+    if (std::fabs(sweep) < kWholeCircleSweep) {
       pieces.Later(e.Center, i, later);
       for (std::int32_t j : later) {
         const CircleEdgeT& piece = CircleEdges[static_cast<std::size_t>(j)];
@@ -158,7 +158,7 @@ void ModelSectionForm::ListHoleDiameters() {
             kernel::Distance3D(P3(piece.Center), P3(e.Center)) <= kHoleTolerance)
           sweep += piece.Sweep;
       }
-      if (std::fabs(sweep) < kFullTurn) continue;
+      if (std::fabs(sweep) < kWholeCircleSweep) continue;
     }
     std::string diameter = TFormaDaten::FormatNumber(decimals, 2 * e.Radius);
     if (listed.insert(diameter).second) CheckListBoxDrill.Add(diameter, false);

@@ -156,7 +156,8 @@ void ModelPickForm::PickAndMeasure(std::int32_t Index, const PointT& Cursor) {
   PickedConeAngle = 0;
   PickedRadius = 0;
   PointT nearestVertex = NoPoint;
-  // A sphere picked in mode "Цилиндр, конус, тор": measured by its centre.
+  // A sphere picked in the cylinder, cone and torus mode (SelectRot,
+  // "Цилиндр, конус, тор"): measured by its centre.
   bool sphere = false;
 
   // 3.

@@ -158,6 +158,9 @@ private:
   // compensation still on after it goes off on a move of its own.
   const GeomT* lastMove_ = nullptr;
   std::size_t lastMoveLine_ = 0;
+  // The nose-radius compensation the words written leave on: 0 none (G40),
+  // 1 G41, 2 G42.
+  int compensation_ = 0;
 };
 
 std::string TurningProgram::Target(double z1, double r1, double z2, double r2) {
@@ -343,7 +346,6 @@ void TurningProgram::StartPosition() {
 }
 
 bool TurningProgram::MachineLabel(double label, bool first) {
-  const std::size_t before = lines_.size();
   moved_ = false;
   if (label > 0 && currentOffsetText_ != toolNumberText_) {
     Add("0 D" + toolNumberText_);
@@ -378,25 +380,19 @@ bool TurningProgram::MachineLabel(double label, bool first) {
     }
   }
 
-  // The cancel: the last line written after the label's first one that
-  // holds a compensation word tells whether one is still on. It goes off
-  // along a move of its own away from the profile after the last contour
-  // move; after a cycle, on its last line.
-  for (std::size_t i = lines_.size(); i > before + 1; --i) {
-    const std::string& l = lines_[i - 1];
-    const bool g42 = l.find("G42") != std::string::npos;
-    const bool g41 = l.find("G41") != std::string::npos;
-    if (!g42 && !g41 && l.find("G40") == std::string::npos) continue;
-    if (!g41 && !g42) break;
+  // The cancel of a compensation still on: along a move of its own away
+  // from the profile after the last contour move; after a cycle, on its
+  // last line.
+  if (compensation_ != 0) {
     if (lastMove_ && lastMoveLine_ == lines_.size()) {
       const EndsT p = EndsOf(*lastMove_);
-      const turn::Point out = LeadPoint(*lastMove_, false, g42 ? 2 : 1);
+      const turn::Point out = LeadPoint(*lastMove_, false, compensation_);
       const bool rapid = lastMove_->Feed == NoValue;
       Add((rapid ? "0 G0" : "0 G1") + Target(p.Z2, p.R2, out.x, out.y) + " G40");
     } else {
       lines_.back() += " G40";
     }
-    break;
+    compensation_ = 0;
   }
   lastMove_ = nullptr;
   return true;
@@ -452,6 +448,7 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
     const turn::Point in = LeadPoint(e, true, e.Kind);
     Add(RapidTo(in.x, in.y));
     Add((rapid ? "0 G0" : "0 G1") + Target(in.x, in.y, p.Z1, p.R1) + (e.Kind == 1 ? " G41" : " G42") + feed);
+    compensation_ = e.Kind;
     feed.clear();
   }
 
@@ -480,6 +477,7 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
   lastMove_ = &e;
   if (turnsBack) {
     lines_.back() += " G40";
+    compensation_ = 0;
     return true;
   }
   // A change of compensation between neighbours of one contour.
@@ -490,8 +488,14 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
   const GeomT& after = At(next);
   if (before.Contour != e.Contour || after.Contour != e.Contour || before.Kind == after.Kind) return true;
   const bool wasOn = before.Kind == 1 || before.Kind == 2;
-  if (wasOn && e.Kind == 0) lines_.back() += " G40";
-  if (before.Kind == 0 && (e.Kind == 1 || e.Kind == 2)) lines_.back() += e.Kind == 1 ? " G41" : " G42";
+  if (wasOn && e.Kind == 0) {
+    lines_.back() += " G40";
+    compensation_ = 0;
+  }
+  if (before.Kind == 0 && (e.Kind == 1 || e.Kind == 2)) {
+    lines_.back() += e.Kind == 1 ? " G41" : " G42";
+    compensation_ = e.Kind;
+  }
   return true;
 }
 

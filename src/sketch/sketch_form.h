@@ -158,9 +158,10 @@ public:
   enum class MenuToReopen { None, Show, Hide };
   MenuToReopen ReopenMenu = MenuToReopen::None;
 
-  // Paint step 3: every control enabled exactly when it can act.
+  // Every control enabled exactly when it can act, at each paint.
   void EnableControls();
-  // Step 4 and the caption of step 5.
+  // The hand cursor for the commands that pick, and the caption: the
+  // title, the sketch's file and the refusal, each when there is one.
   void ShowCursorAndCaption();
   // A show item (the radio group) or a hide item (independent toggles)
   // chosen: the other group is cleared and the snap state reset.

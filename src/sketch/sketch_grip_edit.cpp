@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 // A typed end point farther than this from the circle is not on the arc.
-constexpr double kOnCircle = 1e-7;
+constexpr double kTypedOnCircle = 1e-7;
 
 using kernel::Point;
 
@@ -225,7 +225,7 @@ void SketchConstructionForm::EditArcEndGrip() {
     DrawSegment(z.x, z.y, CursorPoint.x, CursorPoint.y);
     DrawPointMark(CursorPoint.x, CursorPoint.y);
   } else if (Given(x) && Given(y)) {
-    if (std::fabs(kernel::Distance(z, {x, y}) - rho) > kOnCircle) return;
+    if (std::fabs(kernel::Distance(z, {x, y}) - rho) > kTypedOnCircle) return;
     psi = kernel::DirectionAngle(z, {x, y});
   } else {
     // The crossing on the cursor's side, judged by the other coordinate only.

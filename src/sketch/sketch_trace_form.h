@@ -73,8 +73,8 @@ private:
   std::int32_t TraceElementLimit = MaxElements;
   // The trace's events: pumps and tells whether the trace may go on.
   bool TraceGoesOn();
-  // Steps 10 to 12 of the trace: the outlines placed, regrouped under
-  // Number and closed.
+  // The traced outlines taken from pixels to the text's place and height,
+  // regrouped under Number and each closed.
   void PlaceTracedOutlines(int Number);
   // The end of every trace: the previous elements back after the traced
   // ones, the outlines numbered.

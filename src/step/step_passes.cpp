@@ -80,7 +80,7 @@ void ReadFlag(std::string_view line, std::string& flag) {
 
 }  // namespace
 
-// Step 9, on every way out of a load.
+// EndLoad on every way out of a load.
 struct LoadEnd {
   StepPassesForm& step;
   ~LoadEnd() { step.EndLoad(); }

@@ -74,7 +74,8 @@ private:
   bool SweptCurve(std::size_t k, SweptCurveT& Curve);
   bool EdgeCurvePass();
   bool AdvancedFacePass();
-  // Step 9 of every load.
+  // The end of every load, however it ended: the tables and text lines
+  // freed, the skipped values and cut rows reported, the progress bar gone.
   void EndLoad();
   friend struct LoadEnd;
 };

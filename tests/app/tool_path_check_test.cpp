@@ -54,6 +54,7 @@ TEST(ActionRadius, TogglesTheCheckAndInterpretsAgainEachTime) {
   EXPECT_EQ(FormaStringGrid->ActionAutoRuns, runs + 1);
   EXPECT_TRUE(FormaStringGrid->ActionAuto.Enabled);
   EXPECT_EQ(Forma->ActionRadius.Tag, 1);
+  ASSERT_EQ(Forma->ProgramElementCount, 2);
   EXPECT_EQ(Forma->ProgramElement(1)->X2, 8);
   EXPECT_EQ(Forma->ProgramElement(2)->X2, 8);
   EXPECT_EQ(Forma->EquidistantCount, 0);

@@ -329,6 +329,7 @@ TEST(ContourText, NameOfIsoSubprogramIsTheLastNameMet) {
   f.Line(2, 2, 0, 3, 0).ContourName = "B";
   Lines lines;
   ASSERT_TRUE(f.geom.ContourToGCode(lines, 2, 17));
+  ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[2], "(B)");
 }
 

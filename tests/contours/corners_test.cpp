@@ -160,6 +160,7 @@ TEST(ContourCorners, FilletsBetweenLinesAndArcs) {
   Fixture f;
   ASSERT_EQ(f.Compile("x0 y0\nx10 y0 rd2\nx20 y10 b-10"), CompileStatus::Done);
   const double cx = 20 - std::sqrt(140.0);
+  ASSERT_GE(f.geom.ElementCount, 2);
   const auto& fillet = f.geom.Element(2)->Geometry;
   EXPECT_NEAR(fillet[0], cx, 1e-9);
   EXPECT_NEAR(fillet[1], 2, 1e-9);

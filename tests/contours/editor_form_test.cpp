@@ -194,6 +194,7 @@ TEST(ContourEditor, EachChangeCompilesAndShowsTheOutcome) {
   e.editor.Height = 600;
   e.Type({"g40", "x0 y0", "x40", "y20"});
   EXPECT_EQ(TFormaEditor::CompiledElementCount(), 2);
+  ASSERT_NE(e.geom.Element(1), nullptr);
   EXPECT_EQ(e.geom.Element(1)->Contour, 1);  // before any "%n" header: contour 1
   EXPECT_EQ(e.geom.StartInContourOne, 0);
   EXPECT_EQ(e.editor.SpeedButtonCaption.Caption, "");

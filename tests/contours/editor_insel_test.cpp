@@ -99,10 +99,10 @@ TEST(IslandPanel, ControlsStartWithTheirDesignValues) {
   Panel p;
   EXPECT_EQ(p.editor.ComboBoxInsel_K.Items, (Lines{"50 %", "60 %", "70 %", "80 %", "90 %", "100 %"}));
   EXPECT_EQ(p.editor.ComboBoxInsel_K.Text, "90 %");
-  EXPECT_EQ(p.editor.ComboBoxInsel_D.Items.size(), 15u);
+  ASSERT_EQ(p.editor.ComboBoxInsel_D.Items.size(), 15u);
   EXPECT_EQ(p.editor.ComboBoxInsel_D.Items.front() + " " + p.editor.ComboBoxInsel_D.Items.back(), "d 1 d 50");
   EXPECT_EQ(p.editor.ComboBoxInsel_D.Text, "d 10");
-  EXPECT_EQ(p.editor.ComboBoxInsel_A.Items.size(), 37u);
+  ASSERT_EQ(p.editor.ComboBoxInsel_A.Items.size(), 37u);
   EXPECT_EQ(p.editor.ComboBoxInsel_A.Items[36], "a 360");
   EXPECT_EQ(p.editor.ComboBoxInsel_A.Text, "a 30");
   EXPECT_EQ(p.editor.ComboBoxView.ItemIndex, 0);
@@ -148,6 +148,7 @@ TEST(IslandPanel, RunsFromContourTextsInEachView) {
       EXPECT_EQ(p.editor.ScrollBarInsel.Position, 0);
       EXPECT_EQ(p.editor.ComboBoxSelect.Enabled, c.path);
       if (c.path) {
+        ASSERT_FALSE(result.empty());
         ASSERT_EQ(p.editor.ComboBoxSelect.Items.size(), static_cast<std::size_t>(result.back().Chain) + 1);
         EXPECT_EQ(p.editor.ComboBoxSelect.Items.front(), "0");
         EXPECT_EQ(p.editor.ComboBoxSelect.Items.back(), std::to_string(static_cast<int>(result.back().Chain)));
@@ -292,6 +293,7 @@ TEST(IslandPanel, KindCyclesThroughTheThreeKinds) {
       p.editor.CheckListBoxInsel.ItemIndex = 1;
       for (const auto& want : c.after) {
         p.editor.SpeedButtonInselTypClick();
+        ASSERT_EQ(p.editor.CheckListBoxInsel.Items.size(), 2u);
         EXPECT_EQ(p.editor.CheckListBoxInsel.Items[1], want);
         EXPECT_EQ(p.world.Platform.timerArmed(p.editor.TimerInsel), c.after.front() != c.item);
         p.world.Platform.advance(100);
@@ -299,6 +301,7 @@ TEST(IslandPanel, KindCyclesThroughTheThreeKinds) {
       // Without a selected item nothing changes and nothing runs.
       p.editor.CheckListBoxInsel.ItemIndex = -1;
       p.editor.SpeedButtonInselTypClick();
+      ASSERT_EQ(p.editor.CheckListBoxInsel.Items.size(), 2u);
       EXPECT_EQ(p.editor.CheckListBoxInsel.Items[1], c.after.back());
       EXPECT_FALSE(p.world.Platform.timerArmed(p.editor.TimerInsel));
     });

@@ -204,6 +204,7 @@ TEST(GeomWindow, TextTypedIntoANameCellIsStoredByEnter) {
   Type(w.grid(), "Other");
   w.key(QApplication::focusWidget(), Qt::Key_Escape);
   QApplication::processEvents();
+  ASSERT_FALSE(w.geom.ContourTexts[1].empty());
   EXPECT_EQ(w.geom.ContourTexts[1].front(), "(Flange)");
   EXPECT_TRUE(w.window.isVisible());
 

@@ -134,7 +134,7 @@ TEST(ContourTransformations, ReverseContourTakesTheAliasAndTheDerivedContour) {
   g.Element(1)->ContourName = "Flange";
   g.Element(1)->ElementCode = 284;
   EXPECT_TRUE(g.ReverseContour(5));
-  EXPECT_EQ(g.ElementCount, 9);
+  ASSERT_EQ(g.ElementCount, 9);
   for (int i : {1, 2, 4, 5}) EXPECT_EQ(g.Element(i), nullptr) << i;
   // The reversed copies stand at the end in reverse order, G41 and G42
   // exchanged; as copies they carry no feed and no element code.
@@ -236,6 +236,7 @@ TEST(ContourTransformations, AppendElementCopy) {
     EXPECT_EQ(g.AppendElementCopy(c.contour, c.index, c.count), c.result) << c.name;
     EXPECT_EQ(g.ElementCount, before + (c.result ? 1 : 0)) << c.name;
   }
+  ASSERT_NE(g.Element(4), nullptr);
   const GeomT& copy = *g.Element(4);
   EXPECT_EQ(g.CurrentElement, g.Element(6));
   EXPECT_EQ(copy.Marked, 1);

@@ -24,6 +24,7 @@ TEST(CycleRecords, AppendAndClear) {
   daten.Cycles[daten.CycleTop].Values[23] = 1.5;
   daten.AppendCycleRecord(7);
   EXPECT_EQ(daten.CycleTop, 1);
+  ASSERT_EQ(daten.Cycles.size(), 2u);
   EXPECT_EQ(daten.Cycles[0].Values[23], 1.5);
   EXPECT_EQ(daten.Cycles[1].Kind, 7);
   ExpectAllNoValue(daten.Cycles[1]);
@@ -37,6 +38,7 @@ TEST(CycleRecords, AppendAndClear) {
 
   daten.AppendCycleRecord(233);
   EXPECT_EQ(daten.CycleTop, 0);
+  ASSERT_EQ(daten.Cycles.size(), 1u);
   ExpectAllNoValue(daten.Cycles[0]);
 }
 

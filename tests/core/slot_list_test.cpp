@@ -102,6 +102,7 @@ TEST(SlotList, ScriptsOfOperations) {
       EXPECT_EQ(list.Current ? list.Current->Value : -1, c.current);
       EXPECT_EQ(list.Generation, c.raised);
       EXPECT_EQ(list.Slots.size(), static_cast<std::size_t>(list.Count) + 1) << "no slot is left past Count";
+      ASSERT_FALSE(list.Slots.empty());
       EXPECT_EQ(list.Slots[0], nullptr) << "slot 0 stays empty";
     }
   }

@@ -173,6 +173,7 @@ TEST(WindowTexts, MalformedLinesAreLeftOutAndNamed) {
     EXPECT_EQ(errors, c.good ? std::vector<std::string>{} : std::vector<std::string>{"line 3: " +
                                                                                      std::string(text::Trim(c.line))})
         << c.line;
+    ASSERT_FALSE(map.empty()) << c.line;
     EXPECT_EQ(map.back().Control, "Files") << c.line;
   }
 }

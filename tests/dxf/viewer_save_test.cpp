@@ -265,7 +265,10 @@ TEST(CaptureSaving, ClosingAsksBeforeItDropsContoursNotWrittenToAFile) {
           w.world.Platform.answerFile(c.editor == WrittenFailed ? w.folder.path("no folder/plate.geo") : file);
           w.editor.PSaveAsClick();
         }
-        if (c.editor == WrittenThenChanged) w.editor.Memo.Lines.back() = "x0 y0";
+        if (c.editor == WrittenThenChanged) {
+          ASSERT_FALSE(w.editor.Memo.Lines.empty());
+          w.editor.Memo.Lines.back() = "x0 y0";
+        }
         if (c.editor == SavedBack && !c.save) w.editor.Memo.Lines = {"%1", "()", "g40", "x0 y0", "x5", ""};
         if (c.editor == SavedBack || c.editor == WrittenThenChanged)
           w.editor.SpeedButtonSaveClick();

@@ -58,6 +58,7 @@ TEST(NcReader, FollowsSubprogramsWithTheirParameters) {
                                      }));
     EXPECT_EQ(Said(r).size(), 0u);
     // A move of a subprogram names its own line.
+    ASSERT_GE(r.program.ProgramElementCount, 8);
     EXPECT_EQ(r.program.ElementLine(r.Element(8)), "G91 G1 X10");
   }
 }
@@ -184,6 +185,11 @@ TEST(NcProgramWalk, OneLoadWalksAtMostTenMillionLines) {
        [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
       {"1,000 repeated call lines over an empty body", EmptyBodyCalls(1000, " L1000000000"), 2001, 0,
        [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+      // The main program's eight lines and the body's two, once when called
+      // and once more when the main program passes over it.
+      {"a body the main program passes over is walked too",
+       "G0 X0 Y0 Z0\nM98 P5\nG90 G1 X1 F7\nO5\nG91 G1 X2 F3\nM99\nG90 G1 X2\nM30\n", 10, 3,
+       [](const Messages&) { return std::vector<std::string>{}; }},
       {"a comment holding M30 in the main program",
        "G0 X0 Y0 Z0\nG1 X1 F1 (M30 here)\nG1 X2 ; M30\nG1 X3\nM30\nG1 X4\n", 5, 3,
        [](const Messages&) { return std::vector<std::string>{}; }},

@@ -270,7 +270,7 @@ TEST(NcReader, FilesWithoutMovesAndRefusedReads) {
   EXPECT_EQ(r.program.NcProgramKind, 3);
   // Each of the three reads without a move said so; busy and missing said
   // nothing.
-  EXPECT_EQ(r.Messages(), 3);
+  ASSERT_EQ(r.Messages(), 3);
   EXPECT_EQ(r.world.Platform.AskedLog[0].text, r.settings.Messages.NcProgramNoMove);
 
   // A file that is there but cannot be read is told with its path; the
@@ -324,6 +324,7 @@ TEST(NcReader, AWorkListEmptiedDuringAPumpLeavesTheReadWhole) {
 TEST(NcReader, AMoveOfACrLfFileKeepsItsLineWithoutTheCr) {
   Reader r;
   EXPECT_TRUE(r.Read("G0 X0 Y0 Z0\r\nG1 X1 F1\r\nG1 X2\r\n"));
+  ASSERT_EQ(r.program.ProgramElementCount, 2);
   EXPECT_EQ(r.program.ElementLine(r.Element(1)), "G1 X1 F1");
   EXPECT_EQ(r.program.ElementLine(r.Element(2)), "G1 X2");
 }

@@ -57,6 +57,7 @@ TEST(PassDepths, RowsOfMorePassesThanAProgramHoldsAreOnlyCounted) {
     const bool held = made.Count <= passes::kMostPasses;
     EXPECT_EQ(made.Depths.size(), held ? static_cast<std::size_t>(c.count) : 0u);
     if (held) {
+      ASSERT_FALSE(made.Depths.empty());
       EXPECT_EQ(made.Depths.back(), -c.depth);
     }
   }

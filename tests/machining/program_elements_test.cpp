@@ -89,6 +89,7 @@ TEST(FinalizeProgram, WhatRemainsOfAProgram) {
     Add(p, 1, 0, 0, 1, 0, 0, 0);
     Add(p, 1, 0, 0, 2, 0, 0, 0);
     Add(p, 1, 0, 0, 3, 0, 0, 0);
+    ASSERT_EQ(p.ProgramElementCount, 3);
     p.ProgramElements[2].reset();
     p.FinalizeProgram();
     ASSERT_EQ(p.ProgramElementCount, 2);

@@ -411,6 +411,7 @@ TEST(BuildToolCentrePath, OffsetsOnlyEligibleElementsByTheShapesRadius) {
     Fixture f;
     f.Build({A(0, 0, 10, 0, pi / 2, 1)}, c.tool);
     EXPECT_TRUE(f.program.BuildToolCentrePath());
+    ASSERT_EQ(f.program.ProgramElementCount, 1);
     EXPECT_EQ(f.program.ProgramElement(1)->X2, c.radius);
   }
 }
@@ -443,6 +444,7 @@ TEST(BuildToolCentrePath, JoinsOnlyEndsThatLieApart) {
     // The middle line's end moves to (10, 2); the G40 line starts beside it.
     f.Build({L(0, -10, 0, 0, 1), L(0, 0, 10, 0, 1), L(10 + c.gap, 2, 20, 12, 0)});
     EXPECT_TRUE(f.program.BuildToolCentrePath());
+    ASSERT_EQ(f.program.ProgramElementCount, 3);
     const GeomT& a = *f.program.ProgramElement(2);
     const GeomT& b = *f.program.ProgramElement(3);
     if (!c.joined) {

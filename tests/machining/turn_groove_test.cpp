@@ -137,6 +137,7 @@ TEST(TurnGroove, CycleOneRefusesSmallSteps) {
   EXPECT_EQ(f.turn.PathElements.Count, 0);
   // A rapid feed cuts without feed.
   ASSERT_TRUE(f.turn.RoughGrooveMode1(2, 5, Rapid));
+  ASSERT_GE(f.turn.PathElements.Count, 3);
   EXPECT_EQ(f.turn.PathElements.Element(3)->Feed, 0);
   // A path list that fills up ends the cycle without a path.
   f.turn.ClearPathElements();
@@ -459,6 +460,7 @@ TEST(TurnCycles, EndToEnd) {
     // stands, the rapid to where the backward pass of groove cycle (2) starts)
     // make no element.
     int moves = 0;
+    ASSERT_GT(f.turn.PathElements.Count, 0) << c.name;
     turn::Point at = turn::StartOf(*f.turn.PathElements.Element(1));
     for (int i = 1; i <= f.turn.PathElements.Count; ++i) {
       const turn::Point to = turn::EndOf(*f.turn.PathElements.Element(i));

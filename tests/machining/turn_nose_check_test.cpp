@@ -50,6 +50,13 @@ TEST(TurnNoseCheck, TheNoseIsRefusedWhereItsCentreCannotFollowThePath) {
       {"a recess whose mouth the nose reaches across going round its edge", undercut, 0.8, NoseFault::NoRoom, 0,
        "step or recess at v-3.037 w15, tool on the right (R0.8)"},
       {"a recess the nose enters", undercut, 0.4, NoseFault::None, 0, ""},
+      // Going round the collar's edge, the centre of a nose of radius r
+      // passes 1.311 - r from the far wall's top: r = 0.6557 leaves 0.6553,
+      // nearer than r by less than the touch; r = 0.658 leaves 0.653, nearer
+      // by 0.005.
+      {"a nose whose swing round the edge only touches the far wall", undercut, 0.6557, NoseFault::None, 0, ""},
+      {"a nose whose swing round the edge comes nearer to the far wall than the touch", undercut, 0.658,
+       NoseFault::NoRoom, 0, ""},
       {"a nose of no radius follows the tip path, as without one", stub, 0, NoseFault::None, 0, ""},
       {"a step smaller than the nose", stub, 0.4, NoseFault::NoRoom, 1,
        "step or recess at v0 w19.8, tool on the right (R0.4)"},

@@ -103,6 +103,7 @@ TEST(TurnRoughing, LiftsOffTowardTheStartInXAndTheEndInY) {
       ASSERT_TRUE(Rough(f.turn, mode, 1, F, 0));
       // The first lift-off: from the previous entry, here the contour's end
       // (mode 1) or start (mode 2).
+      ASSERT_GE(f.turn.PathElements.Count, 3);
       const TFormaTurn::ElementT& lift = *f.turn.PathElements.Element(3);
       const double bx = mode == 1 ? c.ex : c.sx, by = mode == 1 ? c.ey : c.sy;
       EXPECT_TRUE(lift.Geometry[0] == bx && lift.Geometry[1] == by &&

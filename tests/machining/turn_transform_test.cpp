@@ -162,6 +162,7 @@ void ExpectAllowanceKept(const AllowanceCase& c, double allowance) {
   for (const turn::Point& p : Samples(f.turn.ContourElements))
     for (const turn::Point& q : profile) nearest = std::fmin(nearest, std::hypot(p.x - q.x, p.y - q.y));
   EXPECT_GE(nearest, allowance - 0.001) << Describe(f.turn.ContourElements);
+  ASSERT_GT(f.turn.ContourElements.Count, 0);
   const turn::Point s = turn::StartOf(*f.turn.ContourElements.Element(1));
   const turn::Point e = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
   EXPECT_TRUE(sx == s.x && sy == s.y && ex == e.x && ey == e.y);
@@ -300,6 +301,7 @@ TEST(TurnUndercuts, CutsAwayWhatRunsBack) {
     double sx = s.x, sy = s.y, ex = e.x, ey = e.y;
     ASSERT_TRUE(f.turn.RemoveUndercuts(sx, sy, ex, ey)) << c.name;
     EXPECT_TRUE(CloseTo(f.turn.ContourElements, c.want, 0.0025)) << c.name;
+    ASSERT_GT(f.turn.ContourElements.Count, 0) << c.name;
     const turn::Point s2 = turn::StartOf(*f.turn.ContourElements.Element(1));
     const turn::Point e2 = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count));
     EXPECT_TRUE(sx == s2.x && sy == s2.y && ex == e2.x && ey == e2.y) << c.name;
@@ -490,6 +492,7 @@ TEST(TurnTransform, EndsAChainLeftApartFormCornersAsEndsThatMeet) {
         EXPECT_TRUE(ArcsKept(exact.f.turn.ContourElements, opened.f.turn.ContourElements)) << trace;
         const TFormaTurn::ElementList& a = exact.f.turn.ContourElements;
         const TFormaTurn::ElementList& b = opened.f.turn.ContourElements;
+        ASSERT_TRUE(a.Count > 0 && b.Count > 0) << trace;
         const turn::Point endA = turn::EndOf(*a.Element(a.Count)), endB = turn::EndOf(*b.Element(b.Count));
         EXPECT_LT(std::hypot(endA.x - endB.x, endA.y - endB.y), 1e-5) << trace;
       }
@@ -644,6 +647,7 @@ TEST(TurnTransform, BadInput) {
       EXPECT_EQ(f.turn.TransformStop.Fault, TurnFault::LeadTooNear) << degrees;
       continue;
     }
+    ASSERT_GE(f.turn.ContourElements.Count, 2) << degrees;
     const turn::Point end = turn::EndOf(*f.turn.ContourElements.Element(f.turn.ContourElements.Count - 1));
     EXPECT_NEAR(ex, end.x + 999999 * std::cos(a), 1e-6) << degrees;
     EXPECT_NEAR(ey, end.y + 999999 * std::sin(a), 1e-6) << degrees;

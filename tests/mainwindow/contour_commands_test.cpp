@@ -486,6 +486,7 @@ TEST(ContourApproach, TargetsMustAllBeG41OrG42AndAChangeThatFailsIsNotKept) {
     ASSERT_EQ(d.main.Picked.Contour, 1004);
     d.world.Platform.expectModal([&](ui::Form&) { AnswerInput(d.input, "4"); });
     d.main.PKonturAppartClick();
+    ASSERT_FALSE(d.geom.ContourTexts[4].empty());
     EXPECT_EQ(d.geom.ContourTexts[4].back(), "frl4");
   }
 
@@ -501,6 +502,7 @@ TEST(ContourApproach, TargetsMustAllBeG41OrG42AndAChangeThatFailsIsNotKept) {
   w.world.Platform.expectModal([&](ui::Form&) { AnswerInput(w.input, "0 0 1"); });
   w.main.PKonturAppartClick();
   EXPECT_EQ(w.geom.ContourTexts[5], texts[5]);
+  ASSERT_FALSE(w.geom.ContourTexts[1].empty());
   EXPECT_EQ(w.geom.ContourTexts[1].back(), "fe1");
 }
 

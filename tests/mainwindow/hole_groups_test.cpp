@@ -229,6 +229,7 @@ TEST(HoleGroups, AGroupLargerThanTheBufferFillsItAndStops) {
 
   ASSERT_EQ(w.main.Buffer.Count, 100'000);
   const std::vector<Segment> lines = w.Lines();
+  ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0][0], 0);
   EXPECT_EQ(lines[0][1], 0);
   std::vector<std::int32_t> want(holes.size(), 1);

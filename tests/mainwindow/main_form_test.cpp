@@ -582,7 +582,7 @@ TEST(MainWindowLife, ClosingAsksOnlyWhenSomethingIsModified) {
     Application.BusyFlag = 1;
     if (c.answer != ui::idOk) w.world.Platform.answerMessage(c.answer);
     w.main.FilesExitClick();
-    EXPECT_EQ(w.world.Platform.AskedLog.size(), c.answer == ui::idOk ? 0u : 1u);
+    ASSERT_EQ(w.world.Platform.AskedLog.size(), c.answer == ui::idOk ? 0u : 1u);
     if (c.answer != ui::idOk) {
       EXPECT_EQ(w.world.Platform.AskedLog[0].text, "The project have been changed. Do you really want to quit ?");
     }

@@ -66,7 +66,7 @@ TEST(ModelGeometry, ReadsAndMarksTheExtractedElementsInPlace) {
   model.SpeedButtonParent.Checked = false;
   EXPECT_FALSE(g.Shown()) << "the parent button up";
   model.SpeedButtonParent.Checked = true;
-  EXPECT_EQ(g.Count(), 3);
+  ASSERT_EQ(g.Count(), 3);
 
   E e;
   ASSERT_TRUE(g.Element(1, e));
@@ -222,6 +222,7 @@ TEST(ModelGeometry, AFreedStoreLeavesTheMainWindowNothingToReachInto) {
     if (c.extractAgain) {
       w.MouseAt(40, 20);
       w.main.ActionGroupEnabledExecute();
+      ASSERT_GE(model.ExtractedElementCount, 2);
       EXPECT_EQ(model.ExtractedElements[2]->Enabled, 0);
     }
   }

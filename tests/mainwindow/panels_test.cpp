@@ -257,8 +257,10 @@ TEST(FileManagerCommand, PresetsProjectsAndShowsTheManagerInFront) {
   w.manager.ComboBoxExt.ItemIndex = 1;
   w.main.ActionManagerExecute();
   EXPECT_EQ(w.manager.ComboBoxExt.ItemIndex, 3);
+  ASSERT_GT(w.manager.ComboBoxExt.Items.size(), 3u);
   EXPECT_EQ(w.manager.ComboBoxExt.Items[3], "zo");
   EXPECT_TRUE(managerView.Shown);
+  ASSERT_FALSE(managerView.Calls.empty());
   EXPECT_EQ(managerView.Calls.back(), "setFocus");
   EXPECT_EQ(w.world.Platform.PumpCount, 0);
 }

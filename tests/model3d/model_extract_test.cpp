@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -319,6 +320,46 @@ TEST(ModelExtract, SingleEdgesInThePlaneModes) {
     const bool found = f.Extract(c.mode, c.pickedZ);
     EXPECT_EQ(found, !c.elements.empty()) << c.name;
     EXPECT_EQ(InOrder(f.model), c.elements) << c.name;
+  }
+}
+
+// A hole's circles are told repeated by their centres, wherever they lie:
+// centres beyond any cell number share the outermost cells and are still
+// measured, and a centre that is no number equals none.
+TEST(ModelExtract, RepeatedCirclesFarOutOrWithoutACentre) {
+  const double far = 1e300;
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 2>> centres, kept;
+  } cases[] = {
+      {"the same circle far out twice is one", {{far, 0}, {far, 0}}, {{far, 0}}},
+      {"circles far out on either side are two", {{far, 0}, {-far, 0}}, {{far, 0}, {-far, 0}}},
+      {"far out along Y as along X", {{0, far}, {0, -far}, {0, far}}, {{0, far}, {0, -far}}},
+      {"circles without a centre are never the same", {{kNaN, 0}, {kNaN, 0}}, {{kNaN, 0}, {kNaN, 0}}},
+      {"a near circle beside a far one", {{far, 0}, {2, 3}, {2, 3}}, {{far, 0}, {2, 3}}},
+  };
+  auto text = [](const std::vector<std::array<double, 2>>& centres) {
+    std::string all;
+    for (const auto& c : centres)
+      for (double v : c) {
+        char buffer[32];
+        all.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+        all += ' ';
+      }
+    return all;
+  };
+  for (const Case& c : cases) {
+    Forms f;
+    for (const auto& centre : c.centres) {
+      ASSERT_TRUE(f.model.AppendExtractedElement());
+      f.model.CurrentExtractedElement->ElementType = 2;
+      f.model.CurrentExtractedElement->Geometry = {centre[0], centre[1], 4, 0, 2 * kPi};
+    }
+    f.model.DropRepeatedCircles();
+    std::vector<std::array<double, 2>> kept;
+    for (std::int32_t i = 1; i <= f.model.ExtractedElementCount; ++i)
+      kept.push_back({f.model.ExtractedElements[i]->Geometry[0], f.model.ExtractedElements[i]->Geometry[1]});
+    EXPECT_EQ(text(kept), text(c.kept)) << c.name;
   }
 }
 

@@ -194,6 +194,7 @@ TEST(ModelSlots, AFileThatCannotBeWrittenIsSaid) {
   s.world.Platform.answerMessage(ui::idOk);
   s.model.TransSaveClick();
   EXPECT_FALSE(textfile::FileExists(path));
+  ASSERT_FALSE(s.world.Platform.AskedLog.empty());
   EXPECT_NE(s.world.Platform.AskedLog.back().text.find(path), std::string::npos);
 }
 
@@ -261,6 +262,7 @@ TEST(ModelSlots, OpeningAFileReplacesTheSlotsAndARefusedOneChangesNothing) {
   s.model.TransOpenClick();
   EXPECT_EQ(s.model.TransformSlots[8][0], 1);
   EXPECT_EQ(s.model.SlotGeometry[8], std::vector<std::string>{"KEPT"});
+  ASSERT_FALSE(s.world.Platform.AskedLog.empty());
   EXPECT_NE(s.world.Platform.AskedLog.back().text.find(bad), std::string::npos);
 
   s.world.Platform.answerFile(good);

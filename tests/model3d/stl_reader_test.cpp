@@ -310,6 +310,7 @@ TEST(StlReader, AReadAfterAClearIsAFirstRead) {
       ASSERT_TRUE(c.ascii ? m.ReadStlAscii(Fixture(c.file)) : m.ReadStlBinary(Fixture(c.file)));
       EXPECT_EQ(AllFacets(m), want) << c.file << " round " << round;
       EXPECT_EQ(m.ReferenceCopies().MeshFacets.size(), m.MeshFacets.size()) << c.file;
+      ASSERT_GT(m.MeshFacets.size(), 1u) << c.file;
       m.MeshFacets[1].Visible = 0;
     }
   }

@@ -75,6 +75,7 @@ TEST(TemplateCommands, SaveAsksBeforeReplacingAndOpensTheFile) {
   t.world.Platform.answerFile(file);
   t.world.Platform.answerMessage(ui::idNo);
   t.grid.ProcessesSaveClick();
+  ASSERT_FALSE(t.world.Platform.AskedLog.empty());
   EXPECT_EQ(t.world.Platform.AskedLog.back().text, file + "\r\nReplace?");
   ASSERT_TRUE(textfile::ReadBytes(file, bytes));
   EXPECT_EQ(bytes, "%\r\nName=Bohren\r\nCZ0=0 {#1}\r\n\r\n%\r\nName=Reiben\r\n");
@@ -139,6 +140,7 @@ TEST(TemplateCommands, ChangeAllWritesEveryFileThatHoldsTheLine) {
   fs::remove(dir.path("a/one.txt"));
   t.world.Platform.answerMessage(ui::idYes);
   t.grid.ButtonLangAllClick();
+  ASSERT_FALSE(t.world.Platform.AskedLog.empty());
   EXPECT_EQ(t.world.Platform.AskedLog.back().text, "Change?");
   std::string bytes;
   ASSERT_TRUE(textfile::ReadBytes(dir.path("b/two.TXT"), bytes));

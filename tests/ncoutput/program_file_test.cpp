@@ -33,6 +33,7 @@ TEST_F(NcSave, ProjectExtensionIsRefused) {
     EXPECT_EQ(r.Outcome, nc::SaveOutcome::Refused) << name;
     EXPECT_EQ(r.Message, "Invalid format !");
     EXPECT_FALSE(std::filesystem::exists(dir.path(name)));
+    ASSERT_FALSE(lines.empty()) << name;
     EXPECT_EQ(lines.front(), "0 BEGIN PGM 0 MM");
   }
 }
@@ -43,6 +44,7 @@ TEST_F(NcSave, FirstLineTakesTheNameAndLinesEndWithCrLfInTheCodePage) {
   auto r = nc::SaveProgramFile(lines, file, textfile::CodePage::Windows1252, ask, texts);
   ASSERT_EQ(r.Outcome, nc::SaveOutcome::Saved) << r.Message;
   EXPECT_EQ(FileBytes(file), "0 BEGIN PGM PART7 MM\r\n1 ; Gr\xF6\xDF" "e\r\n2 M30\r\n");
+  ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "0 BEGIN PGM PART7 MM");
   EXPECT_TRUE(asked.empty());
 
@@ -104,6 +106,7 @@ TEST_F(NcSave, AFailedWriteSaysSoAndKeepsTheText) {
   const auto r = nc::SaveProgramFile(lines, file, textfile::CodePage::Windows1252, ask, texts);
   EXPECT_EQ(r.Outcome, nc::SaveOutcome::Failed);
   EXPECT_EQ(r.Message, texts.WriteFailed + " " + file);
+  ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "0 BEGIN PGM 0 MM");
   Lines none;
   EXPECT_EQ(nc::SaveProgramFile(none, dir.path("e.h"), textfile::CodePage::Windows1252, ask, texts).Outcome,

@@ -421,11 +421,13 @@ TEST(ProgramPanel, SavingThroughTheDialogs) {
   ASSERT_EQ(f.world.Platform.AskedLog.size(), 1u);
   EXPECT_EQ(f.world.Platform.AskedLog[0].kind, "save");
   EXPECT_EQ(f.grid.SaveDialogProgram.DefaultExt, "nc");
+  ASSERT_FALSE(f.grid.MemoCnc.Lines.empty());
   EXPECT_EQ(f.grid.MemoCnc.Lines[0], "0 BEGIN PGM PART7 MM");
 
   f.world.Platform.answerFile(dir.path("PART7.h"));
   f.grid.ButtonProgramSaveClick();
   EXPECT_EQ(ReadBytes(dir.path("PART7.h")), "0 BEGIN PGM PART7 MM\r\n0 ; 1\r\n");
+  ASSERT_FALSE(f.grid.MemoCnc.Lines.empty());
   EXPECT_EQ(f.grid.MemoCnc.Lines[0], "0 BEGIN PGM PART7 MM");
 
   // Again under another name: the first line no longer reads "0 BEGIN PGM 0 MM".

@@ -55,6 +55,13 @@ TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
       {"an arc of 0.044 after a kink of 1.5 degrees: its length against what the kink takes",
        "%1\ng41\nx0 y0\nx40 y0\nx40.044 y0.001 b-5.336\nx60 y0.2\nx60 y30\nx0 y30\nx0 y0\n", 10,
        "arc at X40 Y0, tool on the left: L0.044 < L0.461 (R5)"},
+      // A control carries on over the 1 degree inside kink from where the
+      // line's offset ends, 10 above the corner: on the offset arc of radius
+      // 110 that lies 10 / 110 degrees beyond its start, 0.159 of the arc's
+      // own 0.12.
+      {"an arc of 0.12 after an inside kink of 1 degree: its length against where the control starts it",
+       "%1\ng41\nx0 y0\nx40 y0\nx40.119983 y0.0020223 b-100\nx60 y0.0020223\nx60 y30\nx0 y30\nx0 y0\n", 20,
+       "arc at X40 Y0, tool on the left: L0.12 < L0.159 (R10)"},
       // Ends 0.001 apart written to 0.001 give the arc no direction at all,
       // whichever way the contour turns.
       {"an arc of 0.0011 between two lines",

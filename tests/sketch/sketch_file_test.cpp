@@ -333,6 +333,7 @@ TEST(SketchFileMenu, NewAsksThenEmptiesTheSketchAndItsNames) {
   // Save after New asks for a file name.
   f.world.Platform.answerFile("");
   f.sketch.PSaveClick();
+  ASSERT_FALSE(f.world.Platform.AskedLog.empty());
   EXPECT_EQ(f.world.Platform.AskedLog.back().kind, "save");
   f.world.Platform.expectAllUsed();
 }
@@ -353,6 +354,7 @@ TEST(SketchFileMenu, SaveWritesToTheSketchsFileOnlyWhileItExists) {
   const std::string other = f.temp.path("other.ske");
   f.world.Platform.answerFile(other);
   f.sketch.PSaveClick();
+  ASSERT_FALSE(f.world.Platform.AskedLog.empty());
   EXPECT_EQ(f.world.Platform.AskedLog.back().kind, "save");
   EXPECT_FALSE(textfile::FileExists(path));
   EXPECT_EQ(FileBytes(other), "0 1 1 2 3 4 0  0\r\n0 1 5 6 7 8 0  0\r\n");
@@ -397,6 +399,7 @@ TEST(SketchFileMenu, TheFolderCommandSetsWhereBothDialogsStart) {
   f.sketch.SaveDialog.FileName = "b.ske";
   f.world.Platform.answerFolder(chosen);
   f.sketch.FilesFolderClick();
+  ASSERT_FALSE(f.world.Platform.AskedLog.empty());
   EXPECT_EQ(f.world.Platform.AskedLog.back().kind, "folder");
   EXPECT_EQ(f.world.Platform.AskedLog.back().text, start);
   EXPECT_EQ(f.settings.PathSketch, chosen + "/");

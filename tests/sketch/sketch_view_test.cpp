@@ -125,6 +125,7 @@ TEST(SketchPrimitives, ArcsAsSixtyOnePointPolylines) {
     s.DrawSketchArc(0, 0, r, 1, 1);
     ASSERT_EQ(v.canvas.Polylines.size(), 1u);
     const auto& p = v.canvas.Polylines[0];
+    ASSERT_GE(p.size(), 2u) << r;
     EXPECT_EQ(p.front(), p.back()) << r;
     double sx, sy;
     s.SketchWorldToScreen(50 * std::cos(1 + (r > 0 ? 1 : -1) * 2 * kPi / 60),
@@ -135,6 +136,7 @@ TEST(SketchPrimitives, ArcsAsSixtyOnePointPolylines) {
   // A clockwise arc from π/2 to 0 runs the short way (through 45°), not
   // three quarters round.
   s.DrawSketchArc(0, 0, -100, kPi / 2, 0);
+  ASSERT_EQ(v.canvas.Polylines.size(), 1u);
   const auto mid = v.canvas.Polylines[0][30];
   EXPECT_EQ(mid, (Pixel{471, 229}));
   v.Drawn();
