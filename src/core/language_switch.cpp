@@ -25,6 +25,7 @@ const struct {
     {&MessageInfoT::LabelClash, "900013"},          {&MessageInfoT::RowNotMachined, "900501"},
     {&MessageInfoT::HoleRowNoHoleContour, "900502"}, {&MessageInfoT::IsoLeaveContour, "900503"},
     {&MessageInfoT::WriteFailed, "900001"},
+    {&MessageInfoT::ProgramRowsLeftOut, "900014"},
     {&MessageInfoT::ContourNotLoaded, "900300"},
     {&MessageInfoT::ReadFailed, "900700"},
     {&MessageInfoT::SketchNotLoaded, "900601"},     {&MessageInfoT::SketchValueOutOfRange, "900602"},

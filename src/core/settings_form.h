@@ -106,6 +106,9 @@ public:
     std::string CharacterNotInCodePage;
     // Two contours that would become the same NC label; both follow.
     std::string LabelClash;
+    // A program saved without the rows it left out, which its head names;
+    // their count follows.
+    std::string ProgramRowsLeftOut;
     // A contour row left out of the program and the simulation; the row,
     // the contour, the value that does not fit and the tool's radius follow.
     std::string RowNotMachined;

@@ -439,6 +439,8 @@ public:
   // Shows the current program element in the status bar and tells the view
   // not to overwrite it with cursor data (the status bar's tag 1).
   virtual void ShowStatusBar() {}
+  // A text over the whole status bar, kept like a program element's.
+  virtual void ShowStatusLine(const std::string& Text) {}
   virtual void DrawScene() {}
   // True when any of the seven view values differs from the copy the
   // running simulation saved when it started.

@@ -302,7 +302,7 @@ public:
   void UpdateMeasuringStatus();
   // A text over the whole status bar, kept like a program element's until
   // a click in the view.
-  void ShowStatusLine(const std::string& Text);
+  void ShowStatusLine(const std::string& Text) override;
 
   // ---- Resets of small state ----
 

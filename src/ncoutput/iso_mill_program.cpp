@@ -380,6 +380,7 @@ GeneratorResult MillingProgram::Run() {
     Add("0 G17 G54");
   }
   Add("");
+  const std::size_t head = lines_.size();
   if (in_.Options.Block) {
     auto blank = BlankSizeText;
     const std::string first = "x1=" + blank(in_.BlankMin.X) + " y1=" + blank(in_.BlankMin.Y) +
@@ -403,6 +404,8 @@ GeneratorResult MillingProgram::Run() {
     return result;
   }
   result.RefusedRows = refusedRows_;
+  // The rows left out are named first, before any other comment.
+  InsertRowsLeftOut(lines_, head, refusedRows_, [this](const std::string& t) { return Comment(t); }, "");
 
   Add("0 M30");
   Add("%");

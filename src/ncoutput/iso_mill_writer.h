@@ -37,7 +37,9 @@ public:
   std::optional<element_ends::Point> StartPosition(double n) const;
 
   // A comment block in the control's form: the 840D reads none in "(...)".
-  std::string Comment(const std::string& text) const { return d840_ ? "0 ; " + text : "0 (" + text + ")"; }
+  std::string Comment(const std::string& text) const {
+    return d840_ ? "0 ; " + CommentText(text, false) : "0 (" + CommentText(text, true) + ")";
+  }
 
   // The label's name in the program: Siemens gives a one-character label a
   // leading "0".

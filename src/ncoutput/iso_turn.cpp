@@ -76,9 +76,11 @@ private:
       placeholders_.push_back(lines_.size());
     lines_.push_back(std::move(line));
   }
-  void Comment(std::string_view text) {
-    Add(c840d_ ? "0 ; " + std::string(text) : "0 (" + std::string(text) + ")");
+  // A comment block in the control's form: the 840D reads none in "(...)".
+  std::string CommentLine(std::string_view text) const {
+    return c840d_ ? "0 ; " + CommentText(text, false) : "0 (" + CommentText(text, true) + ")";
   }
+  void Comment(std::string_view text) { Add(CommentLine(text)); }
   bool Refuse(std::string reason) {
     refusal_ = std::move(reason);
     return false;
@@ -601,6 +603,7 @@ GeneratorResult TurningProgram::Run() {
     Add("0  LIMS=" + limitText_);
   }
   Add("");
+  const std::size_t head = lines_.size();
   if (in_.Options.Block) {
     const struct {
       const char* name;
@@ -625,6 +628,8 @@ GeneratorResult TurningProgram::Run() {
       return result;
     }
   }
+  // The rows left out are named first, before any other comment.
+  InsertRowsLeftOut(lines_, head, refusedRows_, [this](const std::string& t) { return CommentLine(t); }, "");
   Add("0 M30");
   if (fanuc_) Add("%");
   DropRepeatedShortLines(lines_);

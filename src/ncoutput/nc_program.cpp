@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 
 #include "contours/geom_form.h"
 #include "core/text.h"
@@ -101,6 +102,52 @@ std::vector<std::array<std::string, 2>> DistinctToolDesignations(const std::vect
     if (!known) rows.push_back({tool, std::string()});
   }
   return rows;
+}
+
+std::string CommentText(std::string_view Text, bool Brackets) {
+  std::string out(Text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = ' ';
+    if (Brackets && c == '(') c = '[';
+    if (Brackets && c == ')') c = ']';
+  }
+  return out;
+}
+
+std::vector<std::string> CommentPieces(std::string_view Text, std::size_t Width) {
+  std::vector<std::string> pieces;
+  std::string_view rest = text::Trim(Text);
+  Width = std::max<std::size_t>(Width, 1);
+  while (!rest.empty()) {
+    if (text::CharCount(rest) <= Width) {
+      pieces.emplace_back(rest);
+      break;
+    }
+    // The first character that does not fit; a blank there still lets the
+    // piece before it fill the width.
+    const std::size_t limit = text::ByteIndex(rest, Width);
+    std::size_t cut = std::string_view::npos;
+    for (std::size_t at = limit; at > 0 && cut == std::string_view::npos; --at)
+      if (rest[at] == ' ' && (rest[at - 1] == ':' || rest[at - 1] == ',')) cut = at;
+    if (cut == std::string_view::npos) cut = rest.rfind(' ', limit);
+    const bool inWord = cut == std::string_view::npos || cut == 0;
+    if (inWord) cut = limit;
+    pieces.emplace_back(text::TrimRight(rest.substr(0, cut)));
+    rest = text::TrimLeft(rest.substr(cut));
+  }
+  return pieces;
+}
+
+void InsertRowsLeftOut(std::vector<std::string>& Lines, std::size_t At, const std::vector<std::string>& Rows,
+                       const std::function<std::string(const std::string&)>& Comment, const std::string& Separator) {
+  if (Rows.empty()) return;
+  std::vector<std::string> head;
+  for (const std::string& row : Rows)
+    for (const std::string& piece : CommentPieces(row)) head.push_back(Comment(piece));
+  head.push_back(Separator);
+  At = std::min(At, Lines.size());
+  Lines.insert(Lines.begin() + static_cast<std::ptrdiff_t>(At), std::make_move_iterator(head.begin()),
+               std::make_move_iterator(head.end()));
 }
 
 }  // namespace nc

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/daten_form.h"
@@ -150,5 +151,30 @@ void ReplaceToolDesignation(const std::vector<std::array<std::string, 2>>& Table
 // The distinct trimmed TOOL cells, in order, that fill the tool designation
 // table (column 1 empty).
 std::vector<std::array<std::string, 2>> DistinctToolDesignations(const std::vector<std::string>& ToolCells);
+
+// The text of a comment as a control reads it to its end. Between round
+// brackets (Brackets) a round bracket inside would end the comment early or
+// open one in it, which controls and rs274 refuse: it becomes a square one.
+// A line end or another control character would end or break the block: it
+// becomes a blank. Every other character is kept, as the file's code page
+// holds it.
+std::string CommentText(std::string_view Text, bool Brackets);
+
+// The widest comment text that names a row a program left out, in
+// characters: a row's label line may list hundreds of labels, and a block
+// must stay well within rs274's 255 characters and readable on a control's
+// screen.
+inline constexpr std::size_t kCommentWidth = 80;
+
+// Text (trimmed) in pieces of at most Width characters: each broken after the
+// last ':' or ',' that is followed by a blank and fits, else at the last
+// blank that fits, else within the word; blanks at the breaks dropped.
+std::vector<std::string> CommentPieces(std::string_view Text, std::size_t Width = kCommentWidth);
+
+// Inserts at At the comment lines that name the rows a program left out,
+// each of Rows (the text the panel shows) in its pieces made a comment line
+// by Comment, then Separator; nothing when Rows is empty.
+void InsertRowsLeftOut(std::vector<std::string>& Lines, std::size_t At, const std::vector<std::string>& Rows,
+                       const std::function<std::string(const std::string&)>& Comment, const std::string& Separator);
 
 }  // namespace nc

@@ -24,6 +24,7 @@ PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, 
   // the others.
   for (const std::string& row : result.RefusedRows) panel.Refusals += (panel.Refusals.empty() ? "" : " | ") + row;
   panel.Caption = panel.Refusals;
+  panel.RowsLeftOut = result.RefusedRows.size();
   panel.Text = std::move(result.Lines);
   panel.SaveEnabled = !panel.Text.empty();
   return panel;

@@ -1,6 +1,7 @@
 #pragma once
 // The program panel's regeneration of its program text and the rules of its
 // options, apart from the panel's controls.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct PanelProgramT {
   // What the program left out: the generator's refusal, or the rows it
   // did not machine; the caption shows it as long as the program is shown.
   std::string Refusals;
+  // How many rows the program left out, each named at its head.
+  std::size_t RowsLeftOut = 0;
   bool CreateEnabled = false;     // "Создать" ("New")
   bool SaveEnabled = false;       // "Сохранить" ("Save"): exactly while the text has lines
   std::string DefaultExtension;   // the generator's save extension; empty when none ran

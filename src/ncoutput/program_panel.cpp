@@ -104,6 +104,7 @@ void ProgramPanel::PreparePanel(int ProjectType, const std::string& ProgramName,
 
 void ProgramPanel::ShowProgram(nc::PanelProgramT&& Program) {
   ShownRefusals = std::move(Program.Refusals);
+  ShownRowsLeftOut = Program.RowsLeftOut;
   MemoCnc.Lines = std::move(Program.Text);
   MemoCnc.Modified = false;
   ButtonProgramCreate.Enabled = Program.CreateEnabled;

@@ -41,6 +41,8 @@ public:
   // recalculation of the table does not make the program again, so the
   // caption keeps saying it while the panel is shown.
   std::string ShownRefusals;
+  // How many rows the program shown left out (PanelProgramT::RowsLeftOut).
+  std::size_t ShownRowsLeftOut = 0;
 
   // The format options box.
   ui::Panel GroupBoxOption;

@@ -132,6 +132,14 @@ void TFormaStringGrid::ButtonProgramSaveClick() {
   if (saved.Outcome == nc::SaveOutcome::Saved) {
     MemoCnc.Lines = std::move(lines);
     PanelNamedLine.clear();
+    // A program saved without rows says so where the operator looks after
+    // saving, not only at its head.
+    TFormaProgram* program = FormaProgram.ifCreated();
+    if (ShownRowsLeftOut > 0 && program) {
+      const std::string told = settings ? settings->Messages.ProgramRowsLeftOut : std::string();
+      program->ShowStatusLine((told.empty() ? std::string() : told + " ") + std::to_string(ShownRowsLeftOut));
+      program->DrawScene();
+    }
   }
   if (!saved.Message.empty())
     ui::messageBox(saved.Message, "", ui::Buttons::Ok,

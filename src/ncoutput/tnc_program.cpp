@@ -325,6 +325,8 @@ GeneratorResult TncProgram::Run() {
         blank(in_.BlankMax.Z));
     Add("0 ; ");
   }
+  // The blank's definition keeps its place right after the program's start.
+  const std::size_t head = lines_.size();
   if (in_.Options.Info && WriteTncHeaderComments()) Add("0 ; ");
   if (in_.Options.Date) {
     Add("0 ; " + DateText(in_.Today));
@@ -338,6 +340,9 @@ GeneratorResult TncProgram::Run() {
     return result;
   }
   result.RefusedRows = refusedRows_;
+  // The rows left out are named first, before any other comment.
+  InsertRowsLeftOut(
+      lines_, head, refusedRows_, [](const std::string& t) { return "0 ; " + CommentText(t, false); }, "0 ; ");
 
   Add("0 M30");
   Add("0 ; ");

@@ -39,6 +39,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ProgramNotGenerated", m.ProgramNotGenerated},
                          {"CharacterNotInCodePage", m.CharacterNotInCodePage},
                          {"LabelClash", m.LabelClash},
+                         {"ProgramRowsLeftOut", m.ProgramRowsLeftOut},
                          {"RowNotMachined", m.RowNotMachined},
                          {"HoleRowNoHoleContour", m.HoleRowNoHoleContour},
                          {"IsoLeaveContour", m.IsoLeaveContour},

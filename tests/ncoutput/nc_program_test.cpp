@@ -78,4 +78,71 @@ TEST(NcText, DesignationTableTakesTheDistinctToolTexts) {
   EXPECT_TRUE(nc::DistinctToolDesignations({"", " "}).empty());
 }
 
+
+// What a comment may hold: nothing that ends it or its block early.
+TEST(NcText, CommentTextKeepsTheCommentWhole) {
+  struct Case {
+    const char* fault;
+    const char* in;
+    bool brackets;
+    const char* out;
+  } cases[] = {
+      {"a bracket would end a bracket comment before the tool radius", "L3 < R5 (R5)", true, "L3 < R5 [R5]"},
+      {"an opening bracket would nest a comment, which rs274 refuses", "a (b", true, "a [b"},
+      {"a semicolon comment runs to the line's end: its brackets stay", "L3 < R5 (R5)", false, "L3 < R5 (R5)"},
+      {"a line end would start a block of its own", "row 1\r\nrow 2", true, "row 1  row 2"},
+      {"a tab or another control character breaks the block", "a\tb\x01", false, "a b "},
+      {"the code page's letters stay as the other comments keep them", "Строка не обработана: Fräser", true,
+       "Строка не обработана: Fräser"},
+      {"signs a refusal compares with stay", "L4 < D6 >= 2; #1 %", true, "L4 < D6 >= 2; #1 %"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nc::CommentText(c.in, c.brackets), c.out) << c.fault;
+}
+
+// A row's text at the head of a program is cut into lines a control takes.
+TEST(NcText, CommentPiecesBreakLongTextsWhereTheyReadBest) {
+  struct Case {
+    const char* fault;
+    const char* in;
+    std::size_t width;
+    Lines out;
+  } cases[] = {
+      {"a text that fits stays one line", "Row not machined: Label=1", 80, {"Row not machined: Label=1"}},
+      {"a text of exactly the width stays one line", "abcde fghij", 11, {"abcde fghij"}},
+      {"a long text breaks after the last colon that fits, not in the middle of a value",
+       "Row not machined: Label=1 / Row: 1: line at X30 Y-3, tool on the right: L3 < R5 (R5)", 80,
+       {"Row not machined: Label=1 / Row: 1: line at X30 Y-3, tool on the right:", "L3 < R5 (R5)"}},
+      {"without a colon or comma it breaks at the last blank that fits", "aa bb cc dd", 7, {"aa bb", "cc dd"}},
+      {"a colon without a blank after it is no break", "a:b cc:dd ee", 8, {"a:b", "cc:dd ee"}},
+      {"a word longer than the width is cut within it", "abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},
+      {"a letter of two bytes counts as one character", "ЖЖЖЖ ЖЖ", 4, {"ЖЖЖЖ", "ЖЖ"}},
+      {"a Cyrillic word is never cut inside a letter", "ЖЖЖЖЖЖ", 4, {"ЖЖЖЖ", "ЖЖ"}},
+      {"blanks around the text and at the breaks go", "  aa   bb  ", 3, {"aa", "bb"}},
+      {"nothing makes no line", "   ", 80, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nc::CommentPieces(c.in, c.width), c.out) << c.fault;
+}
+
+// The rows left out are inserted where a program's head comments start,
+// each in its pieces, followed by the separator; no row, no line.
+TEST(NcText, RowsLeftOutAreInsertedAtTheHead) {
+  struct Case {
+    const char* fault;
+    Lines rows;
+    std::size_t at;
+    Lines out;
+  } cases[] = {
+      {"no row left out leaves the program as it is", {}, 1, {"%", "G0 X1"}},
+      {"a row is named before the program's first move", {"Row not machined: A"}, 1,
+       {"%", "(Row not machined: A)", "", "G0 X1"}},
+      {"every row is named, in their order", {"B", "A"}, 1, {"%", "(B)", "(A)", "", "G0 X1"}},
+      {"a place past the end puts the names last", {"A"}, 9, {"%", "G0 X1", "(A)", ""}},
+  };
+  for (const auto& c : cases) {
+    Lines lines = {"%", "G0 X1"};
+    nc::InsertRowsLeftOut(lines, c.at, c.rows, [](const std::string& t) { return "(" + t + ")"; }, "");
+    EXPECT_EQ(lines, c.out) << c.fault;
+  }
+}
+
 }  // namespace nc_program_test

@@ -520,4 +520,52 @@ TEST(ProgramPanel, OptionsBoxBottomBarAndFontSize) {
   }
 }
 
+// The main window's status line as the process table reaches it.
+struct StatusLineProgram : TFormaProgram {
+  std::vector<std::string> shown;
+  int drawn = 0;
+  void ShowStatusLine(const std::string& Text) override { shown.push_back(Text); }
+  void DrawScene() override { ++drawn; }
+};
+
+// Saving a program that left rows out says in the main window's status line
+// how many, and draws it there at once; any other save leaves the status
+// line alone.
+TEST(ProgramPanel, SavingAProgramThatLeftRowsOutTellsHowManyInTheStatusLine) {
+  struct Case {
+    const char* fault;
+    Lines refused;      // the rows the generator left out
+    const char* file;   // the file chosen; "" cancels
+    Lines told;         // the status lines shown
+  } cases[] = {
+      {"a program without two rows is saved without a word", {"Row not machined: A", "Row not machined: B"},
+       "part.nc", {"Saved without rows: 2"}},
+      {"one row left out", {"Row not machined: A"}, "part.nc", {"Saved without rows: 1"}},
+      {"a whole program is saved as it always was", {}, "part.nc", {}},
+      {"a cancelled save saved nothing to tell of", {"Row not machined: A"}, "", {}},
+      {"a save refused for the project's extension saved nothing", {"Row not machined: A"}, "part.zo", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Panel f;
+    TempFolder dir;
+    StatusLineProgram status;
+    status.ProjectType = 3;
+    FormaProgram = &status;
+    f.settings.Messages.ProgramRowsLeftOut = "Saved without rows:";
+    const nc::Generator leaving = [&c](const nc::GeneratorInput&) {
+      return nc::GeneratorResult{{"%", "O100", "(Row not machined: A)", "", "M30"}, "", "nc", c.refused};
+    };
+    f.grid.Generators = {leaving, leaving, leaving};
+    f.grid.PostProcessorClick(nc::PostProcessor::Fanuc);
+    f.world.Platform.answerFile(*c.file ? dir.path(c.file) : "");
+    if (std::string(c.file).ends_with(".zo")) f.world.Platform.answerMessage(ui::idOk);
+    f.grid.ButtonProgramSaveClick();
+    EXPECT_EQ(std::filesystem::exists(dir.path("part.nc")), std::string(c.file) == "part.nc");
+    EXPECT_EQ(status.shown, c.told);
+    EXPECT_EQ(status.drawn, c.told.empty() ? 0 : 1) << "the main window shows it at once";
+    FormaProgram = &f.program;
+  }
+}
+
 }  // namespace program_panel_test

@@ -13,8 +13,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace childprocess {
+
+// What a shell command writes to its standard output; empty when it could
+// not be started.
+inline std::string Output(const std::string& command) {
+  std::string output;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
 
 // Runs setUp, then check, in a forked child; true when check returned true.
 inline bool Run(const std::function<void()>& setUp, const std::function<bool()>& check) {
