@@ -13,6 +13,7 @@
 #include "contours/insel_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/segments.h"
 #include "core/tolerances.h"
 
 namespace {
@@ -50,11 +51,6 @@ using kernel::PlainDistance;
 bool SameDirection(double a, double b, double within) {
   double d = std::fmod(std::fabs(a - b), 2 * pi);
   return std::min(d, 2 * pi - d) < within;
-}
-
-// The first of two points unless the second lies strictly nearer to p.
-Point Nearer(Point first, Point second, Point p) {
-  return PlainDistance(second, p) < PlainDistance(first, p) ? second : first;
 }
 
 // The extent of an element along a unit direction (dx, dy): the smallest and
@@ -103,7 +99,7 @@ Point NearestOn(const IslandElementT& e, Point q) {
     const double cx = e.Geometry[0], cy = e.Geometry[1], r = std::fabs(e.Geometry[2]);
     const double angle = std::atan2(q.y - cy, q.x - cx);
     if ((q.x != cx || q.y != cy) && AngleOnArc(e, angle)) return {cx + r * std::cos(angle), cy + r * std::sin(angle)};
-    return PlainDistance(q, s) <= PlainDistance(q, t) ? s : t;
+    return kernel::Nearer(s, t, q);
   }
   const double dx = t.x - s.x, dy = t.y - s.y, len2 = dx * dx + dy * dy;
   if (len2 == 0) return s;
@@ -335,7 +331,7 @@ bool TFormaInsel::JoinOffsetNeighbours(IslandElementT& P, IslandElementT& N, std
     const double dp = kernel::DirectionAngle({p[0], p[1]}, {p[2], p[3]});
     const auto crossings = kernel::IntersectLineCircle({p[0], p[1]}, 0, dp, {n[0], n[1]}, n[2], 0);
     if (!crossings) return false;
-    const Point x = Nearer(crossings->first, crossings->second, pEnd);
+    const Point x = kernel::Nearer(crossings->first, crossings->second, pEnd);
     p[2] = x.x;
     p[3] = x.y;
     n[3] = kernel::DirectionAngle({n[0], n[1]}, x);
@@ -343,7 +339,7 @@ bool TFormaInsel::JoinOffsetNeighbours(IslandElementT& P, IslandElementT& N, std
     const double dn = kernel::DirectionAngle({n[0], n[1]}, {n[2], n[3]});
     const auto crossings = kernel::IntersectLineCircle({n[0], n[1]}, 0, dn, {p[0], p[1]}, p[2], 0);
     if (!crossings) return false;
-    const Point x = Nearer(crossings->first, crossings->second, nStart);
+    const Point x = kernel::Nearer(crossings->first, crossings->second, nStart);
     n[0] = x.x;
     n[1] = x.y;
     p[4] = kernel::DirectionAngle({p[0], p[1]}, x);
@@ -352,7 +348,7 @@ bool TFormaInsel::JoinOffsetNeighbours(IslandElementT& P, IslandElementT& N, std
     if (!a) return false;
     const auto b = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 2);
     if (!b) return false;
-    const Point x = Nearer(a->cross, b->cross, nStart);
+    const Point x = kernel::Nearer(a->cross, b->cross, nStart);
     p[4] = kernel::DirectionAngle({p[0], p[1]}, x);
     n[3] = kernel::DirectionAngle({n[0], n[1]}, x);
   }

@@ -45,6 +45,13 @@ double LinePointDistance(Point p, Point a, Point b);
 std::optional<double> LineCrossing(Point a1, Point b1, Point a2, Point b2);
 // The least distance between the segments a1–b1 and a2–b2.
 double LinesDistance(Point a1, Point b1, Point a2, Point b2);
+// Of two crossings the first, unless the second lies strictly nearer to p:
+// the one a join or a pick takes where a line and a circle, or two
+// circles, cross twice. Squares keep the order of distances however small:
+// two crossings within the kernel's coincidence of p are still told apart.
+inline Point Nearer(Point first, Point second, Point p) {
+  return Dot(second - p, second - p) < Dot(first - p, first - p) ? second : first;
+}
 
 // The distance from p to a line or arc: across an arc where p lies within
 // its sweep, else to its nearer end.

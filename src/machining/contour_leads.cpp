@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/element_offset.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
 #include "machining/program_form.h"
@@ -51,10 +52,6 @@ double ElementLength(const Source& e) {
 // The direction of travel at the start or the end of a line or arc.
 Point Tangent(const Source& e, bool atEnd) { return kernel::DirectionAt(ElementGeometryOf(e), atEnd); }
 
-// The unit normal of a direction towards the tool: left under G41, right
-// under G42.
-Point ToolSide(Point t, int kind) { return kind == 1 ? Point{-t.y, t.x} : Point{t.y, -t.x}; }
-
 // The element cut in two at the middle of its length or sweep.
 std::pair<Source, Source> Halves(const Source& e) {
   Source first = e, second = e;
@@ -71,24 +68,20 @@ std::pair<Source, Source> Halves(const Source& e) {
   return {first, second};
 }
 
-// Whether the tool stands inside the circle of an arc (on its centre's
-// side) under compensation Kind.
+// Whether the tool stands inside the circle of an arc under compensation
+// Kind.
 bool InsideArc(const Source& e, int kind) {
-  return e.ElementType == kArcType && (e.Geometry[2] > 0) == (kind == 1);
+  return kernel::ToolInsideArc(ElementGeometryOf(e), kernel::CompensationSide(kind));
 }
 
 // An element moved by the tool's radius r to its side under Kind.
 ElementGeometry Offset(const Source& e, int kind, double r) {
-  ElementGeometry g = ElementGeometryOf(e);
-  if (e.ElementType == kLineType) {
-    const Point n = ToolSide(Tangent(e, false), kind);
-    g.V1 += r * n.x, g.V2 += r * n.y, g.V3 += r * n.x, g.V4 += r * n.y;
-  } else {
-    const double R = std::fabs(g.V3);
-    g.V3 = std::copysign(InsideArc(e, kind) ? R - r : R + r, g.V3);
-  }
-  return g;
+  return kernel::Offset(ElementGeometryOf(e), kernel::CompensationSide(kind), r);
 }
+
+// The radius of the circle the tool's centre runs on along an arc; inside
+// an arc smaller than the tool, how far past the centre that circle went.
+double CentreRadius(const Source& arc, int kind, double r) { return std::fabs(Offset(arc, kind, r).V3); }
 
 // How far back from the end of the line Line the offsets of it and of Next
 // cross, where the corner between turns towards the tool: so much of the
@@ -123,7 +116,7 @@ std::string Unenterable(const Source& first, const Source* next, int kind, doubl
                           .parts = reach > kTouch ? std::vector<double>{r, reach} : std::vector<double>{r}});
   }
   const double R = std::fabs(first.Geometry[2]);
-  const double offset = InsideArc(first, kind) ? R - r : R + r;
+  const double offset = CentreRadius(first, kind, r);
   // Inside an arc of no more than the tool's diameter the lead's offset
   // meets the arc's at most in a point.
   if (offset <= r + kTouch)
@@ -147,12 +140,14 @@ public:
   Point In(const Source& first) const {
     const Point t = Tangent(first, false);
     const double length = LengthAt(first);
-    return first.Marked ? StartOf(first) + (-length) * t : StartOf(first) + length * ToolSide(t, kind_);
+    return first.Marked ? StartOf(first) + (-length) * t
+                        : StartOf(first) + length * kernel::Normal(t, kernel::CompensationSide(kind_));
   }
   // Where the lead off Last ends, alike.
   Point Out(const Source& last) const {
     const Point t = Tangent(last, true);
-    return last.Marked ? EndOf(last) + size_.length * t : EndOf(last) + size_.length * ToolSide(t, kind_);
+    return last.Marked ? EndOf(last) + size_.length * t
+                       : EndOf(last) + size_.length * kernel::Normal(t, kernel::CompensationSide(kind_));
   }
   bool Enterable(const Source& first, const Source* next) const {
     return Unenterable(first, next, kind_, size_.radius).empty();
@@ -170,8 +165,7 @@ public:
       on.Geometry[2] = end.x;
       on.Geometry[3] = end.y;
     } else {
-      const double R = std::fabs(first.Geometry[2]);
-      const double offset = InsideArc(first, kind_) ? R - r : R + r;
+      const double offset = CentreRadius(first, kind_, r);
       on.Geometry[4] = first.Geometry[3] + std::copysign(std::asin(r / offset), Sweep(first));
     }
     return on;

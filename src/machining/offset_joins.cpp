@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+
+#include "core/segments.h"
 
 namespace {
 
@@ -17,11 +20,6 @@ double AngleBetween(double a, double b) {
 
 double LineDirection(const ElementGeometry& line) {
   return kernel::DirectionAngle({line.V1, line.V2}, {line.V3, line.V4});
-}
-
-// The crossing nearer to p; the first one on a tie.
-Point Nearer(Point first, Point second, Point p) {
-  return kernel::Distance(second, p) < kernel::Distance(first, p) ? second : first;
 }
 
 void MoveEnd(ElementGeometry& e, Point p) {
@@ -42,44 +40,61 @@ void MoveStart(ElementGeometry& e, Point p) {
   }
 }
 
-// Where the carriers cross, or why they are left apart.
-CarrierJoin Crossing(const ElementGeometry& a, const ElementGeometry& b, Point aEnd, Point bStart, Point& at) {
+// Where the carriers cross, or why they are left apart; a line a's carrier
+// runs through `through` in the direction `angle`.
+CarrierJoin Crossing(const ElementGeometry& a, Point through, double angle, const ElementGeometry& b, Point aEnd,
+                     Point bStart, Point& at) {
   const bool aLine = a.Type == kLineType, bLine = b.Type == kLineType;
   if (aLine && bLine) {
-    const double aAngle = LineDirection(a), bAngle = LineDirection(b);
-    if (AngleBetween(aAngle, bAngle) < tolerance::kSameDirection) return CarrierJoin::OneDirection;
-    const auto cross = kernel::IntersectOffsetLines({a.V1, a.V2}, aAngle, {b.V1, b.V2}, bAngle, 0);
+    const double bAngle = LineDirection(b);
+    if (AngleBetween(angle, bAngle) < tolerance::kSameDirection) return CarrierJoin::OneDirection;
+    const auto cross = kernel::IntersectOffsetLines(through, angle, {b.V1, b.V2}, bAngle, 0);
     if (!cross) return CarrierJoin::NoCrossing;
     at = cross->centre;
   } else if (aLine) {
-    const auto cross = kernel::IntersectLineCircle({a.V1, a.V2}, 0, LineDirection(a), {b.V1, b.V2}, b.V3, 0);
+    const auto cross = kernel::IntersectLineCircle(through, 0, angle, {b.V1, b.V2}, b.V3, 0);
     if (!cross) return CarrierJoin::NoCrossing;
-    at = Nearer(cross->first, cross->second, aEnd);
+    at = kernel::Nearer(cross->first, cross->second, aEnd);
   } else if (bLine) {
     const auto cross = kernel::IntersectLineCircle({b.V1, b.V2}, 0, LineDirection(b), {a.V1, a.V2}, a.V3, 0);
     if (!cross) return CarrierJoin::NoCrossing;
-    at = Nearer(cross->first, cross->second, bStart);
+    at = kernel::Nearer(cross->first, cross->second, bStart);
   } else {
     const auto first = kernel::IntersectCircles({a.V1, a.V2}, a.V3, {b.V1, b.V2}, b.V3, 0, 1);
     const auto second = kernel::IntersectCircles({a.V1, a.V2}, a.V3, {b.V1, b.V2}, b.V3, 0, 2);
     if (!first || !second) return CarrierJoin::NoCrossing;
-    at = Nearer(first->cross, second->cross, bStart);
+    at = kernel::Nearer(first->cross, second->cross, bStart);
   }
   return CarrierJoin::Joined;
+}
+
+// a's end and b's start moved onto the crossing of their carriers: a line
+// a's carrier runs through its start in its own direction or, given
+// `along`, through its end in that direction.
+CarrierJoin Join(ElementGeometry& a, ElementGeometry& b, double meet, std::optional<double> along) {
+  const auto aEnd = kernel::EndPoint(a);
+  const auto bStart = kernel::StartPoint(b);
+  if (!aEnd || !bStart || kernel::Distance(*aEnd, *bStart) < meet) return CarrierJoin::Met;
+  const bool aLine = a.Type == kLineType;
+  if (along && !aLine) return CarrierJoin::Met;
+  const Point through = along ? *aEnd : Point{a.V1, a.V2};
+  const double angle = along ? *along : aLine ? LineDirection(a) : 0;
+  Point at;
+  const CarrierJoin join = Crossing(a, through, angle, b, *aEnd, *bStart, at);
+  if (join != CarrierJoin::Joined) return join;
+  MoveEnd(a, at);
+  MoveStart(b, at);
+  return join;
 }
 
 }  // namespace
 
 CarrierJoin JoinAtCrossing(ElementGeometry& a, ElementGeometry& b, double meet) {
-  const auto aEnd = kernel::EndPoint(a);
-  const auto bStart = kernel::StartPoint(b);
-  if (!aEnd || !bStart || kernel::Distance(*aEnd, *bStart) < meet) return CarrierJoin::Met;
-  Point at;
-  const CarrierJoin join = Crossing(a, b, *aEnd, *bStart, at);
-  if (join != CarrierJoin::Joined) return join;
-  MoveEnd(a, at);
-  MoveStart(b, at);
-  return join;
+  return Join(a, b, meet, std::nullopt);
+}
+
+CarrierJoin JoinAlongAtCrossing(ElementGeometry& a, double angle, ElementGeometry& b, double meet) {
+  return Join(a, b, meet, angle);
 }
 
 bool TurnedRound(kernel::Point start, kernel::Point end, kernel::Point programmed) {

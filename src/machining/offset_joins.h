@@ -22,6 +22,11 @@ enum class CarrierJoin : std::uint8_t {
 // on a tie. An arc keeps its centre and radius and takes the direction to
 // the crossing as its angle. Ends less than `meet` apart already meet.
 CarrierJoin JoinAtCrossing(ElementGeometry& a, ElementGeometry& b, double meet);
+// The same for a line a whose carrier is the line through its end in the
+// direction `angle`: the line that switches a tool's compensation on after
+// a plunge, its start left on the contour and its end moved square to the
+// direction it was programmed in. Met where a is no line.
+CarrierJoin JoinAlongAtCrossing(ElementGeometry& a, double angle, ElementGeometry& b, double meet);
 
 // Whether a line that now runs from start to end points against
 // `programmed`, the direction it was given before any join moved it. A line

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/element_offset.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
 #include "machining/tool_centre_path.h"
@@ -172,20 +173,10 @@ std::vector<GeomT> FullOffsets(const PathT& path, std::int32_t last) {
     const ElementT& element = path.at(i);
     if (!element.move) continue;
     GeomT& f = full[static_cast<std::size_t>(i)];
-    const ElementGeometry& g = element.programmed;
-    f.ElementType = g.Type;
-    f.X1 = g.V1, f.Y1 = g.V2, f.X2 = g.V3, f.Y2 = g.V4, f.Z1 = g.V5;
+    const double r = element.offset;
+    SetGeometry(f, r == 0 ? element.programmed : kernel::Offset(element.programmed, kernel::Side::Left, r));
     f.Z2 = element.move->Z2;
     f.Compensation = element.move->Compensation;
-    const double r = element.offset;
-    if (r == 0) continue;
-    if (f.ElementType == kLineType) {
-      const double side = LineDirection(f) + pi / 2;
-      f.X1 += r * std::cos(side), f.Y1 += r * std::sin(side);
-      f.X2 += r * std::cos(side), f.Y2 += r * std::sin(side);
-    } else {
-      f.X2 -= r;
-    }
   }
   for (std::size_t j = 2; j < full.size(); ++j) {
     GeomT& a = full[j - 1];

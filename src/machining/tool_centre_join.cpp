@@ -1,8 +1,6 @@
 // The join step of the tool-centre check: each moved element's end brought
 // together with its successor's start.
-#include <cmath>
-#include <numbers>
-
+#include "core/element_offset.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
 #include "machining/tool_centre_path.h"
@@ -12,14 +10,6 @@ namespace centre_path {
 namespace {
 
 using kernel::Point;
-constexpr double pi = std::numbers::pi;
-
-double SquaredDistance(Point a, Point b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
-
-// The crossing nearer to p; the first one on a tie.
-Point NearerCrossing(const kernel::LineCircle& c, Point p) {
-  return SquaredDistance(c.second, p) < SquaredDistance(c.first, p) ? c.second : c.first;
-}
 
 // A's end and B's start, when both are lines or arcs that do not meet yet.
 bool Apart(const GeomT& a, const GeomT& b, Point& aEnd, Point& bStart) {
@@ -66,13 +56,13 @@ void RetractAtArcEnd(const GeomT& arc, const ElementGeometry& programmedArc, Geo
 // Moves the line's end (at an entry) or start (at a departure) by its own
 // offset r.
 void MoveLineEnd(GeomT& line, bool atEnd, double r) {
-  const double side = LineDirection(line) + pi / 2;
+  const ElementGeometry moved = kernel::Offset(GeometryOf(line), kernel::Side::Left, r);
   if (atEnd) {
-    line.X2 += r * std::cos(side);
-    line.Y2 += r * std::sin(side);
+    line.X2 = moved.V3;
+    line.Y2 = moved.V4;
   } else {
-    line.X1 += r * std::cos(side);
-    line.Y1 += r * std::sin(side);
+    line.X1 = moved.V1;
+    line.Y1 = moved.V2;
   }
 }
 
@@ -81,30 +71,13 @@ void MoveLineEnd(GeomT& line, bool atEnd, double r) {
 // crosses the next element's; at an outside corner the gap step puts the
 // arc the tool turns on between them.
 void JoinEntry(const ElementT& entry, const ElementT& next) {
-  GeomT& a = *entry.move;
-  GeomT& b = *next.move;
-  const double r = entry.offset;
-  if (OutsideCorner(entry.programmed, next.programmed, r)) return;
-  Point aEnd, bStart;
-  if (!Apart(a, b, aEnd, bStart)) return;
-  const double angle = kernel::SegmentLengthAndAngle({entry.programmed.V1, entry.programmed.V2},
-                                                     {entry.programmed.V3, entry.programmed.V4})
-                           .angle;
-  if (b.ElementType == kLineType) {
-    const double bAngle = LineDirection(b);
-    if (std::fabs(angle - bAngle) < tolerance::kSameDirection) return;
-    const auto cross = kernel::IntersectOffsetLines(aEnd, angle, {b.X1, b.Y1}, bAngle, 0);
-    if (!cross) return;
-    a.X2 = b.X1 = cross->centre.x;
-    a.Y2 = b.Y1 = cross->centre.y;
-    return;
-  }
-  const auto cross = kernel::IntersectLineCircle(aEnd, 0, angle, {b.X1, b.Y1}, b.X2, 0);
-  if (!cross) return;
-  const Point p = NearerCrossing(*cross, aEnd);
-  a.X2 = p.x;
-  a.Y2 = p.y;
-  b.Y2 = kernel::DirectionAngle({b.X1, b.Y1}, p);
+  if (OutsideCorner(entry.programmed, next.programmed, entry.offset)) return;
+  const ElementGeometry& programmed = entry.programmed;
+  const double angle = kernel::DirectionAngle({programmed.V1, programmed.V2}, {programmed.V3, programmed.V4});
+  ElementGeometry a = GeometryOf(*entry.move), b = GeometryOf(*next.move);
+  if (JoinAlongAtCrossing(a, angle, b, tolerance::kJoinGap) != CarrierJoin::Joined) return;
+  SetGeometry(*entry.move, a);
+  SetGeometry(*next.move, b);
 }
 
 }  // namespace

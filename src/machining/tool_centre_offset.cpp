@@ -1,8 +1,8 @@
 // The first step of the tool-centre check: every compensated element moved
 // sideways by the tool's radius, and the shared rules of the steps.
 #include <cmath>
-#include <numbers>
 
+#include "core/element_offset.h"
 #include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/tool_centre_path.h"
@@ -11,8 +11,6 @@ namespace centre_path {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
 // Moves a compensated line by r; its ends at the edge of a stretch stay on
 // the contour, for the join to connect them to their moved neighbours. A
 // line between a plunge and a compensated element moves its end only, one
@@ -20,14 +18,13 @@ constexpr double pi = std::numbers::pi;
 // its start.
 void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double r) {
   GeomT& e = *element.move;
-  const double side = LineDirection(e) + pi / 2;
-  const double dx = r * std::cos(side), dy = r * std::sin(side);
+  const ElementGeometry moved = kernel::Offset(GeometryOf(e), kernel::Side::Left, r);
   const bool afterPlunge = IsZMove(prev) && prev->Compensation == 0;
   const bool beforeRetract = IsZMove(next) && next->Compensation == 0;
   if (afterPlunge && next && !IsZMove(next) && Compensated(*next)) {
     element.entry = element.startKept = true;
-    e.X2 += dx;
-    e.Y2 += dy;
+    e.X2 = moved.V3;
+    e.Y2 = moved.V4;
     return;
   }
   if (beforeRetract && prev && !IsZMove(prev) && Compensated(*prev)) {
@@ -37,14 +34,14 @@ void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double 
   if (IsZMove(prev) || CompensationOf(next) == 0) {
     element.startKept = true;
   } else {
-    e.X1 += dx;
-    e.Y1 += dy;
+    e.X1 = moved.V1;
+    e.Y1 = moved.V2;
   }
   if (IsZMove(next) || CompensationOf(prev) == 0) {
     element.endKept = true;
   } else {
-    e.X2 += dx;
-    e.Y2 += dy;
+    e.X2 = moved.V3;
+    e.Y2 = moved.V4;
   }
 }
 
@@ -104,7 +101,7 @@ void OffsetElements(PathT& path) {
       OffsetLine(element, prev, next, r);
     } else {
       const double R = e->X2;
-      double moved = R - r;
+      double moved = kernel::Offset(GeometryOf(*e), kernel::Side::Left, r).V3;
       // The tool does not fit into the arc: its centre path would turn
       // round. An arc of the tool's own radius, to within a touch, shrinks to
       // the point the tool turns about.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/element_offset.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
 
@@ -209,19 +210,10 @@ std::optional<ElementT> Shifted(const DraftT& draft, const ElementT& source, dou
 }
 
 bool Offset(ElementT& e, double allowance) {
-  auto& g = e.Geometry;
-  if (e.ElementType == kLineType) {
-    const double side = turn::LineDirection(e) + pi / 2;
-    g[0] += allowance * std::cos(side);
-    g[1] += allowance * std::sin(side);
-    g[2] += allowance * std::cos(side);
-    g[3] += allowance * std::sin(side);
-  } else if (e.ElementType == kArcType) {
-    const double r = g[2];
-    g[2] = r - allowance;
-    return !((r > 0 && g[2] < 0) || (r < 0 && g[2] > 0));
-  }
-  return true;
+  const double r = e.Geometry[2];
+  const ElementGeometry moved = kernel::Offset(ElementGeometryOf(e), kernel::Side::Left, allowance);
+  AssignElementGeometry(e, moved);
+  return e.ElementType != kArcType || !((r > 0 && moved.V3 < 0) || (r < 0 && moved.V3 > 0));
 }
 
 bool JoinToPrevious(DraftT& draft, double sweep) {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/box_index.h"
+#include "core/element_offset.h"
 #include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
@@ -23,26 +24,6 @@ bool Compensated(const ElementT& e) { return IsLineOrArc(e) && (e.Compensation =
 
 // +1 where the tool stands right of the travel (G42), -1 left (G41).
 double SideSign(int side) { return side == 2 ? 1 : -1; }
-
-// Whether the tool stands inside the arc: left of a counter-clockwise one.
-bool InsideArc(const ElementT& e, int side) { return (side == 1) == (e.Geometry[2] > 0); }
-
-// The element moved the nose radius to the tool's side.
-ElementGeometry Moved(const ElementT& e, double nose, int side) {
-  ElementGeometry g = ElementGeometryOf(e);
-  if (e.ElementType == kArcType) {
-    const double r = std::fabs(g.V3) + (InsideArc(e, side) ? -nose : nose);
-    g.V3 = std::copysign(r, g.V3);
-    return g;
-  }
-  const double length = std::hypot(g.V3 - g.V1, g.V4 - g.V2);
-  if (length == 0) return g;
-  // The right-hand normal of the travel, turned to the tool's side.
-  const double s = SideSign(side) * nose / length;
-  const Point n{s * (g.V4 - g.V2), -s * (g.V3 - g.V1)};
-  g.V1 += n.x, g.V2 += n.y, g.V3 += n.x, g.V4 += n.y;
-  return g;
-}
 
 Point Travel(const ElementT& line) {
   return {line.Geometry[2] - line.Geometry[0], line.Geometry[3] - line.Geometry[1]};
@@ -116,11 +97,13 @@ NoseVerdict CheckRun(const std::vector<ElementT>& moves, std::size_t first, std:
   NoseVerdict found;
   for (std::size_t k = first; k <= last && found.Fault == NoseFault::None; ++k) {
     const ElementT& e = moves[k];
-    if (e.ElementType == kArcType && InsideArc(e, side) && std::fabs(e.Geometry[2]) - nose < kTurningTouch)
+    if (kernel::ToolInsideArc(ElementGeometryOf(e), kernel::CompensationSide(side)) &&
+        std::fabs(e.Geometry[2]) - nose < kTurningTouch)
       found = {NoseFault::ArcSmallerThanNose, k, Middle(e), std::fabs(e.Geometry[2])};
   }
   std::vector<ElementGeometry> centre;
-  for (std::size_t k = first; k <= last; ++k) centre.push_back(Moved(moves[k], nose, side));
+  for (std::size_t k = first; k <= last; ++k)
+    centre.push_back(kernel::Offset(ElementGeometryOf(moves[k]), kernel::CompensationSide(side), nose));
   // Joined up to the first corner the nose cannot take.
   std::size_t joined = last;
   for (std::size_t k = first; k < last; ++k) {

@@ -12,6 +12,7 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/input_form.h"
+#include "core/segments.h"
 #include "core/settings_form.h"
 #include "core/text.h"
 #include "mainwindow/main_form.h"
@@ -73,7 +74,7 @@ void MoveEnd(BufferElementT& e, Point p) {
 // Of the crossings found, the one nearer to p; the first on a tie.
 Point NearerCrossing(const kernel::ElementCrossings& c, Point p) {
   if (c.second.x == NoValue || c.second.y == NoValue) return c.first;
-  return Apart(c.second, p) < Apart(c.first, p) ? c.second : c.first;
+  return kernel::Nearer(c.first, c.second, p);
 }
 
 }  // namespace

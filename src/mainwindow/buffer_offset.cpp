@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "core/geometry_kernel.h"
+#include "core/segments.h"
 #include "mainwindow/main_form.h"
 
 namespace {
@@ -39,9 +40,6 @@ Point StartOf(const BufferElementT& e) {
 }
 Point EndOf(const BufferElementT& e) { return kernel::EndPoint(ElementGeometryOf(e)).value_or(Point{0, 0}); }
 double Apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// Of the two crossings, the one nearer to p; the first on a tie.
-Point Nearer(const kernel::LineCircle& c, Point p) { return Apart(c.second, p) < Apart(c.first, p) ? c.second : c.first; }
 
 // Whether two directions are the same within kAngleTie, whole turns apart
 // counting as the same.
@@ -84,7 +82,7 @@ MainBufferForm::JoinOutcome MainBufferForm::JoinOffsetElement(BufferElementT& ne
     const auto crossings =
         kernel::IntersectLineCircle(LineStart(*previous), 0, LineAngle(*previous), Centre(next), next.Geometry[2], 0);
     if (!crossings) return JoinOutcome::Failed;
-    const Point p = Nearer(*crossings, LineEnd(*previous));
+    const Point p = kernel::Nearer(crossings->first, crossings->second, LineEnd(*previous));
     previous->Geometry[2] = p.x;
     previous->Geometry[3] = p.y;
     next.Geometry[3] = kernel::DirectionAngle(Centre(next), p);
@@ -92,7 +90,7 @@ MainBufferForm::JoinOutcome MainBufferForm::JoinOffsetElement(BufferElementT& ne
     const auto crossings = kernel::IntersectLineCircle(LineStart(next), 0, LineAngle(next), Centre(*previous),
                                                        previous->Geometry[2], 0);
     if (!crossings) return JoinOutcome::Failed;
-    const Point p = Nearer(*crossings, LineStart(next));
+    const Point p = kernel::Nearer(crossings->first, crossings->second, LineStart(next));
     previous->Geometry[4] = kernel::DirectionAngle(Centre(*previous), p);
     next.Geometry[0] = p.x;
     next.Geometry[1] = p.y;
@@ -104,7 +102,7 @@ MainBufferForm::JoinOutcome MainBufferForm::JoinOffsetElement(BufferElementT& ne
         kernel::IntersectCircles(Centre(*previous), previous->Geometry[2], Centre(next), next.Geometry[2], 0, 2);
     if (!first) return JoinOutcome::Failed;
     const Point start = StartOf(next);
-    const Point p = second && Apart(second->cross, start) < Apart(first->cross, start) ? second->cross : first->cross;
+    const Point p = second ? kernel::Nearer(first->cross, second->cross, start) : first->cross;
     previous->Geometry[4] = kernel::DirectionAngle(Centre(*previous), p);
     next.Geometry[3] = kernel::DirectionAngle(Centre(next), p);
   }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/geometry_kernel.h"
+#include "core/segments.h"
 #include "sketch/sketch_form.h"
 
 namespace {
@@ -18,12 +19,6 @@ constexpr double kSameSide = 1e-7;
 using kernel::Point;
 
 bool Given(double v) { return v != NoValue; }
-
-// Of two crossings the first, unless the second lies strictly nearer C.
-Point NearerCrossing(const kernel::LineCircle& crossings, Point C) {
-  return kernel::Distance(crossings.second, C) < kernel::Distance(crossings.first, C) ? crossings.second
-                                                                                      : crossings.first;
-}
 
 // The point on the line through S in direction Theta: X and Y as typed; one
 // typed coordinate where the line reaches it (an L typed with it is left out);
@@ -58,7 +53,7 @@ std::optional<Point> PointOnGuideArc(Point Z, double Rho, double X, double Y, do
   else
     return kernel::Towards(Z, Rho, kernel::DirectionAngle(Z, C));
   if (!crossings) return std::nullopt;
-  return NearerCrossing(*crossings, C);
+  return kernel::Nearer(crossings->first, crossings->second, C);
 }
 
 Point StartOf(const TFormaSketch::GeometryT& e) {

@@ -149,12 +149,37 @@ TEST(Segments, TheDistanceOfTwoSegmentsIsTheirLeast) {
       {"two arcs turned away: between their ends", Arc(0, 0, 2, pi / 2, 3 * pi / 2), Arc(10, 0, 2, -pi / 2, pi / 2),
        10},
       {"the turning check's chords: apart by a nanometre", Line(0, 10, 5, 10), Line(5, 10 + 1e-9, 10, 10 + 1e-9), 1e-9},
+      // The line's left normal points away from the arc: the arc's nearest
+      // point lies the opposite way round from it.
+      {"a line drawn right to left over an arc: still square through the arc's top", Line(10, 7, -10, 7),
+       Arc(0, 0, 5, 0, pi), 2},
+      {"... drawn left to right", Line(-10, 7, 10, 7), Arc(0, 0, 5, 0, pi), 2},
+      {"... the arc first", Arc(0, 0, 5, 0, pi), Line(10, 7, -10, 7), 2},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(kernel::SegmentDistance(c.s, c.t), c.distance, 1e-12) << c.name;
     if (!c.s.arc && !c.t.arc) {
       EXPECT_NEAR(kernel::LinesDistance(c.s.a, c.s.b, c.t.a, c.t.b), c.distance, 1e-12) << c.name;
     }
+  }
+}
+
+TEST(Segments, OfTwoCrossingsTheNearerToAPoint) {
+  struct Case {
+    const char* name;
+    Point first, second, p;
+    Point nearer;
+  } cases[] = {
+      {"the second, lying nearer", {10, 0}, {1, 0}, {0, 0}, {1, 0}},
+      {"the first, lying nearer", {1, 0}, {10, 0}, {0, 0}, {1, 0}},
+      {"the first on a tie", {-3, 0}, {3, 0}, {0, 5}, {-3, 0}},
+      {"the second, nearer though farther along X", {0, 4}, {3, 0}, {0, 0}, {3, 0}},
+      // The kernel's Distance takes both for 0 there, a tie.
+      {"both within the coincidence distance of p: still the nearer", {8e-8, 0}, {2e-8, 0}, {0, 0}, {2e-8, 0}},
+  };
+  for (const Case& c : cases) {
+    const Point got = kernel::Nearer(c.first, c.second, c.p);
+    EXPECT_EQ(got, c.nearer) << c.name << ": got (" << got.x << ", " << got.y << ")";
   }
 }
 

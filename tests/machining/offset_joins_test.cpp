@@ -79,6 +79,42 @@ TEST(OffsetJoins, NeighboursMeetAtTheCrossingOfTheirCarriers) {
   }
 }
 
+// The line that switches a tool's compensation on: its start stays on the
+// contour, its end moved square to its programmed direction, along which
+// it runs on to its neighbour.
+TEST(OffsetJoins, ALineRunningOnInItsProgrammedDirectionMeetsItsNeighbour) {
+  struct Case {
+    const char* name;
+    ElementGeometry a;
+    double angle;
+    ElementGeometry b;
+    CarrierJoin join;
+    ElementGeometry wantA, wantB;
+  };
+  const Case cases[] = {
+      {"a line at the crossing along the direction given, not along its own slant", L(10, -8, 8, 0), pi / 2,
+       L(10, -2, 0, -2), CarrierJoin::Joined, L(10, -8, 8, -2), L(8, -2, 0, -2)},
+      {"an arc at the crossing nearer to the line's end", L(5, -10, 3, 0), pi / 2, A(0, 5, 5, 3 * pi / 2, 2 * pi),
+       CarrierJoin::Joined, L(5, -10, 3, 1), A(0, 5, 5, std::atan2(-4.0, 3.0) + 2 * pi, 2 * pi)},
+      // The direction given lies just below 2π, the neighbour's just above
+      // 0: compared as plain numbers they would be joined a billion times
+      // their distance away.
+      {"a neighbour of its direction either side of +X keeps its gap", L(0, 0, 10, 0), 2 * pi - 1e-10,
+       L(11, 1, 21, 1 + 1e-9), CarrierJoin::OneDirection, L(0, 0, 10, 0), L(11, 1, 21, 1 + 1e-9)},
+      {"ends nearer than the meeting distance are left as they are", L(10, -8, 8, 0), pi / 2, L(8.0005, 0, 0, 0),
+       CarrierJoin::Met, L(10, -8, 8, 0), L(8.0005, 0, 0, 0)},
+      {"an arc is no line to run on", A(0, 0, 4, 0, pi / 2), pi, L(-3, 6, -3, 10), CarrierJoin::Met,
+       A(0, 0, 4, 0, pi / 2), L(-3, 6, -3, 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ElementGeometry a = c.a, b = c.b;
+    EXPECT_EQ(JoinAlongAtCrossing(a, c.angle, b, tolerance::kJoinGap), c.join);
+    EXPECT_TRUE(Same(a, c.wantA));
+    EXPECT_TRUE(Same(b, c.wantB));
+  }
+}
+
 TEST(OffsetJoins, ALineRunningAgainstItsProgrammedDirectionIsTurnedRound) {
   struct Case {
     const char* name;

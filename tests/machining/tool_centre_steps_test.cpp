@@ -218,6 +218,17 @@ TEST(CentrePathSteps, JoinBringsNeighboursTogether) {
        {L(0, -10, -2, 0, 1), L(0, 2, 10, 2, 1)},
        {{2, true, false, L(0, -10, 0, 0, 1), true}, {2, false, false, L(0, 0, 10, 0, 1)}},
        {L(0, -10, -2, 0, 1), L(0, 2, 10, 2, 1)}},
+      // The line's programmed direction lies just below 2π, its
+      // successor's just above 0: compared as plain numbers, they would
+      // meet some five billion away.
+      {"a line switching it on keeps its gap to a successor of its direction either side of +X",
+       {L(0, 0, 10, 2, 1), L(11, 3, 21, 3 + 1e-9, 1)},
+       {{2, true, false, L(0, 0, 10, -1e-9, 1), true}, {2, false, false, L(11, 1, 21, 1 + 1e-9, 1)}},
+       {L(0, 0, 10, 2, 1), L(11, 3, 21, 3 + 1e-9, 1)}},
+      {"... and either side of -X, where angles from -π to π would part",
+       {L(0, 0, -10, -2, 1), L(-11, -3, -21, -3 - 1e-9, 1)},
+       {{2, true, false, L(0, 0, -10, 1e-9, 1), true}, {2, false, false, L(-11, -1, -21, -1 - 1e-9, 1)}},
+       {L(0, 0, -10, -2, 1), L(-11, -3, -21, -3 - 1e-9, 1)}},
       {"a line switching it off starts where its predecessor's offset ends",
        {L(0, 2, 10, 2, 1), L(10, 0, 10, -10, 1)},
        {{2, false, false, L(0, 0, 10, 0, 1)}, {2, true, true, std::nullopt, false, true}},
