@@ -15,35 +15,45 @@ Point ArcPoint(const Segment& s, double angle) { return {s.c.x + s.r * std::cos(
 // Whether a point on an arc's circle lies within its sweep.
 bool OnArc(Point p, const Segment& arc) { return WithinSweep(arc, std::atan2(p.y - arc.c.y, p.x - arc.c.x)); }
 
-bool LineMeetsArc(const Segment& line, const Segment& arc) {
+// The point of the segment from a to b nearest to p (a when they coincide).
+Point Foot(Point p, Point a, Point b) {
+  const Point d = b - a;
+  const double l2 = Dot(d, d);
+  const double t = l2 > 0 ? std::clamp(Dot(p - a, d) / l2, 0.0, 1.0) : 0.0;
+  return a + t * d;
+}
+
+std::optional<Point> LineMeetsArc(const Segment& line, const Segment& arc) {
   const Point d = line.b - line.a;
   const double l2 = Dot(d, d);
-  if (l2 == 0) return false;
+  if (l2 == 0) return std::nullopt;
   // The crossings of the line's carrier with the circle, as fractions of
   // the line.
   const Point f = line.a - arc.c;
   const double b = Dot(f, d) / l2, q = (Dot(f, f) - arc.r * arc.r) / l2;
   const double disc = b * b - q;
-  if (disc < 0) return false;
+  if (disc < 0) return std::nullopt;
   for (double k : {-b - std::sqrt(disc), -b + std::sqrt(disc)})
-    if (k >= 0 && k <= 1 && WithinSweep(arc, std::atan2(f.y + k * d.y, f.x + k * d.x))) return true;
-  return false;
+    if (k >= 0 && k <= 1 && WithinSweep(arc, std::atan2(f.y + k * d.y, f.x + k * d.x))) return line.a + k * d;
+  return std::nullopt;
 }
 
-bool ArcsMeet(const Segment& s, const Segment& t) {
+std::optional<Point> ArcsMeet(const Segment& s, const Segment& t) {
   for (double solution : {1.0, 2.0})
     if (const auto x = IntersectCircles(s.c, s.r, t.c, t.r, 0, solution))
       if (std::fabs(Distance(x->cross, s.c) - s.r) < tolerance::kOnBothCircles &&
           std::fabs(Distance(x->cross, t.c) - t.r) < tolerance::kOnBothCircles && OnArc(x->cross, s) &&
           OnArc(x->cross, t))
-        return true;
-  return false;
+        return x->cross;
+  return std::nullopt;
 }
 
 // Where the least distance between an arc and another segment lies inside
 // both, the line between the two points stands square to both: along the
-// arc's radius, across a line. The distance there, or `d` when less.
-double AcrossArc(const Segment& arc, const Segment& other, double d) {
+// arc's radius, across a line. Calls near(point of the arc) for the points
+// of the arc in those directions.
+template <class Near>
+void AcrossArc(const Segment& arc, const Segment& other, Near&& near) {
   Point towards;
   if (other.arc) {
     towards = other.c - arc.c;
@@ -51,11 +61,10 @@ double AcrossArc(const Segment& arc, const Segment& other, double d) {
     const Point dir = other.b - other.a;
     towards = {-dir.y, dir.x};
   }
-  if (Length(towards) == 0) return d;
+  if (Length(towards) == 0) return;
   const double angle = std::atan2(towards.y, towards.x);
   for (double a : {angle, angle + pi})
-    if (WithinSweep(arc, a)) d = std::min(d, PointDistance(ArcPoint(arc, a), other));
-  return d;
+    if (WithinSweep(arc, a)) near(ArcPoint(arc, a));
 }
 
 }  // namespace
@@ -93,12 +102,7 @@ bool WithinSweep(const Segment& arc, double angle) {
   return along <= std::fabs(arc.sweep) + tolerance::kEndSlack;
 }
 
-double LinePointDistance(Point p, Point a, Point b) {
-  const Point d = b - a;
-  const double l2 = Dot(d, d);
-  const double t = l2 > 0 ? std::clamp(Dot(p - a, d) / l2, 0.0, 1.0) : 0.0;
-  return Length(p - (a + t * d));
-}
+double LinePointDistance(Point p, Point a, Point b) { return Length(p - Foot(p, a, b)); }
 
 std::optional<double> LineCrossing(Point a1, Point b1, Point a2, Point b2) {
   const Point d1 = b1 - a1, d2 = b2 - a2;
@@ -124,6 +128,14 @@ double PointDistance(Point p, const Segment& s) {
   return std::min(Distance(p, s.a), Distance(p, s.b));
 }
 
+Point NearestPoint(Point p, const Segment& s) {
+  if (!s.arc) return Foot(p, s.a, s.b);
+  const Point d = p - s.c;
+  const double length = Length(d);
+  if (length > 0 && WithinSweep(s, std::atan2(d.y, d.x))) return s.c + (s.r / length) * d;
+  return Distance(p, s.a) <= Distance(p, s.b) ? s.a : s.b;
+}
+
 double SideOf(Point p, const Segment& s) {
   if (!s.arc) return Cross(s.b - s.a, p - s.a);
   const Point d = p - s.c;
@@ -137,18 +149,33 @@ double SideOf(Point p, const Segment& s) {
   return Cross(tangent, p - q);
 }
 
-bool Meet(const Segment& s, const Segment& t) {
-  if (!s.arc && !t.arc) return LineCrossing(s.a, s.b, t.a, t.b).has_value();
+bool Meet(const Segment& s, const Segment& t) { return MeetingPoint(s, t).has_value(); }
+
+std::optional<Point> MeetingPoint(const Segment& s, const Segment& t) {
+  if (!s.arc && !t.arc) {
+    const auto along = LineCrossing(s.a, s.b, t.a, t.b);
+    return along ? std::optional<Point>(s.a + *along * (s.b - s.a)) : std::nullopt;
+  }
   if (s.arc && t.arc) return ArcsMeet(s, t);
   return s.arc ? LineMeetsArc(t, s) : LineMeetsArc(s, t);
 }
 
-double SegmentDistance(const Segment& s, const Segment& t) {
-  if (Meet(s, t)) return 0;
-  double d = std::min({PointDistance(s.a, t), PointDistance(s.b, t), PointDistance(t.a, s), PointDistance(t.b, s)});
-  if (s.arc) d = AcrossArc(s, t, d);
-  if (t.arc) d = AcrossArc(t, s, d);
-  return d;
+double SegmentDistance(const Segment& s, const Segment& t) { return NearestApproach(s, t).distance; }
+
+Approach NearestApproach(const Segment& s, const Segment& t) {
+  if (const auto at = MeetingPoint(s, t)) return {0, *at, *at};
+  // The ends of either against the other, and the points square across an
+  // arc: the least of these is the least distance.
+  Approach best{PointDistance(s.a, t), s.a, NearestPoint(s.a, t)};
+  auto consider = [&](double d, Point onS, Point onT) {
+    if (d < best.distance) best = {d, onS, onT};
+  };
+  consider(PointDistance(s.b, t), s.b, NearestPoint(s.b, t));
+  consider(PointDistance(t.a, s), NearestPoint(t.a, s), t.a);
+  consider(PointDistance(t.b, s), NearestPoint(t.b, s), t.b);
+  if (s.arc) AcrossArc(s, t, [&](Point p) { consider(PointDistance(p, t), p, NearestPoint(p, t)); });
+  if (t.arc) AcrossArc(t, s, [&](Point p) { consider(PointDistance(p, s), NearestPoint(p, s), p); });
+  return best;
 }
 
 bool BoxesApart(const Segment& s, const Segment& t, double gap) {

@@ -56,10 +56,23 @@ inline Point Nearer(Point first, Point second, Point p) {
 // The distance from p to a line or arc: across an arc where p lies within
 // its sweep, else to its nearer end.
 double PointDistance(Point p, const Segment& s);
+// The point of a line or arc that PointDistance measures p's distance to.
+Point NearestPoint(Point p, const Segment& s);
 // Whether two lines or arcs cross or touch.
 bool Meet(const Segment& s, const Segment& t);
+// A point where two lines or arcs cross or touch; none where Meet says
+// they do not.
+std::optional<Point> MeetingPoint(const Segment& s, const Segment& t);
 // The least distance between two lines or arcs; 0 where they meet.
 double SegmentDistance(const Segment& s, const Segment& t);
+// How near s comes to t: SegmentDistance, and the points of s and of t
+// between which that distance is reached (where they meet, a point they
+// share).
+struct Approach {
+  double distance = 0;
+  Point onS, onT;
+};
+Approach NearestApproach(const Segment& s, const Segment& t);
 // Whether the boxes of two segments lie more than gap apart.
 bool BoxesApart(const Segment& s, const Segment& t, double gap);
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/element_offset.h"
+#include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
 
@@ -29,17 +30,6 @@ bool IsProfileElement(const ElementT& e) { return e.ElementType == kLineType || 
 
 ElementT* LastElement(const DraftT& draft) {
   return draft.turn.ContourElements.Element(draft.turn.ContourElements.Count);
-}
-
-// The direction of travel of a line or arc at its start or its end.
-Point TangentAt(const ElementT& e, bool atEnd) {
-  const auto& g = e.Geometry;
-  if (e.ElementType == kLineType) {
-    const double a = turn::LineDirection(e);
-    return {std::cos(a), std::sin(a)};
-  }
-  const double a = atEnd ? g[4] : g[3];
-  return g[2] > 0 ? Point{-std::sin(a), std::cos(a)} : Point{std::sin(a), -std::cos(a)};
 }
 
 // The angle the travel turns by from one direction to the next, -π..π
@@ -91,7 +81,7 @@ void CloseGap(ElementT& a, ElementT& b, double& moved) {
   // that run on nearly smoothly cross nowhere or anywhere along the gap, and
   // such a crossing would put a kink into a tangent run.
   ElementGeometry ga = ElementGeometryOf(a), gb = ElementGeometryOf(b);
-  const double turn = TurnBetween(TangentAt(a, true), TangentAt(b, false));
+  const double turn = TurnBetween(kernel::DirectionAt(ga, true), kernel::DirectionAt(gb, false));
   if (std::fabs(turn) > kSmoothTurn && JoinAtCrossing(ga, gb, kCoincident) == CarrierJoin::Joined) {
     ElementT ja = a, jb = b;
     AssignElementGeometry(ja, ga);
@@ -262,7 +252,8 @@ std::optional<Corner> CornerBefore(const DraftT& draft, const ElementT& shifted)
   if (draft.allowance == 0 || !draft.before || !IsProfileElement(shifted)) return std::nullopt;
   const Point at = turn::StartOf(shifted);
   if (kernel::Distance(turn::EndOf(*draft.before), at) != 0) return std::nullopt;
-  return Corner{at, TurnBetween(TangentAt(*draft.before, true), TangentAt(shifted, false))};
+  return Corner{at, TurnBetween(kernel::DirectionAt(ElementGeometryOf(*draft.before), true),
+                                kernel::DirectionAt(ElementGeometryOf(shifted), false))};
 }
 
 bool OutsideCorner(const DraftT& draft, double turn) {
@@ -348,6 +339,13 @@ bool AddProfileElement(DraftT& draft, std::int32_t slot) {
   if (!AppendJoined(draft, moved, sweep)) return false;
   draft.result = true;
   return true;
+}
+
+std::optional<Build> Winner(Outcome joined, std::optional<Outcome> rounded) {
+  if (joined == Outcome::Kept) return Build::Joined;
+  if (rounded == Outcome::Kept || (rounded == Outcome::Loops && joined != Outcome::Loops)) return Build::Rounded;
+  if (joined == Outcome::Loops) return Build::Joined;
+  return std::nullopt;
 }
 
 bool BuildContour(DraftT& draft) {

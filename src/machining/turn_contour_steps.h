@@ -127,6 +127,22 @@ bool Given(double length, double angle);
 // leaving its end. False when the list is full.
 bool AddApproachAndDeparture(DraftT& draft);
 
+// The two builds of the contour, in the order they are tried: the offsets
+// joined at their crossings, and the allowance going round every outside
+// corner on an arc about it.
+enum class Build { Joined, Rounded };
+// How a build came out: it stopped, it passes nearer to the profile than
+// the allowance, it keeps the allowance but loops (its offsets cross past
+// a sharp outside corner), or it keeps the allowance.
+enum class Outcome { Stopped, TooNear, Loops, Kept };
+// The build the contour is taken from, given how the joined build came out
+// and how the rounded one did (none: not tried, which it is only where the
+// joined one is not kept); none where neither will do. A joined contour
+// that keeps the allowance wins; else a rounded one that keeps it, looping
+// or not where the joined one does not keep it at all; else a joined one
+// that only loops.
+std::optional<Build> Winner(Outcome joined, std::optional<Outcome> rounded);
+
 // The profile element of slot `slot` through the steps; false when the
 // transformation stops.
 bool AddProfileElement(DraftT& draft, std::int32_t slot);

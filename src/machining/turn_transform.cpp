@@ -2,13 +2,16 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
+#include "core/box_index.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/segments.h"
+#include "core/tolerances.h"
 #include "machining/turn_contour_steps.h"
 #include "machining/turn_form.h"
-#include "core/box_index.h"
 
 using ElementT = TFormaTurn::ElementT;
 using turn::Point;
@@ -38,74 +41,56 @@ constexpr double kBridgedGap = 0.002;
 // where gaps of a chained profile were closed, as much nearer as an end was
 // moved for it.
 constexpr double kAllowanceSlack = 1e-4;
-// Contour elements are judged at points this far apart, so many at a time.
-constexpr double kAllowanceStep = 0.01;
-constexpr std::size_t kBatch = 32;
-
-// Where the foot of p lies on a line element, as a fraction of it (0..1).
-double FootOnLine(const std::array<double, 5>& g, Point p) {
-  const double dx = g[2] - g[0], dy = g[3] - g[1];
-  const double length2 = dx * dx + dy * dy;
-  return length2 > 0 ? std::clamp(((p.x - g[0]) * dx + (p.y - g[1]) * dy) / length2, 0.0, 1.0) : 0;
+// A line or arc element as the allowance is measured: an arc whose stored
+// angles are equal is the point it stands on.
+kernel::Segment Measured(const ElementT& e) {
+  if (e.ElementType == kArcType && std::fabs(e.Geometry[4] - e.Geometry[3]) <= tolerance::kFullTurn)
+    return kernel::LineSegment(turn::StartOf(e), turn::StartOf(e));
+  return kernel::SegmentOf(ElementGeometryOf(e));
 }
 
-// The distance of p from a line or arc element.
-double DistanceFrom(const TFormaTurn::ElementT& e, Point p) {
-  const auto& g = e.Geometry;
-  if (e.ElementType == kLineType) {
-    const double t = FootOnLine(g, p);
-    return std::hypot(p.x - g[0] - t * (g[2] - g[0]), p.y - g[1] - t * (g[3] - g[1]));
-  }
-  if (e.ElementType != kArcType) return 1e300;
-  const double r = std::fabs(g[2]);
-  if (kernel::Distance({g[0], g[1]}, p) > 0 &&
-      kernel::PointOnArc({g[0], g[1]}, g[2], g[3], g[4],
-                         {g[0] + r * std::cos(kernel::DirectionAngle({g[0], g[1]}, p)),
-                          g[1] + r * std::sin(kernel::DirectionAngle({g[0], g[1]}, p))}))
-    return std::fabs(kernel::Distance({g[0], g[1]}, p) - r);
-  return std::min(kernel::Distance(turn::StartOf(e), p), kernel::Distance(turn::EndOf(e), p));
-}
+bool IsProfileElement(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
 
-// The point of a line or arc element nearest to p.
-Point NearestOn(const TFormaTurn::ElementT& e, Point p) {
-  const auto& g = e.Geometry;
-  if (e.ElementType == kLineType) {
-    const double t = FootOnLine(g, p);
-    return {g[0] + t * (g[2] - g[0]), g[1] + t * (g[3] - g[1])};
-  }
-  const Point c{g[0], g[1]};
-  const double r = std::fabs(g[2]), a = kernel::DirectionAngle(c, p);
-  const Point onCircle{c.x + r * std::cos(a), c.y + r * std::sin(a)};
-  if (kernel::Distance(c, p) > 0 && kernel::PointOnArc(c, g[2], g[3], g[4], onCircle)) return onCircle;
-  const Point s = turn::StartOf(e), t = turn::EndOf(e);
-  return kernel::Distance(s, p) <= kernel::Distance(t, p) ? s : t;
-}
-
-// Calls visit(p) for points along an element at most kAllowanceStep apart,
-// both ends included; of a line only the part from `from` to `to` (as
-// fractions of it).
-template <class Visit>
-void WalkElement(const TFormaTurn::ElementT& e, Visit&& visit, double from = 0, double to = 1) {
-  const auto& g = e.Geometry;
-  double length = 0;
-  if (e.ElementType == kLineType)
-    length = std::hypot(g[2] - g[0], g[3] - g[1]) * (to - from);
-  else if (e.ElementType == kArcType)
-    length = std::fabs(turn::Sweep(e)) * std::fabs(g[2]);
-  else
-    return;
-  const auto n = static_cast<std::int64_t>(std::min(1e6, std::ceil(length / kAllowanceStep))) + 1;
-  for (std::int64_t k = 0; k <= n; ++k) {
-    double t = static_cast<double>(k) / static_cast<double>(n);
-    if (e.ElementType == kLineType) {
-      if (from != 0 || to != 1) t = from + (to - from) * t;
-      visit(Point{g[0] + (g[2] - g[0]) * t, g[1] + (g[3] - g[1]) * t});
-    } else {
-      const double a = g[3] + turn::Sweep(e) * t;
-      visit(Point{g[0] + std::fabs(g[2]) * std::cos(a), g[1] + std::fabs(g[2]) * std::sin(a)});
+// Profile elements, shifted, as the walls the allowance is kept from, with
+// an index of their boxes.
+class Walls {
+public:
+  // The lines and arcs of elements, numbered from 0 as they come.
+  Walls(const std::vector<const ElementT*>& elements, double shiftX, double shiftY) {
+    kernel::BoxList boxes;
+    for (const ElementT* e : elements) {
+      ElementT shifted = *e;
+      AssignElementGeometry(shifted, kernel::Moved(ElementGeometryOf(*e), shiftX, shiftY));
+      segments_.push_back(Measured(shifted));
+      const kernel::Segment& w = segments_.back();
+      boxes.Add({w.left, w.bottom, 0, w.right, w.top, 0});
     }
+    index_ = kernel::BoxIndex(std::move(boxes), kChordsPerCell);
   }
-}
+  // How near s comes to the nearest wall, and where, of those nearer than
+  // reach but the ones `skip` names by number; none when none is. Of walls
+  // equally near, the one s reaches first from its start.
+  template <class Skip>
+  std::optional<kernel::Approach> Nearest(const kernel::Segment& s, double reach, Skip&& skip) const {
+    std::optional<kernel::Approach> nearest;
+    auto first = [&](const kernel::Approach& a) {
+      if (!nearest) return a.distance < reach;
+      if (std::fabs(a.distance - nearest->distance) > kCoincident) return a.distance < nearest->distance;
+      return kernel::Distance(s.a, a.onS) < kernel::Distance(s.a, nearest->onS);
+    };
+    index_.Any(s.left - reach, s.bottom - reach, s.right + reach, s.top + reach, [&](std::int32_t k) {
+      if (skip(k)) return false;
+      const kernel::Approach a = kernel::NearestApproach(s, segments_[static_cast<std::size_t>(k)]);
+      if (first(a)) nearest = a;
+      return false;
+    });
+    return nearest;
+  }
+
+private:
+  std::vector<kernel::Segment> segments_;
+  kernel::BoxIndex index_;
+};
 
 // Why a build of the contour stopped: a full list, a hollow arc narrower
 // than the allowance (a round recess), or offsets that neither meet nor
@@ -142,28 +127,17 @@ TurnStop StopOf(const turn_contour::DraftT& draft) {
   // the allowance.
   ElementT moved = e;
   if (!turn_contour::Offset(moved, draft.allowance)) return stop;
-  std::vector<std::size_t> order;
+  std::vector<const ElementT*> walls;
+  std::int32_t here = -2;
   for (std::size_t k = 1; k < draft.profile.size(); ++k)
-    if (draft.profile[k] && (draft.profile[k]->ElementType == kLineType || draft.profile[k]->ElementType == kArcType))
-      order.push_back(k);
-  const auto here = std::find(order.begin(), order.end(), slot);
-  double nearest = stop.Allowance - kAllowanceSlack;
-  WalkElement(moved, [&](Point p) {
-    for (auto k = order.begin(); k != order.end(); ++k) {
-      if (std::abs(k - here) < 2) continue;
-      ElementT wall = *draft.profile[*k];
-      wall.Geometry[0] += draft.shiftX;
-      wall.Geometry[1] += draft.shiftY;
-      if (wall.ElementType == kLineType) {
-        wall.Geometry[2] += draft.shiftX;
-        wall.Geometry[3] += draft.shiftY;
-      }
-      if (const double q = DistanceFrom(wall, p); q < nearest) {
-        nearest = q;
-        stop = {TurnFault::RecessTooNarrow, NearestOn(wall, p), stop.Allowance, stop.Allowance + q};
-      }
+    if (draft.profile[k] && IsProfileElement(*draft.profile[k])) {
+      if (k == slot) here = static_cast<std::int32_t>(walls.size());
+      walls.push_back(&*draft.profile[k]);
     }
-  });
+  const auto nearest = Walls(walls, draft.shiftX, draft.shiftY)
+                           .Nearest(Measured(moved), stop.Allowance - kAllowanceSlack,
+                                    [&](std::int32_t k) { return std::abs(k - here) < 2; });
+  if (nearest) stop = {TurnFault::RecessTooNarrow, nearest->onT, stop.Allowance, stop.Allowance + nearest->distance};
   return stop;
 }
 
@@ -247,59 +221,59 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   draft.compensation = static_cast<std::uint8_t>(typ);
   draft.approachLength = L1, draft.approachAngle = A1;
   draft.departureLength = L2, draft.departureAngle = A2;
-  // Why the latest build that failed did.
-  TurnStop why;
-  auto build = [&](bool roundCorners) {
-    draft.roundCorners = roundCorners;
-    const bool built = turn_contour::BuildContour(draft);
-    // A build that stops in a recess the other build found too narrow stops
-    // because of it.
-    if (!built && why.Fault != TurnFault::RecessTooNarrow) why = StopOf(draft);
-    return built;
-  };
-  // Where the offsets of a feature narrower than twice the allowance
-  // overlap, the joined contour passes nearer to the profile than the
-  // allowance: the cycles would cut into the material the finishing pass
-  // expects, or into the part. The crossing of the offsets at a sharp
-  // outside corner can lie far off, in the allowance of a recess beside it,
-  // the next offset can miss a shrunk arc's circle, and a hollow arc
-  // smaller than the allowance has no offset: a contour that stops or
-  // passes too near is built again with the allowance going round its
-  // outside corners, which keeps it exactly. One that keeps the allowance
-  // but loops, its offsets crossing past a sharp outside corner, is taken
-  // with round corners only where that does not loop.
-  auto keeps = [&] {
-    if (ContourElements.Count == 0 || d == 0) return true;
-    TooNear tooNear;
-    if (KeepsAllowance(E1, E2, std::fabs(d) - std::max(kAllowanceSlack, draft.closedGap), &tooNear)) return true;
-    const bool approach = turn_contour::Given(L1, A1) && tooNear.Slot == 1;
-    const bool departure = turn_contour::Given(L2, A2) && tooNear.Slot == ContourElements.Count;
-    if (approach || departure)
-      why = {TurnFault::LeadTooNear, tooNear.At, std::fabs(d), 0};
-    else
-      // The offsets of the walls overlap: the recess is narrower than twice
-      // the allowance, about the allowance and the distance to the wall wide.
-      why = {TurnFault::RecessTooNarrow, tooNear.At, std::fabs(d), std::fabs(d) + tooNear.Distance};
-    return false;
-  };
-  const bool built = build(false);
-  const bool kept = built && keeps();
-  bool done = kept && (d == 0 || !draft.acuteCorner || !CrossesItself(ContourElements));
-  if (!done && d != 0) {
-    done = build(true) && keeps() && (!kept || !CrossesItself(ContourElements));
-    // A stop keeps the elements written before it; the reason told is the
-    // one of the build with round corners.
-    if (!done && (!built || kept)) {
-      const TurnStop last = why;
-      build(false);
-      why = last;
+  using turn_contour::Build;
+  using turn_contour::Outcome;
+  // Builds the contour one way and says how it came out, and why where it
+  // did not keep the allowance. Where the offsets of a feature narrower
+  // than twice the allowance overlap, the joined contour passes nearer to
+  // the profile than the allowance: the cycles would cut into the material
+  // the finishing pass expects, or into the part. Loops are looked for only
+  // where they decide the choice, and in a joined contour only past an
+  // acute outside corner, where its offsets can cross.
+  auto attempt = [&](Build way, bool lookForLoops, TurnStop& why) {
+    draft.roundCorners = way == Build::Rounded;
+    if (!turn_contour::BuildContour(draft)) {
+      why = StopOf(draft);
+      return Outcome::Stopped;
     }
-    done = done || kept;
+    TooNear tooNear;
+    if (ContourElements.Count > 0 && d != 0 &&
+        !KeepsAllowance(E1, E2, std::fabs(d) - std::max(kAllowanceSlack, draft.closedGap), &tooNear)) {
+      const bool approach = turn_contour::Given(L1, A1) && tooNear.Slot == 1;
+      const bool departure = turn_contour::Given(L2, A2) && tooNear.Slot == ContourElements.Count;
+      if (approach || departure)
+        why = {TurnFault::LeadTooNear, tooNear.At, std::fabs(d), 0};
+      else
+        // The offsets of the walls overlap: the recess is narrower than
+        // twice the allowance, about the allowance and the distance to the
+        // wall wide.
+        why = {TurnFault::RecessTooNarrow, tooNear.At, std::fabs(d), std::fabs(d) + tooNear.Distance};
+      return Outcome::TooNear;
+    }
+    const bool mayLoop = lookForLoops && d != 0 && (way == Build::Rounded || draft.acuteCorner);
+    return mayLoop && CrossesItself(ContourElements) ? Outcome::Loops : Outcome::Kept;
+  };
+  TurnStop joinedWhy, roundedWhy;
+  const Outcome joined = attempt(Build::Joined, true, joinedWhy);
+  std::optional<Outcome> rounded;
+  if (joined != Outcome::Kept) {
+    rounded = attempt(Build::Rounded, joined == Outcome::Loops, roundedWhy);
+    // A build that stops in a recess the joined build found too narrow
+    // stops because of it.
+    if (rounded == Outcome::Stopped && joinedWhy.Fault == TurnFault::RecessTooNarrow) roundedWhy = joinedWhy;
   }
-  if (!done) {
-    if (built) ClearContourElements();
-    TransformStop = why;
-    CycleFault = why.Fault;
+  const std::optional<Build> winner = turn_contour::Winner(joined, rounded);
+  // The joined contour is built again where it wins after the rounded one
+  // was tried, and where both fail and the joined one stopped: a stop keeps
+  // the elements written before it.
+  if (rounded && (winner == Build::Joined || (!winner && joined == Outcome::Stopped))) {
+    draft.roundCorners = false;
+    turn_contour::BuildContour(draft);
+  }
+  if (!winner) {
+    if (joined != Outcome::Stopped) ClearContourElements();
+    TransformStop = rounded ? roundedWhy : joinedWhy;
+    CycleFault = TransformStop.Fault;
     return false;
   }
   if (ContourElements.Count > 0) TurnContourEndPoints(StartX, StartY, EndX, EndY);
@@ -307,108 +281,19 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
 }
 
 bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance, TooNear* tooNear) const {
-  std::vector<ElementT> profile;
-  for (std::int32_t i = 1; i <= InputElements.Count; ++i) {
-    const ElementT* source = InputElements.Element(i);
-    if (!source) continue;
-    ElementT moved = *source;
-    moved.Geometry[0] += E1;
-    moved.Geometry[1] += E2;
-    if (moved.ElementType == kLineType) {
-      moved.Geometry[2] += E1;
-      moved.Geometry[3] += E2;
-    }
-    profile.push_back(moved);
-  }
-  // Each point looks only at the elements whose box, widened by the
-  // allowance, holds it.
-  struct Box {
-    double x1, y1, x2, y2;
-  };
-  std::vector<Box> boxes;
-  kernel::BoxList indexed;
-  for (const ElementT& e : profile) {
-    const auto& g = e.Geometry;
-    Box b{0, 0, 0, 0};
-    if (e.ElementType == kArcType) {
-      const double r = std::fabs(g[2]);
-      b = {g[0] - r, g[1] - r, g[0] + r, g[1] + r};
-    } else {
-      b = {std::min(g[0], g[2]), std::min(g[1], g[3]), std::max(g[0], g[2]), std::max(g[1], g[3])};
-    }
-    boxes.push_back({b.x1 - allowance, b.y1 - allowance, b.x2 + allowance, b.y2 + allowance});
-    indexed.Add({boxes.back().x1, boxes.back().y1, 0, boxes.back().x2, boxes.back().y2, 0});
-  }
-  const kernel::BoxIndex index(std::move(indexed), kChordsPerCell);
-  // The points are looked at in batches: the boxes near a batch once, each
-  // point against those.
-  std::vector<Point> batch;
-  std::vector<std::int32_t> near;
-  // The contour slot of the batch's latest point (a batch may span two
-  // elements: the later one is told).
-  std::int32_t slot = 0;
-  auto nearer = [&] {
-    double left = batch[0].x, right = left, bottom = batch[0].y, top = bottom;
-    for (const Point& p : batch) {
-      left = std::min(left, p.x), right = std::max(right, p.x);
-      bottom = std::min(bottom, p.y), top = std::max(top, p.y);
-    }
-    near.clear();
-    index.Any(left, bottom, right, top, [&](std::int32_t k) {
-      near.push_back(k);
-      return false;
-    });
-    for (const Point& p : batch)
-      for (std::int32_t k : near) {
-        const Box& b = boxes[static_cast<std::size_t>(k)];
-        if (p.x < b.x1 || p.x > b.x2 || p.y < b.y1 || p.y > b.y2) continue;
-        const ElementT& e = profile[static_cast<std::size_t>(k)];
-        if (const double q = DistanceFrom(e, p); q < allowance) {
-          if (tooNear) *tooNear = {NearestOn(e, p), q, slot};
-          return true;
-        }
-      }
-    batch.clear();
-    return false;
-  };
-  // Only what lies within the boxes can come too near: a line is walked
-  // where it crosses their bounds, so that a lead of any length is looked
-  // at as closely as the profile needs.
-  Box bounds{1e300, 1e300, -1e300, -1e300};
-  for (const Box& b : boxes)
-    bounds = {std::min(bounds.x1, b.x1), std::min(bounds.y1, b.y1), std::max(bounds.x2, b.x2), std::max(bounds.y2, b.y2)};
-  bool keeps = true;
-  for (std::int32_t i = 1; i <= ContourElements.Count && keeps; ++i) {
+  std::vector<const ElementT*> profile;
+  for (std::int32_t i = 1; i <= InputElements.Count; ++i)
+    if (const ElementT* e = InputElements.Element(i); e && IsProfileElement(*e)) profile.push_back(e);
+  const Walls walls(profile, E1, E2);
+  for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
     const ElementT* e = ContourElements.Element(i);
-    if (!e) continue;
-    double from = 0, to = 1;
-    if (e->ElementType == kLineType) {
-      const auto& g = e->Geometry;
-      const double d[2] = {g[2] - g[0], g[3] - g[1]}, p[2] = {g[0], g[1]};
-      const double low[2] = {bounds.x1, bounds.y1}, high[2] = {bounds.x2, bounds.y2};
-      for (int axis = 0; axis < 2 && from <= to; ++axis) {
-        if (d[axis] == 0) {
-          if (p[axis] < low[axis] || p[axis] > high[axis]) to = -1;
-          continue;
-        }
-        double enter = (low[axis] - p[axis]) / d[axis], leave = (high[axis] - p[axis]) / d[axis];
-        if (enter > leave) std::swap(enter, leave);
-        if (enter > from) from = enter;
-        if (leave < to) to = leave;
-      }
-      if (from > to) continue;
+    if (!e || !IsProfileElement(*e)) continue;
+    if (const auto nearest = walls.Nearest(Measured(*e), allowance, [](std::int32_t) { return false; })) {
+      if (tooNear) *tooNear = {nearest->onT, nearest->distance, i};
+      return false;
     }
-    WalkElement(
-        *e,
-        [&](Point p) {
-          if (!keeps) return;
-          slot = i;
-          batch.push_back(p);
-          if (batch.size() == kBatch) keeps = !nearer();
-        },
-        from, to);
   }
-  return keeps && (batch.empty() || !nearer());
+  return true;
 }
 
 void TFormaTurn::RecordUndercutSample(std::int32_t slot, const ElementT& e, double x, double y, double startX,

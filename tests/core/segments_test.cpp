@@ -164,6 +164,70 @@ TEST(Segments, TheDistanceOfTwoSegmentsIsTheirLeast) {
   }
 }
 
+// Where two segments come nearest, as the checks that refuse a contour for
+// coming too near tell the place: the distance is SegmentDistance's, the
+// point lies on the second segment at that distance from the first.
+TEST(Segments, WhereTwoSegmentsComeNearestOnTheSecond) {
+  struct Case {
+    const char* name;
+    Segment s, t;
+    double distance;
+    Point onT;
+  } cases[] = {
+      {"a line above a line's middle: its foot, not an end", Line(2, 3, 8, 3), Line(0, 0, 10, 0), 3, {2, 0}},
+      {"a line beyond the end of another: that end", Line(13, 4, 20, 4), Line(0, 0, 10, 0), 5, {10, 0}},
+      {"a line over an arc: the arc's top, square across the line", Line(-10, 8, 10, 8), Arc(0, 0, 5, 0, pi), 3,
+       {0, 5}},
+      {"an arc under a line: the line's point above the arc's top", Arc(0, 0, 5, 0, pi), Line(-10, 8, 10, 8), 3,
+       {0, 8}},
+      {"a line drawn right to left over an arc: still its top", Line(10, 7, -10, 7), Arc(0, 0, 5, 0, pi), 2,
+       {0, 5}},
+      {"two arcs facing each other: on the second, along the centres", Arc(0, 0, 2, -pi / 2, pi / 2),
+       Arc(10, 0, 2, pi / 2, 3 * pi / 2), 6, {8, 0}},
+      {"a point inside an arc's circle beyond its sweep: the arc's nearer end", Line(-1, -1, -1, -1),
+       Arc(0, 0, 5, 0, pi), std::hypot(4.0, 1.0), {-5, 0}},
+      {"crossing lines: where they cross", Line(0, 0, 10, 10), Line(0, 10, 10, 0), 0, {5, 5}},
+      {"a line through an arc: where it crosses it", Line(-10, 3, 10, 3), Arc(0, 0, 5, 0, pi / 2), 0, {4, 3}},
+      {"two arcs crossing: a point on both", Arc(0, 0, 5, 0, pi), Arc(6, 0, 5, pi / 2, pi), 0, {3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kernel::Approach a = kernel::NearestApproach(c.s, c.t);
+    EXPECT_NEAR(a.distance, c.distance, 1e-12);
+    EXPECT_EQ(a.distance, kernel::SegmentDistance(c.s, c.t));
+    EXPECT_NEAR(a.onT.x, c.onT.x, 1e-9);
+    EXPECT_NEAR(a.onT.y, c.onT.y, 1e-9);
+    EXPECT_NEAR(kernel::PointDistance(a.onT, c.t), 0, 1e-9);
+    EXPECT_NEAR(kernel::PointDistance(a.onS, c.s), 0, 1e-9);
+    EXPECT_NEAR(kernel::Distance(a.onS, a.onT), c.distance, 1e-9);
+  }
+}
+
+// The point PointDistance measures to lies that far from p, on the segment.
+TEST(Segments, TheNearestPointOfASegmentIsTheOneItsDistanceIsMeasuredTo) {
+  struct Case {
+    const char* name;
+    Point p;
+    Segment s;
+    Point nearest;
+  } cases[] = {
+      {"square to a line's middle: the foot", {5, 3}, Line(0, 0, 10, 0), {5, 0}},
+      {"beyond a line's end: that end", {13, 4}, Line(0, 0, 10, 0), {10, 0}},
+      {"a line of no length: its point", {3, 4}, Line(1, 1, 1, 1), {1, 1}},
+      {"outside an arc within its sweep: across its circle", {0, 8}, Arc(0, 0, 5, 0, pi), {0, 5}},
+      {"inside a clockwise arc: across its circle", {0, -1}, Arc(0, 0, -5, 0, -pi), {0, -5}},
+      {"beside an arc outside its sweep: the nearer end", {8, -4}, Arc(0, 0, 5, 0, pi), {5, 0}},
+      {"the centre of an arc: an end, not across", {0, 0}, Arc(0, 0, 5, 0, pi / 2), {5, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Point q = kernel::NearestPoint(c.p, c.s);
+    EXPECT_NEAR(q.x, c.nearest.x, 1e-12);
+    EXPECT_NEAR(q.y, c.nearest.y, 1e-12);
+    EXPECT_NEAR(kernel::Distance(c.p, q), kernel::PointDistance(c.p, c.s), 1e-12);
+  }
+}
+
 TEST(Segments, OfTwoCrossingsTheNearerToAPoint) {
   struct Case {
     const char* name;

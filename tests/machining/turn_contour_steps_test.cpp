@@ -279,4 +279,37 @@ TEST(TurnContourSteps, ApproachAndDepartureLinesLeadOnAndOff) {
   EXPECT_EQ(f.turn.ContourElements.Count, TFormaTurn::MaxElements);
 }
 
+// Which build the contour is taken from: each row names the contour the
+// transformation would hand over by mistake.
+TEST(TurnContourSteps, TheBuildThatKeepsTheAllowanceWins) {
+  using turn_contour::Build;
+  using turn_contour::Outcome;
+  struct Case {
+    const char* name;
+    Outcome joined;
+    std::optional<Outcome> rounded;
+    std::optional<Build> winner;
+  } cases[] = {
+      {"a joined contour that keeps the allowance, the rounded one untried", Outcome::Kept, std::nullopt,
+       Build::Joined},
+      {"a joined contour that stopped and no other tried: none", Outcome::Stopped, std::nullopt, std::nullopt},
+      {"the rounded one keeps it where the joined one stopped", Outcome::Stopped, Outcome::Kept, Build::Rounded},
+      {"the rounded one keeps it where the joined one came too near", Outcome::TooNear, Outcome::Kept,
+       Build::Rounded},
+      {"the rounded one keeps it where the joined one loops", Outcome::Loops, Outcome::Kept, Build::Rounded},
+      {"a looping joined contour, not a looping rounded one", Outcome::Loops, Outcome::Loops, Build::Joined},
+      {"a looping joined contour where the rounded one stopped", Outcome::Loops, Outcome::Stopped, Build::Joined},
+      {"a looping joined contour where the rounded one came too near", Outcome::Loops, Outcome::TooNear,
+       Build::Joined},
+      {"a looping rounded contour, not a joined one too near", Outcome::TooNear, Outcome::Loops, Build::Rounded},
+      {"a looping rounded contour, not a joined one that stopped", Outcome::Stopped, Outcome::Loops,
+       Build::Rounded},
+      {"both too near: none", Outcome::TooNear, Outcome::TooNear, std::nullopt},
+      {"both stopped: none", Outcome::Stopped, Outcome::Stopped, std::nullopt},
+      {"a joined one too near, the rounded one stopped: none", Outcome::TooNear, Outcome::Stopped, std::nullopt},
+      {"a joined one stopped, the rounded one too near: none", Outcome::Stopped, Outcome::TooNear, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(turn_contour::Winner(c.joined, c.rounded), c.winner) << c.name;
+}
+
 }  // namespace turn_contour_steps_test
