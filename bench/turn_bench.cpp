@@ -21,6 +21,9 @@
 //                        (transformation, cycle, path text) with the path
 //                        check over the same preview without it, for
 //                        finishing and both roughing modes (target 1.3)
+//   SlowestTransform     one transformation with the values that make it
+//                        slowest (target 0.2 s, an absolute time: it is
+//                        a bound on the dialog's wait, not a ratio)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -383,6 +386,26 @@ void BM_PreviewWithCheck(benchmark::State& state) {
   state.counters["target"] = 1.3;
 }
 
+// The slowest transformation the turning dialog takes: a profile of many
+// steps, an allowance far wider than the steps, so that every profile
+// element lies within it of every contour element, and leads of 999,999
+// mm. Arguments: profile elements, allowance as a power of ten, the
+// compensation (1 g41, 2 g42). Target 0.2 s a transformation.
+void BM_SlowestTransform(benchmark::State& state) {
+  Forms forms;
+  TFormaTurn& turn = *FormaTurn;
+  const double allowance = std::pow(10.0, static_cast<double>(state.range(1)));
+  Fill(turn.InputElements, MonotoneProfile(static_cast<int>(state.range(0))));
+  bool built = false;
+  for (auto _ : state) {
+    double sx, sy, ex, ey;
+    built = turn.TransformTurnContour(sx, sy, 0, 0, allowance, 999999, pi / 2, 999999, pi / 2,
+                                      static_cast<double>(state.range(2)), ex, ey);
+  }
+  state.counters["built"] = built;
+  state.counters["fault"] = static_cast<double>(turn.TransformStop.Fault);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TransformOverOffset)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -391,3 +414,11 @@ BENCHMARK(BM_UndercutsOverSamples)->Unit(benchmark::kMillisecond)->Iterations(10
 BENCHMARK(BM_RoughingOverOffset)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_GrooveOverMeasure)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PreviewWithCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SlowestTransform)
+    ->Args({400, 12, 2})
+    ->Args({4000, 12, 2})
+    ->Args({4000, 3, 2})
+    ->Args({4000, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
