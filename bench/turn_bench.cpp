@@ -417,7 +417,8 @@ BENCHMARK(BM_PreviewWithCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillise
 BENCHMARK(BM_SlowestTransform)
     ->Args({400, 12, 2})
     ->Args({4000, 12, 2})
-    ->Args({4000, 3, 2})
+    ->Args({400, 3, 2})
+    ->Args({4000, 1, 2})
     ->Args({4000, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

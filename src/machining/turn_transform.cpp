@@ -55,7 +55,7 @@ bool IsProfileElement(const ElementT& e) { return e.ElementType == kLineType || 
 // an index of their boxes.
 class Walls {
 public:
-  // The lines and arcs of elements, numbered from 0 as they come.
+  // Lines and arcs, numbered from 0 as they come.
   Walls(const std::vector<const ElementT*>& elements, double shiftX, double shiftY) {
     kernel::BoxList boxes;
     for (const ElementT* e : elements) {
