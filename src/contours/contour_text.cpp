@@ -12,8 +12,10 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
+#include "core/segments.h"
 #include "core/settings_form.h"
 #include "core/text.h"
+#include "core/tolerances.h"
 
 namespace {
 
@@ -218,6 +220,101 @@ private:
   kernel::Point hole_{0, 0};
 };
 
+// Where a closed contour is entered. A control that ends compensation in a
+// corner stands, after the last element, at that element's end offset
+// point: in an inside corner that lies on the first element's carrier, the
+// radius deep in its wall, before the calling program's move after G40
+// comes. So a closed compensated contour whose first point is a corner is
+// written from the middle of its longest line, where the wall runs on
+// smoothly and a lead square to it enters and leaves clear (the milling
+// programs enter a closed piece so too); the export knows no tool, and the
+// longest line leaves the most room for one. A contour without such a line
+// keeps its start and runs on over it to the middle of its first element,
+// past where a control turns onto that element, and ends compensation
+// there. A contour with its own approach or departure elements keeps them as
+// they stand.
+class ClosedEntry {
+public:
+  using Element = TFormaGeom::GeomT;
+
+  static void Choose(std::vector<Element>& elements) {
+    if (!StartsInACorner(elements)) return;
+    std::optional<std::size_t> longest;
+    double most = 0;
+    for (std::size_t k = 0; k < elements.size(); ++k)
+      if (elements[k].ElementType == kLineType && Length(elements[k]) > most) {
+        most = Length(elements[k]);
+        longest = k;
+      }
+    if (longest && Halvable(elements[*longest])) {
+      auto [first, second] = Halves(elements[*longest]);
+      const auto at = elements.begin() + static_cast<std::ptrdiff_t>(*longest);
+      *at = std::move(second);
+      std::rotate(elements.begin(), at, elements.end());
+      elements.push_back(std::move(first));
+    } else if (Halvable(elements.front())) {
+      elements.push_back(Halves(elements.front()).first);
+    }
+  }
+
+private:
+  static kernel::Point StartOf(const Element& e) {
+    return kernel::StartPoint(ElementGeometryOf(e)).value_or(kernel::Point{});
+  }
+  static kernel::Point EndOf(const Element& e) {
+    return kernel::EndPoint(ElementGeometryOf(e)).value_or(kernel::Point{});
+  }
+  static double Sweep(const Element& e) { return kernel::ShownArcSweep(e.Geometry[2], e.Geometry[3], e.Geometry[4]); }
+  static double Length(const Element& e) {
+    if (e.ElementType == kLineType) return kernel::Distance(StartOf(e), EndOf(e));
+    return std::fabs(e.Geometry[2] * Sweep(e));
+  }
+  // A move a control makes: its ends apart.
+  static bool Moves(const Element& e) { return kernel::Distance(StartOf(e), EndOf(e)) >= tolerance::kJoinGap; }
+  // Both halves of the element are moves as written, at three decimals.
+  static bool Halvable(const Element& e) {
+    const auto [first, second] = Halves(e);
+    auto written = [](const Element& h) {
+      const kernel::Point s = StartOf(h), t = EndOf(h);
+      return std::fabs(s.x - t.x) > tolerance::kIsoCoordinateChange ||
+             std::fabs(s.y - t.y) > tolerance::kIsoCoordinateChange;
+    };
+    return written(first) && written(second);
+  }
+  // The element cut in two at the middle of its length or sweep.
+  static std::pair<Element, Element> Halves(const Element& e) {
+    Element first = e, second = e;
+    const auto& g = e.Geometry;
+    if (e.ElementType == kLineType) {
+      first.Geometry[2] = second.Geometry[0] = (g[0] + g[2]) / 2;
+      first.Geometry[3] = second.Geometry[1] = (g[1] + g[3]) / 2;
+    } else {
+      first.Geometry[4] = second.Geometry[3] = g[3] + Sweep(e) / 2;
+    }
+    return {first, second};
+  }
+  // One connected run of compensated lines and arcs of one side, none an
+  // approach or departure element, that ends where it starts and turns
+  // there.
+  static bool StartsInACorner(const std::vector<Element>& elements) {
+    if (elements.size() < 2) return false;
+    const std::uint8_t kind = elements.front().Kind;
+    if (kind != 1 && kind != 2) return false;
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+      const Element& e = elements[k];
+      if (e.Kind != kind || e.Marked) return false;
+      if (k > 0 && kernel::Distance(EndOf(elements[k - 1]), StartOf(e)) >= tolerance::kJoinGap) return false;
+    }
+    if (kernel::Distance(EndOf(elements.back()), StartOf(elements.front())) >= tolerance::kJoinGap) return false;
+    const auto head = std::find_if(elements.begin(), elements.end(), Moves);
+    const auto tail = std::find_if(elements.rbegin(), elements.rend(), Moves);
+    if (head == elements.end()) return false;
+    const kernel::Point in = kernel::DirectionAt(ElementGeometryOf(*head), false);
+    const kernel::Point out = kernel::DirectionAt(ElementGeometryOf(*tail), true);
+    return kernel::Length(out - in) > tolerance::kSameDirection;
+  }
+};
+
 }  // namespace
 
 bool TFormaGeom::ContourToText(int Contour, int Dialect, std::vector<std::string>& Lines, const std::string& Extra,
@@ -292,11 +389,16 @@ bool TFormaGeom::ContourToGCode(std::vector<std::string>& Lines, double Contour,
   if (Contour < 0 || ElementCount <= 0) return false;
   Lines.clear();
   const bool all = Contour == 0;
-  IsoContourWriter writer(Lines, *words);
+  std::vector<GeomT> elements;
   for (std::int32_t i = 1; i <= ElementCount; ++i) {
     const GeomT* e = Element(i);
-    if (Selected(e, Contour, all) && (e->ElementType == kLineType || e->ElementType == kArcType)) writer.Add(*e);
+    if (Selected(e, Contour, all) && (e->ElementType == kLineType || e->ElementType == kArcType))
+      elements.push_back(*e);
   }
+  // Every element of the list is no one contour to enter.
+  if (!all) ClosedEntry::Choose(elements);
+  IsoContourWriter writer(Lines, *words);
+  for (const GeomT& e : elements) writer.Add(e);
   writer.SwitchCompensation();
   writer.Frame(all ? 0 : Contour);
   return true;

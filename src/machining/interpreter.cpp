@@ -150,7 +150,7 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
     StartProcessRun();
     // The leads of a contour serve every row that cuts it, so their sizes
     // are read first, in a pass over the list that makes no moves.
-    leadPlanner_.emplace(*contours_, *FormaGeom, ProjectType == 3 ? ReadLeadSizes(List) : leads::SizesT{});
+    leadPlanner_.emplace(*contours_, *FormaGeom, LeadSizesOf(List));
     if (ReadProcessList(List, Error)) {
       ReadSettingsLines();
       settingsRead = true;
@@ -179,12 +179,32 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
   }
 }
 
-leads::SizesT TFormaProgram::ReadLeadSizes(const std::vector<std::string>& List) {
-  SizesPassT sizing;
-  std::string stoppedAt;
-  ReadProcessList(List, stoppedAt, &sizing);
+leads::SizesT TFormaProgram::LeadSizesOf(const std::vector<std::string>& List) {
+  leads::SizesT sizes;
+  if (ProjectType != 3) return sizes;
+  // The pass makes no moves: the tool of the last row that would make them
+  // stands for the last move's.
+  std::string lastTool;
+  std::string own;
+  std::string upper;
+  std::vector<double> labels;
+  CycleValuesT c;
+  bool end = false;
+  for (std::size_t i = 0; i < List.size() && !end; ++i) {
+    if (!PadProcessLine(List, i, own, upper, end)) continue;
+    const LineResult result = ProcessLine(own, upper);
+    if (result == LineResult::Stop) break;
+    if (result == LineResult::Tool) {
+      std::string name = TextAfterEquals(own);
+      if (!text::EqualsIgnoreCaseAscii(lastTool, name)) NewTool(name);
+      TakeTool(std::move(name));
+    } else if (result == LineResult::MillingRow) {
+      if (!CheckMillingRow(upper, labels, c)) break;
+      NoteRowSizes(labels, c, sizes, lastTool);
+    }
+  }
   ResetRunState();
-  return std::move(sizing.Sizes);
+  return sizes;
 }
 
 leads::PlannerT& TFormaProgram::Planner() {
@@ -192,37 +212,52 @@ leads::PlannerT& TFormaProgram::Planner() {
   return *leadPlanner_;
 }
 
-bool TFormaProgram::ReadProcessList(const std::vector<std::string>& List, std::string& Error, SizesPassT* Sizing) {
+bool TFormaProgram::PadProcessLine(const std::vector<std::string>& List, std::size_t Index, std::string& own,
+                                   std::string& upper, bool& End) {
+  const std::string& line = List[Index];
+  lineIndex_ = Index;
+  currentLine_ = line;
+  if (line.empty()) return false;
+  own.assign(" ").append(line).append(" ");
+  if (own.starts_with(" //")) {
+    End = true;
+    return false;
+  }
+  if (own.starts_with(" / ") || text::Trim(line).empty()) return false;
+  upper = text::UpperAscii(own);
+  return true;
+}
+
+bool TFormaProgram::ReadProcessList(const std::vector<std::string>& List, std::string& Error) {
   std::string own;
   std::string upper;
-  for (std::size_t i = 0; i < List.size(); ++i) {
-    const std::string& line = List[i];
-    lineIndex_ = i;
-    currentLine_ = line;
-    Error = line;
-    if (line.empty()) {
-      Error.clear();
-      continue;
+  bool end = false;
+  for (std::size_t i = 0; i < List.size() && !end; ++i) {
+    Error.clear();
+    if (!PadProcessLine(List, i, own, upper, end)) continue;
+    Error = List[i];
+    LineResult result = ProcessLine(own, upper);
+    if (result == LineResult::Tool) {
+      std::string name = TextAfterEquals(own);
+      ChangeTool(name);
+      TakeTool(std::move(name));
+      result = LineResult::Next;
+    } else if (result == LineResult::MillingRow) {
+      result = MillingLabel(upper) ? LineResult::Next : LineResult::Stop;
     }
-    own.assign(" ").append(line).append(" ");
-    if (own.starts_with(" //")) {
-      Error.clear();
-      break;
-    }
-    if (own.starts_with(" / ") || text::Trim(line).empty()) {
-      Error.clear();
-      continue;
-    }
-    upper = text::UpperAscii(own);
-    const LineResult result = ProcessLine(own, upper, Sizing);
     if (result == LineResult::Next) Error.clear();
     if (result == LineResult::Stop) return false;
   }
   return true;
 }
 
-TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, const std::string& upper,
-                                                     SizesPassT* sizing) {
+void TFormaProgram::TakeTool(std::string Name) {
+  ActiveTool.ToolName = std::move(Name);
+  ++ActiveTool.ToolIndex;
+  ResetCycleValues();
+}
+
+TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, const std::string& upper) {
   TFormaDaten& daten = *FormaDaten;
   ToolActivT& tool = ActiveTool;
 
@@ -238,16 +273,7 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
     return LineResult::Next;
   }
   if (Has(upper, "TOOL=")) {
-    std::string name = TextAfterEquals(own);
-    if (name.empty()) return LineResult::Next;
-    // The sizes pass makes no moves: the tool of its last row that would
-    // stands for the last move's.
-    if (!sizing) ChangeTool(name);
-    else if (!text::EqualsIgnoreCaseAscii(sizing->LastTool, name)) NewTool(name);
-    tool.ToolName = std::move(name);
-    ++tool.ToolIndex;
-    ResetCycleValues();
-    return LineResult::Next;
+    return TextAfterEquals(own).empty() ? LineResult::Next : LineResult::Tool;
   }
   if (Has(upper, " T=")) {
     const double v = daten.GetKeywordValue(upper, " T=");
@@ -351,13 +377,13 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       }
       return LineResult::Next;
     }
-    if (Has(upper, " LABEL=")) return MillingLabel(upper, sizing) ? LineResult::Next : LineResult::Stop;
+    if (Has(upper, " LABEL=")) return LineResult::MillingRow;
     return LineResult::Finished;
   }
   return LineResult::Finished;
 }
 
-bool TFormaProgram::MillingLabel(const std::string& upper, SizesPassT* sizing) {
+bool TFormaProgram::CheckMillingRow(const std::string& upper, std::vector<double>& Labels, CycleValuesT& Cycle) {
   TFormaDaten& daten = *FormaDaten;
   ToolActivT& tool = ActiveTool;
   const double first = daten.GetKeywordValue(upper, " LABEL=");
@@ -399,10 +425,17 @@ bool TFormaProgram::MillingLabel(const std::string& upper, SizesPassT* sizing) {
     ProcessRun.ChainDepths = std::move(made.Depths);
   }
   if (c.CN == 93 && passes::DepthContourPassCount(c.CZ1, depth, c.CI) > passes::kMostPasses) return false;
-  if (sizing) {
-    NoteRowSizes(labels, c, *sizing);
-    return true;
-  }
+  Labels = std::move(labels);
+  Cycle = c;
+  return true;
+}
+
+bool TFormaProgram::MillingLabel(const std::string& upper) {
+  std::vector<double> labels;
+  CycleValuesT c;
+  if (!CheckMillingRow(upper, labels, c)) return false;
+  ToolActivT& tool = ActiveTool;
+  const double cn = RoundHalfEven(c.CN);
   const bool holes = cn >= 81 && cn <= 87;
   if (holes) {
     if (!AddHoleCycleRecord()) return false;

@@ -476,11 +476,12 @@ bool TFormaProgram::SplitContourIntoChains(int n) {
   return true;
 }
 
-void TFormaProgram::NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c, SizesPassT& sizing) const {
+void TFormaProgram::NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c, leads::SizesT& Sizes,
+                                 std::string& LastTool) const {
   const double cn = RoundHalfEven(c.CN);
   const bool contours = c.CN == 91 || c.CN == 92 || c.CN == 93;
-  if ((cn >= 81 && cn <= 87) || contours) sizing.LastTool = ActiveTool.ToolName;
-  if (contours) leads::NoteRow(sizing.Sizes, labels, c.CN == 93, CompensationRadiusOf(ActiveTool), c.CZ1);
+  if ((cn >= 81 && cn <= 87) || contours) LastTool = ActiveTool.ToolName;
+  if (contours) leads::NoteRow(Sizes, labels, c.CN == 93, CompensationRadiusOf(ActiveTool), c.CZ1);
 }
 
 std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, bool Depth, double Clearance) {

@@ -340,6 +340,14 @@ public:
   // transformations. Uses the contour store (FormaGeom) and the data window
   // (FormaDaten), which must exist.
   void RunProcessTable(const std::vector<std::string>& List, std::string& Error);
+  // The sizes the milling rows of List ask the leads of each contour for
+  // (the largest tool radius, the longest radius plus clearance): List read
+  // as a run reads it, up to the line that stops it, making no moves, so
+  // that one subprogram of a contour serves every row cutting it. The tool
+  // of the last row that would make moves stands for the last move's at a
+  // tool line. The run state is left as a run starts with it; a project
+  // other than milling asks for none.
+  leads::SizesT LeadSizesOf(const std::vector<std::string>& List);
   // A "TOOL=" line: the same name (ignoring case) as the last element's tool
   // keeps the tool and continues from that element's end; another name
   // resets the modal state and numbers the tool previous + 1.
@@ -459,41 +467,43 @@ private:
   // How a process line ends: with the error cleared, with the error kept
   // (reported only when it is the last line), or the run stops with its
   // error.
-  enum class LineResult { Next, Finished, Stop };
+  // A tool line and a milling row are read up to what a pass does with
+  // them: the run changes tools and machines the row, the sizes pass notes
+  // what the row asks its leads for.
+  enum class LineResult { Next, Finished, Stop, Tool, MillingRow };
   // The parameters a depth-pass contour was built with in this run.
   struct DepthPassT {
     std::int32_t Contour = 0;
     double CZ0 = 0, CZ1 = 0, CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0;
   };
 
-  // What the pass that reads the rows' lead sizes keeps as it goes: the
-  // sizes of the milling rows that passed their checks, and the tool of the
-  // last of them that makes moves, which stands for the last move's (the
-  // pass makes none).
-  struct SizesPassT {
-    leads::SizesT Sizes;
-    std::string LastTool;
-  };
-
   void StartProcessRun();
   // The tool and process state, the cycle values and the keyword values
   // back to those a run starts with.
   void ResetRunState();
-  // The sizes the rows of List ask the leads of each contour for: List read
-  // as the run reads it, up to the line that stops it, making no moves. The
-  // run state is left as a run starts with it.
-  leads::SizesT ReadLeadSizes(const std::vector<std::string>& List);
   // Reads the lines of List in order; false when a line stopped the run,
   // Error holding that line (or the last line read when it set nothing).
-  // With Sizing, the pass that reads the lead sizes.
-  bool ReadProcessList(const std::vector<std::string>& List, std::string& Error, SizesPassT* Sizing = nullptr);
-  LineResult ProcessLine(const std::string& own, const std::string& upper, SizesPassT* sizing);
-  bool MillingLabel(const std::string& upper, SizesPassT* sizing);
+  bool ReadProcessList(const std::vector<std::string>& List, std::string& Error);
+  // Line of List at Index padded with blanks into own and upper-cased into
+  // upper; false for a line no pass reads (empty, blank, "/ "). End is set
+  // at "//", which ends the list.
+  bool PadProcessLine(const std::vector<std::string>& List, std::size_t Index, std::string& own, std::string& upper,
+                      bool& End);
+  LineResult ProcessLine(const std::string& own, const std::string& upper);
+  // The tool of a tool line (after the pass has changed to it): its index
+  // counted, its cycle values reset.
+  void TakeTool(std::string Name);
+  // A milling row's labels and cycle values, when it passes the checks
+  // every row must pass to be cut (false stops the run).
+  bool CheckMillingRow(const std::string& upper, std::vector<double>& Labels, CycleValuesT& Cycle);
+  bool MillingLabel(const std::string& upper);
+  // The sizes a milling row that passed its checks asks the leads of its
+  // contours for, with its cycle values c and labels; LastTool becomes its
+  // tool when it would make moves.
+  void NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c, leads::SizesT& Sizes,
+                    std::string& LastTool) const;
   // A new tool of that name: the modal state reset, the number previous + 1.
   void NewTool(const std::string& Name);
-  // The sizes pass notes those of a milling row that passed its checks,
-  // with its cycle values c and labels.
-  void NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c, SizesPassT& sizing) const;
   void ReadSettingsLines();
   void ReadBlankKeys(const std::string& upper, bool turningKeys, bool millingKeys);
   void ReadBlankAfterError();

@@ -86,8 +86,10 @@ TEST(ContourText, SquareAsTextAndAsIsoCode) {
   // Compensation is switched on by the move onto the contour and off by a
   // block of its own after it.
   ASSERT_TRUE(f.geom.ContourToGCode(iso, 5, 17));
-  EXPECT_EQ(iso, (Lines{"%", "SPF5", "(P)", "G0 X0 Y0 g41", "G1 X10 F200", "G1 Y10", "G1 X0", "G1 Y0", "G40",
-                        "(" + std::string(kLeave) + ")", "M17"}))
+  // It starts in a corner, so the export enters it in the middle of its
+  // first side and runs round to there.
+  EXPECT_EQ(iso, (Lines{"%", "SPF5", "(P)", "G0 X5 Y0 g41", "G1 X10 F200", "G1 Y10", "G1 X0", "G1 Y0", "G1 X5",
+                        "G40", "(" + std::string(kLeave) + ")", "M17"}))
       << Show(iso);
 }
 
@@ -309,6 +311,56 @@ TEST(ContourText, IsoCompensationIsSwitchedOffTheContour) {
   }
 }
 
+// A closed compensated contour is entered where no control cuts a corner:
+// one that starts in a corner from the middle of its longest line, one with
+// no line runs on over its start to the middle of its first element; open
+// contours, contours without compensation and those with their own leads
+// are written as they stand.
+TEST(ContourText, IsoClosedContourStartsWhereNoCornerIsCut) {
+  struct Case {
+    const char* what;
+    const char* text;
+    Lines want;
+  } cases[] = {
+      {"a square started in a corner: cut into its first wall at the end",
+       "%1\ng41\nx0 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0",
+       {"%", "SPF1", "G0 X5 Y0 g41", "G1 X10", "G1 Y10", "G1 X0", "G1 Y0", "G1 X5", "G40", kLeaveLine, "M17"}},
+      {"the longest line is the last: entered in its middle, not on the first line",
+       "%1\ng42\nx0 y0\ny4\nx20\nx24 y0\nx0",
+       {"%", "SPF1", "G0 X12 Y0 g42", "G1 X0", "G1 Y4", "G1 X20", "G1 X24 Y0", "G1 X12", "G40", kLeaveLine,
+        "M17"}},
+      {"a corner between a line and an arc: entered on the line, the arc kept whole",
+       "%1\ng41\nx0 y0\nx20 y0\nx0 y0 b10",
+       {"%", "SPF1", "G0 X10 Y0 g41", "G1 X20", "G3 X0 I-10 J0", "G1 X10", "G40", kLeaveLine, "M17"}},
+      {"two arcs meeting in corners: no line, runs on over the start to the first arc's middle",
+       "%1\ng41\nx0 y0\nx10 y0 b-10\nx0 y0 b-10",
+       {"%", "SPF1", "G0 X0 Y0 g41", "G2 X10 I5 J-8.66", "G2 X0 I-5 J8.66", "G2 X5 Y1.34 I5 J-8.66", "G40",
+        kLeaveLine, "M17"}},
+      {"a closed contour that starts smoothly keeps its start",
+       "%1\ng41\nx5 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0\nx5 y0",
+       {"%", "SPF1", "G0 X5 Y0 g41", "G1 X10", "G1 Y10", "G1 X0", "G1 Y0", "G1 X5", "G40", kLeaveLine, "M17"}},
+      {"an open contour starting in a corner keeps its start",
+       "%1\ng41\nx0 y0\nx10 y0\nx10 y10\nx0 y10",
+       {"%", "SPF1", "G0 X0 Y0 g41", "G1 X10", "G1 Y10", "G1 X0", "G40", kLeaveLine, "M17"}},
+      {"a closed contour without compensation keeps its start",
+       "%1\nx0 y0\nx10 y0\nx10 y10\nx0 y0",
+       {"%", "SPF1", "G0 X0 Y0", "G1 X10", "G1 Y10", "G1 X0 Y0", "M17"}},
+      {"a closed contour with its own FRL leads keeps them",
+       "%1\ng42\nx0 y0\nx40 y0\nx40 y40\nx0 y40\nx0 y0\nfrl 10 90 10 90",
+       {"%", "SPF1", "G0 X0 Y-10", "G1 X-10 g42", "G2 X0 Y0 I10 J0", "G1 X40", "G1 Y40", "G1 X0", "G1 Y0",
+        "G2 X-10 Y-10 I-10 J0", "G1 Y0 G40", "M17"}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    std::string error;
+    ASSERT_EQ(f.geom.CompileContours(SplitLines(c.text), error), CompileStatus::Done) << c.what;
+    ASSERT_EQ(error, "") << c.what;
+    Lines lines;
+    EXPECT_TRUE(f.geom.ContourToGCode(lines, 1, 17)) << c.what;
+    EXPECT_EQ(lines, c.want) << c.what << "\n" << Show(lines);
+  }
+}
+
 // The comment is written in the language the program is set to.
 TEST(ContourText, IsoCommentInTheSetLanguage) {
   Fixture f;
@@ -516,6 +568,48 @@ std::pair<kernel::Point, kernel::Point> EndAndToolSide(const TFormaGeom::GeomT& 
   return {at, e.Kind == 1 ? left : kernel::Point{-left.x, -left.y}};
 }
 
+// What rs274 prints for Program run with the tool table Tools of Folder;
+// Name tells the run's files apart.
+std::string RunRs274(const TempFolder& folder, const std::string& tools, const std::string& program,
+                     const std::string& name) {
+  const std::string file = folder.path(name + ".ngc");
+  WriteFile(file, program);
+  // A home of its own for each run: rs274 keeps its state there.
+  const std::string home = folder.path("home-" + name);
+  WriteFile(home + "/.keep", "");
+  const std::string command = "HOME=" + home + " rs274 -t " + folder.path(tools) + " -g " + file + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "popen failed\n";
+  std::string output;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+// The export's own lines, inside a calling program's.
+std::string ExportBlocks(const Lines& iso) {
+  std::string blocks;
+  for (const std::string& line : iso)
+    if (line != "%" && !line.starts_with("SPF") && line != "M17") blocks += line + "\n";
+  return blocks;
+}
+
+// Where the export's first block puts the tool: the X and Y of its G0.
+kernel::Point ExportStart(const Lines& iso) {
+  for (const std::string& line : iso) {
+    if (!line.starts_with("G0 ")) continue;
+    kernel::Point p{0, 0};
+    std::istringstream words(line.substr(3));
+    for (std::string w; words >> w;) {
+      if (w[0] == 'X') p.x = std::stod(w.substr(1));
+      if (w[0] == 'Y') p.y = std::stod(w.substr(1));
+    }
+    return p;
+  }
+  return {0, 0};
+}
+
 // LinuxCNC's rs274, which applies the compensation itself, runs an exported
 // contour inside a main program that puts the tool down off the contour on
 // its side, 15 from its first point, and after the subprogram moves it off
@@ -559,28 +653,28 @@ TEST(ContourText, Rs274RunsTheIsoExportWithoutEnteringThePart) {
     ASSERT_TRUE(first && last);
     auto [start, startSide] = EndAndToolSide(*first, false);
     auto [end, endSide] = EndAndToolSide(*last, true);
+    // A closed contour entered in the middle of a line is left there too,
+    // square to that line.
+    if (const kernel::Point entry = ExportStart(iso); kernel::Distance(entry, start) > 1e-6 && !first->Marked)
+      for (std::int32_t i = 1; i <= f.geom.ElementCount; ++i) {
+        const TFormaGeom::GeomT* e = f.geom.Element(i);
+        if (!e || e->Contour != 1 || e->ElementType != 1) continue;
+        const auto [from, side] = EndAndToolSide(*e, false);
+        const kernel::Point to = EndAndToolSide(*e, true).first;
+        if (std::fabs(kernel::Distance(from, entry) + kernel::Distance(entry, to) - kernel::Distance(from, to)) > 1e-6)
+          continue;
+        start = end = entry;
+        startSide = endSide = side;
+      }
     if (!(first->Marked && first->ElementType == 1)) start = {start.x + kOff * startSide.x, start.y + kOff * startSide.y};
     if (!(last->Marked && last->ElementType == 1)) end = {end.x + kOff * endSide.x, end.y + kOff * endSide.y};
 
     auto number = [](double v) { return TFormaDaten::FormatNumber(4, v); };
     std::string program = "G17 G21 G90 G40 G49\nT1 M6\nG0 X" + number(start.x) + " Y" + number(start.y) +
                           " Z5\nG1 Z-2 F100\n";
-    for (const std::string& line : iso)
-      if (line != "%" && !line.starts_with("SPF") && line != "M17") program += line + "\n";
+    program += ExportBlocks(iso);
     program += "G1 X" + number(end.x) + " Y" + number(end.y) + "\nG0 Z5\nM2\n";
-    const std::string file = folder.path("p" + std::to_string(&c - cases) + ".ngc");
-    WriteFile(file, program);
-    // A home of its own for each run: rs274 keeps its state there.
-    const std::string home = folder.path("home" + std::to_string(&c - cases));
-    WriteFile(home + "/.keep", "");
-    const std::string command = "HOME=" + home + " rs274 -t " + folder.path("tool.tbl") + " -g " + file + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    pclose(pipe);
-
+    const std::string output = RunRs274(folder, "tool.tbl", program, "p" + std::to_string(&c - cases));
     const Rs274Path path = ReadRs274Output(output);
     EXPECT_EQ(path.complaints, "") << program;
     EXPECT_TRUE(path.ended) << program << output;
@@ -597,6 +691,60 @@ TEST(ContourText, Rs274RunsTheIsoExportWithoutEnteringThePart) {
     EXPECT_EQ(inPart, 0) << program << output;
     EXPECT_GE(nearest, kRadius - 0.01) << program << output;
   }
+}
+
+// A square exported with the tool inside and outside, R1 and R2, led in and
+// out by a calling program from its middle or from outside, square to where
+// the export enters: rs274 never brings the tool centre nearer the walls than
+// its radius. Exported from its corner, the closing corner cut the radius
+// into the first wall.
+TEST(ContourText, Rs274CutsTheExportedSquareWithoutCuttingItsCorner) {
+  if (std::system("command -v rs274 > /dev/null 2>&1") != 0) GTEST_SKIP() << "rs274 is not installed";
+  const struct {
+    const char* what;
+    const char* kind;
+    bool inside;
+  } sides[] = {{"tool inside", "g41", true}, {"tool outside", "g42", false}};
+  const kernel::Point middle{5, 5};
+  TempFolder folder;
+  for (const double radius : {1.0, 2.0})
+    for (const auto& side : sides) {
+      const std::string name = std::string(side.kind) + "-r" + std::to_string(static_cast<int>(radius));
+      SCOPED_TRACE(std::string(side.what) + ", R" + std::to_string(radius));
+      // Without a configuration its tool table is in inches.
+      WriteFile(folder.path(name + ".tbl"), "T1 P1 D" + TFormaDaten::FormatNumber(9, 2 * radius / 25.4) + " Z0 ;\n");
+      Fixture f;
+      std::string error;
+      ASSERT_EQ(f.geom.CompileContours(SplitLines("%1\n" + std::string(side.kind) +
+                                                  "\nx0 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0"),
+                                       error),
+                CompileStatus::Done);
+      Lines iso;
+      ASSERT_TRUE(f.geom.ContourToGCode(iso, 1, 17));
+      // Inside from the middle; outside as far off the entry the other way.
+      const kernel::Point entry = ExportStart(iso);
+      const kernel::Point lead = side.inside ? middle : kernel::Point{2 * entry.x - middle.x, 2 * entry.y - middle.y};
+      auto number = [](double v) { return TFormaDaten::FormatNumber(4, v); };
+      const std::string at = "X" + number(lead.x) + " Y" + number(lead.y);
+      const std::string program = "G17 G21 G90 G40 G49\nT1 M6\nG0 " + at + " Z5\nG1 Z-2 F100\n" +
+                                  ExportBlocks(iso) + "G1 " + at + "\nG0 Z5\nM2\n";
+      const std::string output = RunRs274(folder, name + ".tbl", program, name);
+      const Rs274Path path = ReadRs274Output(output);
+      EXPECT_EQ(path.complaints, "") << program;
+      EXPECT_TRUE(path.ended) << program << output;
+      const std::vector<kernel::Point> outline = Outline(f.geom, 1);
+      double nearest = 1e300;
+      std::size_t cut = 0;
+      for (const auto& [points, lowest] : path.moves) {
+        if (lowest >= 0) continue;
+        for (const kernel::Point p : points) {
+          for (const kernel::Point q : outline) nearest = std::min(nearest, kernel::Distance(p, q));
+          cut += Inside(outline, p) == side.inside ? 0 : 1;
+        }
+      }
+      EXPECT_GE(nearest, radius - 0.01) << program << output;
+      EXPECT_EQ(cut, 0u) << "the tool centre crossed the wall\n" << program << output;
+    }
 }
 
 }  // namespace contour_text_test

@@ -178,6 +178,66 @@ TEST(ContourLeads, RowsAskForTheLongestLeadOfTheirTools) {
   EXPECT_EQ(f.program.Leads->PiecesOf(4), nullptr) << "drilling";
 }
 
+// The sizes a process list asks the leads of each contour for, read from
+// the list alone, before any move is made: the largest radius and the
+// longest radius plus clearance of the rows over a contour, in any order;
+// a row after the line that stops the run and a drilling row ask for
+// nothing; a tool line naming the tool of the last row keeps its geometry,
+// another tool starts without one; depth passes keep their own size.
+TEST(ContourLeads, SizesOfTheLeadsAreAFunctionOfTheProcessList) {
+  const std::string cut = "S=3000\nFV=100\nFH=400\n";
+  auto row = [&cut](const char* tool, const char* q, int cn, double clearance, const char* labels) {
+    return std::string("Name=R\nTool=") + tool + "\nT=1\n" + q + cut + "CN=" + std::to_string(cn) +
+           "\nCZ0=0\nCZ1=" + std::to_string(clearance) + "\nCZ2=2\nLabel=" + labels + "\n\n";
+  };
+  constexpr int depth = TFormaGeom::DerivedOffset;
+  struct Size {
+    int contour;
+    double radius, length;
+  };
+  struct Case {
+    const char* what;
+    std::string list;
+    std::vector<Size> want;
+  } cases[] = {
+      {"the longest lead first: a shorter one after it must not shorten it",
+       row("Mill 16", "Q=16\n", 92, 1, "1") + row("Mill 10", "Q=10\n", 91, 2, "1"), {{1, 8, 9}}},
+      {"the longest lead last", row("Mill 10", "Q=10\n", 92, 2, "1") + row("Mill 16", "Q=16\n", 92, 1, "1"),
+       {{1, 8, 9}}},
+      {"the largest tool and the longest lead from different rows",
+       row("Mill 16", "Q=16\n", 92, 1, "1") + row("Mill 6", "Q=6\n", 92, 8, "1"), {{1, 8, 11}}},
+      {"a row over two contours sizes both, depth passes their own",
+       row("Mill 10", "Q=10\n", 92, 2, "1 2") + row("Mill 6", "Q=6\n", 93, 4, "2"),
+       {{1, 5, 7}, {2, 5, 7}, {2 + depth, 3, 7}}},
+      {"the same tool again without a Q line keeps its radius",
+       row("Mill 10", "Q=10\n", 92, 2, "1") + row("Mill 10", "", 92, 3, "2"), {{1, 5, 7}, {2, 5, 8}}},
+      {"another tool without a Q line has no radius",
+       row("Mill 10", "Q=10\n", 92, 2, "1") + row("Other", "", 92, 3, "2"), {{1, 5, 7}, {2, 0, 3}}},
+      {"a drilling row asks for nothing", row("Drill", "Q=8 118\n", 81, 2, "1"), {}},
+      {"a row after the stopping line asks for nothing",
+       row("Mill 10", "Q=10\n", 92, 2, "1") + "Name=X\nTool=Mill 16\nT=2\nQ=16\nS=0\nFV=100\nFH=400\nCN=92\n"
+                                               "CZ0=0\nCZ1=1\nCZ2=2\nLabel=1\n\n" +
+           row("Mill 20", "Q=20\n", 92, 1, "1"),
+       {{1, 5, 7}}},
+      {"nothing after the end mark", row("Mill 10", "Q=10\n", 92, 2, "1") + "//\n" + row("Mill 20", "Q=20\n", 92, 1, "1"),
+       {{1, 5, 7}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    const leads::SizesT sizes = f.program.LeadSizesOf(Lines(c.list));
+    ASSERT_EQ(sizes.size(), c.want.size());
+    for (const Size& w : c.want) {
+      ASSERT_EQ(sizes.count(w.contour), 1u) << w.contour;
+      EXPECT_DOUBLE_EQ(sizes.at(w.contour).radius, w.radius) << w.contour;
+      EXPECT_DOUBLE_EQ(sizes.at(w.contour).length, w.length) << w.contour;
+    }
+    // The pass leaves the run's state as a run starts with it.
+    EXPECT_EQ(f.program.ActiveTool.ToolName, "");
+    EXPECT_EQ(f.program.ProgramElementCount, 0);
+  }
+}
+
 // Whichever of the rows over one contour comes first, the leads serve the
 // longest of them, in the program elements and for the generators alike.
 TEST(ContourLeads, RowsOnOneContourAskForTheLongestLeadInAnyOrder) {
