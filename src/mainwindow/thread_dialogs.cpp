@@ -1,10 +1,11 @@
-// The thread and slot boxes: the buffer's last line becomes a THREAD or a
-// SLOT statement, compiled on trial and shown as the preview contour 254;
-// and the stepping bar that walks the preview's elements.
+// The thread and slot boxes: a line of the buffer (the one under the mouse
+// as the box opened, or else the last) becomes a THREAD or a SLOT
+// statement, compiled on trial and shown as the preview contour 254; and
+// the stepping bar that walks the preview's elements.
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
