@@ -58,6 +58,8 @@ const struct {
     {&MessageInfoT::NoFreeContour, "900301"},
     {&MessageInfoT::IslandListFull, "900201"},     {&MessageInfoT::IslandTooManyLines, "900202"},
     {&MessageInfoT::IslandOffsetsCross, "900203"}, {&MessageInfoT::IslandOutOfRange, "900204"},
+    {&MessageInfoT::BufferElementAlreadyIn, "900206"},
+    {&MessageInfoT::TurnLeadThatPasses, "900835"},
     {&MessageInfoT::TurnEndsOnAxis, "900420"},
     {&MessageInfoT::TurnBlankSmaller, "900421"},
     {&MessageInfoT::TurnNoMaterial, "900422"},

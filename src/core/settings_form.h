@@ -256,6 +256,11 @@ public:
     std::string IslandTooManyLines;
     std::string IslandOffsetsCross;
     std::string IslandOutOfRange;
+    // Alt+5 on an element the construction buffer already holds.
+    std::string BufferElementAlreadyIn;
+    // After a turning refusal that a different approach or departure would
+    // mend, followed by the values that pass ("a2=135").
+    std::string TurnLeadThatPasses;
 
     static constexpr std::array<int, 10> CycleNumbers = {81, 82, 83, 84, 85, 86, 87, 91, 92, 93};
     static constexpr std::array<std::string_view, 16> ColumnNames = {

@@ -79,6 +79,23 @@ Point NearerCrossing(const kernel::ElementCrossings& c, Point p) {
 
 }  // namespace
 
+bool MainBufferForm::HoldsElement(const ElementGeometry& e) const {
+  const Point start = StartOf(e), end = EndOf(e);
+  for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
+    const BufferElementT* b = Buffer.at(i);
+    if (!b || b->ElementType != e.Type) continue;
+    if (IsArc(e.Type) && (Apart({b->Geometry[0], b->Geometry[1]}, {e.V1, e.V2}) > kEndTolerance ||
+                          std::fabs(std::fabs(b->Geometry[2]) - std::fabs(e.V3)) > kEndTolerance))
+      continue;
+    const Point s = StartOf(*b), t = EndOf(*b);
+    const bool same = Apart(s, start) <= kEndTolerance && Apart(t, end) <= kEndTolerance;
+    const bool reversed = Apart(s, end) <= kEndTolerance && Apart(t, start) <= kEndTolerance;
+    // A point's ends say nothing of which element it was taken from.
+    if ((same || reversed) && Apart(start, end) > kEndTolerance) return true;
+  }
+  return false;
+}
+
 BufferElementT* MainBufferForm::LastBufferElement() const {
   for (std::int32_t i = Buffer.Count; i >= 1; --i)
     if (BufferElementT* e = Buffer.at(i)) return e;
@@ -242,7 +259,16 @@ void MainBufferForm::ActionBuferElementExecute() {
   const ElementGeometry reversed = kernel::Reversed(pick);
   auto values = [](const ElementGeometry& g) { return std::array<double, 5>{g.V1, g.V2, g.V3, g.V4, g.V5}; };
   BufferElementT* last = LastBufferElement();
+  // An element the buffer already holds is not added again: the steps below
+  // would take it for a continuation of the last element along its own
+  // carrier or circle and cut that element off at the mouse point.
+  const bool held = last && (Picked.Kind == kBufferPick || HoldsElement(pick));
+  // Ctrl alone runs this command too, on its way to Ctrl+digit: only the
+  // command itself says why it did nothing.
+  if (const TFormaSettings* settings = FormaSettings.ifCreated(); held && settings && PressedKey != ui::VK_CONTROL)
+    PanelSelect.Caption = settings->Messages.BufferElementAlreadyIn;
   [&] {
+    if (held) return;
     if (!last) {
       const Point end = EndOf(pick);
       const bool atEnd = p.x == end.x && p.y == end.y;

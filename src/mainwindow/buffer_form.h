@@ -268,6 +268,9 @@ private:
   }
   // The last element of the buffer; nullptr when it is empty.
   BufferElementT* LastBufferElement() const;
+  // Whether the buffer holds a line or arc with the ends (either way round)
+  // and, for an arc, the circle of e.
+  bool HoldsElement(const struct ElementGeometry& e) const;
   // The last element of OffsetBuffer; nullptr when it is empty.
   BufferElementT* LastOffsetElement() const;
   // Joins a new offset element onto the last one produced (both may move):

@@ -333,10 +333,13 @@ void TForma::ShowOperationDialog(int Kind, const std::string& Caption) {
     case 2:
       GroupBoxThread.Caption = Caption;
       GroupBoxThread.Visible = true;
+      TakeOperationLine();
+      OfferThreadDesignation();
       break;
     case 3:
       GroupBoxSlot.Caption = Caption;
       GroupBoxSlot.Visible = true;
+      TakeOperationLine();
       break;
     default: break;
   }

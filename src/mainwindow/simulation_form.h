@@ -2,9 +2,11 @@
 // The main window's tool path on show: the simulation panel and the option
 // box, the tool-centre path check, and the turning, thread and slot boxes
 // that preview a turning operation before it is stored.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -223,12 +225,28 @@ public:
   // The designation "M16 x 2 x 1.23" gives the pitch "m2" and the depth "h1.23".
   void ComboBoxThreadTyp2Change();
   void ComboBoxThreadTyp1Click();
+  // "Изменить направление": the points change places, and so do the run-in
+  // and the run-out.
+  void SpeedButtonThreadNormClick();
   void EditThreadFClick();
   void TimerThreadTimer();
   void ButtonThreadSaveClick();
   void ButtonThreadCloseClick() { CloseOperationDialog(GroupBoxThread); }
   void GroupBoxThreadDblClick();
   void ResetThreadDialog();
+  // The line of the buffer under the mouse as a thread or slot box opens:
+  // the line the box works on while the buffer holds it; with none, the
+  // box takes the buffer's last line.
+  void TakeOperationLine();
+  // The start and end of the line the thread and slot boxes work on; false
+  // when there is none.
+  bool OperationLineEnds(double& V1, double& W1, double& V2, double& W2) const;
+  // The designation of the thread box's list that fits the line's diameter,
+  // for the kind of thread chosen, with its pitch and depth.
+  void OfferThreadDesignation();
+  std::optional<std::array<double, 4>> OperationLine;
+  // The designation last offered for a line ("" for none).
+  std::string ThreadOffered;
   void ComboBoxSlotFClick();
   void ComboBoxSlotFKeyDown(int Key);
   void TimerSlotTimer();

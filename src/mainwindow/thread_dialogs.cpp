@@ -1,8 +1,11 @@
-// The thread and slot boxes: the buffer's last line becomes a THREAD or a
-// SLOT statement, compiled on trial and shown as the preview contour 254;
-// and the stepping bar that walks the preview's elements.
+// The thread and slot boxes: a line of the buffer (the one under the mouse
+// as the box opened, or else the last) becomes a THREAD or a SLOT
+// statement, compiled on trial and shown as the preview contour 254; and
+// the stepping bar that walks the preview's elements.
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -22,23 +25,98 @@ namespace {
 
 std::string Number(double v) { return DataTextServices::FormatNumber(3, v); }
 
-// The line of the buffer's last slot, from (V1, W1) to (V2, W2); false when
-// the buffer is empty or that slot holds no line.
-bool LastBufferLine(const MainBufferForm& form, double& V1, double& W1, double& V2, double& W2) {
-  if (form.Buffer.Count < 1) return false;
-  const MainBufferForm::BufferElementT* b = form.Buffer.at(form.Buffer.Count);
-  if (!b || b->ElementType != kLineType) return false;
-  const auto& g = b->Geometry;
-  GeometryKernel::ElementStartEndPoints(b->ElementType, g[0], g[1], g[2], g[3], g[4], V1, W1, V2, W2);
-  return true;
+// Start and end of a buffer line.
+void LineEnds(const MainBufferForm::BufferElementT& b, double& V1, double& W1, double& V2, double& W2) {
+  const auto& g = b.Geometry;
+  GeometryKernel::ElementStartEndPoints(b.ElementType, g[0], g[1], g[2], g[3], g[4], V1, W1, V2, W2);
 }
+
+// Two points closer than this are one for telling which buffer line the
+// mouse is on.
+constexpr double kSameEnd = 0.001;
 
 // The first value after Keyword in the upper-cased text.
 double Value(const std::string& text, const char* keyword) {
   return FormaDaten->GetKeywordValue(text::UpperAscii(text), keyword);
 }
 
+// The nominal diameter and the depth of a designation "M20 x 2.5 x 1.53";
+// false when it names no diameter.
+bool DesignationSizes(const std::string& designation, double& diameter, double& depth) {
+  const std::string upper = text::UpperAscii(designation);
+  const std::size_t m = upper.find('M');
+  if (m == std::string::npos) return false;
+  diameter = std::strtod(upper.c_str() + m + 1, nullptr);
+  const std::size_t x1 = upper.find('X');
+  const std::size_t x2 = x1 == std::string::npos ? x1 : upper.find('X', x1 + 1);
+  depth = x2 == std::string::npos ? 0 : std::strtod(upper.c_str() + x2 + 1, nullptr);
+  return diameter > 0;
+}
+
 }  // namespace
+
+void MainSimulationForm::TakeOperationLine() {
+  OperationLine.reset();
+  if (Picked.ElementType != kLineType) return;
+  const double x1 = Picked.Geometry[0], y1 = Picked.Geometry[1], x2 = Picked.Geometry[2], y2 = Picked.Geometry[3];
+  // The element under the mouse is drawn from its own store (a contour, the
+  // model's profile) or from the buffer: either way it is the buffer's line
+  // with the same ends, taken in the buffer's direction.
+  for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
+    const BufferElementT* b = Buffer.at(i);
+    if (!b || b->ElementType != kLineType) continue;
+    double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
+    LineEnds(*b, v1, w1, v2, w2);
+    const bool same = std::hypot(v1 - x1, w1 - y1) <= kSameEnd && std::hypot(v2 - x2, w2 - y2) <= kSameEnd;
+    const bool reversed = std::hypot(v1 - x2, w1 - y2) <= kSameEnd && std::hypot(v2 - x1, w2 - y1) <= kSameEnd;
+    if (same || reversed) {
+      OperationLine = std::array<double, 4>{v1, w1, v2, w2};
+      return;
+    }
+  }
+}
+
+bool MainSimulationForm::OperationLineEnds(double& V1, double& W1, double& V2, double& W2) const {
+  if (Buffer.Count < 1) return false;
+  if (OperationLine) {
+    // The line the box was opened on, while the buffer still holds it.
+    const auto& l = *OperationLine;
+    for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
+      const BufferElementT* b = Buffer.at(i);
+      if (!b || b->ElementType != kLineType) continue;
+      LineEnds(*b, V1, W1, V2, W2);
+      if (V1 == l[0] && W1 == l[1] && V2 == l[2] && W2 == l[3]) return true;
+    }
+  }
+  const BufferElementT* b = Buffer.at(Buffer.Count);
+  if (!b || b->ElementType != kLineType) return false;
+  LineEnds(*b, V1, W1, V2, W2);
+  return true;
+}
+
+void MainSimulationForm::OfferThreadDesignation() {
+  double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
+  if (!OperationLineEnds(v1, w1, v2, w2)) return;
+  // The diameter the thread is cut on: an outer thread's crest, an inner
+  // thread's bore, about the nominal diameter less twice the depth.
+  const double diameter = std::fabs(w1) + std::fabs(w2);
+  const bool inner = ComboBoxThreadTyp1.ItemIndex == 1;
+  int best = -1;
+  double bestOff = 0;
+  for (std::size_t i = 0; i < ComboBoxThreadTyp2.Items.size(); ++i) {
+    double nominal = 0, depth = 0;
+    if (!DesignationSizes(ComboBoxThreadTyp2.Items[i], nominal, depth)) continue;
+    const double off = std::fabs((inner ? nominal - 2 * depth : nominal) - diameter);
+    if (best < 0 || off < bestOff) {
+      best = static_cast<int>(i);
+      bestOff = off;
+    }
+  }
+  if (best < 0) return;
+  SelectItem(ComboBoxThreadTyp2, best);
+  ThreadOffered = ComboBoxThreadTyp2.Text;
+  ComboBoxThreadTyp2Change();
+}
 
 void MainSimulationForm::RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool ClearWorkText,
                                         const std::function<bool()>& WriteLines) {
@@ -91,7 +169,30 @@ void MainSimulationForm::ComboBoxThreadTyp2Change() {
   if (changed) EditThreadFClick();
 }
 
-void MainSimulationForm::ComboBoxThreadTyp1Click() { EditThreadFClick(); }
+void MainSimulationForm::ComboBoxThreadTyp1Click() {
+  // The designation offered for the line fits one kind of thread: it follows
+  // the kind, one the operator chose stays.
+  if (GroupBoxThread.Visible && !ThreadOffered.empty() && ComboBoxThreadTyp2.Text == ThreadOffered)
+    OfferThreadDesignation();
+  EditThreadFClick();
+}
+
+void MainSimulationForm::SpeedButtonThreadNormClick() {
+  // The thread is cut the other way over the same stretch of the part: the
+  // run-in and the run-out change ends with the points, so that the room
+  // given before the line's one end and after its other stays where it was.
+  const auto orZero = [](double v) { return v == NoValue ? 0.0 : v; };
+  const double l1 = orZero(Value(ComboBoxThreadL1.Text, "L1=")), l2 = orZero(Value(ComboBoxThreadL2.Text, "L2="));
+  const auto put = [](ui::ComboBox& box, const std::string& text) {
+    box.Text = text;
+    box.ItemIndex = -1;
+    for (std::size_t i = 0; i < box.Items.size(); ++i)
+      if (box.Items[i] == text) box.ItemIndex = static_cast<int>(i);
+  };
+  put(ComboBoxThreadL1, "l1=" + DataTextServices::FormatNumber(3, l2));
+  put(ComboBoxThreadL2, "l2=" + DataTextServices::FormatNumber(3, l1));
+  EditThreadFClick();
+}
 
 void MainSimulationForm::EditThreadFClick() {
   if (GroupBoxThread.Visible) TimerThread.armOnce();
@@ -100,7 +201,7 @@ void MainSimulationForm::EditThreadFClick() {
 void MainSimulationForm::TimerThreadTimer() {
   RunLinePreview(TimerThread, ButtonThreadSave, true, [this] {
     double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
-    if (!LastBufferLine(*this, v1, w1, v2, w2)) return false;
+    if (!OperationLineEnds(v1, w1, v2, w2)) return false;
     // The w values of the value line are diameters.
     const std::string values = EditThreadValue.Text;
     if (const double v = Value(values, "V1="); v != NoValue) v1 = v;
@@ -183,7 +284,7 @@ void MainSimulationForm::TimerSlotTimer() {
   // The slot box leaves its lines in the work text.
   RunLinePreview(TimerSlot, ButtonSlotSave, false, [this] {
     double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
-    if (!LastBufferLine(*this, v1, w1, v2, w2)) return false;
+    if (!OperationLineEnds(v1, w1, v2, w2)) return false;
     if (std::hypot(v2 - v1, w2 - w1) < 0.1) return false;
     // The lift-off direction is only the operator's to choose along an
     // axis; its value is written whatever the line.

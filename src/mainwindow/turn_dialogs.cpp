@@ -82,6 +82,49 @@ std::string StopValues(TurnFault fault, const TurnStop& stop) {
   return "";
 }
 
+// A refused run that an approach or departure line (L1, A1 or L2, A2) given
+// with it is to blame for: the values of that line with which the cycle
+// passes, each word as its box writes it ("a2=135"); nothing when neither
+// line is to blame. The nearest angle in steps of 15 degrees first, then
+// the longest shorter line in tenths, and at last none at all.
+std::string LeadThatPasses(TFormaTurn& turn, const TurnCycleValues& v, const TurnBlank& blank) {
+  const auto passes = [&](const TurnCycleValues& tried) {
+    return turn.RunTurnCycle(tried, blank).Fault == TurnFault::None;
+  };
+  const auto degrees = [](double radians) {
+    double d = std::remainder(radians * 180 / std::numbers::pi, 360);
+    if (d < 0) d += 360;
+    return DataTextServices::FormatNumber(3, d);
+  };
+  // The departure first: it is the line the operator turns most.
+  for (const bool departure : {true, false}) {
+    double TurnCycleValues::*length = departure ? &TurnCycleValues::L2 : &TurnCycleValues::L1;
+    double TurnCycleValues::*angle = departure ? &TurnCycleValues::A2 : &TurnCycleValues::A1;
+    const char* lengthWord = departure ? "l2=" : "l1=";
+    const char* angleWord = departure ? "a2=" : "a1=";
+    const double l = v.*length, a = v.*angle;
+    if (!(l > 0) || a == NoValue) continue;
+    TurnCycleValues tried = v;
+    tried.*length = 0;
+    if (!passes(tried)) continue;
+    tried.*length = l;
+    const double step = std::numbers::pi / 12;
+    for (int k = 1; k <= 12; ++k) {
+      for (const int sign : {1, -1}) {
+        tried.*angle = a + sign * k * step;
+        if (passes(tried)) return angleWord + degrees(tried.*angle);
+      }
+    }
+    tried.*angle = a;
+    for (int k = 9; k >= 1; --k) {
+      tried.*length = l * k / 10;
+      if (passes(tried)) return lengthWord + DataTextServices::FormatNumber(3, tried.*length);
+    }
+    return std::string(lengthWord) + "0";
+  }
+  return {};
+}
+
 }  // namespace
 
 void MainSimulationForm::SetUpOperationDialogs() {
@@ -309,6 +352,9 @@ void MainSimulationForm::TimerTurnTimer() {
         TurnCycleName(v.Cycle) + ": " + TurnFaultText(fault) + StopValues(fault, turn.TransformStop);
     if (const TFormaTurn::ElementT* e = turn.PathElements.Element(verdict.Move))
       PanelSelect.Caption += " " + std::to_string(verdict.Move) + ": " + MoveText(*e);
+    // Where the approach or departure is to blame, the way forward.
+    if (const std::string lead = LeadThatPasses(turn, v, blank); !lead.empty())
+      PanelSelect.Caption += " " + FormaSettings->Messages.TurnLeadThatPasses + " " + lead;
     return false;
   };
   const bool done = run();
@@ -462,7 +508,7 @@ const ui::HandlerTable<MainSimulationForm>& MainSimulationForm::TurnDialogHandle
       {"ComboBoxThreadL2", &F::EditThreadFClick},
       {"ComboBoxThreadE1", &F::EditThreadFClick},
       {"ComboBoxThreadE2", &F::EditThreadFClick},
-      {"SpeedButtonThreadNorm", &F::EditThreadFClick},
+      {"SpeedButtonThreadNorm", &F::SpeedButtonThreadNormClick},
       {"ButtonThreadSave", &F::ButtonThreadSaveClick},
       {"ButtonThreadClose", &F::ButtonThreadCloseClick},
       {"ComboBoxSlotF", &F::ComboBoxSlotFClick},

@@ -114,7 +114,9 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"IslandListFull", m.IslandListFull},
                          {"IslandTooManyLines", m.IslandTooManyLines},
                          {"IslandOffsetsCross", m.IslandOffsetsCross},
-                         {"IslandOutOfRange", m.IslandOutOfRange}});
+                         {"IslandOutOfRange", m.IslandOutOfRange},
+                         {"BufferElementAlreadyIn", m.BufferElementAlreadyIn},
+                         {"TurnLeadThatPasses", m.TurnLeadThatPasses}});
   return all;
 }
 

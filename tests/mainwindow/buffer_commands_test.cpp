@@ -325,6 +325,51 @@ TEST(BufferElement, TakesOverExtendsOrContinuesByThePick) {
   }
 }
 
+// An element the buffer already holds, under the mouse from its own store or
+// from the buffer: Alt+5 adds nothing and cuts nothing off, and says so;
+// Ctrl alone, on its way to a Ctrl+digit, says nothing.
+TEST(BufferElement, AnElementTheBufferHoldsIsNeitherAddedNorCut) {
+  const std::vector<Element> chain = {{1, {0, 0, 10, 0, 0}}, {2, {10, 5, 5, -kPi / 2, 0}}, {1, {15, 5, 15, 20, 0}}};
+  const struct {
+    const char* guards;
+    double type;
+    Geometry pick;
+    double px, py;
+    std::int32_t kind;
+    bool ctrl;
+  } cases[] = {
+      {"the last line picked from the contour drawn under it, which would end it at the mouse", 1,
+       {15, 5, 15, 20, 0}, 15, 12, TForma::kContourPick, false},
+      {"the last line picked from the buffer itself", 1, {15, 5, 15, 20, 0}, 15, 12, TForma::kBufferPick, false},
+      {"the last line drawn the other way round in the drawing", 1, {15, 20, 15, 5, 0}, 15, 12, TForma::kDxfPick,
+       false},
+      {"an arc of the buffer, which would end the last arc at the mouse", 2, {10, 5, 5, -kPi / 2, 0}, 13.5, 1.43,
+       TForma::kModelPick, false},
+      {"the first line", 1, {0, 0, 10, 0, 0}, 4, 0, TForma::kContourPick, false},
+      {"the last line under a held Ctrl", 1, {15, 5, 15, 20, 0}, 15, 12, TForma::kContourPick, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.guards);
+    BufWorld w;
+    TFormaSettings& settings = w.world.create<TFormaSettings>();
+    settings.SetLanguage(1);
+    w.Buffer(chain);
+    w.Pick(c.type, c.pick, c.px, c.py, c.kind, 3);
+    w.main.PressedKey = c.ctrl ? ui::VK_CONTROL : ui::VK_NONE;
+    w.main.ActionBuferElementExecute();
+    ExpectBuffer(w, chain, c.guards);
+    EXPECT_EQ(w.main.PanelSelect.Caption, c.ctrl ? "" : settings.Messages.BufferElementAlreadyIn);
+  }
+  // A line that only lies on the last line's carrier still moves its end.
+  BufWorld w;
+  w.world.create<TFormaSettings>().SetLanguage(1);
+  w.Buffer({{1, {0, 0, 10, 0, 0}}});
+  w.Pick(1, {0, 0, 30, 0, 0}, 20, 0);
+  w.main.ActionBuferElementExecute();
+  ExpectBuffer(w, {{1, {0, 0, 20, 0, 0}}}, "on the carrier");
+  EXPECT_EQ(w.main.PanelSelect.Caption, "");
+}
+
 TEST(BufferElement, CtrlRunsItOnceWhileHeld) {
   BufWorld w;
   w.Buffer({{1, {0, 0, 10, 0, 0}}});

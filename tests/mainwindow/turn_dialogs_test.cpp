@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -396,13 +397,14 @@ TEST(TurnDialog, AStopOfTheContourSaysItsOwnReason) {
     const char* a2;
     std::string MessageInfoT::*why;
     const char* values;
+    const char* lead = nullptr;  // the departure that would pass, where the box names one
   } cases[] = {
       {"a groove 1.5 wide under an allowance of 1",
        {{1, {0, 10, -5, 10, 0}}, {1, {-5, 10, -5, 7, 0}}, {1, {-5, 7, -6.5, 7, 0}}, {1, {-6.5, 7, -6.5, 10, 0}},
         {1, {-6.5, 10, -15, 10, 0}}},
        0, "e3=1", 2, "l2=0", "a2=0", &MessageInfoT::TurnRecessTooNarrow, " 1; v-5 w14; 1.5"},
       {"a departure down over the collar's end", shaft, 0, "e3=0.4", 2, "l2=3", "a2=270",
-       &MessageInfoT::TurnLeadTooNear, " 0.4; v-20 w16"},
+       &MessageInfoT::TurnLeadTooNear, " 0.4; v-20 w16", "a2=180"},
       {"roughing along the axis from the chuck", fromChuck, 1, "e3=0.4", 1, "l2=0", "a2=0",
        &MessageInfoT::TurnFromChuck, ""},
       {"roughing across the axis from the chuck", fromChuck, 2, "e3=0.4", 1, "l2=0", "a2=0",
@@ -422,7 +424,8 @@ TEST(TurnDialog, AStopOfTheContourSaysItsOwnReason) {
     w.main.ComboBoxTurnTyp.ItemIndex = c.typ;
     w.main.ComboBoxTurnA1Click();
     w.world.Platform.advance(100);
-    const std::string why = c.why ? w.main.TurnCycleName(c.cycle) + ": " + w.settings.Messages.*c.why + c.values : "";
+    std::string why = c.why ? w.main.TurnCycleName(c.cycle) + ": " + w.settings.Messages.*c.why + c.values : "";
+    if (c.lead) why += " " + w.settings.Messages.TurnLeadThatPasses + " " + c.lead;
     EXPECT_EQ(w.main.PanelSelect.Caption, why) << c.name;
     EXPECT_EQ(w.geom.PreviewText.empty(), c.why != nullptr) << c.name;
   }
@@ -873,6 +876,212 @@ TEST(Contour254Stepper, ANewPreviewPutsTheBarOnItsFirstElement) {
   EXPECT_EQ(w.main.Contour254StepElement(), w.geom.Element(w.geom.ElementCount));
   w.main.ScrollBar254.Position = 0;
   EXPECT_EQ(w.main.Contour254StepElement(), nullptr);
+}
+
+// A refusal that the approach or departure line is to blame for names a
+// line that passes, and that line does pass; a refusal of something else
+// names none.
+TEST(TurnDialog, ARefusedApproachOrDepartureSaysWhatPasses) {
+  const double r = 0.4;
+  // Ø20 towards the chuck, its edge at the chuck face rounded R0.4: the
+  // profile ends going down the face.
+  const std::vector<Element> chuckEdge = {{1, {0, 10, -30 + r, 10, 0}}, {2, {-30 + r, 10 - r, r, kPi / 2, kPi}}};
+  const std::vector<Element> shaft = {{1, {0, 5, -10, 5, 0}}, {1, {-10, 5, -10, 8, 0}}, {1, {-10, 8, -20, 8, 0}}};
+  const std::vector<Element> narrowGroove = {{1, {0, 10, -5, 10, 0}}, {1, {-5, 10, -5, 7, 0}},
+                                             {1, {-5, 7, -6.5, 7, 0}}, {1, {-6.5, 7, -6.5, 10, 0}},
+                                             {1, {-6.5, 10, -15, 10, 0}}};
+  const struct {
+    const char* guards;
+    std::vector<Element> buffer;
+    const char* e3;
+    const char* a1;
+    const char* l1;
+    const char* a2;
+    const char* l2;
+    const char* lead;  // the line named; nullptr: none
+    ui::ComboBox TForma::*box;
+  } cases[] = {
+      {"a departure back up from the edge's round, the tool on the face's side", chuckEdge, "e3=0", "a1=0", "l1=0",
+       "a2=90", "l2=3", "a2=120", &TForma::ComboBoxTurnA2},
+      {"a departure down over the collar's end, inside the allowance", shaft, "e3=0.4", "a1=0", "l1=0", "a2=270",
+       "l2=3", "a2=180", &TForma::ComboBoxTurnA2},
+      {"an approach back along the collar from behind its start", shaft, "e3=0", "a1=180", "l1=3", "a2=0", "l2=0",
+       "a1=150", &TForma::ComboBoxTurnA1},
+      {"a departure that is not to blame for a recess too narrow", narrowGroove, "e3=1", "a1=0", "l1=0", "a2=90",
+       "l2=3", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.guards);
+    DialogWorld w;
+    w.Buffer(c.buffer);
+    w.main.ShowOperationDialog(1, "turn");
+    w.ChooseCycle(0);
+    w.SetText(w.main.ComboBoxTurnF, "f0.2");
+    w.SetText(w.main.ComboBoxTurnE3, c.e3);
+    w.SetText(w.main.ComboBoxTurnA1, c.a1);
+    w.SetText(w.main.ComboBoxTurnL1, c.l1);
+    w.SetText(w.main.ComboBoxTurnA2, c.a2);
+    w.SetText(w.main.ComboBoxTurnL2, c.l2);
+    w.SetText(w.main.ComboBoxTurnTyp, "g42");
+    w.main.ComboBoxTurnTyp.ItemIndex = 2;
+    w.main.ComboBoxTurnA1Click();
+    w.world.Platform.advance(100);
+    ASSERT_FALSE(w.main.ButtonTurnSave.Enabled);
+    const std::string& caption = w.main.PanelSelect.Caption;
+    const std::string named = " " + w.settings.Messages.TurnLeadThatPasses + " ";
+    if (!c.lead) {
+      EXPECT_FALSE(caption.empty());
+      EXPECT_EQ(caption.find(named), std::string::npos) << caption;
+      continue;
+    }
+    ASSERT_GE(caption.size(), named.size());
+    EXPECT_EQ(caption.substr(caption.rfind(named)), named + c.lead) << caption;
+    // The line named passes.
+    w.SetText(w.main.*c.box, c.lead);
+    w.main.ComboBoxTurnA1Click();
+    w.world.Platform.advance(100);
+    EXPECT_TRUE(w.main.ButtonTurnSave.Enabled) << w.main.PanelSelect.Caption;
+    EXPECT_EQ(w.main.PanelSelect.Caption, "");
+  }
+}
+
+// A shaft chained into the buffer, face to chuck: Ø20 from v0 to v-20, a
+// shoulder, Ø48 to v-60.
+const std::vector<Element> kChainedShaft = {
+    {1, {0, 10, -20, 10, 0}}, {1, {-20, 10, -20, 24, 0}}, {1, {-20, 24, -60, 24, 0}}};
+
+// What the mouse was on as a box opened: the element of the store it was
+// drawn from, as the view's pick leaves it.
+void PickLine(TForma& main, std::array<double, 4> ends, std::int32_t kind = TForma::kContourPick) {
+  main.Picked.ElementType = 1;
+  main.Picked.Geometry = {ends[0], ends[1], ends[2], ends[3], 0, 0};
+  main.Picked.PointX = (ends[0] + ends[2]) / 2;
+  main.Picked.PointY = (ends[1] + ends[3]) / 2;
+  main.Picked.Kind = kind;
+}
+
+// The thread box works on the buffer's line the mouse was on as it opened,
+// and offers the designation of its list whose diameter fits that line.
+TEST(ThreadDialog, OpensOnTheLineUnderTheMouseWithADesignationThatFits) {
+  const struct {
+    const char* guards;
+    std::vector<Element> buffer;
+    std::optional<std::array<double, 4>> picked;
+    std::int32_t kind;
+    int type;  // 0 external, 1 internal
+    const char* designation;
+    Lines want;
+  } cases[] = {
+      {"the Ø20 under the mouse, not the Ø48 chained last", kChainedShaft, std::array<double, 4>{0, 10, -20, 10},
+       TForma::kContourPick, 0, "M20 x 2.5 x 1.53", {"v0 w20 max", "v-20 w20 thread m2.5 h-1.53 p4 l1=0 l2=0"}},
+      {"the Ø20 drawn the other way round in its own store", kChainedShaft, std::array<double, 4>{-20, 10, 0, 10},
+       TForma::kModelPick, 0, "M20 x 2.5 x 1.53", {"v0 w20 max", "v-20 w20 thread m2.5 h-1.53 p4 l1=0 l2=0"}},
+      {"the buffer's own Ø20", kChainedShaft, std::array<double, 4>{0, 10, -20, 10}, TForma::kBufferPick, 0,
+       "M20 x 2.5 x 1.53", {"v0 w20 max", "v-20 w20 thread m2.5 h-1.53 p4 l1=0 l2=0"}},
+      {"nothing of the buffer under the mouse: its last line", kChainedShaft, std::array<double, 4>{0, 0, 5, 0},
+       TForma::kContourPick, 0, "M48 x 5 x 3.07", {"v-20 w48 max", "v-60 w48 thread m5 h-3.07 p4 l1=0 l2=0"}},
+      {"no pick at all: the last line", kChainedShaft, std::nullopt, 0, 0, "M48 x 5 x 3.07",
+       {"v-20 w48 max", "v-60 w48 thread m5 h-3.07 p4 l1=0 l2=0"}},
+      {"a Ø16 line alone keeps the first designation", kLine, std::nullopt, 0, 0, "M16 x 2 x 1.23",
+       {"v0 w16 max", "v-20 w16 thread m2 h-1.23 p4 l1=0 l2=0"}},
+      {"an inner thread in a Ø17.3 bore is an M20", {{1, {0, 8.65, -20, 8.65, 0}}}, std::nullopt, 0, 1,
+       "M20 x 2.5 x 1.53", {"v0 w17.3 max", "v-20 w17.3 thread m2.5 h1.53 p4 l1=0 l2=0"}},
+      {"an outer thread on the same Ø17.3 is an M16", {{1, {0, 8.65, -20, 8.65, 0}}}, std::nullopt, 0, 0,
+       "M16 x 2 x 1.23", {"v0 w17.3 max", "v-20 w17.3 thread m2 h-1.23 p4 l1=0 l2=0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.guards);
+    DialogWorld w;
+    w.Buffer(c.buffer);
+    if (c.picked) PickLine(w.main, *c.picked, c.kind);
+    w.main.ComboBoxThreadTyp1.ItemIndex = c.type;
+    w.main.ShowOperationDialog(2, "thread");
+    EXPECT_EQ(w.main.ComboBoxThreadTyp2.Text, c.designation);
+    w.world.Platform.advance(200);
+    EXPECT_EQ(w.geom.PreviewText, c.want) << w.main.PanelSelect.Caption;
+  }
+}
+
+// The offered designation follows the kind of thread; one the operator
+// chose stays.
+TEST(ThreadDialog, TheOfferFollowsTheKindOfThreadUntilTheOperatorChooses) {
+  DialogWorld w;
+  w.Buffer({{1, {0, 8.65, -20, 8.65, 0}}});
+  w.main.ShowOperationDialog(2, "thread");
+  ASSERT_EQ(w.main.ComboBoxThreadTyp2.Text, "M16 x 2 x 1.23");
+  w.main.ComboBoxThreadTyp1.ItemIndex = 1;
+  w.main.ComboBoxThreadTyp1Click();
+  EXPECT_EQ(w.main.ComboBoxThreadTyp2.Text, "M20 x 2.5 x 1.53");
+  EXPECT_EQ(w.main.EditThreadF.Text, "m2.5");
+  EXPECT_EQ(w.main.EditThreadH.Text, "h1.53");
+  w.main.ComboBoxThreadTyp2.Text = "M20 x 1.5 x 0.92";
+  w.main.ComboBoxThreadTyp2Change();
+  w.main.ComboBoxThreadTyp1.ItemIndex = 0;
+  w.main.ComboBoxThreadTyp1Click();
+  EXPECT_EQ(w.main.ComboBoxThreadTyp2.Text, "M20 x 1.5 x 0.92");
+  EXPECT_EQ(w.main.EditThreadF.Text, "m1.5");
+  w.world.Platform.advance(200);
+  EXPECT_EQ(w.geom.PreviewText, (Lines{"v0 w17.3 max", "v-20 w17.3 thread m1.5 h-0.92 p4 l1=0 l2=0"}));
+}
+
+// "Изменить направление" cuts the thread the other way over the same
+// stretch: the run-in and run-out change ends with the points, so the
+// passes still start and end where they did, and a second press gives the
+// first thread back.
+TEST(ThreadDialog, ChangingTheDirectionKeepsTheStretchThePassesCover) {
+  DialogWorld w;
+  w.Buffer(kLine);
+  w.main.ShowOperationDialog(2, "thread");
+  w.SetText(w.main.ComboBoxThreadL1, "l1=3");
+  w.SetText(w.main.ComboBoxThreadL2, "l2=1.5");
+  w.main.EditThreadFClick();
+  w.world.Platform.advance(200);
+  const Lines first = {"v0 w16 max", "v-20 w16 thread m2 h-1.23 p4 l1=3 l2=1.5"};
+  ASSERT_EQ(w.geom.PreviewText, first);
+  w.main.SpeedButtonThreadNorm.Checked = true;
+  w.main.SpeedButtonThreadNormClick();
+  EXPECT_EQ(w.main.ComboBoxThreadL1.Text, "l1=1.5");
+  EXPECT_EQ(w.main.ComboBoxThreadL1.ItemIndex, -1);
+  EXPECT_EQ(w.main.ComboBoxThreadL2.Text, "l2=3");
+  EXPECT_EQ(w.main.ComboBoxThreadL2.ItemIndex, 3);
+  w.world.Platform.advance(200);
+  // From v-21.5 to v3 as before, now towards the face.
+  EXPECT_EQ(w.geom.PreviewText, (Lines{"v-20 w16 max", "v0 w16 thread m2 h-1.23 p4 l1=1.5 l2=3"}));
+  w.main.SpeedButtonThreadNorm.Checked = false;
+  w.main.SpeedButtonThreadNormClick();
+  w.world.Platform.advance(200);
+  EXPECT_EQ(w.geom.PreviewText, first);
+}
+
+// The slot box cuts the groove under the mouse as it opened, not the
+// buffer's last line; once the buffer no longer holds that line, the last.
+TEST(SlotDialog, TakesTheBufferLineUnderTheMouse) {
+  // A groove's bottom in the middle of a chained profile, Ø48 at the chuck last.
+  const std::vector<Element> profile = {{1, {0, 10, -10, 10, 0}}, {1, {-10, 10, -10, 8, 0}},
+                                        {1, {-10, 8, -14, 8, 0}},  {1, {-14, 8, -14, 10, 0}},
+                                        {1, {-14, 10, -20, 10, 0}}, {1, {-20, 10, -20, 24, 0}},
+                                        {1, {-20, 24, -60, 24, 0}}};
+  {
+    DialogWorld w;
+    w.Buffer(profile);
+    PickLine(w.main, {-14, 8, -10, 8});
+    w.main.ShowOperationDialog(3, "slot");
+    w.world.Platform.advance(100);
+    EXPECT_EQ(w.geom.PreviewText, (Lines{"v-10 w16 max", "v-14 w16 slot  m2  h10  e0  f0"}));
+    // The groove's bottom taken out of the buffer: the box falls back on the
+    // buffer's last line.
+    w.main.Buffer.at(3)->Geometry = {-10, 8, -13, 8, 0};
+    w.main.ComboBoxSlotFClick();
+    w.world.Platform.advance(100);
+    EXPECT_EQ(w.geom.PreviewText, (Lines{"v-20 w48 max", "v-60 w48 slot  m2  h10  e0  f0"}));
+  }
+  {
+    DialogWorld w;
+    w.Buffer(profile);
+    w.main.ShowOperationDialog(3, "slot");
+    w.world.Platform.advance(100);
+    EXPECT_EQ(w.geom.PreviewText, (Lines{"v-20 w48 max", "v-60 w48 slot  m2  h10  e0  f0"}));
+  }
 }
 
 }  // namespace turn_dialogs_test

@@ -238,4 +238,55 @@ TEST(TurnDialogWindow, EveryFieldIsReadableInEveryLanguageAndTheRefusalStaysInSi
   }
 }
 
+// A shaft chained into the buffer and the mouse left on its Ø20: the thread
+// box opens on the Ø20 with an M20, shows the run-out change ends with the
+// direction, and the turning box's refusal of a departure names one that
+// passes, on the shown window.
+TEST(TurnDialogWindow, TheBoxesOpenOnTheLineUnderTheMouseAndSayWhatPasses) {
+  DialogWindow w;
+  w.main.ProjectType = 2;
+  w.Line(0, 10, -20, 10);
+  w.Line(-20, 10, -20, 24);
+  w.Line(-20, 24, -60, 24);
+  w.Show();
+  w.main.Picked.ElementType = 1;
+  w.main.Picked.Geometry = {0, 10, -20, 10, 0, 0};
+  w.main.Picked.Kind = TForma::kContourPick;
+  w.Click("SpeedButtonBufThread");
+  ASSERT_TRUE(w.main.GroupBoxThread.Visible);
+  EXPECT_EQ(w.Combo("ComboBoxThreadTyp2")->currentText().toStdString(), "M20 x 2.5 x 1.53");
+  EXPECT_EQ(w.window.findChild<QLineEdit*>("EditThreadF")->text(), "m2.5");
+  // A run-in of 2 in front of the face: cut the other way, it is the
+  // run-out there, not a run-in through the shoulder.
+  w.Combo("ComboBoxThreadL1")->setCurrentText("l1=2");
+  w.Run("thread_on_hovered");
+  EXPECT_EQ(w.geom.PreviewText, (std::vector<std::string>{"v0 w20 max", "v-20 w20 thread m2.5 h-1.53 p4 l1=2 l2=0"}))
+      << w.main.PanelSelect.Caption;
+  w.Click("SpeedButtonThreadNorm");
+  w.Run("thread_on_hovered_reversed");
+  EXPECT_EQ(w.Combo("ComboBoxThreadL1")->currentText().toStdString(), "l1=0");
+  EXPECT_EQ(w.Combo("ComboBoxThreadL2")->currentText().toStdString(), "l2=2");
+  EXPECT_EQ(w.geom.PreviewText, (std::vector<std::string>{"v-20 w20 max", "v0 w20 thread m2.5 h-1.53 p4 l1=0 l2=2"}))
+      << w.main.PanelSelect.Caption;
+
+  // Finishing under g42 with a departure that turns back along the Ø48:
+  // refused, and the box names the angle that passes.
+  w.Click("SpeedButtonBufTurn");
+  QComboBox* cycle = w.Combo("ComboBoxTurn");
+  cycle->setCurrentIndex(0);
+  emit cycle->activated(0);
+  QComboBox* side = w.Combo("ComboBoxTurnTyp");
+  side->setCurrentIndex(2);
+  emit side->activated(2);
+  w.Combo("ComboBoxTurnF")->setCurrentText("f0.2");
+  w.Combo("ComboBoxTurnA2")->setCurrentText("a2=0");
+  w.Combo("ComboBoxTurnL2")->setCurrentText("l2=3");
+  w.Run("departure_refused");
+  auto* caption = w.window.findChild<QLabel*>("PanelSelectCaption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_TRUE(caption->isVisible());
+  const std::string shown = caption->text().toStdString();
+  EXPECT_NE(shown.find(w.settings.Messages.TurnLeadThatPasses + " a2="), std::string::npos) << shown;
+}
+
 }  // namespace turn_dialogs_window_test
