@@ -278,10 +278,10 @@ bool TFormaTurn::KeepContourInNoseReach() {
     }
   }
   if (stretches.empty()) return true;
-  // Clear stretches do not overlap along the axis: in that order they run
-  // from the start to the end.
+  // Along the clear stretches u and v both grow: ordered by their sum they
+  // run from the start to the end, whatever rounding leaves of a wall's u.
   std::stable_sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) {
-    return a.from.x < b.from.x || (a.from.x == b.from.x && a.from.y < b.from.y);
+    return a.from.x + a.from.y < b.from.x + b.from.y;
   });
 
   // The new contour, in the turning plane.
