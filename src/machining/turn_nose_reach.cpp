@@ -168,8 +168,14 @@ struct Stretch {
 }  // namespace
 
 bool TFormaTurn::KeepContourInNoseReach() {
+  // Ends at one place along the axis or across it enclose no material, and
+  // an end on the axis closes the part itself: the roughing refuses such a
+  // contour as it stands.
   double SX = 0, SY = 0, EX = 0, EY = 0;
-  if (!TurnContourEndPoints(SX, SY, EX, EY) || SX == EX || SY == EY) return true;
+  if (!TurnContourEndPoints(SX, SY, EX, EY) || std::fabs(SX - EX) < tolerance::kTurningTouch ||
+      std::fabs(SY - EY) < tolerance::kTurningTouch || std::fabs(SY) < tolerance::kTurningTouch ||
+      std::fabs(EY) < tolerance::kTurningTouch)
+    return true;
   Reach reach;
   reach.frame = {EX > SX ? 1.0 : -1.0, EY > SY ? 1.0 : -1.0};
   std::uint8_t compensation = 0;
