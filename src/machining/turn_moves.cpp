@@ -68,6 +68,7 @@ std::vector<MoveT> TurningMoves(const TFormaGeom& geom, const std::vector<std::i
       moves.push_back(m);
       continue;
     }
+    m.fromX = a->x, m.fromY = a->y, m.toX = b->x, m.toY = b->y;
     const bool compensated = Compensated(e.Kind);
     if (!moved) {
       moved = true;

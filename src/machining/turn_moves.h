@@ -31,6 +31,8 @@ struct MoveT {
   std::int32_t source = 0;
   double type = 1;
   std::array<double, 5> geometry{};
+  // Where a written move starts and ends.
+  double fromX = 0, fromY = 0, toX = 0, toY = 0;
   // The compensation a control cuts the move under: 1 G41, 2 G42; 0 none,
   // which the move that switches it off has too.
   std::uint8_t compensation = 0;

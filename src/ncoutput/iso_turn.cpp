@@ -436,7 +436,7 @@ bool TurningProgram::ContourMove(const GeomT& e, const turn_moves::MoveT& m) {
     return Refuse(ProcessWhere() + " %" + std::to_string(e.Contour) + " G0 " + (e.Geometry[2] > 0 ? "G3" : "G2"));
   }
   if (!m.written) return true;
-  const EndsT p = EndsOf(e);
+  const EndsT p{m.fromX, m.fromY, m.toX, m.toY};
   if (e.Feed > 0 && !rapid) currentFeed_ = e.Feed;
   // A cut with no feed in force would run at whatever feed the control last
   // had, or be refused by it halfway through the program.
