@@ -1861,6 +1861,88 @@ RoughMeasure MeasureRough(const Profile& p, const RoughJob& job) {
   return out;
 }
 
+// Reads every job's program with rs274: a few programs in one run, a few
+// runs at a time; a run that stops is read again one program at a time, so
+// that the program it stopped at is known.
+void ReadOnALathe(const std::string& rs274, std::vector<RoughJob>& jobs) {
+  auto read = [&](const std::vector<std::size_t>& which, std::size_t batch) {
+    const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    for (std::size_t first = 0; first < which.size(); first += width * batch) {
+      std::vector<std::future<std::string>> running;
+      for (std::size_t k = first; k < std::min(first + width * batch, which.size()); k += batch) {
+        std::string program;
+        for (std::size_t j = k; j < std::min(k + batch, which.size()); ++j) program += jobs[which[j]].program;
+        running.push_back(std::async(std::launch::async, RunLathe, rs274, program));
+      }
+      for (auto& output : running)
+        for (auto& [job, run] : ReadLathe(output.get()))
+          if (job < jobs.size()) jobs[job].run = std::move(run);
+    }
+  };
+  std::vector<std::size_t> all(jobs.size());
+  for (std::size_t k = 0; k < jobs.size(); ++k) all[k] = k;
+  read(all, 24);
+  std::vector<std::size_t> again;
+  for (std::size_t k = 0; k < jobs.size(); ++k)
+    if (!jobs[k].run.ended) again.push_back(k);
+  read(again, 1);
+}
+
+// The reading itself, on programs written by hand for a shaft with a groove
+// (Ø20 to Z-10, a groove to Ø16 to Z-14, Ø20 to Z-30, Ø40 to Z-50; a Ø40
+// blank): a level over the land at the allowance keeps it to the nose; the
+// imaginary tip run down the groove's wall that faces the chuck puts the
+// nose twice its radius into the allowance (once with it placed at the
+// point programmed would hide it); a compensated pass on the profile keeps
+// the radius; a level takes what lies above it, counted from the blank's
+// surface: 9.5 over the land of a Ø40 blank, 2 and then 3 for levels 2 and
+// 5 below it.
+TEST(TurningCyclesProperty, TheLatheReadingPlacesTheNoseAtItsTip) {
+  const std::string rs274 = Rs274();
+  if (rs274.empty()) GTEST_SKIP() << "rs274 is not installed";
+  Profile p = Polyline("grooved shaft",
+                       {{0, 10}, {-10, 10}, {-10, 8}, {-14, 8}, {-14, 10}, {-30, 10}, {-30, 20}, {-50, 20}});
+  const struct {
+    const char* name;
+    int typ;
+    double e3;
+    std::vector<std::string> lines;
+    double gouge, deepest;
+  } cases[] = {
+      {"a level over the land", 2, 0.5, {"G0 Z2 X21", "G1 Z-9.5 F0.2", "G0 X30", "G0 Z2"}, 0, 9.5},
+      {"the tip down the wall facing the chuck", 2, 0.5, {"G0 Z-10.5 X24", "G1 X17 F0.2", "G0 X24"}, 1.6, 0},
+      {"a compensated pass on the profile", 2, 0,
+       {"G0 Z2 X16", "G1 X20 G42 F0.2", "G1 Z-10", "G1 X16", "G1 Z-14", "G1 X20", "G1 Z-30", "G1 X40", "G1 Z-50",
+        "G1 X44 G40"},
+       0, 0},
+      {"levels 2 and 3 below the blank", 2, 0.5, {"G0 Z2 X36", "G1 Z-29.5 F0.2", "G0 X37", "G0 Z2", "G0 X30",
+                                                   "G1 Z-29.5", "G0 X37"},
+       -1, 3},
+  };
+  std::vector<RoughJob> jobs;
+  for (const auto& c : cases) {
+    RoughJob job;
+    job.cycle.kind = 1;
+    job.cycle.typ = c.typ;
+    job.cycle.e3 = c.e3;
+    job.nose = 0.8;
+    std::vector<std::string> lines = {"T0202", "S200", "M4"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    job.program = ForLathe(lines, jobs.size(), 2);
+    jobs.push_back(job);
+  }
+  ReadOnALathe(rs274, jobs);
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    ASSERT_TRUE(jobs[k].run.ended) << jobs[k].run.output;
+    const RoughMeasure m = MeasureRough(p, jobs[k]);
+    if (cases[k].gouge >= 0) {
+      EXPECT_NEAR(m.gouge, cases[k].gouge, 0.01) << m.gougeMove;
+    }
+    EXPECT_NEAR(m.deepest, cases[k].deepest, 0.01) << m.deepMove;
+  }
+}
+
 // The cycles of a roughing row: mode 1 or 2 under the compensation given,
 // a random step, allowance and lift-off, approached along the axis from
 // beyond the blank and left straight up past it, mostly.
@@ -1966,30 +2048,7 @@ TEST(TurningCyclesProperty, DISABLED_RoughingKeepsTheNoseOffThePartOnALathe) {
         }
       }
   }
-  // The programs of a few rows in one rs274 run, a few runs at a time; a run
-  // that stops is read again one program at a time, so that the program it
-  // stopped at is known.
-  auto readAll = [&](std::vector<std::size_t> which, std::size_t batch) {
-    const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    for (std::size_t first = 0; first < which.size(); first += width * batch) {
-      std::vector<std::future<std::string>> running;
-      for (std::size_t k = first; k < std::min(first + width * batch, which.size()); k += batch) {
-        std::string program;
-        for (std::size_t j = k; j < std::min(k + batch, which.size()); ++j) program += jobs[which[j]].program;
-        running.push_back(std::async(std::launch::async, RunLathe, rs274, program));
-      }
-      for (auto& output : running)
-        for (auto& [job, run] : ReadLathe(output.get()))
-          if (job < jobs.size()) jobs[job].run = std::move(run);
-    }
-  };
-  std::vector<std::size_t> all(jobs.size());
-  for (std::size_t k = 0; k < jobs.size(); ++k) all[k] = k;
-  readAll(all, 24);
-  std::vector<std::size_t> again;
-  for (std::size_t k = 0; k < jobs.size(); ++k)
-    if (!jobs[k].run.ended) again.push_back(k);
-  readAll(again, 1);
+  ReadOnALathe(rs274, jobs);
 
   // The measures, by what the row was run with.
   struct Tally {
