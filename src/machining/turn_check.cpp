@@ -117,6 +117,14 @@ TurnVerdict TFormaTurn::RunTurnCycle(const TurnCycleValues& v, const TurnBlank& 
     verdict.Fault = TurnFault::NoCut;
     return verdict;
   }
+  // The roughing levels are written without compensation: the nose rides
+  // beside the point they follow, and the contour they follow is the one it
+  // reaches without cutting into the allowance.
+  if ((v.Cycle == 1 || v.Cycle == 2) && !KeepContourInNoseReach()) {
+    verdict.Fault = TurnFault::ContourFull;
+    return verdict;
+  }
+  LevelsFrom = Blank;
   bool done = false;
   switch (v.Cycle) {
     case 0: done = FinishContourPass(v.Typ, v.F); break;
@@ -126,6 +134,7 @@ TurnVerdict TFormaTurn::RunTurnCycle(const TurnCycleValues& v, const TurnBlank& 
     case 4: done = RoughGrooveMode2(v.K, v.E1, v.E2, v.E3, v.L1, v.A1, v.L2, v.A2, v.Typ, v.Allowances); break;
     default: break;
   }
+  LevelsFrom = {};
   if (!done) {
     // A contour from or to the axis encloses the part itself: what the
     // roughing cycles refuse, and what the end face of a model's outline

@@ -170,6 +170,20 @@ public:
   // L the lift-off distance. The four points are taken from the contour.
   bool RoughContourMode1(double StartX, double StartY, double EndX, double EndY, double M, double F, double L);
   bool RoughContourMode2(double StartX, double StartY, double EndX, double EndY, double M, double F, double L);
+  // Cuts the contour back to what a round nose, set at its imaginary tip,
+  // follows without reaching over it: the nose lies towards the side the
+  // contour starts from along the axis and towards the tool's side across
+  // it, so a stretch that runs back towards the start or falls towards the
+  // material (a groove's far wall, an undercut) is bridged along the axis
+  // and across it, whatever the nose's radius. A contour that runs only
+  // away from its start and towards the tool's side stays as it is. False,
+  // with CycleFault ContourFull, when the new contour does not fit the list.
+  bool KeepContourInNoseReach();
+  // The blank the roughing levels are counted from: where its surface lies
+  // between the contour's ends, the first level lies a step inside it, so
+  // that no level takes more than a step of stock; without one (not Valid)
+  // they are counted from the contour's end (along the axis, its start).
+  TurnBlank LevelsFrom;
 
   // The groove in the contour list: its mouth S..E, the midpoint of the
   // mouth, the depth and the direction Theta from the mouth into it.

@@ -287,6 +287,15 @@ bool TFormaTurn::RoughContour(int mode, double M, double F, double L) {
   double level = across ? SX : EY;
   const double target = across ? EX : SY;
   const double step = (across ? SX > EX : SY < EY) ? -M : M;
+  // Levels counted from the contour's end would leave the stock between
+  // the blank's surface and the first level to that level alone where the
+  // surface lies inside the contour's reach: they are counted from the
+  // surface there.
+  if (LevelsFrom.Valid) {
+    const double surface = across ? (step < 0 ? LevelsFrom.MaxX : LevelsFrom.MinX)
+                                  : (step < 0 ? LevelsFrom.MaxY : LevelsFrom.MinY);
+    if ((surface - level) * step > 0 && (target - surface) * step > 0) level = surface;
+  }
   state.PartOnLeft = PartLiesLeftOfContour(SX, EY);
   // The material roughed is what the contour encloses with the start line and
   // the end level. Where the compensation puts the tool on the other side,
