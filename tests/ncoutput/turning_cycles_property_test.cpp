@@ -1978,7 +1978,7 @@ Cycle RoughCycle(std::mt19937& random, const Profile& p, int kind, int typ, doub
 // under g40); every row not written says why; most rows are written with the
 // larger nose; and no level cuts more than its step of the stock the levels
 // before it left, counted from the blank.
-TEST(TurningCyclesProperty, DISABLED_RoughingKeepsTheNoseOffThePartOnALathe) {
+TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   const std::string rs274 = Rs274();
   if (rs274.empty()) GTEST_SKIP() << "rs274 is not installed";
   std::mt19937 random(2024);
