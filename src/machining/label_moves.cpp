@@ -19,6 +19,7 @@
 #include "machining/program_form.h"
 #include "machining/refusal_text.h"
 #include "machining/turn_form.h"
+#include "machining/turn_moves.h"
 #include "machining/turn_nose_check.h"
 #include "machining/rounding.h"
 #include "machining/row_travel.h"
@@ -38,6 +39,10 @@ constexpr const char* kHoleRowNoHoleContour =
     "Contour, type:";
 
 ElementGeometry GeometryOf(const GeomT& e) { return {e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1}; }
+ElementGeometry MoveGeometry(const turn_moves::MoveT& m) {
+  const auto& g = m.geometry;
+  return {m.type, g[0], g[1], g[2], g[3], g[4]};
+}
 
 // The start and end of a line or arc; (0, 0) for another type.
 Point StartOf(const SourceT& e) { return kernel::StartPoint(ElementGeometryOf(e)).value_or(Point{}); }
@@ -152,42 +157,37 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
       }
     }
 
+    // The moves as the programs write them.
+    const double lead = (tool.ToolShape == 1 ? std::fabs(tool.ToolRadius) : 0) + turn::kLeadClearance;
+    const std::vector<turn_moves::MoveT> moves = turn_moves::TurningMoves(geom, *list, lead);
     if (j == 1 && fromStart) {
       tool.LastX = ReferenceX;
       tool.LastY = ReferenceY;
-      const Point start = StartOf(*geom.Element(list->front()));
+      const Point start = kernel::StartPoint(MoveGeometry(moves.front())).value_or(Point{});
       if (!AppendRapidLine(ReferenceX, ReferenceY, start.x, start.y, 0, 0)) return false;
     }
-
-    // A compensated contour is entered and left along a move of its own off
-    // the profile, as the turning programs write it.
-    const double lead = (tool.ToolShape == 1 ? std::fabs(tool.ToolRadius) : 0) + turn::kLeadClearance;
-    const SourceT* leadIn = nullptr;
-    for (std::int32_t k : *list) {
-      const SourceT& first = *geom.Element(k);
-      if (first.ElementCode == 0 && (first.Kind == 1 || first.Kind == 2) && IsLineOrArc(first)) leadIn = &first;
-      break;
-    }
-    for (std::int32_t k : *list) {
-      const SourceT& source = *geom.Element(k);
-      const bool entered = leadIn == &source;
-      const Point entry =
-          entered ? turn::LeadPoint(source.ElementType, source.Geometry, true, source.Kind, lead) : StartOf(source);
-      if (k > 1 && j > 1 && ProgramElementCount > 0) {
-        const Point from = EndOf(*ProgramElement(ProgramElementCount));
-        if (kernel::Distance(from, entry) > 0 && !AppendRapidLine(from.x, from.y, entry.x, entry.y, 0, 0))
-          return false;
+    for (const turn_moves::MoveT& m : moves) {
+      const SourceT& source = *geom.Element(m.source);
+      const double feed = source.Feed != 0 ? source.Feed : tool.Feed;
+      if (m.role != turn_moves::Role::Element) {
+        // A lead onto or off the profile, at the feed of its element.
+        const auto& g = m.geometry;
+        GeomT* e = AppendRapidLine(g[0], g[1], g[2], g[3], 0, 0);
+        if (!e) return false;
+        e->Feed = feed;
+        e->Compensation = m.compensation;
+        continue;
       }
-      if (entered) {
-        const Point start = StartOf(source);
-        GeomT* in = AppendRapidLine(entry.x, entry.y, start.x, start.y, 0, 0);
-        if (!in) return false;
-        in->Feed = source.Feed != 0 ? source.Feed : tool.Feed;
-        in->Compensation = source.Kind;
+      const Point start = kernel::StartPoint(MoveGeometry(m)).value_or(Point{});
+      if (j > 1 && ProgramElementCount > 0) {
+        const Point from = EndOf(*ProgramElement(ProgramElementCount));
+        if (kernel::Distance(from, start) > 0 && !AppendRapidLine(from.x, from.y, start.x, start.y, 0, 0))
+          return false;
       }
       GeomT* e = AppendCopy(source);
       if (!e) return false;
-      e->Feed = source.Feed != 0 ? source.Feed : tool.Feed;
+      e->Compensation = m.cycle ? source.Kind : m.compensation;
+      e->Feed = feed;
       e->ElementCode = source.ElementCode;
       e->CycleIndex = source.CycleIndex;
       if (e->ElementCode == 284 && (e->Feed == 0 || e->Feed == NoValue)) return false;
@@ -200,14 +200,6 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
           if (feed == 0) return false;
         }
       }
-    }
-    const SourceT& last = *geom.Element(list->back());
-    if (last.ElementCode == 0 && (last.Kind == 1 || last.Kind == 2) && IsLineOrArc(last)) {
-      const Point end = EndOf(last);
-      const Point out = turn::LeadPoint(last.ElementType, last.Geometry, false, last.Kind, lead);
-      GeomT* e = AppendRapidLine(end.x, end.y, out.x, out.y, 0, 0);
-      if (!e) return false;
-      e->Feed = last.Feed != 0 ? last.Feed : tool.Feed;
     }
   }
   if (fromStart && !labels.empty() && ProgramElementCount > 0) {
@@ -226,36 +218,17 @@ std::string TFormaProgram::TurningRowRefusal(const std::vector<double>& labels) 
   for (const double v : labels) {
     const std::vector<std::int32_t>* list = contours_->Of(std::fabs(v));
     if (!list) continue;
-    // The moves as the programs write them: a compensated contour entered
-    // along a lead of its own, its elements, compensation off after them.
+    // The moves as the programs write them; the cycles' own are no contour
+    // moves.
     std::vector<TFormaTurn::ElementT> moves;
-    auto add = [&](double type, const std::array<double, 5>& g, int kind) {
+    for (const turn_moves::MoveT& m : turn_moves::TurningMoves(geom, *list, nose + turn::kLeadClearance)) {
+      if (m.cycle || !m.written) continue;
       TFormaTurn::ElementT e;
-      e.ElementType = type;
-      e.Geometry = g;
-      e.Compensation = static_cast<std::uint8_t>(kind == 1 || kind == 2 ? kind : 0);
+      e.ElementType = m.type;
+      e.Geometry = m.geometry;
+      e.Compensation = m.compensation;
+      e.Feed = geom.Element(m.source)->Feed;
       moves.push_back(e);
-    };
-    const SourceT& first = *geom.Element(list->front());
-    if (first.ElementCode == 0 && (first.Kind == 1 || first.Kind == 2) && IsLineOrArc(first)) {
-      const Point in = turn::LeadPoint(first.ElementType, first.Geometry, true, first.Kind, nose + turn::kLeadClearance);
-      const Point start = StartOf(first);
-      add(kLineType, {in.x, in.y, start.x, start.y, 0}, first.Kind);
-    }
-    for (std::int32_t k : *list) {
-      const SourceT& e = *geom.Element(k);
-      add(e.ElementType, e.Geometry, e.ElementCode == 0 && IsLineOrArc(e) ? e.Kind : 0);
-    }
-    // The last element after compensated ones is cut compensated too,
-    // whatever it carries: the programs switch off on a move of their own.
-    const SourceT& last = *geom.Element(list->back());
-    int kind = last.Kind;
-    if (moves.size() > 1 && kind == 0 && moves.back().Compensation == 0) kind = moves[moves.size() - 2].Compensation;
-    if (last.ElementCode == 0 && (kind == 1 || kind == 2) && IsLineOrArc(last)) {
-      moves.back().Compensation = static_cast<std::uint8_t>(kind);
-      const Point end = EndOf(last);
-      const Point out = turn::LeadPoint(last.ElementType, last.Geometry, false, kind, nose + turn::kLeadClearance);
-      add(kLineType, {end.x, end.y, out.x, out.y, 0}, 0);
     }
     const turn_check::NoseVerdict verdict = turn_check::CheckNose(moves, nose);
     if (verdict.Fault == turn_check::NoseFault::None) continue;

@@ -1,10 +1,13 @@
 #include "machining/turn_nose_check.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/box_index.h"
 #include "core/element_offset.h"
+#include "core/novalue.h"
 #include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
@@ -17,7 +20,13 @@ namespace {
 using ElementT = TFormaTurn::ElementT;
 using kernel::Point;
 using tolerance::kNoseTurnsBack;
+using tolerance::kTurningChordSagitta;
 using tolerance::kTurningTouch;
+
+// A chord that moves less than this along the axis runs across it.
+constexpr double kAcrossAxis = 1e-7;
+// Just inside and just outside a chord's end along the axis.
+constexpr double kBesideEnd = 1e-9;
 
 bool IsLineOrArc(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
 bool Compensated(const ElementT& e) { return IsLineOrArc(e) && (e.Compensation == 1 || e.Compensation == 2); }
@@ -135,10 +144,136 @@ NoseVerdict CheckRun(const std::vector<ElementT>& moves, std::size_t first, std:
   return NearerThanNose(moves, first, last, centre, nose);
 }
 
+// The part as a row's cuts leave it, seen from outside the shaft: at every
+// place along the axis, below the lowest feed move there. Chords of arcs
+// stand for them within the chord sagitta; a move across the axis adds
+// nothing (its neighbours cover the places beside it).
+class CutFloor {
+public:
+  explicit CutFloor(const std::vector<ElementT>& moves) {
+    kernel::BoxList boxes;
+    for (const ElementT& e : moves) {
+      if (!IsLineOrArc(e) || e.Feed == NoValue) continue;
+      const auto& g = e.Geometry;
+      Point from = turn::StartOf(e);
+      auto to = [&](Point p) {
+        if (std::fabs(p.x - from.x) > kAcrossAxis) {
+          chords_.push_back(kernel::LineSegment(from, p));
+          const kernel::Segment& s = chords_.back();
+          boxes.Add({s.left, s.bottom, 0, s.right, s.top, 0});
+        }
+        from = p;
+      };
+      if (e.ElementType == kLineType) {
+        to({g[2], g[3]});
+        continue;
+      }
+      const double r = std::fabs(g[2]), sweep = turn::Sweep(e);
+      const double step = r > kTurningChordSagitta ? 2 * std::acos(1 - kTurningChordSagitta / r) : 2 * std::numbers::pi;
+      const int n = std::max(1, static_cast<int>(std::min(std::ceil(std::fabs(sweep) / step), 10000.0)));
+      for (int k = 1; k <= n; ++k) {
+        const double a = g[3] + sweep * k / n;
+        to({g[0] + r * std::cos(a), g[1] + r * std::sin(a)});
+      }
+    }
+    index_ = kernel::BoxIndex(std::move(boxes), 4);
+  }
+
+  // How far the nose of radius r about c reaches below the floor, and the
+  // point of it that reaches deepest; a depth of 0 or less where it stays
+  // out of the part.
+  double Depth(Point c, double r, Point& deepest) const {
+    near_.clear();
+    const double open = std::numeric_limits<double>::quiet_NaN();
+    index_.Any(c.x - r, open, c.x + r, open, [&](std::int32_t j) {
+      near_.push_back(static_cast<std::size_t>(j));
+      return false;
+    });
+    double depth = -std::numeric_limits<double>::infinity();
+    auto at = [&](double x) {
+      x = std::clamp(x, c.x - r, c.x + r);
+      double floor = std::numeric_limits<double>::infinity();
+      for (const std::size_t j : near_) {
+        const kernel::Segment& s = chords_[j];
+        // A chord's end is the wall beside it, not under it.
+        if (x <= s.left || x >= s.right) continue;
+        floor = std::min(floor, s.a.y + (s.b.y - s.a.y) * (x - s.a.x) / (s.b.x - s.a.x));
+      }
+      if (!std::isfinite(floor)) return;
+      const double u = x - c.x;
+      const double low = c.y - std::sqrt(std::max(0.0, r * r - u * u));
+      if (floor - low > depth) {
+        depth = floor - low;
+        deepest = {x, low};
+      }
+    };
+    // Where the nose reaches deepest below a chord lies where the nose's
+    // edge runs parallel to it, at the chord's ends, or where chords meet.
+    constexpr int kAcross = 8;
+    for (int k = 0; k <= kAcross; ++k) at(c.x - r + 2 * r * k / kAcross);
+    for (const std::size_t j : near_) {
+      const kernel::Segment& s = chords_[j];
+      const double slope = (s.b.y - s.a.y) / (s.b.x - s.a.x);
+      at(std::clamp(c.x + slope * r / std::sqrt(1 + slope * slope), s.left, s.right));
+      for (const double x : {s.left, s.right}) {
+        at(x - kBesideEnd);
+        at(x + kBesideEnd);
+      }
+    }
+    return depth;
+  }
+
+private:
+  std::vector<kernel::Segment> chords_;
+  kernel::BoxIndex index_;
+  mutable std::vector<std::size_t> near_;
+};
+
+// Where the nose of radius `nose` set at the tip of the uncompensated moves
+// reaches into the part the moves leave, and the first move that turns
+// straight back along the cut before it.
+NoseVerdict CheckTip(const std::vector<ElementT>& moves, double nose) {
+  for (std::size_t k = 1; k < moves.size(); ++k) {
+    const ElementT& a = moves[k - 1];
+    const ElementT& b = moves[k];
+    if (!IsLineOrArc(a) || !IsLineOrArc(b) || a.Feed == NoValue || b.Feed == NoValue) continue;
+    if (Compensated(a) && Compensated(b)) continue;  // the run's own check
+    const Point ta = kernel::DirectionAt(ElementGeometryOf(a), true);
+    const Point tb = kernel::DirectionAt(ElementGeometryOf(b), false);
+    if (kernel::Dot(ta, tb) < -std::cos(kNoseTurnsBack))
+      return {NoseFault::TurnsBack, k, turn::StartOf(b), 0, Compensated(a) ? a.Compensation : 0};
+  }
+  bool any = false;
+  for (const ElementT& e : moves) any = any || (IsLineOrArc(e) && !Compensated(e));
+  if (!any) return {};
+  // From the face towards the chuck the nose's centre lies towards the face.
+  const Point first = turn::StartOf(moves.front()), last = turn::EndOf(moves.back());
+  const Point offset{last.x > first.x ? -nose : nose, nose};
+  const CutFloor floor(moves);
+  // Along each move in steps of a quarter of the nose, its ends included.
+  for (std::size_t k = 0; k < moves.size(); ++k) {
+    const ElementT& e = moves[k];
+    if (!IsLineOrArc(e) || Compensated(e)) continue;
+    const kernel::Segment s = kernel::SegmentOf(ElementGeometryOf(e));
+    const double length = e.ElementType == kLineType ? kernel::Length(s.b - s.a) : s.r * std::fabs(s.sweep);
+    const int n = std::max(1, static_cast<int>(std::min(std::ceil(length / (nose / 4)), 100000.0)));
+    for (int i = 0; i <= n; ++i) {
+      const double t = static_cast<double>(i) / n;
+      const Point tip = e.ElementType == kLineType
+                            ? Point{s.a.x + (s.b.x - s.a.x) * t, s.a.y + (s.b.y - s.a.y) * t}
+                            : Point{s.c.x + s.r * std::cos(s.from + s.sweep * t), s.c.y + s.r * std::sin(s.from + s.sweep * t)};
+      Point deepest;
+      if (floor.Depth(tip + offset, nose, deepest) > kTurningTouch) return {NoseFault::TipInPart, k, deepest, 0, 0};
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 NoseVerdict CheckNose(const std::vector<ElementT>& moves, double nose) {
-  if (!(nose > 0)) return {};
+  if (!(nose > 0) || moves.empty()) return {};
+  NoseVerdict found = CheckTip(moves, nose);
   for (std::size_t k = 0; k < moves.size();) {
     if (!Compensated(moves[k])) {
       ++k;
@@ -148,13 +283,14 @@ NoseVerdict CheckNose(const std::vector<ElementT>& moves, double nose) {
     while (last + 1 < moves.size() && Compensated(moves[last + 1]) &&
            moves[last + 1].Compensation == moves[k].Compensation)
       ++last;
+    if (found.Fault != NoseFault::None && found.Move < k) break;
     if (NoseVerdict v = CheckRun(moves, k, last, nose); v.Fault != NoseFault::None) {
       v.Side = moves[k].Compensation;
-      return v;
+      return Earlier(found, v);
     }
     k = last + 1;
   }
-  return {};
+  return found;
 }
 
 std::string NoseFaultText(const NoseVerdict& verdict, double nose) {
@@ -169,6 +305,13 @@ std::string NoseFaultText(const NoseVerdict& verdict, double nose) {
                           .limit = "R",
                           .parts = {nose},
                           .touch = kTurningTouch});
+  if (verdict.Fault == NoseFault::TipInPart)
+    return refusal::Text({.what = "cut without compensation",
+                          .where = at,
+                          .side = refusal::Side::PartsSide,
+                          .notes = {refusal::Radius(nose)}});
+  if (verdict.Fault == NoseFault::TurnsBack && verdict.Side == 0)
+    return refusal::Text({.what = "turn back", .where = at, .side = refusal::Side::OnContour, .notes = {refusal::Radius(nose)}});
   return refusal::Text({.what = verdict.Fault == NoseFault::TurnsBack ? "turn back" : "step or recess",
                         .where = at,
                         .side = side,

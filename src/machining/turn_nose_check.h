@@ -9,6 +9,15 @@
 // step or recess narrower than the nose), or where the path turns straight
 // back along itself while compensated: there the control swings the nose
 // round to the other side of the element, into the material.
+//
+// A move written without compensation is cut with the nose of an external
+// tool set at its imaginary tip: the control moves the tip along the path,
+// the nose's centre the nose radius outward from the axis and the nose
+// radius towards the face (a path that runs from the face towards the
+// chuck) or towards the chuck (one that runs from the chuck). The part is
+// what the row's cuts leave: at every place along the axis, below the
+// lowest cut there. Such a nose may not reach into it, and no move may turn
+// straight back along the cut before it, compensated or not.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +31,8 @@ enum class NoseFault : std::uint8_t {
   None,
   ArcSmallerThanNose,  // a hollow arc of a smaller radius than the nose
   NoRoom,              // a step or recess the nose cannot enter
-  TurnsBack,           // a compensated move that turns back along the one before
+  TurnsBack,           // a move that turns back along the one before
+  TipInPart,           // the nose at the tip of an uncompensated move reaches into the part
 };
 
 struct NoseVerdict {
@@ -32,7 +42,7 @@ struct NoseVerdict {
   kernel::Point At;
   // The arc's radius for ArcSmallerThanNose.
   double Radius = 0;
-  // The compensation the move is cut under: 1 G41, 2 G42.
+  // The compensation the move is cut under: 1 G41, 2 G42; 0 none.
   int Side = 0;
 };
 
@@ -42,9 +52,11 @@ NoseVerdict CheckNose(const std::vector<TFormaTurn::ElementT>& moves, double nos
 
 // The verdict as a program's refusal says it, for a nose of radius `nose`:
 // what and where, along the axis (v) and on the diameter (w), the tool's
-// side, and the arc's radius against the nose's where that is the fault,
+// side (the part's for a nose at the tip), and the arc's radius against
+// the nose's where that is the fault,
 // else the nose's radius: "arc at v-29.912 w20.176, tool on the right: R0.3
-// < R0.4", "step or recess at v0 w19.8, tool on the right (R0.4)".
+// < R0.4", "step or recess at v0 w19.8, tool on the right (R0.4)", "cut
+// without compensation at v-30.8 w38.4, on the part's side (R0.8)".
 std::string NoseFaultText(const NoseVerdict& verdict, double nose);
 
 }  // namespace turn_check

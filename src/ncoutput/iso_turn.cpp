@@ -15,18 +15,12 @@
 #include "machining/contour_index.h"
 #include "machining/contour_leads.h"
 #include "machining/turn_form.h"
+#include "machining/turn_moves.h"
 #include "ncoutput/process_line_reader.h"
 
 namespace nc {
 
 namespace {
-
-// Whether b sets off straight back along the way a arrived.
-bool TurnsBack(const TFormaGeom::GeomT& a, const TFormaGeom::GeomT& b) {
-  const kernel::Point ta = kernel::DirectionAt(ElementGeometryOf(a), true);
-  const kernel::Point tb = kernel::DirectionAt(ElementGeometryOf(b), false);
-  return kernel::Dot(ta, tb) < -std::cos(tolerance::kNoseTurnsBack);
-}
 
 bool Given(double v) { return v != NoValue; }
 std::string Fmt0(double v) { return DataTextServices::FormatNumber(0, v); }
@@ -96,16 +90,20 @@ private:
   bool SpindleSpeed(std::string_view line);
   bool MachiningBlock(std::string_view line);
   bool MachineLabel(double label, bool first);
-  bool ContourMove(std::int32_t k, const GeomT& e);
+  bool ContourMove(const GeomT& e, const turn_moves::MoveT& m);
+  // The moves that switch compensation on before the first cut and off
+  // after the last.
+  bool LeadIn(const GeomT& e, const turn_moves::MoveT& m);
+  void LeadOut(const GeomT& e, const turn_moves::MoveT& m);
+  // " F" with the feed in force when it is not the one last written; none
+  // for a rapid.
+  std::string FeedText(bool rapid);
   void Tapping(const GeomT& e, const EndsT& p);
   void Thread(std::int32_t k, const GeomT& e, const CycleT& record);
   const CycleT* ThreadRecord(const GeomT& e) const;
   void StartPosition();
   void Departure() { Add(fanuc_ ? "0 M98 P100" : "0 L100 "); }
   void ReplacePlaceholders();
-  // The point nose radius + the clearance off the element's start (or end),
-  // on the side the compensation kind puts the tool.
-  turn::Point LeadPoint(const GeomT& e, bool atStart, int kind) const;
   // " Z" and " X" of a move from (z1, r1) to (z2, r2), each left out when it
   // does not change; X as a diameter. The control then stands where the
   // words put it.
@@ -156,13 +154,6 @@ private:
   double atZ_ = 0, atR_ = 0;
   // The tool's nose radius, from the row's tool geometry (half its "Q=").
   double noseRadius_ = 0;
-  // The last contour element written and the line count after it: a
-  // compensation still on after it goes off on a move of its own.
-  const GeomT* lastMove_ = nullptr;
-  std::size_t lastMoveLine_ = 0;
-  // The nose-radius compensation the words written leave on: 0 none (G40),
-  // 1 G41, 2 G42.
-  int compensation_ = 0;
 };
 
 std::string TurningProgram::Target(double z1, double r1, double z2, double r2) {
@@ -361,8 +352,20 @@ bool TurningProgram::MachineLabel(double label, bool first) {
 
   if (in_.Contours) {
     if (const std::vector<std::int32_t>* elements = index_.Of(std::fabs(label))) {
-      for (const std::int32_t k : *elements) {
-        const GeomT& e = At(k);
+      // The moves as the tool path and the nose check take them.
+      const std::vector<turn_moves::MoveT> moves =
+          turn_moves::TurningMoves(*in_.Contours, *elements, noseRadius_ + turn::kLeadClearance);
+      for (std::size_t i = 0; i < moves.size(); ++i) {
+        const turn_moves::MoveT& m = moves[i];
+        const GeomT& e = At(m.source);
+        if (m.role == turn_moves::Role::LeadIn) {
+          if (!LeadIn(e, m)) return false;
+          continue;
+        }
+        if (m.role == turn_moves::Role::LeadOut) {
+          LeadOut(e, m);
+          continue;
+        }
         if (e.ElementCode == 233 || e.ElementCode == 284) speedMode_ = 97;
         const CycleT* record = e.ElementCode == 284 ? nullptr : ThreadRecord(e);
         // A control refuses a thread with the spindle stopped, or starts the
@@ -372,36 +375,43 @@ bool TurningProgram::MachineLabel(double label, bool first) {
           Tapping(e, EndsOf(e));
           moved_ = true;
         } else if (record) {
-          Thread(k, e, *record);
+          Thread(m.source, e, *record);
+          moved_ = true;
         } else if (e.ElementCode == 233) {
           continue;  // a pass of a thread written by its first element
-        } else if (!ContourMove(k, e)) {
+        } else if (!ContourMove(e, m)) {
           return false;
         }
+        if (m.cycle && m.switchesOff) lines_.back() += " G40";
       }
     }
   }
-
-  // The cancel of a compensation still on: along a move of its own away
-  // from the profile after the last contour move; after a cycle, on its
-  // last line.
-  if (compensation_ != 0) {
-    if (lastMove_ && lastMoveLine_ == lines_.size()) {
-      const EndsT p = EndsOf(*lastMove_);
-      const turn::Point out = LeadPoint(*lastMove_, false, compensation_);
-      const bool rapid = lastMove_->Feed == NoValue;
-      Add((rapid ? "0 G0" : "0 G1") + Target(p.Z2, p.R2, out.x, out.y) + " G40");
-    } else {
-      lines_.back() += " G40";
-    }
-    compensation_ = 0;
-  }
-  lastMove_ = nullptr;
   return true;
 }
 
-turn::Point TurningProgram::LeadPoint(const GeomT& e, bool atStart, int kind) const {
-  return turn::LeadPoint(e.ElementType, e.Geometry, atStart, kind, noseRadius_ + turn::kLeadClearance);
+bool TurningProgram::LeadIn(const GeomT& e, const turn_moves::MoveT& m) {
+  const bool rapid = e.Feed == NoValue;
+  if (rapid && e.ElementType == kArcType) return true;  // refused with the element
+  if (e.Feed > 0 && !rapid) currentFeed_ = e.Feed;
+  if (!rapid && !Given(currentFeed_)) return Refuse(ProcessWhere() + " F");
+  moved_ = true;
+  const auto& g = m.geometry;
+  Add(RapidTo(g[0], g[1]));
+  Add((rapid ? "0 G0" : "0 G1") + Target(g[0], g[1], g[2], g[3]) + (m.switchesOn == 1 ? " G41" : " G42") +
+      FeedText(rapid));
+  return true;
+}
+
+void TurningProgram::LeadOut(const GeomT& e, const turn_moves::MoveT& m) {
+  const bool rapid = e.Feed == NoValue;
+  const auto& g = m.geometry;
+  Add((rapid ? "0 G0" : "0 G1") + Target(g[0], g[1], g[2], g[3]) + " G40");
+}
+
+std::string TurningProgram::FeedText(bool rapid) {
+  if (rapid || currentFeed_ == writtenFeed_) return {};
+  writtenFeed_ = currentFeed_;
+  return " F" + Fmt3(currentFeed_);
 }
 
 const CycleT* TurningProgram::ThreadRecord(const GeomT& e) const {
@@ -419,48 +429,25 @@ const CycleT* TurningProgram::ThreadRecord(const GeomT& e) const {
   return &record;
 }
 
-bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
+bool TurningProgram::ContourMove(const GeomT& e, const turn_moves::MoveT& m) {
   const bool rapid = e.Feed == NoValue;
   const bool arc = e.ElementType == kArcType;
   if (rapid && arc) {
     return Refuse(ProcessWhere() + " %" + std::to_string(e.Contour) + " G0 " + (e.Geometry[2] > 0 ? "G3" : "G2"));
   }
+  if (!m.written) return true;
   const EndsT p = EndsOf(e);
-  if (GeometryKernel::Distance(p.Z1, p.R1, p.Z2, p.R2) < kSame) return true;
   if (e.Feed > 0 && !rapid) currentFeed_ = e.Feed;
   // A cut with no feed in force would run at whatever feed the control last
   // had, or be refused by it halfway through the program.
   if (!rapid && !Given(currentFeed_)) return Refuse(ProcessWhere() + " F");
-  std::string feed;
-  if (!rapid && currentFeed_ != writtenFeed_) {
-    feed = " F" + Fmt3(currentFeed_);
-    writtenFeed_ = currentFeed_;
-  }
-  const bool compensated = e.Kind == 1 || e.Kind == 2;
-  if (!moved_ && !compensated) {
+  const std::string feed = FeedText(rapid);
+  if (!moved_) {
+    // The first move of the label: to its start, then straight to its end.
     moved_ = true;
     Add(RapidTo(p.Z1, p.R1));
     Add((rapid ? "0 G0" : "0 G1") + Target(p.Z1, p.R1, p.Z2, p.R2) + feed);
-    return true;
-  }
-  if (!moved_) {
-    // Nose-radius compensation comes on along a move of its own onto the
-    // profile, from the tool's side, never along a profile element.
-    moved_ = true;
-    const turn::Point in = LeadPoint(e, true, e.Kind);
-    Add(RapidTo(in.x, in.y));
-    Add((rapid ? "0 G0" : "0 G1") + Target(in.x, in.y, p.Z1, p.R1) + (e.Kind == 1 ? " G41" : " G42") + feed);
-    compensation_ = e.Kind;
-    feed.clear();
-  }
-
-  // A compensated move that turns straight back along the one before would
-  // swing the nose round to the other side of it, into the material:
-  // compensation goes off on it.
-  const bool turnsBack = compensated && lastMove_ && lastMove_->Contour == e.Contour && lastMove_->Kind == e.Kind &&
-                         TurnsBack(*lastMove_, e);
-
-  if (arc) {
+  } else if (arc) {
     const double r = e.Geometry[2];
     // The centre seen from where the control stands, so that its rounding
     // does not move the arc.
@@ -474,30 +461,8 @@ bool TurningProgram::ContourMove(std::int32_t k, const GeomT& e) {
   } else {
     Add((rapid ? "0 G0" : "0 G1") + Target(p.Z1, p.R1, p.Z2, p.R2) + feed);
   }
-
-  lastMoveLine_ = lines_.size();
-  lastMove_ = &e;
-  if (turnsBack) {
-    lines_.back() += " G40";
-    compensation_ = 0;
-    return true;
-  }
-  // A change of compensation between neighbours of one contour.
-  const std::int32_t previous = index_.Previous(k);
-  const std::int32_t next = index_.Next(k);
-  if (previous == 0 || next == 0) return true;
-  const GeomT& before = At(previous);
-  const GeomT& after = At(next);
-  if (before.Contour != e.Contour || after.Contour != e.Contour || before.Kind == after.Kind) return true;
-  const bool wasOn = before.Kind == 1 || before.Kind == 2;
-  if (wasOn && e.Kind == 0) {
-    lines_.back() += " G40";
-    compensation_ = 0;
-  }
-  if (before.Kind == 0 && (e.Kind == 1 || e.Kind == 2)) {
-    lines_.back() += e.Kind == 1 ? " G41" : " G42";
-    compensation_ = e.Kind;
-  }
+  if (m.switchesOff) lines_.back() += " G40";
+  if (m.switchesOn) lines_.back() += m.switchesOn == 1 ? " G41" : " G42";
   return true;
 }
 

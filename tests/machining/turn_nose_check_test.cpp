@@ -70,9 +70,9 @@ TEST(TurnNoseCheck, TheNoseIsRefusedWhereItsCentreCannotFollowThePath) {
       {"a departure that turns back along the face under compensation",
        {L(0, 20, -60, 20, f, 2), L(-60, 20, -60, 19.6, f, 2), L(-60, 19.6, -60, 23, f, 2)}, 0.4,
        NoseFault::TurnsBack, 2, "turn back at v-60 w39.2, tool on the right (R0.4)"},
-      {"the same departure with compensation off still takes the nose through the edge",
-       {L(0, 20, -60, 20, f, 2), L(-60, 20, -60, 19.6, f, 2), L(-60, 19.6, -60, 23, f, 0)}, 0.4, NoseFault::NoRoom, 2,
-       "step or recess at v-60 w46, tool on the right (R0.4)"},
+      {"the same departure with compensation switched off on its way back: a turn back all the same",
+       {L(0, 20, -60, 20, f, 2), L(-60, 20, -60, 19.6, f, 2), L(-60, 19.6, -60, 23, f, 0)}, 0.4, NoseFault::TurnsBack,
+       2, "turn back at v-60 w39.2, tool on the right (R0.4)"},
       {"a nose larger than every element",
        {L(0, 10, -0.5, 10, f, 2), L(-0.5, 10, -0.5, 10.5, f, 2), L(-0.5, 10.5, -1, 10.5, f, 2),
         L(-1, 10.5, -1, 11, f, 2)},
@@ -95,6 +95,81 @@ TEST(TurnNoseCheck, TheNoseIsRefusedWhereItsCentreCannotFollowThePath) {
         EXPECT_TRUE(refusalcheck::Holds(text));
       }
     }
+  }
+}
+
+// Moves written without compensation are cut with the nose of an external
+// tool set at its imaginary tip: its centre the nose radius outward and the
+// nose radius towards the face (a path from the face) or the chuck (a path
+// from the chuck). The part is what the path's cuts leave below them.
+TEST(TurnNoseCheck, TheNoseAtTheTipOfAnUncompensatedPathStaysOutOfThePart) {
+  struct Case {
+    const char* guards;
+    std::vector<El> path;
+    double nose;
+    NoseFault fault;
+    std::size_t move;
+    std::string text;
+  };
+  const double f = 0.2;
+  // A Ø20 collar from the face, a groove 5 wide and 3 deep, the Ø20 again.
+  const std::vector<El> groove = {L(0, 10, -20, 10, f), L(-20, 10, -20, 7, f), L(-20, 7, -25, 7, f),
+                                  L(-25, 7, -25, 10, f), L(-25, 10, -40, 10, f)};
+  std::vector<El> fromChuck;
+  for (auto it = groove.rbegin(); it != groove.rend(); ++it)
+    fromChuck.push_back(L(it->g[2], it->g[3], it->g[0], it->g[1], f));
+  // Up the face, along the Ø20, up a shoulder to the Ø30.
+  const std::vector<El> shaft = {L(0, 0, 0, 10, f), L(0, 10, -20, 10, f), L(-20, 10, -20, 15, f),
+                                 L(-20, 15, -40, 15, f)};
+  // Roughing levels 1 apart down to the Ø34 under a shoulder at -30, each
+  // level's cut followed by the piece of the wall up to the level above and
+  // a lift-off: the levels above are cut away before the nose gets there.
+  const std::vector<El> levels = {
+      L(2, 19, -30, 19, f),        L(-30, 19, -29.5, 19.5, Rapid), L(-29.5, 19.5, 2, 19.5, Rapid),
+      L(2, 19.5, 2, 18, Rapid),    L(2, 18, -30, 18, f),           L(-30, 18, -30, 19, f),
+      L(-30, 19, -29.5, 19.5, Rapid), L(-29.5, 19.5, 2, 19.5, Rapid), L(2, 19.5, 2, 17, Rapid),
+      L(2, 17, -30, 17, f),        L(-30, 17, -30, 18, f),         L(-30, 18, -29.5, 18.5, Rapid)};
+  // A roughing level that follows the contour down into a groove, its wall
+  // facing the chuck.
+  const std::vector<El> intoGroove = {L(2, 10, -20, 10, f), L(-20, 10, -20, 8, f), L(-20, 8, -19.5, 8.5, Rapid)};
+  const Case cases[] = {
+      {"a g40 path down a wall facing the chuck puts the nose into the collar", groove, 0.8, NoseFault::TipInPart, 1,
+       "cut without compensation at v-19.2 w19.6, on the part's side (R0.8)"},
+      {"the same groove cut from the chuck puts the nose into the collar on the other side", fromChuck, 0.8,
+       NoseFault::TipInPart, 1, "cut without compensation at v-25.8 w19.6, on the part's side (R0.8)"},
+      {"a roughing level that follows the contour down a groove's far wall", intoGroove, 0.8, NoseFault::TipInPart,
+       1, "cut without compensation at v-19.2 w19.6, on the part's side (R0.8)"},
+      {"a shaft stepping up towards the chuck: the nose at the tip touches face, diameters and shoulder", shaft,
+       0.8, NoseFault::None, 0, ""},
+      {"levels a step apart smaller than twice the nose: the stock between them is no part", levels, 0.8,
+       NoseFault::None, 0, ""},
+      {"a taper falling towards the chuck takes the nose into it", {L(0, 15, -10, 10, f), L(-10, 10, -30, 10, f)},
+       0.8, NoseFault::TipInPart, 0, ""},
+      {"a taper rising towards the chuck leaves stock, which is the finishing's",
+       {L(0, 10, -10, 15, f), L(-10, 15, -30, 15, f)}, 0.8, NoseFault::None, 0, ""},
+      {"a move that turns straight back along the cut before it, without compensation",
+       {L(0, 20, -60, 20, f), L(-60, 20, -50, 20, f)}, 0.4, NoseFault::TurnsBack, 1,
+       "turn back at v-60 w40, on the contour (R0.4)"},
+      {"a rapid back along the last cut is no cut", {L(0, 20, -60, 20, f), L(-60, 20, 0, 20, Rapid)}, 0.4,
+       NoseFault::None, 0, ""},
+      {"a step facing the chuck no deeper than the turning touch",
+       {L(0, 10, -20, 10, f), L(-20, 10, -20, 9.9991, f), L(-20, 9.9991, -30, 9.9991, f)}, 0.8, NoseFault::None, 0,
+       ""},
+      {"a step facing the chuck deeper than the turning touch",
+       {L(0, 10, -20, 10, f), L(-20, 10, -20, 9.998, f), L(-20, 9.998, -30, 9.998, f)}, 0.8, NoseFault::TipInPart, 1,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.guards);
+    const turn_check::NoseVerdict verdict = turn_check::CheckNose(Moves(c.path), c.nose);
+    EXPECT_EQ(verdict.Fault, c.fault) << static_cast<int>(verdict.Fault);
+    if (c.fault == NoseFault::None) continue;
+    EXPECT_EQ(verdict.Move, c.move);
+    const std::string text = turn_check::NoseFaultText(verdict, c.nose);
+    if (!c.text.empty()) {
+      EXPECT_EQ(text, c.text);
+    }
+    EXPECT_TRUE(refusalcheck::NamesRadius(text, c.nose)) << text;
   }
 }
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 #include "machining/interpreter_helpers.h"
 #include "machining/refusal_checks.h"
+#include "core/novalue.h"
+#include "support/world.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/panel_regeneration.h"
@@ -172,6 +176,104 @@ std::vector<Row> Rows() {
 
 TEST(IsoTurnProgram, ProgramsOfTheFixtures) {
   for (const Row& row : Rows()) generatortest::ExpectProgramOfRow<Turn>(row, Expected(), Shown);
+}
+
+// One cut of a turning tool path: a feed move of some length, where it
+// starts and ends (an arc with its centre and direction), and the
+// compensation left on after it (a move that ends compensation leaves none).
+struct Cut {
+  double from[2] = {}, to[2] = {};
+  bool arc = false;
+  double centre[2] = {};
+  int direction = 0;
+  int compensation = 0;
+  std::string text;
+};
+
+// The cuts of a program's elements; `read` for a program read back, whose
+// G40 move carries the compensation it ends.
+std::vector<Cut> CutsOf(const TFormaProgram& p, bool read) {
+  std::vector<Cut> cuts;
+  for (int i = 1; i <= p.ProgramElementCount; ++i) {
+    const TFormaProgram::GeomT* e = p.ProgramElement(i);
+    if (!e || (e->ElementType != 1 && e->ElementType != 2) || e->Feed == NoValue) continue;
+    // A tapping cycle is the control's: the reader draws its G84 as a hole.
+    if (e->ElementCode == 284 || e->HoleCycle != 0) continue;
+    Cut c;
+    if (e->ElementType == 1) {
+      c.from[0] = e->X1, c.from[1] = e->Y1, c.to[0] = e->X2, c.to[1] = e->Y2;
+    } else {
+      const double r = std::fabs(e->X2);
+      c.arc = true;
+      c.centre[0] = e->X1, c.centre[1] = e->Y1;
+      c.direction = e->X2 < 0 ? -1 : 1;
+      c.from[0] = e->X1 + r * std::cos(e->Y2), c.from[1] = e->Y1 + r * std::sin(e->Y2);
+      c.to[0] = e->X1 + r * std::cos(e->Z1), c.to[1] = e->Y1 + r * std::sin(e->Z1);
+    }
+    if (!c.arc && std::hypot(c.to[0] - c.from[0], c.to[1] - c.from[1]) < 0.001) continue;
+    const std::string line = p.ElementLine(*e);
+    c.compensation = read && line.find("G40") != std::string::npos ? 0 : e->Compensation;
+    std::ostringstream text;
+    text.precision(10);
+    text << "#" << i << " " << interpretertest::Describe(*e) << " g4" << c.compensation << " '" << line << "'";
+    c.text = text.str();
+    cuts.push_back(c);
+  }
+  return cuts;
+}
+
+bool Near(const double* a, const double* b) {
+  // Diameters are written to 0.001, radii so to half of it.
+  return std::fabs(a[0] - b[0]) <= 0.001 && std::fabs(a[1] - b[1]) <= 0.001;
+}
+
+::testing::AssertionResult SameCuts(const std::vector<Cut>& made, const std::vector<Cut>& read) {
+  const std::size_t n = std::min(made.size(), read.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const Cut& a = made[k];
+    const Cut& b = read[k];
+    const bool same = a.arc == b.arc && Near(a.from, b.from) && Near(a.to, b.to) &&
+                      a.compensation == b.compensation &&
+                      (!a.arc || (Near(a.centre, b.centre) && a.direction == b.direction));
+    if (!same)
+      return ::testing::AssertionFailure() << "cut " << k + 1 << " differs:\n  tool path: " << a.text
+                                           << "\n  read back: " << b.text;
+  }
+  if (made.size() != read.size()) {
+    const Cut& extra = made.size() > n ? made[n] : read[n];
+    return ::testing::AssertionFailure() << "the tool path has " << made.size() << " cuts, the program "
+                                         << read.size() << "; the first extra: " << extra.text;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The tool path the view, the path check and the simulation show is the
+// program's: for every row of the fixtures, the Fanuc program read back by
+// the NC reader cuts the same moves under the same compensation, up to the
+// last cut and the move that leaves the profile. Threads are compared as
+// the single moves the tool path draws; a tapping cycle, which the reader
+// draws as a hole, is left aside.
+TEST(IsoTurnProgram, TheToolPathIsTheProgramReadBack) {
+  for (const Row& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    Turn t;
+    ASSERT_EQ(t.Run(row.contours, row.processList, row.settings), "");
+    if (row.options) row.options(t.in);
+    t.in.Control = P::Fanuc;
+    t.in.Options.G33 = true;
+    const auto r = t.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    TempFolder folder;
+    const std::string file = folder.path("program.nc");
+    WriteFile(file, Join(r.Lines));
+    interpretertest::Program read;
+    ASSERT_TRUE(read.ReadNcProgram(file));
+    const std::vector<Cut> made = CutsOf(t.f.program, false);
+    if (!row.name.starts_with("tapping")) {
+      ASSERT_FALSE(made.empty());
+    }
+    EXPECT_TRUE(SameCuts(made, CutsOf(read, true))) << "program:\n" << Join(r.Lines);
+  }
 }
 
 // A thread or a tapping cycle needs a turning spindle: without an M3 or M4
