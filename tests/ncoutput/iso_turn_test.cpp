@@ -660,4 +660,39 @@ TEST(IsoTurnProgram, ARowWhoseNoseCannotFollowItsContourIsNotMachined) {
   }
 }
 
+// A row written without compensation is cut with the nose at the tool's
+// imaginary tip: down the far wall of a groove the nose reaches into the
+// collar before it, and the row is left out with where and with which
+// nose; a tool without a nose radius cuts it as written.
+TEST(IsoTurnProgram, ARowWithoutCompensationIsJudgedWithTheNoseAtItsTip) {
+  const char* kGroove = "%1\nv2 w20 f0.2\nv-20 w20\nv-20 w14\nv-25 w14\nv-25 w20\nv-40 w20\n";
+  struct Case {
+    const char* name;
+    const char* tool;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"a 0.8 nose into the collar", "Q=1.6\n",
+       "Row not machined: Label=1 / Finish: 1: cut without compensation at v-19.2 w19.6, on the part's side (R0.8)"},
+      {"no nose radius: the tip path as written", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Turn t;
+    ASSERT_EQ(t.Run(kGroove, std::string("Name=Finish\nTool=Finisher\nT=1\nS=200\n") + c.tool + "F=0.2\nM=4\nLabel=1\n"),
+              "");
+    const nc::GeneratorResult r = t.Generate();
+    ASSERT_EQ(r.Refusal, "");
+    const std::string program = Join(r.Lines);
+    if (!c.refused.empty()) {
+      EXPECT_EQ(r.RefusedRows, std::vector<std::string>{c.refused});
+      EXPECT_TRUE(refusalcheck::NamesRadius(c.refused, 0.8)) << c.refused;
+      EXPECT_EQ(program.find("\nG1 "), std::string::npos) << program;
+      continue;
+    }
+    EXPECT_TRUE(r.RefusedRows.empty());
+    EXPECT_NE(program.find("G1 X14\n"), std::string::npos) << program;
+  }
+}
+
 }  // namespace iso_turn_test
