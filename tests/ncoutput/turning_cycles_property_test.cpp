@@ -1787,6 +1787,9 @@ struct RoughJob {
   double towards = 1;
   std::string program, shown;
   LatheRun run;
+  // The row was refused for the nose: its program is the one written for a
+  // tool without one.
+  bool refused = false;
 };
 
 // What the lathe made of one roughing row: how far the nose came into the
@@ -1989,7 +1992,9 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   // Rows given to the program by the nose: all, and those refused.
   std::map<double, int> rows, refusedRows;
   int dialogRuns = 0, dialogRefused = 0;
-  std::map<std::string, int> dialogReasons;
+  std::map<std::string, int> dialogReasons, refusals;
+  std::map<std::string, std::size_t> refusalSize;
+  std::map<std::string, std::string> refusalExample;
   Bench b;
   const int shafts = 100;
   for (int i = 0; i < shafts && !::testing::Test::HasFailure(); ++i) {
@@ -2005,9 +2010,9 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
       double towards;
     } sides[] = {{forward, 2, 1}, {backward, 1, -1}, {forward, 0, 1}};
     for (const auto& side : sides)
-      for (int kind : {1, 2}) {
+      for (int kind_ : {1, 2}) {
         const Profile& profile = profiles[side.profile];
-        const Cycle c = RoughCycle(random, profile, kind, side.typ, side.towards);
+        const Cycle c = RoughCycle(random, profile, kind_, side.typ, side.towards);
         ++dialogRuns;
         TurnFault fault = TurnFault::None;
         const auto text = RunCycle(b.turn, profile, c, nullptr, &fault);
@@ -2031,6 +2036,15 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
           ++rows[nose];
           if (!r.RefusedRows.empty()) {
             ++refusedRows[nose];
+            // By what the refusal names, numbers left out; the row with the
+            // fewest elements for each.
+            const std::string kind = std::regex_replace(r.RefusedRows[0], std::regex("-?[0-9][0-9.]*"), "#");
+            const std::string what = "mode " + std::to_string(kind_) + " g4" + std::to_string(side.typ) + ": " + kind;
+            if (refusals[what]++ == 0 || profile.elements.size() < refusalSize[what]) {
+              refusalSize[what] = profile.elements.size();
+              refusalExample[what] = profile.Describe() + "\n" + c.Describe() + " nose " + Decimal(nose) + ": " +
+                                     r.RefusedRows[0];
+            }
             // A row refused for the nose names the row, the place and the
             // nose radius.
             ASSERT_EQ(r.RefusedRows.size(), 1u);
@@ -2040,9 +2054,22 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
             if (refusalcheck::Read(r.RefusedRows[0]).compared) {
               EXPECT_TRUE(refusalcheck::Holds(r.RefusedRows[0]));
             }
+            // The row's program for a tool without a nose, run with the nose
+            // all the same: whether the refusal kept the part from harm.
+            const std::string bare = "Name=Cycle\nTool=T\nT=1\nS=200\nF=0.3\nM=4\nLabel=1\n";
+            ASSERT_EQ(b.t.Run(contours, bare), "") << profile.Describe();
+            b.t.in.Options = {};
+            b.t.in.Options.Depart = b.t.in.Options.M0 = false;
+            const nc::GeneratorResult plain = b.t.Generate();
+            if (plain.Refusal.empty() && plain.RefusedRows.empty()) {
+              RoughJob job{side.profile, c, nose, side.towards, ForLathe(plain.Lines, jobs.size(), nose == 0.4 ? 1 : 2),
+                           {}, {}, true};
+              jobs.push_back(std::move(job));
+            }
             continue;
           }
-          RoughJob job{side.profile, c, nose, side.towards, ForLathe(r.Lines, jobs.size(), nose == 0.4 ? 1 : 2), {}, {}};
+          RoughJob job{side.profile, c, nose, side.towards, ForLathe(r.Lines, jobs.size(), nose == 0.4 ? 1 : 2), {}, {},
+                       false};
           for (const std::string& l : r.Lines) job.shown += l + "\n";
           jobs.push_back(std::move(job));
         }
@@ -2060,8 +2087,15 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   int notRead = 0;
   std::string firstGouge, firstDeep, firstNotRead;
   double smallestGouging = 1e300, smallestDeep = 1e300;
+  // Refused rows whose program would have kept the nose off the allowance
+  // all the same, and those it would not, by the nose.
+  std::map<double, int> refusedClean, refusedHarmful;
   for (const RoughJob& job : jobs) {
     const Profile& p = profiles[job.profile];
+    if (job.refused) {
+      if (job.run.ended) ++(MeasureRough(p, job).gouge > 0.01 ? refusedHarmful : refusedClean)[job.nose];
+      continue;
+    }
     const std::string what = "mode " + std::to_string(job.cycle.kind) + " g4" + std::to_string(job.cycle.typ) +
                              " nose " + (job.nose == 0.4 ? "0.4" : "0.8");
     Tally& t = tallies[what];
@@ -2120,7 +2154,11 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   summary << "dialog: " << dialogRefused << " of " << dialogRuns << " rows refused;";
   for (const auto& [reason, n] : dialogReasons) summary << " " << reason << " " << n << ";";
   summary << "\nprogram: 0.4 nose " << refusedRows[0.4] << " of " << rows[0.4] << " refused, 0.8 nose "
-          << refusedRows[0.8] << " of " << rows[0.8] << " refused\n";
+          << refusedRows[0.8] << " of " << rows[0.8] << " refused; of these the lathe finds the nose kept off the "
+          << "allowance in " << refusedClean[0.4] << " and " << refusedClean[0.8] << ", brought nearer in "
+          << refusedHarmful[0.4] << " and " << refusedHarmful[0.8] << "\n";
+  for (const auto& [what, n] : refusals)
+    summary << n << " refused as " << what << "; the smallest shaft:\n  " << refusalExample[what] << "\n";
   EXPECT_EQ(notRead, 0) << summary.str() << firstNotRead;
   EXPECT_EQ(gouging, 0) << summary.str() << "the smallest shaft:\n" << firstGouge;
   EXPECT_EQ(tooDeep, 0) << summary.str() << "the smallest shaft:\n" << firstDeep;
