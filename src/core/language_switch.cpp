@@ -76,6 +76,7 @@ const struct {
     {&MessageInfoT::TurnContourFull, "900816"},
     {&MessageInfoT::TurnFromChuck, "900817"},
     {&MessageInfoT::TurnLeadTooNear, "900818"},
+    {&MessageInfoT::TurnAllowanceNotApplied, "900819"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

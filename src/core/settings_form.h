@@ -214,6 +214,9 @@ public:
     std::string TurnContourFull;
     std::string TurnFromChuck;
     std::string TurnLeadTooNear;
+    // Said beside a path made with g40 while an allowance is typed: g40
+    // gives the allowance no side, so the path lies on the profile.
+    std::string TurnAllowanceNotApplied;
     // Said once at start, each followed by a line with the path it is about.
     // Settings.ini was no readable settings file and was kept under the name
     // that follows.

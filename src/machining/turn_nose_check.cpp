@@ -189,6 +189,20 @@ public:
       near_.push_back(static_cast<std::size_t>(j));
       return false;
     });
+    // A chord wholly above one that runs under the whole nose is never the
+    // lowest there: levels cut before the last are passed over.
+    double cap = std::numeric_limits<double>::infinity();
+    for (const std::size_t j : near_) {
+      const kernel::Segment& s = chords_[j];
+      if (s.left < c.x - r && s.right > c.x + r) cap = std::min(cap, std::max(YAt(s, c.x - r), YAt(s, c.x + r)));
+    }
+    std::size_t kept = 0;
+    for (const std::size_t j : near_) {
+      const kernel::Segment& s = chords_[j];
+      const double lo = std::min(YAt(s, std::max(s.left, c.x - r)), YAt(s, std::min(s.right, c.x + r)));
+      if (!(lo > cap)) near_[kept++] = j;
+    }
+    near_.resize(kept);
     double depth = -std::numeric_limits<double>::infinity();
     auto at = [&](double x) {
       x = std::clamp(x, c.x - r, c.x + r);
@@ -197,7 +211,7 @@ public:
         const kernel::Segment& s = chords_[j];
         // A chord's end is the wall beside it, not under it.
         if (x <= s.left || x >= s.right) continue;
-        floor = std::min(floor, s.a.y + (s.b.y - s.a.y) * (x - s.a.x) / (s.b.x - s.a.x));
+        floor = std::min(floor, YAt(s, x));
       }
       if (!std::isfinite(floor)) return;
       const double u = x - c.x;
@@ -224,6 +238,11 @@ public:
   }
 
 private:
+  // The height of a chord at x along the axis.
+  static double YAt(const kernel::Segment& s, double x) {
+    return s.a.y + (s.b.y - s.a.y) * (x - s.a.x) / (s.b.x - s.a.x);
+  }
+
   std::vector<kernel::Segment> chords_;
   kernel::BoxIndex index_;
   mutable std::vector<std::size_t> near_;
@@ -246,9 +265,23 @@ NoseVerdict CheckTip(const std::vector<ElementT>& moves, double nose) {
   bool any = false;
   for (const ElementT& e : moves) any = any || (IsLineOrArc(e) && !Compensated(e));
   if (!any) return {};
-  // From the face towards the chuck the nose's centre lies towards the face.
-  const Point first = turn::StartOf(moves.front()), last = turn::EndOf(moves.back());
-  const Point offset{last.x > first.x ? -nose : nose, nose};
+  // A row whose cuts begin at the face end of the stretch they cut is cut
+  // from the face, and the nose's centre lies towards the face; one whose
+  // cuts begin at the chuck end lies towards the chuck. (A roughing ends
+  // where it began, and its pieces of contour may run either way.)
+  double lowX = std::numeric_limits<double>::infinity(), highX = -lowX, firstX = 0;
+  bool cut = false;
+  for (const ElementT& e : moves) {
+    if (!IsLineOrArc(e) || e.Feed == NoValue) continue;
+    if (!cut) firstX = turn::StartOf(e).x;
+    cut = true;
+    for (const Point p : {turn::StartOf(e), turn::EndOf(e)}) {
+      lowX = std::min(lowX, p.x);
+      highX = std::max(highX, p.x);
+    }
+  }
+  const bool fromChuck = cut && firstX < (lowX + highX) / 2;
+  const Point offset{fromChuck ? -nose : nose, nose};
   const CutFloor floor(moves);
   // Along each move in steps of a quarter of the nose, its ends included.
   for (std::size_t k = 0; k < moves.size(); ++k) {

@@ -278,8 +278,10 @@ bool TFormaTurn::KeepContourInNoseReach() {
     }
   }
   if (stretches.empty()) return true;
+  // Clear stretches do not overlap along the axis: in that order they run
+  // from the start to the end.
   std::stable_sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) {
-    return a.from.x < b.from.x - kSame || (a.from.x <= b.from.x + kSame && a.from.y < b.from.y - kSame);
+    return a.from.x < b.from.x || (a.from.x == b.from.x && a.from.y < b.from.y);
   });
 
   // The new contour, in the turning plane.

@@ -264,6 +264,9 @@ void MainSimulationForm::TimerTurnTimer() {
 
   PanelSelect.Caption.clear();
   TurnVerdict verdict;
+  // A path made with g40 while an allowance is typed: the allowance has no
+  // side and is not applied, which the box says beside the path.
+  bool allowanceDropped = false;
   const auto run = [&]() -> bool {
     if (!FillTurnInput(turn) || turn.InputElements.Count == 0) return false;
 
@@ -291,6 +294,7 @@ void MainSimulationForm::TimerTurnTimer() {
     v.L2 = value(ComboBoxTurnL2);
     v.Typ = std::max(0, ComboBoxTurnTyp.ItemIndex);
     v.Allowances = EditTurn.Text;
+    allowanceDropped = v.Typ == 0 && v.E3 != 0;
     TForma& main = Main();
     TurnBlank blank;
     blank.Valid = main.BlankValid;
@@ -329,6 +333,9 @@ void MainSimulationForm::TimerTurnTimer() {
     case PreviewOutcome::Shown:
       ButtonTurnSave.Enabled = true;
       Main().ScrollBar254.Tag = 1;
+      if (allowanceDropped)
+        PanelSelect.Caption =
+            TurnCycleName(ComboBoxTurn.ItemIndex) + ": " + FormaSettings->Messages.TurnAllowanceNotApplied;
       break;
     case PreviewOutcome::Refused:
       // A path beyond what the contour text holds (a lift-off of a million).

@@ -80,6 +80,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"TurnContourFull", m.TurnContourFull},
                          {"TurnFromChuck", m.TurnFromChuck},
                          {"TurnLeadTooNear", m.TurnLeadTooNear},
+                         {"TurnAllowanceNotApplied", m.TurnAllowanceNotApplied},
                          {"NcSubprogramCallsItself", m.NcSubprogramCallsItself},
                          {"NcSubprogramTooDeep", m.NcSubprogramTooDeep},
                          {"NcParameterUnset", m.NcParameterUnset},

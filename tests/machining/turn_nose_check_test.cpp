@@ -118,6 +118,9 @@ TEST(TurnNoseCheck, TheNoseAtTheTipOfAnUncompensatedPathStaysOutOfThePart) {
   std::vector<El> fromChuck;
   for (auto it = groove.rbegin(); it != groove.rend(); ++it)
     fromChuck.push_back(L(it->g[2], it->g[3], it->g[0], it->g[1], f));
+  // The same, back to where it began at a rapid, as a roughing ends.
+  std::vector<El> fromChuckAndBack = fromChuck;
+  fromChuckAndBack.push_back(L(0, 10, -40, 10.5, Rapid));
   // Up the face, along the Ø20, up a shoulder to the Ø30.
   const std::vector<El> shaft = {L(0, 0, 0, 10, f), L(0, 10, -20, 10, f), L(-20, 10, -20, 15, f),
                                  L(-20, 15, -40, 15, f)};
@@ -136,6 +139,8 @@ TEST(TurnNoseCheck, TheNoseAtTheTipOfAnUncompensatedPathStaysOutOfThePart) {
       {"a g40 path down a wall facing the chuck puts the nose into the collar", groove, 0.8, NoseFault::TipInPart, 1,
        "cut without compensation at v-19.2 w19.6, on the part's side (R0.8)"},
       {"the same groove cut from the chuck puts the nose into the collar on the other side", fromChuck, 0.8,
+       NoseFault::TipInPart, 1, "cut without compensation at v-25.8 w19.6, on the part's side (R0.8)"},
+      {"a path from the chuck that returns to where it began is still cut from the chuck", fromChuckAndBack, 0.8,
        NoseFault::TipInPart, 1, "cut without compensation at v-25.8 w19.6, on the part's side (R0.8)"},
       {"a roughing level that follows the contour down a groove's far wall", intoGroove, 0.8, NoseFault::TipInPart,
        1, "cut without compensation at v-19.2 w19.6, on the part's side (R0.8)"},

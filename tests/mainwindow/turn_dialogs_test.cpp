@@ -428,6 +428,43 @@ TEST(TurnDialog, AStopOfTheContourSaysItsOwnReason) {
   }
 }
 
+// With g40 the allowance has no side: the path lies on the profile, and the
+// box says that the allowance typed is not applied rather than leave it
+// standing as if it were. With a side, or with no allowance, it says
+// nothing.
+TEST(TurnDialog, AnAllowanceUnderG40IsSaidNotToApply) {
+  const std::vector<Element> shaft = {{1, {0, 5, -10, 5, 0}}, {1, {-10, 5, -10, 8, 0}}, {1, {-10, 8, -20, 8, 0}}};
+  const struct {
+    const char* name;
+    int cycle;
+    const char* e3;
+    int typ;
+    bool said;
+  } cases[] = {
+      {"roughing under g40 with an allowance", 1, "e3=0.5", 0, true},
+      {"finishing under g40 with an allowance", 0, "e3=0.4", 0, true},
+      {"roughing under g42 with an allowance", 1, "e3=0.5", 2, false},
+      {"roughing under g40 without an allowance", 2, "e3=0", 0, false},
+  };
+  for (const auto& c : cases) {
+    DialogWorld w;
+    w.Buffer(shaft);
+    w.main.ShowOperationDialog(1, "turn");
+    w.ChooseCycle(c.cycle);
+    w.SetText(w.main.ComboBoxTurnF, "f0.2");
+    w.SetText(w.main.ComboBoxTurnE3, c.e3);
+    w.SetText(w.main.ComboBoxTurnTyp, c.typ == 0 ? "g40" : "g42");
+    w.main.ComboBoxTurnTyp.ItemIndex = c.typ;
+    w.main.ComboBoxTurnA1Click();
+    w.world.Platform.advance(100);
+    EXPECT_FALSE(w.geom.PreviewText.empty()) << c.name;
+    EXPECT_TRUE(w.main.ButtonTurnSave.Enabled) << c.name;
+    const std::string said =
+        c.said ? w.main.TurnCycleName(c.cycle) + ": " + w.settings.Messages.TurnAllowanceNotApplied : "";
+    EXPECT_EQ(w.main.PanelSelect.Caption, said) << c.name;
+  }
+}
+
 TEST(TurnDialog, ATickFindingTheCompilerBusyCancelsItAndRunsOnTheNextTick) {
   DialogWorld w;
   w.Buffer(kGroove);

@@ -238,4 +238,42 @@ TEST(TurnDialogWindow, EveryFieldIsReadableInEveryLanguageAndTheRefusalStaysInSi
   }
 }
 
+// Roughing under g40 with an allowance typed: the path is previewed on the
+// profile, and the caption beside it says, in every language, that the
+// allowance is not applied.
+TEST(TurnDialogWindow, AnAllowanceUnderG40IsSaidNotToApplyBesideThePath) {
+  for (int language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    DialogWindow w;
+    w.settings.SetLanguage(language);
+    w.main.ProjectType = 2;
+    w.Profile();
+    w.Show();
+    w.main.HandleFormCommand(CmdLanguageChanged);
+    w.Click("SpeedButtonBufTurn");
+    QComboBox* cycle = w.Combo("ComboBoxTurn");
+    cycle->setCurrentIndex(1);
+    emit cycle->activated(1);
+    w.world.Platform.advance(100);
+    w.world.Platform.advance(300);
+    EXPECT_EQ(w.Combo("ComboBoxTurnTyp")->currentText().toStdString(), "g40");
+    w.Combo("ComboBoxTurnE3")->setCurrentText("e3=0.5");
+    w.Combo("ComboBoxTurnF")->setCurrentText("f0.3");
+    w.Run("allowance_g40_" + std::to_string(language));
+    ASSERT_FALSE(w.geom.PreviewText.empty());
+    const std::string said = w.main.TurnCycleName(1) + ": " + w.settings.Messages.TurnAllowanceNotApplied;
+    auto* caption = w.window.findChild<QLabel*>("PanelSelectCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text().toStdString(), said);
+    // Chosen g42, the allowance applies and nothing is said.
+    QComboBox* side = w.Combo("ComboBoxTurnTyp");
+    side->setCurrentIndex(2);
+    emit side->activated(2);
+    w.Run("allowance_g42_" + std::to_string(language));
+    ASSERT_FALSE(w.geom.PreviewText.empty());
+    EXPECT_EQ(w.main.PanelSelect.Caption, "");
+  }
+}
+
 }  // namespace turn_dialogs_window_test
