@@ -21,13 +21,17 @@ namespace {
 double OrZero(double v) { return v == NoValue ? 0 : v; }
 
 // Roughing takes the stock between the contour and the corner its ends
-// span, in steps. Stock of the blank in front of that corner, or above it,
-// is never reached: a contour that starts there puts the tool into the
-// stock, and one that ends below the blank's diameter leaves stock that the
-// first level takes all at once or a lift-off rapids through.
-TurnFault StockOutsideRoughing(const TurnBlank& blank, double sx, double sy, double ex, double ey) {
+// span, in steps. Stock of the blank in front of that corner, or above it
+// (below it, inside a bore), is never reached: a contour that starts there
+// puts the tool into the stock, and one that ends inside the blank's
+// diameter (or outside its bore) leaves stock that the first level takes
+// all at once or a lift-off rapids through.
+TurnFault StockOutsideRoughing(const TurnBlank& blank, bool bore, double sx, double sy, double ex, double ey) {
   if (blank.MaxX > std::max(sx, ex) + kTurningTouch) return sx >= ex ? TurnFault::StartInBlank : TurnFault::NotReached;
-  if (blank.MaxY > std::max(sy, ey) + kTurningTouch) return ey >= sy ? TurnFault::NotReached : TurnFault::StartInBlank;
+  if (!bore && blank.MaxY > std::max(sy, ey) + kTurningTouch)
+    return ey >= sy ? TurnFault::NotReached : TurnFault::StartInBlank;
+  if (bore && blank.MinY < std::min(sy, ey) - kTurningTouch)
+    return ey <= sy ? TurnFault::NotReached : TurnFault::StartInBlank;
   return TurnFault::None;
 }
 
@@ -146,8 +150,8 @@ TurnVerdict TFormaTurn::RunTurnCycle(const TurnCycleValues& v, const TurnBlank& 
       verdict.Fault = v.Cycle != 0 && onAxis ? TurnFault::EndsOnAxis : TurnFault::NoCut;
     return verdict;
   }
-  if ((v.Cycle == 1 || v.Cycle == 2) && Blank.Valid && part.valid && !part.bore) {
-    verdict.Fault = StockOutsideRoughing(Blank, sx, sy, ex, ey);
+  if ((v.Cycle == 1 || v.Cycle == 2) && Blank.Valid && part.valid) {
+    verdict.Fault = StockOutsideRoughing(Blank, part.bore, sx, sy, ex, ey);
     if (verdict.Fault != TurnFault::None) return verdict;
   }
   const double allowance = std::nearbyint(v.Typ) == 0 ? 0 : v.E3;

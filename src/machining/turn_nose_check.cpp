@@ -27,6 +27,8 @@ using tolerance::kTurningTouch;
 constexpr double kAcrossAxis = 1e-7;
 // Just inside and just outside a chord's end along the axis.
 constexpr double kBesideEnd = 1e-9;
+// A place along the axis this near a chord's end is on it.
+constexpr double kCover = 1e-12;
 
 bool IsLineOrArc(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
 bool Compensated(const ElementT& e) { return IsLineOrArc(e) && (e.Compensation == 1 || e.Compensation == 2); }
@@ -146,8 +148,8 @@ NoseVerdict CheckRun(const std::vector<ElementT>& moves, std::size_t first, std:
 
 // The part as a row's cuts leave it, seen from outside the shaft: at every
 // place along the axis, below the lowest feed move there. Chords of arcs
-// stand for them within the chord sagitta; a move across the axis adds
-// nothing (its neighbours cover the places beside it).
+// stand for them within the chord sagitta; a move across the axis is a wall
+// whose foot is the floor at its own place.
 class CutFloor {
 public:
   explicit CutFloor(const std::vector<ElementT>& moves) {
@@ -157,11 +159,10 @@ public:
       const auto& g = e.Geometry;
       Point from = turn::StartOf(e);
       auto to = [&](Point p) {
-        if (std::fabs(p.x - from.x) > kAcrossAxis) {
-          chords_.push_back(kernel::LineSegment(from, p));
-          const kernel::Segment& s = chords_.back();
-          boxes.Add({s.left, s.bottom, 0, s.right, s.top, 0});
-        }
+        chords_.push_back(kernel::LineSegment(from, p));
+        walls_.push_back(std::fabs(p.x - from.x) <= kAcrossAxis);
+        const kernel::Segment& s = chords_.back();
+        boxes.Add({s.left, s.bottom, 0, s.right, s.top, 0});
         from = p;
       };
       if (e.ElementType == kLineType) {
@@ -194,12 +195,13 @@ public:
     double cap = std::numeric_limits<double>::infinity();
     for (const std::size_t j : near_) {
       const kernel::Segment& s = chords_[j];
-      if (s.left < c.x - r && s.right > c.x + r) cap = std::min(cap, std::max(YAt(s, c.x - r), YAt(s, c.x + r)));
+      if (!walls_[j] && s.left < c.x - r && s.right > c.x + r) cap = std::min(cap, std::max(YAt(s, c.x - r), YAt(s, c.x + r)));
     }
     std::size_t kept = 0;
     for (const std::size_t j : near_) {
       const kernel::Segment& s = chords_[j];
-      const double lo = std::min(YAt(s, std::max(s.left, c.x - r)), YAt(s, std::min(s.right, c.x + r)));
+      const double lo = walls_[j] ? s.bottom
+                                  : std::min(YAt(s, std::max(s.left, c.x - r)), YAt(s, std::min(s.right, c.x + r)));
       if (!(lo > cap)) near_[kept++] = j;
     }
     near_.resize(kept);
@@ -209,9 +211,14 @@ public:
       double floor = std::numeric_limits<double>::infinity();
       for (const std::size_t j : near_) {
         const kernel::Segment& s = chords_[j];
-        // A chord's end is the wall beside it, not under it.
-        if (x <= s.left || x >= s.right) continue;
-        floor = std::min(floor, YAt(s, x));
+        // A move across the axis is the wall at its place: the floor there
+        // is its foot.
+        if (walls_[j]) {
+          if (std::fabs(x - s.a.x) <= kCover) floor = std::min(floor, s.bottom);
+          continue;
+        }
+        if (x < s.left - kCover || x > s.right + kCover) continue;
+        floor = std::min(floor, YAt(s, std::clamp(x, s.left, s.right)));
       }
       if (!std::isfinite(floor)) return;
       const double u = x - c.x;
@@ -226,6 +233,7 @@ public:
     constexpr int kAcross = 8;
     for (int k = 0; k <= kAcross; ++k) at(c.x - r + 2 * r * k / kAcross);
     for (const std::size_t j : near_) {
+      if (walls_[j]) continue;
       const kernel::Segment& s = chords_[j];
       const double slope = (s.b.y - s.a.y) / (s.b.x - s.a.x);
       at(std::clamp(c.x + slope * r / std::sqrt(1 + slope * slope), s.left, s.right));
@@ -244,6 +252,7 @@ private:
   }
 
   std::vector<kernel::Segment> chords_;
+  std::vector<bool> walls_;
   kernel::BoxIndex index_;
   mutable std::vector<std::size_t> near_;
 };

@@ -168,8 +168,14 @@ struct Stretch {
 }  // namespace
 
 bool TFormaTurn::KeepContourInNoseReach() {
+  // Ends at one place along the axis or across it enclose no material, and
+  // an end on the axis closes the part itself: the roughing refuses such a
+  // contour as it stands.
   double SX = 0, SY = 0, EX = 0, EY = 0;
-  if (!TurnContourEndPoints(SX, SY, EX, EY) || SX == EX || SY == EY) return true;
+  if (!TurnContourEndPoints(SX, SY, EX, EY) || std::fabs(SX - EX) < tolerance::kTurningTouch ||
+      std::fabs(SY - EY) < tolerance::kTurningTouch || std::fabs(SY) < tolerance::kTurningTouch ||
+      std::fabs(EY) < tolerance::kTurningTouch)
+    return true;
   Reach reach;
   reach.frame = {EX > SX ? 1.0 : -1.0, EY > SY ? 1.0 : -1.0};
   std::uint8_t compensation = 0;
@@ -278,10 +284,10 @@ bool TFormaTurn::KeepContourInNoseReach() {
     }
   }
   if (stretches.empty()) return true;
-  // Clear stretches do not overlap along the axis: in that order they run
-  // from the start to the end.
+  // Along the clear stretches u and v both grow: ordered by their sum they
+  // run from the start to the end, whatever rounding leaves of a wall's u.
   std::stable_sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) {
-    return a.from.x < b.from.x || (a.from.x == b.from.x && a.from.y < b.from.y);
+    return a.from.x + a.from.y < b.from.x + b.from.y;
   });
 
   // The new contour, in the turning plane.

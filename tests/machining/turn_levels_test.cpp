@@ -108,8 +108,8 @@ TEST(TurnLevels, NoLevelTakesMoreThanItsStep) {
       {"a departure far above the bar: the first level still takes a whole step", shaft, bar40, 1, 1.5, 12, up,
        TurnFault::None},
       {"a departure up past the bar across the axis", shaft, bar40, 2, 1.5, 4, up, TurnFault::None},
-      {"ending in the allowance above the bar: counted from the bar, not from the end in the air", shaft, bar35, 1, 1, 0, NoValue,
-       TurnFault::None},
+      {"ending in the allowance above the bar: counted from the bar, not from the end in the air", shaft, bar35, 1, 1, 0,
+       NoValue, TurnFault::None},
       {"ending above the bar, a step larger than the stock", shaft, bar35, 1, 5, 0, NoValue, TurnFault::None},
       {"ending above the bar across the axis", shaft, bar35, 2, 2, 0, NoValue, TurnFault::None},
       {"a groove below the last level is not taken in one follow of the contour", grooved, bar35, 1, 1.5, 0,
@@ -139,6 +139,43 @@ TEST(TurnLevels, NoLevelTakesMoreThanItsStep) {
       const double stock = c.cycle == 1 ? c.blank.MaxY - 10 - (typ == 0 ? 0 : 0.2) : c.blank.MaxX + 40;
       EXPECT_GE(d.first, std::min(c.m, stock) - 0.01) << Describe(f.turn.PathElements);
     }
+  }
+}
+
+// A bore from the face, Ø24 then Ø16 deeper, roughed outward from the
+// blank's bore with the tool towards the axis.
+TEST(TurnLevels, ABoreTakesNoMoreThanItsStepOutward) {
+  const std::vector<El> bore = {L(0, 12, -10, 12), L(-10, 12, -10, 8), L(-10, 8, -30, 8)};
+  const struct {
+    const char* name;
+    TurnBlank blank;
+    int cycle;
+    TurnFault fault;
+  } cases[] = {
+      {"drilled Ø16, the allowance inside it: counted from the bore, not from the end in the air",
+       {true, -30, 0, 8, 20}, 1, TurnFault::None},
+      {"drilled Ø16 across the axis", {true, -30, 0, 8, 20}, 2, TurnFault::None},
+      {"drilled Ø10: stock inside the contour's end, which the first level would take all at once, is refused",
+       {true, -30, 0, 5, 20}, 1, TurnFault::NotReached},
+      {"drilled Ø10 across the axis", {true, -30, 0, 5, 20}, 2, TurnFault::NotReached},
+      {"a solid bar", {true, -30, 0, 0, 20}, 1, TurnFault::NotReached},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    PutAll(f.turn.InputElements, bore);
+    TurnCycleValues v;
+    v.Cycle = c.cycle;
+    v.Typ = 1;
+    v.E3 = 0.2;
+    v.M = 1.5;
+    v.F = 0.25;
+    const TurnVerdict verdict = f.turn.RunTurnCycle(v, c.blank);
+    ASSERT_EQ(verdict.Fault, c.fault) << Describe(f.turn.PathElements);
+    if (c.fault != TurnFault::None) continue;
+    const Depths d = Measure(f.turn.PathElements, c.blank, c.cycle, true, true);
+    EXPECT_LE(d.deepest, 1.5 + 0.01) << "path element " << d.at << "\n" << Describe(f.turn.PathElements);
+    EXPECT_GE(d.first, 1.5 - 0.01) << Describe(f.turn.PathElements);
   }
 }
 
