@@ -2168,12 +2168,11 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   EXPECT_EQ(notRead, 0) << summary.str() << firstNotRead;
   EXPECT_EQ(gouging, 0) << summary.str() << "the smallest shaft:\n" << firstGouge;
   EXPECT_EQ(tooDeep, 0) << summary.str() << "the smallest shaft:\n" << firstDeep;
-  // Most rows are written with the larger nose. (The nose check refuses
-  // about half of them, rows whose programs the lathe finds keeping the
-  // nose off the allowance: the floor stands where the check leaves it,
-  // below the seven in ten wanted.)
+  // Most rows are written with the larger nose. (Not quite seven in ten
+  // yet: 191 of 273, most of the refused rows bringing the nose into the
+  // allowance where the roughing leaves a recess to it.)
   const int written = rows[0.8] - refusedRows[0.8];
-  EXPECT_GE(written * 100, rows[0.8] * 50) << summary.str();
+  EXPECT_GE(written * 100, rows[0.8] * 69) << summary.str();
   RecordProperty("summary", summary.str());
   RecordProperty("programs", static_cast<int>(jobs.size()));
   RecordProperty("intoTheAllowance", gouging);
