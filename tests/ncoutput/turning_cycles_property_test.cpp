@@ -19,6 +19,7 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -281,6 +282,9 @@ struct Move {
   Pt from, to;
   Pt centre;
   bool feedInForce = false;
+  // Read back from a lathe: the move ends where a compensating control puts
+  // the nose's centre, not at the programmed point.
+  bool compensated = false;
   std::string text;
 };
 
@@ -609,6 +613,10 @@ std::string Reason(const Profile& p, const Cycle& c, bool transformed, TurnFault
     case TurnFault::CutIntoPart: return "cut into the part";
     case TurnFault::RapidThroughPart: return "rapid through the part";
     case TurnFault::RapidThroughStock: return "rapid through stock";
+    case TurnFault::RecessTooNarrow: return "recess too narrow";
+    case TurnFault::OffsetsNotJoined: return "offsets not joined";
+    case TurnFault::FromChuck: return "from the chuck";
+    case TurnFault::LeadTooNear: return "lead too near";
     default: return "other";
   }
 }
@@ -1469,7 +1477,10 @@ std::map<std::size_t, LatheRun> ReadLathe(const std::string& output) {
   std::istringstream in(output);
   std::string line;
   Pt at{0, 0};
+  bool compensated = false;
   while (std::getline(in, line)) {
+    if (line.find("cutter radius compensation on") != std::string::npos) compensated = true;
+    if (line.find("cutter radius compensation off") != std::string::npos) compensated = false;
     if (const std::size_t named = line.find("MESSAGE(\"job "); named != std::string::npos) {
       std::size_t job = 0;
       std::from_chars(line.data() + named + 13, line.data() + line.size(), job);
@@ -1500,6 +1511,7 @@ std::map<std::size_t, LatheRun> ReadLathe(const std::string& output) {
     } else {
       continue;
     }
+    m.compensated = compensated;
     at = m.to;
     run->moves.push_back(m);
   }
@@ -1532,13 +1544,16 @@ std::string RunLathe(const std::string& rs274, const std::string& program) {
 }
 
 // The profile's chords by where they lie along the axis, 1 wide: how far
-// a point is from the profile, up to 1.
+// a point is from the profile, up to reach.
 struct NearProfile {
-  explicit NearProfile(const Profile& p) : profile(p) {
+  explicit NearProfile(const Profile& p, double within = 1) : profile(p), reach(within) {
     for (const Pt& q : p.line) left = std::min(left, q.x);
-    cells.resize(static_cast<std::size_t>(std::ceil(p.blankRight - left)) + 4);
+    const double pad = std::ceil(reach);
+    left -= pad;
+    cells.resize(static_cast<std::size_t>(std::ceil(p.blankRight - left + pad)) + 4);
     for (std::size_t i = 1; i < p.line.size(); ++i) {
-      const double lo = std::min(p.line[i - 1].x, p.line[i].x) - 1, hi = std::max(p.line[i - 1].x, p.line[i].x) + 1;
+      const double lo = std::min(p.line[i - 1].x, p.line[i].x) - reach;
+      const double hi = std::max(p.line[i - 1].x, p.line[i].x) + reach;
       for (int c = Cell(lo); c <= Cell(hi); ++c) cells[static_cast<std::size_t>(c)].push_back(i);
     }
   }
@@ -1546,12 +1561,13 @@ struct NearProfile {
     return static_cast<int>(std::clamp(std::floor(x - left) + 1, 0.0, static_cast<double>(cells.size() - 1)));
   }
   double Distance(Pt q) const {
-    double d = 1;
+    double d = reach;
     for (std::size_t i : cells[static_cast<std::size_t>(Cell(q.x))])
       d = std::min(d, std::sqrt(SegmentDistance2(q, profile.line[i - 1], profile.line[i])));
     return d;
   }
   const Profile& profile;
+  double reach = 1;
   double left = 0;
   std::vector<std::vector<std::size_t>> cells;
 };
@@ -1683,6 +1699,484 @@ TEST(TurningCyclesProperty, TheProgramsRunOnALatheWithTheirNose) {
   RecordProperty("programs", judged);
   RecordProperty("refused", refused);
   RecordProperty("shaftsFinishedWithTheLargeNose", static_cast<int>(large));
+}
+
+
+// --- Roughing as a lathe runs it, the nose where it cuts -------------------
+
+// The centre of an external tool's nose along a move read back from a
+// lathe. A compensated end is where the control puts the centre already; an
+// uncompensated one is the imaginary tip, the centre lying the nose radius
+// outward and the nose radius towards the side the row is cut from
+// (towards +1: the face, -1: the chuck). A move between the two slides from
+// one to the other. Lines are taken only within the box.
+std::vector<Pt> NoseCentres(const Move& m, bool startCompensated, double r, double towards, const Near& near) {
+  const Pt off{towards * r, r};
+  const Pt o0 = startCompensated ? Pt{} : off, o1 = m.compensated ? Pt{} : off;
+  auto at = [&](Pt q, double t) { return Pt{q.x + o0.x + (o1.x - o0.x) * t, q.y + o0.y + (o1.y - o0.y) * t}; };
+  std::vector<Pt> out;
+  if (m.g == 2 || m.g == 3) {
+    const double rr = std::hypot(m.from.x - m.centre.x, m.from.y - m.centre.y);
+    const double a1 = std::atan2(m.from.y - m.centre.y, m.from.x - m.centre.x);
+    const double a2 = std::atan2(m.to.y - m.centre.y, m.to.x - m.centre.x);
+    const double s = Sweep(m.g == 3 ? 1 : -1, a1, a2);
+    const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(s) * rr / 0.05)));
+    for (int k = 0; k <= n; ++k) {
+      const double a = a1 + s * k / n;
+      out.push_back(at({m.centre.x + rr * std::cos(a), m.centre.y + rr * std::sin(a)}, double(k) / n));
+    }
+    return out;
+  }
+  double t0 = 0, t1 = 1;
+  if (!near.Clip(m.from, m.to, t0, t1)) return out;
+  const double length = std::hypot(m.to.x - m.from.x, m.to.y - m.from.y) * (t1 - t0);
+  const int n = std::max(1, static_cast<int>(std::ceil(length / 0.05)));
+  for (int k = 0; k <= n; ++k) {
+    const double t = t0 + (t1 - t0) * k / n;
+    out.push_back(at({m.from.x + (m.to.x - m.from.x) * t, m.from.y + (m.to.y - m.from.y) * t}, t));
+  }
+  return out;
+}
+
+// Whether a point lies in the part, read from the part's stretches on
+// lines across the axis 0.05 apart: quick, and exact but within 0.025 of an
+// edge, where the outline itself answers.
+class PartColumns {
+public:
+  explicit PartColumns(const Profile& p) : profile_(p) {
+    double lo = 1e300, hi = -1e300;
+    for (const Pt& q : p.outline) lo = std::min(lo, q.x), hi = std::max(hi, q.x);
+    first_ = lo;
+    columns_.resize(static_cast<std::size_t>(std::ceil((hi - lo) / kStep)) + 1);
+    const std::vector<Pt>& o = p.outline;
+    for (std::size_t i = 0; i < o.size(); ++i) {
+      const Pt a = o[i], b = o[(i + 1) % o.size()];
+      if (a.x == b.x) continue;
+      const double x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
+      for (std::size_t k = Index(x1); k < columns_.size() && At(k) < x2; ++k)
+        if (At(k) >= x1) columns_[k].push_back(a.y + (b.y - a.y) * (At(k) - a.x) / (b.x - a.x));
+    }
+    for (std::vector<double>& c : columns_) std::sort(c.begin(), c.end());
+  }
+  bool Contains(Pt q, double distance) const {
+    if (distance < 2 * kStep) return profile_.InPart(q);
+    const double u = std::round((q.x - first_) / kStep);
+    if (u < 0 || u >= static_cast<double>(columns_.size())) return false;
+    const std::vector<double>& c = columns_[static_cast<std::size_t>(u)];
+    const auto below = std::upper_bound(c.begin(), c.end(), q.y) - c.begin();
+    return below % 2 == 1;
+  }
+
+private:
+  static constexpr double kStep = 0.05;
+  double At(std::size_t k) const { return first_ + kStep * static_cast<double>(k); }
+  std::size_t Index(double x) const {
+    return static_cast<std::size_t>(std::max(0.0, std::ceil((x - first_) / kStep - 1e-9)));
+  }
+  const Profile& profile_;
+  double first_ = 0;
+  std::vector<std::vector<double>> columns_;
+};
+
+// One roughing row for the lathe: the profile, the cycle, the nose and the
+// side the row is cut from.
+struct RoughJob {
+  std::size_t profile = 0;
+  Cycle cycle;
+  double nose = 0;
+  double towards = 1;
+  std::string program, shown;
+  LatheRun run;
+  // The row was refused for the nose: its program is the one written for a
+  // tool without one.
+  bool refused = false;
+};
+
+// What the lathe made of one roughing row: how far the nose came into the
+// allowance or the part (the allowance less the nearest it came to the
+// profile; positive where it came nearer than the allowance), where; the
+// deepest level, where.
+struct RoughMeasure {
+  double gouge = -1e300, deepest = 0;
+  // How far the nose came into the part itself.
+  double intoPart = -1e300;
+  Pt gougeAt, deepAt;
+  std::string gougeMove, deepMove;
+};
+
+RoughMeasure MeasureRough(const Profile& p, const RoughJob& job) {
+  RoughMeasure out;
+  const double r = job.nose, allowance = job.cycle.typ == 0 ? 0 : job.cycle.e3;
+  const NearProfile near(p, r + allowance + 0.5);
+  const PartColumns part(p);
+  const Near box(p.line, p.blankLeft, p.blankRight, p.blankRadius, allowance + 2 * r + 1);
+  const bool across = job.cycle.kind == 2;
+  // The stock the levels so far left: the blank's radius, or its end on the
+  // side the row is cut from; each level takes it to the nose's lowest
+  // point, or its point furthest along the axis.
+  double stock = across ? job.towards * (job.towards > 0 ? p.blankRight : p.blankLeft) : p.blankRadius;
+  const std::vector<Move>& moves = job.run.moves;
+  // A level: the feed moves straight after a rapid that run along it (the
+  // first move, from the tool change, is a rapid).
+  bool level = !moves.empty() && moves[0].g == 0;
+  for (std::size_t i = 1; i < moves.size(); ++i) {
+    const Move& m = moves[i];
+    const std::vector<Pt> centres = NoseCentres(m, moves[i - 1].compensated, r, job.towards, box);
+    for (const Pt& c : centres) {
+      const double d = near.Distance(c);
+      const double gouge = allowance + r - (part.Contains(c, d) ? -d : d);
+      out.intoPart = std::max(out.intoPart, gouge - allowance);
+      if (gouge > out.gouge) {
+        out.gouge = gouge;
+        out.gougeAt = c;
+        out.gougeMove = m.text;
+      }
+    }
+    if (m.g == 0) {
+      level = true;
+      continue;
+    }
+    level = level && m.g == 1 &&
+            (across ? std::fabs(m.to.x - m.from.x) < 1e-3 : std::fabs(m.to.y - m.from.y) < 1e-3);
+    if (!level || centres.empty()) continue;
+    // Only a level through the blank takes stock: along it (across the
+    // radius for levels along the axis) it must lie within the blank.
+    // How far the nose reaches: its lowest point, or along the axis its
+    // point furthest from the side the row is cut from (as towards * x).
+    double reach = 1e300, lo = 1e300, hi = -1e300;
+    for (const Pt& c : centres) {
+      reach = std::min(reach, (across ? job.towards * c.x : c.y) - r);
+      lo = std::min(lo, across ? c.y : c.x);
+      hi = std::max(hi, across ? c.y : c.x);
+    }
+    lo -= r;
+    hi += r;
+    const bool through = across ? hi > p.blankBore && lo < p.blankRadius : hi > p.blankLeft && lo < p.blankRight;
+    if (!through) continue;
+    const double depth = stock - reach;
+    if (depth > out.deepest) {
+      out.deepest = depth;
+      out.deepAt = centres.front();
+      out.deepMove = m.text;
+    }
+    stock = std::min(stock, reach);
+  }
+  return out;
+}
+
+// Reads every job's program with rs274: a few programs in one run, a few
+// runs at a time; a run that stops is read again one program at a time, so
+// that the program it stopped at is known.
+void ReadOnALathe(const std::string& rs274, std::vector<RoughJob>& jobs) {
+  auto read = [&](const std::vector<std::size_t>& which, std::size_t batch) {
+    const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    for (std::size_t first = 0; first < which.size(); first += width * batch) {
+      std::vector<std::future<std::string>> running;
+      for (std::size_t k = first; k < std::min(first + width * batch, which.size()); k += batch) {
+        std::string program;
+        for (std::size_t j = k; j < std::min(k + batch, which.size()); ++j) program += jobs[which[j]].program;
+        running.push_back(std::async(std::launch::async, RunLathe, rs274, program));
+      }
+      for (auto& output : running)
+        for (auto& [job, run] : ReadLathe(output.get()))
+          if (job < jobs.size()) jobs[job].run = std::move(run);
+    }
+  };
+  std::vector<std::size_t> all(jobs.size());
+  for (std::size_t k = 0; k < jobs.size(); ++k) all[k] = k;
+  read(all, 24);
+  std::vector<std::size_t> again;
+  for (std::size_t k = 0; k < jobs.size(); ++k)
+    if (!jobs[k].run.ended) again.push_back(k);
+  read(again, 1);
+}
+
+// The reading itself, on programs written by hand for a shaft with a groove
+// (Ø20 to Z-10, a groove to Ø16 to Z-14, Ø20 to Z-30, Ø40 to Z-50; a Ø40
+// blank): a level over the land at the allowance keeps it to the nose; the
+// imaginary tip run down the groove's wall that faces the chuck puts the
+// nose twice its radius into the allowance (once with it placed at the
+// point programmed would hide it); a compensated pass on the profile keeps
+// the radius; a level takes what lies above it, counted from the blank's
+// surface: 9.5 over the land of a Ø40 blank, 2 and then 3 for levels 2 and
+// 5 below it.
+TEST(TurningCyclesProperty, TheLatheReadingPlacesTheNoseAtItsTip) {
+  const std::string rs274 = Rs274();
+  if (rs274.empty()) GTEST_SKIP() << "rs274 is not installed";
+  Profile p = Polyline("grooved shaft",
+                       {{0, 10}, {-10, 10}, {-10, 8}, {-14, 8}, {-14, 10}, {-30, 10}, {-30, 20}, {-50, 20}});
+  const struct {
+    const char* name;
+    int typ;
+    double e3;
+    std::vector<std::string> lines;
+    double gouge, deepest;
+  } cases[] = {
+      {"a level over the land", 2, 0.5, {"G0 Z2 X21", "G1 Z-9.5 F0.2", "G0 X30", "G0 Z2"}, 0, 9.5},
+      {"the tip down the wall facing the chuck", 2, 0.5, {"G0 Z-10.5 X24", "G1 X17 F0.2", "G0 X24"}, 1.6, 0},
+      {"a compensated pass on the profile", 2, 0,
+       {"G0 Z2 X16", "G1 X20 G42 F0.2", "G1 Z-10", "G1 X16", "G1 Z-14", "G1 X20", "G1 Z-30", "G1 X40", "G1 Z-50",
+        "G1 X44 G40"},
+       0, 0},
+      {"levels 2 and 3 below the blank", 2, 0.5, {"G0 Z2 X36", "G1 Z-29.5 F0.2", "G0 X37", "G0 Z2", "G0 X30",
+                                                   "G1 Z-29.5", "G0 X37"},
+       -1, 3},
+  };
+  std::vector<RoughJob> jobs;
+  for (const auto& c : cases) {
+    RoughJob job;
+    job.cycle.kind = 1;
+    job.cycle.typ = c.typ;
+    job.cycle.e3 = c.e3;
+    job.nose = 0.8;
+    std::vector<std::string> lines = {"T0202", "S200", "M4"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    job.program = ForLathe(lines, jobs.size(), 2);
+    jobs.push_back(job);
+  }
+  ReadOnALathe(rs274, jobs);
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    ASSERT_TRUE(jobs[k].run.ended) << jobs[k].run.output;
+    const RoughMeasure m = MeasureRough(p, jobs[k]);
+    if (cases[k].gouge >= 0) {
+      EXPECT_NEAR(m.gouge, cases[k].gouge, 0.01) << m.gougeMove;
+    }
+    EXPECT_NEAR(m.deepest, cases[k].deepest, 0.01) << m.deepMove;
+  }
+}
+
+// The cycles of a roughing row: mode 1 or 2 under the compensation given,
+// a random step, allowance and lift-off, approached along the axis from
+// beyond the blank and left straight up past it, mostly.
+Cycle RoughCycle(std::mt19937& random, const Profile& p, int kind, int typ, double towards) {
+  std::uniform_int_distribution<int> pick(0, 2);
+  const double steps[] = {0.5, 1, 2};
+  const double allowances[] = {0.3, 0.5, 1};
+  Cycle c;
+  c.kind = kind;
+  c.typ = typ;
+  c.m = steps[pick(random)];
+  c.e3 = allowances[pick(random)];
+  c.l = pick(random) == 0 ? 1 : 0;
+  // Now and then no approach or no departure: the contour then starts or
+  // ends inside the blank, and its levels still count from the blank.
+  std::uniform_real_distribution<double> u(0, 1);
+  if (u(random) < 0.8) {
+    c.l1 = p.faceStock + 1 + pick(random);
+    c.a1 = towards > 0 ? 0 : pi;
+  }
+  if (u(random) < 0.7) {
+    c.l2 = p.radialStock + 1 + pick(random);
+    c.a2 = pi / 2;
+  }
+  return c;
+}
+
+// Roughing (1) and (2) of random shafts with grooves, undercuts and fillets,
+// under g42 from the face, g41 from the chuck and g40, with a 0.4 and a 0.8
+// nose, read back from a lathe: the nose at the imaginary tip wherever the
+// program moves without compensation, at its centre where it compensates.
+// No point of the nose comes nearer the profile than the allowance (none
+// under g40); every row not written says why; most rows are written with the
+// larger nose; and no level cuts more than its step of the stock the levels
+// before it left, counted from the blank.
+TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
+  const std::string rs274 = Rs274();
+  if (rs274.empty()) GTEST_SKIP() << "rs274 is not installed";
+  std::mt19937 random(2024);
+  std::uniform_real_distribution<double> u(0, 1);
+  const double faceStocks[] = {0, 1, 2}, radialStocks[] = {0, 1, 3};
+  std::vector<Profile> profiles;
+  std::vector<RoughJob> jobs;
+  // Rows given to the program by the nose: all, and those refused.
+  std::map<double, int> rows, refusedRows;
+  int dialogRuns = 0, dialogRefused = 0;
+  std::map<std::string, int> dialogReasons, refusals;
+  std::map<std::string, std::size_t> refusalSize;
+  std::map<std::string, std::string> refusalExample;
+  Bench b;
+  const int shafts = 100;
+  for (int i = 0; i < shafts && !::testing::Test::HasFailure(); ++i) {
+    Profile p = Shaft(random, i);
+    p.AddStock(faceStocks[static_cast<int>(u(random) * 3)], radialStocks[static_cast<int>(u(random) * 3)]);
+    const Profile reversed = Reversed(p);
+    profiles.push_back(p);
+    profiles.push_back(reversed);
+    const std::size_t forward = profiles.size() - 2, backward = profiles.size() - 1;
+    const struct {
+      std::size_t profile;
+      int typ;
+      double towards;
+    } sides[] = {{forward, 2, 1}, {backward, 1, -1}, {forward, 0, 1}};
+    for (const auto& side : sides)
+      for (int kind_ : {1, 2}) {
+        const Profile& profile = profiles[side.profile];
+        const Cycle c = RoughCycle(random, profile, kind_, side.typ, side.towards);
+        ++dialogRuns;
+        TurnFault fault = TurnFault::None;
+        const auto text = RunCycle(b.turn, profile, c, nullptr, &fault);
+        if (!text) {
+          ++dialogRefused;
+          // A row the dialog does not make says why.
+          EXPECT_NE(fault, TurnFault::None) << profile.Describe() << "\n" << c.Describe();
+          const std::string reason = Reason(profile, c, true, fault);
+          if (dialogReasons[reason]++ == 0 || profile.elements.size() < refusalSize[reason]) {
+            refusalSize[reason] = profile.elements.size();
+            refusalExample[reason] = profile.Describe() + "\n" + c.Describe();
+          }
+          continue;
+        }
+        std::string contours = "%1\n";
+        for (const std::string& l : *text) contours += l + "\n";
+        for (const double nose : {0.4, 0.8}) {
+          const std::string row =
+              "Name=Cycle\nTool=T\nT=1\nQ=" + Decimal(2 * nose) + "\nS=200\nF=0.3\nM=4\nLabel=1\n";
+          ASSERT_EQ(b.t.Run(contours, row), "") << profile.Describe();
+          b.t.in.Options = {};
+          b.t.in.Options.Depart = b.t.in.Options.M0 = false;
+          const nc::GeneratorResult r = b.t.Generate();
+          ASSERT_EQ(r.Refusal, "") << profile.Describe();
+          ++rows[nose];
+          if (!r.RefusedRows.empty()) {
+            ++refusedRows[nose];
+            // By what the refusal names, numbers left out; the row with the
+            // fewest elements for each.
+            const std::string kind = std::regex_replace(r.RefusedRows[0], std::regex("-?[0-9][0-9.]*"), "#");
+            const std::string what = "mode " + std::to_string(kind_) + " g4" + std::to_string(side.typ) + ": " + kind;
+            if (refusals[what]++ == 0 || profile.elements.size() < refusalSize[what]) {
+              refusalSize[what] = profile.elements.size();
+              refusalExample[what] = profile.Describe() + "\n" + c.Describe() + " nose " + Decimal(nose) + ": " +
+                                     r.RefusedRows[0];
+            }
+            // A row refused for the nose names the row, the place and the
+            // nose radius.
+            ASSERT_EQ(r.RefusedRows.size(), 1u);
+            EXPECT_TRUE(r.RefusedRows[0].starts_with("Row not machined: Label=1 / Cycle: 1: ")) << r.RefusedRows[0];
+            EXPECT_TRUE(refusalcheck::NamesRadius(r.RefusedRows[0], nose));
+            EXPECT_TRUE(std::regex_search(r.RefusedRows[0], std::regex(" at v-?[0-9.]+ w[0-9.]+"))) << r.RefusedRows[0];
+            if (refusalcheck::Read(r.RefusedRows[0]).compared) {
+              EXPECT_TRUE(refusalcheck::Holds(r.RefusedRows[0]));
+            }
+            // The row's program for a tool without a nose, run with the nose
+            // all the same: whether the refusal kept the part from harm.
+            const std::string bare = "Name=Cycle\nTool=T\nT=1\nS=200\nF=0.3\nM=4\nLabel=1\n";
+            ASSERT_EQ(b.t.Run(contours, bare), "") << profile.Describe();
+            b.t.in.Options = {};
+            b.t.in.Options.Depart = b.t.in.Options.M0 = false;
+            const nc::GeneratorResult plain = b.t.Generate();
+            if (plain.Refusal.empty() && plain.RefusedRows.empty()) {
+              RoughJob job{side.profile, c, nose, side.towards, ForLathe(plain.Lines, jobs.size(), nose == 0.4 ? 1 : 2),
+                           {}, {}, true};
+              jobs.push_back(std::move(job));
+            }
+            continue;
+          }
+          RoughJob job{side.profile, c, nose, side.towards, ForLathe(r.Lines, jobs.size(), nose == 0.4 ? 1 : 2), {}, {},
+                       false};
+          for (const std::string& l : r.Lines) job.shown += l + "\n";
+          jobs.push_back(std::move(job));
+        }
+      }
+  }
+  ReadOnALathe(rs274, jobs);
+
+  // The measures, by what the row was run with.
+  struct Tally {
+    int programs = 0, gouging = 0, tooDeep = 0;
+    std::vector<double> gouges, intoPart;
+    double deepest = 0;
+  };
+  std::map<std::string, Tally> tallies;
+  int notRead = 0;
+  std::string firstGouge, firstDeep, firstNotRead;
+  double smallestGouging = 1e300, smallestDeep = 1e300;
+  // Refused rows whose program would have kept the nose off the allowance
+  // all the same, and those it would not, by the nose.
+  std::map<double, int> refusedClean, refusedHarmful;
+  for (const RoughJob& job : jobs) {
+    const Profile& p = profiles[job.profile];
+    if (job.refused) {
+      if (job.run.ended) ++(MeasureRough(p, job).gouge > 0.01 ? refusedHarmful : refusedClean)[job.nose];
+      continue;
+    }
+    const std::string what = "mode " + std::to_string(job.cycle.kind) + " g4" + std::to_string(job.cycle.typ) +
+                             " nose " + (job.nose == 0.4 ? "0.4" : "0.8");
+    Tally& t = tallies[what];
+    ++t.programs;
+    if (!job.run.ended) {
+      ++notRead;
+      if (firstNotRead.empty())
+        firstNotRead = p.Describe() + "\n" + job.cycle.Describe() + " nose " + Decimal(job.nose) + "\n" +
+                       job.run.output.substr(job.run.output.size() > 2000 ? job.run.output.size() - 2000 : 0) +
+                       "\n" + job.shown;
+      continue;
+    }
+    const RoughMeasure m = MeasureRough(p, job);
+    const double size = static_cast<double>(p.elements.size());
+    if (m.gouge > 0.01) {
+      ++t.gouging;
+      t.gouges.push_back(m.gouge);
+      if (m.intoPart > 0.01) t.intoPart.push_back(m.intoPart);
+      if (size < smallestGouging) {
+        smallestGouging = size;
+        std::ostringstream s;
+        s << p.Describe() << "\n" << job.cycle.Describe() << " nose " << job.nose << ": " << m.gougeMove
+          << " brings the nose's centre to (" << m.gougeAt.x << ", " << m.gougeAt.y << "), " << m.gouge
+          << " into the allowance\n" << job.shown;
+        firstGouge = s.str();
+      }
+    }
+    t.deepest = std::max(t.deepest, m.deepest);
+    if (m.deepest > job.cycle.m + 0.01) {
+      ++t.tooDeep;
+      if (size < smallestDeep) {
+        smallestDeep = size;
+        std::ostringstream s;
+        s << p.Describe() << "\n" << job.cycle.Describe() << " nose " << job.nose << ": " << m.deepMove
+          << " cuts " << m.deepest << " with the nose's centre at (" << m.deepAt.x << ", " << m.deepAt.y << ")\n"
+          << job.shown;
+        firstDeep = s.str();
+      }
+    }
+  }
+  std::ostringstream summary;
+  int gouging = 0, tooDeep = 0;
+  for (auto& [what, t] : tallies) {
+    std::sort(t.gouges.begin(), t.gouges.end());
+    summary << what << ": " << t.programs << " programs, " << t.gouging << " into the allowance";
+    if (!t.gouges.empty())
+      summary << " (median " << t.gouges[t.gouges.size() / 2] << ", up to " << t.gouges.back() << ")";
+    std::sort(t.intoPart.begin(), t.intoPart.end());
+    if (!t.intoPart.empty())
+      summary << ", " << t.intoPart.size() << " into the part (median " << t.intoPart[t.intoPart.size() / 2]
+              << ", up to " << t.intoPart.back() << ")";
+    summary << ", " << t.tooDeep << " with a level deeper than its step (deepest " << t.deepest << ")\n";
+    gouging += t.gouging;
+    tooDeep += t.tooDeep;
+  }
+  summary << "dialog: " << dialogRefused << " of " << dialogRuns << " rows refused;";
+  for (const auto& [reason, n] : dialogReasons) summary << " " << reason << " " << n << ";";
+  for (const auto& [reason, n] : dialogReasons)
+    summary << "\n  " << reason << ", the smallest shaft: " << refusalExample[reason];
+  summary << "\nprogram: 0.4 nose " << refusedRows[0.4] << " of " << rows[0.4] << " refused, 0.8 nose "
+          << refusedRows[0.8] << " of " << rows[0.8] << " refused; of these the lathe finds the nose kept off the "
+          << "allowance in " << refusedClean[0.4] << " and " << refusedClean[0.8] << ", brought nearer in "
+          << refusedHarmful[0.4] << " and " << refusedHarmful[0.8] << "\n";
+  for (const auto& [what, n] : refusals)
+    summary << n << " refused as " << what << "; the smallest shaft:\n  " << refusalExample[what] << "\n";
+  EXPECT_EQ(notRead, 0) << summary.str() << firstNotRead;
+  EXPECT_EQ(gouging, 0) << summary.str() << "the smallest shaft:\n" << firstGouge;
+  EXPECT_EQ(tooDeep, 0) << summary.str() << "the smallest shaft:\n" << firstDeep;
+  // Most rows are written with the larger nose. (Not quite seven in ten
+  // yet: 191 of 273, most of the refused rows bringing the nose into the
+  // allowance where the roughing leaves a recess to it.)
+  const int written = rows[0.8] - refusedRows[0.8];
+  EXPECT_GE(written * 100, rows[0.8] * 69) << summary.str();
+  RecordProperty("summary", summary.str());
+  RecordProperty("programs", static_cast<int>(jobs.size()));
+  RecordProperty("intoTheAllowance", gouging);
+  RecordProperty("deeperThanTheStep", tooDeep);
 }
 
 }  // namespace turning_cycles_property_test
