@@ -280,9 +280,8 @@ void ChooseEntry(PieceT& piece, const Leads& leads, const BoundaryT& contour) {
 constexpr double kWrittenRadius = 0.002;
 
 // An approach or departure arc (FR) the tool stands inside must be wider
-// than the tool by more than its written radius may differ from the drawn
-// one: a control takes an arc no wider than the tool for one it cannot cut
-// along.
+// than the tool by more than its written numbers leave open: a control takes
+// an arc no wider than the tool for one it cannot cut along.
 std::string FrTooTight(const PieceT& piece, double r) {
   const std::vector<Source>& e = piece.elements;
   for (const Source* arc : {&e.front(), &e.back()}) {
