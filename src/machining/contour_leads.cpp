@@ -274,6 +274,50 @@ void ChooseEntry(PieceT& piece, const Leads& leads, const BoundaryT& contour) {
   piece.elements.push_back(std::move(first));
 }
 
+// The programs write every coordinate to three decimals: an arc's written
+// radius at its start and at its end may each lie so far from the drawn
+// one.
+constexpr double kWrittenRadius = 0.002;
+
+// An approach or departure arc (FR) the tool stands inside must be wider
+// than the tool by more than its written numbers leave open: a control takes
+// an arc no wider than the tool for one it cannot cut along.
+std::string FrTooTight(const PieceT& piece, double r) {
+  const std::vector<Source>& e = piece.elements;
+  for (const Source* arc : {&e.front(), &e.back()}) {
+    if (!arc->Marked || arc->ElementType != kArcType || !InsideArc(*arc, piece.kind)) continue;
+    const double R = std::fabs(arc->Geometry[2]);
+    if (R > r + kWrittenRadius + kTouch) continue;
+    return refusal::Text({.what = "FR arc",
+                          .where = refusal::InPlane(StartOf(*arc)),
+                          .side = refusal::ToolSide(piece.kind),
+                          .name = "R",
+                          .value = R,
+                          .limit = "R",
+                          .parts = {r, kWrittenRadius}});
+  }
+  return {};
+}
+
+// A piece's own approach or departure line (FL, FRL) is where the control
+// switches the compensation on or off: it must be as long as the tool's
+// radius.
+std::string OwnLeadTooShort(const PieceT& piece, double r) {
+  const std::vector<Source>& e = piece.elements;
+  for (const Source* line : {&e.front(), &e.back()}) {
+    if (!OwnLead(*line)) continue;
+    if (const double length = ElementLength(*line); length < r - kTouch)
+      return refusal::Text({.what = "line",
+                            .where = refusal::InPlane(StartOf(*line)),
+                            .side = refusal::ToolSide(piece.kind),
+                            .name = "L",
+                            .value = length,
+                            .limit = "R",
+                            .parts = {r}});
+  }
+  return {};
+}
+
 Move ToolMove(double radius) {
   Move m;
   m.ToolShape = 1;
@@ -479,6 +523,8 @@ std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius,
   if (Piece.in && !Piece.elements.front().Marked)
     if (std::string why = Unenterable(Piece.elements.front(), Second(Piece), Piece.kind == 2 ? 2 : 1, r); !why.empty())
       return why;
+  if (std::string why = FrTooTight(Piece, r); !why.empty()) return why;
+  if (std::string why = OwnLeadTooShort(Piece, r); !why.empty()) return why;
   std::vector<Move> moves = MovesOf(Piece, r);
   std::vector<Move*> pointers;
   pointers.reserve(moves.size());
@@ -492,7 +538,8 @@ std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius,
     const auto end = kernel::EndPoint(centre_path::GeometryOf(moves[k]));
     const auto next = k + 1 < moves.size() ? kernel::StartPoint(centre_path::GeometryOf(moves[k + 1])) : end;
     refusal::RefusalT why = PlaceOf(Piece, k);
-    why.name = "G", why.value = end && next ? kernel::Distance(*end, *next) : 0, why.notes = {refusal::Radius(r)};
+    why.name = "L", why.value = end && next ? kernel::Distance(*end, *next) : 0;
+    why.limit = "L", why.parts = {centre_path::kCentrePathGap}, why.notes = {refusal::Radius(r)};
     return refusal::Text(why);
   }
   if (std::string why = DownAndUpClear(Piece, Boundary, r, Clearance); !why.empty()) return why;

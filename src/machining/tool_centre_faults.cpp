@@ -20,10 +20,6 @@ namespace {
 using kernel::Point;
 constexpr double pi = std::numbers::pi;
 
-// Neighbouring centre-path elements whose ends lie this far apart or further
-// do not meet: the tool would have to jump.
-constexpr double kCentrePathGap = 0.01;
-
 // An element shorter than this has ends too close for the written
 // coordinates to fix its direction; kWritten is how far two ends written to
 // three decimals may stand from where they were drawn, together.
@@ -268,9 +264,9 @@ bool FindGap(PathT& path, std::int64_t limit) {
       path.why = refusal::Text({.what = "corner",
                                 .where = refusal::InPlane(corner.value_or(*end)),
                                 .side = refusal::ToolSide(e->Compensation),
-                                .name = "G",
+                                .name = "L",
                                 .value = kernel::Distance(*end, *start),
-                                .limit = "G",
+                                .limit = "L",
                                 .parts = {kCentrePathGap},
                                 .notes = {refusal::Radius(TFormaProgram::CompensationRadius(*e))}});
       return true;

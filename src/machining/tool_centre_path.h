@@ -103,6 +103,11 @@ bool FindGap(PathT& path, std::int64_t limit);
 // turn is the fault instead, being the likely cause of the gap.
 void NameSweptArc(PathT& path);
 
+// Neighbouring centre-path elements whose ends lie this far apart or further
+// do not meet: the tool would have to jump. A refusal names the jump as a
+// length against this one.
+inline constexpr double kCentrePathGap = 0.01;
+
 // The steps above in their order over the given program elements (nullptr
 // for an empty slot): offset, join, turned line, and, where something was
 // offset and no fault found yet, gap and swept arc.

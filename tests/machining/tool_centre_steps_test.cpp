@@ -318,9 +318,9 @@ TEST(CentrePathSteps, GapsAreFaultsExceptAtOutsideCorners) {
       {"joined neighbours", {L(0, 2, 8, 2, 1), L(8, 2, 8, 10, 1)}, {{2}, {2}}, 100, false, 0, {}},
       {"0.0099 apart is no gap", {L(0, 2, 8, 2, 1), L(8.0099, 2, 8, 10, 1)}, {{2}, {2}}, 100, false, 0, {}},
       {"0.02 apart is a gap after the first", {L(0, 2, 8, 2, 1), L(8.02, 2, 8, 10, 1)}, {{2}, {2}}, 100, true, 1, {},
-       "corner at X8 Y2, tool on the left: G0.02 > G0.01 (R2)"},
+       "corner at X8 Y2, tool on the left: L0.02 > L0.01 (R2)"},
       {"a stretch that ends off its G40 successor", {L(0, 2, 10, 2, 1), L(10, 0, 20, 0, 0)}, {{2}, {0}}, 100, true, 1, {},
-       "corner at X10 Y2, tool on the left: G2 > G0.01 (R2)"},
+       "corner at X10 Y2, tool on the left: L2 > L0.01 (R2)"},
       {"a retract after the stretch is no gap", {L(0, 2, 10, 2, 1), V(10, 0, -1, 5)}, {{2}, {}}, 100, false, 0, {}},
       {"an outside corner gets the arc the tool turns on", outside, outsideFlags, 100, false, 0,
        {{2, A(10, 0, -2, pi / 2, 0, 1)}}},
@@ -333,7 +333,7 @@ TEST(CentrePathSteps, GapsAreFaultsExceptAtOutsideCorners) {
        true,
        1,
        {},
-       "corner at X10 Y0, tool on the left: G2.828 > G0.01 (R2)"},
+       "corner at X10 Y0, tool on the left: L2.828 > L0.01 (R2)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

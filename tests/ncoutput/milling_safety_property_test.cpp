@@ -19,11 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <numbers>
 #include <optional>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -969,6 +972,213 @@ TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther
     EXPECT_TRUE(traveltest::SamePassages(drawn[k], traveltest::PassagesOf(moves))) << generatortest::Join(programs[k]);
   }
   std::cout << "rows at several heights: " << tables.size() << " tables read by rs274\n";
+}
+
+// One move of the tool centre as rs274 reports it.
+struct CentreMove {
+  Curve path;
+  double z1 = 0, z2 = 0;
+};
+
+// What rs274 made of one program: the tool centre's moves, and what it
+// told instead of running on (empty when it ran to the end).
+struct Rs274Job {
+  std::vector<CentreMove> moves;
+  std::string told;
+};
+
+// Reads each program with rs274, the tools by number and diameter. The
+// programs go in one file; where rs274 stops at one, it reads again from
+// the program after it.
+std::vector<Rs274Job> ReadEach(const std::vector<std::vector<std::string>>& programs,
+                               const std::map<int, double>& tools) {
+  std::vector<Rs274Job> jobs(programs.size());
+  TempFolder folder;
+  std::string table;
+  // The table holds the diameters in inches.
+  for (const auto& [number, diameter] : tools)
+    table += "T" + std::to_string(number) + " P" + std::to_string(number) + " D" +
+             DataTextServices::FormatNumber(8, diameter / 25.4) + " Z0 ;\n";
+  WriteFile(folder.path("tool.tbl"), table);
+  WriteFile(folder.path("home/.keep"), "");
+  const std::regex canonical("^\\s*\\d+ N\\.\\.\\.\\.\\. (.*)"), job("MESSAGE\\(\"job (\\d+)\"\\)"),
+      motion("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
+  for (std::size_t from = 0; from < programs.size();) {
+    std::string text;
+    for (std::size_t k = from; k < programs.size(); ++k) {
+      std::istringstream lines(traveltest::Flattened(programs[k]));
+      text += "(MSG,job " + std::to_string(k) + ")\n";
+      for (std::string line; std::getline(lines, line);)
+        if (line != "M30") text += line + "\n";
+    }
+    WriteFile(folder.path("p.ngc"), text + "M2\n");
+    const std::string command = "HOME='" + folder.path("home") + "' rs274 -t '" + folder.path("tool.tbl") +
+                                "' -g '" + folder.path("p.ngc") + "' 2>&1 < /dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+      jobs[from].told = "rs274 could not be started";
+      return jobs;
+    }
+    std::string output;
+    std::array<char, 4096> buffer;
+    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+    pclose(pipe);
+    std::size_t current = from;
+    bool stopped = false;
+    Pt at;
+    double z = 0;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line == "executing") continue;
+      std::smatch m;
+      if (!std::regex_match(line, m, canonical)) {
+        jobs[current].told += line + "\n";
+        stopped = true;
+        continue;
+      }
+      const std::string call = m[1];
+      if (std::regex_search(call, m, job)) {
+        current = std::stoul(m[1]);
+        continue;
+      }
+      if (!std::regex_search(call, m, motion)) continue;
+      const std::vector<double> v = traveltest::CallArguments(m[2].str());
+      const bool arc = m[1] == "ARC_FEED";
+      if (v.size() < (arc ? 6u : 3u)) continue;
+      CentreMove move;
+      // An arc whose ends its four decimals do not tell apart turns by no
+      // more than they show.
+      const Pt to{v[0], v[1]};
+      move.path = arc && Norm(to - at) > 1e-3 ? Curve{true, at, to, {v[2], v[3]}, v[4] > 0} : Line(at, to);
+      move.z1 = z;
+      move.z2 = arc ? v[5] : v[2];
+      jobs[current].moves.push_back(move);
+      at = move.path.b;
+      z = move.z2;
+    }
+    from = stopped ? current + 1 : programs.size();
+  }
+  return jobs;
+}
+
+// Contours entered and left along FR arcs the tool stands inside, half of
+// them of the tool's radius give or take 0.002, half from 0.02 to 3 wider,
+// cut by Mill 4, 10 and 16. Written to three decimals an arc's radius may
+// come out 0.002 off at either end, and a control stops at an arc no wider
+// than the tool: a row whose FR arc lies within that of the tool's radius
+// is left out, named with its radius against the tool's and that doubt.
+// Every row written runs in rs274 without its refusing it, the tool centre
+// never nearer the part than the tool's radius less 0.01.
+TEST(MillingSafetyProperty, FrArcsOfTheToolsRadiusAreJudgedAsWritten) {
+  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  std::mt19937 random(119);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Sample> samples;
+  // How much wider than the tool each sample's FR arc is.
+  std::vector<double> wider;
+  for (int index = 0; samples.size() < 90; ++index) {
+    const bool clockwise = u(random) < 0.5;
+    const int compensation = u(random) < 0.5 ? 1 : 2;
+    const bool pocket = (compensation == 1) != clockwise;
+    const double radius = kRadii[static_cast<std::size_t>(index % 3)];
+    const std::vector<Curve> curves = Shape(random, radius, pocket);
+    // Started mid-side, where the FR arcs meet a long line.
+    std::vector<std::size_t> lines;
+    for (std::size_t k = 0; k < curves.size(); ++k)
+      if (!curves[k].arc && curves[k].Length() > 4 * radius) lines.push_back(k);
+    if (lines.empty()) continue;
+    const std::size_t at = lines[static_cast<std::size_t>(u(random) * lines.size())];
+    const Pt m = curves[at].At(0.4 + 0.2 * u(random));
+    std::vector<Curve> turned = {Line(m, curves[at].b)};
+    for (std::size_t k = 1; k < curves.size(); ++k) turned.push_back(curves[(at + k) % curves.size()]);
+    turned.push_back(Line(curves[at].a, m));
+    if (clockwise) {
+      std::reverse(turned.begin(), turned.end());
+      for (Curve& e : turned) {
+        std::swap(e.a, e.b);
+        e.ccw = !e.ccw;
+      }
+    }
+    const double clearance = std::round(1 + 3 * u(random));
+    // Steps of 0.001 from 0.002 narrower to 0.002 wider and between them,
+    // or wide enough for any control.
+    const double pick = u(random);
+    const double by = pick < 0.25   ? 0.001 * (std::floor(5 * u(random)) - 2)
+                      : pick < 0.5 ? -0.002 + 0.004 * u(random)
+                                   : 0.02 + 3 * u(random);
+    const double r = (compensation == 1 ? 1 : -1) * (radius + by);
+    auto degrees = [](Pt v) { return Angle(v) * 180 / pi; };
+    const Pt t0 = TangentAt(turned.front(), 0), t1 = TangentAt(turned.back(), 1);
+    const Pt c1 = turned.front().a + r * Left(t0), c2 = turned.back().b + r * Left(t1);
+    const std::string word = "fr " + Number(r) + " " + Number(degrees(turned.front().a - c1) - (r > 0 ? 90 : -90)) +
+                             " " + Number(r) + " " + Number(degrees(turned.back().b - c2) + (r > 0 ? 90 : -90)) +
+                             "\n";
+    const std::string tool = std::to_string(int(2 * radius));
+    Sample s = Made("contour " + std::to_string(index) + (pocket ? " pocket" : " outline") +
+                        (compensation == 1 ? " G41" : " G42") + " fr " + Number(std::fabs(r)) + " tool radius " +
+                        std::to_string(int(radius)),
+                    turned, compensation, radius, clearance, word,
+                    "Object=Part\nName=Row\nTool=Mill " + tool + "\nT=" + tool + "\nQ=" + tool +
+                        "\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=" + std::to_string(int(clearance)) +
+                        "\nCZ2=5\nLabel=1\n");
+    s.part.partInside = !pocket;
+    s.part.Sample();
+    samples.push_back(s);
+    wider.push_back(std::fabs(r) - radius);
+  }
+
+  std::vector<std::vector<std::string>> programs;
+  std::vector<std::size_t> writtenSamples;
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const Sample& s = samples[k];
+    SCOPED_TRACE(s.name + "\n" + s.text);
+    Mill m(3, nc::PostProcessor::Fanuc);
+    m.f.world.create<TFormaSettings>();
+    ASSERT_EQ(m.Run(s.text, s.row), "");
+    m.in.Options.Depart = false;
+    const nc::GeneratorResult program = m.Generate();
+    ASSERT_EQ(program.Refusal, "");
+    // Within the doubt (and a touch) the arc is refused for its radius.
+    const bool tight = wider[k] <= 0.002 + 1e-6;
+    if (!program.RefusedRows.empty()) {
+      const std::string& told = program.RefusedRows.front();
+      if (tight) {
+        EXPECT_NE(told.find(": FR arc at "), std::string::npos) << told;
+        EXPECT_NE(told.find("+0.002"), std::string::npos) << told;
+      }
+      EXPECT_TRUE(refusalcheck::NamesRadius(told, s.radius)) << told;
+      EXPECT_TRUE(refusalcheck::Read(told).compared && refusalcheck::Holds(told)) << told;
+      continue;
+    }
+    EXPECT_FALSE(tight) << "an FR arc " << wider[k] << " wider than the tool is written";
+    programs.push_back(program.Lines);
+    writtenSamples.push_back(k);
+  }
+  // A generator that refuses every FR row is no mend.
+  EXPECT_GE(programs.size(), samples.size() / 3);
+  const std::vector<Rs274Job> jobs = ReadEach(programs, {{4, 4}, {10, 10}, {16, 16}});
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const Sample& s = samples[writtenSamples[j]];
+    SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
+    EXPECT_EQ(jobs[j].told, "");
+    ASSERT_FALSE(jobs[j].moves.empty());
+    double nearest = 1e300;
+    Pt where;
+    for (const CentreMove& move : jobs[j].moves) {
+      if (std::min(move.z1, move.z2) >= 0) continue;
+      const int n = std::max(2, static_cast<int>(move.path.Length() / 0.05));
+      for (int k = 0; k <= n; ++k) {
+        const Pt p = move.path.At(double(k) / n);
+        if (const double d = s.part.Clearance(p); d < nearest) {
+          nearest = d;
+          where = p;
+        }
+      }
+    }
+    EXPECT_GE(nearest, s.radius - kTolerance)
+        << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
+  }
+  std::cout << "FR arcs of the tool's radius: " << programs.size() << " of " << samples.size() << " written\n";
 }
 
 }  // namespace milling_safety_property_test

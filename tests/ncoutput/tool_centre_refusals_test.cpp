@@ -70,6 +70,24 @@ TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
       {"an arc of 0.0011 where the contour turns away from the tool at both its ends",
        "%1\ng42\nx0 y0\nx40 y0\nx40.0011 y0.000001 b1\nx60 y0.2\nx60 y-30\nx0 y-30\nx0 y0\n", 10,
        "arc at X40 Y0, tool on the right: L0.001 < L2.718 (R5)"},
+      // Written to three decimals, an arc's radius at either end may come
+      // out 0.002 off: one no wider than that a control takes for an arc the
+      // tool cannot cut inside (rs274: "Tool radius not less than arc radius
+      // with comp").
+      {"an FR arc of exactly the tool's radius, the tool inside: its radius against the radius and that doubt",
+       "%1\ng41\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfr 5 -180 5 0\n", 10,
+       "FR arc at X25 Y5, tool on the left: R5 < R5+0.002"},
+      {"an FR arc wider than the tool by that doubt alone",
+       "%1\ng41\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfr 5.002 -180 5.002 0\n", 10,
+       "FR arc at X24.998 Y5.002, tool on the left: R5.002 = R5+0.002"},
+      {"an FR arc wider than the tool by more than that doubt",
+       "%1\ng41\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfr 5.003 -180 5.003 0\n", 10, ""},
+      // Run on almost straight, the lead's offset meets the wall's far
+      // beyond its end: the lead's own length against the radius is what
+      // does not fit, not where those offsets cross.
+      {"a departure line shorter than the tool's radius running on almost straight: its length against the radius",
+       "%1\ng42\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfl 7 270 2.4 0.5\n", 10,
+       "line at X30 Y0, tool on the right: L2.4 < R5"},
       {"an arc of 0.08 where the contour turns away from the tool by 5 degrees at both its ends",
        "%1\ng42\nx0 y0\nx40 y0\nx40.079 y0.01 b1\nx60 y5.348\nx60 y-30\nx0 y-30\nx0 y0\n", 10, ""},
   };
