@@ -489,6 +489,9 @@ private:
   bool ReadProcessList(const std::vector<std::string>& List, std::string& Error, SizesPassT* Sizing = nullptr);
   LineResult ProcessLine(const std::string& own, const std::string& upper, SizesPassT* sizing);
   bool MillingLabel(const std::string& upper, SizesPassT* sizing);
+  // Whether a LABEL line whose first value is First can be machined: a
+  // " T=" line read before it and a value; else why not.
+  bool LabelReadable(double First);
   // A new tool of that name: the modal state reset, the number previous + 1.
   void NewTool(const std::string& Name);
   // The sizes pass notes those of a milling row that passed its checks,
