@@ -115,6 +115,27 @@ public:
     // A drilling row on a contour that is no hole contour, and how to make
     // it one; the contour and its kind follow.
     std::string HoleRowNoHoleContour;
+    // Why the process interpreter stops at a row or leaves it out; the
+    // value that does not fit stands before each.
+    std::string TapNeedsPitch;
+    std::string RowNeedsSpindleSpeed;
+    std::string RowNeedsSurface;
+    std::string RowNeedsSafetyDistance;
+    std::string CircleSmallerThanTool;
+    std::string CycleNeedsPlungingFeed;
+    std::string CycleNeedsHorizontalFeed;
+    std::string RowTooManyPasses;
+    std::string RowNeedsToolNumber;
+    std::string RowNeedsLabel;
+    std::string HoleCyclesFull;
+    std::string CuttingSpeedNeedsDiameter;
+    std::string TapNeedsFeed;
+    std::string ThreadNeedsFeed;
+    // A contour row refused because no element of its piece is long enough
+    // for a lead; the approach words that let it be written follow.
+    std::string LeadOfItsOwn;
+    // Chaining a drawing while no project is open: which kind to start.
+    std::string ChainingNeedsProject;
     // The comment of a contour's ISO export after its G40 block.
     std::string IsoLeaveContour;
     // A file could not be written; the writer adds the file's path.

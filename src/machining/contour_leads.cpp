@@ -1,6 +1,7 @@
 #include "machining/contour_leads.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "machining/offset_joins.h"
 #include "machining/program_form.h"
 #include "machining/refusal_text.h"
+#include "machining/row_messages.h"
 #include "machining/tool_centre_path.h"
 
 namespace leads {
@@ -272,6 +274,7 @@ void ChooseEntry(PieceT& piece, const Leads& leads, const BoundaryT& contour) {
   *at = std::move(second);
   std::rotate(piece.elements.begin(), at, piece.elements.end());
   piece.elements.push_back(std::move(first));
+  piece.entry = piece.elements.size() - 1 - chosen;
 }
 
 // The programs write every coordinate to three decimals: an arc's written
@@ -446,6 +449,85 @@ std::string FrlTooTight(const PieceT& piece, double r) {
   return tight(e[e.size() - 1], e[e.size() - 2], false);
 }
 
+// Whether no element of the piece lets a control turn onto it from a lead
+// square to its start: wherever the piece were entered, it would be refused.
+bool NoElementEnterable(const PieceT& piece, double r) {
+  const int kind = piece.kind == 2 ? 2 : 1;
+  const std::size_t n = piece.elements.size();
+  const bool closed = IsClosed(piece);
+  for (std::size_t k = 0; k < n; ++k) {
+    const Source* next = k + 1 < n ? &piece.elements[k + 1] : closed && n > 1 ? &piece.elements.front() : nullptr;
+    if (Unenterable(piece.elements[k], next, kind, r).empty()) return false;
+  }
+  return true;
+}
+
+// The approach words whose own leads let a tool of radius r with the
+// clearance cut a piece that no lead square to an element can enter ("FR",
+// "FL", "FR, FL"); empty when neither does. Each is tried as the contour
+// would carry it, on and off the piece on the tool's side: FR arcs twice
+// the tool's radius wide (the tool inside them) along its first and last
+// element, FL lines of the lead's length square to them.
+std::string OwnLeadsThatServe(const PieceT& piece, const BoundaryT& boundary, double r, double clearance) {
+  // The leads stand where the user types them: at the chain's own start and
+  // end, wherever the piece was entered.
+  std::vector<Source> elements = piece.elements;
+  if (piece.entry < elements.size())
+    std::rotate(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(piece.entry), elements.end());
+  const Source& first = elements.front();
+  const Source& last = elements.back();
+  const int kind = piece.kind == 2 ? 2 : 1;
+  const kernel::Side side = kernel::CompensationSide(kind);
+  const double length = r + clearance;
+  auto serves = [&](const Source& in, const Source& out) {
+    std::vector<Source> trial;
+    trial.reserve(elements.size() + 2);
+    trial.push_back(in);
+    trial.insert(trial.end(), elements.begin(), elements.end());
+    trial.push_back(out);
+    std::vector<const Source*> chain;
+    chain.reserve(trial.size());
+    for (const Source& e : trial) chain.push_back(&e);
+    const PieceT led = PlanPiece(chain, boundary, {r, length});
+    return Judge(led, boundary, r, clearance).empty();
+  };
+  // A lead of the piece's own at the point p of the element e, whose
+  // direction there is t: onto it (approach) or off it.
+  auto arcAt = [&](const Source& e, Point p, Point t, bool approach) {
+    const double radius = std::max(2 * r, length);
+    const Point centre = p + radius * kernel::Normal(t, side);
+    const double at = kernel::DirectionAngle(centre, p);
+    // Round the centre counter-clockwise with the tool on the left.
+    const double quarter = side == kernel::Side::Left ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+    Source arc = e;
+    arc.ElementType = kArcType;
+    arc.Geometry = {centre.x, centre.y, side == kernel::Side::Left ? radius : -radius,
+                    approach ? at - quarter : at, approach ? at : at + quarter};
+    arc.Marked = true;
+    return arc;
+  };
+  auto lineAt = [&](const Source& e, Point p, Point t, bool approach) {
+    const Point away = p + length * kernel::Normal(t, side);
+    Source line = e;
+    line.ElementType = kLineType;
+    line.Geometry = approach ? std::array<double, 5>{away.x, away.y, p.x, p.y, 0}
+                             : std::array<double, 5>{p.x, p.y, away.x, away.y, 0};
+    line.Marked = true;
+    return line;
+  };
+  const Point start = StartOf(first), end = EndOf(last);
+  const Point along = Tangent(first, false), leaving = Tangent(last, true);
+  std::string words;
+  // The compiler rests an FR arc on a line; on an arc it depends on the
+  // arc's own radius, which is not tried here.
+  if (first.ElementType == kLineType && last.ElementType == kLineType &&
+      serves(arcAt(first, start, along, true), arcAt(last, end, leaving, false)))
+    words = "FR";
+  if (serves(lineAt(first, start, along, true), lineAt(last, end, leaving, false)))
+    words += words.empty() ? "FL" : ", FL";
+  return words;
+}
+
 }  // namespace
 
 Point PieceT::Start() const { return elements.empty() ? Point{} : StartOf(elements.front()); }
@@ -521,8 +603,14 @@ std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius,
   // A control turns from a lead of the piece's onto its first element only
   // where that reaches; else it stops the program or cuts the corner after.
   if (Piece.in && !Piece.elements.front().Marked)
-    if (std::string why = Unenterable(Piece.elements.front(), Second(Piece), Piece.kind == 2 ? 2 : 1, r); !why.empty())
+    if (std::string why = Unenterable(Piece.elements.front(), Second(Piece), Piece.kind == 2 ? 2 : 1, r); !why.empty()) {
+      // Where no element is long enough for a lead, a lead of the contour's
+      // own may carry the tool onto it: the refusal names those that do.
+      if (NoElementEnterable(Piece, r))
+        if (const std::string words = OwnLeadsThatServe(Piece, Boundary, r, Clearance); !words.empty())
+          why += " (" + rowmessage::Text(rowmessage::Id::LeadOfItsOwn) + " " + words + ")";
       return why;
+    }
   if (std::string why = FrTooTight(Piece, r); !why.empty()) return why;
   if (std::string why = OwnLeadTooShort(Piece, r); !why.empty()) return why;
   std::vector<Move> moves = MovesOf(Piece, r);

@@ -47,6 +47,9 @@ struct PieceT {
   // piece ends with a copy of the start of its first element. Shorter
   // elements than the programs write are kept; readers skip them alike.
   std::vector<Source> elements;
+  // Where among the elements the chain's own first element starts: 0, or
+  // past the elements before it where a closed piece is entered elsewhere.
+  std::size_t entry = 0;
   // 1 G41, 2 G42.
   int kind = 0;
   // The lead-in's start, where the tool goes down; none where the first

@@ -16,7 +16,9 @@
 #include "machining/contour_index.h"
 #include "machining/pass_depths.h"
 #include "machining/program_form.h"
+#include "machining/refusal_text.h"
 #include "machining/rounding.h"
+#include "machining/row_messages.h"
 
 namespace {
 
@@ -304,7 +306,10 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       tool.SpindleSpeed = RoundToInt32(std::fabs(s));
       if (Given(diameter)) {
         // A cutting speed in m/min and the diameter it applies at.
-        if (diameter == 0) return LineResult::Stop;
+        if (diameter == 0) {
+          ProcessRun.Why = "S=" + refusal::Number(s) + " 0: " + rowmessage::Text(rowmessage::Id::CuttingSpeedNeedsDiameter);
+          return LineResult::Stop;
+        }
         // In double: the speed times 1000 passes the integer's range long
         // before the speed does.
         tool.SpindleSpeed =
@@ -333,7 +338,7 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
     }
     if (Has(upper, " LABEL=")) {
       const double first = daten.GetKeywordValue(upper, " LABEL=");
-      if (!ProcessRun.ToolNumberRead || !Given(first)) return LineResult::Stop;
+      if (!LabelReadable(first)) return LineResult::Stop;
       const std::vector<double> labels = LabelValues(daten);
       // A row whose nose cannot follow its contour makes no move; every
       // program leaves it out with the same message.
@@ -383,19 +388,40 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
   return LineResult::Finished;
 }
 
+bool TFormaProgram::LabelReadable(double First) {
+  if (!ProcessRun.ToolNumberRead) {
+    ProcessRun.Why = "T: " + rowmessage::Text(rowmessage::Id::NeedsToolNumber);
+    return false;
+  }
+  if (!Given(First)) {
+    ProcessRun.Why = "LABEL: " + rowmessage::Text(rowmessage::Id::NeedsLabel);
+    return false;
+  }
+  return true;
+}
+
 bool TFormaProgram::CheckMillingRow(const std::string& upper, std::vector<double>& Labels, CycleValuesT& Cycle) {
   TFormaDaten& daten = *FormaDaten;
   ToolActivT& tool = ActiveTool;
   const double first = daten.GetKeywordValue(upper, " LABEL=");
-  if (!ProcessRun.ToolNumberRead || !Given(first)) return false;
+  if (!LabelReadable(first)) return false;
   std::vector<double> labels = LabelValues(daten);
   // The sign of a milling label means nothing.
   for (double& n : labels) n = std::fabs(RoundHalfEven(n));
 
   CycleValuesT c = ProcessRun.Cycle;
   if (PanelOption.Visible && ButtonRapid.Tag == 1) c.CI = 0;
-  if (tool.SpindleSpeed == 0 || tool.SpindleSpeed == 65535) return false;
-  if (!Given(c.CZ0) || !Given(c.CZ1) || c.CZ1 == 0) return false;
+  // Each check that stops the run says the value and what it must be.
+  using rowmessage::Id;
+  auto stop = [this](std::string value, Id why) {
+    ProcessRun.Why = std::move(value) + ": " + rowmessage::Text(why);
+    return false;
+  };
+  auto number = [](double v) { return refusal::Number(v); };
+  if (tool.SpindleSpeed == 0 || tool.SpindleSpeed == 65535)
+    return stop(tool.SpindleSpeed == 0 ? "S=0" : "S", Id::NeedsSpindleSpeed);
+  if (!Given(c.CZ0)) return stop("CZ0", Id::NeedsSurface);
+  if (!Given(c.CZ1) || c.CZ1 == 0) return stop(Given(c.CZ1) ? "CZ1=0" : "CZ1", Id::NeedsSafetyDistance);
   if (!Given(c.CZ2)) c.CZ2 = 0;
   if (!Given(c.CZ3)) c.CZ3 = c.CZ0 + c.CZ1;
   const double depth = std::fabs(c.CZ2);
@@ -412,19 +438,28 @@ bool TFormaProgram::CheckMillingRow(const std::string& upper, std::vector<double
   if (!Given(c.CD)) c.CD = 0;
 
   const double cn = RoundHalfEven(c.CN);
-  if ((cn == 85 || cn == 86) && c.CD / 2 < tool.ToolRadius) return false;
-  if ((cn == 81 || cn == 82 || cn == 83 || cn == 85 || cn == 91 || cn == 92) && tool.Feed == 0) return false;
-  if ((cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn == 92) && tool.FeedHorizontal == 0) return false;
-  // A tap cuts at one pitch a turn: without a pitch no program can tap.
-  if (cn == 84 && (!Given(c.CM) || c.CM == 0)) return false;
+  if ((cn == 85 || cn == 86) && c.CD / 2 < tool.ToolRadius)
+    return stop("CD=" + number(c.CD) + " < D" + number(2 * tool.ToolRadius), Id::CircleSmallerThanTool);
+  if ((cn == 81 || cn == 82 || cn == 83 || cn == 85 || cn == 91 || cn == 92) && tool.Feed == 0)
+    return stop("FV=0", Id::NeedsPlungingFeed);
+  if ((cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn == 92) && tool.FeedHorizontal == 0)
+    return stop("FH=0", Id::NeedsHorizontalFeed);
   // The passes are those the NC program makes; a row that makes more than
   // the program holds is an error of its line.
+  auto tooMany = [&](double count) {
+    // A step fine enough to make so many passes may lie below a thousandth.
+    return stop("CI=" + DataTextServices::FormatNumber(6, c.CI) + ": " + number(count) + " > " +
+                    number(passes::kMostPasses),
+                Id::TooManyPasses);
+  };
   if (c.CN == 91 || c.CN == 92) {
     passes::ContourPassesT made = passes::ContourPassDepths(c.CZ0, depth, c.CI);
-    if (made.Count > passes::kMostPasses) return false;
+    if (made.Count > passes::kMostPasses) return tooMany(made.Count);
     ProcessRun.ChainDepths = std::move(made.Depths);
   }
-  if (c.CN == 93 && passes::DepthContourPassCount(c.CZ1, depth, c.CI) > passes::kMostPasses) return false;
+  if (c.CN == 93)
+    if (const double count = passes::DepthContourPassCount(c.CZ1, depth, c.CI); count > passes::kMostPasses)
+      return tooMany(count);
   Labels = std::move(labels);
   Cycle = c;
   return true;
@@ -436,9 +471,22 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   if (!CheckMillingRow(upper, labels, c)) return false;
   ToolActivT& tool = ActiveTool;
   const double cn = RoundHalfEven(c.CN);
+  // A tap cuts at one pitch a turn: without a pitch no program can tap. The
+  // row makes no move, every program leaves it out, the other rows are
+  // made.
+  if (cn == 84 && (!Given(c.CM) || c.CM == 0)) {
+    std::string row(text::Trim(currentLine_));
+    if (!tool.ProcessName.empty()) row += " / " + tool.ProcessName;
+    Planner().Refuse(lineIndex_, row + ": CM=0: " + rowmessage::Text(rowmessage::Id::TapNeedsPitch));
+    return true;
+  }
   const bool holes = cn >= 81 && cn <= 87;
   if (holes) {
-    if (!AddHoleCycleRecord()) return false;
+    if (!AddHoleCycleRecord()) {
+      ProcessRun.Why =
+          "LABEL: " + rowmessage::Text(rowmessage::Id::HoleCyclesFull) + " " + std::to_string(HoleCycleCount);
+      return false;
+    }
     tool.HoleCycle = HoleCycleCount;
     // Every program taps at the speed times the pitch, whatever FV says.
     const double feed = cn == 84 ? tool.SpindleSpeed * c.CM : tool.Feed;

@@ -22,6 +22,7 @@
 #include "machining/turn_moves.h"
 #include "machining/turn_nose_check.h"
 #include "machining/rounding.h"
+#include "machining/row_messages.h"
 #include "machining/row_travel.h"
 
 namespace {
@@ -190,14 +191,20 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
       e->Feed = feed;
       e->ElementCode = source.ElementCode;
       e->CycleIndex = source.CycleIndex;
-      if (e->ElementCode == 284 && (e->Feed == 0 || e->Feed == NoValue)) return false;
+      if (e->ElementCode == 284 && (e->Feed == 0 || e->Feed == NoValue)) {
+        ProcessRun.Why = "F=0: " + rowmessage::Text(rowmessage::Id::TapNeedsFeed);
+        return false;
+      }
       if (e->CycleIndex != -1) {
         TFormaDaten::CycleT* thread = daten.CycleRecord(e->CycleIndex);
         if (thread && thread->Kind == 233) {
           // A thread without its own feed takes the process's.
           double& feed = thread->Values[23];
           if (feed == 0) feed = tool.Feed;
-          if (feed == 0) return false;
+          if (feed == 0) {
+            ProcessRun.Why = "F=0: " + rowmessage::Text(rowmessage::Id::ThreadNeedsFeed);
+            return false;
+          }
         }
       }
     }

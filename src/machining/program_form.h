@@ -502,6 +502,9 @@ private:
   // tool when it would make moves.
   void NoteRowSizes(const std::vector<double>& labels, const CycleValuesT& c, leads::SizesT& Sizes,
                     std::string& LastTool) const;
+  // Whether a LABEL line whose first value is First can be machined: a
+  // " T=" line read before it and a value; else why not.
+  bool LabelReadable(double First);
   // A new tool of that name: the modal state reset, the number previous + 1.
   void NewTool(const std::string& Name);
   void ReadSettingsLines();

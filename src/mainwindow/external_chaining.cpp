@@ -195,6 +195,7 @@ ElementGeometry GeometryOf(double type, const double* g) { return {type, g[0], g
 }  // namespace
 
 void MainPanelsForm::ActionGroupBlockExecute() {
+  if (!ProjectForChaining()) return;
   ClearContourBuffer();
   ClearExternalSelection();
   ActionGroupBlock.Checked = true;

@@ -121,9 +121,11 @@ bool TForma::FormPaint() {
   const bool externalPick = IsExternalKind(Picked.Kind);
   Enable(ProjectType == 3 && externalPick && Picked.ElementType == kArcType,
          {&ActionGroupHoleDelete, &ActionGroupHolePath});
-  Enable(ProjectType != 0 && externalPick, {&ActionGroupBlockEdge, &ActionGroupBlock});
+  // Without a project, chaining asks which kind to start rather than doing
+  // nothing.
+  Enable(externalPick, {&ActionGroupBlockEdge, &ActionGroupBlock});
   Enable(externalElements > 0, {&ActionGroupEnabled, &ActionGroupEnabledAbort});
-  PDxf.Enabled = ProjectType != 0 && !SpeedButtonEnabledGeom.Checked && externalShown;
+  PDxf.Enabled = !SpeedButtonEnabledGeom.Checked && externalShown;
   // A path check of an NC program read for display would offset a path that
   // no process made.
   if (NcProgramKind != 0) ActionRadius.Enabled = false;

@@ -32,6 +32,9 @@ public:
   // Ctrl+1: picks an external element and marks every element that touches
   // it end to end, one after the other in list order, then joins them.
   void ActionGroupBlockExecute();
+  // Chaining makes a contour of a project: whether there is one to make it
+  // in (the project form asks which kind to start where there is none).
+  virtual bool ProjectForChaining() { return ProjectType != 0; }
   // The chaining of Ctrl+1 from the current pick: marks the picked element
   // and the chain, then enables the joining; nothing unless the pick is a
   // current external element.

@@ -418,6 +418,35 @@ void MainProjectForm::ViewProgramClick() {
   DrawScene();
 }
 
+bool MainProjectForm::ProjectForChaining() {
+  if (ProjectType != 0) return true;
+  const int answer = ui::messageBox(Message(&TFormaSettings::MessageInfoT::ChainingNeedsProject), Application.Title,
+                                    ui::Buttons::YesNoCancel, ui::MessageKind::Question);
+  if (answer != ui::idYes && answer != ui::idNo) return false;
+  // A new project fits the view afresh and forgets the pick; the chaining
+  // picks again under the pointer, so the drawing stays where the user
+  // pointed at it.
+  const MessenT picked = Picked;
+  const SavedViewT view{RotationX, RotationZ, ViewOriginX, ViewOriginY, ViewScale, ViewAnchorX, ViewAnchorY};
+  const double scaleMin = ViewScaleMin, scaleMax = ViewScaleMax, originZ = ViewOriginZ;
+  if (answer == ui::idYes)
+    ProcessTypMillClick();
+  else
+    ProcessTypTurnClick();
+  Picked = picked;
+  RotationX = view.RotationX;
+  RotationZ = view.RotationZ;
+  ViewOriginX = view.ViewOriginX;
+  ViewOriginY = view.ViewOriginY;
+  ViewOriginZ = originZ;
+  ViewScale = view.ViewScale;
+  ViewScaleMin = scaleMin;
+  ViewScaleMax = scaleMax;
+  ViewAnchorX = view.ViewAnchorX;
+  ViewAnchorY = view.ViewAnchorY;
+  return ProjectType != 0;
+}
+
 void MainProjectForm::ActionNewExecute() {
   Application.BusyFlag = 0;
   if (ProjectUnsaved() && !AskYes(Message(&TFormaSettings::MessageInfoT::ProjectChangedNew))) return;

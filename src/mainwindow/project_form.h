@@ -126,6 +126,10 @@ public:
   // that a later language switch keeps it and Settings.ini saves it.
   void ProcessTypMillClick();
   void ProcessTypTurnClick();
+  // Chaining a drawing before any project: asks whether to start a milling
+  // (Yes) or turning (No) project, as File, New would, and keeps the pick to
+  // chain from; false when the user cancels.
+  bool ProjectForChaining() override;
   void ActionNewExecute();
   // Opens a project: the file dialog, or the hint text while ActionOpen's
   // tag is 1.

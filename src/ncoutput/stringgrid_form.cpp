@@ -243,6 +243,12 @@ void TFormaStringGrid::ActionAutoExecute() {
   // left out: a machinist must not lose sight of a row it does not cut.
   SetCaption(error.empty() && PanelCnc.Visible ? ShownRefusals : error);
   LastRunSucceeded = error.empty();
+  // The program panel opens after every run that the table lets it, not
+  // only once another cell is clicked.
+  if (TableInFront() && PProgram.Enabled != Caption.empty()) {
+    PProgram.Enabled = Caption.empty();
+    Repaint();
+  }
   WorkLines.clear();
   ActionAuto.Enabled = true;
 }

@@ -15,7 +15,7 @@ TEST(ProcessTableRun, TheRepaintChainShowsTheInterpretersErrorAndClearsIt) {
   world.create<TFormaDaten>();
   TFormaGeom& geom = world.create<TFormaGeom>();
   TFormaStringGrid& grid = world.create<TFormaStringGrid>();
-  world.create<TFormaSettings>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
   world.Platform.advance(1000);
 
   main.ProjectType = 3;
@@ -28,7 +28,9 @@ TEST(ProcessTableRun, TheRepaintChainShowsTheInterpretersErrorAndClearsIt) {
   grid.SetCell(0, 1, "9");
   main.RefreshView(1);
   world.Platform.advance(1000);
-  EXPECT_EQ(grid.Caption, "Label=1 / Pocket ?");
+  // The caption says why, in the interface's language.
+  ASSERT_FALSE(settings.Messages.RowNeedsSpindleSpeed.empty());
+  EXPECT_EQ(grid.Caption, "Label=1 / Pocket: S=0: " + settings.Messages.RowNeedsSpindleSpeed + " ?");
   EXPECT_FALSE(grid.LastRunSucceeded);
   EXPECT_EQ(grid.Cell(0, 1), "1");  // renumbered
   EXPECT_EQ(grid.ProcessList.front(), "Name=Pocket");

@@ -123,7 +123,7 @@ TEST(ContourLeads, ARowIsRefusedWithTheValueThatDoesNotFit) {
       {"a tool of radius 0: leads of the safety distance alone", Rectangle(1), 0, 2, ""},
       {"around a square smaller than the tool's radius", {Line(0, 0, 4, 0, 2), Line(4, 0, 4, 4, 2),
        Line(4, 4, 0, 4, 2), Line(0, 4, 0, 0, 2)}, 10, 2,
-       "line at X2 Y0, tool on the right: L2 < R10"},
+       "line at X2 Y0, tool on the right: L2 < R10 (a lead of the contour's own lets the row be written: FR)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -392,7 +392,8 @@ TEST(ContourLeads, EachRefusalNamesItsPlaceAndItsValueAgainstItsLimit) {
       {"... a touch wider", FrlPocket(10 + 1e-9), 5, 2, "FRL arc at X20 Y10, tool on the left: R10 = D10"},
       {"an FRL arc wider than the tool", FrlPocket(10.01), 5, 2, ""},
       {"a first element shorter than the tool's radius", {Line(0, 0, 4, 0, 2), Line(4, 0, 4, 4, 2),
-       Line(4, 4, 0, 4, 2), Line(0, 4, 0, 0, 2)}, 10, 2, "line at X2 Y0, tool on the right: L2 < R10"},
+       Line(4, 4, 0, 4, 2), Line(0, 4, 0, 0, 2)}, 10, 2,
+       "line at X2 Y0, tool on the right: L2 < R10 (a lead of the contour's own lets the row be written: FR)"},
       {"a first element shorter than the radius and what the inside corner at its end takes",
        {Line(0, 0, 6, 0), Line(6, 0, 6, 20)}, 5, 2, "line at X0 Y0, tool on the left: L6 < R5+5"},
       {"... as long as both", {Line(0, 0, 10, 0), Line(10, 0, 10, 20)}, 5, 2, ""},
@@ -425,6 +426,84 @@ TEST(ContourLeads, ARefusedRowNamesTheToolsRadiusOnce) {
   ASSERT_EQ(f.program.Leads->Refused.size(), 1u);
   EXPECT_EQ(f.program.Leads->Refused.begin()->second,
             "Label=1 / Frl: 1: FRL arc at X20 Y10, tool on the left: R10 = D10");
+}
+
+// A contour drawn as a polyline of short lines (a circle of 72 or 360) has
+// no element long enough for a lead square to it: its refusal names the
+// approach words whose own lead gets the row written, and only those: each
+// word it names, typed after the contour, gets the row cut; each it leaves
+// out does not.
+TEST(ContourLeads, APieceWithNoElementLongEnoughForALeadNamesTheLeadsThatServe) {
+  const std::string lead = "a lead of the contour's own lets the row be written:";
+  struct Case {
+    const char* name;
+    int sides;
+    double radius;  // the polygon's
+    int kind;       // counter-clockwise: G41 inside, G42 outside
+    double tool;    // the mill's diameter
+    std::string why;
+  } cases[] = {
+      {"outside a circle of 72 lines", 72, 20, 2, 10,
+       "line at X16.852 Y-10.736, tool on the right: L0.872 < R5 (" + lead + " FR)"},
+      {"outside a circle of 360 lines", 360, 30, 2, 10,
+       "line at X-14.772 Y-26.11, tool on the right: L0.262 < R5 (" + lead + " FR)"},
+      {"around a square smaller than the tool's radius", 4, 2.8284271247461903, 2, 20,
+       "line at X2 Y0, tool on the right: L2 < R10 (" + lead + " FR)"},
+      {"inside a circle of 72 lines: an FR arc at its start comes too near the wall, an FL line cannot turn onto "
+       "the short line",
+       72, 40, 1, 10, "line at X33.704 Y-21.472, tool on the left: L1.745 < R5+0.218"},
+      {"inside a square smaller than the tool: no lead lets it in", 4, 2.8284271247461903, 1, 20,
+       "line at X2 Y0, tool on the left: L2 < R10+10"},
+  };
+  constexpr double clearance = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Source> polygon;
+    auto corner = [&](int k) {
+      const double a = 2 * pi * k / c.sides - (c.sides == 4 ? pi / 4 : 0);
+      return Point{c.radius * std::cos(a), c.radius * std::sin(a)};
+    };
+    for (int k = 0; k < c.sides; ++k) {
+      const Point a = corner(k), b = corner(k + 1);
+      polygon.push_back(Line(a.x, a.y, b.x, b.y, c.kind));
+    }
+    const std::string why = Judged(polygon, c.tool / 2, clearance);
+    EXPECT_EQ(why, c.why);
+    EXPECT_TRUE(refusalcheck::Holds(why));
+
+    // The contour as a user types it, each approach word in turn on and off
+    // it on the tool's side: as the refusal said, it is cut or not.
+    const Point s = corner(0), e = corner(1), before = corner(c.sides - 1);
+    const double onto = std::atan2(e.y - s.y, e.x - s.x) * 180 / pi;
+    const double off = std::atan2(s.y - before.y, s.x - before.x) * 180 / pi;
+    const double turn = c.kind == 1 ? 90 : -90;
+    std::string text = "%1\n" + std::string(c.kind == 1 ? "g41" : "g42") + "\n";
+    for (int k = 0; k <= c.sides; ++k)
+      text += "x" + std::to_string(corner(k).x) + " y" + std::to_string(corner(k).y) + "\n";
+    const double arc = std::max(c.tool, c.tool / 2 + clearance);
+    const double signedArc = c.kind == 1 ? arc : -arc;
+    // FR arcs: each centre on the tool's side, a quarter round from the
+    // approach's start angle to the contour, and from the contour on to the
+    // departure's end angle.
+    const double approachEnd = onto + turn + 180, departureStart = off + turn + 180;
+    const std::string words[][2] = {
+        {"FR", "fr " + std::to_string(signedArc) + " " + std::to_string(approachEnd - turn) + " " +
+                   std::to_string(signedArc) + " " + std::to_string(departureStart + turn)},
+        {"FL", "fl " + std::to_string(c.tool / 2 + clearance) + " " + std::to_string(onto + turn) + " " +
+                   std::to_string(c.tool / 2 + clearance) + " " + std::to_string(off + turn)}};
+    for (const auto& [word, line] : words) {
+      SCOPED_TRACE(line);
+      Fixture f;
+      f.Compile(text + line + "\n");
+      EXPECT_EQ(f.Run("Name=Ring\nTool=Mill\nT=1\nQ=" + std::to_string(c.tool) +
+                      "\nS=3000\nFV=100\nFH=400\nCN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLabel=1\n"),
+                "");
+      ASSERT_TRUE(f.program.Leads);
+      const bool named = why.find(std::string(word)) != std::string::npos;
+      EXPECT_EQ(f.program.Leads->Refused.empty(), named)
+          << (f.program.Leads->Refused.empty() ? "" : f.program.Leads->Refused.begin()->second);
+    }
+  }
 }
 
 }  // namespace contour_leads_test

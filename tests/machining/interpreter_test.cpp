@@ -2,9 +2,13 @@
 // settings lines.
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <vector>
 
+#include "core/settings_form.h"
+#include "core/textfile.h"
 #include "interpreter_helpers.h"
+#include "machining/row_messages.h"
 
 namespace interpreter_test {
 
@@ -19,6 +23,9 @@ std::string MillingWith(const std::string& lines) {
          "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nCZ3=5\nLABEL=1";
 }
 
+// Every check that stops a run says the value that stopped it and what it
+// must be, after the failing line and the process name; none ends in a bare
+// "?".
 TEST(Interpreter, ErrorTexts) {
   struct Case {
     const char* name;
@@ -26,26 +33,53 @@ TEST(Interpreter, ErrorTexts) {
     std::string process;
     std::string error;
   };
+  const std::string noToolNumber = ": T: a row needs a tool number before its contours ?";
+  // A drilling row for every hole cycle record the run holds, and one more.
+  std::string drillingRows;
+  for (int k = 0; k <= TFormaProgram::MaxHoleCycles; ++k)
+    drillingRows += "NAME=D\nTOOL=Drill\nT=1\nS=100\nFV=1\nCN=81\nCZ0=0\nCZ1=2\nLABEL=2\n\n";
   const Case cases[] = {
-      {"a LABEL line before any T line", 3, "NAME=Bohrung\nTOOL=Drill\nS=1000\nLABEL=5", "LABEL=5 / Bohrung ?"},
-      {"a LABEL line without a value", 2, "NAME=Drehen\nTOOL=Turn\nT=1\nLABEL=", "LABEL= / Drehen ?"},
-      {"the last N= text replaces the line", 3, "N=12\nNAME=Bohrung\nTOOL=Drill\nLABEL=5", "12 / Bohrung ?"},
+      {"a LABEL line before any T line", 3, "NAME=Bohrung\nTOOL=Drill\nS=1000\nLABEL=5",
+       "LABEL=5 / Bohrung" + noToolNumber},
+      {"a turning LABEL line before any T line", 2, "NAME=Drehen\nTOOL=Turn\nLABEL=1", "LABEL=1 / Drehen" + noToolNumber},
+      {"a LABEL line without a value", 2, "NAME=Drehen\nTOOL=Turn\nT=1\nLABEL=",
+       "LABEL= / Drehen: LABEL: the line needs the numbers of its contours ?"},
+      {"a milling LABEL line without a value", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nLABEL=",
+       "LABEL= / P: LABEL: the line needs the numbers of its contours ?"},
+      {"the last N= text replaces the line", 3, "N=12\nNAME=Bohrung\nTOOL=Drill\nLABEL=5", "12 / Bohrung" + noToolNumber},
       {"no tool: no process name", 3, "N=7 x\nLABEL=5", ""},
       {"a line that matches nothing is reported when it is last", 3, "NAME=P\nTOOL=Mill\nT=1\nXYZ=3",
        "XYZ=3 / P ?"},
       {"a line that matches nothing is not reported in the middle", 3, "NAME=P\nTOOL=Mill\nT=1\nXYZ=3\nT=2", ""},
       {"a turning F line alone stays reported when last", 2, "NAME=P\nTOOL=Turn\nF=0.2", "F=0.2 / P ?"},
-      {"S with a second value 0", 3, "NAME=P\nTOOL=Mill\nS=200 0", "S=200 0 / P ?"},
+      {"S with a second value 0", 3, "NAME=P\nTOOL=Mill\nS=200 0",
+       "S=200 0 / P: S=200 0: a cutting speed needs a diameter other than 0 ?"},
       {"milling without spindle speed", 3, "NAME=P\nTOOL=Mill\nT=1\nCN=91\nCZ0=0\nCZ1=2\nLABEL=1",
-       "LABEL=1 / P ?"},
-      {"CZ0 missing", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ1=2\nLABEL=1", "LABEL=1 / P ?"},
-      {"CZ1 missing", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ0=0\nLABEL=1", "LABEL=1 / P ?"},
-      {"CZ1 zero", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ0=0\nCZ1=0\nLABEL=1", "LABEL=1 / P ?"},
+       "LABEL=1 / P: S=0: a milling row needs a spindle speed above 0 ?"},
+      {"CZ0 missing", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ1=2\nLABEL=1",
+       "LABEL=1 / P: CZ0: a milling row needs the height of its surface ?"},
+      {"CZ1 missing", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ0=0\nLABEL=1",
+       "LABEL=1 / P: CZ1: a milling row needs a safety distance other than 0 ?"},
+      {"CZ1 zero", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ0=0\nCZ1=0\nLABEL=1",
+       "LABEL=1 / P: CZ1=0: a milling row needs a safety distance other than 0 ?"},
       {"CN 91 without FV", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFH=1\nCN=91\nCZ0=0\nCZ1=2\nLABEL=1",
-       "LABEL=1 / P ?"},
-      {"CN 87 without FH", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nCN=87\nCZ0=0\nCZ1=2\nLABEL=1", "LABEL=1 / P ?"},
+       "LABEL=1 / P: FV=0: the cycle needs a plunging feed above 0 ?"},
+      {"CN 87 without FH", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nCN=87\nCZ0=0\nCZ1=2\nLABEL=1",
+       "LABEL=1 / P: FH=0: the cycle needs a horizontal feed above 0 ?"},
       {"CN 85 with a circle smaller than the tool", 3,
-       "NAME=P\nTOOL=Mill\nT=1\nQ=10\nS=100\nFV=1\nFH=1\nCN=85\nCD=8\nCZ0=0\nCZ1=2\nLABEL=1", "LABEL=1 / P ?"},
+       "NAME=P\nTOOL=Mill\nT=1\nQ=10\nS=100\nFV=1\nFH=1\nCN=85\nCD=8\nCZ0=0\nCZ1=2\nLABEL=1",
+       "LABEL=1 / P: CD=8 < D10: the circle must be at least as wide as the tool ?"},
+      {"CN 86 with a circle of the tool's width passes the check", 3,
+       "NAME=P\nTOOL=Mill\nT=1\nQ=10\nS=100\nFV=1\nFH=1\nCN=86\nCD=10\nCZ0=0\nCZ1=2\nLABEL=2", ""},
+      {"CN 91 with more passes than a program holds", 3,
+       "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=91\nCZ0=0\nCZ1=2\nCZ2=200\nCI=0.001\nLABEL=1",
+       "LABEL=1 / P: CI=0.001: 200000 > 100000: more passes than a row may make: a larger CI or a smaller depth ?"},
+      {"CN 93 with more passes than a program holds", 3,
+       "NAME=P\nTOOL=Mill\nT=1\nS=100\nFV=1\nFH=1\nCN=93\nCZ0=0\nCZ1=2\nCZ2=200\nCI=0.001\nLABEL=1",
+       "LABEL=1 / P: CI=0.001: 202000 > 100000: more passes than a row may make: a larger CI or a smaller depth ?"},
+      {"more drilling rows than hole cycle records", 3, drillingRows,
+       "LABEL=2 / D: LABEL: no more drilling rows fit into one run, at most " +
+           std::to_string(TFormaProgram::MaxHoleCycles) + " ?"},
       {"an empty list", 3, "", ""},
       {"comments, blank lines and the end of the list", 3,
        "/ comment\n   \n\nNAME=P\nTOOL=Mill\n//\nLABEL=1", ""},
@@ -55,7 +89,7 @@ TEST(Interpreter, ErrorTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fixture f(c.projectType);
-    f.Compile(kOpen);
+    f.Compile(kOpen + std::string("\n%2\ng81\nx5 y5\n"));
     EXPECT_EQ(f.Run(c.process), c.error);
   }
 }
@@ -95,13 +129,78 @@ TEST(Interpreter, ADrillingRowOnAContourCutAlongSaysWhichAndHowToChangeIt) {
   EXPECT_EQ(f.Run(drilling + "LABEL=6"), "Label=4 / Zentrieren D8 ?");
 }
 
+// A tap cuts one pitch a turn: a tapping row without its pitch makes no
+// move and is named with why, and the rows before and after it are made.
+TEST(Interpreter, ATapWithoutItsPitchIsARefusedRowAndTheOtherRowsAreMade) {
+  const std::string drilling = "NAME=Bohren\nTOOL=Drill\nT=1\nS=1000\nFV=100\nCN=81\nCZ0=0\nCZ1=2\nCZ2=10\nLABEL=2\n\n";
+  const std::string tapping = "NAME=Gewindebohren M8\nTOOL=Tap\nT=2\nS=250\nFV=312.5\nCN=84\nCZ0=0\nCZ1=3\nCZ2=8\n";
+  const std::string milling = "\nNAME=Kontur\nTOOL=Mill\nT=3\nS=1000\nFV=100\nFH=200\nCN=91\nCZ0=0\nCZ1=2\nCZ2=2\nLABEL=1";
+  struct Case {
+    const char* name;
+    std::string pitch;
+    bool refused;
+  } cases[] = {
+      {"no CM", "", true},
+      {"CM=0", "CM=0\n", true},
+      {"CM=-1.25 is the pitch 1.25", "CM=-1.25\n", false},
+      {"CM=1.25", "CM=1.25\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.Compile(kOpen + std::string("\n%2\ng81\nx5 y5\nx15 y5\n"));
+    const std::vector<std::string> list = Lines(drilling + tapping + c.pitch + "LABEL=2\n" + milling);
+    ASSERT_EQ(f.Run(textfile::JoinLines(list)), "") << "a refused row does not stop the run";
+    ASSERT_TRUE(f.program.Leads);
+    std::size_t tapLine = 0;
+    while (tapLine < list.size() && list[tapLine] != "LABEL=2") ++tapLine;
+    for (++tapLine; tapLine < list.size() && list[tapLine] != "LABEL=2";) ++tapLine;
+    EXPECT_EQ(f.program.Leads->IsRefused(tapLine), c.refused);
+    if (c.refused) {
+      EXPECT_EQ(f.program.Leads->Refused.at(tapLine), "LABEL=2 / Gewindebohren M8: CM=0: a tap needs its pitch");
+    }
+    std::set<std::string> made;
+    for (int i = 1; i <= f.program.ProgramElementCount; ++i) made.insert(f.program.ProgramElement(i)->ProcessName);
+    EXPECT_EQ(made, (c.refused ? std::set<std::string>{"Bohren", "Kontur"}
+                               : std::set<std::string>{"Bohren", "Gewindebohren M8", "Kontur"}));
+    // The tap's record taps at the speed times the pitch.
+    EXPECT_EQ(f.program.HoleCycleCount, c.refused ? 1 : 2);
+    if (!c.refused) {
+      EXPECT_EQ(f.program.HoleCycleRecord(2)->Feed, 250 * 1.25);
+    }
+  }
+}
+
+// The reasons a run gives without the settings form are those of the
+// English table, and each language gives its own.
+TEST(Interpreter, EveryReasonIsTheLanguagesOwn) {
+  using rowmessage::Id;
+  const Id all[] = {Id::TapNeedsPitch,       Id::LeadOfItsOwn,          Id::NeedsSpindleSpeed,
+                    Id::NeedsSurface,        Id::NeedsSafetyDistance,   Id::CircleSmallerThanTool,
+                    Id::NeedsPlungingFeed,   Id::NeedsHorizontalFeed,   Id::TooManyPasses,
+                    Id::NeedsToolNumber,     Id::NeedsLabel,            Id::HoleCyclesFull,
+                    Id::CuttingSpeedNeedsDiameter, Id::TapNeedsFeed,    Id::ThreadNeedsFeed};
+  std::vector<std::string> builtIn;
+  for (Id id : all) builtIn.push_back(rowmessage::Text(id));
+  World world;
+  world.create<TFormaDaten>();
+  TFormaSettings& settings = world.create<TFormaSettings>();
+  settings.SetLanguage(1);
+  for (std::size_t k = 0; k < std::size(all); ++k) EXPECT_EQ(rowmessage::Text(all[k]), builtIn[k]) << k;
+  settings.SetLanguage(0);
+  for (std::size_t k = 0; k < std::size(all); ++k) {
+    EXPECT_NE(rowmessage::Text(all[k]), builtIn[k]) << k;
+    EXPECT_FALSE(rowmessage::Text(all[k]).empty()) << k;
+  }
+}
+
 TEST(Interpreter, AFailureKeepsWhatTheProcessesBeforeMade) {
   Fixture f;
   f.Compile("%1\nx0 y0\nx10 y0\n%2\nx0 y5\nx10 y5");
   const std::string ok = "CN=91\nCZ0=0\nCZ1=2\nCZ2=2\nCZ3=5\n";
   const std::string list = "NAME=One\nTOOL=Mill\nT=1\nS=1000\nFV=100\nFH=200\n" + ok + "LABEL=1\n\nNAME=Two\n" + ok +
                            "LABEL=2\n\nNAME=Three\nCN=91\nCZ1=2\nLABEL=1\n\nNAME=Four\n" + ok + "LABEL=2";
-  EXPECT_EQ(f.Run(list), "LABEL=1 / Three ?");
+  EXPECT_EQ(f.Run(list), "LABEL=1 / Three: CZ0: a milling row needs the height of its surface ?");
   std::string names;
   for (int i = 1; i <= f.program.ProgramElementCount; ++i)
     if (names.find(f.program.ProgramElement(i)->ProcessName) == std::string::npos)
@@ -320,14 +419,16 @@ TEST(Interpreter, AfterAnErrorOnlyTheBlankKeysOfTheProjectTypeAreRead) {
   const char* settings = "x1=10 x2=-10\nv1=-7 v2=3\ny1=-1 y2=1\nsmax=100\ntrans x5";
   Fixture f;
   f.Compile(kOpen);
-  EXPECT_EQ(f.Run("NAME=P\nTOOL=Mill\nLABEL=1", settings), "LABEL=1 / P ?");
+  EXPECT_EQ(f.Run("NAME=P\nTOOL=Mill\nLABEL=1", settings),
+            "LABEL=1 / P: T: a row needs a tool number before its contours ?");
   EXPECT_EQ(f.program.BlankMin.X, 10) << "no swap after an error";
   EXPECT_EQ(f.program.BlankMax.X, -10);
   EXPECT_FALSE(f.program.BlankValid);
   EXPECT_EQ(f.program.SpindleLimit, 0);
   Fixture t(2);
   t.Compile(kOpen);
-  EXPECT_EQ(t.Run("NAME=P\nTOOL=Turn\nLABEL=1", settings), "LABEL=1 / P ?");
+  EXPECT_EQ(t.Run("NAME=P\nTOOL=Turn\nLABEL=1", settings),
+            "LABEL=1 / P: T: a row needs a tool number before its contours ?");
   EXPECT_EQ(t.program.BlankMin.X, -7);
   EXPECT_EQ(t.program.BlankMax.X, 3);
   EXPECT_EQ(t.program.BlankMin.Y, NoValue);

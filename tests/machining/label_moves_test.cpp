@@ -260,7 +260,8 @@ TEST(LabelMoves, ThreadsWithoutFeedTakeTheProcessFeed) {
   Fixture g(2);
   g.Compile("%1\nx0 y10\nx-30 y10 thread m1.5 h-1");
   g.daten.Cycles[0].Values[23] = 0;
-  EXPECT_EQ(g.Run("NAME=Gewinde\nTOOL=Thread\nT=3\nLABEL=1"), "LABEL=1 / Gewinde ?");
+  EXPECT_EQ(g.Run("NAME=Gewinde\nTOOL=Thread\nT=3\nLABEL=1"),
+            "LABEL=1 / Gewinde: F=0: a thread needs its pitch as a feed (F) above 0 ?");
 }
 
 TEST(LabelMoves, ATappingMoveNeedsAFeed) {
@@ -268,7 +269,7 @@ TEST(LabelMoves, ATappingMoveNeedsAFeed) {
   f.Compile("%1\nx0 y0\nx-20 y0 tapping m1");
   for (int i = 1; i <= f.geom.ElementCount; ++i)
     if (auto* e = f.geom.Element(i); e && e->ElementCode == 284) e->Feed = 0;
-  EXPECT_EQ(f.Run("NAME=Tap\nTOOL=Tap\nT=4\nLABEL=1"), "LABEL=1 / Tap ?");
+  EXPECT_EQ(f.Run("NAME=Tap\nTOOL=Tap\nT=4\nLABEL=1"), "LABEL=1 / Tap: F=0: a tapping element needs a feed (F) above 0 ?");
   EXPECT_EQ(f.Run("NAME=Tap\nTOOL=Tap\nT=4\nF=1\nLABEL=1"), "");
 }
 
@@ -349,16 +350,18 @@ TEST(LabelMoves, LabelErrors) {
        Milling("CN=92\nCZ0=0\nCZ1=2\nLABEL=2"), "LABEL=2 / Fraesen ?"},
       {"another cycle number makes nothing and is no error", 3, kOpen, Milling("CN=50\nCZ0=0\nCZ1=2\nLABEL=1"), ""},
       {"a circular pocket smaller than the tool", 3, "%3\ng81\nx5 y5",
-       Milling("Q=10\nCN=85\nCD=8\nCZ0=0\nCZ1=2\nLABEL=3"), "LABEL=3 / Fraesen ?"},
+       Milling("Q=10\nCN=85\nCD=8\nCZ0=0\nCZ1=2\nLABEL=3"),
+       "LABEL=3 / Fraesen: CD=8 < D10: the circle must be at least as wide as the tool ?"},
       {"a bore smaller than the tool", 3, "%3\ng81\nx5 y5", Milling("Q=10\nCN=86\nCD=8\nCZ0=0\nCZ1=2\nLABEL=3"),
-       "LABEL=3 / Fraesen ?"},
+       "LABEL=3 / Fraesen: CD=8 < D10: the circle must be at least as wide as the tool ?"},
       {"a pocket of the tool's own size", 3, "%3\ng81\nx5 y5",
        Milling("Q=10\nCN=85\nCD=10\nCZ0=0\nCZ1=2\nLABEL=3"), ""},
-      {"a tap without a pitch", 3, "%3\ng81\nx5 y5", Milling("CN=84\nCZ0=0\nCZ1=2\nLABEL=3"), "LABEL=3 / Fraesen ?"},
-      {"a tap of pitch 0", 3, "%3\ng81\nx5 y5", Milling("CN=84\nCM=0\nCZ0=0\nCZ1=2\nLABEL=3"),
-       "LABEL=3 / Fraesen ?"},
+      {"a tap without a pitch is a refused row, which does not stop the run", 3, "%3\ng81\nx5 y5",
+       Milling("CN=84\nCZ0=0\nCZ1=2\nLABEL=3"), ""},
+      {"a tap of pitch 0 likewise", 3, "%3\ng81\nx5 y5", Milling("CN=84\nCM=0\nCZ0=0\nCZ1=2\nLABEL=3"), ""},
       {"a tap without a speed", 3, "%3\ng81\nx5 y5",
-       "NAME=Tap\nTOOL=Tap\nT=1\nCN=84\nCM=1.5\nCZ0=0\nCZ1=2\nLABEL=3", "LABEL=3 / Tap ?"},
+       "NAME=Tap\nTOOL=Tap\nT=1\nCN=84\nCM=1.5\nCZ0=0\nCZ1=2\nLABEL=3",
+       "LABEL=3 / Tap: S=0: a milling row needs a spindle speed above 0 ?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -382,14 +385,18 @@ TEST(LabelMoves, MoreThanAThousandChainsAreAnError) {
 // A row whose passes would outnumber what a program holds (a height typed as
 // a depth) is an error of its line before it makes a move or a contour.
 TEST(LabelMoves, ARowOfMorePassesThanAProgramHoldsIsRefusedAtOnce) {
-  const char* rows[] = {"CN=91", "CN=92", "CN=93"};
-  for (const char* cn : rows) {
+  const struct {
+    const char* cn;
+    const char* passes;
+  } rows[] = {{"CN=91", "280000"}, {"CN=92", "280000"}, {"CN=93", "280004"}};
+  for (const auto& [cn, passes] : rows) {
     SCOPED_TRACE(cn);
     Fixture f;
     f.Compile(kOpen);
     const std::int32_t elements = f.geom.ElementCount;
     EXPECT_EQ(f.Run(Milling(std::string(cn) + "\nCZ0=0\nCZ1=2\nCZ2=140000\nCZ3=5\nCI=0.5\nLABEL=1")),
-              "LABEL=1 / Fraesen ?");
+              "LABEL=1 / Fraesen: CI=0.5: " + std::string(passes) +
+                  " > 100000: more passes than a row may make: a larger CI or a smaller depth ?");
     EXPECT_EQ(f.program.ProgramElementCount, 0);
     EXPECT_EQ(f.geom.ElementCount, elements);
   }
@@ -403,7 +410,7 @@ TEST(LabelMoves, AFullStoreIsAnErrorOfTheLineThatFilledIt) {
     f.Compile("%3\ng81\nx5 y5");
     std::string list = Milling("CN=81\nCZ0=0\nCZ1=2\n");
     for (int k = 0; k < 1002; ++k) list += "LABEL=3\n";
-    EXPECT_EQ(f.Run(list), "LABEL=3 / Fraesen ?");
+    EXPECT_EQ(f.Run(list), "LABEL=3 / Fraesen: LABEL: no more drilling rows fit into one run, at most 1001 ?");
     EXPECT_EQ(f.program.HoleCycleCount, 1001);
   }
   {

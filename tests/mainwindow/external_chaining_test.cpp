@@ -216,6 +216,51 @@ TEST(ExternalChaining, OnePickChainsTheTouchingElementsIntoTheBuffer) {
   }
 }
 
+// Chaining a drawing before any project asks which kind of project to
+// start rather than doing nothing: Yes starts a milling project, No a
+// turning one, as File, New would, and the chain is made in it from the
+// element pointed at, as in a project started before; Cancel starts none
+// and chains nothing.
+TEST(ExternalChaining, ChainingBeforeAnyProjectAsksWhichProjectToStart) {
+  const std::vector<E> triangle = {Line(0, 0, 10, 0), Line(10, 0, 10, 10), Line(10, 10, 0, 0)};
+  ChainWorld before(TForma::kDxfPick, triangle);
+  before.world.create<TFormaSettings>();
+  ASSERT_EQ(before.main.ProjectType, 3);
+  before.MouseAt(5, 0);
+  before.main.ActionGroupBlockExecute();
+  const std::vector<Row> inAProject = before.BufferRows();
+  ASSERT_FALSE(inAProject.empty());
+  EXPECT_TRUE(before.world.Platform.AskedLog.empty()) << "a project asks nothing";
+
+  const struct {
+    const char* name;
+    ui::Answer answer;
+    int type;
+    bool chained;
+  } cases[] = {
+      {"Yes: a milling project", ui::idYes, 3, true},
+      {"No: a turning project", ui::idNo, 2, true},
+      {"Cancel: no project, no chain", ui::idCancel, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChainWorld w(TForma::kDxfPick, triangle);
+    TFormaSettings& settings = w.world.create<TFormaSettings>();
+    settings.Messages.ChainingNeedsProject = "Which project?";
+    w.main.ProjectType = 0;
+    w.MouseAt(5, 0);
+    w.world.Platform.answerMessage(c.answer);
+    w.main.ActionGroupBlockExecute();
+    ASSERT_EQ(w.world.Platform.AskedLog.size(), 1u);
+    EXPECT_EQ(w.world.Platform.AskedLog.back().text, "Which project?");
+    EXPECT_EQ(w.main.ProjectType, c.type);
+    if (c.chained)
+      ExpectRows(w.BufferRows(), inAProject, c.name);
+    else
+      EXPECT_TRUE(w.BufferRows().empty());
+  }
+}
+
 TEST(ExternalChaining, EverySourceChainsAlikeAndOnlyTheSketchAndDxfFilterByVisibility) {
   for (const std::int32_t kind : {TForma::kModelPick, TForma::kSketchPick, TForma::kDxfPick}) {
     ChainWorld w(kind, {Line(0, 0, 10, 0), Line(10, 0, 20, 0), Line(20, 0, 30, 0)});

@@ -17,7 +17,10 @@ struct ExternalViewWorld {
   TFormaGeom& geom = world.create<TFormaGeom>();
   TFormaInput& input = world.create<TFormaInput>();
 
+  // A milling project: chaining is done in a project (without one it
+  // asks which to start).
   ExternalViewWorld() {
+    main.ProjectType = 3;
     main.BitmapWidth = 800;
     main.BitmapHeight = 600;
     main.ViewAnchorX = 400;

@@ -212,8 +212,9 @@ TEST(PaintRules, EachCommandIsEnabledExactlyWhileItsRuleHolds) {
          w.main.SpeedButtonEnabledGeom.Checked = true;
        },
        {"FilesSaveAs", "SpeedButtonScale", "SpeedButtonEnabledGeom", "ActionGroupEnabled", "ActionGroupEnabledAbort"}},
-      {"a shown sketch without a project", [](PaintWorld& w) { w.Sketch().Add(ExternalLine()); },
-       {"SpeedButtonEnabledGeom", "ActionGroupEnabled", "ActionGroupEnabledAbort"}},
+      {"a shown sketch without a project: its menu too, where chaining asks which project to start",
+       [](PaintWorld& w) { w.Sketch().Add(ExternalLine()); },
+       {"SpeedButtonEnabledGeom", "ActionGroupEnabled", "ActionGroupEnabledAbort", "PDxf"}},
       {"a DXF drawing whose window is not shown",
        [](PaintWorld& w) {
          w.Dxf().Add(ExternalLine());
@@ -224,11 +225,13 @@ TEST(PaintRules, EachCommandIsEnabledExactlyWhileItsRuleHolds) {
       {"a picked contour element", [](PaintWorld& w) { w.Pick(TForma::kContourPick, 1, 4); },
        {"ActionClearBlock", "ActionKonturEdit", "ActionKonturSelect", "ActionKonturSketch"}},
       {"a picked contour element of contour 0", [](PaintWorld& w) { w.Pick(TForma::kContourPick, 1, 0); }, {}},
+      // Without a project, chaining asks which project to start.
       {"a picked sketch element of a contour", [](PaintWorld& w) { w.Pick(TForma::kSketchPick, 1, 2); },
-       {"ActionKonturSelect"}},
+       {"ActionKonturSelect", "ActionGroupBlockEdge", "ActionGroupBlock"}},
       {"a picked model element of a contour", [](PaintWorld& w) { w.Pick(TForma::kModelPick, 1, 2); },
-       {"ActionKonturSelect"}},
-      {"a picked DXF element", [](PaintWorld& w) { w.Pick(TForma::kDxfPick, 1, 2); }, {}},
+       {"ActionKonturSelect", "ActionGroupBlockEdge", "ActionGroupBlock"}},
+      {"a picked DXF element", [](PaintWorld& w) { w.Pick(TForma::kDxfPick, 1, 2); },
+       {"ActionGroupBlockEdge", "ActionGroupBlock"}},
       {"a contour in the recycle bin", [](PaintWorld& w) { w.geom.ListBox.Items = {"%3", "x1"}; },
        {"ActionClearBlockUndo"}},
       {"a selected contour", [](PaintWorld& w) { w.main.Selection[1] = 2; },
@@ -251,7 +254,8 @@ TEST(PaintRules, EachCommandIsEnabledExactlyWhileItsRuleHolds) {
          w.Pick(TForma::kSketchPick, 2, 0);
        },
        {"FilesSaveAs", "ActionGroupBlockEdge", "ActionGroupBlock"}},
-      {"an external arc picked without a project", [](PaintWorld& w) { w.Pick(TForma::kDxfPick, 2, 0); }, {}},
+      {"an external arc picked without a project: chaining asks which project to start",
+       [](PaintWorld& w) { w.Pick(TForma::kDxfPick, 2, 0); }, {"ActionGroupBlockEdge", "ActionGroupBlock"}},
       {"the chaining commands not shown",
        [](PaintWorld& w) {
          w.main.ProjectType = 3;
