@@ -169,12 +169,13 @@ struct Stretch {
 
 bool TFormaTurn::KeepContourInNoseReach() {
   // Ends at one place along the axis or across it enclose no material, and
-  // an end on the axis closes the part itself: the roughing refuses such a
-  // contour as it stands.
+  // a contour that falls to the axis at its end closes the part itself: the
+  // roughing refuses such a contour as it stands. One that rises from the
+  // axis at its start (a face turned with the rest) is roughed, and its nose
+  // kept clear like any other.
   double SX = 0, SY = 0, EX = 0, EY = 0;
   if (!TurnContourEndPoints(SX, SY, EX, EY) || std::fabs(SX - EX) < tolerance::kTurningTouch ||
-      std::fabs(SY - EY) < tolerance::kTurningTouch || std::fabs(SY) < tolerance::kTurningTouch ||
-      std::fabs(EY) < tolerance::kTurningTouch)
+      std::fabs(SY - EY) < tolerance::kTurningTouch || std::fabs(EY) < tolerance::kTurningTouch)
     return true;
   Reach reach;
   reach.frame = {EX > SX ? 1.0 : -1.0, EY > SY ? 1.0 : -1.0};

@@ -2168,11 +2168,10 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   EXPECT_EQ(notRead, 0) << summary.str() << firstNotRead;
   EXPECT_EQ(gouging, 0) << summary.str() << "the smallest shaft:\n" << firstGouge;
   EXPECT_EQ(tooDeep, 0) << summary.str() << "the smallest shaft:\n" << firstDeep;
-  // Most rows are written with the larger nose. (Not quite seven in ten
-  // yet: 191 of 273, most of the refused rows bringing the nose into the
-  // allowance where the roughing leaves a recess to it.)
+  // Most rows are written with the larger nose: the roughing leaves to the
+  // finishing what the nose cannot reach, so few rows are left to refuse.
   const int written = rows[0.8] - refusedRows[0.8];
-  EXPECT_GE(written * 100, rows[0.8] * 69) << summary.str();
+  EXPECT_GE(written * 100, rows[0.8] * 70) << summary.str();
   RecordProperty("summary", summary.str());
   RecordProperty("programs", static_cast<int>(jobs.size()));
   RecordProperty("intoTheAllowance", gouging);

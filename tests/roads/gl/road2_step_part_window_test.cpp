@@ -594,7 +594,10 @@ TEST(Road2, NewUsersStepShaftRoughedFinishedThreadedAndGroovedToAFanucProgramTha
 
     road.step("finishing the same profile, Сохранить");
     Road::Pause(400);
-    PointAlong(-30, 15, 0, 15);
+    // The pick takes the nearest point an element offers: the roughing's
+    // levels now end beside the Ø30's chuck end, so the Ø30 is pointed at
+    // its middle.
+    PointAlong(-15.5, 15, -14.5, 15);
     Road::Click(*Forma, "ActionGroupBlock");
     Road::Click(*Forma, "SpeedButtonBufTurn");
     Choose("ComboBoxTurn", 0);
