@@ -182,34 +182,35 @@ public:
 
   // How far the nose of radius r about c reaches below the floor, and the
   // point of it that reaches deepest; a depth of 0 or less where it stays
-  // out of the part.
-  double Depth(Point c, double r, Point& deepest) const {
-    near_.clear();
+  // out of the part. nearby is the caller's room for the chords near the
+  // nose, kept between calls so that a walk along a move allocates once.
+  double Depth(Point c, double r, Point& deepest, std::vector<std::size_t>& nearby) const {
+    nearby.clear();
     const double open = std::numeric_limits<double>::quiet_NaN();
     index_.Any(c.x - r, open, c.x + r, open, [&](std::int32_t j) {
-      near_.push_back(static_cast<std::size_t>(j));
+      nearby.push_back(static_cast<std::size_t>(j));
       return false;
     });
     // A chord wholly above one that runs under the whole nose is never the
     // lowest there: levels cut before the last are passed over.
     double cap = std::numeric_limits<double>::infinity();
-    for (const std::size_t j : near_) {
+    for (const std::size_t j : nearby) {
       const kernel::Segment& s = chords_[j];
       if (!walls_[j] && s.left < c.x - r && s.right > c.x + r) cap = std::min(cap, std::max(YAt(s, c.x - r), YAt(s, c.x + r)));
     }
     std::size_t kept = 0;
-    for (const std::size_t j : near_) {
+    for (const std::size_t j : nearby) {
       const kernel::Segment& s = chords_[j];
       const double lo = walls_[j] ? s.bottom
                                   : std::min(YAt(s, std::max(s.left, c.x - r)), YAt(s, std::min(s.right, c.x + r)));
-      if (!(lo > cap)) near_[kept++] = j;
+      if (!(lo > cap)) nearby[kept++] = j;
     }
-    near_.resize(kept);
+    nearby.resize(kept);
     double depth = -std::numeric_limits<double>::infinity();
     auto at = [&](double x) {
       x = std::clamp(x, c.x - r, c.x + r);
       double floor = std::numeric_limits<double>::infinity();
-      for (const std::size_t j : near_) {
+      for (const std::size_t j : nearby) {
         const kernel::Segment& s = chords_[j];
         // A move across the axis is the wall at its place: the floor there
         // is its foot.
@@ -232,7 +233,7 @@ public:
     // edge runs parallel to it, at the chord's ends, or where chords meet.
     constexpr int kAcross = 8;
     for (int k = 0; k <= kAcross; ++k) at(c.x - r + 2 * r * k / kAcross);
-    for (const std::size_t j : near_) {
+    for (const std::size_t j : nearby) {
       if (walls_[j]) continue;
       const kernel::Segment& s = chords_[j];
       const double slope = (s.b.y - s.a.y) / (s.b.x - s.a.x);
@@ -254,7 +255,6 @@ private:
   std::vector<kernel::Segment> chords_;
   std::vector<bool> walls_;
   kernel::BoxIndex index_;
-  mutable std::vector<std::size_t> near_;
 };
 
 // Where the nose of radius `nose` set at the tip of the uncompensated moves
@@ -292,6 +292,7 @@ NoseVerdict CheckTip(const std::vector<ElementT>& moves, double nose) {
   const bool fromChuck = cut && firstX < (lowX + highX) / 2;
   const Point offset{fromChuck ? -nose : nose, nose};
   const CutFloor floor(moves);
+  std::vector<std::size_t> near;
   // Along each move in steps of a quarter of the nose, its ends included.
   for (std::size_t k = 0; k < moves.size(); ++k) {
     const ElementT& e = moves[k];
@@ -305,7 +306,7 @@ NoseVerdict CheckTip(const std::vector<ElementT>& moves, double nose) {
                             ? Point{s.a.x + (s.b.x - s.a.x) * t, s.a.y + (s.b.y - s.a.y) * t}
                             : Point{s.c.x + s.r * std::cos(s.from + s.sweep * t), s.c.y + s.r * std::sin(s.from + s.sweep * t)};
       Point deepest;
-      if (floor.Depth(tip + offset, nose, deepest) > kTurningTouch) return {NoseFault::TipInPart, k, deepest, 0, 0};
+      if (floor.Depth(tip + offset, nose, deepest, near) > kTurningTouch) return {NoseFault::TipInPart, k, deepest, 0, 0};
     }
   }
   return {};
