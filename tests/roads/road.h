@@ -65,8 +65,10 @@ inline QWidget* WindowOf(ui::Form& form) { return dynamic_cast<QWidget*>(form.Vi
 
 class Road {
 public:
-  // How long a click waits for its control to be enabled.
-  static constexpr int kEnableWaitMs = 2000;
+  // How long a click waits for its control to be enabled. A loaded test
+  // machine may take seconds to deliver the repaint that enables it; the
+  // wait ends as soon as the control lights up.
+  static constexpr int kEnableWaitMs = 10000;
 
   // A program folder whose settings name the interface language, so the
   // first-run question does not come.
