@@ -39,6 +39,12 @@ protected:
   void focusOutEvent(QFocusEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  // The bars, panels and boxes over the view are its children: the mouse
+  // entering one leaves the view's free area, though the view itself is
+  // told nothing.
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void leaveEvent(QEvent* e) override;
 
 private:
   TFormaWindow& owner_;

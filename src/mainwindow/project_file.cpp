@@ -304,6 +304,7 @@ void MainProjectForm::ResetProject() {
   ResetModalState();
   ResetViewTransform();
   ResetMouseTracking();
+  ForgetPointedLines();
   ClearCircleAid();
   ClearZoomWindow();
   DrawFrozen = false;

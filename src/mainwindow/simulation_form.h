@@ -234,9 +234,11 @@ public:
   void ButtonThreadCloseClick() { CloseOperationDialog(GroupBoxThread); }
   void GroupBoxThreadDblClick();
   void ResetThreadDialog();
-  // The line of the buffer under the mouse as a thread or slot box opens:
-  // the line the box works on while the buffer holds it; with none, the
-  // box takes the buffer's last line.
+  // As a thread or slot box opens: the newest of the lines the user pointed
+  // at in the view (rested the mouse on or clicked) that the buffer holds is
+  // the line the box works on while the buffer holds it; when the user
+  // pointed at none of the buffer's lines, the box takes the buffer's last
+  // line.
   void TakeOperationLine();
   // The start and end of the line the thread and slot boxes work on; false
   // when there is none.

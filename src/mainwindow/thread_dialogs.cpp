@@ -1,5 +1,5 @@
-// The thread and slot boxes: a line of the buffer (the one under the mouse
-// as the box opened, or else the last) becomes a THREAD or a SLOT
+// The thread and slot boxes: a line of the buffer (the one the user last
+// pointed at in the view, or else the last) becomes a THREAD or a SLOT
 // statement, compiled on trial and shown as the preview contour 254; and
 // the stepping bar that walks the preview's elements.
 #include <array>
@@ -57,21 +57,24 @@ bool DesignationSizes(const std::string& designation, double& diameter, double& 
 
 void MainSimulationForm::TakeOperationLine() {
   OperationLine.reset();
-  if (Picked.ElementType != kLineType) return;
-  const double x1 = Picked.Geometry[0], y1 = Picked.Geometry[1], x2 = Picked.Geometry[2], y2 = Picked.Geometry[3];
-  // The element under the mouse is drawn from its own store (a contour, the
-  // model's profile) or from the buffer: either way it is the buffer's line
-  // with the same ends, taken in the buffer's direction.
-  for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
-    const BufferElementT* b = Buffer.at(i);
-    if (!b || b->ElementType != kLineType) continue;
-    double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
-    LineEnds(*b, v1, w1, v2, w2);
-    const bool same = std::hypot(v1 - x1, w1 - y1) <= kSameEnd && std::hypot(v2 - x2, w2 - y2) <= kSameEnd;
-    const bool reversed = std::hypot(v1 - x2, w1 - y2) <= kSameEnd && std::hypot(v2 - x1, w2 - y1) <= kSameEnd;
-    if (same || reversed) {
-      OperationLine = std::array<double, 4>{v1, w1, v2, w2};
-      return;
+  // The line the user last pointed at in the view that the buffer holds:
+  // the mouse has left it on its way to the box's button. A line pointed at
+  // is drawn from its own store (a contour, the model's profile) or from the
+  // buffer: either way it is the buffer's line with the same ends, taken in
+  // the buffer's direction.
+  for (const std::array<double, 4>& pointed : PointedLines) {
+    const double x1 = pointed[0], y1 = pointed[1], x2 = pointed[2], y2 = pointed[3];
+    for (std::int32_t i = 1; i <= Buffer.Count; ++i) {
+      const BufferElementT* b = Buffer.at(i);
+      if (!b || b->ElementType != kLineType) continue;
+      double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
+      LineEnds(*b, v1, w1, v2, w2);
+      const bool same = std::hypot(v1 - x1, w1 - y1) <= kSameEnd && std::hypot(v2 - x2, w2 - y2) <= kSameEnd;
+      const bool reversed = std::hypot(v1 - x2, w1 - y2) <= kSameEnd && std::hypot(v2 - x1, w2 - y1) <= kSameEnd;
+      if (same || reversed) {
+        OperationLine = std::array<double, 4>{v1, w1, v2, w2};
+        return;
+      }
     }
   }
 }

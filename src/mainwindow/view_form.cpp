@@ -7,7 +7,7 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 
-MainViewForm::MainViewForm() : Timer(100, [this] { TimerTimer(); }) {}
+MainViewForm::MainViewForm() : Timer(100, [this] { TimerTimer(); }), RestTimer(300, [this] { RestTimerTimer(); }) {}
 
 void MainViewForm::TimerTimer() {
   // One auto-zoom step per tick until the zoom buttons stop the timer.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,6 +271,24 @@ public:
   void FormMouseDown(int Shift, int X, int Y);
   void FormMouseMove(int Shift, int X, int Y);
   void FormMouseUp(int Shift, int X, int Y);
+  // The mouse left the view's free area: out of the window, or onto a bar,
+  // panel or box that lies over the view.
+  void FormMouseLeave();
+
+  // ---- What the user pointed at ----
+
+  // The lines the user pointed at in the view, newest first, each as its
+  // start and end as the pick gave them: the line picked while the mouse
+  // rested (stayed within kRestPixels for RestTimer's interval with that line
+  // picked, in the view), or the line picked under a left click. The way
+  // from there to a button crosses other elements and leaves the view
+  // without resting: it points at nothing. At most kPointedLines are kept.
+  std::vector<std::array<double, 4>> PointedLines;
+  static constexpr std::size_t kPointedLines = 8;
+  static constexpr int kRestPixels = 4;
+  ui::Timer RestTimer;  // 300 ms
+  void RestTimerTimer();
+  void ForgetPointedLines();
   // The magnifier: a view of radius 5 % of the bitmap height about the point.
   void MagnifyAtPoint(double x, double y);
   void EndMagnifier();
@@ -351,6 +370,15 @@ protected:
   MainViewForm();
 
 private:
+  // The line picked as the rest timer started and the pixel it started at;
+  // the line picked as the left button went down and its pixel.
+  std::optional<std::array<double, 4>> RestLine, ClickLine;
+  int RestX = 0, RestY = 0, ClickX = 0, ClickY = 0;
+  // The mouse moved with nothing held to X, Y and the pick followed it: a
+  // new place or a new line starts the rest timer again.
+  void FollowRest(int X, int Y);
+  void NotePointedLine(const std::array<double, 4>& Line);
+
   struct SnapIndexT;
   std::shared_ptr<SnapIndexT> SnapIndex;
   // The search through the index: true when a point was taken.

@@ -1,7 +1,12 @@
 // The mouse over the main window's view: zoom window, magnifier, middle
-// button, turning and tilting, panning and the radius drag.
+// button, turning and tilting, panning and the radius drag; and the lines
+// the user pointed at by resting the mouse on them or clicking them.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "core/daten_form.h"
 #include "core/forms.h"
@@ -12,6 +17,21 @@
 
 namespace {
 constexpr double kHalfTurn = 3.14159265358979323846 / 2;
+
+// Ends closer than this make no line: the points the search offers (the
+// origin, grid nodes, the blank's corners) are lines of length 0.
+constexpr double kNoLength = 0.001;
+
+// The picked element as a line's start and end; none for an arc, a point
+// or no pick.
+std::optional<std::array<double, 4>> PickedLine(const MainViewForm::MessenT& pick) {
+  if (pick.ElementType != kLineType) return std::nullopt;
+  const auto& g = pick.Geometry;
+  if (std::hypot(g[2] - g[0], g[3] - g[1]) < kNoLength) return std::nullopt;
+  return std::array<double, 4>{g[0], g[1], g[2], g[3]};
+}
+
+bool Near(int a, int b) { return std::abs(a - b) <= MainViewForm::kRestPixels; }
 }  // namespace
 
 void MainViewForm::MagnifyAtPoint(double x, double y) {
@@ -59,6 +79,12 @@ void MainViewForm::UpdateRadiusDrag(double mouseX, double mouseY) {
 }
 
 void MainViewForm::FormMouseDown(int Shift, int X, int Y) {
+  // A plain left click points at the line picked under it, once the button
+  // comes up where it went down (a drag pans the view).
+  RestTimer.stop();
+  ClickLine = Shift == ui::ssLeft ? PickedLine(Picked) : std::nullopt;
+  ClickX = X;
+  ClickY = Y;
   EditFocusFocused = true;
   TimeStop();
   if (SpeedButtonZoom.Checked) {
@@ -96,6 +122,8 @@ void MainViewForm::FormMouseDown(int Shift, int X, int Y) {
 void MainViewForm::FormMouseMove(int Shift, int X, int Y) {
   // The simulation's height readout under the mouse joins with the simulation.
   ButtonHeld = Shift != 0;
+  // The mouse rests only while nothing is held and the pick follows it.
+  if (Shift != 0 || RadiusDrag.Kind != 0) RestTimer.stop();
   if (DragAnchorX == 0) {
     MouseX = X;
     MouseY = Y;
@@ -170,11 +198,16 @@ void MainViewForm::FormMouseMove(int Shift, int X, int Y) {
     return;
   }
   if (Shift == ui::ssCtrl) return;
-  if (Shift == 0) SnapToNearestElement();
+  if (Shift == 0) {
+    SnapToNearestElement();
+    FollowRest(X, Y);
+  }
   Repaint();
 }
 
 void MainViewForm::FormMouseUp(int Shift, int X, int Y) {
+  if (ClickLine && Near(X, ClickX) && Near(Y, ClickY)) NotePointedLine(*ClickLine);
+  ClickLine.reset();
   if (SpeedButtonScale.Checked && !IsViewToolDown()) {
     EndMagnifier();
   } else if (Shift == ui::ssMiddle) {
@@ -227,4 +260,36 @@ void MainViewForm::FormMouseUp(int Shift, int X, int Y) {
     Main().ActionBuferPointExecute();
   }
   Repaint();
+}
+
+void MainViewForm::FormMouseLeave() {
+  // Where the mouse left the view is on its way elsewhere, not a rest.
+  RestTimer.stop();
+}
+
+void MainViewForm::FollowRest(int X, int Y) {
+  const std::optional<std::array<double, 4>> line = PickedLine(Picked);
+  if (RestTimer.armed() && line == RestLine && Near(X, RestX) && Near(Y, RestY)) return;
+  RestTimer.stop();
+  RestLine = line;
+  RestX = X;
+  RestY = Y;
+  if (RestLine) RestTimer.armOnce();
+}
+
+void MainViewForm::RestTimerTimer() {
+  if (RestLine) NotePointedLine(*RestLine);
+}
+
+void MainViewForm::NotePointedLine(const std::array<double, 4>& Line) {
+  std::erase(PointedLines, Line);
+  PointedLines.insert(PointedLines.begin(), Line);
+  if (PointedLines.size() > kPointedLines) PointedLines.resize(kPointedLines);
+}
+
+void MainViewForm::ForgetPointedLines() {
+  RestTimer.stop();
+  RestLine.reset();
+  ClickLine.reset();
+  PointedLines.clear();
 }

@@ -1,5 +1,6 @@
 // The main window's view: the 2D view widget, the view's commands of the
 // pop-up menu and its navigation and display buttons.
+#include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -76,6 +77,18 @@ void TFormaWindow::View::focusInEvent(QFocusEvent*) { owner_.Form.EditFocusFocus
 void TFormaWindow::View::focusOutEvent(QFocusEvent*) { owner_.Form.EditFocusFocused = false; }
 
 void TFormaWindow::View::wheelEvent(QWheelEvent* e) { owner_.Form.FormMouseWheel(e->angleDelta().y()); }
+
+bool TFormaWindow::View::event(QEvent* e) {
+  if (e->type() == QEvent::ChildAdded) static_cast<QChildEvent*>(e)->child()->installEventFilter(this);
+  return QWidget::event(e);
+}
+
+bool TFormaWindow::View::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Enter) owner_.Form.FormMouseLeave();
+  return QWidget::eventFilter(watched, e);
+}
+
+void TFormaWindow::View::leaveEvent(QEvent*) { owner_.Form.FormMouseLeave(); }
 
 void TFormaWindow::View::contextMenuEvent(QContextMenuEvent* e) {
   if (PopupMenu) PopupMenu->popup(e->globalPos());

@@ -9,6 +9,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "machining/turn_form.h"
 #include "mainwindow/main_form.h"
 #include "support/world.h"
+#include "ui/keys.h"
 #include "ui/testing/test_platform.h"
 
 namespace turn_dialogs_test {
@@ -987,19 +989,22 @@ TEST(TurnDialog, ARefusedApproachOrDepartureSaysWhatPasses) {
 const std::vector<Element> kChainedShaft = {
     {1, {0, 10, -20, 10, 0}}, {1, {-20, 10, -20, 24, 0}}, {1, {-20, 24, -60, 24, 0}}};
 
-// What the mouse was on as a box opened: the element of the store it was
-// drawn from, as the view's pick leaves it.
-void PickLine(TForma& main, std::array<double, 4> ends, std::int32_t kind = TForma::kContourPick) {
+// The user clicks a line in the view: the element of the store it was
+// drawn from, as the view's pick leaves it under the mouse, and a left
+// click there.
+void ClickLine(TForma& main, std::array<double, 4> ends, std::int32_t kind = TForma::kContourPick) {
   main.Picked.ElementType = 1;
   main.Picked.Geometry = {ends[0], ends[1], ends[2], ends[3], 0, 0};
   main.Picked.PointX = (ends[0] + ends[2]) / 2;
   main.Picked.PointY = (ends[1] + ends[3]) / 2;
   main.Picked.Kind = kind;
+  main.FormMouseDown(ui::ssLeft, 100, 100);
+  main.FormMouseUp(ui::ssLeft, 100, 100);
 }
 
-// The thread box works on the buffer's line the mouse was on as it opened,
+// The thread box works on the buffer's line the user clicked in the view,
 // and offers the designation of its list whose diameter fits that line.
-TEST(ThreadDialog, OpensOnTheLineUnderTheMouseWithADesignationThatFits) {
+TEST(ThreadDialog, OpensOnTheLineClickedWithADesignationThatFits) {
   const struct {
     const char* guards;
     std::vector<Element> buffer;
@@ -1015,9 +1020,9 @@ TEST(ThreadDialog, OpensOnTheLineUnderTheMouseWithADesignationThatFits) {
        TForma::kModelPick, 0, "M20 x 2.5 x 1.53", {"v0 w20 max", "v-20 w20 thread m2.5 h-1.53 p4 l1=0 l2=0"}},
       {"the buffer's own Ø20", kChainedShaft, std::array<double, 4>{0, 10, -20, 10}, TForma::kBufferPick, 0,
        "M20 x 2.5 x 1.53", {"v0 w20 max", "v-20 w20 thread m2.5 h-1.53 p4 l1=0 l2=0"}},
-      {"nothing of the buffer under the mouse: its last line", kChainedShaft, std::array<double, 4>{0, 0, 5, 0},
+      {"a line the buffer does not hold clicked: its last line", kChainedShaft, std::array<double, 4>{0, 0, 5, 0},
        TForma::kContourPick, 0, "M48 x 5 x 3.07", {"v-20 w48 max", "v-60 w48 thread m5 h-3.07 p4 l1=0 l2=0"}},
-      {"no pick at all: the last line", kChainedShaft, std::nullopt, 0, 0, "M48 x 5 x 3.07",
+      {"nothing clicked: the last line", kChainedShaft, std::nullopt, 0, 0, "M48 x 5 x 3.07",
        {"v-20 w48 max", "v-60 w48 thread m5 h-3.07 p4 l1=0 l2=0"}},
       {"a Ø16 line alone keeps the first designation", kLine, std::nullopt, 0, 0, "M16 x 2 x 1.23",
        {"v0 w16 max", "v-20 w16 thread m2 h-1.23 p4 l1=0 l2=0"}},
@@ -1030,7 +1035,7 @@ TEST(ThreadDialog, OpensOnTheLineUnderTheMouseWithADesignationThatFits) {
     SCOPED_TRACE(c.guards);
     DialogWorld w;
     w.Buffer(c.buffer);
-    if (c.picked) PickLine(w.main, *c.picked, c.kind);
+    if (c.picked) ClickLine(w.main, *c.picked, c.kind);
     w.main.ComboBoxThreadTyp1.ItemIndex = c.type;
     w.main.ShowOperationDialog(2, "thread");
     EXPECT_EQ(w.main.ComboBoxThreadTyp2.Text, c.designation);
@@ -1090,9 +1095,9 @@ TEST(ThreadDialog, ChangingTheDirectionKeepsTheStretchThePassesCover) {
   EXPECT_EQ(w.geom.PreviewText, first);
 }
 
-// The slot box cuts the groove under the mouse as it opened, not the
-// buffer's last line; once the buffer no longer holds that line, the last.
-TEST(SlotDialog, TakesTheBufferLineUnderTheMouse) {
+// The slot box cuts the groove clicked in the view, not the buffer's last
+// line; once the buffer no longer holds that line, the last.
+TEST(SlotDialog, TakesTheBufferLineClicked) {
   // A groove's bottom in the middle of a chained profile, Ø48 at the chuck last.
   const std::vector<Element> profile = {{1, {0, 10, -10, 10, 0}}, {1, {-10, 10, -10, 8, 0}},
                                         {1, {-10, 8, -14, 8, 0}},  {1, {-14, 8, -14, 10, 0}},
@@ -1101,7 +1106,7 @@ TEST(SlotDialog, TakesTheBufferLineUnderTheMouse) {
   {
     DialogWorld w;
     w.Buffer(profile);
-    PickLine(w.main, {-14, 8, -10, 8});
+    ClickLine(w.main, {-14, 8, -10, 8});
     w.main.ShowOperationDialog(3, "slot");
     w.world.Platform.advance(100);
     EXPECT_EQ(w.geom.PreviewText, (Lines{"v-10 w16 max", "v-14 w16 slot  m2  h10  e0  f0"}));
@@ -1118,6 +1123,141 @@ TEST(SlotDialog, TakesTheBufferLineUnderTheMouse) {
     w.main.ShowOperationDialog(3, "slot");
     w.world.Platform.advance(100);
     EXPECT_EQ(w.geom.PreviewText, (Lines{"v-20 w48 max", "v-60 w48 slot  m2  h10  e0  f0"}));
+  }
+}
+
+// The mouse on its way from a line of the view to the box's button, as a
+// hand moves it: the pick follows the mouse over every element it passes,
+// and the view loses the mouse at its edge or where a bar or panel over it
+// begins.
+struct MouseStep {
+  enum { Move, Wait, Leave, Click, Drag } what;
+  int x = 0, y = 0;  // Move, Click: the pixel; Drag: to it from the last move's
+  int ms = 0;        // Wait
+};
+constexpr int kMouseEveryMs = 16;
+
+struct MousePath {
+  DialogWorld& w;
+  int lastX = 790, lastY = 590;
+  explicit MousePath(DialogWorld& world) : w(world) {
+    // World (x, y) lies at pixel (400 + 5 x, 300 - 5 y).
+    w.main.BitmapWidth = 800;
+    w.main.BitmapHeight = 600;
+    w.main.ViewAnchorX = 400;
+    w.main.ViewAnchorY = 300;
+    w.main.ViewScale = 5;
+    // The mouse comes into the view at its far corner.
+    w.main.FormMouseMove(0, lastX, lastY);
+  }
+  void Move(int x, int y) {
+    w.main.FormMouseMove(0, x, y);
+    lastX = x;
+    lastY = y;
+    w.world.Platform.advance(kMouseEveryMs);
+  }
+  void Run(const std::vector<MouseStep>& steps) {
+    for (const MouseStep& s : steps) switch (s.what) {
+        case MouseStep::Move: Move(s.x, s.y); break;
+        case MouseStep::Wait: w.world.Platform.advance(s.ms); break;
+        case MouseStep::Leave: w.main.FormMouseLeave(); break;
+        case MouseStep::Click:
+          Move(s.x, s.y);
+          w.main.FormMouseDown(ui::ssLeft, s.x, s.y);
+          w.main.FormMouseUp(ui::ssLeft, s.x, s.y);
+          break;
+        case MouseStep::Drag:
+          w.main.FormMouseDown(ui::ssLeft, lastX, lastY);
+          w.main.FormMouseMove(ui::ssLeft, (lastX + s.x) / 2, (lastY + s.y) / 2);
+          w.main.FormMouseMove(ui::ssLeft, s.x, s.y);
+          w.main.FormMouseUp(ui::ssLeft, s.x, s.y);
+          lastX = s.x;
+          lastY = s.y;
+          break;
+      }
+  }
+};
+
+// A shaft in the buffer, face to chuck: Ø20 (its middle at pixel 350, 250),
+// Ø30 (250, 225), Ø48 last (150, 180); and contour 2, a line at r40 that the
+// buffer does not hold (250, 100).
+const std::vector<Element> kSteppedShaft = {{1, {0, 10, -20, 10, 0}},   {1, {-20, 10, -20, 15, 0}},
+                                            {1, {-20, 15, -40, 15, 0}}, {1, {-40, 15, -40, 24, 0}},
+                                            {1, {-40, 24, -60, 24, 0}}};
+
+// The thread and slot boxes open on the line the user pointed at, whatever
+// the mouse met on its way to their buttons: a line is pointed at by resting
+// the mouse on it or by clicking it; passing over an element, leaving the
+// view and the time it takes to reach the button point at nothing. With
+// nothing of the buffer pointed at, the box takes the buffer's last line.
+TEST(OperationDialogs, OpenOnTheLineThePointerRestedOnNotWhereItLeftTheView) {
+  using S = MouseStep;
+  const S restOnD20[] = {{S::Move, 350, 250}, {S::Wait, 0, 0, 400}};
+  // Over the Ø30 and the Ø48 at a hand's pace, out at the top left.
+  const S wayOut[] = {{S::Move, 300, 237}, {S::Move, 250, 225}, {S::Move, 200, 200}, {S::Move, 150, 180},
+                      {S::Move, 120, 120}, {S::Move, 100, 60},  {S::Move, 90, 10},   {S::Leave}};
+  const auto path = [](std::initializer_list<std::span<const S>> parts) {
+    std::vector<S> all;
+    for (auto part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const Lines d20 = {"v0 w20 max", "v-20 w20 thread m2.5 h-1.53 p4 l1=0 l2=0"};
+  const Lines d30 = {"v-20 w30 max", "v-40 w30 thread m3.5 h-2.15 p4 l1=0 l2=0"};
+  const Lines d48 = {"v-40 w48 max", "v-60 w48 thread m5 h-3.07 p4 l1=0 l2=0"};
+  const struct {
+    const char* guards;
+    std::vector<S> steps;
+    Lines thread;
+  } cases[] = {
+      {"rested on the Ø20, passed the Ø30 and the Ø48 on the way out: the Ø20", path({restOnD20, wayOut}), d20},
+      {"left the view where the Ø48 is picked, the button reached a second later: the Ø20",
+       path({restOnD20, std::initializer_list<S>{{S::Move, 150, 180}, {S::Leave}, {S::Wait, 0, 0, 1000}}}), d20},
+      {"rested with a trembling hand, two pixels either way: the Ø20",
+       path({std::initializer_list<S>{{S::Move, 350, 250},
+                                      {S::Wait, 0, 0, 60},
+                                      {S::Move, 352, 251},
+                                      {S::Wait, 0, 0, 60},
+                                      {S::Move, 348, 249},
+                                      {S::Wait, 0, 0, 60},
+                                      {S::Move, 351, 252},
+                                      {S::Wait, 0, 0, 60},
+                                      {S::Move, 349, 250},
+                                      {S::Wait, 0, 0, 60}},
+             wayOut}),
+       d20},
+      {"paused on the Ø30 on the way: the Ø30, the line rested on last",
+       path({restOnD20, std::initializer_list<S>{{S::Move, 250, 225}, {S::Wait, 0, 0, 400}}, wayOut}), d30},
+      {"rested on the Ø20 and then on a line the buffer does not hold: the Ø20",
+       path({restOnD20, std::initializer_list<S>{{S::Move, 250, 100}, {S::Wait, 0, 0, 400}}, wayOut}), d20},
+      {"clicked the Ø30 in passing: the Ø30", path({restOnD20, std::initializer_list<S>{{S::Click, 250, 225}}, wayOut}),
+       d30},
+      {"a drag from the Ø30 pans the view and points at nothing: the Ø20",
+       path({restOnD20, std::initializer_list<S>{{S::Move, 250, 225}, {S::Drag, 260, 300}}, wayOut}), d20},
+      {"passed over the shaft without a rest: the buffer's last line, the Ø48",
+       path({std::initializer_list<S>{{S::Move, 350, 250}, {S::Wait, 0, 0, 100}}, wayOut}), d48},
+      {"never in the view: the buffer's last line, the Ø48", {}, d48},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.guards);
+    for (int box : {2, 3}) {
+      SCOPED_TRACE(box == 2 ? "thread" : "slot");
+      DialogWorld w;
+      w.Buffer(kSteppedShaft);
+      w.geom.ContourTexts[2] = {"( )", "g40", "x0 y40", "x-60"};
+      w.geom.ContourVisible[2] = 1;
+      w.geom.RebuildAndCompile();
+      MousePath mouse(w);
+      mouse.Run(c.steps);
+      w.main.ShowOperationDialog(box, "box");
+      w.world.Platform.advance(200);
+      if (box == 2) {
+        EXPECT_EQ(w.geom.PreviewText, c.thread) << w.main.PanelSelect.Caption;
+      } else {
+        const std::string line = c.thread[1].substr(0, c.thread[1].find(" thread"));
+        EXPECT_EQ(w.geom.PreviewText, (Lines{c.thread[0], line + " slot  m2  h10  e0  f0"}))
+            << w.main.PanelSelect.Caption;
+      }
+    }
   }
 }
 

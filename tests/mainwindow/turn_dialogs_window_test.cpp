@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <cstdlib>
 #include <string>
@@ -238,20 +240,41 @@ TEST(TurnDialogWindow, EveryFieldIsReadableInEveryLanguageAndTheRefusalStaysInSi
   }
 }
 
-// A shaft chained into the buffer and the mouse left on its Ø20: the thread
+// A shaft chained into the buffer and the mouse rested on its Ø20, then
+// taken over the Ø48 into the left panel to the thread button: the thread
 // box opens on the Ø20 with an M20, shows the run-out change ends with the
 // direction, and the turning box's refusal of a departure names one that
 // passes, on the shown window.
-TEST(TurnDialogWindow, TheBoxesOpenOnTheLineUnderTheMouseAndSayWhatPasses) {
+TEST(TurnDialogWindow, TheBoxesOpenOnTheLineThePointerRestedOnAndSayWhatPasses) {
   DialogWindow w;
   w.main.ProjectType = 2;
   w.Line(0, 10, -20, 10);
   w.Line(-20, 10, -20, 24);
   w.Line(-20, 24, -60, 24);
   w.Show();
-  w.main.Picked.ElementType = 1;
-  w.main.Picked.Geometry = {0, 10, -20, 10, 0, 0};
-  w.main.Picked.Kind = TForma::kContourPick;
+  w.main.ActionReferensExecute();
+  QWidget* view = w.window.findChild<QWidget*>("View");
+  QWidget* panel = w.window.findChild<QWidget*>("PanelLeft");
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(panel, nullptr);
+  const auto move = [&](double x, double y) {
+    double sx = 0, sy = 0;
+    w.main.WorldToScreen(x, y, 0, sx, sy);
+    const QPointF at(sx, sy);
+    QMouseEvent e(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &e);
+    w.world.Platform.advance(16);
+  };
+  move(-10, 10);
+  move(-10, 10);
+  w.world.Platform.advance(400);
+  // The view is told of the last move over the Ø48; the panel over the view
+  // gets the mouse, and the view no more moves.
+  move(-40, 24);
+  const QPointF inPanel(2, 2);
+  QEnterEvent enter(inPanel, panel->mapTo(&w.window, inPanel), panel->mapToGlobal(inPanel));
+  QCoreApplication::sendEvent(panel, &enter);
+  w.world.Platform.advance(1000);
   w.Click("SpeedButtonBufThread");
   ASSERT_TRUE(w.main.GroupBoxThread.Visible);
   EXPECT_EQ(w.Combo("ComboBoxThreadTyp2")->currentText().toStdString(), "M20 x 2.5 x 1.53");
