@@ -1044,6 +1044,22 @@ TEST(ThreadDialog, OpensOnTheLineClickedWithADesignationThatFits) {
   }
 }
 
+// A line pointed at in one project is not the line of the next: opening a
+// project, or a new one, forgets it, though the new buffer holds a line with
+// the same ends.
+TEST(ThreadDialog, ANewProjectForgetsTheLinePointedAt) {
+  DialogWorld w;
+  w.Buffer(kChainedShaft);
+  ClickLine(w.main, {0, 10, -20, 10});
+  w.main.ResetProject();
+  w.Buffer(kChainedShaft);
+  w.main.ShowOperationDialog(2, "thread");
+  EXPECT_EQ(w.main.ComboBoxThreadTyp2.Text, "M48 x 5 x 3.07");
+  w.world.Platform.advance(200);
+  EXPECT_EQ(w.geom.PreviewText, (Lines{"v-20 w48 max", "v-60 w48 thread m5 h-3.07 p4 l1=0 l2=0"}))
+      << w.main.PanelSelect.Caption;
+}
+
 // The offered designation follows the kind of thread; one the operator
 // chose stays.
 TEST(ThreadDialog, TheOfferFollowsTheKindOfThreadUntilTheOperatorChooses) {
