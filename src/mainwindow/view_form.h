@@ -274,21 +274,6 @@ public:
   // The mouse left the view's free area: out of the window, or onto a bar,
   // panel or box that lies over the view.
   void FormMouseLeave();
-
-  // ---- What the user pointed at ----
-
-  // The lines the user pointed at in the view, newest first, each as its
-  // start and end as the pick gave them: the line picked while the mouse
-  // rested (stayed within kRestPixels for RestTimer's interval with that line
-  // picked, in the view), or the line picked under a left click. The way
-  // from there to a button crosses other elements and leaves the view
-  // without resting: it points at nothing. At most kPointedLines are kept.
-  std::vector<std::array<double, 4>> PointedLines;
-  static constexpr std::size_t kPointedLines = 8;
-  static constexpr int kRestPixels = 4;
-  ui::Timer RestTimer;  // 300 ms
-  void RestTimerTimer();
-  void ForgetPointedLines();
   // The magnifier: a view of radius 5 % of the bitmap height about the point.
   void MagnifyAtPoint(double x, double y);
   void EndMagnifier();
@@ -307,6 +292,21 @@ public:
   void ActionDiametrExecute();
   void SpeedButtonFormClick();
   void SpeedButtonEnabledProcessClick();
+
+  // ---- What the user pointed at ----
+
+  // The lines the user pointed at in the view, newest first, each as its
+  // start and end as the pick gave them: the line picked while the mouse
+  // rested (stayed within kRestPixels for RestTimer's interval with that line
+  // picked, in the view), or the line picked under a left click. The way
+  // from there to a button crosses other elements and leaves the view
+  // without resting: it points at nothing. At most kPointedLines are kept.
+  std::vector<std::array<double, 4>> PointedLines;
+  static constexpr std::size_t kPointedLines = 8;
+  static constexpr int kRestPixels = 4;
+  ui::Timer RestTimer;  // 300 ms
+  void RestTimerTimer();
+  void ForgetPointedLines();
 
   // ---- Painting and the status bar ----
 
