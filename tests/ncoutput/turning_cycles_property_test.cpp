@@ -1980,9 +1980,9 @@ Cycle RoughCycle(std::mt19937& random, const Profile& p, int kind, int typ, doub
 // nose, read back from a lathe: the nose at the imaginary tip wherever the
 // program moves without compensation, at its centre where it compensates.
 // No point of the nose comes nearer the profile than the allowance (none
-// under g40); every row not written says why; most rows are written with the
-// larger nose; and no level cuts more than its step of the stock the levels
-// before it left, counted from the blank.
+// under g40); every row not written says why; nearly every row is written
+// with the larger nose; and no level cuts more than its step of the stock the
+// levels before it left, counted from the blank.
 TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   const std::string rs274 = Rs274();
   if (rs274.empty()) GTEST_SKIP() << "rs274 is not installed";
@@ -2180,10 +2180,11 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   EXPECT_EQ(notRead, 0) << summary.str() << firstNotRead;
   EXPECT_EQ(gouging, 0) << summary.str() << "the smallest shaft:\n" << firstGouge;
   EXPECT_EQ(tooDeep, 0) << summary.str() << "the smallest shaft:\n" << firstDeep;
-  // Most rows are written with the larger nose: the roughing leaves to the
-  // finishing what the nose cannot reach, so few rows are left to refuse.
+  // Nearly every row is written with the larger nose: the roughing leaves to
+  // the finishing what the nose cannot reach, so few rows are left to refuse,
+  // and a refusal where the lathe finds the nose clean is the check's fault.
   const int written = rows[0.8] - refusedRows[0.8];
-  EXPECT_GE(written * 100, rows[0.8] * 70) << summary.str();
+  EXPECT_GE(written * 100, rows[0.8] * 95) << summary.str();
   RecordProperty("summary", summary.str());
   RecordProperty("programs", static_cast<int>(jobs.size()));
   RecordProperty("intoTheAllowance", gouging);
