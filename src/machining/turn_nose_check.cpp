@@ -146,18 +146,39 @@ NoseVerdict CheckRun(const std::vector<ElementT>& moves, std::size_t first, std:
   return NearerThanNose(moves, first, last, centre, nose);
 }
 
+// Where the tool stands as each move begins: where the move before it ended,
+// the first move at its own start. A move too short for a control to make
+// is left out of the program, and the control goes on to the next move's
+// end from where it stands, so a move's own start may lie a little beside
+// the tool; a floor built from the moves' own starts would have a gap there,
+// and take a higher cut for the part in it.
+std::vector<Point> StartsAsCut(const std::vector<ElementT>& moves) {
+  std::vector<Point> starts(moves.size());
+  bool moved = false;
+  Point at;
+  for (std::size_t k = 0; k < moves.size(); ++k) {
+    if (!IsLineOrArc(moves[k])) continue;
+    starts[k] = moved ? at : turn::StartOf(moves[k]);
+    at = turn::EndOf(moves[k]);
+    moved = true;
+  }
+  return starts;
+}
+
 // The part as a row's cuts leave it, seen from outside the shaft: at every
-// place along the axis, below the lowest feed move there. Chords of arcs
-// stand for them within the chord sagitta; a move across the axis is a wall
-// whose foot is the floor at its own place.
+// place along the axis, below the lowest feed move there, each move cut from
+// where the tool stands (`starts`). Chords of arcs stand for them within the
+// chord sagitta; a move across the axis is a wall whose foot is the floor
+// along the little it moves along the axis.
 class CutFloor {
 public:
-  explicit CutFloor(const std::vector<ElementT>& moves) {
+  CutFloor(const std::vector<ElementT>& moves, const std::vector<Point>& starts) {
     kernel::BoxList boxes;
-    for (const ElementT& e : moves) {
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+      const ElementT& e = moves[m];
       if (!IsLineOrArc(e) || e.Feed == NoValue) continue;
       const auto& g = e.Geometry;
-      Point from = turn::StartOf(e);
+      Point from = starts[m];
       auto to = [&](Point p) {
         chords_.push_back(kernel::LineSegment(from, p));
         walls_.push_back(std::fabs(p.x - from.x) <= kAcrossAxis);
@@ -213,9 +234,11 @@ public:
       for (const std::size_t j : nearby) {
         const kernel::Segment& s = chords_[j];
         // A move across the axis is the wall at its place: the floor there
-        // is its foot.
+        // is its foot, wherever along the axis it leans to within the
+        // across-axis tolerance, so that no place between its ends and the
+        // chords on either side is left without a floor.
         if (walls_[j]) {
-          if (std::fabs(x - s.a.x) <= kCover) floor = std::min(floor, s.bottom);
+          if (x >= s.left - kCover && x <= s.right + kCover) floor = std::min(floor, s.bottom);
           continue;
         }
         if (x < s.left - kCover || x > s.right + kCover) continue;
@@ -291,13 +314,16 @@ NoseVerdict CheckTip(const std::vector<ElementT>& moves, double nose) {
   }
   const bool fromChuck = cut && firstX < (lowX + highX) / 2;
   const Point offset{fromChuck ? -nose : nose, nose};
-  const CutFloor floor(moves);
+  const std::vector<Point> starts = StartsAsCut(moves);
+  const CutFloor floor(moves, starts);
   std::vector<std::size_t> near;
-  // Along each move in steps of a quarter of the nose, its ends included.
+  // Along each move in steps of a quarter of the nose, its ends included; a
+  // line from where the tool stands.
   for (std::size_t k = 0; k < moves.size(); ++k) {
     const ElementT& e = moves[k];
     if (!IsLineOrArc(e) || Compensated(e)) continue;
-    const kernel::Segment s = kernel::SegmentOf(ElementGeometryOf(e));
+    kernel::Segment s = kernel::SegmentOf(ElementGeometryOf(e));
+    if (e.ElementType == kLineType) s.a = starts[k];
     const double length = e.ElementType == kLineType ? kernel::Length(s.b - s.a) : s.r * std::fabs(s.sweep);
     const int n = std::max(1, static_cast<int>(std::min(std::ceil(length / (nose / 4)), 100000.0)));
     for (int i = 0; i <= n; ++i) {

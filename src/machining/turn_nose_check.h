@@ -16,8 +16,10 @@
 // radius towards the face (a path that runs from the face towards the
 // chuck) or towards the chuck (one that runs from the chuck). The part is
 // what the row's cuts leave: at every place along the axis, below the
-// lowest cut there. Such a nose may not reach into it, and no move may turn
-// straight back along the cut before it, compensated or not.
+// lowest cut there, each move cut from where the one before it left the
+// tool (a control goes on so past a move too short to be written). Such a
+// nose may not reach into it, and no move may turn straight back along the
+// cut before it, compensated or not.
 #include <cstdint>
 #include <string>
 #include <vector>

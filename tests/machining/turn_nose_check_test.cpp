@@ -178,4 +178,50 @@ TEST(TurnNoseCheck, TheNoseAtTheTipOfAnUncompensatedPathStaysOutOfThePart) {
   }
 }
 
+// A move shorter than a control makes is left out of the program, and the
+// control goes on to the next move's end from where it stands: the cuts on
+// either side of it are one cut, and a level cut before them above is no
+// part between them. Roughing levels from the face under g40, each cut below
+// a level at 10.5 cut before it.
+TEST(TurnNoseCheck, TheCutRunsOnWhereTheControlGoesOnPastAMoveLeftOut) {
+  const double f = 0.2;
+  auto below = [&](std::vector<El> cut) {
+    std::vector<El> path = {L(2, 10.5, -40, 10.5, f), L(-40, 10.5, -39.5, 11, Rapid), L(-39.5, 11, 2, 11, Rapid),
+                            L(2, 11, 2, cut.front().g[1], Rapid)};
+    path.insert(path.end(), cut.begin(), cut.end());
+    path.push_back(L(path.back().g[2], path.back().g[3], path.back().g[2] + 0.5, path.back().g[3] + 0.5, Rapid));
+    return path;
+  };
+  const struct {
+    const char* guards;
+    std::vector<El> path;
+    NoseFault fault;
+    std::size_t move;
+  } cases[] = {
+      {"pieces of one level that meet", below({L(2, 10, -15, 10, f), L(-15, 10, -40, 10, f)}), NoseFault::None, 0},
+      {"pieces of one level a move left out apart along the axis: not the level above between them",
+       below({L(2, 10, -15, 10, f), L(-15.0001, 10, -40, 10, f)}), NoseFault::None, 0},
+      {"nearly collinear pieces, the move left out a little along and down",
+       below({L(2, 10, -15, 10, f), L(-15.0006, 9.9997, -40, 9.9997, f)}), NoseFault::None, 0},
+      {"a wall leaning along the axis by less than the across-axis tolerance: its foot under all of it",
+       below({L(2, 8, -20, 8, f), L(-20, 8, -20.00000005, 10, f), L(-20.00000005, 10, -40, 10, f)}), NoseFault::None,
+       0},
+      {"a groove's wall facing the chuck just past a move left out still takes the nose into the collar",
+       below({L(2, 10, -20, 10, f), L(-20.0001, 10, -20.0001, 7, f), L(-20.0001, 7, -25, 7, f), L(-25, 7, -25, 10, f),
+              L(-25, 10, -40, 10, f)}),
+       NoseFault::TipInPart, 5},
+      {"a taper falling towards the chuck just past a move left out still takes the nose into it",
+       below({L(2, 10, -10, 10, f), L(-10.0001, 10, -20, 7, f), L(-20, 7, -40, 7, f)}), NoseFault::TipInPart, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.guards);
+    const turn_check::NoseVerdict verdict = turn_check::CheckNose(Moves(c.path), 0.8);
+    EXPECT_EQ(verdict.Fault, c.fault) << static_cast<int>(verdict.Fault) << " at move " << verdict.Move << ", "
+                                      << turn_check::NoseFaultText(verdict, 0.8);
+    if (c.fault != NoseFault::None) {
+      EXPECT_EQ(verdict.Move, c.move);
+    }
+  }
+}
+
 }  // namespace turn_nose_check_test

@@ -1790,6 +1790,8 @@ struct RoughJob {
   // The row was refused for the nose: its program is the one written for a
   // tool without one.
   bool refused = false;
+  // What the refusal said.
+  std::string refusal;
 };
 
 // What the lathe made of one roughing row: how far the nose came into the
@@ -1978,9 +1980,9 @@ Cycle RoughCycle(std::mt19937& random, const Profile& p, int kind, int typ, doub
 // nose, read back from a lathe: the nose at the imaginary tip wherever the
 // program moves without compensation, at its centre where it compensates.
 // No point of the nose comes nearer the profile than the allowance (none
-// under g40); every row not written says why; most rows are written with the
-// larger nose; and no level cuts more than its step of the stock the levels
-// before it left, counted from the blank.
+// under g40); every row not written says why; nearly every row is written
+// with the larger nose; and no level cuts more than its step of the stock the
+// levels before it left, counted from the blank.
 TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   const std::string rs274 = Rs274();
   if (rs274.empty()) GTEST_SKIP() << "rs274 is not installed";
@@ -2067,13 +2069,14 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
             const nc::GeneratorResult plain = b.t.Generate();
             if (plain.Refusal.empty() && plain.RefusedRows.empty()) {
               RoughJob job{side.profile, c, nose, side.towards, ForLathe(plain.Lines, jobs.size(), nose == 0.4 ? 1 : 2),
-                           {}, {}, true};
+                           {}, {}, true, r.RefusedRows[0]};
+              for (const std::string& l : plain.Lines) job.shown += l + "\n";
               jobs.push_back(std::move(job));
             }
             continue;
           }
           RoughJob job{side.profile, c, nose, side.towards, ForLathe(r.Lines, jobs.size(), nose == 0.4 ? 1 : 2), {}, {},
-                       false};
+                       false, {}};
           for (const std::string& l : r.Lines) job.shown += l + "\n";
           jobs.push_back(std::move(job));
         }
@@ -2094,10 +2097,18 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   // Refused rows whose program would have kept the nose off the allowance
   // all the same, and those it would not, by the nose.
   std::map<double, int> refusedClean, refusedHarmful;
+  // The refused rows the lathe finds clean: what each refusal said, and the
+  // shaft and cycle it was said for.
+  std::string cleanRefusals;
   for (const RoughJob& job : jobs) {
     const Profile& p = profiles[job.profile];
     if (job.refused) {
-      if (job.run.ended) ++(MeasureRough(p, job).gouge > 0.01 ? refusedHarmful : refusedClean)[job.nose];
+      if (!job.run.ended) continue;
+      const RoughMeasure m = MeasureRough(p, job);
+      ++(m.gouge > 0.01 ? refusedHarmful : refusedClean)[job.nose];
+      if (m.gouge <= 0.01)
+        cleanRefusals += "  " + job.refusal + " (the lathe: " + std::to_string(m.gouge) + " into the allowance)\n  " +
+                         p.Describe() + "\n  " + job.cycle.Describe() + " nose " + Decimal(job.nose) + "\n";
       continue;
     }
     const std::string what = "mode " + std::to_string(job.cycle.kind) + " g4" + std::to_string(job.cycle.typ) +
@@ -2165,13 +2176,15 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
           << refusedHarmful[0.4] << " and " << refusedHarmful[0.8] << "\n";
   for (const auto& [what, n] : refusals)
     summary << n << " refused as " << what << "; the smallest shaft:\n  " << refusalExample[what] << "\n";
+  if (!cleanRefusals.empty()) summary << "refused, though the lathe finds the nose clean:\n" << cleanRefusals;
   EXPECT_EQ(notRead, 0) << summary.str() << firstNotRead;
   EXPECT_EQ(gouging, 0) << summary.str() << "the smallest shaft:\n" << firstGouge;
   EXPECT_EQ(tooDeep, 0) << summary.str() << "the smallest shaft:\n" << firstDeep;
-  // Most rows are written with the larger nose: the roughing leaves to the
-  // finishing what the nose cannot reach, so few rows are left to refuse.
+  // Nearly every row is written with the larger nose: the roughing leaves to
+  // the finishing what the nose cannot reach, so few rows are left to refuse,
+  // and a refusal where the lathe finds the nose clean is the check's fault.
   const int written = rows[0.8] - refusedRows[0.8];
-  EXPECT_GE(written * 100, rows[0.8] * 70) << summary.str();
+  EXPECT_GE(written * 100, rows[0.8] * 95) << summary.str();
   RecordProperty("summary", summary.str());
   RecordProperty("programs", static_cast<int>(jobs.size()));
   RecordProperty("intoTheAllowance", gouging);
