@@ -65,6 +65,11 @@ constexpr double kSlightKink = 0.05;
 // path is joined to.
 constexpr double kGraze = kCentrePathGap / 2;
 
+// How far round behind the start of its offset circle a control may start
+// an arc it carries on to over a slight kink, before the corner at its end
+// stops it (rs274 stops beyond about 0.025 radians).
+constexpr double kCarriedBehind = 0.02;
+
 // A coordinate as the programs write it, to three decimals.
 double Written(double v) { return std::nearbyint(v * 1000) / 1000; }
 
@@ -160,11 +165,12 @@ std::string Unfollowed(const PathT& path, std::int32_t i) {
   if (!start || !end || !at) return {};
   // A control takes an element its joins turned round only where it
   // carries on from it over a slight kink: at a corner it stops there.
-  bool endAtCorner = false;
+  bool endAtCorner = false, carriedOn = false, outsideEnd = false;
   if (Follows(path, i, i - 1)) {
     const ElementGeometry before = Written(path, i - 1);
     const Kink kink = KinkBetween(before, w, r);
     if (kink == Kink::Slight) {
+      carriedOn = true;
       start = kernel::EndPoint(WrittenOffset(path, i - 1));
     } else if (kink == Kink::Inside) {
       ElementGeometry a = WrittenOffset(path, i - 1), b = own;
@@ -174,6 +180,7 @@ std::string Unfollowed(const PathT& path, std::int32_t i) {
   if (Follows(path, i, i + 1) && !path.at(i + 1).exit) {
     const Kink kink = KinkBetween(w, Written(path, i + 1), r);
     endAtCorner = kink != Kink::Slight;
+    outsideEnd = kink == Kink::Outside;
     ElementGeometry a = own, b = WrittenOffset(path, i + 1);
     if (kink == Kink::Inside && ::JoinAtCrossing(a, b, tolerance::kJoinGap) == CarrierJoin::Joined)
       end = kernel::EndPoint(a);
@@ -204,10 +211,25 @@ std::string Unfollowed(const PathT& path, std::int32_t i) {
         Wrapped((kernel::DirectionAngle(centre, *end) - kernel::DirectionAngle(centre, *start)) * (sweep < 0 ? -1 : 1));
     if (run < -kTouch) return Shorter("arc", *at, r, length, length - run * R);
   }
+  const bool inside = kernel::ToolInsideArc(w, kernel::Side::Left) == (r > 0);
+  // Carried on from behind the start of an arc the tool stands inside, a
+  // control that must turn about the corner at its end stops there (rs274:
+  // "Arc move in concave corner cannot be reached by the tool without
+  // gouging") once the start lies further round than this behind it.
+  if (const auto first = kernel::StartPoint(own); inside && carriedOn && outsideEnd && first) {
+    const double behind = Wrapped((kernel::DirectionAngle(centre, *first) - kernel::DirectionAngle(centre, *start)) *
+                                  (sweep < 0 ? -1 : 1));
+    if (behind > kCarriedBehind) {
+      const double degrees = 180 / pi;
+      return refusal::Text({.what = "arc", .where = refusal::InPlane(*at), .side = SideOf(r), .name = "A",
+                            .value = behind * degrees, .limit = "A", .parts = {kCarriedBehind * degrees},
+                            .notes = {refusal::Radius(r)}});
+    }
+  }
   // Started off its offset circle, the control runs the arc at the radius
   // it starts at: nearer the wall than the tool's radius by so much.
   const double off = kernel::Distance(centre, *start) - std::fabs(own.V3);
-  const double into = kernel::ToolInsideArc(w, kernel::Side::Left) == (r > 0) ? off : -off;
+  const double into = inside ? off : -off;
   if (into <= kGraze) return {};
   return refusal::Text({.what = "arc", .where = refusal::InPlane(*at), .side = SideOf(r), .name = "A",
                         .value = radius - into, .limit = "R", .parts = {radius}});
