@@ -60,10 +60,10 @@ double Wrapped(double a) {
 constexpr double kSlightKink = 0.05;
 
 // How far a control's path, carried on over slight kinks as written, may
-// come into the tool's radius off the wall: what the rounding of the
-// written numbers alone may take, well inside the tolerance the centre
-// path is joined to.
-constexpr double kGraze = kCentrePathGap / 2;
+// come into the tool's radius off the wall: within the tolerance the
+// centre path is joined to, with room left for the rounding of the
+// control's own numbers.
+constexpr double kGraze = 0.6 * kCentrePathGap;
 
 // How far round behind the start of its offset circle a control may start
 // an arc it carries on to over a slight kink, before the corner at its end

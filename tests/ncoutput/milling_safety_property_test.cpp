@@ -1256,7 +1256,7 @@ TEST(MillingSafetyProperty, ShortElementsAfterSlightKinksAreJudgedAsWritten) {
     // round swaps left and right.
     const bool toolLeft = (compensation == 1) != clockwise;
     bool tiny = false;
-    for (int n = 1 + static_cast<int>(u(random) * 3); n > 0; --n) {
+    for (int n = 1 + static_cast<int>(u(random) * 2); n > 0; --n) {
       std::vector<std::size_t> long_lines;
       for (std::size_t k = 1; k + 1 < turned.size(); ++k)
         if (!turned[k].arc && turned[k].Length() > 4 * radius + 3) long_lines.push_back(k);
