@@ -205,7 +205,12 @@ std::string Unfollowed(const PathT& path, std::int32_t i) {
   const Point centre{w.V1, w.V2};
   const double sweep = kernel::ArcSweepAngle(w.V3, w.V4, w.V5);
   const double R = std::fabs(w.V3), length = std::fabs(sweep) * R;
-  if (std::fabs(sweep) < pi) {
+  // Half a turn or more (a whole circle written from a point back to
+  // itself among them) leaves the order of its ends to the sweep alone.
+  const bool minor = std::fabs(sweep) < pi &&
+                     std::fabs(kernel::ShownArcSweep(element.programmed.V3, element.programmed.V4,
+                                                     element.programmed.V5)) < pi;
+  if (minor) {
     // How far round the control runs it, in its own direction.
     const double run =
         Wrapped((kernel::DirectionAngle(centre, *end) - kernel::DirectionAngle(centre, *start)) * (sweep < 0 ? -1 : 1));
@@ -216,7 +221,7 @@ std::string Unfollowed(const PathT& path, std::int32_t i) {
   // control that must turn about the corner at its end stops there (rs274:
   // "Arc move in concave corner cannot be reached by the tool without
   // gouging") once the start lies further round than this behind it.
-  if (const auto first = kernel::StartPoint(own); inside && carriedOn && outsideEnd && first) {
+  if (const auto first = kernel::StartPoint(own); minor && inside && carriedOn && outsideEnd && first) {
     const double behind = Wrapped((kernel::DirectionAngle(centre, *first) - kernel::DirectionAngle(centre, *start)) *
                                   (sweep < 0 ? -1 : 1));
     if (behind > kCarriedBehind) {
