@@ -4,11 +4,13 @@
 // turned over.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <utility>
 
 #include "core/element_offset.h"
+#include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
 #include "machining/tool_centre_path.h"
@@ -19,35 +21,6 @@ namespace {
 
 using kernel::Point;
 constexpr double pi = std::numbers::pi;
-
-// An element shorter than this has ends too close for the written
-// coordinates to fix its direction; kWritten is how far two ends written to
-// three decimals may stand from where they were drawn, together.
-constexpr double kShortElement = 0.1;
-constexpr double kWritten = 0.0015;
-
-// What the kinks at both ends of the short element in slot i (Length long)
-// may take off its offset when the program's rounding turns each towards
-// the tool by as much as the written ends leave open.
-double DoubtfulReach(const PathT& path, std::int32_t i, double length, bool arc) {
-  const ElementT& element = path.at(i);
-  const double doubt = kWritten / length, r = std::fabs(element.offset);
-  double reach = 0;
-  for (const std::int32_t j : {i - 1, i + 1}) {
-    if (j < 1 || j > path.count()) continue;
-    const ElementT& other = path.at(j);
-    if (!other.move || !Compensated(*other.move) || IsZMove(other.move) || other.programmed.Type == 0) continue;
-    const double turn = j < i ? TurnTowardTool(other.programmed, element.programmed, element.offset)
-                              : TurnTowardTool(element.programmed, other.programmed, element.offset);
-    const double worst = std::min(turn + doubt, pi / 2);
-    if (worst <= 0) continue;
-    // A line's crossing with its neighbour's offset; an arc's offset circle
-    // may be met by a neighbour that leaves it at that angle as far round as
-    // the angle itself.
-    reach += arc ? std::max(r * std::sin(worst), std::fabs(element.move->X2) * worst) : r * std::tan(worst / 2);
-  }
-  return reach;
-}
 
 // A line or arc of the centre path that does not run as programmed: its
 // slot (0 for none), and what it is against what it would need.
@@ -70,10 +43,208 @@ std::string Shorter(const char* what, Point at, double r, double length, double 
                         .notes = {refusal::Radius(r)}});
 }
 
+// An element shorter than this has ends too close for the written
+// coordinates to fix its direction: a control meets it as written.
+constexpr double kShortElement = 0.1;
+
+// An angle brought into (-pi, pi].
+double Wrapped(double a) {
+  a = std::remainder(a, 2 * pi);
+  return a <= -pi ? a + 2 * pi : a;
+}
+
+// A kink smaller than this a control takes for no corner: it carries on
+// from where the offset of the element before ended, without looking for
+// the crossing of the two offsets at an inside kink or turning about an
+// outside one (LinuxCNC does so below 0.05 radians).
+constexpr double kSlightKink = 0.05;
+
+// How far a control's path, carried on over slight kinks as written, may
+// come into the tool's radius off the wall: within the tolerance the
+// centre path is joined to, with room left for the rounding of the
+// control's own numbers.
+constexpr double kGraze = 0.6 * kCentrePathGap;
+
+// How far round behind the start of its offset circle a control may start
+// an arc it carries on to over a slight kink, before the corner at its end
+// stops it (rs274 stops beyond about 0.025 radians).
+constexpr double kCarriedBehind = 0.02;
+
+// A coordinate as the programs write it, to three decimals.
+double Written(double v) { return std::nearbyint(v * 1000) / 1000; }
+
+// Where the element in slot j ends as the programs write it: each
+// coordinate to three decimals, or, where it changes by no more than the
+// writers' smallest step, left out and taken over from where the element
+// before ended (Depth such steps back at most).
+Point WrittenEnd(const PathT& path, std::int32_t j, int depth = 4) {
+  const ElementGeometry& g = path.at(j).programmed;
+  const auto start = kernel::StartPoint(g), end = kernel::EndPoint(g);
+  if (!start || !end) return {};
+  Point written{Written(end->x), Written(end->y)};
+  const bool keepX = std::fabs(end->x - start->x) <= tolerance::kIsoCoordinateChange;
+  const bool keepY = std::fabs(end->y - start->y) <= tolerance::kIsoCoordinateChange;
+  if (keepX || keepY) {
+    const bool before = depth > 0 && j > 1 && path.at(j - 1).move && path.at(j - 1).programmed.Type != 0;
+    const Point from = before ? WrittenEnd(path, j - 1, depth - 1) : Point{Written(start->x), Written(start->y)};
+    if (keepX) written.x = from.x;
+    if (keepY) written.y = from.y;
+  }
+  return written;
+}
+
+// The line or arc in slot j as the programs write it and a control reads
+// it back: from where the element before ended as written to its own end
+// as written, an arc about its written start moved by its centre's offset
+// from the start, written likewise.
+ElementGeometry Written(const PathT& path, std::int32_t j) {
+  const ElementGeometry& g = path.at(j).programmed;
+  const auto start = kernel::StartPoint(g);
+  if ((g.Type != kLineType && g.Type != kArcType) || !start) return g;
+  const bool before = j > 1 && path.at(j - 1).move && path.at(j - 1).programmed.Type != 0;
+  const Point s = before ? WrittenEnd(path, j - 1) : Point{Written(start->x), Written(start->y)};
+  const Point e = WrittenEnd(path, j);
+  if (g.Type == kLineType) return {g.Type, s.x, s.y, e.x, e.y, g.V5};
+  const Point c{s.x + Written(g.V1 - start->x), s.y + Written(g.V2 - start->y)};
+  return {kArcType, c.x, c.y, std::copysign(kernel::Distance(c, s), g.V3), kernel::DirectionAngle(c, s),
+          kernel::DirectionAngle(c, e)};
+}
+
+// How the path turns from one written element to the next, seen from the
+// tool: a slight kink, a corner the tool stands inside, or one it goes
+// round outside.
+enum class Kink : std::uint8_t { Slight, Inside, Outside };
+Kink KinkBetween(const ElementGeometry& a, const ElementGeometry& b, double r) {
+  const double turn = TurnTowardTool(a, b, r);
+  if (std::fabs(turn) < kSlightKink) return Kink::Slight;
+  return turn > 0 ? Kink::Inside : Kink::Outside;
+}
+
+// Whether the element in slot j follows the one in slot i on the same
+// offset: a flat line or an arc moved by the same radius to the same side.
+bool Follows(const PathT& path, std::int32_t i, std::int32_t j) {
+  if (j < 1 || j > path.count()) return false;
+  const ElementT& other = path.at(j);
+  const std::int32_t type = other.programmed.Type;
+  return other.move && other.offset == path.at(i).offset && !IsZMove(other.move) &&
+         (type == kLineType || type == kArcType);
+}
+
+ElementGeometry WrittenOffset(const PathT& path, std::int32_t j) {
+  return kernel::Offset(Written(path, j), kernel::Side::Left, path.at(j).offset);
+}
+
+// Whether the element in slot i meets neither neighbour at an inside corner
+// as written: where its kinks are slight a control carries on over them,
+// and what it leaves of the element is judged as written.
+bool NoInsideCorner(const PathT& path, std::int32_t i) {
+  const ElementGeometry w = Written(path, i);
+  const double r = path.at(i).offset;
+  if (Follows(path, i, i - 1) && KinkBetween(Written(path, i - 1), w, r) == Kink::Inside) return false;
+  return !(Follows(path, i, i + 1) && !path.at(i + 1).exit &&
+           KinkBetween(w, Written(path, i + 1), r) == Kink::Inside);
+}
+
+// Why a control that reads the element in slot i as written cannot follow
+// it, or where it takes the tool into the wall; empty where it follows it.
+// It starts the element's offset where the offset of the element before
+// crosses it at an inside corner, where that ended over a slight kink, or
+// square to the element's start after an outside corner; it ends it where
+// the next element's offset crosses it at an inside corner, else square to
+// its end. A line it runs back from its start to its end before a corner,
+// or an arc whose start lies past its end, is one it stops at; an arc started off
+// its offset circle, or a line passing nearer the written elements around
+// it than the tool's radius, takes the tool into the wall.
+std::string Unfollowed(const PathT& path, std::int32_t i) {
+  const ElementT& element = path.at(i);
+  const double r = element.offset;
+  const ElementGeometry w = Written(path, i);
+  const ElementGeometry own = kernel::Offset(w, kernel::Side::Left, r);
+  auto start = kernel::StartPoint(own), end = kernel::EndPoint(own);
+  const auto at = kernel::StartPoint(w);
+  if (!start || !end || !at) return {};
+  // A control takes an element its joins turned round only where it
+  // carries on from it over a slight kink: at a corner it stops there.
+  bool endAtCorner = false, carriedOn = false, outsideEnd = false;
+  if (Follows(path, i, i - 1)) {
+    const ElementGeometry before = Written(path, i - 1);
+    const Kink kink = KinkBetween(before, w, r);
+    if (kink == Kink::Slight) {
+      carriedOn = true;
+      start = kernel::EndPoint(WrittenOffset(path, i - 1));
+    } else if (kink == Kink::Inside) {
+      ElementGeometry a = WrittenOffset(path, i - 1), b = own;
+      if (::JoinAtCrossing(a, b, tolerance::kJoinGap) == CarrierJoin::Joined) start = kernel::StartPoint(b);
+    }
+  }
+  if (Follows(path, i, i + 1) && !path.at(i + 1).exit) {
+    const Kink kink = KinkBetween(w, Written(path, i + 1), r);
+    endAtCorner = kink != Kink::Slight;
+    outsideEnd = kink == Kink::Outside;
+    ElementGeometry a = own, b = WrittenOffset(path, i + 1);
+    if (kink == Kink::Inside && ::JoinAtCrossing(a, b, tolerance::kJoinGap) == CarrierJoin::Joined)
+      end = kernel::EndPoint(a);
+  }
+  if (!start || !end) return {};
+  const double radius = std::fabs(r);
+  if (w.Type == kLineType) {
+    const double length = kernel::Distance({w.V1, w.V2}, {w.V3, w.V4});
+    if (length == 0) return {};
+    const double along = ((end->x - start->x) * (w.V3 - w.V1) + (end->y - start->y) * (w.V4 - w.V2)) / length;
+    if (endAtCorner && along < -kTouch) return Shorter("line", *at, r, length, length - along);
+    // The written elements around it, as far as they follow on.
+    double nearest = radius;
+    const kernel::Segment move = kernel::LineSegment(*start, *end);
+    for (std::int32_t j = i - 2; j <= i + 2; ++j)
+      if (j == i || (Follows(path, i, j) && (j == i - 1 || j == i + 1 || Follows(path, i, (i + j) / 2))))
+        nearest = std::min(nearest, kernel::SegmentDistance(move, kernel::SegmentOf(Written(path, j))));
+    if (nearest >= radius - kGraze) return {};
+    return refusal::Text({.what = "line", .where = refusal::InPlane(*at), .side = SideOf(r), .name = "A",
+                          .value = nearest, .limit = "R", .parts = {radius}});
+  }
+  const Point centre{w.V1, w.V2};
+  const double sweep = kernel::ArcSweepAngle(w.V3, w.V4, w.V5);
+  const double R = std::fabs(w.V3), length = std::fabs(sweep) * R;
+  // Half a turn or more (a whole circle written from a point back to
+  // itself among them) leaves the order of its ends to the sweep alone.
+  const bool minor = std::fabs(sweep) < pi &&
+                     std::fabs(kernel::ShownArcSweep(element.programmed.V3, element.programmed.V4,
+                                                     element.programmed.V5)) < pi;
+  if (minor) {
+    // How far round the control runs it, in its own direction.
+    const double run =
+        Wrapped((kernel::DirectionAngle(centre, *end) - kernel::DirectionAngle(centre, *start)) * (sweep < 0 ? -1 : 1));
+    if (run < -kTouch) return Shorter("arc", *at, r, length, length - run * R);
+  }
+  const bool inside = kernel::ToolInsideArc(w, kernel::Side::Left) == (r > 0);
+  // Carried on from behind the start of an arc the tool stands inside, a
+  // control that must turn about the corner at its end stops there (rs274:
+  // "Arc move in concave corner cannot be reached by the tool without
+  // gouging") once the start lies further round than this behind it.
+  if (const auto first = kernel::StartPoint(own); minor && inside && carriedOn && outsideEnd && first) {
+    const double behind = Wrapped((kernel::DirectionAngle(centre, *first) - kernel::DirectionAngle(centre, *start)) *
+                                  (sweep < 0 ? -1 : 1));
+    if (behind > kCarriedBehind) {
+      const double degrees = 180 / pi;
+      return refusal::Text({.what = "arc", .where = refusal::InPlane(*at), .side = SideOf(r), .name = "A",
+                            .value = behind * degrees, .limit = "A", .parts = {kCarriedBehind * degrees},
+                            .notes = {refusal::Radius(r)}});
+    }
+  }
+  // Started off its offset circle, the control runs the arc at the radius
+  // it starts at: nearer the wall than the tool's radius by so much.
+  const double off = kernel::Distance(centre, *start) - std::fabs(own.V3);
+  const double into = inside ? off : -off;
+  if (into <= kGraze) return {};
+  return refusal::Text({.what = "arc", .where = refusal::InPlane(*at), .side = SideOf(r), .name = "A",
+                        .value = radius - into, .limit = "R", .parts = {radius}});
+}
+
 // The first offset line among slots 1..last of moves (nullptr for an empty
-// slot) that runs against its programmed direction by more than a touch.
-// Its neighbours' offsets take more off it than it is long: that much is
-// the length it would need.
+// slot) that runs against its programmed direction by more than a touch
+// (its neighbours' offsets take more off it than it is long: that much is
+// the length it would need), or, where it is short or its kinks slight,
+// that a control reading it as written cannot follow.
 TurnedT FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>& moves, std::int32_t last) {
   for (std::int32_t i = 1; i <= last; ++i) {
     const GeomT* e = moves[static_cast<std::size_t>(i)];
@@ -91,33 +262,25 @@ TurnedT FirstTurnedLine(const PathT& path, const std::vector<const GeomT*>& move
     const double dx = (g.V3 - g.V1) / length, dy = (g.V4 - g.V2) / length;
     const double fromStart = std::max(0.0, (e->X1 - g.V1) * dx + (e->Y1 - g.V2) * dy);
     const double fromEnd = std::max(0.0, (g.V3 - e->X2) * dx + (g.V4 - e->Y2) * dy);
-    double taken = fromStart + fromEnd;
-    // A short line's direction is known to the control only as well as its
-    // written ends fix it: a kink that slight may turn towards the tool.
-    if (length < kShortElement) taken = std::max(taken, DoubtfulReach(path, i, length, false));
-    if (taken > length + kTouch)
-      return {i, Shorter("line", {g.V1, g.V2}, element.offset, length, taken)};
+    const double taken = fromStart + fromEnd;
+    if (length >= kShortElement && taken <= length + kTouch) continue;
+    // A short line, or one that meets its neighbours at slight kinks alone,
+    // is judged as a control meets it in the written program: it carries on
+    // over a slight kink, where the crossing of the offsets may lie well
+    // beyond the line.
+    if (length < kShortElement || NoInsideCorner(path, i)) {
+      if (std::string why = Unfollowed(path, i); !why.empty()) return {i, std::move(why)};
+      continue;
+    }
+    return {i, Shorter("line", {g.V1, g.V2}, element.offset, length, taken)};
   }
   return {};
 }
 
-// An angle brought into (-pi, pi].
-double Wrapped(double a) {
-  a = std::remainder(a, 2 * pi);
-  return a <= -pi ? a + 2 * pi : a;
-}
-
-// A concave kink smaller than this a control may take for no corner: it
-// carries on from where the offset of the element before ended, without
-// looking for the crossing of the two offsets (LinuxCNC does so below 0.05
-// radians).
-constexpr double kSlightKink = 0.05;
-
 // The first offset arc among slots 1..last that is turned over: the joins
-// took more off its ends than it sweeps, a control that carries on over a
-// slight inside kink before it starts it beyond its end, or, for a short
-// arc, the rounding of its written ends may. Each is told as the arc's
-// length against the length its corners take off it.
+// took more off its ends than it sweeps (told as the arc's length against
+// the length its corners take off it), or a control that reads it as
+// written cannot follow it.
 TurnedT FirstTurnedArc(const PathT& path, std::int32_t last) {
   for (std::int32_t i = 1; i <= last; ++i) {
     const GeomT* e = path.move(i);
@@ -128,35 +291,18 @@ TurnedT FirstTurnedArc(const PathT& path, std::int32_t last) {
     const double turning = sweep < 0 ? -1 : 1;
     // How far round the joins moved its start forwards and its end back;
     // where they lengthened it a control turns about the corner instead.
-    double fromStart = std::max(0.0, Wrapped((e->Y2 - g.V4) * turning));
+    const double fromStart = std::max(0.0, Wrapped((e->Y2 - g.V4) * turning));
     const double fromEnd = std::max(0.0, Wrapped((g.V5 - e->Z1) * turning));
-    const GeomT* prev = path.move(i - 1);
-    const ElementT& before = path.at(i - 1);
-    if (prev && Compensated(*prev) && before.offset == element.offset && !IsZMove(prev)) {
-      const double kink = TurnTowardTool(before.programmed, g, element.offset);
-      const auto corner = kernel::StartPoint(g);
-      if (kink > 0 && kink < kSlightKink && corner) {
-        // The offset of the element before ends square to it at the corner,
-        // on the tool's side: left of a line, along the radius of an arc
-        // (towards the centre of a counter-clockwise one).
-        const ElementGeometry& p = before.programmed;
-        const double normal = p.Type == kLineType
-                                  ? kernel::SegmentLengthAndAngle({p.V1, p.V2}, {p.V3, p.V4}).angle + pi / 2
-                                  : p.V5 + (p.V3 > 0 ? pi : 0);
-        const kernel::Point carriedOn{corner->x + element.offset * std::cos(normal),
-                                      corner->y + element.offset * std::sin(normal)};
-        const double at = kernel::DirectionAngle({g.V1, g.V2}, carriedOn);
-        fromStart = std::max(fromStart, Wrapped((at - g.V4) * turning));
-      }
-    }
-    double taken = (fromStart + fromEnd) * std::fabs(g.V3);
+    const double taken = (fromStart + fromEnd) * std::fabs(g.V3);
     const double length = std::fabs(sweep * g.V3);
-    // A short arc's direction at its ends is known to the control only as
-    // well as its written ends fix it.
-    if (length < kShortElement)
-      taken = std::max(taken, DoubtfulReach(path, i, length, true) * std::fabs(g.V3) / std::fabs(e->X2));
-    if (taken > length + kTouch)
+    // A short arc, or one that meets its neighbours at slight kinks alone,
+    // is judged as a control meets it in the written program; an arc the
+    // tool stands inside is judged so too, whatever the joins left of it.
+    const bool asWritten = length < kShortElement || NoInsideCorner(path, i);
+    if (!asWritten && taken > length + kTouch)
       return {i, Shorter("arc", kernel::StartPoint(g).value_or(kernel::Point{}), element.offset, length, taken)};
+    if (asWritten || kernel::ToolInsideArc(g, kernel::Side::Left) == (element.offset > 0))
+      if (std::string why = Unfollowed(path, i); !why.empty()) return {i, std::move(why)};
   }
   return {};
 }

@@ -85,12 +85,14 @@ void JoinNeighbours(PathT& path);
 // A line that the joins turned round runs against its programmed direction:
 // the wall is too short for the tool. Judged on the centre path and again
 // between the full offsets of the neighbours. An arc is turned over where
-// its joined ends have passed each other, or where a control that takes a
-// slight inside kink for no corner (it carries on from where the element
-// before ended) would start it beyond its end and run it as a whole turn.
-// A line or arc shorter than 0.1 is judged with its kinks turned towards
-// the tool by as much as its ends, written to three decimals, leave open.
-// The first such line or arc before any fault is the fault.
+// its joined ends have passed each other. A line or arc shorter than 0.1,
+// one that meets its neighbours at slight kinks alone, and an arc the tool
+// stands inside are judged as a control meets them in the written program
+// (three decimals): it carries on over a kink under 0.05 radians from where
+// the element before ended, joins the offsets at an inside corner and turns
+// about an outside one; an element it runs back before a corner, an arc it
+// starts past its end, and a move that takes the tool into the wall are
+// faults. The first such line or arc before any fault is the fault.
 void FindTurnedLine(PathT& path);
 
 // Neighbouring centre-path elements 0.01 or more apart are a fault, except

@@ -45,6 +45,10 @@ namespace milling_safety_property_test {
 constexpr double pi = std::numbers::pi;
 // The program writes coordinates to three decimals.
 constexpr double kTolerance = 0.01;
+// A kink between two moves smaller than this (radians) a control takes for
+// none: LinuxCNC neither joins the offsets at their crossing nor turns
+// about the corner there.
+constexpr double kSlightKink = 0.05;
 
 struct Pt {
   double x = 0, y = 0;
@@ -339,9 +343,10 @@ std::optional<std::vector<Curve>> CentrePath(const std::vector<Move>& stretch, d
     const Pt before = TangentAt(k == 1 ? in : stretch[k - 1].path, 1), after = TangentAt(e, 0);
     const double turn = Cross(before, after);
     const bool outside = side * turn < -1e-9;
-    if (Norm(from - to) < kTolerance && std::fabs(turn) < 2e-3) {
-      // A smooth joint, within the rounding of the program's numbers.
-      if (Norm(from - to) > 0) centre.push_back(Line(from, to));
+    if (Dot(before, after) > 0 && std::fabs(turn) < std::sin(kSlightKink)) {
+      // A kink this slight is no corner to the control: it carries on from
+      // where the move before ended, the next move's offset starting there.
+      next.a = from;
     } else if (outside) {
       // About the corner on an arc of the tool's radius.
       centre.push_back({true, from, to, corner, side < 0});
@@ -1179,6 +1184,175 @@ TEST(MillingSafetyProperty, FrArcsOfTheToolsRadiusAreJudgedAsWritten) {
         << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
   }
   std::cout << "FR arcs of the tool's radius: " << programs.size() << " of " << samples.size() << " written\n";
+}
+
+// A short line or arc put into Line after a slight kink, as drawings from
+// other programs have them, more than the tool's diameter from either end
+// of the line (at an inside corner a control takes the tool's radius off
+// the line, and a piece shorter than that it stops at): its chord of Length
+// turns by
+// 0.3 to 1.4 degrees towards or away from the tool's side, and the rest of
+// the line meets it at another slight kink. Arcs are of any radius, or
+// turn towards the tool's side (the tool inside them) just wider than the
+// tool of Radius. ToolLeft: the tool stands left of Line.
+std::vector<Curve> AfterSlightKink(const Curve& line, double length, double radius, bool toolLeft,
+                                   std::mt19937& random) {
+  std::uniform_real_distribution<double> u(0, 1);
+  const Pt d = Unit(line.b - line.a);
+  const double room = Norm(line.b - line.a) - length - 2 * (2 * radius + 1);
+  const Pt m = line.a + (2 * radius + 1 + room * u(random)) * d;
+  const double kink = (u(random) < 0.5 ? -1 : 1) * (0.3 + 1.1 * u(random)) * pi / 180;
+  const Pt m2 = m + length * Polar(Angle(d) + kink);
+  Curve shortOne = Line(m, m2);
+  const double pick = u(random);
+  if (pick < 0.55) {
+    const bool concave = pick < 0.2;
+    const double rho = concave ? radius + 0.005 + 0.3 * u(random) : 2 + 18 * u(random);
+    // Counter-clockwise turns left: towards the tool where it stands left.
+    const bool ccw = concave ? toolLeft : u(random) < 0.5;
+    const Pt chord = m2 - m;
+    if (rho > Norm(chord) / 2) {
+      const double h = std::sqrt(rho * rho - Dot(chord, chord) / 4);
+      shortOne = {true, m, m2, 0.5 * (m + m2) + ((ccw ? 1 : -1) * h) * Left(Unit(chord)), ccw};
+    }
+  }
+  return {Line(line.a, m), shortOne, Line(m2, line.b)};
+}
+
+// Contours with elements of 0.002 to 0.6 after slight kinks (0.3 to 1.4
+// degrees, towards the tool and away from it), among them concave arcs just
+// wider than the tool, some entered and left along FR arcs of the tool's
+// radius give or take 0.002, cut by Mill 4, 10 and 16 and read by rs274
+// with its own cutter compensation: a row is judged on the coordinates it
+// is written with, where a control meets the offsets of its elements. No
+// row written is stopped by rs274 or brings the tool centre nearer the part
+// than its radius less 0.01; a row left out is named with its value against
+// its limit and the tool; and of the rows whose contour holds an element
+// shorter than 0.1 (and no FR arc within the rounding of the tool's
+// radius) at least half are written: a short element a control follows is
+// no refusal.
+TEST(MillingSafetyProperty, ShortElementsAfterSlightKinksAreJudgedAsWritten) {
+  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  std::mt19937 random(121);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Sample> samples;
+  std::vector<bool> tightFr;
+  for (int index = 0; samples.size() < 180 && index < 2000; ++index) {
+    const bool clockwise = u(random) < 0.5;
+    const int compensation = u(random) < 0.5 ? 1 : 2;
+    const bool pocket = (compensation == 1) != clockwise;
+    const double radius = kRadii[static_cast<std::size_t>(index % 3)];
+    const std::vector<Curve> curves = Shape(random, radius, pocket);
+    std::vector<std::size_t> lines;
+    for (std::size_t k = 0; k < curves.size(); ++k)
+      if (!curves[k].arc && curves[k].Length() > 4 * radius) lines.push_back(k);
+    if (lines.empty()) continue;
+    const std::size_t at = lines[static_cast<std::size_t>(u(random) * lines.size())];
+    const Pt m = curves[at].At(0.4 + 0.2 * u(random));
+    std::vector<Curve> turned = {Line(m, curves[at].b)};
+    for (std::size_t k = 1; k < curves.size(); ++k) turned.push_back(curves[(at + k) % curves.size()]);
+    turned.push_back(Line(curves[at].a, m));
+    // The tool's side before the contour is turned round: turning it
+    // round swaps left and right.
+    const bool toolLeft = (compensation == 1) != clockwise;
+    bool tiny = false;
+    for (int n = 1 + static_cast<int>(u(random) * 2); n > 0; --n) {
+      std::vector<std::size_t> long_lines;
+      for (std::size_t k = 1; k + 1 < turned.size(); ++k)
+        if (!turned[k].arc && turned[k].Length() > 4 * radius + 3) long_lines.push_back(k);
+      if (long_lines.empty()) break;
+      const std::size_t k = long_lines[static_cast<std::size_t>(u(random) * long_lines.size())];
+      const double length = u(random) < 0.6 ? 0.002 + 0.098 * u(random) : 0.1 + 0.5 * u(random);
+      const std::vector<Curve> three = AfterSlightKink(turned[k], length, radius, toolLeft, random);
+      tiny = tiny || three[1].Length() < 0.1;
+      turned.erase(turned.begin() + static_cast<std::ptrdiff_t>(k));
+      turned.insert(turned.begin() + static_cast<std::ptrdiff_t>(k), three.begin(), three.end());
+    }
+    if (clockwise) {
+      std::reverse(turned.begin(), turned.end());
+      for (Curve& e : turned) {
+        std::swap(e.a, e.b);
+        e.ccw = !e.ccw;
+      }
+    }
+    const double clearance = std::round(1 + 3 * u(random));
+    // One in five is led along FR arcs of the tool's radius, 0.002 narrower
+    // to 0.002 wider, the tool inside them.
+    std::string word;
+    const bool fr = u(random) < 0.2;
+    if (fr) {
+      const double r = (compensation == 1 ? 1 : -1) * (radius + 0.001 * (std::floor(5 * u(random)) - 2));
+      auto degrees = [](Pt v) { return Angle(v) * 180 / pi; };
+      const Pt t0 = TangentAt(turned.front(), 0), t1 = TangentAt(turned.back(), 1);
+      const Pt c1 = turned.front().a + r * Left(t0), c2 = turned.back().b + r * Left(t1);
+      word = "fr " + Number(r) + " " + Number(degrees(turned.front().a - c1) - (r > 0 ? 90 : -90)) + " " +
+             Number(r) + " " + Number(degrees(turned.back().b - c2) + (r > 0 ? 90 : -90)) + "\n";
+    }
+    const std::string tool = std::to_string(int(2 * radius));
+    Sample s = Made("contour " + std::to_string(index) + (pocket ? " pocket" : " outline") +
+                        (compensation == 1 ? " G41" : " G42") + (fr ? " fr" : "") +
+                        (tiny ? " with elements shorter than 0.1" : "") + " tool radius " +
+                        std::to_string(int(radius)),
+                    turned, compensation, radius, clearance, word,
+                    "Object=Part\nName=Row\nTool=Mill " + tool + "\nT=" + tool + "\nQ=" + tool +
+                        "\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=" + std::to_string(int(clearance)) +
+                        "\nCZ2=5\nLabel=1\n");
+    s.part.partInside = !pocket;
+    s.part.Sample();
+    s.tiny = tiny;
+    samples.push_back(s);
+    tightFr.push_back(fr);
+  }
+
+  std::vector<std::vector<std::string>> programs;
+  std::vector<std::size_t> writtenSamples;
+  int tiny = 0, tinyWritten = 0;
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const Sample& s = samples[k];
+    SCOPED_TRACE(s.name + "\n" + s.text);
+    Mill m(3, nc::PostProcessor::Fanuc);
+    m.f.world.create<TFormaSettings>();
+    ASSERT_EQ(m.Run(s.text, s.row), "");
+    m.in.Options.Depart = false;
+    const nc::GeneratorResult program = m.Generate();
+    ASSERT_EQ(program.Refusal, "");
+    const bool counted = s.tiny && !tightFr[k];
+    tiny += counted;
+    if (!program.RefusedRows.empty()) {
+      const std::string& told = program.RefusedRows.front();
+      EXPECT_TRUE(refusalcheck::NamesRadius(told, s.radius)) << told;
+      EXPECT_TRUE(refusalcheck::Read(told).compared && refusalcheck::Holds(told)) << told;
+      continue;
+    }
+    tinyWritten += counted;
+    programs.push_back(program.Lines);
+    writtenSamples.push_back(k);
+  }
+  const std::vector<Rs274Job> jobs = ReadEach(programs, {{4, 4}, {10, 10}, {16, 16}});
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const Sample& s = samples[writtenSamples[j]];
+    SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
+    EXPECT_EQ(jobs[j].told, "");
+    ASSERT_FALSE(jobs[j].moves.empty());
+    double nearest = 1e300;
+    Pt where;
+    for (const CentreMove& move : jobs[j].moves) {
+      if (std::min(move.z1, move.z2) >= 0) continue;
+      const int n = std::max(2, static_cast<int>(move.path.Length() / 0.05));
+      for (int k = 0; k <= n; ++k) {
+        const Pt p = move.path.At(double(k) / n);
+        if (const double d = s.part.Clearance(p); d < nearest) {
+          nearest = d;
+          where = p;
+        }
+      }
+    }
+    EXPECT_GE(nearest, s.radius - kTolerance)
+        << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
+  }
+  EXPECT_GE(2 * tinyWritten, tiny) << tinyWritten << " of " << tiny;
+  std::cout << "short elements after slight kinks: " << programs.size() << " of " << samples.size()
+            << " written, " << tinyWritten << " of " << tiny << " with elements shorter than 0.1\n";
 }
 
 }  // namespace milling_safety_property_test

@@ -49,12 +49,13 @@ TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
       {"a wall between slanted corners: what the corners take, not the diameter",
        "%1\ng41\nx0 y0\nx60 y0\nx60 y20\nx32.5 y40\nx27.5 y40\nx0 y20\nx0 y0\n", 16,
        "line at X32.5 Y40, tool on the left: L5 < L5.203 (R8)"},
-      // Written to three decimals, the arc's direction at its ends is known
-      // to 0.0015 / 0.044 radians: a neighbour may meet its offset circle as
-      // far round as the kink and that doubt.
-      {"an arc of 0.044 after a kink of 1.5 degrees: its length against what the kink takes",
+      // Written as G2 X40.044 Y0.001 I0.143 J-5.334 the arc's tangent turns
+      // 1.5 degrees towards the tool, a kink a control carries on over from where the
+      // line's offset ends, which lies beyond the arc's end on its offset
+      // circle: the control would turn a whole circle.
+      {"an arc of 0.044 after a kink of 1.5 degrees: its length against where the control starts it",
        "%1\ng41\nx0 y0\nx40 y0\nx40.044 y0.001 b-5.336\nx60 y0.2\nx60 y30\nx0 y30\nx0 y0\n", 10,
-       "arc at X40 Y0, tool on the left: L0.044 < L0.461 (R5)"},
+       "arc at X40 Y0, tool on the left: L0.044 < L0.069 (R5)"},
       // A control carries on over the 1 degree inside kink from where the
       // line's offset ends, 10 above the corner: on the offset arc of radius
       // 110 that lies 10 / 110 degrees beyond its start, 0.159 of the arc's
@@ -62,14 +63,16 @@ TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
       {"an arc of 0.12 after an inside kink of 1 degree: its length against where the control starts it",
        "%1\ng41\nx0 y0\nx40 y0\nx40.119983 y0.0020223 b-100\nx60 y0.0020223\nx60 y30\nx0 y30\nx0 y0\n", 20,
        "arc at X40 Y0, tool on the left: L0.12 < L0.159 (R10)"},
-      // Ends 0.001 apart written to 0.001 give the arc no direction at all,
-      // whichever way the contour turns.
-      {"an arc of 0.0011 between two lines",
+      // Written as G2 X40.001 I0.019 J-1 the arc's tangent turns 1.1 degrees
+      // towards the tool: carried on from the line's offset end, the
+      // control starts it past its end and turns a whole circle.
+      {"an arc of 0.0011 between two lines, written turning towards the tool",
        "%1\ng41\nx0 y0\nx40 y0\nx40.0011 y0.00002 b-1\nx60 y0.2\nx60 y30\nx0 y30\nx0 y0\n", 10,
-       "arc at X40 Y0, tool on the left: L0.001 < L2.738 (R5)"},
+       "arc at X40 Y0, tool on the left: L0.001 < L0.016 (R5)"},
+      // Written as G3 X40.001 I0 J1 a control follows it: no refusal for its
+      // length alone.
       {"an arc of 0.0011 where the contour turns away from the tool at both its ends",
-       "%1\ng42\nx0 y0\nx40 y0\nx40.0011 y0.000001 b1\nx60 y0.2\nx60 y-30\nx0 y-30\nx0 y0\n", 10,
-       "arc at X40 Y0, tool on the right: L0.001 < L2.718 (R5)"},
+       "%1\ng42\nx0 y0\nx40 y0\nx40.0011 y0.000001 b1\nx60 y0.2\nx60 y-30\nx0 y-30\nx0 y0\n", 10, ""},
       // Written to three decimals, an arc's radius at either end may come
       // out 0.002 off: one no wider than that a control takes for an arc the
       // tool cannot cut inside (rs274: "Tool radius not less than arc radius
