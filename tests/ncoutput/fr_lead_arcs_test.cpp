@@ -250,10 +250,11 @@ std::vector<Verdict> Read(const std::vector<std::vector<std::string>>& programs,
 // Every row written runs in rs274 to its end with the tool centre no nearer
 // the contour than the tool's radius (less the rounding); a row refused is
 // named with its FR arc's radius against the tool's and the doubt the
-// written numbers leave. A refused row's program, written for a tool a
-// tenth narrower (its text differs only in where the straight leads start
-// and end), is read with the row's own tool: the refusals stop where rs274
-// stops refusing, not far beyond.
+// written numbers leave. A refused row's program, written for a tool of a
+// radius 0.2 smaller (its text differs only in where the straight leads
+// start and end), is read with the row's own tool: most refused rows are
+// ones rs274 stops at, and the refusals end where its stops end, not far
+// beyond.
 TEST(FrLeadArcs, ArcsJustWiderThanTheToolAreWrittenOnlyWhereRs274RunsThem) {
   // From the tool's radius to 0.05 wider in steps of 0.0025, and on to
   // where every row is written.
