@@ -168,10 +168,10 @@ struct Verdict {
   double nearest = 1e300;
 };
 
-// Each program read by rs274 in runs of a few: a run stops at the program
+// Each program read by rs274 in runs of RunOf: a run stops at the program
 // it refuses, and the next run starts after it.
-constexpr std::size_t kRunOf = 16;
-std::vector<Verdict> Read(const std::vector<std::vector<std::string>>& programs, const std::vector<Row>& rows) {
+std::vector<Verdict> Read(const std::vector<std::vector<std::string>>& programs, const std::vector<Row>& rows,
+                          std::size_t runOf) {
   std::vector<Verdict> verdicts(programs.size());
   TempFolder folder;
   WriteFile(folder.path("tool.tbl"), "T4 P4 D" + std::to_string(4 / 25.4) + " Z0 ;\nT10 P10 D" +
@@ -181,7 +181,7 @@ std::vector<Verdict> Read(const std::vector<std::vector<std::string>>& programs,
       motion("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
   for (std::size_t from = 0, run = 0; from < programs.size(); ++run) {
     std::string text;
-    const std::size_t to = std::min(programs.size(), from + kRunOf);
+    const std::size_t to = std::min(programs.size(), from + runOf);
     for (std::size_t k = from; k < to; ++k) {
       std::istringstream lines(traveltest::Flattened(programs[k]));
       text += "(MSG,job " + std::to_string(k) + ")\n";
@@ -308,7 +308,7 @@ TEST(FrLeadArcs, ArcsJustWiderThanTheToolAreWrittenOnlyWhereRs274RunsThem) {
     std::vector<Row> of;
     for (const std::size_t k : writtenRows) of.push_back(rows[k]);
     return of;
-  }());
+  }(), 64);
   for (std::size_t j = 0; j < verdicts.size(); ++j) {
     const Row& row = rows[writtenRows[j]];
     SCOPED_TRACE(row.name + "\n" + row.text + "\n" + generatortest::Join(written[j]));
@@ -322,7 +322,7 @@ TEST(FrLeadArcs, ArcsJustWiderThanTheToolAreWrittenOnlyWhereRs274RunsThem) {
     std::vector<Row> of;
     for (const std::size_t k : refusedRows) of.push_back(rows[k]);
     return of;
-  }());
+  }(), 4);
   std::map<double, double> widestStopped;
   std::size_t stops = 0, beyondTheRadius = 0;
   for (std::size_t j = 0; j < wouldBe.size(); ++j) {
