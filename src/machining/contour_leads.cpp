@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -292,7 +292,12 @@ constexpr double kWrittenRadius = 0.002;
 constexpr double kStepOntoArc = 1.0 / 40;
 
 // A number as the programs write it.
-double Written(double v) { return std::strtod(DataTextServices::FormatNumber(3, v).c_str(), nullptr); }
+double Written(double v) {
+  const std::string text = DataTextServices::FormatNumber(3, v);
+  double written = v;
+  std::from_chars(text.data(), text.data() + text.size(), written);
+  return written;
+}
 Point Written(Point p) { return {Written(p.x), Written(p.y)}; }
 
 // The direction of travel a control reads at the written point At of an
