@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <string>
 
+#include "core/data_text.h"
 #include "core/element_offset.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
@@ -281,23 +283,93 @@ void ChooseEntry(PieceT& piece, const Leads& leads, const BoundaryT& contour) {
 // radius at its start and at its end may each lie so far from the drawn
 // one.
 constexpr double kWrittenRadius = 0.002;
+// A control that meets a corner too slight to round (the written numbers
+// make one of a tangent join) goes straight on from where the tool stood
+// at the end of the move before. Onto a compensated arc it takes that step
+// only while it stays within this share of the arc's own radius (rs274
+// stops beyond 0.0254 of it at the G40 after the arc: "Arc move in concave
+// corner cannot be reached by the tool without gouging").
+constexpr double kStepOntoArc = 1.0 / 40;
+
+// A number as the programs write it.
+double Written(double v) {
+  const std::string text = DataTextServices::FormatNumber(3, v);
+  double written = v;
+  std::from_chars(text.data(), text.data() + text.size(), written);
+  return written;
+}
+Point Written(Point p) { return {Written(p.x), Written(p.y)}; }
+
+// The direction of travel a control reads at the written point At of an
+// arc about the written centre Centre, turning as Arc does.
+Point ArcTangent(const Source& arc, Point at, Point centre) {
+  const Point radial = at - centre;
+  const double length = kernel::Length(radial);
+  if (length == 0) return {};
+  const Point left{-radial.y / length, radial.x / length};
+  return Sweep(arc) > 0 ? left : -1 * left;
+}
+
+// How far the written numbers turn the contour away from the tool where the
+// piece's last element meets its departure arc (FR), as a control reads the
+// ISO programs' numbers (an arc's centre written from its start, I and J);
+// 0 where they turn it towards the tool or not at all.
+double WrittenTurnAway(const PieceT& piece) {
+  const std::vector<Source>& e = piece.elements;
+  if (e.size() < 2 || e[e.size() - 2].Marked || !IsMove(e[e.size() - 2])) return 0;
+  const Source& before = e[e.size() - 2];
+  const Source& arc = e.back();
+  const Point start = Written(StartOf(arc));
+  const Point from = StartOf(before);
+  Point along;
+  if (before.ElementType == kLineType) {
+    const Point d = start - Written(from);
+    const double length = kernel::Length(d);
+    if (length == 0) return std::numbers::pi;
+    along = (1 / length) * d;
+  } else {
+    const Point centre = {before.Geometry[0], before.Geometry[1]};
+    along = ArcTangent(before, start, Written(from) + Written(centre - from));
+  }
+  const Point centre = {arc.Geometry[0], arc.Geometry[1]};
+  const Point onto = ArcTangent(arc, start, start + Written(centre - StartOf(arc)));
+  const double turn = std::atan2(along.x * onto.y - along.y * onto.x, along.x * onto.x + along.y * onto.y);
+  // Counter-clockwise turns away from a tool on the right (G42).
+  return std::max(0.0, piece.kind == 2 ? turn : -turn);
+}
+
+// How much wider than the tool of radius r a departure arc (FR) the tool
+// stands inside must be. The tool centre runs on a circle as wide as the
+// arc is wider than the tool; where the written numbers turn the contour
+// away from the tool before it, the tool comes to that circle by a step
+// of its radius across that turn, which the circle must be wide enough to
+// take; and the circle's written width may lie half the written radius's
+// doubt off. To three decimals, up; no less than the written radius's
+// doubt.
+double DepartureDoubt(const PieceT& piece, double r) {
+  const double step = r * WrittenTurnAway(piece);
+  if (step == 0) return kWrittenRadius;
+  return std::max(kWrittenRadius, std::ceil((step / kStepOntoArc + kWrittenRadius / 2) * 1000) / 1000);
+}
 
 // An approach or departure arc (FR) the tool stands inside must be wider
 // than the tool by more than its written numbers leave open: a control takes
-// an arc no wider than the tool for one it cannot cut along.
+// an arc no wider than the tool for one it cannot cut along, and stops after
+// a departure arc it cannot tell how the tool meets.
 std::string FrTooTight(const PieceT& piece, double r) {
   const std::vector<Source>& e = piece.elements;
   for (const Source* arc : {&e.front(), &e.back()}) {
     if (!arc->Marked || arc->ElementType != kArcType || !InsideArc(*arc, piece.kind)) continue;
     const double R = std::fabs(arc->Geometry[2]);
-    if (R > r + kWrittenRadius + kTouch) continue;
+    const double doubt = arc == &e.back() ? DepartureDoubt(piece, r) : kWrittenRadius;
+    if (R > r + doubt + kTouch) continue;
     return refusal::Text({.what = "FR arc",
                           .where = refusal::InPlane(StartOf(*arc)),
                           .side = refusal::ToolSide(piece.kind),
                           .name = "R",
                           .value = R,
                           .limit = "R",
-                          .parts = {r, kWrittenRadius}});
+                          .parts = {r, doubt}});
   }
   return {};
 }

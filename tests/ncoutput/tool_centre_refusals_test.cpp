@@ -85,6 +85,21 @@ TEST(ToolCentreRefusals, EachFaultIsNamedWithItsPlaceValueAndLimit) {
        "FR arc at X24.998 Y5.002, tool on the left: R5.002 = R5+0.002"},
       {"an FR arc wider than the tool by more than that doubt",
        "%1\ng41\nx30 y0\nx60 y0\nx60 y40\nx0 y40\nx0 y0\nx30 y0\nfr 5.003 -180 5.003 0\n", 10, ""},
+      // The tool centre runs inside a departure arc on a circle as wide as
+      // the arc is wider than the tool. Its centre written to three decimals
+      // (J-4.985 for -4.98505), the last line turns 0.0057 degrees away from
+      // the tool onto it; the tool steps 0.0005 across that turn, more than
+      // that circle of 0.01 takes (rs274: "Arc move in concave corner cannot
+      // be reached by the tool without gouging" at the G40 after it).
+      {"a departure arc that the written numbers turn the contour away from the tool onto: its radius against the "
+       "radius and the step",
+       "%1\ng42\nx0 y0\nx30 y3\nfr 0 0 -5.01 5.710593137\n", 10,
+       "FR arc at X30 Y3, tool on the right: R5.01 < R5+0.021"},
+      {"a departure arc that the written numbers turn the contour towards the tool onto",
+       "%1\ng42\nx0 y0\nx30 y3\nfr 0 0 -5.005 5.710593137\n", 10, ""},
+      // Led in along the same arc, the tool leaves it along the line
+      // whichever way they turn.
+      {"the departure arc as an approach", "%1\ng42\nx30 y3\nx60 y0\nfr -5.01 174.289406863\n", 10, ""},
       // Run on almost straight, the lead's offset meets the wall's far
       // beyond its end: the lead's own length against the radius is what
       // does not fit, not where those offsets cross.
