@@ -23,6 +23,12 @@ enum class Id {
   CuttingSpeedNeedsDiameter,
   TapNeedsFeed,
   ThreadNeedsFeed,
+  ContourMissing,
+  ContourRowNeedsCutContour,
+  MovesDoNotFit,
+  TooManyPieces,
+  DepthPassesDiffer,
+  HoleContourNoHole,
 };
 
 // The message in the language the settings hold, or in English where no
