@@ -1,7 +1,8 @@
 // Every stop of a run at a row's contours, made from the process table as a
 // user fills it: the caption names the row, what does not fit and what to
 // change, never a bare "?", and the program panel shows the same caption
-// in an ISO and a TNC dialect instead of a program.
+// in an ISO and a TNC dialect instead of a program. A row the run makes and
+// a generator refuses is told in the run's words too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -160,6 +161,30 @@ TEST(RowStopReasons, TheCaptionAndTheProgramPanelSayWhatStoppedTheRow) {
       EXPECT_EQ(t.grid.Caption, caption) << static_cast<int>(control);
       EXPECT_TRUE(t.grid.MemoCnc.Lines.empty()) << static_cast<int>(control);
     }
+  }
+}
+
+// A row the run makes but a generator refuses (a new group, "Object", that
+// starts without its spindle speed and feed, which the run takes over from
+// the group before it and the programs do not): the panel says why in the
+// words the run uses for the same value.
+TEST(RowStopReasons, TheProgramPanelSaysWhyAGeneratorRefusesARowTheRunMade) {
+  ProcessTableForms t(3);
+  t.Compile(kHoles);
+  t.Rows({{{"Object", "A"}, {"Name", "First"}, {"Tool", "Drill"}, {"T", "1"}, {"S", "2000"}, {"FV", "120"},
+           {"CN", "81"}, {"CZ0", "0"}, {"CZ1", "2"}, {"CZ2", "12"}, {"Label", "3"}},
+          {{"Object", "B"}, {"Name", "Second"}, {"CN", "81"}, {"CZ0", "0"}, {"CZ1", "2"}, {"CZ2", "12"},
+           {"Label", "3"}}});
+  t.grid.ActionAutoExecute();
+  ASSERT_EQ(t.grid.Caption, "") << "the run takes the speed over";
+  t.grid.PProgramClick();
+  const MessageInfoT& m = t.settings.Messages;
+  ASSERT_FALSE(m.RowNeedsSpindleSpeed.empty());
+  for (PostProcessor control : {PostProcessor::Fanuc, PostProcessor::Siemens840D, PostProcessor::Tnc530}) {
+    t.grid.PostProcessorClick(control);
+    EXPECT_EQ(t.grid.Caption, m.ProgramNotGenerated + " Label=3 / Second S=0: " + m.RowNeedsSpindleSpeed + " ?")
+        << static_cast<int>(control);
+    EXPECT_TRUE(t.grid.MemoCnc.Lines.empty()) << static_cast<int>(control);
   }
 }
 
