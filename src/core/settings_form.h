@@ -136,6 +136,11 @@ public:
     std::string ContourRowNoCutContour;
     std::string DepthPassesDiffer;
     std::string HoleContourNoHole;
+    // Why a turning program refuses a row; the value follows the row.
+    std::string TurnNeedsSpindleSpeed;
+    std::string TurnNeedsSpindleTurning;
+    std::string CutNeedsFeed;
+    std::string ArcNotRapid;
     // A row whose moves or pieces outgrow their store; the limit follows.
     std::string RowMovesDoNotFit;
     std::string RowTooManyPieces;

@@ -49,10 +49,14 @@ const MessageT kMessages[] = {
      "row. Contour:"},
     {&MessageInfoT::HoleContourNoHole,
      "the hole contour holds no hole: its points lie less than 0.001 apart; one point makes one hole. Contour:"},
+    {&MessageInfoT::TurnNeedsSpindleSpeed, "a turning row needs a spindle speed above 0"},
+    {&MessageInfoT::TurnNeedsSpindleTurning, "a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
+    {&MessageInfoT::CutNeedsFeed, "a cut needs a feed: F in the row or on the contour"},
+    {&MessageInfoT::ArcNotRapid, "no control cuts an arc at rapid: give the contour's arc a feed instead of g0"},
 };
 
 // Every reason has its text.
-static_assert(std::size(kMessages) == static_cast<std::size_t>(Id::HoleContourNoHole) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(Id::ArcNotRapid) + 1);
 
 }  // namespace
 

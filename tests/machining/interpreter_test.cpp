@@ -184,7 +184,9 @@ TEST(Interpreter, EveryReasonIsTheLanguagesOwn) {
                     Id::NeedsToolNumber,     Id::NeedsLabel,            Id::HoleCyclesFull,
                     Id::CuttingSpeedNeedsDiameter, Id::TapNeedsFeed,    Id::ThreadNeedsFeed,
                     Id::ContourMissing,      Id::ContourRowNeedsCutContour, Id::MovesDoNotFit,
-                    Id::TooManyPieces,       Id::DepthPassesDiffer,         Id::HoleContourNoHole};
+                    Id::TooManyPieces,       Id::DepthPassesDiffer,         Id::HoleContourNoHole,
+                    Id::TurnNeedsSpindleSpeed, Id::TurnNeedsSpindleTurning, Id::CutNeedsFeed,
+                    Id::ArcNotRapid};
   std::vector<std::string> builtIn;
   for (Id id : all) builtIn.push_back(rowmessage::Text(id));
   World world;

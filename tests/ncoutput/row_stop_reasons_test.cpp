@@ -164,27 +164,48 @@ TEST(RowStopReasons, TheCaptionAndTheProgramPanelSayWhatStoppedTheRow) {
   }
 }
 
-// A row the run makes but a generator refuses (a new group, "Object", that
-// starts without its spindle speed and feed, which the run takes over from
-// the group before it and the programs do not): the panel says why in the
-// words the run uses for the same value.
+// Rows the run makes but a generator refuses, told in the words the run
+// uses for such values: a new group ("Object") that starts without its
+// spindle speed and feed, which the run takes over from the group before it
+// and the programs do not; a thread row that never turns the spindle on.
 TEST(RowStopReasons, TheProgramPanelSaysWhyAGeneratorRefusesARowTheRunMade) {
-  ProcessTableForms t(3);
-  t.Compile(kHoles);
-  t.Rows({{{"Object", "A"}, {"Name", "First"}, {"Tool", "Drill"}, {"T", "1"}, {"S", "2000"}, {"FV", "120"},
-           {"CN", "81"}, {"CZ0", "0"}, {"CZ1", "2"}, {"CZ2", "12"}, {"Label", "3"}},
-          {{"Object", "B"}, {"Name", "Second"}, {"CN", "81"}, {"CZ0", "0"}, {"CZ1", "2"}, {"CZ2", "12"},
-           {"Label", "3"}}});
-  t.grid.ActionAutoExecute();
-  ASSERT_EQ(t.grid.Caption, "") << "the run takes the speed over";
-  t.grid.PProgramClick();
-  const MessageInfoT& m = t.settings.Messages;
-  ASSERT_FALSE(m.RowNeedsSpindleSpeed.empty());
-  for (PostProcessor control : {PostProcessor::Fanuc, PostProcessor::Siemens840D, PostProcessor::Tnc530}) {
-    t.grid.PostProcessorClick(control);
-    EXPECT_EQ(t.grid.Caption, m.ProgramNotGenerated + " Label=3 / Second S=0: " + m.RowNeedsSpindleSpeed + " ?")
-        << static_cast<int>(control);
-    EXPECT_TRUE(t.grid.MemoCnc.Lines.empty()) << static_cast<int>(control);
+  struct Case {
+    const char* fault;
+    int projectType;
+    const char* contours;
+    std::vector<Cells> rows;
+    std::vector<PostProcessor> controls;
+    std::string row;
+    std::string MessageInfoT::*message;
+  } cases[] = {
+      {"a new milling group without its speed", 3, kHoles,
+       {{{"Object", "A"}, {"Name", "First"}, {"Tool", "Drill"}, {"T", "1"}, {"S", "2000"}, {"FV", "120"},
+         {"CN", "81"}, {"CZ0", "0"}, {"CZ1", "2"}, {"CZ2", "12"}, {"Label", "3"}},
+        {{"Object", "B"}, {"Name", "Second"}, {"CN", "81"}, {"CZ0", "0"}, {"CZ1", "2"}, {"CZ2", "12"},
+         {"Label", "3"}}},
+       {PostProcessor::Fanuc, PostProcessor::Siemens840D, PostProcessor::Tnc530}, "Label=3 / Second S=0",
+       &MessageInfoT::RowNeedsSpindleSpeed},
+      {"a thread with the spindle standing", 2, "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p2",
+       {{{"Name", "Gewinde"}, {"Tool", "Turn"}, {"T", "1"}, {"S", "100"}, {"F", "0.1"}, {"Label", "2"}}},
+       {PostProcessor::Fanuc, PostProcessor::Siemens840C, PostProcessor::Siemens840D}, "Label=2 / Gewinde M3/M4",
+       &MessageInfoT::TurnNeedsSpindleTurning},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ProcessTableForms t(c.projectType);
+    t.Compile(c.contours);
+    t.Rows(c.rows);
+    t.grid.ActionAutoExecute();
+    ASSERT_EQ(t.grid.Caption, "") << "the run makes the rows";
+    t.grid.PProgramClick();
+    const MessageInfoT& m = t.settings.Messages;
+    ASSERT_FALSE((m.*c.message).empty());
+    for (PostProcessor control : c.controls) {
+      t.grid.PostProcessorClick(control);
+      EXPECT_EQ(t.grid.Caption, m.ProgramNotGenerated + " " + c.row + ": " + m.*c.message + " ?")
+          << static_cast<int>(control);
+      EXPECT_TRUE(t.grid.MemoCnc.Lines.empty()) << static_cast<int>(control);
+    }
   }
 }
 
