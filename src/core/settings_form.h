@@ -131,6 +131,19 @@ public:
     std::string CuttingSpeedNeedsDiameter;
     std::string TapNeedsFeed;
     std::string ThreadNeedsFeed;
+    // A row stopped at a contour: the contour (and its kind) follows.
+    std::string RowContourMissing;
+    std::string ContourRowNoCutContour;
+    std::string DepthPassesDiffer;
+    std::string HoleContourNoHole;
+    // Why a turning program refuses a row; the value follows the row.
+    std::string TurnNeedsSpindleSpeed;
+    std::string TurnNeedsSpindleTurning;
+    std::string CutNeedsFeed;
+    std::string ArcNotRapid;
+    // A row whose moves or pieces outgrow their store; the limit follows.
+    std::string RowMovesDoNotFit;
+    std::string RowTooManyPieces;
     // A contour row refused because no element of its piece is long enough
     // for a lead; the approach words that let it be written follow.
     std::string LeadOfItsOwn;

@@ -39,6 +39,18 @@ constexpr const char* kHoleRowNoHoleContour =
     "a drilling row needs a hole contour: give the contour the type 81 in the Contours window (Contour type). "
     "Contour, type:";
 
+// Why a row stops at its contour n: the reason, then the contour.
+std::string ContourWhy(rowmessage::Id Why, double n) { return rowmessage::Text(Why) + " " + refusal::Number(n); }
+
+// Why a contour row stops at the hole contour n: what it needs, then the
+// contour and its kind.
+std::string HoleContourWhy(double n) { return ContourWhy(rowmessage::Id::ContourRowNeedsCutContour, n) + " g81"; }
+
+// Why a row stops where a store of Most places is full.
+std::string FullWhy(rowmessage::Id Why, std::int64_t Most) {
+  return "LABEL: " + rowmessage::Text(Why) + " " + std::to_string(Most);
+}
+
 ElementGeometry GeometryOf(const GeomT& e) { return {e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1}; }
 ElementGeometry MoveGeometry(const turn_moves::MoveT& m) {
   const auto& g = m.geometry;
@@ -76,8 +88,16 @@ double MirrorAngle(double angle, double mode) {
 
 }  // namespace
 
+bool TFormaProgram::StopRow(std::string Why) {
+  ProcessRun.Why = std::move(Why);
+  return false;
+}
+
 TFormaProgram::GeomT* TFormaProgram::AppendMove() {
-  if (!AddProgramElement()) return nullptr;
+  if (!AddProgramElement()) {
+    StopRow(FullWhy(rowmessage::Id::MovesDoNotFit, MaxProgramElements));
+    return nullptr;
+  }
   StoreModalStateInElement();
   return CurrentProgramElement;
 }
@@ -143,7 +163,7 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
     const double v = labels[j - 1];
     const double n = std::fabs(v);
     const std::vector<std::int32_t>* list = contours_->Of(n);
-    if (!list) return false;
+    if (!list) return StopRow(ContourWhy(rowmessage::Id::ContourMissing, n));
 
     tool.Reversed = 0;
     tool.ToolShape = ProcessRun.SavedShape;
@@ -284,7 +304,9 @@ bool TFormaProgram::MachineHoleContour(double n) {
   ToolActivT& tool = ActiveTool;
   std::int32_t first = 0, last = 0;
   Point start, end;
-  if (tool.HoleCycle == 0 || !ContourRange(n, first, last, start.x, start.y, end.x, end.y)) return false;
+  if (tool.HoleCycle == 0) return false;
+  if (!ContourRange(n, first, last, start.x, start.y, end.x, end.y))
+    return StopRow(ContourWhy(rowmessage::Id::ContourMissing, n));
   const CycleValuesT& c = ProcessRun.Label;
   // The tool travels between the holes at the plane the cycle returns to.
   const double holeZ = travel::HolePlane(RoundToInt32(c.CN), c.CZ0 + c.CZ1, c.CZ3, HoleReturnToRetract);
@@ -314,7 +336,7 @@ bool TFormaProgram::MachineHoleContour(double n) {
     if (!AppendRapidLine(a.x, a.y, b.x, b.y, holeZ, holeZ)) return false;
     made = true;
   }
-  return made;
+  return made || StopRow(ContourWhy(rowmessage::Id::HoleContourNoHole, n));
 }
 
 bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
@@ -324,9 +346,10 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
   bool havePrevious = false;
   Point previous;
   for (double n : labels) {
-    if (LabelContourKind(n) == 3) return false;
+    if (LabelContourKind(n) == 3) return StopRow(HoleContourWhy(n));
     const double m = n + TFormaGeom::DerivedOffset;
     if (!contours_->Of(m)) {
+      if (LabelContourKind(n) < 0) return StopRow(ContourWhy(rowmessage::Id::ContourMissing, n));
       // A compensated contour's passes go down and up at the ends of their
       // leads.
       TFormaGeom::PieceLeads leads;
@@ -344,9 +367,11 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
           return lead;
         };
       }
+      // The contour is there and the step above 0: only a full store
+      // leaves the passes unbuilt.
       if (!geom.BuildContourDepthPasses(n, m, c.CZ0 + c.CZ1, c.CZ2, c.CZ3, c.CI, wanted.FV, wanted.FH, leads)) {
         contours_->Sync(geom);
-        return false;
+        return StopRow(FullWhy(rowmessage::Id::MovesDoNotFit, TFormaGeom::MaxElements));
       }
       DepthPassT built = wanted;
       built.Contour = RoundToInt32(m);
@@ -360,10 +385,10 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
         if (run.Contour == m && !(run.CZ0 == wanted.CZ0 && run.CZ1 == wanted.CZ1 && run.CZ2 == wanted.CZ2 &&
                                   run.CZ3 == wanted.CZ3 && run.CI == wanted.CI && run.FV == wanted.FV &&
                                   run.FH == wanted.FH))
-          return false;
+          return StopRow(ContourWhy(rowmessage::Id::DepthPassesDiffer, n));
     }
     const std::vector<std::int32_t>* list = contours_->Of(m);
-    if (!list) return false;
+    if (!list) return StopRow(ContourWhy(rowmessage::Id::ContourMissing, n));
     for (std::int32_t k : *list) {
       const SourceT& source = *geom.Element(k);
       const Point start = StartOf(source);
@@ -400,7 +425,11 @@ bool TFormaProgram::MachineChainLabels(const std::vector<double>& labels) {
   std::vector<std::pair<std::size_t, std::size_t>> labelChains;
   for (double n : labels) {
     const std::size_t from = filled();
-    if (LabelContourKind(n) == 3 || !SplitContourIntoChains(RoundToInt32(n))) return false;
+    if (LabelContourKind(n) == 3) return StopRow(HoleContourWhy(n));
+    // No contour is numbered 0, and a 0 would empty the table of the
+    // labels before it.
+    if (n == 0) return StopRow(ContourWhy(rowmessage::Id::ContourMissing, n));
+    if (!SplitContourIntoChains(RoundToInt32(n))) return false;
     labelChains.emplace_back(std::min(from, filled()), filled());
   }
   auto chains = [this](std::size_t from, std::size_t to) {
@@ -438,19 +467,20 @@ bool TFormaProgram::SplitContourIntoChains(int n) {
   if (geom.ElementCount == 1) {
     // A label that names no contour must not machine another one.
     const SourceT* only = geom.Element(1);
-    if (!only || only->Contour != n) return false;
+    if (!only || only->Contour != n) return StopRow(ContourWhy(rowmessage::Id::ContourMissing, n));
     ChainTable.fill(ChainT{});
     ChainTable[0] = {1, 1};
     return true;
   }
   std::size_t free = 0;
   while (free < ChainTable.size() && (ChainTable[free].First != 0 || ChainTable[free].Last != 0)) ++free;
-  if (free == ChainTable.size()) return false;
+  auto full = [this] { return StopRow(FullWhy(rowmessage::Id::TooManyPieces, ChainTableSize)); };
+  if (free == ChainTable.size()) return full();
   const std::vector<ChainT>& chains = Planner().ChainsOf(n);
-  if (chains.empty()) return false;
+  if (chains.empty()) return StopRow(ContourWhy(rowmessage::Id::ContourMissing, n));
   for (const ChainT& chain : chains) {
     // More chains than the table holds are an error of the line.
-    if (free == ChainTable.size()) return false;
+    if (free == ChainTable.size()) return full();
     ChainTable[free++] = chain;
   }
   return true;

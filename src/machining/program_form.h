@@ -528,8 +528,10 @@ private:
   bool MachineChainLabels(const std::vector<double>& labels);
   // The kind of the first element of contour n; -1 when it has none.
   int LabelContourKind(double n) const;
+  // Stops the row at its LABEL line: Why says what does not fit. False.
+  bool StopRow(std::string Why);
   // Appends a program element with the modal state; nullptr when the store
-  // is full.
+  // is full, which stops the row.
   GeomT* AppendMove();
   GeomT* AppendRapidLine(double X1, double Y1, double X2, double Y2, double Z1, double Z2);
   // The rapid moves from the end of Previous, a move of the same tool, to

@@ -1,8 +1,8 @@
 #pragma once
-// Why the interpreter stops at a row, or leaves a row out, in the current
-// language: each reason follows the value that does not fit ("S=0: a milling
-// row needs a spindle speed above 0"), so that the caption and the program
-// panel say what to change.
+// Why the interpreter stops at a row, or leaves a row out, or a program
+// refuses one, in the current language: each reason follows the value that
+// does not fit ("S=0: a milling row needs a spindle speed above 0"), so that
+// the caption and the program panel say what to change.
 #include <string>
 
 namespace rowmessage {
@@ -23,6 +23,16 @@ enum class Id {
   CuttingSpeedNeedsDiameter,
   TapNeedsFeed,
   ThreadNeedsFeed,
+  ContourMissing,
+  ContourRowNeedsCutContour,
+  MovesDoNotFit,
+  TooManyPieces,
+  DepthPassesDiffer,
+  HoleContourNoHole,
+  TurnNeedsSpindleSpeed,
+  TurnNeedsSpindleTurning,
+  CutNeedsFeed,
+  ArcNotRapid,
 };
 
 // The message in the language the settings hold, or in English where no

@@ -144,7 +144,7 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   const int cn = cycle ? static_cast<int>(p_.CN) : 0;
   // Every cycle row writes the spindle line with its speed; a negative speed
   // (a cutting speed at a negative diameter) serves no row.
-  if (p_.S < 0 || (cycle && p_.S == 0)) return Refuse(ProcessReason(p_, labelText) + " S=" + SpeedText(p_.S));
+  if (p_.S < 0 || (cycle && p_.S == 0)) return Refuse(ProcessReason(p_, labelText) + SpeedRefusal(p_.S));
 
   // 4. Comments and the tool change.
   auto start = w_.StartPosition(entries_[0].Value);

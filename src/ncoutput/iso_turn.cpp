@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "machining/contour_index.h"
 #include "machining/contour_leads.h"
+#include "machining/row_messages.h"
 #include "machining/turn_form.h"
 #include "machining/turn_moves.h"
 #include "ncoutput/process_line_reader.h"
@@ -78,6 +79,10 @@ private:
   bool Refuse(std::string reason) {
     refusal_ = std::move(reason);
     return false;
+  }
+  // Refuses the row with the value that does not fit and why.
+  bool RefuseRow(const std::string& value, rowmessage::Id why) {
+    return Refuse(ProcessWhere() + " " + value + ": " + rowmessage::Text(why));
   }
   // The head of a refusal: the label line, with the process's name.
   std::string ProcessWhere() const {
@@ -290,12 +295,12 @@ bool TurningProgram::SpindleSpeed(std::string_view line) {
   const double diameter = reader_.Values[2];
   if (Given(diameter)) {
     // A cutting speed in m/min at a diameter in mm, in steps of ten.
-    if (diameter == 0) return Refuse(std::string(line));
+    if (diameter == 0) return Refuse(std::string(line) + RefusedLineWhy());
     s = std::nearbyint(s * 1000 / std::numbers::pi / diameter / 10) * 10;
   } else {
     s = std::nearbyint(s);
   }
-  if (!std::isfinite(s)) return Refuse(std::string(line));
+  if (!std::isfinite(s)) return Refuse(std::string(line) + RefusedLineWhy());
   // The speed's sign is of no account, as the milling rows read it; a
   // negative diameter is no diameter.
   const bool noSpeed = s == 0 || (Given(diameter) && diameter < 0);
@@ -308,7 +313,7 @@ bool TurningProgram::SpindleSpeed(std::string_view line) {
 
 bool TurningProgram::MachiningBlock(std::string_view line) {
   labelLine_ = std::string(line);
-  if (!speedRefused_.empty()) return Refuse(ProcessWhere() + " " + speedRefused_);
+  if (!speedRefused_.empty()) return RefuseRow(speedRefused_, rowmessage::Id::TurnNeedsSpindleSpeed);
   // The reader's table is shared: take the labels before anything reads again.
   std::vector<double> labels;
   for (std::size_t k = 1; k <= 254 && Given(reader_.Values[k]); ++k) labels.push_back(reader_.Values[k]);
@@ -370,7 +375,8 @@ bool TurningProgram::MachineLabel(double label, bool first) {
         const CycleT* record = e.ElementCode == 284 ? nullptr : ThreadRecord(e);
         // A control refuses a thread with the spindle stopped, or starts the
         // cycle without it.
-        if ((e.ElementCode == 284 || record) && !spindleTurns_) return Refuse(ProcessWhere() + " M3/M4");
+        if ((e.ElementCode == 284 || record) && !spindleTurns_)
+          return RefuseRow("M3/M4", rowmessage::Id::TurnNeedsSpindleTurning);
         if (e.ElementCode == 284) {
           Tapping(e, EndsOf(e));
           moved_ = true;
@@ -393,7 +399,7 @@ bool TurningProgram::LeadIn(const GeomT& e, const turn_moves::MoveT& m) {
   const bool rapid = e.Feed == NoValue;
   if (rapid && e.ElementType == kArcType) return true;  // refused with the element
   if (e.Feed > 0 && !rapid) currentFeed_ = e.Feed;
-  if (!rapid && !Given(currentFeed_)) return Refuse(ProcessWhere() + " F");
+  if (!rapid && !Given(currentFeed_)) return RefuseRow("F", rowmessage::Id::CutNeedsFeed);
   moved_ = true;
   const auto& g = m.geometry;
   Add(RapidTo(g[0], g[1]));
@@ -433,14 +439,15 @@ bool TurningProgram::ContourMove(const GeomT& e, const turn_moves::MoveT& m) {
   const bool rapid = e.Feed == NoValue;
   const bool arc = e.ElementType == kArcType;
   if (rapid && arc) {
-    return Refuse(ProcessWhere() + " %" + std::to_string(e.Contour) + " G0 " + (e.Geometry[2] > 0 ? "G3" : "G2"));
+    return RefuseRow("%" + std::to_string(e.Contour) + " G0 " + (e.Geometry[2] > 0 ? "G3" : "G2"),
+                     rowmessage::Id::ArcNotRapid);
   }
   if (!m.written) return true;
   const EndsT p{m.fromX, m.fromY, m.toX, m.toY};
   if (e.Feed > 0 && !rapid) currentFeed_ = e.Feed;
   // A cut with no feed in force would run at whatever feed the control last
   // had, or be refused by it halfway through the program.
-  if (!rapid && !Given(currentFeed_)) return Refuse(ProcessWhere() + " F");
+  if (!rapid && !Given(currentFeed_)) return RefuseRow("F", rowmessage::Id::CutNeedsFeed);
   const std::string feed = FeedText(rapid);
   if (!moved_) {
     // The first move of the label: to its start, then straight to its end.

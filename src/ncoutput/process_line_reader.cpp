@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "machining/pass_depths.h"
+#include "machining/row_messages.h"
 #include "ncoutput/program_labels.h"
 
 namespace nc {
@@ -12,6 +13,12 @@ namespace nc {
 namespace {
 
 bool Given(double v) { return v != NoValue; }
+
+// A refusal's value and why, in the words the interpreter uses for the same
+// check: " FV=0: the cycle needs a plunging feed above 0".
+std::string Why(const std::string& Value, rowmessage::Id Message) {
+  return " " + Value + ": " + rowmessage::Text(Message);
+}
 
 }  // namespace
 
@@ -134,7 +141,8 @@ bool NeedsFV(int cn) { return cn == 81 || cn == 82 || cn == 83 || cn == 85 || cn
 bool NeedsFH(int cn) { return cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn == 92; }
 
 std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle) {
-  if (!Given(P.CZ0) || !Given(P.CZ1)) return Given(P.CZ0) ? " CZ1" : " CZ0";
+  if (!Given(P.CZ0) || !Given(P.CZ1))
+    return Given(P.CZ0) ? Why("CZ1", rowmessage::Id::NeedsSafetyDistance) : Why("CZ0", rowmessage::Id::NeedsSurface);
   double cz3 = P.CZ3;
   if (!Given(cz3) || cz3 < P.CZ0 + P.CZ1) cz3 = P.CZ0 + P.CZ1;
   double cz2 = P.CZ2;
@@ -151,9 +159,10 @@ std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, 
   if (!Given(fv)) fv = 0;
   if (!Given(fh)) fh = 0;
   Cycle = MillingCycleT{cz2, cz3, ci, fv, fh, cd, cm};
-  if ((NeedsFV(cn) && fv == 0) || (NeedsFH(cn) && fh == 0)) return NeedsFV(cn) && fv == 0 ? " FV=0" : " FH=0";
+  if (NeedsFV(cn) && fv == 0) return Why("FV=0", rowmessage::Id::NeedsPlungingFeed);
+  if (NeedsFH(cn) && fh == 0) return Why("FH=0", rowmessage::Id::NeedsHorizontalFeed);
   // A tap without a pitch has no feed.
-  if (cn == 84 && cm == 0) return " CM=0";
+  if (cn == 84 && cm == 0) return Why("CM=0", rowmessage::Id::TapNeedsPitch);
   return {};
 }
 
@@ -171,8 +180,9 @@ std::string MillingPassDepths(const MillingProcessT& P, double Infeed, const Mil
   if (count <= passes::kMostPasses) return {};
   // Past this a count has no last digit worth writing.
   constexpr double countable = 1e15;
-  return count < countable ? " " + DataTextServices::FormatNumber(0, count)
-                           : " >" + DataTextServices::FormatNumber(0, countable);
+  return Why(count < countable ? DataTextServices::FormatNumber(0, count)
+                               : ">" + DataTextServices::FormatNumber(0, countable),
+             rowmessage::Id::TooManyPasses);
 }
 
 std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine) {
@@ -180,6 +190,10 @@ std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine
 }
 
 std::string SpeedText(double S) { return S == 0 ? "0" : DataTextServices::FormatNumber(0, S); }
+
+std::string SpeedRefusal(double S) { return Why("S=" + SpeedText(S), rowmessage::Id::NeedsSpindleSpeed); }
+
+std::string RefusedLineWhy() { return ": " + rowmessage::Text(rowmessage::Id::CuttingSpeedNeedsDiameter); }
 
 bool OptionNumber(DataTextServices& Reader, const std::string& Text, double& Value) {
   Value = Reader.GetKeywordValue(Text, "");

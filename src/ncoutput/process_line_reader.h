@@ -89,6 +89,10 @@ void WriteDepthPasses(int cn, const DepthPassesT& d, const std::vector<double>& 
   }
 }
 
+// Why a speed line is refused (a cutting speed at a diameter of 0): ": "
+// and the reason, to follow the line.
+std::string RefusedLineWhy();
+
 // Reads the lines of a milling process list into the values of the process.
 class MillingProcessReader {
 public:
@@ -105,7 +109,7 @@ public:
 
   // Reads List line by line; at each Label line writeProcess(index, the
   // trimmed line) writes the process and stops the reading by returning
-  // false. A Refused line stops it with the line as Refusal. False when the
+  // false. A Refused line stops it with the line and why as Refusal. False when the
   // reading stopped.
   template <class WriteProcess>
   bool ReadList(const std::vector<std::string>& List, std::string& Refusal, WriteProcess&& writeProcess) {
@@ -114,7 +118,7 @@ public:
       if (line == LineT::Read) continue;
       const std::string trimmed(text::Trim(List[i]));
       if (line == LineT::Refused) {
-        Refusal = trimmed;
+        Refusal = trimmed + RefusedLineWhy();
         return false;
       }
       if (!writeProcess(i, trimmed)) return false;
@@ -161,13 +165,13 @@ struct MillingCycleT {
   double CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0, CD = 0, CM = 0;
 };
 // Fills Cycle; returns the refusal's suffix (" CZ0", " CZ1", " FV=0",
-// " FH=0", " CM=0") when cycle cn lacks a height, a feed or the pitch it
-// requires, else an empty text.
+// " FH=0", " CM=0", each followed by why) when cycle cn lacks a height, a
+// feed or the pitch it requires, else an empty text.
 std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle);
 // The depths of the passes of cycle cn 91 or 92 into Depths (those the
 // interpreter makes); cycle 93 is only counted. Returns the refusal's suffix
-// (" " and the pass count) when the row makes more passes than a program
-// holds, else an empty text.
+// (" ", the pass count and why) when the row makes more passes than a
+// program holds, else an empty text.
 std::string MillingPassDepths(const MillingProcessT& P, double Infeed, const MillingCycleT& Cycle, int cn,
                               std::vector<double>& Depths);
 // The head of a refusal for a process: its label line, with the process's
@@ -175,6 +179,8 @@ std::string MillingPassDepths(const MillingProcessT& P, double Infeed, const Mil
 std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine);
 // A spindle speed as a refusal names it: whole revolutions, 0 without a sign.
 std::string SpeedText(double S);
+// The refusal's suffix for a speed no row runs at: " S=0" and why.
+std::string SpeedRefusal(double S);
 
 // The comments of a process before its tool change: the object, the process
 // and the tool, each when its option is on and it changed.

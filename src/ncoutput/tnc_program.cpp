@@ -109,7 +109,7 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   const int cn = cycle ? static_cast<int>(p_.CN) : 0;
   const bool machining = cycle && !(cn >= 88 && cn <= 90);
   // A negative speed (a cutting speed at a negative diameter) serves no row.
-  if (p_.S < 0 || (machining && p_.S == 0)) return Refuse(ProcessReason(p_, labelText) + " S=" + SpeedText(p_.S));
+  if (p_.S < 0 || (machining && p_.S == 0)) return Refuse(ProcessReason(p_, labelText) + SpeedRefusal(p_.S));
 
   // 4. Comments and the tool call.
   if (!p_.Tool.empty() || (Given(p_.T) && p_.T != 0)) {

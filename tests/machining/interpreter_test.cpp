@@ -95,13 +95,16 @@ TEST(Interpreter, ErrorTexts) {
 }
 
 // A drilling row on a contour that is cut along says so: the contour, its
-// kind and how to make it a hole contour; a missing contour keeps the plain
-// error, and a hole contour is drilled.
+// kind and how to make it a hole contour; a missing contour is named as
+// missing, and a hole contour is drilled.
 TEST(Interpreter, ADrillingRowOnAContourCutAlongSaysWhichAndHowToChangeIt) {
   const std::string drilling = "N=Label=4\nNAME=Zentrieren D8\nTOOL=Drill\nT=1\nS=1000\nFV=100\nCN=81\nCZ0=0\nCZ1=2\nCZ2=3\n";
   const std::string how =
       "a drilling row needs a hole contour: give the contour the type 81 in the Contours window (Contour type). "
       "Contour, type: ";
+  const std::string noContour =
+      "no contour has the number the row names: make it in the Contours window or give the row the number of one "
+      "that exists. Contour: ";
   struct Case {
     const char* name;
     const char* contours;
@@ -112,7 +115,7 @@ TEST(Interpreter, ADrillingRowOnAContourCutAlongSaysWhichAndHowToChangeIt) {
       {"a G41 contour", "%4\ng41\nx0 y0\nx10 y0\nx10 y10", "4", "Label=4 / Zentrieren D8: " + how + "4 g41 ?"},
       {"a G42 contour after a hole contour", "%3\ng81\nx5 y5\n%4\ng42\nx0 y0\nx10 y0", "3 4",
        "Label=4 / Zentrieren D8: " + how + "4 g42 ?"},
-      {"a contour that does not exist", "%3\ng81\nx5 y5", "4", "Label=4 / Zentrieren D8 ?"},
+      {"a contour that does not exist", "%3\ng81\nx5 y5", "4", "Label=4 / Zentrieren D8: " + noContour + "4 ?"},
       {"a hole contour", "%4\ng81\nx0 y0\nx10 y0", "4", ""},
   };
   for (const Case& c : cases) {
@@ -126,7 +129,7 @@ TEST(Interpreter, ADrillingRowOnAContourCutAlongSaysWhichAndHowToChangeIt) {
   f.Compile("%4\nx0 y0\nx10 y0\n%5\ng81\nx0 y0");
   ASSERT_NE(f.Run(drilling + "LABEL=4"), "");
   EXPECT_EQ(f.Run(drilling + "LABEL=5"), "");
-  EXPECT_EQ(f.Run(drilling + "LABEL=6"), "Label=4 / Zentrieren D8 ?");
+  EXPECT_EQ(f.Run(drilling + "LABEL=6"), "Label=4 / Zentrieren D8: " + noContour + "6 ?");
 }
 
 // A tap cuts one pitch a turn: a tapping row without its pitch makes no
@@ -179,7 +182,11 @@ TEST(Interpreter, EveryReasonIsTheLanguagesOwn) {
                     Id::NeedsSurface,        Id::NeedsSafetyDistance,   Id::CircleSmallerThanTool,
                     Id::NeedsPlungingFeed,   Id::NeedsHorizontalFeed,   Id::TooManyPasses,
                     Id::NeedsToolNumber,     Id::NeedsLabel,            Id::HoleCyclesFull,
-                    Id::CuttingSpeedNeedsDiameter, Id::TapNeedsFeed,    Id::ThreadNeedsFeed};
+                    Id::CuttingSpeedNeedsDiameter, Id::TapNeedsFeed,    Id::ThreadNeedsFeed,
+                    Id::ContourMissing,      Id::ContourRowNeedsCutContour, Id::MovesDoNotFit,
+                    Id::TooManyPieces,       Id::DepthPassesDiffer,         Id::HoleContourNoHole,
+                    Id::TurnNeedsSpindleSpeed, Id::TurnNeedsSpindleTurning, Id::CutNeedsFeed,
+                    Id::ArcNotRapid};
   std::vector<std::string> builtIn;
   for (Id id : all) builtIn.push_back(rowmessage::Text(id));
   World world;

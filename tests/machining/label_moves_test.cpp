@@ -28,6 +28,11 @@ struct MoveCase {
 const char* kOpen = "%1\nx0 y0\nx10 y0";
 const char* kSquare = "%1\nx0 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0";
 const char* kTwoOpen = "%1\nx0 y0\nx10 y0\n%2\nx0 y20\nx10 y20";
+
+// Why a row stops at a label that names no contour; the contour follows.
+const std::string kNoContour =
+    "no contour has the number the row names: make it in the Contours window or give the row the number of one "
+    "that exists. Contour: ";
 // Holes of two labels, one element shorter than 0.001, drilled by one tool,
 // and one of them again by another.
 const char* kHoles = "%3\ng81\nx0 y0\nx10 y0\nx10 y10\nx10.0005 y10\n%4\ng81\nx5 y5";
@@ -314,7 +319,9 @@ TEST(LabelMoves, ASecondDepthPassProcessReusesOnlyTheSameDepths) {
   const int once = f.program.ProgramElementCount;
   EXPECT_GT(once, 0);
   EXPECT_EQ(f.Run(first + "NAME=Deeper\nCN=93\nCZ0=0\nCZ1=2\nCZ2=5\nCZ3=5\nCI=2\nLABEL=1"),
-            "LABEL=1 / Deeper ?");
+            "LABEL=1 / Deeper: an earlier CN 93 row cuts this contour with other heights, CI or feeds, and both rows "
+            "would call its one depth-pass subprogram: the same values in both rows, or a copy of the contour under "
+            "another number for this row. Contour: 1 ?");
 }
 
 TEST(LabelMoves, DerivedContoursOfTheCompilerAreReused) {
@@ -336,18 +343,29 @@ TEST(LabelMoves, LabelErrors) {
     std::string error;
   };
   const Case cases[] = {
-      {"a missing contour in turning", 2, kOpen, "NAME=T\nTOOL=T\nT=1\nLABEL=1 7", "LABEL=1 7 / T ?"},
+      {"a missing contour in turning", 2, kOpen, "NAME=T\nTOOL=T\nT=1\nLABEL=1 7",
+       "LABEL=1 7 / T: " + kNoContour + "7 ?"},
       {"holes on a contour that is no drilling contour, which is named with its kind", 3, kOpen,
        Milling("CN=81\nCZ0=0\nCZ1=2\nLABEL=1"),
        "LABEL=1 / Fraesen: a drilling row needs a hole contour: give the contour the type 81 in the Contours window "
        "(Contour type). Contour, type: 1 g40 ?"},
       {"depth passes of a drilling contour", 3, "%3\ng81\nx5 y5", Milling("CN=93\nCZ0=0\nCZ1=2\nLABEL=3"),
-       "LABEL=3 / Fraesen ?"},
+       "LABEL=3 / Fraesen: a contour row needs a contour that is cut along: give the contour the type 40, 41 or 42 "
+       "in the Contours window (Contour type), or drill it with a CN of 81 to 87. Contour, type: 3 g81 ?"},
       {"depth passes of a missing contour", 3, kOpen, Milling("CN=93\nCZ0=0\nCZ1=2\nLABEL=9"),
-       "LABEL=9 / Fraesen ?"},
-      {"chains of a missing contour", 3, kTwoOpen, Milling("CN=91\nCZ0=0\nCZ1=2\nLABEL=9"), "LABEL=9 / Fraesen ?"},
+       "LABEL=9 / Fraesen: " + kNoContour + "9 ?"},
+      {"chains of a missing contour", 3, kTwoOpen, Milling("CN=91\nCZ0=0\nCZ1=2\nLABEL=9"),
+       "LABEL=9 / Fraesen: " + kNoContour + "9 ?"},
       {"chains of a missing contour in a store of one element", 3, "%1\nx0 y0\nx10 y0",
-       Milling("CN=92\nCZ0=0\nCZ1=2\nLABEL=2"), "LABEL=2 / Fraesen ?"},
+       Milling("CN=92\nCZ0=0\nCZ1=2\nLABEL=2"), "LABEL=2 / Fraesen: " + kNoContour + "2 ?"},
+      {"chains of label 0 after a contour stop rather than drop the contour's chains", 3, kTwoOpen,
+       Milling("CN=91\nCZ0=0\nCZ1=2\nLABEL=1 0"), "LABEL=1 0 / Fraesen: " + kNoContour + "0 ?"},
+      {"holes of a contour whose points lie closer than a hole", 3, "%3\ng81\nx5 y5\nx5.0005 y5",
+       Milling("CN=81\nCZ0=0\nCZ1=2\nLABEL=3"),
+       "LABEL=3 / Fraesen: the hole contour holds no hole: its points lie less than 0.001 apart; one point makes one "
+       "hole. Contour: 3 ?"},
+      {"holes of label 0", 3, "%3\ng81\nx5 y5", Milling("CN=81\nCZ0=0\nCZ1=2\nLABEL=0"),
+       "LABEL=0 / Fraesen: " + kNoContour + "0 ?"},
       {"another cycle number makes nothing and is no error", 3, kOpen, Milling("CN=50\nCZ0=0\nCZ1=2\nLABEL=1"), ""},
       {"a circular pocket smaller than the tool", 3, "%3\ng81\nx5 y5",
        Milling("Q=10\nCN=85\nCD=8\nCZ0=0\nCZ1=2\nLABEL=3"),
@@ -378,7 +396,9 @@ TEST(LabelMoves, MoreThanAThousandChainsAreAnError) {
   contour += "%2\nx0 y50\nx10 y50";
   Fixture f;
   f.Compile(contour);
-  EXPECT_EQ(f.Run(Milling("CN=91\nCZ0=0\nCZ1=2\nCZ2=1\nLABEL=2\nLABEL=1")), "LABEL=1 / Fraesen ?");
+  EXPECT_EQ(f.Run(Milling("CN=91\nCZ0=0\nCZ1=2\nCZ2=1\nLABEL=2\nLABEL=1")),
+            "LABEL=1 / Fraesen: LABEL: the row's contours fall into more pieces than one row may cut: some of its "
+            "contours in another row; pieces at most 1000 ?");
   EXPECT_GT(f.program.ProgramElementCount, 0) << "the moves made so far stay";
 }
 
@@ -403,6 +423,9 @@ TEST(LabelMoves, ARowOfMorePassesThanAProgramHoldsIsRefusedAtOnce) {
 }
 
 TEST(LabelMoves, AFullStoreIsAnErrorOfTheLineThatFilledIt) {
+  const std::string kMovesDoNotFit =
+      "the row's moves do not fit into the store (a larger CI makes fewer passes, or fewer rows in the table); "
+      "elements at most ";
   {
     // Every milling LABEL line of a drilling cycle makes a hole record:
     // 1,001 fit, the next line is refused.
@@ -417,8 +440,20 @@ TEST(LabelMoves, AFullStoreIsAnErrorOfTheLineThatFilledIt) {
     // Passes of a hundredth fill the program store.
     Fixture f;
     f.Compile(kOpen);
-    EXPECT_EQ(f.Run(Milling("CN=91\nCZ0=0\nCZ1=1\nCZ2=1000\nCZ3=5\nCI=0.01\nLABEL=1")), "LABEL=1 / Fraesen ?");
+    EXPECT_EQ(f.Run(Milling("CN=91\nCZ0=0\nCZ1=1\nCZ2=1000\nCZ3=5\nCI=0.01\nLABEL=1")),
+              "LABEL=1 / Fraesen: LABEL: " + kMovesDoNotFit + "100000 ?");
     EXPECT_EQ(f.program.ProgramElementCount, TFormaProgram::MaxProgramElements);
+  }
+  {
+    // Depth passes of a hundredth fill the contour store; what they had
+    // built goes again.
+    Fixture f;
+    f.Compile(kOpen);
+    const std::int32_t elements = f.geom.ElementCount;
+    EXPECT_EQ(f.Run(Milling("CN=93\nCZ0=0\nCZ1=1\nCZ2=998\nCZ3=5\nCI=0.01\nLABEL=1")),
+              "LABEL=1 / Fraesen: LABEL: " + kMovesDoNotFit + std::to_string(TFormaGeom::MaxElements) + " ?");
+    EXPECT_EQ(f.geom.ElementCount, elements);
+    EXPECT_FALSE(f.geom.ContourExists(1001));
   }
 }
 

@@ -81,9 +81,11 @@ TEST(MillingProcessReader, PassDepthsOfTheContourCycles) {
   const Case cases[] = {
       {"CN 91 from a surface at 0", 91, 0, 2, 6, 2, {-2, -4, -6}, ""},
       {"CN 92 from a raised surface", 92, 10, 2, 6, 4, {6, 4}, ""},
-      {"CN 91 of too many passes", 91, 0, 2, 140000, 0.5, {}, " 280000"},
+      {"CN 91 of too many passes", 91, 0, 2, 140000, 0.5, {},
+       " 280000: more passes than a row may make: a larger CI or a smaller depth"},
       {"CN 93 is only counted", 93, 0, 2, 6, 2, {}, ""},
-      {"CN 93 of too many depths", 93, 0, 2, 140000, 0.5, {}, " 280004"},
+      {"CN 93 of too many depths", 93, 0, 2, 140000, 0.5, {},
+       " 280004: more passes than a row may make: a larger CI or a smaller depth"},
       {"a hole cycle makes none", 81, 0, 2, 140000, 0.5, {}, ""},
   };
   for (const Case& c : cases) {
