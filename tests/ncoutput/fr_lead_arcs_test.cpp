@@ -7,7 +7,9 @@
 // cannot tell which way the corner before it turns stops the program. Each
 // row is a contour (straight sides, or a convex outline that starts or ends
 // on an arc) led in or out along such an arc by Mill 4, 10 or 16, turned to
-// a few directions so that its numbers round differently.
+// a few directions so that its numbers round differently. The same doubt
+// stops a control after any last arc the tool stands inside: a second
+// table ends contours on such an arc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
