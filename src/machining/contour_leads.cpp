@@ -310,15 +310,11 @@ Point ArcTangent(const Source& arc, Point at, Point centre) {
   return Sweep(arc) > 0 ? left : -1 * left;
 }
 
-// How far the written numbers turn the contour away from the tool where the
-// piece's last element meets its departure arc (FR), as a control reads the
+// How far the written numbers turn the contour away from the tool, under
+// compensation Kind, where Before meets the arc Arc, as a control reads the
 // ISO programs' numbers (an arc's centre written from its start, I and J);
 // 0 where they turn it towards the tool or not at all.
-double WrittenTurnAway(const PieceT& piece) {
-  const std::vector<Source>& e = piece.elements;
-  if (e.size() < 2 || e[e.size() - 2].Marked || !IsMove(e[e.size() - 2])) return 0;
-  const Source& before = e[e.size() - 2];
-  const Source& arc = e.back();
+double WrittenTurnAway(const Source& before, const Source& arc, int kind) {
   const Point start = Written(StartOf(arc));
   const Point from = StartOf(before);
   Point along;
@@ -335,21 +331,40 @@ double WrittenTurnAway(const PieceT& piece) {
   const Point onto = ArcTangent(arc, start, start + Written(centre - StartOf(arc)));
   const double turn = std::atan2(along.x * onto.y - along.y * onto.x, along.x * onto.x + along.y * onto.y);
   // Counter-clockwise turns away from a tool on the right (G42).
-  return std::max(0.0, piece.kind == 2 ? turn : -turn);
+  return std::max(0.0, kind == 2 ? turn : -turn);
 }
 
-// How much wider than the tool of radius r a departure arc (FR) the tool
-// stands inside must be. The tool centre runs on a circle as wide as the
-// arc is wider than the tool; where the written numbers turn the contour
-// away from the tool before it, the tool comes to that circle by a step
-// of its radius across that turn, which the circle must be wide enough to
-// take; and the circle's written width may lie half the written radius's
-// doubt off. To three decimals, up; no less than the written radius's
-// doubt.
-double DepartureDoubt(const PieceT& piece, double r) {
-  const double step = r * WrittenTurnAway(piece);
+// How much wider than the tool of radius r the last arc a control cuts
+// under compensation must be, where the tool stands inside it and the
+// written numbers turn the contour away from the tool by Turn before it.
+// The tool centre runs on a circle as wide as the arc is wider than the
+// tool; across such a turn the tool comes to that circle by a step of its
+// radius across the turn, which the circle must be wide enough to take;
+// and the circle's written width may lie half the written radius's doubt
+// off. To three decimals, up; no less than the written radius's doubt.
+double DepartureDoubt(double turn, double r) {
+  const double step = r * turn;
   if (step == 0) return kWrittenRadius;
   return std::max(kWrittenRadius, std::ceil((step / kStepOntoArc + kWrittenRadius / 2) * 1000) / 1000);
+}
+
+// The index of the last element the piece cuts under compensation: the
+// control switches it off on the lead-out after it, or on the piece's own
+// departure line.
+std::size_t LastCompensated(const PieceT& piece) {
+  const std::size_t n = piece.elements.size();
+  return !piece.out && n > 1 && OwnLead(piece.elements.back()) ? n - 2 : n - 1;
+}
+
+// How far the written numbers turn the contour away from the tool just
+// before the piece's last compensated element, an arc; 0 where that element
+// follows an approach of the piece's own or nothing.
+double TurnBeforeLast(const PieceT& piece) {
+  const std::size_t last = LastCompensated(piece);
+  if (last == 0) return 0;
+  const Source& before = piece.elements[last - 1];
+  if (before.Marked || !IsMove(before)) return 0;
+  return WrittenTurnAway(before, piece.elements[last], piece.kind);
 }
 
 // An approach or departure arc (FR) the tool stands inside must be wider
@@ -361,7 +376,7 @@ std::string FrTooTight(const PieceT& piece, double r) {
   for (const Source* arc : {&e.front(), &e.back()}) {
     if (!arc->Marked || arc->ElementType != kArcType || !InsideArc(*arc, piece.kind)) continue;
     const double R = std::fabs(arc->Geometry[2]);
-    const double doubt = arc == &e.back() ? DepartureDoubt(piece, r) : kWrittenRadius;
+    const double doubt = arc == &e.back() ? DepartureDoubt(TurnBeforeLast(piece), r) : kWrittenRadius;
     if (R > r + doubt + kTouch) continue;
     return refusal::Text({.what = "FR arc",
                           .where = refusal::InPlane(StartOf(*arc)),
@@ -372,6 +387,35 @@ std::string FrTooTight(const PieceT& piece, double r) {
                           .parts = {r, doubt}});
   }
   return {};
+}
+
+// A control does not round a corner of less than this; it goes straight on
+// from where the tool stood at the end of the move before.
+constexpr double kUnroundedCorner = 0.05;
+
+// The last arc the piece cuts under compensation, other than a departure
+// arc (FR), where the tool stands inside it after a corner too slight to
+// round that turns away from the tool: the control stops at the switching
+// off after it unless the arc is wide enough to take the tool's step onto
+// its centre's circle, as a departure arc must.
+std::string LastArcTooTight(const PieceT& piece, double r) {
+  const std::size_t last = LastCompensated(piece);
+  const Source& arc = piece.elements[last];
+  if (arc.ElementType != kArcType || (arc.Marked && last + 1 == piece.elements.size()) ||
+      !InsideArc(arc, piece.kind))
+    return {};
+  const double turn = TurnBeforeLast(piece);
+  if (turn <= 0 || turn >= kUnroundedCorner) return {};
+  const double R = std::fabs(arc.Geometry[2]);
+  const double doubt = DepartureDoubt(turn, r);
+  if (R > r + doubt + kTouch) return {};
+  return refusal::Text({.what = "arc",
+                        .where = refusal::InPlane(StartOf(arc)),
+                        .side = refusal::ToolSide(piece.kind),
+                        .name = "R",
+                        .value = R,
+                        .limit = "R",
+                        .parts = {r, doubt}});
 }
 
 // A piece's own approach or departure line (FL, FRL) is where the control
@@ -684,6 +728,7 @@ std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius,
       return why;
     }
   if (std::string why = FrTooTight(Piece, r); !why.empty()) return why;
+  if (std::string why = LastArcTooTight(Piece, r); !why.empty()) return why;
   if (std::string why = OwnLeadTooShort(Piece, r); !why.empty()) return why;
   std::vector<Move> moves = MovesOf(Piece, r);
   std::vector<Move*> pointers;

@@ -7,7 +7,9 @@
 // cannot tell which way the corner before it turns stops the program. Each
 // row is a contour (straight sides, or a convex outline that starts or ends
 // on an arc) led in or out along such an arc by Mill 4, 10 or 16, turned to
-// a few directions so that its numbers round differently.
+// a few directions so that its numbers round differently. The same doubt
+// stops a control after any last arc the tool stands inside: a second
+// table ends contours on such an arc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -348,6 +350,170 @@ TEST(FrLeadArcs, ArcsJustWiderThanTheToolAreWrittenOnlyWhereRs274RunsThem) {
   }
   std::cout << "FR arcs just wider than the tool: " << written.size() << " of " << rows.size() << " rows written; "
             << stops << " of " << beyondTheRadius << " refused beyond the radius's doubt stop rs274\n";
+}
+
+// A contour whose last element, cut under compensation, is an arc the tool
+// stands inside, after a line that meets it at a corner too slight for a
+// control to round. A control that does not round the corner goes on from
+// where the tool stood at the end of the line, a step of about the tool's
+// radius times the corner's angle off the circle the tool centre runs on
+// inside the arc, which is as wide as the arc is wider than the tool; it
+// stops where it switches the compensation off after the arc when that
+// step is too large a share of that circle. Each row is the line and a
+// clockwise quarter arc under G42, Rho wider than the tool (no less than
+// the lead's clearance, so that the tool comes up clear inside it), the
+// corner turning away from the tool or towards it by so much that the step
+// is Share times rs274's limit (beyond 0.05 rad rs274 rounds the corner
+// and takes no step), left by a lead-out square to it, by a departure line
+// of the contour's own along it (FL) or square to it, or by a line after
+// it (the arc not the last element), turned to a few directions.
+struct LastArcRow {
+  Row row;
+  double share = 0, corner = 0;
+  std::string departure;
+  bool away = true;
+  // The program rs274 reads for the contour as the programs write it
+  // (every number to three decimals, an arc's centre from its start),
+  // without any judgement of the generator's.
+  std::vector<std::string> plain;
+};
+
+LastArcRow LastArcMade(double radius, double wider, double share, bool away, const std::string& departure,
+                       double turn) {
+  // rs274 stops once the step exceeds 0.0254 of the centre's circle.
+  const double corner = share * 0.0254 * wider / radius;
+  const double R = radius + wider;
+  const Pt a{40, 0};
+  const Pt start = a - 40 * Polar(away ? -corner : corner);
+  const Pt centre{40, -R};
+  const Pt b{40 + R, -R};
+  const Pt tail = b + Pt{0, -12};
+  auto turned = [turn](Pt p) { return Turned(p, turn); };
+  LastArcRow made;
+  made.share = share;
+  made.corner = corner;
+  made.departure = departure;
+  made.away = away;
+  Row& row = made.row;
+  row.radius = radius;
+  row.wider = wider;
+  row.in = false;
+  std::ostringstream name;
+  name << "a line meeting at a corner of " << corner << " turning " << (away ? "away from" : "towards")
+       << " the tool an arc " << wider << " wider than the tool of radius " << radius << " (share " << share
+       << " of rs274's limit), " << departure << ", turned by " << turn * 180 / pi << " degrees";
+  row.name = name.str();
+  row.part = {{false, turned(start), turned(a), {}}, {true, turned(centre + R * Polar(0)), turned(a), turned(centre)}};
+  auto xy = [](Pt p) { return "x" + Number(p.x) + " y" + Number(p.y); };
+  row.text = "%1\ng42\n" + xy(turned(start)) + "\n" + xy(turned(a)) + "\n" + xy(turned(b)) + " b" + Number(-R) + "\n";
+  // The lead's length: the tool's radius and its clearance; a departure
+  // along the arc goes on until the tool is clear of it.
+  const double lead = radius + 2, beyond = 3 * lead;
+  const double along = (-pi / 2 + turn) * 180 / pi;
+  if (departure == "then a line") {
+    row.text += xy(turned(tail)) + "\n";
+    row.part.push_back({false, turned(b), turned(tail), {}});
+  } else if (departure == "FL along it") {
+    row.text += "fl 0 0 " + Number(beyond) + " " + Number(along) + "\n";
+  } else if (departure == "FL square to it") {
+    row.text += "fl 0 0 " + Number(lead) + " " + Number(along - 90) + "\n";
+  }
+
+  auto fixed = [](double v) { return DataTextServices::FormatNumber(3, v); };
+  auto to = [&](Pt p) { return "X" + fixed(p.x) + " Y" + fixed(p.y); };
+  const Pt d = Unit(a - start), right{d.y, -d.x};
+  const int tool = static_cast<int>(2 * radius);
+  made.plain = {"O1", "T" + std::to_string(tool) + " M6", "G0 " + to(turned(start + lead * right)), "G1 Z-1 F100",
+                "G42 G1 " + to(turned(start)), "G1 " + to(turned(a)),
+                "G2 " + to(turned(b)) + " I" + fixed(turned(centre).x - turned(a).x) + " J" +
+                    fixed(turned(centre).y - turned(a).y)};
+  if (departure == "then a line") {
+    made.plain.push_back("G1 " + to(turned(tail)));
+    made.plain.push_back("G40 G1 " + to(turned(tail + Pt{-lead, 0})));
+  } else if (departure == "FL along it") {
+    made.plain.push_back("G40 G1 " + to(turned(b + Pt{0, -beyond})));
+  } else {
+    made.plain.push_back("G40 G1 " + to(turned(b + Pt{-lead, 0})));
+  }
+  made.plain.push_back("G0 Z5");
+  made.plain.push_back("M30");
+  return made;
+}
+
+// A row is refused where rs274 stops at the contour as written, and
+// written where rs274 runs it: the written program then runs to its end
+// with the tool centre no nearer the contour than the tool's radius (less
+// the rounding). A refused row names the arc with its radius against the
+// tool's and the room the step onto the tool centre's circle needs. Rows
+// whose last compensated element is no such arc are written as before.
+TEST(FrLeadArcs, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
+  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  std::vector<LastArcRow> rows;
+  for (const double radius : {2.0, 5.0, 8.0})
+    for (const double wider : {2.2, 4.0})
+      for (const double share : {2.5, 1.18, 0.85, 0.4})
+        for (const bool away : {true, false})
+          for (const char* departure : {"a lead-out", "FL square to it", "then a line"})
+            for (const double turn : {0.0, 0.4163, 2.3057})
+              rows.push_back(LastArcMade(radius, wider, share, away, departure, turn));
+
+  std::vector<std::vector<std::string>> written, plain;
+  std::vector<Row> writtenRows, plainRows;
+  std::vector<std::string> refused;
+  for (const LastArcRow& made : rows) {
+    const Row& row = made.row;
+    SCOPED_TRACE(row.name + "\n" + row.text);
+    generatortest::GeneratorFixture<nc::GenerateMillingProgram> fanuc(3, nc::PostProcessor::Fanuc);
+    ASSERT_EQ(fanuc.Run(row.text, ProcessRow(row.radius, 2 * row.radius)), "");
+    fanuc.in.Options.Depart = false;
+    const nc::GeneratorResult program = fanuc.Generate();
+    ASSERT_EQ(program.Refusal, "");
+    plain.push_back(made.plain);
+    plainRows.push_back(row);
+    if (program.RefusedRows.empty()) {
+      written.push_back(program.Lines);
+      writtenRows.push_back(row);
+      refused.emplace_back();
+      continue;
+    }
+    ASSERT_EQ(program.RefusedRows.size(), 1u);
+    const std::string& told = program.RefusedRows.front();
+    EXPECT_NE(told.find(": arc at "), std::string::npos) << told;
+    EXPECT_TRUE(refusalcheck::Holds(told)) << told;
+    EXPECT_TRUE(refusalcheck::NamesRadius(told, row.radius)) << told;
+    refused.push_back(told);
+  }
+
+  const std::vector<Verdict> verdicts = Read(written, writtenRows, 64);
+  for (std::size_t j = 0; j < verdicts.size(); ++j) {
+    SCOPED_TRACE(writtenRows[j].name + "\n" + writtenRows[j].text + "\n" + generatortest::Join(written[j]));
+    EXPECT_EQ(verdicts[j].told, "");
+    EXPECT_GE(verdicts[j].nearest, writtenRows[j].radius - kTolerance);
+  }
+  const std::vector<Verdict> stops = Read(plain, plainRows, 16);
+  // This refusal, not another rule's: the arc's radius against the tool's
+  // and the room the step needs.
+  const std::regex lastArc(": arc at [^:]*: R[0-9.]+ < R[0-9.]+\\+[0-9.]+$");
+  std::size_t refusedRows = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const LastArcRow& made = rows[k];
+    SCOPED_TRACE(made.row.name + "\n" + made.row.text + "\n" + generatortest::Join(made.plain));
+    // Only the last arc after a corner away from the tool too slight to
+    // round, and only beyond rs274's limit.
+    const bool expected =
+        made.away && made.departure != "then a line" && made.share > 1 && made.corner < 0.05;
+    EXPECT_EQ(std::regex_search(refused[k], lastArc), expected) << refused[k];
+    // Towards the tool the tool centre's own check judges the corner, and
+    // it judges the step onto an arc that is not the last, to a closer
+    // touch than this table's rounding.
+    if (made.away && made.departure != "then a line") {
+      const bool fails = !stops[k].told.empty() || stops[k].nearest < made.row.radius - kTolerance;
+      EXPECT_EQ(!refused[k].empty(), fails)
+          << "refused: " << refused[k] << "\nrs274: " << stops[k].told << "nearest " << stops[k].nearest;
+    }
+    refusedRows += expected;
+  }
+  std::cout << "last arcs after a slight corner: " << refusedRows << " of " << rows.size() << " rows refused\n";
 }
 
 }  // namespace fr_lead_arcs_test
