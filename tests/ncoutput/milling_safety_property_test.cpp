@@ -1072,6 +1072,35 @@ std::vector<Rs274Job> ReadEach(const std::vector<std::vector<std::string>>& prog
 // come out 0.002 off at either end, and a control stops at an arc no wider
 // than the tool: a row whose FR arc lies within that of the tool's radius
 // is left out, named with its radius against the tool's and that doubt.
+// Every written program runs to its end in rs274 (Mill 4, 10 and 16), its
+// tool centre below the top never nearer the part than the tool's radius
+// less 0.01; written[j] is the sample programs[j] was written for.
+void ExpectEachCutClean(const std::vector<Sample>& samples, const std::vector<std::size_t>& written,
+                        const std::vector<std::vector<std::string>>& programs) {
+  const std::vector<Rs274Job> jobs = ReadEach(programs, {{4, 4}, {10, 10}, {16, 16}});
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const Sample& s = samples[written[j]];
+    SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
+    EXPECT_EQ(jobs[j].told, "");
+    ASSERT_FALSE(jobs[j].moves.empty());
+    double nearest = 1e300;
+    Pt where;
+    for (const CentreMove& move : jobs[j].moves) {
+      if (std::min(move.z1, move.z2) >= 0) continue;
+      const int n = std::max(2, static_cast<int>(move.path.Length() / 0.05));
+      for (int k = 0; k <= n; ++k) {
+        const Pt p = move.path.At(double(k) / n);
+        if (const double d = s.part.Clearance(p); d < nearest) {
+          nearest = d;
+          where = p;
+        }
+      }
+    }
+    EXPECT_GE(nearest, s.radius - kTolerance)
+        << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
+  }
+}
+
 // Every row written runs in rs274 without its refusing it, the tool centre
 // never nearer the part than the tool's radius less 0.01.
 TEST(MillingSafetyProperty, FrArcsOfTheToolsRadiusAreJudgedAsWritten) {
@@ -1161,28 +1190,7 @@ TEST(MillingSafetyProperty, FrArcsOfTheToolsRadiusAreJudgedAsWritten) {
   }
   // A generator that refuses every FR row is no mend.
   EXPECT_GE(programs.size(), samples.size() / 3);
-  const std::vector<Rs274Job> jobs = ReadEach(programs, {{4, 4}, {10, 10}, {16, 16}});
-  for (std::size_t j = 0; j < jobs.size(); ++j) {
-    const Sample& s = samples[writtenSamples[j]];
-    SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
-    EXPECT_EQ(jobs[j].told, "");
-    ASSERT_FALSE(jobs[j].moves.empty());
-    double nearest = 1e300;
-    Pt where;
-    for (const CentreMove& move : jobs[j].moves) {
-      if (std::min(move.z1, move.z2) >= 0) continue;
-      const int n = std::max(2, static_cast<int>(move.path.Length() / 0.05));
-      for (int k = 0; k <= n; ++k) {
-        const Pt p = move.path.At(double(k) / n);
-        if (const double d = s.part.Clearance(p); d < nearest) {
-          nearest = d;
-          where = p;
-        }
-      }
-    }
-    EXPECT_GE(nearest, s.radius - kTolerance)
-        << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
-  }
+  ExpectEachCutClean(samples, writtenSamples, programs);
   std::cout << "FR arcs of the tool's radius: " << programs.size() << " of " << samples.size() << " written\n";
 }
 
@@ -1328,28 +1336,7 @@ TEST(MillingSafetyProperty, ShortElementsAfterSlightKinksAreJudgedAsWritten) {
     programs.push_back(program.Lines);
     writtenSamples.push_back(k);
   }
-  const std::vector<Rs274Job> jobs = ReadEach(programs, {{4, 4}, {10, 10}, {16, 16}});
-  for (std::size_t j = 0; j < jobs.size(); ++j) {
-    const Sample& s = samples[writtenSamples[j]];
-    SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
-    EXPECT_EQ(jobs[j].told, "");
-    ASSERT_FALSE(jobs[j].moves.empty());
-    double nearest = 1e300;
-    Pt where;
-    for (const CentreMove& move : jobs[j].moves) {
-      if (std::min(move.z1, move.z2) >= 0) continue;
-      const int n = std::max(2, static_cast<int>(move.path.Length() / 0.05));
-      for (int k = 0; k <= n; ++k) {
-        const Pt p = move.path.At(double(k) / n);
-        if (const double d = s.part.Clearance(p); d < nearest) {
-          nearest = d;
-          where = p;
-        }
-      }
-    }
-    EXPECT_GE(nearest, s.radius - kTolerance)
-        << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
-  }
+  ExpectEachCutClean(samples, writtenSamples, programs);
   EXPECT_GE(2 * tinyWritten, tiny) << tinyWritten << " of " << tiny;
   std::cout << "short elements after slight kinks: " << programs.size() << " of " << samples.size()
             << " written, " << tinyWritten << " of " << tiny << " with elements shorter than 0.1\n";
