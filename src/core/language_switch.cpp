@@ -49,6 +49,7 @@ const struct {
     {&MessageInfoT::TurnNeedsSpindleTurning, "900537"},
     {&MessageInfoT::CutNeedsFeed, "900538"},
     {&MessageInfoT::ArcNotRapid, "900539"},
+    {&MessageInfoT::RowNeedsTool, "900540"},
     {&MessageInfoT::WriteFailed, "900001"},
     {&MessageInfoT::ProgramRowsLeftOut, "900014"},
     {&MessageInfoT::ContourNotLoaded, "900300"},

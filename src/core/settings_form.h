@@ -126,6 +126,7 @@ public:
     std::string CycleNeedsHorizontalFeed;
     std::string RowTooManyPasses;
     std::string RowNeedsToolNumber;
+    std::string RowNeedsTool;
     std::string RowNeedsLabel;
     std::string HoleCyclesFull;
     std::string CuttingSpeedNeedsDiameter;

@@ -329,6 +329,12 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       return LineResult::Next;
     }
   }
+  // Contours with no tool named before them: the programs would write the
+  // row's moves with nothing computed or checked for a tool.
+  if (tool.ToolName.empty() && Has(upper, " LABEL=")) {
+    ProcessRun.Why = rowmessage::Text(rowmessage::Id::NeedsTool);
+    return LineResult::Stop;
+  }
   if (tool.ToolName.empty()) return LineResult::Next;
 
   if (ProjectType == 2) {

@@ -53,10 +53,11 @@ const MessageT kMessages[] = {
     {&MessageInfoT::TurnNeedsSpindleTurning, "a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
     {&MessageInfoT::CutNeedsFeed, "a cut needs a feed: F in the row or on the contour"},
     {&MessageInfoT::ArcNotRapid, "no control cuts an arc at rapid: give the contour's arc a feed instead of g0"},
+    {&MessageInfoT::RowNeedsTool, "a row needs a tool of the tool library before its contours"},
 };
 
 // Every reason has its text.
-static_assert(std::size(kMessages) == static_cast<std::size_t>(Id::ArcNotRapid) + 1);
+static_assert(std::size(kMessages) == static_cast<std::size_t>(Id::NeedsTool) + 1);
 
 }  // namespace
 

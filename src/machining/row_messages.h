@@ -33,6 +33,7 @@ enum class Id {
   TurnNeedsSpindleTurning,
   CutNeedsFeed,
   ArcNotRapid,
+  NeedsTool,
 };
 
 // The message in the language the settings hold, or in English where no

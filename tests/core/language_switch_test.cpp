@@ -52,6 +52,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"CycleNeedsHorizontalFeed", m.CycleNeedsHorizontalFeed},
                          {"RowTooManyPasses", m.RowTooManyPasses},
                          {"RowNeedsToolNumber", m.RowNeedsToolNumber},
+                         {"RowNeedsTool", m.RowNeedsTool},
                          {"RowNeedsLabel", m.RowNeedsLabel},
                          {"HoleCyclesFull", m.HoleCyclesFull},
                          {"CuttingSpeedNeedsDiameter", m.CuttingSpeedNeedsDiameter},

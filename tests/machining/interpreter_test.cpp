@@ -47,7 +47,8 @@ TEST(Interpreter, ErrorTexts) {
       {"a milling LABEL line without a value", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nLABEL=",
        "LABEL= / P: LABEL: the line needs the numbers of its contours ?"},
       {"the last N= text replaces the line", 3, "N=12\nNAME=Bohrung\nTOOL=Drill\nLABEL=5", "12 / Bohrung" + noToolNumber},
-      {"no tool: no process name", 3, "N=7 x\nLABEL=5", ""},
+      {"contours with no tool named: the row stops, its caption without a process name", 3, "N=7 x\nLABEL=5",
+       "7: a row needs a tool of the tool library before its contours ?"},
       {"a line that matches nothing is reported when it is last", 3, "NAME=P\nTOOL=Mill\nT=1\nXYZ=3",
        "XYZ=3 / P ?"},
       {"a line that matches nothing is not reported in the middle", 3, "NAME=P\nTOOL=Mill\nT=1\nXYZ=3\nT=2", ""},
@@ -186,7 +187,7 @@ TEST(Interpreter, EveryReasonIsTheLanguagesOwn) {
                     Id::ContourMissing,      Id::ContourRowNeedsCutContour, Id::MovesDoNotFit,
                     Id::TooManyPieces,       Id::DepthPassesDiffer,         Id::HoleContourNoHole,
                     Id::TurnNeedsSpindleSpeed, Id::TurnNeedsSpindleTurning, Id::CutNeedsFeed,
-                    Id::ArcNotRapid};
+                    Id::ArcNotRapid,         Id::NeedsTool};
   std::vector<std::string> builtIn;
   for (Id id : all) builtIn.push_back(rowmessage::Text(id));
   World world;

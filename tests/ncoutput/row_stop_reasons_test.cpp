@@ -105,6 +105,9 @@ std::vector<StopCase> Cases() {
        {Milling("Bohren", {{"CN", "82"}, {"Label", "3"}})}, "Label=3 / Bohren", &MessageInfoT::HoleContourNoHole, "3"},
       {"a drilling row's label 0", 3, kHoles, {Milling("Bohren", {{"CN", "81"}, {"Label", "0"}})},
        "Label=0 / Bohren", &MessageInfoT::RowContourMissing, "0"},
+      {"a contour row with no tool named, which the programs wrote calling a subprogram they did not hold", 3, "",
+       {Milling("Kontur", {{"CN", "91"}, {"Tool", ""}, {"Label", "7"}})}, "Label=7", &MessageInfoT::RowNeedsTool,
+       ""},
       {"a CN 91 row naming a contour that does not exist", 3, kTwoOpen,
        {Milling("Kontur", {{"CN", "91"}, {"Label", "9"}})}, "Label=9 / Kontur", &MessageInfoT::RowContourMissing,
        "9"},
@@ -145,7 +148,8 @@ TEST(RowStopReasons, TheCaptionAndTheProgramPanelSayWhatStoppedTheRow) {
     t.Rows(c.rows);
     const std::string& reason = t.settings.Messages.*c.message;
     ASSERT_FALSE(reason.empty()) << "the language gives the reason";
-    const std::string caption = c.row + (c.full ? ": LABEL: " : ": ") + reason + " " + c.values + " ?";
+    const std::string values = c.values.empty() ? "" : " " + c.values;
+    const std::string caption = c.row + (c.full ? ": LABEL: " : ": ") + reason + values + " ?";
 
     t.grid.ActionAutoExecute();
     EXPECT_FALSE(t.grid.LastRunSucceeded);
