@@ -26,6 +26,7 @@
 
 #include "core/data_text.h"
 #include "machining/refusal_checks.h"
+#include "ncoutput/centre_path_reading.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/travel_reading.h"
@@ -33,60 +34,12 @@
 
 namespace fr_lead_arcs_test {
 
+using namespace centretest;
+
 constexpr double pi = std::numbers::pi;
 // How near the part the tool centre may come: the program's numbers are
 // written to three decimals.
 constexpr double kTolerance = 0.01;
-
-struct Pt {
-  double x = 0, y = 0;
-};
-Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
-Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
-double Norm(Pt a) { return std::hypot(a.x, a.y); }
-Pt Unit(Pt a) { return (1 / Norm(a)) * a; }
-Pt Left(Pt a) { return {-a.y, a.x}; }
-Pt Polar(double a) { return {std::cos(a), std::sin(a)}; }
-double Angle(Pt a) { return std::atan2(a.y, a.x); }
-Pt Turned(Pt p, double a) { return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)}; }
-
-// A line from a to b, or a counter-clockwise arc about c from a to b.
-struct Curve {
-  bool arc = false;
-  Pt a, b, c;
-};
-
-double Sweep(Pt a, Pt b, Pt c, bool ccw) {
-  double s = Angle(b - c) - Angle(a - c);
-  if (ccw)
-    while (s <= 1e-12) s += 2 * pi;
-  else
-    while (s >= -1e-12) s -= 2 * pi;
-  return s;
-}
-
-double Dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
-
-// How far the point p lies from a curve.
-double DistanceTo(Pt p, const Curve& e) {
-  if (!e.arc) {
-    const Pt d = e.b - e.a;
-    const double t = std::clamp(Dot(p - e.a, d) / Dot(d, d), 0.0, 1.0);
-    return Norm(p - (e.a + t * d));
-  }
-  // Within the arc's sweep the nearest point lies on the radius through p.
-  double along = std::fmod(Angle(p - e.c) - Angle(e.a - e.c), 2 * pi);
-  if (along < 0) along += 2 * pi;
-  if (along <= Sweep(e.a, e.b, e.c, true)) return std::fabs(Norm(p - e.c) - Norm(e.a - e.c));
-  return std::min(Norm(p - e.a), Norm(p - e.b));
-}
-
-// The direction of travel at the start (end) of a curve.
-Pt TangentAt(const Curve& e, bool atEnd) {
-  if (!e.arc) return Unit(e.b - e.a);
-  return Left(Unit((atEnd ? e.b : e.a) - e.c));
-}
 
 // An outline of straight sides, counter-clockwise, from the middle of its
 // first side round to it: the tool outside it under G42.
@@ -145,10 +98,10 @@ Row Made(const std::string& kind, std::vector<Curve> contour, double radius, dou
   const double r = -(radius + wider);
   auto degrees = [](Pt v) { return Angle(v) * 180 / pi; };
   if (in) {
-    const Pt c = contour.front().a + r * Left(TangentAt(contour.front(), false));
+    const Pt c = contour.front().a + r * Left(TangentAt(contour.front(), 0));
     row.text += "fr " + Number(r) + " " + Number(degrees(contour.front().a - c) + 90) + "\n";
   } else {
-    const Pt c = contour.back().b + r * Left(TangentAt(contour.back(), true));
+    const Pt c = contour.back().b + r * Left(TangentAt(contour.back(), 1));
     row.text += "fr 0 0 " + Number(r) + " " + Number(degrees(contour.back().b - c) - 90) + "\n";
   }
   return row;
@@ -170,81 +123,31 @@ struct Verdict {
   double nearest = 1e300;
 };
 
-// Each program read by rs274 in runs of RunOf: a run stops at the program
-// it refuses, and the next run starts after it.
+// Each program read by rs274 in runs of RunOf, with the tool centre
+// judged every 0.02 along its feed moves.
 std::vector<Verdict> Read(const std::vector<std::vector<std::string>>& programs, const std::vector<Row>& rows,
                           std::size_t runOf) {
+  const std::vector<Rs274Job> jobs = ReadEach(programs, ToolTable({{4, 4}, {10, 10}, {16, 16}}, 6), runOf);
   std::vector<Verdict> verdicts(programs.size());
-  TempFolder folder;
-  WriteFile(folder.path("tool.tbl"), "T4 P4 D" + std::to_string(4 / 25.4) + " Z0 ;\nT10 P10 D" +
-                                         std::to_string(10 / 25.4) + " Z0 ;\nT16 P16 D" + std::to_string(16 / 25.4) +
-                                         " Z0 ;\n");
-  const std::regex canonical("^\\s*\\d+ N\\.\\.\\.\\.\\. (.*)"), job("MESSAGE\\(\"job (\\d+)\"\\)"),
-      motion("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
-  for (std::size_t from = 0, run = 0; from < programs.size(); ++run) {
-    std::string text;
-    const std::size_t to = std::min(programs.size(), from + runOf);
-    for (std::size_t k = from; k < to; ++k) {
-      std::istringstream lines(traveltest::Flattened(programs[k]));
-      text += "(MSG,job " + std::to_string(k) + ")\n";
-      for (std::string line; std::getline(lines, line);)
-        if (line != "M30") text += line + "\n";
-    }
-    WriteFile(folder.path("p.ngc"), text + "M2\n");
-    const std::string home = folder.path("home" + std::to_string(run));
-    WriteFile(home + "/.keep", "");
-    const std::string command = "HOME='" + home + "' rs274 -t '" + folder.path("tool.tbl") + "' -g '" +
-                                folder.path("p.ngc") + "' 2>&1 < /dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-      verdicts[from].told = "rs274 could not be started";
-      return verdicts;
-    }
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    pclose(pipe);
-    std::size_t current = from;
-    bool stopped = false;
-    double x = 0, y = 0, z = 0;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line == "executing") continue;
-      std::smatch m;
-      if (!std::regex_match(line, m, canonical)) {
-        verdicts[current].told += line + "\n";
-        stopped = true;
-        continue;
-      }
-      const std::string call = m[1];
-      if (std::regex_search(call, m, job)) {
-        current = std::stoul(m[1]);
-        continue;
-      }
-      if (!std::regex_search(call, m, motion)) continue;
-      const std::vector<double> v = traveltest::CallArguments(m[2].str());
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    verdicts[j].told = jobs[j].told;
+    for (const CentreMove& move : jobs[j].moves) {
+      if (std::min(move.z1, move.z2) >= 0 || move.rapid) continue;
+      const Curve& e = move.path;
       std::vector<Pt> path;
-      double below = 0;
-      if (m[1] == "ARC_FEED") {
-        const Pt c{v[2], v[3]};
-        const double r = Norm(Pt{x, y} - c), a0 = Angle(Pt{x, y} - c);
-        const double sweep = Sweep({x, y}, {v[0], v[1]}, c, v[4] > 0);
+      if (e.arc) {
+        const double r = e.Radius(), a0 = Angle(e.a - e.c), sweep = e.Sweep();
         const int n = std::max(1, static_cast<int>(std::fabs(sweep) * r / 0.02));
-        for (int k = 0; k <= n; ++k) path.push_back(c + r * Polar(a0 + sweep * k / n));
-        below = std::min(z, v[5]);
-        x = v[0], y = v[1], z = v[5];
+        for (int k = 0; k <= n; ++k) path.push_back(e.c + r * Polar(a0 + sweep * k / n));
       } else {
-        const int n = std::max(1, static_cast<int>(std::hypot(v[0] - x, v[1] - y) / 0.02));
-        for (int k = 0; k <= n; ++k) path.push_back({x + (v[0] - x) * k / n, y + (v[1] - y) * k / n});
-        below = std::min(z, v[2]);
-        x = v[0], y = v[1], z = v[2];
+        const int n = std::max(1, static_cast<int>(std::hypot(e.b.x - e.a.x, e.b.y - e.a.y) / 0.02));
+        for (int k = 0; k <= n; ++k)
+          path.push_back({e.a.x + (e.b.x - e.a.x) * k / n, e.a.y + (e.b.y - e.a.y) * k / n});
       }
-      if (below >= 0 || m[1] == "STRAIGHT_TRAVERSE") continue;
-      double& nearest = verdicts[current].nearest;
+      double& nearest = verdicts[j].nearest;
       for (const Pt p : path)
-        for (const Curve& e : rows[current].part) nearest = std::min(nearest, DistanceTo(p, e));
+        for (const Curve& c : rows[j].part) nearest = std::min(nearest, DistanceTo(p, c));
     }
-    from = stopped ? current + 1 : to;
   }
   return verdicts;
 }

@@ -35,12 +35,15 @@
 #include "core/settings_form.h"
 #include "core/text.h"
 #include "machining/refusal_checks.h"
+#include "ncoutput/centre_path_reading.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/travel_reading.h"
 #include "support/world.h"
 
 namespace milling_safety_property_test {
+
+using namespace centretest;
 
 constexpr double pi = std::numbers::pi;
 // The program writes coordinates to three decimals.
@@ -49,71 +52,6 @@ constexpr double kTolerance = 0.01;
 // none: LinuxCNC neither joins the offsets at their crossing nor turns
 // about the corner there.
 constexpr double kSlightKink = 0.05;
-
-struct Pt {
-  double x = 0, y = 0;
-};
-Pt operator+(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
-Pt operator*(double k, Pt a) { return {k * a.x, k * a.y}; }
-double Dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
-double Cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
-double Norm(Pt a) { return std::hypot(a.x, a.y); }
-Pt Unit(Pt a) { return (1 / Norm(a)) * a; }
-Pt Left(Pt a) { return {-a.y, a.x}; }
-Pt Polar(double a) { return {std::cos(a), std::sin(a)}; }
-double Angle(Pt a) { return std::atan2(a.y, a.x); }
-
-// A line from a to b, or an arc about c from a to b, counter-clockwise when
-// ccw.
-struct Curve {
-  bool arc = false;
-  Pt a, b, c;
-  bool ccw = true;
-
-  double Radius() const { return Norm(a - c); }
-  double Sweep() const {
-    double s = Angle(b - c) - Angle(a - c);
-    if (ccw) {
-      while (s <= 1e-12) s += 2 * pi;
-    } else {
-      while (s >= -1e-12) s -= 2 * pi;
-    }
-    return s;
-  }
-  Pt At(double t) const {
-    if (!arc) return a + t * (b - a);
-    return c + Radius() * Polar(Angle(a - c) + t * Sweep());
-  }
-  double Length() const { return arc ? Radius() * std::fabs(Sweep()) : Norm(b - a); }
-};
-
-// The line from a to b.
-Curve Line(Pt a, Pt b) { return {false, a, b, {}, true}; }
-
-// The direction of travel at the start (t 0) or the end (t 1).
-Pt TangentAt(const Curve& e, double t) {
-  if (!e.arc) return Unit(e.b - e.a);
-  const Pt radial = Unit(e.At(t) - e.c);
-  return e.ccw ? Left(radial) : Pt{radial.y, -radial.x};
-}
-
-double DistanceTo(Pt p, const Curve& e) {
-  if (!e.arc) {
-    const Pt d = e.b - e.a;
-    const double l2 = Dot(d, d);
-    const double t = l2 > 0 ? std::clamp(Dot(p - e.a, d) / l2, 0.0, 1.0) : 0.0;
-    return Norm(p - (e.a + t * d));
-  }
-  // Within the arc's sweep the nearest point lies on the radius through p.
-  const double sweep = e.Sweep();
-  double along = Angle(p - e.c) - Angle(e.a - e.c);
-  if (sweep < 0) along = -along;
-  along = std::fmod(along, 2 * pi);
-  if (along < 0) along += 2 * pi;
-  if (along <= std::fabs(sweep)) return std::fabs(Norm(p - e.c) - e.Radius());
-  return std::min(Norm(p - e.a), Norm(p - e.b));
-}
 
 // A finished contour: its elements, the part's side and its outline.
 struct Part {
@@ -979,93 +917,6 @@ TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther
   std::cout << "rows at several heights: " << tables.size() << " tables read by rs274\n";
 }
 
-// One move of the tool centre as rs274 reports it.
-struct CentreMove {
-  Curve path;
-  double z1 = 0, z2 = 0;
-};
-
-// What rs274 made of one program: the tool centre's moves, and what it
-// told instead of running on (empty when it ran to the end).
-struct Rs274Job {
-  std::vector<CentreMove> moves;
-  std::string told;
-};
-
-// Reads each program with rs274, the tools by number and diameter. The
-// programs go in one file; where rs274 stops at one, it reads again from
-// the program after it.
-std::vector<Rs274Job> ReadEach(const std::vector<std::vector<std::string>>& programs,
-                               const std::map<int, double>& tools) {
-  std::vector<Rs274Job> jobs(programs.size());
-  TempFolder folder;
-  std::string table;
-  // The table holds the diameters in inches.
-  for (const auto& [number, diameter] : tools)
-    table += "T" + std::to_string(number) + " P" + std::to_string(number) + " D" +
-             DataTextServices::FormatNumber(8, diameter / 25.4) + " Z0 ;\n";
-  WriteFile(folder.path("tool.tbl"), table);
-  WriteFile(folder.path("home/.keep"), "");
-  const std::regex canonical("^\\s*\\d+ N\\.\\.\\.\\.\\. (.*)"), job("MESSAGE\\(\"job (\\d+)\"\\)"),
-      motion("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
-  for (std::size_t from = 0; from < programs.size();) {
-    std::string text;
-    for (std::size_t k = from; k < programs.size(); ++k) {
-      std::istringstream lines(traveltest::Flattened(programs[k]));
-      text += "(MSG,job " + std::to_string(k) + ")\n";
-      for (std::string line; std::getline(lines, line);)
-        if (line != "M30") text += line + "\n";
-    }
-    WriteFile(folder.path("p.ngc"), text + "M2\n");
-    const std::string command = "HOME='" + folder.path("home") + "' rs274 -t '" + folder.path("tool.tbl") +
-                                "' -g '" + folder.path("p.ngc") + "' 2>&1 < /dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-      jobs[from].told = "rs274 could not be started";
-      return jobs;
-    }
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    pclose(pipe);
-    std::size_t current = from;
-    bool stopped = false;
-    Pt at;
-    double z = 0;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line == "executing") continue;
-      std::smatch m;
-      if (!std::regex_match(line, m, canonical)) {
-        jobs[current].told += line + "\n";
-        stopped = true;
-        continue;
-      }
-      const std::string call = m[1];
-      if (std::regex_search(call, m, job)) {
-        current = std::stoul(m[1]);
-        continue;
-      }
-      if (!std::regex_search(call, m, motion)) continue;
-      const std::vector<double> v = traveltest::CallArguments(m[2].str());
-      const bool arc = m[1] == "ARC_FEED";
-      if (v.size() < (arc ? 6u : 3u)) continue;
-      CentreMove move;
-      // An arc whose ends its four decimals do not tell apart turns by no
-      // more than they show.
-      const Pt to{v[0], v[1]};
-      move.path = arc && Norm(to - at) > 1e-3 ? Curve{true, at, to, {v[2], v[3]}, v[4] > 0} : Line(at, to);
-      move.z1 = z;
-      move.z2 = arc ? v[5] : v[2];
-      jobs[current].moves.push_back(move);
-      at = move.path.b;
-      z = move.z2;
-    }
-    from = stopped ? current + 1 : programs.size();
-  }
-  return jobs;
-}
-
 // Contours entered and left along FR arcs the tool stands inside, half of
 // them of the tool's radius give or take 0.002, half from 0.02 to 3 wider,
 // cut by Mill 4, 10 and 16. Written to three decimals an arc's radius may
@@ -1077,7 +928,7 @@ std::vector<Rs274Job> ReadEach(const std::vector<std::vector<std::string>>& prog
 // less 0.01; written[j] is the sample programs[j] was written for.
 void ExpectEachCutClean(const std::vector<Sample>& samples, const std::vector<std::size_t>& written,
                         const std::vector<std::vector<std::string>>& programs) {
-  const std::vector<Rs274Job> jobs = ReadEach(programs, {{4, 4}, {10, 10}, {16, 16}});
+  const std::vector<Rs274Job> jobs = ReadEach(programs, ToolTable({{4, 4}, {10, 10}, {16, 16}}, 8));
   for (std::size_t j = 0; j < jobs.size(); ++j) {
     const Sample& s = samples[written[j]];
     SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
@@ -1087,9 +938,13 @@ void ExpectEachCutClean(const std::vector<Sample>& samples, const std::vector<st
     Pt where;
     for (const CentreMove& move : jobs[j].moves) {
       if (std::min(move.z1, move.z2) >= 0) continue;
-      const int n = std::max(2, static_cast<int>(move.path.Length() / 0.05));
+      // An arc whose ends its four decimals do not tell apart turns by no
+      // more than they show.
+      const Curve path = move.path.arc && Norm(move.path.b - move.path.a) <= 1e-3 ? Line(move.path.a, move.path.b)
+                                                                                  : move.path;
+      const int n = std::max(2, static_cast<int>(path.Length() / 0.05));
       for (int k = 0; k <= n; ++k) {
-        const Pt p = move.path.At(double(k) / n);
+        const Pt p = path.At(double(k) / n);
         if (const double d = s.part.Clearance(p); d < nearest) {
           nearest = d;
           where = p;
