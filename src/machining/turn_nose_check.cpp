@@ -266,6 +266,22 @@ public:
         at(x + kBesideEnd);
       }
     }
+    // The floor is the lowest of the chords, so it rises to a ridge where
+    // two of them cross; the nose can reach deepest there, between the
+    // places above.
+    for (std::size_t i = 0; i < nearby.size(); ++i) {
+      if (walls_[nearby[i]]) continue;
+      const kernel::Segment& s = chords_[nearby[i]];
+      const double si = (s.b.y - s.a.y) / (s.b.x - s.a.x);
+      for (std::size_t j = i + 1; j < nearby.size(); ++j) {
+        if (walls_[nearby[j]]) continue;
+        const kernel::Segment& o = chords_[nearby[j]];
+        const double sj = (o.b.y - o.a.y) / (o.b.x - o.a.x);
+        if (!(std::fabs(si - sj) > 0)) continue;
+        const double x = c.x - (YAt(s, c.x) - YAt(o, c.x)) / (si - sj);
+        if (x > std::max({s.left, o.left, c.x - r}) && x < std::min({s.right, o.right, c.x + r})) at(x);
+      }
+    }
     return depth;
   }
 

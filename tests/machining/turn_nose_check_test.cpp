@@ -155,6 +155,16 @@ TEST(TurnNoseCheck, TheNoseAtTheTipOfAnUncompensatedPathStaysOutOfThePart) {
       {"a move that turns straight back along the cut before it, without compensation",
        {L(0, 20, -60, 20, f), L(-60, 20, -50, 20, f)}, 0.4, NoseFault::TurnsBack, 1,
        "turn back at v-60 w40, on the contour (R0.4)"},
+      // Two tapers crossing at v-10 w20 leave a ridge there, the floor
+      // falling 0.05 within 0.1 of it either side: a nose centred 0.1 short
+      // of the ridge and 0.04 below its top reaches 0.034 into it, between
+      // the places a nose's depth is looked at along each taper.
+      {"a nose under the ridge where two cuts cross away from their ends",
+       {L(5, 20, 5, 19, f), L(5, 19, -9.5, 19, Rapid), L(-9.5, 19, -9.5, 10.25, Rapid), L(-9.5, 10.25, -10.3, 9.85, f),
+        L(-10.3, 9.85, -10.3, 15, Rapid), L(-10.3, 15, -7, 15, Rapid), L(-7, 15, -7, 8.5, Rapid),
+        L(-7, 8.5, -10.3, 10.15, f), L(-10.3, 10.15, -10.3, 15, Rapid), L(-10.3, 15, -10.9, 15, Rapid),
+        L(-10.9, 15, -10.9, 9.96, Rapid)},
+       0.8, NoseFault::TipInPart, 10, ""},
       {"a rapid back along the last cut is no cut", {L(0, 20, -60, 20, f), L(-60, 20, 0, 20, Rapid)}, 0.4,
        NoseFault::None, 0, ""},
       {"a step facing the chuck no deeper than the turning touch",
