@@ -917,6 +917,22 @@ TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther
   std::cout << "rows at several heights: " << tables.size() << " tables read by rs274\n";
 }
 
+// The closed contour started in the middle of one of its lines longer than
+// four tool radii, picked at random; empty where it has none.
+std::vector<Curve> StartedMidSide(const std::vector<Curve>& curves, double radius, std::mt19937& random) {
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<std::size_t> lines;
+  for (std::size_t k = 0; k < curves.size(); ++k)
+    if (!curves[k].arc && curves[k].Length() > 4 * radius) lines.push_back(k);
+  if (lines.empty()) return {};
+  const std::size_t at = lines[static_cast<std::size_t>(u(random) * lines.size())];
+  const Pt m = curves[at].At(0.4 + 0.2 * u(random));
+  std::vector<Curve> turned = {Line(m, curves[at].b)};
+  for (std::size_t k = 1; k < curves.size(); ++k) turned.push_back(curves[(at + k) % curves.size()]);
+  turned.push_back(Line(curves[at].a, m));
+  return turned;
+}
+
 // Contours entered and left along FR arcs the tool stands inside, half of
 // them of the tool's radius give or take 0.002, half from 0.02 to 3 wider,
 // cut by Mill 4, 10 and 16. Written to three decimals an arc's radius may
@@ -972,15 +988,8 @@ TEST(MillingSafetyProperty, FrArcsOfTheToolsRadiusAreJudgedAsWritten) {
     const double radius = kRadii[static_cast<std::size_t>(index % 3)];
     const std::vector<Curve> curves = Shape(random, radius, pocket);
     // Started mid-side, where the FR arcs meet a long line.
-    std::vector<std::size_t> lines;
-    for (std::size_t k = 0; k < curves.size(); ++k)
-      if (!curves[k].arc && curves[k].Length() > 4 * radius) lines.push_back(k);
-    if (lines.empty()) continue;
-    const std::size_t at = lines[static_cast<std::size_t>(u(random) * lines.size())];
-    const Pt m = curves[at].At(0.4 + 0.2 * u(random));
-    std::vector<Curve> turned = {Line(m, curves[at].b)};
-    for (std::size_t k = 1; k < curves.size(); ++k) turned.push_back(curves[(at + k) % curves.size()]);
-    turned.push_back(Line(curves[at].a, m));
+    std::vector<Curve> turned = StartedMidSide(curves, radius, random);
+    if (turned.empty()) continue;
     if (clockwise) {
       std::reverse(turned.begin(), turned.end());
       for (Curve& e : turned) {
@@ -1106,15 +1115,8 @@ TEST(MillingSafetyProperty, ShortElementsAfterSlightKinksAreJudgedAsWritten) {
     const bool pocket = (compensation == 1) != clockwise;
     const double radius = kRadii[static_cast<std::size_t>(index % 3)];
     const std::vector<Curve> curves = Shape(random, radius, pocket);
-    std::vector<std::size_t> lines;
-    for (std::size_t k = 0; k < curves.size(); ++k)
-      if (!curves[k].arc && curves[k].Length() > 4 * radius) lines.push_back(k);
-    if (lines.empty()) continue;
-    const std::size_t at = lines[static_cast<std::size_t>(u(random) * lines.size())];
-    const Pt m = curves[at].At(0.4 + 0.2 * u(random));
-    std::vector<Curve> turned = {Line(m, curves[at].b)};
-    for (std::size_t k = 1; k < curves.size(); ++k) turned.push_back(curves[(at + k) % curves.size()]);
-    turned.push_back(Line(curves[at].a, m));
+    std::vector<Curve> turned = StartedMidSide(curves, radius, random);
+    if (turned.empty()) continue;
     // The tool's side before the contour is turned round: turning it
     // round swaps left and right.
     const bool toolLeft = (compensation == 1) != clockwise;
