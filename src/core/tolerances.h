@@ -92,6 +92,11 @@ inline constexpr double kShortestSweep = 0.01;
 inline constexpr double kSlotAxis = 0.01;
 // An ISO word is written only for a coordinate that changes more than this.
 inline constexpr double kIsoCoordinateChange = 0.001;
+// A kink of a compensated path smaller than this (in radians) a control
+// takes for no corner: it carries on from where the offset of the element
+// before ended, neither looking for the crossing of the two offsets at an
+// inside kink nor turning about an outside one (LinuxCNC does so).
+inline constexpr double kSlightKink = 0.05;
 // How much closer than its radius (its radius and the clearance, where it
 // goes down) a milling tool's centre may come to the finished contour by
 // rounding alone.

@@ -389,10 +389,6 @@ std::string FrTooTight(const PieceT& piece, double r) {
   return {};
 }
 
-// A control does not round a corner of less than this; it goes straight on
-// from where the tool stood at the end of the move before.
-constexpr double kUnroundedCorner = 0.05;
-
 // The last arc the piece cuts under compensation, other than a departure
 // arc (FR), where the tool stands inside it after a corner too slight to
 // round that turns away from the tool: the control stops at the switching
@@ -405,7 +401,7 @@ std::string LastArcTooTight(const PieceT& piece, double r) {
       !InsideArc(arc, piece.kind))
     return {};
   const double turn = TurnBeforeLast(piece);
-  if (turn <= 0 || turn >= kUnroundedCorner) return {};
+  if (turn <= 0 || turn >= tolerance::kSlightKink) return {};
   const double R = std::fabs(arc.Geometry[2]);
   const double doubt = DepartureDoubt(turn, r);
   if (R > r + doubt + kTouch) return {};

@@ -53,11 +53,7 @@ double Wrapped(double a) {
   return a <= -pi ? a + 2 * pi : a;
 }
 
-// A kink smaller than this a control takes for no corner: it carries on
-// from where the offset of the element before ended, without looking for
-// the crossing of the two offsets at an inside kink or turning about an
-// outside one (LinuxCNC does so below 0.05 radians).
-constexpr double kSlightKink = 0.05;
+using tolerance::kSlightKink;
 
 // How far a control's path, carried on over slight kinks as written, may
 // come into the tool's radius off the wall: within the tolerance the
