@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <string>
 #include <vector>
 
 #include "app/all_forms.h"
 #include "roads/road.h"
+#include "roads/road_steps.h"
 
 namespace road5_stand_alone_window_test {
 
@@ -27,12 +27,6 @@ std::string PlateDxf() {
   return dxf + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 }
 
-void MouseMove(QWidget* to, QPoint at) {
-  QMouseEvent e(QEvent::MouseMove, QPointF(at), to->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                Qt::NoModifier);
-  QApplication::sendEvent(to, &e);
-}
-
 TEST(Road5, StandAloneDxfToTheCaptureWindowToTheContourEditorToAGeoFile) {
   Road road;
   TempFolder temp;
@@ -46,11 +40,7 @@ TEST(Road5, StandAloneDxfToTheCaptureWindowToTheContourEditorToAGeoFile) {
     Road::WhenModal(*FormaViewer, [&] {
       road.step("chaining the plate in the capture window");
       handedOver = FormaViewer->SourceCount;
-      QWidget* area = WindowOf(*FormaViewer)->findChild<QWidget*>("DrawArea");
-      double sx = 0, sy = 0;
-      FormaViewer->CaptureToScreen(100, 0, sx, sy);
-      MouseMove(area, QPoint(int(sx), int(sy)));
-      MouseMove(area, QPoint(int(sx), int(sy)));
+      ASSERT_TRUE(roads::PointInCapture(100, 0)) << "the pointer never rested on the plate's side";
       Road::Click(*FormaViewer, "ActionCreateGeomBlock");
       chained = FormaViewer->ContourElementCount;
       auto* name = WindowOf(*FormaViewer)->findChild<QLineEdit*>("EditBlockName");

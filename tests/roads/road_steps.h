@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -66,6 +67,28 @@ inline void MoveOn(QWidget* target, QPoint at) {
                    Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(window, &move);
   QCoreApplication::processEvents();
+}
+
+// The mouse rests over the point (x, y) of the capture window's drawing, as
+// a user points once the window has come to the front and fitted the
+// drawing. Coming to the front forgets the cursor and a resize refits the
+// view; a loaded machine may deliver either after the first moves, so the
+// moves go on until the window's cursor has stood on the point for a while.
+inline bool PointInCapture(double x, double y) {
+  QWidget* window = WindowOf(*FormaViewer);
+  QWidget* area = window->findChild<QWidget*>("DrawArea");
+  WaitUntil([window] { return window->isActiveWindow(); }, 2000);
+  int steady = 0;
+  return WaitUntil([&] {
+    double sx = 0, sy = 0;
+    FormaViewer->CaptureToScreen(x, y, sx, sy);
+    MoveOn(area, QPoint(int(sx), int(sy)));
+    MoveOn(area, QPoint(int(sx), int(sy)));
+    const double pixel = 1.5 / FormaViewer->Scale;
+    const bool there = std::fabs(FormaViewer->CursorX - x) < pixel && std::fabs(FormaViewer->CursorY - y) < pixel;
+    steady = there ? steady + 1 : 0;
+    return steady >= 5;
+  });
 }
 
 // The mouse wheel turned over `at` of `target`, sent to its window.

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -24,12 +23,6 @@ namespace road5_stand_alone_model_window_test {
 
 using roads::Road;
 using roads::WindowOf;
-
-void MouseMove(QWidget* to, QPoint at) {
-  QMouseEvent e(QEvent::MouseMove, QPointF(at), to->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                Qt::NoModifier);
-  QApplication::sendEvent(to, &e);
-}
 
 TEST(Road5, StandAloneModelToTheCaptureWindowToASlotSavedAsTrsAndReadBack) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "the model window's OpenGL view needs an X server";
@@ -52,14 +45,8 @@ TEST(Road5, StandAloneModelToTheCaptureWindowToASlotSavedAsTrsAndReadBack) {
 
     Road::WhenModal(*FormaViewer, [&] {
       road.step("chaining the outline in the capture window");
-      // It opens maximised and fits the drawing before the user points.
-      Road::Pause(300);
       handedOver = FormaViewer->SourceCount;
-      QWidget* area = WindowOf(*FormaViewer)->findChild<QWidget*>("DrawArea");
-      double sx = 0, sy = 0;
-      FormaViewer->CaptureToScreen(0, 10, sx, sy);
-      MouseMove(area, QPoint(int(sx), int(sy)));
-      MouseMove(area, QPoint(int(sx), int(sy)));
+      ASSERT_TRUE(roads::PointInCapture(0, 10)) << "the pointer never rested on the top side";
       Road::Click(*FormaViewer, "ActionCreateGeomBlock");
       chained = FormaViewer->ContourElementCount;
       ASSERT_GT(chained, 0) << "nothing chained from the " << handedOver << " elements handed over";
