@@ -322,7 +322,6 @@ bool TFormaProgram::MachineHoleContour(double n) {
       } else if (!AppendRowTravel(*previous, start.x, start.y, c.CZ3)) {
         return false;
       }
-      made = true;
     }
   }
   const TFormaGeom& geom = *FormaGeom;
@@ -332,7 +331,7 @@ bool TFormaProgram::MachineHoleContour(double n) {
     const double d = kernel::Distance(a, b);
     if (d > 0 && d < kJoinGap) continue;
     // A point of the drilling contour is a hole; a longer element a
-    // traverse between holes.
+    // traverse between holes. The travel to the contour makes none.
     if (!AppendRapidLine(a.x, a.y, b.x, b.y, holeZ, holeZ)) return false;
     made = true;
   }
