@@ -52,13 +52,26 @@ void HoverOn(QWidget* target, QPoint at) {
   QCoreApplication::processEvents();
 }
 
-// The main window's view with the mouse over the world point (x, y).
+// The main window's view with the mouse over the world point (x, y), once
+// its view has fitted the drawing. Coming to the front forgets the mouse and
+// a loaded machine may deliver that or the fit after the first moves, so the
+// moves go on until the view has stood still under the mouse for a while.
 void HoverInMainView(double x, double y) {
   QWidget* view = WindowOf(*Forma)->findChild<QWidget*>("View");
   ASSERT_NE(view, nullptr);
-  double sx = 0, sy = 0;
-  Forma->WorldToScreenFlat(x, y, sx, sy);
-  HoverOn(view, QPoint(int(std::lround(sx)), int(std::lround(sy))));
+  QPoint last;
+  int steady = 0;
+  const bool rested = roads::WaitUntil([&] {
+    double sx = 0, sy = 0;
+    Forma->WorldToScreenFlat(x, y, sx, sy);
+    const QPoint at(int(std::lround(sx)), int(std::lround(sy)));
+    HoverOn(view, at);
+    const bool there = Forma->MouseMoved && Forma->MouseX == at.x() && Forma->MouseY == at.y();
+    steady = there && at == last ? steady + 1 : 0;
+    last = at;
+    return steady >= 5;
+  });
+  ASSERT_TRUE(rested) << "the mouse never rested over (" << x << ", " << y << ")";
 }
 
 // A value typed into a cell of the process table's row, as into the grid's
