@@ -69,26 +69,40 @@ inline void MoveOn(QWidget* target, QPoint at) {
   QCoreApplication::processEvents();
 }
 
-// The mouse rests over the point (x, y) of the capture window's drawing, as
-// a user points once the window has come to the front and fitted the
-// drawing. Coming to the front forgets the cursor and a resize refits the
-// view; a loaded machine may deliver either after the first moves, so the
-// moves go on until the window's cursor has stood on the point for a while.
-inline bool PointInCapture(double x, double y) {
-  QWidget* window = WindowOf(*FormaViewer);
-  QWidget* area = window->findChild<QWidget*>("DrawArea");
-  WaitUntil([window] { return window->isActiveWindow(); }, 2000);
+// The mouse moved over `where()` of `target` until `arrived(at)` has held
+// at one place for five checks in a row, as a user points and waits for the
+// window to settle. Coming to the front forgets the mouse and a resize refits
+// the view; a loaded machine may deliver either after the first moves.
+inline bool RestMouse(QWidget* target, const std::function<QPoint()>& where,
+                      const std::function<bool(QPoint)>& arrived) {
+  QPoint last;
   int steady = 0;
   return WaitUntil([&] {
-    double sx = 0, sy = 0;
-    FormaViewer->CaptureToScreen(x, y, sx, sy);
-    MoveOn(area, QPoint(int(sx), int(sy)));
-    MoveOn(area, QPoint(int(sx), int(sy)));
-    const double pixel = 1.5 / FormaViewer->Scale;
-    const bool there = std::fabs(FormaViewer->CursorX - x) < pixel && std::fabs(FormaViewer->CursorY - y) < pixel;
-    steady = there ? steady + 1 : 0;
+    const QPoint at = where();
+    MoveOn(target, at);
+    MoveOn(target, at);
+    steady = arrived(at) && at == last ? steady + 1 : 0;
+    last = at;
     return steady >= 5;
   });
+}
+
+// The mouse rests over the point (x, y) of the capture window's drawing once
+// the window has come to the front and fitted the drawing.
+inline bool PointInCapture(double x, double y) {
+  QWidget* window = WindowOf(*FormaViewer);
+  WaitUntil([window] { return window->isActiveWindow(); }, 2000);
+  return RestMouse(
+      window->findChild<QWidget*>("DrawArea"),
+      [x, y] {
+        double sx = 0, sy = 0;
+        FormaViewer->CaptureToScreen(x, y, sx, sy);
+        return QPoint(int(sx), int(sy));
+      },
+      [x, y](QPoint) {
+        const double pixel = 1.5 / FormaViewer->Scale;
+        return std::fabs(FormaViewer->CursorX - x) < pixel && std::fabs(FormaViewer->CursorY - y) < pixel;
+      });
 }
 
 // The mouse wheel turned over `at` of `target`, sent to its window.

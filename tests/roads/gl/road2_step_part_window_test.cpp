@@ -52,25 +52,19 @@ void HoverOn(QWidget* target, QPoint at) {
   QCoreApplication::processEvents();
 }
 
-// The main window's view with the mouse over the world point (x, y), once
-// its view has fitted the drawing. Coming to the front forgets the mouse and
-// a loaded machine may deliver that or the fit after the first moves, so the
-// moves go on until the view has stood still under the mouse for a while.
+// The main window's view with the mouse resting over the world point (x, y)
+// once the view has fitted the drawing.
 void HoverInMainView(double x, double y) {
   QWidget* view = WindowOf(*Forma)->findChild<QWidget*>("View");
   ASSERT_NE(view, nullptr);
-  QPoint last;
-  int steady = 0;
-  const bool rested = roads::WaitUntil([&] {
-    double sx = 0, sy = 0;
-    Forma->WorldToScreenFlat(x, y, sx, sy);
-    const QPoint at(int(std::lround(sx)), int(std::lround(sy)));
-    HoverOn(view, at);
-    const bool there = Forma->MouseMoved && Forma->MouseX == at.x() && Forma->MouseY == at.y();
-    steady = there && at == last ? steady + 1 : 0;
-    last = at;
-    return steady >= 5;
-  });
+  const bool rested = roads::RestMouse(
+      view,
+      [x, y] {
+        double sx = 0, sy = 0;
+        Forma->WorldToScreenFlat(x, y, sx, sy);
+        return QPoint(int(std::lround(sx)), int(std::lround(sy)));
+      },
+      [](QPoint at) { return Forma->MouseMoved && Forma->MouseX == at.x() && Forma->MouseY == at.y(); });
   ASSERT_TRUE(rested) << "the mouse never rested over (" << x << ", " << y << ")";
 }
 
