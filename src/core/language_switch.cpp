@@ -106,6 +106,8 @@ const struct {
     {&MessageInfoT::TurnFromChuck, "900817"},
     {&MessageInfoT::TurnLeadTooNear, "900818"},
     {&MessageInfoT::TurnAllowanceNotApplied, "900819"},
+    {&MessageInfoT::TurnRoughingLeaves, "900970"},
+    {&MessageInfoT::TurnMeetsLeftStock, "900971"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

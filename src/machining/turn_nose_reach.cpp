@@ -5,6 +5,7 @@
 #include <vector>
 
 bool TFormaTurn::KeepContourInNoseReach() {
+  RoughingLeaves.clear();
   std::vector<ElementT> elements;
   for (std::int32_t i = 1; i <= ContourElements.Count; ++i)
     if (const ElementT* e = ContourElements.Element(i)) elements.push_back(*e);
@@ -13,8 +14,11 @@ bool TFormaTurn::KeepContourInNoseReach() {
   const nose_reach::Shadow shadow(contour->pieces);
   const std::vector<nose_reach::Stretch> stretches = nose_reach::ClearStretches(*contour, shadow);
   if (stretches.empty()) return true;
+  const std::vector<nose_reach::Bridge> bridges = nose_reach::Bridges(*contour, stretches);
+  for (const nose_reach::Bridge& bridge : bridges)
+    if (bridge.corners.size() > 1) RoughingLeaves.push_back(nose_reach::LeftUnder(*contour, shadow, bridge));
   ClearContourElements();
-  for (const ElementT& e : nose_reach::Bridged(*contour, stretches)) {
+  for (const ElementT& e : nose_reach::Bridged(*contour, stretches, bridges)) {
     if (!AddContourElement()) {
       CycleFault = TurnFault::ContourFull;
       return false;

@@ -21,8 +21,8 @@
 // which both coordinates run one way; the shadow, what stands before each
 // place along the axis; the stretches of each piece that stay clear, found
 // where being hidden can change (the pieces' ends, the heights of what
-// stands before, the crossings with pieces that rise before it); and the
-// new contour, the clear stretches joined by bridges, with what each bridge
+// stands before, the crossings with pieces that rise before it); the new
+// contour, the clear stretches joined by bridges; and what each bridge
 // leaves under it. TFormaTurn::KeepContourInNoseReach reads its contour
 // list, runs the steps and writes the list back. Qt-free.
 #include <cstddef>
@@ -140,6 +140,9 @@ public:
   // The u where pieces begin and end, ascending: where what stands before
   // a place jumps or bends.
   const std::vector<double>& Events() const { return events_; }
+  // The pieces whose extent meets the box u0..u1 by v0..v1 (edges
+  // included), ascending.
+  std::vector<std::size_t> Meeting(double u0, double v0, double u1, double v1) const;
 
 private:
   const std::vector<Piece>* pieces_;
@@ -176,10 +179,40 @@ std::vector<Stretch> ClearStretches(const Contour& contour, const Shadow& shadow
 // reached, then across it up to b; straight where b lies along one of them.
 // The corners of the bridge, a first.
 std::vector<Point> BridgeOver(Point a, Point b);
-// The new contour in the turning plane: the clear stretches with bridges
-// between them, and past the last one the height kept out to where the
-// contour ends along the axis. Every element carries the contour's
-// compensation and no feed.
-std::vector<ElementT> Bridged(const Contour& contour, const std::vector<Stretch>& stretches);
+// A bridge of the new contour: its corners in the frame, and the stretch of
+// the contour it passes over, from `from` to `to`, each a place along the
+// contour as a source's index plus the t on it.
+struct Bridge {
+  std::vector<Point> corners;
+  double from = 0, to = 0;
+};
+// The bridge after each clear stretch: to the next one, and past the last
+// the height kept out to where the contour ends along the axis (a single
+// corner where it has no length).
+std::vector<Bridge> Bridges(const Contour& contour, const std::vector<Stretch>& stretches);
+// The new contour in the turning plane: the clear stretches with the
+// bridges after them. Every element carries the contour's compensation and
+// no feed.
+std::vector<ElementT> Bridged(const Contour& contour, const std::vector<Stretch>& stretches,
+                              const std::vector<Bridge>& bridges);
+
+// Step 5: what a bridge leaves. Along the axis, from where the bridge and
+// the stretch it passes over begin to where they end, the start's end
+// first; under the surface at the bridge's highest point; as deep as the
+// stock under its lines along the axis and beyond its lines across it
+// reaches (the allowance the contour stands off the profile not counted);
+// towards the axis from the surface where the tool's side is outward, else
+// away from it. No step.
+TurnLeftover LeftUnder(const Contour& contour, const Shadow& shadow, const Bridge& bridge);
+// The stock under a line along the axis at height h from u0 to u1: the
+// most, across the axis, between it and the highest point of the contour
+// below it. Each piece runs one way along its stretch, so between two
+// places where pieces begin or end the highest point is lowest at one of
+// them: closed form, no sampling.
+double DepthAlong(const Contour& contour, const Shadow& shadow, double h, double u0, double u1);
+// The stock beyond a line across the axis at u from v0 to v1 (an undercut
+// under an overhang): the most, along the axis, between it and the nearest
+// point of the contour beyond it.
+double DepthAcross(const Contour& contour, const Shadow& shadow, double u, double v0, double v1);
 
 }  // namespace nose_reach

@@ -240,6 +240,16 @@ Shadow::Shadow(const std::vector<Piece>& pieces) : pieces_(&pieces) {
   std::sort(events_.begin(), events_.end());
 }
 
+std::vector<std::size_t> Shadow::Meeting(double u0, double v0, double u1, double v1) const {
+  std::vector<std::size_t> meeting;
+  index_.Any(u0, v0, u1, v1, [&](std::int32_t k) {
+    meeting.push_back(static_cast<std::size_t>(k));
+    return false;
+  });
+  std::sort(meeting.begin(), meeting.end());
+  return meeting;
+}
+
 double Shadow::HighestBefore(std::size_t k, double u) const {
   const Piece& p = (*pieces_)[k];
   if (!(u > p.umin)) return kNothing;
@@ -374,34 +384,142 @@ std::vector<Point> BridgeOver(Point a, Point b) {
   return {a, b};
 }
 
-std::vector<ElementT> Bridged(const Contour& contour, const std::vector<Stretch>& stretches) {
+std::vector<Bridge> Bridges(const Contour& contour, const std::vector<Stretch>& stretches) {
+  double farthest = kNothing;
+  for (const Piece& p : contour.pieces) farthest = std::max(farthest, p.umax);
+  std::vector<Bridge> bridges;
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    const Stretch& st = stretches[i];
+    Bridge bridge;
+    bridge.from = static_cast<double>(st.source) + st.tb;
+    if (i + 1 < stretches.size()) {
+      const Stretch& next = stretches[i + 1];
+      bridge.corners = BridgeOver(st.to, next.from);
+      bridge.to = static_cast<double>(next.source) + next.ta;
+    } else {
+      // Past the last clear stretch the nose stays at its height out to
+      // where the contour ends along the axis.
+      bridge.corners = {st.to};
+      if (farthest > st.to.x + kSame) bridge.corners.push_back({farthest, st.to.y});
+      bridge.to = static_cast<double>(contour.sources.size());
+    }
+    bridges.push_back(bridge);
+  }
+  return bridges;
+}
+
+std::vector<ElementT> Bridged(const Contour& contour, const std::vector<Stretch>& stretches,
+                              const std::vector<Bridge>& bridges) {
   std::vector<ElementT> out;
   const Frame& f = contour.frame;
   std::size_t lastSource = contour.sources.size();
   double lastTb = 0;
-  std::optional<Point> at;
-  for (const Stretch& st : stretches) {
-    if (at) AppendBridge(out, f, BridgeOver(*at, st.from));
-    at = st.to;
-    if (st.point) continue;
-    // A stretch that goes on where the one before ended, on the same
-    // element, lengthens it.
-    const bool joins = !out.empty() && lastSource == st.source && std::fabs(lastTb - st.ta) < kSame &&
-                       kernel::Distance(f.Of(st.from), turn::EndOf(out.back())) < tolerance::kCoincident;
-    if (joins)
-      turn::MoveEnd(out.back(), f.Of(st.to));
-    else
-      out.push_back(StretchElement(contour, st));
-    lastSource = st.source;
-    lastTb = st.tb;
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    const Stretch& st = stretches[i];
+    if (!st.point) {
+      // A stretch that goes on where the one before ended, on the same
+      // element, lengthens it.
+      const bool joins = !out.empty() && lastSource == st.source && std::fabs(lastTb - st.ta) < kSame &&
+                         kernel::Distance(f.Of(st.from), turn::EndOf(out.back())) < tolerance::kCoincident;
+      if (joins)
+        turn::MoveEnd(out.back(), f.Of(st.to));
+      else
+        out.push_back(StretchElement(contour, st));
+      lastSource = st.source;
+      lastTb = st.tb;
+    }
+    AppendBridge(out, f, bridges[i].corners);
   }
-  // Past the last clear stretch the nose stays at its height out to where
-  // the contour ends along the axis.
-  double farthest = kNothing;
-  for (const Piece& p : contour.pieces) farthest = std::max(farthest, p.umax);
-  if (at && farthest > at->x + kSame) AppendBridge(out, f, {*at, {farthest, at->y}});
   for (ElementT& e : out) e.Compensation = contour.compensation;
   return out;
+}
+
+TurnLeftover LeftUnder(const Contour& contour, const Shadow& shadow, const Bridge& bridge) {
+  double umin = -kNothing, umax = kNothing, top = kNothing, depth = 0;
+  for (std::size_t i = 0; i < bridge.corners.size(); ++i) {
+    const Point c = bridge.corners[i];
+    umin = std::min(umin, c.x);
+    umax = std::max(umax, c.x);
+    top = std::max(top, c.y);
+    if (i == 0) continue;
+    // A bridge's line runs along the axis or across it, but for the kSame
+    // by which a clear stretch may begin off the height reached.
+    const Point a = bridge.corners[i - 1];
+    const bool along = std::fabs(c.x - a.x) >= std::fabs(c.y - a.y);
+    depth = std::max(depth, along ? DepthAlong(contour, shadow, std::max(a.y, c.y), std::min(a.x, c.x),
+                                               std::max(a.x, c.x))
+                                  : DepthAcross(contour, shadow, std::min(a.x, c.x), std::min(a.y, c.y),
+                                                std::max(a.y, c.y)));
+  }
+  // The contour under the bridge: each piece's part between the bridge's
+  // ends runs one way along the axis, so its ends bound it.
+  for (const Piece& p : contour.pieces) {
+    const double p0 = static_cast<double>(p.source) + p.t0, p1 = static_cast<double>(p.source) + p.t1;
+    const double lo = std::max(p0, bridge.from), hi = std::min(p1, bridge.to);
+    if (!(lo < hi)) continue;
+    for (const double at : {lo, hi}) {
+      const Point q = PointAt(contour, p, (at - p0) / (p1 - p0));
+      umin = std::min(umin, q.x);
+      umax = std::max(umax, q.x);
+    }
+  }
+  TurnLeftover left;
+  left.Z1 = contour.frame.du * umin;
+  left.Z2 = contour.frame.du * umax;
+  left.X = 2 * std::fabs(contour.frame.dv * top);
+  left.Depth = depth;
+  left.Bore = contour.frame.dv < 0;
+  return left;
+}
+
+double DepthAlong(const Contour& contour, const Shadow& shadow, double h, double u0, double u1) {
+  std::vector<double> places{u0, u1};
+  for (const double e : shadow.Events())
+    if (e > u0 && e < u1) places.push_back(e);
+  std::sort(places.begin(), places.end());
+  double deepest = 0;
+  for (std::size_t i = 0; i + 1 < places.size(); ++i) {
+    const double lo = places[i], hi = places[i + 1];
+    if (hi - lo <= kSame) continue;
+    // The highest point at each end of the stretch, of the pieces over the
+    // whole of it: no piece begins or ends within.
+    double atLo = kNothing, atHi = kNothing;
+    for (const std::size_t k : shadow.Meeting(lo, kNothing, hi, h)) {
+      const Piece& p = contour.pieces[k];
+      if (p.umin > lo + kSame || p.umax < hi - kSame) continue;
+      atLo = std::max(atLo, std::min(h, PointAtU(p, lo).y));
+      atHi = std::max(atHi, std::min(h, PointAtU(p, hi).y));
+    }
+    if (atLo > kNothing) deepest = std::max({deepest, h - atLo, h - atHi});
+  }
+  return deepest;
+}
+
+double DepthAcross(const Contour& contour, const Shadow& shadow, double u, double v0, double v1) {
+  const std::vector<std::size_t> beyond = shadow.Meeting(u - kSame, v0, -kNothing, v1);
+  std::vector<double> places{v0, v1};
+  for (const std::size_t k : beyond)
+    for (const double v : {contour.pieces[k].a.y, contour.pieces[k].b.y})
+      if (v > v0 && v < v1) places.push_back(v);
+  std::sort(places.begin(), places.end());
+  double deepest = 0;
+  for (std::size_t i = 0; i + 1 < places.size(); ++i) {
+    const double lo = places[i], hi = places[i + 1];
+    if (hi - lo <= kSame) continue;
+    // The nearest point beyond the line at each end of the stretch, of the
+    // pieces across the whole of it.
+    double atLo = -kNothing, atHi = -kNothing;
+    for (const std::size_t k : beyond) {
+      const Piece& p = contour.pieces[k];
+      if (p.vmin > lo + kSame || p.vmax < hi - kSame) continue;
+      const double uLo = PointAtV(p, lo).x, uHi = PointAtV(p, hi).x;
+      if (uLo < u - kSame || uHi < u - kSame) continue;
+      atLo = std::min(atLo, uLo);
+      atHi = std::min(atHi, uHi);
+    }
+    if (atLo < -kNothing) deepest = std::max({deepest, atLo - u, atHi - u});
+  }
+  return deepest;
 }
 
 }  // namespace nose_reach

@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "core/textfile.h"
 #include "machining/turn_form.h"
+#include "machining/turn_leftover.h"
 #include "mainwindow/main_form.h"
 #include "ui/platform.h"
 
@@ -310,6 +311,8 @@ void MainSimulationForm::TimerTurnTimer() {
   // A path made with g40 while an allowance is typed: the allowance has no
   // side and is not applied, which the box says beside the path.
   bool allowanceDropped = false;
+  // What the roughing leaves deeper than its allowance and one step.
+  std::vector<TurnLeftover> leaves;
   const auto run = [&]() -> bool {
     if (!FillTurnInput(turn) || turn.InputElements.Count == 0) return false;
 
@@ -346,6 +349,7 @@ void MainSimulationForm::TimerTurnTimer() {
     blank.MinY = main.BlankMin.Y;
     blank.MaxY = main.BlankMax.Y;
     verdict = turn.RunTurnCycle(v, blank);
+    leaves = turn.RoughingLeaves;
     if (verdict.Fault == TurnFault::None) return true;
     // No path, and the operator is told why: the cycle and, for a path
     // refused, its first move at fault. Where the cycle found nothing to cut,
@@ -364,6 +368,8 @@ void MainSimulationForm::TimerTurnTimer() {
   const bool done = run();
   std::vector<std::string> path;
   if (done) turn.WriteTurnPathText(path);
+  // Named in the path's text too, where a program reads them.
+  leftover::AddNotes(path, leaves);
   turn.ClearTurnLists();
 
   if (!done) {
@@ -382,6 +388,9 @@ void MainSimulationForm::TimerTurnTimer() {
       if (allowanceDropped)
         PanelSelect.Caption =
             TurnCycleName(ComboBoxTurn.ItemIndex) + ": " + FormaSettings->Messages.TurnAllowanceNotApplied;
+      if (!leaves.empty())
+        PanelSelect.Caption += (PanelSelect.Caption.empty() ? TurnCycleName(ComboBoxTurn.ItemIndex) + ": " : " | ") +
+                               FormaSettings->Messages.TurnRoughingLeaves + " " + leftover::PlacesText(leaves);
       break;
     case PreviewOutcome::Refused:
       // A path beyond what the contour text holds (a lift-off of a million).

@@ -252,4 +252,58 @@ TEST(NoseReachSteps, ABridgeGoesAlongTheAxisAtTheHeightReachedThenAcrossIt) {
   }
 }
 
+// What each bridge leaves, as the form keeps it: where along the axis the
+// bridge and the contour under it lie, the diameter of the surface the
+// roughing leaves there, and the stock's depth: across the axis under a
+// line along it, along the axis beyond a line across it.
+TEST(NoseReachSteps, EachBridgeLeavesTheStockUnderIt) {
+  struct Case {
+    const char* name;
+    std::vector<El> contour;
+    std::vector<TurnLeftover> want;
+  };
+  const Case cases[] = {
+      {"a shaft that only rises leaves nothing", {L(0, 4, -10, 4), L(-10, 4, -10, 8), L(-10, 8, -20, 8)}, {}},
+      {"a recess behind a collar: its depth under the collar's height", kCollar, {{-15, -25, 12, 3, 0, false}}},
+      {"a groove's far wall: the groove's depth, not half its width",
+       {L(0, 4, -5, 4), L(-5, 4, -5, 1), L(-5, 1, -7, 1), L(-7, 1, -7, 6), L(-7, 6, -12, 6)},
+       {{-5, -7, 8, 3, 0, false}}},
+      {"an undercut in a shoulder's face: its depth along the axis",
+       {L(0, 8, -10, 8), L(-10, 8, -13, 9), L(-13, 9, -10, 10), L(-10, 10, -10, 14), L(-10, 14, -20, 14)},
+       {{-10, -13, 20, 3, 0, false}}},
+      {"a taper falling towards the chuck: its fall under its top",
+       {L(0, 4, -4, 4), L(-4, 4, -6, 6), L(-6, 6, -9, 5), L(-9, 5, -9, 8), L(-9, 8, -12, 8)},
+       {{-6, -9, 12, 1, 0, false}}},
+      {"a fall at the end: under the height kept out to the end",
+       {L(0, 4, -5, 4), L(-5, 4, -5, 8), L(-5, 8, -8, 8), L(-8, 8, -8, 6), L(-8, 6, -10, 6)},
+       {{-8, -10, 16, 2, 0, false}}},
+      {"a bore's groove: the stock lies outward of the surface",
+       {L(0, 6, -5, 6, 0, 1), L(-5, 6, -5, 8, 0, 1), L(-5, 8, -8, 8, 0, 1), L(-8, 8, -8, 4, 0, 1),
+        L(-8, 4, -12, 4, 0, 1)},
+       {{-5, -8, 12, 2, 0, true}}},
+      {"an arc leaning back over the start: the deeper of the stock under and beyond the bridge",
+       {A(-2, 4, -2, 0, pi / 2), L(-2, 6, -6, 6)}, {{0, -4, 12, 2, 0, false}}},
+      {"two recesses: one each",
+       {L(0, 4, -4, 4), L(-4, 4, -4, 6), L(-4, 6, -6, 6), L(-6, 6, -6, 3), L(-6, 3, -9, 3), L(-9, 3, -9, 7),
+        L(-9, 7, -11, 7), L(-11, 7, -11, 5), L(-11, 5, -13, 5), L(-13, 5, -13, 9), L(-13, 9, -16, 9)},
+       {{-6, -9, 12, 3, 0, false}, {-11, -13, 14, 2, 0, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    PutAll(f.turn.ContourElements, c.contour);
+    ASSERT_TRUE(f.turn.KeepContourInNoseReach());
+    const std::vector<TurnLeftover>& got = f.turn.RoughingLeaves;
+    ASSERT_EQ(got.size(), c.want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      const TurnLeftover &g = got[k], &w = c.want[k];
+      EXPECT_NEAR(g.Z1, w.Z1, 1e-7) << k;
+      EXPECT_NEAR(g.Z2, w.Z2, 1e-7) << k;
+      EXPECT_NEAR(g.X, w.X, 1e-7) << k;
+      EXPECT_NEAR(g.Depth, w.Depth, 1e-7) << k;
+      EXPECT_EQ(g.Bore, w.Bore) << k;
+    }
+  }
+}
+
 }  // namespace turn_nose_reach_steps_test
