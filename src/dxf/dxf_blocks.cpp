@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -35,15 +36,18 @@ struct Placement {
   bool Mirrored = false;
 
   // The placement of what the reference r, standing where this places,
-  // places.
-  Placement Then(const TFormaDxf::RecordInsertT& r) const {
+  // places; with a grid, of its copy at `cell`.
+  Placement Then(const TFormaDxf::RecordInsertT& r, Point cell = {0, 0}) const {
     const double sx = r.Scale * (r.ScaleSignX < 0 ? -1 : 1), sy = r.Scale * (r.ScaleSignY < 0 ? -1 : 1);
     const bool scaled = sx != 1 || sy != 1;
     const double kx = scaled ? sx : 1, ky = scaled ? sy : 1;
     const double c = std::cos(r.Rotation), s = std::sin(r.Rotation);
-    // The reference's own map: q = R S (p - base) + insertion.
+    // The reference's own map: q = R S (p - base) + insertion + R cell. The
+    // grid turns with the reference but keeps its spacings whatever the
+    // scale.
     const double a = c * kx, b = -s * ky, cc = s * kx, d = c * ky;
-    const double x = -(a * r.BaseX + b * r.BaseY) + r.X, y = -(cc * r.BaseX + d * r.BaseY) + r.Y;
+    const double x = -(a * r.BaseX + b * r.BaseY) + r.X + c * cell.x - s * cell.y;
+    const double y = -(cc * r.BaseX + d * r.BaseY) + r.Y + s * cell.x + c * cell.y;
     // The reference's map first, then this one.
     Placement n;
     n.A = A * a + B * cc;
@@ -163,14 +167,31 @@ void TakeDefinitions(SlotList<T>& store, BlockTable& table, Definitions<T> Block
 
 // A reference on the way down from the drawing: where it places, the layer
 // its layer-0 contents take, whether it comes from a dimension, and the
-// next reference of its block to visit.
+// next reference of its block to visit, with the next copy of that one.
 struct Visit {
   std::int32_t Block;
   Placement Place;
   std::string Layer;
   bool Dimension;
   std::size_t Next = 0;
+  std::int32_t Copy = 0;
 };
+
+// The copies a reference places: one, or one per cell of its grid. A grid
+// whose spacing along an axis is 0 places its copies along that axis on one
+// another: they count once.
+std::int32_t Copies(const TFormaDxf::RecordInsertT& r) {
+  const std::int64_t columns = r.ColumnSpacing != 0 ? r.Columns : 1, rows = r.RowSpacing != 0 ? r.Rows : 1;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(columns * rows, std::numeric_limits<std::int32_t>::max()));
+}
+
+// Where the copy k of a reference's grid stands before the reference turns
+// it: row by row, column by column within a row.
+Point Cell(const TFormaDxf::RecordInsertT& r, std::int32_t k) {
+  if (r.ColumnSpacing == 0 && r.RowSpacing == 0) return {0, 0};
+  const std::int32_t columns = r.ColumnSpacing != 0 ? r.Columns : 1;
+  return {(k % columns) * r.ColumnSpacing, (k / columns) * r.RowSpacing};
+}
 
 // Whether a reference to each block can copy anything or meet a block that
 // inserts itself: a block whose every reference, at every depth, ends in
@@ -331,18 +352,25 @@ void DxfReadForm::ExpandBlockInserts(bool CutShort) {
   // and nested as deep as the file goes.
   std::int64_t visits = 0;
   std::vector<Visit> path;
-  auto enter = [&](const RecordInsertT& r, const Visit* parent) {
+  // The block a reference copies; -1 when it copies nothing: no such block,
+  // no entries at any depth, or a block on the way down, which would insert
+  // itself. Such a reference is passed over with every copy of its grid.
+  auto placed = [&](const RecordInsertT& r) {
     const std::int32_t block = table.Find(r.BlockName);
-    if (block < 0 || !yields[static_cast<std::size_t>(block)]) return true;
+    if (block < 0 || !yields[static_cast<std::size_t>(block)]) return -1;
     if (onPath[static_cast<std::size_t>(block)]) {
       cycles.insert(r.BlockName);
-      return true;
+      return -1;
     }
+    return block;
+  };
+  auto enter = [&](const RecordInsertT& r, std::int32_t block, std::int32_t cell, const Visit* parent) {
     if (++visits > MaxBlockVisits) {
       stop = Stop::TooManyVisits;
       return false;
     }
-    Visit v{block, parent ? parent->Place.Then(r) : Placement{}.Then(r),
+    const Point at = Cell(r, cell);
+    Visit v{block, parent ? parent->Place.Then(r, at) : Placement{}.Then(r, at),
             r.Layer == "0" && parent ? parent->Layer : r.Layer, r.FromDimension == 1 || (parent && parent->Dimension)};
     if (v.Layer.empty() && parent) v.Layer = parent->Layer;
     const bool elementsCopied =
@@ -363,21 +391,24 @@ void DxfReadForm::ExpandBlockInserts(bool CutShort) {
     const RecordInsertT& r = *Inserts.at(top);
     topViewport = r.Viewport;
     stopLine = r.Line;
-    if (!enter(r, nullptr)) {
-      full = true;
-      break;
-    }
-    while (!path.empty() && !full) {
-      Visit& v = path.back();
-      const std::vector<std::int32_t>& inner = table.Inserts[static_cast<std::size_t>(v.Block)];
-      if (v.Next == inner.size()) {
-        onPath[static_cast<std::size_t>(v.Block)] = 0;
-        path.pop_back();
-        continue;
+    const std::int32_t block = placed(r);
+    for (std::int32_t k = 0; block >= 0 && k < Copies(r) && !full; ++k) {
+      full = !enter(r, block, k, nullptr);
+      while (!path.empty() && !full) {
+        Visit& v = path.back();
+        const std::vector<std::int32_t>& inner = table.Inserts[static_cast<std::size_t>(v.Block)];
+        if (v.Next == inner.size()) {
+          onPath[static_cast<std::size_t>(v.Block)] = 0;
+          path.pop_back();
+          continue;
+        }
+        const RecordInsertT& child = *Inserts.at(inner[v.Next]);
+        const std::int32_t childBlock = placed(child), childCopy = v.Copy++;
+        if (childBlock < 0 || v.Copy == Copies(child)) v.Copy = 0, ++v.Next;
+        if (childBlock < 0) continue;
+        const Visit parent = path.back();
+        full = !enter(child, childBlock, childCopy, &parent);
       }
-      const RecordInsertT& child = *Inserts.at(inner[v.Next++]);
-      const Visit parent = path.back();
-      full = !enter(child, &parent);
     }
     if (full) break;
   }
