@@ -57,13 +57,10 @@ const Kind kBossRows[] = {
     {"an outline", MillRow("Boss outline", 92, 20, 50, 5)},
 };
 
-// The dialects, each with its name.
-struct Dialect {
-  P control;
-  const char* name;
-};
-const Dialect kIso[] = {{P::Fanuc, "Fanuc"}, {P::Siemens840C, "840C"}, {P::Siemens840D, "840D"}};
-const Dialect kTnc[] = {{P::Tnc410, "TNC 410"}, {P::Tnc426, "TNC 426"}, {P::Tnc530, "TNC 530"}};
+using traveltest::Dialect;
+using traveltest::TableRun;
+const auto& kIso = traveltest::kIsoDialects;
+const auto& kTnc = traveltest::kTncDialects;
 
 using Mill = generatortest::GeneratorFixture<nc::GenerateMillingProgram>;
 
@@ -175,28 +172,6 @@ TEST(RowTravel, TheTableOfTwoHeightsTravelsAboveTheBoss) {
     }
   }
 }
-
-// A table run once by the interpreter, with the zone or without, and its
-// program in any milling dialect, neither departing nor stopping after a
-// tool's rows; the project's NC reader reads the ISO programs back while the
-// run's forms stand.
-struct TableRun {
-  generatortest::GeneratorFixture<nc::GenerateMillingProgram> g{3, P::Fanuc};
-  std::vector<traveltest::Move> path;  // the interpreter's
-
-  TableRun(const std::string& contours, const std::string& table, bool zone) {
-    g.f.program.HoleReturnToRetract = zone;
-    EXPECT_EQ(g.Run(contours, table), "") << table;
-    g.in.Options.Plan = zone;
-    g.in.Options.Depart = false;
-    g.in.Options.M0 = false;
-    path = traveltest::MovesOf(g.f.program);
-  }
-  nc::GeneratorResult Program(P control) {
-    g.in.Control = control;
-    return traveltest::IsTnc(control) ? nc::GenerateTncProgram(g.in) : nc::GenerateMillingProgram(g.in);
-  }
-};
 
 // Rows in regions along a line, each region with a top of its own and each
 // row's retract plane 10 over its own top: the region between two rows may

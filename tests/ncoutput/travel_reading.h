@@ -27,7 +27,10 @@
 #include "core/novalue.h"
 #include "machining/interpreter_helpers.h"
 #include "machining/program_form.h"
+#include "ncoutput/generator_fixture.h"
+#include "ncoutput/iso_mill_program.h"
 #include "ncoutput/nc_program.h"
+#include "ncoutput/tnc_program.h"
 #include "ncoutput/tnc_reading.h"
 #include "support/world.h"
 
@@ -266,6 +269,40 @@ inline std::vector<Move> ReadBack(nc::PostProcessor control, const std::vector<s
   for (const std::string& error : read.NcLoadErrors) told += error + "\n";
   return MovesOf(read);
 }
+
+// The milling dialects, each with its name.
+struct Dialect {
+  nc::PostProcessor control;
+  const char* name;
+};
+inline const Dialect kIsoDialects[] = {{nc::PostProcessor::Fanuc, "Fanuc"},
+                                       {nc::PostProcessor::Siemens840C, "840C"},
+                                       {nc::PostProcessor::Siemens840D, "840D"}};
+inline const Dialect kTncDialects[] = {{nc::PostProcessor::Tnc410, "TNC 410"},
+                                       {nc::PostProcessor::Tnc426, "TNC 426"},
+                                       {nc::PostProcessor::Tnc530, "TNC 530"}};
+
+// A table run once by the interpreter, with the zone or without, and its
+// program in any milling dialect, neither departing nor stopping after a
+// tool's rows; the project's NC reader reads the ISO programs back while the
+// run's forms stand.
+struct TableRun {
+  generatortest::GeneratorFixture<nc::GenerateMillingProgram> g{3, nc::PostProcessor::Fanuc};
+  std::vector<traveltest::Move> path;  // the interpreter's
+
+  TableRun(const std::string& contours, const std::string& table, bool zone) {
+    g.f.program.HoleReturnToRetract = zone;
+    EXPECT_EQ(g.Run(contours, table), "") << table;
+    g.in.Options.Plan = zone;
+    g.in.Options.Depart = false;
+    g.in.Options.M0 = false;
+    path = traveltest::MovesOf(g.f.program);
+  }
+  nc::GeneratorResult Program(nc::PostProcessor control) {
+    g.in.Control = control;
+    return traveltest::IsTnc(control) ? nc::GenerateTncProgram(g.in) : nc::GenerateMillingProgram(g.in);
+  }
+};
 
 // The Fanuc program as LinuxCNC's rs274 takes it: the subprograms written
 // out where M98 calls them, the parameters replaced by their values, no D
