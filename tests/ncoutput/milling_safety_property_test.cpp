@@ -932,13 +932,7 @@ TEST(MillingSafetyProperty, RowsInALineTravelAboveEveryRegionInEveryDialect) {
   std::vector<traveltest::Dialect> dialects(std::begin(traveltest::kIsoDialects), std::end(traveltest::kIsoDialects));
   dialects.insert(dialects.end(), std::begin(traveltest::kTncDialects), std::end(traveltest::kTncDialects));
   const std::vector<traveltest::RowKind>& kinds = traveltest::RowKinds();
-  struct Fanuc {
-    std::string name;
-    std::vector<traveltest::Surface> regions;
-    std::vector<std::string> lines;
-    std::vector<traveltest::Passage> drawn;
-  };
-  std::vector<Fanuc> fanuc;
+  traveltest::TravelJudge judge;
   constexpr int kTables = 120;
   for (int t = 0; t < kTables; ++t) {
     const std::size_t regionCount = 2 + static_cast<std::size_t>(u(random) * 3);
@@ -977,39 +971,14 @@ TEST(MillingSafetyProperty, RowsInALineTravelAboveEveryRegionInEveryDialect) {
     SCOPED_TRACE(name);
     traveltest::TableRun run(contours, table, zone);
     EXPECT_EQ(traveltest::RapidBelowATop(run.path, regions, traveltest::kMillRadius), "") << "the interpreter's path";
-    const std::vector<traveltest::Passage> drawn = traveltest::PassagesAcross(traveltest::PassagesOf(run.path), regions);
     for (const traveltest::Dialect& dialect : dialects) {
       SCOPED_TRACE(dialect.name);
       const nc::GeneratorResult program = run.Program(dialect.control);
       ASSERT_EQ(program.Refusal, "");
-      if (dialect.control == nc::PostProcessor::Fanuc) {
-        fanuc.push_back({name, regions, program.Lines, drawn});
-        continue;
-      }
-      std::string told;
-      const std::vector<traveltest::Move> moves = traveltest::ReadBack(dialect.control, program.Lines, told);
-      EXPECT_EQ(told, "");
-      EXPECT_EQ(traveltest::RapidBelowATop(moves, regions, traveltest::kMillRadius), "")
-          << generatortest::Join(program.Lines);
-      EXPECT_TRUE(traveltest::SamePassages(drawn, traveltest::PassagesAcross(traveltest::PassagesOf(moves), regions)))
-          << generatortest::Join(program.Lines);
+      judge.Judge(name + " " + dialect.name, dialect.control, program.Lines, regions, run.path);
     }
   }
-  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed: the Fanuc programs were not run";
-  std::vector<std::vector<std::string>> programs;
-  for (const Fanuc& f : fanuc) programs.push_back(f.lines);
-  const traveltest::Rs274Run run = traveltest::RunRs274(programs, {{1, 8}, {2, 8}});
-  EXPECT_EQ(run.told, "");
-  for (std::size_t k = 0; k < fanuc.size(); ++k) {
-    SCOPED_TRACE(fanuc[k].name + " Fanuc in rs274");
-    const std::vector<traveltest::Move>& moves = run.moves[k];
-    ASSERT_FALSE(moves.empty()) << "rs274 stopped before:\n" << generatortest::Join(fanuc[k].lines);
-    EXPECT_EQ(traveltest::RapidBelowATop(moves, fanuc[k].regions, traveltest::kMillRadius), "")
-        << generatortest::Join(fanuc[k].lines);
-    EXPECT_TRUE(traveltest::SamePassages(fanuc[k].drawn,
-                                         traveltest::PassagesAcross(traveltest::PassagesOf(moves), fanuc[k].regions)))
-        << generatortest::Join(fanuc[k].lines);
-  }
+  if (!judge.JudgeFanuc()) GTEST_SKIP() << "rs274 is not installed: the Fanuc programs were not run";
   std::cout << "rows in a line at their own heights: " << kTables << " tables in six dialects\n";
 }
 

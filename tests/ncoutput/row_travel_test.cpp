@@ -206,13 +206,7 @@ void ExpectTravelsBetweenRowsAboveEveryRow(const std::vector<Dialect>& dialects)
   };
   const std::vector<traveltest::RowKind>& kinds = traveltest::RowKinds();
 
-  struct Fanuc {
-    std::string name;
-    std::vector<traveltest::Surface> regions;
-    std::vector<std::string> lines;
-    std::vector<traveltest::Passage> drawn;
-  };
-  std::vector<Fanuc> fanuc;
+  traveltest::TravelJudge judge;
   int tables = 0;
   for (const Layout& layout : layouts)
     for (std::size_t k = 0; k < kinds.size(); ++k)
@@ -238,42 +232,16 @@ void ExpectTravelsBetweenRowsAboveEveryRow(const std::vector<Dialect>& dialects)
         SCOPED_TRACE(name);
         TableRun run(contours, table, zone);
         EXPECT_EQ(RapidBelowATop(run.path, regions, kRadius), "") << "the interpreter's path";
-        const std::vector<traveltest::Passage> drawn = PassagesOf(run.path);
         for (const Dialect& dialect : dialects) {
           SCOPED_TRACE(dialect.name);
-          const P control = dialect.control;
-          const nc::GeneratorResult program = run.Program(control);
+          const nc::GeneratorResult program = run.Program(dialect.control);
           ASSERT_EQ(program.Refusal, "");
           ASSERT_TRUE(program.RefusedRows.empty()) << program.RefusedRows.front();
-          if (control == P::Fanuc) {
-            fanuc.push_back({name, regions, program.Lines, drawn});
-            continue;
-          }
-          std::string told;
-          const std::vector<traveltest::Move> moves = traveltest::ReadBack(control, program.Lines, told);
-          EXPECT_EQ(told, "");
-          EXPECT_EQ(RapidBelowATop(moves, regions, kRadius), "") << generatortest::Join(program.Lines);
-          EXPECT_TRUE(SamePassages(traveltest::PassagesAcross(drawn, regions),
-                                   traveltest::PassagesAcross(PassagesOf(moves), regions)))
-              << generatortest::Join(program.Lines);
+          judge.Judge(name + ", " + dialect.name, dialect.control, program.Lines, regions, run.path);
         }
       }
   std::cout << "rows in a line: " << tables << " tables in " << dialects.size() << " dialects\n";
-  if (fanuc.empty()) return;
-  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed: the Fanuc programs were not run";
-  std::vector<std::vector<std::string>> programs;
-  for (const Fanuc& w : fanuc) programs.push_back(w.lines);
-  const traveltest::Rs274Run run = traveltest::RunRs274(programs, {{1, 8}, {2, 8}});
-  EXPECT_EQ(run.told, "");
-  for (std::size_t k = 0; k < fanuc.size(); ++k) {
-    SCOPED_TRACE(fanuc[k].name + ", Fanuc in rs274");
-    const std::vector<traveltest::Move>& moves = run.moves[k];
-    ASSERT_FALSE(moves.empty()) << "rs274 stopped before:\n" << generatortest::Join(fanuc[k].lines);
-    EXPECT_EQ(RapidBelowATop(moves, fanuc[k].regions, kRadius), "") << generatortest::Join(fanuc[k].lines);
-    EXPECT_TRUE(SamePassages(traveltest::PassagesAcross(fanuc[k].drawn, fanuc[k].regions),
-                             traveltest::PassagesAcross(PassagesOf(moves), fanuc[k].regions)))
-        << generatortest::Join(fanuc[k].lines);
-  }
+  if (!judge.JudgeFanuc()) GTEST_SKIP() << "rs274 is not installed: the Fanuc programs were not run";
 }
 
 TEST(RowTravel, EveryIsoDialectTravelsBetweenRowsAboveEveryRow) {

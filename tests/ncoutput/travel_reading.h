@@ -489,4 +489,52 @@ inline Rs274Run RunRs274(const std::vector<std::vector<std::string>>& programs, 
   return run;
 }
 
+// Judges the programs of tables of rows in regions: no rapid passes below a
+// region's top over it, and every passage from one region to another is
+// made where the interpreter's path makes it. A program other than Fanuc's
+// is read back and judged at once, the Fanuc ones when JudgeFanuc runs them
+// all in one run of rs274.
+class TravelJudge {
+public:
+  void Judge(std::string name, nc::PostProcessor control, const std::vector<std::string>& lines,
+             const std::vector<Surface>& regions, const std::vector<Move>& path) {
+    Written w{std::move(name), regions, lines, PassagesAcross(PassagesOf(path), regions)};
+    if (control == nc::PostProcessor::Fanuc) {
+      fanuc_.push_back(std::move(w));
+      return;
+    }
+    std::string told;
+    Expect(w, ReadBack(control, lines, told));
+    EXPECT_EQ(told, "") << w.name;
+  }
+  // False when rs274 is not installed and the Fanuc programs were not run.
+  bool JudgeFanuc() {
+    if (fanuc_.empty()) return true;
+    if (!Rs274Installed()) return false;
+    std::vector<std::vector<std::string>> programs;
+    for (const Written& w : fanuc_) programs.push_back(w.lines);
+    const Rs274Run run = RunRs274(programs, {{1, 2 * kMillRadius}, {2, 2 * kMillRadius}});
+    EXPECT_EQ(run.told, "");
+    for (std::size_t k = 0; k < fanuc_.size(); ++k) {
+      SCOPED_TRACE(fanuc_[k].name + ", Fanuc in rs274");
+      EXPECT_FALSE(run.moves[k].empty()) << "rs274 stopped before:\n" << generatortest::Join(fanuc_[k].lines);
+      if (!run.moves[k].empty()) Expect(fanuc_[k], run.moves[k]);
+    }
+    return true;
+  }
+
+private:
+  struct Written {
+    std::string name;
+    std::vector<Surface> regions;
+    std::vector<std::string> lines;
+    std::vector<Passage> drawn;  // by the interpreter, from one region to another
+  };
+  static void Expect(const Written& w, const std::vector<Move>& moves) {
+    EXPECT_EQ(RapidBelowATop(moves, w.regions, kMillRadius), "") << generatortest::Join(w.lines);
+    EXPECT_TRUE(SamePassages(w.drawn, PassagesAcross(PassagesOf(moves), w.regions))) << generatortest::Join(w.lines);
+  }
+  std::vector<Written> fanuc_;
+};
+
 }  // namespace traveltest
