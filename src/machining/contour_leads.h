@@ -16,7 +16,6 @@
 // value that does not fit.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +25,7 @@
 #include "core/box_index.h"
 #include "core/geometry_kernel.h"
 #include "core/segments.h"
+#include "machining/row_travel.h"
 
 namespace leads {
 
@@ -111,11 +111,11 @@ std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius,
 // flat contour that its CN 91 and 92 rows cut with compensation, the rows it
 // refused, by the index of their label line in the process list, and the
 // height the tool travels at, at least, from one row to the next: the
-// highest retract plane of the rows it machined (none: -infinity).
+// highest retract plane of the rows it machined.
 struct ProgramLeadsT {
   std::map<int, std::vector<PieceT>> Contours;
   std::map<std::size_t, std::string> Refused;
-  double TravelZ = -std::numeric_limits<double>::infinity();
+  double TravelZ = travel::kNoRow;
   const std::vector<PieceT>* PiecesOf(int Contour) const {
     const auto it = Contours.find(Contour);
     return it == Contours.end() ? nullptr : &it->second;

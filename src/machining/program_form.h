@@ -5,7 +5,6 @@
 // the NC generators build and are tested without the main window.
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "core/slot_list.h"
 #include "machining/contour_leads.h"
 #include "machining/lead_planner.h"
+#include "machining/row_travel.h"
 #include "ui/controls.h"
 
 class ContourIndex;
@@ -574,7 +574,7 @@ private:
     double StandZ = 0;
   };
   std::vector<RowTravelT> rowTravels_;
-  double highestRetractZ_ = -std::numeric_limits<double>::infinity();
+  double highestRetractZ_ = travel::kNoRow;
   std::int32_t rowFirstElement_ = 1;
   std::vector<std::int32_t> builtDepthPasses_;
   std::uint64_t depthPassGeneration_ = 0;

@@ -176,9 +176,11 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   Q2_ = "0 FN0: Q2=+" + Fmt3(p_.CZ0 + p_.CZ1);
 
   // The first label positions the tool where it stands: over every row
-  // first.
-  RiseTo(std::max(travelZ_, cz3));
-  standZ_ = cz3;
+  // first. Cycles 88 to 90 call no label.
+  if (cn <= 87 || cn >= 91) {
+    RiseTo(std::max(travelZ_, cz3));
+    standZ_ = cz3;
+  }
   // 8. and 9.
   if (cn >= 81 && cn <= 87) {
     WriteCycle(cn);
