@@ -255,19 +255,14 @@ bool TFormaProgram::ReadProcessList(const std::vector<std::string>& List, std::s
     } else if (result == LineResult::Toolless) {
       // The row makes no move, every program leaves it out, the other rows
       // are made.
-      Planner().Refuse(i, RowName() + ": " + rowmessage::Text(rowmessage::Id::NeedsTool));
+      Planner().Refuse(i, rowmessage::Row(rowmessage::RowName(text::Trim(currentLine_), ActiveTool.ProcessName),
+                                          rowmessage::Why({.reason = rowmessage::Id::NeedsTool})));
       result = LineResult::Next;
     }
     if (result == LineResult::Next) Error.clear();
     if (result == LineResult::Stop) return false;
   }
   return true;
-}
-
-std::string TFormaProgram::RowName() const {
-  std::string row(text::Trim(currentLine_));
-  if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
-  return row;
 }
 
 void TFormaProgram::TakeTool(std::string Name) {

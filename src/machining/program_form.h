@@ -545,8 +545,6 @@ private:
   // Raises the travels between rows to the highest retract plane of the
   // rows the run machined, where the tool stood lower; that plane.
   double RaiseRowTravels();
-  // The label line being read, with its process's name: "Label=3 / Drilling".
-  std::string RowName() const;
   GeomT* AppendCopy(const TFormaGeom::GeomT& source);
 
   // The leads of the run going on; outside a run asking for them is a
