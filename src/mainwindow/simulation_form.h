@@ -208,10 +208,10 @@ public:
   // selected contour's; 0 (g40) when neither gives a side.
   int ProfileCompensation() const;
   // While the project's blank is the one a new turning project starts with,
-  // the profile in Turn's input list sets it: its extent, with stock on the
-  // face and around the largest diameter, written into the project settings
-  // in place of those lines, and the table runs again. The lines written
-  // ("v1=-55 v2=2 w=40"), or empty when the blank stays as it is.
+  // the profile in Turn's input list sets it: its extent along the axis and
+  // its largest diameter, written into the project settings in place of
+  // those lines, and the table runs again. The lines written ("v1=-55 v2=0
+  // w=36"), or empty when the blank stays as it is.
   std::string TakeBlankFromProfile(const TFormaTurn& Turn);
   // Any change of a turning value: the preview runs once the edits pause.
   // A set busy and cancel flag is only cleared.

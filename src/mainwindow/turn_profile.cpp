@@ -1,6 +1,6 @@
 // What the turning box takes from the profile it works on, beyond its
 // elements: the side of the compensation the profile carries, and the blank
-// of a new turning project, which starts from the profile's extent.
+// of a new turning project, which starts as the profile's extent.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,12 +20,6 @@
 #include "ncoutput/stringgrid_form.h"
 
 namespace {
-
-// Stock on a blank taken from a profile: on the face, as a new project's
-// blank leaves it in front of a face at 0, and on the radius around the
-// largest diameter, so that roughing has a first level to take.
-constexpr double kBlankFaceStock = 2;
-constexpr double kBlankRadialStock = 2;
 
 // The keys of the blank lines in the order a new project writes them.
 constexpr std::array<const char*, 3> kBlankKeys = {"v1=", "v2=", "w="};
@@ -111,7 +105,10 @@ std::string MainSimulationForm::TakeBlankFromProfile(const TFormaTurn& Turn) {
   if (at.empty()) return {};
   const ExtentT extent = ExtentOf(Turn.InputElements);
   if (!extent.any || !(extent.maxY > 0) || !(extent.minX < extent.maxX)) return {};
-  const double values[] = {extent.minX, extent.maxX + kBlankFaceStock, 2 * (extent.maxY + kBlankRadialStock)};
+  // The blank is the profile's box: a bar of the largest diameter from the
+  // face to the chuck's end, which roughing takes from the profile's start
+  // without an approach line; stock beyond it is the operator's to add.
+  const double values[] = {extent.minX, extent.maxX, 2 * extent.maxY};
   std::string written;
   for (std::size_t k = 0; k < kBlankKeys.size(); ++k) {
     ProjectSettingsList[at[k]] = kBlankKeys[k] + DataTextServices::FormatNumber(3, values[k]);

@@ -486,12 +486,14 @@ TEST(TurnDialog, AProfileChainedFromTheChuckIsToldFirstHowToTurnItRound) {
     const std::string told = w.main.TurnCycleName(c.cycle) + ": " + w.settings.Messages.TurnFromChuck;
     EXPECT_EQ(w.main.PanelSelect.Caption == told, c.told) << w.main.PanelSelect.Caption;
   }
-  // The text names the way to chain and the program's own ways round.
+  // The text names the program's own ways round: the button by its hint,
+  // the contour word, the key that edits a contour.
   DialogWorld w;
   for (const int language : {0, 1, 2}) {
     w.settings.SetLanguage(language);
     const std::string& text = w.settings.Messages.TurnFromChuck;
-    for (const char* named : {"/", "fn", "Alt+E"}) EXPECT_NE(text.find(named), text.npos) << named << ": " << text;
+    for (const std::string& named : {w.main.Texts["ActionKonturDirect"].Hint, std::string("fn"), std::string("Alt+E")})
+      EXPECT_TRUE(!named.empty() && text.find(named) != text.npos) << named << ": " << text;
   }
 }
 
@@ -557,19 +559,21 @@ TEST(TurnDialog, TheBoxOpensWithTheSideTheContourCarries) {
 }
 
 // A new turning project's blank was v1=-100 v2=2 w=60 whatever the part: the
-// box takes the profile's extent, with stock on the face and the radius, into
-// the project settings, and the view, the box and the program share it. A
-// blank the operator gave stays.
+// box takes the profile's extent (an arc's top included) into the project
+// settings, and the view, the box and the program share it. A blank the
+// operator gave stays.
 TEST(TurnDialog, ANewProjectsBlankStartsFromTheProfile) {
-  const std::vector<Element> shaft = {{1, {0, 10, -10, 10, 0}},  {1, {-10, 10, -10, 15, 0}},
-                                      {2, {-15, 15, 5, 0, kPi / 2}}, {1, {-15, 20, -55, 20, 0}}};
+  // A collar rounded over its top: the blank's diameter is the arc's top,
+  // which neither of its ends reaches.
+  const std::vector<Element> shaft = {{1, {0, 10, -10, 10, 0}}, {1, {-10, 10, -10, 15, 0}},
+                                      {2, {-15, 15, 5, 0, kPi}}, {1, {-20, 15, -55, 15, 0}}};
   const struct {
     const char* fault;
     Lines settings;  // the project's settings lines; empty for those of New
     Lines after;
     bool said;
   } cases[] = {
-      {"New's blank whatever the part", {}, {"smax=3000", "v1=-55", "v2=2", "w=44"}, true},
+      {"New's blank whatever the part", {}, {"smax=3000", "v1=-55", "v2=0", "w=40"}, true},
       {"the operator's blank stays", {"smax=3000", "v1=-60", "v2=1", "w=50"}, {"smax=3000", "v1=-60", "v2=1", "w=50"},
        false},
       {"one line the operator changed makes it his", {"smax=3000", "v1=-100", "v2=5", "w=60"},
@@ -592,9 +596,9 @@ TEST(TurnDialog, ANewProjectsBlankStartsFromTheProfile) {
     w.world.Platform.advance(100);
     EXPECT_EQ(w.main.ProjectSettingsList, c.after);
     if (c.said) {
-      EXPECT_EQ(w.main.PanelSelect.Caption, w.settings.Messages.TurnBlankFromProfile + " v1=-55 v2=2 w=44");
+      EXPECT_EQ(w.main.PanelSelect.Caption, w.settings.Messages.TurnBlankFromProfile + " v1=-55 v2=0 w=40");
       EXPECT_EQ(std::make_tuple(w.main.BlankMin.X, w.main.BlankMax.X, w.main.BlankMax.Y),
-                std::make_tuple(-55.0, 2.0, 22.0))
+                std::make_tuple(-55.0, 0.0, 20.0))
           << "the table ran with the blank written";
       EXPECT_TRUE(w.main.ProjectModified);
     } else {
