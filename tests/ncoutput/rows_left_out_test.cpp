@@ -51,6 +51,17 @@ const char* kFinish = "Label=1 / Finish: 1: v-30 w30 R0.8 (R0.8)";
 
 enum class Kind { Mill, Tnc, Turn };
 
+// Every dialect a program is written in: milling, TNC and turning.
+const struct {
+  Kind kind;
+  P control;
+  const char* name;
+} kEveryDialect[] = {{Kind::Mill, P::Fanuc, "milling Fanuc"},  {Kind::Mill, P::Siemens840C, "milling 840C"},
+                     {Kind::Mill, P::Siemens840D, "milling 840D"}, {Kind::Tnc, P::Tnc410, "TNC 410"},
+                     {Kind::Tnc, P::Tnc426, "TNC 426"},         {Kind::Tnc, P::Tnc530, "TNC 530"},
+                     {Kind::Turn, P::Fanuc, "turning Fanuc"},   {Kind::Turn, P::Siemens840C, "turning 840C"},
+                     {Kind::Turn, P::Siemens840D, "turning 840D"}};
+
 // The program of the project with the rows of the label lines Refused
 // (with their texts) left out, as the interpreter's leads would leave them.
 nc::GeneratorResult ProgramWithout(Kind kind, P control, const std::vector<std::array<std::string, 2>>& refused,
@@ -171,17 +182,8 @@ TEST(RowsLeftOut, ALongReasonIsSplitIntoWholeCommentLines) {
   const std::string reason =
       "Label=1 / Kontur Schlichten: 1: line at X40 Y90, tool on the left: L3 < L10 (R5) (a lead of the contour's "
       "own lets the row be written: fl 40 90 10 90 lead-in, fr 40 90 10 90 lead-out)";
-  const struct {
-    Kind kind;
-    P control;
-    const char* name;
-  } dialects[] = {{Kind::Mill, P::Fanuc, "milling Fanuc"},       {Kind::Mill, P::Siemens840C, "milling 840C"},
-                  {Kind::Mill, P::Siemens840D, "milling 840D"},  {Kind::Tnc, P::Tnc410, "TNC 410"},
-                  {Kind::Tnc, P::Tnc426, "TNC 426"},             {Kind::Tnc, P::Tnc530, "TNC 530"},
-                  {Kind::Turn, P::Fanuc, "turning Fanuc"},       {Kind::Turn, P::Siemens840C, "turning 840C"},
-                  {Kind::Turn, P::Siemens840D, "turning 840D"}};
   const std::regex bracketComment(R"(^\((.*)\)$)"), semicolonComment(R"(^(?:\d+ )?; ?(.*)$)");
-  for (const auto& d : dialects) {
+  for (const auto& d : kEveryDialect) {
     SCOPED_TRACE(d.name);
     const nc::GeneratorResult r = ProgramWithout(d.kind, d.control, {{"Label=1", reason}});
     ASSERT_EQ(r.RefusedRows.size(), 1u);
@@ -252,13 +254,8 @@ TEST(RowsLeftOut, ANameWithBracketsKeepsItsCommentWhole) {
 
 // A program that leaves nothing out has no such head, in any dialect.
 TEST(RowsLeftOut, AProgramThatLeavesNothingOutNamesNothing) {
-  const struct {
-    Kind kind;
-    P control;
-  } dialects[] = {{Kind::Mill, P::Fanuc}, {Kind::Mill, P::Siemens840C}, {Kind::Mill, P::Siemens840D},
-                  {Kind::Tnc, P::Tnc410},  {Kind::Tnc, P::Tnc426},       {Kind::Tnc, P::Tnc530},
-                  {Kind::Turn, P::Fanuc}, {Kind::Turn, P::Siemens840C}, {Kind::Turn, P::Siemens840D}};
-  for (const auto& d : dialects) {
+  for (const auto& d : kEveryDialect) {
+    SCOPED_TRACE(d.name);
     const nc::GeneratorResult r = ProgramWithout(d.kind, d.control, {});
     EXPECT_TRUE(r.RefusedRows.empty());
     EXPECT_EQ(Join(r.Lines).find("not machined"), std::string::npos) << Join(r.Lines);
@@ -294,14 +291,9 @@ struct Reading {
 // out, saved in the code page of a Russian interface, without a load error,
 // and draws the same moves as the program without those lines.
 TEST(RowsLeftOut, TheNcReaderReadsTheHeadWithoutAWord) {
-  const struct {
-    Kind kind;
-    P control;
-    const char* name;
-  } dialects[] = {{Kind::Mill, P::Fanuc, "milling Fanuc"},       {Kind::Mill, P::Siemens840C, "milling 840C"},
-                  {Kind::Mill, P::Siemens840D, "milling 840D"},  {Kind::Turn, P::Fanuc, "turning Fanuc"},
-                  {Kind::Turn, P::Siemens840C, "turning 840C"},  {Kind::Turn, P::Siemens840D, "turning 840D"}};
-  for (const auto& d : dialects) {
+  for (const auto& d : kEveryDialect) {
+    // The reader reads ISO programs only.
+    if (d.kind == Kind::Tnc) continue;
     SCOPED_TRACE(d.name);
     const std::vector<std::array<std::string, 2>> refused = {
         {"Label=1", d.kind == Kind::Turn ? kFinish : kOutline}};
