@@ -252,6 +252,65 @@ TEST(NoseReachSteps, ABridgeGoesAlongTheAxisAtTheHeightReachedThenAcrossIt) {
   }
 }
 
+// The whole contour's clear stretches in order from the start, and the
+// bridge after each: none where the next stretch goes on from its end,
+// along and across over what is hidden, and past the last the height kept
+// out to the contour's end. A bridge names the stretch of the contour it
+// passes over (source index plus t).
+TEST(NoseReachSteps, TheClearStretchesFollowOneAnotherWithABridgeAfterEach) {
+  struct Want {
+    Point from, to;  // the stretch, in the turning plane
+    std::vector<Point> corners;  // the bridge after it, in the turning plane
+    double over0, over1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<El> contour;
+    std::vector<Want> want;
+  };
+  const Case cases[] = {
+      {"a recess behind a collar: across it along the collar's height",
+       kCollar,
+       {{{0, 4}, {-10, 4}, {{-10, 4}}, 1, 1},
+        {{-10, 4}, {-10, 6}, {{-10, 6}}, 2, 2},
+        {{-10, 6}, {-15, 6}, {{-15, 6}, {-25, 6}}, 3, 5.6},
+        {{-25, 6}, {-25, 8}, {{-25, 8}}, 6, 6},
+        {{-25, 8}, {-30, 8}, {{-30, 8}}, 7, 7}}},
+      {"a wall leaning back over the land: the land ends under the wall's top, then straight up",
+       {L(0, 4, -10, 4), L(-10, 4, -8, 6), L(-8, 6, -15, 6)},
+       {{{0, 4}, {-8, 4}, {{-8, 4}, {-8, 6}}, 0.8, 2}, {{-8, 6}, {-15, 6}, {{-15, 6}}, 3, 3}}},
+      {"a fall at the end: the height kept out to the end",
+       {L(0, 4, -5, 4), L(-5, 4, -5, 8), L(-5, 8, -8, 8), L(-8, 8, -8, 6), L(-8, 6, -10, 6)},
+       {{{0, 4}, {-5, 4}, {{-5, 4}}, 1, 1},
+        {{-5, 4}, {-5, 8}, {{-5, 8}}, 2, 2},
+        {{-5, 8}, {-8, 8}, {{-8, 8}, {-10, 8}}, 3, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nose_reach::Contour contour = ContourOf(c.contour);
+    const nose_reach::Shadow shadow(contour.pieces);
+    const std::vector<nose_reach::Stretch> stretches = nose_reach::ClearStretches(contour, shadow);
+    const std::vector<nose_reach::Bridge> bridges = nose_reach::Bridges(contour, stretches);
+    ASSERT_EQ(stretches.size(), c.want.size());
+    ASSERT_EQ(bridges.size(), c.want.size());
+    // A point is hidden only by what stands kSame higher: the stretches
+    // end that near their walls.
+    for (std::size_t k = 0; k < c.want.size(); ++k) {
+      const Want& w = c.want[k];
+      const Point from = contour.frame.Of(stretches[k].from), to = contour.frame.Of(stretches[k].to);
+      EXPECT_TRUE(Near(from, w.from, 1e-8)) << k << " from " << Show(from);
+      EXPECT_TRUE(Near(to, w.to, 1e-8)) << k << " to " << Show(to);
+      ASSERT_EQ(bridges[k].corners.size(), w.corners.size()) << k;
+      for (std::size_t n = 0; n < w.corners.size(); ++n) {
+        const Point corner = contour.frame.Of(bridges[k].corners[n]);
+        EXPECT_TRUE(Near(corner, w.corners[n], 1e-8)) << k << " corner " << n << " " << Show(corner);
+      }
+      EXPECT_NEAR(bridges[k].from, w.over0, 1e-8) << k;
+      EXPECT_NEAR(bridges[k].to, w.over1, 1e-8) << k;
+    }
+  }
+}
+
 // What each bridge leaves, as the form keeps it: where along the axis the
 // bridge and the contour under it lie, the diameter of the surface the
 // roughing leaves there, and the stock's depth: across the axis under a
