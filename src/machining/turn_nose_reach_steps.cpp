@@ -472,15 +472,28 @@ TurnLeftover LeftUnder(const Contour& contour, const Shadow& shadow, const Bridg
   return left;
 }
 
-double DepthAlong(const Contour& contour, const Shadow& shadow, double h, double u0, double u1) {
-  std::vector<double> places{u0, u1};
-  for (const double e : shadow.Events())
-    if (e > u0 && e < u1) places.push_back(e);
-  std::sort(places.begin(), places.end());
+namespace {
+
+// The most that Depth(lo, hi) gives over the stretches between from, to and
+// the places within them: where pieces begin or end, so that over each
+// stretch every piece meeting it runs one way and is deepest at one of
+// its ends.
+template <typename DepthOver>
+double DeepestBetween(double from, double to, const std::vector<double>& places, DepthOver depth) {
+  std::vector<double> ends{from, to};
+  for (const double e : places)
+    if (e > from && e < to) ends.push_back(e);
+  std::sort(ends.begin(), ends.end());
   double deepest = 0;
-  for (std::size_t i = 0; i + 1 < places.size(); ++i) {
-    const double lo = places[i], hi = places[i + 1];
-    if (hi - lo <= kSame) continue;
+  for (std::size_t i = 0; i + 1 < ends.size(); ++i)
+    if (ends[i + 1] - ends[i] > kSame) deepest = std::max(deepest, depth(ends[i], ends[i + 1]));
+  return deepest;
+}
+
+}  // namespace
+
+double DepthAlong(const Contour& contour, const Shadow& shadow, double h, double u0, double u1) {
+  return DeepestBetween(u0, u1, shadow.Events(), [&](double lo, double hi) {
     // The highest point at each end of the stretch, of the pieces over the
     // whole of it: no piece begins or ends within.
     double atLo = kNothing, atHi = kNothing;
@@ -490,22 +503,15 @@ double DepthAlong(const Contour& contour, const Shadow& shadow, double h, double
       atLo = std::max(atLo, std::min(h, PointAtU(p, lo).y));
       atHi = std::max(atHi, std::min(h, PointAtU(p, hi).y));
     }
-    if (atLo > kNothing) deepest = std::max({deepest, h - atLo, h - atHi});
-  }
-  return deepest;
+    return atLo > kNothing ? std::max(h - atLo, h - atHi) : 0.0;
+  });
 }
 
 double DepthAcross(const Contour& contour, const Shadow& shadow, double u, double v0, double v1) {
   const std::vector<std::size_t> beyond = shadow.Meeting(u - kSame, v0, -kNothing, v1);
-  std::vector<double> places{v0, v1};
-  for (const std::size_t k : beyond)
-    for (const double v : {contour.pieces[k].a.y, contour.pieces[k].b.y})
-      if (v > v0 && v < v1) places.push_back(v);
-  std::sort(places.begin(), places.end());
-  double deepest = 0;
-  for (std::size_t i = 0; i + 1 < places.size(); ++i) {
-    const double lo = places[i], hi = places[i + 1];
-    if (hi - lo <= kSame) continue;
+  std::vector<double> places;
+  for (const std::size_t k : beyond) places.insert(places.end(), {contour.pieces[k].a.y, contour.pieces[k].b.y});
+  return DeepestBetween(v0, v1, places, [&](double lo, double hi) {
     // The nearest point beyond the line at each end of the stretch, of the
     // pieces across the whole of it.
     double atLo = -kNothing, atHi = -kNothing;
@@ -517,9 +523,8 @@ double DepthAcross(const Contour& contour, const Shadow& shadow, double u, doubl
       atLo = std::min(atLo, uLo);
       atHi = std::min(atHi, uHi);
     }
-    if (atLo < -kNothing) deepest = std::max({deepest, atLo - u, atHi - u});
-  }
-  return deepest;
+    return atLo < -kNothing ? std::max(atLo - u, atHi - u) : 0.0;
+  });
 }
 
 }  // namespace nose_reach
