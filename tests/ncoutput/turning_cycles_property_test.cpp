@@ -2130,6 +2130,42 @@ LeftMeasure MeasureLeft(const Profile& p, const RoughJob& job, const std::vector
   return out;
 }
 
+// What the rows leave: rows measured, those leaving stock deeper than the
+// allowance, a step and the grid, those naming a place; rows whose program
+// and panel name different places, that leave such stock unnamed, that name
+// a place with no more than the allowance left.
+struct LeftCount {
+  int rows = 0, leaving = 0, named = 0, differ = 0, unnamed = 0, phantom = 0;
+  double deepest = 0;
+  std::string firstDiffer, firstUnnamed, firstPhantom;
+};
+
+void CountLeft(LeftCount& left, const Profile& p, const RoughJob& job) {
+  const std::vector<NamedPlace> named = ProgramPlaces(job), told = PanelPlaces(job);
+  const double allowance = job.cycle.typ == 0 ? 0 : job.cycle.e3;
+  const std::string what = p.Describe() + "\n" + job.cycle.Describe() + " nose " + Decimal(job.nose) + "\n";
+  ++left.rows;
+  bool same = named.size() == told.size();
+  for (std::size_t k = 0; same && k < named.size(); ++k)
+    same = std::fabs(named[k].z1 - told[k].z1) < 1e-3 && std::fabs(named[k].z2 - told[k].z2) < 1e-3 &&
+           std::fabs(named[k].x - told[k].x) < 1e-3 && std::fabs(named[k].depth - told[k].depth) < 1e-3;
+  if (!same && left.differ++ == 0) left.firstDiffer = what + job.shown;
+  const LeftMeasure measured = MeasureLeft(p, job, named);
+  left.deepest = std::max(left.deepest, measured.deepest);
+  left.leaving += measured.deepest > allowance + job.cycle.m + 0.1;
+  left.named += !named.empty();
+  if (measured.uncovered > 0 && left.unnamed++ == 0) {
+    std::ostringstream s;
+    s << what << measured.uncovered << " places unnamed, the first (" << measured.firstUncovered.x << ", "
+      << measured.firstUncovered.y << ") " << measured.firstDepth << " from the profile\n" << job.shown;
+    left.firstUnnamed = s.str();
+  }
+  for (std::size_t k = 0; k < named.size(); ++k)
+    if (measured.inNamed[k] <= allowance && left.phantom++ == 0)
+      left.firstPhantom = what + "named Z" + Decimal(named[k].z1) + ".." + Decimal(named[k].z2) + ", left " +
+                          std::to_string(measured.inNamed[k]) + "\n" + job.shown;
+}
+
 // Roughing (1) and (2) of random shafts with grooves, undercuts and fillets,
 // under g42 from the face, g41 from the chuck and g40, with a 0.4 and a 0.8
 // nose, read back from a lathe: the nose at the imaginary tip wherever the
@@ -2253,15 +2289,7 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   int notRead = 0;
   std::string firstGouge, firstDeep, firstNotRead;
   double smallestGouging = 1e300, smallestDeep = 1e300;
-  // What the rows leave: rows measured, those leaving stock deeper than the
-  // allowance, a step and the grid, those naming a place; rows whose
-  // program and panel name different places, that leave such stock
-  // unnamed, that name a place with no more than the allowance left.
-  struct {
-    int rows = 0, leaving = 0, named = 0, differ = 0, unnamed = 0, phantom = 0;
-    double deepest = 0;
-    std::string firstDiffer, firstUnnamed, firstPhantom;
-  } left;
+  LeftCount left;
   // Refused rows whose program would have kept the nose off the allowance
   // all the same, and those it would not, by the nose.
   std::map<double, int> refusedClean, refusedHarmful;
@@ -2293,31 +2321,7 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
     }
     const RoughMeasure m = MeasureRough(p, job);
     const double size = static_cast<double>(p.elements.size());
-    {
-      const std::vector<NamedPlace> named = ProgramPlaces(job), told = PanelPlaces(job);
-      const double allowance = job.cycle.typ == 0 ? 0 : job.cycle.e3;
-      const std::string what = p.Describe() + "\n" + job.cycle.Describe() + " nose " + Decimal(job.nose) + "\n";
-      ++left.rows;
-      bool same = named.size() == told.size();
-      for (std::size_t k = 0; same && k < named.size(); ++k)
-        same = std::fabs(named[k].z1 - told[k].z1) < 1e-3 && std::fabs(named[k].z2 - told[k].z2) < 1e-3 &&
-               std::fabs(named[k].x - told[k].x) < 1e-3 && std::fabs(named[k].depth - told[k].depth) < 1e-3;
-      if (!same && left.differ++ == 0) left.firstDiffer = what + job.shown;
-      const LeftMeasure measured = MeasureLeft(p, job, named);
-      left.deepest = std::max(left.deepest, measured.deepest);
-      left.leaving += measured.deepest > allowance + job.cycle.m + 0.1;
-      left.named += !named.empty();
-      if (measured.uncovered > 0 && left.unnamed++ == 0) {
-        std::ostringstream s;
-        s << what << measured.uncovered << " places unnamed, the first (" << measured.firstUncovered.x << ", "
-          << measured.firstUncovered.y << ") " << measured.firstDepth << " from the profile\n" << job.shown;
-        left.firstUnnamed = s.str();
-      }
-      for (std::size_t k = 0; k < named.size(); ++k)
-        if (measured.inNamed[k] <= allowance && left.phantom++ == 0)
-          left.firstPhantom = what + "named Z" + Decimal(named[k].z1) + ".." + Decimal(named[k].z2) + ", left " +
-                              std::to_string(measured.inNamed[k]) + "\n" + job.shown;
-    }
+    CountLeft(left, p, job);
     if (m.gouge > 0.01) {
       ++t.gouging;
       t.gouges.push_back(m.gouge);
