@@ -412,12 +412,26 @@ void BM_SlowestTransform(benchmark::State& state) {
   state.counters["fault"] = static_cast<double>(turn.TransformStop.Fault);
 }
 
+// A round of radius 100 rising from the face towards the chuck, a quarter
+// of it drawn as 4,000 short lines, as a chained drawing may give it: a
+// nose of any radius follows it outside.
+std::vector<ElementT> RoundInPieces() {
+  std::vector<ElementT> p;
+  auto at = [](int i) {
+    const double a = pi / 2 * i / 4000;
+    return turn::Point{-200 + 100 * std::cos(a), 10 + 100 * std::sin(a)};
+  };
+  for (int i = 0; i < 4000; ++i) p.push_back(Line(at(i).x, at(i).y, at(i + 1).x, at(i + 1).y));
+  return p;
+}
+
 // A row of about 4,000 moves as the turning dialog makes it from a profile
 // of steps: 0 roughing (1) at levels a step apart, the nose's reach kept
 // (uncompensated moves and their lift-offs); 1 the finishing pass under
-// g42; 2 the same pass under g40, every move judged at the nose's tip.
+// g42; 2 the same pass under g40, every move judged at the nose's tip; 3
+// the finishing pass under g42 round a round in pieces.
 std::vector<ElementT> RowOfMoves(TFormaTurn& turn, int kind) {
-  Fill(turn.InputElements, MonotoneProfile(kind == 0 ? 1000 : 4000));
+  Fill(turn.InputElements, kind == 3 ? RoundInPieces() : MonotoneProfile(kind == 0 ? 1000 : 4000));
   double sx, sy, ex, ey;
   turn.TransformTurnContour(sx, sy, 0, 0, kAllowance, 0, 0, 0, 0, 2, ex, ey);
   turn.ClearPathElements();
@@ -425,7 +439,7 @@ std::vector<ElementT> RowOfMoves(TFormaTurn& turn, int kind) {
     turn.KeepContourInNoseReach();
     turn.RoughContourMode1(sx, sy, ex, ey, 1, 0.2, 0);
   } else {
-    turn.FinishContourPass(kind == 1 ? 2 : 0, 0.2);
+    turn.FinishContourPass(kind == 2 ? 0 : 2, 0.2);
   }
   std::vector<ElementT> moves;
   for (std::int32_t i = 1; i <= turn.PathElements.Count; ++i)
@@ -469,6 +483,6 @@ BENCHMARK(BM_SlowestTransform)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_NoseCheckAtExtremes)
-    ->ArgsProduct({{0, 1, 2}, {-9, -3, 0, 3, 6}})
+    ->ArgsProduct({{0, 1, 2, 3}, {-9, -3, 0, 3, 6}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -5,7 +5,6 @@
 #include <limits>
 #include <numbers>
 
-#include "core/box_index.h"
 #include "core/element_offset.h"
 #include "core/novalue.h"
 #include "core/segments.h"
@@ -13,6 +12,7 @@
 #include "machining/offset_joins.h"
 #include "machining/refusal_text.h"
 #include "machining/turn_cut_floor.h"
+#include "machining/turn_walls.h"
 
 namespace turn_check {
 
@@ -63,18 +63,9 @@ NoseVerdict NearerThanNose(const std::vector<ElementT>& moves, std::size_t first
                            const std::vector<ElementGeometry>& centre, double nose) {
   const int side = moves[first].Compensation;
   std::vector<kernel::Segment> programmed;
-  kernel::BoxList boxes;
-  for (std::size_t k = first; k <= last; ++k) {
-    programmed.push_back(kernel::SegmentOf(ElementGeometryOf(moves[k])));
-    const kernel::Segment& s = programmed.back();
-    boxes.Add({s.left, s.bottom, 0, s.right, s.top, 0});
-  }
-  const kernel::BoxIndex index(std::move(boxes), 1);
-  auto near = [&](const kernel::Segment& path) {
-    return index.Any(path.left - nose, path.bottom - nose, path.right + nose, path.top + nose, [&](std::int32_t j) {
-      return kernel::SegmentDistance(path, programmed[static_cast<std::size_t>(j)]) < nose - kTurningTouch;
-    });
-  };
+  for (std::size_t k = first; k <= last; ++k) programmed.push_back(kernel::SegmentOf(ElementGeometryOf(moves[k])));
+  const turn_walls::Walls walls(std::move(programmed), nose - kTurningTouch);
+  auto near = [&](const kernel::Segment& path) { return walls.Any(path, nose - kTurningTouch); };
   for (std::size_t k = first; k <= last; ++k) {
     if (near(kernel::SegmentOf(centre[k - first]))) return {NoseFault::NoRoom, k, Middle(moves[k]), 0};
     if (k == last) break;

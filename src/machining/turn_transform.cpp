@@ -52,8 +52,9 @@ kernel::Segment Measured(const ElementT& e) {
 
 bool IsProfileElement(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
 
-// Profile elements, shifted, as the walls the allowance is kept from.
-turn_walls::Walls WallsOf(const std::vector<const ElementT*>& elements, double shiftX, double shiftY) {
+// Profile elements, shifted, as the walls the allowance is kept from,
+// asked about within `reach`.
+turn_walls::Walls WallsOf(const std::vector<const ElementT*>& elements, double shiftX, double shiftY, double reach) {
   std::vector<kernel::Segment> walls;
   walls.reserve(elements.size());
   for (const ElementT* e : elements) {
@@ -61,7 +62,7 @@ turn_walls::Walls WallsOf(const std::vector<const ElementT*>& elements, double s
     AssignElementGeometry(shifted, kernel::Moved(ElementGeometryOf(*e), shiftX, shiftY));
     walls.push_back(Measured(shifted));
   }
-  return turn_walls::Walls(std::move(walls));
+  return turn_walls::Walls(std::move(walls), reach);
 }
 
 // Why a build of the contour stopped: a full list, a hollow arc narrower
@@ -106,9 +107,9 @@ TurnStop StopOf(const turn_contour::DraftT& draft) {
       if (k == slot) here = static_cast<std::int32_t>(walls.size());
       walls.push_back(&*draft.profile[k]);
     }
-  const auto nearest = WallsOf(walls, draft.shiftX, draft.shiftY)
-                           .Nearest(Measured(moved), stop.Allowance - kAllowanceSlack,
-                                    [&](std::int32_t k) { return std::abs(k - here) < 2; });
+  const double reach = stop.Allowance - kAllowanceSlack;
+  const auto nearest = WallsOf(walls, draft.shiftX, draft.shiftY, reach)
+                           .Nearest(Measured(moved), reach, [&](std::int32_t k) { return std::abs(k - here) < 2; });
   if (nearest) stop = {TurnFault::RecessTooNarrow, nearest->onT, stop.Allowance, stop.Allowance + nearest->distance};
   return stop;
 }
@@ -256,7 +257,7 @@ bool TFormaTurn::KeepsAllowance(const ElementList& contour, double E1, double E2
   std::vector<const ElementT*> profile;
   for (std::int32_t i = 1; i <= InputElements.Count; ++i)
     if (const ElementT* e = InputElements.Element(i); e && IsProfileElement(*e)) profile.push_back(e);
-  const turn_walls::Walls walls = WallsOf(profile, E1, E2);
+  const turn_walls::Walls walls = WallsOf(profile, E1, E2, allowance);
   for (std::int32_t i = 1; i <= contour.Count; ++i) {
     const ElementT* e = contour.Element(i);
     if (!e || !IsProfileElement(*e)) continue;

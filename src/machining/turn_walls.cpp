@@ -14,8 +14,14 @@ constexpr double pi = std::numbers::pi;
 // An arc's sweep is widened by this (radians) at either end before a box is
 // taken to lie beside it: more than the slack the distances allow there.
 constexpr double kBesideSweep = 1e-9;
+// A reach wider than this share of the walls' extent is wide: the grid
+// would look at most of the walls for every question.
+constexpr double kWideReach = 1.0 / 16;
+// The grid holds about this many walls in a cell: the questions are about
+// small boxes.
+constexpr double kWallsPerCell = 1;
 // A run of this many walls or fewer is looked at wall by wall.
-constexpr std::size_t kFewWalls = 4;
+constexpr std::size_t kFewWalls = 2;
 
 // The squared distance from p to the nearest point of the box.
 double SquaredGap(const Box& box, Point p) {
@@ -43,12 +49,8 @@ Reach::Reach(const kernel::Segment& s) : s_(s) {
   convex_ = wide <= pi;
 }
 
-bool Reach::Beyond(const Box& box, double bound) const {
-  if (bound < 0) return true;
+bool Reach::ByShape(const Box& box, double bound) const {
   const double bound2 = bound * bound;
-  const double dx = std::max({0.0, box.left - s_.right, s_.left - box.right});
-  const double dy = std::max({0.0, box.bottom - s_.top, s_.bottom - box.top});
-  if (dx * dx + dy * dy > bound2) return true;
   const Point corners[] = {{box.left, box.bottom}, {box.right, box.bottom}, {box.left, box.top}, {box.right, box.top}};
   if (!s_.arc) {
     if (along_.x == 0 && along_.y == 0) return false;
@@ -81,27 +83,52 @@ bool Reach::Beyond(const Box& box, double bound) const {
   return beside && SquaredGap(box, s_.a) > bound2 && SquaredGap(box, s_.b) > bound2;
 }
 
-Walls::Walls(std::vector<kernel::Segment> walls) : walls_(std::move(walls)) {
+Walls::Walls(std::vector<kernel::Segment> walls, double reach) : walls_(std::move(walls)) {
+  if (walls_.empty()) return;
   boxes_.reserve(walls_.size());
-  for (const kernel::Segment& w : walls_) boxes_.push_back(BoxOf(w));
-  if (!walls_.empty()) Grow(0, walls_.size());
+  Box all = BoxOf(walls_.front());
+  for (const kernel::Segment& w : walls_) {
+    boxes_.push_back(BoxOf(w));
+    all = {std::min(all.left, w.left), std::min(all.bottom, w.bottom), std::max(all.right, w.right),
+           std::max(all.top, w.top)};
+  }
+  if (reach > kWideReach * std::max(all.right - all.left, all.top - all.bottom)) {
+    runs_.reserve(walls_.size());
+    Grow(0, walls_.size());
+    return;
+  }
+  kernel::BoxList list;
+  list.Reserve(static_cast<std::int32_t>(walls_.size()));
+  for (const Box& b : boxes_) list.Add({b.left, b.bottom, 0, b.right, b.top, 0});
+  grid_ = kernel::BoxIndex(std::move(list), kWallsPerCell);
 }
 
 std::size_t Walls::Grow(std::size_t first, std::size_t end) {
   const std::size_t at = runs_.size();
-  Run run{boxes_[first], first, end};
-  for (std::size_t k = first + 1; k < end; ++k) {
-    const Box& b = boxes_[k];
-    run.box = {std::min(run.box.left, b.left), std::min(run.box.bottom, b.bottom), std::max(run.box.right, b.right),
-               std::max(run.box.top, b.top)};
+  runs_.push_back({boxes_[first], first, end});
+  auto cover = [](Box& box, const Box& b) {
+    box = {std::min(box.left, b.left), std::min(box.bottom, b.bottom), std::max(box.right, b.right),
+           std::max(box.top, b.top)};
+  };
+  if (end - first <= kFewWalls) {
+    for (std::size_t k = first + 1; k < end; ++k) cover(runs_[at].box, boxes_[k]);
+    return at;
   }
-  runs_.push_back(run);
-  if (end - first > kFewWalls) {
-    const std::size_t middle = first + (end - first) / 2;
-    const std::size_t low = Grow(first, middle), high = Grow(middle, end);
-    runs_[at].low = low, runs_[at].high = high;
-  }
+  const std::size_t middle = first + (end - first) / 2;
+  const std::size_t low = Grow(first, middle), high = Grow(middle, end);
+  Run& run = runs_[at];
+  run.low = low, run.high = high;
+  cover(run.box, runs_[low].box);
+  cover(run.box, runs_[high].box);
   return at;
+}
+
+bool Walls::Any(const kernel::Segment& s, double reach) const {
+  bool found = false;
+  auto bound = [&] { return reach; };
+  auto wall = [&](std::size_t k) { return found = kernel::SegmentDistance(s, walls_[k]) < reach; };
+  if (!walls_.empty()) Visit(s, reach, bound, wall);
+  return found;
 }
 
 bool Walls::Nearer(const kernel::Segment& s, const kernel::Approach& a, const std::optional<kernel::Approach>& nearest,

@@ -331,7 +331,8 @@ TEST(TurnContourSteps, TheBuildThatKeepsTheAllowanceWins) {
   };
   auto print = [](const Choice& c) {
     std::string s = c.elements ? (*c.elements == Build::Joined ? "joined" : "rounded") : "none";
-    if (c.refused) s += std::string(", refused with the ") + (c.reason == Build::Joined ? "joined" : "rounded") + " reason";
+    if (c.refused)
+      s += std::string(", refused with the ") + (c.reason == Build::Joined ? "joined" : "rounded") + " reason";
     return s;
   };
   for (const Case& c : cases) {

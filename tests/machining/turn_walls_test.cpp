@@ -1,6 +1,7 @@
 // The walls a turning contour keeps its allowance from: a box is passed
 // over only where none of its points comes within the bound of the
-// element measured, and the tree finds the wall a look at every wall finds.
+// element measured, and the grid and the tree find the wall a look at
+// every wall finds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,9 +81,10 @@ TEST(TurnWalls, ABoxIsPassedOverOnlyWhereNoPointOfItComesWithinTheBound) {
 }
 
 // A staircase of 400 steps, as a profile chained in order, and the elements
-// of a contour an allowance away from it: the nearest wall the tree finds is
-// the one a look at every wall finds.
-TEST(TurnWalls, TheTreeFindsTheWallALookAtEveryWallFinds) {
+// of a contour an allowance away from it: the nearest wall the grid (for a
+// narrow reach) and the tree (for a wide one) find is the one a look at
+// every wall finds.
+TEST(TurnWalls, TheGridAndTheTreeFindTheWallALookAtEveryWallFinds) {
   std::vector<kernel::Segment> walls;
   double x = 0, y = 5;
   for (int i = 0; i < 400; ++i) {
@@ -93,7 +95,7 @@ TEST(TurnWalls, TheTreeFindsTheWallALookAtEveryWallFinds) {
     x -= 1.75;
     y += 1;
   }
-  const turn_walls::Walls tree(walls);
+  const turn_walls::Walls grid(walls, 1), tree(walls, 1e6);
   // Of walls equally near, the one s reaches first from its start.
   auto everyWall = [&](const kernel::Segment& s, double reach) {
     std::optional<kernel::Approach> nearest;
@@ -123,12 +125,15 @@ TEST(TurnWalls, TheTreeFindsTheWallALookAtEveryWallFinds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.guards);
-    const auto found = tree.Nearest(c.s, c.reach, [](std::int32_t) { return false; });
     const auto want = everyWall(c.s, c.reach);
-    ASSERT_EQ(found.has_value(), want.has_value());
-    if (!found) continue;
-    EXPECT_NEAR(found->distance, want->distance, 1e-7);
-    EXPECT_NEAR(kernel::Distance(found->onT, want->onT), 0, 1e-6);
+    for (const turn_walls::Walls* walls : {&grid, &tree}) {
+      const auto found = walls->Nearest(c.s, c.reach, [](std::int32_t) { return false; });
+      ASSERT_EQ(found.has_value(), want.has_value());
+      EXPECT_EQ(walls->Any(c.s, c.reach), want.has_value());
+      if (!found) continue;
+      EXPECT_NEAR(found->distance, want->distance, 1e-7);
+      EXPECT_NEAR(kernel::Distance(found->onT, want->onT), 0, 1e-6);
+    }
   }
 }
 
