@@ -431,7 +431,7 @@ std::vector<ElementT> RoundInPieces() {
 // g42; 2 the same pass under g40, every move judged at the nose's tip; 3
 // the finishing pass under g42 round a round in pieces.
 std::vector<ElementT> RowOfMoves(TFormaTurn& turn, int kind) {
-  Fill(turn.InputElements, kind == 3 ? RoundInPieces() : MonotoneProfile(kind == 0 ? 1000 : 4000));
+  Fill(turn.InputElements, kind == 3 ? RoundInPieces() : MonotoneProfile(kind == 0 ? 1800 : 4000));
   double sx, sy, ex, ey;
   turn.TransformTurnContour(sx, sy, 0, 0, kAllowance, 0, 0, 0, 0, 2, ex, ey);
   turn.ClearPathElements();
