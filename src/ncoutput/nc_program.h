@@ -98,7 +98,7 @@ struct GeneratorInput {
   std::string RowNotMachinedText = "Row not machined:";
   // What a roughing row leaves deeper than its allowance and one step, and
   // a later row that meets more of it in one cut than the roughing's step.
-  std::string RoughingLeavesText = "Roughing leaves more than the allowance and one step; rough it with a groove "
+  std::string RoughingLeavesText = "Roughing leaves more than the allowance and one step, to be roughed with a groove "
                                    "cycle before finishing:";
   std::string MeetsLeftStockText = "cuts more in one pass than a roughing step of what roughing left:";
 };
