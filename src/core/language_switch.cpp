@@ -70,6 +70,7 @@ const struct {
     {&MessageInfoT::NcTapWithoutFeed, "900410"},    {&MessageInfoT::NcReturnBelowBottom, "900411"},
     {&MessageInfoT::NcReadingStoppedAtLine, "900412"}, {&MessageInfoT::NcValueUnreadable, "900413"},
     {&MessageInfoT::NcMoveFromUnknownPoint, "900414"},
+    {&MessageInfoT::NcReadingStoppedByText, "900417"}, {&MessageInfoT::NcReadingStoppedByTextAtLine, "900418"},
     {&MessageInfoT::NcToolsNotInProject, "900415"}, {&MessageInfoT::NcNothingToSimulate, "900416"},
     {&MessageInfoT::SettingsFileKept, "900101"},    {&MessageInfoT::ProgramFolderUnusable, "900102"},
     {&MessageInfoT::ModelNotLoaded, "900801"},      {&MessageInfoT::ModelNoGeometry, "900802"},

@@ -213,6 +213,9 @@ public:
     std::string NcValueOutOfRange;
     std::string NcReadingStopped;
     std::string NcReadingStoppedAtLine;
+    // The same, stopped after the text one load may read.
+    std::string NcReadingStoppedByText;
+    std::string NcReadingStoppedByTextAtLine;
     std::string NcTapWithoutFeed;
     std::string NcReturnBelowBottom;
     std::string NcValueUnreadable;

@@ -14,6 +14,15 @@ namespace ncread {
 
 namespace {
 
+// A word as a load-error line names it: one of thousands of characters (a
+// line of brackets) by its start.
+std::string Told(std::string_view word) {
+  constexpr std::size_t longest = 40;
+  const std::size_t cut = text::ByteIndex(word, longest);
+  if (cut >= word.size()) return std::string(word);
+  return std::string(word.substr(0, cut)) + "...";
+}
+
 // The words of a line, searched as the reader searches them: a word whose
 // letter the line lacks is not looked for.
 class WordsOf {
@@ -177,8 +186,8 @@ void ReadGWords(std::string_view words, NcBlock& block) {
 // The cycle call's values, each as the number it stands for: an R
 // parameter, an expression or a number in Siemens' "EX" notation reads as
 // the same value written as a plain number. A value that cannot be had
-// stays as written, so the call reads no value from it on, as before; it is
-// told, and one at or beyond the store's range refuses the call.
+// (unreadable, of a parameter not set, at or beyond the store's range) is
+// told, and refuses the call: no hole is drawn from it.
 void ReadCycleValues(NcBlock& block, NcParameters& parameters) {
   CycleCallText& call = *block.CycleCall;
   std::string& words = call.Line;
@@ -191,13 +200,20 @@ void ReadCycleValues(NcBlock& block, NcParameters& parameters) {
   const bool known = NcCycles::CallKind(words) != 0;
   std::string values;
   const std::string_view arguments = block.CallArguments;
-  for (std::size_t at = 0; at <= arguments.size();) {
+  int place = 0;
+  for (std::size_t at = 0; at <= arguments.size() && ++place <= NcCycles::ValuesRead;) {
     std::size_t comma = arguments.find(',', at);
     if (comma == std::string_view::npos) comma = arguments.size();
     const std::string_view written = text::Trim(arguments.substr(at, comma - at));
     if (at > 0) values += ',';
     at = comma + 1;
-    if (!known || written.empty() || call.Refused) {
+    // A value that cannot be had ends the values with its comma.
+    auto refuse = [&](std::string TFormaSettings::MessageInfoT::*message, std::string word) {
+      if (message) block.Problems.push_back({message, std::move(word)});
+      call.Refused = true;
+      if (!values.empty() && values.back() == ',') values.pop_back();
+    };
+    if (!known || written.empty()) {
       values += written;
       continue;
     }
@@ -205,14 +221,14 @@ void ReadCycleValues(NcBlock& block, NcParameters& parameters) {
       block.Problems.push_back({&TFormaSettings::MessageInfoT::NcParameterUnset, parameter});
     });
     if (v.Error != NcExpressionError::None) {
-      if (v.Error != NcExpressionError::UnsetParameter)
-        block.Problems.push_back({&TFormaSettings::MessageInfoT::NcValueUnreadable, cycle + " " + std::string(written)});
-      values += written;
-      continue;
+      // An unset parameter is told as such, above.
+      refuse(v.Error == NcExpressionError::UnsetParameter ? nullptr : &TFormaSettings::MessageInfoT::NcValueUnreadable,
+             cycle + " " + Told(written));
+      break;
     }
     if (!Usable(v.Value)) {
-      block.Problems.push_back({&TFormaSettings::MessageInfoT::NcValueOutOfRange, cycle + " " + std::string(written)});
-      call.Refused = true;
+      refuse(&TFormaSettings::MessageInfoT::NcValueOutOfRange, cycle + " " + Told(written));
+      break;
     }
     values += NumberText(v.Value);
   }
@@ -256,14 +272,15 @@ void ParseBlock(std::string_view asWritten, NcParameters& parameters, DataTextSe
 
   std::string& text = block.Words;
   bool callFound = false;
-  PrepareWords(asWritten, text, block.CallArguments, callFound);
+  // Reading a line only ever takes letters out of it, so the letters of
+  // the line as first prepared serve all its later forms.
+  const std::uint32_t letters = block.Letters = PrepareWords(asWritten, text, block.CallArguments, callFound);
   if (!callFound) block.CallArguments.clear();
   // Block delete is off on a control unless the operator switches it on.
   if (text.starts_with(" /")) {
     text[1] = ' ';
     Reframe(text);
   }
-  std::uint32_t letters = LettersOf(text);
   if (MayHold(letters, "M") || MayHold(letters, "R")) block.End = EndOf(text);
   const bool cycleWord = (MayHold(letters, "CYCLE") && Has(text, "CYCLE")) || (MayHold(letters, "M") && Has(text, "MCALL"));
   // High-speed settings: nothing of the line but its end is read.
@@ -272,7 +289,9 @@ void ParseBlock(std::string_view asWritten, NcParameters& parameters, DataTextSe
     return;
   }
   block.Mcall = cycleWord && Has(text, "MCALL");
-  block.SetsSiemensPlanes = MayHold(letters, "R") && (Has(text, " R2=") || Has(text, " R3="));
+  // Only a drilling line (G81..G89) reads its planes from R2 and R3.
+  block.SetsSiemensPlanes = MayHold(letters, "R") && MayHold(letters, "G") && Has(text, "G8") &&
+                            (Has(text, " R2=") || Has(text, " R3="));
 
   parameters.Substitute(
       text,
@@ -282,19 +301,18 @@ void ParseBlock(std::string_view asWritten, NcParameters& parameters, DataTextSe
       // An unset parameter is told where it is used, above.
       [&block](const std::string& word, NcExpressionError error) {
         if (error != NcExpressionError::UnsetParameter)
-          block.Problems.push_back({&TFormaSettings::MessageInfoT::NcValueUnreadable, word});
+          block.Problems.push_back({&TFormaSettings::MessageInfoT::NcValueUnreadable, Told(word)});
       });
   if (cycleWord) {
     block.CycleCall = CycleCallText{text, false};
     if (callFound) ReadCycleValues(block, parameters);
   }
-  std::erase(text, '+');
-  if (SkippedLine(text)) {
+  if (text.find('+') != std::string::npos) std::erase(text, '+');
+  if (((letters & LettersOf("GM")) || text.starts_with(" &")) && SkippedLine(text)) {
     block.PassedOver = true;
     return;
   }
   SeparateWords(text);
-  letters = block.Letters = LettersOf(text);
 
   const WordsOf w(text, letters, keywords);
   if (w.Holds(" T")) block.Tool = ToolOf(w);

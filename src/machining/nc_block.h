@@ -46,7 +46,8 @@ struct CycleCallText {
   // The line as the cycle reader takes it: its words and the call's
   // values, each given as the number it stands for ("MCALL CYCLE81(20,0,2,-11) F100").
   std::string Line;
-  // A value at or beyond the store's range: no hole of the call is known.
+  // A value that cannot be had (told with the line): no hole of the call
+  // is known.
   bool Refused = false;
   bool operator==(const CycleCallText&) const = default;
 };
@@ -77,7 +78,7 @@ struct NcBlock {
   // without comments, block delete, settings and "+", parameters given as
   // numbers, each word apart ("G1X10" as "G1 X10").
   std::string Words;
-  std::uint32_t Letters = 0;  // LettersOf(Words)
+  std::uint32_t Letters = 0;  // the letters A..Z of Words as first prepared: those of Words, or more
 
   std::optional<NcToolWord> Tool;
   double SpindleSpeed = NoValue;

@@ -150,19 +150,22 @@ bool NcProgramWalk::SkipBody(std::uint64_t& offset, std::int64_t& number) {
 }
 
 bool NcProgramWalk::Step(std::int64_t number, std::uint64_t bytes) {
-  if (walked_ < WalkedLinesLimit && bytes <= WalkedTextLimit - walkedText_) {
+  const std::uint64_t text = WalkedText();
+  if (walked_ < WalkedLinesLimit && text <= WalkedTextLimit && bytes <= WalkedTextLimit - text) {
     ++walked_;
     walkedText_ += bytes;
     return true;
   }
-  // The outermost call is the line of the main program where reading
-  // stopped.
+  // The message names the bound that stopped the load, and the outermost
+  // call, the line of the main program where reading stopped.
   if (const auto* m = reader_.Messages()) {
+    const bool lines = walked_ >= WalkedLinesLimit;
     if (frames_.empty())
-      reader_.AddLastLoadError(m->NcReadingStoppedAtLine + " " + std::to_string(number));
+      reader_.AddLastLoadError((lines ? m->NcReadingStoppedAtLine : m->NcReadingStoppedByTextAtLine) + " " +
+                               std::to_string(number));
     else
-      reader_.AddLastLoadError(m->NcReadingStopped + " " + frames_.front().Name + ", " +
-                               std::to_string(frames_.front().CallLine));
+      reader_.AddLastLoadError((lines ? m->NcReadingStopped : m->NcReadingStoppedByText) + " " +
+                               frames_.front().Name + ", " + std::to_string(frames_.front().CallLine));
   }
   return false;
 }

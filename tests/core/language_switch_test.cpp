@@ -114,6 +114,8 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"NcValueOutOfRange", m.NcValueOutOfRange},
                          {"NcReadingStopped", m.NcReadingStopped},
                          {"NcReadingStoppedAtLine", m.NcReadingStoppedAtLine},
+                         {"NcReadingStoppedByText", m.NcReadingStoppedByText},
+                         {"NcReadingStoppedByTextAtLine", m.NcReadingStoppedByTextAtLine},
                          {"NcValueUnreadable", m.NcValueUnreadable},
                          {"NcMoveFromUnknownPoint", m.NcMoveFromUnknownPoint},
                          {"NcTapWithoutFeed", m.NcTapWithoutFeed},

@@ -23,6 +23,12 @@ using Messages = TFormaSettings::MessageInfoT;
 
 std::string Number(double v) { return v == NoValue ? "-" : ncread::NumberText(v); }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += piece;
+  return text;
+}
+
 // What a block holds beyond its defaults, in a line: the fields a row
 // expects are those it names.
 std::string Describe(const NcBlock& b) {
@@ -94,11 +100,17 @@ TEST(NcBlock, ALineReadAsAControlReadsIt) {
       {"a comment after a cycle's values", "CYCLE81(10,0,2,-5) (DRILL) F100",
        "words 'CYCLE81  F100' call 'CYCLE81(10,0,2,-5)  F100' F=100"},
       {"a comment that names a cycle", "(CYCLE TIME 5 MIN) G1 X5", "words 'G1 X5' linear X=5"},
-      {"a cycle value of a parameter not set", "CYCLE81(R7,0,2,-5)", "words 'CYCLE81' call 'CYCLE81(R7,0,2,-5)' unset(R7)"},
+      // A value that cannot be had draws no hole; it is told once.
+      {"a cycle value of a parameter not set", "CYCLE81(10,0,2,R7)",
+       "words 'CYCLE81' call 'CYCLE81(10,0,2)' refused unset(R7)"},
       {"a cycle value that is no number", "CYCLE81(RTP,0,2,-5)",
-       "words 'CYCLE81' call 'CYCLE81(RTP,0,2,-5)' unreadable(CYCLE81 RTP)"},
-      {"a cycle value beyond the store's range", "CYCLE81(70000,0,2,-5)",
-       "words 'CYCLE81' call 'CYCLE81(70000,0,2,-5)' refused beyond(CYCLE81 70000)"},
+       "words 'CYCLE81' call 'CYCLE81()' refused unreadable(CYCLE81 RTP)"},
+      {"a cycle value beyond the store's range", "CYCLE81(10,0,2,70000)",
+       "words 'CYCLE81' call 'CYCLE81(10,0,2)' refused beyond(CYCLE81 70000)"},
+      {"a cycle value nested 40,000 deep", "CYCLE81(" + std::string(40000, '[') + "1" + std::string(40000, ']') + ",0,2,-5)",
+       "words 'CYCLE81' call 'CYCLE81()' refused unreadable(CYCLE81 [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[...)"},
+      {"only the values a cycle reads are read", "CYCLE81(10,0,2,-5" + Repeated(",R1", 66000) + ")",
+       "words 'CYCLE81' call 'CYCLE81(10,0,2,-5,20,20,20,20,20,20,20)'"},
       {"MCALL alone ends a modal call", "MCALL", "words 'MCALL' call 'MCALL' mcall"},
       {"a setting that takes a cycle's name is no call", "#101=CYCLE90(7.5,0,2,-12)",
        "words '' call '' unreadable(#101=CYCLE90)"},
@@ -109,6 +121,12 @@ TEST(NcBlock, ALineReadAsAControlReadsIt) {
       {"a Fanuc expression", "G1 Z[#101-4]", "words 'G1 Z-14' linear Z=-14"},
       {"a word beyond the store's range", "G1 X70000", "words 'G1 X70000' linear X=70000 X beyond 'X70000'"},
       {"a word beyond the keyword reader's range", "G1 Y1e16", "words 'G1 Y1E16' linear Y beyond 'Y1E16'"},
+      {"a word nested 40,000 deep", "G1 X" + std::string(40000, '[') + "#101" + std::string(40000, ']') + " Y2",
+       "words 'G1  Y2' unreadable(X[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[...) linear Y=2"},
+      {"a parameter written apart from its address", "G1 X5 Y5 Z #101", "words 'G1 X5 Y5 Z-10' linear X=5 Y=5 Z=-10"},
+      {"a setting written with blanks", "#101 = [#101 - 2] G1 Z#101", "words 'G1 Z-12' linear Z=-12"},
+      {"a bracketed value without a parameter", "G1 X[1 + 2]", "words 'G1 X3' linear X=3"},
+      {"a line of open brackets", "#101=1 " + Repeated("[ ", 1000) + "G1 X#101", "words '" + Repeated("[ ", 1000) + "G1 X1' linear X=1"},
       // Other words.
       {"a quoted tool name", "T=\"DRILL 8\" M6", "words 'T=\"DRILL 8\" M6' tool=-'DRILL 8'"},
       {"a Fanuc call with repeats", "M98 P12 L3", "words 'M98 P12 L3' calls 12x3"},
@@ -123,7 +141,7 @@ TEST(NcBlock, ALineReadAsAControlReadsIt) {
     DataTextServices keywords;
     NcBlock block;
     ParseBlock(c.line, parameters, keywords, block);
-    EXPECT_EQ(Describe(block), c.block) << c.name << ": " << c.line;
+    EXPECT_EQ(Describe(block), c.block) << c.name << ": " << c.line.substr(0, 200);
   }
 }
 

@@ -75,4 +75,36 @@ TEST(NcLineReader, LinesAcrossBlocksByTheirOffsets) {
   }
 }
 
+
+// Each place a walk jumps between keeps a window of its own: going back and
+// forth between two places far apart reads each once, however often; going
+// round more places than there are windows reads each again at every jump,
+// and that reading is counted as text read.
+TEST(NcLineReader, PlacesJumpedBetweenKeepTheirWindows) {
+  constexpr int places = 40;
+  const std::string far(300'000, 'c');  // a line longer than a window, apart from each place
+  std::string text;
+  std::vector<std::uint64_t> offsets;
+  for (int k = 0; k < places; ++k) {
+    offsets.push_back(text.size());
+    text += "G1 X" + std::to_string(k) + "\n(" + far + ")\n";
+  }
+  TempFolder folder;
+  WriteFile(folder.path("f.nc"), text);
+  NcFile file;
+  ASSERT_TRUE(file.Open(folder.path("f.nc")));
+  std::string_view line;
+  std::uint64_t next = 0;
+  auto read = [&](int k) {
+    ASSERT_EQ(file.LineAt(offsets[k], line, next), NcFile::Got::Line);
+    EXPECT_EQ(line, "G1 X" + std::to_string(k));
+  };
+  for (int round = 0; round < 1000; ++round) read(round % 2 == 0 ? 1 : 2);
+  const std::uint64_t twoPlaces = file.ReadAtJumps();
+  EXPECT_LE(twoPlaces, 2 * NcFile::FirstRead);
+  for (int round = 0; round < 10; ++round)
+    for (int k = 0; k < places; ++k) read(k);
+  EXPECT_GE(file.ReadAtJumps() - twoPlaces, (10 * places - NcFile::Windows) * NcFile::FirstRead);
+}
+
 }  // namespace nc_line_reader_test

@@ -236,16 +236,16 @@ TEST(NcProgramWalk, OneLoadWalksAtMostHalfAGigabyteOfText) {
   };
   const Case cases[] = {
       {"repeated moves with long comments", longMoves, static_cast<int>(passes + lastMove),
-       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 2"}; }},
+       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStoppedByText + " P1, 2"}; }},
       {"a line longer than any line read, passed over in each pass", skipped, -1,
        [](const Messages& m) {
          std::vector<std::string> errors(9, m.NcLineTooLong + " 6");
          errors.push_back("...");
-         errors.push_back(m.NcReadingStopped + " P1, 2");
+         errors.push_back(m.NcReadingStoppedByText + " P1, 2");
          return std::vector<std::string>{textfile::JoinLines(errors, "\r\n")};
        }},
       {"twenty nested calls with 200 KB comments", nested, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 1", m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStoppedByText + " P1, 1", m.NcProgramNoMove}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,6 +259,29 @@ TEST(NcProgramWalk, OneLoadWalksAtMostHalfAGigabyteOfText) {
     }
     EXPECT_EQ(Said(r), c.said(r.settings.Messages));
   }
+}
+
+
+// A body the main program passes over is text the load walks: after calls
+// that brought the load near its bound, the 4.9 MB of a body passed over
+// stop it inside that body, and the move after the body is not made.
+TEST(NcProgramWalk, TheTextOfABodyPassedOverCounts) {
+  const int passes = 65'000;
+  const std::string moveLine = "G91 G1 X0.001 F1 (" + std::string(8192 - 20, 'c') + ")";
+  std::string program = "G0 X0 Y0 Z0\nM98 P1 L" + std::to_string(passes) + "\nO2\n";
+  const int bodyFirst = 4, bodyLines = 600;
+  for (int k = 0; k < bodyLines; ++k) program += "(" + std::string(8190, 'c') + ")\n";
+  program += "M99\nG90 G1 X5 F1\nM30\nO1\n" + moveLine + "\nM99\n";
+  Reader r;
+  r.Read(program);
+  EXPECT_EQ(r.program.ProgramElementCount, passes);
+  const std::vector<std::string> said = Said(r);
+  ASSERT_EQ(said.size(), 1u);
+  const std::string& stopped = r.settings.Messages.NcReadingStoppedByTextAtLine;
+  ASSERT_TRUE(said[0].starts_with(stopped + " ")) << said[0];
+  const int line = std::stoi(said[0].substr(stopped.size() + 1));
+  EXPECT_GE(line, bodyFirst);
+  EXPECT_LT(line, bodyFirst + bodyLines);
 }
 
 }  // namespace nc_program_walk_test

@@ -17,7 +17,11 @@ inline std::string Data(const std::string& name) { return std::string(ZARNO_TEST
 struct Reader {
   World world;
   TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+  // In a language, so that each message has a text of its own.
+  TFormaSettings& settings = [](TFormaSettings& s) -> TFormaSettings& {
+    s.SetLanguage(1);
+    return s;
+  }(world.create<TFormaSettings>());
   TempFolder folder;
   interpretertest::Program program;
 

@@ -446,6 +446,7 @@ TEST(NcReader, BadInput) {
        full - 1, [](const Messages& m) { return std::vector<std::string>{m.NcProgramCutShort + " 100001"}; }},
       {"1e7 comment lines", [](const std::string& path) { WriteRepeated(path, "(no move here)\n", 10'000'000); }, 0,
        [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+      // Passed over whole, its 2 GB are more text than one load reads.
       {"one line of 2 GB",
        [](const std::string& path) {
          std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -456,7 +457,7 @@ TEST(NcReader, BadInput) {
        },
        0,
        [](const Messages& m) {
-         return std::vector<std::string>{m.NcLineTooLong + " 1", m.NcProgramNoMove};
+         return std::vector<std::string>{m.NcReadingStoppedByTextAtLine + " 1", m.NcProgramNoMove};
        }},
       {"a Fanuc tap without a feed", text("G0 X0 Y0 Z20\nG84 X10 R2 Z-10\nG80\n"), 4,
        [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " G84, 2"}; }},
