@@ -32,7 +32,12 @@ std::string SubprogramHeader(std::string_view raw, bool& fanuc) {
     std::string name = NumberName(t.substr(1));
     std::size_t digits = 1;
     while (digits < t.size() && IsDigit(t[digits])) ++digits;
-    return endsName(digits) ? name : std::string();
+    // A Fanuc program's number stands alone or before a comment; LinuxCNC's
+    // O-words go on with a keyword ("O100 SUB", "O100 CALL"), which the
+    // reader leaves aside.
+    const std::string_view rest = text::Trim(t.substr(digits));
+    const bool alone = rest.empty() || rest[0] == '(' || rest[0] == ';' || rest[0] == '%';
+    return endsName(digits) && alone ? name : std::string();
   }
   for (std::string_view word : {"%SPF", "SPF", "%_N_L", "%_N_SPF"}) {
     if (!startsWith(word)) continue;

@@ -22,6 +22,7 @@ using interpretertest::rapid;
 using interpretertest::SameMoves;
 using interpretertest::V;
 using ncreadertest::Reader;
+using ncreadertest::NoMove;
 using ncreadertest::Said;
 
 // Subprograms: followed where they are called, with the parameters set
@@ -171,7 +172,7 @@ TEST(NcProgramWalk, OneLoadWalksAtMostTenMillionLines) {
       {"the bound counts over all call lines", RepeatedCalls(100, " L1000", 197), bound, 50'000,
        [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 51"}; }},
       {"20 subprograms each calling the next ten times", NestedCalls(20, 10), bound, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 1", m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 1", NoMove(m, &Messages::NcNoMoveNoKind)}; }},
       {"a main program longer than the bound: its 10,000,000th line read, the next not", lastLineUnread, bound, 1,
        [](const Messages& m) { return std::vector<std::string>{m.NcReadingStoppedAtLine + " 10000001"}; }},
       {"a subprogram that calls itself", "G0 X0 Y0 Z0\nM98 P1\nM30\nO1\nG91 G1 X1 F1\nM98 P1\nM99\n", 6, 1,
@@ -182,9 +183,9 @@ TEST(NcProgramWalk, OneLoadWalksAtMostTenMillionLines) {
       // Each call walks its line and M99; a pass that makes no move ends
       // the repeats.
       {"1,000 call lines over an empty body", EmptyBodyCalls(1000, ""), 2001, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{NoMove(m, &Messages::NcNoMoveNoKind)}; }},
       {"1,000 repeated call lines over an empty body", EmptyBodyCalls(1000, " L1000000000"), 2001, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{NoMove(m, &Messages::NcNoMoveNoKind)}; }},
       // The main program's eight lines and the body's two, once when called
       // and once more when the main program passes over it.
       {"a body the main program passes over is walked too",
@@ -245,7 +246,7 @@ TEST(NcProgramWalk, OneLoadWalksAtMostHalfAGigabyteOfText) {
          return std::vector<std::string>{textfile::JoinLines(errors, "\r\n")};
        }},
       {"twenty nested calls with 200 KB comments", nested, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStoppedByText + " P1, 1", m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStoppedByText + " P1, 1", NoMove(m, &Messages::NcNoMoveNoKind)}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

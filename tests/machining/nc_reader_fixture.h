@@ -38,6 +38,11 @@ struct Reader {
   }
 };
 
+// The message of a read that drew nothing, with why.
+inline std::string NoMove(const TFormaSettings::MessageInfoT& m, std::string TFormaSettings::MessageInfoT::*why) {
+  return m.NcProgramNoMove + "\r\n" + m.*why;
+}
+
 // The texts of the messages a read showed, in order.
 inline std::vector<std::string> Said(const Reader& r) {
   std::vector<std::string> said;
