@@ -47,11 +47,19 @@ ArcCircle FindArcCircle(Point start, Point end, int direction, std::optional<Poi
     arc.fault = ArcCircle::Fault::RadiusTooSmall;
     return arc;
   }
-  // Solution 1 of the crossing for a positive radius, 2 for a negative one;
-  // a radius that just misses, within the tolerance, makes the half circle
-  // about the middle, as a control makes it.
-  const auto crossing = kernel::IntersectCircles(start, 0, end, 0, arc.signedRadius, radius > 0 ? 1 : 2);
-  arc.centre = crossing ? crossing->cross : Point{(start.x + end.x) / 2, (start.y + end.y) / 2};
+  // A radius that reaches no further than half the way, within the
+  // tolerance, makes the half circle about the middle, as a control makes it;
+  // else solution 1 of the crossing for a positive radius, 2 for a negative
+  // one.
+  const auto crossing = half < std::fabs(radius)
+                            ? kernel::IntersectCircles(start, 0, end, 0, arc.signedRadius, radius > 0 ? 1 : 2)
+                            : std::nullopt;
+  if (!crossing) {
+    arc.centre = {(start.x + end.x) / 2, (start.y + end.y) / 2};
+    arc.signedRadius = half * direction;
+    return arc;
+  }
+  arc.centre = crossing->cross;
   return arc;
 }
 

@@ -14,6 +14,8 @@ namespace ncread {
 
 namespace {
 
+bool IsDigitOrPoint(char c) { return IsDigit(c) || c == '.'; }
+
 // A word as a load-error line names it: one of thousands of characters (a
 // line of brackets) by its start.
 std::string Told(std::string_view word) {
@@ -53,8 +55,16 @@ public:
     std::size_t to = from;
     while (to < words_.size() && words_[to] != ' ') ++to;
     const std::string_view number(words_.data() + from, to - from);
+    // Signs before the number are read as a control reads them ("X--1" is
+    // X1).
+    std::size_t signs = 0;
+    bool minus = false;
+    while (signs + 1 < number.size() && (number[signs] == '-' || number[signs] == '+')) minus ^= number[signs++] == '-';
     double v = 0;
-    if (keyword::ReadNumber(number, v)) {
+    if (signs > 1 && keyword::ReadNumber(number.substr(signs), v) && IsDigitOrPoint(number[signs])) {
+      w.Value = minus ? -v : v;
+      if (!Usable(w.Value)) w.Value = NoValue, w.Beyond = std::string(key.substr(1)) + std::string(number);
+    } else if (keyword::ReadNumber(number, v)) {
       if (!Usable(v)) w.Beyond = std::string(key.substr(1)) + std::string(number);
     } else if (!number.empty() && (IsDigit(number[0]) || number[0] == '-' || number[0] == '.')) {
       problems.push_back({&TFormaSettings::MessageInfoT::NcValueUnreadable, Told(std::string(key.substr(1)) + std::string(number))});
