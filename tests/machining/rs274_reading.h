@@ -196,9 +196,7 @@ inline double OffArc(const Move& m, P3 p) {
 // The reader's path held against rs274's, move by move: each straight move
 // one line, each arc in the reader's plane one arc about the same centre in
 // the same direction, each arc in another plane a run of chords whose ends
-// lie on it. rs274's moves from its home to the first place the program
-// gives are left out (the reader draws no move from a place not given), and
-// so are moves of no length. An arc whose end rs274 reaches by a spiral
+// lie on it. Moves of no length are left out. An arc whose end rs274 reaches by a spiral
 // (the end off its circle within a control's tolerance) the reader draws on
 // its circle: its end may lie off by that much. With Prefix (rs274 stopped,
 // or the reader told why it draws less) the paths are compared as far as
@@ -209,9 +207,28 @@ inline ::testing::AssertionResult SameMoves(const Run& run, const TFormaProgram&
   std::vector<Move> moves;
   for (const Move& m : run.moves)
     if (m.arc || Apart(m.from, m.to) > 1e-9) moves.push_back(m);
-  std::size_t first = 0;
-  if (!pieces.empty())
-    while (first < moves.size() && first < 3 && Apart(moves[first].from, pieces[0].from) > kSamePlace) ++first;
+  // rs274 starts at its home, where the reader draws no move from: the two
+  // are compared from the first move of rs274's that starts where the
+  // reader's first starts; failing that, where an axis the program had not
+  // given yet made the reader start its first move at its target (rs274
+  // takes that axis as 0), from the move of rs274's that ends where it ends,
+  // the start left out.
+  auto firstWhere = [&](auto same) {
+    std::size_t n = 0;
+    while (n < moves.size() && !same(moves[n])) ++n;
+    return n;
+  };
+  std::size_t first = moves.size();
+  bool fromGiven = true;
+  if (!pieces.empty()) {
+    first = firstWhere([&](const Move& m) { return Apart(m.from, pieces[0].from) <= kSamePlace; });
+    if (first == moves.size()) {
+      first = firstWhere([&](const Move& m) { return Apart(m.to, pieces[0].to) <= kSamePlace; });
+      fromGiven = false;
+    }
+  }
+  if (first == moves.size() && !pieces.empty() && !prefix)
+    return ::testing::AssertionFailure() << "the reader draws where rs274 never goes: " << pieces[0].text;
   std::size_t k = 0;
   std::ostringstream fault;
   for (std::size_t n = first; n < moves.size() && fault.str().empty(); ++n) {
@@ -222,7 +239,7 @@ inline ::testing::AssertionResult SameMoves(const Run& run, const TFormaProgram&
     }
     const Piece& p = pieces[k];
     const bool samePlaneArc = m.arc && m.plane == (lathe ? 1 : 0);
-    if (Apart(p.from, m.from) > kSamePlace) fault << "a move starts elsewhere";
+    if ((k > 0 || fromGiven) && Apart(p.from, m.from) > kSamePlace) fault << "a move starts elsewhere";
     else if (!m.arc && (p.arc || Apart(p.to, m.to) > kSamePlace)) fault << "a line ends elsewhere";
     else if (!m.arc && m.rapid != (p.feed == NoValue)) fault << "a move at another speed";
     else if (!m.rapid && p.feed != NoValue && std::fabs(p.feed - m.feed) > 1e-6 * std::max(1.0, m.feed))
