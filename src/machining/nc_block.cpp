@@ -153,8 +153,14 @@ bool GWordRead(int code, int fraction, std::uint32_t letters) {
     case 64: case 69: case 80: case 81: case 82: case 83: case 84: case 85: case 86: case 87: case 88:
     case 89: case 90: case 91: case 92: case 94: case 95: case 96: case 97: case 98: case 99: case 500:
       return true;
-    case 50: return !(letters & LettersOf("XZ"));
-    case 71: return !(letters & LettersOf("PQ"));
+    case 50: {
+      constexpr std::uint32_t position = LettersOf("XZ");
+      return !(letters & position);
+    }
+    case 71: {
+      constexpr std::uint32_t contour = LettersOf("PQ");
+      return !(letters & contour);
+    }
     default: return false;
   }
 }
@@ -247,7 +253,8 @@ void TellWordsLeftAside(std::string_view words, std::uint32_t letters, NcBlock& 
     if (keyword > 0 && keyword < words.size() && words[keyword] >= 'A' && words[keyword] <= 'Z')
       tell(words.substr(at, words.find(' ', keyword) - at));
   }
-  std::uint32_t axes = letters & LettersOf("ABCUVW");
+  constexpr std::uint32_t otherAxes = LettersOf("ABCUVW");
+  std::uint32_t axes = letters & otherAxes;
   for (std::size_t at = 1; axes != 0 && at + 1 < words.size(); ++at) {
     const char c = words[at], next = words[at + 1];
     if (c < 'A' || c > 'Z' || !(axes >> (c - 'A') & 1) || words[at - 1] != ' ') continue;
@@ -257,7 +264,8 @@ void TellWordsLeftAside(std::string_view words, std::uint32_t letters, NcBlock& 
     }
   }
   for (const char polar : {'@', '^'})
-    for (std::size_t at = words.find(polar); at != std::string_view::npos; at = words.find(polar, at + 1))
+    for (std::size_t at = letters & kPolarBit ? words.find(polar) : std::string_view::npos;
+         at != std::string_view::npos; at = words.find(polar, at + 1))
       if (at + 1 < words.size() && StartsNumber(words[at + 1])) {
         tell(wordAt(at));
         break;
@@ -389,7 +397,8 @@ void ParseBlock(std::string_view asWritten, NcParameters& parameters, DataTextSe
     if (callFound) ReadCycleValues(block, parameters);
   }
   if (text.find('+') != std::string::npos) std::erase(text, '+');
-  if (((letters & LettersOf("GM")) || text.starts_with(" &")) && SkippedLine(text)) {
+  constexpr std::uint32_t skipWords = LettersOf("GM");
+  if (((letters & skipWords) || text.starts_with(" &")) && SkippedLine(text)) {
     block.PassedOver = true;
     return;
   }
@@ -405,10 +414,13 @@ void ParseBlock(std::string_view asWritten, NcParameters& parameters, DataTextSe
   block.HasY = w.Holds(" Y");
   block.HasZ = w.Holds(" Z");
   // Most lines of a program that calls subprograms hold none of them.
-  if (letters & LettersOf("XYZIJKRC")) {
-    for (auto [key, word] : {std::pair{" X", &block.X}, {" Y", &block.Y}, {" Z", &block.Z}, {" I", &block.I},
-                             {" J", &block.J}, {" K", &block.K}, {" R", &block.R}, {" CR=", &block.CR}})
-      w.Read(key, *word, block.Problems);
+  constexpr std::uint32_t coordinates = LettersOf("XYZIJKRC");
+  if (letters & coordinates) {
+    using Key = std::pair<std::string_view, NcWord NcBlock::*>;
+    static constexpr Key keys[] = {{" X", &NcBlock::X}, {" Y", &NcBlock::Y}, {" Z", &NcBlock::Z},
+                                   {" I", &NcBlock::I}, {" J", &NcBlock::J}, {" K", &NcBlock::K},
+                                   {" R", &NcBlock::R}, {" CR=", &NcBlock::CR}};
+    for (const auto& [key, word] : keys) w.Read(key, block.*word, block.Problems);
   }
   TellWordsLeftAside(text, letters, block);
 }

@@ -83,7 +83,7 @@ std::uint32_t PrepareWords(std::string_view line, std::string& words, std::strin
     const char c = kWordCharacters[static_cast<unsigned char>(trimmed[at])];
     if (c != 0) {
       *out++ = c;
-      if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
+      letters |= LetterBit(c);
       continue;
     }
     if (trimmed[at] != '(') {

@@ -34,13 +34,17 @@ inline bool Has(std::string_view line, std::string_view word) { return Find(line
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The letters A..Z a line holds, one bit each: a word whose letter the line
-// lacks is not looked for. Reading a line only ever takes letters out of it,
-// so the letters of the line as first prepared serve all its later forms.
+// The letters A..Z a line holds, one bit each, and kPolarBit for LinuxCNC's
+// polar words "@" and "^": a word whose letter the line lacks is not looked
+// for. Reading a line only ever takes letters out of it, so the letters of
+// the line as first prepared serve all its later forms.
+constexpr std::uint32_t kPolarBit = 1u << 26;
+constexpr std::uint32_t LetterBit(char c) {
+  return c >= 'A' && c <= 'Z' ? 1u << (c - 'A') : c == '@' || c == '^' ? kPolarBit : 0;
+}
 constexpr std::uint32_t LettersOf(std::string_view line) {
   std::uint32_t letters = 0;
-  for (char c : line)
-    if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
+  for (char c : line) letters |= LetterBit(c);
   return letters;
 }
 inline bool MayHold(std::uint32_t letters, std::string_view word) {

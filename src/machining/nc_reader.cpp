@@ -146,7 +146,10 @@ NcReader::LineEnd NcReader::ApplyWords(const NcBlock& b) {
   if (b.Feed != NoValue) s_.Feed = Usable(b.Feed) ? b.Feed * s_.Unit : b.Feed;
   if (b.SubprogramCall) pendingCall_ = b.SubprogramCall;
 
-  const NcWord xWord = InMillimetres(b.X, "X"), yWord = InMillimetres(b.Y, "Y"), zWord = InMillimetres(b.Z, "Z");
+  NcWord xRoom, yRoom, zRoom;
+  const NcWord& xWord = InMillimetres(b.X, "X", xRoom);
+  const NcWord& yWord = InMillimetres(b.Y, "Y", yRoom);
+  const NcWord& zWord = InMillimetres(b.Z, "Z", zRoom);
   if (f_.NcProgramKind == 0) {
     if (b.HasX && b.HasZ) f_.NcProgramKind = 2;
     if (b.HasX && b.HasY) f_.NcProgramKind = 3;
@@ -231,15 +234,16 @@ void NcReader::ApplyModalWords(const NcBlock& b) {
 
 // A length word in millimetres; one that an inch program writes within the
 // store's range but lies beyond it in millimetres is told as beyond.
-NcWord NcReader::InMillimetres(const NcWord& word, std::string_view letter) const {
+const NcWord& NcReader::InMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const {
   if (s_.Unit == 1 || !Usable(word.Value)) return word;
-  NcWord mm{word.Value * s_.Unit, word.Beyond};
-  if (!Usable(mm.Value)) mm.Beyond = std::string(letter) + NumberText(word.Value);
-  return mm;
+  room.Value = word.Value * s_.Unit;
+  if (!Usable(room.Value)) room.Beyond = std::string(letter) + NumberText(word.Value);
+  return room;
 }
 
 std::optional<bool> NcReader::ApplyDrilling(const NcBlock& b, double x, double y, double z, bool zBeyond) {
-  const NcWord rWord = InMillimetres(b.R, "R");
+  NcWord rRoom;
+  const NcWord& rWord = InMillimetres(b.R, "R", rRoom);
   const double r = rWord.Value;
   if (b.DrillKind != 0) cycles_.StartDrill(b.DrillKind, r, z, b.SetsSiemensPlanes);
   else cycles_.UpdateDrill(r, z);
@@ -276,19 +280,25 @@ bool NcReader::FromUnknownPoint() {
 
 bool NcReader::MakeMove(const NcBlock& b, bool turning) {
   // The arc's words in the plane of its arcs: a lathe's is the view's (K
-  // along, I across); a mill's as G17, G18 or G19 chose it.
+  // along, I across, as G18 takes them); a mill's as G17, G18 or G19 chose
+  // it.
   const Plane plane = turning ? Plane::XY : s_.ArcPlane;
   const NcWord* const offsetWords[3][2] = {{&b.I, &b.J}, {&b.K, &b.I}, {&b.J, &b.K}};
-  const NcWord& word1 = turning ? b.K : *offsetWords[static_cast<int>(plane)][0];
-  const NcWord& word2 = turning ? b.I : *offsetWords[static_cast<int>(plane)][1];
-  const double offset1 = InMillimetres(word1, "").Value, offset2 = InMillimetres(word2, "").Value;
+  static constexpr std::string_view offsetLetters[3][2] = {{"I", "J"}, {"K", "I"}, {"J", "K"}};
+  const int words = turning ? 1 : static_cast<int>(plane);
+  NcWord rooms[4];
+  const NcWord& word1 = InMillimetres(*offsetWords[words][0], offsetLetters[words][0], rooms[0]);
+  const NcWord& word2 = InMillimetres(*offsetWords[words][1], offsetLetters[words][1], rooms[1]);
+  const NcWord& rWord = InMillimetres(b.R, "R", rooms[2]);
+  const NcWord& crWord = InMillimetres(b.CR, "CR=", rooms[3]);
+  const double offset1 = word1.Value, offset2 = word2.Value;
   double radius = 0;
-  if (b.R.Value != NoValue) radius = InMillimetres(b.R, "R").Value;
-  if (b.CR.Value != NoValue) radius = InMillimetres(b.CR, "CR=").Value;
+  if (rWord.Value != NoValue) radius = rWord.Value;
+  if (crWord.Value != NoValue) radius = crWord.Value;
   if (!Usable(offset1)) TellBeyond(word1);
   if (!Usable(offset2)) TellBeyond(word2);
-  const bool rBeyond = !Usable(b.R.Value) && TellBeyond(b.R);
-  if ((!Usable(b.CR.Value) && TellBeyond(b.CR)) || rBeyond || !Usable(radius)) radius = 0;
+  const bool rBeyond = !Usable(rWord.Value) && TellBeyond(rWord);
+  if ((!Usable(crWord.Value) && TellBeyond(crWord)) || rBeyond || !Usable(radius)) radius = 0;
   const bool hasOffset = Usable(offset1) || Usable(offset2);
 
   if (s_.Start == s_.Target && !hasOffset) return true;

@@ -87,7 +87,8 @@ private:
   void MakeArc(TFormaProgram::GeomT& e, bool turning, std::optional<Point> offset, double radius);
   bool MakePlaneArc(Plane plane, std::optional<Point> offset, double radius);
   std::optional<ArcCircle> ArcOf(Point start, Point target, std::optional<Point> offset, double radius);
-  NcWord InMillimetres(const NcWord& word, std::string_view letter) const;
+  // A length word in millimetres: the word itself, or Room holding it.
+  const NcWord& InMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const;
   // The word as its load-error line names it, the first time.
   void Tell(const BlockProblem& problem);
   // Tells a word written beyond the store's range; false for any other.
