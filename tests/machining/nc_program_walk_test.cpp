@@ -11,6 +11,7 @@
 #include "interpreter_helpers.h"
 #include "core/settings_form.h"
 #include "core/textfile.h"
+#include "machining/nc_program_walk.h"
 #include "machining/program_form.h"
 #include "nc_reader_fixture.h"
 
@@ -283,6 +284,40 @@ TEST(NcProgramWalk, TheTextOfABodyPassedOverCounts) {
   const int line = std::stoi(said[0].substr(stopped.size() + 1));
   EXPECT_GE(line, bodyFirst);
   EXPECT_LT(line, bodyFirst + bodyLines);
+}
+
+
+// A subprogram starts at a Fanuc number standing alone, or at Siemens'
+// names; LinuxCNC's O-words go on with a keyword and start none, so that the
+// lines after them are read, the O-words told.
+TEST(NcProgramWalk, WhereASubprogramStarts) {
+  struct Case {
+    const char* line;
+    const char* number;  // empty: no subprogram starts
+    bool fanuc = false;
+  };
+  const Case cases[] = {
+      {"O12", "12", true},         {"O0012 (PART 7)", "12", true}, {"o12;", "12", true},
+      {"%SPF12", "12"},            {"SPF01", "1"},                 {"%_N_L12_SPF", "12"},
+      {"%_N_SPF12_SPF", "12"},     {"O100 SUB", ""},               {"o100 endsub", ""},
+      {"O100 CALL [1]", ""},       {"O<PECK> SUB", ""},            {"OFFSET", ""},
+      {"G0 X1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    bool fanuc = false;
+    EXPECT_EQ(ncread::SubprogramHeader(c.line, fanuc), c.number);
+    if (*c.number) {
+      EXPECT_EQ(fanuc, c.fanuc);
+    }
+  }
+  Reader r;
+  ASSERT_TRUE(r.Read("G0 X0 Y0 Z0\no100 sub\nG1 X5 F100\no100 endsub\no100 call\nG1 Y5\nM2\n"));
+  EXPECT_EQ(r.program.ProgramElementCount, 2);
+  const auto& m = r.settings.Messages;
+  EXPECT_EQ(r.program.NcLoadErrors, (std::vector<std::string>{m.NcWordLeftAside + " O100 SUB, 2",
+                                                              m.NcWordLeftAside + " O100 ENDSUB, 4",
+                                                              m.NcWordLeftAside + " O100 CALL, 5"}));
 }
 
 }  // namespace nc_program_walk_test
