@@ -150,24 +150,7 @@ NcReader::LineEnd NcReader::ApplyWords(const NcBlock& b) {
   const NcWord& xWord = InMillimetres(b.X, "X", xRoom);
   const NcWord& yWord = InMillimetres(b.Y, "Y", yRoom);
   const NcWord& zWord = InMillimetres(b.Z, "Z", zRoom);
-  if (f_.NcProgramKind == 0) {
-    if (b.HasX && b.HasZ) f_.NcProgramKind = 2;
-    if (b.HasX && b.HasY) f_.NcProgramKind = 3;
-    // Until a line tells the kind, its words only place the tool: the
-    // first plunge after them is drawn from there.
-    if (f_.NcProgramKind == 0) {
-      TakeCoordinate(placed_.X, xWord.Value, s_.Absolute);
-      TakeCoordinate(placed_.Y, yWord.Value, s_.Absolute);
-      TakeCoordinate(placed_.Z, zWord.Value, s_.Absolute);
-      return LineEnd::Next;
-    }
-    if (f_.NcProgramKind == 2) {
-      s_.Target.Y = Usable(placed_.X) ? placed_.X / 2 : NoValue;
-      s_.Target.X = placed_.Z;
-    } else {
-      s_.Target = placed_;
-    }
-  }
+  if (!KnowKind(b, {xWord.Value, yWord.Value, zWord.Value})) return LineEnd::Next;
   const bool turning = f_.NcProgramKind == 2;
   const double x = xWord.Value;
   const double y = turning ? NoValue : yWord.Value;
@@ -214,6 +197,29 @@ NcReader::LineEnd NcReader::ApplyWords(const NcBlock& b) {
   }
   positions_ = Usable(x) || Usable(y) || Usable(z);
   return MakeMove(b, turning) ? LineEnd::Next : LineEnd::Full;
+}
+
+// The program's kind, from the first line with X and Z (turning) or X and
+// Y (milling). Until a line tells it, the words of the lines only place the
+// tool, so that the first plunge after them is drawn from there; false
+// while the kind is not known.
+bool NcReader::KnowKind(const NcBlock& b, Point3 words) {
+  if (f_.NcProgramKind != 0) return true;
+  if (b.HasX && b.HasZ) f_.NcProgramKind = 2;
+  if (b.HasX && b.HasY) f_.NcProgramKind = 3;
+  if (f_.NcProgramKind == 0) {
+    TakeCoordinate(placed_.X, words.X, s_.Absolute);
+    TakeCoordinate(placed_.Y, words.Y, s_.Absolute);
+    TakeCoordinate(placed_.Z, words.Z, s_.Absolute);
+    return false;
+  }
+  if (f_.NcProgramKind == 2) {
+    s_.Target.Y = Usable(placed_.X) ? placed_.X / 2 : NoValue;
+    s_.Target.X = placed_.Z;
+  } else {
+    s_.Target = placed_;
+  }
+  return true;
 }
 
 void NcReader::ApplyModalWords(const NcBlock& b) {

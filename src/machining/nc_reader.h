@@ -72,6 +72,7 @@ private:
   // Its words: the tool, feeds, modal words, then the move. Next or Full.
   LineEnd ApplyWords(const NcBlock& block);
   void ApplyModalWords(const NcBlock& block);
+  bool KnowKind(const NcBlock& block, Point3 words);
   // A Fanuc or 840C drilling cycle the line starts, changes or runs at X,
   // Y: whether the list took its moves, or nothing when no cycle is in
   // force after the line.
