@@ -19,6 +19,7 @@
 #include "machining/refusal_text.h"
 #include "machining/rounding.h"
 #include "machining/row_messages.h"
+#include "machining/row_travel.h"
 
 namespace {
 
@@ -120,6 +121,9 @@ void TFormaProgram::StartProcessRun() {
   builtDepthPasses_.clear();
   depthPassesKnown_ = false;
   depthPassRuns_.clear();
+  rowTravels_.clear();
+  highestRetractZ_ = travel::kNoRow;
+  rowFirstElement_ = 1;
   // Contours may have been renumbered since the last run without a change
   // of generation: the index is built afresh once per run.
   contours_->Invalidate();
@@ -158,14 +162,16 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
       settingsRead = true;
     }
   }
-  Leads = leadPlanner_ ? std::move(*leadPlanner_).Finish() : std::make_shared<leads::ProgramLeadsT>();
+  std::shared_ptr<leads::ProgramLeadsT> left =
+      leadPlanner_ ? std::move(*leadPlanner_).Finish() : std::make_shared<leads::ProgramLeadsT>();
   leadPlanner_.reset();
+  left->TravelZ = RaiseRowTravels();
+  Leads = std::move(left);
 
   if (!Error.empty()) {
     if (!ProcessRun.NumberText.empty()) Error = ProcessRun.NumberText;
     if (!ActiveTool.ToolName.empty()) Error += " / " + ActiveTool.ProcessName;
-    if (!ProcessRun.Why.empty()) Error += ": " + ProcessRun.Why;
-    Error += " ?";
+    Error = rowmessage::Stop(Error, ProcessRun.Why);
   }
   ResetModalState();
   ClearPickedElement();
@@ -246,6 +252,12 @@ bool TFormaProgram::ReadProcessList(const std::vector<std::string>& List, std::s
       result = LineResult::Next;
     } else if (result == LineResult::MillingRow) {
       result = MillingLabel(upper) ? LineResult::Next : LineResult::Stop;
+    } else if (result == LineResult::Toolless) {
+      // The row makes no move, every program leaves it out, the other rows
+      // are made.
+      Planner().Refuse(i, rowmessage::Row(rowmessage::RowName(text::Trim(currentLine_), ActiveTool.ProcessName),
+                                          rowmessage::Why({.reason = rowmessage::Id::NeedsTool})));
+      result = LineResult::Next;
     }
     if (result == LineResult::Next) Error.clear();
     if (result == LineResult::Stop) return false;
@@ -307,7 +319,8 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       if (Given(diameter)) {
         // A cutting speed in m/min and the diameter it applies at.
         if (diameter == 0) {
-          ProcessRun.Why = "S=" + refusal::Number(s) + " 0: " + rowmessage::Text(rowmessage::Id::CuttingSpeedNeedsDiameter);
+          ProcessRun.Why = rowmessage::Why(
+              {.value = "S=" + refusal::Number(s) + " 0", .reason = rowmessage::Id::CuttingSpeedNeedsDiameter});
           return LineResult::Stop;
         }
         // In double: the speed times 1000 passes the integer's range long
@@ -331,10 +344,7 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
   }
   // Contours with no tool named before them: the programs would write the
   // row's moves with nothing computed or checked for a tool.
-  if (tool.ToolName.empty() && Has(upper, " LABEL=")) {
-    ProcessRun.Why = rowmessage::Text(rowmessage::Id::NeedsTool);
-    return LineResult::Stop;
-  }
+  if (tool.ToolName.empty() && Has(upper, " LABEL=")) return LineResult::Toolless;
   if (tool.ToolName.empty()) return LineResult::Next;
 
   if (ProjectType == 2) {
@@ -396,11 +406,11 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
 
 bool TFormaProgram::LabelReadable(double First) {
   if (!ProcessRun.ToolNumberRead) {
-    ProcessRun.Why = "T: " + rowmessage::Text(rowmessage::Id::NeedsToolNumber);
+    ProcessRun.Why = rowmessage::Why({.value = "T", .reason = rowmessage::Id::NeedsToolNumber});
     return false;
   }
   if (!Given(First)) {
-    ProcessRun.Why = "LABEL: " + rowmessage::Text(rowmessage::Id::NeedsLabel);
+    ProcessRun.Why = rowmessage::Why({.value = "LABEL", .reason = rowmessage::Id::NeedsLabel});
     return false;
   }
   return true;
@@ -420,7 +430,7 @@ bool TFormaProgram::CheckMillingRow(const std::string& upper, std::vector<double
   // Each check that stops the run says the value and what it must be.
   using rowmessage::Id;
   auto stop = [this](std::string value, Id why) {
-    ProcessRun.Why = std::move(value) + ": " + rowmessage::Text(why);
+    ProcessRun.Why = rowmessage::Why({.value = std::move(value), .reason = why});
     return false;
   };
   auto number = [](double v) { return refusal::Number(v); };
@@ -429,16 +439,15 @@ bool TFormaProgram::CheckMillingRow(const std::string& upper, std::vector<double
   if (!Given(c.CZ0)) return stop("CZ0", Id::NeedsSurface);
   if (!Given(c.CZ1) || c.CZ1 == 0) return stop(Given(c.CZ1) ? "CZ1=0" : "CZ1", Id::NeedsSafetyDistance);
   if (!Given(c.CZ2)) c.CZ2 = 0;
-  if (!Given(c.CZ3)) c.CZ3 = c.CZ0 + c.CZ1;
   const double depth = std::fabs(c.CZ2);
   c.CZ2 = c.CZ0 - depth;
-  if (c.CZ3 < c.CZ2) c.CZ3 = c.CZ2;
   c.CI = std::fabs(c.CI);
   c.CM = std::fabs(c.CM);
-  c.CZ1 = std::fabs(c.CZ1);
   c.CD = std::fabs(c.CD);
-  if (c.CZ1 < 1) c.CZ1 = 1;
-  if (c.CZ1 > 10) c.CZ1 = 10;
+  // The safety distance and the retract plane every program writes: the
+  // retract plane no lower than the safety plane the tool goes down to.
+  c.CZ1 = travel::SafetyDistance(c.CZ1);
+  c.CZ3 = travel::RetractPlane(c.CZ3, Given(c.CZ3), c.CZ0 + c.CZ1);
   const double full = c.CZ1 + c.CZ0 - c.CZ2;
   if (c.CI == 0 || c.CI > full) c.CI = full;
   if (!Given(c.CD)) c.CD = 0;
@@ -452,12 +461,7 @@ bool TFormaProgram::CheckMillingRow(const std::string& upper, std::vector<double
     return stop("FH=0", Id::NeedsHorizontalFeed);
   // The passes are those the NC program makes; a row that makes more than
   // the program holds is an error of its line.
-  auto tooMany = [&](double count) {
-    // A step fine enough to make so many passes may lie below a thousandth.
-    return stop("CI=" + DataTextServices::FormatNumber(6, c.CI) + ": " + number(count) + " > " +
-                    number(passes::kMostPasses),
-                Id::TooManyPasses);
-  };
+  auto tooMany = [&](double count) { return stop(passes::TooManyPassesValue(c.CI, count), Id::TooManyPasses); };
   if (c.CN == 91 || c.CN == 92) {
     passes::ContourPassesT made = passes::ContourPassDepths(c.CZ0, depth, c.CI);
     if (made.Count > passes::kMostPasses) return tooMany(made.Count);
@@ -481,16 +485,16 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   // row makes no move, every program leaves it out, the other rows are
   // made.
   if (cn == 84 && (!Given(c.CM) || c.CM == 0)) {
-    std::string row(text::Trim(currentLine_));
-    if (!tool.ProcessName.empty()) row += " / " + tool.ProcessName;
-    Planner().Refuse(lineIndex_, row + ": CM=0: " + rowmessage::Text(rowmessage::Id::TapNeedsPitch));
+    const std::string row = rowmessage::RowName(text::Trim(currentLine_), tool.ProcessName);
+    Planner().Refuse(lineIndex_,
+                     rowmessage::Row(row, rowmessage::Why({.value = "CM=0", .reason = rowmessage::Id::TapNeedsPitch})));
     return true;
   }
   const bool holes = cn >= 81 && cn <= 87;
   if (holes) {
     if (!AddHoleCycleRecord()) {
-      ProcessRun.Why =
-          "LABEL: " + rowmessage::Text(rowmessage::Id::HoleCyclesFull) + " " + std::to_string(HoleCycleCount);
+      ProcessRun.Why = rowmessage::Why(
+          {.value = "LABEL", .reason = rowmessage::Id::HoleCyclesFull, .named = std::to_string(HoleCycleCount)});
       return false;
     }
     tool.HoleCycle = HoleCycleCount;
@@ -500,7 +504,11 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   }
   ProcessRun.Label = c;
   contours_->Sync(*FormaGeom);
-  if (holes) return MachineHoleLabels(labels);
+  rowFirstElement_ = ProgramElementCount + 1;
+  if (holes) {
+    highestRetractZ_ = std::max(highestRetractZ_, c.CZ3);
+    return MachineHoleLabels(labels);
+  }
   // A contour row that its tool cannot cut along its leads makes no move;
   // every program leaves it out with the same message.
   if (c.CN == 91 || c.CN == 92 || c.CN == 93) {
@@ -510,6 +518,7 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
       return true;
     }
   }
+  if (c.CN == 91 || c.CN == 92 || c.CN == 93) highestRetractZ_ = std::max(highestRetractZ_, c.CZ3);
   if (c.CN == 93) return MachineDepthPassLabels(labels);
   if (c.CN == 91 || c.CN == 92) return MachineChainLabels(labels);
   return true;

@@ -12,7 +12,6 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
-#include "core/settings_form.h"
 #include "core/text.h"
 #include "machining/contour_index.h"
 #include "machining/contour_leads.h"
@@ -33,22 +32,20 @@ using kernel::Point;
 
 using tolerance::kJoinGap;
 
-// Why a drilling row refuses a contour that is cut along, when no language
-// has given the text.
-constexpr const char* kHoleRowNoHoleContour =
-    "a drilling row needs a hole contour: give the contour the type 81 in the Contours window (Contour type). "
-    "Contour, type:";
+// Why a row stops at its contour n: the reason, then the contour and,
+// where the reason is its kind, the kind.
+std::string ContourWhy(rowmessage::Id Why, double n, const char* Kind = nullptr) {
+  std::string named = refusal::Number(n);
+  if (Kind) named += std::string(" ") + Kind;
+  return rowmessage::Why({.reason = Why, .named = std::move(named)});
+}
 
-// Why a row stops at its contour n: the reason, then the contour.
-std::string ContourWhy(rowmessage::Id Why, double n) { return rowmessage::Text(Why) + " " + refusal::Number(n); }
-
-// Why a contour row stops at the hole contour n: what it needs, then the
-// contour and its kind.
-std::string HoleContourWhy(double n) { return ContourWhy(rowmessage::Id::ContourRowNeedsCutContour, n) + " g81"; }
+// Why a contour row stops at the hole contour n.
+std::string HoleContourWhy(double n) { return ContourWhy(rowmessage::Id::ContourRowNeedsCutContour, n, "g81"); }
 
 // Why a row stops where a store of Most places is full.
 std::string FullWhy(rowmessage::Id Why, std::int64_t Most) {
-  return "LABEL: " + rowmessage::Text(Why) + " " + std::to_string(Most);
+  return rowmessage::Why({.value = "LABEL", .reason = Why, .named = std::to_string(Most)});
 }
 
 ElementGeometry GeometryOf(const GeomT& e) { return {e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1}; }
@@ -120,20 +117,39 @@ TFormaProgram::GeomT* TFormaProgram::AppendRapidLine(double X1, double Y1, doubl
 
 bool TFormaProgram::AppendRowTravel(const GeomT& Previous, double ToX, double ToY, double RetractZ) {
   const Point from = EndOf(Previous), to{ToX, ToY};
-  // A drilling row's moves stand at the plane its holes return to; its
-  // retract plane is its cycle's. Every other row ends at its retract plane.
-  const HoleCycleT* hole = Previous.HoleCycle > 0 ? HoleCycleRecord(Previous.HoleCycle) : nullptr;
   const double stand = Previous.Z2;
-  const double across = travel::RowTravelZ(stand, hole ? hole->RetractZ : stand, RetractZ);
+  // Within a row the tool travels over its own retract plane; from another
+  // row over every row of the run, whose highest retract plane is known
+  // only when the run ends: up, across and down are made at the height the
+  // tool stands and raised then. Those that go nowhere are dropped with
+  // every other such move.
+  const bool sameRow = ProgramElementCount >= rowFirstElement_;
+  const double across = sameRow ? travel::RowTravelZ(stand, RetractZ) : stand;
   // None of these moves belongs to a hole cycle.
   auto move = [this](Point a, Point b, double z1, double z2) {
     GeomT* e = AppendRapidLine(a.x, a.y, b.x, b.y, z1, z2);
     if (e) e->HoleCycle = 0;
     return e != nullptr;
   };
-  if (across > stand && !move(from, from, stand, across)) return false;
-  if (kernel::Distance(from, to) > 0 && !move(from, to, across, across)) return false;
-  return !(across > RetractZ) || move(to, to, across, RetractZ);
+  // Between rows all three are made, to be raised when the run ends.
+  const std::int32_t up = ProgramElementCount + 1;
+  if ((!sameRow || across > stand) && !move(from, from, stand, across)) return false;
+  if ((!sameRow || kernel::Distance(from, to) > 0) && !move(from, to, across, across)) return false;
+  if ((!sameRow || across > RetractZ) && !move(to, to, across, RetractZ)) return false;
+  if (!sameRow) rowTravels_.push_back({up, stand});
+  return true;
+}
+
+double TFormaProgram::RaiseRowTravels() {
+  for (const RowTravelT& t : rowTravels_) {
+    GeomT* up = ProgramElement(t.Up);
+    GeomT* across = ProgramElement(t.Up + 1);
+    GeomT* down = ProgramElement(t.Up + 2);
+    if (!up || !across || !down) continue;
+    up->Z2 = across->Z1 = across->Z2 = down->Z1 = travel::RowTravelZ(t.StandZ, highestRetractZ_);
+  }
+  rowTravels_.clear();
+  return highestRetractZ_;
 }
 
 TFormaProgram::GeomT* TFormaProgram::AppendCopy(const SourceT& source) {
@@ -212,7 +228,7 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
       e->ElementCode = source.ElementCode;
       e->CycleIndex = source.CycleIndex;
       if (e->ElementCode == 284 && (e->Feed == 0 || e->Feed == NoValue)) {
-        ProcessRun.Why = "F=0: " + rowmessage::Text(rowmessage::Id::TapNeedsFeed);
+        ProcessRun.Why = rowmessage::Why({.value = "F=0", .reason = rowmessage::Id::TapNeedsFeed});
         return false;
       }
       if (e->CycleIndex != -1) {
@@ -222,7 +238,7 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
           double& feed = thread->Values[23];
           if (feed == 0) feed = tool.Feed;
           if (feed == 0) {
-            ProcessRun.Why = "F=0: " + rowmessage::Text(rowmessage::Id::ThreadNeedsFeed);
+            ProcessRun.Why = rowmessage::Why({.value = "F=0", .reason = rowmessage::Id::ThreadNeedsFeed});
             return false;
           }
         }
@@ -259,8 +275,7 @@ std::string TFormaProgram::TurningRowRefusal(const std::vector<double>& labels) 
     }
     const turn_check::NoseVerdict verdict = turn_check::CheckNose(moves, nose);
     if (verdict.Fault == turn_check::NoseFault::None) continue;
-    std::string row(text::Trim(currentLine_));
-    if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
+    const std::string row = rowmessage::RowName(text::Trim(currentLine_), ActiveTool.ProcessName);
     return refusal::RowText(row, RoundToInt32(std::fabs(v)), turn_check::NoseFaultText(verdict, nose));
   }
   return {};
@@ -288,12 +303,7 @@ bool TFormaProgram::MachineHoleLabels(const std::vector<double>& labels) {
       // The contour exists but is cut along, not drilled: say which it is
       // and how it becomes a hole contour.
       static const char* const kinds[] = {"g40", "g41", "g42"};
-      const TFormaSettings* settings = FormaSettings.ifCreated();
-      const std::string how = settings && !settings->Messages.HoleRowNoHoleContour.empty()
-                                  ? settings->Messages.HoleRowNoHoleContour
-                                  : std::string(kHoleRowNoHoleContour);
-      ProcessRun.Why = how + " " + std::to_string(RoundToInt32(n)) + " " + kinds[kind];
-      return false;
+      return StopRow(ContourWhy(rowmessage::Id::DrillingNeedsHoleContour, n, kinds[kind]));
     }
     if (!MachineHoleContour(n)) return false;
   }
@@ -313,15 +323,13 @@ bool TFormaProgram::MachineHoleContour(double n) {
   bool made = false;
   if (ProgramElementCount > 0) {
     const GeomT* previous = ProgramElement(ProgramElementCount);
-    if (previous && previous->ToolName == tool.ToolName) {
-      // From the row's previous label on to this one, as from hole to hole;
-      // from another row over both rows.
-      if (previous->HoleCycle == tool.HoleCycle) {
-        const Point from = EndOf(*previous);
-        if (!AppendRapidLine(from.x, from.y, start.x, start.y, previous->Z2, holeZ)) return false;
-      } else if (!AppendRowTravel(*previous, start.x, start.y, c.CZ3)) {
-        return false;
-      }
+    // From the row's previous label on to this one, as from hole to hole;
+    // from another row, or after a tool change, over every row.
+    if (previous && previous->ToolName == tool.ToolName && previous->HoleCycle == tool.HoleCycle) {
+      const Point from = EndOf(*previous);
+      if (!AppendRapidLine(from.x, from.y, start.x, start.y, previous->Z2, holeZ)) return false;
+    } else if (previous && !AppendRowTravel(*previous, start.x, start.y, c.CZ3)) {
+      return false;
     }
   }
   const TFormaGeom& geom = *FormaGeom;
@@ -392,12 +400,10 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
       const SourceT& source = *geom.Element(k);
       const Point start = StartOf(source);
       // The row starts at its retract plane over its first point, where the
-      // same tool comes over the row before.
+      // tool comes over the rows before it.
       if (!havePrevious && ProgramElementCount > 0) {
         const GeomT* last = ProgramElement(ProgramElementCount);
-        if (last && last->ToolName == ActiveTool.ToolName && last->ToolNumber == ActiveTool.ToolNumber &&
-            !AppendRowTravel(*last, start.x, start.y, c.CZ3))
-          return false;
+        if (last && !AppendRowTravel(*last, start.x, start.y, c.CZ3)) return false;
       }
       if (havePrevious && kernel::Distance(previous, start) > kJoinGap &&
           !AppendRapidLine(previous.x, previous.y, start.x, start.y, c.CZ3, c.CZ3))
@@ -501,8 +507,7 @@ std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, 
     const int contour = RoundToInt32(n);
     // The tool keeps off the contour it finishes.
     if (const std::string& why = Planner().Verdict(contour, Depth, radius, Clearance); !why.empty()) {
-      std::string row(text::Trim(currentLine_));
-      if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
+      const std::string row = rowmessage::RowName(text::Trim(currentLine_), ActiveTool.ProcessName);
       return refusal::RowText(row, contour, why);
     }
   }
@@ -526,7 +531,7 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
 
   if (ProgramElementCount > 0) {
     const GeomT* previous = ProgramElement(ProgramElementCount);
-    if (previous && previous->ToolName == tool.ToolName && previous->ToolNumber == tool.ToolNumber) {
+    if (previous) {
       const Point from = EndOf(*previous);
       if (kernel::Distance3D({from.x, from.y, previous->Z2}, {S.x, S.y, c.CZ3}) > kJoinGap &&
           !AppendRowTravel(*previous, S.x, S.y, c.CZ3))

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "machining/pass_depths.h"
 #include "machining/row_messages.h"
+#include "machining/row_travel.h"
 #include "ncoutput/program_labels.h"
 
 namespace nc {
@@ -15,9 +16,9 @@ namespace {
 bool Given(double v) { return v != NoValue; }
 
 // A refusal's value and why, in the words the interpreter uses for the same
-// check: " FV=0: the cycle needs a plunging feed above 0".
-std::string Why(const std::string& Value, rowmessage::Id Message) {
-  return " " + Value + ": " + rowmessage::Text(Message);
+// check: "FV=0: the cycle needs a plunging feed above 0".
+std::string Why(std::string Value, rowmessage::Id Message) {
+  return rowmessage::Why({.value = std::move(Value), .reason = Message});
 }
 
 }  // namespace
@@ -70,7 +71,8 @@ MillingProcessReader::LineT MillingProcessReader::Read(std::string_view Line) {
   } else if (read("CZ0=", v)) {
     p.CZ0 = v;
   } else if (read("CZ1=", v)) {
-    p.CZ1 = std::fabs(v);
+    // The safety distance the interpreter draws at, whatever was typed.
+    p.CZ1 = travel::SafetyDistance(v);
   } else if (read("CZ2=", v)) {
     p.CZ2 = std::fabs(v);
   } else if (read("CZ3=", v)) {
@@ -143,8 +145,7 @@ bool NeedsFH(int cn) { return cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn
 std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle) {
   if (!Given(P.CZ0) || !Given(P.CZ1))
     return Given(P.CZ0) ? Why("CZ1", rowmessage::Id::NeedsSafetyDistance) : Why("CZ0", rowmessage::Id::NeedsSurface);
-  double cz3 = P.CZ3;
-  if (!Given(cz3) || cz3 < P.CZ0 + P.CZ1) cz3 = P.CZ0 + P.CZ1;
+  const double cz3 = travel::RetractPlane(P.CZ3, Given(P.CZ3), P.CZ0 + P.CZ1);
   double cz2 = P.CZ2;
   if (cz2 == 0 || !Given(cz2)) cz2 = 0.0001;
   double ci = Infeed;
@@ -170,30 +171,30 @@ std::string MillingPassDepths(const MillingProcessT& P, double Infeed, const Mil
                               std::vector<double>& Depths) {
   Depths.clear();
   double count = 1;
+  double step = Cycle.CI;
   if (cn == 91 || cn == 92) {
     passes::ContourPassesT made = passes::ContourPassDepths(P.CZ0, Cycle.CZ2, Cycle.CI);
     count = made.Count;
     Depths = std::move(made.Depths);
   } else if (cn == 93) {
     count = passes::DepthContourPassCount(P.CZ1, P.CZ2, Infeed);
+    step = Infeed;
   }
   if (count <= passes::kMostPasses) return {};
-  // Past this a count has no last digit worth writing.
-  constexpr double countable = 1e15;
-  return Why(count < countable ? DataTextServices::FormatNumber(0, count)
-                               : ">" + DataTextServices::FormatNumber(0, countable),
-             rowmessage::Id::TooManyPasses);
+  return Why(passes::TooManyPassesValue(step, count), rowmessage::Id::TooManyPasses);
 }
 
-std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine) {
-  return P.Name.empty() ? LabelLine : LabelLine + " / " + P.Name;
+std::string ProcessRefusal(const MillingProcessT& P, const std::string& LabelLine, const std::string& Why) {
+  return rowmessage::Row(rowmessage::RowName(LabelLine, P.Name), Why);
 }
 
 std::string SpeedText(double S) { return S == 0 ? "0" : DataTextServices::FormatNumber(0, S); }
 
 std::string SpeedRefusal(double S) { return Why("S=" + SpeedText(S), rowmessage::Id::NeedsSpindleSpeed); }
 
-std::string RefusedLineWhy() { return ": " + rowmessage::Text(rowmessage::Id::CuttingSpeedNeedsDiameter); }
+std::string RefusedSpeedLine(std::string_view Line) {
+  return rowmessage::Row(std::string(Line), rowmessage::Why({.reason = rowmessage::Id::CuttingSpeedNeedsDiameter}));
+}
 
 bool OptionNumber(DataTextServices& Reader, const std::string& Text, double& Value) {
   Value = Reader.GetKeywordValue(Text, "");

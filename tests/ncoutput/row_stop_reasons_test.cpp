@@ -108,9 +108,6 @@ std::vector<StopCase> Cases() {
        "Label=3 4 / Bohren", &MessageInfoT::HoleContourNoHole, "4"},
       {"a drilling row's label 0", 3, kHoles, {Milling("Bohren", {{"CN", "81"}, {"Label", "0"}})},
        "Label=0 / Bohren", &MessageInfoT::RowContourMissing, "0"},
-      {"a contour row with no tool named, which the programs wrote calling a subprogram they did not hold", 3, "",
-       {Milling("Kontur", {{"CN", "91"}, {"Tool", ""}, {"Label", "7"}})}, "Label=7", &MessageInfoT::RowNeedsTool,
-       ""},
       {"a CN 91 row naming a contour that does not exist", 3, kTwoOpen,
        {Milling("Kontur", {{"CN", "91"}, {"Label", "9"}})}, "Label=9 / Kontur", &MessageInfoT::RowContourMissing,
        "9"},
@@ -131,6 +128,10 @@ std::vector<StopCase> Cases() {
        {Milling("Tiefe", {{"CN", "93"}, {"Label", "1"}}),
         Milling("Tiefer", {{"CN", "93"}, {"CZ2", "4"}, {"Label", "1"}})},
        "Label=1 / Tiefer", &MessageInfoT::DepthPassesDiffer, "1"},
+      {"a second CN 93 row on the contour with another step, which would cut at the first row's depths", 3, kOpen,
+       {Milling("Tiefe", {{"CN", "93"}, {"CZ2", "4"}, {"CI", "2"}, {"Label", "1"}}),
+        Milling("Feiner", {{"CN", "93"}, {"CZ2", "4"}, {"CI", "1"}, {"Label", "1"}})},
+       "Label=1 / Feiner", &MessageInfoT::DepthPassesDiffer, "1"},
       {"a CN 91 row whose contour falls into more pieces than a row cuts", 3, ThousandAndOnePieces(),
        {Milling("Kontur", {{"CN", "91"}, {"Label", "1"}})}, "Label=1 / Kontur", &MessageInfoT::RowTooManyPieces,
        "1000", true},
@@ -171,6 +172,59 @@ TEST(RowStopReasons, TheCaptionAndTheProgramPanelSayWhatStoppedTheRow) {
   }
 }
 
+// A row whose tool was cleared, with no row naming a tool before it, is left
+// out: the run goes on, the panel names the row with its reason, and each
+// dialect's program names it at its head and holds the other row. The run
+// stopped at it before, and every program was withheld; earlier still the
+// programs called a subprogram they did not hold.
+TEST(RowStopReasons, ARowWithoutAToolIsLeftOutInEveryDialect) {
+  const Cells turning = {{"Name", "Drehen"}, {"Tool", "Turn"}, {"T", "1"}, {"S", "800"}, {"F", "0.2"}, {"M", "3"}};
+  auto with = [](Cells row, const Cells& more) {
+    row.insert(row.end(), more.begin(), more.end());
+    return row;
+  };
+  const struct {
+    const char* what;
+    int projectType;
+    std::string contours;
+    std::vector<Cells> rows;
+    std::string row;  // as the panel names it
+    std::vector<PostProcessor> controls;
+  } cases[] = {
+      {"a milling contour row before a drilling row", 3, std::string(kOpen) + "\n" + kHoles,
+       {Milling("Kontur", {{"CN", "91"}, {"Tool", ""}, {"Label", "1"}}),
+        Milling("Bohren", {{"CN", "81"}, {"Label", "3"}})},
+       "Label=1 / Kontur",
+       {PostProcessor::Fanuc, PostProcessor::Siemens840C, PostProcessor::Siemens840D, PostProcessor::Tnc410,
+        PostProcessor::Tnc426, PostProcessor::Tnc530}},
+      {"a turning row before another", 2, kTwoOpen,
+       {with({{"Name", "Schruppen"}, {"F", "0.3"}}, {{"Label", "1"}}), with(turning, {{"Label", "2"}})},
+       "Label=1 / Schruppen", {PostProcessor::Fanuc, PostProcessor::Siemens840C, PostProcessor::Siemens840D}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProcessTableForms t(c.projectType);
+    t.Compile(c.contours);
+    t.Rows(c.rows);
+    t.grid.ActionAutoExecute();
+    EXPECT_TRUE(t.grid.LastRunSucceeded) << t.grid.Caption;
+    const std::string named = t.settings.Messages.RowNotMachined + " " + c.row + ": " + t.settings.Messages.RowNeedsTool;
+    t.grid.PProgramClick();
+    for (const PostProcessor control : c.controls) {
+      SCOPED_TRACE(static_cast<int>(control));
+      t.grid.PostProcessorClick(control);
+      EXPECT_EQ(t.grid.Caption, named);
+      std::string program;
+      for (const std::string& line : t.grid.MemoCnc.Lines) program += line + "\n";
+      const std::size_t head = program.find(t.settings.Messages.RowNotMachined + " " + c.row + ":");
+      const std::size_t other = program.find(c.projectType == 3 ? "Bohren" : "Drehen");
+      EXPECT_NE(head, std::string::npos) << program;
+      EXPECT_NE(other, std::string::npos) << "the other row is written\n" << program;
+      EXPECT_LT(head, other) << program;
+    }
+  }
+}
+
 // Rows the run makes but a generator refuses, told in the words the run
 // uses for such values: a new group ("Object") that starts without its
 // spindle speed and feed, which the run takes over from the group before it
@@ -190,11 +244,11 @@ TEST(RowStopReasons, TheProgramPanelSaysWhyAGeneratorRefusesARowTheRunMade) {
          {"CN", "81"}, {"CZ0", "0"}, {"CZ1", "2"}, {"CZ2", "12"}, {"Label", "3"}},
         {{"Object", "B"}, {"Name", "Second"}, {"CN", "81"}, {"CZ0", "0"}, {"CZ1", "2"}, {"CZ2", "12"},
          {"Label", "3"}}},
-       {PostProcessor::Fanuc, PostProcessor::Siemens840D, PostProcessor::Tnc530}, "Label=3 / Second S=0",
+       {PostProcessor::Fanuc, PostProcessor::Siemens840D, PostProcessor::Tnc530}, "Label=3 / Second: S=0",
        &MessageInfoT::RowNeedsSpindleSpeed},
       {"a thread with the spindle standing", 2, "%2\nx5 y12\nx0 y10\nx-30 y10 thread m1.5 h-1 p2",
        {{{"Name", "Gewinde"}, {"Tool", "Turn"}, {"T", "1"}, {"S", "100"}, {"F", "0.1"}, {"Label", "2"}}},
-       {PostProcessor::Fanuc, PostProcessor::Siemens840C, PostProcessor::Siemens840D}, "Label=2 / Gewinde M3/M4",
+       {PostProcessor::Fanuc, PostProcessor::Siemens840C, PostProcessor::Siemens840D}, "Label=2 / Gewinde: M3/M4",
        &MessageInfoT::TurnNeedsSpindleTurning},
   };
   for (const Case& c : cases) {
