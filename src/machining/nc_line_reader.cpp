@@ -326,15 +326,20 @@ NcFile::Got NcFile::LineAt(std::uint64_t offset, std::string_view& line, std::ui
   }
   w->used = ++clock_;
   last_ = static_cast<std::size_t>(w - windows_.data());
+  // Where the search for the line's end goes on: the bytes before it hold
+  // none.
+  std::uint64_t searched = offset;
   for (;;) {
     const char* from = w->bytes.data() + (offset - w->start);
     const std::size_t available = static_cast<std::size_t>(w->start + w->length - offset);
-    if (const void* end = available ? std::memchr(from, '\n', available) : nullptr) {
+    const std::size_t skip = static_cast<std::size_t>(searched - offset);
+    if (const void* end = available > skip ? std::memchr(from + skip, '\n', available - skip) : nullptr) {
       const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(end) - from);
       line = std::string_view(from, n);
       next = offset + n + 1;
       return Got::Line;
     }
+    searched = offset + available;
     if (atEnd_ && w->start + w->length == end_) {
       if (available == 0) return Got::End;
       line = std::string_view(from, available);
@@ -348,16 +353,22 @@ NcFile::Got NcFile::LineAt(std::uint64_t offset, std::string_view& line, std::ui
     // The line runs past the window: the window grows to twice its size,
     // keeping its start (a subprogram's body read again stays in it), and
     // once it holds a block it moves on to the line's start, so that reading
-    // on through a long program costs a read per block.
+    // on through a long program costs a read per block. What it holds from
+    // its new start on is kept, never read again.
     const std::size_t size = std::min(std::max(2 * w->length, FirstRead), Block);
     if (!Fill(*w, size > w->length ? w->start : offset, size)) return Got::End;
   }
 }
 
 bool NcFile::Fill(Window& w, std::uint64_t offset, std::size_t size) {
+  std::size_t kept = 0;
+  if (offset >= w.start && offset - w.start <= w.length) {
+    kept = static_cast<std::size_t>(w.start + w.length - offset);
+    if (offset != w.start) std::memmove(w.bytes.data(), w.bytes.data() + (offset - w.start), kept);
+  }
   w.start = offset;
-  w.length = 0;
-  if (atEnd_ && offset >= end_) return false;
+  w.length = kept;
+  if (atEnd_ && offset + kept >= end_) return kept > 0;
   if (w.bytes.size() < size) w.bytes.resize(size);
   while (w.length < size) {
     const ssize_t got = ::pread(fd_, w.bytes.data() + w.length, size - w.length, static_cast<off_t>(offset + w.length));
@@ -379,6 +390,7 @@ bool NcFile::Fill(Window& w, std::uint64_t offset, std::size_t size) {
 }
 
 std::uint64_t NcFile::SkipLine(Window& w, std::uint64_t from) {
+  w.length = 0;  // nothing of the window is kept
   while (Fill(w, from, Block)) {
     if (const void* end = std::memchr(w.bytes.data(), '\n', w.length))
       return from + static_cast<std::uint64_t>(static_cast<const char*>(end) - w.bytes.data()) + 1;

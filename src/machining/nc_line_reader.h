@@ -155,7 +155,8 @@ private:
   // A window for a place jumped to: a new one while there is room, else the
   // one least recently used.
   Window& SpareWindow();
-  // Reads Size bytes (or up to the end of the file) from Offset into W.
+  // Reads Size bytes (or up to the end of the file) from Offset into W; the
+  // bytes W holds from Offset on are kept, not read again.
   bool Fill(Window& w, std::uint64_t offset, std::size_t size);
   // Where the line after the one running through From starts (or the end),
   // read through W.

@@ -42,6 +42,8 @@ TEST(NcLineReader, LinesAcrossBlocksByTheirOffsets) {
     std::vector<std::string> lines;
   };
   const std::string nearlyBlock(block - 3, 'A');
+  std::string longerThanFirst;
+  for (std::size_t i = 0; longerThanFirst.size() < 5 * NcFile::FirstRead; ++i) longerThanFirst += static_cast<char>('a' + i % 26);
   const Case cases[] = {
       {"empty", "", {}},
       {"no line end at the end", "G1 X1\nG1 X2", {"G1 X1", "G1 X2"}},
@@ -49,6 +51,9 @@ TEST(NcLineReader, LinesAcrossBlocksByTheirOffsets) {
       {"a line ending on the block's edge", nearlyBlock + "\nG1\nG2\n", {nearlyBlock, "G1", "G2"}},
       {"a line across the block's edge", nearlyBlock + "X\nG1 X12345\n", {nearlyBlock + "X", "G1 X12345"}},
       {"a line longer than the window", std::string(block + 10, 'B') + "\nG1 X1\n", {"!", "G1 X1"}},
+      // The window grows past its first read keeping what it holds.
+      {"a line longer than the first read", "G1\n" + longerThanFirst + "\nG2\n", {"G1", longerThanFirst, "G2"}},
+      {"a long last line without its end", "G1\n" + longerThanFirst, {"G1", longerThanFirst}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
