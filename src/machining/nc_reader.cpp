@@ -79,6 +79,21 @@ TFormaProgram::GeomT* NcReader::NewMove() {
   return &e;
 }
 
+TFormaProgram::GeomT* NcReader::NewLine(const Point3& from, const Point3& to, bool withZ) {
+  TFormaProgram::GeomT* e = NewMove();
+  if (!e) return nullptr;
+  e->ElementType = 1;
+  e->X1 = from.X;
+  e->Y1 = from.Y;
+  e->X2 = to.X;
+  e->Y2 = to.Y;
+  if (withZ) {
+    e->Z1 = from.Z;
+    e->Z2 = to.Z;
+  }
+  return e;
+}
+
 void NcReader::Tell(const BlockProblem& problem) {
   wordsLeftAside_ = wordsLeftAside_ || problem.Message == &TFormaSettings::MessageInfoT::NcWordLeftAside;
   if (const auto* m = Messages()) AddLoadErrorOnce(&(m->*problem.Message), problem.Word, lineNumber_);
@@ -323,20 +338,9 @@ bool NcReader::MakeMove(const NcBlock& b, bool turning) {
     if (s_.ArcDirection != 0 && plane != Plane::XY) {
       if (!MakePlaneArc(plane, offset, radius)) return false;
     } else {
-      if (!f_.AddProgramElement()) return false;
-      TFormaProgram::GeomT& e = *f_.CurrentProgramElement;
-      FillNcElement(e);
-      e.ElementType = 1;
-      e.X1 = s_.Start.X;
-      e.Y1 = s_.Start.Y;
-      e.X2 = s_.Target.X;
-      e.Y2 = s_.Target.Y;
-      if (!turning) {
-        e.Z1 = s_.Start.Z;
-        e.Z2 = s_.Target.Z;
-      }
-      MadeMove = true;
-      if (s_.ArcDirection != 0) MakeArc(e, turning, offset, radius);
+      TFormaProgram::GeomT* e = NewLine(s_.Start, s_.Target, !turning);
+      if (!e) return false;
+      if (s_.ArcDirection != 0) MakeArc(*e, turning, offset, radius);
     }
   }
 
@@ -437,19 +441,9 @@ bool NcReader::MakePlaneArc(Plane plane, std::optional<Point> offset, double rad
   const double c1 = across(s_.Start), c2 = across(s_.Target);
   for (std::size_t k = 0; k < points.size(); ++k) {
     const Point3 to = k + 1 == points.size() ? s_.Target : at(points[k], c1 + (c2 - c1) * (k + 1) / points.size());
-    if (!f_.AddProgramElement()) return false;
-    TFormaProgram::GeomT& e = *f_.CurrentProgramElement;
-    FillNcElement(e);
-    e.ElementType = 1;
-    e.X1 = from.X;
-    e.Y1 = from.Y;
-    e.Z1 = from.Z;
-    e.X2 = to.X;
-    e.Y2 = to.Y;
-    e.Z2 = to.Z;
+    if (!NewLine(from, to, true)) return false;
     from = to;
   }
-  MadeMove = true;
   return true;
 }
 

@@ -85,6 +85,9 @@ private:
   bool MakeMove(const NcBlock& block, bool turning);
   void SetPosition(bool turning, double x, double y, double z);
   void ApplyTool(const NcToolWord& tool);
+  // A straight move of the list from From to To, its Z left unset for a
+  // lathe; null when the list is full.
+  TFormaProgram::GeomT* NewLine(const Point3& from, const Point3& to, bool withZ);
   void MakeArc(TFormaProgram::GeomT& e, bool turning, std::optional<Point> offset, double radius);
   bool MakePlaneArc(Plane plane, std::optional<Point> offset, double radius);
   std::optional<ArcCircle> ArcOf(Point start, Point target, std::optional<Point> offset, double radius);
