@@ -253,10 +253,9 @@ void NcReader::ApplyModalWords(const NcBlock& b) {
   if (b.Inch) s_.Unit = *b.Inch ? 25.4 : 1;
 }
 
-// A length word in millimetres; one that an inch program writes within the
+// An inch word in millimetres; one that an inch program writes within the
 // store's range but lies beyond it in millimetres is told as beyond.
-const NcWord& NcReader::InMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const {
-  if (s_.Unit == 1 || !Usable(word.Value)) return word;
+const NcWord& NcReader::InchesInMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const {
   room.Value = word.Value * s_.Unit;
   if (!Usable(room.Value)) room.Beyond = std::string(letter) + NumberText(word.Value);
   return room;
@@ -300,6 +299,9 @@ bool NcReader::FromUnknownPoint() {
 }
 
 bool NcReader::MakeMove(const NcBlock& b, bool turning) {
+  // A line that moves nowhere and gives no centre makes nothing.
+  auto absent = [](const NcWord& w) { return w.Value == NoValue && w.Beyond.empty(); };
+  if (s_.Start == s_.Target && absent(b.I) && absent(b.J) && absent(b.K) && absent(b.R) && absent(b.CR)) return true;
   // The arc's words in the plane of its arcs: a lathe's is the view's (K
   // along, I across, as G18 takes them); a mill's as G17, G18 or G19 chose
   // it.

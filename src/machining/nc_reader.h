@@ -92,7 +92,12 @@ private:
   bool MakePlaneArc(Plane plane, std::optional<Point> offset, double radius);
   std::optional<ArcCircle> ArcOf(Point start, Point target, std::optional<Point> offset, double radius);
   // A length word in millimetres: the word itself, or Room holding it.
-  const NcWord& InMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const;
+  // Read on every line: the millimetre case stays inline.
+  const NcWord& InMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const {
+    if (s_.Unit == 1 || !Usable(word.Value)) return word;
+    return InchesInMillimetres(word, letter, room);
+  }
+  const NcWord& InchesInMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const;
   // The word as its load-error line names it, the first time.
   void Tell(const BlockProblem& problem);
   // Tells a word written beyond the store's range; false for any other.
