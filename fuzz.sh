@@ -111,6 +111,9 @@ esac
 ZARNO_FUZZ_FOLDER=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/zarno-fuzz-run-XXXXXX")
 export ZARNO_FUZZ_FOLDER
 trap 'rm -rf "$ZARNO_FUZZ_FOLDER"' EXIT
+# The NC reader's inputs may be one long line (brackets nested 40,000 deep).
+max_len=8192
+[ "$target" = nc_program ] && max_len=262144
 "$build/fuzz/fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
-  -max_len=8192 -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
+  -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$build/findings/$target/" \
   "$build/corpus/$target" "$seeds" $kept

@@ -23,8 +23,18 @@
 // subprograms with long lines: a comment of 200 KB on every call line
 // (38 MB), and a line of 300 KB after every call line, longer than any line
 // is read and so passed over (60 MB); each stops at the bound of text
-// walked (512 MiB). Each load's time is walk_s (target ≤ 10 s), with
-// walk_wall_s beside it and the lines and bytes it walked.
+// walked (512 MiB). /5 to /10 are files that once took minutes to reach a
+// bound, each with the worst found of its kind: /5 a line of 200 KB of
+// unclosed brackets after a setting ("#1=1 [ [ [ ...") on every call line of
+// the same 20 subprograms; /6 a cycle call of 66,000 values ("R1,R1,...") on
+// every call line; /7 the 20 subprograms with 300 KB of text after each
+// subprogram, which no call walks, so that every call and return jumps
+// 300 KB; /8 200 KB of settings ("R1=R1 R1=R1 ...") on every call line; /9
+// a cycle call of eleven expressions of 6,000 parameters each on every call
+// line; /10 calls that go round 100 subprograms 300 KB apart, more places
+// than the file keeps windows for. Each load's time is walk_s (target
+// ≤ 10 s), with walk_wall_s beside it, the lines and bytes it walked, and
+// text_bound 1 when the text bound stopped it (0: the lines bound).
 // Times are processor times (of this thread, or of the process), each side's
 // the fastest of its iterations.
 //
@@ -256,17 +266,77 @@ void BM_NcReadOverRs274(benchmark::State& state) {
   }
 }
 
-// The program of a walk without end (kind 1 or 2), written first when it is
-// missing.
+// Twenty subprograms each calling the next on ten lines, with Suffix on
+// every call line and After after every subprogram's end.
+std::string NestedCalls(const std::string& suffix, const std::string& after = "") {
+  std::string text = "#1=1 R1=1\nM98 P1" + suffix + "\nM30\n";
+  for (int n = 1; n <= 20; ++n) {
+    text += "O" + std::to_string(n) + "\n";
+    if (n < 20)
+      for (int k = 0; k < 10; ++k) text += "M98 P" + std::to_string(n + 1) + suffix + "\n";
+    text += "M99\n" + after;
+  }
+  return text;
+}
+
+std::string Repeated(const std::string& piece, std::size_t bytes) {
+  std::string text;
+  while (text.size() + piece.size() <= bytes) text += piece;
+  return text;
+}
+
+// The programs that once took minutes to reach a bound (kinds 5 to 10).
+std::string SlowBoundProgram(int kind) {
+  switch (kind) {
+    case 5: return NestedCalls(" #1=1 " + Repeated("[ ", 200'000));
+    case 6: {
+      std::string values = "R1";
+      for (int k = 1; k < 66'000; ++k) values += ",R1";
+      return NestedCalls(" CYCLE81(" + values + ")");
+    }
+    case 7: return NestedCalls("", Repeated("(" + std::string(998, 'c') + ")\n", 300'000));
+    case 8: return NestedCalls(" " + Repeated("R1=R1 ", 200'000));
+    case 9: {
+      std::string value = "[R1";
+      for (int k = 1; k < 6'000; ++k) value += "+R1";
+      value += "]";
+      std::string values = value;
+      for (int k = 1; k < 11; ++k) values += "," + value;
+      return NestedCalls(" CYCLE81(" + values + ")");
+    }
+    default: {
+      std::string text;
+      for (int round = 0; round < 2000; ++round)
+        for (int k = 1; k <= 100; ++k) text += "M98 P" + std::to_string(k) + "\n";
+      text += "M30\n";
+      for (int k = 1; k <= 100; ++k) text += "O" + std::to_string(k) + "\nM99\n(" + std::string(300'000, 'c') + ")\n";
+      return text;
+    }
+  }
+}
+
+// The program of a walk without end (kinds 1 to 10), written first when it
+// is missing.
 std::string EndlessProgram(int kind) {
   const std::string folder = ZARNO_NC_BENCH_DATA;
-  static const char* const names[] = {"", "/repeated_calls.nc", "/nested_calls.nc", "/nested_calls_long_comments.nc",
-                                       "/nested_calls_long_lines.nc"};
+  static const char* const names[] = {"",
+                                       "/repeated_calls.nc",
+                                       "/nested_calls.nc",
+                                       "/nested_calls_long_comments.nc",
+                                       "/nested_calls_long_lines.nc",
+                                       "/nested_calls_open_brackets.nc",
+                                       "/nested_calls_cycle_values.nc",
+                                       "/nested_calls_far_apart.nc",
+                                       "/nested_calls_settings.nc",
+                                       "/nested_calls_cycle_expressions.nc",
+                                       "/calls_round_far_places.nc"};
   const std::string path = folder + names[kind];
   if (std::filesystem::exists(path)) return path;
   std::filesystem::create_directories(folder);
   std::string text;
-  if (kind >= 3) {
+  if (kind >= 5) {
+    text = SlowBoundProgram(kind);
+  } else if (kind >= 3) {
     const std::string comment = " (" + std::string(200'000, 'c') + ")";
     const std::string line = "\n(" + std::string(300'000, 'c') + ")";
     text = "M98 P1" + (kind == 3 ? comment : line) + "\nM30\n";
@@ -298,10 +368,17 @@ std::string EndlessProgram(int kind) {
 
 void BM_NcReadGrowth(benchmark::State& state) {
   if (state.range(0) != 0) {
-    static const char* const labels[] = {"", "100 repeated call lines over an 81 KB body",
+    static const char* const labels[] = {"",
+                                         "100 repeated call lines over an 81 KB body",
                                          "20 subprograms each calling the next ten times",
                                          "the same with a 200 KB comment on every call line",
-                                         "the same with a 300 KB line after every call line"};
+                                         "the same with a 300 KB line after every call line",
+                                         "the same with 200 KB of open brackets on every call line",
+                                         "the same with a cycle call of 66,000 values on every call line",
+                                         "the same with 300 KB of text after every subprogram",
+                                         "the same with 200 KB of settings on every call line",
+                                         "the same with a cycle call of eleven long expressions",
+                                         "calls going round 100 subprograms 300 KB apart"};
     state.SetLabel(labels[state.range(0)]);
     const std::string path = EndlessProgram(static_cast<int>(state.range(0)));
     ProgramForms forms;
@@ -318,6 +395,7 @@ void BM_NcReadGrowth(benchmark::State& state) {
     state.counters["lines_walked"] = static_cast<double>(forms.program.NcLinesWalked);
     state.counters["bytes_walked"] = static_cast<double>(forms.program.NcTextWalked);
     state.counters["elements"] = elements;
+    state.counters["text_bound"] = forms.program.NcLinesWalked < 10'000'000 ? 1 : 0;
     // Every load stops at one of its bounds (the message it then gives is
     // the tests' to check): a load that ended otherwise timed less.
     constexpr double lines = 10'000'000, text = 512 << 20, longest = 300'002;
@@ -385,4 +463,4 @@ void BM_NcReadProcessOverRs274(benchmark::State& state) {
 BENCHMARK(BM_NcReadProcessOverRs274)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NcReadOverRs274)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NcReadGrowth)->Arg(0)->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NcReadGrowth)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NcReadGrowth)->DenseRange(1, 10)->Iterations(2)->Unit(benchmark::kMillisecond);

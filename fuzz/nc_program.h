@@ -1,7 +1,8 @@
 #pragma once
 // Arbitrary bytes as an NC program file read for display. Invariants: at
 // most the program list's limit of elements, every value finite and below
-// 1e15, the busy flag clear after the read, and the read ends.
+// 1e15, the busy flag clear after the read, and the read ends. An input may
+// be one long line (a line of 80 KB nests its brackets 40,000 deep).
 #include <fstream>
 
 #include "checks.h"
@@ -11,9 +12,12 @@
 
 namespace fuzz {
 
+// The longest input: one long line and some.
+constexpr std::size_t kNcProgramLongest = std::size_t{256} << 10;
+
 // One input; -1 when the input is out of the target's range.
 inline int NcProgram(const std::uint8_t* data, std::size_t size, TFormaProgram& program) {
-  if (size > 8192) return -1;
+  if (size > kNcProgramLongest) return -1;
   const std::string file = ScratchFile("program.nc");
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

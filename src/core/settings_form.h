@@ -222,11 +222,31 @@ public:
     std::string NcValueOutOfRange;
     std::string NcReadingStopped;
     std::string NcReadingStoppedAtLine;
+    // The same, stopped after the text one load may read.
+    std::string NcReadingStoppedByText;
+    std::string NcReadingStoppedByTextAtLine;
     std::string NcTapWithoutFeed;
     std::string NcReturnBelowBottom;
     std::string NcValueUnreadable;
     std::string NcMoveFromUnknownPoint;
+    // A word whose effect on the path the reader does not show (the word
+    // and the line follow); an arc whose end lies off its circle, or whose
+    // radius cannot reach its end, drawn as a straight line (its radii or
+    // its radius and the line follow); a Siemens cycle call without a value
+    // it needs, which draws no hole (the cycle, the value and the line
+    // follow).
+    std::string NcWordLeftAside;
+    std::string NcArcEndOffCircle;
+    std::string NcArcRadiusTooSmall;
+    std::string NcCycleValueMissing;
     std::string NcProgramNoMove;
+    // Why a file yields no move, on a line after NcProgramNoMove: no line
+    // gives X with Y or with Z, a milling program gives no Z, its moves have
+    // no length, its moves are in words the reader leaves aside.
+    std::string NcNoMoveNoKind;
+    std::string NcNoMoveNoDepth;
+    std::string NcNoMoveNoLength;
+    std::string NcNoMoveWordsLeftAside;
     // A program read in the project: tools the project does not have (their
     // numbers follow), and a program of which no move can be simulated.
     std::string NcToolsNotInProject;

@@ -41,12 +41,14 @@ struct NcWord {
   bool operator==(const NcWord&) const = default;
 };
 
+
 // A Siemens cycle call or MCALL line.
 struct CycleCallText {
   // The line as the cycle reader takes it: its words and the call's
   // values, each given as the number it stands for ("MCALL CYCLE81(20,0,2,-11) F100").
   std::string Line;
-  // A value at or beyond the store's range: no hole of the call is known.
+  // A value that cannot be had (told with the line): no hole of the call
+  // is known.
   bool Refused = false;
   bool operator==(const CycleCallText&) const = default;
 };
@@ -70,14 +72,17 @@ struct NcBlock {
   // 840C drilling planes set on the line (R2=, R3=).
   bool SetsSiemensPlanes = false;
   // Told in the order found: unset parameters, settings and words whose
-  // value cannot be had, cycle values unreadable or beyond the range.
+  // value cannot be had, cycle values unreadable or beyond the range,
+  // coordinate words that are no number ("X1.2.3"), and words the reader
+  // leaves aside whose effect on the path it cannot show ("G28", "A90",
+  // "O100 SUB").
   std::vector<BlockProblem> Problems;
 
   // The words as the reader searches them: upper case, framed by blanks,
   // without comments, block delete, settings and "+", parameters given as
   // numbers, each word apart ("G1X10" as "G1 X10").
   std::string Words;
-  std::uint32_t Letters = 0;  // LettersOf(Words)
+  std::uint32_t Letters = 0;  // the letters A..Z of Words as first prepared: those of Words, or more
 
   std::optional<NcToolWord> Tool;
   double SpindleSpeed = NoValue;
@@ -87,6 +92,8 @@ struct NcBlock {
   bool CancelsCompensation = false;          // G40
   std::optional<bool> Absolute;              // G90 true, G91 false
   std::optional<bool> ReturnToR;             // G99 true, G98 false
+  std::optional<Plane> ArcPlane;             // G17, G18, G19
+  std::optional<bool> Inch;                  // G20 true, G21 false
   bool SetsPosition = false;                 // G92
   bool EndsDrilling = false;                 // G80
   int DrillKind = 0;                         // 81..89 for G81..G89

@@ -80,7 +80,8 @@ void TFormaProgram::ParseCycleCall(const std::string& Line, double Feed) {
   if (daten.GetKeywordValue(values, "") == NoValue) return;
   auto value = [&daten](int i) { return daten.Values[i] == 9999 ? NoValue : daten.Values[i]; };
   const double reference = value(2);
-  const double safety = value(3);
+  // An empty safety distance is none, as on the control.
+  const double safety = value(3) == NoValue ? 0 : value(3);
   const double depth = value(4);
   const double relativeDepth = value(5);
   const double radius = value(6);
@@ -226,15 +227,57 @@ bool NcCycles::AddCallMoves() {
   return !full;
 }
 
+namespace {
+
+// The first of a drilling call's planes and depth that its values leave
+// empty ("CYCLE81(10,,2,-5)" leaves RFP), as the control names it; empty
+// when it has them all. A value of exactly 9999 is an empty one.
+std::string_view MissingCycleValue(std::string_view line) {
+  const std::size_t open = line.find('('), close = line.find(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return "RTP";
+  std::string_view values[5];
+  std::string_view rest = line.substr(open + 1, close - open - 1);
+  for (std::string_view& value : values) {
+    const std::size_t comma = rest.find(',');
+    value = text::Trim(rest.substr(0, comma));
+    if (value == "9999") value = {};
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  if (values[0].empty()) return "RTP";
+  if (values[1].empty()) return "RFP";
+  if (values[3].empty() && values[4].empty()) return "DP";
+  return {};
+}
+
+}  // namespace
+
 void NcCycles::ReadCall(const std::string& line, bool refused) {
-  f_.ParseCycleCall(line, s_.Feed);
+  // The call's values are the program's lengths: in an inch program the
+  // cycle reads them as inches, and its feed in force as well.
+  const double unit = s_.Unit;
+  f_.ParseCycleCall(line, Usable(s_.Feed) ? s_.Feed / unit : s_.Feed);
   if (refused) {
     f_.ClearNcCycle();
     return;
   }
   const std::string cycle(CallName(line));
   if (cycle.empty() || CycleCallKind(line) == 0) return;
+  // A call without its reference plane or depth draws no hole from the
+  // value it lacks; one without its return plane draws the hole, and no
+  // return, where the control would go back to a plane not known.
+  if (const std::string_view missing = MissingCycleValue(line); !missing.empty()) {
+    out_.Tell(&TFormaSettings::MessageInfoT::NcCycleValueMissing, cycle + " " + std::string(missing));
+    if (missing != "RTP") {
+      f_.ClearNcCycle();
+      return;
+    }
+  }
   if (!f_.NcCycleActive) return;
+  if (unit != 1) {
+    for (double* length : {&f_.NcCycleTopZ, &f_.NcCycleBottomZ, &f_.NcCycleRadius, &f_.NcCycleTapPitch,
+                           &f_.NcCycleFeed, &f_.NcCycleReturnZ})
+      if (Usable(*length)) *length *= unit;
+  }
   if (f_.NcCycleTap && f_.NcCycleFeed == 0 && f_.NcCycleTapPitch > 0 && s_.SpindleSpeed > 0)
     f_.NcCycleFeed = f_.NcCycleTapPitch * s_.SpindleSpeed;
   if (f_.NcCycleTap && (f_.NcCycleFeed == 0 || !Usable(f_.NcCycleFeed))) {

@@ -64,12 +64,17 @@ void CopyCycleElementFields(const CycleElementFields& saved, TFormaProgram::Geom
 
 class NcCycles {
 public:
+  // The values of a call the cycles read: up to the eleventh (CYCLE84's
+  // speed, CYCLE840's lead). A call's later values are not read at all, so
+  // that a call of thousands of values costs what eleven cost.
+  static constexpr int ValuesRead = 11;
+
   NcCycles(TFormaProgram& form, NcReadState& state, const NcParameters& parameters, NcCycleOutput& out)
       : f_(form), s_(state), parameters_(parameters), out_(out) {}
 
   // A Siemens cycle call line (CYCLE81..CYCLE90, MCALL), its values given
   // as numbers, into the form's cycle-call fields; what it names that
-  // cannot be drawn is told. Refused: a value beyond the store's range
+  // cannot be drawn is told. Refused: a value that cannot be had
   // leaves the holes unknown, and no call is in force.
   void ReadCall(const std::string& line, bool refused);
   // The kind of the drilling cycle a call line names (81..90); 0 for none.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -51,9 +52,23 @@ std::size_t ClosingBracket(std::string_view line, std::size_t from) {
 
 }  // namespace
 
+namespace {
+
+// Each character as the words hold it: upper case, a tab as a blank; 0 for
+// the two that start a comment, which the loop below stops at.
+constexpr auto kWordCharacters = [] {
+  std::array<char, 256> map{};
+  for (int c = 0; c < 256; ++c) map[c] = text::UpperAscii(static_cast<char>(c));
+  map['\t'] = ' ';
+  map['('] = map[';'] = 0;
+  return map;
+}();
+
+}  // namespace
+
 // A comment is passed over by a search for its end, not copied: a line of a
 // few words and a long comment costs what its words cost.
-void PrepareWords(std::string_view line, std::string& words, std::string& arguments, bool& callFound) {
+std::uint32_t PrepareWords(std::string_view line, std::string& words, std::string& arguments, bool& callFound) {
   const std::string_view trimmed = text::Trim(line);
   arguments.clear();
   callFound = false;
@@ -62,25 +77,31 @@ void PrepareWords(std::string_view line, std::string& words, std::string& argume
   char* const first = words.data();
   char* out = first;
   *out++ = ' ';
+  std::uint32_t letters = 0;
   auto sofar = [&] { return std::string_view(first, static_cast<std::size_t>(out - first)); };
   for (std::size_t at = 0; at < trimmed.size(); ++at) {
-    const char c = trimmed[at];
-    if (c == ';') break;
-    if (c == '(') {
-      if (!callFound && EndsWithCycleName(sofar())) {
-        const std::size_t close = ClosingBracket(trimmed, at + 1);
-        if (close == std::string_view::npos) break;
-        for (char v : trimmed.substr(at + 1, close - at - 1)) arguments.push_back(v == '\t' ? ' ' : text::UpperAscii(v));
-        callFound = true;
-        at = close;
-        continue;
-      }
-      const std::size_t close = trimmed.find(')', at + 1);
+    const char c = kWordCharacters[static_cast<unsigned char>(trimmed[at])];
+    if (c != 0) {
+      *out++ = c;
+      letters |= LetterBit(c);
+      continue;
+    }
+    if (trimmed[at] != '(') {
+      if (trimmed[at] == ';') break;
+      *out++ = trimmed[at];  // a NUL byte stays what it is
+      continue;
+    }
+    if (!callFound && EndsWithCycleName(sofar())) {
+      const std::size_t close = ClosingBracket(trimmed, at + 1);
       if (close == std::string_view::npos) break;
+      for (char v : trimmed.substr(at + 1, close - at - 1)) arguments.push_back(v == '\t' ? ' ' : text::UpperAscii(v));
+      callFound = true;
       at = close;
       continue;
     }
-    *out++ = c == '\t' ? ' ' : text::UpperAscii(c);
+    const std::size_t close = trimmed.find(')', at + 1);
+    if (close == std::string_view::npos) break;
+    at = close;
   }
   // A comment taken out may leave blanks at either end: the words are
   // trimmed and framed again, moved only when they have to be.
@@ -88,6 +109,7 @@ void PrepareWords(std::string_view line, std::string& words, std::string& argume
   if (kept.data() != first + 1) std::memmove(first + 1, kept.data(), kept.size());
   words.resize(kept.size() + 2);
   words.back() = ' ';
+  return letters;
 }
 
 // Every skip word starts with a blank and a G or an M: one pass over the
@@ -141,8 +163,19 @@ void SeparateWords(std::string& line) {
     const char before = line[at - 1];
     if ((before >= '0' && before <= '9') || before == '.') blanks[count++] = at;
   }
-  // From the back, so that each position still holds.
-  for (int i = count - 1; i >= 0; --i) line.insert(blanks[i], 1, ' ');
+  // From the back, each piece moved once to where it ends up.
+  if (count == 0) return;
+  std::size_t from = line.size();
+  line.resize(from + static_cast<std::size_t>(count));
+  char* const d = line.data();
+  std::size_t to = line.size();
+  for (int i = count - 1; i >= 0; --i) {
+    const std::size_t piece = from - blanks[i];
+    to -= piece;
+    from -= piece;
+    std::memmove(d + to, d + from, piece);
+    d[--to] = ' ';
+  }
 }
 
 bool HasWord(std::string_view line, std::string_view word) {
@@ -260,67 +293,108 @@ bool NcFile::Open(const std::string& path) {
   if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
   size_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   identity_ = IdentityOf(st);
-  window_.resize(Block);
-  Fill(0);
+  windows_.reserve(Windows);
+  windows_.emplace_back();
+  Fill(windows_.back(), 0, FirstRead);
   return !failed_;
 }
 
+NcFile::Window* NcFile::WindowAt(std::uint64_t offset) {
+  auto holds = [offset](const Window& w) { return offset >= w.start && offset - w.start <= w.length; };
+  // Most lines follow the one before in the same window.
+  if (last_ < windows_.size() && holds(windows_[last_])) return &windows_[last_];
+  for (Window& w : windows_)
+    if (holds(w)) return &w;
+  return nullptr;
+}
+
+NcFile::Window& NcFile::SpareWindow() {
+  if (windows_.size() < Windows) return windows_.emplace_back();
+  Window* least = &windows_.front();
+  for (Window& w : windows_)
+    if (w.used < least->used) least = &w;
+  return *least;
+}
+
 NcFile::Got NcFile::LineAt(std::uint64_t offset, std::string_view& line, std::uint64_t& next) {
-  for (int pass = 0; pass < 2; ++pass) {
-    if (offset < start_ || offset > start_ + length_ || (pass == 1 && offset != start_)) {
-      if (!Fill(offset)) return Got::End;
-    }
-    const char* from = window_.data() + (offset - start_);
-    const std::size_t available = static_cast<std::size_t>(start_ + length_ - offset);
-    if (const void* end = available ? std::memchr(from, '\n', available) : nullptr) {
+  Window* w = WindowAt(offset);
+  if (!w) {
+    w = &SpareWindow();
+    const std::uint64_t before = readAtJumps_;
+    if (!Fill(*w, offset, FirstRead)) return Got::End;
+    readAtJumps_ = before + w->length;
+  }
+  w->used = ++clock_;
+  last_ = static_cast<std::size_t>(w - windows_.data());
+  // Where the search for the line's end goes on: the bytes before it hold
+  // none.
+  std::uint64_t searched = offset;
+  for (;;) {
+    const char* from = w->bytes.data() + (offset - w->start);
+    const std::size_t available = static_cast<std::size_t>(w->start + w->length - offset);
+    const std::size_t skip = static_cast<std::size_t>(searched - offset);
+    if (const void* end = available > skip ? std::memchr(from + skip, '\n', available - skip) : nullptr) {
       const std::size_t n = static_cast<std::size_t>(static_cast<const char*>(end) - from);
       line = std::string_view(from, n);
       next = offset + n + 1;
       return Got::Line;
     }
-    if (atEnd_ && start_ + length_ == end_) {
+    searched = offset + available;
+    if (atEnd_ && w->start + w->length == end_) {
       if (available == 0) return Got::End;
       line = std::string_view(from, available);
       next = offset + available;
       return Got::Line;
     }
-    if (offset == start_ && length_ >= LongestLine) {
-      next = SkipLine(offset + length_);
+    if (offset == w->start && w->length >= LongestLine) {
+      next = SkipLine(*w, offset + w->length);
       return Got::TooLong;
     }
+    // The line runs past the window: the window grows to twice its size,
+    // keeping its start (a subprogram's body read again stays in it), and
+    // once it holds a block it moves on to the line's start, so that reading
+    // on through a long program costs a read per block. What it holds from
+    // its new start on is kept, never read again.
+    const std::size_t size = std::min(std::max(2 * w->length, FirstRead), Block);
+    if (!Fill(*w, size > w->length ? w->start : offset, size)) return Got::End;
   }
-  return Got::End;
 }
 
-bool NcFile::Fill(std::uint64_t offset) {
-  start_ = offset;
-  length_ = 0;
-  if (atEnd_ && offset >= end_) return false;
-  while (length_ < window_.size()) {
-    const ssize_t got =
-        ::pread(fd_, window_.data() + length_, window_.size() - length_, static_cast<off_t>(offset + length_));
+bool NcFile::Fill(Window& w, std::uint64_t offset, std::size_t size) {
+  std::size_t kept = 0;
+  if (offset >= w.start && offset - w.start <= w.length) {
+    kept = static_cast<std::size_t>(w.start + w.length - offset);
+    if (offset != w.start) std::memmove(w.bytes.data(), w.bytes.data() + (offset - w.start), kept);
+  }
+  w.start = offset;
+  w.length = kept;
+  if (atEnd_ && offset + kept >= end_) return kept > 0;
+  if (w.bytes.size() < size) w.bytes.resize(size);
+  while (w.length < size) {
+    const ssize_t got = ::pread(fd_, w.bytes.data() + w.length, size - w.length, static_cast<off_t>(offset + w.length));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       failed_ = true;
       atEnd_ = true;
-      end_ = offset + length_;
+      end_ = offset + w.length;
       break;
     }
     if (got == 0) {
       atEnd_ = true;
-      end_ = offset + length_;
+      end_ = offset + w.length;
       break;
     }
-    length_ += static_cast<std::size_t>(got);
+    w.length += static_cast<std::size_t>(got);
   }
-  return length_ > 0;
+  return w.length > 0;
 }
 
-std::uint64_t NcFile::SkipLine(std::uint64_t from) {
-  while (Fill(from)) {
-    if (const void* end = std::memchr(window_.data(), '\n', length_))
-      return from + static_cast<std::uint64_t>(static_cast<const char*>(end) - window_.data()) + 1;
-    from += length_;
+std::uint64_t NcFile::SkipLine(Window& w, std::uint64_t from) {
+  w.length = 0;  // nothing of the window is kept
+  while (Fill(w, from, Block)) {
+    if (const void* end = std::memchr(w.bytes.data(), '\n', w.length))
+      return from + static_cast<std::uint64_t>(static_cast<const char*>(end) - w.bytes.data()) + 1;
+    from += w.length;
   }
   return from;
 }

@@ -34,13 +34,17 @@ inline bool Has(std::string_view line, std::string_view word) { return Find(line
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The letters A..Z a line holds, one bit each: a word whose letter the line
-// lacks is not looked for. Reading a line only ever takes letters out of it,
-// so the letters of the line as first prepared serve all its later forms.
+// The letters A..Z a line holds, one bit each, and kPolarBit for LinuxCNC's
+// polar words "@" and "^": a word whose letter the line lacks is not looked
+// for. Reading a line only ever takes letters out of it, so the letters of
+// the line as first prepared serve all its later forms.
+constexpr std::uint32_t kPolarBit = 1u << 26;
+constexpr std::uint32_t LetterBit(char c) {
+  return c >= 'A' && c <= 'Z' ? 1u << (c - 'A') : c == '@' || c == '^' ? kPolarBit : 0;
+}
 constexpr std::uint32_t LettersOf(std::string_view line) {
   std::uint32_t letters = 0;
-  for (char c : line)
-    if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
+  for (char c : line) letters |= LetterBit(c);
   return letters;
 }
 inline bool MayHold(std::uint32_t letters, std::string_view word) {
@@ -63,8 +67,9 @@ void Reframe(std::string& s);
 // outside one. The brackets after a cycle's name ("CYCLE81(10,0,2,-5)")
 // hold its values, not a comment: they go to Arguments (without the
 // brackets), and the words keep the name alone. Into Words, reusing its
-// room; CallFound tells whether a cycle's values were found.
-void PrepareWords(std::string_view line, std::string& words, std::string& arguments, bool& callFound);
+// room; CallFound tells whether a cycle's values were found. Returns
+// LettersOf(Words).
+std::uint32_t PrepareWords(std::string_view line, std::string& words, std::string& arguments, bool& callFound);
 
 // Dwell, thread and stop lines, which the reader passes over.
 bool SkippedLine(std::string_view line);
@@ -96,15 +101,24 @@ bool LineEndsSubprogram(std::string_view line, std::string& words, std::string& 
 // empty when s does not start with a digit.
 std::string NumberName(std::string_view s);
 
-// An NC file read through a window of one block, so that a program of any
-// length needs no more memory than a block (and the lines its moves keep).
-// Lines are reached by their offset: a subprogram call jumps back and forth.
+// An NC file read through a few windows, so that a program of any length
+// needs no more memory than they hold (and the lines its moves keep). Lines
+// are reached by their offset: a subprogram call jumps to its body and back,
+// and each place the walk jumps between keeps a window of its own.
 class NcFile {
 public:
-  // The window is part of what a read costs in memory.
+  // The most a window holds; a window grows to it as the walk reads on
+  // through it.
   static constexpr std::size_t Block = std::size_t{256} << 10;
   // No NC line comes near it; a longer one is passed over whole.
   static constexpr std::size_t LongestLine = Block;
+  // What a window reads where the walk jumps to: a subprogram's body is
+  // mostly a few lines, and reading it costs what a call costs.
+  static constexpr std::size_t FirstRead = std::size_t{4} << 10;
+  // The windows kept: the main program, one for each of the twenty call
+  // levels and the body being entered, and one for the search ahead for
+  // a subprogram's start. Nested calls then read every place once.
+  static constexpr std::size_t Windows = 24;
 
   NcFile() = default;
   NcFile(const NcFile&) = delete;
@@ -124,17 +138,35 @@ public:
   // The line that starts at Offset, without its line end, valid until the
   // next call; Next is where the following line starts.
   Got LineAt(std::uint64_t offset, std::string_view& line, std::uint64_t& next);
+  // The bytes read for the windows of places jumped to: a walk that jumps
+  // between more places than there are windows reads them again each time,
+  // which the load counts as text it read.
+  std::uint64_t ReadAtJumps() const { return readAtJumps_; }
 
 private:
-  // Reads a window from Offset: a whole block, or up to the end of the file.
-  bool Fill(std::uint64_t offset);
-  // Where the line after the one running through From starts (or the end).
-  std::uint64_t SkipLine(std::uint64_t from);
+  struct Window {
+    std::vector<char> bytes;
+    std::uint64_t start = 0;
+    std::size_t length = 0;
+    std::uint64_t used = 0;  // when it last gave a line
+  };
+  // The window that holds Offset (or ends there), or none.
+  Window* WindowAt(std::uint64_t offset);
+  // A window for a place jumped to: a new one while there is room, else the
+  // one least recently used.
+  Window& SpareWindow();
+  // Reads Size bytes (or up to the end of the file) from Offset into W; the
+  // bytes W holds from Offset on are kept, not read again.
+  bool Fill(Window& w, std::uint64_t offset, std::size_t size);
+  // Where the line after the one running through From starts (or the end),
+  // read through W.
+  std::uint64_t SkipLine(Window& w, std::uint64_t from);
 
   int fd_ = -1;
-  std::vector<char> window_;
-  std::uint64_t start_ = 0;
-  std::size_t length_ = 0;
+  std::vector<Window> windows_;
+  std::uint64_t clock_ = 0;
+  std::size_t last_ = 0;  // the window of the last line
+  std::uint64_t readAtJumps_ = 0;
   bool atEnd_ = false;  // end_ is the file's length
   std::uint64_t end_ = 0;
   bool failed_ = false;

@@ -32,7 +32,12 @@ std::string SubprogramHeader(std::string_view raw, bool& fanuc) {
     std::string name = NumberName(t.substr(1));
     std::size_t digits = 1;
     while (digits < t.size() && IsDigit(t[digits])) ++digits;
-    return endsName(digits) ? name : std::string();
+    // A Fanuc program's number stands alone or before a comment; LinuxCNC's
+    // O-words go on with a keyword ("O100 SUB", "O100 CALL"), which the
+    // reader leaves aside.
+    const std::string_view rest = text::Trim(t.substr(digits));
+    const bool alone = rest.empty() || rest[0] == '(' || rest[0] == ';' || rest[0] == '%';
+    return endsName(digits) && alone ? name : std::string();
   }
   for (std::string_view word : {"%SPF", "SPF", "%_N_L", "%_N_SPF"}) {
     if (!startsWith(word)) continue;
@@ -150,19 +155,22 @@ bool NcProgramWalk::SkipBody(std::uint64_t& offset, std::int64_t& number) {
 }
 
 bool NcProgramWalk::Step(std::int64_t number, std::uint64_t bytes) {
-  if (walked_ < WalkedLinesLimit && bytes <= WalkedTextLimit - walkedText_) {
+  const std::uint64_t text = WalkedText();
+  if (walked_ < WalkedLinesLimit && text <= WalkedTextLimit && bytes <= WalkedTextLimit - text) {
     ++walked_;
     walkedText_ += bytes;
     return true;
   }
-  // The outermost call is the line of the main program where reading
-  // stopped.
+  // The message names the bound that stopped the load, and the outermost
+  // call, the line of the main program where reading stopped.
   if (const auto* m = reader_.Messages()) {
+    const bool lines = walked_ >= WalkedLinesLimit;
     if (frames_.empty())
-      reader_.AddLastLoadError(m->NcReadingStoppedAtLine + " " + std::to_string(number));
+      reader_.AddLastLoadError((lines ? m->NcReadingStoppedAtLine : m->NcReadingStoppedByTextAtLine) + " " +
+                               std::to_string(number));
     else
-      reader_.AddLastLoadError(m->NcReadingStopped + " " + frames_.front().Name + ", " +
-                               std::to_string(frames_.front().CallLine));
+      reader_.AddLastLoadError((lines ? m->NcReadingStopped : m->NcReadingStoppedByText) + " " +
+                               frames_.front().Name + ", " + std::to_string(frames_.front().CallLine));
   }
   return false;
 }

@@ -47,7 +47,8 @@ constexpr std::size_t DeepestCall = 20;
 // keep the reader busy for ever, and a bound per call is walked round by
 // calling again. The lines bound it where lines are short; the text where
 // they are long (a comment of 200 KB on each call line), read or passed
-// over alike.
+// over alike, and where calls jump between more places than the file keeps
+// windows for, each window read again.
 constexpr std::uint64_t WalkedLinesLimit = 10'000'000;
 constexpr std::uint64_t WalkedTextLimit = std::uint64_t{512} << 20;
 
@@ -58,9 +59,10 @@ public:
   // Reads the program; the file line (1-based) at which the list filled, 0
   // when it did not.
   std::int64_t Run();
-  // The lines and the bytes of text walked so far.
+  // The lines and the bytes of text walked so far; the text counts the
+  // bytes read again for places jumped to as well (nc_line_reader.h).
   std::uint64_t Walked() const { return walked_; }
-  std::uint64_t WalkedText() const { return walkedText_; }
+  std::uint64_t WalkedText() const { return walkedText_ + file_.ReadAtJumps(); }
 
 private:
   void Register(const std::string& name, std::uint64_t bodyOffset, std::int64_t bodyLine);

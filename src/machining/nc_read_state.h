@@ -8,6 +8,10 @@
 
 namespace ncread {
 
+// The plane of the arcs, as G17, G18 and G19 select it; its first axis
+// runs as X does in G17 (Z in G18, Y in G19), its second as Y does.
+enum class Plane : std::uint8_t { XY, ZX, YZ };
+
 struct Point3 {
   double X = NoValue, Y = NoValue, Z = NoValue;
   bool operator==(const Point3&) const = default;
@@ -26,6 +30,10 @@ struct NcReadState {
   int ArcDirection = 0;
   bool Absolute = true;
   bool ReturnToR = false;  // G99; G98 returns to the starting plane
+  Plane ArcPlane = Plane::XY;
+  // Millimetres per unit of the program's lengths and feeds: 25.4 after
+  // G20, 1 after G21.
+  double Unit = 1;
 };
 
 // Takes a coordinate word into target: absolute replaces it (shifted by the

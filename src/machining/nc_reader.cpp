@@ -15,6 +15,7 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/textfile.h"
+#include "machining/nc_arc.h"
 #include "machining/nc_program_walk.h"
 #include "machining/rounding.h"
 #include "ui/platform.h"
@@ -78,8 +79,32 @@ TFormaProgram::GeomT* NcReader::NewMove() {
   return &e;
 }
 
+TFormaProgram::GeomT* NcReader::NewLine(const Point3& from, const Point3& to, bool withZ) {
+  TFormaProgram::GeomT* e = NewMove();
+  if (!e) return nullptr;
+  e->ElementType = 1;
+  e->X1 = from.X;
+  e->Y1 = from.Y;
+  e->X2 = to.X;
+  e->Y2 = to.Y;
+  if (withZ) {
+    e->Z1 = from.Z;
+    e->Z2 = to.Z;
+  }
+  return e;
+}
+
 void NcReader::Tell(const BlockProblem& problem) {
+  wordsLeftAside_ = wordsLeftAside_ || problem.Message == &TFormaSettings::MessageInfoT::NcWordLeftAside;
   if (const auto* m = Messages()) AddLoadErrorOnce(&(m->*problem.Message), problem.Word, lineNumber_);
+}
+
+std::string TFormaSettings::MessageInfoT::*NcReader::WhyNothingDrawn(bool movesWithoutLength) const {
+  using M = TFormaSettings::MessageInfoT;
+  if (movesWithoutLength) return &M::NcNoMoveNoLength;
+  if (f_.NcProgramKind == 0) return wordsLeftAside_ ? &M::NcNoMoveWordsLeftAside : &M::NcNoMoveNoKind;
+  if (f_.NcProgramKind == 3 && !depthKnown_) return &M::NcNoMoveNoDepth;
+  return wordsLeftAside_ ? &M::NcNoMoveWordsLeftAside : &M::NcNoMoveNoLength;
 }
 
 bool NcReader::TellBeyond(const NcWord& word) {
@@ -131,24 +156,25 @@ NcReader::LineEnd NcReader::Apply(const NcBlock& b) {
 NcReader::LineEnd NcReader::ApplyWords(const NcBlock& b) {
   if (b.Tool) ApplyTool(*b.Tool);
   if (b.SpindleSpeed != NoValue) s_.SpindleSpeed = RoundToInt32(b.SpindleSpeed);
-  if (b.Feed != NoValue) s_.Feed = b.Feed;
+  // Units first: they hold for the whole line, its feed too.
   ApplyModalWords(b);
+  if (b.Feed != NoValue) s_.Feed = Usable(b.Feed) ? b.Feed * s_.Unit : b.Feed;
   if (b.SubprogramCall) pendingCall_ = b.SubprogramCall;
 
-  if (f_.NcProgramKind == 0) {
-    if (b.HasX && b.HasZ) f_.NcProgramKind = 2;
-    if (b.HasX && b.HasY) f_.NcProgramKind = 3;
-    if (f_.NcProgramKind == 0) return LineEnd::Next;
-  }
+  NcWord xRoom, yRoom, zRoom;
+  const NcWord& xWord = InMillimetres(b.X, "X", xRoom);
+  const NcWord& yWord = InMillimetres(b.Y, "Y", yRoom);
+  const NcWord& zWord = InMillimetres(b.Z, "Z", zRoom);
+  if (!KnowKind(b, {xWord.Value, yWord.Value, zWord.Value})) return LineEnd::Next;
   const bool turning = f_.NcProgramKind == 2;
-  const double x = b.X.Value;
-  const double y = turning ? NoValue : b.Y.Value;
-  double z = b.Z.Value;
+  const double x = xWord.Value;
+  const double y = turning ? NoValue : yWord.Value;
+  double z = zWord.Value;
   // A coordinate beyond the store's range is told, and the position on its
   // axis is unknown from then on: no move is drawn from or to it.
-  const bool xBeyond = !Usable(x) && TellBeyond(b.X);
-  const bool yBeyond = !turning && !Usable(y) && TellBeyond(b.Y);
-  bool zBeyond = !Usable(z) && TellBeyond(b.Z);
+  const bool xBeyond = !Usable(x) && TellBeyond(xWord);
+  const bool yBeyond = !turning && !Usable(y) && TellBeyond(yWord);
+  bool zBeyond = !Usable(z) && TellBeyond(zWord);
 
   if (b.SetsPosition) {
     SetPosition(turning, x, y, z);
@@ -175,16 +201,40 @@ NcReader::LineEnd NcReader::ApplyWords(const NcBlock& b) {
     TakeCoordinate(s_.Target.X, x, s_.Absolute, s_.Offset.X);
     TakeCoordinate(s_.Target.Y, y, s_.Absolute, s_.Offset.Y);
     TakeCoordinate(s_.Target.Z, z, s_.Absolute, s_.Offset.Z);
+    depthKnown_ = depthKnown_ || Usable(s_.Target.Z);
   }
   if (xBeyond || yBeyond || zBeyond) {
-    if (xBeyond) (turning ? s_.Target.Y : s_.Target.X) = NoValue, (turning ? lost_.Y : lost_.X) = b.X.Beyond;
-    if (yBeyond) s_.Target.Y = NoValue, lost_.Y = b.Y.Beyond;
-    if (zBeyond) (turning ? s_.Target.X : s_.Target.Z) = NoValue, (turning ? lost_.X : lost_.Z) = b.Z.Beyond;
+    if (xBeyond) (turning ? s_.Target.Y : s_.Target.X) = NoValue, (turning ? lost_.Y : lost_.X) = xWord.Beyond;
+    if (yBeyond) s_.Target.Y = NoValue, lost_.Y = yWord.Beyond;
+    if (zBeyond) (turning ? s_.Target.X : s_.Target.Z) = NoValue, (turning ? lost_.X : lost_.Z) = zWord.Beyond;
     s_.Start = s_.Target;
     return LineEnd::Next;
   }
   positions_ = Usable(x) || Usable(y) || Usable(z);
   return MakeMove(b, turning) ? LineEnd::Next : LineEnd::Full;
+}
+
+// The program's kind, from the first line with X and Z (turning) or X and
+// Y (milling). Until a line tells it, the words of the lines only place the
+// tool, so that the first plunge after them is drawn from there; false
+// while the kind is not known.
+bool NcReader::KnowKind(const NcBlock& b, Point3 words) {
+  if (f_.NcProgramKind != 0) return true;
+  if (b.HasX && b.HasZ) f_.NcProgramKind = 2;
+  if (b.HasX && b.HasY) f_.NcProgramKind = 3;
+  if (f_.NcProgramKind == 0) {
+    TakeCoordinate(placed_.X, words.X, s_.Absolute);
+    TakeCoordinate(placed_.Y, words.Y, s_.Absolute);
+    TakeCoordinate(placed_.Z, words.Z, s_.Absolute);
+    return false;
+  }
+  if (f_.NcProgramKind == 2) {
+    s_.Target.Y = Usable(placed_.X) ? placed_.X / 2 : NoValue;
+    s_.Target.X = placed_.Z;
+  } else {
+    s_.Target = placed_;
+  }
+  return true;
 }
 
 void NcReader::ApplyModalWords(const NcBlock& b) {
@@ -199,14 +249,26 @@ void NcReader::ApplyModalWords(const NcBlock& b) {
   if (b.Compensation) s_.Compensation = *b.Compensation;
   if (b.Absolute) s_.Absolute = *b.Absolute;
   if (b.ReturnToR) s_.ReturnToR = *b.ReturnToR;
+  if (b.ArcPlane) s_.ArcPlane = *b.ArcPlane;
+  if (b.Inch) s_.Unit = *b.Inch ? 25.4 : 1;
+}
+
+// An inch word in millimetres; one that an inch program writes within the
+// store's range but lies beyond it in millimetres is told as beyond.
+const NcWord& NcReader::InchesInMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const {
+  room.Value = word.Value * s_.Unit;
+  if (!Usable(room.Value)) room.Beyond = std::string(letter) + NumberText(word.Value);
+  return room;
 }
 
 std::optional<bool> NcReader::ApplyDrilling(const NcBlock& b, double x, double y, double z, bool zBeyond) {
-  const double r = b.R.Value;
+  NcWord rRoom;
+  const NcWord& rWord = InMillimetres(b.R, "R", rRoom);
+  const double r = rWord.Value;
   if (b.DrillKind != 0) cycles_.StartDrill(b.DrillKind, r, z, b.SetsSiemensPlanes);
   else cycles_.UpdateDrill(r, z);
   // A plane beyond the range leaves the holes unknown.
-  if (zBeyond || (!Usable(r) && TellBeyond(b.R))) cycles_.EndDrill();
+  if (zBeyond || (!Usable(r) && TellBeyond(rWord))) cycles_.EndDrill();
   if (!cycles_.DrillActive()) return std::nullopt;
   if (b.DrillKind == 0 && !Usable(x) && !Usable(y)) return true;
   return cycles_.Drill(x, y);
@@ -237,15 +299,29 @@ bool NcReader::FromUnknownPoint() {
 }
 
 bool NcReader::MakeMove(const NcBlock& b, bool turning) {
-  const double offset1 = turning ? b.K.Value : b.I.Value;
-  const double offset2 = turning ? b.I.Value : b.J.Value;
+  // A line that moves nowhere and gives no centre makes nothing.
+  auto absent = [](const NcWord& w) { return w.Value == NoValue && w.Beyond.empty(); };
+  if (s_.Start == s_.Target && absent(b.I) && absent(b.J) && absent(b.K) && absent(b.R) && absent(b.CR)) return true;
+  // The arc's words in the plane of its arcs: a lathe's is the view's (K
+  // along, I across, as G18 takes them); a mill's as G17, G18 or G19 chose
+  // it.
+  const Plane plane = turning ? Plane::XY : s_.ArcPlane;
+  const NcWord* const offsetWords[3][2] = {{&b.I, &b.J}, {&b.K, &b.I}, {&b.J, &b.K}};
+  static constexpr std::string_view offsetLetters[3][2] = {{"I", "J"}, {"K", "I"}, {"J", "K"}};
+  const int words = turning ? 1 : static_cast<int>(plane);
+  NcWord rooms[4];
+  const NcWord& word1 = InMillimetres(*offsetWords[words][0], offsetLetters[words][0], rooms[0]);
+  const NcWord& word2 = InMillimetres(*offsetWords[words][1], offsetLetters[words][1], rooms[1]);
+  const NcWord& rWord = InMillimetres(b.R, "R", rooms[2]);
+  const NcWord& crWord = InMillimetres(b.CR, "CR=", rooms[3]);
+  const double offset1 = word1.Value, offset2 = word2.Value;
   double radius = 0;
-  if (b.R.Value != NoValue) radius = b.R.Value;
-  if (b.CR.Value != NoValue) radius = b.CR.Value;
-  if (!Usable(offset1)) TellBeyond(turning ? b.K : b.I);
-  if (!Usable(offset2)) TellBeyond(turning ? b.I : b.J);
-  const bool rBeyond = !Usable(b.R.Value) && TellBeyond(b.R);
-  if ((!Usable(b.CR.Value) && TellBeyond(b.CR)) || rBeyond) radius = 0;
+  if (rWord.Value != NoValue) radius = rWord.Value;
+  if (crWord.Value != NoValue) radius = crWord.Value;
+  if (!Usable(offset1)) TellBeyond(word1);
+  if (!Usable(offset2)) TellBeyond(word2);
+  const bool rBeyond = !Usable(rWord.Value) && TellBeyond(rWord);
+  if ((!Usable(crWord.Value) && TellBeyond(crWord)) || rBeyond || !Usable(radius)) radius = 0;
   const bool hasOffset = Usable(offset1) || Usable(offset2);
 
   if (s_.Start == s_.Target && !hasOffset) return true;
@@ -259,20 +335,15 @@ bool NcReader::MakeMove(const NcBlock& b, bool turning) {
   }
 
   if (Usable(s_.Start.X) && Usable(s_.Start.Y) && Usable(s_.Target.X) && Usable(s_.Target.Y)) {
-    if (!f_.AddProgramElement()) return false;
-    TFormaProgram::GeomT& e = *f_.CurrentProgramElement;
-    FillNcElement(e);
-    e.ElementType = 1;
-    e.X1 = s_.Start.X;
-    e.Y1 = s_.Start.Y;
-    e.X2 = s_.Target.X;
-    e.Y2 = s_.Target.Y;
-    if (!turning) {
-      e.Z1 = s_.Start.Z;
-      e.Z2 = s_.Target.Z;
+    std::optional<Point> offset;
+    if (hasOffset) offset = Point{Usable(offset1) ? offset1 : 0, Usable(offset2) ? offset2 : 0};
+    if (s_.ArcDirection != 0 && plane != Plane::XY) {
+      if (!MakePlaneArc(plane, offset, radius)) return false;
+    } else {
+      TFormaProgram::GeomT* e = NewLine(s_.Start, s_.Target, !turning);
+      if (!e) return false;
+      if (s_.ArcDirection != 0) MakeArc(*e, turning, offset, radius);
     }
-    MadeMove = true;
-    if (s_.ArcDirection != 0) MakeArc(e, turning, hasOffset, offset1, offset2, radius);
   }
 
   s_.Start = s_.Target;
@@ -307,38 +378,75 @@ void NcReader::ApplyTool(const NcToolWord& tool) {
   s_.ToolName = tool.Name;
 }
 
+// The circle of the move's arc in the plane of the axes A and B of the
+// start and target, or none, told as a control refuses it: the move is
+// then the straight line to the target.
+std::optional<ArcCircle> NcReader::ArcOf(Point start, Point target, std::optional<Point> offset, double radius) {
+  const ArcCircle arc = FindArcCircle(start, target, s_.ArcDirection, offset, radius, s_.Unit != 1);
+  const auto* m = Messages();
+  switch (arc.fault) {
+    case ArcCircle::Fault::None: return arc;
+    case ArcCircle::Fault::NoCentre: return std::nullopt;
+    case ArcCircle::Fault::EndOffCircle:
+      if (m)
+        AddLoadError(m->NcArcEndOffCircle + " r1=" + DataTextServices::FormatNumber(4, arc.startRadius / s_.Unit) +
+                     " r2=" + DataTextServices::FormatNumber(4, arc.endRadius / s_.Unit) + ", " +
+                     std::to_string(lineNumber_));
+      return std::nullopt;
+    case ArcCircle::Fault::RadiusTooSmall:
+      if (m)
+        AddLoadError(m->NcArcRadiusTooSmall + " R" + DataTextServices::FormatNumber(4, radius / s_.Unit) + ", " +
+                     std::to_string(lineNumber_));
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // Turns the line element just made into an arc; without a usable centre
 // it stays the line.
-void NcReader::MakeArc(TFormaProgram::GeomT& e, bool turning, bool hasOffset, double offset1, double offset2,
-                       double radius) const {
-  const kernel::Point start{s_.Start.X, s_.Start.Y};
-  const kernel::Point target{s_.Target.X, s_.Target.Y};
-  kernel::Point centre;
-  double signedRadius = 0;
-  if (hasOffset) {
-    centre = {start.x + (Usable(offset1) ? offset1 : 0), start.y + (Usable(offset2) ? offset2 : 0)};
-    signedRadius = kernel::SegmentLengthAndAngle(start, centre).length * s_.ArcDirection;
-  } else if (radius != 0) {
-    signedRadius = std::fabs(radius) * s_.ArcDirection;
-    const auto crossing = kernel::IntersectCircles(start, 0, target, 0, signedRadius, radius > 0 ? 1 : 2);
-    if (!crossing) return;
-    centre = crossing->cross;
-  } else {
-    return;
-  }
+void NcReader::MakeArc(TFormaProgram::GeomT& e, bool turning, std::optional<Point> offset, double radius) {
+  const Point start{s_.Start.X, s_.Start.Y};
+  const Point target{s_.Target.X, s_.Target.Y};
+  const std::optional<ArcCircle> arc = ArcOf(start, target, offset, radius);
+  if (!arc) return;
   if (s_.Start.Z != s_.Target.Z) e.HelixDepth = s_.Start.Z - s_.Target.Z;
   e.ElementType = 2;
-  e.X1 = centre.x;
-  e.Y1 = centre.y;
-  e.X2 = signedRadius;
-  e.Y2 = kernel::SegmentLengthAndAngle(centre, start).angle;
-  e.Z1 = kernel::SegmentLengthAndAngle(centre, target).angle;
-  // A centre move back to its start is a whole circle on every control;
-  // a control compares the two within the programs' finest rounding.
-  constexpr double sameEnd = 0.0001;
-  if (hasOffset && std::fabs(start.x - target.x) <= sameEnd && std::fabs(start.y - target.y) <= sameEnd)
-    e.Z1 = e.Y2 + 2 * std::numbers::pi * s_.ArcDirection;
+  e.X1 = arc->centre.x;
+  e.Y1 = arc->centre.y;
+  e.X2 = arc->signedRadius;
+  e.Y2 = kernel::SegmentLengthAndAngle(arc->centre, start).angle;
+  e.Z1 = kernel::SegmentLengthAndAngle(arc->centre, target).angle;
+  // A centre move back to its start is a whole circle on every control.
+  if (arc->whole) e.Z1 = e.Y2 + 2 * std::numbers::pi * s_.ArcDirection;
   if (!turning) e.Z2 = s_.Target.Z;
+}
+
+// An arc of a mill in G18 or G19 is drawn where it runs, its chords in
+// three dimensions, so that the view shows it as a control cuts it; the
+// axis across its plane moves evenly along it (a helix). False when the list
+// filled.
+bool NcReader::MakePlaneArc(Plane plane, std::optional<Point> offset, double radius) {
+  // Its first and second axis as X and Y of its plane, the third across.
+  auto inPlane = [plane](const Point3& p) {
+    return plane == Plane::ZX ? Point{p.Z, p.X} : Point{p.Y, p.Z};
+  };
+  auto across = [plane](const Point3& p) { return plane == Plane::ZX ? p.Y : p.X; };
+  auto at = [plane](Point q, double c) {
+    return plane == Plane::ZX ? Point3{q.y, c, q.x} : Point3{c, q.x, q.y};
+  };
+  const Point start = inPlane(s_.Start), target = inPlane(s_.Target);
+  const std::optional<ArcCircle> arc = ArcOf(start, target, offset, radius);
+  std::vector<Point> points;
+  if (arc) points = ArcChordPoints(*arc, start, target);
+  else points.push_back(target);
+  Point3 from = s_.Start;
+  const double c1 = across(s_.Start), c2 = across(s_.Target);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const Point3 to = k + 1 == points.size() ? s_.Target : at(points[k], c1 + (c2 - c1) * (k + 1) / points.size());
+    if (!NewLine(from, to, true)) return false;
+    from = to;
+  }
+  return true;
 }
 
 }  // namespace ncread
@@ -380,14 +488,17 @@ bool TFormaProgram::ReadNcProgram(const std::string& FileName, bool Tell) {
 
   Application.BusyFlag = 0;
   FinalizeProgram();
+  // Moves that all had no length leave nothing to show.
+  const bool drawn = reader.MadeMove && ProgramElementCount > 0;
   if (FormaSettings && Tell) {
     const auto& m = FormaSettings->Messages;
     if (file.Failed()) ui::messageBox(m.ReadFailed + "\r\n" + FileName, Application.Title);
     if (!NcLoadErrors.empty()) ui::messageBox(textfile::JoinLines(NcLoadErrors, "\r\n"), Application.Title);
     if (NcProgramCutLine != 0) ui::messageBox(m.NcProgramCutShort + " " + std::to_string(NcProgramCutLine), Application.Title);
-    if (!reader.MadeMove && !cancelled) ui::messageBox(m.NcProgramNoMove, Application.Title);
+    if (!drawn && !cancelled)
+      ui::messageBox(m.NcProgramNoMove + "\r\n" + m.*reader.WhyNothingDrawn(reader.MadeMove), Application.Title);
   }
-  return reader.MadeMove;
+  return drawn;
 }
 
 std::string TFormaProgram::ElementLine(const GeomT& e) const {

@@ -11,6 +11,7 @@
 
 #include "core/settings_form.h"
 #include "core/shared_text.h"
+#include "machining/nc_arc.h"
 #include "machining/nc_block.h"
 #include "machining/nc_cycles.h"
 #include "machining/nc_expression.h"
@@ -55,6 +56,9 @@ public:
   std::optional<Call> pendingCall_;
   bool MadeMove = false;
 
+  // Why a read that drew nothing drew nothing: the message's second line.
+  std::string TFormaSettings::MessageInfoT::*WhyNothingDrawn(bool movesWithoutLength) const;
+
 
 private:
   // Names the line being read, as written, in the element made from it.
@@ -68,6 +72,7 @@ private:
   // Its words: the tool, feeds, modal words, then the move. Next or Full.
   LineEnd ApplyWords(const NcBlock& block);
   void ApplyModalWords(const NcBlock& block);
+  bool KnowKind(const NcBlock& block, Point3 words);
   // A Fanuc or 840C drilling cycle the line starts, changes or runs at X,
   // Y: whether the list took its moves, or nothing when no cycle is in
   // force after the line.
@@ -80,8 +85,19 @@ private:
   bool MakeMove(const NcBlock& block, bool turning);
   void SetPosition(bool turning, double x, double y, double z);
   void ApplyTool(const NcToolWord& tool);
-  void MakeArc(TFormaProgram::GeomT& e, bool turning, bool hasOffset, double offset1, double offset2,
-               double radius) const;
+  // A straight move of the list from From to To, its Z left unset for a
+  // lathe; null when the list is full.
+  TFormaProgram::GeomT* NewLine(const Point3& from, const Point3& to, bool withZ);
+  void MakeArc(TFormaProgram::GeomT& e, bool turning, std::optional<Point> offset, double radius);
+  bool MakePlaneArc(Plane plane, std::optional<Point> offset, double radius);
+  std::optional<ArcCircle> ArcOf(Point start, Point target, std::optional<Point> offset, double radius);
+  // A length word in millimetres: the word itself, or Room holding it.
+  // Read on every line: the millimetre case stays inline.
+  const NcWord& InMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const {
+    if (s_.Unit == 1 || !Usable(word.Value)) return word;
+    return InchesInMillimetres(word, letter, room);
+  }
+  const NcWord& InchesInMillimetres(const NcWord& word, std::string_view letter, NcWord& room) const;
   // The word as its load-error line names it, the first time.
   void Tell(const BlockProblem& problem);
   // Tells a word written beyond the store's range; false for any other.
@@ -99,6 +115,11 @@ private:
   // place, which runs a modal cycle call after it.
   bool positions_ = false;
   std::unordered_set<std::string> reported_;
+  // Where the words of the lines before the program's kind is known placed
+  // the tool, in the program's own axes.
+  Point3 placed_;
+  bool depthKnown_ = false;  // a milling program gave a Z
+  bool wordsLeftAside_ = false;
   // Each axis of the position (as the store holds it: X along, Y across a
   // turning program) that a word beyond the range left unknown, with that
   // word until the first move left out for it is told.

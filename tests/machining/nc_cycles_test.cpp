@@ -264,12 +264,16 @@ TEST(NcCycles, SiemensHolesTravelAtTheirReturnPlane) {
       {"840C R10 above the start", "G0 X0 Y0 Z7.5 F100\nG81 R2=1 R3=-11 R10=20\nX30\nG80\n",
        {V(0, 0, 7.5, 1, rapid), V(0, 0, 1, -11, 100), V(0, 0, -11, 20, rapid), L(0, 0, 20, 30, 0, 20, rapid),
         V(30, 0, 20, 1, rapid), V(30, 0, 1, -11, 100), V(30, 0, -11, 20, rapid)}},
-      // Without a return plane the reader knows no plane the cycle ends at:
-      // the next move starts where the line before the cycle left the tool.
-      {"840D thread milling without RTP", "G0 X0 Y0 Z10\nMCALL CYCLE90(9999,0,2,-5,,4)\nZ20\nZ30\nMCALL\n",
-       {V(0, 0, 10, 20, rapid), V(0, 0, 20, 2, rapid), V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0),
-        V(0, 0, 20, 30, rapid), V(0, 0, 30, 2, rapid), V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0)}},
   });
+  // Without a return plane the reader knows no plane the cycle ends at: the
+  // next move starts where the line before the cycle left the tool, and the
+  // call is told.
+  Reader r;
+  EXPECT_TRUE(r.Read("G0 X0 Y0 Z10\nMCALL CYCLE90(9999,0,2,-5,,4)\nZ20\nZ30\nMCALL\n"));
+  EXPECT_TRUE(SameMoves(r.program, {V(0, 0, 10, 20, rapid), V(0, 0, 20, 2, rapid), V(0, 0, 2, -5, 0),
+                                    A(0, 0, 4, 0, 2 * pi, -5, 0), V(0, 0, 20, 30, rapid), V(0, 0, 30, 2, rapid),
+                                    V(0, 0, 2, -5, 0), A(0, 0, 4, 0, 2 * pi, -5, 0)}));
+  EXPECT_EQ(r.program.NcLoadErrors, std::vector<std::string>{r.settings.Messages.NcCycleValueMissing + " CYCLE90 RTP, 2"});
 }
 
 }  // namespace nc_cycles_test

@@ -79,10 +79,19 @@ TEST(NcExpression, ValuesAndErrors) {
       {"#105+#106", 0, E::UnsetParameter, "#105", {"#105", "#106"}},
       {"1/0+#106", 0, E::DivisionByZero, "", {"#106"}},
       {"1" + std::string(200, '0') + "*1" + std::string(200, '0'), 0, E::NotFinite},
+      // Nesting is bounded: a line of brackets or signs is no expression a
+      // control reads, and must not take the reader's stack with it.
+      {std::string(100, '[') + "1" + std::string(100, ']'), 1, E::None},
+      {std::string(101, '[') + "1" + std::string(101, ']'), 0, E::TooDeep},
+      {std::string(40000, '[') + "#101" + std::string(40000, ']'), 0, E::TooDeep},
+      {std::string(40000, '(') + "1", 0, E::TooDeep},
+      {std::string(100, '-') + "3", 3, E::None},
+      {std::string(200000, '-') + "3", 0, E::TooDeep},
+      {"1+" + std::string(50, '[') + "-" + std::string(50, '[') + "2" + std::string(100, ']'), 0, E::TooDeep},
   };
   const NcParameters parameters = Set();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 120));
     std::vector<std::string> told;
     const ncread::NcValue v = parameters.Evaluate(c.text, [&told](const std::string& name) { told.push_back(name); });
     EXPECT_EQ(v.Error, c.error);
@@ -118,6 +127,20 @@ TEST(NcExpression, SubstituteSetsAndUsesParameters) {
       {" T=\"DRILL\" ", " T=\"DRILL\" "},
       {" R3=-1E5 G1 Z=R3 ", " G1 Z-100000 "},
       {" R5=1EX-6 G1 Z=R5 ", " G1 Z0.000001 "},
+      // Blanks a control passes over.
+      {" G1 Z #101 F1 ", " G1 Z10 F1 "},
+      {" G1 X [ 1 + 2 ] ", " G1 X3 "},
+      {" #101 = 5 G1 Z#101 ", " G1 Z5 "},
+      {" #101= #101+1 ", "  "},
+      {" R3 = 7 G1 Z=R3 ", " G1 Z7 "},
+      {" G1 X1 Z [#7] ", " G1 X1 Z-2.5 "},
+      // Brackets of no word with parameters change nothing.
+      {" #1=1 [ [ [ ", " [ [ [ "},
+      {" G1 X5 [#101] ", " G1 X5 [#101] "},
+      // The reader takes an address's first word: a repeat is left as it
+      // stands, unread and untold.
+      {" G1 Z#101 Z#105 ", " G1 Z10 Z#105 "},
+      {" G1 Z#105 Z#101 ", " G1  Z#101 ", {"#105"}, {"Z#105 unset"}},
       // Left out, and told with why.
       {" R2=3/R10 G1 X1 ", " G1 X1 ", {}, {"R2=3/R10 division"}},
       {" G1 X1 Z=R1/R10 ", " G1 X1 ", {}, {"Z=R1/R10 division"}},

@@ -11,6 +11,7 @@
 #include "interpreter_helpers.h"
 #include "core/settings_form.h"
 #include "core/textfile.h"
+#include "machining/nc_program_walk.h"
 #include "machining/program_form.h"
 #include "nc_reader_fixture.h"
 
@@ -22,6 +23,7 @@ using interpretertest::rapid;
 using interpretertest::SameMoves;
 using interpretertest::V;
 using ncreadertest::Reader;
+using ncreadertest::NoMove;
 using ncreadertest::Said;
 
 // Subprograms: followed where they are called, with the parameters set
@@ -171,7 +173,7 @@ TEST(NcProgramWalk, OneLoadWalksAtMostTenMillionLines) {
       {"the bound counts over all call lines", RepeatedCalls(100, " L1000", 197), bound, 50'000,
        [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 51"}; }},
       {"20 subprograms each calling the next ten times", NestedCalls(20, 10), bound, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 1", m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 1", NoMove(m, &Messages::NcNoMoveNoKind)}; }},
       {"a main program longer than the bound: its 10,000,000th line read, the next not", lastLineUnread, bound, 1,
        [](const Messages& m) { return std::vector<std::string>{m.NcReadingStoppedAtLine + " 10000001"}; }},
       {"a subprogram that calls itself", "G0 X0 Y0 Z0\nM98 P1\nM30\nO1\nG91 G1 X1 F1\nM98 P1\nM99\n", 6, 1,
@@ -182,9 +184,9 @@ TEST(NcProgramWalk, OneLoadWalksAtMostTenMillionLines) {
       // Each call walks its line and M99; a pass that makes no move ends
       // the repeats.
       {"1,000 call lines over an empty body", EmptyBodyCalls(1000, ""), 2001, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{NoMove(m, &Messages::NcNoMoveNoKind)}; }},
       {"1,000 repeated call lines over an empty body", EmptyBodyCalls(1000, " L1000000000"), 2001, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{NoMove(m, &Messages::NcNoMoveNoKind)}; }},
       // The main program's eight lines and the body's two, once when called
       // and once more when the main program passes over it.
       {"a body the main program passes over is walked too",
@@ -236,16 +238,16 @@ TEST(NcProgramWalk, OneLoadWalksAtMostHalfAGigabyteOfText) {
   };
   const Case cases[] = {
       {"repeated moves with long comments", longMoves, static_cast<int>(passes + lastMove),
-       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 2"}; }},
+       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStoppedByText + " P1, 2"}; }},
       {"a line longer than any line read, passed over in each pass", skipped, -1,
        [](const Messages& m) {
          std::vector<std::string> errors(9, m.NcLineTooLong + " 6");
          errors.push_back("...");
-         errors.push_back(m.NcReadingStopped + " P1, 2");
+         errors.push_back(m.NcReadingStoppedByText + " P1, 2");
          return std::vector<std::string>{textfile::JoinLines(errors, "\r\n")};
        }},
       {"twenty nested calls with 200 KB comments", nested, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStopped + " P1, 1", m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{m.NcReadingStoppedByText + " P1, 1", NoMove(m, &Messages::NcNoMoveNoKind)}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,6 +261,63 @@ TEST(NcProgramWalk, OneLoadWalksAtMostHalfAGigabyteOfText) {
     }
     EXPECT_EQ(Said(r), c.said(r.settings.Messages));
   }
+}
+
+
+// A body the main program passes over is text the load walks: after calls
+// that brought the load near its bound, the 4.9 MB of a body passed over
+// stop it inside that body, and the move after the body is not made.
+TEST(NcProgramWalk, TheTextOfABodyPassedOverCounts) {
+  const int passes = 65'000;
+  const std::string moveLine = "G91 G1 X0.001 F1 (" + std::string(8192 - 20, 'c') + ")";
+  std::string program = "G0 X0 Y0 Z0\nM98 P1 L" + std::to_string(passes) + "\nO2\n";
+  const int bodyFirst = 4, bodyLines = 600;
+  for (int k = 0; k < bodyLines; ++k) program += "(" + std::string(8190, 'c') + ")\n";
+  program += "M99\nG90 G1 X5 F1\nM30\nO1\n" + moveLine + "\nM99\n";
+  Reader r;
+  r.Read(program);
+  EXPECT_EQ(r.program.ProgramElementCount, passes);
+  const std::vector<std::string> said = Said(r);
+  ASSERT_EQ(said.size(), 1u);
+  const std::string& stopped = r.settings.Messages.NcReadingStoppedByTextAtLine;
+  ASSERT_TRUE(said[0].starts_with(stopped + " ")) << said[0];
+  const int line = std::stoi(said[0].substr(stopped.size() + 1));
+  EXPECT_GE(line, bodyFirst);
+  EXPECT_LT(line, bodyFirst + bodyLines);
+}
+
+
+// A subprogram starts at a Fanuc number standing alone, or at Siemens'
+// names; LinuxCNC's O-words go on with a keyword and start none, so that the
+// lines after them are read, the O-words told.
+TEST(NcProgramWalk, WhereASubprogramStarts) {
+  struct Case {
+    const char* line;
+    const char* number;  // empty: no subprogram starts
+    bool fanuc = false;
+  };
+  const Case cases[] = {
+      {"O12", "12", true},         {"O0012 (PART 7)", "12", true}, {"o12;", "12", true},
+      {"%SPF12", "12"},            {"SPF01", "1"},                 {"%_N_L12_SPF", "12"},
+      {"%_N_SPF12_SPF", "12"},     {"O100 SUB", ""},               {"o100 endsub", ""},
+      {"O100 CALL [1]", ""},       {"O<PECK> SUB", ""},            {"OFFSET", ""},
+      {"G0 X1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    bool fanuc = false;
+    EXPECT_EQ(ncread::SubprogramHeader(c.line, fanuc), c.number);
+    if (*c.number) {
+      EXPECT_EQ(fanuc, c.fanuc);
+    }
+  }
+  Reader r;
+  ASSERT_TRUE(r.Read("G0 X0 Y0 Z0\no100 sub\nG1 X5 F100\no100 endsub\no100 call\nG1 Y5\nM2\n"));
+  EXPECT_EQ(r.program.ProgramElementCount, 2);
+  const auto& m = r.settings.Messages;
+  EXPECT_EQ(r.program.NcLoadErrors, (std::vector<std::string>{m.NcWordLeftAside + " O100 SUB, 2",
+                                                              m.NcWordLeftAside + " O100 ENDSUB, 4",
+                                                              m.NcWordLeftAside + " O100 CALL, 5"}));
 }
 
 }  // namespace nc_program_walk_test

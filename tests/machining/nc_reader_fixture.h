@@ -17,7 +17,11 @@ inline std::string Data(const std::string& name) { return std::string(ZARNO_TEST
 struct Reader {
   World world;
   TFormaDaten& daten = world.create<TFormaDaten>();
-  TFormaSettings& settings = world.create<TFormaSettings>();
+  // In a language, so that each message has a text of its own.
+  TFormaSettings& settings = [](TFormaSettings& s) -> TFormaSettings& {
+    s.SetLanguage(1);
+    return s;
+  }(world.create<TFormaSettings>());
   TempFolder folder;
   interpretertest::Program program;
 
@@ -33,6 +37,11 @@ struct Reader {
     return n;
   }
 };
+
+// The message of a read that drew nothing, with why.
+inline std::string NoMove(const TFormaSettings::MessageInfoT& m, std::string TFormaSettings::MessageInfoT::*why) {
+  return m.NcProgramNoMove + "\r\n" + m.*why;
+}
 
 // The texts of the messages a read showed, in order.
 inline std::vector<std::string> Said(const Reader& r) {

@@ -22,6 +22,7 @@ namespace nc_reader_test {
 
 using ncreadertest::Data;
 using ncreadertest::Reader;
+using ncreadertest::NoMove;
 using ncreadertest::Said;
 using interpretertest::A;
 using interpretertest::L;
@@ -271,7 +272,7 @@ TEST(NcReader, FilesWithoutMovesAndRefusedReads) {
   // Each of the three reads without a move said so; busy and missing said
   // nothing.
   ASSERT_EQ(r.Messages(), 3);
-  EXPECT_EQ(r.world.Platform.AskedLog[0].text, r.settings.Messages.NcProgramNoMove);
+  EXPECT_EQ(r.world.Platform.AskedLog[0].text, NoMove(r.settings.Messages, &TFormaSettings::MessageInfoT::NcNoMoveNoKind));
 
   // A file that is there but cannot be read is told with its path; the
   // program shown stays whole, as after a missing file.
@@ -445,7 +446,8 @@ TEST(NcReader, BadInput) {
       {"1e7 lines of moves", [](const std::string& path) { WriteRepeated(path, "G1X1Y0Z0\nG1X0Y1Z0\n", 5'000'000); },
        full - 1, [](const Messages& m) { return std::vector<std::string>{m.NcProgramCutShort + " 100001"}; }},
       {"1e7 comment lines", [](const std::string& path) { WriteRepeated(path, "(no move here)\n", 10'000'000); }, 0,
-       [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+       [](const Messages& m) { return std::vector<std::string>{NoMove(m, &Messages::NcNoMoveNoKind)}; }},
+      // Passed over whole, its 2 GB are more text than one load reads.
       {"one line of 2 GB",
        [](const std::string& path) {
          std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -456,7 +458,7 @@ TEST(NcReader, BadInput) {
        },
        0,
        [](const Messages& m) {
-         return std::vector<std::string>{m.NcLineTooLong + " 1", m.NcProgramNoMove};
+         return std::vector<std::string>{m.NcReadingStoppedByTextAtLine + " 1", NoMove(m, &Messages::NcNoMoveNoKind)};
        }},
       {"a Fanuc tap without a feed", text("G0 X0 Y0 Z20\nG84 X10 R2 Z-10\nG80\n"), 4,
        [](const Messages& m) { return std::vector<std::string>{m.NcTapWithoutFeed + " G84, 2"}; }},
@@ -533,7 +535,7 @@ TEST(NcReader, BadInput) {
          for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 7919 + 13) % 256);
          WriteFile(path, bytes);
        },
-       0, [](const Messages& m) { return std::vector<std::string>{m.NcProgramNoMove}; }},
+       0, [](const Messages& m) { return std::vector<std::string>{NoMove(m, &Messages::NcNoMoveNoKind)}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
