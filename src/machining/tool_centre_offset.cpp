@@ -49,12 +49,6 @@ void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double 
 
 refusal::Side SideOf(double r) { return r > 0 ? refusal::Side::ToolLeft : refusal::Side::ToolRight; }
 
-double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r) {
-  const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);
-  const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
-  return r > 0 ? turn : -turn;
-}
-
 bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r) {
   const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);
   const double turn = in.x * out.y - in.y * out.x;

@@ -86,13 +86,14 @@ void JoinNeighbours(PathT& path);
 // the wall is too short for the tool. Judged on the centre path and again
 // between the full offsets of the neighbours. An arc is turned over where
 // its joined ends have passed each other. A line or arc shorter than 0.1,
-// one that meets its neighbours at slight kinks alone, and an arc the tool
-// stands inside are judged as a control meets them in the written program
-// (three decimals): it carries on over a kink under 0.05 radians from where
-// the element before ended, joins the offsets at an inside corner and turns
-// about an outside one; an element it runs back before a corner, an arc it
-// starts past its end, and a move that takes the tool into the wall are
-// faults. The first such line or arc before any fault is the fault.
+// and one of any length that meets a neighbour at a slight kink, are
+// judged as a control meets them in the written program (three decimals):
+// it carries on over a kink under 0.05 radians from where the element
+// before ended, joins the offsets at an inside corner and turns about an
+// outside one; an element it runs back before a corner, an arc it starts
+// past its end or too far behind its start, and a move that takes the tool
+// nearer the part than its radius less written::kMargin are faults. The
+// first such line or arc before any fault is the fault.
 void FindTurnedLine(PathT& path);
 
 // Neighbouring centre-path elements 0.01 or more apart are a fault, except
@@ -148,9 +149,6 @@ using tolerance::kTouch;
 // The side of the contour the tool stands on, for a fault's message: left
 // for r > 0.
 refusal::Side SideOf(double r);
-// The angle by which the programmed path turns towards the tool's side from
-// a to b (a corner the tool stands inside); negative where it turns away.
-double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r);
 // Whether the programmed path turns away from the tool's side from a to b:
 // right under G41 (r > 0), left under G42. A turn straight back is no corner
 // to go round.
