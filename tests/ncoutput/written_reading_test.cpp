@@ -17,6 +17,7 @@
 #include <iostream>
 #include <map>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,12 +155,15 @@ struct Row {
   int diameter = 10;
   std::string told{};
   bool plain = true;
+  // Where not empty, what the program panel says (the refusal, or nothing)
+  // matches this instead.
+  std::string pattern{};
 };
 
 // Writes each row with the Fanuc generator and checks its verdict against
 // rs274: a written program runs clean within the margin, a refused row's
-// plain program does not.
-void ExpectEachAsRs274ReadsIt(const std::vector<Row>& rows) {
+// plain program does not. Refused counts the rows refused.
+void ExpectEachAsRs274ReadsIt(const std::vector<Row>& rows, std::size_t& refused) {
   std::vector<std::vector<std::string>> written, plain;
   std::vector<Contour> writtenOf, plainOf;
   std::vector<const Row*> writtenRows, plainRows;
@@ -171,7 +175,10 @@ void ExpectEachAsRs274ReadsIt(const std::vector<Row>& rows) {
     const nc::GeneratorResult program = fanuc.Generate();
     ASSERT_EQ(program.Refusal, "");
     const std::string told = program.RefusedRows.empty() ? "" : program.RefusedRows.front();
-    EXPECT_EQ(told, row.told.empty() ? "" : "Row not machined: Label=1 / Row: 1: " + row.told);
+    if (row.pattern.empty())
+      EXPECT_EQ(told, row.told.empty() ? "" : "Row not machined: Label=1 / Row: 1: " + row.told);
+    else
+      EXPECT_TRUE(std::regex_match(told, std::regex(row.pattern))) << told;
     const Contour contour = Compiled(fanuc.f.geom, row.diameter);
     if (told.empty()) {
       written.push_back(program.Lines);
@@ -198,6 +205,7 @@ void ExpectEachAsRs274ReadsIt(const std::vector<Row>& rows) {
         << plainRows[j]->name << " is refused, but rs274 runs it with the tool centre " << stops[j].nearest
         << " near the part\n"
         << generatortest::Join(plain[j]);
+  refused = rows.size() - written.size();
 }
 
 // The contour Points as lines.
@@ -279,7 +287,44 @@ TEST(WrittenReading, EachRuleOfTheControlsReadingDecidesItsRow) {
                   "%1\ng41\nx-13.079 y20.011\nx26.454 y9.339\nx-10.745 y-13.514\n"
                   "x-16.707 y-9.686 b-3.93254954464\nx-13.079 y20.011\nfl 11.7 119.893 11.2 128.035\n",
                   16});
-  ExpectEachAsRs274ReadsIt(rows);
+  std::size_t refused = 0;
+  ExpectEachAsRs274ReadsIt(rows, refused);
+}
+
+// A kink too slight for rs274 to take as a corner between two lines, the
+// second running on into a square corner away from the tool: rs274 carries
+// on from where the first line's offset ended, so that the tool comes R(1 -
+// cos a) nearer the second line than its radius R, towards the tool or away
+// from it alike. Every angle from 0.01 to 0.045 rad, Mill 10 to Mill 50,
+// and a second line of 100, 5 and 0.5: where that depth passes the margin
+// the row is refused at the kink with how near the tool comes, else it is
+// written, and rs274 agrees either way. A second line of 0.5 is shorter than
+// where the tool meets it (R sin a along it) under the larger tools; its
+// row is judged by rs274 alone.
+TEST(WrittenReading, SlightKinksAreJudgedForEveryToolAndLength) {
+  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  std::vector<Row> rows;
+  for (const double angle : {0.01, 0.02, 0.03, 0.035, 0.045})
+    for (const int diameter : {10, 16, 32, 50})
+      for (const bool towards : {true, false})
+        for (const double length : {100.0, 5.0, 0.5}) {
+          const double r = diameter / 2.0, depth = r * (1 - std::cos(angle));
+          const double heading = towards ? angle : -angle;
+          const Pt kink{0, 0}, bend = length * Polar(heading), end = bend + 40 * Polar(heading - pi / 2);
+          std::ostringstream name;
+          name << "Mill " << diameter << ", a kink of " << angle << " rad " << (towards ? "towards" : "away from")
+               << " the tool onto a line of " << length << ": rs274 carries on into it by " << depth;
+          Row row{name.str(), Polyline(true, {{-60, 0}, kink, bend, end}), diameter};
+          // Refused at the kink with how near the tool comes, against its
+          // radius.
+          const std::string refused =
+              "Row not machined: Label=1 / Row: 1: kink at X0 Y0, tool on the left: A[0-9.]+ < R" + Written(r);
+          row.pattern = length < 1 ? "(Row not machined: .*)?" : depth > kMargin ? refused : "()";
+          rows.push_back(row);
+        }
+  std::size_t refused = 0;
+  ExpectEachAsRs274ReadsIt(rows, refused);
+  std::cout << "slight kinks: " << refused << " of " << rows.size() << " rows refused\n";
 }
 
 }  // namespace written_reading_test
