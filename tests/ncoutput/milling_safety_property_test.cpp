@@ -1200,3 +1200,123 @@ TEST(MillingSafetyProperty, ShortElementsAfterSlightKinksAreJudgedAsWritten) {
 }
 
 }  // namespace milling_safety_property_test
+
+namespace milling_safety_property_test {
+
+// The largest tools the rows are cut with, by radius.
+constexpr double kLargeRadii[] = {16, 25};
+// How much nearer than its radius a written row may bring the tool centre
+// where a control carries on over a slight kink, and the four decimals
+// rs274 tells its moves with.
+constexpr double kKinkMargin = 0.006 + 1e-4;
+
+// Side k of a closed contour of lines (longer than Room) broken at a
+// point between 0.3 and 0.7 of its length, moved off it so that the two
+// lines meet at a kink of 0.01 to 0.05 rad, either way: as drawings
+// approximating curves by lines have them.
+void KinkSide(std::vector<Curve>& curves, std::size_t k, std::mt19937& random) {
+  std::uniform_real_distribution<double> u(0, 1);
+  const Curve side = curves[k];
+  const double along = (0.3 + 0.4 * u(random)) * side.Length();
+  const double p = along, q = side.Length() - along;
+  const double kink = (u(random) < 0.5 ? -1 : 1) * (0.01 + 0.04 * u(random));
+  // A point moved by h off the side turns it by about h/p + h/q there.
+  const Pt m = side.a + along * Unit(side.b - side.a) + (kink / (1 / p + 1 / q)) * Left(Unit(side.b - side.a));
+  curves[k] = Line(side.a, m);
+  curves.insert(curves.begin() + static_cast<std::ptrdiff_t>(k) + 1, Line(m, side.b));
+}
+
+// Outlines and pockets cut by Mill 32 and Mill 50 whose long sides meet
+// other long lines at kinks of 0.01 to 0.05 rad, too slight for rs274 to
+// take as corners: it carries on over each from where the offset before
+// ended. Every row written runs to its end in rs274 with the tool centre
+// nowhere nearer the part than the tool's radius less 0.006; a row left out
+// is named with its value against its limit and the tool.
+TEST(MillingSafetyProperty, LongLinesAtSlightKinksCutNoDeeperThanTheMargin) {
+  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  std::mt19937 random(126);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Sample> samples;
+  for (int index = 0; samples.size() < 60 && index < 600; ++index) {
+    const bool clockwise = u(random) < 0.5;
+    const int compensation = u(random) < 0.5 ? 1 : 2;
+    const bool pocket = (compensation == 1) != clockwise;
+    const double radius = kLargeRadii[static_cast<std::size_t>(index % 2)];
+    std::vector<Curve> turned = StartedMidSide(Shape(random, radius, pocket), radius, random);
+    if (turned.empty()) continue;
+    // One or two of the long sides away from the start kinked.
+    for (int n = 1 + static_cast<int>(u(random) * 2); n > 0; --n) {
+      std::vector<std::size_t> longLines;
+      for (std::size_t k = 1; k + 1 < turned.size(); ++k)
+        if (!turned[k].arc && turned[k].Length() > 4 * radius) longLines.push_back(k);
+      if (longLines.empty()) break;
+      KinkSide(turned, longLines[static_cast<std::size_t>(u(random) * longLines.size())], random);
+    }
+    if (clockwise) {
+      std::reverse(turned.begin(), turned.end());
+      for (Curve& e : turned) {
+        std::swap(e.a, e.b);
+        e.ccw = !e.ccw;
+      }
+    }
+    const double clearance = std::round(1 + 3 * u(random));
+    const std::string tool = std::to_string(int(2 * radius));
+    Sample s = Made("contour " + std::to_string(index) + (pocket ? " pocket" : " outline") +
+                        (compensation == 1 ? " G41" : " G42") + " tool radius " + std::to_string(int(radius)),
+                    turned, compensation, radius, clearance, "",
+                    "Object=Part\nName=Row\nTool=Mill " + tool + "\nT=" + tool + "\nQ=" + tool +
+                        "\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=" + std::to_string(int(clearance)) +
+                        "\nCZ2=5\nLabel=1\n");
+    s.part.partInside = !pocket;
+    s.part.Sample();
+    samples.push_back(s);
+  }
+
+  std::vector<std::vector<std::string>> programs;
+  std::vector<std::size_t> written;
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const Sample& s = samples[k];
+    SCOPED_TRACE(s.name + "\n" + s.text);
+    Mill m(3, nc::PostProcessor::Fanuc);
+    m.f.world.create<TFormaSettings>();
+    ASSERT_EQ(m.Run(s.text, s.row), "");
+    m.in.Options.Depart = false;
+    const nc::GeneratorResult program = m.Generate();
+    ASSERT_EQ(program.Refusal, "");
+    if (!program.RefusedRows.empty()) {
+      const std::string& told = program.RefusedRows.front();
+      EXPECT_TRUE(refusalcheck::NamesRadius(told, s.radius)) << told;
+      EXPECT_TRUE(refusalcheck::Read(told).compared && refusalcheck::Holds(told)) << told;
+      continue;
+    }
+    programs.push_back(program.Lines);
+    written.push_back(k);
+  }
+  const std::vector<Rs274Job> jobs = ReadEach(programs, ToolTable({{32, 32}, {50, 50}}, 8));
+  for (std::size_t j = 0; j < jobs.size(); ++j) {
+    const Sample& s = samples[written[j]];
+    SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
+    EXPECT_EQ(jobs[j].told, "");
+    double nearest = 1e300;
+    Pt where;
+    for (const CentreMove& move : jobs[j].moves) {
+      if (std::min(move.z1, move.z2) >= 0) continue;
+      const int n = std::max(2, static_cast<int>(move.path.Length() / 0.02));
+      for (int k = 0; k <= n; ++k)
+        if (const Pt p = move.path.At(double(k) / n); s.part.Clearance(p) < nearest) {
+          nearest = s.part.Clearance(p);
+          where = p;
+        }
+    }
+    EXPECT_GE(nearest, s.radius - kKinkMargin)
+        << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
+  }
+  // A generator that refuses every kinked row is no mend: most kinks of
+  // 0.01 to 0.05 rad take these tools deeper than the margin, the rest
+  // are written.
+  EXPECT_GE(5 * programs.size(), samples.size());
+  std::cout << "long lines at slight kinks under Mill 32 and 50: " << programs.size() << " of " << samples.size()
+            << " written\n";
+}
+
+}  // namespace milling_safety_property_test
