@@ -154,6 +154,26 @@ refusal::Side SideOf(double r);
 // to go round.
 bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r);
 
+// Why a line or arc (what) starting at At, offset by r, does not run as
+// programmed: its length against what its corners take, the tool's radius
+// behind that.
+std::string Shorter(const char* what, kernel::Point at, double r, double length, double taken);
+// An angle brought into (-π, π].
+double Wrapped(double a);
+
+// Whether the elements in slots i and j follow each other on one offset and
+// may meet at a slight kink as written; where their programmed turn rules
+// it out, nothing is written out.
+bool MaybeSlightPair(const PathT& path, std::int32_t i, std::int32_t j);
+// Why a control reading the element in slot i (Length long) as written
+// cannot follow it, or takes the tool into the wall ("" where it follows
+// it), where it is shorter than 0.1 or meets a neighbour at a slight kink
+// (MaybeSlight: MaybeSlightPair leaves that open with one of them): a
+// control carries on over such a kink from where the offset before ended,
+// whatever the element's length, and the crossing of the offsets may lie
+// well beyond it. None where the element is not judged so.
+std::optional<std::string> AsWritten(const PathT& path, std::int32_t i, double length, bool maybeSlight);
+
 // The join of two neighbours at the crossing of their carriers, the rule the
 // turning contour's allowance is joined by too; both stay as they are when
 // they already meet (within kJoinGap), run in one direction or do not cross.

@@ -941,10 +941,12 @@ std::vector<Curve> StartedMidSide(const std::vector<Curve>& curves, double radiu
 // is left out, named with its radius against the tool's and that doubt.
 // Every written program runs to its end in rs274 (Mill 4, 10 and 16), its
 // tool centre below the top never nearer the part than the tool's radius
-// less 0.01; written[j] is the sample programs[j] was written for.
+// less 0.01 (or Tolerance, by the Tools of rs274's table); written[j] is
+// the sample programs[j] was written for.
 void ExpectEachCutClean(const std::vector<Sample>& samples, const std::vector<std::size_t>& written,
-                        const std::vector<std::vector<std::string>>& programs) {
-  const std::vector<Rs274Job> jobs = ReadEach(programs, ToolTable({{4, 4}, {10, 10}, {16, 16}}, 8));
+                        const std::vector<std::vector<std::string>>& programs, double tolerance = kTolerance,
+                        const std::map<int, double>& tools = {{4, 4}, {10, 10}, {16, 16}}) {
+  const std::vector<Rs274Job> jobs = ReadEach(programs, ToolTable(tools, 8));
   for (std::size_t j = 0; j < jobs.size(); ++j) {
     const Sample& s = samples[written[j]];
     SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
@@ -967,7 +969,7 @@ void ExpectEachCutClean(const std::vector<Sample>& samples, const std::vector<st
         }
       }
     }
-    EXPECT_GE(nearest, s.radius - kTolerance)
+    EXPECT_GE(nearest, s.radius - tolerance)
         << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
   }
 }
@@ -1292,25 +1294,7 @@ TEST(MillingSafetyProperty, LongLinesAtSlightKinksCutNoDeeperThanTheMargin) {
     programs.push_back(program.Lines);
     written.push_back(k);
   }
-  const std::vector<Rs274Job> jobs = ReadEach(programs, ToolTable({{32, 32}, {50, 50}}, 8));
-  for (std::size_t j = 0; j < jobs.size(); ++j) {
-    const Sample& s = samples[written[j]];
-    SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
-    EXPECT_EQ(jobs[j].told, "");
-    double nearest = 1e300;
-    Pt where;
-    for (const CentreMove& move : jobs[j].moves) {
-      if (std::min(move.z1, move.z2) >= 0) continue;
-      const int n = std::max(2, static_cast<int>(move.path.Length() / 0.02));
-      for (int k = 0; k <= n; ++k)
-        if (const Pt p = move.path.At(double(k) / n); s.part.Clearance(p) < nearest) {
-          nearest = s.part.Clearance(p);
-          where = p;
-        }
-    }
-    EXPECT_GE(nearest, s.radius - kKinkMargin)
-        << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
-  }
+  ExpectEachCutClean(samples, written, programs, kKinkMargin, {{32, 32}, {50, 50}});
   // A generator that refuses every kinked row is no mend: most kinks of
   // 0.01 to 0.05 rad take these tools deeper than the margin, the rest
   // are written.
