@@ -457,7 +457,7 @@ std::string DownAndUpClear(const PieceT& piece, const BoundaryT& boundary, doubl
 
 // Every move of the tool centre, and every arc it turns on about a corner,
 // stays its radius off the contour, less the margin the written numbers
-// take.
+// take (worked out from the drawn numbers here).
 std::string CentreClear(const PieceT& piece, const std::vector<Move>& moves,
                         const std::vector<std::pair<std::int32_t, Move>>& corners, const BoundaryT& boundary,
                         double r) {
@@ -465,14 +465,14 @@ std::string CentreClear(const PieceT& piece, const std::vector<Move>& moves,
   for (std::size_t k = 0; k < moves.size(); ++k) {
     const Move& m = moves[k];
     if (m.ElementType == kArcType || (m.ElementType == kLineType && m.Z1 == m.Z2))
-      if (const double d = nearest(m); d < r - written::kMargin) {
+      if (const double d = nearest(m); d < r - written::kDrawnMargin) {
         refusal::RefusalT why = PlaceOf(piece, k);
         why.name = "A", why.value = d, why.limit = "R", why.parts = {r};
         return refusal::Text(why);
       }
   }
   for (const auto& [slot, arc] : corners)
-    if (const double d = nearest(arc); d < r - written::kMargin)
+    if (const double d = nearest(arc); d < r - written::kDrawnMargin)
       return refusal::Text({.what = "corner",
                             .where = refusal::InPlane({arc.X1, arc.Y1}),
                             .side = refusal::ToolSide(piece.kind),

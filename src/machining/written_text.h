@@ -11,6 +11,8 @@
 // Nothing here knows of a program or a path: each function answers from
 // values, and the caller walks its own elements, each from where the one
 // before ended as written.
+#include <numbers>
+
 #include "core/geometry_kernel.h"
 #include "core/point.h"
 #include "core/tolerances.h"
@@ -24,8 +26,8 @@ inline constexpr int kDecimals = 3;
 
 // A number as the writers' formatter writes it with Decimals, read back:
 // the value its text stands for (the exact binary value rounded to the
-// nearest decimal, a magnitude below 1e-6 as 0). 5.0015 is written 5.001,
-// which is what its double is nearest.
+// nearest decimal, a magnitude below 1e-6 as 0): 0.0055 is written 0.005,
+// its double lying just below the half, though 1000 times it rounds to 6.
 double Number(double v, int decimals = kDecimals);
 inline Point At(Point p) { return {Number(p.x), Number(p.y)}; }
 
@@ -78,5 +80,11 @@ double StepDoubt(double turn, double r);
 // path is joined to, with room for the rounding of the control's own
 // numbers. A move that comes no nearer than this is no fault.
 inline constexpr double kMargin = 0.006;
+// How far a point written to three decimals may stand from the drawn one:
+// half the last decimal in each coordinate.
+inline constexpr double kRounding = 0.0005 * std::numbers::sqrt2;
+// The margin for a path worked out from the drawn numbers: the control runs
+// it from the written ones, up to kRounding off.
+inline constexpr double kDrawnMargin = kMargin - kRounding;
 
 }  // namespace written
