@@ -62,6 +62,7 @@ const struct {
     {&MessageInfoT::DxfLineTooLong, "900717"},     {&MessageInfoT::CaptureNotCompiled, "900718"},
     {&MessageInfoT::DxfTooManyReferences, "900719"}, {&MessageInfoT::CaptureContoursNotKept, "900720"},
     {&MessageInfoT::DxfTextStoreFull, "900721"},
+    {&MessageInfoT::DxfNothingInPlane, "900740"},
     {&MessageInfoT::NcProgramCutShort, "900401"},
     {&MessageInfoT::NcSubprogramMissing, "900402"}, {&MessageInfoT::NcSubprogramCallsItself, "900403"},
     {&MessageInfoT::NcSubprogramTooDeep, "900404"}, {&MessageInfoT::NcParameterUnset, "900405"},

@@ -180,6 +180,10 @@ public:
     // themselves (their names follow); a line too long to read (the limit
     // and the line follow).
     std::string DxfOtherPlane;
+    // A DXF drawing of which nothing is left to show because every entity
+    // read lies in another plane (the count and the line of the first
+    // follow): said in place of "Invalid format !".
+    std::string DxfNothingInPlane;
     std::string DxfExtrusionUnreadable;
     std::string DxfUnequalScale;
     std::string DxfBlockCycle;

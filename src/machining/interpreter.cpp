@@ -164,8 +164,7 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
   if (!Error.empty()) {
     if (!ProcessRun.NumberText.empty()) Error = ProcessRun.NumberText;
     if (!ActiveTool.ToolName.empty()) Error += " / " + ActiveTool.ProcessName;
-    if (!ProcessRun.Why.empty()) Error += ": " + ProcessRun.Why;
-    Error += " ?";
+    Error = rowmessage::Stop(Error, ProcessRun.Why);
   }
   ResetModalState();
   ClearPickedElement();
@@ -307,7 +306,8 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
       if (Given(diameter)) {
         // A cutting speed in m/min and the diameter it applies at.
         if (diameter == 0) {
-          ProcessRun.Why = "S=" + refusal::Number(s) + " 0: " + rowmessage::Text(rowmessage::Id::CuttingSpeedNeedsDiameter);
+          ProcessRun.Why = rowmessage::Why(
+              {.value = "S=" + refusal::Number(s) + " 0", .reason = rowmessage::Id::CuttingSpeedNeedsDiameter});
           return LineResult::Stop;
         }
         // In double: the speed times 1000 passes the integer's range long
@@ -396,11 +396,11 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
 
 bool TFormaProgram::LabelReadable(double First) {
   if (!ProcessRun.ToolNumberRead) {
-    ProcessRun.Why = "T: " + rowmessage::Text(rowmessage::Id::NeedsToolNumber);
+    ProcessRun.Why = rowmessage::Why({.value = "T", .reason = rowmessage::Id::NeedsToolNumber});
     return false;
   }
   if (!Given(First)) {
-    ProcessRun.Why = "LABEL: " + rowmessage::Text(rowmessage::Id::NeedsLabel);
+    ProcessRun.Why = rowmessage::Why({.value = "LABEL", .reason = rowmessage::Id::NeedsLabel});
     return false;
   }
   return true;
@@ -420,7 +420,7 @@ bool TFormaProgram::CheckMillingRow(const std::string& upper, std::vector<double
   // Each check that stops the run says the value and what it must be.
   using rowmessage::Id;
   auto stop = [this](std::string value, Id why) {
-    ProcessRun.Why = std::move(value) + ": " + rowmessage::Text(why);
+    ProcessRun.Why = rowmessage::Why({.value = std::move(value), .reason = why});
     return false;
   };
   auto number = [](double v) { return refusal::Number(v); };
@@ -452,12 +452,7 @@ bool TFormaProgram::CheckMillingRow(const std::string& upper, std::vector<double
     return stop("FH=0", Id::NeedsHorizontalFeed);
   // The passes are those the NC program makes; a row that makes more than
   // the program holds is an error of its line.
-  auto tooMany = [&](double count) {
-    // A step fine enough to make so many passes may lie below a thousandth.
-    return stop("CI=" + DataTextServices::FormatNumber(6, c.CI) + ": " + number(count) + " > " +
-                    number(passes::kMostPasses),
-                Id::TooManyPasses);
-  };
+  auto tooMany = [&](double count) { return stop(passes::TooManyPassesValue(c.CI, count), Id::TooManyPasses); };
   if (c.CN == 91 || c.CN == 92) {
     passes::ContourPassesT made = passes::ContourPassDepths(c.CZ0, depth, c.CI);
     if (made.Count > passes::kMostPasses) return tooMany(made.Count);
@@ -481,16 +476,16 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   // row makes no move, every program leaves it out, the other rows are
   // made.
   if (cn == 84 && (!Given(c.CM) || c.CM == 0)) {
-    std::string row(text::Trim(currentLine_));
-    if (!tool.ProcessName.empty()) row += " / " + tool.ProcessName;
-    Planner().Refuse(lineIndex_, row + ": CM=0: " + rowmessage::Text(rowmessage::Id::TapNeedsPitch));
+    const std::string row = rowmessage::RowName(text::Trim(currentLine_), tool.ProcessName);
+    Planner().Refuse(lineIndex_,
+                     rowmessage::Row(row, rowmessage::Why({.value = "CM=0", .reason = rowmessage::Id::TapNeedsPitch})));
     return true;
   }
   const bool holes = cn >= 81 && cn <= 87;
   if (holes) {
     if (!AddHoleCycleRecord()) {
-      ProcessRun.Why =
-          "LABEL: " + rowmessage::Text(rowmessage::Id::HoleCyclesFull) + " " + std::to_string(HoleCycleCount);
+      ProcessRun.Why = rowmessage::Why(
+          {.value = "LABEL", .reason = rowmessage::Id::HoleCyclesFull, .named = std::to_string(HoleCycleCount)});
       return false;
     }
     tool.HoleCycle = HoleCycleCount;

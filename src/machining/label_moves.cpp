@@ -12,7 +12,6 @@
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
 #include "core/novalue.h"
-#include "core/settings_form.h"
 #include "core/text.h"
 #include "machining/contour_index.h"
 #include "machining/contour_leads.h"
@@ -33,22 +32,20 @@ using kernel::Point;
 
 using tolerance::kJoinGap;
 
-// Why a drilling row refuses a contour that is cut along, when no language
-// has given the text.
-constexpr const char* kHoleRowNoHoleContour =
-    "a drilling row needs a hole contour: give the contour the type 81 in the Contours window (Contour type). "
-    "Contour, type:";
+// Why a row stops at its contour n: the reason, then the contour and,
+// where the reason is its kind, the kind.
+std::string ContourWhy(rowmessage::Id Why, double n, const char* Kind = nullptr) {
+  std::string named = refusal::Number(n);
+  if (Kind) named += std::string(" ") + Kind;
+  return rowmessage::Why({.reason = Why, .named = std::move(named)});
+}
 
-// Why a row stops at its contour n: the reason, then the contour.
-std::string ContourWhy(rowmessage::Id Why, double n) { return rowmessage::Text(Why) + " " + refusal::Number(n); }
-
-// Why a contour row stops at the hole contour n: what it needs, then the
-// contour and its kind.
-std::string HoleContourWhy(double n) { return ContourWhy(rowmessage::Id::ContourRowNeedsCutContour, n) + " g81"; }
+// Why a contour row stops at the hole contour n.
+std::string HoleContourWhy(double n) { return ContourWhy(rowmessage::Id::ContourRowNeedsCutContour, n, "g81"); }
 
 // Why a row stops where a store of Most places is full.
 std::string FullWhy(rowmessage::Id Why, std::int64_t Most) {
-  return "LABEL: " + rowmessage::Text(Why) + " " + std::to_string(Most);
+  return rowmessage::Why({.value = "LABEL", .reason = Why, .named = std::to_string(Most)});
 }
 
 ElementGeometry GeometryOf(const GeomT& e) { return {e.ElementType, e.X1, e.Y1, e.X2, e.Y2, e.Z1}; }
@@ -212,7 +209,7 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
       e->ElementCode = source.ElementCode;
       e->CycleIndex = source.CycleIndex;
       if (e->ElementCode == 284 && (e->Feed == 0 || e->Feed == NoValue)) {
-        ProcessRun.Why = "F=0: " + rowmessage::Text(rowmessage::Id::TapNeedsFeed);
+        ProcessRun.Why = rowmessage::Why({.value = "F=0", .reason = rowmessage::Id::TapNeedsFeed});
         return false;
       }
       if (e->CycleIndex != -1) {
@@ -222,7 +219,7 @@ bool TFormaProgram::MachineTurningLabels(const std::vector<double>& labels) {
           double& feed = thread->Values[23];
           if (feed == 0) feed = tool.Feed;
           if (feed == 0) {
-            ProcessRun.Why = "F=0: " + rowmessage::Text(rowmessage::Id::ThreadNeedsFeed);
+            ProcessRun.Why = rowmessage::Why({.value = "F=0", .reason = rowmessage::Id::ThreadNeedsFeed});
             return false;
           }
         }
@@ -259,8 +256,7 @@ std::string TFormaProgram::TurningRowRefusal(const std::vector<double>& labels) 
     }
     const turn_check::NoseVerdict verdict = turn_check::CheckNose(moves, nose);
     if (verdict.Fault == turn_check::NoseFault::None) continue;
-    std::string row(text::Trim(currentLine_));
-    if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
+    const std::string row = rowmessage::RowName(text::Trim(currentLine_), ActiveTool.ProcessName);
     return refusal::RowText(row, RoundToInt32(std::fabs(v)), turn_check::NoseFaultText(verdict, nose));
   }
   return {};
@@ -288,12 +284,7 @@ bool TFormaProgram::MachineHoleLabels(const std::vector<double>& labels) {
       // The contour exists but is cut along, not drilled: say which it is
       // and how it becomes a hole contour.
       static const char* const kinds[] = {"g40", "g41", "g42"};
-      const TFormaSettings* settings = FormaSettings.ifCreated();
-      const std::string how = settings && !settings->Messages.HoleRowNoHoleContour.empty()
-                                  ? settings->Messages.HoleRowNoHoleContour
-                                  : std::string(kHoleRowNoHoleContour);
-      ProcessRun.Why = how + " " + std::to_string(RoundToInt32(n)) + " " + kinds[kind];
-      return false;
+      return StopRow(ContourWhy(rowmessage::Id::DrillingNeedsHoleContour, n, kinds[kind]));
     }
     if (!MachineHoleContour(n)) return false;
   }
@@ -501,8 +492,7 @@ std::string TFormaProgram::ContourRowRefusal(const std::vector<double>& labels, 
     const int contour = RoundToInt32(n);
     // The tool keeps off the contour it finishes.
     if (const std::string& why = Planner().Verdict(contour, Depth, radius, Clearance); !why.empty()) {
-      std::string row(text::Trim(currentLine_));
-      if (!ActiveTool.ProcessName.empty()) row += " / " + ActiveTool.ProcessName;
+      const std::string row = rowmessage::RowName(text::Trim(currentLine_), ActiveTool.ProcessName);
       return refusal::RowText(row, contour, why);
     }
   }

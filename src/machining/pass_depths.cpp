@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data_text.h"
 #include "core/novalue.h"
 
 namespace passes {
@@ -19,6 +20,12 @@ constexpr double kBottomReach = 1e-9;
 // The safety distance of a depth-pass contour.
 constexpr double kLeastSafety = 1;
 constexpr double kMostSafety = 10;
+// A step fine enough to make so many passes may lie below a thousandth;
+// below the last of these decimals it would read as 0, no step at all.
+constexpr int kStepDecimals = 6;
+constexpr double kLeastWrittenStep = 0.000001;
+// Past this a count has no last digit worth writing.
+constexpr double kCountable = 1e15;
 
 }  // namespace
 
@@ -57,6 +64,15 @@ double DepthContourPassCount(double Safety, double Depth, double Step) {
   double step = Given(Step) ? std::fabs(Step) : 0;
   if (step == 0 || step > full) step = full;
   return std::max(1.0, std::ceil(full / step));
+}
+
+std::string TooManyPassesValue(double Step, double Count) {
+  auto write = [](int decimals, double v) { return DataTextServices::FormatNumber(decimals, v); };
+  const double step = std::fabs(Step);
+  const std::string stepText = step < kLeastWrittenStep ? "CI<" + write(kStepDecimals, kLeastWrittenStep)
+                                                        : "CI=" + write(kStepDecimals, step);
+  const std::string count = Count < kCountable ? write(0, Count) : ">" + write(0, kCountable);
+  return stepText + ": " + count + " > " + write(0, kMostPasses);
 }
 
 }  // namespace passes

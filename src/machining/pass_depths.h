@@ -3,6 +3,7 @@
 // every NC generator take them from here, so that the tool path, the view
 // and the simulation show exactly the passes the machine makes, and a row
 // that would make more passes than a program can hold is refused alike.
+#include <string>
 #include <vector>
 
 namespace passes {
@@ -28,5 +29,9 @@ ContourPassesT ContourPassDepths(double Surface, double Depth, double Step);
 // Depth below the surface. A step of 0 (or none), or one longer than the
 // whole way, is one pass.
 double DepthContourPassCount(double Safety, double Depth, double Step);
+
+// The value a row of more passes than kMostPasses stops at: its step, the
+// passes it makes and the most it may, "CI=0.5: 280000 > 100000".
+std::string TooManyPassesValue(double Step, double Count);
 
 }  // namespace passes

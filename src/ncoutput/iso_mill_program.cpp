@@ -144,7 +144,7 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   const int cn = cycle ? static_cast<int>(p_.CN) : 0;
   // Every cycle row writes the spindle line with its speed; a negative speed
   // (a cutting speed at a negative diameter) serves no row.
-  if (p_.S < 0 || (cycle && p_.S == 0)) return Refuse(ProcessReason(p_, labelText) + SpeedRefusal(p_.S));
+  if (p_.S < 0 || (cycle && p_.S == 0)) return Refuse(ProcessRefusal(p_, labelText, SpeedRefusal(p_.S)));
 
   // 4. Comments and the tool change.
   auto start = w_.StartPosition(entries_[0].Value);
@@ -187,9 +187,9 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   if (!cycle) return true;
   MillingCycleT c;
   if (const std::string missing = MillingCycleValues(p_, process_.Infeed, cn, c); !missing.empty())
-    return Refuse(ProcessReason(p_, labelText) + missing);
+    return Refuse(ProcessRefusal(p_, labelText, missing));
   if (const std::string tooMany = MillingPassDepths(p_, process_.Infeed, c, cn, depths_); !tooMany.empty())
-    return Refuse(ProcessReason(p_, labelText) + tooMany);
+    return Refuse(ProcessRefusal(p_, labelText, tooMany));
   const double cz3 = c.CZ3, cz2 = c.CZ2, ci = c.CI, fv = c.FV, fh = c.FH, cd = c.CD, cm = c.CM;
   cz0_ = p_.CZ0;
   cz1_ = p_.CZ1;

@@ -82,11 +82,11 @@ private:
   }
   // Refuses the row with the value that does not fit and why.
   bool RefuseRow(const std::string& value, rowmessage::Id why) {
-    return Refuse(ProcessWhere() + " " + value + ": " + rowmessage::Text(why));
+    return Refuse(rowmessage::Row(ProcessWhere(), rowmessage::Why({.value = value, .reason = why})));
   }
   // The head of a refusal: the label line, with the process's name.
   std::string ProcessWhere() const {
-    return processName_.empty() ? labelLine_ : labelLine_ + " / " + processName_;
+    return rowmessage::RowName(labelLine_, processName_);
   }
   bool WriteTurningHeaderComments();
   bool WriteTurningToolList();
@@ -295,12 +295,12 @@ bool TurningProgram::SpindleSpeed(std::string_view line) {
   const double diameter = reader_.Values[2];
   if (Given(diameter)) {
     // A cutting speed in m/min at a diameter in mm, in steps of ten.
-    if (diameter == 0) return Refuse(std::string(line) + RefusedLineWhy());
+    if (diameter == 0) return Refuse(RefusedSpeedLine(line));
     s = std::nearbyint(s * 1000 / std::numbers::pi / diameter / 10) * 10;
   } else {
     s = std::nearbyint(s);
   }
-  if (!std::isfinite(s)) return Refuse(std::string(line) + RefusedLineWhy());
+  if (!std::isfinite(s)) return Refuse(RefusedSpeedLine(line));
   // The speed's sign is of no account, as the milling rows read it; a
   // negative diameter is no diameter.
   const bool noSpeed = s == 0 || (Given(diameter) && diameter < 0);

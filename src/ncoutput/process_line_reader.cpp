@@ -15,9 +15,9 @@ namespace {
 bool Given(double v) { return v != NoValue; }
 
 // A refusal's value and why, in the words the interpreter uses for the same
-// check: " FV=0: the cycle needs a plunging feed above 0".
-std::string Why(const std::string& Value, rowmessage::Id Message) {
-  return " " + Value + ": " + rowmessage::Text(Message);
+// check: "FV=0: the cycle needs a plunging feed above 0".
+std::string Why(std::string Value, rowmessage::Id Message) {
+  return rowmessage::Why({.value = std::move(Value), .reason = Message});
 }
 
 }  // namespace
@@ -170,30 +170,30 @@ std::string MillingPassDepths(const MillingProcessT& P, double Infeed, const Mil
                               std::vector<double>& Depths) {
   Depths.clear();
   double count = 1;
+  double step = Cycle.CI;
   if (cn == 91 || cn == 92) {
     passes::ContourPassesT made = passes::ContourPassDepths(P.CZ0, Cycle.CZ2, Cycle.CI);
     count = made.Count;
     Depths = std::move(made.Depths);
   } else if (cn == 93) {
     count = passes::DepthContourPassCount(P.CZ1, P.CZ2, Infeed);
+    step = Infeed;
   }
   if (count <= passes::kMostPasses) return {};
-  // Past this a count has no last digit worth writing.
-  constexpr double countable = 1e15;
-  return Why(count < countable ? DataTextServices::FormatNumber(0, count)
-                               : ">" + DataTextServices::FormatNumber(0, countable),
-             rowmessage::Id::TooManyPasses);
+  return Why(passes::TooManyPassesValue(step, count), rowmessage::Id::TooManyPasses);
 }
 
-std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine) {
-  return P.Name.empty() ? LabelLine : LabelLine + " / " + P.Name;
+std::string ProcessRefusal(const MillingProcessT& P, const std::string& LabelLine, const std::string& Why) {
+  return rowmessage::Row(rowmessage::RowName(LabelLine, P.Name), Why);
 }
 
 std::string SpeedText(double S) { return S == 0 ? "0" : DataTextServices::FormatNumber(0, S); }
 
 std::string SpeedRefusal(double S) { return Why("S=" + SpeedText(S), rowmessage::Id::NeedsSpindleSpeed); }
 
-std::string RefusedLineWhy() { return ": " + rowmessage::Text(rowmessage::Id::CuttingSpeedNeedsDiameter); }
+std::string RefusedSpeedLine(std::string_view Line) {
+  return rowmessage::Row(std::string(Line), rowmessage::Why({.reason = rowmessage::Id::CuttingSpeedNeedsDiameter}));
+}
 
 bool OptionNumber(DataTextServices& Reader, const std::string& Text, double& Value) {
   Value = Reader.GetKeywordValue(Text, "");

@@ -89,9 +89,8 @@ void WriteDepthPasses(int cn, const DepthPassesT& d, const std::vector<double>& 
   }
 }
 
-// Why a speed line is refused (a cutting speed at a diameter of 0): ": "
-// and the reason, to follow the line.
-std::string RefusedLineWhy();
+// A speed line refused (a cutting speed at a diameter of 0) and why.
+std::string RefusedSpeedLine(std::string_view Line);
 
 // Reads the lines of a milling process list into the values of the process.
 class MillingProcessReader {
@@ -118,7 +117,7 @@ public:
       if (line == LineT::Read) continue;
       const std::string trimmed(text::Trim(List[i]));
       if (line == LineT::Refused) {
-        Refusal = trimmed + RefusedLineWhy();
+        Refusal = RefusedSpeedLine(trimmed);
         return false;
       }
       if (!writeProcess(i, trimmed)) return false;
@@ -164,22 +163,22 @@ bool NeedsFH(int cn);
 struct MillingCycleT {
   double CZ2 = 0, CZ3 = 0, CI = 0, FV = 0, FH = 0, CD = 0, CM = 0;
 };
-// Fills Cycle; returns the refusal's suffix (" CZ0", " CZ1", " FV=0",
-// " FH=0", " CM=0", each followed by why) when cycle cn lacks a height, a
-// feed or the pitch it requires, else an empty text.
+// Fills Cycle; returns why the row is refused ("CZ0", "CZ1", "FV=0",
+// "FH=0" or "CM=0", and the reason) when cycle cn lacks a height, a feed or
+// the pitch it requires, else an empty text.
 std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle);
 // The depths of the passes of cycle cn 91 or 92 into Depths (those the
-// interpreter makes); cycle 93 is only counted. Returns the refusal's suffix
-// (" ", the pass count and why) when the row makes more passes than a
-// program holds, else an empty text.
+// interpreter makes); cycle 93 is only counted. Returns why the row is
+// refused (its step, the pass count and the reason) when the row makes more
+// passes than a program holds, else an empty text.
 std::string MillingPassDepths(const MillingProcessT& P, double Infeed, const MillingCycleT& Cycle, int cn,
                               std::vector<double>& Depths);
-// The head of a refusal for a process: its label line, with the process's
-// name when it has one.
-std::string ProcessReason(const MillingProcessT& P, const std::string& LabelLine);
+// A process refused at its label line and why: the line, with the
+// process's name when it has one, and Why.
+std::string ProcessRefusal(const MillingProcessT& P, const std::string& LabelLine, const std::string& Why);
 // A spindle speed as a refusal names it: whole revolutions, 0 without a sign.
 std::string SpeedText(double S);
-// The refusal's suffix for a speed no row runs at: " S=0" and why.
+// Why a row is refused for a speed no row runs at: "S=0" and the reason.
 std::string SpeedRefusal(double S);
 
 // The comments of a process before its tool change: the object, the process

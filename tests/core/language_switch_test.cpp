@@ -80,6 +80,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"DxfTooManyReferences", m.DxfTooManyReferences},
                          {"CaptureStoreFull", m.CaptureStoreFull},
                          {"DxfOtherPlane", m.DxfOtherPlane},
+                         {"DxfNothingInPlane", m.DxfNothingInPlane},
                          {"DxfExtrusionUnreadable", m.DxfExtrusionUnreadable},
                          {"DxfUnequalScale", m.DxfUnequalScale},
                          {"DxfBlockCycle", m.DxfBlockCycle},

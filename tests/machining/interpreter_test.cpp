@@ -187,7 +187,7 @@ TEST(Interpreter, EveryReasonIsTheLanguagesOwn) {
                     Id::ContourMissing,      Id::ContourRowNeedsCutContour, Id::MovesDoNotFit,
                     Id::TooManyPieces,       Id::DepthPassesDiffer,         Id::HoleContourNoHole,
                     Id::TurnNeedsSpindleSpeed, Id::TurnNeedsSpindleTurning, Id::CutNeedsFeed,
-                    Id::ArcNotRapid,         Id::NeedsTool};
+                    Id::ArcNotRapid,         Id::NeedsTool,                 Id::DrillingNeedsHoleContour};
   std::vector<std::string> builtIn;
   for (Id id : all) builtIn.push_back(rowmessage::Text(id));
   World world;

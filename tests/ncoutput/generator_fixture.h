@@ -122,17 +122,18 @@ inline std::vector<RefusedList> TooManyPassesLists() {
   return {
       {"CN 91 of more passes than a program holds",
        "Object=A\nName=P\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=91\nCZ0=0\nCZ1=2\nCZ2=140000\nCI=0.5\nLabel=3\n",
-       "Label=3 / P 280000: more passes than a row may make: a larger CI or a smaller depth"},
+       "Label=3 / P: CI=0.5: 280000 > 100000: more passes than a row may make: a larger CI or a smaller depth"},
       {"CN 92 of one pass more than a program holds",
        "Object=A\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=92\nCZ0=0\nCZ1=2\nCZ2=100001\nCI=1\nLabel=3\n",
-       "Label=3 100001: more passes than a row may make: a larger CI or a smaller depth"},
+       "Label=3: CI=1: 100001 > 100000: more passes than a row may make: a larger CI or a smaller depth"},
       {"CN 93 of more depths than a program holds",
        "Object=A\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=93\nCZ0=0\nCZ1=2\nCZ2=140000\nCI=0.5\nLabel=3\n",
-       "Label=3 280004: more passes than a row may make: a larger CI or a smaller depth"},
+       "Label=3: CI=0.5: 280004 > 100000: more passes than a row may make: a larger CI or a smaller depth"},
       {"passes past counting",
        "Object=A\nTool=D\nT=1\nS=100\nFV=10\nFH=20\nCN=92\nCZ0=0\nCZ1=2\nCZ2=999999\nCI=0.0000000001\n"
        "Label=3\n",
-       "Label=3 >1000000000000000: more passes than a row may make: a larger CI or a smaller depth"},
+       "Label=3: CI<0.000001: >1000000000000000 > 100000: more passes than a row may make: a larger CI or a smaller "
+       "depth"},
   };
 }
 
@@ -141,11 +142,11 @@ inline std::vector<RefusedList> TooManyPassesLists() {
 inline std::vector<RefusedList> TapsWithoutPitchOrSpeedLists() {
   return {
       {"a tap without a pitch", "Object=A\nTool=D\nT=1\nS=500\nCN=84\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n",
-       "Label=3 CM=0: a tap needs its pitch"},
+       "Label=3: CM=0: a tap needs its pitch"},
       {"a tap of pitch 0", "Object=A\nTool=D\nT=1\nS=500\nCN=84\nCZ0=0\nCZ1=2\nCZ2=5\nCM=0\nLabel=3\n",
-       "Label=3 CM=0: a tap needs its pitch"},
+       "Label=3: CM=0: a tap needs its pitch"},
       {"a tap without a speed", "Object=A\nTool=D\nT=1\nCN=84\nCZ0=0\nCZ1=2\nCZ2=5\nCM=1.5\nLabel=3\n",
-       "Label=3 S=0: a milling row needs a spindle speed above 0"},
+       "Label=3: S=0: a milling row needs a spindle speed above 0"},
   };
 }
 

@@ -568,7 +568,7 @@ TEST(IsoMillProgram, RefusalsSayWhy) {
       {"S missing in a new group", "%3\ng81\nx10 y10",
        "Object=A\nName=First\nTool=Drill\nT=1\nS=2000\nFV=120\nCN=81\nCZ0=0\nCZ1=2\nCZ2=12\nLabel=3\n\n"
        "Object=B\nName=Second\nCN=81\nCZ0=0\nCZ1=2\nCZ2=12\nLabel=3\n",
-       P::Fanuc, true, "Label=3 / Second S=0: a milling row needs a spindle speed above 0"},
+       P::Fanuc, true, "Label=3 / Second: S=0: a milling row needs a spindle speed above 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -587,23 +587,23 @@ TEST(IsoMillProgram, RefusalsSayWhy) {
 TEST(IsoMillProgram, RefusesWhatTheInterpreterWouldRefuse) {
   std::vector<generatortest::RefusedList> cases = {
       {"no CZ1", "Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ0=0\nCZ2=5\nLabel=3\n",
-       "Label=3 CZ1: a milling row needs a safety distance other than 0"},
+       "Label=3: CZ1: a milling row needs a safety distance other than 0"},
       {"no CZ0", "Object=A\nName=P\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ1=2\nCZ2=5\nLabel=3\n",
-       "Label=3 / P CZ0: a milling row needs the height of its surface"},
+       "Label=3 / P: CZ0: a milling row needs the height of its surface"},
       {"FV 0", "Object=A\nTool=D\nT=1\nS=100\nFV=0\nCN=83\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n",
-       "Label=3 FV=0: the cycle needs a plunging feed above 0"},
+       "Label=3: FV=0: the cycle needs a plunging feed above 0"},
       {"FH missing", "Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=86\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n",
-       "Label=3 FH=0: the cycle needs a horizontal feed above 0"},
+       "Label=3: FH=0: the cycle needs a horizontal feed above 0"},
       {"no speed for a cycle without feeds", "Object=A\nTool=D\nT=1\nCN=88\nCZ0=0\nCZ1=2\nLabel=3\n",
-       "Label=3 S=0: a milling row needs a spindle speed above 0"},
+       "Label=3: S=0: a milling row needs a spindle speed above 0"},
       {"zero diameter", "Object=A\nTool=D\nT=1\nS=100 0\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n",
        "S=100 0: a cutting speed needs a diameter other than 0"},
       {"negative diameter", "Object=A\nTool=D\nT=1\nS=200 -50\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n",
-       "Label=3 S=-1270: a milling row needs a spindle speed above 0"},
+       "Label=3: S=-1270: a milling row needs a spindle speed above 0"},
       {"negative diameter, no cycle", "Object=A\nName=P\nTool=D\nT=1\nS=200 -50\nLabel=3\n",
-       "Label=3 / P S=-1270: a milling row needs a spindle speed above 0"},
+       "Label=3 / P: S=-1270: a milling row needs a spindle speed above 0"},
       {"a speed row rounding to 0", "Object=A\nTool=D\nT=1\nS=1 1000\nFV=10\nCN=81\nCZ0=0\nCZ1=2\nCZ2=5\nLabel=3\n",
-       "Label=3 S=0: a milling row needs a spindle speed above 0"},
+       "Label=3: S=0: a milling row needs a spindle speed above 0"},
   };
   for (const auto& row : generatortest::TooManyPassesLists()) cases.push_back(row);
   for (const auto& row : generatortest::TapsWithoutPitchOrSpeedLists()) cases.push_back(row);
@@ -676,7 +676,8 @@ TEST(IsoMillProgram, ThePanelDispatchesMillingProjectsToIt) {
   m.in.ProcessList = Lines("Object=A\nTool=D\nT=1\nS=100\nFV=10\nCN=81\nCZ0=0\nCZ2=5\nLabel=3\n");
   const auto refused = nc::RegenerateProgram(true, "", m.in, set, "Program not generated:");
   EXPECT_TRUE(refused.Text.empty());
-  EXPECT_EQ(refused.Caption, "Program not generated: Label=3 CZ1: a milling row needs a safety distance other than 0 ?");
+  EXPECT_EQ(refused.Caption,
+            "Program not generated: Label=3: CZ1: a milling row needs a safety distance other than 0 ?");
   EXPECT_FALSE(refused.SaveEnabled);
 }
 

@@ -287,23 +287,23 @@ TEST(IsoTurnProgram, AThreadOrTappingNeedsATurningSpindle) {
     const char* refusal;
   } cases[] = {
       {"a thread without M3/M4", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nLabel=2\n",
-       "Label=2 / Thread M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
+       "Label=2 / Thread: M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
       {"a thread with M3", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=3\nLabel=2\n", ""},
       {"a thread with M4", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=4\nLabel=2\n", ""},
       // The M column as a machinist fills it: the word with its letter.
       {"a thread with M written as M3", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=M3\nLabel=2\n", ""},
       {"a thread with m4 m8", "Name=Thread\nTool=T\nT=1\nS=100\nF=0.1\nM=m4 m8\nLabel=2\n", ""},
       {"a lettered M5 turns no spindle", "Tool=T\nT=1\nS=100\nF=0.1\nM=M5\nLabel=2\n",
-       "Label=2 M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
+       "Label=2: M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
       {"other M words turn no spindle", "Tool=T\nT=1\nS=100\nF=0.1\nM=5 8\nLabel=2\n",
-       "Label=2 M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
+       "Label=2: M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
       {"an M3 of the tool before", "Tool=T\nT=1\nS=100\nM=3\nT=2\nF=0.1\nLabel=2\n",
-       "Label=2 M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
+       "Label=2: M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
       {"the M5 that ends a block", "Tool=T\nT=1\nS=100\nF=0.1\nM=3\nLabel=1\nLabel=2\n",
-       "Label=2 M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
+       "Label=2: M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
       {"a new M3 after it", "Tool=T\nT=1\nS=100\nF=0.1\nM=3\nLabel=1\nM=3\nLabel=2\n", ""},
       {"tapping without M3/M4", "Name=Tapping\nTool=T\nT=1\nS=100\nLabel=3\n",
-       "Label=3 / Tapping M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
+       "Label=3 / Tapping: M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row"},
       {"tapping with M3", "Name=Tapping\nTool=T\nT=1\nS=100\nM=3\nLabel=3\n", ""},
       {"a contour without thread needs none", "Tool=T\nT=1\nS=100\nF=0.1\nLabel=1\n", ""},
   };
@@ -330,13 +330,13 @@ TEST(IsoTurnProgram, ACutNeedsASpindleSpeed) {
     const char* refusal;
   } cases[] = {
       {"a negative diameter", "Name=Rough\nTool=T\nT=1\nS=200 -50\nF=0.1\nM=3\nLabel=1\n",
-       "Label=1 / Rough S=200 -50: a turning row needs a spindle speed above 0"},
+       "Label=1 / Rough: S=200 -50: a turning row needs a spindle speed above 0"},
       {"a negative speed at a negative diameter", "Tool=T\nT=1\nS=-200 -50\nF=0.1\nM=3\nLabel=1\n",
-       "Label=1 S=-200 -50: a turning row needs a spindle speed above 0"},
+       "Label=1: S=-200 -50: a turning row needs a spindle speed above 0"},
       {"speed 0", "Tool=T\nT=1\nS=0\nF=0.1\nM=3\nLabel=1\n",
-       "Label=1 S=0: a turning row needs a spindle speed above 0"},
+       "Label=1: S=0: a turning row needs a spindle speed above 0"},
       {"a cutting speed rounding to 0", "Tool=T\nT=1\nS=1 1000\nF=0.1\nM=3\nLabel=1\n",
-       "Label=1 S=1 1000: a turning row needs a spindle speed above 0"},
+       "Label=1: S=1 1000: a turning row needs a spindle speed above 0"},
       {"the smallest speed", "Tool=T\nT=1\nS=1\nF=0.1\nM=3\nLabel=1\n", ""},
       {"a negative speed counts by its size", "Tool=T\nT=1\nS=-800\nF=0.1\nM=3\nLabel=1\n", ""},
       {"a good speed after a bad one", "Tool=T\nT=1\nS=200 -50\nS=200 50\nF=0.1\nM=3\nLabel=1\n", ""},
@@ -372,13 +372,13 @@ TEST(IsoTurnProgram, BadInput) {
          for (int i = 1; i <= t.f.geom.ElementCount; ++i)
            if (auto* e = t.f.geom.Element(i); e && e->ElementType == 2) e->Feed = NoValue;
        },
-       "Label=1 / Arc %1 G0 G3: no control cuts an arc at rapid: give the contour's arc a feed instead of g0", ""},
+       "Label=1 / Arc: %1 G0 G3: no control cuts an arc at rapid: give the contour's arc a feed instead of g0", ""},
       {"a rapid arc without a name", "%1\nx0 y10\nx-10 y20 b-10\n", "Tool=T\nT=1\nS=100\nF=0.1\nLabel=1\n",
        [](Turn& t) {
          for (int i = 1; i <= t.f.geom.ElementCount; ++i)
            if (auto* e = t.f.geom.Element(i); e && e->ElementType == 2) e->Feed = NoValue;
        },
-       "Label=1 %1 G0 G2: no control cuts an arc at rapid: give the contour's arc a feed instead of g0", ""},
+       "Label=1: %1 G0 G2: no control cuts an arc at rapid: give the contour's arc a feed instead of g0", ""},
       {"a cutting speed at diameter 0", "%1\nx0 y10\nx-10 y10\n", "Tool=T\nT=1\nS=200 0\nF=0.1\nLabel=1\n",
        nullptr, "S=200 0: a cutting speed needs a diameter other than 0", ""},
       {"a label without contour", "%1\nx0 y10\nx-10 y10\n", "Tool=T\nT=1\nS=100\nF=0.1\nLabel=9 -8\n", nullptr,
@@ -442,9 +442,9 @@ TEST(IsoTurnProgram, ACutIsNeverRapid) {
       {"the row's feed", "Tool=T\nT=1\nG=96\nS=200\nF=0.3\nM=4\nLabel=1\n", "",
        "M4|G0 Z0 X38|G1 Z-50 F0.3|G1 X40|G1 Z-80|G0 X41|G0 Z0|G0 X36|G1 Z-50|"},
       {"a row without a feed", "Name=Rough\nTool=T\nT=1\nS=200\nM=4\nLabel=1\n",
-       "Label=1 / Rough F: a cut needs a feed: F in the row or on the contour", ""},
+       "Label=1 / Rough: F: a cut needs a feed: F in the row or on the contour", ""},
       {"a feed of 0", "Tool=T\nT=1\nS=200\nF=0\nM=4\nLabel=1\n",
-       "Label=1 F: a cut needs a feed: F in the row or on the contour", ""},
+       "Label=1: F: a cut needs a feed: F in the row or on the contour", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

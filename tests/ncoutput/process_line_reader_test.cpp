@@ -69,7 +69,8 @@ TEST(MillingProcessReader, FeedsBeforeTheSpeedConvertInTheCycle) {
 }
 
 // The passes of a contour cycle come from the one function the interpreter
-// uses too; a row of more than a program holds is refused with its count.
+// uses too; a row of more than a program holds is refused with its step,
+// its count and the most it may make, as the interpreter refuses it.
 TEST(MillingProcessReader, PassDepthsOfTheContourCycles) {
   struct Case {
     const char* name;
@@ -82,10 +83,10 @@ TEST(MillingProcessReader, PassDepthsOfTheContourCycles) {
       {"CN 91 from a surface at 0", 91, 0, 2, 6, 2, {-2, -4, -6}, ""},
       {"CN 92 from a raised surface", 92, 10, 2, 6, 4, {6, 4}, ""},
       {"CN 91 of too many passes", 91, 0, 2, 140000, 0.5, {},
-       " 280000: more passes than a row may make: a larger CI or a smaller depth"},
+       "CI=0.5: 280000 > 100000: more passes than a row may make: a larger CI or a smaller depth"},
       {"CN 93 is only counted", 93, 0, 2, 6, 2, {}, ""},
       {"CN 93 of too many depths", 93, 0, 2, 140000, 0.5, {},
-       " 280004: more passes than a row may make: a larger CI or a smaller depth"},
+       "CI=0.5: 280004 > 100000: more passes than a row may make: a larger CI or a smaller depth"},
       {"a hole cycle makes none", 81, 0, 2, 140000, 0.5, {}, ""},
   };
   for (const Case& c : cases) {

@@ -137,10 +137,10 @@ std::vector<Case> Cases() {
        "LABEL=1 / P: CI=0.5: 280000 > 100000: more passes than a row may make: a larger CI or a smaller depth ?", {},
        false,
        Generator::Tnc, P::Tnc530,
-       "LABEL=1 / P 280000: more passes than a row may make: a larger CI or a smaller depth", "", {}},
+       "LABEL=1 / P: CI=0.5: 280000 > 100000: more passes than a row may make: a larger CI or a smaller depth", "", {}},
       {"a thread without M3/M4", 2, thread, "NAME=Thread\nTOOL=T\nT=1\nS=100\nF=0.1\nLABEL=2", "", threadMoves,
        true, Generator::Turning, P::Fanuc,
-       "LABEL=2 / Thread M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row", "", {}},
+       "LABEL=2 / Thread: M3/M4: a thread or a tap needs the spindle turning: M 3 or 4 in the row", "", {}},
       {"the thread with M3", 2, thread, "NAME=Thread\nTOOL=T\nT=1\nS=100\nF=0.1\nM=3\nLABEL=2", "", threadMoves,
        true, Generator::Turning, P::Fanuc, "", "G76", {"G76 P020060 Q100 R0.05", "G76 Z-30 X18 P1000 Q500 F1.5"}},
   };

@@ -992,7 +992,7 @@ TEST(TurningCyclesProperty, TheFirstCutOfAWrittenPathIsAFeedMove) {
   // A row without a feed is refused, its label line and process named.
   std::string refusal;
   EXPECT_TRUE(Program(b.t, text, kRowWithoutFeed, refusal).empty());
-  EXPECT_EQ(refusal, "Label=1 / Cycle F: a cut needs a feed: F in the row or on the contour");
+  EXPECT_EQ(refusal, "Label=1 / Cycle: F: a cut needs a feed: F in the row or on the contour");
 }
 
 // Profiles an operator should not give, and rows without a feed: a path, if
@@ -1148,7 +1148,7 @@ TEST(TurningCyclesProperty, BadInput) {
       if (refusal.empty())
         for (const Move& m : ReadMoves(program)) EXPECT_TRUE(m.g == 0 || m.feedInForce) << m.text;
       else
-        EXPECT_EQ(refusal, "Label=1 / Cycle F: a cut needs a feed: F in the row or on the contour");
+        EXPECT_EQ(refusal, "Label=1 / Cycle: F: a cut needs a feed: F in the row or on the contour");
     }
   }
 }
