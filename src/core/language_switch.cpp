@@ -107,6 +107,11 @@ const struct {
     {&MessageInfoT::TurnFromChuck, "900817"},
     {&MessageInfoT::TurnLeadTooNear, "900818"},
     {&MessageInfoT::TurnAllowanceNotApplied, "900819"},
+    {&MessageInfoT::PostProcessorTaken, "900961"},
+    {&MessageInfoT::ProgramNeedsProject, "900962"},
+    {&MessageInfoT::TurnMove, "900963"},
+    {&MessageInfoT::OperationNeedsLine, "900964"},
+    {&MessageInfoT::TurnBlankFromProfile, "900965"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

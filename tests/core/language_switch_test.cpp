@@ -145,7 +145,12 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"IslandOffsetsCross", m.IslandOffsetsCross},
                          {"IslandOutOfRange", m.IslandOutOfRange},
                          {"BufferElementAlreadyIn", m.BufferElementAlreadyIn},
-                         {"TurnLeadThatPasses", m.TurnLeadThatPasses}});
+                         {"TurnLeadThatPasses", m.TurnLeadThatPasses},
+                         {"PostProcessorTaken", m.PostProcessorTaken},
+                         {"ProgramNeedsProject", m.ProgramNeedsProject},
+                         {"TurnMove", m.TurnMove},
+                         {"OperationNeedsLine", m.OperationNeedsLine},
+                         {"TurnBlankFromProfile", m.TurnBlankFromProfile}});
   return all;
 }
 
