@@ -415,6 +415,39 @@ void DxfReader::SplitMultilineText() {
   current->Text.assign(rest);
 }
 
+void DxfReader::StartMesh() {
+  const auto flags = Given(70) ? static_cast<std::int64_t>(Slot(70)) : 0;
+  if ((flags & 64) != 0) {
+    polyface_ = true;
+  } else if ((flags & 16) != 0) {
+    polyface_ = true;
+    const auto count = [&](int code) {
+      return Given(code) ? static_cast<std::int32_t>(std::clamp(Slot(code), 0.0, 32767.0)) : 0;
+    };
+    mesh_.Grid = true;
+    mesh_.M = count(71);
+    mesh_.N = count(72);
+    mesh_.ClosedM = (flags & 1) != 0;
+    mesh_.ClosedN = (flags & 32) != 0;
+  }
+}
+
+void DxfReader::GridFaces() {
+  const std::int32_t m = mesh_.M, n = mesh_.N;
+  if (static_cast<std::int64_t>(m) * n != static_cast<std::int64_t>(mesh_.Points.size()) || m < 2 || n < 2) {
+    // Points that make no grid of the header's size: no face can be told
+    // from them.
+    if (!mesh_.Points.empty()) Skip(entityLine_);
+    mesh_.Points.clear();
+    return;
+  }
+  const std::int32_t rows = mesh_.ClosedM ? m : m - 1, columns = mesh_.ClosedN ? n : n - 1;
+  const auto number = [&](std::int32_t i, std::int32_t j) { return (i % m) * n + (j % n) + 1; };
+  for (std::int32_t i = 0; i < rows; ++i)
+    for (std::int32_t j = 0; j < columns; ++j)
+      mesh_.Faces.push_back({number(i, j), number(i + 1, j), number(i + 1, j + 1), number(i, j + 1)});
+}
+
 void DxfReader::MeshPair(const Pair& p) {
   if (!mesh_.InRecord) return;
   const bool corner = p.Code >= 71 && p.Code <= 74;
@@ -432,7 +465,9 @@ void DxfReader::MeshPair(const Pair& p) {
 void DxfReader::EndMeshRecord() {
   if (!mesh_.InRecord) return;
   constexpr std::int32_t kRecord = 128, kPoint = 64;
-  if ((mesh_.Flags & (kRecord | kPoint)) == (kRecord | kPoint))
+  if (mesh_.Grid)
+    mesh_.Points.push_back({mesh_.X, mesh_.Y});
+  else if ((mesh_.Flags & (kRecord | kPoint)) == (kRecord | kPoint))
     mesh_.Points.push_back({mesh_.X, mesh_.Y});
   else if ((mesh_.Flags & (kRecord | kPoint)) == kRecord)
     mesh_.Faces.push_back(mesh_.Corners);
@@ -446,6 +481,7 @@ void DxfReader::EndPolyface() {
   if (!polyface_) return;
   EndMeshRecord();
   polyface_ = false;
+  if (mesh_.Grid) GridFaces();
   // A mesh stands for a surface: what the drawing shows of it is the edges
   // of its faces, each once, however many faces share it, and none that a
   // face hides.
@@ -471,8 +507,7 @@ void DxfReader::EndPolyface() {
     // value that cannot be read.
     if (unknownPoint) Skip(entityLine_);
   }
-  mesh_.Points.clear();
-  mesh_.Faces.clear();
+  mesh_ = {};
 }
 
 void DxfReader::DiametricCircle() {

@@ -251,8 +251,8 @@ void DxfReader::CodeZero(const Pair& p, PairReader& pairs) {
 
   // The vertices and the end of an old-style polyline carry its values on.
   if (Is(v, "VERTEX")) {
-    // The header's flags, read by now, tell a polyface mesh.
-    if (inPolylineHeader_ && Given(70) && (static_cast<std::int64_t>(Slot(70)) & 64) != 0) polyface_ = true;
+    // The header's flags, read by now, tell a mesh.
+    if (inPolylineHeader_) StartMesh();
     inPolylineHeader_ = false;
     inVertex_ = true;
     if (polyface_) {

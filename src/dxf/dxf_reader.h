@@ -146,8 +146,10 @@ private:
   void ChainStep();
   void CloseChain();
   void DiametricCircle();
-  // A polyface mesh: its VERTEX records gathered, then the edges of its
-  // faces added (dxf_entities.cpp).
+  // A mesh: told by its header's flags, its VERTEX records gathered, then
+  // the edges of its faces added (dxf_entities.cpp).
+  void StartMesh();
+  void GridFaces();
   void MeshPair(const Pair& p);
   void EndMeshRecord();
   void EndPolyface();
@@ -211,7 +213,8 @@ private:
   Plane plane_ = Plane::World;
   bool extrusionUnreadable_ = false;
   bool polyline_ = false;  // the entity is an old-style POLYLINE
-  // A polyline whose header flags it a polyface mesh (64): its VERTEX
+  // A polyline whose header flags it a polyface mesh (64) or a polygon
+  // mesh (16): its VERTEX
   // records are its points and its faces, no chain. Each face names three
   // or four points by number, counted from 1; a negative number hides the
   // edge that starts at that point.
@@ -223,6 +226,12 @@ private:
     double X = 0, Y = 0;
     std::int32_t Flags = 0;
     std::array<std::int32_t, 4> Corners{};
+    // A polygon mesh (header flag 16) lists M × N points row by row and no
+    // faces: each point with its neighbours in M and N makes a quadrilateral,
+    // round to the first row or column where the mesh is closed that way.
+    bool Grid = false;
+    std::int32_t M = 0, N = 0;
+    bool ClosedM = false, ClosedN = false;
   };
   bool polyface_ = false;
   Polyface mesh_;

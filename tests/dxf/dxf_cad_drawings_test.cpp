@@ -389,6 +389,18 @@ TEST(DxfCadDrawings, AFaceNamingAPointTheMeshLacksIsTold) {
   EXPECT_EQ(dxf.ReadReport.FirstSkippedLine, 23);  // the mesh's code 0
 }
 
+TEST(DxfCadDrawings, AGridMeshWithPointsForAnotherSizeIsTold) {
+  // The header asks for 2 × 3 points; the mesh has two.
+  const Pairs mesh = {"0", "POLYLINE", "8", "0", "66", "1", "70", "16", "71", "2", "72", "3",
+                      "0", "VERTEX", "8", "0", "10", "0", "20", "0", "70", "64",
+                      "0", "VERTEX", "8", "0", "10", "10", "20", "0", "70", "64",
+                      "0", "SEQEND", "0", "LINE", "8", "0", "10", "5", "20", "5", "11", "6", "21", "5"};
+  TFormaDxf dxf;
+  ASSERT_TRUE(dxf.ReadDxfBytes(Drawing({}, {}, mesh)));
+  EXPECT_EQ(Joined(Store(dxf)), "line 5 5 6 5 0 layer 0\n");
+  EXPECT_EQ(dxf.ReadReport.Skipped, 1);
+}
+
 // A number as the peer's record writes it: three decimals, no "-0".
 std::string Fixed(double v) {
   char buf[64];
@@ -453,6 +465,9 @@ TEST(DxfCadDrawings, WhatEzdxfDrawsOfTheSameFiles) {
       {"table_r2000.dxf", "a table was drawn at the origin, not at its insertion point"},
       {"polyface_r12.dxf", "a polyface mesh drew its points as a chain, with a line to the origin from its faces"},
       {"polyface_r2000.dxf", "the same mesh written with subclass markers; a hidden edge was drawn"},
+      {"polymesh_r12.dxf", "a polygon mesh drew its points as one chain, row after row"},
+      {"polymesh_r2000.dxf", "the same meshes written with subclass markers; a ring closed round N lost its last "
+                             "column of faces"},
       {"texts_semicolon_r2000.dxf", "a ';' of the text was dropped: 'M6;M8' read 'M6M8', also after MTEXT codes"},
       {"tilted_r2000.dxf", "every entity lies in another plane: each is left out and counted"},
   };

@@ -12,7 +12,7 @@ drawing (Z left out), three decimals:
   tilted               an entity whose extrusion leaves the drawing's plane
 Block references are exploded, multiple references (MINSERT) copy by copy;
 a table (ACAD_TABLE) is its block placed at its insertion point; a polyface
-mesh is the visible edges of its faces, each once. Run it from anywhere
+or polygon mesh is the visible edges of its faces, each once. Run it from anywhere
 after make_fixtures.py; the tests never run it.
 """
 import math
@@ -26,6 +26,7 @@ except ImportError:
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURES = ["minsert_r2000.dxf", "table_r2000.dxf", "polyface_r12.dxf", "polyface_r2000.dxf",
+            "polymesh_r12.dxf", "polymesh_r2000.dxf",
             "texts_semicolon_r2000.dxf", "tilted_r2000.dxf"]
 
 
@@ -64,7 +65,7 @@ def drawn(e, out):
     elif kind == "ACAD_TABLE":
         for v in e.__virtual_entities__():
             drawn(v, out)
-    elif kind == "POLYLINE" and e.is_poly_face_mesh:
+    elif kind == "POLYLINE" and (e.is_poly_face_mesh or e.is_polygon_mesh):
         edges = []
         for face in e.virtual_entities():
             edges.extend(edge for edge in face_edges(face) if edge not in edges)

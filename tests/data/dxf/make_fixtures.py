@@ -259,6 +259,33 @@ def polyface_r2000():
     polyface("R2000", "polyface_r2000.dxf")
 
 
+def polymesh(version, name):
+    """Polygon meshes: an open 3 x 4 grid lying flat, and a 2 x 4 ring closed
+    round its N direction, its second row standing above the first and set
+    in, as the wall of a hopper seen from above."""
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    grid = msp.add_polymesh(size=(3, 4))
+    for m in range(3):
+        for n in range(4):
+            grid.set_mesh_vertex((m, n), (100 + 10 * n, 5 * m + (2 if n == 3 else 0), 0))
+    ring = msp.add_polymesh(size=(2, 4))
+    corners = [(0, 0), (20, 0), (20, 20), (0, 20)]
+    for n, (x, y) in enumerate(corners):
+        ring.set_mesh_vertex((0, n), (x, y, 0))
+        ring.set_mesh_vertex((1, n), (5 + x / 2, 5 + y / 2, 8))
+    ring.close(m_close=False, n_close=True)
+    save(doc, name)
+
+
+def polymesh_r12():
+    polymesh("R12", "polymesh_r12.dxf")
+
+
+def polymesh_r2000():
+    polymesh("R2000", "polymesh_r2000.dxf")
+
+
 def texts_semicolon_r2000():
     """Texts that hold a ";" of their own, beside MTEXT codes that end in
     one."""
@@ -287,6 +314,7 @@ if __name__ == "__main__":
     # Named drawings only, or all of them.
     for name in sys.argv[1:] or ["entities_r12", "entities_r2000", "blocks_r2000", "blocks_layers_r2000",
                                  "cyrillic", "part_far_r2000", "plate_holes_r2000", "minsert_r2000",
-                                 "table_r2000", "polyface_r12", "polyface_r2000", "texts_semicolon_r2000",
+                                 "table_r2000", "polyface_r12", "polyface_r2000", "polymesh_r12", "polymesh_r2000",
+                                 "texts_semicolon_r2000",
                                  "tilted_r2000"]:
         globals()[name]()
