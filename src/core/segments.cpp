@@ -67,6 +67,19 @@ void AcrossArc(const Segment& arc, const Segment& other, Near&& near) {
     if (WithinSweep(arc, a)) near(ArcPoint(arc, a));
 }
 
+// Where the least distance between two segments that do not meet lies:
+// at an end of either, or square across an arc. Calls visit(point, onS)
+// for each such point of s (onS) or of t after s's start, whose distance
+// to the other segment is a candidate.
+template <class Visit>
+void Candidates(const Segment& s, const Segment& t, Visit&& visit) {
+  visit(s.b, true);
+  visit(t.a, false);
+  visit(t.b, false);
+  if (s.arc) AcrossArc(s, t, [&](Point p) { visit(p, true); });
+  if (t.arc) AcrossArc(t, s, [&](Point p) { visit(p, false); });
+}
+
 }  // namespace
 
 Segment LineSegment(Point a, Point b) {
@@ -160,22 +173,24 @@ std::optional<Point> MeetingPoint(const Segment& s, const Segment& t) {
   return s.arc ? LineMeetsArc(t, s) : LineMeetsArc(s, t);
 }
 
-double SegmentDistance(const Segment& s, const Segment& t) { return NearestApproach(s, t).distance; }
+double SegmentDistance(const Segment& s, const Segment& t) {
+  if (Meet(s, t)) return 0;
+  double least = PointDistance(s.a, t);
+  Candidates(s, t, [&](Point p, bool onS) { least = std::min(least, PointDistance(p, onS ? t : s)); });
+  return least;
+}
 
 Approach NearestApproach(const Segment& s, const Segment& t) {
   if (const auto at = MeetingPoint(s, t)) return {0, *at, *at};
-  // The ends of either against the other, and the points square across an
-  // arc: the least of these is the least distance.
-  Approach best{PointDistance(s.a, t), s.a, NearestPoint(s.a, t)};
-  auto consider = [&](double d, Point onS, Point onT) {
-    if (d < best.distance) best = {d, onS, onT};
-  };
-  consider(PointDistance(s.b, t), s.b, NearestPoint(s.b, t));
-  consider(PointDistance(t.a, s), NearestPoint(t.a, s), t.a);
-  consider(PointDistance(t.b, s), NearestPoint(t.b, s), t.b);
-  if (s.arc) AcrossArc(s, t, [&](Point p) { consider(PointDistance(p, t), p, NearestPoint(p, t)); });
-  if (t.arc) AcrossArc(t, s, [&](Point p) { consider(PointDistance(p, s), NearestPoint(p, s), p); });
-  return best;
+  // The nearest points are looked for only for the candidate that wins.
+  Point best = s.a;
+  bool bestOnS = true;
+  double least = PointDistance(s.a, t);
+  Candidates(s, t, [&](Point p, bool onS) {
+    if (const double d = PointDistance(p, onS ? t : s); d < least) least = d, best = p, bestOnS = onS;
+  });
+  const Point other = NearestPoint(best, bestOnS ? t : s);
+  return bestOnS ? Approach{least, best, other} : Approach{least, other, best};
 }
 
 bool BoxesApart(const Segment& s, const Segment& t, double gap) {

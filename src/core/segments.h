@@ -14,6 +14,9 @@ inline double Dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
 // The z of the space cross product: positive where b turns left of a.
 inline double Cross(Point a, Point b) { return a.x * b.y - a.y * b.x; }
 inline double Length(Point v) { return std::hypot(v.x, v.y); }
+// The angle the travel turns by from the direction a to the direction b,
+// -π..π: positive to the left.
+inline double TurnAngle(Point a, Point b) { return std::atan2(Cross(a, b), Dot(a, b)); }
 
 // A line from a to b, or an arc about c of radius r (unsigned) from the
 // angle `from` through the signed `sweep` (a whole turn for a circle), with

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <string>
 
-#include "core/data_text.h"
 #include "core/element_offset.h"
 #include "core/tolerances.h"
 #include "machining/offset_joins.h"
@@ -16,6 +14,7 @@
 #include "machining/refusal_text.h"
 #include "machining/row_messages.h"
 #include "machining/tool_centre_path.h"
+#include "machining/written_text.h"
 
 namespace leads {
 
@@ -279,73 +278,19 @@ void ChooseEntry(PieceT& piece, const Leads& leads, const BoundaryT& contour) {
   piece.entry = piece.elements.size() - 1 - chosen;
 }
 
-// The programs write every coordinate to three decimals: an arc's written
-// radius at its start and at its end may each lie so far from the drawn
-// one.
-constexpr double kWrittenRadius = 0.002;
-// A control that meets a corner too slight to round (the written numbers
-// make one of a tangent join) goes straight on from where the tool stood
-// at the end of the move before. Onto a compensated arc it takes that step
-// only while it stays within this share of the arc's own radius (rs274
-// stops beyond 0.0254 of it at the G40 after the arc: "Arc move in concave
-// corner cannot be reached by the tool without gouging").
-constexpr double kStepOntoArc = 1.0 / 40;
-
-// A number as the programs write it.
-double Written(double v) {
-  const std::string text = DataTextServices::FormatNumber(3, v);
-  double written = v;
-  std::from_chars(text.data(), text.data() + text.size(), written);
-  return written;
-}
-Point Written(Point p) { return {Written(p.x), Written(p.y)}; }
-
-// The direction of travel a control reads at the written point At of an
-// arc about the written centre Centre, turning as Arc does.
-Point ArcTangent(const Source& arc, Point at, Point centre) {
-  const Point radial = at - centre;
-  const double length = kernel::Length(radial);
-  if (length == 0) return {};
-  const Point left{-radial.y / length, radial.x / length};
-  return Sweep(arc) > 0 ? left : -1 * left;
-}
-
 // How far the written numbers turn the contour away from the tool, under
 // compensation Kind, where Before meets the arc Arc, as a control reads the
-// ISO programs' numbers (an arc's centre written from its start, I and J);
-// 0 where they turn it towards the tool or not at all.
+// ISO programs' numbers (Before from its own start as written); 0 where
+// they turn it towards the tool or not at all.
 double WrittenTurnAway(const Source& before, const Source& arc, int kind) {
-  const Point start = Written(StartOf(arc));
-  const Point from = StartOf(before);
-  Point along;
-  if (before.ElementType == kLineType) {
-    const Point d = start - Written(from);
-    const double length = kernel::Length(d);
-    if (length == 0) return std::numbers::pi;
-    along = (1 / length) * d;
-  } else {
-    const Point centre = {before.Geometry[0], before.Geometry[1]};
-    along = ArcTangent(before, start, Written(from) + Written(centre - from));
-  }
-  const Point centre = {arc.Geometry[0], arc.Geometry[1]};
-  const Point onto = ArcTangent(arc, start, start + Written(centre - StartOf(arc)));
-  const double turn = std::atan2(along.x * onto.y - along.y * onto.x, along.x * onto.x + along.y * onto.y);
+  const ElementGeometry programmed = ElementGeometryOf(before);
+  const Point from = written::At(StartOf(before));
+  const ElementGeometry a = written::Element(programmed, from);
+  // A line written as no move leaves the control no direction to turn from.
+  if (a.Type == kLineType && kernel::Distance({a.V1, a.V2}, {a.V3, a.V4}) == 0) return std::numbers::pi;
+  const double turn = written::Turn(a, written::Element(ElementGeometryOf(arc), written::End(programmed, from)));
   // Counter-clockwise turns away from a tool on the right (G42).
   return std::max(0.0, kind == 2 ? turn : -turn);
-}
-
-// How much wider than the tool of radius r the last arc a control cuts
-// under compensation must be, where the tool stands inside it and the
-// written numbers turn the contour away from the tool by Turn before it.
-// The tool centre runs on a circle as wide as the arc is wider than the
-// tool; across such a turn the tool comes to that circle by a step of its
-// radius across the turn, which the circle must be wide enough to take;
-// and the circle's written width may lie half the written radius's doubt
-// off. To three decimals, up; no less than the written radius's doubt.
-double DepartureDoubt(double turn, double r) {
-  const double step = r * turn;
-  if (step == 0) return kWrittenRadius;
-  return std::max(kWrittenRadius, std::ceil((step / kStepOntoArc + kWrittenRadius / 2) * 1000) / 1000);
 }
 
 // The index of the last element the piece cuts under compensation: the
@@ -376,7 +321,7 @@ std::string FrTooTight(const PieceT& piece, double r) {
   for (const Source* arc : {&e.front(), &e.back()}) {
     if (!arc->Marked || arc->ElementType != kArcType || !InsideArc(*arc, piece.kind)) continue;
     const double R = std::fabs(arc->Geometry[2]);
-    const double doubt = arc == &e.back() ? DepartureDoubt(TurnBeforeLast(piece), r) : kWrittenRadius;
+    const double doubt = arc == &e.back() ? written::StepDoubt(TurnBeforeLast(piece), r) : written::kRadiusDoubt;
     if (R > r + doubt + kTouch) continue;
     return refusal::Text({.what = "FR arc",
                           .where = refusal::InPlane(StartOf(*arc)),
@@ -403,7 +348,7 @@ std::string LastArcTooTight(const PieceT& piece, double r) {
   const double turn = TurnBeforeLast(piece);
   if (turn <= 0 || turn >= tolerance::kSlightKink) return {};
   const double R = std::fabs(arc.Geometry[2]);
-  const double doubt = DepartureDoubt(turn, r);
+  const double doubt = written::StepDoubt(turn, r);
   if (R > r + doubt + kTouch) return {};
   return refusal::Text({.what = "arc",
                         .where = refusal::InPlane(StartOf(arc)),
@@ -511,7 +456,8 @@ std::string DownAndUpClear(const PieceT& piece, const BoundaryT& boundary, doubl
 }
 
 // Every move of the tool centre, and every arc it turns on about a corner,
-// stays its radius off the contour.
+// stays its radius off the contour, less the margin the written numbers
+// take (worked out from the drawn numbers here).
 std::string CentreClear(const PieceT& piece, const std::vector<Move>& moves,
                         const std::vector<std::pair<std::int32_t, Move>>& corners, const BoundaryT& boundary,
                         double r) {
@@ -519,14 +465,14 @@ std::string CentreClear(const PieceT& piece, const std::vector<Move>& moves,
   for (std::size_t k = 0; k < moves.size(); ++k) {
     const Move& m = moves[k];
     if (m.ElementType == kArcType || (m.ElementType == kLineType && m.Z1 == m.Z2))
-      if (const double d = nearest(m); d < r - kTouch) {
+      if (const double d = nearest(m); d < r - written::kDrawnMargin) {
         refusal::RefusalT why = PlaceOf(piece, k);
         why.name = "A", why.value = d, why.limit = "R", why.parts = {r};
         return refusal::Text(why);
       }
   }
   for (const auto& [slot, arc] : corners)
-    if (const double d = nearest(arc); d < r - kTouch)
+    if (const double d = nearest(arc); d < r - written::kDrawnMargin)
       return refusal::Text({.what = "corner",
                             .where = refusal::InPlane({arc.X1, arc.Y1}),
                             .side = refusal::ToolSide(piece.kind),

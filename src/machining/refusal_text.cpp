@@ -1,9 +1,9 @@
 #include "machining/refusal_text.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "core/data_text.h"
+#include "machining/written_text.h"
 
 namespace refusal {
 
@@ -12,13 +12,6 @@ namespace {
 // The most decimals a comparison is written to: beyond them two values a
 // touch apart read alike.
 constexpr int kMostDecimals = 6;
-
-// The number a written number stands for.
-double Read(const std::string& text) {
-  double v = 0;
-  std::from_chars(text.data(), text.data() + text.size(), v);
-  return v;
-}
 
 const char* Phrase(Side side) {
   switch (side) {
@@ -42,15 +35,14 @@ std::string Comparison(const RefusalT& r) {
   std::string value, parts;
   for (int decimals = 3;; ++decimals) {
     parts.clear();
-    double written = 0;
+    double sum = 0;
     for (double part : r.parts) {
-      const std::string text = DataTextServices::FormatNumber(decimals, part);
-      parts += (parts.empty() ? "" : "+") + text;
-      written += Read(text);
+      parts += (parts.empty() ? "" : "+") + DataTextServices::FormatNumber(decimals, part);
+      sum += written::Number(part, decimals);
     }
-    value = DataTextServices::FormatNumber(decimals, same ? written : r.value);
-    const double read = Read(value);
-    if (same || decimals == kMostDecimals || (op == '<' ? read < written : read > written)) break;
+    value = DataTextServices::FormatNumber(decimals, same ? sum : r.value);
+    const double read = written::Number(same ? sum : r.value, decimals);
+    if (same || decimals == kMostDecimals || (op == '<' ? read < sum : read > sum)) break;
   }
   return r.name + value + " " + op + " " + r.limit + parts;
 }

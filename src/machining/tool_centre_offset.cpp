@@ -1,6 +1,8 @@
 // The first step of the tool-centre check: every compensated element moved
 // sideways by the tool's radius, and the shared rules of the steps.
 #include <cmath>
+#include <numbers>
+#include <string>
 
 #include "core/element_offset.h"
 #include "core/segments.h"
@@ -47,13 +49,23 @@ void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double 
 
 }  // namespace
 
-refusal::Side SideOf(double r) { return r > 0 ? refusal::Side::ToolLeft : refusal::Side::ToolRight; }
-
-double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r) {
-  const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);
-  const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
-  return r > 0 ? turn : -turn;
+std::string Shorter(const char* what, kernel::Point at, double r, double length, double taken) {
+  return refusal::Text({.what = what,
+                        .where = refusal::InPlane(at),
+                        .side = SideOf(r),
+                        .name = "L",
+                        .value = length,
+                        .limit = "L",
+                        .parts = {taken},
+                        .notes = {refusal::Radius(r)}});
 }
+
+double Wrapped(double a) {
+  a = std::remainder(a, 2 * std::numbers::pi);
+  return a <= -std::numbers::pi ? a + 2 * std::numbers::pi : a;
+}
+
+refusal::Side SideOf(double r) { return r > 0 ? refusal::Side::ToolLeft : refusal::Side::ToolRight; }
 
 bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r) {
   const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);

@@ -86,13 +86,14 @@ void JoinNeighbours(PathT& path);
 // the wall is too short for the tool. Judged on the centre path and again
 // between the full offsets of the neighbours. An arc is turned over where
 // its joined ends have passed each other. A line or arc shorter than 0.1,
-// one that meets its neighbours at slight kinks alone, and an arc the tool
-// stands inside are judged as a control meets them in the written program
-// (three decimals): it carries on over a kink under 0.05 radians from where
-// the element before ended, joins the offsets at an inside corner and turns
-// about an outside one; an element it runs back before a corner, an arc it
-// starts past its end, and a move that takes the tool into the wall are
-// faults. The first such line or arc before any fault is the fault.
+// and one of any length that meets a neighbour at a slight kink, are
+// judged as a control meets them in the written program (three decimals):
+// it carries on over a kink under 0.05 radians from where the element
+// before ended, joins the offsets at an inside corner and turns about an
+// outside one; an element it runs back before a corner, an arc it starts
+// past its end or too far behind its start, and a move that takes the tool
+// nearer the part than its radius less written::kMargin are faults. The
+// first such line or arc before any fault is the fault.
 void FindTurnedLine(PathT& path);
 
 // Neighbouring centre-path elements 0.01 or more apart are a fault, except
@@ -148,13 +149,30 @@ using tolerance::kTouch;
 // The side of the contour the tool stands on, for a fault's message: left
 // for r > 0.
 refusal::Side SideOf(double r);
-// The angle by which the programmed path turns towards the tool's side from
-// a to b (a corner the tool stands inside); negative where it turns away.
-double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r);
 // Whether the programmed path turns away from the tool's side from a to b:
 // right under G41 (r > 0), left under G42. A turn straight back is no corner
 // to go round.
 bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r);
+
+// Why a line or arc (what) starting at At, offset by r, does not run as
+// programmed: its length against what its corners take, the tool's radius
+// behind that.
+std::string Shorter(const char* what, kernel::Point at, double r, double length, double taken);
+// An angle brought into (-π, π].
+double Wrapped(double a);
+
+// Whether the elements in slots i and j follow each other on one offset and
+// may meet at a slight kink as written; where their programmed turn rules
+// it out, nothing is written out.
+bool MaybeSlightPair(const PathT& path, std::int32_t i, std::int32_t j);
+// Why a control reading the element in slot i (Length long) as written
+// cannot follow it, or takes the tool into the wall ("" where it follows
+// it), where it is shorter than 0.1 or meets a neighbour at a slight kink
+// (MaybeSlight: MaybeSlightPair leaves that open with one of them): a
+// control carries on over such a kink from where the offset before ended,
+// whatever the element's length, and the crossing of the offsets may lie
+// well beyond it. None where the element is not judged so.
+std::optional<std::string> AsWritten(const PathT& path, std::int32_t i, double length, bool maybeSlight);
 
 // The join of two neighbours at the crossing of their carriers, the rule the
 // turning contour's allowance is joined by too; both stay as they are when

@@ -34,9 +34,7 @@ ElementT* LastElement(const DraftT& draft) {
 
 // The angle the travel turns by from one direction to the next, -π..π
 // (positive to the left).
-double TurnBetween(Point from, Point to) {
-  return std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
-}
+double TurnBetween(Point from, Point to) { return kernel::TurnAngle(from, to); }
 
 // The point of an arc at angle a moved by d to the left of its travel; for
 // an allowance wider than a hollow arc's radius it lies across the centre.

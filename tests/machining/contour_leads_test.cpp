@@ -445,8 +445,11 @@ TEST(ContourLeads, APieceWithNoElementLongEnoughForALeadNamesTheLeadsThatServe) 
   } cases[] = {
       {"outside a circle of 72 lines", 72, 20, 2, 10,
        "line at X16.852 Y-10.736, tool on the right: L0.872 < R5 (" + lead + " FR)"},
+      // FL lines square to its sides lead the tool onto a side too short
+      // to reach, and a control carries on from there over the next
+      // kinks, too slight to round: rs274 runs it.
       {"outside a circle of 360 lines", 360, 30, 2, 10,
-       "line at X-14.772 Y-26.11, tool on the right: L0.262 < R5 (" + lead + " FR)"},
+       "line at X-14.772 Y-26.11, tool on the right: L0.262 < R5 (" + lead + " FR, FL)"},
       {"around a square smaller than the tool's radius", 4, 2.8284271247461903, 2, 20,
        "line at X2 Y0, tool on the right: L2 < R10 (" + lead + " FR)"},
       {"inside a circle of 72 lines: an FR arc at its start comes too near the wall, an FL line cannot turn onto "

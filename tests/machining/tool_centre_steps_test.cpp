@@ -265,12 +265,14 @@ TEST(CentrePathSteps, TurnedLineIsAWallTooShortForTheTool) {
                                         {-2, false, true, L(3, 0, 3, -10, 2)},
                                         {}};
   const Case cases[] = {
+      // Between two inside corners of a G41 wall 3 long the offsets of its
+      // neighbours cross it 2 in from either end.
       {"a line the joins turned round",
-       {L(0, 2, 3, 2, 1), L(3, 2, 1, 2, 1), L(1, 2, 1, 10, 1)},
-       {{2}, {2, false, false, L(0, 0, 4, 0, 1)}, {2}},
+       {L(2, 10, 2, 2, 1), L(2, 2, 1, 2, 1), L(1, 2, 1, 10, 1)},
+       {{2, false, false, L(0, 10, 0, 0, 1)}, {2, false, false, L(0, 0, 3, 0, 1)}, {2, false, false, L(3, 0, 3, 10, 1)}},
        0,
        2,
-       "line at X0 Y0, tool on the left: L4 < L6 (R2)"},
+       "line at X0 Y0, tool on the left: L3 < L4 (R2)"},
       {"a line joined down to a point has no direction to judge",
        {L(1, 2, 1, 2, 1)},
        {{2, false, false, L(0, 0, 4, 0, 1)}},

@@ -392,13 +392,14 @@ TEST(BuildToolCentrePath, ALineTurnedRoundByTheJoinsIsAFault) {
 // order. Reached over a slight kink towards the tool (the control carrying
 // on from the line's offset a little round the circle), it is still one
 // turn for the control, no arc started past its end; likewise away from
-// the tool.
+// the tool. The tool goes round outside it: inside, the line's tool would
+// cut the circle's wall where the line runs into it.
 TEST(BuildToolCentrePath, AWholeCircleAfterASlightKinkIsNoFault) {
   for (const double y : {-9.8, -10.2}) {
     SCOPED_TRACE(y);
     Fixture f;
-    f.Build({L(-40, 2 * y + 10, -20, y, 1), L(-20, y, 0, -10, 1), A(0, 0, 10, -pi / 2, 3 * pi / 2, 1),
-             L(0, -10, 20, -10, 1)});
+    f.Build({L(-40, 2 * y + 10, -20, y, 2), L(-20, y, 0, -10, 2), A(0, 0, 10, -pi / 2, 3 * pi / 2, 2),
+             L(0, -10, 20, -10, 2)});
     EXPECT_TRUE(f.program.BuildToolCentrePath());
     EXPECT_TRUE(f.world.Platform.AskedLog.empty()) << f.world.Platform.AskedLog.front().text;
   }

@@ -40,6 +40,10 @@ constexpr double pi = std::numbers::pi;
 // How near the part the tool centre may come: the program's numbers are
 // written to three decimals.
 constexpr double kTolerance = 0.01;
+// How much nearer than its radius a written row may bring the tool centre
+// where a control carries on over a slight kink, and the four decimals
+// rs274 tells its moves with.
+constexpr double kWrittenMargin = 0.006 + 1e-4;
 
 // An outline of straight sides, counter-clockwise, from the middle of its
 // first side round to it: the tool outside it under G42.
@@ -343,12 +347,14 @@ LastArcRow LastArcMade(double radius, double wider, double share, bool away, con
   return made;
 }
 
-// A row is refused where rs274 stops at the contour as written, and
-// written where rs274 runs it: the written program then runs to its end
-// with the tool centre no nearer the contour than the tool's radius (less
-// the rounding). A refused row names the arc with its radius against the
-// tool's and the room the step onto the tool centre's circle needs. Rows
-// whose last compensated element is no such arc are written as before.
+// A row is refused where rs274 stops at the contour as written or brings
+// the tool centre nearer it than the tool's radius by more than the written
+// numbers' margin, and written where rs274 runs it: the written program
+// then runs to its end with the tool centre no nearer the contour than the
+// tool's radius less that margin. A row refused for the last arc names it
+// with its radius against the tool's and the room the step onto the tool
+// centre's circle needs; one refused for the kink, the kink's place and how
+// near the tool comes.
 TEST(FrLeadArcs, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
   if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
   std::vector<LastArcRow> rows;
@@ -381,7 +387,7 @@ TEST(FrLeadArcs, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
     }
     ASSERT_EQ(program.RefusedRows.size(), 1u);
     const std::string& told = program.RefusedRows.front();
-    EXPECT_NE(told.find(": arc at "), std::string::npos) << told;
+    EXPECT_TRUE(told.find(": arc at ") != std::string::npos || told.find(": kink at ") != std::string::npos) << told;
     EXPECT_TRUE(refusalcheck::Holds(told)) << told;
     EXPECT_TRUE(refusalcheck::NamesRadius(told, row.radius)) << told;
     refused.push_back(told);
@@ -391,7 +397,7 @@ TEST(FrLeadArcs, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
   for (std::size_t j = 0; j < verdicts.size(); ++j) {
     SCOPED_TRACE(writtenRows[j].name + "\n" + writtenRows[j].text + "\n" + generatortest::Join(written[j]));
     EXPECT_EQ(verdicts[j].told, "");
-    EXPECT_GE(verdicts[j].nearest, writtenRows[j].radius - kTolerance);
+    EXPECT_GE(verdicts[j].nearest, writtenRows[j].radius - kWrittenMargin);
   }
   const std::vector<Verdict> stops = Read(plain, plainRows, 16);
   // This refusal, not another rule's: the arc's radius against the tool's
@@ -406,11 +412,14 @@ TEST(FrLeadArcs, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
     const bool expected =
         made.away && made.departure != "then a line" && made.share > 1 && made.corner < 0.05;
     EXPECT_EQ(std::regex_search(refused[k], lastArc), expected) << refused[k];
-    // Towards the tool the tool centre's own check judges the corner, and
-    // it judges the step onto an arc that is not the last, to a closer
-    // touch than this table's rounding.
-    if (made.away && made.departure != "then a line") {
-      const bool fails = !stops[k].told.empty() || stops[k].nearest < made.row.radius - kTolerance;
+    // Towards the tool the tool centre's own check judges the corner: it
+    // refuses where the control, carrying on over it, brings the tool
+    // nearer the arc's wall than its radius by more than the written
+    // numbers' margin. Away from it, the step onto an arc that is not the
+    // last is judged by that check too, to a closer touch than this
+    // table's rounding.
+    if (!made.away || made.departure != "then a line") {
+      const bool fails = !stops[k].told.empty() || stops[k].nearest < made.row.radius - kWrittenMargin;
       EXPECT_EQ(!refused[k].empty(), fails)
           << "refused: " << refused[k] << "\nrs274: " << stops[k].told << "nearest " << stops[k].nearest;
     }

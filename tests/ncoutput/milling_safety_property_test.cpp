@@ -22,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -473,6 +474,16 @@ std::vector<Curve> WithTinyElement(const Curve& line, std::mt19937& random) {
 // The tool radii the rows are cut with.
 constexpr double kRadii[] = {2, 5, 8};
 
+// A contour turned round: its elements in the other order, each from its
+// end to its start.
+void Reverse(std::vector<Curve>& curves) {
+  std::reverse(curves.begin(), curves.end());
+  for (Curve& e : curves) {
+    std::swap(e.a, e.b);
+    e.ccw = !e.ccw;
+  }
+}
+
 std::vector<Sample> Samples(unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> u(0, 1);
@@ -530,13 +541,7 @@ std::vector<Sample> Samples(unsigned seed) {
         turned.insert(turned.begin() + static_cast<std::ptrdiff_t>(k), three.begin(), three.end());
         tiny = true;
       }
-    if (clockwise) {
-      std::reverse(turned.begin(), turned.end());
-      for (Curve& e : turned) {
-        std::swap(e.a, e.b);
-        e.ccw = !e.ccw;
-      }
-    }
+    if (clockwise) Reverse(turned);
     Sample s;
     s.radius = radius;
     s.clearance = std::round(1 + 3 * u(random));
@@ -1006,10 +1011,12 @@ std::vector<Curve> StartedMidSide(const std::vector<Curve>& curves, double radiu
 // is left out, named with its radius against the tool's and that doubt.
 // Every written program runs to its end in rs274 (Mill 4, 10 and 16), its
 // tool centre below the top never nearer the part than the tool's radius
-// less 0.01; written[j] is the sample programs[j] was written for.
+// less 0.01 (or Tolerance, by the Tools of rs274's table); written[j] is
+// the sample programs[j] was written for.
 void ExpectEachCutClean(const std::vector<Sample>& samples, const std::vector<std::size_t>& written,
-                        const std::vector<std::vector<std::string>>& programs) {
-  const std::vector<Rs274Job> jobs = ReadEach(programs, ToolTable({{4, 4}, {10, 10}, {16, 16}}, 8));
+                        const std::vector<std::vector<std::string>>& programs, double tolerance = kTolerance,
+                        const std::map<int, double>& tools = {{4, 4}, {10, 10}, {16, 16}}) {
+  const std::vector<Rs274Job> jobs = ReadEach(programs, ToolTable(tools, 8));
   for (std::size_t j = 0; j < jobs.size(); ++j) {
     const Sample& s = samples[written[j]];
     SCOPED_TRACE(s.name + "\n" + s.text + "\n" + generatortest::Join(programs[j]));
@@ -1032,9 +1039,52 @@ void ExpectEachCutClean(const std::vector<Sample>& samples, const std::vector<st
         }
       }
     }
-    EXPECT_GE(nearest, s.radius - kTolerance)
+    EXPECT_GE(nearest, s.radius - tolerance)
         << "the tool centre comes " << nearest << " near the part at (" << where.x << ", " << where.y << ")";
   }
+}
+
+// A CN 92 row over contour 1 with a mill of Radius, Clearance above the top.
+std::string ContourRow(double radius, double clearance) {
+  const std::string tool = std::to_string(int(2 * radius));
+  return "Object=Part\nName=Row\nTool=Mill " + tool + "\nT=" + tool + "\nQ=" + tool +
+         "\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=" + std::to_string(int(clearance)) + "\nCZ2=5\nLabel=1\n";
+}
+
+// The Fanuc programs written for samples, led off without a departure, and
+// the samples they were written for.
+struct WrittenT {
+  std::vector<std::vector<std::string>> programs;
+  std::vector<std::size_t> samples;
+};
+
+// Writes each sample's Fanuc program without a departure. A row left out
+// names the tool's radius and a comparison that holds; Refused(k, text)
+// may ask more of it.
+WrittenT WriteEach(const std::vector<Sample>& samples,
+                   const std::function<void(std::size_t, const std::string&)>& refused = {}) {
+  WrittenT w;
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const Sample& s = samples[k];
+    SCOPED_TRACE(s.name + "\n" + s.text);
+    Mill m(3, nc::PostProcessor::Fanuc);
+    m.f.world.create<TFormaSettings>();
+    EXPECT_EQ(m.Run(s.text, s.row), "");
+    m.in.Options.Depart = false;
+    const nc::GeneratorResult program = m.Generate();
+    EXPECT_EQ(program.Refusal, "");
+    if (!program.Refusal.empty()) continue;
+    if (!program.RefusedRows.empty()) {
+      const std::string& told = program.RefusedRows.front();
+      EXPECT_TRUE(refusalcheck::NamesRadius(told, s.radius)) << told;
+      EXPECT_TRUE(refusalcheck::Read(told).compared && refusalcheck::Holds(told)) << told;
+      if (refused) refused(k, told);
+      continue;
+    }
+    w.programs.push_back(program.Lines);
+    w.samples.push_back(k);
+  }
+  return w;
 }
 
 // Every row written runs in rs274 without its refusing it, the tool centre
@@ -1055,13 +1105,7 @@ TEST(MillingSafetyProperty, FrArcsOfTheToolsRadiusAreJudgedAsWritten) {
     // Started mid-side, where the FR arcs meet a long line.
     std::vector<Curve> turned = StartedMidSide(curves, radius, random);
     if (turned.empty()) continue;
-    if (clockwise) {
-      std::reverse(turned.begin(), turned.end());
-      for (Curve& e : turned) {
-        std::swap(e.a, e.b);
-        e.ccw = !e.ccw;
-      }
-    }
+    if (clockwise) Reverse(turned);
     const double clearance = std::round(1 + 3 * u(random));
     // Steps of 0.001 from 0.002 narrower to 0.002 wider and between them,
     // or wide enough for any control.
@@ -1076,51 +1120,29 @@ TEST(MillingSafetyProperty, FrArcsOfTheToolsRadiusAreJudgedAsWritten) {
     const std::string word = "fr " + Number(r) + " " + Number(degrees(turned.front().a - c1) - (r > 0 ? 90 : -90)) +
                              " " + Number(r) + " " + Number(degrees(turned.back().b - c2) + (r > 0 ? 90 : -90)) +
                              "\n";
-    const std::string tool = std::to_string(int(2 * radius));
     Sample s = Made("contour " + std::to_string(index) + (pocket ? " pocket" : " outline") +
                         (compensation == 1 ? " G41" : " G42") + " fr " + Number(std::fabs(r)) + " tool radius " +
                         std::to_string(int(radius)),
                     turned, compensation, radius, clearance, word,
-                    "Object=Part\nName=Row\nTool=Mill " + tool + "\nT=" + tool + "\nQ=" + tool +
-                        "\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=" + std::to_string(int(clearance)) +
-                        "\nCZ2=5\nLabel=1\n");
+                    ContourRow(radius, clearance));
     s.part.partInside = !pocket;
     s.part.Sample();
     samples.push_back(s);
     wider.push_back(std::fabs(r) - radius);
   }
 
-  std::vector<std::vector<std::string>> programs;
-  std::vector<std::size_t> writtenSamples;
-  for (std::size_t k = 0; k < samples.size(); ++k) {
-    const Sample& s = samples[k];
-    SCOPED_TRACE(s.name + "\n" + s.text);
-    Mill m(3, nc::PostProcessor::Fanuc);
-    m.f.world.create<TFormaSettings>();
-    ASSERT_EQ(m.Run(s.text, s.row), "");
-    m.in.Options.Depart = false;
-    const nc::GeneratorResult program = m.Generate();
-    ASSERT_EQ(program.Refusal, "");
-    // Within the doubt (and a touch) the arc is refused for its radius.
-    const bool tight = wider[k] <= 0.002 + 1e-6;
-    if (!program.RefusedRows.empty()) {
-      const std::string& told = program.RefusedRows.front();
-      if (tight) {
-        EXPECT_NE(told.find(": FR arc at "), std::string::npos) << told;
-        EXPECT_NE(told.find("+0.002"), std::string::npos) << told;
-      }
-      EXPECT_TRUE(refusalcheck::NamesRadius(told, s.radius)) << told;
-      EXPECT_TRUE(refusalcheck::Read(told).compared && refusalcheck::Holds(told)) << told;
-      continue;
-    }
-    EXPECT_FALSE(tight) << "an FR arc " << wider[k] << " wider than the tool is written";
-    programs.push_back(program.Lines);
-    writtenSamples.push_back(k);
-  }
+  // Within the doubt (and a touch) the arc is refused for its radius.
+  auto tight = [&](std::size_t k) { return wider[k] <= 0.002 + 1e-6; };
+  const WrittenT w = WriteEach(samples, [&](std::size_t k, const std::string& told) {
+    if (!tight(k)) return;
+    EXPECT_NE(told.find(": FR arc at "), std::string::npos) << told;
+    EXPECT_NE(told.find("+0.002"), std::string::npos) << told;
+  });
+  for (std::size_t k : w.samples) EXPECT_FALSE(tight(k)) << "an FR arc " << wider[k] << " wider than the tool is written";
   // A generator that refuses every FR row is no mend.
-  EXPECT_GE(programs.size(), samples.size() / 3);
-  ExpectEachCutClean(samples, writtenSamples, programs);
-  std::cout << "FR arcs of the tool's radius: " << programs.size() << " of " << samples.size() << " written\n";
+  EXPECT_GE(w.programs.size(), samples.size() / 3);
+  ExpectEachCutClean(samples, w.samples, w.programs);
+  std::cout << "FR arcs of the tool's radius: " << w.programs.size() << " of " << samples.size() << " written\n";
 }
 
 // A short line or arc put into Line after a slight kink, as drawings from
@@ -1198,13 +1220,7 @@ TEST(MillingSafetyProperty, ShortElementsAfterSlightKinksAreJudgedAsWritten) {
       turned.erase(turned.begin() + static_cast<std::ptrdiff_t>(k));
       turned.insert(turned.begin() + static_cast<std::ptrdiff_t>(k), three.begin(), three.end());
     }
-    if (clockwise) {
-      std::reverse(turned.begin(), turned.end());
-      for (Curve& e : turned) {
-        std::swap(e.a, e.b);
-        e.ccw = !e.ccw;
-      }
-    }
+    if (clockwise) Reverse(turned);
     const double clearance = std::round(1 + 3 * u(random));
     // One in five is led along FR arcs of the tool's radius, 0.002 narrower
     // to 0.002 wider, the tool inside them.
@@ -1218,15 +1234,12 @@ TEST(MillingSafetyProperty, ShortElementsAfterSlightKinksAreJudgedAsWritten) {
       word = "fr " + Number(r) + " " + Number(degrees(turned.front().a - c1) - (r > 0 ? 90 : -90)) + " " +
              Number(r) + " " + Number(degrees(turned.back().b - c2) + (r > 0 ? 90 : -90)) + "\n";
     }
-    const std::string tool = std::to_string(int(2 * radius));
     Sample s = Made("contour " + std::to_string(index) + (pocket ? " pocket" : " outline") +
                         (compensation == 1 ? " G41" : " G42") + (fr ? " fr" : "") +
                         (tiny ? " with elements shorter than 0.1" : "") + " tool radius " +
                         std::to_string(int(radius)),
                     turned, compensation, radius, clearance, word,
-                    "Object=Part\nName=Row\nTool=Mill " + tool + "\nT=" + tool + "\nQ=" + tool +
-                        "\nS=3000\nFV=100\nFH=400\nCN=92\nCZ0=0\nCZ1=" + std::to_string(int(clearance)) +
-                        "\nCZ2=5\nLabel=1\n");
+                    ContourRow(radius, clearance));
     s.part.partInside = !pocket;
     s.part.Sample();
     s.tiny = tiny;
@@ -1234,34 +1247,89 @@ TEST(MillingSafetyProperty, ShortElementsAfterSlightKinksAreJudgedAsWritten) {
     tightFr.push_back(fr);
   }
 
-  std::vector<std::vector<std::string>> programs;
-  std::vector<std::size_t> writtenSamples;
+  const WrittenT w = WriteEach(samples);
+  auto counted = [&](std::size_t k) { return samples[k].tiny && !tightFr[k]; };
   int tiny = 0, tinyWritten = 0;
-  for (std::size_t k = 0; k < samples.size(); ++k) {
-    const Sample& s = samples[k];
-    SCOPED_TRACE(s.name + "\n" + s.text);
-    Mill m(3, nc::PostProcessor::Fanuc);
-    m.f.world.create<TFormaSettings>();
-    ASSERT_EQ(m.Run(s.text, s.row), "");
-    m.in.Options.Depart = false;
-    const nc::GeneratorResult program = m.Generate();
-    ASSERT_EQ(program.Refusal, "");
-    const bool counted = s.tiny && !tightFr[k];
-    tiny += counted;
-    if (!program.RefusedRows.empty()) {
-      const std::string& told = program.RefusedRows.front();
-      EXPECT_TRUE(refusalcheck::NamesRadius(told, s.radius)) << told;
-      EXPECT_TRUE(refusalcheck::Read(told).compared && refusalcheck::Holds(told)) << told;
-      continue;
-    }
-    tinyWritten += counted;
-    programs.push_back(program.Lines);
-    writtenSamples.push_back(k);
-  }
-  ExpectEachCutClean(samples, writtenSamples, programs);
+  for (std::size_t k = 0; k < samples.size(); ++k) tiny += counted(k);
+  for (std::size_t k : w.samples) tinyWritten += counted(k);
+  ExpectEachCutClean(samples, w.samples, w.programs);
   EXPECT_GE(2 * tinyWritten, tiny) << tinyWritten << " of " << tiny;
-  std::cout << "short elements after slight kinks: " << programs.size() << " of " << samples.size()
+  std::cout << "short elements after slight kinks: " << w.programs.size() << " of " << samples.size()
             << " written, " << tinyWritten << " of " << tiny << " with elements shorter than 0.1\n";
+}
+
+}  // namespace milling_safety_property_test
+
+namespace milling_safety_property_test {
+
+// The largest tools the rows are cut with, by radius.
+constexpr double kLargeRadii[] = {16, 25};
+// How much nearer than its radius a written row may bring the tool centre
+// where a control carries on over a slight kink, and the four decimals
+// rs274 tells its moves with.
+constexpr double kKinkMargin = 0.006 + 1e-4;
+
+// Side k of a closed contour of lines (longer than Room) broken at a
+// point between 0.3 and 0.7 of its length, moved off it so that the two
+// lines meet at a kink of 0.01 to 0.05 rad, either way: as drawings
+// approximating curves by lines have them.
+void KinkSide(std::vector<Curve>& curves, std::size_t k, std::mt19937& random) {
+  std::uniform_real_distribution<double> u(0, 1);
+  const Curve side = curves[k];
+  const double along = (0.3 + 0.4 * u(random)) * side.Length();
+  const double p = along, q = side.Length() - along;
+  const double kink = (u(random) < 0.5 ? -1 : 1) * (0.01 + 0.04 * u(random));
+  // A point moved by h off the side turns it by about h/p + h/q there.
+  const Pt m = side.a + along * Unit(side.b - side.a) + (kink / (1 / p + 1 / q)) * Left(Unit(side.b - side.a));
+  curves[k] = Line(side.a, m);
+  curves.insert(curves.begin() + static_cast<std::ptrdiff_t>(k) + 1, Line(m, side.b));
+}
+
+// Outlines and pockets cut by Mill 32 and Mill 50 whose long sides meet
+// other long lines at kinks of 0.01 to 0.05 rad, too slight for rs274 to
+// take as corners: it carries on over each from where the offset before
+// ended. Every row written runs to its end in rs274 with the tool centre
+// nowhere nearer the part than the tool's radius less 0.006; a row left out
+// is named with its value against its limit and the tool.
+TEST(MillingSafetyProperty, LongLinesAtSlightKinksCutNoDeeperThanTheMargin) {
+  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  std::mt19937 random(126);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<Sample> samples;
+  for (int index = 0; samples.size() < 60 && index < 600; ++index) {
+    const bool clockwise = u(random) < 0.5;
+    const int compensation = u(random) < 0.5 ? 1 : 2;
+    const bool pocket = (compensation == 1) != clockwise;
+    const double radius = kLargeRadii[static_cast<std::size_t>(index % 2)];
+    std::vector<Curve> turned = StartedMidSide(Shape(random, radius, pocket), radius, random);
+    if (turned.empty()) continue;
+    // One or two of the long sides away from the start kinked.
+    for (int n = 1 + static_cast<int>(u(random) * 2); n > 0; --n) {
+      std::vector<std::size_t> longLines;
+      for (std::size_t k = 1; k + 1 < turned.size(); ++k)
+        if (!turned[k].arc && turned[k].Length() > 4 * radius) longLines.push_back(k);
+      if (longLines.empty()) break;
+      KinkSide(turned, longLines[static_cast<std::size_t>(u(random) * longLines.size())], random);
+    }
+    if (clockwise) Reverse(turned);
+    const double clearance = std::round(1 + 3 * u(random));
+    Sample s = Made("contour " + std::to_string(index) + (pocket ? " pocket" : " outline") +
+                        (compensation == 1 ? " G41" : " G42") + " tool radius " + std::to_string(int(radius)),
+                    turned, compensation, radius, clearance, "",
+                    ContourRow(radius, clearance));
+    s.part.partInside = !pocket;
+    s.part.Sample();
+    samples.push_back(s);
+  }
+
+  const WrittenT w = WriteEach(samples);
+  ExpectEachCutClean(samples, w.samples, w.programs, kKinkMargin, {{32, 32}, {50, 50}});
+  // A generator that refuses every kinked row is no mend: most kinks of
+  // 0.01 to 0.05 rad take these tools deeper than the margin, the rest
+  // are written.
+  EXPECT_GE(5 * w.programs.size(), samples.size());
+  std::cout << "long lines at slight kinks under Mill 32 and 50: " << w.programs.size() << " of " << samples.size()
+            << " written\n";
 }
 
 }  // namespace milling_safety_property_test
