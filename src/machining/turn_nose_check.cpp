@@ -10,7 +10,7 @@
 #include "core/novalue.h"
 #include "core/segments.h"
 #include "core/tolerances.h"
-#include "machining/offset_joins.h"
+#include "core/offset_joins.h"
 #include "machining/refusal_text.h"
 
 namespace turn_check {
