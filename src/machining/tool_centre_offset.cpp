@@ -47,7 +47,7 @@ void OffsetLine(ElementT& element, const GeomT* prev, const GeomT* next, double 
 
 }  // namespace
 
-refusal::Side SideOf(double r) { return r > 0 ? refusal::Side::ToolLeft : refusal::Side::ToolRight; }
+refusal::Side SideOf(double r) { return refusal::ToolSide(r > 0 ? kernel::Side::Left : kernel::Side::Right); }
 
 double TurnTowardTool(const ElementGeometry& a, const ElementGeometry& b, double r) {
   const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);
@@ -79,7 +79,7 @@ void OffsetElements(PathT& path) {
     if (!e || e->ToolNumber == 0 || e->HoleCycle != 0 || !Compensated(*e) || !OffsetGeometry(*e)) continue;
     const double radius = TFormaProgram::CompensationRadius(*e);
     if (radius == 0) continue;
-    const double r = e->Compensation == 1 ? radius : -radius;
+    const double r = kernel::CompensationSide(e->Compensation) == kernel::Side::Left ? radius : -radius;
     const GeomT* prev = path.move(i - 1);
     const GeomT* next = path.move(i + 1);
     if (e->ElementType == kLineType) {

@@ -395,8 +395,6 @@ std::string NoseFaultText(const NoseVerdict& verdict, double nose) {
                           .where = at,
                           .side = refusal::Side::PartsSide,
                           .notes = {refusal::Radius(nose)}});
-  if (verdict.Fault == NoseFault::TurnsBack && verdict.Side == 0)
-    return refusal::Text({.what = "turn back", .where = at, .side = refusal::Side::OnContour, .notes = {refusal::Radius(nose)}});
   return refusal::Text({.what = verdict.Fault == NoseFault::TurnsBack ? "turn back" : "step or recess",
                         .where = at,
                         .side = side,
