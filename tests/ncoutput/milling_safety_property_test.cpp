@@ -57,19 +57,28 @@ constexpr double kSlightKink = 0.05;
 struct Part {
   std::vector<Curve> contour;
   std::vector<Pt> outline;  // the contour sampled, for inside tests
+  std::vector<Measured> measured;  // the contour, for distances
   bool partInside = true;   // the part is what the contour encloses (an outline), else its outside (a pocket)
 
   void Sample() {
     outline.clear();
+    measured.clear();
     for (const Curve& e : contour) {
       const int n = e.arc ? std::max(8, static_cast<int>(e.Length() / 0.05)) : 1;
       for (int k = 0; k < n; ++k) outline.push_back(e.At(double(k) / n));
+      measured.push_back(Measure(e));
     }
   }
   double Distance(Pt p) const {
     double d = 1e300;
-    for (const Curve& e : contour) d = std::min(d, DistanceTo(p, e));
+    if (measured.size() != contour.size()) return Sampled().Distance(p);
+    for (const Measured& e : measured) d = std::min(d, DistanceTo(p, e));
     return d;
+  }
+  Part Sampled() const {
+    Part sampled = *this;
+    sampled.Sample();
+    return sampled;
   }
   bool Encloses(Pt p) const {
     bool in = false;
@@ -734,40 +743,44 @@ Outcome Judge(const Sample& s) {
   return out;
 }
 
-TEST(MillingSafetyProperty, GeneratedContoursAreCutWithoutTouchingThePart) {
-  // Two seeds, each its own few hundred contours.
-  for (const unsigned seed : {104u, 112u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::vector<Sample> samples = Samples(seed);
-    int compiled = 0, plain = 0, plainWritten = 0, written = 0;
-    int tiny = 0, tinyWritten = 0, passes = 0, passesWritten = 0;
-    for (const Sample& s : samples) {
-      const Outcome out = Judge(s);
-      if (!out.compiled) continue;
-      ++compiled;
-      written += out.written;
-      // Rows whose contour holds elements shorter than 0.1 are refused
-      // where the offsets of their neighbours meet beyond them; they are
-      // counted apart.
-      if ((s.word.empty() || s.word == "fr") && !s.tiny) {
-        ++plain;
-        plainWritten += out.written;
-      }
-      tiny += s.tiny;
-      tinyWritten += s.tiny && out.written;
-      passes += s.passes;
-      passesWritten += s.passes && out.written;
-      EXPECT_EQ(out.fault, "") << s.name << "\n" << s.text << "\n" << s.row;
+// Two seeds, each its own few hundred contours and a test of its own.
+class MillingSafetyOfSeed : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(MillingSafetyOfSeed, GeneratedContoursAreCutWithoutTouchingThePart) {
+  const unsigned seed = GetParam();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  const std::vector<Sample> samples = Samples(seed);
+  int compiled = 0, plain = 0, plainWritten = 0, written = 0;
+  int tiny = 0, tinyWritten = 0, passes = 0, passesWritten = 0;
+  for (const Sample& s : samples) {
+    const Outcome out = Judge(s);
+    if (!out.compiled) continue;
+    ++compiled;
+    written += out.written;
+    // Rows whose contour holds elements shorter than 0.1 are refused
+    // where the offsets of their neighbours meet beyond them; they are
+    // counted apart.
+    if ((s.word.empty() || s.word == "fr") && !s.tiny) {
+      ++plain;
+      plainWritten += out.written;
     }
-    EXPECT_GE(compiled, 150);
-    // A generator that refuses everything is no mend.
-    EXPECT_GE(plainWritten * 100, plain * 85) << plainWritten << " of " << plain;
-    std::cout << "milling safety, seed " << seed << ": " << compiled << " contours, " << written << " written, "
-              << plainWritten << " of " << plain << " without approach word or with FR (and no element shorter than 0.1), " << tinyWritten << " of "
-              << tiny << " with elements shorter than 0.1, " << passesWritten << " of " << passes
-              << " in depth passes\n";
+    tiny += s.tiny;
+    tinyWritten += s.tiny && out.written;
+    passes += s.passes;
+    passesWritten += s.passes && out.written;
+    EXPECT_EQ(out.fault, "") << s.name << "\n" << s.text << "\n" << s.row;
   }
+  EXPECT_GE(compiled, 150);
+  // A generator that refuses everything is no mend.
+  EXPECT_GE(plainWritten * 100, plain * 85) << plainWritten << " of " << plain;
+  std::cout << "milling safety, seed " << seed << ": " << compiled << " contours, " << written << " written, "
+            << plainWritten << " of " << plain << " without approach word or with FR (and no element shorter than 0.1), " << tinyWritten << " of "
+            << tiny << " with elements shorter than 0.1, " << passesWritten << " of " << passes
+            << " in depth passes\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seed, MillingSafetyOfSeed, ::testing::Values(104u, 112u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) { return std::to_string(info.param); });
 
 // Contours and rows at the edges of what can be cut: each is written without
 // the tool touching the part, or its row is left out with one message.
