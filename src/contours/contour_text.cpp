@@ -229,23 +229,21 @@ private:
 // smoothly and a lead square to it enters and leaves clear (the milling
 // programs enter a closed piece so too); the export knows no tool, and the
 // longest line leaves the most room for one. A contour without such a line
-// keeps its start and runs on over it to the middle of its first element,
-// past where a control turns onto that element, and ends compensation
-// there. A contour with its own approach or departure elements keeps them as
-// they stand.
+// is written from the middle of its longest arc, where a lead along the
+// radius enters and leaves as clear: no lead is square to a corner, and one
+// from outside onto a corner of two arcs passes it nearer than the tool's
+// radius. Only a contour of elements too short to halve keeps its start and
+// runs on over it to the middle of its first element, past where a control
+// turns onto that element, and ends compensation there. A contour with its
+// own approach or departure elements keeps them as they stand.
 class ClosedEntry {
 public:
   using Element = TFormaGeom::GeomT;
 
   static void Choose(std::vector<Element>& elements) {
     if (!StartsInACorner(elements)) return;
-    std::optional<std::size_t> longest;
-    double most = 0;
-    for (std::size_t k = 0; k < elements.size(); ++k)
-      if (elements[k].ElementType == kLineType && Length(elements[k]) > most) {
-        most = Length(elements[k]);
-        longest = k;
-      }
+    std::optional<std::size_t> longest = Longest(elements, kLineType);
+    if (!longest || !Halvable(elements[*longest])) longest = Longest(elements, kArcType);
     if (longest && Halvable(elements[*longest])) {
       auto [first, second] = Halves(elements[*longest]);
       const auto at = elements.begin() + static_cast<std::ptrdiff_t>(*longest);
@@ -258,6 +256,17 @@ public:
   }
 
 private:
+  // The longest element of the type; none when there is none.
+  static std::optional<std::size_t> Longest(const std::vector<Element>& elements, double Type) {
+    std::optional<std::size_t> longest;
+    double most = 0;
+    for (std::size_t k = 0; k < elements.size(); ++k)
+      if (elements[k].ElementType == Type && Length(elements[k]) > most) {
+        most = Length(elements[k]);
+        longest = k;
+      }
+    return longest;
+  }
   static kernel::Point StartOf(const Element& e) {
     return kernel::StartPoint(ElementGeometryOf(e)).value_or(kernel::Point{});
   }

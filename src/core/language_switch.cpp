@@ -62,6 +62,7 @@ const struct {
     {&MessageInfoT::DxfLineTooLong, "900717"},     {&MessageInfoT::CaptureNotCompiled, "900718"},
     {&MessageInfoT::DxfTooManyReferences, "900719"}, {&MessageInfoT::CaptureContoursNotKept, "900720"},
     {&MessageInfoT::DxfTextStoreFull, "900721"},
+    {&MessageInfoT::DxfNothingInPlane, "900740"},
     {&MessageInfoT::NcProgramCutShort, "900401"},
     {&MessageInfoT::NcSubprogramMissing, "900402"}, {&MessageInfoT::NcSubprogramCallsItself, "900403"},
     {&MessageInfoT::NcSubprogramTooDeep, "900404"}, {&MessageInfoT::NcParameterUnset, "900405"},
@@ -106,6 +107,11 @@ const struct {
     {&MessageInfoT::TurnFromChuck, "900817"},
     {&MessageInfoT::TurnLeadTooNear, "900818"},
     {&MessageInfoT::TurnAllowanceNotApplied, "900819"},
+    {&MessageInfoT::PostProcessorTaken, "900961"},
+    {&MessageInfoT::ProgramNeedsProject, "900962"},
+    {&MessageInfoT::TurnMove, "900963"},
+    {&MessageInfoT::OperationNeedsLine, "900964"},
+    {&MessageInfoT::TurnBlankFromProfile, "900965"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

@@ -109,6 +109,11 @@ public:
     // A program saved without the rows it left out, which its head names;
     // their count follows.
     std::string ProgramRowsLeftOut;
+    // The program panel took another post-processor than the one checked,
+    // which writes none for the project's kind; "checked → taken" follows.
+    std::string PostProcessorTaken;
+    // "Program" with no project open: how to start or open one.
+    std::string ProgramNeedsProject;
     // A contour row left out of the program and the simulation; the row,
     // the contour, the value that does not fit and the tool's radius follow.
     std::string RowNotMachined;
@@ -180,6 +185,10 @@ public:
     // themselves (their names follow); a line too long to read (the limit
     // and the line follow).
     std::string DxfOtherPlane;
+    // A DXF drawing of which nothing is left to show because every entity
+    // read lies in another plane (the count and the line of the first
+    // follow): said in place of "Invalid format !".
+    std::string DxfNothingInPlane;
     std::string DxfExtrusionUnreadable;
     std::string DxfUnequalScale;
     std::string DxfBlockCycle;
@@ -249,6 +258,13 @@ public:
     std::string TurnContourFull;
     std::string TurnFromChuck;
     std::string TurnLeadTooNear;
+    // The word before the number of a turning move a refusal names.
+    std::string TurnMove;
+    // The thread or slot box with no line at the buffer's end to cut on.
+    std::string OperationNeedsLine;
+    // The blank of a new turning project taken from the profile's extent;
+    // the settings written follow.
+    std::string TurnBlankFromProfile;
     // Said beside a path made with g40 while an allowance is typed: g40
     // gives the allowance no side, so the path lies on the profile.
     std::string TurnAllowanceNotApplied;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -35,15 +36,18 @@ struct Placement {
   bool Mirrored = false;
 
   // The placement of what the reference r, standing where this places,
-  // places.
-  Placement Then(const TFormaDxf::RecordInsertT& r) const {
+  // places; with a grid, of its copy at `cell`.
+  Placement Then(const TFormaDxf::RecordInsertT& r, Point cell = {0, 0}) const {
     const double sx = r.Scale * (r.ScaleSignX < 0 ? -1 : 1), sy = r.Scale * (r.ScaleSignY < 0 ? -1 : 1);
     const bool scaled = sx != 1 || sy != 1;
     const double kx = scaled ? sx : 1, ky = scaled ? sy : 1;
     const double c = std::cos(r.Rotation), s = std::sin(r.Rotation);
-    // The reference's own map: q = R S (p - base) + insertion.
+    // The reference's own map: q = R S (p - base) + insertion + R cell. The
+    // grid turns with the reference but keeps its spacings whatever the
+    // scale.
     const double a = c * kx, b = -s * ky, cc = s * kx, d = c * ky;
-    const double x = -(a * r.BaseX + b * r.BaseY) + r.X, y = -(cc * r.BaseX + d * r.BaseY) + r.Y;
+    const double x = -(a * r.BaseX + b * r.BaseY) + r.X + c * cell.x - s * cell.y;
+    const double y = -(cc * r.BaseX + d * r.BaseY) + r.Y + s * cell.x + c * cell.y;
     // The reference's map first, then this one.
     Placement n;
     n.A = A * a + B * cc;
@@ -163,14 +167,31 @@ void TakeDefinitions(SlotList<T>& store, BlockTable& table, Definitions<T> Block
 
 // A reference on the way down from the drawing: where it places, the layer
 // its layer-0 contents take, whether it comes from a dimension, and the
-// next reference of its block to visit.
+// next reference of its block to visit, with the next copy of that one.
 struct Visit {
   std::int32_t Block;
   Placement Place;
   std::string Layer;
   bool Dimension;
   std::size_t Next = 0;
+  std::int32_t Copy = 0;
 };
+
+// The copies a reference places: one, or one per cell of its grid. A grid
+// whose spacing along an axis is 0 places its copies along that axis on one
+// another: they count once.
+std::int32_t Copies(const TFormaDxf::RecordInsertT& r) {
+  const std::int64_t columns = r.ColumnSpacing != 0 ? r.Columns : 1, rows = r.RowSpacing != 0 ? r.Rows : 1;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(columns * rows, std::numeric_limits<std::int32_t>::max()));
+}
+
+// Where the copy k of a reference's grid stands before the reference turns
+// it: row by row, column by column within a row.
+Point Cell(const TFormaDxf::RecordInsertT& r, std::int32_t k) {
+  if (r.ColumnSpacing == 0 && r.RowSpacing == 0) return {0, 0};
+  const std::int32_t columns = r.ColumnSpacing != 0 ? r.Columns : 1;
+  return {(k % columns) * r.ColumnSpacing, (k / columns) * r.RowSpacing};
+}
 
 // Whether a reference to each block can copy anything or meet a block that
 // inserts itself: a block whose every reference, at every depth, ends in
@@ -216,6 +237,138 @@ std::vector<std::uint8_t> BlocksThatYield(const BlockTable& table,
   }
   return yields;
 }
+
+// One expansion of the drawing's references: depth first with a stack of
+// its own, since blocks may be defined in any order and nested as deep as
+// the file goes. Copies are made at the drawing level.
+class Expansion {
+public:
+  using RecordInsertT = TFormaDxf::RecordInsertT;
+  enum class Stop { None, StoreFull, TooManyVisits };
+
+  Expansion(DxfReadForm& form, const BlockTable& table, std::vector<std::uint8_t> yields,
+            const std::vector<std::string>& hiddenLayers)
+      : form_(form),
+        table_(table),
+        yields_(std::move(yields)),
+        hidden_(hiddenLayers.begin(), hiddenLayers.end()),
+        onPath_(table.Names.size(), 0) {}
+
+  // Places every copy of each reference of the drawing in turn, with
+  // everything below it; stops at a full store or beyond MaxBlockVisits.
+  void Run(const std::vector<std::int32_t>& drawingLevel) {
+    for (const std::int32_t top : drawingLevel) {
+      const RecordInsertT& r = *form_.Inserts.at(top);
+      topViewport_ = r.Viewport;
+      StopLine = r.Line;
+      const std::int32_t block = Placed(r);
+      for (std::int32_t k = 0; block >= 0 && k < Copies(r) && Result == Stop::None; ++k)
+        if (Enter(r, block, k, nullptr)) Descend();
+      if (Result != Stop::None) return;
+    }
+  }
+
+  Stop Result = Stop::None;
+  bool TextsFull = false;       // the store that filled was the texts'
+  std::int64_t StopLine = 0;    // the line of the drawing's reference being placed
+  std::vector<std::string> Cycles() const {
+    std::vector<std::string> names(cycles_.begin(), cycles_.end());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+private:
+  // The references below the one just entered, copy by copy.
+  void Descend() {
+    while (!path_.empty() && Result == Stop::None) {
+      Visit& v = path_.back();
+      const std::vector<std::int32_t>& inner = table_.Inserts[static_cast<std::size_t>(v.Block)];
+      if (v.Next == inner.size()) {
+        onPath_[static_cast<std::size_t>(v.Block)] = 0;
+        path_.pop_back();
+        continue;
+      }
+      const RecordInsertT& child = *form_.Inserts.at(inner[v.Next]);
+      const std::int32_t block = Placed(child), copy = v.Copy++;
+      if (block < 0 || v.Copy == Copies(child)) v.Copy = 0, ++v.Next;
+      if (block < 0) continue;
+      const Visit parent = path_.back();
+      Enter(child, block, copy, &parent);
+    }
+  }
+
+  // The block a reference copies; -1 when it copies nothing: no such block,
+  // no entries at any depth, or a block on the way down, which would insert
+  // itself. Such a reference is passed over with every copy of its grid.
+  std::int32_t Placed(const RecordInsertT& r) {
+    const std::int32_t block = table_.Find(r.BlockName);
+    if (block < 0 || !yields_[static_cast<std::size_t>(block)]) return -1;
+    if (onPath_[static_cast<std::size_t>(block)]) {
+      cycles_.insert(r.BlockName);
+      return -1;
+    }
+    return block;
+  }
+
+  // Copies the block's entries for the copy `cell` of r, standing where
+  // parent places (nullptr: the drawing), and goes on below it.
+  bool Enter(const RecordInsertT& r, std::int32_t block, std::int32_t cell, const Visit* parent) {
+    if (++visits_ > DxfReadForm::MaxBlockVisits) {
+      Result = Stop::TooManyVisits;
+      return false;
+    }
+    const Point at = Cell(r, cell);
+    Visit v{block, parent ? parent->Place.Then(r, at) : Placement{}.Then(r, at),
+            r.Layer == "0" && parent ? parent->Layer : r.Layer, r.FromDimension == 1 || (parent && parent->Dimension)};
+    if (v.Layer.empty() && parent) v.Layer = parent->Layer;
+    const auto b = static_cast<std::size_t>(block);
+    const bool elementsCopied = Copy(form_.Elements, table_.Elements[b], v, r.Line, [this] { return form_.AppendDxfElement(); });
+    if (!elementsCopied || !Copy(form_.Texts, table_.Texts[b], v, r.Line, [this] { return form_.AppendDxfText(); })) {
+      Result = Stop::StoreFull;
+      TextsFull = elementsCopied;
+      return false;
+    }
+    onPath_[b] = 1;
+    path_.push_back(std::move(v));
+    return true;
+  }
+
+  // Copies the definition's entries of one store placed by v; false when
+  // the store is full.
+  template <class Store, class Entries, class Append>
+  bool Copy(Store& store, const Entries& entries, const Visit& v, std::int64_t line, Append append) {
+    for (const auto& source : entries) {
+      auto entry = *source;
+      // Layer-0 contents take the layer of the reference that placed them,
+      // and hide with it.
+      if (entry.Layer == "0" && !v.Layer.empty()) entry.Layer = v.Layer;
+      if (hidden_.contains(entry.Layer)) continue;
+      entry.BlockName.clear();
+      // The copies count the viewports read before the reference that
+      // placed them in the drawing.
+      if constexpr (requires { entry.Viewport; }) entry.Viewport = topViewport_;
+      entry.Additional = v.Dimension ? 1 : source->Additional;
+      entry.Enabled = 1;
+      if (!Place(entry, v.Place)) {
+        if (form_.ReadReport.Skipped++ == 0) form_.ReadReport.FirstSkippedLine = line;
+        continue;
+      }
+      if (!append()) return false;
+      *store.Current = std::move(entry);
+    }
+    return true;
+  }
+
+  DxfReadForm& form_;
+  const BlockTable& table_;
+  const std::vector<std::uint8_t> yields_;
+  const std::unordered_set<std::string> hidden_;
+  std::vector<std::uint8_t> onPath_;
+  std::unordered_set<std::string> cycles_;
+  std::vector<Visit> path_;
+  std::int64_t visits_ = 0;
+  std::int32_t topViewport_ = 0;
+};
 
 }  // namespace
 
@@ -290,103 +443,17 @@ void DxfReadForm::ExpandBlockInserts(bool CutShort) {
     else
       table.Inserts[static_cast<std::size_t>(table.Number(r->OwnerBlock))].push_back(i);
   }
-  const std::unordered_set<std::string> hidden(HiddenLayers.begin(), HiddenLayers.end());
-  std::vector<std::uint8_t> onPath(table.Names.size(), 0);
-  std::unordered_set<std::string> cycles;
-
-  const std::vector<std::uint8_t> yields = BlocksThatYield(table, [&](std::int32_t insert) {
+  std::vector<std::uint8_t> yields = BlocksThatYield(table, [&](std::int32_t insert) {
     const RecordInsertT* r = Inserts.at(insert);
     return r ? table.Find(r->BlockName) : -1;
   });
-  enum class Stop { None, StoreFull, TooManyVisits } stop = Stop::None;
-  bool textsFull = false;
-
-  std::int32_t topViewport = 0;
-  // Copies the definition's entries of one store placed by v; false when
-  // the store is full. Copies are made at the drawing level.
-  auto copy = [&](auto& store, const auto& entries, const Visit& v, std::int64_t line, auto append) {
-    for (const auto& source : entries) {
-      auto entry = *source;
-      // Layer-0 contents take the layer of the reference that placed them,
-      // and hide with it.
-      if (entry.Layer == "0" && !v.Layer.empty()) entry.Layer = v.Layer;
-      if (hidden.contains(entry.Layer)) continue;
-      entry.BlockName.clear();
-      // The copies count the viewports read before the reference that
-      // placed them in the drawing.
-      if constexpr (requires { entry.Viewport; }) entry.Viewport = topViewport;
-      entry.Additional = v.Dimension ? 1 : source->Additional;
-      entry.Enabled = 1;
-      if (!Place(entry, v.Place)) {
-        if (ReadReport.Skipped++ == 0) ReadReport.FirstSkippedLine = line;
-        continue;
-      }
-      if (!append()) return false;
-      *store.Current = std::move(entry);
-    }
-    return true;
-  };
-
-  // Depth first with a stack of its own: blocks may be defined in any order
-  // and nested as deep as the file goes.
-  std::int64_t visits = 0;
-  std::vector<Visit> path;
-  auto enter = [&](const RecordInsertT& r, const Visit* parent) {
-    const std::int32_t block = table.Find(r.BlockName);
-    if (block < 0 || !yields[static_cast<std::size_t>(block)]) return true;
-    if (onPath[static_cast<std::size_t>(block)]) {
-      cycles.insert(r.BlockName);
-      return true;
-    }
-    if (++visits > MaxBlockVisits) {
-      stop = Stop::TooManyVisits;
-      return false;
-    }
-    Visit v{block, parent ? parent->Place.Then(r) : Placement{}.Then(r),
-            r.Layer == "0" && parent ? parent->Layer : r.Layer, r.FromDimension == 1 || (parent && parent->Dimension)};
-    if (v.Layer.empty() && parent) v.Layer = parent->Layer;
-    const bool elementsCopied =
-        copy(Elements, table.Elements[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfElement(); });
-    if (!elementsCopied ||
-        !copy(Texts, table.Texts[static_cast<std::size_t>(block)], v, r.Line, [this] { return AppendDxfText(); })) {
-      stop = Stop::StoreFull;
-      textsFull = elementsCopied;
-      return false;
-    }
-    onPath[static_cast<std::size_t>(block)] = 1;
-    path.push_back(std::move(v));
-    return true;
-  };
-  bool full = false;
-  std::int64_t stopLine = 0;
-  for (const std::int32_t top : drawingLevel) {
-    const RecordInsertT& r = *Inserts.at(top);
-    topViewport = r.Viewport;
-    stopLine = r.Line;
-    if (!enter(r, nullptr)) {
-      full = true;
-      break;
-    }
-    while (!path.empty() && !full) {
-      Visit& v = path.back();
-      const std::vector<std::int32_t>& inner = table.Inserts[static_cast<std::size_t>(v.Block)];
-      if (v.Next == inner.size()) {
-        onPath[static_cast<std::size_t>(v.Block)] = 0;
-        path.pop_back();
-        continue;
-      }
-      const RecordInsertT& child = *Inserts.at(inner[v.Next++]);
-      const Visit parent = path.back();
-      full = !enter(child, &parent);
-    }
-    if (full) break;
-  }
-  ReadReport.CycleBlocks.assign(cycles.begin(), cycles.end());
-  std::sort(ReadReport.CycleBlocks.begin(), ReadReport.CycleBlocks.end());
+  Expansion expansion(*this, table, std::move(yields), HiddenLayers);
+  expansion.Run(drawingLevel);
+  ReadReport.CycleBlocks = expansion.Cycles();
   // A stopped expansion names its cause at the drawing's reference whose
   // copies it could not finish, and ends like a complete one: what was placed
   // stays, and no definition stays at its block's own coordinates, where it
   // would be taken for part of the drawing.
-  if (stop == Stop::StoreFull) NoteStoreFull(textsFull, stopLine);
-  if (stop == Stop::TooManyVisits) ReadReport.TooManyReferencesLine = stopLine;
+  if (expansion.Result == Expansion::Stop::StoreFull) NoteStoreFull(expansion.TextsFull, expansion.StopLine);
+  if (expansion.Result == Expansion::Stop::TooManyVisits) ReadReport.TooManyReferencesLine = expansion.StopLine;
 }

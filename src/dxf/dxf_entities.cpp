@@ -1,8 +1,12 @@
 // What the reader makes of each entity: the completion rules, polyline
 // chains with their bulges, and texts.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <unordered_set>
 
 #include "core/geometry_kernel.h"
 #include "core/text.h"
@@ -409,6 +413,101 @@ void DxfReader::SplitMultilineText() {
     rest = after;
   }
   current->Text.assign(rest);
+}
+
+void DxfReader::StartMesh() {
+  const auto flags = Given(70) ? static_cast<std::int64_t>(Slot(70)) : 0;
+  if ((flags & 64) != 0) {
+    polyface_ = true;
+  } else if ((flags & 16) != 0) {
+    polyface_ = true;
+    const auto count = [&](int code) {
+      return Given(code) ? static_cast<std::int32_t>(std::clamp(Slot(code), 0.0, 32767.0)) : 0;
+    };
+    mesh_.Grid = true;
+    mesh_.M = count(71);
+    mesh_.N = count(72);
+    mesh_.ClosedM = (flags & 1) != 0;
+    mesh_.ClosedN = (flags & 32) != 0;
+  }
+}
+
+void DxfReader::GridFaces() {
+  const std::int32_t m = mesh_.M, n = mesh_.N;
+  if (static_cast<std::int64_t>(m) * n != static_cast<std::int64_t>(mesh_.Points.size()) || m < 2 || n < 2) {
+    // Points that make no grid of the header's size: no face can be told
+    // from them.
+    if (!mesh_.Points.empty()) Skip(entityLine_);
+    mesh_.Points.clear();
+    return;
+  }
+  const std::int32_t rows = mesh_.ClosedM ? m : m - 1, columns = mesh_.ClosedN ? n : n - 1;
+  const auto number = [&](std::int32_t i, std::int32_t j) { return (i % m) * n + (j % n) + 1; };
+  for (std::int32_t i = 0; i < rows; ++i)
+    for (std::int32_t j = 0; j < columns; ++j)
+      mesh_.Faces.push_back({number(i, j), number(i + 1, j), number(i + 1, j + 1), number(i, j + 1)});
+}
+
+void DxfReader::MeshPair(const Pair& p) {
+  if (!mesh_.InRecord) return;
+  const bool corner = p.Code >= 71 && p.Code <= 74;
+  if (p.Code != 10 && p.Code != 20 && p.Code != 70 && !corner) return;
+  double v;
+  if (!Number(p, v)) return;
+  if (p.Code == 10) mesh_.X = v;
+  if (p.Code == 20) mesh_.Y = v;
+  // Flags and point numbers are whole numbers of 16 bits.
+  const auto whole = static_cast<std::int32_t>(std::clamp(v, -32768.0, 32767.0));
+  if (p.Code == 70) mesh_.Flags = whole;
+  if (corner) mesh_.Corners[static_cast<std::size_t>(p.Code - 71)] = whole;
+}
+
+void DxfReader::EndMeshRecord() {
+  if (!mesh_.InRecord) return;
+  constexpr std::int32_t kRecord = 128, kPoint = 64;
+  if (mesh_.Grid)
+    mesh_.Points.push_back({mesh_.X, mesh_.Y});
+  else if ((mesh_.Flags & (kRecord | kPoint)) == (kRecord | kPoint))
+    mesh_.Points.push_back({mesh_.X, mesh_.Y});
+  else if ((mesh_.Flags & (kRecord | kPoint)) == kRecord)
+    mesh_.Faces.push_back(mesh_.Corners);
+  mesh_.InRecord = false;
+  mesh_.X = mesh_.Y = 0;
+  mesh_.Flags = 0;
+  mesh_.Corners = {};
+}
+
+void DxfReader::EndPolyface() {
+  if (!polyface_) return;
+  EndMeshRecord();
+  polyface_ = false;
+  if (mesh_.Grid) GridFaces();
+  // A mesh stands for a surface: what the drawing shows of it is the edges
+  // of its faces, each once, however many faces share it, and none that a
+  // face hides.
+  std::unordered_set<std::uint64_t> drawn;
+  const auto points = static_cast<std::int32_t>(mesh_.Points.size());
+  for (const auto& face : mesh_.Faces) {
+    const auto n = static_cast<std::size_t>(std::find(face.begin(), face.end(), 0) - face.begin());
+    bool unknownPoint = false;
+    for (std::size_t k = 0; k < n && n >= 2 && !storeFull_; ++k) {
+      const std::int32_t from = face[k], to = std::abs(face[(k + 1) % n]);
+      if (std::abs(from) > points || to > points) {
+        unknownPoint = true;
+        continue;
+      }
+      if (from < 0 || std::abs(from) == to) continue;
+      const auto key = static_cast<std::uint64_t>(std::min(from, to)) << 32 | static_cast<std::uint32_t>(std::max(from, to));
+      if (!drawn.insert(key).second) continue;
+      const auto& a = mesh_.Points[static_cast<std::size_t>(from - 1)];
+      const auto& b = mesh_.Points[static_cast<std::size_t>(to - 1)];
+      AddLine(a[0], a[1], b[0], b[1], 0);
+    }
+    // A face that names a point the mesh does not have is told, like any
+    // value that cannot be read.
+    if (unknownPoint) Skip(entityLine_);
+  }
+  mesh_ = {};
 }
 
 void DxfReader::DiametricCircle() {

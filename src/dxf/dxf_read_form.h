@@ -37,6 +37,10 @@ public:
     double Scale = 0;
     double X = 0, Y = 0;
     double ReferenceX = 0, ReferenceY = 0;
+    // A multiple reference places a grid of copies: Columns × Rows, the
+    // spacings along the reference's own turned axes.
+    std::int32_t Columns = 1, Rows = 1;
+    double ColumnSpacing = 0, RowSpacing = 0;
     std::string Layer;               // upper case; the layer of its layer-0 contents
     std::int64_t Line = 0;           // the file line of the entity that places it, counted from 1
   };
@@ -86,7 +90,8 @@ public:
   std::function<std::pair<double, double>(const std::string& text, int pixelHeight)> MeasureText;
 
   // Opens, clears and reads a drawing; says "Invalid format !" when nothing
-  // could be read and no full store or limit of references is to blame.
+  // could be read and no full store, limit of references or other plane is
+  // to blame.
   // Refused while a read runs. True when the read stored an element or a
   // text.
   bool OpenDxfFile(const std::string& Path);
@@ -176,6 +181,9 @@ private:
   void TellReadReport();
   // Whether a full store or the limit of references cut the last read short.
   bool StoppedEarly() const;
+  // Whether the last read tells why it left nothing to show, in place of
+  // "Invalid format !": cut short, or every entity in another plane.
+  bool ToldWhyEmpty() const;
   bool MapFile(const std::string& Path);
   void UnmapFile();
   void* mapBase_ = nullptr;

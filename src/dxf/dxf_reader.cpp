@@ -120,6 +120,12 @@ constexpr int kPairsPerPump = 64;
 
 bool Is(std::string_view upper, std::string_view name) { return upper == name; }
 
+// A multiple reference's column or row count. A count below 1 places the
+// block once, as the reference does without a grid.
+std::int32_t GridCount(double v) {
+  return v >= 1 ? static_cast<std::int32_t>(std::min<double>(v, std::numeric_limits<std::int32_t>::max())) : 1;
+}
+
 }  // namespace
 
 Entity KeywordOf(std::string_view upper) {
@@ -197,7 +203,8 @@ DxfReader::End DxfReader::Scan(std::int64_t lines) {
     if (finished_) break;
   }
   if (pairs.Broken()) Skip(pairs.BrokenLine());
-  // A closed polyline that ends the file still closes.
+  // A closed polyline or a mesh that ends the file still closes.
+  EndPolyface();
   CloseChain();
   ApplyExtrusion();
   return storeFull_ ? End::StoreFull : End::Finished;
@@ -244,18 +251,26 @@ void DxfReader::CodeZero(const Pair& p, PairReader& pairs) {
 
   // The vertices and the end of an old-style polyline carry its values on.
   if (Is(v, "VERTEX")) {
+    // The header's flags, read by now, tell a mesh.
+    if (inPolylineHeader_) StartMesh();
     inPolylineHeader_ = false;
     inVertex_ = true;
+    if (polyface_) {
+      EndMeshRecord();
+      mesh_.InRecord = true;
+    }
     return;
   }
   if (Is(v, "SEQEND")) {
     inVertex_ = true;
+    EndPolyface();
     CloseChain();
     return;
   }
 
   // Everything else starts an entity or a part of the file: a pending
   // closing segment is written with the values of its own polyline first.
+  EndPolyface();
   CloseChain();
   if (storeFull_) return;
   ApplyExtrusion();
@@ -325,6 +340,10 @@ void DxfReader::Keyword(Entity e) {
 }
 
 void DxfReader::EntityPair(const Pair& p, PairReader& pairs) {
+  if (polyface_) {
+    MeshPair(p);
+    return;
+  }
   if (!inVertex_) {
     if (p.Code == 8) {
       if (p.Value != layerValue_) {
@@ -408,6 +427,9 @@ void DxfReader::AddPendingReference() {
   r.Scale = 1;
   r.ReferenceX = pendingX_;
   r.ReferenceY = pendingY_;
+  // A table's block holds its cells about the table's insertion point.
+  r.X = pendingX_ != NoValue ? pendingX_ : 0;
+  r.Y = pendingY_ != NoValue ? pendingY_ : 0;
   r.Line = pendingLine_;
   r.Layer = layer_;
   pendingName_.clear();
@@ -475,7 +497,10 @@ void DxfReader::InsertRecord(PairReader& pairs) {
       r->Layer = layer;
       continue;
     }
-    if (p.Code != 10 && p.Code != 20 && p.Code != 41 && p.Code != 42 && p.Code != 50) continue;
+    switch (p.Code) {
+      case 10: case 20: case 41: case 42: case 44: case 45: case 50: case 70: case 71: break;
+      default: continue;
+    }
     double v;
     if (!Number(p, v)) continue;
     switch (p.Code) {
@@ -483,7 +508,11 @@ void DxfReader::InsertRecord(PairReader& pairs) {
       case 20: r->Y = v; break;
       case 41: r->Scale = scaleX = std::fabs(v), r->ScaleSignX = v < 0 ? -1 : 1; break;
       case 42: r->Scale = scaleY = std::fabs(v), r->ScaleSignY = v < 0 ? -1 : 1; break;
+      case 44: r->ColumnSpacing = v; break;
+      case 45: r->RowSpacing = v; break;
       case 50: r->Rotation = v * std::numbers::pi / 180; break;
+      case 70: r->Columns = GridCount(v); break;
+      case 71: r->Rows = GridCount(v); break;
     }
   }
   // One scale serves both axes: circles of such a copy are no ellipses.
@@ -624,7 +653,7 @@ bool DxfReadForm::OpenDxfFile(const std::string& Path) {
     ui::showMessage(FormaSettings->Messages.DxfLineTooLong + " " + std::to_string(MaxLineLength) + ", " +
                         std::to_string(ReadReport.TooLongLine),
                     Application.Title);
-  else if (!loaded && !StoppedEarly())
+  else if (!loaded && !ToldWhyEmpty())
     ui::showMessage(FormaSettings->Messages.InvalidFormat, Application.Title);
   return loaded;
 }
@@ -817,8 +846,9 @@ bool DxfReadForm::ReadEndStep(bool parentDown) {
   SpeedButtonParent.Enabled = true;
   Repaint();
   // A read that a full store or the limit of references stopped says so,
-  // also when it left nothing to show.
-  if (stored || StoppedEarly()) TellReadReport();
+  // also when it left nothing to show, and so does one whose every entity
+  // lay in another plane.
+  if (stored || ToldWhyEmpty()) TellReadReport();
   return stored;
 }
 
@@ -829,6 +859,8 @@ void DxfReadForm::NoteStoreFull(bool Texts, std::int64_t Line) {
 }
 
 bool DxfReadForm::StoppedEarly() const { return ReadReport.StoreFullLine > 0 || ReadReport.TooManyReferencesLine > 0; }
+
+bool DxfReadForm::ToldWhyEmpty() const { return StoppedEarly() || ReadReport.OtherPlane > 0; }
 
 // A drawing cut short or thinned must not look complete.
 void DxfReadForm::TellReadReport() {
@@ -847,8 +879,12 @@ void DxfReadForm::TellReadReport() {
     ui::showMessage(settings->Messages.DxfEntitiesSkipped + " " + std::to_string(ReadReport.Skipped) + ", " +
                         std::to_string(ReadReport.FirstSkippedLine),
                     Application.Title);
+  // A drawing the other plane left empty is a drawing, not a file of an
+  // invalid format.
+  const bool empty = ElementCount == 0 && TextCount == 0;
   if (ReadReport.OtherPlane > 0)
-    ui::showMessage(settings->Messages.DxfOtherPlane + " " + std::to_string(ReadReport.OtherPlane) + ", " +
+    ui::showMessage((empty ? settings->Messages.DxfNothingInPlane : settings->Messages.DxfOtherPlane) + " " +
+                        std::to_string(ReadReport.OtherPlane) + ", " +
                         std::to_string(ReadReport.FirstOtherPlaneLine),
                     Application.Title);
   if (ReadReport.ExtrusionUnreadable > 0)

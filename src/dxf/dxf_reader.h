@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/novalue.h"
 #include "core/tolerances.h"
@@ -145,6 +146,13 @@ private:
   void ChainStep();
   void CloseChain();
   void DiametricCircle();
+  // A mesh: told by its header's flags, its VERTEX records gathered, then
+  // the edges of its faces added (dxf_entities.cpp).
+  void StartMesh();
+  void GridFaces();
+  void MeshPair(const Pair& p);
+  void EndMeshRecord();
+  void EndPolyface();
   // At the end of an entity: what it added is placed as its extrusion
   // direction says (dxf_entities.cpp).
   void ApplyExtrusion();
@@ -205,6 +213,28 @@ private:
   Plane plane_ = Plane::World;
   bool extrusionUnreadable_ = false;
   bool polyline_ = false;  // the entity is an old-style POLYLINE
+  // A polyline whose header flags it a polyface mesh (64) or a polygon
+  // mesh (16): its VERTEX
+  // records are its points and its faces, no chain. Each face names three
+  // or four points by number, counted from 1; a negative number hides the
+  // edge that starts at that point.
+  struct Polyface {
+    std::vector<std::array<double, 2>> Points;
+    std::vector<std::array<std::int32_t, 4>> Faces;
+    // The record being read: a point (flags 128 + 64) or a face (128).
+    bool InRecord = false;
+    double X = 0, Y = 0;
+    std::int32_t Flags = 0;
+    std::array<std::int32_t, 4> Corners{};
+    // A polygon mesh (header flag 16) lists M × N points row by row and no
+    // faces: each point with its neighbours in M and N makes a quadrilateral,
+    // round to the first row or column where the mesh is closed that way.
+    bool Grid = false;
+    std::int32_t M = 0, N = 0;
+    bool ClosedM = false, ClosedN = false;
+  };
+  bool polyface_ = false;
+  Polyface mesh_;
   // The first element and text the entity may have added, and its line.
   std::int32_t entityElement_ = 1, entityText_ = 1;
   std::int64_t entityLine_ = 0;

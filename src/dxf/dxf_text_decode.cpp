@@ -175,8 +175,9 @@ DecodedText DecodeFormattedText(std::string_view input, std::int32_t codePage) {
   if (s == "n") s = diameter;
   if (codePage == 1252) ReplaceAll(s, spare, "\u00F8", diameter);
   for (std::string_view code : {"`", "{", "}", "\\L"}) ReplaceAll(s, spare, code, "");
+  // A ";" ends the code its backslash starts; any other is a character of
+  // the text ("M6;M8", "10;20").
   DeleteToSemicolon(s, spare, "\\", true);
-  ReplaceAll(s, spare, ";", "");
 
   d.Text = std::string(text::Trim(s));
   d.UpperText = std::string(text::Trim(d.UpperText));

@@ -1,7 +1,8 @@
 #pragma once
 // The formatting codes of a DXF text turned into what the drawing shows:
 // colour, height and font codes dropped, special characters written as
-// characters, a stacked fraction split off into its two parts.
+// characters, a stacked fraction split off into its two parts. A ";" that
+// ends no code stays a character.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -25,6 +25,7 @@
 #include "core/box_index.h"
 #include "core/geometry_kernel.h"
 #include "core/segments.h"
+#include "machining/row_travel.h"
 
 namespace leads {
 
@@ -107,11 +108,14 @@ PieceT PlanPiece(const std::vector<const Source*>& Chain, const BoundaryT& Conto
 std::string Judge(const PieceT& Piece, const BoundaryT& Boundary, double Radius, double Clearance);
 
 // What an interpreter run leaves for the NC generators: the pieces of every
-// flat contour that its CN 91 and 92 rows cut with compensation, and the
-// rows it refused, by the index of their label line in the process list.
+// flat contour that its CN 91 and 92 rows cut with compensation, the rows it
+// refused, by the index of their label line in the process list, and the
+// height the tool travels at, at least, from one row to the next: the
+// highest retract plane of the rows it machined.
 struct ProgramLeadsT {
   std::map<int, std::vector<PieceT>> Contours;
   std::map<std::size_t, std::string> Refused;
+  double TravelZ = travel::kNoRow;
   const std::vector<PieceT>* PiecesOf(int Contour) const {
     const auto it = Contours.find(Contour);
     return it == Contours.end() ? nullptr : &it->second;

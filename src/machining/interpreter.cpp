@@ -19,6 +19,7 @@
 #include "machining/refusal_text.h"
 #include "machining/rounding.h"
 #include "machining/row_messages.h"
+#include "machining/row_travel.h"
 
 namespace {
 
@@ -120,6 +121,9 @@ void TFormaProgram::StartProcessRun() {
   builtDepthPasses_.clear();
   depthPassesKnown_ = false;
   depthPassRuns_.clear();
+  rowTravels_.clear();
+  highestRetractZ_ = travel::kNoRow;
+  rowFirstElement_ = 1;
   // Contours may have been renumbered since the last run without a change
   // of generation: the index is built afresh once per run.
   contours_->Invalidate();
@@ -158,8 +162,11 @@ void TFormaProgram::RunProcessTable(const std::vector<std::string>& List, std::s
       settingsRead = true;
     }
   }
-  Leads = leadPlanner_ ? std::move(*leadPlanner_).Finish() : std::make_shared<leads::ProgramLeadsT>();
+  std::shared_ptr<leads::ProgramLeadsT> left =
+      leadPlanner_ ? std::move(*leadPlanner_).Finish() : std::make_shared<leads::ProgramLeadsT>();
   leadPlanner_.reset();
+  left->TravelZ = RaiseRowTravels();
+  Leads = std::move(left);
 
   if (!Error.empty()) {
     if (!ProcessRun.NumberText.empty()) Error = ProcessRun.NumberText;
@@ -245,6 +252,12 @@ bool TFormaProgram::ReadProcessList(const std::vector<std::string>& List, std::s
       result = LineResult::Next;
     } else if (result == LineResult::MillingRow) {
       result = MillingLabel(upper) ? LineResult::Next : LineResult::Stop;
+    } else if (result == LineResult::Toolless) {
+      // The row makes no move, every program leaves it out, the other rows
+      // are made.
+      Planner().Refuse(i, rowmessage::Row(rowmessage::RowName(text::Trim(currentLine_), ActiveTool.ProcessName),
+                                          rowmessage::Why({.reason = rowmessage::Id::NeedsTool})));
+      result = LineResult::Next;
     }
     if (result == LineResult::Next) Error.clear();
     if (result == LineResult::Stop) return false;
@@ -331,10 +344,7 @@ TFormaProgram::LineResult TFormaProgram::ProcessLine(const std::string& own, con
   }
   // Contours with no tool named before them: the programs would write the
   // row's moves with nothing computed or checked for a tool.
-  if (tool.ToolName.empty() && Has(upper, " LABEL=")) {
-    ProcessRun.Why = rowmessage::Text(rowmessage::Id::NeedsTool);
-    return LineResult::Stop;
-  }
+  if (tool.ToolName.empty() && Has(upper, " LABEL=")) return LineResult::Toolless;
   if (tool.ToolName.empty()) return LineResult::Next;
 
   if (ProjectType == 2) {
@@ -429,16 +439,15 @@ bool TFormaProgram::CheckMillingRow(const std::string& upper, std::vector<double
   if (!Given(c.CZ0)) return stop("CZ0", Id::NeedsSurface);
   if (!Given(c.CZ1) || c.CZ1 == 0) return stop(Given(c.CZ1) ? "CZ1=0" : "CZ1", Id::NeedsSafetyDistance);
   if (!Given(c.CZ2)) c.CZ2 = 0;
-  if (!Given(c.CZ3)) c.CZ3 = c.CZ0 + c.CZ1;
   const double depth = std::fabs(c.CZ2);
   c.CZ2 = c.CZ0 - depth;
-  if (c.CZ3 < c.CZ2) c.CZ3 = c.CZ2;
   c.CI = std::fabs(c.CI);
   c.CM = std::fabs(c.CM);
-  c.CZ1 = std::fabs(c.CZ1);
   c.CD = std::fabs(c.CD);
-  if (c.CZ1 < 1) c.CZ1 = 1;
-  if (c.CZ1 > 10) c.CZ1 = 10;
+  // The safety distance and the retract plane every program writes: the
+  // retract plane no lower than the safety plane the tool goes down to.
+  c.CZ1 = travel::SafetyDistance(c.CZ1);
+  c.CZ3 = travel::RetractPlane(c.CZ3, Given(c.CZ3), c.CZ0 + c.CZ1);
   const double full = c.CZ1 + c.CZ0 - c.CZ2;
   if (c.CI == 0 || c.CI > full) c.CI = full;
   if (!Given(c.CD)) c.CD = 0;
@@ -495,7 +504,11 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
   }
   ProcessRun.Label = c;
   contours_->Sync(*FormaGeom);
-  if (holes) return MachineHoleLabels(labels);
+  rowFirstElement_ = ProgramElementCount + 1;
+  if (holes) {
+    highestRetractZ_ = std::max(highestRetractZ_, c.CZ3);
+    return MachineHoleLabels(labels);
+  }
   // A contour row that its tool cannot cut along its leads makes no move;
   // every program leaves it out with the same message.
   if (c.CN == 91 || c.CN == 92 || c.CN == 93) {
@@ -505,6 +518,7 @@ bool TFormaProgram::MillingLabel(const std::string& upper) {
       return true;
     }
   }
+  if (c.CN == 91 || c.CN == 92 || c.CN == 93) highestRetractZ_ = std::max(highestRetractZ_, c.CZ3);
   if (c.CN == 93) return MachineDepthPassLabels(labels);
   if (c.CN == 91 || c.CN == 92) return MachineChainLabels(labels);
   return true;

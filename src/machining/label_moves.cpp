@@ -117,20 +117,39 @@ TFormaProgram::GeomT* TFormaProgram::AppendRapidLine(double X1, double Y1, doubl
 
 bool TFormaProgram::AppendRowTravel(const GeomT& Previous, double ToX, double ToY, double RetractZ) {
   const Point from = EndOf(Previous), to{ToX, ToY};
-  // A drilling row's moves stand at the plane its holes return to; its
-  // retract plane is its cycle's. Every other row ends at its retract plane.
-  const HoleCycleT* hole = Previous.HoleCycle > 0 ? HoleCycleRecord(Previous.HoleCycle) : nullptr;
   const double stand = Previous.Z2;
-  const double across = travel::RowTravelZ(stand, hole ? hole->RetractZ : stand, RetractZ);
+  // Within a row the tool travels over its own retract plane; from another
+  // row over every row of the run, whose highest retract plane is known
+  // only when the run ends: up, across and down are made at the height the
+  // tool stands and raised then. Those that go nowhere are dropped with
+  // every other such move.
+  const bool sameRow = ProgramElementCount >= rowFirstElement_;
+  const double across = sameRow ? travel::RowTravelZ(stand, RetractZ) : stand;
   // None of these moves belongs to a hole cycle.
   auto move = [this](Point a, Point b, double z1, double z2) {
     GeomT* e = AppendRapidLine(a.x, a.y, b.x, b.y, z1, z2);
     if (e) e->HoleCycle = 0;
     return e != nullptr;
   };
-  if (across > stand && !move(from, from, stand, across)) return false;
-  if (kernel::Distance(from, to) > 0 && !move(from, to, across, across)) return false;
-  return !(across > RetractZ) || move(to, to, across, RetractZ);
+  // Between rows all three are made, to be raised when the run ends.
+  const std::int32_t up = ProgramElementCount + 1;
+  if ((!sameRow || across > stand) && !move(from, from, stand, across)) return false;
+  if ((!sameRow || kernel::Distance(from, to) > 0) && !move(from, to, across, across)) return false;
+  if ((!sameRow || across > RetractZ) && !move(to, to, across, RetractZ)) return false;
+  if (!sameRow) rowTravels_.push_back({up, stand});
+  return true;
+}
+
+double TFormaProgram::RaiseRowTravels() {
+  for (const RowTravelT& t : rowTravels_) {
+    GeomT* up = ProgramElement(t.Up);
+    GeomT* across = ProgramElement(t.Up + 1);
+    GeomT* down = ProgramElement(t.Up + 2);
+    if (!up || !across || !down) continue;
+    up->Z2 = across->Z1 = across->Z2 = down->Z1 = travel::RowTravelZ(t.StandZ, highestRetractZ_);
+  }
+  rowTravels_.clear();
+  return highestRetractZ_;
 }
 
 TFormaProgram::GeomT* TFormaProgram::AppendCopy(const SourceT& source) {
@@ -304,15 +323,13 @@ bool TFormaProgram::MachineHoleContour(double n) {
   bool made = false;
   if (ProgramElementCount > 0) {
     const GeomT* previous = ProgramElement(ProgramElementCount);
-    if (previous && previous->ToolName == tool.ToolName) {
-      // From the row's previous label on to this one, as from hole to hole;
-      // from another row over both rows.
-      if (previous->HoleCycle == tool.HoleCycle) {
-        const Point from = EndOf(*previous);
-        if (!AppendRapidLine(from.x, from.y, start.x, start.y, previous->Z2, holeZ)) return false;
-      } else if (!AppendRowTravel(*previous, start.x, start.y, c.CZ3)) {
-        return false;
-      }
+    // From the row's previous label on to this one, as from hole to hole;
+    // from another row, or after a tool change, over every row.
+    if (previous && previous->ToolName == tool.ToolName && previous->HoleCycle == tool.HoleCycle) {
+      const Point from = EndOf(*previous);
+      if (!AppendRapidLine(from.x, from.y, start.x, start.y, previous->Z2, holeZ)) return false;
+    } else if (previous && !AppendRowTravel(*previous, start.x, start.y, c.CZ3)) {
+      return false;
     }
   }
   const TFormaGeom& geom = *FormaGeom;
@@ -383,12 +400,10 @@ bool TFormaProgram::MachineDepthPassLabels(const std::vector<double>& labels) {
       const SourceT& source = *geom.Element(k);
       const Point start = StartOf(source);
       // The row starts at its retract plane over its first point, where the
-      // same tool comes over the row before.
+      // tool comes over the rows before it.
       if (!havePrevious && ProgramElementCount > 0) {
         const GeomT* last = ProgramElement(ProgramElementCount);
-        if (last && last->ToolName == ActiveTool.ToolName && last->ToolNumber == ActiveTool.ToolNumber &&
-            !AppendRowTravel(*last, start.x, start.y, c.CZ3))
-          return false;
+        if (last && !AppendRowTravel(*last, start.x, start.y, c.CZ3)) return false;
       }
       if (havePrevious && kernel::Distance(previous, start) > kJoinGap &&
           !AppendRapidLine(previous.x, previous.y, start.x, start.y, c.CZ3, c.CZ3))
@@ -516,7 +531,7 @@ bool TFormaProgram::MachineChain(std::int32_t First, std::int32_t Last) {
 
   if (ProgramElementCount > 0) {
     const GeomT* previous = ProgramElement(ProgramElementCount);
-    if (previous && previous->ToolName == tool.ToolName && previous->ToolNumber == tool.ToolNumber) {
+    if (previous) {
       const Point from = EndOf(*previous);
       if (kernel::Distance3D({from.x, from.y, previous->Z2}, {S.x, S.y, c.CZ3}) > kJoinGap &&
           !AppendRowTravel(*previous, S.x, S.y, c.CZ3))

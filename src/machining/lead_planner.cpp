@@ -145,7 +145,7 @@ void PlannerT::Refuse(std::size_t LabelLine, std::string Text) {
   refused_[LabelLine] = std::move(Text);
 }
 
-std::shared_ptr<const ProgramLeadsT> PlannerT::Finish() && {
+std::shared_ptr<ProgramLeadsT> PlannerT::Finish() && {
   Running();
   finished_ = true;
   auto done = std::make_shared<ProgramLeadsT>();

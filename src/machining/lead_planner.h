@@ -64,7 +64,7 @@ public:
   // The run ends: what it leaves for the NC generators, each contour's
   // pieces as its rows cut it (one subprogram serves them all). The planner
   // is used up: any further question is a programming error and throws.
-  std::shared_ptr<const ProgramLeadsT> Finish() &&;
+  std::shared_ptr<ProgramLeadsT> Finish() &&;
 
 private:
   // The contour, the largest tool radius and the lead length that a set of

@@ -19,6 +19,7 @@
 #include "core/slot_list.h"
 #include "machining/contour_leads.h"
 #include "machining/lead_planner.h"
+#include "machining/row_travel.h"
 #include "ui/controls.h"
 
 class ContourIndex;
@@ -469,8 +470,9 @@ private:
   // error.
   // A tool line and a milling row are read up to what a pass does with
   // them: the run changes tools and machines the row, the sizes pass notes
-  // what the row asks its leads for.
-  enum class LineResult { Next, Finished, Stop, Tool, MillingRow };
+  // what the row asks its leads for. A row with contours and no tool before
+  // it is left out by the run and passed over by the sizes pass.
+  enum class LineResult { Next, Finished, Stop, Tool, MillingRow, Toolless };
   // The parameters a depth-pass contour was built with in this run.
   struct DepthPassT {
     std::int32_t Contour = 0;
@@ -534,12 +536,15 @@ private:
   // is full, which stops the row.
   GeomT* AppendMove();
   GeomT* AppendRapidLine(double X1, double Y1, double X2, double Y2, double Z1, double Z2);
-  // The rapid moves from the end of Previous, a move of the same tool, to
-  // (ToX, ToY) at RetractZ, the retract plane of the row they lead into: up
-  // where the tool stands lower than the retract planes of Previous's row
-  // and of that row, across, and down to RetractZ. Nothing where the tool
-  // stands there already.
+  // The rapid moves from the end of Previous to (ToX, ToY) at RetractZ, the
+  // retract plane of the row they lead into: up where the tool stands lower
+  // than the travel height, across, and down to RetractZ. Within a row the
+  // travel height is the row's retract plane; from the row before, or from
+  // another tool's last move, the highest retract plane of the run's rows.
   bool AppendRowTravel(const GeomT& Previous, double ToX, double ToY, double RetractZ);
+  // Raises the travels between rows to the highest retract plane of the
+  // rows the run machined, where the tool stood lower; that plane.
+  double RaiseRowTravels();
   GeomT* AppendCopy(const TFormaGeom::GeomT& source);
 
   // The leads of the run going on; outside a run asking for them is a
@@ -558,6 +563,17 @@ private:
   // the contour store's generation when it ended: while the store is
   // unchanged since, they are still there and are deleted at the next start.
   std::vector<DepthPassT> depthPassRuns_;
+  // The travels this run made from one row to the next, each an up, an
+  // across and a down move from the element Up on, made at the height the
+  // tool stood at, StandZ; the highest retract plane of the rows machined;
+  // the first element of the row being machined.
+  struct RowTravelT {
+    std::int32_t Up = 0;
+    double StandZ = 0;
+  };
+  std::vector<RowTravelT> rowTravels_;
+  double highestRetractZ_ = travel::kNoRow;
+  std::int32_t rowFirstElement_ = 1;
   std::vector<std::int32_t> builtDepthPasses_;
   std::uint64_t depthPassGeneration_ = 0;
   bool depthPassesKnown_ = false;

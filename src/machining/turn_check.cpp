@@ -35,6 +35,25 @@ TurnFault StockOutsideRoughing(const TurnBlank& blank, bool bore, double sx, dou
   return TurnFault::None;
 }
 
+// Roughing starts at the profile's start, so it roughs only a profile that
+// runs from the face to the chuck: one chained from the chuck (its start
+// nearer the chuck than its end) puts the corner it roughs from under the
+// part. A profile that runs to the axis has its own reason: its end face is
+// chained with it.
+bool ChainedFromChuck(const TFormaTurn::ElementList& input) {
+  const ElementT* first = nullptr;
+  const ElementT* last = nullptr;
+  for (std::int32_t i = 1; i <= input.Count; ++i)
+    if (const ElementT* e = input.Element(i)) {
+      if (!first) first = e;
+      last = e;
+    }
+  if (!first) return false;
+  const Point start = turn::StartOf(*first), end = turn::EndOf(*last);
+  const bool onAxis = std::fabs(start.y) < kTurningTouch || std::fabs(end.y) < kTurningTouch;
+  return start.x < end.x - kTurningTouch && !onAxis;
+}
+
 }  // namespace
 
 TurnFault TFormaTurn::CheckTurnBlank(double E1, double E2, double Typ, const TurnBlank& Blank) const {
@@ -109,6 +128,11 @@ TurnVerdict TFormaTurn::RunTurnCycle(const TurnCycleValues& v, const TurnBlank& 
   ClearPathElements();
   if (InputElements.Count == 0) {
     verdict.Fault = TurnFault::NoCut;
+    return verdict;
+  }
+  // Said first, before any refusal the wrong way round would lead to.
+  if ((v.Cycle == 1 || v.Cycle == 2) && ChainedFromChuck(InputElements)) {
+    verdict.Fault = CycleFault = TurnFault::FromChuck;
     return verdict;
   }
   // The part is checked against once for the whole run: its blank, the

@@ -34,7 +34,7 @@ enum class TurnFault : std::uint8_t {
   RecessTooNarrow,      // the allowance does not fit a recess narrower than twice it
   OffsetsNotJoined,     // the contour's elements, offset, neither meet nor cross
   ContourFull,          // the contour holds more elements than a turning list
-  FromChuck,            // a roughing finds nothing to cut: the profile runs from the chuck
+  FromChuck,            // a roughing of a profile chained from the chuck, which it cannot rough
   LeadTooNear,          // the approach or departure line comes nearer the profile than the allowance
 };
 

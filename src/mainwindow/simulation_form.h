@@ -200,9 +200,19 @@ public:
   void SpeedButtonBufThreadClick();
   void SpeedButtonBufSlotClick();
   // The turning cycle chosen: every value box to its first item ("m1.0"
-  // for the step), g41/g42 from the buffer, the boxes the cycle uses
+  // for the step), g41/g42 from the profile, the boxes the cycle uses
   // enabled; then the preview.
   void ComboBoxTurnSelect();
+  // The compensation the profile the turning box works on carries: the
+  // buffer's first five slots (a later one over an earlier), else the
+  // selected contour's; 0 (g40) when neither gives a side.
+  int ProfileCompensation() const;
+  // While the project's blank is the one a new turning project starts with,
+  // the profile in Turn's input list sets it: its extent along the axis and
+  // its largest diameter, written into the project settings in place of
+  // those lines, and the table runs again. The lines written ("v1=-55 v2=0
+  // w=36"), or empty when the blank stays as it is.
+  std::string TakeBlankFromProfile(const TFormaTurn& Turn);
   // Any change of a turning value: the preview runs once the edits pause.
   // A set busy and cancel flag is only cleared.
   void ComboBoxTurnA1Click();

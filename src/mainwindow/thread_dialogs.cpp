@@ -132,8 +132,12 @@ void MainSimulationForm::RunLinePreview(ui::Timer& Timer, ui::Action& Save, bool
   std::vector<std::string> lines;
   if (WriteLines()) lines = work;
   work.clear();
-  // A refusal that says more than an invalid input stays in the caption.
-  const std::string why = PanelSelect.Caption;
+  // A refusal that says more than an invalid input stays in the caption;
+  // with no line to cut on, the operator reads how to give one.
+  double v1 = 0, w1 = 0, v2 = 0, w2 = 0;
+  const std::string why = !PanelSelect.Caption.empty()           ? PanelSelect.Caption
+                          : OperationLineEnds(v1, w1, v2, w2) ? std::string()
+                                                                : FormaSettings->Messages.OperationNeedsLine;
   const PreviewOutcome outcome = ShowPreview(lines, false);
   if (outcome == PreviewOutcome::Cancelled) {
     Timer.armOnce();

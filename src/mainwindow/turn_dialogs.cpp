@@ -125,6 +125,34 @@ std::string LeadThatPasses(TFormaTurn& turn, const TurnCycleValues& v, const Tur
   return {};
 }
 
+// The project's blank as the interpreter's last run left it.
+TurnBlank BlankOf(const TFormaProgram& Program) {
+  TurnBlank blank;
+  blank.Valid = Program.BlankValid;
+  blank.MinX = Program.BlankMin.X;
+  blank.MaxX = Program.BlankMax.X;
+  blank.MinY = Program.BlankMin.Y;
+  blank.MaxY = Program.BlankMax.Y;
+  return blank;
+}
+
+// Why a run made no path: the fault with its values and, for a path
+// refused, its first move at fault. Where the cycle found nothing to cut,
+// the reason the cycle or its contour knows says more; where the approach
+// or departure is to blame, the way forward.
+std::string RefusalText(TFormaTurn& Turn, const TurnCycleValues& V, const TurnBlank& Blank,
+                        const TurnVerdict& Verdict) {
+  const TFormaSettings::MessageInfoT& m = FormaSettings->Messages;
+  const TurnFault fault =
+      Verdict.Fault == TurnFault::NoCut && Turn.CycleFault != TurnFault::None ? Turn.CycleFault : Verdict.Fault;
+  std::string text = MainSimulationForm::TurnFaultText(fault) + StopValues(fault, Turn.TransformStop);
+  if (const TFormaTurn::ElementT* e = Turn.PathElements.Element(Verdict.Move))
+    text += " " + m.TurnMove + " " + std::to_string(Verdict.Move) + ": " + MoveText(*e);
+  if (const std::string lead = LeadThatPasses(Turn, V, Blank); !lead.empty())
+    text += " " + m.TurnLeadThatPasses + " " + lead;
+  return text;
+}
+
 }  // namespace
 
 void MainSimulationForm::SetUpOperationDialogs() {
@@ -208,7 +236,11 @@ std::string MainSimulationForm::StripValuePrefix(std::string Text) {
   return Text;
 }
 
-void MainSimulationForm::SpeedButtonBufTurnClick() { Main().ShowOperationDialog(1, Texts["SpeedButtonBufTurn"].Hint); }
+void MainSimulationForm::SpeedButtonBufTurnClick() {
+  Main().ShowOperationDialog(1, Texts["SpeedButtonBufTurn"].Hint);
+  // The box opens on the side the profile carries, not on g40.
+  SelectItem(ComboBoxTurnTyp, ProfileCompensation());
+}
 
 void MainSimulationForm::ComboBoxTurnSelect() {
   EditTurn.Text.clear();
@@ -217,11 +249,7 @@ void MainSimulationForm::ComboBoxTurnSelect() {
                             &ComboBoxTurnTyp})
     SelectItem(*box, 0);
   SelectItem(ComboBoxTurnM, 1);
-  for (std::int32_t i = 1; i <= 5 && i <= Buffer.Count; ++i) {
-    const BufferElementT* b = Buffer.at(i);
-    if (b && (b->Compensation == 1 || b->Compensation == 2))
-      SelectItem(ComboBoxTurnTyp, b->Compensation);
-  }
+  SelectItem(ComboBoxTurnTyp, ProfileCompensation());
   EditTurn.Enabled = false;
   for (ui::ComboBox* box : {&ComboBoxTurnF, &ComboBoxTurnM, &ComboBoxTurnL, &ComboBoxTurnK, &ComboBoxTurnA1,
                             &ComboBoxTurnA2, &ComboBoxTurnL1, &ComboBoxTurnL2, &ComboBoxTurnE1, &ComboBoxTurnE2,
@@ -310,8 +338,10 @@ void MainSimulationForm::TimerTurnTimer() {
   // A path made with g40 while an allowance is typed: the allowance has no
   // side and is not applied, which the box says beside the path.
   bool allowanceDropped = false;
+  std::string blankTaken;
   const auto run = [&]() -> bool {
     if (!FillTurnInput(turn) || turn.InputElements.Count == 0) return false;
+    blankTaken = TakeBlankFromProfile(turn);
 
     const auto value = [&](const ui::ComboBox& box) {
       const double v = BoxValue(daten, box.Text, box.Enabled, 0);
@@ -338,27 +368,10 @@ void MainSimulationForm::TimerTurnTimer() {
     v.Typ = std::max(0, ComboBoxTurnTyp.ItemIndex);
     v.Allowances = EditTurn.Text;
     allowanceDropped = v.Typ == 0 && v.E3 != 0;
-    TForma& main = Main();
-    TurnBlank blank;
-    blank.Valid = main.BlankValid;
-    blank.MinX = main.BlankMin.X;
-    blank.MaxX = main.BlankMax.X;
-    blank.MinY = main.BlankMin.Y;
-    blank.MaxY = main.BlankMax.Y;
+    const TurnBlank blank = BlankOf(Main());
     verdict = turn.RunTurnCycle(v, blank);
     if (verdict.Fault == TurnFault::None) return true;
-    // No path, and the operator is told why: the cycle and, for a path
-    // refused, its first move at fault. Where the cycle found nothing to cut,
-    // the reason the cycle or its contour knows says more.
-    const TurnFault fault =
-        verdict.Fault == TurnFault::NoCut && turn.CycleFault != TurnFault::None ? turn.CycleFault : verdict.Fault;
-    PanelSelect.Caption =
-        TurnCycleName(v.Cycle) + ": " + TurnFaultText(fault) + StopValues(fault, turn.TransformStop);
-    if (const TFormaTurn::ElementT* e = turn.PathElements.Element(verdict.Move))
-      PanelSelect.Caption += " " + std::to_string(verdict.Move) + ": " + MoveText(*e);
-    // Where the approach or departure is to blame, the way forward.
-    if (const std::string lead = LeadThatPasses(turn, v, blank); !lead.empty())
-      PanelSelect.Caption += " " + FormaSettings->Messages.TurnLeadThatPasses + " " + lead;
+    PanelSelect.Caption = TurnCycleName(v.Cycle) + ": " + RefusalText(turn, v, blank, verdict);
     return false;
   };
   const bool done = run();
@@ -382,6 +395,8 @@ void MainSimulationForm::TimerTurnTimer() {
       if (allowanceDropped)
         PanelSelect.Caption =
             TurnCycleName(ComboBoxTurn.ItemIndex) + ": " + FormaSettings->Messages.TurnAllowanceNotApplied;
+      else if (!blankTaken.empty())
+        PanelSelect.Caption = FormaSettings->Messages.TurnBlankFromProfile + " " + blankTaken;
       break;
     case PreviewOutcome::Refused:
       // A path beyond what the contour text holds (a lift-off of a million).

@@ -4,6 +4,7 @@
 // subprograms are in iso_mill_subprograms.cpp.
 #include "ncoutput/iso_mill_program.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -50,6 +51,12 @@ private:
   void WriteCycle(int cn);
   void WritePasses(int cn);
   void Add(std::string line) { lines_.push_back(std::move(line)); }
+  // Up to Z where the tool stands known and lower; it stands there then.
+  void RiseTo(double Z) {
+    if (!standZ_ || *standZ_ >= Z) return;
+    Add("0 G0 Z" + Fmt3(Z));
+    standZ_ = Z;
+  }
   bool Refuse(std::string reason) {
     refusal_ = std::move(reason);
     return false;
@@ -78,10 +85,13 @@ private:
 
   // The holes of a Siemens drilling row being written.
   IsoMillWriter::HoleRowT holeRow_;
-  // Where the tool stands after the last row written, while it stays in,
-  // and that row's retract plane; unknown after a tool change.
+  // Where the tool stands after the last row written (after its departure
+  // at the end of a tool's rows); unknown before the first.
   std::optional<double> standZ_;
-  double leftRetractZ_ = 0;
+  double departZ_ = 200;
+  // The height every travel from one row to the next is made at, at least:
+  // the highest retract plane of the rows the interpreter machined.
+  double travelZ_ = travel::kNoRow;
 
   MillingProcessReader process_;
   MillingProcessT& p_;
@@ -98,7 +108,9 @@ void MillingProgram::ReadOptions() {
   double v = 0;
   safety_ = number(in_.Options.Len, v) ? std::fabs(v) : 0;
   w_.RapidText = number(in_.Options.Rapid, v) ? Fmt3(v) : "";
-  departHeight_ = number(in_.Options.DepartHeight, v) ? Fmt3(v) : "200";
+  departZ_ = number(in_.Options.DepartHeight, v) ? v : 200;
+  departHeight_ = Fmt3(departZ_);
+  if (in_.Leads) travelZ_ = in_.Leads->TravelZ;
   w_.CoolantText = in_.Options.M8 ? " M8 " : "";
   returnCode_ = in_.Options.Plan ? "G98 " : "G99";
 }
@@ -172,6 +184,9 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
       if (in_.DesignationsFilled) ReplaceToolDesignation(in_.Designations, p_.Tool, "=", tool);
       std::string toolLine = "0 T" + tool;
       if (toolLine != lastToolLine_ || p_.T != lastToolNumber_) {
+        // The new tool goes across to the row at the height the old one
+        // left: over every row first, with the old tool's length.
+        RiseTo(travelZ_);
         Add(toolLine + " M6");
         lastToolNumber_ = p_.T;
         Add((fanuc_ ? "0 G0 G40 G49 G80 G90 D" : "0 G0 G40 G80 G90 D") + Fmt0(p_.T));
@@ -209,14 +224,10 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   F2_ = Fmt0(fh);
   SPEED_ = Fmt0(p_.S);
 
-  // 8. To the start of the first label when the tool stayed in: over the
-  // row it leaves and this one, first up where it stands lower than their
-  // retract planes.
+  // 8. To the start of the first label when the tool stayed in: over every
+  // row, first up where it stands lower.
   if (toolChangeMark_ != lastToolLine_ && start) {
-    if (standZ_) {
-      const double across = travel::RowTravelZ(*standZ_, leftRetractZ_, cz3);
-      if (across > *standZ_) Add("0 G0 Z" + Fmt3(across));
-    }
+    RiseTo(std::max(travelZ_, cz3));
     Add("0 G0" + startWords());
   }
   toolChangeMark_.clear();
@@ -235,7 +246,6 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   if (cn >= 81 && cn <= 87) WriteCycle(cn);
   if (cn == 91 || cn == 92) WritePasses(cn);
   standZ_ = cn <= 87 ? travel::HolePlane(cn, p_.CZ0 + p_.CZ1, cz3, in_.Options.Plan) : cz3;
-  leftRetractZ_ = cz3;
   // 14. The depth passes end with a retract to the first parameter, so it
   // is set here too.
   if (cn == 93) {
@@ -250,7 +260,10 @@ bool MillingProgram::WriteProcess(std::size_t labelLine, const std::string& labe
   }
   // 13. and 15.
   if (SameToolFollows(in_.ProcessList, labelLine, p_.Tool, p_.T, in_.Leads.get())) return true;
-  if (in_.Options.Depart) Add(CallOf(LabelText(250)));
+  if (in_.Options.Depart) {
+    Add(CallOf(LabelText(250)));
+    standZ_ = departZ_;
+  }
   if (in_.Options.M0) Add(fanuc_ ? "0 M1" : "0 M0");
   Add("");
   return true;

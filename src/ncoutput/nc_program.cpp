@@ -1,6 +1,7 @@
 #include "ncoutput/nc_program.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <iterator>
@@ -114,25 +115,80 @@ std::string CommentText(std::string_view Text, bool Brackets) {
   return out;
 }
 
+namespace {
+
+// The brackets a comment's text opens, as a stack: what is still open after
+// Text when Open was before it. A closer with nothing open is the text's own.
+std::string OpenAfter(std::string Open, std::string_view Text) {
+  for (const char c : Text) {
+    if (c == '(' || c == '[') Open.push_back(c);
+    if ((c == ')' || c == ']') && !Open.empty()) Open.pop_back();
+  }
+  return Open;
+}
+
+std::string Closers(std::string_view Open) {
+  std::string closers;
+  for (auto c = Open.rbegin(); c != Open.rend(); ++c) closers.push_back(*c == '(' ? ')' : ']');
+  return closers;
+}
+
+// How well a break before the blank at At reads: after a colon, which ends
+// a row's name and a reason's subject, best; then after a comma or a
+// semicolon; then at any other blank.
+int BreakStrength(std::string_view Rest, std::size_t At) {
+  const char before = Rest[At - 1];
+  if (before == ':') return 2;
+  return before == ',' || before == ';' ? 1 : 0;
+}
+
+// Where the next piece of Rest ends, Open being the brackets still open
+// from the pieces before: the blank whose piece fits Width with those
+// brackets reopened and its own closed, outside the text's brackets where
+// one fits, after the strongest mark, the farthest of those; npos when no
+// blank fits.
+std::size_t BestBreak(std::string_view Rest, const std::string& Open, std::size_t Width) {
+  std::size_t best = std::string_view::npos;
+  std::array<int, 2> bestScore{-1, -1};
+  std::string inside = Open;
+  std::size_t chars = 0;
+  for (std::size_t at = 0; at < Rest.size(); ++at) {
+    const char c = Rest[at];
+    if (c == ' ' && at > 0 && Rest[at - 1] != ' ' && Open.size() + chars + inside.size() <= Width) {
+      const std::array<int, 2> score{inside.empty() ? 1 : 0, BreakStrength(Rest, at)};
+      if (score >= bestScore) {
+        bestScore = score;
+        best = at;
+      }
+    }
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++chars + Open.size() > Width) break;
+    inside = OpenAfter(std::move(inside), std::string_view(&Rest[at], 1));
+  }
+  return best;
+}
+
+}  // namespace
+
 std::vector<std::string> CommentPieces(std::string_view Text, std::size_t Width) {
   std::vector<std::string> pieces;
   std::string_view rest = text::Trim(Text);
   Width = std::max<std::size_t>(Width, 1);
+  // The text's brackets a break left open: each piece closes them and the
+  // next opens them again, so that every line reads whole on its own.
+  std::string open;
   while (!rest.empty()) {
-    if (text::CharCount(rest) <= Width) {
-      pieces.emplace_back(rest);
+    if (open.size() + text::CharCount(rest) <= Width) {
+      pieces.push_back(open + std::string(rest));
       break;
     }
-    // The first character that does not fit; a blank there still lets the
-    // piece before it fill the width.
-    const std::size_t limit = text::ByteIndex(rest, Width);
-    std::size_t cut = std::string_view::npos;
-    for (std::size_t at = limit; at > 0 && cut == std::string_view::npos; --at)
-      if (rest[at] == ' ' && (rest[at - 1] == ':' || rest[at - 1] == ',')) cut = at;
-    if (cut == std::string_view::npos) cut = rest.rfind(' ', limit);
-    const bool inWord = cut == std::string_view::npos || cut == 0;
-    if (inWord) cut = limit;
-    pieces.emplace_back(text::TrimRight(rest.substr(0, cut)));
+    std::size_t cut = BestBreak(rest, open, Width);
+    // A word longer than the width is cut within it, at a letter's start.
+    if (cut == std::string_view::npos)
+      cut = text::ByteIndex(rest, std::max<std::size_t>(Width - std::min(Width, 2 * open.size()), 1));
+    const std::string_view piece = text::TrimRight(rest.substr(0, cut));
+    const std::string after = OpenAfter(open, piece);
+    pieces.push_back(open + std::string(piece) + Closers(after));
+    open = after;
     rest = text::TrimLeft(rest.substr(cut));
   }
   return pieces;

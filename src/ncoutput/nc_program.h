@@ -166,9 +166,12 @@ std::string CommentText(std::string_view Text, bool Brackets);
 // screen.
 inline constexpr std::size_t kCommentWidth = 80;
 
-// Text (trimmed) in pieces of at most Width characters: each broken after the
-// last ':' or ',' that is followed by a blank and fits, else at the last
-// blank that fits, else within the word; blanks at the breaks dropped.
+// Text (trimmed) in pieces of at most Width characters, each to be a
+// comment line of its own that reads whole: broken at a blank outside the
+// text's brackets where one fits, after a ':' before a ',' or ';' before any
+// other blank, the farthest of those; else within the word; blanks at the
+// breaks dropped. A bracket of the text that a break leaves open is closed
+// at the piece's end and opened again at the next piece's start.
 std::vector<std::string> CommentPieces(std::string_view Text, std::size_t Width = kCommentWidth);
 
 // Inserts at At the comment lines that name the rows a program left out,

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "machining/pass_depths.h"
 #include "machining/row_messages.h"
+#include "machining/row_travel.h"
 #include "ncoutput/program_labels.h"
 
 namespace nc {
@@ -70,7 +71,8 @@ MillingProcessReader::LineT MillingProcessReader::Read(std::string_view Line) {
   } else if (read("CZ0=", v)) {
     p.CZ0 = v;
   } else if (read("CZ1=", v)) {
-    p.CZ1 = std::fabs(v);
+    // The safety distance the interpreter draws at, whatever was typed.
+    p.CZ1 = travel::SafetyDistance(v);
   } else if (read("CZ2=", v)) {
     p.CZ2 = std::fabs(v);
   } else if (read("CZ3=", v)) {
@@ -143,8 +145,7 @@ bool NeedsFH(int cn) { return cn == 85 || cn == 86 || cn == 87 || cn == 91 || cn
 std::string MillingCycleValues(const MillingProcessT& P, double Infeed, int cn, MillingCycleT& Cycle) {
   if (!Given(P.CZ0) || !Given(P.CZ1))
     return Given(P.CZ0) ? Why("CZ1", rowmessage::Id::NeedsSafetyDistance) : Why("CZ0", rowmessage::Id::NeedsSurface);
-  double cz3 = P.CZ3;
-  if (!Given(cz3) || cz3 < P.CZ0 + P.CZ1) cz3 = P.CZ0 + P.CZ1;
+  const double cz3 = travel::RetractPlane(P.CZ3, Given(P.CZ3), P.CZ0 + P.CZ1);
   double cz2 = P.CZ2;
   if (cz2 == 0 || !Given(cz2)) cz2 = 0.0001;
   double ci = Infeed;

@@ -61,15 +61,21 @@ void ProcessTable::SetupColumns(int ProjectType, std::vector<std::string>& Setti
   StringGridAbort.Row = 0;
   RowClipboard.clear();
   LeaveRowSelection();
-  auto write = [&](const auto& headers, const auto& defaults) {
+  auto write = [&](const auto& headers) {
     StringGrid.SetSize(static_cast<int>(headers.size()), 2);
     for (std::size_t c = 0; c < headers.size(); ++c) SetCell(static_cast<int>(c), 0, headers[c]);
-    if (Settings.empty()) Settings.assign(defaults.begin(), defaults.end());
+    if (Settings.empty()) Settings = StartingSettings(ProjectType);
   };
-  if (ProjectType == 2) write(kTurningHeaders, kTurningSettings);
-  if (ProjectType == 3) write(kMillingHeaders, kMillingSettings);
+  if (ProjectType == 2) write(kTurningHeaders);
+  if (ProjectType == 3) write(kMillingHeaders);
   LocateColumns();
   StringGridAbort.SetSize(StringGrid.ColCount, 0);
+}
+
+std::vector<std::string> ProcessTable::StartingSettings(int ProjectType) {
+  if (ProjectType == 2) return {kTurningSettings.begin(), kTurningSettings.end()};
+  if (ProjectType == 3) return {kMillingSettings.begin(), kMillingSettings.end()};
+  return {};
 }
 
 void ProcessTable::LocateColumns() {

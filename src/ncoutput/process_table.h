@@ -40,6 +40,10 @@ public:
   // else two empty columns). Settings gets the type's default lines only
   // when it is empty.
   void SetupColumns(int ProjectType, std::vector<std::string>& Settings);
+  // The settings lines a new project of ProjectType starts with: the
+  // spindle limit and the blank ("smax=3000", "v1=-100", "v2=2", "w=60" for
+  // turning); none for another type.
+  static std::vector<std::string> StartingSettings(int ProjectType);
   void LocateColumns();
   // The first column whose trimmed, upper-cased header equals Name so
   // prepared; Column is untouched when there is none.

@@ -25,6 +25,8 @@ std::vector<std::string> TemplateLines(const ProcessTable& Table, int Top, int B
 // The two heights z1 and z2 of the height question's input; false unless
 // two values were read.
 bool ReadHeights(std::string_view Input, double& Z1, double& Z2);
+// What the height question offers before the operator has answered it.
+inline constexpr const char* kNoHeights = "0 0";
 
 // A template value with its placeholder replaced: "{#1}" makes the whole
 // value z1, "{#2}" the number in front of it (0 when none) plus z2, both with

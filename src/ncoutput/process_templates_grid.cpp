@@ -83,7 +83,9 @@ bool TFormaStringGrid::LoadTemplateFile() {
   if (program && program->ProjectType == 3) {
     TFormaInput* input = FormaInput.ifCreated();
     if (!input) return false;
-    std::string answer = TempMusterInput.empty() ? std::string("0") : TempMusterInput;
+    // The box asks for two heights, so its first answer is two: the plane
+    // and the depth both at 0, taken as offered.
+    std::string answer = TempMusterInput.empty() ? std::string(templates::kNoHeights) : TempMusterInput;
     const auto caption = Texts.find("PMuster");
     const std::string question = caption == Texts.end() ? std::string() : caption->second.Hint;
     do {

@@ -14,12 +14,12 @@ void SetCombo(ui::ComboBox& box, std::vector<std::string> items, const std::stri
 }  // namespace
 
 const std::array<ProgramPanel::PostProcessorItem, 6> ProgramPanel::PostProcessorItems = {{
-    {&ProgramPanel::Fanuc, nc::PostProcessor::Fanuc, "Fanuc"},
-    {&ProgramPanel::Siemens_840_C, nc::PostProcessor::Siemens840C, "Siemens_840_C"},
-    {&ProgramPanel::Siemens_840_D, nc::PostProcessor::Siemens840D, "Siemens_840_D"},
-    {&ProgramPanel::Tnc410, nc::PostProcessor::Tnc410, "Tnc410"},
-    {&ProgramPanel::Tnc426, nc::PostProcessor::Tnc426, "Tnc426"},
-    {&ProgramPanel::Tnc530, nc::PostProcessor::Tnc530, "Tnc530"},
+    {&ProgramPanel::Fanuc, nc::PostProcessor::Fanuc, "Fanuc", "Fanuc"},
+    {&ProgramPanel::Siemens_840_C, nc::PostProcessor::Siemens840C, "Siemens_840_C", "Siemens_840_C"},
+    {&ProgramPanel::Siemens_840_D, nc::PostProcessor::Siemens840D, "Siemens_840_D", "Siemens_840_D"},
+    {&ProgramPanel::Tnc410, nc::PostProcessor::Tnc410, "Tnc410", "TNC 410"},
+    {&ProgramPanel::Tnc426, nc::PostProcessor::Tnc426, "Tnc426", "TNC 426"},
+    {&ProgramPanel::Tnc530, nc::PostProcessor::Tnc530, "Tnc530", "TNC 530"},
 }};
 
 ProgramPanel::ProgramPanel() {
@@ -76,6 +76,21 @@ nc::PostProcessor ProgramPanel::CheckedPostProcessor() const {
 
 void ProgramPanel::CheckPostProcessor(nc::PostProcessor Control) {
   for (const auto& item : PostProcessorItems) (this->*item.Item).Checked = item.Control == Control;
+}
+
+std::string ProgramPanel::CheckOfferedPostProcessor() {
+  const nc::PostProcessor checked = CheckedPostProcessor();
+  const PostProcessorItem* first = nullptr;
+  const PostProcessorItem* gone = nullptr;
+  for (const auto& item : PostProcessorItems) {
+    if (item.Control == checked) gone = &item;
+    if (!(this->*item.Item).Enabled) continue;
+    if (item.Control == checked) return {};
+    if (!first) first = &item;
+  }
+  if (!first) return {};
+  CheckPostProcessor(first->Control);
+  return gone ? std::string(gone->Caption) + " → " + first->Caption : std::string();
 }
 
 void ProgramPanel::PreparePanel(int ProjectType, const std::string& ProgramName,

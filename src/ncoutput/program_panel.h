@@ -43,6 +43,10 @@ public:
   std::string ShownRefusals;
   // How many rows the program shown left out (PanelProgramT::RowsLeftOut).
   std::size_t ShownRowsLeftOut = 0;
+  // What the panel says of the post-processor it took in place of the one
+  // checked ("TNC 530 → Fanuc"), while the program shown is of that one;
+  // empty when the operator's choice stands.
+  std::string PostProcessorTaken;
 
   // The format options box.
   ui::Panel GroupBoxOption;
@@ -80,6 +84,7 @@ public:
     ui::Action ProgramPanel::*Item;
     nc::PostProcessor Control;
     const char* Name;
+    const char* Caption;  // as the menu shows it
   };
   static const std::array<PostProcessorItem, 6> PostProcessorItems;
 
@@ -89,6 +94,11 @@ public:
   nc::PostProcessor CheckedPostProcessor() const;
   // Checks Control's item and unchecks the others (a radio group).
   void CheckPostProcessor(nc::PostProcessor Control);
+  // After PreparePanel: a checked item the project type does not offer (TNC
+  // in a turning project), or none checked, gives way to the first item it
+  // offers. The text "checked → taken" when a checked item gave way, else
+  // empty.
+  std::string CheckOfferedPostProcessor();
 
   // What opening the panel sets before the first generation: the options of
   // the project type (2 turning, 3 milling) enabled, the post-processor items

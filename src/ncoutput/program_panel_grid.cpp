@@ -70,6 +70,11 @@ void TFormaStringGrid::GenerateProgram() {
   nc::PanelProgramT shown =
       nc::RegenerateProgram(LastRunSucceeded, runError, ProgramInput(), Generators, notGenerated);
   if (!shown.DefaultExtension.empty()) SaveDialogProgram.DefaultExt = shown.DefaultExtension;
+  // The post-processor taken in place of the operator's stays said above
+  // its program, as long as a recalculation keeps what the program left out.
+  if (LastRunSucceeded && !PostProcessorTaken.empty())
+    shown.Caption = shown.Refusals =
+        PostProcessorTaken + (shown.Refusals.empty() ? std::string() : " | " + shown.Refusals);
   if (shown.Caption != Caption) SetCaption(shown.Caption);
   // A TNC program shows the program name it will be saved under, not the
   // placeholder 0.
@@ -84,6 +89,7 @@ void TFormaStringGrid::GenerateProgram() {
 
 void TFormaStringGrid::PostProcessorClick(nc::PostProcessor Control) {
   CheckPostProcessor(Control);
+  PostProcessorTaken.clear();
   GenerateProgram();
 }
 
@@ -132,17 +138,22 @@ void TFormaStringGrid::ButtonProgramSaveClick() {
   if (saved.Outcome == nc::SaveOutcome::Saved) {
     MemoCnc.Lines = std::move(lines);
     PanelNamedLine.clear();
-    // A program saved without rows says so where the operator looks after
-    // saving, not only at its head.
-    TFormaProgram* program = FormaProgram.ifCreated();
-    if (ShownRowsLeftOut > 0 && program) {
-      const std::string told = settings ? settings->Messages.ProgramRowsLeftOut : std::string();
-      program->ShowStatusLine((told.empty() ? std::string() : told + " ") + std::to_string(ShownRowsLeftOut));
+  }
+  // A program saved without rows says so where the operator looks after
+  // saving, not only at its head: in a box over this window, which may hide
+  // the main window, and in the main window's status line.
+  std::string told = saved.Message;
+  if (saved.Outcome == nc::SaveOutcome::Saved && ShownRowsLeftOut > 0) {
+    const std::string head = settings ? settings->Messages.ProgramRowsLeftOut : std::string();
+    const std::string rows = (head.empty() ? std::string() : head + " ") + std::to_string(ShownRowsLeftOut);
+    if (TFormaProgram* program = FormaProgram.ifCreated()) {
+      program->ShowStatusLine(rows);
       program->DrawScene();
     }
+    told = told.empty() ? rows : rows + "\n\n" + told;
   }
-  if (!saved.Message.empty())
-    ui::messageBox(saved.Message, "", ui::Buttons::Ok,
+  if (!told.empty())
+    ui::messageBox(told, "", ui::Buttons::Ok,
                    saved.Outcome == nc::SaveOutcome::Failed ? ui::MessageKind::Error : ui::MessageKind::Warning);
   Repaint();
 }
@@ -157,15 +168,22 @@ void TFormaStringGrid::PProgramClick() {
   if (wasShown) return;
   const TFormaProgram* program = FormaProgram.ifCreated();
   const int type = program ? program->ProjectType : 0;
-  if (type != 2 && type != 3) return;
+  const TFormaSettings* settings = FormaSettings.ifCreated();
+  if (type != 2 && type != 3) {
+    // A program is written for a project: the operator is told how to get one.
+    if (settings) ui::showMessage(settings->Messages.ProgramNeedsProject, Application.Title);
+    return;
+  }
   std::vector<std::string> cz0;
   if (type == 3 && ColumnCZ0 >= 0)
     for (int r = 1; r < StringGrid.RowCount; ++r) cz0.push_back(Cell(ColumnCZ0, r));
   // The program name comes from the project file, not from the caption.
   PreparePanel(type, nc::ProgramNameOf(ProjectFileNameOf ? ProjectFileNameOf() : std::string()), cz0);
   // The panel shows a program from the start: with no post-processor chosen
-  // yet in this run, the first of the menu is taken.
-  if (CheckedPostProcessor() == nc::PostProcessor::None) CheckPostProcessor(nc::PostProcessor::Fanuc);
+  // yet in this run, or one the project type has none of (a TNC after New,
+  // Turn), the first the type offers is taken; a choice replaced is said.
+  const std::string taken = CheckOfferedPostProcessor();
+  PostProcessorTaken = taken.empty() || !settings ? taken : settings->Messages.PostProcessorTaken + " " + taken;
   // A program is made only from a run of the interpreter on the table as it
   // is now; a failed run leaves the text empty and its error in the caption.
   ActionAutoExecute();

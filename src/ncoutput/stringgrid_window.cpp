@@ -278,14 +278,8 @@ TFormaStringGridWindow::TFormaStringGridWindow(TFormaStringGrid& form, QWidget* 
   QMenu* post = binder().menu(this, "Postprocessor", &form.Postprocessor, "Постпроцессор");
   auto* posts = new QActionGroup(this);
   posts->setExclusive(true);
-  const std::pair<const char*, ui::Action*> postItems[] = {
-      {"Fanuc", &form.Fanuc},   {"Siemens_840_C", &form.Siemens_840_C}, {"Siemens_840_D", &form.Siemens_840_D},
-      {"Tnc410", &form.Tnc410}, {"Tnc426", &form.Tnc426},               {"Tnc530", &form.Tnc530},
-  };
-  for (const auto& [name, state] : postItems) {
-    QString caption = name;
-    if (caption.startsWith("Tnc")) caption = "TNC " + caption.mid(3);
-    QAction* a = binder().action(name, state, caption.toUtf8().constData(), "", ui::qt::Check::Auto);
+  for (const auto& item : ProgramPanel::PostProcessorItems) {
+    QAction* a = binder().action(item.Name, &(form.*item.Item), item.Caption, "", ui::qt::Check::Auto);
     posts->addAction(a);
     post->addAction(a);
   }

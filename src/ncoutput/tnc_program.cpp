@@ -3,10 +3,13 @@
 // in tnc_subprograms.cpp.
 #include "ncoutput/tnc_program.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "core/text.h"
+#include "machining/row_travel.h"
 #include "ncoutput/process_line_reader.h"
 #include "ncoutput/program_labels.h"
 #include "ncoutput/tnc_writer.h"
@@ -37,6 +40,12 @@ private:
   void WriteCycle(int cn);
   void WritePasses(int cn);
   void Add(std::string line) { lines_.push_back(std::move(line)); }
+  // Up to Z where the tool stands known and lower; it stands there then.
+  void RiseTo(double Z) {
+    if (!standZ_ || *standZ_ >= Z) return;
+    Add("0 L Z+" + Fmt3(Z) + " FMAX");
+    standZ_ = Z;
+  }
   bool Refuse(std::string reason) {
     refusal_ = std::move(reason);
     return false;
@@ -51,6 +60,14 @@ private:
 
   double safety_ = 0;
   std::string departHeight_ = "200";
+  double departZ_ = 200;
+  // Where the tool stands after the last row written (after its departure
+  // at the end of a tool's rows); unknown before the first. Every label
+  // ends at its row's retract plane Q1.
+  std::optional<double> standZ_;
+  // The height every travel from one row to the next is made at, at least:
+  // the highest retract plane of the rows the interpreter machined.
+  double travelZ_ = travel::kNoRow;
 
   std::string lastToolCall_;
   double lastToolNumber_ = 0;
@@ -72,7 +89,9 @@ void TncProgram::ReadOptions() {
   double v = 0;
   safety_ = number(in_.Options.Len, v) ? std::fabs(v) : 0;
   w_.RapidText = number(in_.Options.Rapid, v) ? Fmt3(v) : "MAX";
-  departHeight_ = number(in_.Options.DepartHeight, v) ? Fmt3(v) : "200";
+  departZ_ = number(in_.Options.DepartHeight, v) ? v : 200;
+  departHeight_ = Fmt3(departZ_);
+  if (in_.Leads) travelZ_ = in_.Leads->TravelZ;
   w_.CoolantText = in_.Options.M8 ? " M8 " : "";
 }
 
@@ -120,6 +139,9 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
       if (in_.DesignationsFilled) ReplaceToolDesignation(in_.Designations, p_.Tool, "", tool);
       std::string call = "0 TOOL CALL " + tool + " Z S" + Fmt0(p_.S);
       if (call != lastToolCall_ || p_.T != lastToolNumber_) {
+        // The label positions the new tool at the height the old one left:
+        // over every row first, with the old tool's length.
+        RiseTo(travelZ_);
         Add(call);
         lastToolCall_ = std::move(call);
         lastToolNumber_ = p_.T;
@@ -153,6 +175,12 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   Q1_ = "0 FN0: Q1=+" + Fmt3(cz3);
   Q2_ = "0 FN0: Q2=+" + Fmt3(p_.CZ0 + p_.CZ1);
 
+  // The first label positions the tool where it stands: over every row
+  // first. Cycles 88 to 90 call no label.
+  if (cn <= 87 || cn >= 91) {
+    RiseTo(std::max(travelZ_, cz3));
+    standZ_ = cz3;
+  }
   // 8. and 9.
   if (cn >= 81 && cn <= 87) {
     WriteCycle(cn);
@@ -167,7 +195,10 @@ bool TncProgram::WriteProcess(std::size_t labelLine, const std::string& labelTex
   }
   // 10. and 12.
   if (SameToolFollows(in_.ProcessList, labelLine, p_.Tool, p_.T, in_.Leads.get())) return true;
-  if (in_.Options.Depart) Add("0 CALL LBL " + LabelText(250));
+  if (in_.Options.Depart) {
+    Add("0 CALL LBL " + LabelText(250));
+    standZ_ = departZ_;
+  }
   if (in_.Options.M0) Add("0 STOP M0");
   Add("0 ; ");
   return true;

@@ -332,9 +332,10 @@ TEST(ContourText, IsoClosedContourStartsWhereNoCornerIsCut) {
       {"a corner between a line and an arc: entered on the line, the arc kept whole",
        "%1\ng41\nx0 y0\nx20 y0\nx0 y0 b10",
        {"%", "SPF1", "G0 X10 Y0 g41", "G1 X20", "G3 X0 I-10 J0", "G1 X10", "G40", kLeaveLine, "M17"}},
-      {"two arcs meeting in corners: no line, runs on over the start to the first arc's middle",
+      {"two arcs meeting in corners: no line, entered in the middle of the first longest arc (a lead onto a "
+       "corner passes the corner within the tool's radius)",
        "%1\ng41\nx0 y0\nx10 y0 b-10\nx0 y0 b-10",
-       {"%", "SPF1", "G0 X0 Y0 g41", "G2 X10 I5 J-8.66", "G2 X0 I-5 J8.66", "G2 X5 Y1.34 I5 J-8.66", "G40",
+       {"%", "SPF1", "G0 X5 Y1.34 g41", "G2 X10 Y0 I0 J-10", "G2 X0 I-5 J8.66", "G2 X5 Y1.34 I5 J-8.66", "G40",
         kLeaveLine, "M17"}},
       {"a closed contour that starts smoothly keeps its start",
        "%1\ng41\nx5 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0\nx5 y0",
@@ -697,7 +698,8 @@ TEST(ContourText, Rs274RunsTheIsoExportWithoutEnteringThePart) {
 // out by a calling program from its middle or from outside, square to where
 // the export enters: rs274 never brings the tool centre nearer the walls than
 // its radius. Exported from its corner, the closing corner cut the radius
-// into the first wall.
+// into the first wall. A lens of two arcs, which has no line to be entered
+// on, likewise: it is entered in the middle of an arc, along its radius.
 TEST(ContourText, Rs274CutsTheExportedSquareWithoutCuttingItsCorner) {
   if (std::system("command -v rs274 > /dev/null 2>&1") != 0) GTEST_SKIP() << "rs274 is not installed";
   const struct {
@@ -705,46 +707,53 @@ TEST(ContourText, Rs274CutsTheExportedSquareWithoutCuttingItsCorner) {
     const char* kind;
     bool inside;
   } sides[] = {{"tool inside", "g41", true}, {"tool outside", "g42", false}};
-  const kernel::Point middle{5, 5};
+  const struct {
+    const char* what;
+    const char* contour;  // counter-clockwise: g41 keeps the tool inside
+    kernel::Point middle;
+  } shapes[] = {{"a square", "x0 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0", {5, 5}},
+                {"a lens of two arcs", "x0 y0\nx20 y0 b15\nx0 y0 b15", {10, 0}}};
   TempFolder folder;
-  for (const double radius : {1.0, 2.0})
-    for (const auto& side : sides) {
-      const std::string name = std::string(side.kind) + "-r" + std::to_string(static_cast<int>(radius));
-      SCOPED_TRACE(std::string(side.what) + ", R" + std::to_string(radius));
-      // Without a configuration its tool table is in inches.
-      WriteFile(folder.path(name + ".tbl"), "T1 P1 D" + TFormaDaten::FormatNumber(9, 2 * radius / 25.4) + " Z0 ;\n");
-      Fixture f;
-      std::string error;
-      ASSERT_EQ(f.geom.CompileContours(SplitLines("%1\n" + std::string(side.kind) +
-                                                  "\nx0 y0\nx10 y0\nx10 y10\nx0 y10\nx0 y0"),
-                                       error),
-                CompileStatus::Done);
-      Lines iso;
-      ASSERT_TRUE(f.geom.ContourToGCode(iso, 1, 17));
-      // Inside from the middle; outside as far off the entry the other way.
-      const kernel::Point entry = ExportStart(iso);
-      const kernel::Point lead = side.inside ? middle : kernel::Point{2 * entry.x - middle.x, 2 * entry.y - middle.y};
-      auto number = [](double v) { return TFormaDaten::FormatNumber(4, v); };
-      const std::string at = "X" + number(lead.x) + " Y" + number(lead.y);
-      const std::string program = "G17 G21 G90 G40 G49\nT1 M6\nG0 " + at + " Z5\nG1 Z-2 F100\n" +
-                                  ExportBlocks(iso) + "G1 " + at + "\nG0 Z5\nM2\n";
-      const std::string output = RunRs274(folder, name + ".tbl", program, name);
-      const Rs274Path path = ReadRs274Output(output);
-      EXPECT_EQ(path.complaints, "") << program;
-      EXPECT_TRUE(path.ended) << program << output;
-      const std::vector<kernel::Point> outline = Outline(f.geom, 1);
-      double nearest = 1e300;
-      std::size_t cut = 0;
-      for (const auto& [points, lowest] : path.moves) {
-        if (lowest >= 0) continue;
-        for (const kernel::Point p : points) {
-          for (const kernel::Point q : outline) nearest = std::min(nearest, kernel::Distance(p, q));
-          cut += Inside(outline, p) == side.inside ? 0 : 1;
+  for (const auto& shape : shapes)
+    for (const double radius : {1.0, 2.0})
+      for (const auto& side : sides) {
+        const std::string name = std::string(side.kind) + "-r" + std::to_string(static_cast<int>(radius)) + "-" +
+                                 std::to_string(&shape - shapes);
+        SCOPED_TRACE(std::string(shape.what) + ", " + side.what + ", R" + std::to_string(radius));
+        // Without a configuration its tool table is in inches.
+        WriteFile(folder.path(name + ".tbl"),
+                  "T1 P1 D" + TFormaDaten::FormatNumber(9, 2 * radius / 25.4) + " Z0 ;\n");
+        Fixture f;
+        std::string error;
+        ASSERT_EQ(f.geom.CompileContours(SplitLines("%1\n" + std::string(side.kind) + "\n" + shape.contour), error),
+                  CompileStatus::Done);
+        Lines iso;
+        ASSERT_TRUE(f.geom.ContourToGCode(iso, 1, 17));
+        // Inside from the middle; outside as far off the entry the other way.
+        const kernel::Point middle = shape.middle;
+        const kernel::Point entry = ExportStart(iso);
+        const kernel::Point lead = side.inside ? middle : kernel::Point{2 * entry.x - middle.x, 2 * entry.y - middle.y};
+        auto number = [](double v) { return TFormaDaten::FormatNumber(4, v); };
+        const std::string at = "X" + number(lead.x) + " Y" + number(lead.y);
+        const std::string program = "G17 G21 G90 G40 G49\nT1 M6\nG0 " + at + " Z5\nG1 Z-2 F100\n" +
+                                    ExportBlocks(iso) + "G1 " + at + "\nG0 Z5\nM2\n";
+        const std::string output = RunRs274(folder, name + ".tbl", program, name);
+        const Rs274Path path = ReadRs274Output(output);
+        EXPECT_EQ(path.complaints, "") << program;
+        EXPECT_TRUE(path.ended) << program << output;
+        const std::vector<kernel::Point> outline = Outline(f.geom, 1);
+        double nearest = 1e300;
+        std::size_t cut = 0;
+        for (const auto& [points, lowest] : path.moves) {
+          if (lowest >= 0) continue;
+          for (const kernel::Point p : points) {
+            for (const kernel::Point q : outline) nearest = std::min(nearest, kernel::Distance(p, q));
+            cut += Inside(outline, p) == side.inside ? 0 : 1;
+          }
         }
+        EXPECT_GE(nearest, radius - 0.01) << program << output;
+        EXPECT_EQ(cut, 0u) << "the tool centre crossed the wall\n" << program << output;
       }
-      EXPECT_GE(nearest, radius - 0.01) << program << output;
-      EXPECT_EQ(cut, 0u) << "the tool centre crossed the wall\n" << program << output;
-    }
 }
 
 }  // namespace contour_text_test

@@ -80,6 +80,7 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"DxfTooManyReferences", m.DxfTooManyReferences},
                          {"CaptureStoreFull", m.CaptureStoreFull},
                          {"DxfOtherPlane", m.DxfOtherPlane},
+                         {"DxfNothingInPlane", m.DxfNothingInPlane},
                          {"DxfExtrusionUnreadable", m.DxfExtrusionUnreadable},
                          {"DxfUnequalScale", m.DxfUnequalScale},
                          {"DxfBlockCycle", m.DxfBlockCycle},
@@ -144,7 +145,12 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"IslandOffsetsCross", m.IslandOffsetsCross},
                          {"IslandOutOfRange", m.IslandOutOfRange},
                          {"BufferElementAlreadyIn", m.BufferElementAlreadyIn},
-                         {"TurnLeadThatPasses", m.TurnLeadThatPasses}});
+                         {"TurnLeadThatPasses", m.TurnLeadThatPasses},
+                         {"PostProcessorTaken", m.PostProcessorTaken},
+                         {"ProgramNeedsProject", m.ProgramNeedsProject},
+                         {"TurnMove", m.TurnMove},
+                         {"OperationNeedsLine", m.OperationNeedsLine},
+                         {"TurnBlankFromProfile", m.TurnBlankFromProfile}});
   return all;
 }
 

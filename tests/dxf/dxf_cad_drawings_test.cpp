@@ -1,9 +1,17 @@
 // Drawings as CAD programs write them: blocks defined in any order and
 // nested deep, entities seen from below, MTEXT boxes, layer-0 contents of
-// references on switched-off layers, unequal reference scales and turned
-// solids; with what the load tells of what it could not reproduce.
+// references on switched-off layers, unequal reference scales, turned
+// solids, multiple references, tables, polyface meshes and texts with a ";"
+// of their own, held against what ezdxf draws of the same files; with what
+// the load tells of what it could not reproduce.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -274,6 +282,200 @@ TEST(DxfCadDrawings, ALineTooLongIsRefusedWithItsNumber) {
     EXPECT_EQ(longest.ReadReport.TooLongLine, 0);
     EXPECT_FALSE(longer.ReadDxfBytes(drawing(TFormaDxf::MaxLineLength + 1))) << end.size();
     EXPECT_EQ(longer.ReadReport.TooLongLine, 16) << end.size();
+  }
+}
+
+TEST(DxfCadDrawings, AMultipleReferencePlacesEveryCopyOfItsGrid) {
+  const Pairs part = Block("P", Line("0", 0, 0, 1, 0));
+  const auto grid = [](const Pairs& more) { return Insert("P", 0, 0, "0", more); };
+  Check({
+      {"3 columns, 2 rows", Drawing({}, part, grid({"70", "3", "71", "2", "44", "10", "45", "20"})),
+       "line 0 0 1 0 0 layer 0\nline 10 0 11 0 0 layer 0\nline 20 0 21 0 0 layer 0\n"
+       "line 0 20 1 20 0 layer 0\nline 10 20 11 20 0 layer 0\nline 20 20 21 20 0 layer 0\n"},
+      // Counts below 1 and spacings of 0 place one copy, as the peer does.
+      {"counts below 1", Drawing({}, part, grid({"70", "0", "71", "-3", "44", "10", "45", "10"})),
+       "line 0 0 1 0 0 layer 0\n"},
+      {"no spacing", Drawing({}, part, grid({"70", "3", "71", "3"})), "line 0 0 1 0 0 layer 0\n"},
+      {"negative spacing", Drawing({}, part, grid({"70", "2", "44", "-10"})),
+       "line 0 0 1 0 0 layer 0\nline -10 0 -9 0 0 layer 0\n"},
+      // The grid turns with the reference; its spacing neither scales nor
+      // mirrors with it.
+      {"turned, scaled", Drawing({}, part, grid({"50", "90", "41", "2", "42", "2", "70", "2", "44", "10"})),
+       "line 0 0 0 2 0 layer 0\nline 0 10 0 12 0 layer 0\n"},
+      {"mirrored", Drawing({}, part, grid({"41", "-1", "70", "2", "44", "10"})),
+       "line 0 0 -1 0 0 layer 0\nline 10 0 9 0 0 layer 0\n"},
+      // A grid within a block is part of the block: a reference that scales
+      // the block scales the grid's spacing too (ezdxf keeps it unscaled).
+      {"a grid of grids",
+       Drawing({}, part + Block("G", Insert("P", 0, 0, "0", {"70", "2", "44", "5"})),
+               Insert("G", 0, 0, "0", {"71", "2", "45", "100", "41", "2", "42", "2"})),
+       "line 0 0 2 0 0 layer 0\nline 10 0 12 0 0 layer 0\nline 0 100 2 100 0 layer 0\nline 10 100 12 100 0 layer 0\n"},
+      // A grid of a block that places nothing, or that places itself, is
+      // passed over whole, however large.
+      {"a huge grid of nothing",
+       Drawing({}, part + Block("EMPTY", {}), Insert("EMPTY", 0, 0, "0", {"70", "32767", "71", "32767", "44", "1",
+                                                                          "45", "1"}) + Line("0", 5, 5, 6, 5)),
+       "line 5 5 6 5 0 layer 0\n"},
+      {"a huge grid of itself",
+       Drawing({}, Block("SELF", Line("0", 0, 0, 1, 0) + Insert("SELF", 0, 0, "0", {"70", "32767", "71", "32767",
+                                                                                     "44", "1", "45", "1"})),
+               Insert("SELF", 0, 0)),
+       "line 0 0 1 0 0 layer 0\n"},
+  });
+}
+
+TEST(DxfCadDrawings, AGridBeyondTheStoreStopsWhereTheStoreFills) {
+  TFormaDxf dxf;
+  const std::string drawing = Drawing({}, Block("P", Line("0", 0, 0, 1, 0)),
+                                      Insert("P", 0, 0, "0", {"70", "32767", "71", "32767", "44", "2", "45", "2"}));
+  ASSERT_TRUE(dxf.ReadDxfBytes(drawing));
+  EXPECT_EQ(dxf.ElementCount, TFormaDxf::MaxElements);
+  // Row by row: the last copy that fitted stands in row 30 (1,000,000 =
+  // 30 × 32,767 + 16,990).
+  EXPECT_EQ(dxftest::Describe(*dxf.Elements.at(dxf.ElementCount)), "line 33978 60 33979 60 0 layer 0");
+  EXPECT_GT(dxf.ReadReport.StoreFullLine, 0);
+  EXPECT_FALSE(dxf.ReadReport.TextsFull);
+}
+
+TEST(DxfCadDrawings, APolyfaceMeshIsTheEdgesOfItsFaces) {
+  const auto point = [](double x, double y) {
+    return Pairs{"0", "VERTEX", "8", "0", "10", Num(x), "20", Num(y), "30", "0", "70", "192"};
+  };
+  const auto face = [](const Pairs& corners) { return Pairs{"0", "VERTEX", "8", "0", "70", "128"} + corners; };
+  const auto mesh = [&](const Pairs& faces) {
+    return Pairs{"0", "POLYLINE", "8", "0", "66", "1", "10", "0", "20", "0", "70", "64"} + point(0, 0) +
+           point(10, 0) + point(10, 10) + point(0, 10) + faces;
+  };
+  const Pairs seqend = {"0", "SEQEND", "8", "0"};
+  const char* square = "line 0 0 10 0 0 layer 0\nline 10 0 10 10 0 layer 0\nline 10 10 0 10 0 layer 0\n"
+                       "line 0 10 0 0 0 layer 0\n";
+  Check({
+      {"a square from the origin", Drawing({}, {}, mesh(face({"71", "1", "72", "2", "73", "3", "74", "4"}) + seqend)),
+       square},
+      // Two triangles share their diagonal: it is drawn once.
+      {"two triangles",
+       Drawing({}, {}, mesh(face({"71", "1", "72", "2", "73", "3"}) + face({"71", "1", "72", "3", "73", "4", "74", "0"}) +
+                            seqend)),
+       "line 0 0 10 0 0 layer 0\nline 10 0 10 10 0 layer 0\nline 10 10 0 0 0 layer 0\nline 10 10 0 10 0 layer 0\n"
+       "line 0 10 0 0 0 layer 0\n"},
+      // A negative number hides the edge that starts at its point.
+      {"a hidden edge", Drawing({}, {}, mesh(face({"71", "1", "72", "-2", "73", "3", "74", "4"}) + seqend)),
+       "line 0 0 10 0 0 layer 0\nline 10 10 0 10 0 layer 0\nline 0 10 0 0 0 layer 0\n"},
+      // A mesh that ends the file, or that the next entity ends, is drawn,
+      // and the next entity keeps its own values.
+      {"no SEQEND at the end", Drawing({}, {}, mesh(face({"71", "1", "72", "2", "73", "3", "74", "4"}))), square},
+      {"a line after it",
+       Drawing({}, {}, mesh(face({"71", "1", "72", "2", "73", "3", "74", "4"})) + Line("0", 20, 20, 21, 20)),
+       "line 0 0 10 0 0 layer 0\nline 10 0 10 10 0 layer 0\nline 10 10 0 10 0 layer 0\nline 0 10 0 0 0 layer 0\n"
+       "line 20 20 21 20 0 layer 0\n"},
+      {"in a block placed twice",
+       Drawing({}, Block("M", mesh(face({"71", "1", "72", "2", "73", "3"}) + seqend)),
+               Insert("M", 100, 0) + Insert("M", 200, 0)),
+       "line 100 0 110 0 0 layer 0\nline 110 0 110 10 0 layer 0\nline 110 10 100 0 0 layer 0\n"
+       "line 200 0 210 0 0 layer 0\nline 210 0 210 10 0 layer 0\nline 210 10 200 0 0 layer 0\n"},
+  });
+}
+
+TEST(DxfCadDrawings, AFaceNamingAPointTheMeshLacksIsTold) {
+  const Pairs mesh = {"0", "POLYLINE", "8", "0", "66", "1", "70", "64",
+                      "0", "VERTEX", "8", "0", "10", "0", "20", "0", "70", "192",
+                      "0", "VERTEX", "8", "0", "10", "10", "20", "0", "70", "192",
+                      "0", "VERTEX", "8", "0", "70", "128", "71", "1", "72", "2", "73", "9",
+                      "0", "SEQEND"};
+  TFormaDxf dxf;
+  ASSERT_TRUE(dxf.ReadDxfBytes(Drawing({}, {}, mesh)));
+  EXPECT_EQ(Joined(Store(dxf)), "line 0 0 10 0 0 layer 0\n");
+  EXPECT_EQ(dxf.ReadReport.Skipped, 1);
+  EXPECT_EQ(dxf.ReadReport.FirstSkippedLine, 23);  // the mesh's code 0
+}
+
+TEST(DxfCadDrawings, AGridMeshWithPointsForAnotherSizeIsTold) {
+  // The header asks for 2 × 3 points; the mesh has two.
+  const Pairs mesh = {"0", "POLYLINE", "8", "0", "66", "1", "70", "16", "71", "2", "72", "3",
+                      "0", "VERTEX", "8", "0", "10", "0", "20", "0", "70", "64",
+                      "0", "VERTEX", "8", "0", "10", "10", "20", "0", "70", "64",
+                      "0", "SEQEND", "0", "LINE", "8", "0", "10", "5", "20", "5", "11", "6", "21", "5"};
+  TFormaDxf dxf;
+  ASSERT_TRUE(dxf.ReadDxfBytes(Drawing({}, {}, mesh)));
+  EXPECT_EQ(Joined(Store(dxf)), "line 5 5 6 5 0 layer 0\n");
+  EXPECT_EQ(dxf.ReadReport.Skipped, 1);
+}
+
+// A number as the peer's record writes it: three decimals, no "-0".
+std::string Fixed(double v) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+  std::string s(buf, ec == std::errc() ? end : buf);
+  return s == "-0.000" ? "0.000" : s;
+}
+
+// What the store draws, in the words of tests/data/dxf/ezdxf_peer.py, which
+// wrote ezdxf_peer.txt: lines with their ends in ascending order, arcs
+// counter-clockwise in degrees, texts at their points, and a "tilted" for
+// each entity left out as lying in another plane. Sorted.
+std::vector<std::string> Drawn(const TFormaDxf& dxf) {
+  std::vector<std::string> out;
+  const auto degrees = [](double a) { return Fixed(std::fmod(a * 180 / std::numbers::pi + 360, 360)); };
+  for (std::int32_t i = 1; i <= dxf.ElementCount; ++i) {
+    const auto& g = dxf.Elements.at(i)->Geometry;
+    if (dxf.Elements.at(i)->EllipseRatio != 0) {
+      out.push_back("ellipse");
+    } else if (dxf.Elements.at(i)->ElementType == 1) {
+      std::pair<double, double> a{g[0], g[1]}, b{g[2], g[3]};
+      if (b < a) std::swap(a, b);
+      out.push_back("line " + Fixed(a.first) + " " + Fixed(a.second) + " " + Fixed(b.first) + " " + Fixed(b.second));
+    } else if (g[3] == g[4]) {
+      out.push_back("circle " + Fixed(g[0]) + " " + Fixed(g[1]) + " " + Fixed(std::fabs(g[2])));
+    } else {
+      const bool clockwise = g[2] < 0;
+      out.push_back("arc " + Fixed(g[0]) + " " + Fixed(g[1]) + " " + Fixed(std::fabs(g[2])) + " " +
+                    degrees(clockwise ? g[4] : g[3]) + " " + degrees(clockwise ? g[3] : g[4]));
+    }
+  }
+  for (std::int32_t i = 1; i <= dxf.TextCount; ++i) {
+    const auto& t = *dxf.Texts.at(i);
+    out.push_back("text '" + t.Text + "' " + Fixed(t.X) + " " + Fixed(t.Y));
+  }
+  out.insert(out.end(), static_cast<std::size_t>(dxf.ReadReport.OtherPlane), "tilted");
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// ezdxf_peer.txt: what ezdxf draws of each fixture.
+std::map<std::string, std::vector<std::string>> Peer() {
+  std::map<std::string, std::vector<std::string>> drawn;
+  std::ifstream in(dxftest::Fixture("ezdxf_peer.txt"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t blank = line.find(' ');
+    drawn[line.substr(0, blank)].push_back(line.substr(blank + 1));
+  }
+  for (auto& [file, lines] : drawn) std::sort(lines.begin(), lines.end());
+  return drawn;
+}
+
+TEST(DxfCadDrawings, WhatEzdxfDrawsOfTheSameFiles) {
+  const std::map<std::string, std::vector<std::string>> peer = Peer();
+  struct Row {
+    std::string file;
+    const char* fault;
+  } rows[] = {
+      {"minsert_r2000.dxf", "a multiple reference placed one copy of its grid; a turned grid, a grid whose column "
+                            "spacing is 0 and a grid inside a turned block stand where the peer places them"},
+      {"table_r2000.dxf", "a table was drawn at the origin, not at its insertion point"},
+      {"polyface_r12.dxf", "a polyface mesh drew its points as a chain, with a line to the origin from its faces"},
+      {"polyface_r2000.dxf", "the same mesh written with subclass markers; a hidden edge was drawn"},
+      {"polymesh_r12.dxf", "a polygon mesh drew its points as one chain, row after row"},
+      {"polymesh_r2000.dxf", "the same meshes written with subclass markers; a ring closed round N lost its last "
+                             "column of faces"},
+      {"texts_semicolon_r2000.dxf", "a ';' of the text was dropped: 'M6;M8' read 'M6M8', also after MTEXT codes"},
+      {"tilted_r2000.dxf", "every entity lies in another plane: each is left out and counted"},
+  };
+  for (const Row& r : rows) {
+    ASSERT_TRUE(peer.contains(r.file)) << r.file;
+    TFormaDxf dxf;
+    dxf.ReadDxfFile(dxftest::Fixture(r.file));
+    EXPECT_EQ(Joined(Drawn(dxf)), Joined(peer.at(r.file))) << r.file << ": " << r.fault;
   }
 }
 

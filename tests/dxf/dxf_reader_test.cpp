@@ -224,6 +224,63 @@ TEST(DxfRead, AFullStoreKeepsWhatWasReadAndSaysWhere) {
   ExpectEndStep(p.dxf, true, "full");
 }
 
+// The 100,001st text is a paragraph of an MTEXT: the store that filled is
+// the texts', and the message names it.
+TEST(DxfRead, AnMTextSplitBeyondTheTextStoreNamesTheTextStore) {
+  Program p;
+  // Ten MTEXTs of 10,001 paragraphs: their content comes in parts of 250
+  // characters, the last part as code 1.
+  std::string paragraphs;
+  for (int i = 0; i <= 10000; ++i) paragraphs += "x\\P";
+  Pairs pairs;
+  std::int64_t lastCodeOne = 0;
+  for (int m = 0; m < 10; ++m) {
+    pairs.insert(pairs.end(), {"0", "MTEXT", "100", "AcDbEntity", "8", "0", "100", "AcDbMText", "10", "0", "20",
+                               std::to_string(m), "40", "1"});
+    for (std::size_t at = 0; at < paragraphs.size(); at += 250) {
+      const bool last = at + 250 >= paragraphs.size();
+      pairs.insert(pairs.end(), {last ? "1" : "3", paragraphs.substr(at, 250)});
+      // The code line of the pair, counted from 1 after the four lines of
+      // the section's head.
+      if (last) lastCodeOne = 4 + static_cast<std::int64_t>(pairs.size()) - 1;
+    }
+  }
+  EXPECT_TRUE(p.dxf.ReadDxfBytes(Entities(pairs)));
+  EXPECT_EQ(p.dxf.TextCount, TFormaDxf::MaxTexts);
+  EXPECT_EQ(p.dxf.ElementCount, 0);
+  EXPECT_TRUE(p.dxf.ReadReport.TextsFull);
+  EXPECT_EQ(p.Messages(), std::vector<std::string>{p.settings.Messages.DxfTextStoreFull + " 100000, " +
+                                                   std::to_string(lastCodeOne)});
+}
+
+// A drawing whose every entity lies in another plane is a drawing the
+// reader read, not a file of an invalid format; one with an entity left
+// says what it left out.
+TEST(DxfOpen, ADrawingWhollyInAnotherPlaneSaysSo) {
+  Program p;
+  const Pairs tilted = {"0", "CIRCLE", "100", "AcDbEntity", "8", "0", "100", "AcDbCircle", "10", "10", "20", "5",
+                        "40", "2", "210", "0", "220", "0.6", "230", "0.8"};
+  const Pairs line = {"0", "LINE", "8", "0", "10", "0", "20", "0", "11", "1", "21", "1"};
+  struct Case {
+    const char* name;
+    std::string file;
+    bool loaded;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"a fixture written by ezdxf", Fixture("tilted_r2000.dxf"), false,
+       {p.settings.Messages.DxfNothingInPlane + " 3, 1771"}},
+      {"one circle", p.Write("circle.dxf", Entities(tilted)), false, {p.settings.Messages.DxfNothingInPlane + " 1, 5"}},
+      {"a line left", p.Write("line.dxf", Entities(tilted + line)), true, {p.settings.Messages.DxfOtherPlane + " 1, 5"}},
+      {"nothing at all", p.Write("empty.dxf", Entities({"999", "a comment", "999", "and another"})), false,
+       {p.settings.Messages.InvalidFormat}},
+  };
+  for (const Case& c : cases) {
+    p.world.Platform.AskedLog.clear();
+    EXPECT_EQ(p.dxf.OpenDxfFile(c.file), c.loaded) << c.name;
+    EXPECT_EQ(p.Messages(), c.messages) << c.name;
+  }
+}
+
 TEST(DxfRead, MessagesInEveryLanguage) {
   Program p;
   for (int language : {0, 1, 2}) {
@@ -233,6 +290,8 @@ TEST(DxfRead, MessagesInEveryLanguage) {
     EXPECT_FALSE(p.settings.Messages.DxfTextStoreFull.empty());
     EXPECT_NE(p.settings.Messages.DxfEntitiesSkipped, p.settings.Messages.DxfStoreFull);
     EXPECT_NE(p.settings.Messages.DxfStoreFull, p.settings.Messages.DxfTextStoreFull);
+    EXPECT_FALSE(p.settings.Messages.DxfNothingInPlane.empty());
+    EXPECT_NE(p.settings.Messages.DxfNothingInPlane, p.settings.Messages.DxfOtherPlane);
   }
   p.settings.SetLanguage(1);
   EXPECT_EQ(p.settings.Messages.DxfStoreFull,
@@ -413,11 +472,11 @@ TEST(DxfScan, BlocksAndTheirReferences) {
   EXPECT_EQ(s.dxf.Viewports.at(1)->Values, (std::array<double, 11>{1, 2, 5, 6, 7, 8, 9, 10, 3, 4, 11}));
   EXPECT_EQ(Joined(s.Inserts()),
             Joined({"BOLT>NUT at 1 0 scale 1 1 1 turn 0 ref 65535 65535 viewports 0",
-                    ">*T1 at 0 0 scale 1 1 1 turn 0 ref 7 8 viewports 0",
+                    ">*T1 at 7 8 scale 1 1 1 turn 0 ref 7 8 viewports 0",
                     ">BOLT at 50 60 scale 3 -1 1 turn 1.5708 ref 65535 65535 viewports 1",
                     ">BOLT at 0 0 scale 2 -1 1 turn 0 ref 65535 65535 viewports 1",
                     ">*D1 dimension at 0 0 scale 1 0 0 turn 0 ref 0 0 viewports 1",
-                    ">*T2 at 0 0 scale 1 1 1 turn 0 ref -1 -2 viewports 1"}));
+                    ">*T2 at -1 -2 scale 1 1 1 turn 0 ref -1 -2 viewports 1"}));
   EXPECT_EQ(Joined(Store(s.dxf)), Joined({"line 0 0 1 1 0"}));
 }
 

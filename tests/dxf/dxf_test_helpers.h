@@ -72,6 +72,13 @@ inline std::string Entities(const std::vector<std::string>& pairs) {
   return Lines(all);
 }
 
-inline std::string Fixture(const std::string& name) { return std::string(ZARNO_TEST_DATA) + "/dxf/" + name; }
+// Built by appending: GCC 12 misreads the moves of a chain of "+" inlined
+// into a loop as a copy out of bounds.
+inline std::string Fixture(const std::string& name) {
+  std::string path = ZARNO_TEST_DATA;
+  path += "/dxf/";
+  path += name;
+  return path;
+}
 
 }  // namespace dxftest

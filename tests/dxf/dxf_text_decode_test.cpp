@@ -48,7 +48,11 @@ TEST(DxfTextDecode, CodesBecomeWhatTheDrawingShows) {
       {"\\H2;\\h3;A", 1252, "A"},
       {"Ends\\fArial|b0;", 1252, "Ends"},
       {"Text\\P", 1252, "Text\\P"},
-      {"a;b\\", 1252, "ab"},
+      // A ";" that ends no code is a character, also after a code.
+      {"a;b\\", 1252, "a;b"},
+      {"M6;M8", 1252, "M6;M8"},
+      {"\\fArial|b0;10;20", 1252, "10;20"},
+      {"{\\C1;M6};M8", 1252, "M6;M8"},
       {"\\", 1252, ""},
       {"Hello\\", 1252, "Hello"},
       {"C:\\Path\\", 1252, "C:\\Path"},

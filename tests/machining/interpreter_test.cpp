@@ -2,6 +2,7 @@
 // settings lines.
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -47,8 +48,6 @@ TEST(Interpreter, ErrorTexts) {
       {"a milling LABEL line without a value", 3, "NAME=P\nTOOL=Mill\nT=1\nS=100\nLABEL=",
        "LABEL= / P: LABEL: the line needs the numbers of its contours ?"},
       {"the last N= text replaces the line", 3, "N=12\nNAME=Bohrung\nTOOL=Drill\nLABEL=5", "12 / Bohrung" + noToolNumber},
-      {"contours with no tool named: the row stops, its caption without a process name", 3, "N=7 x\nLABEL=5",
-       "7: a row needs a tool of the tool library before its contours ?"},
       {"a line that matches nothing is reported when it is last", 3, "NAME=P\nTOOL=Mill\nT=1\nXYZ=3",
        "XYZ=3 / P ?"},
       {"a line that matches nothing is not reported in the middle", 3, "NAME=P\nTOOL=Mill\nT=1\nXYZ=3\nT=2", ""},
@@ -92,6 +91,41 @@ TEST(Interpreter, ErrorTexts) {
     Fixture f(c.projectType);
     f.Compile(kOpen + std::string("\n%2\ng81\nx5 y5\n"));
     EXPECT_EQ(f.Run(c.process), c.error);
+  }
+}
+
+// Contours with no tool named before them: the row makes no move and is
+// left out with its reason, which every program names; the run goes on and
+// makes the other rows, where it stopped before and every program was
+// withheld.
+TEST(Interpreter, ARowWithoutAToolIsLeftOutAndTheOthersAreMade) {
+  const std::string reason = ": a row needs a tool of the tool library before its contours";
+  struct Case {
+    const char* name;
+    int projectType;
+    std::string process;
+    std::map<std::size_t, std::string> refused;  // by the index of the label line
+    bool made;                                   // the other rows' moves
+  };
+  const Case cases[] = {
+      {"the only row: nothing is made, nothing stops", 3, "N=7 x\nLABEL=5", {{1, "LABEL=5" + reason}}, false},
+      {"a drilling row before the first tool, named with its process", 3,
+       "NAME=Bohrung\nS=1000\nCN=81\nCZ0=0\nCZ1=2\nLABEL=2\n\n" + MillingWith(""),
+       {{5, "LABEL=2 / Bohrung" + reason}}, true},
+      {"two rows before the first tool", 3,
+       "NAME=A\nLABEL=2\n\nNAME=B\nLABEL=1\n\n" + MillingWith(""),
+       {{1, "LABEL=2 / A" + reason}, {4, "LABEL=1 / B" + reason}}, true},
+      {"a turning row before the first tool", 2,
+       "NAME=Drehen\nF=0.2\nLABEL=1\n\nNAME=Fertig\nTOOL=Turn\nT=1\nF=0.2\nLABEL=1",
+       {{2, "LABEL=1 / Drehen" + reason}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.projectType);
+    f.Compile(kOpen + std::string("\n%2\ng81\nx5 y5\n"));
+    EXPECT_EQ(f.Run(c.process), "");
+    EXPECT_EQ(f.program.Leads->Refused, c.refused);
+    EXPECT_EQ(f.program.ProgramElementCount > 0, c.made);
   }
 }
 

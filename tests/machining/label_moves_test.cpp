@@ -107,19 +107,21 @@ std::vector<MoveCase> Cases() {
         L(10, 0, 5, 20, 0, 5, rapid), V(20, 0, 5, 1, rapid), V(20, 0, 1, -2, 100),
         L(20, 0, -2, 30, 0, -2, 200, 0, 1), V(30, 0, -2, 5, rapid)}},
       // Between the holes the cycle returns to the safety plane, not to CZ3.
-      {"CN 81: hole moves at the safety plane on the hole record, a link only for the same tool",
+      // After a tool change the next tool comes over every row: up to the
+      // highest retract plane, here the first row's, and down over its hole.
+      {"CN 81: hole moves at the safety plane on the hole record; over every row after the tool change",
        3,
        kHoles,
        kTwoHoleRows,
        {L(0, 0, 2, 10, 0, 2, rapid, 0, 0, 1), L(10, 0, 2, 10, 10, 2, rapid, 0, 0, 1),
-        L(10, 10, 2, 5, 5, 2, rapid, 0, 0, 1), L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 1),
-        L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 2)}},
+        L(10, 10, 2, 5, 5, 2, rapid, 0, 0, 1), L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 1), V(5, 5, 2, 3, rapid),
+        V(5, 5, 3, 2, rapid), L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 2)}},
       {"CN 81 with the zone: hole moves at CZ3",
        3,
        kHoles,
        kTwoHoleRows,
        {L(0, 0, 3, 10, 0, 3, rapid, 0, 0, 1), L(10, 0, 3, 10, 10, 3, rapid, 0, 0, 1),
-        L(10, 10, 3, 5, 5, 3, rapid, 0, 0, 1), L(5, 5, 3, 5, 5, 3, rapid, 0, 0, 1),
+        L(10, 10, 3, 5, 5, 3, rapid, 0, 0, 1), L(5, 5, 3, 5, 5, 3, rapid, 0, 0, 1), V(5, 5, 3, 2, rapid),
         L(5, 5, 2, 5, 5, 2, rapid, 0, 0, 2)},
        true},
       // From one row to the next of the same tool: up over both rows'
@@ -181,15 +183,16 @@ TEST(LabelMoves, AChainOutsideTheStoreMakesNoMove) {
 }
 
 TEST(LabelMoves, HoleRecordsHoldTheCheckedCycleValues) {
-  // CZ3 defaults to CZ0 + CZ1 before CZ1 is held to 1..10, the safety
-  // distance from which the view draws the plunge.
+  // CZ1 is held to 1..10, the safety distance from which the view draws
+  // the plunge and every program plunges; CZ3 defaults to that safety
+  // plane, never below it.
   struct Case {
     const char* safety;
     double want[10];
   };
   const Case cases[] = {
-      {"0.5", {6, 100, 200, 1.5, 83, 2, 1, -6, 2.5, 9}},
-      {"20", {6, 100, 200, 1.5, 83, 2, 10, -6, 22, 18}},
+      {"0.5", {6, 100, 200, 1.5, 83, 2, 1, -6, 3, 9}},
+      {"20", {6, 100, 200, 1.5, 83, 2, 10, -6, 12, 18}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.safety);

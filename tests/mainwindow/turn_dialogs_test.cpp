@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "contours/geom_form.h"
@@ -19,6 +20,7 @@
 #include "core/settings_form.h"
 #include "machining/turn_form.h"
 #include "mainwindow/main_form.h"
+#include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
 #include "ui/keys.h"
 #include "ui/testing/test_platform.h"
@@ -433,6 +435,178 @@ TEST(TurnDialog, AStopOfTheContourSaysItsOwnReason) {
   }
 }
 
+// A profile chained from the chuck to the face met two unclear refusals
+// before the one that says what to do, and that one only under g41. Now
+// each roughing says at once, whatever its side and over the project's
+// blank, which way to chain and how the program turns a profile round;
+// and each way it names does turn it round.
+TEST(TurnDialog, AProfileChainedFromTheChuckIsToldFirstHowToTurnItRound) {
+  const std::vector<Element> fromChuck = {
+      {1, {-20, 8, -10, 8, 0}}, {1, {-10, 8, -10, 5, 0}}, {1, {-10, 5, 0, 5, 0}}};
+  const Lines savedFromChuck = {"( )", "g42", "x-20 y8", "x-10", "y5", "x0"};
+  enum class Way { Buffer, Reversed, Saved, SavedWithFn };
+  const struct {
+    const char* fault;
+    Way way;
+    int cycle;
+    int typ;
+    bool told;
+  } cases[] = {
+      {"g40 was first told the stock is not reached, ending on a dangling word", Way::Buffer, 1, 0, true},
+      {"g42 found nothing to cut without saying why", Way::Buffer, 1, 2, true},
+      {"g41 said it, and says it still", Way::Buffer, 1, 1, true},
+      {"roughing across the axis alike", Way::Buffer, 2, 0, true},
+      {"a saved contour alike", Way::Saved, 1, 2, true},
+      {"the buffer turned round with the button \"/\" is roughed from the face", Way::Reversed, 1, 0, false},
+      {"a saved contour with fn at its end is roughed from the face", Way::SavedWithFn, 1, 1, false},
+      {"finishing may run from the chuck", Way::Buffer, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    DialogWorld w;
+    // The blank a new turning project starts with.
+    w.main.BlankMin = {-100, -30, 0};
+    w.main.BlankMax = {2, 30, 0};
+    w.main.BlankValid = true;
+    if (c.way == Way::Buffer || c.way == Way::Reversed) w.Buffer(fromChuck);
+    if (c.way == Way::Reversed) w.main.ActionKonturDirectExecute();
+    if (c.way == Way::Saved) w.SelectContour(savedFromChuck);
+    if (c.way == Way::SavedWithFn) {
+      Lines text = savedFromChuck;
+      text.push_back("fn");
+      w.SelectContour(text);
+    }
+    w.main.ShowOperationDialog(1, "turn");
+    w.ChooseCycle(c.cycle);
+    w.SetText(w.main.ComboBoxTurnF, "f0.2");
+    w.main.ComboBoxTurnTyp.ItemIndex = c.typ;
+    w.main.ComboBoxTurnTyp.Text = w.main.ComboBoxTurnTyp.Items[static_cast<std::size_t>(c.typ)];
+    w.main.ComboBoxTurnA1Click();
+    w.world.Platform.advance(100);
+    const std::string told = w.main.TurnCycleName(c.cycle) + ": " + w.settings.Messages.TurnFromChuck;
+    EXPECT_EQ(w.main.PanelSelect.Caption == told, c.told) << w.main.PanelSelect.Caption;
+  }
+  // The text names the program's own ways round: the button by its hint,
+  // the contour word, the key that edits a contour.
+  DialogWorld w;
+  for (const int language : {0, 1, 2}) {
+    w.settings.SetLanguage(language);
+    const std::string& text = w.settings.Messages.TurnFromChuck;
+    for (const std::string& named : {w.main.Texts["ActionKonturDirect"].Hint, std::string("fn"), std::string("Alt+E")})
+      EXPECT_TRUE(!named.empty() && text.find(named) != text.npos) << named << ": " << text;
+  }
+}
+
+// A refusal's text once ended on ", move" where no move followed: each
+// turning fault's text is a whole sentence in every language, or ends on a
+// colon where its values follow; a move at fault is named with a word of
+// its own.
+TEST(TurnDialog, NoRefusalEndsOnADanglingWord) {
+  DialogWorld w;
+  for (const int language : {0, 1, 2}) {
+    w.settings.SetLanguage(language);
+    SCOPED_TRACE(w.settings.ActionLanguage.Caption);
+    for (int fault = static_cast<int>(TurnFault::EndsOnAxis); fault <= static_cast<int>(TurnFault::LeadTooNear);
+         ++fault) {
+      const TurnFault f = static_cast<TurnFault>(fault);
+      const std::string text = TForma::TurnFaultText(f);
+      ASSERT_FALSE(text.empty()) << fault;
+      const bool valuesFollow =
+          f == TurnFault::RecessTooNarrow || f == TurnFault::OffsetsNotJoined || f == TurnFault::LeadTooNear;
+      EXPECT_EQ(text.back(), valuesFollow ? ':' : '.') << "fault " << fault << ": " << text;
+    }
+    EXPECT_FALSE(w.settings.Messages.TurnMove.empty());
+  }
+  // The stock beyond the contour's end, which the roughing does not reach,
+  // names no move: its sentence ends the caption.
+  w.settings.SetLanguage(1);
+  w.main.BlankMin = {-100, -30, 0};
+  w.main.BlankMax = {0, 30, 0};
+  w.main.BlankValid = true;
+  w.Buffer({{1, {0, 20, -10, 20, 0}}, {1, {-10, 20, -10, 25, 0}}, {1, {-10, 25, -30, 25, 0}}});
+  w.main.ShowOperationDialog(1, "turn");
+  w.ChooseCycle(1);
+  w.SetText(w.main.ComboBoxTurnF, "f0.2");
+  w.main.ComboBoxTurnA1Click();
+  w.world.Platform.advance(100);
+  EXPECT_EQ(w.main.PanelSelect.Caption, w.main.TurnCycleName(1) + ": " + w.settings.Messages.TurnNotReached);
+}
+
+// The box opened on g40 whatever side the saved contour carried: it opens
+// on that side, and a cycle chosen keeps it; the buffer's side comes first.
+TEST(TurnDialog, TheBoxOpensWithTheSideTheContourCarries) {
+  const struct {
+    const char* fault;
+    const char* kind;        // of the saved contour
+    std::uint8_t buffered;   // the buffer's side; 0 for an empty buffer
+    const char* side;
+  } cases[] = {
+      {"a G42 contour opened the box on g40", "g42", 0, "g42"},
+      {"a G41 contour likewise", "g41", 0, "g41"},
+      {"a G40 contour keeps g40", "g40", 0, "g40"},
+      {"the buffer's side comes before the contour's", "g42", 1, "g41"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    DialogWorld w;
+    w.SelectContour({"( )", c.kind, "x0 y5", "x-10", "y8", "x-20"});
+    if (c.buffered) w.Buffer({{1, {10, 5, 5, 5, 0}, c.buffered}});
+    w.main.SpeedButtonBufTurnClick();
+    EXPECT_EQ(w.main.ComboBoxTurnTyp.Text, c.side);
+    w.ChooseCycle(1);
+    EXPECT_EQ(w.main.ComboBoxTurnTyp.Text, c.side);
+  }
+}
+
+// A new turning project's blank was v1=-100 v2=2 w=60 whatever the part: the
+// box takes the profile's extent (an arc's top included) into the project
+// settings, and the view, the box and the program share it. A blank the
+// operator gave stays.
+TEST(TurnDialog, ANewProjectsBlankStartsFromTheProfile) {
+  // A collar rounded over its top: the blank's diameter is the arc's top,
+  // which neither of its ends reaches.
+  const std::vector<Element> shaft = {{1, {0, 10, -10, 10, 0}}, {1, {-10, 10, -10, 15, 0}},
+                                      {2, {-15, 15, 5, 0, kPi}}, {1, {-20, 15, -55, 15, 0}}};
+  const struct {
+    const char* fault;
+    Lines settings;  // the project's settings lines; empty for those of New
+    Lines after;
+    bool said;
+  } cases[] = {
+      {"New's blank whatever the part", {}, {"smax=3000", "v1=-55", "v2=0", "w=40"}, true},
+      {"the operator's blank stays", {"smax=3000", "v1=-60", "v2=1", "w=50"}, {"smax=3000", "v1=-60", "v2=1", "w=50"},
+       false},
+      {"one line the operator changed makes it his", {"smax=3000", "v1=-100", "v2=5", "w=60"},
+       {"smax=3000", "v1=-100", "v2=5", "w=60"}, false},
+      {"a line of his own after New's gives the blank", {"smax=3000", "v1=-100", "v2=2", "w=60", "w 48"},
+       {"smax=3000", "v1=-100", "v2=2", "w=60", "w 48"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    DialogWorld w;
+    TFormaStringGrid& grid = w.world.create<TFormaStringGrid>();
+    FormaProgram = &w.main;
+    w.main.StartProject(2);
+    if (!c.settings.empty()) {
+      w.main.ProjectSettingsList = c.settings;
+      grid.ActionAutoExecute();
+    }
+    w.Buffer(shaft);
+    w.main.SpeedButtonBufTurnClick();
+    w.world.Platform.advance(100);
+    EXPECT_EQ(w.main.ProjectSettingsList, c.after);
+    if (c.said) {
+      EXPECT_EQ(w.main.PanelSelect.Caption, w.settings.Messages.TurnBlankFromProfile + " v1=-55 v2=0 w=40");
+      EXPECT_EQ(std::make_tuple(w.main.BlankMin.X, w.main.BlankMax.X, w.main.BlankMax.Y),
+                std::make_tuple(-55.0, 0.0, 20.0))
+          << "the table ran with the blank written";
+      EXPECT_TRUE(w.main.ProjectModified);
+    } else {
+      EXPECT_EQ(w.main.PanelSelect.Caption, "");
+    }
+  }
+}
+
 // With g40 the allowance has no side: the path lies on the profile, and the
 // box says that the allowance typed is not applied rather than leave it
 // standing as if it were. With a side, or with no allowance, it says
@@ -674,8 +848,10 @@ TEST(ThreadDialog, WritesTheThreadLinesOrSaysTheInputIsInvalid) {
        &MessageInfoT::ThreadIntoPart, "l1=5"},
       {"three decimals", {{1, {0, 8.12345, -20.00049, 8.12345, 0}}}, 1, false, "", "m2", "h1.23", "p4",
        {"v0 w16.247 max", "v-20 w16.247 thread m2 h1.23 p4 l1=0 l2=0"}},
-      {"an empty buffer", {}, 0, false, "", "m2", "h1.23", "p4", {}},
-      {"an arc last", {{1, {0, 8, -20, 8, 0}}, {2, {-20, 0, 8, 0, 1}}}, 0, false, "", "m2", "h1.23", "p4", {}},
+      // The box said only "Invalid parameter input !" where its line was missing.
+      {"an empty buffer", {}, 0, false, "", "m2", "h1.23", "p4", {}, &MessageInfoT::OperationNeedsLine},
+      {"an arc last", {{1, {0, 8, -20, 8, 0}}, {2, {-20, 0, 8, 0, 1}}}, 0, false, "", "m2", "h1.23", "p4", {},
+       &MessageInfoT::OperationNeedsLine},
       {"points 0.05 apart", {{1, {0, 8, -0.05, 8, 0}}}, 0, false, "", "m2", "h1.23", "p4", {}},
       {"points made close by the value line", kLine, 0, false, "v2=0", "m2", "h1.23", "p4", {}},
       {"pitch 12", kLine, 0, false, "", "m12", "h1.23", "p4", {}},
@@ -704,6 +880,12 @@ TEST(ThreadDialog, WritesTheThreadLinesOrSaysTheInputIsInvalid) {
     EXPECT_EQ(w.main.ScrollBar254.Tag, c.want.empty() ? 0 : 1) << c.name;
     EXPECT_TRUE(w.main.ScratchText.empty()) << c.name;
     EXPECT_TRUE(w.main.TimerRepaint.armed()) << c.name;
+  }
+  // The box names the key that puts the line into the buffer, in every language.
+  DialogWorld w;
+  for (const int language : {0, 1, 2}) {
+    w.settings.SetLanguage(language);
+    EXPECT_NE(w.settings.Messages.OperationNeedsLine.find("Alt+5"), std::string::npos) << language;
   }
 }
 
@@ -769,6 +951,8 @@ TEST(SlotDialog, WritesTheSlotLinesOrSaysTheInputIsInvalid) {
     Lines want;  // the lines written; empty: none
     bool compiles;
     bool liftEnabled;
+    // Why there is none: the invalid input when not given.
+    std::string MessageInfoT::*why = &MessageInfoT::InvalidInput;
   } cases[] = {
       {"defaults", kLine, "f0", "m2", "h10", "e0", {"v0 w16 max", "v-20 w16 slot  m2  h10  e0  f0"}, true, true},
       {"values", kLine, "f0.15", "m3", "h-4", "e0.3",
@@ -779,8 +963,9 @@ TEST(SlotDialog, WritesTheSlotLinesOrSaysTheInputIsInvalid) {
       {"no lift-off", kLine, "f0.1", "m2", "", "e0", {"v0 w16 max", "v-20 w16 slot  m2   e0  f0.1"}, false, true},
       {"a line at 45 degrees keeps its h", {{1, {0, 8, -4, 12, 0}}}, "f0", "m2", "h3", "e0",
        {"v0 w16 max", "v-4 w24 slot  m2  h3  e0  f0"}, false, false},
-      {"an empty buffer", {}, "f0", "m2", "h10", "e0", {}, false, true},
-      {"an arc last", {{2, {-20, 0, 8, 0, 1}}}, "f0", "m2", "h10", "e0", {}, false, true},
+      {"an empty buffer", {}, "f0", "m2", "h10", "e0", {}, false, true, &MessageInfoT::OperationNeedsLine},
+      {"an arc last", {{2, {-20, 0, 8, 0, 1}}}, "f0", "m2", "h10", "e0", {}, false, true,
+       &MessageInfoT::OperationNeedsLine},
       {"points 0.05 apart", {{1, {0, 8, -0.05, 8, 0}}}, "f0", "m2", "h10", "e0", {}, false, true},
   };
   for (const auto& c : cases) {
@@ -795,7 +980,7 @@ TEST(SlotDialog, WritesTheSlotLinesOrSaysTheInputIsInvalid) {
     EXPECT_EQ(w.main.ScratchText, c.want) << c.name;
     EXPECT_EQ(w.geom.PreviewText, c.compiles ? c.want : Lines{}) << c.name;
     EXPECT_EQ(w.main.ButtonSlotSave.Enabled, c.compiles) << c.name;
-    EXPECT_EQ(w.main.PanelSelect.Caption, c.compiles ? "" : w.settings.Messages.InvalidInput) << c.name;
+    EXPECT_EQ(w.main.PanelSelect.Caption, c.compiles ? "" : w.settings.Messages.*c.why) << c.name;
     if (!c.want.empty()) {
       EXPECT_EQ(w.main.ComboBoxSlotH.Enabled, c.liftEnabled) << c.name;
     }

@@ -147,11 +147,13 @@ TEST(TurnDialogWindow, TheThreadAndSlotBoxesWriteTheirLinesFromTheBufferLine) {
     EXPECT_TRUE(w.geom.PreviewText.empty());
   }
   {
+    // With no line in the buffer the box says how to give it one, where it
+    // said only that the input was invalid.
     DialogWindow w;
     w.Show();
     w.Click("SpeedButtonBufThread");
-    w.Run("thread_invalid");
-    EXPECT_EQ(w.main.PanelSelect.Caption, w.settings.Messages.InvalidInput);
+    w.Run("thread_no_line");
+    EXPECT_EQ(w.main.PanelSelect.Caption, w.settings.Messages.OperationNeedsLine);
     EXPECT_FALSE(w.window.findChild<QAbstractButton*>("ButtonThreadSave")->isEnabled());
   }
 }

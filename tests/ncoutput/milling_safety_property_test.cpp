@@ -930,6 +930,71 @@ TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther
   std::cout << "rows at several heights: " << tables.size() << " tables read by rs274\n";
 }
 
+// Random tables of rows over two to four regions in a line, a row or two in
+// each, each region with a top of its own (0 to 30) and each row's retract plane
+// 5 to 15 over its own region's top, as a user sets it: a region between
+// two rows, or the next row's own, often stands higher than the retract
+// planes of the rows the tool leaves. Holes, taps, pockets, outlines and
+// depth passes, one tool or two, with the zone and without. Read back (Fanuc
+// by rs274, 840C and 840D by the project's reader, TNC by the test's), no
+// program of any dialect makes a rapid below a region's top over it, and
+// each travels from one region to another where the interpreter draws it.
+TEST(MillingSafetyProperty, RowsInALineTravelAboveEveryRegionInEveryDialect) {
+  std::mt19937 random(126);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<traveltest::Dialect> dialects(std::begin(traveltest::kIsoDialects), std::end(traveltest::kIsoDialects));
+  dialects.insert(dialects.end(), std::begin(traveltest::kTncDialects), std::end(traveltest::kTncDialects));
+  const std::vector<traveltest::RowKind>& kinds = traveltest::RowKinds();
+  traveltest::TravelJudge judge;
+  constexpr int kTables = 120;
+  for (int t = 0; t < kTables; ++t) {
+    const std::size_t regionCount = 2 + static_cast<std::size_t>(u(random) * 3);
+    std::vector<traveltest::Surface> regions;
+    std::string contours, table, name = "table " + std::to_string(t) + ":";
+    for (std::size_t r = 0; r < regionCount; ++r) {
+      regions.push_back(traveltest::RegionAt(r, std::round(60 * u(random)) / 2));
+      contours += traveltest::RegionContours(r);
+    }
+    // Every region holds a row, in a random order, and some a second.
+    std::vector<std::size_t> order(regionCount);
+    for (std::size_t r = 0; r < regionCount; ++r) order[r] = r;
+    std::shuffle(order.begin(), order.end(), random);
+    if (u(random) < 0.5) order.push_back(static_cast<std::size_t>(u(random) * static_cast<double>(regionCount)));
+    const int rows = static_cast<int>(order.size());
+    const bool twoTools = u(random) < 0.3, zone = u(random) < 0.5;
+    std::vector<int> contourOf(regionCount, 0);
+    for (int i = 0; i < rows; ++i) {
+      const std::size_t r = order[static_cast<std::size_t>(i)];
+      // A second row in a region works on another of its contours: two
+      // rows of depth passes on one contour at two heights are refused.
+      const traveltest::RowKind* pick = nullptr;
+      do pick = &kinds[static_cast<std::size_t>(u(random) * static_cast<double>(kinds.size()))];
+      while (pick->contour == contourOf[r]);
+      const traveltest::RowKind& kind = *pick;
+      contourOf[r] = kind.contour;
+      const double top = regions[r].top, cz3 = top + std::round(50 + 100 * u(random)) / 10;
+      const bool second = twoTools && i >= rows / 2;
+      table += traveltest::RegionRow(kind, r, top, cz3, second ? "Mill 8 B" : "Mill 8", second ? 2 : 1);
+      std::ostringstream row;
+      row << " " << kind.name << " on region " << r + 1 << " (top " << top << ", CZ3 " << cz3 << ")"
+          << (second ? " with tool 2" : "") << ";";
+      name += row.str();
+    }
+    name += zone ? " with the zone" : " without the zone";
+    SCOPED_TRACE(name);
+    traveltest::TableRun run(contours, table, zone);
+    EXPECT_EQ(traveltest::RapidBelowATop(run.path, regions, traveltest::kMillRadius), "") << "the interpreter's path";
+    for (const traveltest::Dialect& dialect : dialects) {
+      SCOPED_TRACE(dialect.name);
+      const nc::GeneratorResult program = run.Program(dialect.control);
+      ASSERT_EQ(program.Refusal, "");
+      judge.Judge(name + " " + dialect.name, dialect.control, program.Lines, regions, run.path);
+    }
+  }
+  if (!judge.JudgeFanuc()) GTEST_SKIP() << "rs274 is not installed: the Fanuc programs were not run";
+  std::cout << "rows in a line at their own heights: " << kTables << " tables in six dialects\n";
+}
+
 // The closed contour started in the middle of one of its lines longer than
 // four tool radii, picked at random; empty where it has none.
 std::vector<Curve> StartedMidSide(const std::vector<Curve>& curves, double radius, std::mt19937& random) {

@@ -24,6 +24,7 @@
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/iso_turn.h"
 #include "ncoutput/tnc_program.h"
+#include "ncoutput/tnc_reading.h"
 #include "support/world.h"
 
 namespace nc_round_trip_test {
@@ -324,84 +325,42 @@ TEST(NcRoundTrip, LedContoursReadBackAsTheirToolPath) {
     for (const auto& c : kControls) CheckRoundTrip<nc::GenerateMillingProgram>(project, c.control, c.name);
 }
 
-// The tool path of a TNC program as its control runs it, from Start. The NC
-// reader reads ISO programs only, so the test reads this one itself: label
-// subprograms where CALL LBL calls them, Q parameters set by FN0, L lines
-// (FMAX rapid for the line alone, F and FQ feeds), CC centres and C arcs.
+// The tool path of a TNC program as its control runs it, from Start: L
+// lines (FMAX rapid for the line alone, F and FQ feeds), CC centres and C
+// arcs.
 Path TncPath(const std::vector<std::string>& lines, const double start[3]) {
-  std::vector<std::vector<std::string>> blocks(1);
-  std::map<std::string, std::size_t> labels;
-  for (const std::string& raw : lines) {
-    std::istringstream words(raw);
-    std::vector<std::string> line;
-    std::string word;
-    words >> word;  // the block number
-    while (words >> word) line.push_back(word);
-    if (line.empty() || line[0] == ";") continue;
-    if (line[0] == "LBL" && line.size() == 2) {
-      if (line[1] == "0") continue;
-      labels[line[1]] = blocks.size();
-      blocks.emplace_back();
-    }
-    blocks.back().push_back(raw);
-  }
-  std::map<std::string, double> q;
-  auto value = [&q](std::string_view text) {
-    double sign = 1;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-      sign = text[0] == '-' ? -1 : 1;
-      text.remove_prefix(1);
-    }
-    if (text.starts_with("Q")) return sign * q[std::string(text)];
-    double v = 0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
-    return sign * v;
-  };
+  tnctest::Walk walk(lines);
   Path path;
   double at[3] = {start[0], start[1], start[2]}, centre[2] = {}, feed = 0;
-  auto run = [&](auto& self, std::size_t block) -> void {
-    for (const std::string& raw : blocks[block]) {
-      std::istringstream words(raw);
-      std::vector<std::string> line;
-      std::string word;
-      words >> word;
-      while (words >> word) line.push_back(word);
-      if (line[0] == "M30") return;
-      if (line[0] == "FN0:") {
-        const std::size_t equal = line[1].find('=');
-        q[line[1].substr(0, equal)] = value(std::string_view(line[1]).substr(equal + 1));
-      } else if (line[0] == "CALL" && line[1] == "LBL") {
-        self(self, labels.at(line[2]));
-      } else if (line[0] == "CC") {
-        for (const std::string& w : line) {
-          if (w[0] == 'X') centre[0] = value(std::string_view(w).substr(1));
-          if (w[0] == 'Y') centre[1] = value(std::string_view(w).substr(1));
-        }
-      } else if (line[0] == "L" || line[0] == "C") {
-        Step s;
-        std::copy(at, at + 3, s.from);
-        bool rapid = false;
-        for (const std::string& w : line) {
-          if (w[0] == 'X' || w[0] == 'Y' || w[0] == 'Z') at[w[0] - 'X'] = value(std::string_view(w).substr(1));
-          if (w == "FMAX") rapid = true;
-          else if (w[0] == 'F') feed = value(std::string_view(w).substr(1));
-          if (w.starts_with("DR")) s.direction = w == "DR+" ? 1 : -1;
-        }
-        std::copy(at, at + 3, s.to);
-        s.text = raw;
-        s.feed = feed;
-        if (line[0] == "C") {
-          s.arc = true;
-          std::copy(centre, centre + 2, s.centre);
-          path.Cut(s);
-        } else if (!Near(s.from, s.to, 3)) {
-          if (rapid) path.Position(s.to, raw);
-          else path.Cut(s);
-        }
+  walk.Run([&](const std::vector<std::string>& line, const std::string& raw) {
+    if (line[0] == "CC") {
+      for (const std::string& w : line) {
+        if (w[0] == 'X') centre[0] = walk.Value(std::string_view(w).substr(1));
+        if (w[0] == 'Y') centre[1] = walk.Value(std::string_view(w).substr(1));
+      }
+    } else if (line[0] == "L" || line[0] == "C") {
+      Step s;
+      std::copy(at, at + 3, s.from);
+      bool rapid = false;
+      for (const std::string& w : line) {
+        if (w[0] == 'X' || w[0] == 'Y' || w[0] == 'Z') at[w[0] - 'X'] = walk.Value(std::string_view(w).substr(1));
+        if (w == "FMAX") rapid = true;
+        else if (w[0] == 'F') feed = walk.Value(std::string_view(w).substr(1));
+        if (w.starts_with("DR")) s.direction = w == "DR+" ? 1 : -1;
+      }
+      std::copy(at, at + 3, s.to);
+      s.text = raw;
+      s.feed = feed;
+      if (line[0] == "C") {
+        s.arc = true;
+        std::copy(centre, centre + 2, s.centre);
+        path.Cut(s);
+      } else if (!Near(s.from, s.to, 3)) {
+        if (rapid) path.Position(s.to, raw);
+        else path.Cut(s);
       }
     }
-  };
-  run(run, 0);
+  });
   Trim(path);
   return path;
 }

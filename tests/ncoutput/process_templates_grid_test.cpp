@@ -116,6 +116,24 @@ TEST(TemplateCommands, LoadingAsksTheHeightsUntilTwoAreGiven) {
   EXPECT_EQ(turning.grid.Cell(turning.grid.ColumnT, 1), "1");
 }
 
+// The height box opened with "0", which it refused without a word as one
+// value of two: it opens with what it takes, and OK inserts the template at
+// the plane 0 with its own depths.
+TEST(TemplateCommands, TheHeightBoxTakesWhatItOffers) {
+  Templates t;
+  t.grid.StringGrid.SetSize(t.grid.StringGrid.ColCount, 2);
+  t.world.Platform.answerFile(t.daten.GetProcessesFolder() + "02 Bohrungen/Bohren D8.txt");
+  int asked = 0;
+  t.world.Platform.expectModal([&](ui::Form&) {
+    ++asked;
+    t.input.ButtonOkClick();
+  });
+  ASSERT_TRUE(t.grid.LoadTemplateFile());
+  EXPECT_EQ(asked, 1) << "asked again";
+  EXPECT_EQ(t.grid.Cell(t.grid.ColumnCZ0, 1), "0");
+  EXPECT_EQ(t.grid.Cell(t.grid.ColumnCZ2, 2), "-20");
+}
+
 TEST(TemplateCommands, ChangeAllWritesEveryFileThatHoldsTheLine) {
   Templates t;
   TempFolder dir;

@@ -162,6 +162,62 @@ TEST(ProgramPanel, OpeningEnablesWhatTheProjectTypeUses) {
   EXPECT_EQ(p.PanelPlan.Caption, "");
 }
 
+// The post-processor follows the project's kind: opening the panel in a
+// turning project after TNC was chosen in a milling one takes the first
+// item a turning project offers and says so, so that the panel never stays
+// blank under a grey item.
+TEST(ProgramPanel, OpeningTakesAPostProcessorTheProjectKindOffers) {
+  struct Case {
+    const char* fault;
+    int type;
+    nc::PostProcessor before;  // checked in the project before
+    nc::PostProcessor after;
+    const char* said;  // after the message's text; "" for nothing said
+  } cases[] = {
+      {"TNC 530 of a milling project left the turning panel blank", 2, nc::PostProcessor::Tnc530,
+       nc::PostProcessor::Fanuc, "TNC 530 → Fanuc"},
+      {"every TNC gives way in turning", 2, nc::PostProcessor::Tnc410, nc::PostProcessor::Fanuc, "TNC 410 → Fanuc"},
+      {"a Siemens choice turns as well as it mills", 2, nc::PostProcessor::Siemens840D,
+       nc::PostProcessor::Siemens840D, ""},
+      {"TNC stays in milling", 3, nc::PostProcessor::Tnc530, nc::PostProcessor::Tnc530, ""},
+      {"nothing chosen yet: the first item, without a word", 2, nc::PostProcessor::None, nc::PostProcessor::Fanuc,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Panel f(c.type);
+    f.settings.Messages.PostProcessorTaken = "Taken:";
+    f.grid.CheckPostProcessor(c.before);
+    f.grid.PProgramClick();
+    ASSERT_TRUE(f.grid.PanelCnc.Visible);
+    EXPECT_EQ(f.grid.CheckedPostProcessor(), c.after);
+    for (const auto& item : ProgramPanel::PostProcessorItems)
+      EXPECT_TRUE(!(f.grid.*item.Item).Checked || (f.grid.*item.Item).Enabled) << item.Name << " checked grey";
+    EXPECT_FALSE(f.grid.MemoCnc.Lines.empty()) << "a blank panel";
+    const std::string said = *c.said ? std::string("Taken: ") + c.said : "";
+    EXPECT_EQ(f.grid.Caption, said);
+    // Said while that program shows, through the table's next run; the
+    // operator's own choice then ends it.
+    f.grid.ActionAutoExecute();
+    EXPECT_EQ(f.grid.Caption, said);
+    f.grid.PostProcessorClick(c.after);
+    EXPECT_EQ(f.grid.Caption, "");
+  }
+}
+
+// "Program" before any project did nothing at all: the operator reads how
+// to start or open one, and no panel opens.
+TEST(ProgramPanel, ProgramBeforeAProjectSaysWhatToDo) {
+  Panel f(0);
+  f.settings.SetLanguage(1);
+  ASSERT_FALSE(f.settings.Messages.ProgramNeedsProject.empty());
+  f.grid.PProgramClick();
+  EXPECT_FALSE(f.grid.PanelCnc.Visible);
+  ASSERT_EQ(f.world.Platform.AskedLog.size(), 1u);
+  EXPECT_EQ(f.world.Platform.AskedLog[0].text, f.settings.Messages.ProgramNeedsProject);
+  EXPECT_TRUE(f.calls.empty());
+}
+
 TEST(ProgramPanel, PostProcessorItemsAreOneRadioGroup) {
   ProgramPanel p;
   for (const auto& item : ProgramPanel::PostProcessorItems) {
@@ -528,10 +584,11 @@ struct StatusLineProgram : TFormaProgram {
   void DrawScene() override { ++drawn; }
 };
 
-// Saving a program that left rows out says in the main window's status line
-// how many, and draws it there at once; any other save leaves the status
-// line alone.
-TEST(ProgramPanel, SavingAProgramThatLeftRowsOutTellsHowManyInTheStatusLine) {
+// Saving a program that left rows out says how many in a box over the
+// process window, which a maximised process window would hide the main
+// window's status line under, and in that status line, drawn at once; any
+// other save says nothing of rows.
+TEST(ProgramPanel, SavingAProgramThatLeftRowsOutTellsHowManyOverTheWindow) {
   struct Case {
     const char* fault;
     Lines refused;      // the rows the generator left out
@@ -564,6 +621,10 @@ TEST(ProgramPanel, SavingAProgramThatLeftRowsOutTellsHowManyInTheStatusLine) {
     EXPECT_EQ(std::filesystem::exists(dir.path("part.nc")), std::string(c.file) == "part.nc");
     EXPECT_EQ(status.shown, c.told);
     EXPECT_EQ(status.drawn, c.told.empty() ? 0 : 1) << "the main window shows it at once";
+    Lines boxes;
+    for (const auto& asked : f.world.Platform.AskedLog)
+      if (asked.kind == "message" && asked.text.starts_with("Saved without rows")) boxes.push_back(asked.text);
+    EXPECT_EQ(boxes, c.told) << "the box over the process window";
     FormaProgram = &f.program;
   }
 }

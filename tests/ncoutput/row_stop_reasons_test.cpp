@@ -108,9 +108,6 @@ std::vector<StopCase> Cases() {
        "Label=3 4 / Bohren", &MessageInfoT::HoleContourNoHole, "4"},
       {"a drilling row's label 0", 3, kHoles, {Milling("Bohren", {{"CN", "81"}, {"Label", "0"}})},
        "Label=0 / Bohren", &MessageInfoT::RowContourMissing, "0"},
-      {"a contour row with no tool named, which the programs wrote calling a subprogram they did not hold", 3, "",
-       {Milling("Kontur", {{"CN", "91"}, {"Tool", ""}, {"Label", "7"}})}, "Label=7", &MessageInfoT::RowNeedsTool,
-       ""},
       {"a CN 91 row naming a contour that does not exist", 3, kTwoOpen,
        {Milling("Kontur", {{"CN", "91"}, {"Label", "9"}})}, "Label=9 / Kontur", &MessageInfoT::RowContourMissing,
        "9"},
@@ -171,6 +168,59 @@ TEST(RowStopReasons, TheCaptionAndTheProgramPanelSayWhatStoppedTheRow) {
       t.grid.PostProcessorClick(control);
       EXPECT_EQ(t.grid.Caption, caption) << static_cast<int>(control);
       EXPECT_TRUE(t.grid.MemoCnc.Lines.empty()) << static_cast<int>(control);
+    }
+  }
+}
+
+// A row whose tool was cleared, with no row naming a tool before it, is left
+// out: the run goes on, the panel names the row with its reason, and each
+// dialect's program names it at its head and holds the other row. The run
+// stopped at it before, and every program was withheld; earlier still the
+// programs called a subprogram they did not hold.
+TEST(RowStopReasons, ARowWithoutAToolIsLeftOutInEveryDialect) {
+  const Cells turning = {{"Name", "Drehen"}, {"Tool", "Turn"}, {"T", "1"}, {"S", "800"}, {"F", "0.2"}, {"M", "3"}};
+  auto with = [](Cells row, const Cells& more) {
+    row.insert(row.end(), more.begin(), more.end());
+    return row;
+  };
+  const struct {
+    const char* what;
+    int projectType;
+    std::string contours;
+    std::vector<Cells> rows;
+    std::string row;  // as the panel names it
+    std::vector<PostProcessor> controls;
+  } cases[] = {
+      {"a milling contour row before a drilling row", 3, std::string(kOpen) + "\n" + kHoles,
+       {Milling("Kontur", {{"CN", "91"}, {"Tool", ""}, {"Label", "1"}}),
+        Milling("Bohren", {{"CN", "81"}, {"Label", "3"}})},
+       "Label=1 / Kontur",
+       {PostProcessor::Fanuc, PostProcessor::Siemens840C, PostProcessor::Siemens840D, PostProcessor::Tnc410,
+        PostProcessor::Tnc426, PostProcessor::Tnc530}},
+      {"a turning row before another", 2, kTwoOpen,
+       {with({{"Name", "Schruppen"}, {"F", "0.3"}}, {{"Label", "1"}}), with(turning, {{"Label", "2"}})},
+       "Label=1 / Schruppen", {PostProcessor::Fanuc, PostProcessor::Siemens840C, PostProcessor::Siemens840D}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProcessTableForms t(c.projectType);
+    t.Compile(c.contours);
+    t.Rows(c.rows);
+    t.grid.ActionAutoExecute();
+    EXPECT_TRUE(t.grid.LastRunSucceeded) << t.grid.Caption;
+    const std::string named = t.settings.Messages.RowNotMachined + " " + c.row + ": " + t.settings.Messages.RowNeedsTool;
+    t.grid.PProgramClick();
+    for (const PostProcessor control : c.controls) {
+      SCOPED_TRACE(static_cast<int>(control));
+      t.grid.PostProcessorClick(control);
+      EXPECT_EQ(t.grid.Caption, named);
+      std::string program;
+      for (const std::string& line : t.grid.MemoCnc.Lines) program += line + "\n";
+      const std::size_t head = program.find(t.settings.Messages.RowNotMachined + " " + c.row + ":");
+      const std::size_t other = program.find(c.projectType == 3 ? "Bohren" : "Drehen");
+      EXPECT_NE(head, std::string::npos) << program;
+      EXPECT_NE(other, std::string::npos) << "the other row is written\n" << program;
+      EXPECT_LT(head, other) << program;
     }
   }
 }

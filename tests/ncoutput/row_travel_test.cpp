@@ -6,12 +6,17 @@
 // by LinuxCNC's rs274.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "core/settings_form.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
+#include "ncoutput/tnc_program.h"
 #include "ncoutput/travel_reading.h"
 #include "support/world.h"
 
@@ -52,10 +57,10 @@ const Kind kBossRows[] = {
     {"an outline", MillRow("Boss outline", 92, 20, 50, 5)},
 };
 
-const struct {
-  P control;
-  const char* name;
-} kControls[] = {{P::Fanuc, "Fanuc"}, {P::Siemens840C, "840C"}, {P::Siemens840D, "840D"}};
+using traveltest::Dialect;
+using traveltest::TableRun;
+const auto& kIso = traveltest::kIsoDialects;
+const auto& kTnc = traveltest::kTncDialects;
 
 using Mill = generatortest::GeneratorFixture<nc::GenerateMillingProgram>;
 
@@ -103,7 +108,7 @@ TEST(RowTravel, EveryDialectTravelsAsThePathBetweenHolesAndRows) {
       {outline, true, true, {50, 10}},
   };
   for (const Case& c : cases)
-    for (const auto& control : kControls) {
+    for (const Dialect& control : kIso) {
       SCOPED_TRACE(std::string(c.boss.name) +
                    (c.bossFirst ? " on the boss, then holes on the plate" : " after holes on the plate") +
                    (c.zone ? ", with the zone, " : ", without the zone, ") + control.name);
@@ -165,6 +170,151 @@ TEST(RowTravel, TheTableOfTwoHeightsTravelsAboveTheBoss) {
       EXPECT_EQ(RapidBelowATop(moves, kPart, kRadius), "") << generatortest::Join(siemens.Lines);
       EXPECT_TRUE(SamePassages(drawn, PassagesOf(moves))) << generatortest::Join(siemens.Lines);
     }
+  }
+}
+
+// Rows in regions along a line, each region with a top of its own and each
+// row's retract plane 10 over its own top: the region between two rows may
+// stand higher than the retract planes of both, and a row's region higher
+// than the retract plane of the row before. In each of Dialects, read back
+// (Fanuc by rs274, 840C and 840D by the project's reader, TNC by the
+// test's), no rapid passes below a region's top over it, and every travel
+// from one region to another is made where the interpreter draws it, at the
+// highest retract plane of the program's rows; the interpreter's own path
+// passes below no top either.
+void ExpectTravelsBetweenRowsAboveEveryRow(const std::vector<Dialect>& dialects) {
+  struct Row {
+    std::size_t region;
+    bool otherTool;
+  };
+  struct Layout {
+    const char* name;
+    std::vector<double> tops;  // of the regions in the line
+    std::vector<Row> rows;
+  };
+  const Layout layouts[] = {
+      // TNC went across at the plate's plane, 15 below the boss.
+      {"a boss after the plate", {0, 25}, {{0, false}, {1, false}}},
+      {"the plate after a boss", {0, 25}, {{1, false}, {0, false}}},
+      // The ISO programs rose to the higher of the two rows only.
+      {"a boss between two rows", {0, 28, 0.5}, {{0, false}, {2, false}, {1, false}}},
+      {"a boss between two rows, machined first", {0, 28, 0.5}, {{1, false}, {0, false}, {2, false}}},
+      {"a boss between two rows, machined between them", {0, 28, 0.5}, {{0, false}, {1, false}, {2, false}}},
+      // After a tool change the tool crossed at the height the last row left.
+      {"a tool change before the boss", {0, 25}, {{0, false}, {1, true}}},
+      {"a tool change between two rows beside a boss", {0, 28, 0.5}, {{0, false}, {2, true}, {1, true}}},
+  };
+  const std::vector<traveltest::RowKind>& kinds = traveltest::RowKinds();
+
+  traveltest::TravelJudge judge;
+  int tables = 0;
+  for (const Layout& layout : layouts)
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+      for (const bool zone : {false, true}) {
+        std::string contours, table, name = std::string(layout.name) + ":";
+        std::vector<traveltest::Surface> regions;
+        for (std::size_t r = 0; r < layout.tops.size(); ++r) {
+          regions.push_back(traveltest::RegionAt(r, layout.tops[r]));
+          contours += traveltest::RegionContours(r);
+        }
+        // The rows' kinds turn, so that each kind stands in each place.
+        for (std::size_t i = 0; i < layout.rows.size(); ++i) {
+          const Row& row = layout.rows[i];
+          const traveltest::RowKind& kind = kinds[(k + i) % kinds.size()];
+          const double top = layout.tops[row.region];
+          table += traveltest::RegionRow(kind, row.region, top, top + 10, row.otherTool ? "Mill 8 B" : "Mill 8",
+                                         row.otherTool ? 2 : 1);
+          name += std::string(i == 0 ? " " : ", ") + kind.name + " in region " + std::to_string(row.region + 1) +
+                  (row.otherTool ? " (tool 2)" : "");
+        }
+        name += zone ? "; with the zone" : "; without the zone";
+        ++tables;
+        SCOPED_TRACE(name);
+        TableRun run(contours, table, zone);
+        EXPECT_EQ(RapidBelowATop(run.path, regions, kRadius), "") << "the interpreter's path";
+        for (const Dialect& dialect : dialects) {
+          SCOPED_TRACE(dialect.name);
+          const nc::GeneratorResult program = run.Program(dialect.control);
+          ASSERT_EQ(program.Refusal, "");
+          ASSERT_TRUE(program.RefusedRows.empty()) << program.RefusedRows.front();
+          judge.Judge(name + ", " + dialect.name, dialect.control, program.Lines, regions, run.path);
+        }
+      }
+  std::cout << "rows in a line: " << tables << " tables in " << dialects.size() << " dialects\n";
+  if (!judge.JudgeFanuc()) GTEST_SKIP() << "rs274 is not installed: the Fanuc programs were not run";
+}
+
+TEST(RowTravel, EveryIsoDialectTravelsBetweenRowsAboveEveryRow) {
+  ExpectTravelsBetweenRowsAboveEveryRow({std::begin(kIso), std::end(kIso)});
+}
+
+TEST(RowTravel, EveryTncModelTravelsBetweenRowsAboveEveryRow) {
+  ExpectTravelsBetweenRowsAboveEveryRow({std::begin(kTnc), std::end(kTnc)});
+}
+
+// The heights at which the tool starts to cut after a rapid, each once, in
+// the order met.
+std::vector<double> CutStarts(const std::vector<traveltest::Move>& moves) {
+  std::vector<double> heights;
+  bool rapid = true;
+  for (const traveltest::Move& m : moves) {
+    if (!m.rapid && rapid &&
+        std::none_of(heights.begin(), heights.end(), [&m](double z) { return std::fabs(z - m.from[2]) < 1e-6; }))
+      heights.push_back(m.from[2]);
+    rapid = m.rapid;
+  }
+  return heights;
+}
+
+// The safety distance a row types is the plane every program comes down to
+// at rapid before it cuts, where the view draws the plunge: held to 1..10.
+// The programs wrote a typed 0.5 and 15 as they stood while the view drew
+// at 1 and 10.
+TEST(RowTravel, EveryDialectComesDownToTheSafetyPlaneTheViewDraws) {
+  const struct {
+    const char* typed;
+    double plane;  // over the surface
+  } distances[] = {{"0.5", 1}, {"15", 10}, {"3", 3}, {"-4", 4}};
+  std::vector<Dialect> dialects(std::begin(kIso), std::end(kIso));
+  dialects.insert(dialects.end(), std::begin(kTnc), std::end(kTnc));
+  constexpr double top = 5;
+  std::vector<std::vector<std::string>> fanuc;
+  std::vector<std::string> fanucNames;
+  for (const auto& distance : distances)
+    for (const traveltest::RowKind& kind : traveltest::RowKinds()) {
+      std::string row = traveltest::RegionRow(kind, 0, top, top + 20);
+      row.replace(row.find("CZ1=2"), 5, std::string("CZ1=") + distance.typed);
+      const std::vector<double> plane = {top + distance.plane};
+      TableRun run(traveltest::RegionContours(0), row, false);
+      // Down to the safety plane at rapid, whatever the panel's feed into
+      // the working area.
+      run.g.in.Options.Rapid = "max";
+      EXPECT_EQ(CutStarts(run.path), plane) << "the view, " << kind.name << ", CZ1 " << distance.typed;
+      for (const Dialect& dialect : dialects) {
+        const P control = dialect.control;
+        const std::string name = std::string(kind.name) + ", CZ1 " + distance.typed + ", " + dialect.name;
+        SCOPED_TRACE(name);
+        const nc::GeneratorResult program = run.Program(control);
+        ASSERT_EQ(program.Refusal, "");
+        if (control == P::Fanuc) {
+          fanuc.push_back(program.Lines);
+          fanucNames.push_back(name);
+          continue;
+        }
+        std::string told;
+        EXPECT_EQ(CutStarts(traveltest::ReadBack(control, program.Lines, told)), plane)
+            << generatortest::Join(program.Lines);
+        EXPECT_EQ(told, "");
+      }
+    }
+  if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed: the Fanuc programs were not run";
+  const traveltest::Rs274Run run = traveltest::RunRs274(fanuc, {{1, 8}});
+  EXPECT_EQ(run.told, "");
+  for (std::size_t k = 0; k < fanuc.size(); ++k) {
+    SCOPED_TRACE(fanucNames[k] + " in rs274");
+    const std::size_t typed = k / traveltest::RowKinds().size();
+    EXPECT_EQ(CutStarts(run.moves[k]), std::vector<double>{top + distances[typed].plane})
+        << generatortest::Join(fanuc[k]);
   }
 }
 

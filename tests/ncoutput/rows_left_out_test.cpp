@@ -51,6 +51,17 @@ const char* kFinish = "Label=1 / Finish: 1: v-30 w30 R0.8 (R0.8)";
 
 enum class Kind { Mill, Tnc, Turn };
 
+// Every dialect a program is written in: milling, TNC and turning.
+const struct {
+  Kind kind;
+  P control;
+  const char* name;
+} kEveryDialect[] = {{Kind::Mill, P::Fanuc, "milling Fanuc"},  {Kind::Mill, P::Siemens840C, "milling 840C"},
+                     {Kind::Mill, P::Siemens840D, "milling 840D"}, {Kind::Tnc, P::Tnc410, "TNC 410"},
+                     {Kind::Tnc, P::Tnc426, "TNC 426"},         {Kind::Tnc, P::Tnc530, "TNC 530"},
+                     {Kind::Turn, P::Fanuc, "turning Fanuc"},   {Kind::Turn, P::Siemens840C, "turning 840C"},
+                     {Kind::Turn, P::Siemens840D, "turning 840D"}};
+
 // The program of the project with the rows of the label lines Refused
 // (with their texts) left out, as the interpreter's leads would leave them.
 nc::GeneratorResult ProgramWithout(Kind kind, P control, const std::vector<std::array<std::string, 2>>& refused,
@@ -94,34 +105,35 @@ TEST(RowsLeftOut, EveryDialectNamesThemAtItsHeadInItsCommentForm) {
   const Case cases[] = {
       {"Fanuc: the radius's bracket would end the comment before it", Kind::Mill, P::Fanuc, {{"Label=1", kOutline}},
        {},
-       {"%", "O100", "G17 G21 G54", "", "(Row not machined: Label=1 / Kontur Schlichten: 1: line at X40 Y0,)",
-        "(tool on the left: L8 < L10 [R5])", "", "(Bohren)"}},
+       {"%", "O100", "G17 G21 G54", "", "(Row not machined: Label=1 / Kontur Schlichten: 1:)",
+        "(line at X40 Y0, tool on the left: L8 < L10 [R5])", "", "(Bohren)"}},
       {"840C: its comments are in brackets too", Kind::Mill, P::Siemens840C, {{"Label=1", kOutline}}, {},
-       {"%MPF100", "G17 G54", "", "(Row not machined: Label=1 / Kontur Schlichten: 1: line at X40 Y0,)",
-        "(tool on the left: L8 < L10 [R5])", ""}},
+       {"%MPF100", "G17 G54", "", "(Row not machined: Label=1 / Kontur Schlichten: 1:)",
+        "(line at X40 Y0, tool on the left: L8 < L10 [R5])", ""}},
       {"840D: a Siemens control reads a comment only after a semicolon", Kind::Mill, P::Siemens840D,
        {{"Label=1", kOutline}}, {},
-       {"%_N_MPF_100", "G17 G54", "", "; Row not machined: Label=1 / Kontur Schlichten: 1: line at X40 Y0,",
-        "; tool on the left: L8 < L10 (R5)", ""}},
+       {"%_N_MPF_100", "G17 G54", "", "; Row not machined: Label=1 / Kontur Schlichten: 1:",
+        "; line at X40 Y0, tool on the left: L8 < L10 (R5)", ""}},
       {"TNC 410: comment blocks after the program's start, numbered with the others", Kind::Tnc, P::Tnc410,
        {{"Label=1", kOutline}}, {},
-       {"0 BEGIN PGM 0 MM", "1 ; Row not machined: Label=1 / Kontur Schlichten: 1: line at X40 Y0,",
-        "2 ; tool on the left: L8 < L10 (R5)", "3 ;"}},
+       {"0 BEGIN PGM 0 MM", "1 ; Row not machined: Label=1 / Kontur Schlichten: 1:",
+        "2 ; line at X40 Y0, tool on the left: L8 < L10 (R5)", "3 ;"}},
       {"TNC 426: comment blocks numbered as the 410 numbers them", Kind::Tnc, P::Tnc426, {{"Label=1", kOutline}}, {},
-       {"0 BEGIN PGM 0 MM", "1 ; Row not machined: Label=1 / Kontur Schlichten: 1: line at X40 Y0,",
-        "2 ; tool on the left: L8 < L10 (R5)", "3 ;"}},
+       {"0 BEGIN PGM 0 MM", "1 ; Row not machined: Label=1 / Kontur Schlichten: 1:",
+        "2 ; line at X40 Y0, tool on the left: L8 < L10 (R5)", "3 ;"}},
       {"TNC 530: comment blocks numbered as the 410 numbers them", Kind::Tnc, P::Tnc530, {{"Label=1", kOutline}}, {},
-       {"0 BEGIN PGM 0 MM", "1 ; Row not machined: Label=1 / Kontur Schlichten: 1: line at X40 Y0,",
-        "2 ; tool on the left: L8 < L10 (R5)", "3 ;"}},
+       {"0 BEGIN PGM 0 MM", "1 ; Row not machined: Label=1 / Kontur Schlichten: 1:",
+        "2 ; line at X40 Y0, tool on the left: L8 < L10 (R5)", "3 ;"}},
       {"TNC: the blank's definition stays right after the program's start", Kind::Tnc, P::Tnc530,
        {{"Label=1", kOutline}}, [](nc::GeneratorInput& in) { in.Options.Block = true; },
        {"0 BEGIN PGM 0 MM", "1 BLK FORM 0.1 Z X-5 Y-5 Z-10", "2 BLK FORM 0.2 X+65 Y+45 Z+0", "3 ;",
-        "4 ; Row not machined: Label=1 / Kontur Schlichten: 1: line at X40 Y0,",
-        "5 ; tool on the left: L8 < L10 (R5)", "6 ;"}},
+        "4 ; Row not machined: Label=1 / Kontur Schlichten: 1:",
+        "5 ; line at X40 Y0, tool on the left: L8 < L10 (R5)", "6 ;"}},
       {"every row left out is named, in the table's order, the holes too", Kind::Mill, P::Fanuc,
        {{"Label=1", kOutline}, {"Label=2", kHoles}}, {},
-       {"%", "O100", "G17 G21 G54", "", "(Row not machined: Label=1 / Kontur Schlichten: 1: line at X40 Y0,)",
-        "(tool on the left: L8 < L10 [R5])", "(Row not machined: Label=2 / Bohren: 2: CM=0)", "", "M30", "%"}},
+       {"%", "O100", "G17 G21 G54", "", "(Row not machined: Label=1 / Kontur Schlichten: 1:)",
+        "(line at X40 Y0, tool on the left: L8 < L10 [R5])", "(Row not machined: Label=2 / Bohren: 2: CM=0)", "",
+        "M30", "%"}},
       {"the names come before every other head comment", Kind::Mill, P::Fanuc, {{"Label=2", kHoles}},
        [](nc::GeneratorInput& in) {
          in.Options.Block = in.Options.Date = true;
@@ -137,8 +149,8 @@ TEST(RowsLeftOut, EveryDialectNamesThemAtItsHeadInItsCommentForm) {
        {"%_N_MPF_100", "G17 G54", "", "; ROW NOT MACHINED: LABEL=2 / BOHREN: 2: CM=0", ""}},
       {"the interface's language names the rows, in the file's letters", Kind::Mill, P::Fanuc,
        {{"Label=1", kOutline}}, [](nc::GeneratorInput& in) { in.RowNotMachinedText = "Строка не обработана:"; },
-       {"%", "O100", "G17 G21 G54", "", "(Строка не обработана: Label=1 / Kontur Schlichten: 1: line at X40 Y0,)",
-        "(tool on the left: L8 < L10 [R5])", ""}},
+       {"%", "O100", "G17 G21 G54", "", "(Строка не обработана: Label=1 / Kontur Schlichten: 1:)",
+        "(line at X40 Y0, tool on the left: L8 < L10 [R5])", ""}},
       {"turning Fanuc: the nose radius's bracket would end the comment before it", Kind::Turn, P::Fanuc,
        {{"Label=1", kFinish}}, {},
        {"%", "O100", "G50 S3000", "", "(Row not machined: Label=1 / Finish: 1: v-30 w30 R0.8 [R0.8])", "",
@@ -158,6 +170,46 @@ TEST(RowsLeftOut, EveryDialectNamesThemAtItsHeadInItsCommentForm) {
     ASSERT_GE(r.Lines.size(), c.head.size()) << Join(r.Lines);
     EXPECT_EQ(Lines(r.Lines.begin(), r.Lines.begin() + static_cast<std::ptrdiff_t>(c.head.size())), c.head)
         << Join(r.Lines);
+  }
+}
+
+// A long reason with a bracket of its own: the head named the row in lines
+// cut after "Y90," and inside the reason's bracket. Every dialect now keeps
+// the reason apart from the row's name, breaks it outside its brackets where
+// it can, and closes in each line the brackets it opens there, so that each
+// comment line reads whole.
+TEST(RowsLeftOut, ALongReasonIsSplitIntoWholeCommentLines) {
+  const std::string reason =
+      "Label=1 / Kontur Schlichten: 1: line at X40 Y90, tool on the left: L3 < L10 (R5) (a lead of the contour's "
+      "own lets the row be written: fl 40 90 10 90 lead-in, fr 40 90 10 90 lead-out)";
+  const std::regex bracketComment(R"(^\((.*)\)$)"), semicolonComment(R"(^(?:\d+ )?; ?(.*)$)");
+  for (const auto& d : kEveryDialect) {
+    SCOPED_TRACE(d.name);
+    const nc::GeneratorResult r = ProgramWithout(d.kind, d.control, {{"Label=1", reason}});
+    ASSERT_EQ(r.RefusedRows.size(), 1u);
+    const auto first = std::find_if(r.Lines.begin(), r.Lines.end(),
+                                    [](const std::string& l) { return l.find("Row not machined") != l.npos; });
+    ASSERT_NE(first, r.Lines.end()) << Join(r.Lines);
+    std::string joined;
+    for (auto line = first; line != r.Lines.end() && line->find_first_not_of("0123456789 ;") != line->npos; ++line) {
+      std::smatch m;
+      const bool brackets = d.control != P::Siemens840D && d.kind != Kind::Tnc;
+      ASSERT_TRUE(std::regex_match(*line, m, brackets ? bracketComment : semicolonComment)) << *line;
+      const std::string text = m[1];
+      EXPECT_LE(text.size(), nc::kCommentWidth + 10) << *line;
+      EXPECT_FALSE(text.ends_with("Y90,")) << "the point's line cut from its side: " << *line;
+      // Each line closes what it opens, in the brackets its comment allows.
+      int open = 0;
+      for (const char c : text) {
+        open += (c == '(' || c == '[') ? 1 : (c == ')' || c == ']') ? -1 : 0;
+        EXPECT_GE(open, 0) << *line;
+      }
+      EXPECT_EQ(open, 0) << "a bracket left open: " << *line;
+      EXPECT_TRUE(!brackets || text.find_first_of("()") == text.npos) << "a comment in the comment: " << *line;
+      joined += text + "\n";
+    }
+    EXPECT_NE(joined.find("Kontur Schlichten: 1:\nline at X40 Y90, tool on the left:"), joined.npos)
+        << "the reason apart from the row's name:\n" << joined;
   }
 }
 
@@ -202,13 +254,8 @@ TEST(RowsLeftOut, ANameWithBracketsKeepsItsCommentWhole) {
 
 // A program that leaves nothing out has no such head, in any dialect.
 TEST(RowsLeftOut, AProgramThatLeavesNothingOutNamesNothing) {
-  const struct {
-    Kind kind;
-    P control;
-  } dialects[] = {{Kind::Mill, P::Fanuc}, {Kind::Mill, P::Siemens840C}, {Kind::Mill, P::Siemens840D},
-                  {Kind::Tnc, P::Tnc410},  {Kind::Tnc, P::Tnc426},       {Kind::Tnc, P::Tnc530},
-                  {Kind::Turn, P::Fanuc}, {Kind::Turn, P::Siemens840C}, {Kind::Turn, P::Siemens840D}};
-  for (const auto& d : dialects) {
+  for (const auto& d : kEveryDialect) {
+    SCOPED_TRACE(d.name);
     const nc::GeneratorResult r = ProgramWithout(d.kind, d.control, {});
     EXPECT_TRUE(r.RefusedRows.empty());
     EXPECT_EQ(Join(r.Lines).find("not machined"), std::string::npos) << Join(r.Lines);
@@ -244,14 +291,9 @@ struct Reading {
 // out, saved in the code page of a Russian interface, without a load error,
 // and draws the same moves as the program without those lines.
 TEST(RowsLeftOut, TheNcReaderReadsTheHeadWithoutAWord) {
-  const struct {
-    Kind kind;
-    P control;
-    const char* name;
-  } dialects[] = {{Kind::Mill, P::Fanuc, "milling Fanuc"},       {Kind::Mill, P::Siemens840C, "milling 840C"},
-                  {Kind::Mill, P::Siemens840D, "milling 840D"},  {Kind::Turn, P::Fanuc, "turning Fanuc"},
-                  {Kind::Turn, P::Siemens840C, "turning 840C"},  {Kind::Turn, P::Siemens840D, "turning 840D"}};
-  for (const auto& d : dialects) {
+  for (const auto& d : kEveryDialect) {
+    // The reader reads ISO programs only.
+    if (d.kind == Kind::Tnc) continue;
     SCOPED_TRACE(d.name);
     const std::vector<std::array<std::string, 2>> refused = {
         {"Label=1", d.kind == Kind::Turn ? kFinish : kOutline}};

@@ -23,12 +23,18 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data_text.h"
 #include "core/novalue.h"
 #include "machining/interpreter_helpers.h"
 #include "machining/program_form.h"
+#include "ncoutput/generator_fixture.h"
+#include "ncoutput/iso_mill_program.h"
+#include "ncoutput/nc_program.h"
+#include "ncoutput/tnc_program.h"
+#include "ncoutput/tnc_reading.h"
 #include "support/world.h"
 
 namespace traveltest {
@@ -90,7 +96,7 @@ inline std::vector<Move> MovesOf(const TFormaProgram& p) {
 
 struct Passage {
   double z = 0;
-  std::array<double, 3> end{};
+  std::array<double, 3> start{}, end{};
   std::string text;
 };
 
@@ -106,7 +112,7 @@ inline std::vector<Passage> PassagesOf(const std::vector<Move>& moves) {
       continue;
     }
     if (!cut || SamePlace(m.from, m.to)) continue;
-    if (!open) passages.push_back({std::min(m.from[2], m.to[2]), m.to, m.text});
+    if (!open) passages.push_back({std::min(m.from[2], m.to[2]), m.from, m.to, m.text});
     passages.back().end = m.to;
     open = true;
   }
@@ -176,6 +182,131 @@ inline std::string RapidBelowATop(const std::vector<Move>& moves, const std::vec
   return {};
 }
 
+// The passages from one surface to another: their start and end lie over
+// different surfaces of Surfaces (the last of those under a point counts),
+// or one of them over none.
+inline std::vector<Passage> PassagesAcross(const std::vector<Passage>& passages,
+                                           const std::vector<Surface>& surfaces) {
+  auto under = [&surfaces](const std::array<double, 3>& p) {
+    int found = -1;
+    for (std::size_t k = 0; k < surfaces.size(); ++k) {
+      const Surface& s = surfaces[k];
+      if (p[0] >= s.x1 && p[0] <= s.x2 && p[1] >= s.y1 && p[1] <= s.y2) found = static_cast<int>(k);
+    }
+    return found;
+  };
+  std::vector<Passage> across;
+  for (const Passage& p : passages)
+    if (under(p.start) != under(p.end) || under(p.start) < 0) across.push_back(p);
+  return across;
+}
+
+// The moves of a TNC program as its control makes them: L lines (FMAX
+// rapid), C arcs by their ends, and a hole where a cycle is called (M99).
+// The drilling and tapping cycles 200, 207 and 209 go down at rapid to their
+// safety distance over the surface (Q203 + Q200), drill there and return to
+// their second safety distance (Q203 + Q204); the others drill where they
+// are called and return there.
+inline std::vector<Move> TncMoves(const std::vector<std::string>& lines) {
+  tnctest::Walk walk(lines);
+  std::vector<Move> moves;
+  std::array<double, 3> at{};
+  bool surfaceCycle = false;
+  double surface = 0, safety = 0, second = 0;
+  walk.Run([&](const std::vector<std::string>& w, const std::string& line) {
+    if (w[0] == "CYCL" && w.size() > 2 && w[1] == "DEF") {
+      surfaceCycle = w[2] == "200" || w[2] == "207" || w[2] == "209";
+      return;
+    }
+    auto parameter = [&](const char* name, double& value) {
+      if (w[0].starts_with(name)) value = walk.Value(std::string_view(w[0]).substr(5));
+    };
+    parameter("Q200=", safety);
+    parameter("Q203=", surface);
+    parameter("Q204=", second);
+    if (w[0] != "L" && w[0] != "C") return;
+    Move m;
+    m.from = at;
+    m.text = line;
+    bool call = false;
+    m.rapid = false;
+    for (const std::string& word : w) {
+      if (word[0] == 'X' || word[0] == 'Y' || word[0] == 'Z')
+        at[static_cast<std::size_t>(word[0] - 'X')] = walk.Value(std::string_view(word).substr(1));
+      m.rapid = m.rapid || word == "FMAX";
+      call = call || word == "M99";
+    }
+    m.to = at;
+    if (m.to != m.from) moves.push_back(m);
+    if (!call) return;
+    if (!surfaceCycle) {
+      moves.push_back({at, at, false, line + " (hole)"});
+      return;
+    }
+    const std::array<double, 3> down = {at[0], at[1], surface + safety}, up = {at[0], at[1], surface + second};
+    if (down != at) moves.push_back({at, down, true, line + " (to the safety distance)"});
+    moves.push_back({down, down, false, line + " (hole)"});
+    moves.push_back({down, up, true, line + " (return)"});
+    at = up;
+  });
+  return moves;
+}
+
+inline bool IsTnc(nc::PostProcessor control) {
+  return control == nc::PostProcessor::Tnc410 || control == nc::PostProcessor::Tnc426 ||
+         control == nc::PostProcessor::Tnc530;
+}
+
+// The moves of a program read back: a TNC program as TncMoves reads it, an
+// ISO program as the project's own NC reader does, outside any project,
+// among forms a World holds (those of a generator's fixture); what the
+// reader could not read into Told.
+inline std::vector<Move> ReadBack(nc::PostProcessor control, const std::vector<std::string>& lines, std::string& told) {
+  if (IsTnc(control)) return TncMoves(lines);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  TempFolder folder;
+  WriteFile(folder.path("program.nc"), text);
+  interpretertest::Program read;
+  if (!read.ReadNcProgram(folder.path("program.nc"))) told += "the program was not read\n";
+  for (const std::string& error : read.NcLoadErrors) told += error + "\n";
+  return MovesOf(read);
+}
+
+// The milling dialects, each with its name.
+struct Dialect {
+  nc::PostProcessor control;
+  const char* name;
+};
+inline const Dialect kIsoDialects[] = {{nc::PostProcessor::Fanuc, "Fanuc"},
+                                       {nc::PostProcessor::Siemens840C, "840C"},
+                                       {nc::PostProcessor::Siemens840D, "840D"}};
+inline const Dialect kTncDialects[] = {{nc::PostProcessor::Tnc410, "TNC 410"},
+                                       {nc::PostProcessor::Tnc426, "TNC 426"},
+                                       {nc::PostProcessor::Tnc530, "TNC 530"}};
+
+// A table run once by the interpreter, with the zone or without, and its
+// program in any milling dialect, neither departing nor stopping after a
+// tool's rows; the project's NC reader reads the ISO programs back while the
+// run's forms stand.
+struct TableRun {
+  generatortest::GeneratorFixture<nc::GenerateMillingProgram> g{3, nc::PostProcessor::Fanuc};
+  std::vector<traveltest::Move> path;  // the interpreter's
+
+  TableRun(const std::string& contours, const std::string& table, bool zone) {
+    g.f.program.HoleReturnToRetract = zone;
+    EXPECT_EQ(g.Run(contours, table), "") << table;
+    g.in.Options.Plan = zone;
+    g.in.Options.Depart = false;
+    g.in.Options.M0 = false;
+    path = traveltest::MovesOf(g.f.program);
+  }
+  nc::GeneratorResult Program(nc::PostProcessor control) {
+    g.in.Control = control;
+    return traveltest::IsTnc(control) ? nc::GenerateTncProgram(g.in) : nc::GenerateMillingProgram(g.in);
+  }
+};
+
 // The Fanuc program as LinuxCNC's rs274 takes it: the subprograms written
 // out where M98 calls them, the parameters replaced by their values, no D
 // words (rs274 takes one only with G41 or G42, a Fanuc control keeps it) and
@@ -221,14 +352,61 @@ inline std::string Flattened(const std::vector<std::string>& lines) {
 // A process row of the mill of radius 4 that every row of a table of one
 // tool uses: its cycle, surface, depth, retract plane, label and the lines
 // More (a pitch, an infeed).
+// Tool and T name another mill of the same size.
+inline std::string MillRowOf(const std::string& tool, int t, const std::string& name, int cn, double cz0, double cz3,
+                             int label, const std::string& more = "") {
+  auto number = [](double v) { return DataTextServices::FormatNumber(3, v); };
+  return "Object=Part\nName=" + name + "\nTool=" + tool + "\nT=" + std::to_string(t) +
+         "\nQ=8\nS=1000\nFV=100\nFH=300\nCN=" + std::to_string(cn) + "\nCZ0=" + number(cz0) +
+         "\nCZ1=2\nCZ2=5\nCZ3=" + number(cz3) + "\n" + more + "Label=" + std::to_string(label) + "\n\n";
+}
 inline std::string MillRow(const std::string& name, int cn, double cz0, double cz3, int label,
                            const std::string& more = "") {
-  auto number = [](double v) { return DataTextServices::FormatNumber(3, v); };
-  return "Object=Part\nName=" + name + "\nTool=Mill 8\nT=1\nQ=8\nS=1000\nFV=100\nFH=300\nCN=" +
-         std::to_string(cn) + "\nCZ0=" + number(cz0) + "\nCZ1=2\nCZ2=5\nCZ3=" + number(cz3) + "\n" + more +
-         "Label=" + std::to_string(label) + "\n\n";
+  return MillRowOf("Mill 8", 1, name, cn, cz0, cz3, label, more);
 }
 constexpr double kMillRadius = 4;
+
+// Regions of a part in a line along X, each 80 by 80 with a top of its own
+// and 40 apart, and in each the contours its rows machine: two holes, a
+// pocket (the tool inside, wide enough for a safety distance of 10) and an
+// outline (the tool outside), numbered 10 (index + 1) + 1, 2 and 3, all
+// inside it.
+inline Surface RegionAt(std::size_t index, double top) {
+  static const char* const names[] = {"region 1", "region 2", "region 3", "region 4", "region 5", "region 6"};
+  const double x = 120.0 * static_cast<double>(index);
+  return {names[index % 6], x, 0, x + 80, 80, top};
+}
+inline std::string RegionContours(std::size_t index) {
+  const double x = 120.0 * static_cast<double>(index);
+  auto n = [index](int k) { return "%" + std::to_string(10 * (index + 1) + static_cast<std::size_t>(k)); };
+  auto X = [x](double dx) { return "x" + DataTextServices::FormatNumber(3, x + dx); };
+  return n(1) + "\ng81\n" + X(7) + " y50\n" + X(7) + " y72\n" + n(2) + "\ng41\n" + X(15) + " y5\n" + X(75) +
+         " y5\n" + X(75) + " y40\n" + X(15) + " y40\n" + X(15) + " y5\n" + n(3) + "\ng42\n" + X(35) + " y50\n" +
+         X(65) + " y50\n" + X(65) + " y70\n" + X(35) + " y70\n" + X(35) + " y50\n";
+}
+// What a row does in its region: its cycle, the contour of the region it
+// machines (1 to 3) and what more it needs.
+struct RowKind {
+  const char* name;
+  int cn;
+  int contour;
+  const char* more;
+};
+inline const std::vector<RowKind>& RowKinds() {
+  static const std::vector<RowKind> kinds = {{"holes", 81, 1, ""},
+                                             {"taps", 84, 1, "CM=1.5\n"},
+                                             {"a pocket", 92, 2, ""},
+                                             {"an outline", 92, 3, ""},
+                                             {"a pocket in depth passes", 93, 2, "CI=2\n"}};
+  return kinds;
+}
+// The row of Kind in region Index, its surface at Top and its retract plane
+// at Cz3, with the tool Tool of number T.
+inline std::string RegionRow(const RowKind& kind, std::size_t index, double top, double cz3,
+                             const std::string& tool = "Mill 8", int t = 1) {
+  return MillRowOf(tool, t, std::string(kind.name) + " in region " + std::to_string(index + 1), kind.cn, top, cz3,
+                   static_cast<int>(10 * (index + 1)) + kind.contour, kind.more);
+}
 
 // The numbers of a canonical call's argument list ("1.0000, 2.0000, ...").
 inline std::vector<double> CallArguments(const std::string& list) {
@@ -397,5 +575,53 @@ inline Rs274Run RunRs274(const std::vector<std::vector<std::string>>& programs, 
   }
   return run;
 }
+
+// Judges the programs of tables of rows in regions: no rapid passes below a
+// region's top over it, and every passage from one region to another is
+// made where the interpreter's path makes it. A program other than Fanuc's
+// is read back and judged at once, the Fanuc ones when JudgeFanuc runs them
+// all in one run of rs274.
+class TravelJudge {
+public:
+  void Judge(std::string name, nc::PostProcessor control, const std::vector<std::string>& lines,
+             const std::vector<Surface>& regions, const std::vector<Move>& path) {
+    Written w{std::move(name), regions, lines, PassagesAcross(PassagesOf(path), regions)};
+    if (control == nc::PostProcessor::Fanuc) {
+      fanuc_.push_back(std::move(w));
+      return;
+    }
+    std::string told;
+    Expect(w, ReadBack(control, lines, told));
+    EXPECT_EQ(told, "") << w.name;
+  }
+  // False when rs274 is not installed and the Fanuc programs were not run.
+  bool JudgeFanuc() {
+    if (fanuc_.empty()) return true;
+    if (!Rs274Installed()) return false;
+    std::vector<std::vector<std::string>> programs;
+    for (const Written& w : fanuc_) programs.push_back(w.lines);
+    const Rs274Run run = RunRs274(programs, {{1, 2 * kMillRadius}, {2, 2 * kMillRadius}});
+    EXPECT_EQ(run.told, "");
+    for (std::size_t k = 0; k < fanuc_.size(); ++k) {
+      SCOPED_TRACE(fanuc_[k].name + ", Fanuc in rs274");
+      EXPECT_FALSE(run.moves[k].empty()) << "rs274 stopped before:\n" << generatortest::Join(fanuc_[k].lines);
+      if (!run.moves[k].empty()) Expect(fanuc_[k], run.moves[k]);
+    }
+    return true;
+  }
+
+private:
+  struct Written {
+    std::string name;
+    std::vector<Surface> regions;
+    std::vector<std::string> lines;
+    std::vector<Passage> drawn;  // by the interpreter, from one region to another
+  };
+  static void Expect(const Written& w, const std::vector<Move>& moves) {
+    EXPECT_EQ(RapidBelowATop(moves, w.regions, kMillRadius), "") << generatortest::Join(w.lines);
+    EXPECT_TRUE(SamePassages(w.drawn, PassagesAcross(PassagesOf(moves), w.regions))) << generatortest::Join(w.lines);
+  }
+  std::vector<Written> fanuc_;
+};
 
 }  // namespace traveltest

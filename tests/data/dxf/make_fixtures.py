@@ -182,8 +182,139 @@ def plate_holes_r2000():
     save(doc, "plate_holes_r2000.dxf")
 
 
+def minsert_r2000():
+    """Multiple references (MINSERT) as a CAD program writes them: a plain
+    grid, a turned and scaled one whose spacings do not scale, one whose
+    column spacing is 0 (its columns stand on one another) and a grid inside
+    a block placed turned."""
+    doc = ezdxf.new("R2000")
+    hole = doc.blocks.new("Hole")
+    hole.add_circle((0, 0), 2)
+    hole.add_line((0, 0), (3, 0))
+    msp = doc.modelspace()
+    msp.add_blockref("Hole", (100, 50)).grid(size=(2, 3), spacing=(20, 10))
+    msp.add_blockref("Hole", (200, 50), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2}).grid(
+        size=(2, 2), spacing=(25, 15))
+    msp.add_blockref("Hole", (300, 50)).grid(size=(2, 3), spacing=(5, 0))
+    row = doc.blocks.new("Row")
+    row.add_blockref("Hole", (0, 0)).grid(size=(1, 2), spacing=(0, 8))
+    msp.add_blockref("Row", (0, 200), dxfattribs={"rotation": 90})
+    save(doc, "minsert_r2000.dxf")
+
+
+def table_r2000():
+    """A table (ACAD_TABLE): its anonymous block holds the cells about the
+    table's insertion point, which only the table names."""
+    from ezdxf.entities.acad_table import AcadTableBlockContent
+    from ezdxf.lldxf.extendedtags import ExtendedTags
+
+    doc = ezdxf.new("R2000")
+    cells = doc.blocks.new_anonymous_block(type_char="T")
+    for y in (0, -5, -10):
+        cells.add_line((0, y), (40, y))
+    for x in (0, 20, 40):
+        cells.add_line((x, 0), (x, -10))
+    cells.add_mtext("M6", dxfattribs={"char_height": 2, "insert": (1, -1)})
+    msp = doc.modelspace()
+    pairs = ["0", "ACAD_TABLE", "5", doc.entitydb.next_handle(), "330", msp.layout_key, "100", "AcDbEntity",
+             "8", "0", "100", "AcDbBlockReference", "2", cells.name, "10", "200.0", "20", "100.0", "30", "0.0",
+             "100", "AcDbTable", "280", "0", "11", "1.0", "21", "0.0", "31", "0.0", "91", "2", "92", "2"]
+    table = AcadTableBlockContent.load(ExtendedTags.from_text("\n".join(pairs) + "\n"), doc)
+    doc.entitydb.add(table)
+    msp.add_entity(table)
+    save(doc, "table_r2000.dxf")
+
+
+def polyface(version, name):
+    """Polyface meshes: a flat plate of two quads and a triangle, the edge
+    between the first quad and the triangle hidden in both, and a box
+    standing off the origin, whose faces share their edges."""
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    plate = msp.add_polyface()
+    plate.append_faces([[(10, 10), (30, 10), (30, 20), (10, 20)],
+                        [(30, 10), (40, 10), (40, 20), (30, 20)],
+                        [(10, 20), (30, 20), (20, 30)]])
+    plate.optimize()
+    # The edge from the first quad's third point, and from the triangle's
+    # first point, is the same edge, hidden.
+    first, _, triangle = [v for v in plate.vertices if v.is_face_record]
+    first.dxf.vtx2 = -abs(first.dxf.vtx2)
+    triangle.dxf.vtx0 = -abs(triangle.dxf.vtx0)
+    box = msp.add_polyface()
+    x, y, z = 50, 50, 0
+    p = [(x, y, z), (x + 10, y, z), (x + 10, y + 6, z), (x, y + 6, z),
+         (x, y, z + 4), (x + 10, y, z + 4), (x + 10, y + 6, z + 4), (x, y + 6, z + 4)]
+    box.append_faces([[p[0], p[1], p[2], p[3]], [p[4], p[5], p[6], p[7]], [p[0], p[1], p[5], p[4]],
+                      [p[1], p[2], p[6], p[5]], [p[2], p[3], p[7], p[6]], [p[3], p[0], p[4], p[7]]])
+    box.optimize()
+    save(doc, name)
+
+
+def polyface_r12():
+    polyface("R12", "polyface_r12.dxf")
+
+
+def polyface_r2000():
+    polyface("R2000", "polyface_r2000.dxf")
+
+
+def polymesh(version, name):
+    """Polygon meshes: an open 3 x 4 grid lying flat, and a 2 x 4 ring closed
+    round its N direction, its second row standing above the first and set
+    in, as the wall of a hopper seen from above."""
+    doc = ezdxf.new(version)
+    msp = doc.modelspace()
+    grid = msp.add_polymesh(size=(3, 4))
+    for m in range(3):
+        for n in range(4):
+            grid.set_mesh_vertex((m, n), (100 + 10 * n, 5 * m + (2 if n == 3 else 0), 0))
+    ring = msp.add_polymesh(size=(2, 4))
+    corners = [(0, 0), (20, 0), (20, 20), (0, 20)]
+    for n, (x, y) in enumerate(corners):
+        ring.set_mesh_vertex((0, n), (x, y, 0))
+        ring.set_mesh_vertex((1, n), (5 + x / 2, 5 + y / 2, 8))
+    ring.close(m_close=False, n_close=True)
+    save(doc, name)
+
+
+def polymesh_r12():
+    polymesh("R12", "polymesh_r12.dxf")
+
+
+def polymesh_r2000():
+    polymesh("R2000", "polymesh_r2000.dxf")
+
+
+def texts_semicolon_r2000():
+    """Texts that hold a ";" of their own, beside MTEXT codes that end in
+    one."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_text("M6;M8", dxfattribs={"height": 2, "insert": (0, 0)})
+    msp.add_text("10;20", dxfattribs={"height": 2, "insert": (0, 10)})
+    msp.add_mtext("M6;M8", dxfattribs={"char_height": 2, "insert": (0, 20)})
+    msp.add_mtext("{\\C1;M6};M8", dxfattribs={"char_height": 2, "insert": (0, 30)})
+    msp.add_mtext("\\fArial|b0|i0;10;20", dxfattribs={"char_height": 2, "insert": (0, 40)})
+    save(doc, "texts_semicolon_r2000.dxf")
+
+
+def tilted_r2000():
+    """A drawing whose every entity lies in a tilted plane."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    tilted = {"extrusion": (0, 0.6, 0.8)}
+    msp.add_circle((5, 5), 2, dxfattribs=tilted)
+    msp.add_arc((0, 0), 3, 0, 90, dxfattribs=tilted)
+    msp.add_lwpolyline([(0, 0), (10, 0), (10, 10)], dxfattribs={"extrusion": (0.6, 0, 0.8)})
+    save(doc, "tilted_r2000.dxf")
+
+
 if __name__ == "__main__":
     # Named drawings only, or all of them.
     for name in sys.argv[1:] or ["entities_r12", "entities_r2000", "blocks_r2000", "blocks_layers_r2000",
-                                 "cyrillic", "part_far_r2000", "plate_holes_r2000"]:
+                                 "cyrillic", "part_far_r2000", "plate_holes_r2000", "minsert_r2000",
+                                 "table_r2000", "polyface_r12", "polyface_r2000", "polymesh_r12", "polymesh_r2000",
+                                 "texts_semicolon_r2000",
+                                 "tilted_r2000"]:
         globals()[name]()
