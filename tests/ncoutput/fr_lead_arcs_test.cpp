@@ -341,16 +341,18 @@ LastArcRow LastArcMade(double radius, double wider, double share, bool away, con
 // the rounding). A refused row names the arc with its radius against the
 // tool's and the room the step onto the tool centre's circle needs. Rows
 // whose last compensated element is no such arc are written as before.
-TEST(FrLeadArcs, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
+class FrLastArcOfTool : public ::testing::TestWithParam<double> {};
+
+TEST_P(FrLastArcOfTool, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
   if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  const double radius = GetParam();
   std::vector<LastArcRow> rows;
-  for (const double radius : {2.0, 5.0, 8.0})
-    for (const double wider : {2.2, 4.0})
-      for (const double share : {2.5, 1.18, 0.85, 0.4})
-        for (const bool away : {true, false})
-          for (const char* departure : {"a lead-out", "FL square to it", "then a line"})
-            for (const double turn : {0.0, 0.4163, 2.3057})
-              rows.push_back(LastArcMade(radius, wider, share, away, departure, turn));
+  for (const double wider : {2.2, 4.0})
+    for (const double share : {2.5, 1.18, 0.85, 0.4})
+      for (const bool away : {true, false})
+        for (const char* departure : {"a lead-out", "FL square to it", "then a line"})
+          for (const double turn : {0.0, 0.4163, 2.3057})
+            rows.push_back(LastArcMade(radius, wider, share, away, departure, turn));
 
   std::vector<std::vector<std::string>> written, plain;
   std::vector<Row> writtenRows, plainRows;
@@ -408,7 +410,14 @@ TEST(FrLeadArcs, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
     }
     refusedRows += expected;
   }
-  std::cout << "last arcs after a slight corner: " << refusedRows << " of " << rows.size() << " rows refused\n";
+  std::cout << "last arcs after a slight corner, tool radius " << radius << ": " << refusedRows << " of "
+            << rows.size() << " rows refused\n";
 }
+
+// Each tool's rows a test of their own: a few seconds each.
+INSTANTIATE_TEST_SUITE_P(ToolRadius, FrLastArcOfTool, ::testing::Values(2.0, 5.0, 8.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return "R" + std::to_string(static_cast<int>(info.param));
+                         });
 
 }  // namespace fr_lead_arcs_test

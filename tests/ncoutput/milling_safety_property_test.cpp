@@ -832,8 +832,13 @@ TEST(MillingSafetyProperty, BadInputIsCutCleanOrToldOnce) {
 // by rs274, no Fanuc program passes a rapid below the top of a surface under
 // the tool, and every program travels where the interpreter's path does: the
 // same passages between its cuts, at the same heights.
-TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther) {
+// The tables of two rows (every pair of kinds) and of three (random) are
+// each a test of their own: a few seconds each.
+class RowsOnSurfaces : public ::testing::TestWithParam<int> {};
+
+TEST_P(RowsOnSurfaces, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther) {
   if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  const int rowsOfATable = GetParam();
   const std::vector<traveltest::Surface> part = {
       {"plate", -100, -100, 300, 300, 0}, {"boss", 100, 60, 240, 200, 20}, {"step", 180, 140, 240, 200, 35}};
   // Each surface's rows keep to a corner of their own, so that the rows of
@@ -887,11 +892,12 @@ TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther
       tables.push_back(made);
     }
   };
-  for (std::size_t a = 0; a < kinds.size(); ++a)
-    for (std::size_t b = 0; b < kinds.size(); ++b)
-      if (a != b) table({a, b});
+  if (rowsOfATable == 2)
+    for (std::size_t a = 0; a < kinds.size(); ++a)
+      for (std::size_t b = 0; b < kinds.size(); ++b)
+        if (a != b) table({a, b});
   std::mt19937 random(119);
-  for (int n = 0; n < 80; ++n) {
+  for (int n = 0; n < 80 && rowsOfATable == 3; ++n) {
     std::vector<std::size_t> chosen;
     while (chosen.size() < 3) {
       const std::size_t k = random() % kinds.size();
@@ -927,8 +933,14 @@ TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther
         << generatortest::Join(programs[k]);
     EXPECT_TRUE(traveltest::SamePassages(drawn[k], traveltest::PassagesOf(moves))) << generatortest::Join(programs[k]);
   }
-  std::cout << "rows at several heights: " << tables.size() << " tables read by rs274\n";
+  std::cout << "rows at several heights: " << tables.size() << " tables of " << rowsOfATable
+            << " rows read by rs274\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(MillingSafetyProperty, RowsOnSurfaces, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 2 ? std::string("TwoRows") : std::string("ThreeRows");
+                         });
 
 // Random tables of rows over two to four regions in a line, a row or two in
 // each, each region with a top of its own (0 to 30) and each row's retract plane
