@@ -71,14 +71,12 @@ struct Part {
   }
   double Distance(Pt p) const {
     double d = 1e300;
-    if (measured.size() != contour.size()) return Sampled().Distance(p);
-    for (const Measured& e : measured) d = std::min(d, DistanceTo(p, e));
+    // A contour not sampled yet is measured curve by curve.
+    if (measured.size() != contour.size())
+      for (const Curve& e : contour) d = std::min(d, DistanceTo(p, e));
+    else
+      for (const Measured& e : measured) d = std::min(d, DistanceTo(p, e));
     return d;
-  }
-  Part Sampled() const {
-    Part sampled = *this;
-    sampled.Sample();
-    return sampled;
   }
   bool Encloses(Pt p) const {
     bool in = false;
