@@ -24,6 +24,9 @@
 //   SlowestTransform     one transformation with the values that make it
 //                        slowest (target 0.2 s, an absolute time: it is
 //                        a bound on the dialog's wait, not a ratio)
+//   NoseCheckAtExtremes  the nose check of a row of about 4,000 moves at a
+//                        nose from 1e-9 to 1e6 (target 0.5 s, an absolute
+//                        time: the interpreter runs it on every turning row)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +40,7 @@
 #include "core/daten_form.h"
 #include "core/forms.h"
 #include "machining/turn_form.h"
+#include "machining/turn_nose_check.h"
 #include "ui/platform.h"
 
 namespace {
@@ -389,8 +393,9 @@ void BM_PreviewWithCheck(benchmark::State& state) {
 // The slowest transformation the turning dialog takes: a profile of many
 // steps, an allowance far wider than the steps, so that every profile
 // element lies within it of every contour element, and leads of 999,999
-// mm. Arguments: profile elements, allowance as a power of ten, the
-// compensation (1 g41, 2 g42). Target 0.2 s a transformation.
+// mm or none. Arguments: profile elements, allowance as a power of ten,
+// the compensation (1 g41, 2 g42), leads (1) or none (0). Target 0.2 s a
+// transformation.
 void BM_SlowestTransform(benchmark::State& state) {
   Forms forms;
   TFormaTurn& turn = *FormaTurn;
@@ -399,11 +404,59 @@ void BM_SlowestTransform(benchmark::State& state) {
   bool built = false;
   for (auto _ : state) {
     double sx, sy, ex, ey;
-    built = turn.TransformTurnContour(sx, sy, 0, 0, allowance, 999999, pi / 2, 999999, pi / 2,
+    const double lead = state.range(3) != 0 ? 999999 : 0;
+    built = turn.TransformTurnContour(sx, sy, 0, 0, allowance, lead, pi / 2, lead, pi / 2,
                                       static_cast<double>(state.range(2)), ex, ey);
   }
   state.counters["built"] = built;
   state.counters["fault"] = static_cast<double>(turn.TransformStop.Fault);
+}
+
+// A round of radius 100 rising from the face towards the chuck, a quarter
+// of it drawn as 4,000 short lines, as a chained drawing may give it: a
+// nose of any radius follows it outside.
+std::vector<ElementT> RoundInPieces() {
+  std::vector<ElementT> p;
+  auto at = [](int i) {
+    const double a = pi / 2 * i / 4000;
+    return turn::Point{-200 + 100 * std::cos(a), 10 + 100 * std::sin(a)};
+  };
+  for (int i = 0; i < 4000; ++i) p.push_back(Line(at(i).x, at(i).y, at(i + 1).x, at(i + 1).y));
+  return p;
+}
+
+// A row of about 4,000 moves as the turning dialog makes it from a profile
+// of steps: 0 roughing (1) at levels a step apart, the nose's reach kept
+// (uncompensated moves and their lift-offs); 1 the finishing pass under
+// g42; 2 the same pass under g40, every move judged at the nose's tip; 3
+// the finishing pass under g42 round a round in pieces.
+std::vector<ElementT> RowOfMoves(TFormaTurn& turn, int kind) {
+  Fill(turn.InputElements, kind == 3 ? RoundInPieces() : MonotoneProfile(kind == 0 ? 1800 : 4000));
+  double sx, sy, ex, ey;
+  turn.TransformTurnContour(sx, sy, 0, 0, kAllowance, 0, 0, 0, 0, 2, ex, ey);
+  turn.ClearPathElements();
+  if (kind == 0) {
+    turn.KeepContourInNoseReach();
+    turn.RoughContourMode1(sx, sy, ex, ey, 1, 0.2, 0);
+  } else {
+    turn.FinishContourPass(kind == 2 ? 0 : 2, 0.2);
+  }
+  std::vector<ElementT> moves;
+  for (std::int32_t i = 1; i <= turn.PathElements.Count; ++i)
+    if (const ElementT* e = turn.PathElements.Element(i)) moves.push_back(*e);
+  return moves;
+}
+
+// Arguments: the row (as RowOfMoves), the nose as a power of ten.
+void BM_NoseCheckAtExtremes(benchmark::State& state) {
+  Forms forms;
+  const std::vector<ElementT> moves = RowOfMoves(*FormaTurn, static_cast<int>(state.range(0)));
+  const double nose = std::pow(10.0, static_cast<double>(state.range(1)));
+  turn_check::NoseVerdict verdict;
+  for (auto _ : state) verdict = turn_check::CheckNose(moves, nose);
+  state.counters["moves"] = static_cast<double>(moves.size());
+  state.counters["fault"] = static_cast<double>(verdict.Fault);
+  state.counters["at"] = static_cast<double>(verdict.Move);
 }
 
 }  // namespace
@@ -415,11 +468,21 @@ BENCHMARK(BM_RoughingOverOffset)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_GrooveOverMeasure)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PreviewWithCheck)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SlowestTransform)
-    ->Args({400, 12, 2})
-    ->Args({4000, 12, 2})
-    ->Args({400, 3, 2})
-    ->Args({4000, 1, 2})
-    ->Args({4000, 1, 1})
+    ->Args({400, 12, 2, 1})
+    ->Args({4000, 12, 2, 1})
+    ->Args({400, 3, 2, 1})
+    ->Args({4000, 1, 2, 1})
+    ->Args({4000, 1, 1, 1})
+    ->Args({4000, 3, 1, 1})
+    ->Args({4000, 12, 1, 1})
+    ->Args({4000, 3, 1, 0})
+    ->Args({4000, 6, 1, 0})
+    ->Args({4000, 7, 1, 0})
+    ->Args({4000, 12, 1, 0})
+    ->Args({4000, 7, 2, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-
+BENCHMARK(BM_NoseCheckAtExtremes)
+    ->ArgsProduct({{0, 1, 2, 3}, {-9, -3, 0, 3, 6}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

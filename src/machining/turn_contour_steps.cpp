@@ -29,7 +29,7 @@ constexpr double kSmoothTurn = 1e-3;
 bool IsProfileElement(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
 
 ElementT* LastElement(const DraftT& draft) {
-  return draft.turn.ContourElements.Element(draft.turn.ContourElements.Count);
+  return draft.contour.Element(draft.contour.Count);
 }
 
 // The angle the travel turns by from one direction to the next, -π..π
@@ -110,8 +110,8 @@ void CloseGap(ElementT& a, ElementT& b, double& moved) {
 
 // Appends an element to the contour, remembering its direction.
 bool Append(DraftT& draft, const ElementT& e) {
-  if (!draft.turn.AddContourElement()) return false;
-  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  TFormaTurn::ElementList& contour = draft.contour;
+  if (!contour.Add()) return false;
   ElementT& added = *contour.Current;
   added.ElementType = e.ElementType;
   added.Geometry = e.Geometry;
@@ -125,15 +125,15 @@ bool Append(DraftT& draft, const ElementT& e) {
 
 // Whether the line in slot k now points against its direction as written.
 bool LineTurnedRound(const DraftT& draft, std::int32_t k) {
-  const ElementT* e = draft.turn.ContourElements.Element(k);
+  const ElementT* e = draft.contour.Element(k);
   if (!e || e->ElementType != kLineType || static_cast<std::size_t>(k) >= draft.programmed.size()) return false;
   return TurnedRound(turn::StartOf(*e), turn::EndOf(*e), draft.programmed[static_cast<std::size_t>(k)]);
 }
 
 // Appends a line with the contour's compensation.
 bool AppendLine(DraftT& draft, Point from, Point to) {
-  if (!draft.turn.AddContourElement()) return false;
-  ElementT& line = *draft.turn.ContourElements.Current;
+  if (!draft.contour.Add()) return false;
+  ElementT& line = *draft.contour.Current;
   line.ElementType = kLineType;
   line.Geometry = {from.x, from.y, to.x, to.y, 0};
   line.Compensation = draft.compensation;
@@ -165,7 +165,7 @@ bool TiedArcs(ElementT& previous, ElementT& last) {
 bool Given(double length, double angle) { return length != 0 && length != NoValue && angle != NoValue; }
 
 void CloseGaps(DraftT& draft) {
-  const TFormaTurn::ElementList& input = draft.turn.InputElements;
+  const TFormaTurn::ElementList& input = draft.input;
   draft.profile.assign(static_cast<std::size_t>(std::max(input.Count, 0)) + 1, std::nullopt);
   draft.closedGap = 0;
   std::size_t before = 0;
@@ -206,8 +206,20 @@ bool Offset(ElementT& e, double allowance) {
   return e.ElementType != kArcType || !((r > 0 && moved.V3 < 0) || (r < 0 && moved.V3 > 0));
 }
 
+bool CheckTrimmedArc(TFormaTurn::ElementList& contour, double sourceSweep) {
+  const ElementT* arc = contour.Element(contour.Count);
+  if (!arc) return true;
+  const double s = std::fabs(sourceSweep), t = std::fabs(turn::Sweep(*arc));
+  // A half turn matches either side: only sweeps clearly on opposite sides of
+  // it mean that the trimming moved the arc across.
+  const bool across = (s < pi - kCoincident && t > pi + kCoincident) || (t < pi - kCoincident && s > pi + kCoincident);
+  if (!across) return true;
+  contour.RemoveLast();
+  return false;
+}
+
 bool JoinToPrevious(DraftT& draft, double sweep) {
-  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  TFormaTurn::ElementList& contour = draft.contour;
   ElementT* previous = contour.Element(contour.Count - 1);
   ElementT* last = contour.Element(contour.Count);
   if (!previous || !last) return true;
@@ -220,13 +232,13 @@ bool JoinToPrevious(DraftT& draft, double sweep) {
     AssignElementGeometry(*previous, a);
     AssignElementGeometry(*last, b);
   }
-  if (last->ElementType == kArcType) draft.turn.CheckTrimmedArc(sweep);
+  if (last->ElementType == kArcType) CheckTrimmedArc(contour, sweep);
   return true;
 }
 
 bool AppendJoined(DraftT& draft, const ElementT& e, double sweep) {
   if (!Append(draft, e)) return false;
-  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  TFormaTurn::ElementList& contour = draft.contour;
   if (contour.Count == 1) return true;
   for (;;) {
     const std::int32_t count = contour.Count;
@@ -244,7 +256,7 @@ bool AppendJoined(DraftT& draft, const ElementT& e, double sweep) {
 }
 
 void DropTurnedLastLines(DraftT& draft) {
-  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  TFormaTurn::ElementList& contour = draft.contour;
   while (contour.Count > 1 && LineTurnedRound(draft, contour.Count)) contour.RemoveLast();
 }
 
@@ -299,7 +311,7 @@ bool PassVanishedArc(DraftT& draft, std::int32_t slot, const ElementT& shifted, 
 }
 
 bool AddApproachAndDeparture(DraftT& draft) {
-  TFormaTurn::ElementList& contour = draft.turn.ContourElements;
+  TFormaTurn::ElementList& contour = draft.contour;
   if (Given(draft.approachLength, draft.approachAngle)) {
     const ElementT* first = contour.Element(1);
     const Point s = first ? turn::StartOf(*first) : Point{};
@@ -341,15 +353,18 @@ bool AddProfileElement(DraftT& draft, std::int32_t slot) {
   return true;
 }
 
-std::optional<Build> Winner(Outcome joined, std::optional<Outcome> rounded) {
-  if (joined == Outcome::Kept) return Build::Joined;
-  if (rounded == Outcome::Kept || (rounded == Outcome::Loops && joined != Outcome::Loops)) return Build::Rounded;
-  if (joined == Outcome::Loops) return Build::Joined;
-  return std::nullopt;
+Choice Winner(Outcome joined, std::optional<Outcome> rounded, bool joinedFoundNarrowRecess) {
+  if (joined == Outcome::Kept) return {Build::Joined};
+  if (rounded == Outcome::Kept || (rounded == Outcome::Loops && joined != Outcome::Loops)) return {Build::Rounded};
+  if (joined == Outcome::Loops) return {Build::Joined};
+  Choice refused{.elements = std::nullopt, .refused = true, .reason = Build::Joined};
+  if (joined == Outcome::Stopped) refused.elements = Build::Joined;
+  if (rounded && !(rounded == Outcome::Stopped && joinedFoundNarrowRecess)) refused.reason = Build::Rounded;
+  return refused;
 }
 
 bool BuildContour(DraftT& draft) {
-  draft.turn.ClearContourElements();
+  draft.contour.Clear();
   draft.programmed.assign(1, Point{});
   draft.result = false;
   draft.acuteCorner = false;
@@ -357,13 +372,13 @@ bool BuildContour(DraftT& draft) {
   draft.beforeVanished = false;
   draft.stopSlot = 0;
   CloseGaps(draft);
-  for (std::int32_t i = 1; i <= draft.turn.InputElements.Count; ++i)
+  for (std::int32_t i = 1; i <= draft.input.Count; ++i)
     if (!AddProfileElement(draft, i)) {
       draft.stopSlot = i;
       return false;
     }
   DropTurnedLastLines(draft);
-  if (draft.turn.ContourElements.Count == 0) return true;
+  if (draft.contour.Count == 0) return true;
   return AddApproachAndDeparture(draft);
 }
 

@@ -22,9 +22,12 @@ using kernel::Point;
 
 // The contour being built, and what it is built with.
 struct DraftT {
-  explicit DraftT(TFormaTurn& t) : turn(t) {}
-  // Its InputElements are the profile, its ContourElements the contour.
-  TFormaTurn& turn;
+  explicit DraftT(const TFormaTurn::ElementList& profile) : input(profile) {}
+  // The profile, as the operator selected it.
+  const TFormaTurn::ElementList& input;
+  // The contour: a list of the draft's own, so that each way of building
+  // it is a value of its own until one is handed to the turning window.
+  TFormaTurn::ElementList contour;
 
   double shiftX = 0, shiftY = 0;
   // Signed: to the left of the travel when positive.
@@ -87,6 +90,11 @@ std::optional<ElementT> Shifted(const DraftT& draft, const ElementT& source, dou
 // its offset vanished.
 bool Offset(ElementT& e, double allowance);
 
+// Trimmed arc: removes the new arc at the end of the contour when trimming
+// moved it across half a turn (its input swept `sourceSweep`); true when it
+// stays.
+bool CheckTrimmedArc(TFormaTurn::ElementList& contour, double sourceSweep);
+
 // Join to the previous: the last contour element and the one before it
 // joined at the crossing of their carriers; a new arc that this moves across
 // half a turn (its input swept `sweep`) is removed again. False when the
@@ -135,13 +143,26 @@ enum class Build { Joined, Rounded };
 // the allowance, it keeps the allowance but loops (its offsets cross past
 // a sharp outside corner), or it keeps the allowance.
 enum class Outcome { Stopped, TooNear, Loops, Kept };
-// The build the contour is taken from, given how the joined build came out
-// and how the rounded one did (none: not tried, which it is only where the
-// joined one is not kept); none where neither will do. A joined contour
-// that keeps the allowance wins; else a rounded one that keeps it, looping
-// or not where the joined one does not keep it at all; else a joined one
-// that only loops.
-std::optional<Build> Winner(Outcome joined, std::optional<Outcome> rounded);
+// What the transformation makes of its builds: the build whose elements
+// the contour list takes, and whether the transformation is refused and
+// with which build's reason.
+struct Choice {
+  // The winner; where none will do, a joined build that stopped, whose
+  // elements up to its stop stay; none: the list stays empty.
+  std::optional<Build> elements;
+  bool refused = false;
+  Build reason = Build::Joined;
+  bool operator==(const Choice&) const = default;
+};
+// The choice, given how the joined build came out, how the rounded one did
+// (none: not tried, which it is only where the joined one is not kept) and
+// whether the joined one found a recess narrower than twice the allowance.
+// A joined contour that keeps the allowance wins; else a rounded one that
+// keeps it, looping or not where the joined one does not keep it at all;
+// else a joined one that only loops. A refusal gives the reason of the
+// last build tried, but a rounded build that stops in a recess the joined
+// one found too narrow stops because of it: the joined build's reason.
+Choice Winner(Outcome joined, std::optional<Outcome> rounded, bool joinedFoundNarrowRecess);
 
 // The profile element of slot `slot` through the steps; false when the
 // transformation stops.

@@ -155,9 +155,6 @@ public:
                             double L2, double A2, double Typ, double& EndX, double& EndY);
   // Why the last transformation stopped (Fault None when it built).
   TurnStop TransformStop;
-  // Removes the new arc at the end of the contour list when trimming moved it
-  // across half a turn; true when it stays. A step of the transformation.
-  bool CheckTrimmedArc(double sourceSweep);
   // Replaces the contour by one without the parts that run back against the
   // main direction from (StartX, StartY) to (EndX, EndY). True with the new
   // ends in the four values when the new contour has an element.
@@ -257,7 +254,7 @@ private:
   enum class SliceResult { Cut, NoCut, ListFull };
   struct Level;
 
-  // Whether every point of the contour lies at least allowance from the
+  // Whether every point of a contour lies at least allowance from the
   // input profile shifted by (E1, E2); where one does not, tooNear says
   // where.
   struct TooNear {
@@ -265,7 +262,8 @@ private:
     double Distance = 0;  // how near
     std::int32_t Slot = 0;  // the contour slot that does
   };
-  bool KeepsAllowance(double E1, double E2, double allowance, TooNear* tooNear = nullptr) const;
+  bool KeepsAllowance(const ElementList& contour, double E1, double E2, double allowance,
+                      TooNear* tooNear = nullptr) const;
   void RecordUndercutSample(std::int32_t slot, const ElementT& e, double x, double y, double startX,
                             double startY, double endX, double endY);
   bool PartLiesLeftOfContour(double SX, double EY) const;

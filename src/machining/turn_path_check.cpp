@@ -33,38 +33,15 @@ constexpr double kChordsPerColumn = 16;
 constexpr std::size_t kSideChordsOfAnArc = 8;
 constexpr int kMostSideSamples = 64;
 
-// How many chords a line or arc is read as.
-int ChordCount(const ElementT& e) {
-  if (e.ElementType != kArcType) return 1;
-  const double r = std::fabs(e.Geometry[2]);
-  if (!(r > kTurningChordSagitta)) return 1;
-  const double step = 2 * std::acos(1 - kTurningChordSagitta / r);
-  return std::max(static_cast<int>(std::min(std::ceil(std::fabs(turn::Sweep(e)) / step), 100000.0)), 1);
-}
-
 // The chords of an element, each point moved by (dx, dy) and, for a bore,
 // mirrored at the axis.
 void AppendChords(const ElementT& e, double dx, double dy, double mirror, std::vector<Segment>& out) {
-  auto moved = [&](double x, double y) { return Point{x + dx, mirror * (y + dy)}; };
-  const Point s = turn::StartOf(e);
-  Point from = moved(s.x, s.y);
-  auto to = [&](Point p) {
-    out.push_back(kernel::LineSegment(from, p));
-    from = p;
-  };
-  const auto& g = e.Geometry;
-  if (e.ElementType == kLineType) {
-    to(moved(g[2], g[3]));
-    return;
-  }
-  if (e.ElementType != kArcType) return;
-  const double r = std::fabs(g[2]);
-  const double sweep = turn::Sweep(e);
-  const int n = ChordCount(e);
-  for (int k = 1; k <= n; ++k) {
-    const double a = g[3] + sweep * k / n;
-    to(moved(g[0] + r * std::cos(a), g[1] + r * std::sin(a)));
-  }
+  auto moved = [&](Point p) { return Point{p.x + dx, mirror * (p.y + dy)}; };
+  Point from = moved(turn::StartOf(e));
+  ForEachChordEnd(e, [&](Point p) {
+    out.push_back(kernel::LineSegment(from, moved(p)));
+    from = moved(p);
+  });
 }
 
 // The distance between two chords.
@@ -132,18 +109,13 @@ int Column(const PartT& part, const StockT& stock, double z) {
 
 // The lowest and highest point of the chord between z1 and z2.
 void Span(const Segment& m, double z1, double z2, double& lo, double& hi) {
-  auto y = [&](double z) {
-    if (m.b.x == m.a.x) return m.a.y;
-    return m.a.y + (m.b.y - m.a.y) * (std::clamp(z, std::min(m.a.x, m.b.x), std::max(m.a.x, m.b.x)) - m.a.x) /
-                       (m.b.x - m.a.x);
-  };
   if (m.b.x == m.a.x) {
     lo = std::min(m.a.y, m.b.y);
     hi = std::max(m.a.y, m.b.y);
     return;
   }
-  lo = std::min(y(z1), y(z2));
-  hi = std::max(y(z1), y(z2));
+  lo = std::min(HeightAt(m, z1), HeightAt(m, z2));
+  hi = std::max(HeightAt(m, z1), HeightAt(m, z2));
 }
 
 // Whether the tool's side of the chord (G42 right of the travel; a bore is
@@ -214,6 +186,14 @@ TurnFault MoveFault(const PartT& part, const StockT& stock, const std::vector<Se
 
 }  // namespace
 
+int ChordCount(const ElementT& e) {
+  if (e.ElementType != kArcType) return 1;
+  const double r = std::fabs(e.Geometry[2]);
+  if (!(r > kTurningChordSagitta)) return 1;
+  const double step = 2 * std::acos(1 - kTurningChordSagitta / r);
+  return std::max(static_cast<int>(std::min(std::ceil(std::fabs(turn::Sweep(e)) / step), double{kMostChords})), 1);
+}
+
 PartT PartOf(const TFormaTurn::ElementList& input, double dx, double dy, double typ, const TurnBlank& blank,
              int bore) {
   PartT part;
@@ -260,8 +240,7 @@ bool InPart(const PartT& part, Point q) {
   bool in = false;
   OverColumn(part, q.x, [&](const Segment& s) {
     if ((s.a.x <= q.x) == (s.b.x <= q.x)) return;
-    const double y = s.a.y + (s.b.y - s.a.y) * (q.x - s.a.x) / (s.b.x - s.a.x);
-    if (y > q.y) in = !in;
+    if (HeightAt(s, q.x) > q.y) in = !in;
   });
   return in;
 }
@@ -323,7 +302,7 @@ StockT StockOf(const PartT& part) {
       const double z = part.zLo + (i + 0.5) * stock.width;
       if ((c.a.x <= z) == (c.b.x <= z)) continue;
       double& low = stock.low[static_cast<std::size_t>(i)];
-      low = std::max(low, c.a.y + (c.b.y - c.a.y) * (z - c.a.x) / (c.b.x - c.a.x));
+      low = std::max(low, HeightAt(c, z));
     }
   }
   return stock;

@@ -10,6 +10,8 @@
 // (PartOf) and functions over it, one for each question it answers: is a
 // point in the part, does a move enter it, does a rapid cross uncut stock,
 // does the path start in stock. CheckPath asks them of every move in turn.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +30,23 @@ using kernel::Segment;
 
 // Farther than any point of a part.
 inline constexpr double kFar = 1e12;
+// The most chords an arc is read as.
+inline constexpr int kMostChords = 100000;
+
+// How many chords a line or arc is read as: one for a line; an arc in as
+// many as keep each within kTurningChordSagitta of it, at most kMostChords,
+// one for an arc no larger than the sagitta.
+int ChordCount(const TFormaTurn::ElementT& e);
+// Calls to(p) with the end of each chord of a line or arc in turn, from its
+// start on, in its own coordinates; nothing for another type.
+template <class To>
+void ForEachChordEnd(const TFormaTurn::ElementT& e, To&& to);
+// The height of a chord at x along the axis, x held within its ends; a
+// chord across the axis (no extent along it) stands at its lower end.
+inline double HeightAt(const Segment& s, double x) {
+  if (s.b.x == s.a.x) return std::min(s.a.y, s.b.y);
+  return s.a.y + (s.b.y - s.a.y) * (std::clamp(x, s.left, s.right) - s.a.x) / (s.b.x - s.a.x);
+}
 
 // A whole number v (rounded already) held within lo..hi before it becomes
 // an int: a value far off, or not a number, gives the nearer end (lo for
@@ -110,5 +129,21 @@ TurnFault CheckBlank(const PartT& part);
 // move the nose's centre cannot follow (see turn_nose_check.h) cuts into
 // the part too.
 TurnVerdict CheckPath(const PartT& part, const TFormaTurn::ElementList& path, double allowance, double nose = 0);
+
+template <class To>
+void ForEachChordEnd(const TFormaTurn::ElementT& e, To&& to) {
+  const auto& g = e.Geometry;
+  if (e.ElementType == kLineType) {
+    to(Point{g[2], g[3]});
+    return;
+  }
+  if (e.ElementType != kArcType) return;
+  const double r = std::fabs(g[2]), sweep = turn::Sweep(e);
+  const int n = ChordCount(e);
+  for (int k = 1; k <= n; ++k) {
+    const double a = g[3] + sweep * k / n;
+    to(Point{g[0] + r * std::cos(a), g[1] + r * std::sin(a)});
+  }
+}
 
 }  // namespace turn_check

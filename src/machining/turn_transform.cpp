@@ -12,6 +12,7 @@
 #include "core/tolerances.h"
 #include "machining/turn_contour_steps.h"
 #include "machining/turn_form.h"
+#include "machining/turn_walls.h"
 
 using ElementT = TFormaTurn::ElementT;
 using turn::Point;
@@ -51,46 +52,18 @@ kernel::Segment Measured(const ElementT& e) {
 
 bool IsProfileElement(const ElementT& e) { return e.ElementType == kLineType || e.ElementType == kArcType; }
 
-// Profile elements, shifted, as the walls the allowance is kept from, with
-// an index of their boxes.
-class Walls {
-public:
-  // Lines and arcs, numbered from 0 as they come.
-  Walls(const std::vector<const ElementT*>& elements, double shiftX, double shiftY) {
-    kernel::BoxList boxes;
-    for (const ElementT* e : elements) {
-      ElementT shifted = *e;
-      AssignElementGeometry(shifted, kernel::Moved(ElementGeometryOf(*e), shiftX, shiftY));
-      segments_.push_back(Measured(shifted));
-      const kernel::Segment& w = segments_.back();
-      boxes.Add({w.left, w.bottom, 0, w.right, w.top, 0});
-    }
-    index_ = kernel::BoxIndex(std::move(boxes), kChordsPerCell);
+// Profile elements, shifted, as the walls the allowance is kept from,
+// asked about within `reach`.
+turn_walls::Walls WallsOf(const std::vector<const ElementT*>& elements, double shiftX, double shiftY, double reach) {
+  std::vector<kernel::Segment> walls;
+  walls.reserve(elements.size());
+  for (const ElementT* e : elements) {
+    ElementT shifted = *e;
+    AssignElementGeometry(shifted, kernel::Moved(ElementGeometryOf(*e), shiftX, shiftY));
+    walls.push_back(Measured(shifted));
   }
-  // How near s comes to the nearest wall, and where, of those nearer than
-  // reach but the ones `skip` names by number; none when none is. Of walls
-  // equally near, the one s reaches first from its start.
-  template <class Skip>
-  std::optional<kernel::Approach> Nearest(const kernel::Segment& s, double reach, Skip&& skip) const {
-    std::optional<kernel::Approach> nearest;
-    auto first = [&](const kernel::Approach& a) {
-      if (!nearest) return a.distance < reach;
-      if (std::fabs(a.distance - nearest->distance) > kCoincident) return a.distance < nearest->distance;
-      return kernel::Distance(s.a, a.onS) < kernel::Distance(s.a, nearest->onS);
-    };
-    index_.Any(s.left - reach, s.bottom - reach, s.right + reach, s.top + reach, [&](std::int32_t k) {
-      if (skip(k)) return false;
-      const kernel::Approach a = kernel::NearestApproach(s, segments_[static_cast<std::size_t>(k)]);
-      if (first(a)) nearest = a;
-      return false;
-    });
-    return nearest;
-  }
-
-private:
-  std::vector<kernel::Segment> segments_;
-  kernel::BoxIndex index_;
-};
+  return turn_walls::Walls(std::move(walls), reach);
+}
 
 // Why a build of the contour stopped: a full list, a hollow arc narrower
 // than the allowance (a round recess), or offsets that neither meet nor
@@ -99,7 +72,7 @@ TurnStop StopOf(const turn_contour::DraftT& draft) {
   TurnStop stop;
   stop.Allowance = std::fabs(draft.allowance);
   const auto slot = static_cast<std::size_t>(draft.stopSlot);
-  if (draft.turn.ContourElements.Count >= TFormaTurn::MaxElements || slot == 0 || slot >= draft.profile.size() ||
+  if (draft.contour.Count >= TFormaTurn::MaxElements || slot == 0 || slot >= draft.profile.size() ||
       !draft.profile[slot]) {
     stop.Fault = TurnFault::ContourFull;
     return stop;
@@ -134,9 +107,9 @@ TurnStop StopOf(const turn_contour::DraftT& draft) {
       if (k == slot) here = static_cast<std::int32_t>(walls.size());
       walls.push_back(&*draft.profile[k]);
     }
-  const auto nearest = Walls(walls, draft.shiftX, draft.shiftY)
-                           .Nearest(Measured(moved), stop.Allowance - kAllowanceSlack,
-                                    [&](std::int32_t k) { return std::abs(k - here) < 2; });
+  const double reach = stop.Allowance - kAllowanceSlack;
+  const auto nearest = WallsOf(walls, draft.shiftX, draft.shiftY, reach)
+                           .Nearest(Measured(moved), reach, [&](std::int32_t k) { return std::abs(k - here) < 2; });
   if (nearest) stop = {TurnFault::RecessTooNarrow, nearest->onT, stop.Allowance, stop.Allowance + nearest->distance};
   return stop;
 }
@@ -191,19 +164,23 @@ bool CrossesItself(const TFormaTurn::ElementList& list) {
   return false;
 }
 
-}  // namespace
+// One build of the contour, made once: its draft with the elements, how it
+// came out and, where it did not keep the allowance, why.
+struct ContourBuild {
+  turn_contour::DraftT draft;
+  turn_contour::Outcome outcome = turn_contour::Outcome::Kept;
+  TurnStop why;
+};
 
-bool TFormaTurn::CheckTrimmedArc(double sourceSweep) {
-  ElementT* arc = ContourElements.Element(ContourElements.Count);
-  if (!arc) return true;
-  const double s = std::fabs(sourceSweep), t = std::fabs(turn::Sweep(*arc));
-  // A half turn matches either side: only sweeps clearly on opposite sides of
-  // it mean that the trimming moved the arc across.
-  const bool across = (s < pi - kCoincident && t > pi + kCoincident) || (t < pi - kCoincident && s > pi + kCoincident);
-  if (!across) return true;
-  ContourElements.RemoveLast();
-  return false;
+// The elements of a build become the list's; the list's generation rises
+// as at a clear.
+void TakeOver(TFormaTurn::ElementList& list, TFormaTurn::ElementList&& elements) {
+  const std::uint64_t generation = list.Generation;
+  list = std::move(elements);
+  list.Generation = generation + 1;
 }
+
+}  // namespace
 
 bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1, double E2, double E3, double L1,
                                       double A1, double L2, double A2, double Typ, double& EndX, double& EndY) {
@@ -214,79 +191,75 @@ bool TFormaTurn::TransformTurnContour(double& StartX, double& StartY, double E1,
   if (E3 == NoValue) E3 = 0;
   const double typ = std::nearbyint(Typ);
   if (!(typ == 0 || typ == 1 || typ == 2)) return false;
-  turn_contour::DraftT draft(*this);
-  draft.shiftX = E1, draft.shiftY = E2;
   const double d = typ == 0 ? 0 : typ == 1 ? E3 : -E3;
-  draft.allowance = d;
-  draft.compensation = static_cast<std::uint8_t>(typ);
-  draft.approachLength = L1, draft.approachAngle = A1;
-  draft.departureLength = L2, draft.departureAngle = A2;
   using turn_contour::Build;
   using turn_contour::Outcome;
-  // Builds the contour one way and says how it came out, and why where it
-  // did not keep the allowance. Where the offsets of a feature narrower
-  // than twice the allowance overlap, the joined contour passes nearer to
-  // the profile than the allowance: the cycles would cut into the material
-  // the finishing pass expects, or into the part. Loops are looked for only
-  // where they decide the choice, and in a joined contour only past an
-  // acute outside corner, where its offsets can cross.
-  auto attempt = [&](Build way, bool lookForLoops, TurnStop& why) {
+  // Builds the contour one way, into a list of its own, and says how it
+  // came out, and why where it did not keep the allowance. Where the
+  // offsets of a feature narrower than twice the allowance overlap, the
+  // joined contour passes nearer to the profile than the allowance: the
+  // cycles would cut into the material the finishing pass expects, or into
+  // the part. Loops are looked for only where they decide the choice, and
+  // in a joined contour only past an acute outside corner, where its
+  // offsets can cross.
+  auto build = [&](Build way, bool lookForLoops) {
+    ContourBuild b{turn_contour::DraftT(InputElements), Outcome::Kept, {}};
+    turn_contour::DraftT& draft = b.draft;
+    draft.shiftX = E1, draft.shiftY = E2;
+    draft.allowance = d;
+    draft.compensation = static_cast<std::uint8_t>(typ);
+    draft.approachLength = L1, draft.approachAngle = A1;
+    draft.departureLength = L2, draft.departureAngle = A2;
     draft.roundCorners = way == Build::Rounded;
     if (!turn_contour::BuildContour(draft)) {
-      why = StopOf(draft);
-      return Outcome::Stopped;
+      b.why = StopOf(draft);
+      b.outcome = Outcome::Stopped;
+      return b;
     }
     TooNear tooNear;
-    if (ContourElements.Count > 0 && d != 0 &&
-        !KeepsAllowance(E1, E2, std::fabs(d) - std::max(kAllowanceSlack, draft.closedGap), &tooNear)) {
+    const double kept = std::fabs(d) - std::max(kAllowanceSlack, draft.closedGap);
+    if (draft.contour.Count > 0 && d != 0 && !KeepsAllowance(draft.contour, E1, E2, kept, &tooNear)) {
       const bool approach = turn_contour::Given(L1, A1) && tooNear.Slot == 1;
-      const bool departure = turn_contour::Given(L2, A2) && tooNear.Slot == ContourElements.Count;
+      const bool departure = turn_contour::Given(L2, A2) && tooNear.Slot == draft.contour.Count;
       if (approach || departure)
-        why = {TurnFault::LeadTooNear, tooNear.At, std::fabs(d), 0};
+        b.why = {TurnFault::LeadTooNear, tooNear.At, std::fabs(d), 0};
       else
         // The offsets of the walls overlap: the recess is narrower than
         // twice the allowance, about the allowance and the distance to the
         // wall wide.
-        why = {TurnFault::RecessTooNarrow, tooNear.At, std::fabs(d), std::fabs(d) + tooNear.Distance};
-      return Outcome::TooNear;
+        b.why = {TurnFault::RecessTooNarrow, tooNear.At, std::fabs(d), std::fabs(d) + tooNear.Distance};
+      b.outcome = Outcome::TooNear;
+      return b;
     }
     const bool mayLoop = lookForLoops && d != 0 && (way == Build::Rounded || draft.acuteCorner);
-    return mayLoop && CrossesItself(ContourElements) ? Outcome::Loops : Outcome::Kept;
+    b.outcome = mayLoop && CrossesItself(draft.contour) ? Outcome::Loops : Outcome::Kept;
+    return b;
   };
-  TurnStop joinedWhy, roundedWhy;
-  const Outcome joined = attempt(Build::Joined, true, joinedWhy);
-  std::optional<Outcome> rounded;
-  if (joined != Outcome::Kept) {
-    rounded = attempt(Build::Rounded, joined == Outcome::Loops, roundedWhy);
-    // A build that stops in a recess the joined build found too narrow
-    // stops because of it.
-    if (rounded == Outcome::Stopped && joinedWhy.Fault == TurnFault::RecessTooNarrow) roundedWhy = joinedWhy;
-  }
-  const std::optional<Build> winner = turn_contour::Winner(joined, rounded);
-  // The joined contour is built again where it wins after the rounded one
-  // was tried, and where both fail and the joined one stopped: a stop keeps
-  // the elements written before it.
-  if (rounded && (winner == Build::Joined || (!winner && joined == Outcome::Stopped))) {
-    draft.roundCorners = false;
-    turn_contour::BuildContour(draft);
-  }
-  if (!winner) {
-    if (joined != Outcome::Stopped) ClearContourElements();
-    TransformStop = rounded ? roundedWhy : joinedWhy;
+  ContourBuild joined = build(Build::Joined, true);
+  std::optional<ContourBuild> rounded;
+  if (joined.outcome != Outcome::Kept) rounded.emplace(build(Build::Rounded, joined.outcome == Outcome::Loops));
+  const turn_contour::Choice choice =
+      turn_contour::Winner(joined.outcome, rounded ? std::optional(rounded->outcome) : std::nullopt,
+                           joined.why.Fault == TurnFault::RecessTooNarrow);
+  auto of = [&](Build way) -> ContourBuild& { return way == Build::Rounded ? *rounded : joined; };
+  if (choice.elements) TakeOver(ContourElements, std::move(of(*choice.elements).draft.contour));
+  if (choice.refused) {
+    TransformStop = of(choice.reason).why;
     CycleFault = TransformStop.Fault;
     return false;
   }
   if (ContourElements.Count > 0) TurnContourEndPoints(StartX, StartY, EndX, EndY);
-  return draft.result;
+  return of(*choice.elements).draft.result;
 }
 
-bool TFormaTurn::KeepsAllowance(double E1, double E2, double allowance, TooNear* tooNear) const {
+bool TFormaTurn::KeepsAllowance(const ElementList& contour, double E1, double E2, double allowance,
+                                TooNear* tooNear) const {
   std::vector<const ElementT*> profile;
   for (std::int32_t i = 1; i <= InputElements.Count; ++i)
     if (const ElementT* e = InputElements.Element(i); e && IsProfileElement(*e)) profile.push_back(e);
-  const Walls walls(profile, E1, E2);
-  for (std::int32_t i = 1; i <= ContourElements.Count; ++i) {
-    const ElementT* e = ContourElements.Element(i);
+  const turn_walls::Walls walls = WallsOf(profile, E1, E2, allowance);
+  for (std::int32_t i = 1; i <= contour.Count; ++i) {
+    const ElementT* e = contour.Element(i);
     if (!e || !IsProfileElement(*e)) continue;
     if (const auto nearest = walls.Nearest(Measured(*e), allowance, [](std::int32_t) { return false; })) {
       if (tooNear) *tooNear = {nearest->onT, nearest->distance, i};

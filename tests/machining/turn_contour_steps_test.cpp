@@ -4,6 +4,7 @@
 // past a vanished hollow arc, and the approach and departure lines.
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "machining/turn_contour_steps.h"
@@ -28,9 +29,9 @@ ElementT Element(const El& e) {
 // direction given (for a line; an arc has none).
 struct Contour {
   Fixture f;
-  DraftT draft{f.turn};
+  DraftT draft{f.turn.InputElements};
   Contour(const std::vector<El>& elements, const std::vector<turn::Point>& directions, double allowance) {
-    PutAll(f.turn.ContourElements, elements);
+    PutAll(draft.contour, elements);
     draft.allowance = allowance;
     draft.compensation = allowance < 0 ? 2 : allowance > 0 ? 1 : 0;
     draft.programmed.insert(draft.programmed.end(), directions.begin(), directions.end());
@@ -64,7 +65,7 @@ TEST(TurnContourSteps, ShiftAndOffsetMoveOneElement) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fixture f;
-    DraftT draft(f.turn);
+    DraftT draft(f.turn.InputElements);
     draft.shiftX = c.shiftX;
     draft.shiftY = c.shiftY;
     double sweep = 7;
@@ -106,7 +107,7 @@ TEST(TurnContourSteps, JoinToThePreviousMeetsAtTheCrossingOrStops) {
     SCOPED_TRACE(c.name);
     Contour k(c.contour, {}, 1);
     EXPECT_EQ(turn_contour::JoinToPrevious(k.draft, c.sweep), c.goesOn);
-    EXPECT_TRUE(SameElements(k.f.turn.ContourElements, c.want, 1e-9));
+    EXPECT_TRUE(SameElements(k.draft.contour, c.want, 1e-9));
   }
 }
 
@@ -143,7 +144,7 @@ TEST(TurnContourSteps, LinesTheJoinsTurnRoundGo) {
     } else {
       turn_contour::DropTurnedLastLines(k.draft);
     }
-    EXPECT_TRUE(SameElements(k.f.turn.ContourElements, c.want, 1e-9));
+    EXPECT_TRUE(SameElements(k.draft.contour, c.want, 1e-9));
   }
 }
 
@@ -175,7 +176,7 @@ TEST(TurnContourSteps, TheAllowanceGoesRoundAnOutsideCorner) {
   for (const CornerCase& c : corners) {
     SCOPED_TRACE(c.name);
     Fixture f;
-    DraftT draft(f.turn);
+    DraftT draft(f.turn.InputElements);
     draft.allowance = c.allowance;
     if (c.before) draft.before = Element(*c.before);
     const std::optional<Corner> corner = turn_contour::CornerBefore(draft, Element(c.shifted));
@@ -203,7 +204,7 @@ TEST(TurnContourSteps, TheAllowanceGoesRoundAnOutsideCorner) {
     SCOPED_TRACE(c.name);
     Contour k(c.contour, {{0, 3}}, -1);
     EXPECT_TRUE(turn_contour::RoundCorner(k.draft, Corner{{-5, 8}, pi / 2}, Element(c.moved)));
-    EXPECT_TRUE(SameElements(k.f.turn.ContourElements, c.want, 1e-9));
+    EXPECT_TRUE(SameElements(k.draft.contour, c.want, 1e-9));
   }
 }
 
@@ -235,12 +236,12 @@ TEST(TurnContourSteps, AHollowArcSmallerThanTheAllowanceGivesWay) {
     SCOPED_TRACE(c.name);
     Fixture f;
     PutAll(f.turn.InputElements, c.input);
-    DraftT draft(f.turn);
+    DraftT draft(f.turn.InputElements);
     draft.allowance = -1;
     draft.compensation = 2;
     draft.roundCorners = c.roundCorners;
     EXPECT_EQ(turn_contour::BuildContour(draft), c.goesOn);
-    EXPECT_TRUE(SameElements(f.turn.ContourElements, c.want, 1e-9));
+    EXPECT_TRUE(SameElements(draft.contour, c.want, 1e-9));
   }
 }
 
@@ -267,49 +268,77 @@ TEST(TurnContourSteps, ApproachAndDepartureLinesLeadOnAndOff) {
     k.draft.departureLength = c.l2;
     k.draft.departureAngle = c.a2;
     EXPECT_TRUE(turn_contour::AddApproachAndDeparture(k.draft));
-    EXPECT_TRUE(SameElements(k.f.turn.ContourElements, c.want, 1e-9));
+    EXPECT_TRUE(SameElements(k.draft.contour, c.want, 1e-9));
   }
   // A full list takes no line.
   Fixture f;
-  for (int i = 0; i < TFormaTurn::MaxElements; ++i) Put(f.turn.ContourElements, L(-i, 10, -i - 1, 10));
-  DraftT draft(f.turn);
+  DraftT draft(f.turn.InputElements);
+  for (int i = 0; i < TFormaTurn::MaxElements; ++i) Put(draft.contour, L(-i, 10, -i - 1, 10));
   draft.departureLength = 3;
   draft.departureAngle = pi / 2;
   EXPECT_FALSE(turn_contour::AddApproachAndDeparture(draft));
-  EXPECT_EQ(f.turn.ContourElements.Count, TFormaTurn::MaxElements);
+  EXPECT_EQ(draft.contour.Count, TFormaTurn::MaxElements);
 }
 
-// Which build the contour is taken from: each row names the contour the
-// transformation would hand over by mistake.
+// Which build the contour list takes and which reason a refusal gives:
+// each row names the contour the transformation would hand over, or the
+// reason it would give, by mistake.
 TEST(TurnContourSteps, TheBuildThatKeepsTheAllowanceWins) {
   using turn_contour::Build;
+  using turn_contour::Choice;
   using turn_contour::Outcome;
+  const Choice joined{Build::Joined}, rounded{Build::Rounded};
+  // Refused: the elements a stopped joined build wrote stay, or none; the
+  // reason of the joined or the rounded build.
+  const Choice stoppedJoinedWhy{Build::Joined, true, Build::Joined};
+  const Choice stoppedRoundedWhy{Build::Joined, true, Build::Rounded};
+  const Choice emptyJoinedWhy{std::nullopt, true, Build::Joined};
+  const Choice emptyRoundedWhy{std::nullopt, true, Build::Rounded};
   struct Case {
     const char* name;
     Outcome joined;
     std::optional<Outcome> rounded;
-    std::optional<Build> winner;
+    bool narrowRecess;  // the joined build found a recess narrower than twice the allowance
+    Choice want;
   } cases[] = {
-      {"a joined contour that keeps the allowance, the rounded one untried", Outcome::Kept, std::nullopt,
-       Build::Joined},
-      {"a joined contour that stopped and no other tried: none", Outcome::Stopped, std::nullopt, std::nullopt},
-      {"the rounded one keeps it where the joined one stopped", Outcome::Stopped, Outcome::Kept, Build::Rounded},
-      {"the rounded one keeps it where the joined one came too near", Outcome::TooNear, Outcome::Kept,
-       Build::Rounded},
-      {"the rounded one keeps it where the joined one loops", Outcome::Loops, Outcome::Kept, Build::Rounded},
-      {"a looping joined contour, not a looping rounded one", Outcome::Loops, Outcome::Loops, Build::Joined},
-      {"a looping joined contour where the rounded one stopped", Outcome::Loops, Outcome::Stopped, Build::Joined},
-      {"a looping joined contour where the rounded one came too near", Outcome::Loops, Outcome::TooNear,
-       Build::Joined},
-      {"a looping rounded contour, not a joined one too near", Outcome::TooNear, Outcome::Loops, Build::Rounded},
-      {"a looping rounded contour, not a joined one that stopped", Outcome::Stopped, Outcome::Loops,
-       Build::Rounded},
-      {"both too near: none", Outcome::TooNear, Outcome::TooNear, std::nullopt},
-      {"both stopped: none", Outcome::Stopped, Outcome::Stopped, std::nullopt},
-      {"a joined one too near, the rounded one stopped: none", Outcome::TooNear, Outcome::Stopped, std::nullopt},
-      {"a joined one stopped, the rounded one too near: none", Outcome::Stopped, Outcome::TooNear, std::nullopt},
+      {"a joined contour that keeps the allowance, the rounded one untried", Outcome::Kept, std::nullopt, false,
+       joined},
+      {"a joined contour that stopped and no other tried: its elements and its reason", Outcome::Stopped,
+       std::nullopt, false, stoppedJoinedWhy},
+      {"the rounded one keeps it where the joined one stopped", Outcome::Stopped, Outcome::Kept, false, rounded},
+      {"the rounded one keeps it where the joined one stopped in a narrow recess", Outcome::Stopped, Outcome::Kept,
+       true, rounded},
+      {"the rounded one keeps it where the joined one came too near", Outcome::TooNear, Outcome::Kept, true, rounded},
+      {"the rounded one keeps it where the joined one loops", Outcome::Loops, Outcome::Kept, false, rounded},
+      {"a looping joined contour, not a looping rounded one", Outcome::Loops, Outcome::Loops, false, joined},
+      {"a looping joined contour where the rounded one stopped", Outcome::Loops, Outcome::Stopped, false, joined},
+      {"a looping joined contour where the rounded one came too near", Outcome::Loops, Outcome::TooNear, false,
+       joined},
+      {"a looping rounded contour, not a joined one too near", Outcome::TooNear, Outcome::Loops, true, rounded},
+      {"a looping rounded contour, not a joined one that stopped", Outcome::Stopped, Outcome::Loops, false, rounded},
+      {"both too near: nothing handed over, the rounded one's reason", Outcome::TooNear, Outcome::TooNear, true,
+       emptyRoundedWhy},
+      {"both stopped: the joined elements up to its stop, the rounded one's reason", Outcome::Stopped,
+       Outcome::Stopped, false, stoppedRoundedWhy},
+      {"both stopped, the joined one in a narrow recess: the rounded one stopped because of it", Outcome::Stopped,
+       Outcome::Stopped, true, stoppedJoinedWhy},
+      {"a joined one too near in a narrow recess where the rounded one stopped: the recess is the reason",
+       Outcome::TooNear, Outcome::Stopped, true, emptyJoinedWhy},
+      {"a joined lead too near where the rounded one stopped: the rounded one's reason", Outcome::TooNear,
+       Outcome::Stopped, false, emptyRoundedWhy},
+      {"a joined one stopped, the rounded one too near: the joined elements, the rounded one's reason",
+       Outcome::Stopped, Outcome::TooNear, true, stoppedRoundedWhy},
   };
-  for (const Case& c : cases) EXPECT_EQ(turn_contour::Winner(c.joined, c.rounded), c.winner) << c.name;
+  auto print = [](const Choice& c) {
+    std::string s = c.elements ? (*c.elements == Build::Joined ? "joined" : "rounded") : "none";
+    if (c.refused)
+      s += std::string(", refused with the ") + (c.reason == Build::Joined ? "joined" : "rounded") + " reason";
+    return s;
+  };
+  for (const Case& c : cases) {
+    const Choice got = turn_contour::Winner(c.joined, c.rounded, c.narrowRecess);
+    EXPECT_EQ(got, c.want) << c.name << ": " << print(got) << ", want " << print(c.want);
+  }
 }
 
 }  // namespace turn_contour_steps_test

@@ -173,6 +173,14 @@ TEST(TurnNoseCheck, TheNoseAtTheTipOfAnUncompensatedPathStaysOutOfThePart) {
       {"a step facing the chuck deeper than the turning touch",
        {L(0, 10, -20, 10, f), L(-20, 10, -20, 9.998, f), L(-20, 9.998, -30, 9.998, f)}, 0.8, NoseFault::TipInPart, 1,
        ""},
+      // The shoulder leans 1e-8 towards the chuck; the rapid stops 5e-9 past
+      // its foot, the nose's side 4.2 below its top. Taken as a slope, the
+      // shoulder would stand 7.5 high there and the nose 0.7 deep in it.
+      {"a rapid stopping beside a shoulder leaning less than the across-axis tolerance: a wall, not a slope",
+       {L(0, 5, -10, 5, f), L(-10, 5, -10 - 1e-8, 10, f), L(-10 - 1e-8, 10, -20, 10, f), L(-20, 10, -20, 12, Rapid),
+        L(-20, 12, 0, 12, Rapid), L(0, 12, 0, 6, Rapid), L(0, 6, -10 - 5e-9, 6, Rapid),
+        L(-10 - 5e-9, 6, -10 - 5e-9, 12, Rapid)},
+       0.8, NoseFault::None, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guards);
