@@ -112,6 +112,8 @@ const struct {
     {&MessageInfoT::TurnMove, "900963"},
     {&MessageInfoT::OperationNeedsLine, "900964"},
     {&MessageInfoT::TurnBlankFromProfile, "900965"},
+    {&MessageInfoT::TurnRoughingLeaves, "900970"},
+    {&MessageInfoT::TurnMeetsLeftStock, "900971"},
 };
 
 // In the order of MessageInfoT::CycleNumbers.

@@ -315,6 +315,12 @@ public:
     // After a turning refusal that a different approach or departure would
     // mend, followed by the values that pass ("a2=135").
     std::string TurnLeadThatPasses;
+    // What a roughing leaves deeper than its allowance and one step, before
+    // the places (in the turning box, the program panel and the program);
+    // a later row that meets more of it in one cut than the roughing's step,
+    // after the row and before the places (in the program panel).
+    std::string TurnRoughingLeaves;
+    std::string TurnMeetsLeftStock;
 
     static constexpr std::array<int, 10> CycleNumbers = {81, 82, 83, 84, 85, 86, 87, 91, 92, 93};
     static constexpr std::array<std::string_view, 16> ColumnNames = {

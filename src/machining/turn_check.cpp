@@ -8,6 +8,7 @@
 #include "core/segments.h"
 #include "core/tolerances.h"
 #include "machining/turn_form.h"
+#include "machining/turn_leftover.h"
 #include "machining/turn_path_check.h"
 
 using ElementT = TFormaTurn::ElementT;
@@ -125,6 +126,7 @@ TurnFault TFormaTurn::CheckTurnThread(double X1, double Y1, double X2, double Y2
 TurnVerdict TFormaTurn::RunTurnCycle(const TurnCycleValues& v, const TurnBlank& Blank) {
   TurnVerdict verdict;
   CycleFault = TurnFault::None;
+  RoughingLeaves.clear();
   ClearPathElements();
   if (InputElements.Count == 0) {
     verdict.Fault = TurnFault::NoCut;
@@ -148,7 +150,11 @@ TurnVerdict TFormaTurn::RunTurnCycle(const TurnCycleValues& v, const TurnBlank& 
   // The roughing levels are written without compensation: the nose rides
   // beside the point they follow, and the contour they follow is the one it
   // reaches without cutting into the allowance.
-  if ((v.Cycle == 1 || v.Cycle == 2) && !KeepContourInNoseReach()) {
+  const bool reached = (v.Cycle != 1 && v.Cycle != 2) || KeepContourInNoseReach();
+  // What the bridges leave is named only with a path that passed.
+  std::vector<TurnLeftover> bridged;
+  bridged.swap(RoughingLeaves);
+  if (!reached) {
     verdict.Fault = TurnFault::ContourFull;
     return verdict;
   }
@@ -178,6 +184,8 @@ TurnVerdict TFormaTurn::RunTurnCycle(const TurnCycleValues& v, const TurnBlank& 
     verdict.Fault = StockOutsideRoughing(Blank, part.bore, sx, sy, ex, ey);
     if (verdict.Fault != TurnFault::None) return verdict;
   }
-  const double allowance = std::nearbyint(v.Typ) == 0 ? 0 : v.E3;
-  return turn_check::CheckPath(part, PathElements, std::fabs(OrZero(allowance)));
+  const double allowance = std::fabs(OrZero(std::nearbyint(v.Typ) == 0 ? 0 : v.E3));
+  verdict = turn_check::CheckPath(part, PathElements, allowance);
+  if (verdict.Fault == TurnFault::None) RoughingLeaves = leftover::Named(bridged, allowance, std::fabs(v.M));
+  return verdict;
 }

@@ -47,6 +47,15 @@ struct TurnStop {
   double Width = 0;
 };
 
+// A stretch a roughing leaves: along the axis from Z1 to Z2, under the
+// surface it leaves there at the diameter X, at most Depth of stock above the
+// profile, towards the axis from that surface (away from it for a Bore).
+// Step is the roughing's step.
+struct TurnLeftover {
+  double Z1 = 0, Z2 = 0, X = 0, Depth = 0, Step = 0;
+  bool Bore = false;
+};
+
 // The project's blank: along the axis from MinX to MaxX, radius MinY to MaxY.
 struct TurnBlank {
   bool Valid = false;
@@ -175,7 +184,12 @@ public:
   // and across it, whatever the nose's radius. A contour that runs only
   // away from its start and towards the tool's side stays as it is. False,
   // with CycleFault ContourFull, when the new contour does not fit the list.
+  // RoughingLeaves then holds what each bridge leaves, its depth measured to
+  // the contour it bridged.
   bool KeepContourInNoseReach();
+  // What the last roughing run leaves deeper than its allowance and one
+  // step (RunTurnCycle; none after any other run, or one without a path).
+  std::vector<TurnLeftover> RoughingLeaves;
   // The blank the roughing levels are counted from: where its surface lies
   // between the contour's ends, the first level lies a step inside it, so
   // that no level takes more than a step of stock; without one (not Valid)

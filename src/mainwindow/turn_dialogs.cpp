@@ -19,6 +19,7 @@
 #include "core/text.h"
 #include "core/textfile.h"
 #include "machining/turn_form.h"
+#include "machining/turn_leftover.h"
 #include "mainwindow/main_form.h"
 #include "ui/platform.h"
 
@@ -151,6 +152,50 @@ std::string RefusalText(TFormaTurn& Turn, const TurnCycleValues& V, const TurnBl
   if (const std::string lead = LeadThatPasses(Turn, V, Blank); !lead.empty())
     text += " " + m.TurnLeadThatPasses + " " + lead;
   return text;
+}
+
+// The cycle's values as the turning box holds them: angles in radians, a
+// disabled box's value none (0 for a length).
+TurnCycleValues DialogValues(const MainSimulationForm& f, TFormaDaten& daten) {
+  const auto value = [&](const ui::ComboBox& box) {
+    const double v = BoxValue(daten, box.Text, box.Enabled, 0);
+    return v == NoValue ? 0.0 : v;
+  };
+  const auto angle = [&](const ui::ComboBox& box) {
+    const double v = BoxValue(daten, box.Text, box.Enabled, NoValue);
+    return v == NoValue ? v : v * std::numbers::pi / 180;
+  };
+  TurnCycleValues v;
+  v.Cycle = f.ComboBoxTurn.ItemIndex;
+  v.A1 = angle(f.ComboBoxTurnA1);
+  v.A2 = angle(f.ComboBoxTurnA2);
+  v.E1 = value(f.ComboBoxTurnE1);
+  v.E2 = value(f.ComboBoxTurnE2);
+  v.E3 = value(f.ComboBoxTurnE3);
+  v.F = std::fabs(value(f.ComboBoxTurnF));
+  v.M = std::fabs(value(f.ComboBoxTurnM));
+  v.K = value(f.ComboBoxTurnK);
+  v.L = value(f.ComboBoxTurnL);
+  v.L1 = value(f.ComboBoxTurnL1);
+  v.L2 = value(f.ComboBoxTurnL2);
+  v.Typ = std::max(0, f.ComboBoxTurnTyp.ItemIndex);
+  v.Allowances = f.EditTurn.Text;
+  return v;
+}
+
+// What the box says beside a path it shows: an allowance g40 does not
+// apply, else a blank it took from the profile; then what the roughing
+// leaves deeper than its allowance and one step.
+std::string PathCaption(const std::string& cycle, const TFormaSettings::MessageInfoT& m, bool allowanceDropped,
+                        const std::string& blankTaken, const std::vector<TurnLeftover>& leaves) {
+  std::string caption;
+  if (allowanceDropped)
+    caption = cycle + ": " + m.TurnAllowanceNotApplied;
+  else if (!blankTaken.empty())
+    caption = m.TurnBlankFromProfile + " " + blankTaken;
+  if (!leaves.empty())
+    caption += (caption.empty() ? cycle + ": " : " | ") + m.TurnRoughingLeaves + " " + leftover::PlacesText(leaves);
+  return caption;
 }
 
 }  // namespace
@@ -339,37 +384,18 @@ void MainSimulationForm::TimerTurnTimer() {
   // side and is not applied, which the box says beside the path.
   bool allowanceDropped = false;
   std::string blankTaken;
+  // What the roughing leaves deeper than its allowance and one step.
+  std::vector<TurnLeftover> leaves;
   const auto run = [&]() -> bool {
     if (!FillTurnInput(turn) || turn.InputElements.Count == 0) return false;
     blankTaken = TakeBlankFromProfile(turn);
 
-    const auto value = [&](const ui::ComboBox& box) {
-      const double v = BoxValue(daten, box.Text, box.Enabled, 0);
-      return v == NoValue ? 0.0 : v;
-    };
-    const auto angle = [&](const ui::ComboBox& box) {
-      const double v = BoxValue(daten, box.Text, box.Enabled, NoValue);
-      return v == NoValue ? v : v * std::numbers::pi / 180;
-    };
     if (ComboBoxTurn.ItemIndex < 0 || ComboBoxTurn.ItemIndex > 4) return true;  // no cycle chosen: an empty path
-    TurnCycleValues v;
-    v.Cycle = ComboBoxTurn.ItemIndex;
-    v.A1 = angle(ComboBoxTurnA1);
-    v.A2 = angle(ComboBoxTurnA2);
-    v.E1 = value(ComboBoxTurnE1);
-    v.E2 = value(ComboBoxTurnE2);
-    v.E3 = value(ComboBoxTurnE3);
-    v.F = std::fabs(value(ComboBoxTurnF));
-    v.M = std::fabs(value(ComboBoxTurnM));
-    v.K = value(ComboBoxTurnK);
-    v.L = value(ComboBoxTurnL);
-    v.L1 = value(ComboBoxTurnL1);
-    v.L2 = value(ComboBoxTurnL2);
-    v.Typ = std::max(0, ComboBoxTurnTyp.ItemIndex);
-    v.Allowances = EditTurn.Text;
+    const TurnCycleValues v = DialogValues(*this, daten);
     allowanceDropped = v.Typ == 0 && v.E3 != 0;
     const TurnBlank blank = BlankOf(Main());
     verdict = turn.RunTurnCycle(v, blank);
+    leaves = turn.RoughingLeaves;
     if (verdict.Fault == TurnFault::None) return true;
     PanelSelect.Caption = TurnCycleName(v.Cycle) + ": " + RefusalText(turn, v, blank, verdict);
     return false;
@@ -377,6 +403,8 @@ void MainSimulationForm::TimerTurnTimer() {
   const bool done = run();
   std::vector<std::string> path;
   if (done) turn.WriteTurnPathText(path);
+  // Named in the path's text too, where a program reads them.
+  leftover::AddNotes(path, leaves);
   turn.ClearTurnLists();
 
   if (!done) {
@@ -392,11 +420,8 @@ void MainSimulationForm::TimerTurnTimer() {
     case PreviewOutcome::Shown:
       ButtonTurnSave.Enabled = true;
       Main().ScrollBar254.Tag = 1;
-      if (allowanceDropped)
-        PanelSelect.Caption =
-            TurnCycleName(ComboBoxTurn.ItemIndex) + ": " + FormaSettings->Messages.TurnAllowanceNotApplied;
-      else if (!blankTaken.empty())
-        PanelSelect.Caption = FormaSettings->Messages.TurnBlankFromProfile + " " + blankTaken;
+      PanelSelect.Caption = PathCaption(TurnCycleName(ComboBoxTurn.ItemIndex), FormaSettings->Messages,
+                                        allowanceDropped, blankTaken, leaves);
       break;
     case PreviewOutcome::Refused:
       // A path beyond what the contour text holds (a lift-off of a million).

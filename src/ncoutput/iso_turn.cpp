@@ -16,6 +16,7 @@
 #include "machining/contour_leads.h"
 #include "machining/row_messages.h"
 #include "machining/turn_form.h"
+#include "machining/turn_leftover.h"
 #include "machining/turn_moves.h"
 #include "ncoutput/process_line_reader.h"
 
@@ -96,6 +97,13 @@ private:
   bool SpindleSpeed(std::string_view line);
   bool MachiningBlock(std::string_view line);
   bool MachineLabel(double label, bool first);
+  // What the roughing of a label's contour leaves, named at the row; and
+  // what the rows before left, cut down by the row's moves.
+  void NameLeftovers(double label);
+  void MeetLeftStock(const std::vector<turn_moves::MoveT>& moves);
+  // At the row's end: the panel's notes of the row, and what it leaves
+  // becomes stock for the rows after it.
+  void TellLeftStock();
   bool ContourMove(const GeomT& e, const turn_moves::MoveT& m);
   // The moves that switch compensation on before the first cut and off
   // after the last.
@@ -160,6 +168,13 @@ private:
   double atZ_ = 0, atR_ = 0;
   // The tool's nose radius, from the row's tool geometry (half its "Q=").
   double noseRadius_ = 0;
+  // The stock roughing rows left deeper than their allowance and a step, as
+  // the rows after them cut it; the most of each that the row being written
+  // meets in one cut, and what the row leaves. The panel's notes.
+  std::vector<leftover::Stock> stocks_;
+  std::vector<double> rowMeets_;
+  std::vector<TurnLeftover> rowLeaves_;
+  std::vector<std::string> notes_;
 };
 
 std::string TurningProgram::Target(double z1, double r1, double z2, double r2) {
@@ -323,9 +338,12 @@ bool TurningProgram::MachiningBlock(std::string_view line) {
     // written, and the program says so.
     refusedRows_.push_back(in_.RowNotMachinedText + " " + in_.Leads->Refused.at(lineIndex_));
   } else {
+    rowMeets_.assign(stocks_.size(), 0);
+    rowLeaves_.clear();
     for (std::size_t k = 0; k < labels.size(); ++k)
       if (!MachineLabel(labels[k], k == 0)) return false;
     StartPosition();
+    TellLeftStock();
   }
   if (in_.Options.Depart) Departure();
   if (!spindleText_.empty() && spindleText_ != "0") {
@@ -361,6 +379,8 @@ bool TurningProgram::MachineLabel(double label, bool first) {
       // The moves as the tool path and the nose check take them.
       const std::vector<turn_moves::MoveT> moves =
           turn_moves::TurningMoves(*in_.Contours, *elements, noseRadius_ + turn::kLeadClearance);
+      NameLeftovers(label);
+      MeetLeftStock(moves);
       for (std::size_t i = 0; i < moves.size(); ++i) {
         const turn_moves::MoveT& m = moves[i];
         const GeomT& e = At(m.source);
@@ -394,6 +414,35 @@ bool TurningProgram::MachineLabel(double label, bool first) {
     }
   }
   return true;
+}
+
+void TurningProgram::NameLeftovers(double label) {
+  const double slot = std::fabs(std::nearbyint(label));
+  if (!(slot >= 1 && slot <= TFormaGeom::SlotCount)) return;
+  for (const TurnLeftover& left : leftover::NotesOf(in_.Contours->ContourTexts[static_cast<std::size_t>(slot)])) {
+    for (const std::string& piece : CommentPieces(in_.RoughingLeavesText + " " + leftover::ProgramPlaceText(left)))
+      Comment(piece);
+    rowLeaves_.push_back(left);
+  }
+}
+
+void TurningProgram::MeetLeftStock(const std::vector<turn_moves::MoveT>& moves) {
+  for (const turn_moves::MoveT& m : moves) {
+    // A rapid cuts nothing; the path check keeps it out of the stock.
+    if (m.cycle || !m.written || At(m.source).Feed == NoValue) continue;
+    for (std::size_t i = 0; i < stocks_.size(); ++i)
+      rowMeets_[i] = std::max(rowMeets_[i], stocks_[i].Cut(m.type, m.geometry));
+  }
+}
+
+void TurningProgram::TellLeftStock() {
+  for (std::size_t i = 0; i < stocks_.size(); ++i)
+    if (rowMeets_[i] > stocks_[i].Left().Step + kSame)
+      notes_.push_back(ProcessWhere() + ": " + in_.MeetsLeftStockText + " " +
+                       leftover::MetText(stocks_[i].Left(), rowMeets_[i]));
+  if (rowLeaves_.empty()) return;
+  notes_.push_back(ProcessWhere() + ": " + in_.RoughingLeavesText + " " + leftover::PlacesText(rowLeaves_));
+  for (const TurnLeftover& left : rowLeaves_) stocks_.emplace_back(left);
 }
 
 bool TurningProgram::LeadIn(const GeomT& e, const turn_moves::MoveT& m) {
@@ -609,6 +658,7 @@ GeneratorResult TurningProgram::Run() {
   FinishTurningProgram(lines_, in_.Options.Index, in_.Options.Reg);
   result.Lines = std::move(lines_);
   result.RefusedRows = std::move(refusedRows_);
+  result.Notes = std::move(notes_);
   return result;
 }
 

@@ -96,6 +96,11 @@ struct GeneratorInput {
   // The translated messages a refusal is told with.
   std::string LabelClashText = "The same label for the contours";
   std::string RowNotMachinedText = "Row not machined:";
+  // What a roughing row leaves deeper than its allowance and one step, and
+  // a later row that meets more of it in one cut than the roughing's step.
+  std::string RoughingLeavesText = "Roughing leaves more than the allowance and one step; rough it with a groove "
+                                   "cycle before finishing:";
+  std::string MeetsLeftStockText = "cuts more in one pass than a roughing step of what roughing left:";
 };
 
 struct GeneratorResult {
@@ -107,6 +112,11 @@ struct GeneratorResult {
   std::string DefaultExtension;
   // The rows left out of a program that was made, one message each.
   std::vector<std::string> RefusedRows;
+  // What the rows made leave or meet that the panel tells, one message
+  // each: a roughing's stock deeper than its allowance and one step, and a
+  // row that cuts more of it in one pass than the roughing's step. (Given
+  // by default, so that a recording generator in a test may leave it out.)
+  std::vector<std::string> Notes = {};
 };
 
 using Generator = std::function<GeneratorResult(const GeneratorInput&)>;

@@ -23,6 +23,8 @@ PanelProgramT RegenerateProgram(bool RunSucceeded, const std::string& RunError, 
   // The rows left out are named in the caption above the program made of
   // the others.
   for (const std::string& row : result.RefusedRows) panel.Refusals += (panel.Refusals.empty() ? "" : " | ") + row;
+  // And what the rows made leave to other cycles.
+  for (const std::string& note : result.Notes) panel.Refusals += (panel.Refusals.empty() ? "" : " | ") + note;
   panel.Caption = panel.Refusals;
   panel.RowsLeftOut = result.RefusedRows.size();
   panel.Text = std::move(result.Lines);

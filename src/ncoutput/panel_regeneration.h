@@ -14,7 +14,8 @@ struct PanelProgramT {
   std::vector<std::string> Text;  // the program text
   std::string Caption;            // the process table window's caption
   // What the program left out: the generator's refusal, or the rows it
-  // did not machine; the caption shows it as long as the program is shown.
+  // did not machine, then what the rows it made leave to other cycles; the
+  // caption shows it as long as the program is shown.
   std::string Refusals;
   // How many rows the program left out, each named at its head.
   std::size_t RowsLeftOut = 0;

@@ -52,6 +52,8 @@ nc::GeneratorInput TFormaStringGrid::ProgramInput() const {
   if (const TFormaSettings* settings = FormaSettings.ifCreated()) {
     if (!settings->Messages.LabelClash.empty()) in.LabelClashText = settings->Messages.LabelClash;
     if (!settings->Messages.RowNotMachined.empty()) in.RowNotMachinedText = settings->Messages.RowNotMachined;
+    if (!settings->Messages.TurnRoughingLeaves.empty()) in.RoughingLeavesText = settings->Messages.TurnRoughingLeaves;
+    if (!settings->Messages.TurnMeetsLeftStock.empty()) in.MeetsLeftStockText = settings->Messages.TurnMeetsLeftStock;
   }
   return in;
 }

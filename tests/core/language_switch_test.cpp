@@ -150,7 +150,9 @@ std::vector<std::pair<std::string, std::string>> AllMessages(const MessageInfoT&
                          {"ProgramNeedsProject", m.ProgramNeedsProject},
                          {"TurnMove", m.TurnMove},
                          {"OperationNeedsLine", m.OperationNeedsLine},
-                         {"TurnBlankFromProfile", m.TurnBlankFromProfile}});
+                         {"TurnBlankFromProfile", m.TurnBlankFromProfile},
+                         {"TurnRoughingLeaves", m.TurnRoughingLeaves},
+                         {"TurnMeetsLeftStock", m.TurnMeetsLeftStock}});
   return all;
 }
 

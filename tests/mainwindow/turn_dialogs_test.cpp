@@ -19,6 +19,7 @@
 #include "core/forms.h"
 #include "core/settings_form.h"
 #include "machining/turn_form.h"
+#include "machining/turn_leftover.h"
 #include "mainwindow/main_form.h"
 #include "ncoutput/stringgrid_form.h"
 #include "support/world.h"
@@ -642,6 +643,114 @@ TEST(TurnDialog, AnAllowanceUnderG40IsSaidNotToApply) {
         c.said ? w.main.TurnCycleName(c.cycle) + ": " + w.settings.Messages.TurnAllowanceNotApplied : "";
     EXPECT_EQ(w.main.PanelSelect.Caption, said) << c.name;
   }
+}
+
+// Roughing bridges what a nose and an insert of unknown shape cannot enter
+// from the face's side, and names what it leaves there deeper than the
+// allowance and one step: beside the path, and in front of its text, where
+// a program reads it. Each recess by both roughing cycles, with and without
+// an allowance (offset to the tool's side, g42).
+TEST(TurnDialog, RoughingNamesWhatItLeavesDeeperThanTheAllowanceAndAStep) {
+  // The new user's shaft: Ø20 front, a collar Ø30 from Z-10 to -20, Ø22 to
+  // -50, a Ø36 shoulder.
+  const std::vector<Element> collar = {{1, {0, 10, -10, 10, 0}},   {1, {-10, 10, -10, 15, 0}},
+                                       {1, {-10, 15, -20, 15, 0}}, {1, {-20, 15, -20, 11, 0}},
+                                       {1, {-20, 11, -50, 11, 0}}, {1, {-50, 11, -50, 18, 0}},
+                                       {1, {-50, 18, -55, 18, 0}}};
+  // A groove 6 wide and 3 deep under Ø16.
+  const std::vector<Element> groove = {{1, {0, 8, -10, 8, 0}},   {1, {-10, 8, -10, 5, 0}}, {1, {-10, 5, -16, 5, 0}},
+                                       {1, {-16, 5, -16, 8, 0}}, {1, {-16, 8, -30, 8, 0}}, {1, {-30, 8, -30, 12, 0}}};
+  // A slot 4 deep along the axis into a shoulder's face at Z-10, between Ø16
+  // and Ø20: an undercut under the shoulder.
+  const std::vector<Element> undercut = {{1, {0, 8, -14, 8, 0}},   {1, {-14, 8, -14, 10, 0}},
+                                         {1, {-14, 10, -10, 10, 0}}, {1, {-10, 10, -10, 14, 0}},
+                                         {1, {-10, 14, -20, 14, 0}}};
+  // A collar Ø24 whose top falls to Ø20 towards the chuck, a shoulder Ø28.
+  const std::vector<Element> taper = {{1, {0, 8, -10, 8, 0}},    {1, {-10, 8, -10, 12, 0}}, {1, {-10, 12, -20, 10, 0}},
+                                      {1, {-20, 10, -20, 14, 0}}, {1, {-20, 14, -30, 14, 0}}};
+  // The taper's top with the allowance: offset square to it, 0.5·√1.04
+  // above it, met by the collar's face offset to Z-9.5.
+  const double taperTop = 12.1 + 0.5 * std::sqrt(1.04);
+  struct Case {
+    const char* name;
+    const std::vector<Element>* profile;
+    int cycle;
+    const char* e3;
+    int typ;
+    const char* m;
+    std::vector<TurnLeftover> named;  // Z1, Z2, diameter, depth
+  };
+  const Case cases[] = {
+      {"the collar's recess, as the new user roughed it", &collar, 1, "e3=0.5", 2, "m1.0", {{-20.5, -49.5, 31, 4.5}}},
+      {"the collar's recess, across", &collar, 2, "e3=0.5", 2, "m1.0", {{-20.5, -49.5, 31, 4.5}}},
+      {"the collar's recess without an allowance", &collar, 1, "e3=0", 2, "m1.0", {{-20, -50, 30, 4}}},
+      {"the collar's recess without an allowance, across", &collar, 2, "e3=0", 2, "m1.0", {{-20, -50, 30, 4}}},
+      {"a step as deep as the recess leaves nothing deeper than it", &collar, 1, "e3=0.5", 2, "m4.0", {}},
+      {"a groove's far wall", &groove, 1, "e3=0.5", 2, "m1.0", {{-10.5, -15.5, 17, 3.5}}},
+      {"a groove's far wall, across", &groove, 2, "e3=0.5", 2, "m1.0", {{-10.5, -15.5, 17, 3.5}}},
+      {"a groove's far wall without an allowance", &groove, 1, "e3=0", 2, "m2.0", {{-10, -16, 16, 3}}},
+      {"a groove's far wall without an allowance, across", &groove, 2, "e3=0", 2, "m2.0", {{-10, -16, 16, 3}}},
+      {"an undercut: its depth along the axis", &undercut, 1, "e3=0.5", 2, "m1.0", {{-9.5, -13.5, 19, 4.5}}},
+      {"an undercut, across", &undercut, 2, "e3=0.5", 2, "m1.0", {{-9.5, -13.5, 19, 4.5}}},
+      {"an undercut without an allowance", &undercut, 1, "e3=0", 2, "m1.0", {{-10, -14, 20, 4}}},
+      {"an undercut without an allowance, across", &undercut, 2, "e3=0", 2, "m1.0", {{-10, -14, 20, 4}}},
+      {"a taper falling to the chuck", &taper, 1, "e3=0.5", 2, "m1.0", {{-9.5, -19.5, 2 * taperTop, 2.5}}},
+      {"a taper falling to the chuck, across", &taper, 2, "e3=0.5", 2, "m1.0", {{-9.5, -19.5, 2 * taperTop, 2.5}}},
+      {"a taper falling to the chuck without an allowance", &taper, 1, "e3=0", 2, "m1.0", {{-10, -20, 24, 2}}},
+      {"a taper falling to the chuck without an allowance, across", &taper, 2, "e3=0", 2, "m1.0",
+       {{-10, -20, 24, 2}}},
+      {"a taper falling no more than a step", &taper, 1, "e3=0", 2, "m2.0", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogWorld w;
+    w.Buffer(*c.profile);
+    w.main.ShowOperationDialog(1, "turn");
+    w.ChooseCycle(c.cycle);
+    w.SetText(w.main.ComboBoxTurnF, "f0.2");
+    w.SetText(w.main.ComboBoxTurnM, c.m);
+    w.SetText(w.main.ComboBoxTurnE3, c.e3);
+    w.main.ComboBoxTurnTyp.ItemIndex = c.typ;
+    w.main.ComboBoxTurnA1Click();
+    w.world.Platform.advance(100);
+    ASSERT_TRUE(w.main.ButtonTurnSave.Enabled) << w.main.PanelSelect.Caption;
+    // The notes stand in front of the path and compile with it.
+    const std::vector<TurnLeftover> notes = leftover::NotesOf(w.geom.PreviewText);
+    ASSERT_EQ(notes.size(), c.named.size()) << w.main.PanelSelect.Caption;
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+      EXPECT_EQ(w.geom.PreviewText[k].substr(0, 7), "; left ");
+      EXPECT_NEAR(notes[k].Z1, c.named[k].Z1, 1e-3);
+      EXPECT_NEAR(notes[k].Z2, c.named[k].Z2, 1e-3);
+      EXPECT_NEAR(notes[k].X, c.named[k].X, 1e-3);
+      EXPECT_NEAR(notes[k].Depth, c.named[k].Depth, 1e-3);
+      EXPECT_FALSE(notes[k].Bore);
+    }
+    EXPECT_EQ(w.CompilePreview(), "");
+    const std::string said = notes.empty() ? ""
+                                           : w.main.TurnCycleName(c.cycle) + ": " +
+                                                 w.settings.Messages.TurnRoughingLeaves + " " +
+                                                 leftover::PlacesText(notes);
+    EXPECT_EQ(w.main.PanelSelect.Caption, said);
+  }
+  // The new user's recess as the box tells it.
+  DialogWorld w;
+  w.Buffer(collar);
+  w.main.ShowOperationDialog(1, "turn");
+  w.ChooseCycle(1);
+  w.SetText(w.main.ComboBoxTurnE3, "e3=0.5");
+  w.main.ComboBoxTurnTyp.ItemIndex = 2;
+  w.main.ComboBoxTurnA1Click();
+  w.world.Platform.advance(100);
+  EXPECT_EQ(w.main.PanelSelect.Caption, w.main.TurnCycleName(1) + ": " + w.settings.Messages.TurnRoughingLeaves +
+                                            " Z-20.5…-49.5 Ø31: 4.5 mm");
+  EXPECT_NE(w.settings.Messages.TurnRoughingLeaves, "");
+  // Under g40 the allowance is not applied, and the box says both.
+  w.SetText(w.main.ComboBoxTurnTyp, "g40");
+  w.main.ComboBoxTurnTyp.ItemIndex = 0;
+  w.main.ComboBoxTurnA1Click();
+  w.world.Platform.advance(100);
+  EXPECT_EQ(w.main.PanelSelect.Caption, w.main.TurnCycleName(1) + ": " + w.settings.Messages.TurnAllowanceNotApplied +
+                                            " | " + w.settings.Messages.TurnRoughingLeaves + " Z-20…-50 Ø30: 4 mm");
 }
 
 TEST(TurnDialog, ATickFindingTheCompilerBusyCancelsItAndRunsOnTheNextTick) {

@@ -337,18 +337,21 @@ TEST(TurnDialogWindow, AnAllowanceUnderG40IsSaidNotToApplyBesideThePath) {
     w.Combo("ComboBoxTurnF")->setCurrentText("f0.3");
     w.Run("allowance_g40_" + std::to_string(language));
     ASSERT_FALSE(w.geom.PreviewText.empty());
+    // The groove's stock, which the roughing leaves, is named after it.
+    const std::string leaves = w.settings.Messages.TurnRoughingLeaves + " Z-14…-18 Ø16: 3 mm";
     const std::string said = w.main.TurnCycleName(1) + ": " + w.settings.Messages.TurnAllowanceNotApplied;
     auto* caption = w.window.findChild<QLabel*>("PanelSelectCaption");
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(caption->isVisible());
-    EXPECT_EQ(caption->text().toStdString(), said);
-    // Chosen g42, the allowance applies and nothing is said.
+    EXPECT_EQ(caption->text().toStdString(), said + " | " + leaves);
+    // Chosen g42, the allowance applies and only the groove is named.
     QComboBox* side = w.Combo("ComboBoxTurnTyp");
     side->setCurrentIndex(2);
     emit side->activated(2);
     w.Run("allowance_g42_" + std::to_string(language));
     ASSERT_FALSE(w.geom.PreviewText.empty());
-    EXPECT_EQ(w.main.PanelSelect.Caption, "");
+    EXPECT_EQ(w.main.PanelSelect.Caption, w.main.TurnCycleName(1) + ": " + w.settings.Messages.TurnRoughingLeaves +
+                                              " Z-14.5…-17.5 Ø17: 3.5 mm");
   }
 }
 

@@ -27,6 +27,7 @@
 #include "core/novalue.h"
 #include "machining/refusal_checks.h"
 #include "machining/turn_form.h"
+#include "machining/turn_leftover.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_turn.h"
 
@@ -465,6 +466,9 @@ std::optional<std::vector<std::string>> RunCycle(TFormaTurn& turn, const Profile
   if (path) *path = PathMoves(turn);
   std::vector<std::string> text;
   if (!turn.WriteTurnPathText(text)) return std::nullopt;
+  // What the roughing leaves is named in front of the text, as the turning
+  // box writes it.
+  leftover::AddNotes(text, turn.RoughingLeaves);
   return text;
 }
 
@@ -1792,6 +1796,8 @@ struct RoughJob {
   bool refused = false;
   // What the refusal said.
   std::string refusal;
+  // What the program panel said of the row besides.
+  std::vector<std::string> notes = {};
 };
 
 // What the lathe made of one roughing row: how far the nose came into the
@@ -1975,6 +1981,191 @@ Cycle RoughCycle(std::mt19937& random, const Profile& p, int kind, int typ, doub
   return c;
 }
 
+// --- What a roughing row leaves ---------------------------------------------
+
+// A place a row's program or its panel names as left by the roughing: Z
+// from and to, the diameter and the depth.
+struct NamedPlace {
+  double z1 = 0, z2 = 0, x = 0, depth = 0;
+};
+
+double Number(const std::string& text) {
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// The places a text names in the form given (Z from, Z to, diameter, depth).
+std::vector<NamedPlace> NamedIn(const std::string& text, const std::regex& form) {
+  std::vector<NamedPlace> places;
+  for (auto m = std::sregex_iterator(text.begin(), text.end(), form); m != std::sregex_iterator(); ++m)
+    places.push_back({Number((*m)[1]), Number((*m)[2]), Number((*m)[3]), Number((*m)[4])});
+  return places;
+}
+
+// The comments of a program one after another: a long one is broken over
+// lines, a place perhaps with it.
+std::string CommentsOf(const std::string& program) {
+  std::string comments;
+  std::istringstream in(program);
+  for (std::string line; std::getline(in, line);)
+    if (line.size() > 1 && line.front() == '(' && line.back() == ')') comments += line.substr(1, line.size() - 2) + " ";
+  return comments;
+}
+
+// Where a row's program and panel name what it leaves: the comment at the
+// row, in the characters a control reads, and the panel's note.
+std::vector<NamedPlace> ProgramPlaces(const RoughJob& job) {
+  static const std::regex form(R"(Z(-?[0-9.]+)\.\.(-?[0-9.]+) X([0-9.]+): ([0-9.]+) mm)");
+  return NamedIn(CommentsOf(job.shown), form);
+}
+std::vector<NamedPlace> PanelPlaces(const RoughJob& job) {
+  static const std::regex form("Z(-?[0-9.]+)…(-?[0-9.]+) Ø([0-9.]+): ([0-9.]+) mm");
+  std::string notes;
+  for (const std::string& n : job.notes) notes += n + " ";
+  return NamedIn(notes, form);
+}
+
+// What the lathe left of the stock, on a grid a tenth of a millimetre apart
+// over the blank: the points that no nose of the row's feed moves passed,
+// nor the insert's edge behind the nose (towards the side the row is cut
+// from and outward: everything there above the nose's lowest point), and
+// that lie off the part; their distance from the exact profile.
+struct LeftMeasure {
+  double deepest = 0;
+  // Places deeper than the allowance, a step and the grid that no named
+  // place covers; the first of them.
+  int uncovered = 0;
+  Pt firstUncovered;
+  double firstDepth = 0;
+  // The deepest stock left within each named place.
+  std::vector<double> inNamed;
+};
+
+// Where the row's feed moves cleared each column down to: the nose of
+// radius r about each centre, and the insert's edge from its lowest point
+// towards the side the row is cut from.
+std::vector<double> ClearedDownTo(const Profile& p, const RoughJob& job, double grid, std::size_t columns) {
+  const double r = job.nose, far = 1e300;
+  std::vector<double> floor(columns, far), behind(columns, far);
+  const Near box(p.line, p.blankLeft, p.blankRight, p.blankRadius, job.cycle.e3 + 2 * r + 1);
+  const std::vector<Move>& moves = job.run.moves;
+  const auto column = [&](double x) { return (x - p.blankLeft) / grid - 0.5; };
+  for (std::size_t i = 1; i < moves.size(); ++i) {
+    if (moves[i].g == 0) continue;
+    for (const Pt& c : NoseCentres(moves[i], moves[i - 1].compensated, r, job.towards, box)) {
+      // The first column on the edge's side of the centre, then those under
+      // the nose on the other.
+      const double at = column(c.x);
+      const double last = static_cast<double>(columns) - 1;
+      const double first = job.towards > 0 ? std::max(0.0, std::ceil(at)) : std::min(last, std::floor(at));
+      if (first >= 0 && first <= last)
+        behind[static_cast<std::size_t>(first)] = std::min(behind[static_cast<std::size_t>(first)], c.y - r);
+      const double lo = std::max(0.0, std::ceil(column(c.x - r))), hi = std::min<double>(columns - 1, column(c.x + r));
+      for (double k = lo; k <= hi; ++k) {
+        const double dx = job.towards * (p.blankLeft + grid * (k + 0.5) - c.x);
+        if (dx < 0 && dx >= -r) {
+          double& f = floor[static_cast<std::size_t>(k)];
+          f = std::min(f, c.y - std::sqrt(r * r - dx * dx));
+        }
+      }
+    }
+  }
+  double edge = far;
+  for (std::size_t n = 0; n < columns; ++n) {
+    const std::size_t k = job.towards > 0 ? n : columns - 1 - n;
+    edge = std::min(edge, behind[k]);
+    floor[k] = std::min(floor[k], edge);
+  }
+  return floor;
+}
+
+LeftMeasure MeasureLeft(const Profile& p, const RoughJob& job, const std::vector<NamedPlace>& named) {
+  constexpr double grid = 0.1;
+  LeftMeasure out;
+  out.inNamed.assign(named.size(), 0);
+  const double allowance = job.cycle.typ == 0 ? 0 : job.cycle.e3, deep = allowance + job.cycle.m + grid;
+  const NearProfile near(p, p.blankRadius + 1);
+  const auto columns = static_cast<std::size_t>(std::ceil((p.blankRight - p.blankLeft) / grid));
+  const std::vector<double> floor = ClearedDownTo(p, job, grid, columns);
+  // The stock a roughing takes lies over the profile: what stands in front
+  // of its face is a facing's.
+  double lo = 1e300, hi = -1e300;
+  for (const Pt& q : p.line) lo = std::min(lo, q.x), hi = std::max(hi, q.x);
+  for (std::size_t k = 0; k < columns; ++k) {
+    const double x = p.blankLeft + grid * (static_cast<double>(k) + 0.5);
+    if (x < lo || x > hi) continue;
+    // Where the outline crosses the column: a point lies in the part below
+    // an odd number of crossings.
+    std::vector<double> crossings;
+    for (std::size_t i = 0; i < p.outline.size(); ++i) {
+      const Pt a = p.outline[i], b = p.outline[(i + 1) % p.outline.size()];
+      if (a.x != b.x && x >= std::min(a.x, b.x) && x < std::max(a.x, b.x))
+        crossings.push_back(a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    std::size_t below = 0;
+    for (double y = grid / 2; y < std::min(floor[k], p.blankRadius); y += grid) {
+      while (below < crossings.size() && crossings[below] <= y) ++below;
+      if (below % 2 == 1) continue;
+      const double d = near.Distance({x, y});
+      out.deepest = std::max(out.deepest, d);
+      bool covered = false;
+      for (std::size_t n = 0; n < named.size(); ++n) {
+        const NamedPlace& place = named[n];
+        // The nose rounds the corner where the row's surface meets a wall
+        // or its end: up to its radius above the surface named.
+        if (x < std::min(place.z1, place.z2) - grid || x > std::max(place.z1, place.z2) + grid ||
+            y > place.x / 2 + job.nose + grid)
+          continue;
+        covered = true;
+        out.inNamed[n] = std::max(out.inNamed[n], d);
+      }
+      if (d > deep && !covered && out.uncovered++ == 0) {
+        out.firstUncovered = {x, y};
+        out.firstDepth = d;
+      }
+    }
+  }
+  return out;
+}
+
+// What the rows leave: rows measured, those leaving stock deeper than the
+// allowance, a step and the grid, those naming a place; rows whose program
+// and panel name different places, that leave such stock unnamed, that name
+// a place with no more than the allowance left.
+struct LeftCount {
+  int rows = 0, leaving = 0, named = 0, differ = 0, unnamed = 0, phantom = 0;
+  double deepest = 0;
+  std::string firstDiffer, firstUnnamed, firstPhantom;
+};
+
+void CountLeft(LeftCount& left, const Profile& p, const RoughJob& job) {
+  const std::vector<NamedPlace> named = ProgramPlaces(job), told = PanelPlaces(job);
+  const double allowance = job.cycle.typ == 0 ? 0 : job.cycle.e3;
+  const std::string what = p.Describe() + "\n" + job.cycle.Describe() + " nose " + Decimal(job.nose) + "\n";
+  ++left.rows;
+  bool same = named.size() == told.size();
+  for (std::size_t k = 0; same && k < named.size(); ++k)
+    same = std::fabs(named[k].z1 - told[k].z1) < 1e-3 && std::fabs(named[k].z2 - told[k].z2) < 1e-3 &&
+           std::fabs(named[k].x - told[k].x) < 1e-3 && std::fabs(named[k].depth - told[k].depth) < 1e-3;
+  if (!same && left.differ++ == 0) left.firstDiffer = what + job.shown;
+  const LeftMeasure measured = MeasureLeft(p, job, named);
+  left.deepest = std::max(left.deepest, measured.deepest);
+  left.leaving += measured.deepest > allowance + job.cycle.m + 0.1;
+  left.named += !named.empty();
+  if (measured.uncovered > 0 && left.unnamed++ == 0) {
+    std::ostringstream s;
+    s << what << measured.uncovered << " places unnamed, the first (" << measured.firstUncovered.x << ", "
+      << measured.firstUncovered.y << ") " << measured.firstDepth << " from the profile\n" << job.shown;
+    left.firstUnnamed = s.str();
+  }
+  for (std::size_t k = 0; k < named.size(); ++k)
+    if (measured.inNamed[k] <= allowance && left.phantom++ == 0)
+      left.firstPhantom = what + "named Z" + Decimal(named[k].z1) + ".." + Decimal(named[k].z2) + ", left " +
+                          std::to_string(measured.inNamed[k]) + "\n" + job.shown;
+}
+
 // Roughing (1) and (2) of random shafts with grooves, undercuts and fillets,
 // under g42 from the face, g41 from the chuck and g40, with a 0.4 and a 0.8
 // nose, read back from a lathe: the nose at the imaginary tip wherever the
@@ -2035,6 +2226,9 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
           const std::string row =
               "Name=Cycle\nTool=T\nT=1\nQ=" + Decimal(2 * nose) + "\nS=200\nF=0.3\nM=4\nLabel=1\n";
           ASSERT_EQ(b.t.Run(contours, row), "") << profile.Describe();
+          // The contour's slot holds the text, notes and all, as the box
+          // stores it.
+          b.t.f.geom.ContourTexts[1] = *text;
           b.t.in.Options = {};
           b.t.in.Options.Depart = b.t.in.Options.M0 = false;
           const nc::GeneratorResult r = b.t.Generate();
@@ -2078,6 +2272,7 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
           RoughJob job{side.profile, c, nose, side.towards, ForLathe(r.Lines, jobs.size(), nose == 0.4 ? 1 : 2), {}, {},
                        false, {}};
           for (const std::string& l : r.Lines) job.shown += l + "\n";
+          job.notes = r.Notes;
           jobs.push_back(std::move(job));
         }
       }
@@ -2094,6 +2289,7 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   int notRead = 0;
   std::string firstGouge, firstDeep, firstNotRead;
   double smallestGouging = 1e300, smallestDeep = 1e300;
+  LeftCount left;
   // Refused rows whose program would have kept the nose off the allowance
   // all the same, and those it would not, by the nose.
   std::map<double, int> refusedClean, refusedHarmful;
@@ -2125,6 +2321,7 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
     }
     const RoughMeasure m = MeasureRough(p, job);
     const double size = static_cast<double>(p.elements.size());
+    CountLeft(left, p, job);
     if (m.gouge > 0.01) {
       ++t.gouging;
       t.gouges.push_back(m.gouge);
@@ -2177,6 +2374,17 @@ TEST(TurningCyclesProperty, RoughingKeepsTheNoseOffThePartOnALathe) {
   for (const auto& [what, n] : refusals)
     summary << n << " refused as " << what << "; the smallest shaft:\n  " << refusalExample[what] << "\n";
   if (!cleanRefusals.empty()) summary << "refused, though the lathe finds the nose clean:\n" << cleanRefusals;
+  summary << "left: " << left.leaving << " of " << left.rows
+          << " rows leave more than the allowance, a step and 0.1 (deepest " << left.deepest << "), " << left.named
+          << " name a place\n";
+  // Every place a row leaves deeper than its allowance and a step is named
+  // alike in its program and its panel, and no place is named where no more
+  // than the allowance is left.
+  EXPECT_EQ(left.differ, 0) << summary.str() << left.firstDiffer;
+  EXPECT_EQ(left.unnamed, 0) << summary.str() << left.firstUnnamed;
+  EXPECT_EQ(left.phantom, 0) << summary.str() << left.firstPhantom;
+  RecordProperty("rowsLeavingMoreThanAStep", left.leaving);
+  RecordProperty("rowsNamingWhatTheyLeave", left.named);
   EXPECT_EQ(notRead, 0) << summary.str() << firstNotRead;
   EXPECT_EQ(gouging, 0) << summary.str() << "the smallest shaft:\n" << firstGouge;
   EXPECT_EQ(tooDeep, 0) << summary.str() << "the smallest shaft:\n" << firstDeep;
