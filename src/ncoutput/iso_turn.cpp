@@ -437,7 +437,7 @@ void TurningProgram::MeetLeftStock(const std::vector<turn_moves::MoveT>& moves) 
 
 void TurningProgram::TellLeftStock() {
   for (std::size_t i = 0; i < stocks_.size(); ++i)
-    if (rowMeets_[i] > stocks_[i].Left().Step + kSame)
+    if (rowMeets_[i] > stocks_[i].Left().Step + kIsoCoordinateChange)
       notes_.push_back(ProcessWhere() + ": " + in_.MeetsLeftStockText + " " +
                        leftover::MetText(stocks_[i].Left(), rowMeets_[i]));
   if (rowLeaves_.empty()) return;
