@@ -44,11 +44,6 @@ struct BusyGuard {
   ~BusyGuard() { Application.BusyFlag = 0; }
 };
 
-bool SameDirection(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), 2 * pi);
-  return std::min(d, 2 * pi - d) <= kCrossingTolerance;
-}
-
 }  // namespace
 
 struct TFormaInsel::HatchRun {
@@ -302,7 +297,8 @@ std::int32_t TFormaInsel::HatchPocket() {
     const IslandElementT* s = HatchSegments[i];
     if (!s) continue;
     const auto& g = s->Geometry;
-    if (!SameDirection(kernel::DirectionAngle({g[0], g[1]}, {g[2], g[3]}), run.a)) continue;
+    const double direction = kernel::DirectionAngle({g[0], g[1]}, {g[2], g[3]});
+    if (!kernel::SameDirection(direction, run.a, kCrossingTolerance)) continue;
     if (!ResultElements.Append()) {
       ResultListFull();
       return run.lines;

@@ -13,6 +13,7 @@
 #include "contours/insel_form.h"
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
+#include "core/offset_joins.h"
 #include "core/segments.h"
 #include "core/tolerances.h"
 
@@ -26,8 +27,6 @@ constexpr double pi = std::numbers::pi;
 // Ends closer than this meet: a gathered contour needs no closing line, and
 // offset neighbours need no join.
 constexpr double kEndsMeet = tolerance::kJoinGap;
-// Line directions closer than this cannot be intersected.
-constexpr double kParallel = tolerance::kVanishing;
 // A joined line whose direction moved this much ran past its end.
 constexpr double kDirectionChange = 0.001;
 // A sweep this close to half a turn is a semicircle on either side of it.
@@ -46,12 +45,6 @@ bool IsLine(const IslandElementT& e) { return e.ElementType == kLineType; }
 bool IsArc(const IslandElementT& e) { return e.ElementType == kArcType; }
 
 using kernel::PlainDistance;
-
-// Whether two directions lie within tolerance of each other, whichever way round 2π.
-bool SameDirection(double a, double b, double within) {
-  double d = std::fmod(std::fabs(a - b), 2 * pi);
-  return std::min(d, 2 * pi - d) < within;
-}
 
 // The extent of an element along a unit direction (dx, dy): the smallest and
 // largest value of p·d over its points.
@@ -313,48 +306,20 @@ bool TFormaInsel::GatherIslandContours() {
 
 bool TFormaInsel::JoinOffsetNeighbours(IslandElementT& P, IslandElementT& N, std::int32_t g) {
   if (P.Contour != g) return true;
-  const Point pEnd = EndOf(P), nStart = StartOf(N);
-  if (kernel::Distance(pEnd, nStart) < kEndsMeet) return true;
-
   const IslandElementT oldN = N;
-  auto& p = P.Geometry;
-  auto& n = N.Geometry;
-  if (IsLine(P) && IsLine(N)) {
-    const double dp = kernel::DirectionAngle({p[0], p[1]}, {p[2], p[3]});
-    const double dn = kernel::DirectionAngle({n[0], n[1]}, {n[2], n[3]});
-    if (SameDirection(dp, dn, kParallel)) return false;
-    const auto crossing = kernel::IntersectOffsetLines({p[0], p[1]}, dp, {n[0], n[1]}, dn, 0);
-    if (!crossing) return false;
-    p[2] = n[0] = crossing->centre.x;
-    p[3] = n[1] = crossing->centre.y;
-  } else if (IsLine(P) && IsArc(N)) {
-    const double dp = kernel::DirectionAngle({p[0], p[1]}, {p[2], p[3]});
-    const auto crossings = kernel::IntersectLineCircle({p[0], p[1]}, 0, dp, {n[0], n[1]}, n[2], 0);
-    if (!crossings) return false;
-    const Point x = kernel::Nearer(crossings->first, crossings->second, pEnd);
-    p[2] = x.x;
-    p[3] = x.y;
-    n[3] = kernel::DirectionAngle({n[0], n[1]}, x);
-  } else if (IsArc(P) && IsLine(N)) {
-    const double dn = kernel::DirectionAngle({n[0], n[1]}, {n[2], n[3]});
-    const auto crossings = kernel::IntersectLineCircle({n[0], n[1]}, 0, dn, {p[0], p[1]}, p[2], 0);
-    if (!crossings) return false;
-    const Point x = kernel::Nearer(crossings->first, crossings->second, nStart);
-    n[0] = x.x;
-    n[1] = x.y;
-    p[4] = kernel::DirectionAngle({p[0], p[1]}, x);
-  } else if (IsArc(P) && IsArc(N)) {
-    const auto a = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 1);
-    if (!a) return false;
-    const auto b = kernel::IntersectCircles({p[0], p[1]}, p[2], {n[0], n[1]}, n[2], 0, 2);
-    if (!b) return false;
-    const Point x = kernel::Nearer(a->cross, b->cross, nStart);
-    p[4] = kernel::DirectionAngle({p[0], p[1]}, x);
-    n[3] = kernel::DirectionAngle({n[0], n[1]}, x);
+  switch (JoinAtCrossing(P, N, kEndsMeet)) {
+    case CarrierJoin::Met:
+      return true;
+    case CarrierJoin::OneDirection:
+    case CarrierJoin::NoCrossing:
+      return false;
+    case CarrierJoin::Joined:
+      break;
   }
 
   if (IsLine(N)) {
     const auto& o = oldN.Geometry;
+    const auto& n = N.Geometry;
     const double before = kernel::DirectionAngle({o[0], o[1]}, {o[2], o[3]});
     const double after = kernel::DirectionAngle({n[0], n[1]}, {n[2], n[3]});
     const bool turned = std::fabs(after - before) >= kDirectionChange &&

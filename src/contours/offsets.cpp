@@ -7,6 +7,7 @@
 #include "contours/compiler.h"
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
+#include "core/offset_joins.h"
 
 namespace {
 
@@ -38,13 +39,6 @@ bool Perpendicular(double a, double b) {
   return std::fabs(chord - radius * std::numbers::sqrt2) <= kPerpendicularChord;
 }
 
-// Directions closer than this (whichever way round) are the same.
-bool SameDirection(double a, double b) {
-  double d = std::fmod(std::fabs(a - b), 2 * pi);
-  if (d > pi) d = 2 * pi - d;
-  return d < kVanishing;
-}
-
 // How joining a new offset element to the one before it went: kept, the new
 // arc removed (and the offset goes on, or stops), or the offset stops.
 enum class Join { Kept, ArcVanished, ArcRefused, Failed };
@@ -62,66 +56,25 @@ Join CheckMovedArc(const GeomT& arc, double sourceSweep) {
   return Join::Kept;
 }
 
-// Makes the new offset element meet the previous one of the path.
+// Makes the new offset element meet the previous one of the path at the
+// crossing of their carriers. Lines of one direction stay as they are; a
+// line that misses an arc's circle only because it stands square to the
+// arc where they meet is taken as meeting it.
 Join JoinOffsetElements(GeomT& previous, GeomT& next, double sourceSweep) {
-  const Point p = EndOf(previous), n = StartOf(next);
-  if (PlainDistance(p.x, p.y, n.x, n.y) <= kJoinGap) return Join::Kept;
-  auto& pg = previous.Geometry;
-  auto& ng = next.Geometry;
-  const bool previousLine = previous.ElementType == kLineType, nextLine = next.ElementType == kLineType;
-
-  if (previousLine && nextLine) {
-    const double a1 = LineDirection(previous), a2 = LineDirection(next);
-    if (SameDirection(a1, a2)) return Join::Kept;
-    // Opposite lines are parallel for the kernel and cannot be joined.
-    const auto crossing = kernel::IntersectOffsetLines({pg[0], pg[1]}, a1, {ng[0], ng[1]}, a2, 0);
-    if (!crossing) return Join::Failed;
-    pg[2] = ng[0] = crossing->centre.x;
-    pg[3] = ng[1] = crossing->centre.y;
-    return Join::Kept;
+  switch (JoinAtCrossing(previous, next, kJoinGap)) {
+    case CarrierJoin::Met:
+    case CarrierJoin::OneDirection:
+      return Join::Kept;
+    case CarrierJoin::NoCrossing:
+      if (previous.ElementType == kLineType && next.ElementType == kArcType)
+        return Perpendicular(next.Geometry[3], LineDirection(previous)) ? Join::Kept : Join::Failed;
+      if (previous.ElementType == kArcType && next.ElementType == kLineType)
+        return Perpendicular(previous.Geometry[4], LineDirection(next)) ? Join::Kept : Join::Failed;
+      return Join::Failed;
+    case CarrierJoin::Joined:
+      break;
   }
-
-  // Of the two crossings of a line with a circle, the one nearer to the
-  // given point (the first on a tie).
-  auto nearer = [](Point to, const kernel::LineCircle& crossings) {
-    const double d1 = PlainDistance(to.x, to.y, crossings.first.x, crossings.first.y);
-    const double d2 = PlainDistance(to.x, to.y, crossings.second.x, crossings.second.y);
-    return d2 < d1 ? crossings.second : crossings.first;
-  };
-
-  if (previousLine) {
-    const double a = LineDirection(previous);
-    const auto crossings = kernel::IntersectLineCircle({pg[0], pg[1]}, 0, a, {ng[0], ng[1]}, ng[2], 0);
-    if (!crossings) return Perpendicular(ng[3], a) ? Join::Kept : Join::Failed;
-    const Point x = nearer(p, *crossings);
-    pg[2] = x.x;
-    pg[3] = x.y;
-    ng[3] = kernel::DirectionAngle({ng[0], ng[1]}, x);
-    return CheckMovedArc(next, sourceSweep);
-  }
-
-  if (nextLine) {
-    const double a = LineDirection(next);
-    const auto crossings = kernel::IntersectLineCircle({ng[0], ng[1]}, 0, a, {pg[0], pg[1]}, pg[2], 0);
-    if (!crossings) return Perpendicular(pg[4], a) ? Join::Kept : Join::Failed;
-    const Point x = nearer(n, *crossings);
-    pg[4] = kernel::DirectionAngle({pg[0], pg[1]}, x);
-    ng[0] = x.x;
-    ng[1] = x.y;
-    return Join::Kept;
-  }
-
-  const auto c1 = kernel::IntersectCircles({pg[0], pg[1]}, pg[2], {ng[0], ng[1]}, ng[2], 0, 1);
-  if (!c1) return Join::Failed;
-  const auto c2 = kernel::IntersectCircles({pg[0], pg[1]}, pg[2], {ng[0], ng[1]}, ng[2], 0, 2);
-  if (!c2) return Join::Failed;
-  const double x1 = c1->cross.x, y1 = c1->cross.y;
-  const double x2 = c2->cross.x, y2 = c2->cross.y;
-  const bool second = PlainDistance(n.x, n.y, x2, y2) < PlainDistance(n.x, n.y, x1, y1);
-  const double x = second ? x2 : x1, y = second ? y2 : y1;
-  pg[4] = kernel::DirectionAngle({pg[0], pg[1]}, {x, y});
-  ng[3] = kernel::DirectionAngle({ng[0], ng[1]}, {x, y});
-  return CheckMovedArc(next, sourceSweep);
+  return next.ElementType == kArcType ? CheckMovedArc(next, sourceSweep) : Join::Kept;
 }
 
 // Disposes of the elements numbered contour after list position after: the

@@ -12,9 +12,12 @@ namespace kernel {
 // The side of its direction of travel a tool stands on: left under G41,
 // right under G42.
 enum class Side : std::uint8_t { Left, Right };
-// The side of a compensation as the programs number it: 1 (G41) left,
-// 2 (G42) right.
-inline Side CompensationSide(int compensation) { return compensation == 1 ? Side::Left : Side::Right; }
+// The side of a compensation as the programs number it: 2 (G42) right,
+// 1 (G41) left. The one reading of that number for every offset, lead and
+// refusal. A move without compensation (0, G40) stands on no side: nothing
+// offsets one, and a refusal says "on the contour" for it; taken here it is
+// left, as the leads take a piece whose elements name no side.
+inline Side CompensationSide(int compensation) { return compensation == 2 ? Side::Right : Side::Left; }
 
 // The unit normal of the unit direction d that points to side.
 inline Point Normal(Point d, Side side) { return side == Side::Left ? Point{-d.y, d.x} : Point{d.y, -d.x}; }

@@ -165,6 +165,15 @@ double ShownArcSweep(double r, const Turn& start, const Turn& end, Turn& landing
 // The sweep of an arc as fitting a view to the drawing takes it: the same,
 // but a whole turn already when the directions meet within kFitWholeTurn.
 double FittedArcSweep(double r, double startAngle, double endAngle);
+// The angle between two directions, 0..π, whichever way round 2π: the
+// directions either side of +X lie close together too.
+inline double AngleBetween(double a, double b) {
+  constexpr double pi = std::numbers::pi;
+  const double d = std::fmod(std::fabs(a - b), 2 * pi);
+  return d > pi ? 2 * pi - d : d;
+}
+// Whether two directions lie less than `within` apart, whichever way round 2π.
+inline bool SameDirection(double a, double b, double within) { return AngleBetween(a, b) < within; }
 // Whether the short turn (under π) from one angle to the other runs counter-
 // clockwise for dir >= 0 (clockwise for dir < 0); false for equal or opposite
 // angles. The loose form allows kAngleReachedLoose instead of kAngleReached.

@@ -41,7 +41,8 @@ inline constexpr double kSweepLanding = 1e-10;
 // a whole turn only within kSweepLanding).
 inline constexpr double kFitWholeTurn = 1e-7;
 // Two line directions are the same when cosines and sines agree this closely,
-// and an arc with a smaller sweep has no direction.
+// or (kernel::SameDirection) their angles, and an arc with a smaller sweep
+// has no direction.
 inline constexpr double kSameDirection = 1e-7;
 // The angle-reached test: a turned point on the radius-10 circle meets the
 // target within this (the strict test) ...
@@ -84,7 +85,8 @@ inline constexpr double kOnAxis = 1e-4;
 // 100 lie 100·√2 apart within this.
 inline constexpr double kPerpendicularChord = 0.001;
 // Offset source elements shorter (or sweeping less) than this have no
-// direction and stay where they are; directions closer than this are one.
+// direction and stay where they are, and a contour whose end lies closer
+// to its start is closed.
 inline constexpr double kVanishing = 1e-7;
 // An offset arc sweeping less than this is no usable element any more.
 inline constexpr double kShortestSweep = 0.01;

@@ -9,7 +9,7 @@
 
 #include "core/element_offset.h"
 #include "core/tolerances.h"
-#include "machining/offset_joins.h"
+#include "core/offset_joins.h"
 #include "machining/program_form.h"
 #include "machining/refusal_text.h"
 #include "machining/row_messages.h"

@@ -2,7 +2,6 @@
 // element, the finishing step of every program builder, stepping through the
 // program and the stop test of the simulation loops.
 #include <cmath>
-#include <numbers>
 
 #include "core/forms.h"
 #include "core/geometry_kernel.h"
@@ -47,7 +46,7 @@ bool IsEmptyMove(const TFormaProgram::GeomT& e) {
     // Angles that differ by more than a millionth of a turn's remainder give
     // points too far apart for equal cosines and sines: the test is decided
     // without them.
-    if (std::fabs(std::remainder(e.Y2 - e.Z1, 2 * std::numbers::pi)) > 1e-6) return false;
+    if (!kernel::SameDirection(e.Y2, e.Z1, 1e-6)) return false;
     return std::cos(e.Y2) == std::cos(e.Z1) && std::sin(e.Y2) == std::sin(e.Z1);
   }
   return false;

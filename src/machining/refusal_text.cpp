@@ -57,7 +57,11 @@ std::string InPlane(kernel::Point p) { return "X" + Number(p.x) + " Y" + Number(
 
 std::string OnShaft(kernel::Point p) { return "v" + Number(p.x) + " w" + Number(2 * p.y); }
 
-Side ToolSide(int kind) { return kind == 2 ? Side::ToolRight : Side::ToolLeft; }
+Side ToolSide(kernel::Side side) { return side == kernel::Side::Left ? Side::ToolLeft : Side::ToolRight; }
+
+Side ToolSide(int kind) {
+  return kind == 1 || kind == 2 ? ToolSide(kernel::CompensationSide(kind)) : Side::OnContour;
+}
 
 std::string Text(const RefusalT& refusal) {
   std::string out;

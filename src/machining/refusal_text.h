@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/element_offset.h"
 #include "core/point.h"
 #include "core/tolerances.h"
 
@@ -29,7 +30,11 @@ std::string OnShaft(kernel::Point p);
 // The side a refusal speaks of: the side of the travel the tool stands on,
 // or the side of the contour a point the tool goes down at lies on.
 enum class Side : std::uint8_t { ToolLeft, ToolRight, ToolsSide, PartsSide, OnContour };
-// The tool's side under compensation Kind: right under G42 (2), else left.
+// The side a tool stands on, as a refusal says it.
+Side ToolSide(kernel::Side side);
+// The tool's side under compensation Kind as kernel::CompensationSide reads
+// it; on the contour without compensation (0), where the tool's centre runs
+// along the contour itself.
 Side ToolSide(int kind);
 
 // One refusal's parts; each has its default, so that a refusal names only

@@ -2,7 +2,7 @@
 // together with its successor's start.
 #include "core/element_offset.h"
 #include "core/tolerances.h"
-#include "machining/offset_joins.h"
+#include "core/offset_joins.h"
 #include "machining/tool_centre_path.h"
 
 namespace centre_path {

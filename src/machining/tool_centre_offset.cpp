@@ -65,7 +65,7 @@ double Wrapped(double a) {
   return a <= -std::numbers::pi ? a + 2 * std::numbers::pi : a;
 }
 
-refusal::Side SideOf(double r) { return r > 0 ? refusal::Side::ToolLeft : refusal::Side::ToolRight; }
+refusal::Side SideOf(double r) { return refusal::ToolSide(r > 0 ? kernel::Side::Left : kernel::Side::Right); }
 
 bool OutsideCorner(const ElementGeometry& a, const ElementGeometry& b, double r) {
   const kernel::Point in = kernel::DirectionAt(a, true), out = kernel::DirectionAt(b, false);
@@ -91,7 +91,7 @@ void OffsetElements(PathT& path) {
     if (!e || e->ToolNumber == 0 || e->HoleCycle != 0 || !Compensated(*e) || !OffsetGeometry(*e)) continue;
     const double radius = TFormaProgram::CompensationRadius(*e);
     if (radius == 0) continue;
-    const double r = e->Compensation == 1 ? radius : -radius;
+    const double r = kernel::CompensationSide(e->Compensation) == kernel::Side::Left ? radius : -radius;
     const GeomT* prev = path.move(i - 1);
     const GeomT* next = path.move(i + 1);
     if (e->ElementType == kLineType) {

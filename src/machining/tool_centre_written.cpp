@@ -12,7 +12,7 @@
 #include "core/element_offset.h"
 #include "core/segments.h"
 #include "core/tolerances.h"
-#include "machining/offset_joins.h"
+#include "core/offset_joins.h"
 #include "machining/tool_centre_path.h"
 #include "machining/written_text.h"
 

@@ -9,7 +9,7 @@
 #include "core/novalue.h"
 #include "core/segments.h"
 #include "core/tolerances.h"
-#include "machining/offset_joins.h"
+#include "core/offset_joins.h"
 #include "machining/refusal_text.h"
 #include "machining/turn_cut_floor.h"
 #include "machining/turn_walls.h"
@@ -216,8 +216,6 @@ std::string NoseFaultText(const NoseVerdict& verdict, double nose) {
                           .where = at,
                           .side = refusal::Side::PartsSide,
                           .notes = {refusal::Radius(nose)}});
-  if (verdict.Fault == NoseFault::TurnsBack && verdict.Side == 0)
-    return refusal::Text({.what = "turn back", .where = at, .side = refusal::Side::OnContour, .notes = {refusal::Radius(nose)}});
   return refusal::Text({.what = verdict.Fault == NoseFault::TurnsBack ? "turn back" : "step or recess",
                         .where = at,
                         .side = side,

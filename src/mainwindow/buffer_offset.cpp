@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "core/geometry_kernel.h"
-#include "core/segments.h"
+#include "core/offset_joins.h"
 #include "mainwindow/main_form.h"
 
 namespace {
@@ -20,7 +20,7 @@ constexpr double kPi = std::numbers::pi;
 
 // Ends of neighbours closer than this are already joined.
 constexpr double kAlreadyJoined = 0.0001;
-// Directions and sweeps closer than this are equal.
+// Sweeps closer than this are equal.
 constexpr double kAngleTie = 1e-7;
 // An offset arc of a smaller radius is dropped.
 constexpr double kSmallestRadius = 0.001;
@@ -30,20 +30,10 @@ bool IsArc(const BufferElementT& e) { return e.ElementType == kArcType; }
 
 Point LineStart(const BufferElementT& e) { return {e.Geometry[0], e.Geometry[1]}; }
 Point LineEnd(const BufferElementT& e) { return {e.Geometry[2], e.Geometry[3]}; }
-Point Centre(const BufferElementT& e) { return {e.Geometry[0], e.Geometry[1]}; }
 double LineAngle(const BufferElementT& e) { return kernel::DirectionAngle(LineStart(e), LineEnd(e)); }
 double SweepOf(const BufferElementT& e) {
   return std::fabs(kernel::ArcSweepAngle(e.Geometry[2], e.Geometry[3], e.Geometry[4]));
 }
-Point StartOf(const BufferElementT& e) {
-  return kernel::StartPoint(ElementGeometryOf(e)).value_or(Point{0, 0});
-}
-Point EndOf(const BufferElementT& e) { return kernel::EndPoint(ElementGeometryOf(e)).value_or(Point{0, 0}); }
-double Apart(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// Whether two directions are the same within kAngleTie, whole turns apart
-// counting as the same.
-bool SameDirection(double a, double b) { return std::fabs(std::remainder(a - b, 2 * kPi)) < kAngleTie; }
 
 // The check of an arc whose start a join moved: true when the join turned
 // it round, so that it has no place in the offset contour, that is when its
@@ -64,49 +54,20 @@ BufferElementT* MainBufferForm::LastOffsetElement() const {
 
 MainBufferForm::JoinOutcome MainBufferForm::JoinOffsetElement(BufferElementT& next) {
   BufferElementT* previous = LastOffsetElement();
-  if (!previous || !(IsLine(*previous) || IsArc(*previous)) || !(IsLine(next) || IsArc(next))) return JoinOutcome::Kept;
-  if (Apart(EndOf(*previous), StartOf(next)) < kAlreadyJoined) return JoinOutcome::Kept;
+  if (!previous) return JoinOutcome::Kept;
   // An arc whose start the join moves may be turned round by it; it then
   // has no place in the offset contour.
   const double sweepBefore = IsArc(next) ? SweepOf(next) : 0;
-  if (IsLine(*previous) && IsLine(next)) {
-    if (SameDirection(LineAngle(*previous), LineAngle(next))) return JoinOutcome::Kept;
-    const auto crossing =
-        kernel::IntersectOffsetLines(LineStart(*previous), LineAngle(*previous), LineStart(next), LineAngle(next), 0);
-    if (!crossing) return JoinOutcome::Failed;
-    previous->Geometry[2] = next.Geometry[0] = crossing->centre.x;
-    previous->Geometry[3] = next.Geometry[1] = crossing->centre.y;
-    return JoinOutcome::Kept;
+  switch (JoinAtCrossing(*previous, next, kAlreadyJoined)) {
+    case CarrierJoin::Met:
+    case CarrierJoin::OneDirection:
+      return JoinOutcome::Kept;
+    case CarrierJoin::NoCrossing:
+      return JoinOutcome::Failed;
+    case CarrierJoin::Joined:
+      break;
   }
-  if (IsLine(*previous)) {
-    const auto crossings =
-        kernel::IntersectLineCircle(LineStart(*previous), 0, LineAngle(*previous), Centre(next), next.Geometry[2], 0);
-    if (!crossings) return JoinOutcome::Failed;
-    const Point p = kernel::Nearer(crossings->first, crossings->second, LineEnd(*previous));
-    previous->Geometry[2] = p.x;
-    previous->Geometry[3] = p.y;
-    next.Geometry[3] = kernel::DirectionAngle(Centre(next), p);
-  } else if (IsLine(next)) {
-    const auto crossings = kernel::IntersectLineCircle(LineStart(next), 0, LineAngle(next), Centre(*previous),
-                                                       previous->Geometry[2], 0);
-    if (!crossings) return JoinOutcome::Failed;
-    const Point p = kernel::Nearer(crossings->first, crossings->second, LineStart(next));
-    previous->Geometry[4] = kernel::DirectionAngle(Centre(*previous), p);
-    next.Geometry[0] = p.x;
-    next.Geometry[1] = p.y;
-    return JoinOutcome::Kept;
-  } else {
-    const auto first =
-        kernel::IntersectCircles(Centre(*previous), previous->Geometry[2], Centre(next), next.Geometry[2], 0, 1);
-    const auto second =
-        kernel::IntersectCircles(Centre(*previous), previous->Geometry[2], Centre(next), next.Geometry[2], 0, 2);
-    if (!first) return JoinOutcome::Failed;
-    const Point start = StartOf(next);
-    const Point p = second ? kernel::Nearer(first->cross, second->cross, start) : first->cross;
-    previous->Geometry[4] = kernel::DirectionAngle(Centre(*previous), p);
-    next.Geometry[3] = kernel::DirectionAngle(Centre(next), p);
-  }
-  return CheckJoinedArc(sweepBefore, SweepOf(next)) ? JoinOutcome::Dropped : JoinOutcome::Kept;
+  return IsArc(next) && CheckJoinedArc(sweepBefore, SweepOf(next)) ? JoinOutcome::Dropped : JoinOutcome::Kept;
 }
 
 MainBufferForm::OffsetResult MainBufferForm::ShiftOffsetContour(double FX, double FY, double FE) {

@@ -15,6 +15,7 @@
 #include "contours/geom_form.h"
 #include "core/daten_form.h"
 #include "core/forms.h"
+#include "core/segments.h"
 #include "core/text.h"
 #include "mainwindow/main_form.h"
 
@@ -45,20 +46,12 @@ Point LineStart(const ElementGeometry& e) { return {e.V1, e.V2}; }
 Point LineEnd(const ElementGeometry& e) { return {e.V3, e.V4}; }
 double LineDirection(const ElementGeometry& e) { return kernel::DirectionAngle(LineStart(e), LineEnd(e)); }
 
-// The angle between two directions, 0..π.
-double TurnBetween(double a, double b) {
-  const double d = std::fmod(std::fabs(a - b), 2 * kPi);
-  return std::min(d, 2 * kPi - d);
-}
-
 // The crossing of the line through p with direction angle and the circle
 // about the origin that lies nearer to p.
 std::optional<Point> NearerCrossing(Point p, double angle, double r) {
   const auto c = kernel::IntersectLineCircle(p, 0, angle, kOrigin, r, 0);
   if (!c) return std::nullopt;
-  return std::hypot(c->first.x - p.x, c->first.y - p.y) <= std::hypot(c->second.x - p.x, c->second.y - p.y)
-             ? c->first
-             : c->second;
+  return kernel::Nearer(c->first, c->second, p);
 }
 
 // The value written after keyword in a combo box's shown text.
@@ -83,14 +76,16 @@ std::optional<RootFillets> MakeRootFillets(const ElementGeometry& first, const E
   // The flank's start on the root: the rounding itself comes from the tooth
   // before, whose third fillet it is.
   const auto atStart = kernel::FilletElements(Circle(rootRadius), first, rc);
-  if (!atStart || !atStart->made || TurnBetween(LineDirection(atStart->second), LineDirection(first)) > kFilletTurnLimit)
+  if (!atStart || !atStart->made ||
+      kernel::AngleBetween(LineDirection(atStart->second), LineDirection(first)) > kFilletTurnLimit)
     return std::nullopt;
   f.first.V1 = atStart->second.V1;
   f.first.V2 = atStart->second.V2;
   const auto atRoot = kernel::FilletElements(lastMirrored, root, rc);
   if (!atRoot || !atRoot->made) return std::nullopt;
   f.root.V4 = atRoot->second.V4;
-  if (TurnBetween(LineDirection(atRoot->first), LineDirection(lastMirrored)) > kFilletTurnLimit) return std::nullopt;
+  if (kernel::AngleBetween(LineDirection(atRoot->first), LineDirection(lastMirrored)) > kFilletTurnLimit)
+    return std::nullopt;
   f.lastMirrored.V3 = atRoot->first.V3;
   f.lastMirrored.V4 = atRoot->first.V4;
   f.toFlank = atRoot->arc;

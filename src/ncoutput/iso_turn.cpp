@@ -28,8 +28,9 @@ bool Given(double v) { return v != NoValue; }
 std::string Fmt0(double v) { return DataTextServices::FormatNumber(0, v); }
 std::string Fmt3(double v) { return DataTextServices::FormatNumber(3, v); }
 
-// Coordinates closer than this are the same on the control.
-constexpr double kSame = 0.001;
+// Coordinates closer than this are the same on the control: a word is
+// written for a coordinate that changes by this or more.
+using tolerance::kIsoCoordinateChange;
 
 using GeomT = TFormaGeom::GeomT;
 using CycleT = DataTextServices::CycleT;
@@ -178,11 +179,11 @@ private:
 
 std::string TurningProgram::Target(double z1, double r1, double z2, double r2) {
   std::string s;
-  if (std::fabs(z2 - z1) >= kSame) {
+  if (std::fabs(z2 - z1) >= kIsoCoordinateChange) {
     s += " Z" + Fmt3(z2);
     atZ_ = Written3(z2);
   }
-  if (std::fabs(2 * r2 - 2 * r1) >= kSame) {
+  if (std::fabs(2 * r2 - 2 * r1) >= kIsoCoordinateChange) {
     s += " X" + Fmt3(2 * r2);
     atR_ = Written3(2 * r2) / 2;
   }
@@ -436,7 +437,7 @@ void TurningProgram::MeetLeftStock(const std::vector<turn_moves::MoveT>& moves) 
 
 void TurningProgram::TellLeftStock() {
   for (std::size_t i = 0; i < stocks_.size(); ++i)
-    if (rowMeets_[i] > stocks_[i].Left().Step + kSame)
+    if (rowMeets_[i] > stocks_[i].Left().Step + kIsoCoordinateChange)
       notes_.push_back(ProcessWhere() + ": " + in_.MeetsLeftStockText + " " +
                        leftover::MetText(stocks_[i].Left(), rowMeets_[i]));
   if (rowLeaves_.empty()) return;
@@ -511,8 +512,8 @@ bool TurningProgram::ContourMove(const GeomT& e, const turn_moves::MoveT& m) {
     const double ii = e.Geometry[1] - atR_;
     const std::string target = Target(p.Z1, p.R1, p.Z2, p.R2);
     std::string centre;
-    if (std::fabs(kk) >= kSame) centre += " K" + Fmt3(kk);
-    if (std::fabs(ii) >= kSame) centre += " I" + Fmt3(ii);
+    if (std::fabs(kk) >= kIsoCoordinateChange) centre += " K" + Fmt3(kk);
+    if (std::fabs(ii) >= kIsoCoordinateChange) centre += " I" + Fmt3(ii);
     Add((r > 0 ? "0 G3" : "0 G2") + target + centre + feed);
   } else {
     Add((rapid ? "0 G0" : "0 G1") + Target(p.Z1, p.R1, p.Z2, p.R2) + feed);

@@ -24,6 +24,7 @@ constexpr double kShortestFillet = 0.001;
 constexpr double kOnAxis = 1e-4;
 constexpr double kPerpendicularChord = 0.001;
 constexpr double kVanishing = 1e-7;
+constexpr double kSameDirection = 1e-7;
 constexpr double kShortestSweep = 0.01;
 constexpr double kSlotAxis = 0.01;
 constexpr double kIsoCoordinateChange = 0.001;
@@ -112,12 +113,27 @@ TEST(ContourTolerances, EachToleranceHoldsAtItsBoundary) {
            },
        .inside = true,
        .outside = false},
-      {.name = "kVanishing: offset lines that turn by less keep their ends apart",
+      {.name = "kVanishing: radial passes over a contour that ends less far from its start go round it",
        .answer =
            [](Fixture& f, double at) {
-             // The middle lines turn by at·kVanishing; offset by 1e5 their
+             // A closed contour's passes all run forwards from its start; an
+             // open one's first pass runs back from its end.
+             EXPECT_TRUE(CompilesCleanly(f, "g41\nx0 y0\nx20.001 y0\nx20.001 y20\nx0 y20\nx0 y" +
+                                                Num(at * kVanishing) + "\nfrepe 5"));
+             for (std::int32_t i = 1; i <= f.geom.ElementCount; ++i)
+               if (const auto* e = f.geom.Element(i); e && e->Contour == 1001)
+                 return e->Geometry[0] == 0 && e->Geometry[1] == 0;
+             ADD_FAILURE() << "no passes: " << Describe(f.geom);
+             return false;
+           },
+       .inside = true,
+       .outside = false},
+      {.name = "kSameDirection: offset lines that turn by less keep their ends apart",
+       .answer =
+           [](Fixture& f, double at) {
+             // The middle lines turn by at·kSameDirection; offset by 1e5 their
              // ends lie 1e5 times that apart, more than the join gap.
-             const double turn = at * kVanishing;
+             const double turn = at * kSameDirection;
              const std::string y1 = Num(10 * std::tan(turn)), y2 = Num(20 * std::tan(turn));
              EXPECT_TRUE(CompilesCleanly(f, "g41\nx-10 y0\nx0 y0\nx10 y0\nx20 y" + y1 + "\nx30 y" + y2 + "\nfe 100000"));
              std::vector<const TFormaGeom::GeomT*> offset;

@@ -229,6 +229,32 @@ TEST(ElementGeometry, AngleReachedInDirection) {
   }
 }
 
+// The one test of two directions being the same: every join, hatch and
+// gear check compares directions by it.
+TEST(ElementGeometry, DirectionsAreTheSameWhicheverWayRoundTheTurn) {
+  struct Case {
+    const char* name;
+    double a, b;
+    double between;
+    bool same;  // within 1e-7
+  } cases[] = {
+      {"equal directions", 1, 1, 0, true},
+      {"a hair apart", 1, 1 + 5e-8, 5e-8, true},
+      {"twice the tolerance apart", 1, 1 + 2e-7, 2e-7, false},
+      {"either side of +X, compared as plain numbers a whole turn apart", 2 * pi - 5e-8, 0, 5e-8, true},
+      {"either side of +X, too far apart", 2 * pi - 1e-7, 1e-7, 2e-7, false},
+      {"a whole turn more is the same direction", 0.5, 0.5 + 2 * pi, 0, true},
+      {"opposite directions lie half a turn apart", 0, pi, pi, false},
+      {"three quarters of a turn is a quarter the other way", 0, 1.5 * pi, 0.5 * pi, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(kernel::AngleBetween(c.a, c.b), c.between, 1e-14);
+    EXPECT_NEAR(kernel::AngleBetween(c.b, c.a), c.between, 1e-14);
+    EXPECT_EQ(kernel::SameDirection(c.a, c.b, 1e-7), c.same);
+  }
+}
+
 TEST(ElementGeometry, PointsOfElements) {
   const double s = std::sqrt(0.5);
   struct Case {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The include check on small trees of its own: each case plants one source in
-# an otherwise clean tree and expects the check to pass, or to fail naming the
-# file, the line and the header.
+# The include check on a small tree of its own: each case plants one source
+# in it, and the check, run once over the tree, names exactly the files,
+# lines and headers the cases expect, each once, and none of the sources
+# expected to pass. A clean tree passes. (One run for all the cases: each
+# run of the check is a few processes, which a loaded machine starts slowly.)
 set -uo pipefail
 check="$(cd "$(dirname "$0")" && pwd)/check_includes.sh"
 tmp="$(mktemp -d)"
@@ -50,26 +52,43 @@ cases=(
   'mainwindow/n.cpp|#include "contours/editor_form.h"\n#include "contours/insel_form.h"|ok'
 )
 
+root="$tmp/tree"
+mkdir -p "$root/src/core" "$root/src/ui" "$root/src/mainwindow"
+printf '#include "ui/form.h"\n' >"$root/src/core/clean.cpp"
+printf '#include "core/forms.h"\n' >"$root/src/mainwindow/clean.cpp"
 failed=0
+output="$(bash "$check" "$root/src")"
+status=$?
+if [ $status -ne 0 ] || [ "$output" != "Every include keeps the layers." ]; then
+  echo "FAIL the clean tree: expected no report, got ($status):"; echo "$output"; failed=1
+fi
+
+expected=()
+folders=()
 for c in "${cases[@]}"; do
-  IFS='|' read -r file text expected <<<"$c"
-  root="$tmp/case"
-  rm -rf "$root"
-  mkdir -p "$root/src/core" "$root/src/ui" "$root/src/mainwindow"
-  printf '#include "ui/form.h"\n' >"$root/src/core/clean.cpp"
-  printf '#include "core/forms.h"\n' >"$root/src/mainwindow/clean.cpp"
-  mkdir -p "$(dirname "$root/src/$file")"
-  printf "$text\n" >"$root/src/$file"
-  output="$(bash "$check" "$root/src")"
-  status=$?
-  if [ "$expected" = ok ]; then
-    if [ $status -ne 0 ]; then
-      echo "FAIL $file: expected no report, got ($status):"; echo "$output"; failed=1
-    fi
-  elif [ $status -ne 1 ] || [ "$(head -n 1 <<<"$output")" != "$expected" ]; then
-    echo "FAIL $file: expected ($status)"; echo "  $expected"; echo "got:"; echo "$output"; failed=1
-  fi
+  file="${c%%|*}"
+  folders+=("$root/src/${file%/*}")
 done
+mkdir -p "${folders[@]}"
+for c in "${cases[@]}"; do
+  IFS='|' read -r file text report <<<"$c"
+  if [ -e "$root/src/$file" ]; then
+    echo "FAIL $file: two cases plant it"; failed=1
+  fi
+  printf "$text\n" >"$root/src/$file"
+  [ "$report" = ok ] || expected+=("$report")
+done
+output="$(bash "$check" "$root/src")"
+status=$?
+if [ $status -ne 1 ] || [ "$(tail -n 1 <<<"$output")" != "Includes across the layers found (see above)." ]; then
+  echo "FAIL the planted tree: expected a failing check, got ($status):"; echo "$output"; failed=1
+fi
+reported="$(sed '$d' <<<"$output" | sort)"
+wanted="$(printf '%s\n' "${expected[@]}" | sort)"
+if [ "$reported" != "$wanted" ]; then
+  echo "FAIL the planted tree: the reports differ from the cases' (< expected, > reported):"
+  diff <(echo "$wanted") <(echo "$reported"); failed=1
+fi
 
 [ $failed -eq 0 ] && echo "The include check reports every planted include and nothing else."
 exit $failed

@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/daten_form.h"
@@ -405,7 +406,24 @@ std::string Calls(int depth) {
   return text;
 }
 
-TEST(NcReader, BadInput) {
+// The files of a hundred megabytes and more take seconds each to write and
+// read: each is a test of its own (1 to 3), the other rows one more (0).
+struct LargeFile {
+  const char* row;
+  const char* test;
+};
+constexpr LargeFile kLargeFiles[] = {{"1e7 lines of moves", "MovesOf1e7Lines"},
+                                     {"1e7 comment lines", "CommentsOf1e7Lines"},
+                                     {"one line of 2 GB", "OneLineOf2GB"}};
+int ShareOf(const char* name) {
+  for (int k = 0; k < 3; ++k)
+    if (std::string_view(name) == kLargeFiles[k].row) return k + 1;
+  return 0;
+}
+
+class NcReaderBadInput : public ::testing::TestWithParam<int> {};
+
+TEST_P(NcReaderBadInput, BadInput) {
   using Messages = TFormaSettings::MessageInfoT;
   struct Case {
     const char* name;
@@ -537,7 +555,10 @@ TEST(NcReader, BadInput) {
        },
        0, [](const Messages& m) { return std::vector<std::string>{NoMove(m, &Messages::NcNoMoveNoKind)}; }},
   };
+  int run = 0;
   for (const Case& c : cases) {
+    if (ShareOf(c.name) != GetParam()) continue;
+    ++run;
     SCOPED_TRACE(c.name);
     Reader r;
     const std::string path = r.folder.path("bad.nc");
@@ -548,6 +569,12 @@ TEST(NcReader, BadInput) {
     EXPECT_EQ(Application.BusyFlag, 0);
     std::remove(path.c_str());
   }
+  EXPECT_GT(run, 0) << "no row of share " << GetParam();
 }
+
+INSTANTIATE_TEST_SUITE_P(NcReader, NcReaderBadInput, ::testing::Values(0, 1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == 0 ? "OrdinaryFiles" : kLargeFiles[info.param - 1].test);
+                         });
 
 }  // namespace nc_reader_test

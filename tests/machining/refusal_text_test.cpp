@@ -84,6 +84,11 @@ TEST(RefusalText, WithoutALimit) {
        {.what = "step or recess", .where = refusal::OnShaft({0, 9.9}), .side = Side::ToolRight, .notes = {"R0.4"}},
        "step or recess at v0 w19.8, tool on the right (R0.4)"},
       {"a value alone", {.name = "L", .value = 0, .notes = {"R5"}}, "L0 (R5)"},
+      // Without compensation (0) the tool's centre runs on the contour: it
+      // stands on neither side of it.
+      {"a move without compensation is on the contour",
+       {.what = "turn back", .where = refusal::OnShaft({-10, 5}), .side = refusal::ToolSide(0), .notes = {"R0.4"}},
+       "turn back at v-10 w10, on the contour (R0.4)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

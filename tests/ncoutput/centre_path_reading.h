@@ -2,8 +2,9 @@
 // The tool centre as LinuxCNC's rs274 moves it through compensated Fanuc
 // programs, and the plane geometry to judge it by: points, the lines and
 // arcs of a contour or of the centre's path, their directions and how far a
-// point lies from them. Many programs are read in one file, each told apart
-// by a message before it; where rs274 stops at one, it reads again from the
+// point lies from them. The programs are read as traveltest::RunPrograms
+// reads them: many in one file, each told apart by a message before it,
+// files side by side; where rs274 stops at one, it reads again from the
 // program after it.
 #include <algorithm>
 #include <array>
@@ -75,8 +76,20 @@ inline Pt TangentAt(const Curve& e, double t) {
   return e.ccw ? Left(radial) : Pt{radial.y, -radial.x};
 }
 
+// A curve with what the distance to it takes from it every time, worked
+// out once: for an arc its sweep, the direction of its start from its
+// centre and its radius.
+struct Measured {
+  Curve e;
+  double sweep = 0, from = 0, radius = 0;
+};
+inline Measured Measure(const Curve& e) {
+  return e.arc ? Measured{e, e.Sweep(), Angle(e.a - e.c), e.Radius()} : Measured{e};
+}
+
 // How far the point p lies from a curve.
-inline double DistanceTo(Pt p, const Curve& e) {
+inline double DistanceTo(Pt p, const Measured& m) {
+  const Curve& e = m.e;
   if (!e.arc) {
     const Pt d = e.b - e.a;
     const double l2 = Dot(d, d);
@@ -84,14 +97,14 @@ inline double DistanceTo(Pt p, const Curve& e) {
     return Norm(p - (e.a + t * d));
   }
   // Within the arc's sweep the nearest point lies on the radius through p.
-  const double sweep = e.Sweep();
-  double along = Angle(p - e.c) - Angle(e.a - e.c);
-  if (sweep < 0) along = -along;
+  double along = Angle(p - e.c) - m.from;
+  if (m.sweep < 0) along = -along;
   along = std::fmod(along, 2 * std::numbers::pi);
   if (along < 0) along += 2 * std::numbers::pi;
-  if (along <= std::fabs(sweep)) return std::fabs(Norm(p - e.c) - e.Radius());
+  if (along <= std::fabs(m.sweep)) return std::fabs(Norm(p - e.c) - m.radius);
   return std::min(Norm(p - e.a), Norm(p - e.b));
 }
+inline double DistanceTo(Pt p, const Curve& e) { return DistanceTo(p, Measure(e)); }
 
 // One move of the tool centre as rs274 reports it: an arc about the centre
 // it names, in the direction it names.
@@ -101,76 +114,36 @@ struct CentreMove {
   bool rapid = false;
 };
 
-// What rs274 made of one program: the tool centre's moves, and what it
-// told instead of running on (empty when it ran to the end).
+// What rs274 made of one program: the tool centre's moves, what it told
+// instead of running on (empty when it ran to the end), and whether it ran
+// past the program's end.
 struct Rs274Job {
   std::vector<CentreMove> moves;
   std::string told;
+  bool ended = false;
 };
 
-// rs274's tool table of the tools by number and diameter in mm, written in
-// inches to Decimals.
-inline std::string ToolTable(const std::map<int, double>& tools, int decimals) {
-  std::string table;
-  for (const auto& [number, diameter] : tools)
-    table += "T" + std::to_string(number) + " P" + std::to_string(number) + " D" +
-             DataTextServices::FormatNumber(decimals, diameter / 25.4) + " Z0 ;\n";
-  return table;
-}
+using traveltest::ToolTable;
 
 // Reads each program with rs274 and the tool table Table, at most RunOf
-// programs in one file; a run also ends at the program rs274 stops at, and
-// the next starts after it. Each run has a home of its own, where rs274
-// keeps its state.
+// programs in one file (traveltest::RunPrograms: a run also ends at the
+// program rs274 stops at, and the next starts after it; runs go side by
+// side).
 inline std::vector<Rs274Job> ReadEach(const std::vector<std::vector<std::string>>& programs,
-                                      const std::string& table,
-                                      std::size_t runOf = std::numeric_limits<std::size_t>::max()) {
+                                      const std::string& table, std::size_t runOf = 16) {
+  std::vector<std::string> texts;
+  for (const auto& lines : programs) texts.push_back(traveltest::ProgramText(lines));
+  const std::vector<traveltest::Rs274Output> outputs = traveltest::RunPrograms(texts, table, runOf);
   std::vector<Rs274Job> jobs(programs.size());
-  TempFolder folder;
-  WriteFile(folder.path("tool.tbl"), table);
-  const std::regex canonical("^\\s*\\d+ N\\.\\.\\.\\.\\. (.*)"), job("MESSAGE\\(\"job (\\d+)\"\\)"),
-      motion("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
-  for (std::size_t from = 0, run = 0; from < programs.size(); ++run) {
-    std::string text;
-    const std::size_t to = from + std::min(runOf, programs.size() - from);
-    for (std::size_t k = from; k < to; ++k) {
-      std::istringstream lines(traveltest::Flattened(programs[k]));
-      text += "(MSG,job " + std::to_string(k) + ")\n";
-      for (std::string line; std::getline(lines, line);)
-        if (line != "M30") text += line + "\n";
-    }
-    WriteFile(folder.path("p.ngc"), text + "M2\n");
-    const std::string home = folder.path("home" + std::to_string(run));
-    WriteFile(home + "/.keep", "");
-    const std::string command = "HOME='" + home + "' rs274 -t '" + folder.path("tool.tbl") + "' -g '" +
-                                folder.path("p.ngc") + "' 2>&1 < /dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-      jobs[from].told = "rs274 could not be started";
-      return jobs;
-    }
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    pclose(pipe);
-    std::size_t current = from;
-    bool stopped = false;
-    Pt at;
-    double z = 0;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) {
-      if (line.empty() || line == "executing") continue;
+  const std::regex motion("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
+  Pt at;
+  double z = 0;
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    jobs[k].told = outputs[k].told;
+    jobs[k].ended = outputs[k].ended;
+    if (outputs[k].first) at = {}, z = 0;
+    for (const std::string& call : outputs[k].calls) {
       std::smatch m;
-      if (!std::regex_match(line, m, canonical)) {
-        jobs[current].told += line + "\n";
-        stopped = true;
-        continue;
-      }
-      const std::string call = m[1];
-      if (std::regex_search(call, m, job)) {
-        current = std::stoul(m[1]);
-        continue;
-      }
       if (!std::regex_search(call, m, motion)) continue;
       const std::vector<double> v = traveltest::CallArguments(m[2].str());
       const bool arc = m[1] == "ARC_FEED";
@@ -181,13 +154,37 @@ inline std::vector<Rs274Job> ReadEach(const std::vector<std::vector<std::string>
       move.z1 = z;
       move.z2 = arc ? v[5] : v[2];
       move.rapid = m[1] == "STRAIGHT_TRAVERSE";
-      jobs[current].moves.push_back(move);
+      jobs[k].moves.push_back(move);
       at = to;
       z = move.z2;
     }
-    from = stopped ? current + 1 : to;
   }
   return jobs;
+}
+
+// How near Part comes the tool centre below the top (z 0) of Moves, looked
+// at every 0.02 along its feed moves (and its rapids where Rapids).
+inline double NearestBelowTop(const std::vector<CentreMove>& moves, const std::vector<Curve>& part,
+                              bool rapids = false) {
+  std::vector<Measured> measured;
+  for (const Curve& c : part) measured.push_back(Measure(c));
+  double nearest = std::numeric_limits<double>::max();
+  for (const CentreMove& move : moves) {
+    if (std::min(move.z1, move.z2) >= 0 || (move.rapid && !rapids)) continue;
+    const Curve& e = move.path;
+    std::vector<Pt> path;
+    if (e.arc) {
+      const double r = e.Radius(), a0 = Angle(e.a - e.c), sweep = e.Sweep();
+      const int n = std::max(1, static_cast<int>(std::fabs(sweep) * r / 0.02));
+      for (int k = 0; k <= n; ++k) path.push_back(e.c + r * Polar(a0 + sweep * k / n));
+    } else {
+      const int n = std::max(1, static_cast<int>(std::hypot(e.b.x - e.a.x, e.b.y - e.a.y) / 0.02));
+      for (int k = 0; k <= n; ++k) path.push_back({e.a.x + (e.b.x - e.a.x) * k / n, e.a.y + (e.b.y - e.a.y) * k / n});
+    }
+    for (const Pt p : path)
+      for (const Measured& c : measured) nearest = std::min(nearest, DistanceTo(p, c));
+  }
+  return nearest;
 }
 
 }  // namespace centretest

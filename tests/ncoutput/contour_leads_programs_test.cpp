@@ -21,6 +21,7 @@
 #include "core/geometry_kernel.h"
 #include "core/textfile.h"
 #include "machining/refusal_checks.h"
+#include "ncoutput/centre_path_reading.h"
 #include "ncoutput/generator_fixture.h"
 #include "ncoutput/iso_mill_program.h"
 #include "ncoutput/travel_reading.h"
@@ -183,29 +184,17 @@ TEST(ContourLeadsPrograms, OwnApproachAndDepartureLinesKeepTheirText) {
 
 using traveltest::Flattened;
 
-// Points of the finished contour 1 (its approach and departure lines left
-// out), every 0.02 along it.
-std::vector<kernel::Point> ContourPoints(const TFormaGeom& geom) {
-  std::vector<kernel::Point> points;
+// The finished contour 1, its approach and departure lines left out.
+std::vector<centretest::Curve> ContourCurves(const TFormaGeom& geom) {
+  std::vector<centretest::Curve> curves;
   for (std::int32_t i = 1; i <= geom.ElementCount; ++i) {
     const TFormaGeom::GeomT* e = geom.Element(i);
     if (!e || e->Contour != 1 || e->Marked || (e->ElementType != 1 && e->ElementType != 2)) continue;
     const ElementGeometry g = ElementGeometryOf(*e);
     const kernel::Point a = kernel::StartPoint(g).value_or(kernel::Point{}), b = kernel::EndPoint(g).value_or(a);
-    if (e->ElementType == 1) {
-      const int n = std::max(1, static_cast<int>(kernel::Distance(a, b) / 0.02));
-      for (int k = 0; k <= n; ++k) points.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
-      continue;
-    }
-    const double r = std::fabs(e->Geometry[2]);
-    const double sweep = kernel::ShownArcSweep(e->Geometry[2], e->Geometry[3], e->Geometry[4]);
-    const int n = std::max(1, static_cast<int>(std::fabs(sweep) * r / 0.02));
-    for (int k = 0; k <= n; ++k) {
-      const double angle = e->Geometry[3] + sweep * k / n;
-      points.push_back({e->Geometry[0] + r * std::cos(angle), e->Geometry[1] + r * std::sin(angle)});
-    }
+    curves.push_back({e->ElementType == 2, {a.x, a.y}, {b.x, b.y}, {g.V1, g.V2}, g.V3 > 0});
   }
-  return points;
+  return curves;
 }
 
 // LinuxCNC's rs274, which applies the cutter compensation itself, runs the
@@ -266,11 +255,9 @@ TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) 
        "x-18.056608 y69.183955 b1.913507\nx-75.899425 y-19.462728\nx-74.842339 y-24.675251 b3.788124\n",
        "93"},
   };
-  TempFolder folder;
-  // Its table holds the diameter in inches.
-  WriteFile(folder.path("tool.tbl"), "T1 P1 D0.393700787 Z0 ;\n");
-  const std::regex feed("(STRAIGHT_FEED|STRAIGHT_TRAVERSE|ARC_FEED)\\(([^)]*)\\)"),
-      canonical("^\\s*\\d+ N\\.\\.\\.\\.\\. .*");
+  std::vector<std::vector<std::string>> programs;
+  std::vector<std::vector<centretest::Curve>> contours;
+  std::vector<const char*> names;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     generatortest::GeneratorFixture<nc::GenerateMillingProgram> fanuc(3, P::Fanuc);
@@ -286,62 +273,19 @@ TEST(ContourLeadsPrograms, Rs274RunsTheLedProgramsWithoutCuttingIntoTheContour) 
       continue;
     }
     ASSERT_TRUE(program.RefusedRows.empty()) << program.RefusedRows.front();
-    const std::string ngc = Flattened(program.Lines);
-    WriteFile(folder.path("p.ngc"), ngc);
-    // Each run with a home of its own, where rs274 keeps its state.
-    const std::string home = folder.path("home" + std::to_string(&c - cases));
-    WriteFile(home + "/.keep", "");
-    const std::string command = "HOME=" + home + " rs274 -t " + folder.path("tool.tbl") + " -g " +
-                                folder.path("p.ngc") + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-    pclose(pipe);
-
-    const std::vector<kernel::Point> contour = ContourPoints(fanuc.f.geom);
-    double x = 0, y = 0, z = 0, nearest = 1e300;
-    bool ended = false;
-    std::string told;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-      if (line.empty() || line == "executing") continue;
-      if (!std::regex_match(line, canonical)) {
-        told += line + "\n";
-        continue;
-      }
-      ended = ended || line.find("PROGRAM_END") != std::string::npos;
-      std::smatch m;
-      if (!std::regex_search(line, m, feed)) continue;
-      const std::vector<double> v = traveltest::CallArguments(m[2].str());
-      // The tool centre along the move, every 0.02.
-      std::vector<kernel::Point> path;
-      double below = 0;
-      if (m[1] == "ARC_FEED") {
-        const double cx = v[2], cy = v[3], r = std::hypot(x - cx, y - cy);
-        const double a0 = std::atan2(y - cy, x - cx);
-        double sweep = std::atan2(v[1] - cy, v[0] - cx) - a0;
-        if (v[4] > 0 && sweep <= 1e-9) sweep += 2 * std::numbers::pi;
-        if (v[4] < 0 && sweep >= -1e-9) sweep -= 2 * std::numbers::pi;
-        const int n = std::max(1, static_cast<int>(std::fabs(sweep) * r / 0.02));
-        for (int k = 0; k <= n; ++k)
-          path.push_back({cx + r * std::cos(a0 + sweep * k / n), cy + r * std::sin(a0 + sweep * k / n)});
-        below = std::min(z, v[5]);
-        x = v[0], y = v[1], z = v[5];
-      } else {
-        const int n = std::max(1, static_cast<int>(std::hypot(v[0] - x, v[1] - y) / 0.02));
-        for (int k = 0; k <= n; ++k) path.push_back({x + (v[0] - x) * k / n, y + (v[1] - y) * k / n});
-        below = std::min(z, v[2]);
-        x = v[0], y = v[1], z = v[2];
-      }
-      if (below >= 0) continue;
-      for (const kernel::Point p : path)
-        for (const kernel::Point q : contour) nearest = std::min(nearest, kernel::Distance(p, q));
-    }
-    EXPECT_EQ(told, "") << ngc;
-    EXPECT_TRUE(ended) << output;
-    EXPECT_GE(nearest, 5 - 0.01) << ngc << output;
+    programs.push_back(program.Lines);
+    contours.push_back(ContourCurves(fanuc.f.geom));
+    names.push_back(c.name);
+  }
+  // Its table holds the diameter in inches.
+  const std::vector<centretest::Rs274Job> jobs = centretest::ReadEach(programs, "T1 P1 D0.393700787 Z0 ;\n");
+  for (std::size_t k = 0; k < jobs.size(); ++k) {
+    SCOPED_TRACE(names[k]);
+    const std::string ngc = Flattened(programs[k]);
+    EXPECT_EQ(jobs[k].told, "") << ngc;
+    EXPECT_TRUE(jobs[k].ended) << ngc;
+    // The tool centre along every move below the top, every 0.02.
+    EXPECT_GE(centretest::NearestBelowTop(jobs[k].moves, contours[k], true), 5 - 0.01) << ngc;
   }
 }
 

@@ -135,23 +135,7 @@ std::vector<Verdict> Read(const std::vector<std::vector<std::string>>& programs,
   std::vector<Verdict> verdicts(programs.size());
   for (std::size_t j = 0; j < jobs.size(); ++j) {
     verdicts[j].told = jobs[j].told;
-    for (const CentreMove& move : jobs[j].moves) {
-      if (std::min(move.z1, move.z2) >= 0 || move.rapid) continue;
-      const Curve& e = move.path;
-      std::vector<Pt> path;
-      if (e.arc) {
-        const double r = e.Radius(), a0 = Angle(e.a - e.c), sweep = e.Sweep();
-        const int n = std::max(1, static_cast<int>(std::fabs(sweep) * r / 0.02));
-        for (int k = 0; k <= n; ++k) path.push_back(e.c + r * Polar(a0 + sweep * k / n));
-      } else {
-        const int n = std::max(1, static_cast<int>(std::hypot(e.b.x - e.a.x, e.b.y - e.a.y) / 0.02));
-        for (int k = 0; k <= n; ++k)
-          path.push_back({e.a.x + (e.b.x - e.a.x) * k / n, e.a.y + (e.b.y - e.a.y) * k / n});
-      }
-      double& nearest = verdicts[j].nearest;
-      for (const Pt p : path)
-        for (const Curve& c : rows[j].part) nearest = std::min(nearest, DistanceTo(p, c));
-    }
+    verdicts[j].nearest = std::min(verdicts[j].nearest, NearestBelowTop(jobs[j].moves, rows[j].part));
   }
   return verdicts;
 }
@@ -164,7 +148,10 @@ std::vector<Verdict> Read(const std::vector<std::vector<std::string>>& programs,
 // start and end), is read with the row's own tool: most refused rows are
 // ones rs274 stops at, and the refusals end where its stops end, not far
 // beyond.
-TEST(FrLeadArcs, ArcsJustWiderThanTheToolAreWrittenOnlyWhereRs274RunsThem) {
+class FrLeadArcsOfTool : public ::testing::TestWithParam<double> {};
+
+TEST_P(FrLeadArcsOfTool, ArcsJustWiderThanTheToolAreWrittenOnlyWhereRs274RunsThem) {
+  const double radius = GetParam();
   // From the tool's radius to 0.05 wider in steps of 0.0025, and on to
   // where every row is written.
   std::vector<double> kWider;
@@ -174,13 +161,12 @@ TEST(FrLeadArcs, ArcsJustWiderThanTheToolAreWrittenOnlyWhereRs274RunsThem) {
   const std::vector<double> kTurns = {0.0, 0.4163, 1.2721, 2.3057, 2.9};
   if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
   std::vector<Row> rows;
-  for (const double radius : {2.0, 5.0, 8.0})
-    for (const bool in : {true, false})
-      for (const int kind : {0, 1})
-        for (const double wider : kWider)
-          for (const double turn : in ? std::vector<double>{0.0, 0.4163, 2.3057} : kTurns)
-            rows.push_back(Made(kind == 0 ? "straight sides" : "a convex outline", kind == 0 ? Straight() : Convex(in),
-                                radius, wider, in, turn));
+  for (const bool in : {true, false})
+    for (const int kind : {0, 1})
+      for (const double wider : kWider)
+        for (const double turn : in ? std::vector<double>{0.0, 0.4163, 2.3057} : kTurns)
+          rows.push_back(Made(kind == 0 ? "straight sides" : "a convex outline", kind == 0 ? Straight() : Convex(in),
+                              radius, wider, in, turn));
 
   std::vector<std::vector<std::string>> written, narrower;
   std::vector<std::size_t> writtenRows, refusedRows;
@@ -258,6 +244,12 @@ TEST(FrLeadArcs, ArcsJustWiderThanTheToolAreWrittenOnlyWhereRs274RunsThem) {
   std::cout << "FR arcs just wider than the tool: " << written.size() << " of " << rows.size() << " rows written; "
             << stops << " of " << beyondTheRadius << " refused beyond the radius's doubt stop rs274\n";
 }
+
+// Each tool's rows a test of their own: a few seconds each.
+INSTANTIATE_TEST_SUITE_P(ToolRadius, FrLeadArcsOfTool, ::testing::Values(2.0, 5.0, 8.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return "R" + std::to_string(static_cast<int>(info.param));
+                         });
 
 // A contour whose last element, cut under compensation, is an arc the tool
 // stands inside, after a line that meets it at a corner too slight for a
@@ -355,16 +347,18 @@ LastArcRow LastArcMade(double radius, double wider, double share, bool away, con
 // with its radius against the tool's and the room the step onto the tool
 // centre's circle needs; one refused for the kink, the kink's place and how
 // near the tool comes.
-TEST(FrLeadArcs, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
+class FrLastArcOfTool : public ::testing::TestWithParam<double> {};
+
+TEST_P(FrLastArcOfTool, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
   if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  const double radius = GetParam();
   std::vector<LastArcRow> rows;
-  for (const double radius : {2.0, 5.0, 8.0})
-    for (const double wider : {2.2, 4.0})
-      for (const double share : {2.5, 1.18, 0.85, 0.4})
-        for (const bool away : {true, false})
-          for (const char* departure : {"a lead-out", "FL square to it", "then a line"})
-            for (const double turn : {0.0, 0.4163, 2.3057})
-              rows.push_back(LastArcMade(radius, wider, share, away, departure, turn));
+  for (const double wider : {2.2, 4.0})
+    for (const double share : {2.5, 1.18, 0.85, 0.4})
+      for (const bool away : {true, false})
+        for (const char* departure : {"a lead-out", "FL square to it", "then a line"})
+          for (const double turn : {0.0, 0.4163, 2.3057})
+            rows.push_back(LastArcMade(radius, wider, share, away, departure, turn));
 
   std::vector<std::vector<std::string>> written, plain;
   std::vector<Row> writtenRows, plainRows;
@@ -425,7 +419,14 @@ TEST(FrLeadArcs, LastArcAfterASlightCornerIsWrittenOnlyWhereRs274RunsIt) {
     }
     refusedRows += expected;
   }
-  std::cout << "last arcs after a slight corner: " << refusedRows << " of " << rows.size() << " rows refused\n";
+  std::cout << "last arcs after a slight corner, tool radius " << radius << ": " << refusedRows << " of "
+            << rows.size() << " rows refused\n";
 }
+
+// Each tool's rows a test of their own: a few seconds each.
+INSTANTIATE_TEST_SUITE_P(ToolRadius, FrLastArcOfTool, ::testing::Values(2.0, 5.0, 8.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return "R" + std::to_string(static_cast<int>(info.param));
+                         });
 
 }  // namespace fr_lead_arcs_test

@@ -58,18 +58,25 @@ constexpr double kSlightKink = 0.05;
 struct Part {
   std::vector<Curve> contour;
   std::vector<Pt> outline;  // the contour sampled, for inside tests
+  std::vector<Measured> measured;  // the contour, for distances
   bool partInside = true;   // the part is what the contour encloses (an outline), else its outside (a pocket)
 
   void Sample() {
     outline.clear();
+    measured.clear();
     for (const Curve& e : contour) {
       const int n = e.arc ? std::max(8, static_cast<int>(e.Length() / 0.05)) : 1;
       for (int k = 0; k < n; ++k) outline.push_back(e.At(double(k) / n));
+      measured.push_back(Measure(e));
     }
   }
   double Distance(Pt p) const {
     double d = 1e300;
-    for (const Curve& e : contour) d = std::min(d, DistanceTo(p, e));
+    // A contour not sampled yet is measured curve by curve.
+    if (measured.size() != contour.size())
+      for (const Curve& e : contour) d = std::min(d, DistanceTo(p, e));
+    else
+      for (const Measured& e : measured) d = std::min(d, DistanceTo(p, e));
     return d;
   }
   bool Encloses(Pt p) const {
@@ -739,40 +746,44 @@ Outcome Judge(const Sample& s) {
   return out;
 }
 
-TEST(MillingSafetyProperty, GeneratedContoursAreCutWithoutTouchingThePart) {
-  // Two seeds, each its own few hundred contours.
-  for (const unsigned seed : {104u, 112u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const std::vector<Sample> samples = Samples(seed);
-    int compiled = 0, plain = 0, plainWritten = 0, written = 0;
-    int tiny = 0, tinyWritten = 0, passes = 0, passesWritten = 0;
-    for (const Sample& s : samples) {
-      const Outcome out = Judge(s);
-      if (!out.compiled) continue;
-      ++compiled;
-      written += out.written;
-      // Rows whose contour holds elements shorter than 0.1 are refused
-      // where the offsets of their neighbours meet beyond them; they are
-      // counted apart.
-      if ((s.word.empty() || s.word == "fr") && !s.tiny) {
-        ++plain;
-        plainWritten += out.written;
-      }
-      tiny += s.tiny;
-      tinyWritten += s.tiny && out.written;
-      passes += s.passes;
-      passesWritten += s.passes && out.written;
-      EXPECT_EQ(out.fault, "") << s.name << "\n" << s.text << "\n" << s.row;
+// Two seeds, each its own few hundred contours and a test of its own.
+class MillingSafetyOfSeed : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(MillingSafetyOfSeed, GeneratedContoursAreCutWithoutTouchingThePart) {
+  const unsigned seed = GetParam();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  const std::vector<Sample> samples = Samples(seed);
+  int compiled = 0, plain = 0, plainWritten = 0, written = 0;
+  int tiny = 0, tinyWritten = 0, passes = 0, passesWritten = 0;
+  for (const Sample& s : samples) {
+    const Outcome out = Judge(s);
+    if (!out.compiled) continue;
+    ++compiled;
+    written += out.written;
+    // Rows whose contour holds elements shorter than 0.1 are refused
+    // where the offsets of their neighbours meet beyond them; they are
+    // counted apart.
+    if ((s.word.empty() || s.word == "fr") && !s.tiny) {
+      ++plain;
+      plainWritten += out.written;
     }
-    EXPECT_GE(compiled, 150);
-    // A generator that refuses everything is no mend.
-    EXPECT_GE(plainWritten * 100, plain * 85) << plainWritten << " of " << plain;
-    std::cout << "milling safety, seed " << seed << ": " << compiled << " contours, " << written << " written, "
-              << plainWritten << " of " << plain << " without approach word or with FR (and no element shorter than 0.1), " << tinyWritten << " of "
-              << tiny << " with elements shorter than 0.1, " << passesWritten << " of " << passes
-              << " in depth passes\n";
+    tiny += s.tiny;
+    tinyWritten += s.tiny && out.written;
+    passes += s.passes;
+    passesWritten += s.passes && out.written;
+    EXPECT_EQ(out.fault, "") << s.name << "\n" << s.text << "\n" << s.row;
   }
+  EXPECT_GE(compiled, 150);
+  // A generator that refuses everything is no mend.
+  EXPECT_GE(plainWritten * 100, plain * 85) << plainWritten << " of " << plain;
+  std::cout << "milling safety, seed " << seed << ": " << compiled << " contours, " << written << " written, "
+            << plainWritten << " of " << plain << " without approach word or with FR (and no element shorter than 0.1), " << tinyWritten << " of "
+            << tiny << " with elements shorter than 0.1, " << passesWritten << " of " << passes
+            << " in depth passes\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seed, MillingSafetyOfSeed, ::testing::Values(104u, 112u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) { return std::to_string(info.param); });
 
 // Contours and rows at the edges of what can be cut: each is written without
 // the tool touching the part, or its row is left out with one message.
@@ -824,8 +835,13 @@ TEST(MillingSafetyProperty, BadInputIsCutCleanOrToldOnce) {
 // by rs274, no Fanuc program passes a rapid below the top of a surface under
 // the tool, and every program travels where the interpreter's path does: the
 // same passages between its cuts, at the same heights.
-TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther) {
+// The tables of two rows (every pair of kinds) and of three (random) are
+// each a test of their own: a few seconds each.
+class RowsOnSurfaces : public ::testing::TestWithParam<int> {};
+
+TEST_P(RowsOnSurfaces, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther) {
   if (!traveltest::Rs274Installed()) GTEST_SKIP() << "rs274 is not installed";
+  const int rowsOfATable = GetParam();
   const std::vector<traveltest::Surface> part = {
       {"plate", -100, -100, 300, 300, 0}, {"boss", 100, 60, 240, 200, 20}, {"step", 180, 140, 240, 200, 35}};
   // Each surface's rows keep to a corner of their own, so that the rows of
@@ -879,11 +895,12 @@ TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther
       tables.push_back(made);
     }
   };
-  for (std::size_t a = 0; a < kinds.size(); ++a)
-    for (std::size_t b = 0; b < kinds.size(); ++b)
-      if (a != b) table({a, b});
+  if (rowsOfATable == 2)
+    for (std::size_t a = 0; a < kinds.size(); ++a)
+      for (std::size_t b = 0; b < kinds.size(); ++b)
+        if (a != b) table({a, b});
   std::mt19937 random(119);
-  for (int n = 0; n < 80; ++n) {
+  for (int n = 0; n < 80 && rowsOfATable == 3; ++n) {
     std::vector<std::size_t> chosen;
     while (chosen.size() < 3) {
       const std::size_t k = random() % kinds.size();
@@ -919,8 +936,14 @@ TEST(MillingSafetyProperty, RowsOnSurfacesAtDifferentHeightsTravelAboveEachOther
         << generatortest::Join(programs[k]);
     EXPECT_TRUE(traveltest::SamePassages(drawn[k], traveltest::PassagesOf(moves))) << generatortest::Join(programs[k]);
   }
-  std::cout << "rows at several heights: " << tables.size() << " tables read by rs274\n";
+  std::cout << "rows at several heights: " << tables.size() << " tables of " << rowsOfATable
+            << " rows read by rs274\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(MillingSafetyProperty, RowsOnSurfaces, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 2 ? std::string("TwoRows") : std::string("ThreeRows");
+                         });
 
 // Random tables of rows over two to four regions in a line, a row or two in
 // each, each region with a top of its own (0 to 30) and each row's retract plane

@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -420,10 +423,128 @@ inline std::vector<double> CallArguments(const std::string& list) {
 
 inline bool Rs274Installed() { return std::system("command -v rs274 > /dev/null 2>&1") == 0; }
 
-// What rs274 made of several Fanuc programs in one run: the moves of each
-// (the rapid traverses and the feed moves, arcs by their ends), and what it
-// told besides (its refusals); a program after the one it stopped at has no
-// moves.
+// rs274's tool table of the tools by number and diameter in mm, written in
+// inches to Decimals.
+inline std::string ToolTable(const std::map<int, double>& tools, int decimals) {
+  std::string table;
+  for (const auto& [number, diameter] : tools)
+    table += "T" + std::to_string(number) + " P" + std::to_string(number) + " D" +
+             DataTextServices::FormatNumber(decimals, diameter / 25.4) + " Z0 ;\n";
+  return table;
+}
+
+// What rs274 made of one program among several read in one run: its
+// canonical calls ("STRAIGHT_FEED(1.0000, ...)") in order, what it told
+// instead of a call (its refusal), whether it went on past the program's
+// end, and whether the program began a run of its own (rs274 started afresh,
+// at the machine's zero).
+struct Rs274Output {
+  std::vector<std::string> calls;
+  std::string told;
+  bool ended = false;
+  bool first = false;
+};
+
+// The call of a line of rs274's canonical output ("   12 N..... CALL"); none
+// for a line that is no call (what it tells besides).
+inline std::optional<std::string> CanonicalCall(const std::string& line) {
+  const std::size_t mark = line.find(" N..... ");
+  if (mark == std::string::npos) return std::nullopt;
+  const std::size_t digits = line.find_first_not_of(' ');
+  if (digits == mark || line.find_first_not_of("0123456789", digits) != mark) return std::nullopt;
+  return line.substr(mark + 8);
+}
+
+// Reads programs from..to-1 in one rs274 run in Folder, each after a
+// message that tells it by its index, and files what rs274 made of each
+// into Outputs; the index of the program rs274 stopped at, or To where it
+// ran them all.
+inline std::size_t RunOnce(const std::vector<std::string>& programs, std::size_t from, std::size_t to,
+                           const TempFolder& folder, const std::string& name, std::vector<Rs274Output>& outputs) {
+  std::string text;
+  for (std::size_t k = from; k < to; ++k) text += "(MSG,job " + std::to_string(k) + ")\n" + programs[k];
+  WriteFile(folder.path(name + ".ngc"), text + "M2\n");
+  // A home of its own, where rs274 keeps its state.
+  WriteFile(folder.path(name + "/.keep"), "");
+  const std::string command = "HOME='" + folder.path(name) + "' rs274 -t '" + folder.path("tool.tbl") + "' -g '" +
+                              folder.path(name + ".ngc") + "' 2>&1 < /dev/null";
+  outputs[from].first = true;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    outputs[from].told = "rs274 could not be started";
+    return from;
+  }
+  std::string output;
+  std::array<char, 4096> buffer;
+  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  pclose(pipe);
+  std::size_t current = from;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line == "executing") continue;
+    const std::optional<std::string> call = CanonicalCall(line);
+    if (!call) {
+      outputs[current].told += line + "\n";
+      continue;
+    }
+    if (call->starts_with("MESSAGE(\"job ")) {
+      const std::size_t next = std::stoul(call->substr(13));
+      if (next > from && outputs[current].told.empty()) outputs[current].ended = true;
+      current = next;
+      continue;
+    }
+    if (call->starts_with("PROGRAM_END") && outputs[current].told.empty()) outputs[current].ended = true;
+    outputs[current].calls.push_back(*call);
+  }
+  return outputs[current].told.empty() ? to : current;
+}
+
+// Reads each of Programs (the NGC text of each, ended by neither M2 nor M30)
+// with rs274 and the tool table Table: up to Batch programs in one file; a
+// run that stops at one goes on in a new run from the program after it.
+// The batches run side by side, a few at a time, each run with a home of its
+// own.
+inline std::vector<Rs274Output> RunPrograms(const std::vector<std::string>& programs, const std::string& table,
+                                            std::size_t batch = 16) {
+  // rs274 runs one process each: a few beside the suite's own tests.
+  constexpr std::size_t kSideBySide = 4;
+  std::vector<Rs274Output> outputs(programs.size());
+  TempFolder folder;
+  WriteFile(folder.path("tool.tbl"), table);
+  batch = std::max<std::size_t>(batch, 1);
+  const std::size_t batches = (programs.size() + batch - 1) / batch;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t b; (b = next++) < batches;) {
+      const std::size_t to = std::min(programs.size(), (b + 1) * batch);
+      for (std::size_t from = b * batch, run = 0; from < to; ++run) {
+        const std::size_t stopped =
+            RunOnce(programs, from, to, folder, "b" + std::to_string(b) + "r" + std::to_string(run), outputs);
+        from = stopped < to ? stopped + 1 : to;
+      }
+    }
+  };
+  std::vector<std::future<void>> running;
+  for (std::size_t k = 1; k < std::min(kSideBySide, batches); ++k) running.push_back(std::async(std::launch::async, work));
+  work();
+  for (auto& r : running) r.get();
+  return outputs;
+}
+
+// The NGC text of a Fanuc program as RunPrograms takes it: flattened, its
+// M30 left out.
+inline std::string ProgramText(const std::vector<std::string>& lines) {
+  std::string text;
+  std::istringstream flat(Flattened(lines));
+  for (std::string line; std::getline(flat, line);)
+    if (line != "M30") text += line + "\n";
+  return text;
+}
+
+// What rs274 made of several Fanuc programs: the moves of each (the rapid
+// traverses and the feed moves, arcs by their ends), and what it told
+// besides (its refusals); a program it stopped at has the moves up to
+// there.
 struct Rs274Run {
   std::vector<std::vector<Move>> moves;
   std::string told;
@@ -431,60 +552,26 @@ struct Rs274Run {
 
 // Tools maps a tool number to its diameter in mm.
 inline Rs274Run RunRs274(const std::vector<std::vector<std::string>>& programs, const std::map<int, double>& tools) {
+  std::vector<std::string> texts;
+  for (const auto& lines : programs) texts.push_back(ProgramText(lines));
+  const std::vector<Rs274Output> outputs = RunPrograms(texts, ToolTable(tools, 6));
   Rs274Run run;
   run.moves.resize(programs.size());
-  TempFolder folder;
-  std::string table, text;
-  // The table holds the diameters in inches.
-  for (const auto& [number, diameter] : tools)
-    table += "T" + std::to_string(number) + " P" + std::to_string(number) + " D" + std::to_string(diameter / 25.4) +
-             " Z0 ;\n";
-  WriteFile(folder.path("tool.tbl"), table);
-  for (std::size_t k = 0; k < programs.size(); ++k) {
-    std::istringstream lines(Flattened(programs[k]));
-    text += "(MSG,job " + std::to_string(k) + ")\n";
-    for (std::string line; std::getline(lines, line);)
-      if (line != "M30") text += line + "\n";
-  }
-  WriteFile(folder.path("p.ngc"), text + "M2\n");
-  // A home of its own, where rs274 keeps its state.
-  WriteFile(folder.path("home/.keep"), "");
-  const std::string command = "HOME='" + folder.path("home") + "' rs274 -t '" + folder.path("tool.tbl") + "' -g '" +
-                              folder.path("p.ngc") + "' 2>&1 < /dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    run.told = "rs274 could not be started";
-    return run;
-  }
-  std::string output;
-  std::array<char, 4096> buffer;
-  while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-  pclose(pipe);
-
-  const std::regex canonical("^\\s*\\d+ N\\.\\.\\.\\.\\. (.*)"), job("MESSAGE\\(\"job (\\d+)\"\\)"),
-      motion("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
-  std::vector<Move>* into = nullptr;
+  const std::regex motion("(STRAIGHT_TRAVERSE|STRAIGHT_FEED|ARC_FEED)\\(([^)]*)\\)");
   std::array<double, 3> at{};
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line == "executing") continue;
-    std::smatch m;
-    if (!std::regex_match(line, m, canonical)) {
-      run.told += line + "\n";
-      continue;
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    run.told += outputs[k].told;
+    if (outputs[k].first) at = {};
+    for (const std::string& call : outputs[k].calls) {
+      std::smatch m;
+      if (!std::regex_search(call, m, motion)) continue;
+      const std::vector<double> v = CallArguments(m[2].str());
+      const bool arc = m[1] == "ARC_FEED";
+      if (v.size() < (arc ? 6u : 3u)) continue;
+      const std::array<double, 3> to = {v[0], v[1], arc ? v[5] : v[2]};
+      if (to != at) run.moves[k].push_back({at, to, m[1] == "STRAIGHT_TRAVERSE", "rs274: " + call});
+      at = to;
     }
-    const std::string call = m[1];
-    if (std::regex_search(call, m, job)) {
-      into = &run.moves.at(std::stoul(m[1]));
-      continue;
-    }
-    if (!std::regex_search(call, m, motion)) continue;
-    const std::vector<double> v = CallArguments(m[2].str());
-    const bool arc = m[1] == "ARC_FEED";
-    if (v.size() < (arc ? 6u : 3u)) continue;
-    const std::array<double, 3> to = {v[0], v[1], arc ? v[5] : v[2]};
-    if (into && to != at) into->push_back({at, to, m[1] == "STRAIGHT_TRAVERSE", "rs274: " + call});
-    at = to;
   }
   return run;
 }

@@ -311,6 +311,11 @@ TEST(SphereCover, ALoopHasTheNorthPoleOnItsLeftAsItGoesRoundOrEncloses) {
       {"an island, enclosed counter-clockwise", Polygon(square), 0, false},
       {"a hole, enclosed clockwise", Polygon(clockwise), 0, true},
       {"the seam there and back, enclosing nothing", {Chord(0, 0.5, 0, -0.5), Chord(0, -0.5, 0, 0.5)}, 0, true},
+      // Rounding leaves a loop along the seam and back a hair apart: the
+      // 5e-14 it encloses counter-clockwise is nothing beside its perimeter
+      // squared, not an island.
+      {"the seam there and back a hair apart, enclosing rounding's 5e-14",
+       Polygon({{0, -0.5}, {5e-14, -0.5}, {5e-14, 0.5}, {0, 0.5}}), 0, true},
   };
   for (const Case& c : cases) EXPECT_EQ(step_sphere::NorthLeft(c.loop, c.turns), c.northLeft) << c.name;
 }

@@ -1,5 +1,7 @@
 // The two rules offset chains are joined by: the join at the crossing of the
-// carriers, for each pair of element types, and the turned line.
+// carriers, for each pair of element types, and the turned line. The contour
+// offsets, the island pocketing, the construction buffer and the tool
+// centre's path all join by it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 #include <vector>
 
 #include "core/tolerances.h"
-#include "machining/offset_joins.h"
+#include "core/offset_joins.h"
 
 namespace offset_joins_test {
 
@@ -67,6 +69,9 @@ TEST(OffsetJoins, NeighboursMeetAtTheCrossingOfTheirCarriers) {
        CarrierJoin::NoCrossing, L(0, 0, 10, 0), A(5, 20, 2, 0, pi / 2)},
       {"circles apart do not cross", A(0, 0, 1, 0, pi / 2), A(10, 0, 1, pi / 2, pi), tolerance::kCoincident,
        CarrierJoin::NoCrossing, A(0, 0, 1, 0, pi / 2), A(10, 0, 1, pi / 2, pi)},
+      // Both crossings of two circles that touch are the touching point.
+      {"circles touching once meet where they touch", A(0, 0, 4, -pi / 2, pi / 2), A(6, 0, 2, pi / 2, pi),
+       tolerance::kCoincident, CarrierJoin::Joined, A(0, 0, 4, -pi / 2, 0), A(6, 0, 2, pi, pi)},
       {"an element of another type is left alone", {0, 1, 2, 3, 4, 5}, L(12, 2, 12, 10), tolerance::kCoincident,
        CarrierJoin::Met, {0, 1, 2, 3, 4, 5}, L(12, 2, 12, 10)},
   };

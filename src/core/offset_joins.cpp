@@ -1,7 +1,6 @@
-#include "machining/offset_joins.h"
+#include "core/offset_joins.h"
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "core/segments.h"
@@ -9,14 +8,6 @@
 namespace {
 
 using kernel::Point;
-constexpr double pi = std::numbers::pi;
-
-// The angle between two directions, 0..π: directions on either side of the
-// positive X axis lie close together too.
-double AngleBetween(double a, double b) {
-  const double d = std::fmod(std::fabs(a - b), 2 * pi);
-  return d > pi ? 2 * pi - d : d;
-}
 
 double LineDirection(const ElementGeometry& line) {
   return kernel::DirectionAngle({line.V1, line.V2}, {line.V3, line.V4});
@@ -47,7 +38,7 @@ CarrierJoin Crossing(const ElementGeometry& a, Point through, double angle, cons
   const bool aLine = a.Type == kLineType, bLine = b.Type == kLineType;
   if (aLine && bLine) {
     const double bAngle = LineDirection(b);
-    if (AngleBetween(angle, bAngle) < tolerance::kSameDirection) return CarrierJoin::OneDirection;
+    if (kernel::SameDirection(angle, bAngle, tolerance::kSameDirection)) return CarrierJoin::OneDirection;
     const auto cross = kernel::IntersectOffsetLines(through, angle, {b.V1, b.V2}, bAngle, 0);
     if (!cross) return CarrierJoin::NoCrossing;
     at = cross->centre;

@@ -2,7 +2,9 @@
 // The two rules every chain of offset elements is joined by, whether it is
 // the tool-centre path of a program or the allowance of a turning contour:
 // neighbours meet at the crossing of their carriers, and a line that those
-// joins turned round has no room left between its neighbours.
+// joins turned round has no room left between its neighbours. The contour
+// offsets, the island pocketing and the construction buffer join their
+// offset neighbours by the same rule.
 #include <cstdint>
 
 #include "core/geometry_kernel.h"
@@ -22,6 +24,18 @@ enum class CarrierJoin : std::uint8_t {
 // on a tie. An arc keeps its centre and radius and takes the direction to
 // the crossing as its angle. Ends less than `meet` apart already meet.
 CarrierJoin JoinAtCrossing(ElementGeometry& a, ElementGeometry& b, double meet);
+// The same for two records of the stores (a contour's, an island's, the
+// buffer's): a record keeps its other fields.
+template <ElementRecord A, ElementRecord B>
+CarrierJoin JoinAtCrossing(A& a, B& b, double meet) {
+  ElementGeometry ga = ElementGeometryOf(a), gb = ElementGeometryOf(b);
+  const CarrierJoin join = JoinAtCrossing(ga, gb, meet);
+  if (join == CarrierJoin::Joined) {
+    AssignElementGeometry(a, ga);
+    AssignElementGeometry(b, gb);
+  }
+  return join;
+}
 // The same for a line a whose carrier is the line through its end in the
 // direction `angle`: the line that switches a tool's compensation on after
 // a plunge, its start left on the contour and its end moved square to the
