@@ -8,6 +8,7 @@
 #include "core/daten_form.h"
 #include "core/segments.h"
 #include "core/text.h"
+#include "machining/turn_path_check.h"
 
 namespace leftover {
 
@@ -116,7 +117,7 @@ double Stock::Cut(double type, const std::array<double, 5>& g) {
     double low = std::numeric_limits<double>::infinity();
     if (!s.arc) {
       if (s.b.x == s.a.x) continue;
-      low = sign * (s.a.y + (s.b.y - s.a.y) * (z - s.a.x) / (s.b.x - s.a.x));
+      low = sign * turn_check::HeightAt(s, z);
     } else {
       const double off = z - s.c.x, h2 = s.r * s.r - off * off;
       if (h2 < 0) continue;
